@@ -1,14 +1,17 @@
-# dravel_library(<name> DIRS <dir>... INCLUDE <public include dir>
+# dravel_library(<name> DIRS <dir>... [EXCLUDE <dir>...] INCLUDE <public include dir>
 #                [PRIVATE_INCLUDE <dir>] [DEPS <target>...])
 # One static library over every .cpp below its folders. A folder that has no
 # sources yet becomes an interface library, so the dependency graph is fixed
 # from the start and later code only adds files.
 function(dravel_library name)
-  cmake_parse_arguments(ARG "" "INCLUDE;PRIVATE_INCLUDE" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "INCLUDE;PRIVATE_INCLUDE" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

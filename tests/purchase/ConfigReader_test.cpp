@@ -113,7 +113,8 @@ TEST(ConfigReader, SyntaxTable)
 TEST(ConfigReader, LookupsNeverGiveNull)
 {
     const Document document = parse("s {\na: 1\n}\n");
-    for (const ConfigDocument* which : {static_cast<const ConfigDocument*>(nullptr), static_cast<const ConfigDocument*>(document.get())}) {
+    const ConfigDocument* documents[] = {nullptr, document.get()};
+    for (const ConfigDocument* which : documents) {
         const char* text = purchase::getConfigValue(which, "missing", "a");
         ASSERT_NE(text, nullptr);
         EXPECT_STREQ(text, "");
@@ -216,6 +217,20 @@ TEST(ConfigReader, NetworkItemsCompareAsPrefixes)
         ASSERT_TRUE(leftItem && rightItem);
         EXPECT_EQ(leftItem->equals(*rightItem), c.equal) << c.left << " vs " << c.right;
         EXPECT_EQ(rightItem->equals(*leftItem), c.equal) << c.right << " vs " << c.left;
+    }
+
+    struct Flag {
+        const char* text;
+        bool network;
+    };
+    const Flag flags[] = {{"1.2.3.4", true},    {"10.0.0.0/8", true}, {"1.2.3", false},
+                          {"1.2.3.4.5", false}, {"a.b.c.d", false},   {"1.2.3.4:80", false}};
+    for (const Flag& f : flags) {
+        const Document document = parse(std::string("s {\nk: ") + f.text + "\n}\n");
+        const purchase::ConfigDetailString* item = firstItem(*document->findElement("s")->findDetail("k"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isNetwork(), f.network) << f.text;
+        EXPECT_EQ(item->hash() == 0, f.network) << f.text;
     }
 }
 

@@ -3,10 +3,13 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "orlet/OlLogger.h"
 #include "orlet/OlQID.h"
 
 namespace dvtool {
 namespace {
+
+void logToStderr(orlet::OlLogLevel, const char* text) { std::fputs(text, stderr); }
 
 int runQid(const Arguments& args);
 int runQidHash(const Arguments& args);
@@ -18,6 +21,7 @@ const Command kQidHash{"qid-hash", "TEXT", "prints the 15-digit hash id of TEXT 
 
 int runQid(const Arguments& args) {
     if (args.size() != 1) return usageError(kQid);
+    orlet::OlLogger::getSlots().add(new orlet::OlLogSinkImpl(&logToStderr));
     const orlet::OlQID id(args[0].c_str());
     std::printf("%s\n", id.c_str());
     return kExitOk;

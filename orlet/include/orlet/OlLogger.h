@@ -41,7 +41,6 @@ public:
     void clear();
 
     std::int32_t size() const { return count_.load(std::memory_order_acquire); }
-    OlLogSink* at(std::int32_t index) const { return sinks_[index]; }
 
     // Calls every sink in list order.
     void dispatch(OlLogLevel level, const char* text) const;

@@ -4,19 +4,12 @@
 // Every block carries an 8-byte header {size, guard word} directly in front
 // of the caller's address; live blocks and bytes are counted atomically with
 // their peaks and reported when the process exits. The program-wide operator
-// new and delete (OlGlobalNew.cpp) route through here, so standard containers
+// new and delete (globalnew/OlGlobalNew.cpp) route through here, so standard containers
 // are counted too.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
-
-// Every translation unit that sees this header refers to the object file
-// holding the replacement operator new/delete, so the linker takes it out of
-// the static library even when a runtime linked earlier (a sanitizer's, the
-// C++ runtime's) already offers its own operators.
-extern "C" const char orlet_global_new_anchor;
-[[gnu::used]] static const char* const orlet_global_new_reference = &orlet_global_new_anchor;
 
 namespace orlet {
 

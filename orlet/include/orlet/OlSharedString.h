@@ -18,7 +18,6 @@ public:
     static void release(OlSharedString* cell);
 
     const char* c_str() const { return text_; }
-    bool isBorrowed() const { return (count_ & 1u) != 0; }
     std::uint32_t countWord() const { return count_; }
 
     OlSharedString(const OlSharedString&) = delete;

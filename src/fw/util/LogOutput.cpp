@@ -73,11 +73,6 @@ void LogOutput::setConsoleOut(debug::IConsoleOut* target) {
     g_consoleOut = target;
 }
 
-debug::IConsoleOut* LogOutput::getConsoleOut() {
-    std::lock_guard lock(logMutex());
-    return g_consoleOut;
-}
-
 void debugPrint(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -45,7 +45,6 @@ public:
     // The target is swapped under the log mutex, so a writer that clears it
     // before it is destroyed is never called afterwards.
     static void setConsoleOut(debug::IConsoleOut* target);
-    static debug::IConsoleOut* getConsoleOut();
 };
 
 // LogOutput::printV at level 100 (debug). Callers that want a level word put

@@ -1,17 +1,16 @@
 // The program-wide operator new and delete, replaced so that every allocation
 // (standard containers included) is counted by OlMemoryProvider.
 //
-// OlMemory.h makes every file that includes it refer to the anchor below, so
-// this object file is always linked in; all forms live here together so that
-// none of them falls back to a runtime's own. Sanitizer runtimes intercept the
+// The build links this file whole into every program that uses orlet, so it
+// wins even where a runtime linked earlier (a sanitizer's) offers its own
+// operators; all forms live here together so that none of them falls back to
+// a runtime's own. Sanitizer runtimes intercept the
 // heap underneath (malloc/free), so they keep watching these blocks.
 #include <cstdint>
 #include <limits>
 #include <new>
 
 #include "orlet/OlMemory.h"
-
-extern "C" const char orlet_global_new_anchor = 0;
 
 namespace {
 

@@ -1,0 +1,48 @@
+#pragma once
+// The engine configuration: one process-wide ConfigFile for "dravel.config"
+// with the engine section "dravel" and the application section that the game
+// names. Loaded, reloaded and released on the main thread. Any module may
+// also call the ConfigFile getters on getInstance() with either section name.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dravel/fw/util/ConfigFile.h"
+
+namespace dravel::fw::util::DravelConfig {
+
+inline constexpr std::string_view kFileName = "dravel.config";
+inline constexpr std::string_view kEngineSection = "dravel";
+
+// The process-wide holder, built before the entry point runs.
+ConfigFile& getInstance();
+
+// The application section's name; empty until the standby sub-frame sets it
+// to the build's project name, and while it is empty every application
+// lookup gives its default.
+const std::string& getAppSectionName();
+void setAppSectionName(std::string_view name);
+
+// true at once when a document is held; otherwise ConfigFile::load.
+bool load();
+// Parses `text` instead of the file, unless a document is held.
+bool load(std::string_view text);
+// Releases the document; true when there was one.
+bool unload();
+// Releases the document, then reads the file again; its result.
+bool reload();
+
+// In the section "dravel".
+std::string getString(std::string_view key, std::string_view fallback);
+bool getBool(std::string_view key, bool fallback);
+bool hasValue(std::string_view key);
+bool isValueEmpty(std::string_view key);
+
+// In the application section.
+bool hasAppValue(std::string_view key);
+std::int32_t getAppInt(std::string_view key, std::int32_t fallback);
+float getAppFloat(std::string_view key, float fallback);
+bool getAppBool(std::string_view key, bool fallback);
+const char* getAppRawValue(std::string_view key);
+
+}  // namespace dravel::fw::util::DravelConfig

@@ -1,0 +1,25 @@
+#pragma once
+// 4x4 float matrix in OpenGL's column-major order (translation in elements
+// 12 to 14), the layout handed to glUniformMatrix4fv.
+#include <array>
+
+namespace orlet::dw {
+
+struct Matrix44 {
+    std::array<float, 16> m{};
+
+    static Matrix44 identity();
+    // The OpenGL orthographic projection (as glOrtho builds it).
+    static Matrix44 makeOrtho(float left, float right, float bottom, float top, float nearZ, float farZ);
+
+    float& at(int row, int column) { return m[column * 4 + row]; }
+    float at(int row, int column) const { return m[column * 4 + row]; }
+
+    bool isIdentity() const { return *this == identity(); }
+    bool operator==(const Matrix44& other) const = default;
+};
+
+// Column-vector product: (a * b) applied to v is a(b(v)).
+Matrix44 operator*(const Matrix44& a, const Matrix44& b);
+
+} // namespace orlet::dw

@@ -1,0 +1,63 @@
+// Which shader variants exist and which one a draw uses; no GL here.
+#include "orlet/OlDwDrawEnv.h"
+#include "orlet/OlShaderSet.h"
+
+namespace orlet::dw {
+
+std::uint8_t OlShaderVariantSpec::flags() const
+{
+    return static_cast<std::uint8_t>((samplerCount & kVariantSamplerMask) |
+                                     (alphaDiscard ? kVariantAlphaDiscard : 0) |
+                                     (colorMatrix ? kVariantColorMatrix : 0));
+}
+
+std::vector<OlShaderVariantSpec> planShaderVariants(int textureUnits)
+{
+    std::vector<OlShaderVariantSpec> plan;
+    auto addPair = [&plan](int samplers) {
+        plan.push_back({samplers, false, false, false});
+        plan.push_back({samplers, true, false, false});
+    };
+    plan.push_back({0, false, false, true});
+    addPair(0);
+    for (int samplers = 1; samplers <= 4; ++samplers) {
+        if (textureUnits >= samplers) {
+            addPair(samplers);
+        }
+    }
+    plan.push_back({4, true, true, false});
+    for (int samplers : {8, 16, 32}) {
+        if (textureUnits >= samplers) {
+            addPair(samplers);
+        }
+    }
+    return plan;
+}
+
+int selectShaderVariant(std::span<const std::uint8_t> variantFlags, int texturesNeeded,
+                        bool colorMatrixInUse)
+{
+    for (std::size_t i = 1; i < variantFlags.size(); ++i) {
+        const std::uint8_t flags = variantFlags[i];
+        const bool enoughSamplers = (flags & kVariantSamplerMask) >= texturesNeeded;
+        const bool matrixOk = !colorMatrixInUse || (flags & kVariantColorMatrix) != 0;
+        if (enoughSamplers && matrixOk) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+int texturesNeededBy(const OlDrawEnv& env)
+{
+    for (int slot = OlDrawEnv::kTextureSlotCount - 1; slot >= 0; --slot) {
+        if (env.textures[slot]) {
+            return slot + 1;
+        }
+    }
+    return 0;
+}
+
+bool colorMatrixInUse(const OlDrawEnv& env) { return !env.colorMatrix.isIdentity(); }
+
+} // namespace orlet::dw

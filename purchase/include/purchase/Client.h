@@ -1,0 +1,134 @@
+#pragma once
+// The library's one client object and the payload-key provider that packet
+// sealing asks for an account's key.
+//
+// Only the client's account record, payload key, started mark, store access,
+// account file path and request call pattern live here. The session itself
+// (worker thread, packet exchange with the server, downloads) plugs in through
+// Client::setRequestExchange; until it does, every request fails with
+// kErrorNoExchange and says so in the log.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "purchase/Clock.h"
+
+namespace purchase {
+
+// Bytes 0-15 of an account record are the account id, bytes 16-31 its second
+// half; packets carry the whole record in their header.
+inline constexpr std::size_t kAccountIdSize = 16;
+inline constexpr std::size_t kAccountRecordSize = 32;
+inline constexpr std::size_t kPayloadKeySize = 128;
+using AccountRecord = std::array<std::uint8_t, kAccountRecordSize>;
+using PayloadKey = std::array<std::uint8_t, kPayloadKeySize>;
+
+// Supplies the key that encrypts a packet's payload.
+class IPacketEncryptKeyAccess {
+public:
+    // `accountRecord` is the packet's 32-byte account record, `keyOut` receives
+    // kPayloadKeySize bytes. 0, or negative when the account is not known
+    // (the output is then all zero).
+    virtual int getPacketKey(const std::uint8_t* accountRecord, std::uint8_t* keyOut) = 0;
+    virtual ~IPacketEncryptKeyAccess() = default;
+};
+
+// The process-wide provider; null until one is registered. The client
+// registers itself at start-up; tests may register their own.
+void registerPacketEncryptKeyAccess(IPacketEncryptKeyAccess* provider);
+IPacketEncryptKeyAccess* packetEncryptKeyAccess();
+
+class Client final : public IPacketEncryptKeyAccess {
+public:
+    // Request results besides the request's own.
+    static constexpr int kErrorBusy = -10;
+    static constexpr int kErrorNotStarted = -33;
+    // No session is plugged in to carry the request to the server.
+    static constexpr int kErrorNoExchange = -34;
+
+    // Carries one request to the server and returns its result (positive done,
+    // negative failure). Called on the polling thread.
+    using RequestExchange = std::function<int(int command, std::span<const std::uint8_t> payload)>;
+    // Receives each log line of the client.
+    using LogSink = std::function<void(const char* text)>;
+
+    // Where the account file lives: "<dataRoot>/system/account.<host>.dat",
+    // or "..._<port>.dat" when `serverAddress` ("host[:port]") names a port
+    // other than 0 and the default one.
+    static constexpr std::uint16_t kDefaultPort = 51515;
+    static constexpr std::size_t kPathCapacity = 1024;
+
+    Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // The library's one client.
+    static Client& instance();
+
+    // Library start-up: starts the clock (epoch and monotonic base) and
+    // registers this client as the payload-key provider.
+    void start();
+
+    Clock& clock() { return clock_; }
+
+    // Set by the host once start-up has finished, cleared at shutdown.
+    void setStarted(bool started);
+    bool isStarted() const;
+
+    void setLogSink(LogSink sink);
+    void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The account this session uses and its payload key.
+    void setAccount(const AccountRecord& record, const PayloadKey& key);
+    AccountRecord accountRecord() const;
+    // Zeroes the account record and its key.
+    void clearAccountState();
+
+    // IPacketEncryptKeyAccess: the account's key when the record's account id
+    // is this client's, else "********************* ERROR\n", zeros and -1.
+    int getPacketKey(const std::uint8_t* accountRecord, std::uint8_t* keyOut) override;
+
+    void setAccountFileSettings(std::string dataRoot, std::string serverAddress);
+    // Writes the account file path (at most kPathCapacity - 1 bytes and a
+    // terminator) into `path`.
+    void getAccountFilePath(char (&path)[kPathCapacity]) const;
+
+    // The store platform the build runs on: an index into the platform-name
+    // table, and whether the store access is the DMM one.
+    void setStoreAccess(int platformIndex, bool dmm);
+    int storePlatformIndex() const;
+    bool hasDmmStoreAccess() const;
+
+    void setRequestExchange(RequestExchange exchange);
+    // One step of the request pattern: kErrorNotStarted while the library is
+    // not started; kErrorBusy while a request with another command runs; the
+    // first call queues `payload` and returns 0; later calls hand it to the
+    // exchange and return 0 while that reports 0, then its result, which frees
+    // the client for the next request.
+    int pollRequest(int command, std::span<const std::uint8_t> payload);
+
+private:
+    static constexpr int kIdle = -1;
+
+    Clock clock_;
+    std::atomic<bool> started_{false};
+    mutable std::mutex mutex_;  // guards everything below
+    LogSink logSink_;
+    AccountRecord account_{};
+    PayloadKey payloadKey_{};
+    std::string dataRoot_;
+    std::string serverAddress_;
+    int storePlatformIndex_;
+    bool dmmStoreAccess_ = false;
+    RequestExchange exchange_;
+    int runningCommand_ = kIdle;
+    std::vector<std::uint8_t> queuedPayload_;
+};
+
+}  // namespace purchase

@@ -1,0 +1,95 @@
+// Sealing and opening of server packets.
+#include <cstring>
+
+#include "purchase/Blowfish.h"
+#include "purchase/Client.h"
+#include "purchase/KeyDigest.h"
+#include "purchase/Packet.h"
+
+namespace purchase {
+
+namespace {
+
+std::uint32_t readBigEndian32(const std::uint8_t* bytes)
+{
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
+           std::uint32_t(bytes[3]);
+}
+
+void writeBigEndian32(std::uint8_t* bytes, std::uint32_t value)
+{
+    bytes[0] = std::uint8_t(value >> 24);
+    bytes[1] = std::uint8_t(value >> 16);
+    bytes[2] = std::uint8_t(value >> 8);
+    bytes[3] = std::uint8_t(value);
+}
+
+// The whole packet is enciphered under a key derived from its size.
+void applyHeaderKey(std::uint8_t* packet, std::uint32_t total, Blowfish::BlockFunction block)
+{
+    std::uint8_t headerKey[kDigestSize];
+    keyDigest(total, headerKey);
+    Blowfish::Context context;
+    Blowfish::setKey(context, headerKey, sizeof headerKey);
+    Blowfish::processBuffer(context, packet, total, block);
+}
+
+}  // namespace
+
+int sealPacket(std::uint8_t* packet)
+{
+    const std::uint32_t command = readBigEndian32(packet + packet_offset::kCommand);
+    const std::uint64_t payloadSize = packetPayloadSize(packet + packet_offset::kPayload, command);
+    // The three commands with an embedded length could otherwise run past
+    // any packet buffer.
+    if (payloadSize > kPacketMaxSize - kPacketHeaderSize) {
+        return kPacketTooLarge;
+    }
+    const auto total = std::uint32_t(payloadSize + kPacketHeaderSize);
+    packet[packet_offset::kVersion] = kPacketFormatVersion;
+    packet[packet_offset::kPlatform] = packetPlatformByte();
+    writeBigEndian32(packet + packet_offset::kTotal, total);
+
+    std::uint8_t payloadKey[kPayloadKeySize];
+    const int keyResult = getPacketKey(packet, payloadKey);
+    if (keyResult < 0) {
+        return keyResult;
+    }
+    blowfishEncrypt(payloadKey, sizeof payloadKey, packet + packet_offset::kPayload, payloadSize);
+    packetDigest(packet + packet_offset::kDigest, packet + packet_offset::kAccountRecord,
+                 total - packet_offset::kAccountRecord);
+    applyHeaderKey(packet, total, Blowfish::encryptBlock);
+    return int(total);
+}
+
+int openPacket(std::uint8_t* packet, std::size_t size)
+{
+    if (size > kPacketMaxSize) {
+        return kPacketTooLarge;
+    }
+    // Too short to even hold the total field: nothing can be read from it.
+    if (size < packet_offset::kTotal + 4) {
+        return kPacketTooShort;
+    }
+    applyHeaderKey(packet, std::uint32_t(size), Blowfish::decryptBlock);
+    const std::uint32_t total = readBigEndian32(packet + packet_offset::kTotal);
+    if (total != size) {
+        return kPacketSizeMismatch;
+    }
+    if (total < kPacketHeaderSize) {
+        return kPacketTooShort;
+    }
+    std::uint8_t digest[kDigestSize];
+    packetDigest(digest, packet + packet_offset::kAccountRecord, total - packet_offset::kAccountRecord);
+    if (std::memcmp(digest, packet + packet_offset::kDigest, kDigestSize) != 0) {
+        return kPacketBadDigest;
+    }
+    std::uint8_t payloadKey[kPayloadKeySize];
+    if (getPacketKey(packet, payloadKey) < 0) {
+        return kPacketNoKey;
+    }
+    blowfishDecrypt(payloadKey, sizeof payloadKey, packet + packet_offset::kPayload, total - kPacketHeaderSize);
+    return 0;
+}
+
+}  // namespace purchase

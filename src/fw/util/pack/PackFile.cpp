@@ -1,0 +1,208 @@
+// Opening a pack: the header, the index area, the names and their common
+// prefix, and name lookup. Every length and offset from the file is checked
+// before use, so a damaged pack is left closed instead of read out of bounds.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "PackDescriptorSlots.h"
+#include "dravel/fw/util/ErrorCode.h"
+#include "dravel/fw/util/PackFile.h"
+#include "dravel/fw/util/Zlib.h"
+
+namespace dravel::fw::util {
+namespace {
+
+constexpr std::uint32_t kPackFileMode = 0700;
+constexpr std::int64_t kMaxPackSize = std::int64_t(INT32_MAX);
+
+std::uint64_t bigEndian(const std::uint8_t* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Low 32 bits of an 8-byte big-endian field, as a signed value.
+std::int32_t low32(const std::uint8_t* field) { return std::int32_t(std::uint32_t(bigEndian(field + 4, 4))); }
+
+// Whole file into `out`; false on any failure.
+bool readWholeFile(int fd, std::vector<std::uint8_t>& out) {
+    const off_t length = ::lseek(fd, 0, SEEK_END);
+    if (length < 0 || length > kMaxPackSize || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+    out.resize(std::size_t(length));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += std::size_t(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+PackFile::PackFile(std::string_view path, bool readIntoMemory) : path_(path) {
+    if (readIntoMemory) {
+        const int fd = FileControl::open(path, FileControl::kRead, kPackFileMode);
+        if (fd < 0) return;
+        const bool loaded = readWholeFile(fd, image_);
+        ::close(fd);
+        if (!loaded || readIndex() != 0) {
+            image_.clear();
+            image_.shrink_to_fit();
+        }
+        return;
+    }
+    modifiedTime_ = FileControl::getModifiedTime(path);
+    fd_ = FileControl::open(path, FileControl::kRead, kPackFileMode);
+    if (fd_ >= 0 && readIndex() != 0) closeFile();
+}
+
+PackFile::~PackFile() {
+    closeFile();
+    // Contexts still used by a running read stay alive through its own
+    // reference; only the numbers go back.
+    for (const auto& [descriptor, context] : descriptors_) PackDescriptorSlots::release(descriptor);
+}
+
+void PackFile::closeFile() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::int32_t PackFile::readAt(void* buffer, std::size_t length, std::int64_t xorStart) {
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::read(fd_, bytes + done, length - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return ErrorCode::fromLastError();
+        if (got == 0) return kErrorEntryUnreadable;  // the file ends before its index says
+        done += std::size_t(got);
+    }
+    if (xorStart >= 0) applyXor(bytes, length, std::uint64_t(xorStart));
+    return std::int32_t(length);
+}
+
+std::int32_t PackFile::readIndex() {
+    std::int64_t fileLength = std::int64_t(image_.size());
+    if (image_.empty()) fileLength = ::lseek(fd_, 0, SEEK_END);
+    if (fileLength <= std::int64_t(kHeaderSize) - 1) return kIndexBadHeader;
+
+    std::uint8_t header[kHeaderSize];
+    if (!image_.empty()) {
+        std::memcpy(header, image_.data(), kHeaderSize);
+    } else if (::lseek(fd_, 0, SEEK_SET) != 0 || readAt(header, kHeaderSize, -1) < 0) {
+        return kIndexBadHeader;
+    }
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return kIndexBadHeader;
+
+    const auto version = std::uint32_t(bigEndian(header + 4, 4));
+    const std::int32_t count = low32(header + 8);
+    const std::uint64_t indexEnd = bigEndian(header + 16, 8);
+    indexEnd_ = std::int64_t(indexEnd);
+    if (count <= 0) return 0;
+
+    if (indexEnd < kHeaderSize || indexEnd > std::uint64_t(fileLength)) return kIndexUnreadable;
+    const auto indexLength = std::size_t(indexEnd - kHeaderSize);
+    if (std::uint64_t(count) * kEntrySize > indexLength) return kIndexUnreadable;
+    index_.resize(indexLength);
+    if (!image_.empty()) {
+        std::memcpy(index_.data(), image_.data() + kHeaderSize, indexLength);
+        applyXor(index_.data(), indexLength, 0);
+    } else if (readAt(index_.data(), indexLength, 0) < 0) {
+        index_.clear();
+        return kIndexUnreadable;
+    }
+    const std::int32_t result = parseIndex(version, count);
+    if (result != 0) {
+        entries_.clear();
+        names_.clear();
+        index_.clear();
+        nameTable_.clear();
+        return result;
+    }
+    count_ = count;
+    computePrefix();
+    return 0;
+}
+
+std::int32_t PackFile::parseIndex(std::uint32_t version, std::int32_t count) {
+    entries_.resize(std::size_t(count));
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        const std::uint8_t* field = index_.data() + e * kEntrySize;
+        entries_[e] = Entry{low32(field), low32(field + 8), low32(field + 16), low32(field + 24)};
+    }
+
+    // Where name offsets point: into the inflated name table, or (older
+    // versions) at file offsets inside the index area.
+    std::string_view names;
+    std::int64_t origin = 0;
+    if (version >= kCompressedNamesVersion) {
+        const std::size_t tableStart = entries_.size() * kEntrySize;
+        Zlib::decompressBuffer(index_.data() + tableStart, index_.size() - tableStart, nameTable_, kMaxNameTableSize);
+        if (nameTable_.empty()) return kIndexUnreadable;
+        names = {reinterpret_cast<const char*>(nameTable_.data()), nameTable_.size()};
+    } else {
+        names = {reinterpret_cast<const char*>(index_.data()), index_.size()};
+        origin = std::int64_t(kHeaderSize);
+    }
+    names_.reserve(entries_.size());
+    for (const Entry& entry : entries_) {
+        const std::int64_t start = std::int64_t(entry.nameOffset) - origin;
+        if (start < 0 || start >= std::int64_t(names.size())) return kIndexUnreadable;
+        const std::size_t end = names.find('\0', std::size_t(start));
+        if (end == std::string_view::npos) return kIndexUnreadable;
+        names_.push_back(names.substr(std::size_t(start), end - std::size_t(start)));
+    }
+    return 0;
+}
+
+void PackFile::computePrefix() {
+    prefix_.clear();
+    if (count_ < 2) return;
+    std::string buffer(names_[0].substr(0, kPrefixLimit));
+    for (std::int32_t e = 1; e < count_ && !buffer.empty(); ++e) {
+        const std::string_view name = names_[std::size_t(e)];
+        std::size_t afterSlash = 0;
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            if (i >= name.size()) break;  // the other name ends first: keep the buffer
+            if (name[i] != buffer[i]) {
+                buffer.resize(afterSlash);
+                break;
+            }
+            if (buffer[i] == '/') afterSlash = i + 1;
+        }
+    }
+    prefix_ = std::move(buffer);
+}
+
+std::int32_t PackFile::findEntry(std::string_view name) const {
+    if (count_ <= 0) return -1;
+    if (!prefix_.empty() && !name.starts_with(prefix_)) return -1;
+    return binarySearch(name, 0, count_ - 1);
+}
+
+std::int32_t PackFile::binarySearch(std::string_view name, std::int32_t low, std::int32_t high) const {
+    // A name ends at its first NUL, as the stored names do.
+    name = name.substr(0, name.find('\0'));
+    while (low <= high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        const std::string_view candidate = names_[std::size_t(middle)];
+        // string_view compares through char_traits<char>, which orders bytes unsigned.
+        const int order = candidate.compare(name);
+        if (order == 0) return middle;
+        if (order < 0) {
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return ~low;
+}
+
+}  // namespace dravel::fw::util

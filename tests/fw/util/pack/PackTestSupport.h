@@ -1,0 +1,56 @@
+#pragma once
+// Shared by the pack suites: the scramble table mixed once per process, and
+// packs written by the mkpack tool into a test's temp folder.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+#include "TempDir.h"
+#include "dravel/fw/util/PackFile.h"
+
+extern char** environ;
+
+namespace dravel::test {
+
+// Mixing twice would undo it, so every suite goes through this one static.
+inline void ensurePackTableMixed() {
+    static const bool mixed = [] {
+        fw::util::PackFile::initXorTable();
+        return true;
+    }();
+    (void)mixed;
+}
+
+// mkpack's exit code (-1 when it could not run).
+inline int runMkpack(const std::vector<std::string>& arguments) {
+    const std::string tool = toolPath("mkpack");
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Writes `files` below `folder` in `dir` and packs them into `packName`;
+// returns the pack's path.
+inline std::string makePack(const TempDir& dir, const std::string& folder, const std::map<std::string, std::string>& files,
+                            const std::string& packName, std::vector<std::string> options = {}) {
+    for (const auto& [name, content] : files) dir.write(folder + "/" + name, content);
+    if (files.empty()) std::filesystem::create_directories(dir.file(folder));
+    const std::string pack = dir.file(packName);
+    options.push_back(dir.file(folder));
+    options.push_back(pack);
+    EXPECT_EQ(runMkpack(options), 0) << "mkpack failed for " << packName;
+    return pack;
+}
+
+}  // namespace dravel::test

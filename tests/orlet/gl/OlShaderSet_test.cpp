@@ -1,0 +1,90 @@
+// Which shader variants are built and which one a draw picks, without GL.
+#include "orlet/OlDwDrawEnv.h"
+#include "orlet/OlShaderSet.h"
+#include "orlet/OlTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orlet::dw {
+namespace {
+
+std::vector<std::uint8_t> flagsOf(const std::vector<OlShaderVariantSpec>& plan)
+{
+    std::vector<std::uint8_t> flags;
+    for (const OlShaderVariantSpec& spec : plan) {
+        flags.push_back(spec.flags());
+    }
+    return flags;
+}
+
+constexpr std::uint8_t M = kVariantColorMatrix;
+constexpr std::uint8_t D = kVariantAlphaDiscard;
+
+TEST(ShaderSet, BuildOrderFollowsTheTextureUnits)
+{
+    const std::vector<std::uint8_t> full = {0, 0, M, 1, 1 | M, 2, 2 | M, 3, 3 | M, 4, 4 | M, 4 | M | D,
+                                            8, 8 | M, 16, 16 | M, 32, 32 | M};
+    EXPECT_EQ(flagsOf(planShaderVariants(32)), full);
+    EXPECT_EQ(planShaderVariants(32).size(), 18u);
+    EXPECT_TRUE(planShaderVariants(32)[0].positionOnly);
+    EXPECT_FALSE(planShaderVariants(32)[1].positionOnly);
+
+    const std::vector<std::uint8_t> sixteen = {0, 0, M, 1, 1 | M, 2, 2 | M, 3, 3 | M, 4, 4 | M, 4 | M | D,
+                                               8, 8 | M, 16, 16 | M};
+    EXPECT_EQ(flagsOf(planShaderVariants(16)), sixteen);
+
+    const std::vector<std::uint8_t> two = {0, 0, M, 1, 1 | M, 2, 2 | M, 4 | M | D};
+    EXPECT_EQ(flagsOf(planShaderVariants(2)), two);
+}
+
+TEST(ShaderSet, Selection)
+{
+    const std::vector<std::uint8_t> full = flagsOf(planShaderVariants(32));
+    const std::vector<std::uint8_t> two = flagsOf(planShaderVariants(2));
+    struct Case {
+        const std::vector<std::uint8_t>* variants;
+        int texturesNeeded;
+        bool colorMatrix;
+        std::uint8_t expectedFlags;
+        int expectedIndex;
+    };
+    const Case cases[] = {
+        {&full, 0, false, 0, 1},       // vertex colour, not the position-only program
+        {&full, 0, true, M, 2},
+        {&full, 2, false, 2, 5},
+        {&full, 2, true, 2 | M, 6},
+        {&full, 4, true, 4 | M, 10},   // the plain matrix variant comes before the discarding one
+        {&full, 5, false, 8, 12},
+        {&full, 17, true, 32 | M, 17},
+        {&two, 3, false, 4 | M | D, 7}, // only the discarding variant has room
+        {&two, 5, false, 0, 0},         // nothing qualifies: position only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.texturesNeeded << " textures, matrix " << c.colorMatrix);
+        const int index = selectShaderVariant(*c.variants, c.texturesNeeded, c.colorMatrix);
+        EXPECT_EQ(index, c.expectedIndex);
+        EXPECT_EQ((*c.variants)[static_cast<size_t>(index)], c.expectedFlags);
+    }
+}
+
+TEST(ShaderSet, NeedsAreReadFromTheDrawEnvironment)
+{
+    OlDrawEnv env;
+    EXPECT_EQ(texturesNeededBy(env), 0);
+    EXPECT_FALSE(colorMatrixInUse(env));
+
+    OlRefPtr<OlTexture> texture;
+    OlTexture::wrapGlTexture(texture, 9, 2, 2);
+    env.textures[1] = texture.get(); // slot 0 empty: still two samplers
+    EXPECT_EQ(texturesNeededBy(env), 2);
+    env.textures[31] = texture.get();
+    EXPECT_EQ(texturesNeededBy(env), 32);
+
+    env.colorMatrix.at(3, 2) = 0.25f;
+    EXPECT_TRUE(colorMatrixInUse(env));
+}
+
+} // namespace
+} // namespace orlet::dw

@@ -1,0 +1,85 @@
+#include "PackWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dravel/fw/util/PackFile.h"
+#include "dravel/fw/util/Zlib.h"
+
+namespace mkpack {
+namespace {
+
+using dravel::fw::util::PackFile;
+
+void putBigEndian(std::uint8_t* out, std::uint64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i, value >>= 8) out[i] = std::uint8_t(value);
+}
+
+struct EntryRecord {
+    std::uint64_t nameOffset = 0;
+    std::uint64_t dataOffset = 0;
+    std::uint64_t storedSize = 0;
+    std::uint64_t unpackedSize = 0;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> buildPack(std::vector<PackSource> sources, const PackOptions& options) {
+    std::sort(sources.begin(), sources.end(), [](const PackSource& a, const PackSource& b) { return a.name < b.name; });
+
+    // Names: one NUL-terminated run; offsets into it, or (versions 0 and 1)
+    // file offsets once the index layout is known.
+    std::vector<std::uint8_t> names;
+    std::vector<EntryRecord> records(sources.size());
+    std::vector<std::uint8_t> data;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        records[i].nameOffset = names.size();
+        names.insert(names.end(), sources[i].name.begin(), sources[i].name.end());
+        names.push_back(0);
+
+        std::vector<std::uint8_t> stored = sources[i].content;
+        if (sources[i].compress && !stored.empty()) {
+            stored = dravel::fw::Zlib::compressBuffer(stored.data(), stored.size(), 0);
+            records[i].unpackedSize = sources[i].content.size();
+        }
+        PackFile::applyXor(stored.data(), stored.size(), 0);
+        records[i].dataOffset = data.size();
+        records[i].storedSize = stored.size();
+        data.insert(data.end(), stored.begin(), stored.end());
+    }
+
+    const std::size_t tableSize = records.size() * PackFile::kEntrySize;
+    std::vector<std::uint8_t> nameArea = names;
+    if (options.version >= PackFile::kCompressedNamesVersion) {
+        nameArea = dravel::fw::Zlib::compressBuffer(names.data(), names.size(), 0);
+    } else {
+        for (auto& record : records) record.nameOffset += PackFile::kHeaderSize + tableSize;
+    }
+
+    std::vector<std::uint8_t> index(tableSize);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::uint8_t* field = index.data() + i * PackFile::kEntrySize;
+        putBigEndian(field, records[i].nameOffset, 8);
+        putBigEndian(field + 8, records[i].dataOffset, 8);
+        putBigEndian(field + 16, records[i].storedSize, 8);
+        putBigEndian(field + 24, records[i].unpackedSize, 8);
+    }
+    if (!records.empty()) index.insert(index.end(), nameArea.begin(), nameArea.end());
+    PackFile::applyXor(index.data(), index.size(), 0);
+
+    std::vector<std::uint8_t> pack(PackFile::kHeaderSize, 0);
+    std::memcpy(pack.data(), PackFile::kMagic, sizeof PackFile::kMagic);
+    if (options.badMagic) pack[3] = 0x01;
+    putBigEndian(pack.data() + 4, options.version, 4);
+    putBigEndian(pack.data() + 8, records.size(), 8);
+    putBigEndian(pack.data() + 16, options.indexEnd.value_or(PackFile::kHeaderSize + index.size()), 8);
+    pack.insert(pack.end(), index.begin(), index.end());
+    pack.insert(pack.end(), data.begin(), data.end());
+
+    for (const std::size_t offset : options.corruptOffsets)
+        if (offset < pack.size()) pack[offset] ^= 0xFF;
+    if (options.truncateTo && *options.truncateTo < pack.size()) pack.resize(*options.truncateTo);
+    return pack;
+}
+
+}  // namespace mkpack

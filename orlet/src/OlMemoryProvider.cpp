@@ -25,8 +25,9 @@ void writeExitReport(const OlMemoryStatistics::Snapshot& stats) {
     std::fputs(line, stderr);
 }
 
-// Created by the first provider call; its destructor is the exit report, so
-// it runs after the destructors of every static object created later.
+// Constant-initialised, so allocations made before any constructor has run
+// are counted; constructed at the earliest priority, so its destructor (the
+// exit report) runs after every other static object has released its memory.
 struct ProcessStatistics {
     OlMemoryStatistics stats;
 
@@ -37,9 +38,10 @@ struct ProcessStatistics {
     }
 };
 
+constinit ProcessStatistics g_processStatistics __attribute__((init_priority(101)));
+
 ProcessStatistics& processStatistics() {
-    static ProcessStatistics record;
-    return record;
+    return g_processStatistics;
 }
 
 std::size_t effectiveAlignment(std::uint64_t size, std::int32_t alignment) {

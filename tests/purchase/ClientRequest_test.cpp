@@ -33,6 +33,7 @@ protected:
     }
     ~ClientRequest() override
     {
+        client_.abandonRequest();
         client_.setRequestExchange({});
         client_.setLogSink({});
         client_.setStarted(false);
@@ -106,6 +107,12 @@ TEST_F(ClientRequest, RefusedWhileNotStartedOrBusy)
     EXPECT_EQ(purchase::sendNamedValues(one), 0);
     EXPECT_EQ(purchase::sendUserTexts("a", "b", "c"), Client::kErrorBusy);
     EXPECT_EQ(purchase::sendNamedValues(one), 1);
+    EXPECT_EQ(exchanged_.calls, 1);
+
+    // An abandoned request frees the client without reaching the server.
+    EXPECT_EQ(purchase::sendNamedValues(one), 0);
+    client_.abandonRequest();
+    EXPECT_EQ(purchase::sendUserTexts("a", "b", "c"), 0);
     EXPECT_EQ(exchanged_.calls, 1);
 }
 

@@ -36,6 +36,7 @@ protected:
     ~ClientInstance() override
     {
         Client& client = Client::instance();
+        client.abandonRequest();
         client.setStarted(false);
         client.clearAccountState();
         client.setRequestExchange({});

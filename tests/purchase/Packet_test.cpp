@@ -227,7 +227,8 @@ TEST_F(Packet, FixedKeyIsASetting)
 {
     std::array<std::uint8_t, purchase::kPayloadKeySize> saved;
     std::memcpy(saved.data(), purchase::fixedPacketKey(), saved.size());
-    const PacketBytes original = makePacket(6);
+    // Command 68: fixed key, 16 payload bytes (a 4-byte payload would stay in clear).
+    const PacketBytes original = makePacket(68);
     PacketBytes packet = original;
     const int total = purchase::sealPacket(packet.data());
     ASSERT_GT(total, 0);

@@ -2,6 +2,7 @@
 // or wrongly keyed buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -35,7 +36,7 @@ Bytes plainOf(std::size_t length)
 Bytes bufferFor(const Bytes& plain, std::size_t total)
 {
     Bytes buffer(total, 0xCD);
-    std::memcpy(buffer.data(), plain.data(), plain.size());
+    std::copy(plain.begin(), plain.end(), buffer.begin());
     return buffer;
 }
 

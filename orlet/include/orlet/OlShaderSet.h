@@ -64,6 +64,11 @@ std::vector<OlShaderVariantSpec> planShaderVariants(int textureUnits);
 int selectShaderVariant(std::span<const std::uint8_t> variantFlags, int texturesNeeded,
                         bool colorMatrixInUse);
 
+// The most textures one draw may use with the built variants: the largest
+// sampler count, but never more than the GPU's units (the 4-sampler discard
+// variant is built even on a GPU with fewer).
+int maxTextureCountOf(std::span<const std::uint8_t> variantFlags, int textureUnits);
+
 // The last used texture slot of `env` plus one (0 when none).
 int texturesNeededBy(const OlDrawEnv& env);
 // True when `env`'s colour matrix differs from the identity.

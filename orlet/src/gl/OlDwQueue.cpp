@@ -67,7 +67,7 @@ void OlDwQueue::addLineStrip(const OlDwPoint* points, int count, std::uint32_t c
         return;
     }
     if (count > kMaxStripLength) {
-        // Consecutive pieces share their end point, so the line stays whole.
+        // Consecutive chunks share their end point, so the line stays whole.
         for (int start = 0; start < count - 1; start += kMaxStripLength - 1) {
             addLineStrip(points + start, std::min(kMaxStripLength, count - start), color);
         }
@@ -93,7 +93,7 @@ void OlDwQueue::addTriangleStrip(const OlDwVertex* vertices, int count, OlTextur
         return;
     }
     if (count > kMaxStripLength) {
-        // Pieces overlap by two vertices and start on even vertices, so no
+        // Chunks overlap by two vertices and start on even vertices, so no
         // triangle is lost and every triangle keeps its winding.
         constexpr int kStep = kMaxStripLength - 2;
         static_assert(kStep % 2 == 0);

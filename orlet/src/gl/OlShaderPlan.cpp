@@ -1,4 +1,6 @@
 // Which shader variants exist and which one a draw uses; no GL here.
+#include <algorithm>
+
 #include "orlet/OlDwDrawEnv.h"
 #include "orlet/OlShaderSet.h"
 
@@ -46,6 +48,15 @@ int selectShaderVariant(std::span<const std::uint8_t> variantFlags, int textures
         }
     }
     return 0;
+}
+
+int maxTextureCountOf(std::span<const std::uint8_t> variantFlags, int textureUnits)
+{
+    int largest = 0;
+    for (std::uint8_t flags : variantFlags) {
+        largest = std::max(largest, flags & kVariantSamplerMask);
+    }
+    return std::min(largest, textureUnits);
 }
 
 int texturesNeededBy(const OlDrawEnv& env)

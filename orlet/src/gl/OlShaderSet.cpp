@@ -151,19 +151,15 @@ OlShaderSet::OlShaderSet()
 
     const std::vector<OlShaderVariantSpec> plan = planShaderVariants(usableUnits);
     variants_.reserve(plan.size());
-    int largestSamplerCount = 0;
     for (const OlShaderVariantSpec& spec : plan) {
         OlShaderVariant variant = buildVariant(spec);
         if (variant.program == 0) {
             continue;
         }
-        largestSamplerCount = std::max(largestSamplerCount, spec.samplerCount);
         variants_.push_back(variant);
         variantFlags_.push_back(variant.flags);
     }
-    // The 4-sampler discard variant is built even on a GPU with fewer units;
-    // a draw must still not queue more textures than the GPU can bind.
-    maxTextureCount_ = std::min(largestSamplerCount, usableUnits);
+    maxTextureCount_ = maxTextureCountOf(variantFlags_, usableUnits);
     OlLogger::debug("<OlShaderSet> maxTextureCount = %d", maxTextureCount_);
 }
 

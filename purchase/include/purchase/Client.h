@@ -112,6 +112,8 @@ public:
     // exchange and return 0 while that reports 0, then its result, which frees
     // the client for the next request.
     int pollRequest(int command, std::span<const std::uint8_t> payload);
+    // Drops the queued or running request; the client is idle afterwards.
+    void abandonRequest();
 
 private:
     static constexpr int kIdle = -1;

@@ -2,6 +2,7 @@
 // The library's free entry functions for the host: start and stop, the
 // account's id text, forgetting the account, two small requests and the
 // store platform's name.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 

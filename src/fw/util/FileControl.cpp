@@ -108,6 +108,12 @@ bool isDirectory(std::string_view path) {
     return ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isSymbolicLink(std::string_view path) {
+    const NativePath native(path);
+    struct stat info {};
+    return ::lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 int32_t getFileSize(std::string_view path) {
     const NativePath native(path);
     struct stat info {};

@@ -9,7 +9,8 @@ namespace dravel::fw::util {
 namespace {
 
 // Sorts the names of one directory into folders and files, collecting the
-// folders to descend into afterwards.
+// folders to descend into afterwards. A link counts as a file: descending
+// into it could loop, and a tree removal would empty whatever it points to.
 class DirectoryFounder final : public IDirWalker {
 public:
     DirectoryFounder(std::string_view directory, std::vector<std::string>& directories,
@@ -19,7 +20,7 @@ public:
     bool visit(const std::string& name) override {
         if (name == "." || name.starts_with("..")) return true;
         std::string joined = prefix_ + name;
-        if (FileControl::isDirectory(joined)) {
+        if (FileControl::isDirectory(joined) && !FileControl::isSymbolicLink(joined)) {
             directories_.push_back(joined);
             subdirectories_.push_back(std::move(joined));
         } else {

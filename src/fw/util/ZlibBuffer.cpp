@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "dravel/fw/util/LogOutput.h"
 #include "dravel/fw/util/Zlib.h"
@@ -17,6 +18,10 @@ constexpr int kCompressionLevel = 6;
 constexpr int kMemoryLevel = 8;
 constexpr std::size_t kCompressWorkSize = std::size_t(16) << 20;
 constexpr std::size_t kCompressWorkGrowth = std::size_t(1) << 20;
+// Deflate expands at most 1032:1 (a 258-byte match per 2-bit code); no valid
+// stream inflates beyond this many bytes per input byte, plus a little.
+constexpr std::size_t kMaxInflateRatio = 1032;
+constexpr std::size_t kInflateSlack = 1024;
 
 // zlib counts in 32-bit units; larger pieces are fed in several calls.
 uInt clampToUInt(std::size_t size) { return uInt(std::min<std::size_t>(size, UINT_MAX)); }
@@ -32,7 +37,11 @@ void prepareStream(z_stream& stream) {
 void decompressBuffer(const void* data, std::size_t length, std::vector<std::uint8_t>& output,
                       std::size_t expectedSize) {
     output.clear();
-    const std::size_t limit = expectedSize > 0 ? expectedSize : kMaxDecompressedSize;
+    // Short streams get a small buffer: no valid stream outgrows the ratio.
+    const std::size_t ratioBound =
+        length > (kMaxDecompressedSize - kInflateSlack) / kMaxInflateRatio ? kMaxDecompressedSize
+                                                                           : length * kMaxInflateRatio + kInflateSlack;
+    const std::size_t limit = std::min(expectedSize > 0 ? expectedSize : kMaxDecompressedSize, ratioBound);
     z_stream stream;
     prepareStream(stream);
     if (inflateInit2(&stream, kZlibWindowBits) != Z_OK) return;
@@ -89,20 +98,23 @@ std::vector<std::uint8_t> compressBuffer(const void* data, std::size_t length, i
 
     const auto* input = static_cast<const Bytef*>(data);
     std::size_t consumed = 0;
-    std::vector<std::uint8_t> work(kCompressWorkSize);
+    // Every byte of the work buffer is written by deflate before it is read,
+    // so it is left uninitialised.
+    std::size_t workSize = kCompressWorkSize;
+    auto work = std::make_unique_for_overwrite<std::uint8_t[]>(workSize);
     for (;;) {
         stream.next_in = const_cast<Bytef*>(input + consumed);
         stream.avail_in = clampToUInt(length - consumed);
-        stream.next_out = work.data();
-        stream.avail_out = clampToUInt(work.size());
+        stream.next_out = work.get();
+        stream.avail_out = clampToUInt(workSize);
         const uInt inBefore = stream.avail_in;
         const bool lastPiece = std::size_t(inBefore) == length - consumed;
         const int status = deflate(&stream, lastPiece ? Z_FINISH : Z_NO_FLUSH);
         consumed += inBefore - stream.avail_in;
-        const std::size_t produced = work.size() - stream.avail_out;
+        const std::size_t produced = workSize - stream.avail_out;
 
         if (status == Z_OK || status == Z_STREAM_END) {
-            result.insert(result.end(), work.begin(), work.begin() + std::ptrdiff_t(produced));
+            result.insert(result.end(), work.get(), work.get() + produced);
             if (status == Z_STREAM_END) {
                 if (deflateEnd(&stream) != Z_OK) result.clear();
                 return result;
@@ -110,7 +122,8 @@ std::vector<std::uint8_t> compressBuffer(const void* data, std::size_t length, i
             continue;
         }
         if (status == Z_BUF_ERROR) {
-            work.assign(work.size() + kCompressWorkGrowth, 0);
+            workSize += kCompressWorkGrowth;
+            work = std::make_unique_for_overwrite<std::uint8_t[]>(workSize);
             continue;
         }
         break;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/ErrorCode.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/MD5.h"
@@ -262,6 +264,25 @@ TEST(FileUtil, DirectoryListsAndRemoval) {
               }());
 }
 
+TEST(FileUtil, TreeRemovalLeavesWhatALinkPointsTo) {
+    TempDir dir;
+    const std::string root = dir.file("root");
+    dir.write("root/own.txt", "mine");
+    dir.write("outside/keep.txt", "not ours");
+    std::filesystem::create_directory_symlink(dir.file("outside"), dir.file("root/link"));
+    std::filesystem::create_directory_symlink(root, dir.file("root/loop"));
+
+    std::vector<std::string> directories;
+    std::vector<std::string> files;
+    dravel::fw::util::getDirectoryList(root, directories, files);
+    EXPECT_TRUE(directories.empty());
+    EXPECT_EQ(files, (std::vector<std::string>{root + "/link", root + "/loop", root + "/own.txt"}));
+
+    EXPECT_EQ(FileUtil::removeDirectoryTree(root), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(root));
+    EXPECT_EQ(dir.read("outside/keep.txt"), "not ours");
+}
+
 TEST(FileUtil, PathHelpers) {
     TempDir dir;
     char buffer[512];
@@ -278,6 +299,55 @@ TEST(FileUtil, PathHelpers) {
     std::string path = "a\\\\b//c";
     FileUtil::normalizeSeparators(path);
     EXPECT_EQ(path, "a/b/c");
+}
+
+// Stands in for the game's main frame, which hides the loose files of its
+// "tolvan" folder unless the configuration asks for developer support.
+class GameFrameStandIn {
+public:
+    explicit GameFrameStandIn(std::string dataPath) : folder_(std::move(dataPath) + "/root/data/tolvan/") {
+        const bool developerSupport =
+            dravel::fw::util::DravelConfig::getInstance().isLoaded() &&
+            dravel::fw::util::DravelConfig::getAppBool("developer_support", true);
+        if (!developerSupport) FileUtil::addIgnoreLocalStoragePath(folder_);
+    }
+    ~GameFrameStandIn() { FileUtil::removeIgnoreLocalStoragePath(folder_); }
+
+private:
+    std::string folder_;
+};
+
+TEST(FileUtil, GameFrameHidesItsFolderWithoutDeveloperSupport) {
+    namespace DravelConfig = dravel::fw::util::DravelConfig;
+    TempDir dir;
+    const std::string dataPath = dir.file("data");
+    const std::string loose = dir.write("data/root/data/tolvan/x.txt", "x");
+    dravel::fw::util::EnginePaths::setMainFrameDataPath(dataPath);
+    DravelConfig::setAppSectionName("mirel");
+
+    struct Case {
+        const char* config;  // null: no configuration loaded
+        bool hidden;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {"mirel {\n    developer_support: no\n}\n", true},
+        {"mirel {\n    developer_support: yes\n}\n", false},
+        {"mirel {\n    other: 1\n}\n", false},
+    };
+    for (const Case& c : cases) {
+        if (c.config != nullptr) {
+            ASSERT_TRUE(DravelConfig::load(c.config));
+        }
+        {
+            const GameFrameStandIn frame(dataPath);
+            EXPECT_EQ(FileUtil::exists(loose), !c.hidden) << (c.config ? c.config : "no configuration");
+        }
+        EXPECT_TRUE(FileUtil::exists(loose));
+        DravelConfig::unload();
+    }
+    DravelConfig::setAppSectionName("");
+    dravel::fw::util::EnginePaths::clearMainFrameDataPath();
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(DrawQueueBatch, StripsLongerThanABatchAreSplitWithoutLosingTriangles)
     const auto& first = target.batches[0].vertices;
     const auto& second = target.batches[1].vertices;
     ASSERT_EQ(first.size(), static_cast<size_t>(OlDwQueue::kMaxStripLength));
-    // The second piece repeats the first piece's last two vertices and starts
+    // The second chunk repeats the first chunk's last two vertices and starts
     // on an even vertex, so the winding of its triangles is unchanged.
     EXPECT_EQ(second.front().x, first[first.size() - 2].x);
     EXPECT_EQ(static_cast<int>(second.front().x) % 2, 0);

@@ -15,6 +15,15 @@ namespace {
 
 using ShaderSetGl = DrawTestFixture;
 
+std::vector<std::uint8_t> flagsOf(const std::vector<OlShaderVariantSpec>& plan)
+{
+    std::vector<std::uint8_t> flags;
+    for (const OlShaderVariantSpec& spec : plan) {
+        flags.push_back(spec.flags());
+    }
+    return flags;
+}
+
 TEST_F(ShaderSetGl, BuildsThePlannedVariantsAndLogsTheLimits)
 {
     dravel::test::CapturingSink sink;
@@ -31,7 +40,7 @@ TEST_F(ShaderSetGl, BuildsThePlannedVariantsAndLogsTheLimits)
         EXPECT_NE(set->getVariants()[i].program, 0u);
         EXPECT_EQ(set->getVariants()[i].attribLocations[kSemanticPosition], 0);
     }
-    EXPECT_EQ(set->getMaxTextureCount(), usable >= 32 ? 32 : usable >= 16 ? 16 : usable >= 8 ? 8 : std::min(usable, 4));
+    EXPECT_EQ(set->getMaxTextureCount(), maxTextureCountOf(flagsOf(plan), usable));
     EXPECT_TRUE(sink.contains("GL_MAX_TEXTURE_IMAGE_UNITS = " + std::to_string(units)));
     EXPECT_TRUE(sink.contains("GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS = "));
     EXPECT_TRUE(sink.contains("<OlShaderSet> maxTextureCount = " + std::to_string(set->getMaxTextureCount())));

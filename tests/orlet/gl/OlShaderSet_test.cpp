@@ -39,6 +39,16 @@ TEST(ShaderSet, BuildOrderFollowsTheTextureUnits)
     EXPECT_EQ(flagsOf(planShaderVariants(2)), two);
 }
 
+TEST(ShaderSet, MaxTextureCountStaysWithinTheGpusUnits)
+{
+    EXPECT_EQ(maxTextureCountOf(flagsOf(planShaderVariants(32)), 32), 32);
+    EXPECT_EQ(maxTextureCountOf(flagsOf(planShaderVariants(16)), 16), 16);
+    EXPECT_EQ(maxTextureCountOf(flagsOf(planShaderVariants(12)), 12), 8);
+    // The discard variant samples four textures, but two units cannot bind them.
+    EXPECT_EQ(maxTextureCountOf(flagsOf(planShaderVariants(2)), 2), 2);
+    EXPECT_EQ(maxTextureCountOf(flagsOf(planShaderVariants(1)), 1), 1);
+}
+
 TEST(ShaderSet, Selection)
 {
     const std::vector<std::uint8_t> full = flagsOf(planShaderVariants(32));

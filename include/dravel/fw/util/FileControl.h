@@ -49,6 +49,8 @@ int32_t mkdir(std::string_view path, uint32_t mode);
 // "D:/x" and "D:/x/y", "/a/b" makes "/a" and "/a/b", and "x/y" only "x/y".
 int32_t mkdirs(std::string_view path, uint32_t mode);
 bool isDirectory(std::string_view path);
+// True for a symbolic link itself, whatever it points to.
+bool isSymbolicLink(std::string_view path);
 // The size in bytes; an error code when the path cannot be examined or the
 // size is 2 GiB or more.
 int32_t getFileSize(std::string_view path);

@@ -14,11 +14,12 @@ void* alloc(void* opaque, unsigned items, unsigned size);
 // Returns a block from alloc() to the counting allocator.
 void release(void* opaque, void* block);
 
-// Inflates a whole zlib stream into `output` (emptied on any failure). With
-// `expectedSize` 0 the output starts at kDecompressStep and grows by that
-// step up to kMaxDecompressedSize; otherwise it never exceeds `expectedSize`
-// (a stream that would is refused), so a corrupt stream cannot inflate
-// without end.
+// Inflates a whole zlib stream into `output` (emptied on any failure). The
+// output starts at kDecompressStep and grows by that step up to
+// kMaxDecompressedSize, or up to `expectedSize` when that is given (a stream
+// that would exceed it is refused), so a corrupt stream cannot inflate
+// without end. Neither is ever more than deflate's 1032:1 ratio allows for
+// `length` input bytes.
 inline constexpr std::size_t kDecompressStep = std::size_t(32) << 20;
 inline constexpr std::size_t kMaxDecompressedSize = std::size_t(1) << 30;
 void decompressBuffer(const void* data, std::size_t length, std::vector<std::uint8_t>& output,

@@ -201,4 +201,11 @@ int Client::pollRequest(int command, std::span<const std::uint8_t> payload)
     return result;
 }
 
+void Client::abandonRequest()
+{
+    std::lock_guard lock(mutex_);
+    runningCommand_ = kIdle;
+    queuedPayload_.clear();
+}
+
 }  // namespace purchase

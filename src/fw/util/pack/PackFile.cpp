@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "PackDescriptorSlots.h"
 #include "dravel/fw/util/ErrorCode.h"
 #include "dravel/fw/util/PackFile.h"
 #include "dravel/fw/util/Zlib.h"
@@ -63,10 +62,10 @@ PackFile::PackFile(std::string_view path, bool readIntoMemory) : path_(path) {
 }
 
 PackFile::~PackFile() {
+    // Numbers of entries still open are not given back: their holders may
+    // still pass them on, and a number taken again by another pack would
+    // then reach the wrong entry. Unanswered, they fail cleanly instead.
     closeFile();
-    // Contexts still used by a running read stay alive through its own
-    // reference; only the numbers go back.
-    for (const auto& [descriptor, context] : descriptors_) PackDescriptorSlots::release(descriptor);
 }
 
 void PackFile::closeFile() {

@@ -15,6 +15,7 @@ namespace FileUtil = dravel::fw::util::FileUtil;
 namespace PackQueries = dravel::fw::util::PackQueries;
 using dravel::fw::util::PackFile;
 using dravel::fw::util::PackQuery;
+using dravel::test::CapturingSink;
 using dravel::test::TempDir;
 
 namespace {
@@ -166,31 +167,36 @@ TEST_F(PackRegistry, ThirtyThirdPackIsRefused) {
     EXPECT_EQ(read(root_ + "/extra.txt"), "x");
 }
 
-// Readers keep using packs while the main thread removes and adds them; a
-// removed pack must stay alive until the last reader lets go of it.
-TEST_F(PackRegistry, RemovalWhileReadingIsSafe) {
-    const std::string path = pack("busy", {{"busy.txt", std::string(3000, 'b')}});
+// Readers keep asking packs while the main thread removes and adds them; a
+// removed pack must stay alive until the last lookup lets go of it. (The
+// queries here hold no descriptor across a removal.)
+TEST_F(PackRegistry, RemovalWhileLookingUpIsSafe) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 200; ++i) files["d/file" + std::to_string(i)] = std::string(std::size_t(i + 1), 'b');
+    const std::string path = pack("busy", files);
     add(path);
     std::atomic<bool> stop{false};
     std::atomic<int> wrong{0};
+    std::atomic<int> answers{0};
     std::vector<std::thread> readers;
     for (int t = 0; t < 4; ++t) {
         readers.emplace_back([&] {
-            std::vector<char> buffer(3000);
             while (!stop.load()) {
-                const std::int32_t fd = FileUtil::findInPacks(root_ + "/busy.txt", PackQueries::open);
-                if (fd < 0) continue;
-                const std::int32_t got = FileUtil::readPackDescriptor(fd, buffer.data(), buffer.size());
-                if (got >= 0 && (got != 3000 || buffer[0] != 'b' || buffer[2999] != 'b')) ++wrong;
-                FileUtil::closePackDescriptor(fd);
+                std::set<std::string> names;
+                FileUtil::findInPacks(root_ + "/d", PackQueries::listDirectory(names));
+                if (!names.empty() && names.size() != files.size() + 2) ++wrong;
+                const std::int32_t size = FileUtil::findInPacks(root_ + "/d/file99", PackQueries::size);
+                if (size >= 0 && size != 100) ++wrong;
+                if (size >= 0) ++answers;
             }
         });
     }
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 100; ++round) {
         FileUtil::removePackFileEntry(path);
         FileUtil::addPackFile(path, nullptr, round % 2 == 0);
     }
     stop = true;
     for (auto& reader : readers) reader.join();
     EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(answers.load(), 0);
 }

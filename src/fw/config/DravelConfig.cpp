@@ -1,4 +1,4 @@
-#include "dravel/fw/util/DravelConfig.h"
+#include "dravel/fw/config/DravelConfig.h"
 
 #include "purchase/MemoryPool.h"
 

@@ -1,4 +1,4 @@
-#include "dravel/fw/util/ConfigFile.h"
+#include "dravel/fw/config/ConfigFile.h"
 
 #include <locale>
 #include <sstream>

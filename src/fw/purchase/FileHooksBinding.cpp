@@ -1,16 +1,22 @@
 #include "dravel/fw/util/FileUtil.h"
-#include "dravel/fw/util/FileUtilHooks.h"
+#include "dravel/fw/purchase/FileUtilHooks.h"
 #include "purchase/FileHooks.h"
 #include "purchase/FileLayer.h"
 
 namespace dravel::fw::util::FileUtil {
 
+namespace {
+
 // openWithSystemFlags reads the library's flags as they are.
 constexpr bool sameFlag(int engine, int library) { return engine == library; }
-static_assert(sameFlag(kSystemWriteOnly, purchase::kOpenWriteOnly) && sameFlag(kSystemReadWrite, purchase::kOpenReadWrite) &&
-              sameFlag(kSystemAppend, purchase::kOpenAppend) && sameFlag(kSystemCreate, purchase::kOpenCreate) &&
-              sameFlag(kSystemTruncate, purchase::kOpenTruncate) &&
-              sameFlag(kSystemExclusive, purchase::kOpenExclusive));
+static_assert(sameFlag(kSystemWriteOnly, purchase::kOpenWriteOnly));
+static_assert(sameFlag(kSystemReadWrite, purchase::kOpenReadWrite));
+static_assert(sameFlag(kSystemAppend, purchase::kOpenAppend));
+static_assert(sameFlag(kSystemCreate, purchase::kOpenCreate));
+static_assert(sameFlag(kSystemTruncate, purchase::kOpenTruncate));
+static_assert(sameFlag(kSystemExclusive, purchase::kOpenExclusive));
+
+}  // namespace
 
 void installServerClientFileHooks() {
     purchase::FileHooks& hooks = purchase::fileHooks();

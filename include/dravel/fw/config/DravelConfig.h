@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dravel/fw/util/ConfigFile.h"
+#include "dravel/fw/config/ConfigFile.h"
 
 namespace dravel::fw::util::DravelConfig {
 

@@ -1,7 +1,6 @@
 // Opening a pack: the header, the index area, the names and their common
 // prefix, and name lookup. Every length and offset from the file is checked
 // before use, so a damaged pack is left closed instead of read out of bounds.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -1,0 +1,30 @@
+#pragma once
+// The game's log line: "[zym][<level>][<source file>:<line>]<message>",
+// handed to the base library's logger at the matching level. The text is
+// only built when the level passes the log threshold.
+//
+// Stand-in: the debug tools subsystem owns the game's log helpers; they plug
+// in here with the same line form.
+#include <cstdint>
+
+#include "orlet/OlLogger.h"
+
+namespace mirel::app::debug {
+
+// "debug", "info", "warn", "error", or "???" for any other level.
+const char* gameLogLevelName(orlet::OlLogLevel level);
+
+// `file` is cut to its bare name (after the last '\\', then the last '/').
+void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+} // namespace mirel::app::debug
+
+#define MIREL_LOG_DEBUG(...) \
+    ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Debug, __FILE__, __LINE__, __VA_ARGS__)
+#define MIREL_LOG_INFO(...) \
+    ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Info, __FILE__, __LINE__, __VA_ARGS__)
+#define MIREL_LOG_WARN(...) \
+    ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Warn, __FILE__, __LINE__, __VA_ARGS__)
+#define MIREL_LOG_ERROR(...) \
+    ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Error, __FILE__, __LINE__, __VA_ARGS__)

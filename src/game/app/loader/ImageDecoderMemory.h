@@ -1,0 +1,21 @@
+#pragma once
+// Internal helpers of the image decoder: buffer sizes and the allocation with
+// one recovery step.
+#include <cstdint>
+#include <optional>
+
+#include "game/app/loader/ImageDecoder.h"
+
+namespace mirel::app::loader::detail {
+
+// Byte size of a width x height RGBA buffer, or nothing when a side is
+// negative or above kMaxImageSide.
+std::optional<std::int32_t> rgbaByteSize(std::int64_t width, std::int64_t height);
+
+// Allocates `size` bytes. On failure logs "<caller> OlMemoryProvider::
+// allocate(<size>) is failed." at debug level, has the renderer drop its cached images and finish its GPU
+// work, and tries once more; when that fails too, logs `giveUpText` at error
+// level and returns empty.
+OlBytes allocateWithRecovery(std::int32_t size, const char* caller, const char* giveUpText);
+
+} // namespace mirel::app::loader::detail

@@ -40,7 +40,7 @@ OlBytes allocateWithRecovery(std::int32_t size, const char* caller, const char* 
     }
     MIREL_LOG_DEBUG("%s OlMemoryProvider::allocate(%d) is failed.", caller, size);
     // Cached decoded images are the largest blocks the renderer can let go.
-    RendererGL::clearImageCacheAndFinish();
+    krkrz::RendererGL::clearImageCacheAndFinish();
     block = allocateBytes(static_cast<std::size_t>(size));
     if (!block) {
         MIREL_LOG_ERROR("%s", giveUpText);

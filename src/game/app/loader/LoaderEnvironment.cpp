@@ -4,6 +4,8 @@
 #include <mutex>
 #include <optional>
 
+#include "dravel/fw/platform/SystemInfo.h"
+
 namespace mirel::app::loader::environment {
 namespace {
 
@@ -54,11 +56,15 @@ void setPackFolder(const std::string& folder) {
 }
 
 std::string physicalMemoryText() {
-    std::lock_guard<std::mutex> lock(gTextLock);
-    if (gMemoryTextOverride) {
-        return *gMemoryTextOverride;
+    {
+        std::lock_guard<std::mutex> lock(gTextLock);
+        if (gMemoryTextOverride) {
+            return *gMemoryTextOverride;
+        }
     }
-    return {};
+    dravel::fw::platform::SystemInfo info;
+    dravel::fw::platform::SystemInfo::collect(info);
+    return info.memory;
 }
 
 void setPhysicalMemoryText(const std::string& text) {

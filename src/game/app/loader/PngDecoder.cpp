@@ -23,6 +23,10 @@ namespace {
 constexpr char kLibpngVersion[] = "1.6.15";
 // vpAg chunks with more than this many data bytes are consumed unread.
 constexpr png_size_t kVpagMinimumHandledSize = 8;
+// Largest block libpng may allocate (chunk buffers, rows, zlib state): a few
+// header bytes must not be able to claim gigabytes. Rows of the widest image
+// accepted need about 512 KiB.
+constexpr png_alloc_size_t kMaxLibpngBlock = 8000000;
 
 struct PngReadState {
     PngReadState(const std::uint8_t* data, std::size_t length) : input(data), inputSize(length) {}
@@ -75,6 +79,9 @@ void onWarning(png_structp /*png*/, png_const_charp message) {
 }
 
 png_voidp onAllocate(png_structp /*png*/, png_alloc_size_t size) {
+    if (size > kMaxLibpngBlock) {
+        return nullptr;
+    }
     return orlet::OlMemoryProvider::allocate(size, 0);
 }
 

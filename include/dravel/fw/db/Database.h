@@ -1,0 +1,222 @@
+#pragma once
+// The engine's save database: two key/value contexts in memory, the system
+// context (index 0, entry "savesys.dat") and the game context (index 1,
+// entries "save%05d.dat" for slots 0 to 299), persisted in one secure
+// storage container by a dedicated exec thread.
+//
+// The main thread reads and writes values synchronously and queues slow work
+// as numbered requests carried out in order. Every request sender returns
+// the request's id (-1 when the queue is full) and takes an optional result
+// pointer, which the exec thread fills before the request stops being
+// pending (see RequestResult); read it once isRequestPending(id) is false.
+//
+// Sections: types | life cycle | requests | values | table packs
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "dravel/fw/db/DatabaseObject.h"
+#include "dravel/fw/db/DatabaseStream.h"
+#include "orlet/OlMemory.h"
+
+namespace dravel::fw::db {
+
+class DatabasePackBase;
+class DatabaseSecureStorage;
+// The cloud information record of the cloud transfer.
+struct CloudDataInfo;
+
+// --- types -----------------------------------------------------------------
+
+enum RequestType : std::int32_t {
+    kRequestLoad = 0,
+    kRequestSave = 1,
+    kRequestThumbnailList = 2,
+    kRequestThumbnailUnload = 3,
+    kRequestCloudUpload = 7,
+    kRequestCloudDownload = 8,
+    kRequestCloudDownloadForced = 9,
+    kRequestCloudInfo = 10,
+    kRequestCloudResetUpload = 11,
+    kRequestCloudReload = 12,
+    kRequestCheckContainer = 13,
+    kRequestRemove = 14,
+    kRequestFlush = 15,
+};
+
+// What a request's result pointer receives. Negative values are the
+// container's, the stream's or the file layer's error codes.
+enum RequestResult : std::int32_t {
+    kResultDone = 1,
+    // Save: the context was empty. Remove: no such entry. Check: the
+    // container and its previous generation were both unusable and an empty
+    // container took their place.
+    kResultNothing = 0,
+    // Load: the entry does not exist (the context is emptied).
+    kResultNoData = -11065,
+    // Cloud transfers: no cloud back-end is attached.
+    kResultNoCloud = -11085,
+};
+
+struct DatabaseRequestEntry {
+    std::int32_t type = 0;
+    std::int32_t contextNum = 0;
+    std::int32_t index = 0;
+    std::int32_t id = 0;
+    std::int32_t* result = nullptr;
+    CloudDataInfo* info = nullptr;
+};
+
+class Database : public orlet::OlMemoryObjectAttr<orlet::noncopyable> {
+public:
+    static constexpr std::int32_t SAVE_CONTEXT_MAX_NUM = 300;
+    static constexpr std::int32_t kQueueSize = 128;
+    static constexpr std::int32_t kMaxThumbnailReaders = 4;
+    static constexpr const char* kThumbnailKey = "_thumbnail_";
+    static constexpr const char* kSystemStringPrefix = "_app_sys_";
+
+    // --- life cycle ------------------------------------------------------------
+
+    // The process-wide database; create makes it unless one exists.
+    static Database* create();
+    static void destroy();
+    static Database* getInstance();
+
+    // The server environment that names the container ("udat_" + env +
+    // ".bin"). The engine main frame hands its environment name here before
+    // setup; "rel" until then.
+    static void setServerEnvironment(std::string_view environment);
+
+    Database();
+    ~Database();
+
+    // Resumable: 0 until the container is open and the exec thread runs, then 1.
+    std::int32_t setup(std::string_view dataRoot, bool memoryMode);
+    // Resumable: carries out the queued requests, ends the exec thread and
+    // frees the contexts; 0 until done, then 1.
+    std::int32_t terminate();
+
+    const std::string& getContainerPath() const { return containerPath_; }
+    const std::string& getTimeStampPath() const { return timeStampPath_; }
+
+    // --- requests (main thread) --------------------------------------------------
+
+    std::int32_t loadSaveDataRequest(std::int32_t index, std::int32_t contextnum, std::int32_t* result = nullptr);
+    // Stores `thumbnail` (copied) with a snapshot of the context and queues
+    // its save; the working context keeps no "_thumbnail_".
+    std::int32_t saveSaveDataRequestWithThumbnail(std::int32_t index, std::int32_t contextnum,
+                                                  const ThumbnailInfo* thumbnail, std::int32_t* result = nullptr);
+    std::int32_t loadSaveDataThumbnailListRequest(std::int32_t* result = nullptr);
+    std::int32_t unloadSaveDataThumbnailListRequest(std::int32_t* result = nullptr);
+    // Commits the container to disk (memory-file mode).
+    std::int32_t flushSaveDataRequest(std::int32_t* result = nullptr);
+    std::int32_t removeSaveDataRequest(std::int32_t contextnum, std::int32_t* result = nullptr);
+    // Empties the container, then loads the system context.
+    std::int32_t requestCloudReload(std::int32_t* result = nullptr);
+    // Checks the container and repairs it from the previous generation.
+    std::int32_t requestRemoveCloudFile(std::int32_t* result = nullptr);
+
+    bool isBusy() const;
+    bool isRequestPending(std::int32_t requestId) const;
+
+    // --- values (main thread) ---------------------------------------------------------
+
+    void setString(std::int32_t index, std::string_view key, std::string_view value);
+    // Leaves `out` untouched unless the key holds a string.
+    void getString(std::int32_t index, std::string_view key, std::string& out) const;
+    // In the system context.
+    void setInteger(std::string_view key, std::int64_t value);
+    std::int64_t getInteger(std::string_view key, std::int64_t fallback) const;
+    void setSystemString(std::string_view name, std::string_view value);
+    void getSystemString(std::string_view name, std::string& out) const;
+    // Queues a system save the first time it is called for this save data.
+    bool checkRemovedPatchVersionCheckerRestriction();
+
+    // (slot, thumbnail) in slot order; valid until the next list request is
+    // carried out, and read only while the database is not busy.
+    std::vector<std::pair<std::int32_t, const ThumbnailInfo*>> getSaveDataThumbnailPairList() const;
+    std::int32_t getCurrentContextNum(std::int32_t index) const;
+
+    // --- table packs ------------------------------------------------------------------
+
+    void addPack(DatabasePackBase* pack);
+    void removePack(DatabasePackBase* pack);
+    std::vector<DatabasePackBase*> getPacks() const;
+
+private:
+    class Semaphore {
+    public:
+        void postIfOpen();
+        void wait();
+        void close();
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable signal_;
+        std::int32_t count_ = 0;
+    };
+
+    struct ThumbnailSlot;
+
+    std::int32_t queueRequest(std::int32_t id, std::int32_t type, std::int32_t contextNum, std::int32_t index,
+                              std::int32_t* result);
+    void execThreadMain();
+    void carryOut(const DatabaseRequestEntry& request);
+    std::int32_t executeLoad(const DatabaseRequestEntry& request);
+    std::int32_t executeSave(const DatabaseRequestEntry& request);
+    std::int32_t executeThumbnailList();
+    std::int32_t executeRemove(const DatabaseRequestEntry& request);
+    std::int32_t executeCheckContainer();
+    void readThumbnail(ThumbnailSlot& slot);
+    // The entry's object stream; its length, or a negative code.
+    std::int32_t decodeNamedEntry(const std::string& entryName, std::vector<std::uint8_t>& stream);
+    void freeThumbnailList();
+    void clearContext(ContextMap& context);
+
+    std::uint8_t setupStep_ = 0;
+    std::uint8_t terminateStep_ = 0;
+    bool memoryMode_ = false;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> threadRunning_{false};
+    std::atomic<bool> busy_{false};
+    std::int32_t currentRequestId_ = 0;
+
+    std::uint16_t head_ = 0;
+    std::uint16_t tail_ = 0;
+    std::atomic<std::int16_t> count_{0};
+    DatabaseRequestEntry queue_[kQueueSize];
+
+    Semaphore requestSignal_;
+    mutable std::mutex queueMutex_;
+    mutable std::mutex dataMutex_;
+    std::thread execThread_;
+
+    std::string dataRoot_;
+    std::string containerPath_;
+    std::string timeStampPath_;
+    std::unique_ptr<DatabaseSecureStorage> storage_;
+
+    std::int32_t currentContextNum_[2] = {-1, -1};
+    ContextMap contexts_[2];
+    // The copies waiting to be written, one per queued save request (by its
+    // id), so that two saves queued back to back each write their own copy.
+    std::map<std::int32_t, ContextMap> snapshots_;
+    std::mutex snapshotMutex_;
+
+    std::int32_t thumbnailCount_ = 0;
+    std::vector<ThumbnailInfo> thumbnails_;
+    std::vector<std::int32_t> thumbnailSlots_;
+
+    mutable std::mutex packsMutex_;
+    std::vector<DatabasePackBase*> packs_;
+};
+
+}  // namespace dravel::fw::db

@@ -1,0 +1,111 @@
+#include "dravel/fw/frame/LogControl.h"
+
+#include <utility>
+
+#include "dravel/fw/platform/ConsoleSink.h"
+#include "dravel/fw/time/ThreadUtil.h"
+#include "dravel/fw/util/FileControl.h"
+#include "dravel/fw/util/FileUtil.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+namespace FileControl = util::FileControl;
+namespace FileUtil = util::FileUtil;
+
+constexpr std::uint32_t kOpenFlags = FileControl::kRead | FileControl::kReadWrite | FileControl::kCreate;
+constexpr std::uint32_t kStopPollMilliseconds = 10;
+constexpr int kSeekEnd = 2;
+
+// The file is opened for each batch so that it can be read, moved or deleted
+// between batches. A batch that cannot be written is lost without a report:
+// reporting would come back here through the log.
+void appendToFile(const std::string& path, const std::string& text) {
+    const std::int32_t descriptor = FileUtil::open(path, kOpenFlags, LogControl::kFileMode);
+    if (descriptor < 0) {
+        return;
+    }
+    if (FileUtil::lseek(descriptor, 0, kSeekEnd) >= 0) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const std::int32_t written = FileUtil::write(descriptor, text.data() + done, text.size() - done);
+            if (written <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+    }
+    FileUtil::close(descriptor);
+}
+
+} // namespace
+
+LogControl::LogControl(std::string path) : path_(std::move(path)) {
+    FileControl::unlink(path_);
+    thread_ = std::thread([this] { run(); });
+    LogOutput::setConsoleOut(this);
+}
+
+LogControl::~LogControl() {
+    // Once this returns the print path never calls us again, so the writer
+    // sees every line there will be.
+    LogOutput::setConsoleOut(nullptr);
+    stop_.store(true, std::memory_order_release);
+    wakeup_.release();
+    waitUntilWriterStopped();
+    thread_.join();
+}
+
+void LogControl::write(std::string_view text) {
+    {
+        std::lock_guard lock(linesMutex_);
+        lines_.emplace_back(text);
+    }
+    wakeup_.release();
+}
+
+void LogControl::run() {
+    for (;;) {
+        wakeup_.acquire();
+        // Read before taking the lines: a stop seen here means no line can
+        // arrive after this batch.
+        const bool stopping = stop_.load(std::memory_order_acquire);
+        writeQueuedLines();
+        if (stopping) {
+            stopped_.store(true, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void LogControl::writeQueuedLines() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(linesMutex_);
+        lines.swap(lines_);
+    }
+    std::string text;
+    for (const std::string& line : lines) {
+        text += platform::redactSecrets(line);
+        text += '\n';
+    }
+    appendToFile(path_, text);
+}
+
+void LogControl::waitUntilWriterStopped() {
+    std::uint32_t waited = 0;
+    bool warned = false;
+    while (!stopped_.load(std::memory_order_acquire)) {
+        time::ThreadUtil::sleepMilliseconds(kStopPollMilliseconds);
+        waited += kStopPollMilliseconds;
+        if (!warned && waited >= kStopWarningMilliseconds) {
+            // This writer is no longer the console-out target, so the line
+            // goes to the other sinks only.
+            debugPrint("LogControl: the log file writer has not stopped after %u ms (%s)\n", waited,
+                       path_.c_str());
+            warned = true;
+        }
+    }
+}
+
+} // namespace dravel::fw::frame

@@ -1,0 +1,66 @@
+#include "dravel/fw/input/GamePad.h"
+
+#include "dravel/fw/util/LogOutput.h"
+
+#include <algorithm>
+
+namespace dravel::fw::input {
+
+GamePad::GamePad() { setIdentityMaps(); }
+
+void GamePad::setIdentityMaps()
+{
+    for (int i = 0; i < kButtonCount; ++i) {
+        buttonMap[i] = static_cast<uint8_t>(i);
+    }
+    for (int i = 0; i < kAxisCount; ++i) {
+        axisMap[i] = static_cast<uint8_t>(i);
+    }
+}
+
+void GamePad::resetState()
+{
+    held = trigger = release = repeat = 0;
+    axes.fill(0.0f);
+    rawButtons.fill(0);
+    rawAxes.fill(0.0f);
+}
+
+void GamePad::update(float /*dt*/, const unsigned char* buttons, int buttonCount, const float* axisValues,
+                     int axisCount, int /*layout*/, bool blocked)
+{
+    ++updateCount;
+    rawButtons.fill(0);
+    rawAxes.fill(0.0f);
+    std::copy_n(buttons, std::clamp(buttonCount, 0, kButtonCount), rawButtons.begin());
+    std::copy_n(axisValues, std::clamp(axisCount, 0, kAxisCount), rawAxes.begin());
+
+    uint32_t nowHeld = 0;
+    std::array<float, kAxisCount> nowAxes{};
+    if (!blocked) {
+        for (int i = 0; i < kButtonCount; ++i) {
+            if (rawButtons[buttonMap[i] % kButtonCount] != 0) {
+                nowHeld |= 1u << i;
+            }
+        }
+        for (int i = 0; i < kAxisCount; ++i) {
+            nowAxes[i] = rawAxes[axisMap[i] % kAxisCount];
+        }
+    }
+    trigger = nowHeld & ~held;
+    release = held & ~nowHeld;
+    held = nowHeld;
+    axes = nowAxes;
+}
+
+bool PadInput::changeCurrentPadHold(int hold)
+{
+    if (hold != 0 || (validHoldMask & 1u) == 0) {
+        debugPrint("<Input::changeCurrentPadHold> hold %d is not valid", hold);
+        return false;
+    }
+    currentHold = 0;
+    return true;
+}
+
+} // namespace dravel::fw::input

@@ -1,0 +1,29 @@
+#include "dravel/fw/platform/glfw/ProcessEntry.h"
+
+#include "dravel/fw/platform/Debugger.h"
+#include "dravel/fw/platform/glfw/AppEnvironment.h"
+#include "dravel/fw/platform/glfw/SingleInstance.h"
+#include "orlet/OlCrashHandler.h"
+
+namespace dravel::fw::platform {
+
+int runProcess(int argc, char** argv)
+{
+    setupApplicationEnvironment();
+    const ApplicationEnvironment& env = applicationEnvironment();
+
+    SingleInstanceGuard guard;
+    if (env.installMode && guard.acquire(env.dataDirectory) == SingleInstanceGuard::Result::AlreadyRunning) {
+        return 0;
+    }
+
+    const bool development = isDevelopmentEnvironment();
+    orlet::OlCrashHandler::install(development, env.dataDirectory.c_str(), isDebuggerAttached());
+
+    const int result = runApplication(argc, argv);
+    guard.release();
+    openQueuedUpdateUrl();
+    return result < 0 ? 1 : 0;
+}
+
+} // namespace dravel::fw::platform

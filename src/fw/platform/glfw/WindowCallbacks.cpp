@@ -1,0 +1,191 @@
+// The window's event callbacks: geometry tracking, pointer and key input
+// into the root frame, window events into the command queue, and the
+// debug keys (Alt+Enter, F1 aspect cycle, F3 GUI toggle).
+#include "fw/platform/glfw/WindowCallbacks.h"
+
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/input/VibrationManager.h"
+#include "dravel/fw/platform/glfw/MainLoop.h"
+#include "dravel/fw/platform/glfw/Window.h"
+#include "orlet/OlLogger.h"
+
+#include <GLFW/glfw3.h>
+
+#include <array>
+
+namespace dravel::fw::platform::detail {
+namespace {
+
+struct AspectRatio {
+    float width;
+    float height;
+    const char* label;
+};
+
+constexpr std::array<AspectRatio, 5> kAspectRatios = {{
+    {4.0f, 3.0f, "4:3 iPad"},
+    {199.0f, 139.0f, "iPad pro 11"},
+    {16.0f, 9.0f, "16:9 device"},
+    {19.5f, 9.0f, "19.5:9 iPhione X"},
+    {21.0f, 9.0f, "21:9 Xperia 1"},
+}};
+
+constexpr int kKeyTableSize = 348;
+
+std::array<bool, kKeyTableSize> g_keyDown{};
+size_t g_aspectIndex = 0;
+int g_guiDraw = 1;
+
+frame::MainFrame* root() { return frame::mainFrameInstance(); }
+
+void onPosition(GLFWwindow*, int x, int y)
+{
+    orlet::OlLogger::debug("move window %d %d", x, y);
+    WindowState& s = windowState();
+    if (s.trackMoves) {
+        s.windowX = x;
+        s.windowY = y;
+        markWindowGeometryDirty();
+    }
+}
+
+void onWindowSize(GLFWwindow*, int width, int height)
+{
+    orlet::OlLogger::debug("change window %d %d", width, height);
+    WindowState& s = windowState();
+    s.windowWidth = width;
+    s.windowHeight = height;
+    updateScaleFactors();
+    markWindowGeometryDirty();
+}
+
+void onFramebufferSize(GLFWwindow*, int width, int height)
+{
+    orlet::OlLogger::debug("change framebuffer %d %d", width, height);
+    WindowState& s = windowState();
+    s.framebufferWidth = width;
+    s.framebufferHeight = height;
+    updateScaleFactors();
+    if (isFrameStarted() && root() != nullptr) {
+        root()->onResolutionUpdated(width, height);
+    }
+}
+
+void onIconify(GLFWwindow*, int iconified)
+{
+    if (!isFrameStarted() || root() == nullptr) {
+        return;
+    }
+    if (iconified == GLFW_TRUE) {
+        orlet::OlLogger::debug("dravel suspend\n");
+        root()->onSuspend();
+    } else {
+        orlet::OlLogger::debug("dravel resume\n");
+        root()->onResume();
+    }
+}
+
+void onMouseButton(GLFWwindow*, int button, int action, int /*mods*/)
+{
+    if (button >= 0 && button <= 2 && root() != nullptr) {
+        root()->onMouseButton(button, action == GLFW_PRESS);
+    }
+}
+
+void onCursorPos(GLFWwindow*, double x, double y)
+{
+    if (root() == nullptr) {
+        return;
+    }
+    const WindowState& s = windowState();
+    root()->onCursorMove(static_cast<int>(x * s.scaleX), static_cast<int>(y * s.scaleY));
+}
+
+void onScroll(GLFWwindow*, double /*dx*/, double dy)
+{
+    if (root() != nullptr) {
+        root()->onWheel(static_cast<float>(dy));
+    }
+}
+
+void postEvent(uint64_t kind, uint64_t value)
+{
+    if (auto* queue = input::VibrationManager::instance()) {
+        queue->postEvent(kind, value);
+    }
+}
+
+void onCursorEnter(GLFWwindow*, int entered)
+{
+    frame::MainFrame* frame = root();
+    if (frame == nullptr || !frame->initialized_) {
+        return;
+    }
+    frame->idleBase_ = frame->idleTime_;
+    frame->cursorInWindow_ = entered == GLFW_TRUE;
+    if (!frame->isInputBlocked()) {
+        postEvent(entered == GLFW_TRUE ? input::VibrationManager::kCursorEntered
+                                       : input::VibrationManager::kCursorLeft,
+                  0);
+    }
+}
+
+void onCharacter(GLFWwindow*, unsigned int codePoint)
+{
+    frame::MainFrame* frame = root();
+    if (frame != nullptr && frame->initialized_ && !frame->isInputBlocked()) {
+        postEvent(input::VibrationManager::kCharacter, codePoint);
+    }
+}
+
+void cycleAspectRatio(GLFWwindow* window)
+{
+    const AspectRatio& ratio = kAspectRatios[g_aspectIndex];
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window, &width, &height);
+    const float newHeight = width > height ? width * (ratio.height / ratio.width) : width * (ratio.width / ratio.height);
+    glfwSetWindowSize(window, width, static_cast<int>(newHeight));
+    orlet::OlLogger::debug("---------- Change aspect ratio -> %.f:%.f (%s)\n", ratio.width, ratio.height, ratio.label);
+    g_aspectIndex = (g_aspectIndex + 1) % kAspectRatios.size();
+}
+
+} // namespace
+
+void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
+{
+    if (key >= 0 && key < kKeyTableSize) {
+        g_keyDown[key] = action == GLFW_PRESS;
+    }
+    if (g_keyDown[GLFW_KEY_ENTER] && (g_keyDown[GLFW_KEY_LEFT_ALT] || g_keyDown[GLFW_KEY_RIGHT_ALT])) {
+        setFullscreen(windowState().fullscreen == 0);
+    }
+    frame::MainFrame* frame = root();
+    if (action == GLFW_PRESS && mods == 0 && isFrameStarted() && frame != nullptr && frame->debugMode_) {
+        if (key == GLFW_KEY_F1 && window != nullptr) {
+            cycleAspectRatio(window);
+        } else if (key == GLFW_KEY_F3) {
+            g_guiDraw = g_guiDraw != 0 ? 0 : 1;
+            frame->guiDrawSections_ = g_guiDraw != 0;
+        }
+    }
+    if (action != GLFW_REPEAT && frame != nullptr) {
+        frame->onKey(action, key, mods);
+    }
+}
+
+void registerWindowCallbacks(GLFWwindow* window)
+{
+    glfwSetCharCallback(window, onCharacter);
+    glfwSetFramebufferSizeCallback(window, onFramebufferSize);
+    glfwSetWindowSizeCallback(window, onWindowSize);
+    glfwSetWindowPosCallback(window, onPosition);
+    glfwSetCursorPosCallback(window, onCursorPos);
+    glfwSetCursorEnterCallback(window, onCursorEnter);
+    glfwSetScrollCallback(window, onScroll);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetWindowIconifyCallback(window, onIconify);
+}
+
+} // namespace dravel::fw::platform::detail

@@ -1,0 +1,170 @@
+// Parsing epk texts into typed or string rows and looking them up.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "EpkTestSupport.h"
+#include "dravel/fw/db/Database.h"
+#include "dravel/fw/db/DatabasePackSystemStrings.h"
+#include "dravel/fw/util/MD5.h"
+
+namespace dravel::fw::db {
+namespace {
+
+using dravel::test::epkText;
+
+constexpr std::string_view kHeader = "id=qid::jp=lstr::\n";
+
+std::string typedText(std::string_view rows) { return epkText(std::string(kHeader) + std::string(rows)); }
+
+bool load(SystemStringPack& pack, const std::string& text) { return pack.load(text.data(), text.size()); }
+
+TEST(DatabasePackLoad, HeaderDigestOfTheTypeMatchesItsHeaderLine)
+{
+    const MD5::Digest digest = MD5::digest(kHeader.data(), kHeader.size());
+    EXPECT_TRUE(std::equal(digest.begin(), digest.end(), SystemString::kHeaderDigest.begin()));
+}
+
+TEST(DatabasePackLoad, MatchingHeaderGivesTypedRowsFoundByEveryIndex)
+{
+    SystemStringPack pack;
+    ASSERT_TRUE(load(pack, typedText("1001::hello::\n")));
+    EXPECT_TRUE(pack.typedRows());
+    EXPECT_EQ(pack.countRows(), 1u);
+
+    const auto byId = pack.findById(orlet::OlQID("1001"));
+    ASSERT_TRUE(byId);
+    EXPECT_EQ(byId->text(), "hello");
+    EXPECT_STREQ(byId->id().c_str(), "1001");
+    EXPECT_EQ(pack.findByNumber(1001), byId);
+    EXPECT_EQ(pack.findByLabel("hello"), byId);
+    EXPECT_FALSE(pack.findById(orlet::OlQID("1002")));
+    EXPECT_FALSE(pack.findByNumber(1002));
+    EXPECT_FALSE(pack.findByLabel("hell"));
+
+    const auto table = pack.table();
+    EXPECT_STREQ(table->stringStore().getString(1), "hello");
+    EXPECT_EQ(table->stringStore().count(), 2u);
+}
+
+TEST(DatabasePackLoad, TypedKeyIsMaskedInMemory)
+{
+    SystemStringPack pack;
+    ASSERT_TRUE(load(pack, typedText("1001::hello::\n")));
+    const auto row = pack.findById(orlet::OlQID("1001"));
+    ASSERT_TRUE(row);
+    const auto& typed = static_cast<const SystemString_r&>(*row);
+    EXPECT_NE(std::memcmp(typed.data(), "1001", 4), 0);
+}
+
+TEST(DatabasePackLoad, OtherHeaderGivesStringRowsByColumnName)
+{
+    SystemStringPack pack;
+    ASSERT_TRUE(load(pack, epkText("id=qid::jp=lstr::note::\n7::seven\tdays::n::\n")));
+    EXPECT_FALSE(pack.typedRows());
+    const auto row = pack.findByNumber(7);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(), "seven\ndays") << "tabs in string cells become line feeds";
+    EXPECT_EQ(static_cast<const SystemString_s&>(*row).cell("note"), "n");
+    EXPECT_EQ(pack.findById(orlet::OlQID("7")), row);
+}
+
+TEST(DatabasePackLoad, LineStructureDecidesWhatIsARow)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t rows;
+    } cases[] = {
+        {"no final line feed", typedText("1001::hello::"), 0},
+        {"empty key", typedText("::orphan::\n2::two::\n"), 1},
+        {"no cell end", typedText("3 without cells\n4::four::\n"), 1},
+        {"header only", typedText(""), 0},
+        {"no DAT mark", "XAT\n" + std::string(kHeader) + "1::one::\n", 0},
+        {"empty text", "", 0},
+    };
+    for (const auto& c : cases) {
+        SystemStringPack pack;
+        EXPECT_TRUE(load(pack, c.text)) << c.name;
+        EXPECT_EQ(pack.countRows(), c.rows) << c.name;
+        EXPECT_EQ(pack.table()->rows().size(), c.rows) << c.name;
+    }
+    SystemStringPack pack;
+    EXPECT_FALSE(pack.load(nullptr, 0));
+}
+
+TEST(DatabasePackLoad, FirstRowWithAKeyWins)
+{
+    for (const std::string& header : {std::string(kHeader), std::string("id=qid::jp=lstr::x::\n")}) {
+        SystemStringPack pack;
+        ASSERT_TRUE(load(pack, epkText(header + "5::first::\n5::second::\n6::first::\n")));
+        EXPECT_EQ(pack.findById(orlet::OlQID("5"))->text(), "first");
+        EXPECT_EQ(pack.findByNumber(5)->text(), "first");
+        EXPECT_STREQ(pack.findByLabel("first")->id().c_str(), "5");
+        EXPECT_EQ(pack.countRows(), 3u);
+    }
+}
+
+TEST(DatabasePackLoad, ExtraCellsAreIgnoredAndLongLinesCut)
+{
+    SystemStringPack pack;
+    const std::string longRow = "9::" + std::string(70000, 'x') + "::\n";
+    ASSERT_TRUE(load(pack, typedText("8::eight::extra::more::\n" + longRow)));
+    EXPECT_EQ(pack.findByNumber(8)->text(), "eight");
+    const auto cut = pack.findByNumber(9);
+    ASSERT_TRUE(cut) << "the key survives the cut";
+    EXPECT_EQ(cut->text(), "") << "a cell cut by the line limit has no end and is not read";
+}
+
+TEST(DatabasePackLoad, VerifyWalksTheRowsAndCatchesAChangedRow)
+{
+    SystemStringPack pack;
+    EXPECT_EQ(pack.verifyRows(), 1) << "nothing to check";
+    ASSERT_TRUE(load(pack, typedText("1::a::\n2::b::\n3::c::\n")));
+    EXPECT_EQ(pack.verifyRows(), 0);
+    EXPECT_EQ(pack.verifyRows(), 0);
+    EXPECT_EQ(pack.verifyRows(), 1) << "a pass ended";
+    EXPECT_EQ(pack.verifyRows(), 0) << "and the next one starts over";
+
+    const auto row = pack.findByNumber(3);
+    auto& typed = const_cast<SystemString_r&>(static_cast<const SystemString_r&>(*row));
+    typed.data()[17] ^= 1;
+    EXPECT_EQ(pack.verifyRows(), 0);
+    EXPECT_EQ(pack.verifyRows(), -1);
+    EXPECT_EQ(pack.verifyRows(), -1) << "the cursor stays on the changed row";
+
+    SystemStringPack untyped;
+    ASSERT_TRUE(load(untyped, epkText("id::jp::\n1::a::\n")));
+    EXPECT_EQ(untyped.verifyRows(), 1);
+}
+
+TEST(DatabasePackLoad, HeldRowsOutliveReloadAndUnload)
+{
+    SystemStringPack pack;
+    ASSERT_TRUE(load(pack, typedText("1::old text::\n")));
+    const auto held = pack.findByNumber(1);
+    ASSERT_TRUE(load(pack, typedText("1::new text::\n")));
+    EXPECT_EQ(pack.findByNumber(1)->text(), "new text");
+    pack.unload();
+    EXPECT_EQ(pack.countRows(), 0u);
+    EXPECT_FALSE(pack.findByNumber(1));
+    EXPECT_EQ(held->text(), "old text");
+}
+
+TEST(DatabasePackLoad, PacksListThemselvesWithTheSaveDatabase)
+{
+    ASSERT_EQ(Database::getInstance(), nullptr);
+    Database::create();
+    {
+        SystemStringPack first;
+        SystemStringPack second;
+        EXPECT_EQ(Database::getInstance()->getPacks(),
+                  (std::vector<DatabasePackBase*>{&first, &second}));
+    }
+    EXPECT_TRUE(Database::getInstance()->getPacks().empty());
+    Database::destroy();
+}
+
+}  // namespace
+}  // namespace dravel::fw::db

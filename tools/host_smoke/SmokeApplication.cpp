@@ -1,0 +1,31 @@
+#include "SmokeApplication.h"
+
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/platform/glfw/Window.h"
+#include "orlet/OlCrashHandler.h"
+
+#include <GLFW/glfw3.h>
+
+namespace host_smoke {
+
+SmokeApplication::SmokeApplication(const Options& options) : options_(options) {}
+
+int SmokeApplication::onUpdate(float dt)
+{
+    if (options_.crash) {
+        orlet::OlCrashHandler::triggerCrash();
+    }
+    if (auto* root = dravel::fw::frame::mainFrameInstance()) {
+        const auto& pad = root->padInput_.pad;
+        pad_ = {pad.boundSlot, pad.deviceId, pad.padType, pad.updateCount, pad.held};
+    }
+    elapsed_ += dt;
+    if (options_.runSeconds > 0.0 && elapsed_ >= options_.runSeconds && !closeRequested_) {
+        // The same path as the window manager's close button.
+        glfwSetWindowShouldClose(dravel::fw::platform::mainWindow(), GLFW_TRUE);
+        closeRequested_ = true;
+    }
+    return Application::onUpdate(dt);
+}
+
+} // namespace host_smoke

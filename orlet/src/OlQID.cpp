@@ -1,6 +1,7 @@
 #include "orlet/OlQID.h"
 
 #include <cstring>
+#include <string>
 
 #include "orlet/OlLogger.h"
 
@@ -14,8 +15,11 @@ OlQID::OlQID(const char* text, std::size_t maxChars) {
     std::strncpy(text_, text, limit);
     if (text_[kMaxLength] != '\0') {
         text_[kMaxLength] = '\0';
-        OlLogger::warn("<%s> length over! '%s' (%d > %d)", "OlQID", text,
-                       static_cast<int>(std::strlen(text)), static_cast<int>(kMaxLength));
+        // The text need not be terminated within `maxChars` (a key read from a
+        // fixed-size field), so only that much of it is measured and shown.
+        const std::string shown(text, ::strnlen(text, maxChars));
+        OlLogger::warn("<%s> length over! '%s' (%d > %d)", "OlQID", shown.c_str(),
+                       static_cast<int>(shown.size()), static_cast<int>(kMaxLength));
     }
 }
 

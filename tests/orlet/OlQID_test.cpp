@@ -35,6 +35,19 @@ TEST(OlQID, KeepsFifteenCharactersAndWarnsBeyond) {
     EXPECT_EQ(entries[0].text, "<OlQID> length over! '0123456789abcdefXYZ' (19 > 15)\n");
 }
 
+TEST(OlQID, UnterminatedFieldIsReadNoFurtherThanItsSize) {
+    CapturingSink capture;
+    ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+
+    // A 16-byte key field with no terminator, as read from a table row.
+    const char field[16] = {'k', 'e', 'y', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c'};
+    const OlQID id(field, sizeof field);
+    EXPECT_STREQ(id.c_str(), "key0123456789ab");
+    const auto entries = capture.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].text, "<OlQID> length over! 'key0123456789abc' (16 > 15)\n");
+}
+
 TEST(OlQID, PadsWithNulAndComparesTheText) {
     const OlQID empty("");
     EXPECT_TRUE(isAllZero(empty));

@@ -48,8 +48,11 @@ std::int32_t parseInt32(const std::string& cell) {
 // absurd cell cannot make the conversion undefined.
 std::int16_t parseScale4096(const std::string& cell) {
     const double scaled = std::trunc(std::atof(cell.c_str()) * 4096.0);
-    if (!(scaled >= std::numeric_limits<std::int16_t>::min())) {
-        return std::numeric_limits<std::int16_t>::min();
+    // The image scale divides by this cell: a zero or negative scale (an empty
+    // or broken cell) reads as unscaled rather than as an infinite or mirrored
+    // image.
+    if (!(scaled > 0)) {
+        return 4096;
     }
     if (scaled > std::numeric_limits<std::int16_t>::max()) {
         return std::numeric_limits<std::int16_t>::max();

@@ -50,6 +50,8 @@ TEST(FileDatabase, LineRules) {
         {"first line of a name wins, in any case", "a::png::u::0::1::\nA::webp::u::0::1::\n", "a", true, "png", 0, 4096},
         {"hash of eight digits, others count as 0", "a::x::u::0::1::fFz012345::\n", "a", true, "x", 0xff001234u, 4096},
         {"scale truncated after x 4096", "a::x::u::0::1::0::::0.3333::\n", "a", true, "x", 0, 1365},
+        {"zero scale reads as unscaled", "a::x::u::0::1::0::::0::\n", "a", true, "x", 0, 4096},
+        {"negative scale reads as unscaled", "a::x::u::0::1::0::::-0.5::\n", "a", true, "x", 0, 4096},
         {"line of 1024 bytes is skipped", "a::x::" + std::string(1018, 'u') + "\n", "a", false, "", 0, 0},
         {"line of 1023 bytes is read", "a::x::" + std::string(1017, 'u') + "\n", "a", true, "x", 0, 4096},
     };

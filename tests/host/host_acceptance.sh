@@ -5,6 +5,10 @@
 #    lines: fullscreen 1 and a usable windowed rectangle.
 # 2. With LICENSE.txt beside the binary, a second start while the first runs
 #    exits 0 within a second, and the per-user data folder is mode 0700.
+# 3. A crash in a developer run leaves <data>/crash/host_smoke-<time>-<user>.dmp;
+#    in install mode <data>/crash/host_smoke-<time>-XXXXXXXX.dat (CRC-32 of
+#    the user name), after pruning older .dat files to the newest 19 and
+#    leaving .dmp files alone.
 set -euo pipefail
 smoke=$1
 : "${DISPLAY:?the host checks need an X display}"
@@ -57,4 +61,30 @@ for dir in "$XDG_DATA_HOME/tolvan" "$data"; do
   [ "$mode" = "700" ] || fail "$dir has mode $mode"
 done
 [ -f "$data/.win.bin" ] || fail "install mode wrote no .win.bin into the data folder"
-echo "host acceptance: 2 passed, 0 failed"
+
+# --- 3. crash dumps ---------------------------------------------------------
+crash_run() {  # crash_run BINARY LOG: the run must die of its signal
+  local status=0
+  "$1" --crash >"$2" 2>&1 || status=$?
+  [ "$status" -gt 128 ] || fail "--crash exited $status instead of dying"
+  grep -q "crash!!" "$2" || fail "no crash!! line in $2"
+  grep -q ">>> BACKTRACE >>>" "$2" || fail "no backtrace in $2"
+}
+crash_run "$work/dev/host_smoke" "$work/crash-dev.log"
+user=$(id -un)
+ls "$work/dev/crash" | grep -Eq "^host_smoke-[0-9]{8}_[0-9]{6}-$user\.dmp$" ||
+  fail "developer dump name: $(ls "$work/dev/crash")"
+
+crash_dir="$data/crash"
+mkdir -p "$crash_dir"
+for i in $(seq -w 1 25); do
+  touch -d "2020-01-01 00:00:$i" "$crash_dir/old-$i.dat"
+done
+touch -d "2019-01-01" "$crash_dir/kept.dmp"
+crash_run "$work/inst/host_smoke" "$work/crash-inst.log"
+ls "$crash_dir" | grep -Eq '^host_smoke-[0-9]{8}_[0-9]{6}-[0-9A-F]{8}\.dat$' || fail "install dump name: $(ls "$crash_dir")"
+dat_count=$(ls "$crash_dir" | grep -c '\.dat$')
+[ "$dat_count" -eq 20 ] || fail "$dat_count .dat files after pruning, expected 19 older plus the new one"
+[ ! -e "$crash_dir/old-01.dat" ] && [ -e "$crash_dir/old-25.dat" ] || fail "pruning did not keep the newest"
+[ -e "$crash_dir/kept.dmp" ] || fail "a .dmp file was pruned"
+echo "host acceptance: 3 passed, 0 failed"

@@ -2,7 +2,6 @@
 
 #include "dravel/fw/input/VibrationManager.h"
 #include "dravel/fw/platform/ConsoleSink.h"
-#include "fw/frame/application/SubFrameFLApplication.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -13,23 +12,6 @@ MainFrame* g_mainFrame = nullptr;
 
 MainFrame* mainFrameInstance() { return g_mainFrame; }
 void setMainFrameInstance(MainFrame* frame) { g_mainFrame = frame; }
-
-MainFrame::MainFrame(const CreateWindowCallback& createWindow)
-    : applicationFactory_([]() -> FrameBase* { return new application::SubFrameFLApplication(); })
-{
-    if (createWindow) {
-        createWindow(*this, screenWidth_, screenHeight_);
-    }
-}
-
-MainFrame::~MainFrame()
-{
-    platform::setRootFrameCounter(0);
-    // A root deleted without its timed shutdown (a failed window) still owns
-    // whatever child it had.
-    delete child_;
-    child_ = nullptr;
-}
 
 int MainFrame::onInitialize()
 {

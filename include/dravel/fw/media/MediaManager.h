@@ -1,0 +1,60 @@
+#pragma once
+// The engine's media manager: plays movies from the data folder for the root
+// frame and the game's engine-side movies.
+// Stand-in: the media module work (movie decoding into a GL texture, sound
+// channels, subtitles) plugs in here. No movie decoder exists yet, so
+// playMovie reports failure, no movie ever exists and the manager is never
+// busy. The methods are virtual so the real manager can replace these bodies.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dravel::fw::media {
+
+// Options handed through to the movie library with a movie.
+struct MovieOptions {
+    std::uint32_t flags = 0;
+};
+
+// Told about the movie's progress by the movie library; its calls come with
+// the media module, until then it is only handed through.
+class IMovieListener {
+public:
+    virtual ~IMovieListener() = default;
+};
+
+class MediaManager {
+public:
+    explicit MediaManager(std::string workDir);
+    virtual ~MediaManager() = default;
+    MediaManager(const MediaManager&) = delete;
+    MediaManager& operator=(const MediaManager&) = delete;
+
+    // Makes the process-wide instance for `workDir` when there is none.
+    static MediaManager& create(std::string_view workDir);
+    // The instance, or null before create / after release.
+    static MediaManager* instance();
+    static void release();
+
+    // Opens the movie at `path`; false when it cannot be opened.
+    virtual bool playMovie(const std::string& path, const MovieOptions& options,
+                           IMovieListener* listener);
+    // True while a movie is open (started or waiting to start).
+    virtual bool hasMovie() const;
+    // True while a movie is opening, or started and not at its end.
+    virtual bool isBusy() const;
+    // Starts the open movie; false when there is none.
+    virtual bool startMovie();
+    // Closes the open movie; nothing when none is open.
+    virtual void stopMovie();
+    virtual void setMovieVolume(float volume);
+    float movieVolume() const { return movieVolume_; }
+
+    const std::string& workDir() const { return workDir_; }
+
+private:
+    std::string workDir_;
+    float movieVolume_ = 1.0f;
+};
+
+}  // namespace dravel::fw::media

@@ -1,0 +1,162 @@
+// The root frame's construction and destruction: paths, the build
+// environment, the version text and the system information.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <charconv>
+#include <cstring>
+#include <mutex>
+
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/frame/BuildMarker.h"
+#include "dravel/fw/platform/ConsoleSink.h"
+#include "dravel/fw/platform/glfw/AppEnvironment.h"
+#include "dravel/fw/purchase/FileUtilHooks.h"
+#include "dravel/fw/util/EnginePaths.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/LogOutput.h"
+#include "dravel/fw/util/PackFile.h"
+#include "dravel/fw/util/PackRegistry.h"
+#include "dravel/fw/util/StringUtil.h"
+#include "fw/frame/application/SubFrameFLApplication.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+constexpr std::string_view kPlatformName = "win";
+
+// The file hooks and the pack scramble table are process-wide; a second root
+// frame (tests, tools) must not install them again while others use them.
+void installFileAccessOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        util::FileUtil::installServerClientFileHooks();
+        util::PackFile::initXorTable();
+    });
+}
+
+MainFrame::Directories directoriesOfApplication() {
+    const platform::ApplicationEnvironment& env = platform::applicationEnvironment();
+    return {env.executableDirectory, env.dataDirectory};
+}
+
+} // namespace
+
+std::string mapPatchPlatform(std::string_view platform) {
+    struct Mapping {
+        std::string_view from;
+        std::string_view to;
+    };
+    static constexpr Mapping kMappings[] = {
+        {"win", "win"}, {"ios", "win"},       {"android", "win"}, {"osx", "win"},
+        {"air", "air"}, {"ubuntu", "ubuntu"}, {"nx", "win"},
+    };
+    for (const Mapping& mapping : kMappings) {
+        if (mapping.from == platform) {
+            return std::string(mapping.to);
+        }
+    }
+    return "unknown";
+}
+
+int memoryLevelFromText(std::string_view videoMemory) {
+    long long megabytes = 0;
+    std::from_chars(videoMemory.data(), videoMemory.data() + videoMemory.size(), megabytes);
+    if (megabytes >= 2048) {
+        return 0;
+    }
+    return megabytes >= 768 ? 1 : 2;
+}
+
+MainFrame::MainFrame(const CreateWindowCallback& createWindow)
+    : MainFrame(createWindow, directoriesOfApplication()) {}
+
+MainFrame::MainFrame(const CreateWindowCallback& createWindow, const Directories& directories)
+    : applicationFactory_([]() -> FrameBase* { return new application::SubFrameFLApplication(); }) {
+    installFileAccessOnce();
+    setPaths(directories);
+    identifyBuildEnvironment(directories.executableDirectory);
+    readAppVersionText();
+    buildVersionText();
+    patchPlatform_ = mapPatchPlatform(kPlatformName);
+    platform_ = std::string(kPlatformName);
+    platform::SystemInfo::collect(systemInfo_);
+    updateMemoryLevel();
+    if (createWindow) {
+        createWindow(*this, screenWidth_, screenHeight_);
+        // The graphics memory is known only once a GL context exists.
+        systemInfo_.videoMemory = std::to_string(platform::getVideoMemoryMB()) + "MB";
+        updateMemoryLevel();
+    }
+}
+
+MainFrame::~MainFrame() {
+    util::DravelConfig::unload();
+    util::EnginePaths::clearMainFrameDataPath();
+    platform::setRootFrameCounter(0);
+    // A root deleted without its timed shutdown (a failed window) still owns
+    // whatever child it had.
+    delete child_;
+    child_ = nullptr;
+}
+
+void MainFrame::setPaths(const Directories& directories) {
+    bootDatDir_ = StringUtil::normalizePath(directories.executableDirectory);
+    bootDatFile_ = bootDatDir_ + "/boot.dat";
+    sbootDatFile_ = bootDatDir_ + "/dravelboot.dat";
+    workDir_ = StringUtil::normalizePath(StringUtil::normalizePath(directories.dataDirectory) + "/data");
+    patchDir_ = workDir_ + "/.patch/";
+    patchRootDir_ = StringUtil::normalizePath(workDir_ + "/tolvan/patch/root");
+    // Logs the path itself.
+    util::addFileUtilPackSharedPath(workDir_);
+    util::EnginePaths::setMainFrameDataPath(workDir_);
+}
+
+void MainFrame::identifyBuildEnvironment(const std::string& executableDirectory) {
+    BuildEnvironment record;
+    frame::identifyBuildEnvironment(record, executableDirectory);
+    serverenv_ = record.serverenv_;
+    projectname_ = record.projectname_;
+    steamBuild_ = record.steamBuild_;
+    updateReleaseFlag();
+}
+
+void MainFrame::readAppVersionText() {
+    const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(bootDatDir_ + "/ver.dat", 0);
+    if (file == nullptr || file->size < 1) {
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(file->data);
+    appVersionText_.assign(bytes, ::strnlen(bytes, static_cast<std::size_t>(file->size)));
+}
+
+void MainFrame::updateMemoryLevel() { memoryLevel_ = memoryLevelFromText(systemInfo_.videoMemory); }
+
+std::string MainFrame::effectiveServerEnvironment() const {
+    return serverEnvironmentResolver_ ? serverEnvironmentResolver_(*this) : serverenv_;
+}
+
+void MainFrame::buildVersionText() {
+    const std::string effective = effectiveServerEnvironment();
+    const bool showEffective = !effective.empty() && effective != serverenv_;
+    const std::string applicationVersion = platform::getVersionText(bootDatDir_);
+    if (isRelease_) {
+        versionText_ = "Ver " + applicationVersion;
+        if (showEffective) {
+            versionText_ += " [" + effective + "]";
+        }
+        return;
+    }
+    versionText_ = serverenv_;
+    if (showEffective) {
+        versionText_ += "[" + effective + "]";
+    }
+    versionText_ += " Ver " + applicationVersion + " ( " + appVersionText_ + " )";
+}
+
+void MainFrame::printServerInfo() const {
+    debugPrint("serverenv: %s", serverenv_.c_str());
+    debugPrint("serverenvex: %s", effectiveServerEnvironment().c_str());
+    debugPrint("appver: %s", versionText_.c_str());
+}
+
+} // namespace dravel::fw::frame

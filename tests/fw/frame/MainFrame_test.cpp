@@ -1,0 +1,152 @@
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CapturingSink.h"
+#include "TempDir.h"
+#include "dravel/fw/frame/BuildMarker.h"
+#include "dravel/fw/frame/BuildMarkerConstants.h"
+#include "dravel/fw/util/EnginePaths.h"
+
+namespace dravel {
+namespace {
+
+using fw::frame::MainFrame;
+
+// An executable folder with a marker, dep.dat and ver.dat, and a separate
+// data folder (as in install mode).
+class MainFrameConstruction : public ::testing::Test {
+protected:
+    void writeMarker(std::string_view marker) {
+        const auto digest = fw::frame::computeBuildMarker(fw::frame::BuildMarkerConstants::kProjects.front(), marker);
+        dir_.write("exe/inf.dat", std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
+    }
+    std::unique_ptr<MainFrame> make(std::string_view marker, std::string_view verDat) {
+        writeMarker(marker);
+        // The application version is read once per process; every test gives the same.
+        dir_.write("exe/dep.dat", "1.0.0");
+        dir_.write("exe/ver.dat", verDat);
+        return std::make_unique<MainFrame>(nullptr, directories());
+    }
+    MainFrame::Directories directories() const { return {dir_.file("exe"), dir_.file("home") + "/"}; }
+
+    test::TempDir dir_;
+};
+
+TEST_F(MainFrameConstruction, PathsFollowTheExecutableAndDataDirectories) {
+    test::CapturingSink sink;
+    const auto frame = make("dev", "r42");
+    const std::string exe = dir_.file("exe");
+    const std::string work = dir_.file("home") + "/data";
+    EXPECT_EQ(frame->bootDatDir_, exe);
+    EXPECT_EQ(frame->bootDatFile_, exe + "/boot.dat");
+    EXPECT_EQ(frame->sbootDatFile_, exe + "/dravelboot.dat");
+    EXPECT_EQ(frame->workDir_, work);
+    EXPECT_EQ(frame->patchDir_, work + "/.patch/");
+    EXPECT_EQ(frame->patchRootDir_, work + "/tolvan/patch/root");
+    EXPECT_EQ(fw::util::EnginePaths::mainFrameDataPath(), work);
+    EXPECT_TRUE(sink.contains("<dravel::fw::util::addFileUtilPackSharedPath('" + work + "')>"));
+    EXPECT_EQ(frame->platform_, "win");
+    EXPECT_EQ(frame->patchPlatform_, "win");
+}
+
+TEST_F(MainFrameConstruction, DestructionClearsTheDataPath) {
+    make("dev", "r42").reset();
+    EXPECT_FALSE(fw::util::EnginePaths::mainFrameDataPath().has_value());
+}
+
+TEST_F(MainFrameConstruction, BuildEnvironmentAndVersionText) {
+    struct Case {
+        const char* marker;
+        const char* verDat;
+        const char* environment;
+        bool release;
+        bool steam;
+        const char* versionText;
+    };
+    const Case cases[] = {
+        {"dev", "r42", "dev", false, false, "dev Ver 1.0.0 ( r42 )"},
+        {"stg", "", "stg", false, false, "stg Ver 1.0.0 (  )"},
+        {"rel", "r42", "rel", true, false, "Ver 1.0.0"},
+        {"relsteam", "r42", "rel", true, true, "Ver 1.0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const auto frame = make(c.marker, c.verDat);
+        EXPECT_EQ(frame->serverenv_, c.environment);
+        EXPECT_EQ(frame->projectname_, fw::frame::BuildMarkerConstants::kProjects.front());
+        EXPECT_EQ(frame->isRelease_, c.release);
+        EXPECT_EQ(frame->steamBuild_, c.steam);
+        EXPECT_STREQ(frame->versionText(), c.versionText);
+    }
+}
+
+TEST_F(MainFrameConstruction, VersionTextNamesADifferentEffectiveEnvironment) {
+    auto frame = make("qa", "r7\0ignored");
+    frame->setServerEnvironmentResolver([](const MainFrame&) { return std::string("devqa"); });
+    frame->buildVersionText();
+    EXPECT_STREQ(frame->versionText(), "qa[devqa] Ver 1.0.0 ( r7 )");
+
+    frame->serverenv_ = "rel";
+    frame->updateReleaseFlag();
+    frame->buildVersionText();
+    EXPECT_STREQ(frame->versionText(), "Ver 1.0.0 [devqa]");
+
+    frame->setServerEnvironmentResolver([](const MainFrame&) { return std::string(); });
+    frame->buildVersionText();
+    EXPECT_STREQ(frame->versionText(), "Ver 1.0.0");
+}
+
+TEST_F(MainFrameConstruction, VerDatIsReadUpToItsFirstZeroByte) {
+    const auto frame = make("dev", std::string("r9\0tail", 7));
+    EXPECT_EQ(frame->appVersionText_, "r9");
+}
+
+TEST_F(MainFrameConstruction, WithoutAMarkerTheFrameIsStillMade) {
+    test::CapturingSink sink;
+    dir_.write("exe/dep.dat", "1.0.0");
+    const auto frame = std::make_unique<MainFrame>(nullptr, directories());
+    EXPECT_TRUE(sink.contains("fb != nullptr <dravel assertion failed>"));
+    EXPECT_EQ(frame->serverenv_, "");
+    EXPECT_FALSE(frame->isRelease_);
+    EXPECT_EQ(frame->workDir_, dir_.file("home") + "/data");
+}
+
+TEST_F(MainFrameConstruction, TheWindowCallbackRunsLastAndGivesTheScreenSize) {
+    writeMarker("dev");
+    bool sawPaths = false;
+    const MainFrame::CreateWindowCallback createWindow = [&](MainFrame& frame, int& width, int& height) {
+        sawPaths = !frame.workDir_.empty() && frame.serverenv_ == "dev" && !frame.versionText_.empty();
+        width = 640;
+        height = 360;
+    };
+    const MainFrame frame(createWindow, directories());
+    EXPECT_TRUE(sawPaths);
+    EXPECT_EQ(frame.screenWidth_, 640);
+    EXPECT_EQ(frame.screenHeight_, 360);
+}
+
+TEST(MainFramePlatform, PatchPlatformMapping) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"win", "win"}, {"ios", "win"},       {"android", "win"}, {"osx", "win"},   {"air", "air"},
+        {"ubuntu", "ubuntu"}, {"nx", "win"}, {"winx", "unknown"}, {"", "unknown"}, {"Win", "unknown"},
+    };
+    for (const auto& [platform, mapped] : cases) {
+        EXPECT_EQ(fw::frame::mapPatchPlatform(platform), mapped) << platform;
+    }
+}
+
+TEST(MainFramePlatform, MemoryLevelFromGraphicsMemory) {
+    const std::pair<const char*, int> cases[] = {
+        {"8192MB", 0}, {"2048MB", 0}, {"2047MB", 1}, {"768MB", 1}, {"767MB", 2}, {"64MB", 2}, {"", 2},
+    };
+    for (const auto& [text, level] : cases) {
+        EXPECT_EQ(fw::frame::memoryLevelFromText(text), level) << text;
+    }
+}
+
+} // namespace
+} // namespace dravel

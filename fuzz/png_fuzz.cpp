@@ -1,43 +1,6 @@
-// Decodes arbitrary bytes as a PNG and, when that works, scales and blurs the
-// pixels. Under the sanitizers any read outside the input, a write past the
-// pixel buffer or a leak after a libpng error shows up.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
-
-#include "game/app/loader/ImageDecoder.h"
-#include "orlet/OlLogger.h"
-
-using namespace mirel::app::loader;
+// Decodes arbitrary bytes as a PNG, then scales and blurs what decoded.
+#include "ImageDecodeFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Every refused input logs an assertion line; keep the run quiet.
-    orlet::OlLogger::setThreshold(static_cast<std::int32_t>(orlet::OlLogLevel::Critical) + 1);
-    if (size > static_cast<size_t>(std::numeric_limits<std::int32_t>::max())) {
-        return 0;
-    }
-    OlBytes file = allocateBytes(size);
-    if (!file) {
-        return 0;
-    }
-    std::memcpy(file.get(), data, size);
-    std::int32_t byteSize = static_cast<std::int32_t>(size);
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    OlBytes pixels = Decoder::decodePng(std::move(file), byteSize, width, height);
-    if (!pixels) {
-        return 0;
-    }
-    if (static_cast<std::int64_t>(width) * height * 4 != byteSize) {
-        std::abort();
-    }
-    // Large images would make each input slow; small ones show the faults.
-    if (static_cast<std::int64_t>(width) * height <= 4096) {
-        pixels = Decoder::resizeImage(std::move(pixels), width, height, 0.5f);
-        if (pixels) {
-            pixels = Decoder::blurImage(std::move(pixels), width, height);
-        }
-    }
-    return 0;
+    return fuzz::decodeScaleAndBlur(data, size, &mirel::app::loader::Decoder::decodePng);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedTimeZone.h"
 #include "purchase/Clock.h"
 
 namespace {
@@ -89,8 +90,6 @@ TEST_F(Clock, NoServerTimeGivesZeroAndLogsWhenEnabled)
 
 TEST(ClockStart, EpochIsLocalMidnightOfFirstJuly2003)
 {
-    const char* saved = std::getenv("TZ");
-    const std::string previous = saved != nullptr ? saved : "";
     struct Case {
         const char* zone;
         std::int64_t epoch;
@@ -102,18 +101,11 @@ TEST(ClockStart, EpochIsLocalMidnightOfFirstJuly2003)
         {"CET-1CEST,M3.5.0,M10.5.0/3", 1057017600 - 2 * 3600},
     };
     for (const Case& c : cases) {
-        setenv("TZ", c.zone, 1);
-        tzset();
+        const dravel::test::ScopedTimeZone zone(c.zone);
         purchase::Clock clock;
         clock.start();
         EXPECT_EQ(clock.epoch(), c.epoch) << c.zone;
     }
-    if (saved != nullptr) {
-        setenv("TZ", previous.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
 }
 
 TEST(ClockSleep, Sleep10msWaitsAtLeastTenMilliseconds)

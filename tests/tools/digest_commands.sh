@@ -4,15 +4,7 @@
 # base64 -w0; scramble followed by unscramble must give the input back.
 set -euo pipefail
 dvtool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
+. "$(dirname "$0")/check.sh"
 # CRC-32 check values of zlib's crc32 for the inputs made below.
 declare -A expected_crc=([0]=00000000 [1]=d202ef8d [17]=c9eff1bd)
 

@@ -3,14 +3,12 @@
 // the file is served only from inside a pack.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "Command.h"
+#include "PackMountOptions.h"
 #include "dravel/fw/config/ConfigFile.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/purchase/FileUtilHooks.h"
-#include "dravel/fw/util/PackFile.h"
-#include "dravel/fw/util/PackRegistry.h"
 
 namespace dvtool {
 namespace {
@@ -25,28 +23,18 @@ const Command kConfig{"config", "[--root DIR] [--pack FILE]... FILE SECTION KEY"
                       runConfig};
 
 int runConfig(const Arguments& args) {
-    std::string root;
-    std::vector<std::string> packs;
-    std::size_t next = 0;
-    for (; next + 1 < args.size() && args[next].starts_with("--"); next += 2) {
-        if (args[next] == "--root") {
-            root = args[next + 1];
-        } else if (args[next] == "--pack") {
-            packs.push_back(args[next + 1]);
-        } else {
-            return usageError(kConfig);
-        }
+    PackMountOptions options;
+    if (!parsePackMountOptions(args, options) || args.size() != options.firstOperand + 3) {
+        return usageError(kConfig);
     }
-    if (args.size() != next + 3 || (!packs.empty() && root.empty())) return usageError(kConfig);
+    const std::size_t next = options.firstOperand;
     const std::string& file = args[next];
     const std::string& section = args[next + 1];
     const std::string& key = args[next + 2];
 
     // The reader reaches files through the library's hooks, as in the engine.
     FileUtil::installServerClientFileHooks();
-    dravel::fw::util::PackFile::initXorTable();
-    if (!root.empty()) dravel::fw::util::addFileUtilPackSharedPath(root);
-    for (const std::string& pack : packs) FileUtil::addPackFile(pack, nullptr, false);
+    mountPacks(options);
 
     dravel::fw::util::ConfigFile config(file);
     config.setPath(file);

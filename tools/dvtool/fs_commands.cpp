@@ -3,13 +3,11 @@
 // loose file is found before its packed copy.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "Command.h"
+#include "PackMountOptions.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
-#include "dravel/fw/util/PackFile.h"
-#include "dravel/fw/util/PackRegistry.h"
 
 namespace dvtool {
 namespace {
@@ -44,24 +42,11 @@ int list(const std::string& directory) {
 }
 
 int runFs(const Arguments& args) {
-    std::string root;
-    std::vector<std::string> packs;
-    std::size_t next = 0;
-    for (; next + 1 < args.size() && args[next].starts_with("--"); next += 2) {
-        if (args[next] == "--root") {
-            root = args[next + 1];
-        } else if (args[next] == "--pack") {
-            packs.push_back(args[next + 1]);
-        } else {
-            return usageError(kFs);
-        }
-    }
-    if (args.size() != next + 2 || (!packs.empty() && root.empty())) return usageError(kFs);
+    PackMountOptions options;
+    if (!parsePackMountOptions(args, options) || args.size() != options.firstOperand + 2) return usageError(kFs);
+    mountPacks(options);
 
-    dravel::fw::util::PackFile::initXorTable();
-    if (!root.empty()) dravel::fw::util::addFileUtilPackSharedPath(root);
-    for (const std::string& pack : packs) FileUtil::addPackFile(pack, nullptr, false);
-
+    const std::size_t next = options.firstOperand;
     const std::string& action = args[next];
     const std::string& path = args[next + 1];
     if (action == "cat") return cat(path);

@@ -3,6 +3,8 @@
 #include "dravel/fw/frame/PurchaseApplicationFace.h"
 
 #include <gtest/gtest.h>
+
+#include "ScopedTimeZone.h"
 #include <time.h>
 
 #include <array>
@@ -95,23 +97,7 @@ protected:
     PurchaseApplicationFace face{frame, serverEnvironment};
 };
 
-// Sets TZ for one scope and restores it afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
+using dravel::test::ScopedTimeZone;
 
 TEST_F(PurchaseApp, TimeZone) {
     const struct {

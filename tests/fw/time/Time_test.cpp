@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "ScopedTimeZone.h"
 #include <time.h>
 
 #include <algorithm>
@@ -14,23 +16,7 @@ using dravel::fw::time::Time;
 
 namespace {
 
-// Sets TZ for one test and restores it afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> saved_;
-};
+using dravel::test::ScopedTimeZone;
 
 Time japanAt(std::int64_t epoch) {
     Time time;

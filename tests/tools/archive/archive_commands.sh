@@ -7,16 +7,8 @@
 set -euo pipefail
 mkarc=$1
 dvtool=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../check.sh"
 cd "$work"
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
 # A tree with nested and empty folders, an empty file and a file of several
 # chunks.
 mkdir -p tree/docs/deep tree/empty_folder

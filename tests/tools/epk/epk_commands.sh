@@ -7,16 +7,8 @@ set -euo pipefail
 mkepk=$1
 dvtool=$2
 sample=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../check.sh"
 cd "$work"
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
 expect_output() {
   local expected=$1
   shift

@@ -7,19 +7,7 @@ set -euo pipefail
 dvtool=$1
 mkpack=$2
 fixtures=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-expect() {  # expect DESCRIPTION EXPECTED ACTUAL
-  [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
-}
-
+. "$(dirname "$0")/../check.sh"
 root="$work/R"
 mkdir -p "$root/a" "$work/src/a/sub" "$work/src/cfg"
 printf 'loose b\n' >"$root/a/b.txt"

@@ -8,19 +8,7 @@ set -euo pipefail
 dvtool=$1
 mkfileinfo=$2
 fixtures=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-expect() {  # expect DESCRIPTION EXPECTED ACTUAL
-  [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
-}
-
+. "$(dirname "$0")/../check.sh"
 expect_status() {  # expect_status DESCRIPTION STATUS COMMAND...
   local description=$1 status=$2
   shift 2

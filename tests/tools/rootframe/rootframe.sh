@@ -8,15 +8,7 @@ set -euo pipefail
 mkinf=$1
 dvtool=$2
 fixtures=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
+. "$(dirname "$0")/../check.sh"
 expect_line() { # OUTPUT LINE WHAT
   grep -qxF -- "$2" <<<"$1" || fail "$3: expected '$2' in:"$'\n'"$1"
 }

@@ -6,16 +6,8 @@
 # value comes back; memory-file mode reaches the disk only on flush.
 set -euo pipefail
 dvtool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../check.sh"
 root="$work/R"
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
 db() { "$dvtool" savedb --root "$root" --env dev "$@"; }
 
 # A fresh container.

@@ -1,8 +1,9 @@
 #pragma once
-// Process-wide debug and install switches. They stand in for the fields of
-// the engine root frame (`disp_debug_string`, `disp_debug_mode`,
-// `debug_mode`) and the process entry's install mode, which will own and set
-// them once those exist. Relaxed atomics: set at start-up, read anywhere.
+// Process-wide debug and install switches: the engine root frame sets
+// `disp_debug_string`, `disp_debug_mode` and `debug_mode` when it reads the
+// engine configuration, the process entry sets install mode. They live here,
+// below the frame, because logging and assertions read them. Relaxed atomics:
+// set at start-up, read anywhere.
 namespace dravel::fw {
 
 bool isDispDebugString();

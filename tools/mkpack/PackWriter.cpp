@@ -67,14 +67,15 @@ std::vector<std::uint8_t> buildPack(std::vector<PackSource> sources, const PackO
     if (!records.empty()) index.insert(index.end(), nameArea.begin(), nameArea.end());
     PackFile::applyXor(index.data(), index.size(), 0);
 
-    std::vector<std::uint8_t> pack(PackFile::kHeaderSize, 0);
+    // Sized once: header, index, data.
+    std::vector<std::uint8_t> pack(PackFile::kHeaderSize + index.size() + data.size(), 0);
     std::memcpy(pack.data(), PackFile::kMagic, sizeof PackFile::kMagic);
     if (options.badMagic) pack[3] = 0x01;
     putBigEndian(pack.data() + 4, options.version, 4);
     putBigEndian(pack.data() + 8, records.size(), 8);
     putBigEndian(pack.data() + 16, options.indexEnd.value_or(PackFile::kHeaderSize + index.size()), 8);
-    pack.insert(pack.end(), index.begin(), index.end());
-    pack.insert(pack.end(), data.begin(), data.end());
+    std::copy(index.begin(), index.end(), pack.begin() + PackFile::kHeaderSize);
+    std::copy(data.begin(), data.end(), pack.begin() + PackFile::kHeaderSize + index.size());
 
     for (const std::size_t offset : options.corruptOffsets)
         if (offset < pack.size()) pack[offset] ^= 0xFF;

@@ -8,7 +8,7 @@ namespace {
 
 std::string samplerName(int index)
 {
-    char name[16];
+    char name[24]; // room for any int index
     std::snprintf(name, sizeof(name), "gTexture%02d", index);
     return name;
 }

@@ -65,8 +65,7 @@ int FileArchiver::unpack(const char* archivePath, const char* destination, Progr
                             mode};
     const auto openFailure = [&setup, &archive] {
         if (setup.storeMessages) {
-            std::snprintf(setup.progress->message, kMessageSize, "[%s][%d] %s\n", archive_detail::kSourceName,
-                          archive_detail::step::kOpenArchive, archive);
+            archive_detail::storeFailureMessage(*setup.progress, archive_detail::step::kOpenArchive, archive);
         }
         return kErrorOpen;
     };

@@ -7,6 +7,16 @@
 
 namespace purchase::archive_detail {
 
+void storeFailureMessage(FileArchiver::Progress& progress, int line, const char* detail)
+{
+    const int length =
+        std::snprintf(progress.message, sizeof progress.message, "[%s][%d] %s\n", kSourceName, line, detail);
+    if (length >= static_cast<int>(sizeof progress.message)) {
+        // Cut, but still a line.
+        progress.message[sizeof progress.message - 2] = '\n';
+    }
+}
+
 struct UnpackPass::Entry {
     PoolBlock name;
     std::size_t nameLength = 0;
@@ -266,8 +276,7 @@ int UnpackPass::readNumber(Number& value)
 int UnpackPass::fail(int line, const char* detail, int code) const
 {
     if (setup_.storeMessages) {
-        std::snprintf(setup_.progress->message, sizeof setup_.progress->message, "[%s][%d] %s\n", kSourceName, line,
-                      detail);
+        storeFailureMessage(*setup_.progress, line, detail);
     }
     return code;
 }

@@ -42,6 +42,10 @@ inline constexpr int kInflateShort = 315;
 inline constexpr int kInflateStateLost = 318;
 }  // namespace step
 
+// Writes the failure text "[source][line] detail\n" into a progress record's
+// message; a detail too long for the record (a deep archive path) is cut.
+void storeFailureMessage(FileArchiver::Progress& progress, int line, const char* detail);
+
 // One block of the library pool, returned when the holder goes.
 class PoolBlock {
 public:

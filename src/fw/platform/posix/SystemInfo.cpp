@@ -183,7 +183,7 @@ void SystemInfo::collect(SystemInfo& info, const SystemInfoSources& sources) {
     struct utsname system {};
     const bool haveSystem = ::uname(&system) == 0;
     info.platform = "Linux";
-    info.model = "-";
+    info.model = std::string("-"); // a move: the literal assignment trips a false GCC 12 -Wrestrict
     info.osVersion = getOsDescription();
     info.cpuType = haveSystem ? cpuTypeOf(system.machine) : std::string();
     info.cpuArchitecture = getProcessorArchitectureName(haveSystem ? processorArchitectureCode(system.machine) : 0xFFFF);

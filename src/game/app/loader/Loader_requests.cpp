@@ -11,8 +11,9 @@ namespace {
 // Copies `text` into a fixed field, cut to fit with its terminator.
 template <std::size_t N>
 void copyField(char (&field)[N], const char* text) {
-    std::strncpy(field, text, N - 1);
-    field[N - 1] = '\0';
+    const std::size_t length = ::strnlen(text, N - 1);
+    std::memset(field, 0, N);
+    std::memcpy(field, text, length);
 }
 
 bool sameName(const LoadedEntry& entry, const char* name) {

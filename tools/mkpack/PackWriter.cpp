@@ -5,15 +5,14 @@
 
 #include "dravel/fw/util/PackFile.h"
 #include "dravel/fw/util/Zlib.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace mkpack {
 namespace {
 
-using dravel::fw::util::PackFile;
+namespace be = dravel::fw::be;
 
-void putBigEndian(std::uint8_t* out, std::uint64_t value, int count) {
-    for (int i = count - 1; i >= 0; --i, value >>= 8) out[i] = std::uint8_t(value);
-}
+using dravel::fw::util::PackFile;
 
 struct EntryRecord {
     std::uint64_t nameOffset = 0;
@@ -59,10 +58,10 @@ std::vector<std::uint8_t> buildPack(std::vector<PackSource> sources, const PackO
     std::vector<std::uint8_t> index(tableSize);
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::uint8_t* field = index.data() + i * PackFile::kEntrySize;
-        putBigEndian(field, records[i].nameOffset, 8);
-        putBigEndian(field + 8, records[i].dataOffset, 8);
-        putBigEndian(field + 16, records[i].storedSize, 8);
-        putBigEndian(field + 24, records[i].unpackedSize, 8);
+        be::put(field, records[i].nameOffset, 8);
+        be::put(field + 8, records[i].dataOffset, 8);
+        be::put(field + 16, records[i].storedSize, 8);
+        be::put(field + 24, records[i].unpackedSize, 8);
     }
     if (!records.empty()) index.insert(index.end(), nameArea.begin(), nameArea.end());
     PackFile::applyXor(index.data(), index.size(), 0);
@@ -71,9 +70,9 @@ std::vector<std::uint8_t> buildPack(std::vector<PackSource> sources, const PackO
     std::vector<std::uint8_t> pack(PackFile::kHeaderSize + index.size() + data.size(), 0);
     std::memcpy(pack.data(), PackFile::kMagic, sizeof PackFile::kMagic);
     if (options.badMagic) pack[3] = 0x01;
-    putBigEndian(pack.data() + 4, options.version, 4);
-    putBigEndian(pack.data() + 8, records.size(), 8);
-    putBigEndian(pack.data() + 16, options.indexEnd.value_or(PackFile::kHeaderSize + index.size()), 8);
+    be::put(pack.data() + 4, options.version, 4);
+    be::put(pack.data() + 8, records.size(), 8);
+    be::put(pack.data() + 16, options.indexEnd.value_or(PackFile::kHeaderSize + index.size()), 8);
     std::copy(index.begin(), index.end(), pack.begin() + PackFile::kHeaderSize);
     std::copy(data.begin(), data.end(), pack.begin() + PackFile::kHeaderSize + index.size());
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "BigEndian.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace dravel::fw::db {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "BigEndian.h"
+#include "dravel/fw/util/BigEndian.h"
 #include "dravel/fw/db/DatabaseObject.h"
 
 namespace dravel::fw::db {

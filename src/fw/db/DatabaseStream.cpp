@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "BigEndian.h"
+#include "dravel/fw/util/BigEndian.h"
 #include "dravel/fw/util/DataScrambler.h"
 #include "dravel/fw/util/Zlib.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "BigEndian.h"
+#include "dravel/fw/util/BigEndian.h"
 #include "dravel/fw/util/DataScrambler.h"
 
 namespace dravel::fw::db::SecureStorageDirectory {

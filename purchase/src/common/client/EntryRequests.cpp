@@ -4,10 +4,13 @@
 
 #include "purchase/Client.h"
 #include "purchase/Entry.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace purchase {
 
 namespace {
+
+namespace be = dravel::fw::be;
 
 constexpr int kNamedValuesCommand = 54;
 constexpr int kUserTextsCommand = 90;
@@ -24,14 +27,6 @@ constexpr std::size_t kSecondTextOffset = 32;
 constexpr std::size_t kSecondTextField = 4;
 constexpr std::size_t kThirdTextOffset = 40;
 constexpr std::size_t kThirdTextField = 32;
-
-void putBigEndian32(std::uint8_t* out, std::uint32_t value)
-{
-    out[0] = static_cast<std::uint8_t>(value >> 24);
-    out[1] = static_cast<std::uint8_t>(value >> 16);
-    out[2] = static_cast<std::uint8_t>(value >> 8);
-    out[3] = static_cast<std::uint8_t>(value);
-}
 
 // Copies at most field - 1 characters; the field's last byte stays zero.
 void putText(std::uint8_t* field, std::size_t fieldSize, const char* text)
@@ -52,9 +47,9 @@ int sendNamedValues(std::span<const NamedValue> values)
     for (std::size_t i = 0; i < values.size(); ++i) {
         std::uint8_t* item = payload.data() + i * sizeof(NamedValue);
         std::memcpy(item, values[i].name, sizeof(values[i].name));
-        putBigEndian32(item + sizeof(values[i].name), static_cast<std::uint32_t>(values[i].value));
+        be::put32(item + sizeof(values[i].name), static_cast<std::uint32_t>(values[i].value));
     }
-    putBigEndian32(payload.data() + kNamedValueCountOffset, static_cast<std::uint32_t>(values.size()));
+    be::put32(payload.data() + kNamedValueCountOffset, static_cast<std::uint32_t>(values.size()));
     return Client::instance().pollRequest(kNamedValuesCommand, payload);
 }
 

@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "purchase/CipherConstants.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace purchase {
 
 namespace {
+
+namespace be = dravel::fw::be;
 
 constexpr std::size_t kTableStride = 4;
 
@@ -20,20 +23,6 @@ inline std::uint32_t roundFunction(const Blowfish::Context& context, std::uint32
 {
     const std::uint32_t sum = tableEntry(context, 0, x >> 24) + tableEntry(context, 1, (x >> 16) & 0xFF);
     return (sum ^ tableEntry(context, 2, (x >> 8) & 0xFF)) ^ tableEntry(context, 3, x & 0xFF);
-}
-
-inline std::uint32_t loadBigEndian(const std::uint8_t* bytes)
-{
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           std::uint32_t(bytes[3]);
-}
-
-inline void storeBigEndian(std::uint8_t* bytes, std::uint32_t value)
-{
-    bytes[0] = std::uint8_t(value >> 24);
-    bytes[1] = std::uint8_t(value >> 16);
-    bytes[2] = std::uint8_t(value >> 8);
-    bytes[3] = std::uint8_t(value);
 }
 
 }  // namespace
@@ -111,11 +100,11 @@ void Blowfish::decryptBlock(const Context& context, std::uint32_t& left, std::ui
 void Blowfish::processBuffer(const Context& context, std::uint8_t* buffer, std::size_t length, BlockFunction block)
 {
     for (std::size_t offset = 0; offset + kBlockSize <= length; offset += kBlockSize) {
-        std::uint32_t left = loadBigEndian(buffer + offset);
-        std::uint32_t right = loadBigEndian(buffer + offset + 4);
+        std::uint32_t left = be::get32(buffer + offset);
+        std::uint32_t right = be::get32(buffer + offset + 4);
         block(context, left, right);
-        storeBigEndian(buffer + offset, left);
-        storeBigEndian(buffer + offset + 4, right);
+        be::put32(buffer + offset, left);
+        be::put32(buffer + offset + 4, right);
     }
 }
 

@@ -10,10 +10,13 @@
 
 #include "purchase/Blowfish.h"
 #include "purchase/CipherConstants.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace purchase {
 
 namespace {
+
+namespace be = dravel::fw::be;
 
 // HMAC-MD5 over the ciphertext, the trailer's first 32 bytes (so the plain
 // length is covered) and the fixed text. False when the MAC cannot be set up.
@@ -50,12 +53,6 @@ bool computeTag(const void* key, std::size_t keyLength, const std::uint8_t* seal
 bool validTotal(std::size_t total)
 {
     return total % 4 == 0 && total >= EncryptedFile::kTrailerSize && total <= std::size_t(INT_MAX);
-}
-
-std::uint32_t readBigEndian32(const std::uint8_t* bytes)
-{
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           std::uint32_t(bytes[3]);
 }
 
 }  // namespace
@@ -100,7 +97,7 @@ int EncryptedFile::decrypt(const void* key, std::size_t keyLength, void* buffer,
         CRYPTO_memcmp(tag, trailer + kTagOffset, kTagSize) != 0) {
         return kErrorTag;
     }
-    const std::uint32_t plainLength = readBigEndian32(trailer + kPlainLengthOffset);
+    const std::uint32_t plainLength = be::get32(trailer + kPlainLengthOffset);
     if (plainLength > cipherLength) {
         return kErrorTag;
     }

@@ -5,24 +5,13 @@
 #include "purchase/Client.h"
 #include "purchase/KeyDigest.h"
 #include "purchase/Packet.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace purchase {
 
 namespace {
 
-std::uint32_t readBigEndian32(const std::uint8_t* bytes)
-{
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           std::uint32_t(bytes[3]);
-}
-
-void writeBigEndian32(std::uint8_t* bytes, std::uint32_t value)
-{
-    bytes[0] = std::uint8_t(value >> 24);
-    bytes[1] = std::uint8_t(value >> 16);
-    bytes[2] = std::uint8_t(value >> 8);
-    bytes[3] = std::uint8_t(value);
-}
+namespace be = dravel::fw::be;
 
 // The whole packet is enciphered under a key derived from its size.
 void applyHeaderKey(std::uint8_t* packet, std::uint32_t total, Blowfish::BlockFunction block)
@@ -38,7 +27,7 @@ void applyHeaderKey(std::uint8_t* packet, std::uint32_t total, Blowfish::BlockFu
 
 int sealPacket(std::uint8_t* packet)
 {
-    const std::uint32_t command = readBigEndian32(packet + packet_offset::kCommand);
+    const std::uint32_t command = be::get32(packet + packet_offset::kCommand);
     const std::uint64_t payloadSize = packetPayloadSize(packet + packet_offset::kPayload, command);
     // The three commands with an embedded length could otherwise run past
     // any packet buffer.
@@ -48,7 +37,7 @@ int sealPacket(std::uint8_t* packet)
     const auto total = std::uint32_t(payloadSize + kPacketHeaderSize);
     packet[packet_offset::kVersion] = kPacketFormatVersion;
     packet[packet_offset::kPlatform] = packetPlatformByte();
-    writeBigEndian32(packet + packet_offset::kTotal, total);
+    be::put32(packet + packet_offset::kTotal, total);
 
     std::uint8_t payloadKey[kPayloadKeySize];
     const int keyResult = getPacketKey(packet, payloadKey);
@@ -72,7 +61,7 @@ int openPacket(std::uint8_t* packet, std::size_t size)
         return kPacketTooShort;
     }
     applyHeaderKey(packet, std::uint32_t(size), Blowfish::decryptBlock);
-    const std::uint32_t total = readBigEndian32(packet + packet_offset::kTotal);
+    const std::uint32_t total = be::get32(packet + packet_offset::kTotal);
     if (total != size) {
         return kPacketSizeMismatch;
     }

@@ -1,17 +1,14 @@
 // Payload length of each command code.
 #include "purchase/Packet.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace purchase {
 
 namespace {
 
-constexpr std::uint32_t kLastCommand = 125;
+namespace be = dravel::fw::be;
 
-std::uint32_t readBigEndian32(const std::uint8_t* bytes)
-{
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           std::uint32_t(bytes[3]);
-}
+constexpr std::uint32_t kLastCommand = 125;
 
 std::uint32_t fixedPayloadSize(std::uint32_t command)
 {
@@ -100,11 +97,11 @@ std::uint64_t packetPayloadSize(const std::uint8_t* payload, std::uint32_t comma
     // anything.
     switch (command) {
     case 15:
-        return 34 + std::uint64_t(readBigEndian32(payload));
+        return 34 + std::uint64_t(be::get32(payload));
     case 24:
-        return 26 + std::uint64_t(readBigEndian32(payload + 8));
+        return 26 + std::uint64_t(be::get32(payload + 8));
     case 35:
-        return 42 + std::uint64_t(readBigEndian32(payload));
+        return 42 + std::uint64_t(be::get32(payload));
     default:
         return fixedPayloadSize(command);
     }

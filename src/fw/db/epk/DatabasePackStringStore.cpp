@@ -7,6 +7,7 @@
 #include "dravel/fw/db/DatabasePackConstants.h"
 #include "dravel/fw/util/Assert.h"
 #include "purchase/EncryptedFile.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace dravel::fw::db {
 
@@ -18,12 +19,6 @@ constexpr std::size_t kLengthFieldSize = 4;
 constexpr std::uint8_t kOpenMark = 0xFF;
 
 std::size_t roundUpTo4(std::size_t value) { return (value + 3) & ~std::size_t(3); }
-
-std::uint32_t readBigEndian32(const std::uint8_t* bytes)
-{
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           std::uint32_t(bytes[3]);
-}
 
 bool isOpen(const std::uint8_t* record)
 {
@@ -108,7 +103,7 @@ const char* DatabasePackStringStore::getString(std::uint32_t index) const
     }
     std::lock_guard lock(openMutex_);
     if (!isOpen(record)) {
-        const std::size_t textArea = roundUpTo4(readBigEndian32(record));
+        const std::size_t textArea = roundUpTo4(be::get32(record));
         const int opened = purchase::EncryptedFile::decrypt(kDatabasePackStringKey, kDatabasePackStringKeySize,
                                                             text, textArea + kSealRoom);
         DRAVEL_ASSERT_MSG(opened >= 0, "false");

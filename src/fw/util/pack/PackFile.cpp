@@ -10,21 +10,13 @@
 #include "dravel/fw/util/ErrorCode.h"
 #include "dravel/fw/util/PackFile.h"
 #include "dravel/fw/util/Zlib.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace dravel::fw::util {
 namespace {
 
 constexpr std::uint32_t kPackFileMode = 0700;
 constexpr std::int64_t kMaxPackSize = std::int64_t(INT32_MAX);
-
-std::uint64_t bigEndian(const std::uint8_t* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[i];
-    return value;
-}
-
-// Low 32 bits of an 8-byte big-endian field, as a signed value.
-std::int32_t low32(const std::uint8_t* field) { return std::int32_t(std::uint32_t(bigEndian(field + 4, 4))); }
 
 // Whole file into `out`; false on any failure.
 bool readWholeFile(int fd, std::vector<std::uint8_t>& out) {
@@ -99,9 +91,9 @@ std::int32_t PackFile::readIndex() {
     }
     if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return kIndexBadHeader;
 
-    const auto version = std::uint32_t(bigEndian(header + 4, 4));
-    const std::int32_t count = low32(header + 8);
-    const std::uint64_t indexEnd = bigEndian(header + 16, 8);
+    const auto version = std::uint32_t(be::get(header + 4, 4));
+    const std::int32_t count = be::low32(header + 8);
+    const std::uint64_t indexEnd = be::get(header + 16, 8);
     indexEnd_ = std::int64_t(indexEnd);
     if (count <= 0) return 0;
 
@@ -133,7 +125,7 @@ std::int32_t PackFile::parseIndex(std::uint32_t version, std::int32_t count) {
     entries_.resize(std::size_t(count));
     for (std::size_t e = 0; e < entries_.size(); ++e) {
         const std::uint8_t* field = index_.data() + e * kEntrySize;
-        entries_[e] = Entry{low32(field), low32(field + 8), low32(field + 16), low32(field + 24)};
+        entries_[e] = Entry{be::low32(field), be::low32(field + 8), be::low32(field + 16), be::low32(field + 24)};
     }
 
     // Where name offsets point: into the inflated name table, or (older

@@ -6,6 +6,7 @@
 
 #include "dravel/fw/util/MD5.h"
 #include "dravel/fw/util/PackFile.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace dravel::fw::util {
 namespace {
@@ -22,13 +23,6 @@ std::array<std::uint8_t, PackKeys::kXorTableSize>& xorTable() {
     return table;
 }
 
-void putBigEndian32(std::uint8_t* out, std::uint32_t value) {
-    out[0] = std::uint8_t(value >> 24);
-    out[1] = std::uint8_t(value >> 16);
-    out[2] = std::uint8_t(value >> 8);
-    out[3] = std::uint8_t(value);
-}
-
 }  // namespace
 
 void PackFile::initXorTable(std::string_view seedText) {
@@ -37,12 +31,12 @@ void PackFile::initXorTable(std::string_view seedText) {
     message.resize(seedText.size() + 4);
     for (std::uint32_t block = 0; block < PackKeys::kXorTableSize / kBlockSize; ++block) {
         std::uint8_t blockBytes[4];
-        putBigEndian32(blockBytes, block);
+        be::put32(blockBytes, block);
         // zlib's crc32 uses the standard reflected table and inverts on the
         // way in and out, so passing the inverted start state continues the
         // register from that state and returns it inverted.
         const auto r = std::uint32_t(crc32(~PackKeys::kCrcStartState & 0xFFFFFFFFu, blockBytes, 4));
-        putBigEndian32(message.data() + seedText.size(), r);
+        be::put32(message.data() + seedText.size(), r);
         const MD5::Digest mix = MD5::digest(message.data(), message.size());
         for (std::size_t k = 0; k < kBlockSize; ++k) table[block * kBlockSize + k] ^= mix[k];
     }

@@ -30,21 +30,6 @@ constexpr std::int32_t kCopyReadFailed = -2;
 constexpr std::int32_t kCopyWriteFailed = -3;
 constexpr std::int32_t kCopySourceShort = -4;
 
-// Closes a FileUtil descriptor when it goes out of scope.
-class OpenFile {
-public:
-    explicit OpenFile(std::int32_t descriptor) : descriptor_(descriptor) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (descriptor_ >= 0) FileUtil::close(descriptor_);
-    }
-    std::int32_t get() const { return descriptor_; }
-
-private:
-    std::int32_t descriptor_;
-};
-
 bool writeAll(std::int32_t descriptor, const std::uint8_t* data, std::size_t length) {
     for (std::size_t done = 0; done < length;) {
         const std::int32_t put = FileUtil::write(descriptor, data + done, std::min(length - done, kCopyBlock));
@@ -165,9 +150,9 @@ std::int32_t DatabaseSecureStorage::rebuildImage(const RebuildPlan& plan, const 
 std::int32_t DatabaseSecureStorage::rebuildFile(const RebuildPlan& plan, const void* data, std::int64_t length) {
     const std::string temporary = temporaryPath();
     FileControl::unlink(temporary);
-    const OpenFile source(FileUtil::open(path_, FileControl::kRead, FileUtil::kReadMode));
+    const FileUtil::OpenFile source(FileUtil::open(path_, FileControl::kRead, FileUtil::kReadMode));
     if (source.get() < 0) return kCopySizeUnknown;
-    const OpenFile target(FileUtil::open(
+    const FileUtil::OpenFile target(FileUtil::open(
         temporary, FileControl::kRead | FileControl::kWrite | FileControl::kCreate | FileControl::kTruncate,
         DurableFile::kFileMode));
     if (target.get() < 0) return target.get();

@@ -23,22 +23,6 @@ constexpr std::size_t kCopyBlock = 64 * 1024;
 constexpr std::size_t kDigestPiece = 1024 * 1024;
 constexpr std::uint32_t kWriteFlags = FileControl::kRead | FileControl::kWrite | FileControl::kCreate;
 
-// Closes a FileUtil descriptor when it goes out of scope.
-class OpenFile {
-public:
-    explicit OpenFile(std::int32_t descriptor) : descriptor_(descriptor) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
-        if (descriptor_ >= 0) close(descriptor_);
-    }
-    std::int32_t get() const { return descriptor_; }
-    bool isOpen() const { return descriptor_ >= 0; }
-
-private:
-    std::int32_t descriptor_;
-};
-
 // The size found by seeking to the end; the position is back at the start.
 std::int64_t measure(std::int32_t descriptor) {
     const std::int64_t size = lseek(descriptor, 0, 2);

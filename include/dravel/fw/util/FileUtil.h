@@ -160,5 +160,21 @@ bool isDirectory(std::string_view path);
 // StringUtil::normalizeSeparators in place.
 void normalizeSeparators(std::string& path);
 
+// Closes a descriptor of this API when it goes out of scope.
+class OpenFile {
+public:
+    explicit OpenFile(std::int32_t descriptor) : descriptor_(descriptor) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    std::int32_t get() const { return descriptor_; }
+    bool isOpen() const { return descriptor_ >= 0; }
+
+private:
+    std::int32_t descriptor_;
+};
+
 }  // namespace FileUtil
 }  // namespace dravel::fw::util

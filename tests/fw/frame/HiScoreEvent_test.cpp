@@ -12,6 +12,7 @@
 
 #include "CapturingSink.h"
 #include "TempDir.h"
+#include "FakeStoreClient.h"
 #include "hiscore/IHiScore.h"
 #include "purchase/EncryptedFile.h"
 
@@ -24,16 +25,6 @@ using fw::frame::HiScoreRequestQueue;
 using fw::frame::IStoreNotificationClient;
 
 constexpr const char* kUserId = "76561190000000001";
-
-class FakeStoreClient final : public hiscore::IHiScore {
-public:
-    explicit FakeStoreClient(std::string userId) : userId_(std::move(userId)) { hiscore::setInstance(this); }
-    ~FakeStoreClient() override { hiscore::setInstance(nullptr); }
-    std::string getUserId() const override { return userId_; }
-
-private:
-    std::string userId_;
-};
 
 class RecordingNotificationClient final : public IStoreNotificationClient {
 public:

@@ -15,6 +15,7 @@
 #include "CapturingSink.h"
 #include "dravel/fw/config/ConfigFile.h"
 #include "dravel/fw/frame/ServerEnvironment.h"
+#include "FakeStoreClient.h"
 #include "hiscore/IHiScore.h"
 
 namespace dravel::test {
@@ -22,16 +23,6 @@ namespace {
 
 using fw::frame::PurchaseApplicationFace;
 using fw::frame::ServerEnvironment;
-
-class FakeStoreClient final : public hiscore::IHiScore {
-public:
-    explicit FakeStoreClient(std::string userId) : userId_(std::move(userId)) { hiscore::setInstance(this); }
-    ~FakeStoreClient() override { hiscore::setInstance(nullptr); }
-    std::string getUserId() const override { return userId_; }
-
-private:
-    std::string userId_;
-};
 
 class FakeFrame final : public PurchaseApplicationFace::Host, public ServerEnvironment::Host {
 public:

@@ -1,6 +1,6 @@
 #include "SmokeApplication.h"
 
-#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/input/Input.h"
 #include "dravel/fw/platform/glfw/Window.h"
 #include "orlet/OlCrashHandler.h"
 
@@ -15,8 +15,8 @@ int SmokeApplication::onUpdate(float dt)
     if (options_.crash) {
         orlet::OlCrashHandler::triggerCrash();
     }
-    if (auto* root = dravel::fw::frame::mainFrameInstance()) {
-        const auto& pad = root->padInput_.pad;
+    if (auto* input = dravel::fw::input::Input::getInstance()) {
+        const auto& pad = input->pad();
         pad_ = {pad.boundSlot, pad.deviceId, pad.padType, pad.updateCount, pad.held};
     }
     elapsed_ += dt;

@@ -15,6 +15,11 @@ public:
     // The signed-in player's platform user id; empty when the store reports
     // none.
     virtual std::string getUserId() const = 0;
+    // The store's language as an engine language index; negative when the
+    // store names none.
+    virtual int getLanguageIndex() const { return -1; }
+    // The platform implementation's own debug-log switch.
+    virtual void setDebugLog(bool /*on*/) {}
 
     virtual ~IHiScore() = default;
 };

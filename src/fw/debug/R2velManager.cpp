@@ -1,6 +1,28 @@
 #include "dravel/fw/debug/R2velManager.h"
 
 namespace dravel::fw::debug {
+namespace {
+
+// Main thread only.
+R2velManager* g_instance = nullptr;
+
+} // namespace
+
+R2velManager& R2velManager::createInstance()
+{
+    if (g_instance == nullptr) {
+        g_instance = new R2velManager();
+    }
+    return *g_instance;
+}
+
+R2velManager* R2velManager::getInstance() { return g_instance; }
+
+void R2velManager::releaseInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
 
 bool R2velManager::exists() { return false; }
 

@@ -3,112 +3,192 @@
 namespace dravel::fw::frame {
 namespace {
 
-// Runner states of the parent that drives a child.
-enum RunState : int {
-    kCreate = 0,
-    kInitialise = 1,
-    kUpdate = 2,
-    kLeave = 3,
-    kTerminate = 4,
+// Runner steps.
+enum RunStep : int {
+    kRunEnter = 0,
+    kRunCreate = 1,
+    kRunUpdate = 2,
+    kRunStop = 3,
+    kRunLeave = 4,
+    kRunDestroy = 5,
+    kRunReport = 6,
 };
 
-// Sub-states of creating and of terminating the child.
-constexpr int kCreating = 0;
-constexpr int kInitialising = 1;
-constexpr int kCreated = 2;
-constexpr int kTerminating = 0;
-constexpr int kDeleting = 1;
-constexpr int kTerminated = 2;
+// Creator steps.
+enum CreateStep : int {
+    kCreateAllocate = 0,
+    kCreateInitialise = 1,
+    kCreateDone = 2,
+};
 
-// A factory that could not make the child.
-constexpr int kChildNotCreated = -1;
+// Destroyer steps.
+enum DestroyStep : int {
+    kDestroyTerminate = 0,
+    kDestroyDelete = 1,
+    kDestroyDone = 2,
+};
+
+FrameBase* deepestFrame(FrameBase* frame)
+{
+    while (frame->child_ != nullptr) {
+        frame = frame->child_;
+    }
+    return frame;
+}
 
 } // namespace
 
-void FrameBase::resetRunner()
+int FrameBase::runSubFrame(const SubFrameCreator& create, double dt)
 {
-    runState_ = kCreate;
-    createState_ = kCreating;
-    terminateState_ = kTerminating;
-}
-
-void FrameBase::dropChild()
-{
-    delete child_;
-    child_ = nullptr;
-}
-
-int FrameBase::runChild(const ChildFactory& create, float dt)
-{
-    switch (runState_) {
-    case kCreate: {
-        exitCode_ = 0;
-        FrameBase* made = create ? create() : nullptr;
-        if (made == nullptr) {
-            resetRunner();
-            return kChildNotCreated;
-        }
-        made->parent_ = this;
-        child_ = made;
-        createState_ = kInitialising;
-        runState_ = kInitialise;
-        [[fallthrough]];
-    }
-    case kInitialise: {
-        const int result = child_->onInitialize();
-        if (result < 0) {
-            dropChild();
-            resetRunner();
-            return result;
-        }
-        if (result == 0) {
-            return 0;
-        }
-        child_->onStart();
-        onChildStarted();
-        child_->started_ = true;
-        createState_ = kCreated;
-        runState_ = kUpdate;
-        return 0;
-    }
-    case kUpdate: {
-        if (!child_->exitRequested_) {
-            if (paused_) {
-                return 0;
+    const auto step = static_cast<float>(dt);
+    for (;;) {
+        switch (runState_) {
+        case kRunEnter:
+            runState_ = kRunCreate;
+            break;
+        case kRunCreate: {
+            const int result = createSubFrame(create);
+            if (result < 0) {
+                runState_ = kRunEnter;
+                return result;
             }
-            const int result = child_->onUpdate(dt);
             if (result == 0) {
                 return 0;
             }
-            exitCode_ = result;
+            child_->onStart();
+            onChildStarted();
+            child_->started_ = true;
+            runState_ = kRunUpdate;
+            break;
         }
-        // An exit request keeps the code its requester stored in exitCode_.
-        child_->terminating_ = true;
-        child_->onUpdateEnded();
-        runState_ = kLeave;
-        return 0;
-    }
-    case kLeave:
-        if (child_->pollLeave(dt) != 0) {
-            terminateState_ = kTerminating;
-            runState_ = kTerminate;
-        }
-        return 0;
-    case kTerminate: {
-        const int result = child_->onTerminate();
-        if (result == 0) {
+        case kRunUpdate:
+            if (exitRequested_) {
+                if (parent_ == nullptr) {
+                    // The root ends the whole hosted chain from its far end:
+                    // each frame winds its own child down first.
+                    deepestFrame(child_)->exitRequested_ = true;
+                } else {
+                    runState_ = kRunStop;
+                    return 0;
+                }
+            }
+            if (child_->exitRequested_) {
+                runState_ = kRunStop;
+                return 0;
+            }
+            if (paused_) {
+                return 0;
+            }
+            if (const int result = child_->onUpdate(step); result != 0) {
+                exitCode_ = result;
+                runState_ = kRunStop;
+                break;
+            }
             return 0;
+        case kRunStop:
+            child_->terminating_ = true;
+            child_->onUpdateEnded();
+            runState_ = kRunLeave;
+            break;
+        case kRunLeave:
+            if (child_->pollLeave(step) == 0) {
+                return 0;
+            }
+            runState_ = kRunDestroy;
+            break;
+        case kRunDestroy: {
+            const int result = destroySubFrame();
+            if (result < 0) {
+                runState_ = kRunEnter;
+                return result;
+            }
+            if (result == 0) {
+                return 0;
+            }
+            runState_ = kRunReport;
+            break;
         }
-        // A failed termination still deletes the child: leaving it linked
-        // would leak it and drive a dead frame again on the next call.
-        terminateState_ = kDeleting;
-        dropChild();
-        terminateState_ = kTerminated;
-        resetRunner();
-        return result < 0 ? result : exitCode_;
+        default: // kRunReport
+            runState_ = kRunEnter;
+            if (exitRequested_) {
+                exitRequested_ = false;
+                return kCancelled;
+            }
+            if (exitCode_ != 0) {
+                const int result = exitCode_;
+                exitCode_ = 0;
+                return result;
+            }
+            return 1;
+        }
     }
-    default:
-        return 0;
+}
+
+int FrameBase::createSubFrame(const SubFrameCreator& create)
+{
+    for (;;) {
+        switch (createState_) {
+        case kCreateAllocate: {
+            exitCode_ = 0;
+            FrameBase* made = create ? create() : nullptr;
+            if (made == nullptr) {
+                return 0;
+            }
+            made->parent_ = this;
+            child_ = made;
+            createState_ = kCreateInitialise;
+            break;
+        }
+        case kCreateInitialise: {
+            const int result = child_->onInitialize();
+            if (result == 0) {
+                return 0;
+            }
+            if (result < 0) {
+                delete child_;
+                child_ = nullptr;
+                createState_ = kCreateAllocate;
+                return result;
+            }
+            createState_ = kCreateDone;
+            break;
+        }
+        default: // kCreateDone
+            createState_ = kCreateAllocate;
+            return 1;
+        }
+    }
+}
+
+int FrameBase::destroySubFrame()
+{
+    for (;;) {
+        switch (terminateState_) {
+        case kDestroyTerminate: {
+            if (child_ == nullptr) {
+                terminateState_ = kDestroyDone;
+                break;
+            }
+            const int result = child_->onTerminate();
+            if (result < 0) {
+                terminateState_ = kDestroyTerminate;
+                return result;
+            }
+            if (result == 0) {
+                return 0;
+            }
+            terminateState_ = kDestroyDelete;
+            break;
+        }
+        case kDestroyDelete:
+            delete child_;
+            child_ = nullptr;
+            terminateState_ = kDestroyDone;
+            break;
+        default: // kDestroyDone
+            terminateState_ = kDestroyTerminate;
+            return 1;
+        }
     }
 }
 

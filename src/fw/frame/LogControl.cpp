@@ -1,41 +1,45 @@
 #include "dravel/fw/frame/LogControl.h"
 
+#include <cerrno>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/time/ThreadUtil.h"
 #include "dravel/fw/util/FileControl.h"
-#include "dravel/fw/util/FileUtil.h"
 
 namespace dravel::fw::frame {
 namespace {
 
 namespace FileControl = util::FileControl;
-namespace FileUtil = util::FileUtil;
 
-constexpr std::uint32_t kOpenFlags = FileControl::kRead | FileControl::kReadWrite | FileControl::kCreate;
 constexpr std::uint32_t kStopPollMilliseconds = 10;
-constexpr int kSeekEnd = 2;
 
 // The file is opened for each batch so that it can be read, moved or deleted
-// between batches. A batch that cannot be written is lost without a report:
-// reporting would come back here through the log.
+// between batches. It is never followed through a symbolic link: a link put
+// in its place between batches would otherwise redirect the log into any
+// file the player may write. A batch that cannot be written is lost without a
+// report: reporting would come back here through the log.
 void appendToFile(const std::string& path, const std::string& text) {
-    const std::int32_t descriptor = FileUtil::open(path, kOpenFlags, LogControl::kFileMode);
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, LogControl::kFileMode);
     if (descriptor < 0) {
         return;
     }
-    if (FileUtil::lseek(descriptor, 0, kSeekEnd) >= 0) {
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const std::int32_t written = FileUtil::write(descriptor, text.data() + done, text.size() - done);
-            if (written <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(written);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
         }
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(written);
     }
-    FileUtil::close(descriptor);
+    ::close(descriptor);
 }
 
 } // namespace

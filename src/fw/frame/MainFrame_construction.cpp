@@ -17,7 +17,6 @@
 #include "dravel/fw/util/PackFile.h"
 #include "dravel/fw/util/PackRegistry.h"
 #include "dravel/fw/util/StringUtil.h"
-#include "fw/frame/application/SubFrameFLApplication.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -70,15 +69,16 @@ int memoryLevelFromText(std::string_view videoMemory) {
 MainFrame::MainFrame(const CreateWindowCallback& createWindow)
     : MainFrame(createWindow, directoriesOfApplication()) {}
 
-MainFrame::MainFrame(const CreateWindowCallback& createWindow, const Directories& directories)
-    : applicationFactory_([]() -> FrameBase* { return new application::SubFrameFLApplication(); }) {
+MainFrame::MainFrame(const CreateWindowCallback& createWindow, const Directories& directories) {
     installFileAccessOnce();
+    serverClient_ = std::make_unique<MainFrameServerClient>(*this);
     setPaths(directories);
     identifyBuildEnvironment(directories.executableDirectory);
     readAppVersionText();
     buildVersionText();
     patchPlatform_ = mapPatchPlatform(kPlatformName);
     platform_ = std::string(kPlatformName);
+    createOnlineServices();
     platform::SystemInfo::collect(systemInfo_);
     updateMemoryLevel();
     if (createWindow) {
@@ -91,6 +91,7 @@ MainFrame::MainFrame(const CreateWindowCallback& createWindow, const Directories
 
 MainFrame::~MainFrame() {
     util::DravelConfig::unload();
+    releaseOnlineServices();
     util::EnginePaths::clearMainFrameDataPath();
     platform::setRootFrameCounter(0);
     // A root deleted without its timed shutdown (a failed window) still owns
@@ -131,9 +132,7 @@ void MainFrame::readAppVersionText() {
 
 void MainFrame::updateMemoryLevel() { memoryLevel_ = memoryLevelFromText(systemInfo_.videoMemory); }
 
-std::string MainFrame::effectiveServerEnvironment() const {
-    return serverEnvironmentResolver_ ? serverEnvironmentResolver_(*this) : serverenv_;
-}
+std::string MainFrame::effectiveServerEnvironment() const { return serverClient_->environment().getServerEnv(); }
 
 void MainFrame::buildVersionText() {
     const std::string effective = effectiveServerEnvironment();

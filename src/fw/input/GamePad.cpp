@@ -1,7 +1,5 @@
 #include "dravel/fw/input/GamePad.h"
 
-#include "dravel/fw/util/LogOutput.h"
-
 #include <algorithm>
 
 namespace dravel::fw::input {
@@ -51,16 +49,6 @@ void GamePad::update(float /*dt*/, const unsigned char* buttons, int buttonCount
     release = held & ~nowHeld;
     held = nowHeld;
     axes = nowAxes;
-}
-
-bool PadInput::changeCurrentPadHold(int hold)
-{
-    if (hold != 0 || (validHoldMask & 1u) == 0) {
-        debugPrint("<Input::changeCurrentPadHold> hold %d is not valid", hold);
-        return false;
-    }
-    currentHold = 0;
-    return true;
 }
 
 } // namespace dravel::fw::input

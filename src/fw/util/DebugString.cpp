@@ -1,27 +1,111 @@
 #include "dravel/fw/debug/DebugString.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <utility>
 
+#include "dravel/fw/debug/DebugFont.h"
+#include "dravel/fw/util/EngineSwitches.h"
+#include "orlet/OlDwApi.h"
+#include "orlet/OlDwQueue.h"
+#include "orlet/OlLogger.h"
+#include "orlet/OlTexture.h"
+
 namespace dravel::fw::debug {
 namespace {
 
-// Lines of the current frame, waiting for the debug text drawing.
-struct FrameLines {
+using orlet::dw::OlDwQueue;
+using orlet::dw::OlDwVertex;
+
+// The blend mode that mixes by the source's alpha, so clear font pixels leave
+// the picture untouched.
+constexpr int kAlphaBlend = 5;
+
+// Lines of the current frame; printf may come from any thread.
+struct FrameText {
     std::mutex mutex;
     std::vector<std::string> lines;
+    int glyphCount = 0;
 };
 
-FrameLines& frameLines() {
-    static FrameLines frame;
+FrameText& frameText() {
+    static FrameText frame;
     return frame;
 }
+
+// The font; touched on the GL thread only.
+orlet::dw::OlRefPtr<orlet::dw::OlTexture>& fontTexture() {
+    static orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
+    return texture;
+}
+
+void addGlyph(OlDwQueue& queue, orlet::dw::OlTexture* font, unsigned char byte, float x, float y) {
+    constexpr float kTexel = 1.0f / kDebugFontSide;
+    const float u0 = static_cast<float>(byte % 16 * kDebugFontCellSide) * kTexel;
+    const float v0 = static_cast<float>(byte / 16 * kDebugFontCellSide) * kTexel;
+    const float u1 = u0 + kDebugFontGlyphWidth * kTexel;
+    const float v1 = v0 + kDebugFontGlyphHeight * kTexel;
+    const float x1 = x + DebugString::kGlyphAdvance;
+    const float y1 = y + DebugString::kLineSpacing;
+    OlDwVertex vertices[4];
+    const float xs[] = {x, x1, x, x1};
+    const float ys[] = {y, y, y1, y1};
+    const float us[] = {u0, u1, u0, u1};
+    const float vs[] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].x = xs[i];
+        vertices[i].y = ys[i];
+        vertices[i].u = us[i];
+        vertices[i].v = vs[i];
+        vertices[i].r = vertices[i].g = vertices[i].b = vertices[i].a = 255;
+    }
+    queue.addTriangleStrip(vertices, 4, font);
+}
+
+void applyState(OlDwQueue& queue, const orlet::dw::OlDwRenderState& state) {
+    queue.setTransform(state.transform);
+    queue.setColorMatrix(state.colorMatrix);
+    queue.setBlendMode(state.blendMode);
+    queue.setDepthState(state.depthTest, state.depthWrite);
+    queue.setCullMode(state.cullMode);
+    queue.setScissor(state.scissorEnabled, state.scissorX, state.scissorY, state.scissorWidth,
+                     state.scissorHeight);
+}
+
+// Sets the queue state the text needs: screen pixels over the whole viewport,
+// blended, nothing else in the way. The caller's state comes back afterwards.
+class TextDrawState {
+public:
+    explicit TextDrawState(OlDwQueue& queue) : queue_(queue), saved_(queue.getState()) {
+        const orlet::dw::OlGlBox viewport = orlet::dw::OlDwApi::getViewport();
+        orlet::dw::OlDwRenderState text = saved_;
+        text.transform = orlet::dw::Matrix44::makeOrtho(0.0f, static_cast<float>(viewport.width),
+                                                        static_cast<float>(viewport.height), 0.0f, -1.0f, 1.0f);
+        text.colorMatrix = orlet::dw::Matrix44::identity();
+        text.blendMode = kAlphaBlend;
+        text.depthTest = false;
+        text.depthWrite = false;
+        text.cullMode = 0;
+        text.scissorEnabled = false;
+        applyState(queue_, text);
+    }
+    ~TextDrawState() { applyState(queue_, saved_); }
+    TextDrawState(const TextDrawState&) = delete;
+    TextDrawState& operator=(const TextDrawState&) = delete;
+
+private:
+    OlDwQueue& queue_;
+    const orlet::dw::OlDwRenderState saved_;
+};
 
 } // namespace
 
 void DebugString::printf(const char* format, ...) {
+    if (!isDispDebugString()) {
+        return;
+    }
     char line[kMaxLineLength + 1];
     va_list args;
     va_start(args, format);
@@ -30,15 +114,55 @@ void DebugString::printf(const char* format, ...) {
     if (length < 0) {
         return;
     }
-    FrameLines& frame = frameLines();
-    std::lock_guard lock(frame.mutex);
-    frame.lines.emplace_back(line);
+    const int glyphs = std::min(length, kMaxLineLength);
+    int dropped = 0;
+    {
+        FrameText& frame = frameText();
+        std::lock_guard lock(frame.mutex);
+        const int kept = std::min(glyphs, kMaxFrameGlyphs - frame.glyphCount);
+        dropped = glyphs - kept;
+        // A line none of whose glyphs fit is not kept either.
+        if (kept > 0 || glyphs == 0) {
+            frame.lines.emplace_back(line, static_cast<std::size_t>(kept));
+            frame.glyphCount += kept;
+        }
+    }
+    for (int i = 0; i < dropped; ++i) {
+        orlet::OlLogger::warn("DebugString: glyph dropped, the frame's %d glyphs are used up", kMaxFrameGlyphs);
+    }
+}
+
+void DebugString::onDraw() {
+    const std::vector<std::string> lines = takeFrameLines();
+    orlet::dw::OlTexture* font = fontTexture().get();
+    if (font == nullptr || lines.empty()) {
+        return;
+    }
+    OlDwQueue& queue = OlDwQueue::getInstance();
+    const TextDrawState state(queue);
+    float y = 0.0f;
+    for (const std::string& line : lines) {
+        float x = 0.0f;
+        for (const char c : line) {
+            addGlyph(queue, font, static_cast<unsigned char>(c), x, y);
+            x += kGlyphAdvance;
+        }
+        y += kLineSpacing;
+    }
+    queue.flushExplicit();
 }
 
 std::vector<std::string> DebugString::takeFrameLines() {
-    FrameLines& frame = frameLines();
+    FrameText& frame = frameText();
     std::lock_guard lock(frame.mutex);
+    frame.glyphCount = 0;
     return std::exchange(frame.lines, {});
 }
+
+void DebugString::setFontTexture(orlet::dw::OlTexture* texture) {
+    fontTexture().reset(texture);
+}
+
+bool DebugString::isReady() { return static_cast<bool>(fontTexture()); }
 
 } // namespace dravel::fw::debug

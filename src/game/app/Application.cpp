@@ -19,56 +19,57 @@ Application::~Application() { delete gameFrame_; }
 
 GameFrame* Application::createGameFrame(int width, int height) { return new GameFrame(width, height); }
 
-void Application::onStart() { connectInputSignals(); }
+void Application::onStart() { addInputListeners(); }
 
-void Application::pollLeave() { disconnectInputSignals(); }
+void Application::pollLeave() { removeInputListeners(); }
 
-void Application::connectInputSignals()
+void Application::addInputListeners()
 {
     auto* root = fw::frame::mainFrameInstance();
     if (root == nullptr) {
         return;
     }
-    auto& signals = root->signals_;
-    auto connect = [&signals](auto& signal, auto handler) {
-        const uint64_t handle = signals.nextHandle();
-        signal.connect(handle, handler);
-        return handle;
+    auto& maps = root->inputListeners_;
+    const auto touch = [this](const int* xs, const int* ys, int count, bool& handled) { onTouch(xs, ys, count, handled); };
+    const auto key = [this](int code, int modifiers, bool& handled) { onKey(code, modifiers, handled); };
+    const auto crossing = [this](bool& handled) { onCursorCrossing(handled); };
+    listenerIds_ = {
+        root->addInputListener(maps.touchBegin, touch),
+        root->addInputListener(maps.touchEnd, touch),
+        root->addInputListener(maps.touchCancel, touch),
+        root->addInputListener(maps.touchMove, touch),
+        root->addInputListener(maps.cursorMove, [this](int x, int y, int buttons, bool& handled) { onCursorMove(x, y, buttons, handled); }),
+        root->addInputListener(maps.scroll, [this](float delta, bool& handled) { onScroll(delta, handled); }),
+        root->addInputListener(maps.cursorEnter, crossing),
+        root->addInputListener(maps.cursorLeave, crossing),
+        root->addInputListener(maps.keyDown, key),
+        root->addInputListener(maps.keyUp, key),
+        root->addInputListener(maps.character, [this](unsigned character, bool& handled) { onChar(character, handled); }),
+        root->addInputListener(maps.configReloaded, [this] { onConfigReloaded(); }, 0, true),
     };
-    size_t stored = 0;
-    connections_[stored++] = connect(signals.touchBegin, [this](const float* x, const float* y, int n, bool& h) { onTouch(x, y, n, h); });
-    connections_[stored++] = connect(signals.touchEnd, [this](const float* x, const float* y, int n, bool& h) { onTouch(x, y, n, h); });
-    connections_[stored++] = connect(signals.touchCancel, [this](const float* x, const float* y, int n, bool& h) { onTouch(x, y, n, h); });
-    connections_[stored++] = connect(signals.touchMove, [this](const float* x, const float* y, int n, bool& h) { onTouch(x, y, n, h); });
-    connections_[stored++] = connect(signals.threeValues, [this](int a, int b, int c, bool& h) { onThreeValues(a, b, c, h); });
-    connections_[stored++] = connect(signals.wheel, [this](float v, bool& h) { onWheel(v, h); });
-    connections_[stored++] = connect(signals.handledOnlyA, [this](bool& h) { onHandledOnly(h); });
-    connect(signals.handledOnlyB, [this](bool& h) { onHandledOnly(h); });
-    connections_[stored++] = connect(signals.keyDown, [this](int a, int b, bool& h) { onKey(a, b, h); });
-    connections_[stored++] = connect(signals.keyUp, [this](int a, int b, bool& h) { onKey(a, b, h); });
-    connections_[stored++] = connect(signals.character, [this](uint32_t c, bool& h) { onCharacter(c, h); });
-    connections_[stored++] = connect(signals.plain, [this]() { onPlain(); });
 }
 
-void Application::disconnectInputSignals()
+void Application::removeInputListeners()
 {
     auto* root = fw::frame::mainFrameInstance();
     if (root == nullptr) {
         return;
     }
-    auto& s = root->signals_;
-    const uint64_t* handle = connections_.data();
-    s.touchBegin.disconnect(*handle++);
-    s.touchEnd.disconnect(*handle++);
-    s.touchCancel.disconnect(*handle++);
-    s.touchMove.disconnect(*handle++);
-    s.threeValues.disconnect(*handle++);
-    s.wheel.disconnect(*handle++);
-    s.handledOnlyA.disconnect(*handle++);
-    s.keyDown.disconnect(*handle++);
-    s.keyUp.disconnect(*handle++);
-    s.character.disconnect(*handle++);
-    s.plain.disconnect(*handle++);
+    auto& maps = root->inputListeners_;
+    const uint64_t* id = listenerIds_.data();
+    root->removeInputListener(maps.touchBegin, *id++);
+    root->removeInputListener(maps.touchEnd, *id++);
+    root->removeInputListener(maps.touchCancel, *id++);
+    root->removeInputListener(maps.touchMove, *id++);
+    root->removeInputListener(maps.cursorMove, *id++);
+    root->removeInputListener(maps.scroll, *id++);
+    root->removeInputListener(maps.cursorEnter, *id++);
+    root->removeInputListener(maps.cursorLeave, *id++);
+    root->removeInputListener(maps.keyDown, *id++);
+    root->removeInputListener(maps.keyUp, *id++);
+    root->removeInputListener(maps.character, *id++);
+    root->removeInputListener(maps.configReloaded, *id++);
+    listenerIds_ = {};
 }
 
 int Application::onInitialize()

@@ -24,7 +24,9 @@ public:
     Application() = default;
     ~Application() override;
 
+    // Adds the input listeners to the engine root frame.
     void onStart() override;
+    // Removes them again.
     void pollLeave() override;
     int onInitialize() override;
     int onTerminate() override;
@@ -45,18 +47,18 @@ protected:
     virtual mirel::app::frame::MainFrame* createGameFrame(int width, int height);
 
 private:
-    void connectInputSignals();
-    void disconnectInputSignals();
+    void addInputListeners();
+    void removeInputListeners();
 
-    // Handlers of the engine's input signals; the game reacts to input
-    // through its own frames, so they do nothing.
-    void onTouch(const float*, const float*, int, bool&) {}
-    void onThreeValues(int, int, int, bool&) {}
-    void onWheel(float, bool&) {}
-    void onHandledOnly(bool&) {}
+    // The engine's input listeners; the game reacts to input through its own
+    // frames, so they leave every event unhandled.
+    void onTouch(const int*, const int*, int, bool&) {}
+    void onCursorMove(int, int, int, bool&) {}
+    void onScroll(float, bool&) {}
+    void onCursorCrossing(bool&) {}
     void onKey(int, int, bool&) {}
-    void onCharacter(uint32_t, bool&) {}
-    void onPlain() {}
+    void onChar(unsigned, bool&) {}
+    void onConfigReloaded() {}
 
     uint8_t initStep_ = 0;
     uint8_t terminateStep_ = 0;
@@ -64,9 +66,9 @@ private:
     bool gameReady_ = false;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    // The eighth connection's handle is not kept: that handler stays
-    // connected until the engine root frame is destroyed.
-    std::array<uint64_t, 11> connections_{};
+    // Ids of the listeners added at start: one per HID event from touch
+    // begin to character, then the configuration-reloaded one.
+    std::array<uint64_t, 12> listenerIds_{};
     std::chrono::milliseconds terminateTimeout_ = kDefaultTerminateTimeout;
     std::chrono::steady_clock::time_point terminateWaitStart_;
 };

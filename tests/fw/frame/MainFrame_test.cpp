@@ -10,6 +10,7 @@
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/util/EnginePaths.h"
+#include "dravel/fw/util/LocalisedTexts.h"
 
 namespace dravel {
 namespace {
@@ -85,17 +86,18 @@ TEST_F(MainFrameConstruction, BuildEnvironmentAndVersionText) {
 }
 
 TEST_F(MainFrameConstruction, VersionTextNamesADifferentEffectiveEnvironment) {
+    // "qa" is served by the development servers under the name "devqa".
     auto frame = make("qa", "r7\0ignored");
-    frame->setServerEnvironmentResolver([](const MainFrame&) { return std::string("devqa"); });
     frame->buildVersionText();
     EXPECT_STREQ(frame->versionText(), "qa[devqa] Ver 1.0.0 ( r7 )");
 
     frame->serverenv_ = "rel";
+    frame->serverenvex_ = "stg";
     frame->updateReleaseFlag();
     frame->buildVersionText();
-    EXPECT_STREQ(frame->versionText(), "Ver 1.0.0 [devqa]");
+    EXPECT_STREQ(frame->versionText(), "Ver 1.0.0 [stg]");
 
-    frame->setServerEnvironmentResolver([](const MainFrame&) { return std::string(); });
+    frame->serverenvex_.clear();
     frame->buildVersionText();
     EXPECT_STREQ(frame->versionText(), "Ver 1.0.0");
 }
@@ -146,6 +148,38 @@ TEST(MainFramePlatform, MemoryLevelFromGraphicsMemory) {
     for (const auto& [text, level] : cases) {
         EXPECT_EQ(fw::frame::memoryLevelFromText(text), level) << text;
     }
+}
+
+
+TEST_F(MainFrameConstruction, WindowTitleIsTheLocalisedNameAndTheVersion) {
+    fw::util::LocalisedTexts::set("appdispname", -1, "Mirel");
+    fw::util::LocalisedTexts::set("appdispname", 1, "Mirel (us)");
+    const auto frame = make("dev", "r42");
+    struct Case {
+        int language;
+        const char* title;
+    };
+    for (const Case& c : {Case{0, "Mirel dev Ver 1.0.0 ( r42 )"}, Case{1, "Mirel (us) dev Ver 1.0.0 ( r42 )"},
+                          Case{12, " dev Ver 1.0.0 ( r42 )"}, Case{-1, " dev Ver 1.0.0 ( r42 )"}}) {
+        frame->languageIndex_ = c.language;
+        EXPECT_EQ(frame->windowTitle(), c.title) << c.language;
+    }
+}
+
+TEST_F(MainFrameConstruction, ServerClientFaceAnswersFromTheFrame) {
+    const auto frame = make("dev", "r42");
+    auto& face = frame->serverClient().face();
+    EXPECT_TRUE(face.isOfflineApplication());
+    char buffer[64];
+    face.getPatchWorkDirectory(buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer), frame->workDir_ + "/pw_dev/");
+    // An overlay locks the frame's own input count.
+    face.onOverlayShown(true);
+    EXPECT_EQ(frame->inputLockCount_, 1);
+    face.onOverlayShown(false);
+    EXPECT_EQ(frame->inputLockCount_, 0);
+    face.setAnalyticsContentId("content-7");
+    EXPECT_EQ(frame->adManager_->contentId(), "content-7");
 }
 
 } // namespace

@@ -1,19 +1,34 @@
 #pragma once
 // Stand-in for the remote debug bridge to the desktop debug tool. The real
-// bridge (UDP bound to 127.0.0.1, with its send and receive threads) plugs in
-// here: when it is built, its constructor registers sendLog with the console
-// sink (platform::setLogBridge) and its release clears that again. Until then
-// no bridge exists and nothing is sent anywhere.
+// bridge (UDP bound to 127.0.0.1 only, datagrams from any other peer dropped,
+// with its send and receive threads) plugs in here: when it is built, its
+// constructor registers sendLog with the console sink (platform::setLogBridge)
+// and its release clears that again. Until then the root frame's bridge object
+// opens no socket, stops at once, and nothing is sent anywhere.
 namespace dravel::fw::debug {
 
 class R2velManager {
 public:
-    // Whether a bridge exists; always false until the real bridge is built.
+    // The root frame's bridge object: made in the first start-up step, stopped
+    // and released in the shutdown steps.
+    static R2velManager& createInstance();
+    static R2velManager* getInstance();
+    static void releaseInstance();
+
+    // Whether a bridge to the desktop tool exists; always false until the
+    // real bridge is built.
     static bool exists();
 
     // Sends one log line, tagged "[ERR]", "[WRN]" or "", to the desktop tool
     // when the bridge exists. Without a bridge the line is dropped.
     static void sendLog(const char* tag, const char* message);
+
+    void update(float /*seconds*/) {}
+    // Resumable stop of the bridge's threads; non-zero when done.
+    int doTerminate() { return 1; }
+
+private:
+    R2velManager() = default;
 };
 
 } // namespace dravel::fw::debug

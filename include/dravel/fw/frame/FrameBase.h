@@ -37,64 +37,88 @@ public:
     virtual void reserved11() {}
     virtual int onResolutionChanging(int /*oldWidth*/, int /*oldHeight*/) { return 1; }
     virtual int onResolutionChanged(int /*newWidth*/, int /*newHeight*/) { return 1; }
-    virtual void onTouchBegin(const float* /*xs*/, const float* /*ys*/, int /*count*/, bool& /*handled*/) {}
-    virtual void onTouchEnd(const float* /*xs*/, const float* /*ys*/, int /*count*/, bool& /*handled*/) {}
-    virtual void onTouchCancel(const float* /*xs*/, const float* /*ys*/, int /*count*/, bool& /*handled*/) {}
-    virtual void onTouchMove(const float* /*xs*/, const float* /*ys*/, int /*count*/, bool& /*handled*/) {}
-    virtual void onHidEvent5(int /*a*/, int /*b*/, int /*c*/, bool& /*handled*/) {}
-    virtual void onWheel(float /*value*/, bool& /*handled*/) {}
-    virtual void onHidEvent7(bool& /*handled*/) {}
-    virtual void onHidEvent8(bool& /*handled*/) {}
-    virtual void onKeyDown(int /*a*/, int /*b*/, bool& /*handled*/) {}
-    virtual void onKeyUp(int /*a*/, int /*b*/, bool& /*handled*/) {}
-    virtual void onCharacter(uint32_t /*codePoint*/, bool& /*handled*/) {}
+    // Input hooks, called from the root's child down until one sets `handled`.
+    // Touch coordinates are window pixels, one entry per point.
+    virtual void onTouchBegin(const int* /*xs*/, const int* /*ys*/, int /*count*/, bool& /*handled*/) {}
+    virtual void onTouchEnd(const int* /*xs*/, const int* /*ys*/, int /*count*/, bool& /*handled*/) {}
+    virtual void onTouchCancel(const int* /*xs*/, const int* /*ys*/, int /*count*/, bool& /*handled*/) {}
+    virtual void onTouchMove(const int* /*xs*/, const int* /*ys*/, int /*count*/, bool& /*handled*/) {}
+    virtual void onCursorMove(int /*x*/, int /*y*/, int /*buttons*/, bool& /*handled*/) {}
+    virtual void onScroll(double /*delta*/, bool& /*handled*/) {}
+    virtual void onCursorEnter(bool& /*handled*/) {}
+    virtual void onCursorLeave(bool& /*handled*/) {}
+    virtual void onKeyDown(int /*key*/, int /*modifiers*/, bool& /*handled*/) {}
+    virtual void onKeyUp(int /*key*/, int /*modifiers*/, bool& /*handled*/) {}
+    virtual void onChar(unsigned /*character*/, bool& /*handled*/) {}
+    // A frame that can be skipped (the logo) takes the request when flag is set.
     virtual void onSkipRequest(bool /*flag*/, bool& /*handled*/) {}
-    virtual void reserved26() {}
-    virtual void reserved27() {}
-    virtual void reserved28() {}
-    virtual void onInputEvent1(int /*value*/, bool& /*handled*/) {}
-    // Unlike every other hook the default answers (true) and leaves `handled`.
-    virtual void onInputEvent2(int /*a*/, int /*b*/, bool* answer, bool& /*handled*/) {
-        if (answer != nullptr) {
-            *answer = true;
+    // Pad masks of one pad update: held, newly pressed, released, repeated.
+    virtual void onPadOn(unsigned /*mask*/, bool& /*handled*/) {}
+    virtual void onPadTrigger(unsigned /*mask*/, bool& /*handled*/) {}
+    virtual void onPadRelease(unsigned /*mask*/, bool& /*handled*/) {}
+    virtual void onPadRepeat(unsigned /*mask*/, bool& /*handled*/) {}
+    virtual void onInputNotify(int /*value*/, bool& /*handled*/) {}
+    // Unlike every other hook the default answers (accepts the new hold) and
+    // leaves `handled`, so the request reaches every frame of the chain.
+    virtual void onPadHoldChangeRequest(int /*currentHold*/, int /*requestedHold*/, bool* accept, bool& /*handled*/) {
+        if (accept != nullptr) {
+            *accept = true;
         }
     }
-    virtual void onInputEvent4(int /*value*/, bool& /*handled*/) {}
-    virtual void onHidEvent12(int /*a*/, int /*b*/, int /*c*/, bool& /*handled*/) {}
-    virtual void onHidEvent13(int /*a*/, int /*b*/, int /*c*/, bool& /*handled*/) {}
+    virtual void onPadHoldChanged(int /*newHold*/, bool& /*handled*/) {}
+    virtual void onMiddleDown(const int* /*xs*/, const int* /*ys*/, int /*count*/, bool& /*handled*/) {}
+    virtual void onMiddleUp(const int* /*xs*/, const int* /*ys*/, int /*count*/, bool& /*handled*/) {}
     virtual void onConfigReloaded() {}
     virtual void onLanguageChanged() {}
     virtual void onSuspend() {}
     virtual void onResume() {}
     virtual ~FrameBase() = default;
 
-    // Makes a child frame; null when it cannot be made.
-    using ChildFactory = std::function<FrameBase*()>;
+    // Allocates and constructs a sub-frame through the counting allocator
+    // (nothrow form); null when the allocation failed.
+    using SubFrameCreator = std::function<FrameBase*()>;
 
-    // Drives this frame's child through create, initialise, start, update,
-    // leave and terminate, one step per call. 0 while the child runs; its
-    // exit code (non-zero) once it has been deleted; a negative code when its
-    // initialisation or termination failed (the child is then gone).
-    int runChild(const ChildFactory& create, float dt);
+    // The framework's cancellation code: what a runner returns when its frame
+    // was asked to terminate while the sub-frame ran.
+    static constexpr int kCancelled = -11304;
+
+    // Sub-frame runner: creates this frame's child, drives it through
+    // initialise, start, update, wind-down and terminate and deletes it, one
+    // step per call, never blocking. 0 while the child exists; once it is
+    // gone kCancelled when this frame was asked to terminate, else the
+    // child's non-zero exit code, else 1. A negative initialisation or
+    // termination result is returned at once.
+    int runSubFrame(const SubFrameCreator& create, double dt);
+    // Creator: 0 while working (a failed allocation is retried on the next
+    // call), 1 when the child is created and initialised, the negative
+    // initialisation result after deleting the half-made child.
+    int createSubFrame(const SubFrameCreator& create);
+    // Destroyer: 0 while working, 1 when the child is terminated and deleted
+    // (or there was none), the negative termination result with the child
+    // left in place.
+    int destroySubFrame();
 
     FrameBase* parent() const { return parent_; }
     FrameBase* child() const { return child_; }
 
     FrameBase* parent_ = nullptr;
     FrameBase* child_ = nullptr;
+    // Steps of this frame's runner, creator and destroyer. Every runner of a
+    // frame shares them, so only one runner may be in progress at a time.
     int runState_ = 0;
     int createState_ = 0;
     int terminateState_ = 0;
+    // The child's finishing value, kept between steps (a requester of an
+    // exit may store one beforehand).
     int exitCode_ = 0;
+    // One-shot flags on a child, consumed by the root's update.
     bool started_ = false;
     bool terminating_ = false;
+    // Terminate requested: on the root it asks the hosted chain to end; on a
+    // sub-frame it asks that sub-frame to end.
     bool exitRequested_ = false;
     bool paused_ = false;
     std::vector<std::string> loadedMenus_;
-
-private:
-    void dropChild();
-    void resetRunner();
 };
 
 // Calls `visit` on every frame below `root`, from its child down.

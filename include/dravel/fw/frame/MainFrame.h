@@ -7,30 +7,68 @@
 // information and finally asks the host for the window. The engine
 // configuration keys are read by readEngineConfiguration (start-up).
 //
-// Still to come: the start-up steps, the boot state machine and the timed
-// shutdown. Until then onInitialize, onUpdate and onTerminate run the
-// application sub-frame (which hosts the game) until the game quits or the
-// window is closed.
+// onInitialize runs the start-up steps and onTerminate the timed shutdown,
+// one step per call. Still to come: the boot state machine; until then
+// onUpdate runs the application sub-frame (which hosts the game) until the
+// game quits or the window is closed.
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "dravel/fw/frame/FrameBase.h"
+#include <chrono>
+#include <thread>
+
+#include "dravel/fw/debug/FrameTimeGraph.h"
+#include "dravel/fw/frame/BootFader.h"
+#include "dravel/fw/frame/ComponentWait.h"
+#include "dravel/fw/frame/DrawCursor.h"
+#include "dravel/fw/frame/HiScoreEvent.h"
+#include "dravel/fw/frame/HiScoreEventQueue.h"
+#include "dravel/fw/frame/LogControl.h"
+#include "dravel/fw/frame/ResidentData.h"
+#include "dravel/fw/frame/SystemFlagStore.h"
+#include "dravel/fw/frame/standby/WaitingMark.h"
+#include "dravel/fw/gameengine/GameEngine.h"
+#include "dravel/fw/thread/JobManager.h"
+#include "dravel/fw/view/ViewSystem.h"
+#include "tvn/gui/GuiSystem.h"
+#include "dravel/fw/frame/FrameLimiter.h"
+#include "dravel/fw/frame/FrameTaskList.h"
+#include "dravel/fw/frame/Screenshot.h"
+#include "dravel/fw/frame/SubFrameKind.h"
+#include "dravel/fw/frame/SystemMarks.h"
 #include "dravel/fw/platform/SystemInfo.h"
-#include "dravel/fw/frame/InputSignal.h"
-#include "dravel/fw/input/GamePad.h"
+#include "dravel/fw/frame/CustomeFileAccess.h"
+#include "dravel/fw/frame/EngineMovie.h"
+#include "dravel/fw/frame/GuiHandOver.h"
+#include "dravel/fw/frame/GuiInputQueue.h"
+#include "dravel/fw/frame/MainFrameServerClient.h"
+#include "dravel/fw/frame/ServerDiscovery.h"
+#include "dravel/fw/online/OnlineServices.h"
+#include "dravel/fw/debug/DebugMenuManager.h"
+#include "dravel/fw/frame/InputListeners.h"
+#include "dravel/fw/frame/TapActionMark.h"
+#include "dravel/fw/frame/patch/PatchDownloader.h"
+#include "dravel/fw/io/hid/IHidSysCallback.h"
+#include "dravel/fw/io/hid/IInputSysCallback.h"
+#include "dravel/fw/menu/SystemMenus.h"
+#include "dravel/fw/world/World.h"
 
 namespace dravel::fw::frame {
 
-class MainFrame : public FrameBase {
+class MainFrame : public FrameBase, public io::hid::IHidSysCallback, public io::hid::IInputSysCallback {
 public:
     // Called as the constructor's last act; fills the framebuffer size.
     using CreateWindowCallback = std::function<void(MainFrame&, int& width, int& height)>;
     using KeyInjection = std::function<void(int action, int key, int modifiers)>;
-    using ChildFactory = FrameBase::ChildFactory;
 
     // Where the frame finds its files: the executable's directory and the data
     // directory (equal outside install mode).
@@ -38,9 +76,6 @@ public:
         std::string executableDirectory;
         std::string dataDirectory;
     };
-    // The effective server environment name (override, mapped names, patch
-    // environment); see effectiveServerEnvironment.
-    using ServerEnvironmentResolver = std::function<std::string(const MainFrame&)>;
 
     // Takes the directories from the application environment.
     explicit MainFrame(const CreateWindowCallback& createWindow);
@@ -55,16 +90,71 @@ public:
     void onSuspend() override;
     void onResume() override;
 
-    void onEndFrame();
+    // Always 1.
+    int onEndFrame();
     void onResolutionUpdated(int width, int height);
-    // The swap interval alone paces the loop until the root frame's fixed
-    // frame-rate modes exist.
-    void frameLimiter() {}
 
+    // Window input entry points -----------------------------------------------
+    // The window layer's scroll, button, cursor and key callbacks
+    // (MainFrame_entry.cpp) and the debug function keys
+    // (MainFrame_debugKeys.cpp). Before start-up finished nothing changes.
+    // Pointer input stamps the activity (idleBase_ := idleTime_); an event
+    // that passes the block rule (not blocked, or a state flag set) is queued
+    // for the HID dispatch and fed to the engine input object's devices.
+    using FrameBase::onScroll;
+    void onScroll(float delta);
+    // Buttons 0 left, 1 right, 2 middle.
     void onMouseButton(int button, bool pressed);
-    void onCursorMove(int x, int y);
-    void onWheel(float value);
+    // Window pixels, already scaled by the window layer.
+    void onCursorPos(int x, int y);
+    // The pad's cursor emulation: the GUI cursor moved by (dx, dy) and kept on
+    // the screen; the cursor-set listeners of priority <= 0 hear of it first.
+    void moveCursorBy(int dx, int dy);
+    // Press (1) and release (0) from the window layer and the remote keys; a
+    // press in debug mode runs the function keys first.
     void onKey(int action, int key, int modifiers);
+    // The debug function keys of one press (debug mode only).
+    void handleFunctionKey(int key, int modifiers);
+    // The remote debug tool's key actions; the update replays them (through
+    // keyInjection_, else onKey) while debug mode is on.
+    void queueRemoteKeyAction(int action, int key, int modifiers) { queueFunctionKey(key, action, modifiers); }
+    // Raises the input block counter, cancels the touch and clears the input
+    // state. The caller lowers inputLockCount_ again when done.
+    void blockInput();
+    // Queues a deferred main-loop task that clicks `button` (0-2) at (x, y):
+    // press, one frame held, release.
+    void queueSyntheticClick(int x, int y, int button);
+    // The engine keyboard code (1-95) of a window key; 0 for keys without one.
+    static uint8_t keyboardCode(int key);
+    // Drop every waiting (networking) request; false when none was pending.
+    bool clearWaiting();
+    bool clearNetworking();
+
+    static constexpr std::array<float, 5> kSpeedRates = {1.0f, 2.0f, 4.0f, 0.5f, 0.1f};
+    // Target frame rate of each frameRateMode_.
+    static constexpr std::array<int, 3> kTargetFrameRates = {0, 30, 60};
+    static constexpr uint8_t kDispDebugModeCount = 2;
+
+    // The request stacks behind the waiting, networking and accessing marks.
+    struct MarksHost final : SystemMarksHost {
+        explicit MarksHost(MainFrame& owner) : frame(owner) {}
+        void clearInputState() override { frame.resetInput(); }
+        // Stand-in: pad vibration stops here once vibration patterns play.
+        void stopVibration() override {}
+        MainFrame& frame;
+    };
+    MarksHost marksHost_{*this};
+    SystemMarks systemMarks_{marksHost_};
+    // The cursor position the window reported last, and the one last pushed.
+    int lastRawCursorX_ = 0;
+    int lastRawCursorY_ = 0;
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+    // True after a button release.
+    bool buttonUp_ = false;
+    // Index into kSpeedRates.
+    int speedIndex_ = 0;
+    // End of the window input entry points block.
 
     void setCommandLine(int argc, char** argv);
 
@@ -80,20 +170,282 @@ public:
     // default. Ends with bootState_ := 0.
     void readEngineConfiguration();
 
-    // The server environment the services address. The server-environment
-    // component plugs in here through setServerEnvironmentResolver; without
-    // one it is serverenv_.
+    // The server environment the services address: `server_env_ex`, the
+    // mapped development names or the patch environment (ServerEnvironment).
     std::string effectiveServerEnvironment() const;
-    void setServerEnvironmentResolver(ServerEnvironmentResolver resolver) { serverEnvironmentResolver_ = std::move(resolver); }
-    bool isInputBlocked() const { return (inputBlocked_ || inputLockCount_ > 0) && inputPassMask_ == 0; }
+    bool isInputBlocked() const { return (inputBlocked_ || inputLockCount_ > 0) && stateFlags_ == 0; }
+
+    // Queues an input event for the GUI (the hand-over takes it next update);
+    // false when the queue was full and the event was dropped.
+    bool queueGuiInput(const GuiInputEvent& event) { return guiInputQueue_.post(event); }
+    GuiInputQueue guiInputQueue_;
+
+    // GUI input hand-over -----------------------------------------------------
+    // Once per update while the GUI is set up and the frame is not paused:
+    // hands the waiting GUI input events, the navigation state and the device
+    // kind to the GUI system and steps the GUI and the view system.
+    void handOverGuiInput(float step);
+    void handOverGuiInput(float step, const GuiHandOverInput& input);
+    // Reads what the hand-over needs of the engine input object.
+    GuiHandOverInput readGuiHandOverInput() const;
+    // The pad drives the drawn cursor.
+    bool padCursorActive_ = false;
+    // Key navigation reaches the GUI even while input is blocked (not while
+    // paused).
+    bool navigationOverride_ = false;
+    // Pads of kind 4 and 5 show the alternative button glyphs (kind 6).
+    bool alternativeGlyphs_ = false;
+    // End of the GUI input hand-over block.
 
     // The game's screen rectangle size. Stands in for the game engine's
     // screen rectangle until the game-engine plug-in exists.
     int gameScreenWidth() const { return screenWidth_; }
     int gameScreenHeight() const { return screenHeight_; }
 
-    // The sub-frame that hosts the game; tests replace it.
-    void setApplicationFactory(ChildFactory factory) { applicationFactory_ = std::move(factory); }
+    // Sub-frame runners -------------------------------------------------------
+    // One resumable runner per boot sub-frame, called once per update by the
+    // boot state; 0 while its sub-frame exists, then kCancelled when this
+    // frame was asked to terminate, else the sub-frame's non-zero exit code,
+    // else 1; a failed initialisation or termination returns its negative
+    // code at once. Each runner creates through its own creator (0 working,
+    // 1 created and initialised, negative failed); all share the inherited
+    // FrameBase::destroySubFrame.
+    int runSubFrameStandby(double dt);
+    int runSubFrameDebugTop(double dt);
+    int runSubFrameLogo(double dt);
+    int runSubFrameDownloadObb(double dt);
+    int runSubFramePatch(double dt);
+    int runSubFrameKuvLogin(double dt);
+    int runSubFrameAccount(double dt);
+    int runSubFrameApplication(double dt);
+    int runSubFrameGeTest(double dt);
+    int runSubFramePadConfig(double dt);
+    int createSubFrameStandby();
+    int createSubFrameDebugTop();
+    int createSubFrameLogo();
+    int createSubFrameDownloadObb();
+    int createSubFramePatch();
+    int createSubFrameKuvLogin();
+    int createSubFrameAccount();
+    int createSubFrameApplication();
+    int createSubFrameGeTest();
+    int createSubFramePadConfig();
+    // Replaces what the creator of `kind` builds (tests, the boot probe); an
+    // empty factory restores the built-in sub-frame.
+    void setSubFrameFactory(SubFrameKind kind, SubFrameCreator factory);
+    // Deferred per-sub-frame tasks (FrameTaskList), run once per update.
+    void addFrameTask(FrameBase* frame, FrameTaskList::Task task) { frameTasks_.add(frame, std::move(task)); }
+    void runFrameTasks() { frameTasks_.run(); }
+    void removeFrameTasks(FrameBase* frame) { frameTasks_.remove(frame); }
+    const FrameTaskList& frameTasks() const { return frameTasks_; }
+    // End of the sub-frame runners block.
+
+    // Input dispatch ----------------------------------------------------------
+    // Every pointer, wheel, key and pad event passes the gate (initialised),
+    // the pause rule, the block rule, the listeners of priority <= 0, the
+    // sub-frame chain, the GUI fallback and the listeners of priority > 0.
+    void onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode) override;
+    void onHidTouchEnd(const int* xs, const int* ys, int count, int mouseCode) override;
+    void onHidTouchCancel(const int* xs, const int* ys, int count) override;
+    void onHidTouchMove(const int* xs, const int* ys, int count) override;
+    void onHidCursorMove(int x, int y, int buttons) override;
+    void onHidScroll(float delta) override;
+    void onHidCursorEnter() override;
+    void onHidCursorLeave() override;
+    void onHidKeyDown(int key, int modifiers) override;
+    void onHidKeyUp(int key, int modifiers) override;
+    void onHidChar(unsigned character) override;
+    void onHidMiddleDown(const int* xs, const int* ys, int count, int mouseCode) override;
+    void onHidMiddleUp(const int* xs, const int* ys, int count, int mouseCode) override;
+    // The engine input object's face; the sub-frames get the FrameBase hooks
+    // of the same names.
+    using FrameBase::onInputNotify;
+    using FrameBase::onPadHoldChangeRequest;
+    using FrameBase::onPadHoldChanged;
+    void onInputNotify(int value) override;
+    void onPadHoldChangeRequest(int currentHold, int requestedHold, bool* accept) override;
+    void onValidHoldsChanged() override {}
+    void onPadHoldChanged(int newHold) override;
+    // The pad device's masks of one pad update; no GUI fallback and no
+    // listeners of priority > 0.
+    using FrameBase::onPadOn;
+    using FrameBase::onPadTrigger;
+    using FrameBase::onPadRelease;
+    using FrameBase::onPadRepeat;
+    void onPadOn(unsigned mask);
+    void onPadTrigger(unsigned mask);
+    void onPadRelease(unsigned mask);
+    void onPadRepeat(unsigned mask);
+    // After "dravel.config" was reloaded: every listener and every sub-frame,
+    // whatever the frame's state.
+    void onConfigReloaded() override;
+    // Pointer input hides the focus cursor of the view services that ask so.
+    void hideFocusForPointer();
+    void setStateFlags(unsigned mask, bool on) { stateFlags_ = on ? (stateFlags_ | mask) : (stateFlags_ & ~mask); }
+
+    template <class Signature>
+    uint64_t addInputListener(InputListeners<Signature>& map,
+                              std::type_identity_t<typename InputListeners<Signature>::Callable> callable,
+                              int32_t priority = 0, bool whilePaused = false)
+    {
+        const uint64_t id = listenerIds_.next();
+        map.add(priority, id, std::move(callable), whilePaused);
+        return id;
+    }
+    template <class Signature>
+    void removeInputListener(InputListeners<Signature>& map, uint64_t id) { map.remove(id); }
+
+    InputListenerMaps inputListeners_;
+    InputListenerIds listenerIds_;
+    // What the listeners' stage saw last.
+    int lastPointerX_ = 0;
+    int lastPointerY_ = 0;
+    bool pointerDown_ = false;
+    float lastScroll_ = 0.0f;
+    // Engine-wide touch side effects; each is optional.
+    std::unique_ptr<TapActionMark> tapActionMark_;
+    std::unique_ptr<debug::DebugMenuManager> debugMenu_;
+    std::unique_ptr<world::World> world_;
+    // Not owned: set by the patch screen while its downloader exists.
+    patch::PatchDownloader* patchDownloader_ = nullptr;
+    menu::SystemMenus systemMenus_;
+    // End of the input dispatch block.
+
+    // Start-up and shutdown ---------------------------------------------------
+    // onInitialize runs one start-up step per call (MainFrame_startup*.cpp),
+    // onTerminate one timed shutdown step per call (MainFrame_shutdown.cpp).
+    // How long a step waits for a component that does not answer (sound
+    // device, store client, game-engine data, save database, debug bridge)
+    // before it logs and goes on without it.
+    static constexpr std::chrono::milliseconds kComponentWaitTimeout{5000};
+    // A shutdown step slower than this is logged with its duration.
+    static constexpr double kSlowShutdownStepMs = 200.0;
+    static constexpr int kFrameTimeGraphCount = 5;
+
+    void setupGui();
+    void loadResidentData();
+    void createMarks();
+    void createTapMark();
+    // Starts the log file writer for `log_filename`, which must be a bare file
+    // name; it is created below workDir_. False (logged) when the name is
+    // rejected or no writer could be started.
+    bool setupLogFile();
+    void applyMediaMode();
+    // The locale step: the current and default language from languageIndex_,
+    // the user's interface language or the configured one.
+    void applyLocale();
+    void applyLanguage();
+    // The file holding the two-letter language code.
+    std::string languageFilePath() const { return workDir_ + "/.locale"; }
+    // Removes every pack mounted at run time and empties the list.
+    void removeRuntimePacks();
+
+    std::chrono::milliseconds componentWaitTimeout_ = kComponentWaitTimeout;
+    ComponentWait componentWait_;
+    // Stops the save database (resumable: 0 while working); tests install a
+    // slow one. Empty: Database::terminate of the process's database.
+    std::function<int32_t()> stopDatabase_;
+    std::string userDataDir_;
+    std::string hiscoreConfig_;
+    int mediaLimit_ = 0;
+    int mediaMode_ = 0;
+    HiScoreRequestQueue hiscoreRequests_;
+    std::unique_ptr<HiScoreEvent> hiscoreEvent_;
+    std::unique_ptr<SystemFlagStore> systemFlags_ = std::make_unique<SystemFlagStore>();
+    std::unique_ptr<BootFader> bootFader_ = std::make_unique<BootFader>();
+    std::unique_ptr<LogControl> logControl_;
+    // The waiting, networking and accessing marks, by MarkKind.
+    std::array<std::unique_ptr<standby::WaitingMark>, 3> marks_;
+    std::shared_ptr<DrawCursor> cursor_;
+    ResidentData residentData_;
+    tvn::gui::GuiManager* guiRoot_ = nullptr;
+    view::Service* viewService_ = nullptr;
+    IGameEngine* gameEngine_ = nullptr;
+    thread::JobManager* mainJobs_ = nullptr;
+    std::thread obbMountThread_;
+    std::vector<std::string> runtimePacks_;
+    std::array<debug::FrameTimeGraph, kFrameTimeGraphCount> frameTimeGraphs_;
+    // End of the start-up and shutdown block.
+
+    // Per-frame update, draw and resolution -----------------------------------
+    // onUpdate steps the services and runs the boot states
+    // (MainFrame_update.cpp, MainFrame_bootStates.cpp); onDraw, onEndFrame,
+    // the frame limiter, suspend and resume are in MainFrame_draw.cpp, the
+    // screen size in MainFrame_resolution.cpp.
+    struct FunctionKey {
+        int key = 0;
+        int action = 0;
+        int modifiers = 0;
+    };
+    // Listener maps of the per-frame step and of the screen size: priority
+    // <= 0 runs before the frames, > 0 after them.
+    using UpdateListeners = InputListeners<void(float step)>;
+    using ScreenSizeListeners = InputListeners<void(int width, int height)>;
+
+    // The boot states' names as the debug line prints them; "" out of range.
+    static const char* bootStateName(int state);
+    // Runs the current boot state, and again in the same call while the
+    // state changes. 0 to go on, 1 to end the program normally, a negative
+    // runner result to end it with that error.
+    int runBootStates(float step);
+    // Paces the loop to targetFps_ after the swap; the seconds since the
+    // previous call.
+    float limitFrameRate();
+    void applyResolution(int x, int y, int width, int height);
+    // A function key for the debug handling of the next update.
+    void queueFunctionKey(int key, int action, int modifiers);
+    // Starts the OBB mount thread into obbMountThread_; joinObbMountThread
+    // waits for it and frees it (nothing when none runs).
+    void startObbMountThread();
+    void joinObbMountThread();
+    // Asks for a screenshot at the end of this frame into workDir_
+    // "/screenshot/<fileName>"; false (logged) for anything but a bare file
+    // name.
+    bool requestScreenshot(std::string_view fileName);
+    // Pieces of the update and of the screen-size change.
+    bool debugLinesShown() const;
+    void updateCursorVisibility(float dt);
+    void runUpdateListeners(UpdateListeners::Band band, float step, bool paused);
+    void printDebugLinesBeforeBoot(int touchCount);
+    void printDebugLinesAfterBoot(float step);
+    void drainFunctionKeys();
+    void stepWorld(float step, bool paused);
+    void drawBootFader();
+    // Queues the frame's screen-size change sequence as a deferred task.
+    void queueScreenSizeChange(FrameBase& frame, int oldWidth, int oldHeight, int newWidth, int newHeight);
+
+    UpdateListeners updateListeners_;
+    ScreenSizeListeners screenSizeListeners_;
+    std::deque<FunctionKey> functionKeys_;
+    FrameLimiter frameLimiter_;
+    Screenshot screenshot_;
+    float frameTime_ = 0.0f;
+    float updateTime_ = 0.0f;
+    double totalTime_ = 0.0;
+    // 0 measured step, 1 fixed 1/30 s, 2 fixed 1/60 s.
+    int frameRateMode_ = 0;
+    int targetFps_ = 0;
+    bool pendingResolution_ = false;
+    int pendingWidth_ = 0;
+    int pendingHeight_ = 0;
+    // A resume never asks for a patch check while set.
+    bool patchCheckSuppressed_ = true;
+    // Hides the waiting, networking or accessing mark while set (MarkKind).
+    std::array<bool, 3> markHidden_{};
+    // Mouse cursor auto-hide: 0 never hides.
+    float cursorHideDelay_ = 0.0f;
+    bool hideCursorNow_ = false;
+    bool cursorShown_ = true;
+    // Milliseconds counted while not -1.
+    int64_t elapsedMs_ = -1;
+    int64_t elapsedReadingNs_ = 0;
+    // Pauses the chain from the end of the next update on.
+    bool pauseRequested_ = false;
+    // Stops the world and the game engine while set.
+    bool worldFreeze_ = false;
+    // The language the debug top had chosen when it was last stepped.
+    int debugTopLanguage_ = 0;
+    // End of the per-frame update, draw and resolution block.
 
     int initState_ = 0;
     int termstate_ = 0;
@@ -150,7 +502,7 @@ public:
     bool inputBlocked_ = false;
     bool cursorInWindow_ = true;
     int inputLockCount_ = 0;
-    int inputPassMask_ = 0;
+    uint32_t stateFlags_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     float idleBase_ = 0.0f;
@@ -162,16 +514,31 @@ public:
     // The main loop's deferred tasks: true when finished.
     std::list<std::function<bool()>> mainLoopTasks_;
     KeyInjection keyInjection_;
-    InputSignals signals_;
-    input::PadInput padInput_;
 
-    // Latest pointer and key input, kept until the input system takes it.
-    int cursorX_ = 0;
-    int cursorY_ = 0;
-    uint32_t mouseButtons_ = 0;
-    float wheelTotal_ = 0.0f;
-    int lastKey_ = -1;
-    int lastKeyAction_ = -1;
+    // Server-client face and online services.
+    // Drops every held key, button and pad value and cancels the touch, so
+    // nothing stays pressed across a block or an overlay.
+    void resetInput();
+    // "appdispname" in the current language, a blank and the version text.
+    std::string windowTitle() const;
+    // Sets the window's title when the window exists.
+    void applyWindowTitle();
+    MainFrameServerClient& serverClient() { return *serverClient_; }
+    ServerDiscovery& serverDiscovery() { return *serverDiscovery_; }
+    CustomeFileAccess& fileAccess() { return *fileAccess_; }
+    EngineMovie& engineMovie() { return *engineMovie_; }
+    // The store client was started in the construction.
+    bool storeActive_ = false;
+    // Host ":" port of the purchase server, as the version checker learnt it.
+    std::string purchaseServerAddress_;
+    std::unique_ptr<online::VersionChecker> versionChecker_;
+    std::unique_ptr<online::MaintenanceChecker> maintenanceChecker_;
+    std::unique_ptr<online::AdManager> adManager_;
+    std::unique_ptr<online::ExternalAccountManager> externalAccounts_;
+    std::unique_ptr<online::HiScoreSigner> hiscoreSigner_;
+    std::unique_ptr<Conductor> conductor_;
+    std::unique_ptr<online::PurchaseManager> purchaseManager_;
+    // End of the server-client block.
 
 private:
     void setPaths(const Directories& directories);
@@ -179,8 +546,16 @@ private:
     void readAppVersionText();
     void updateMemoryLevel();
 
-    ChildFactory applicationFactory_;
-    ServerEnvironmentResolver serverEnvironmentResolver_;
+    // Sub-frame runners' state.
+    const SubFrameCreator& subFrameCreator(SubFrameKind kind) const;
+    std::array<SubFrameCreator, kSubFrameKindCount> subFrameFactories_;
+    FrameTaskList frameTasks_;
+    void createOnlineServices();
+    void releaseOnlineServices();
+    std::unique_ptr<MainFrameServerClient> serverClient_;
+    std::unique_ptr<ServerDiscovery> serverDiscovery_;
+    std::unique_ptr<CustomeFileAccess> fileAccess_;
+    std::unique_ptr<EngineMovie> engineMovie_;
 };
 
 // The process's one root frame; null when none exists.

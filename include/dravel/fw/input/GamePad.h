@@ -1,10 +1,8 @@
 #pragma once
-// The pad record the pad poll feeds, and the pad-facing part of the engine
-// Input that the poll reads and writes.
-// Stand-in: the input and pads work replaces both with the full pad device
-// and Input; until then the record keeps its raw data and derives the four
-// button masks from its button map, and PadInput holds only the flags the
-// pad poll uses.
+// The pad record the pad poll feeds; the engine Input owns it.
+// Stand-in: the full pad device (key layouts, repeat, analog tests) plugs in
+// here; until then the record keeps its raw data and derives the four button
+// masks from its button map.
 #include <array>
 #include <cstdint>
 
@@ -41,20 +39,6 @@ public:
     std::array<uint8_t, kButtonCount> rawButtons{};
     std::array<float, kAxisCount> rawAxes{};
     int updateCount = 0;
-};
-
-struct PadInput {
-    // Set while some joystick slot holds a pad.
-    bool padPresent = false;
-    // The Input has its key-action table (the pad device is usable).
-    bool initialized = false;
-    int currentHold = 0;
-    // Bit n set when hold n is valid (1, 2, 4, 8, 16 for holds 0 to 4).
-    uint32_t validHoldMask = 1;
-    GamePad pad;
-
-    // Switches to hold 0; false when hold 0 is not valid.
-    bool changeCurrentPadHold(int hold);
 };
 
 } // namespace dravel::fw::input

@@ -51,10 +51,15 @@ public:
     float movieVolume() const { return movieVolume_; }
 
     const std::string& workDir() const { return workDir_; }
+    // The media quality mode the root frame derives from the memory level or
+    // the sub-frames' media limit (0 best).
+    void setQualityMode(int mode) { qualityMode_ = mode; }
+    int qualityMode() const { return qualityMode_; }
 
 private:
     std::string workDir_;
     float movieVolume_ = 1.0f;
+    int qualityMode_ = 0;
 };
 
 }  // namespace dravel::fw::media

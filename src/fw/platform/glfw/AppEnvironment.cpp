@@ -24,6 +24,7 @@ constexpr size_t kUpdateUrlMax = 255;
 
 ApplicationEnvironment g_environment;
 std::string g_updateUrl;
+std::string g_dataDirectoryOverride;
 
 } // namespace
 
@@ -80,10 +81,15 @@ ApplicationEnvironment composeApplicationEnvironment(std::string executableDirec
     return env;
 }
 
+void overrideDataDirectory(std::string directory) { g_dataDirectoryOverride = std::move(directory); }
+
 void setupApplicationEnvironment()
 {
     g_environment =
         composeApplicationEnvironment(getExecutableDirectory(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!g_environment.installMode && !g_dataDirectoryOverride.empty()) {
+        g_environment.dataDirectory = g_dataDirectoryOverride;
+    }
     if (g_environment.installMode) {
         util::FileControl::mkdirs(g_environment.dataDirectory, kPrivateFolderMode);
         setWebViewDataFolder(g_environment.webViewDataFolder);

@@ -8,6 +8,7 @@
 #include "fw/platform/glfw/WindowCallbacks.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
+#include "tvn/gui/GuiSystem.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -130,8 +131,10 @@ void renderFrame(frame::MainFrame& frame)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     orlet::dw::OlDwApi::pushDebugGroup("MainFrame::onPostRender");
     if (frame.guiReady_) {
-        const ScreenOffset offset = screenEffectDrawOffset();
-        GuiSystem::setScreenOffset(offset.x, offset.y);
+        if (auto* gui = tvn::gui::GuiSystem::instance()) {
+            const ScreenOffset offset = screenEffectDrawOffset();
+            gui->setScreenOffset(offset.x, offset.y);
+        }
     }
     frame.onDraw();
     orlet::dw::OlDwApi::popDebugGroup();
@@ -164,7 +167,7 @@ int mainLoop(frame::MainFrame& frame)
         if (s.geometryDirty && steadyNowNs() - s.lastGeometryChange >= kGeometrySaveDelayNs) {
             saveWindowGeometry();
         }
-        frame.frameLimiter();
+        frame.limitFrameRate();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/input/Glfwp.h"
+#include "dravel/fw/input/Input.h"
 
 #include <algorithm>
 #include <array>
@@ -38,9 +39,9 @@ constexpr std::array<uint8_t, 6> kType1Axes = {0, 1, 4, 3, 2, 2};
 
 PadPollState g_padPoll;
 
-void releaseSlot(input::PadInput& input, int slot)
+void releaseSlot(input::Input& input, int slot)
 {
-    input::GamePad& pad = input.pad;
+    input::GamePad& pad = input.pad();
     if (pad.boundSlot == slot) {
         pad.boundSlot = -1;
         if (pad.active) {
@@ -74,10 +75,9 @@ bool padIfInactive()
     return g_padPoll.padIfInactive;
 }
 
-void servePad(frame::MainFrame& frame, int slot, float dt, bool focused)
+void servePad(frame::MainFrame& frame, input::Input& input, int slot, float dt, bool focused)
 {
-    input::PadInput& input = frame.padInput_;
-    input::GamePad& pad = input.pad;
+    input::GamePad& pad = input.pad();
     const int hold = input.currentHold;
     if (hold >= 1 && hold <= 4 && (input.validHoldMask & (1u << hold)) == 0) {
         input.changeCurrentPadHold(0);
@@ -94,8 +94,8 @@ void servePad(frame::MainFrame& frame, int slot, float dt, bool focused)
         buttons = idleButtons.data();
         axes = idleAxes.data();
     }
-    // The pad device is usable once the Input has its action table.
-    if (input.initialized && pad.boundSlot < 0) {
+    // The pad device is usable once the Input is initialised.
+    if (input.isActive() && pad.boundSlot < 0) {
         pad.boundSlot = slot;
         pad.active = true;
     }
@@ -103,9 +103,9 @@ void servePad(frame::MainFrame& frame, int slot, float dt, bool focused)
     if (published != kUnknownDeviceId && published != pad.deviceId) {
         applyPadType(pad, published);
     }
-    if (input.initialized && pad.boundSlot == slot) {
+    if (input.isActive() && pad.boundSlot == slot) {
         const bool blocked = (frame.inputBlocked_ || frame.inputLockCount_ > 0) &&
-                             (frame.inputPassMask_ == 0 || frame.isPaused());
+                             (frame.stateFlags_ == 0 || frame.isPaused());
         pad.update(dt, buttons, buttonCount, axes, axisCount, input.currentHold, blocked);
     }
 }
@@ -140,11 +140,20 @@ int padTypeForDevice(uint32_t deviceId)
     return input::GamePad::kDefaultPadType;
 }
 
-void checkPadPresence(frame::MainFrame& frame) { frame.padInput_.padPresent = anySlotHoldsPad(); }
+void checkPadPresence(frame::MainFrame& /*frame*/)
+{
+    if (input::Input* input = input::Input::getInstance()) {
+        input->padPresent = anySlotHoldsPad();
+    }
+}
 
 void pollPadInput(frame::MainFrame& frame, float dt, bool focused)
 {
-    input::PadInput& input = frame.padInput_;
+    input::Input* instance = input::Input::getInstance();
+    if (instance == nullptr) {
+        return;
+    }
+    input::Input& input = *instance;
     if (!input.padPresent) {
         input.padPresent = anySlotHoldsPad();
         for (int slot = 0; slot < glfwp::kSlotCount; ++slot) {
@@ -165,7 +174,7 @@ void pollPadInput(frame::MainFrame& frame, float dt, bool focused)
             releaseSlot(input, slot);
             continue;
         }
-        servePad(frame, slot, dt, focused);
+        servePad(frame, input, slot, dt, focused);
     }
     if (!taken) {
         input.padPresent = false;

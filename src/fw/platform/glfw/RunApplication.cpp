@@ -34,12 +34,15 @@ void registerConsoleSink()
     sink->release();
 }
 
-void shutDownWindowed(frame::MainFrame& root)
+// The last shutdown step's result: negative when the run failed.
+int shutDownWindowed(frame::MainFrame& root)
 {
-    while (root.onTerminate() == 0) {
+    int result = 0;
+    while ((result = root.onTerminate()) == 0) {
         renderFrame(root);
         glfwSwapBuffers(mainWindow());
     }
+    return result;
 }
 
 } // namespace
@@ -70,7 +73,11 @@ int runApplication(int argc, char** argv)
         root->setCommandLine(argc, argv);
         result = mainLoop(*root);
         root->commandLine_.clear();
-        shutDownWindowed(*root);
+        // The loop ends with 1 for any end of the update; the failure code
+        // comes back from the last shutdown step.
+        if (const int terminated = shutDownWindowed(*root); terminated < 0) {
+            result = terminated;
+        }
     }
     // The frame and the draw library release GL objects, so both go while
     // the window's context still exists.

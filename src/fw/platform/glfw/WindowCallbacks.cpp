@@ -1,10 +1,11 @@
 // The window's event callbacks: geometry tracking, pointer and key input
-// into the root frame, window events into the command queue, and the
-// debug keys (Alt+Enter, F1 aspect cycle, F3 GUI toggle).
+// into the root frame's entry points, characters and cursor enter/leave into
+// the HID event queue, and the window's debug keys (Alt+Enter, F1 aspect
+// cycle, F3 GUI toggle).
 #include "fw/platform/glfw/WindowCallbacks.h"
 
 #include "dravel/fw/frame/MainFrame.h"
-#include "dravel/fw/input/VibrationManager.h"
+#include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/platform/glfw/MainLoop.h"
 #include "dravel/fw/platform/glfw/Window.h"
 #include "orlet/OlLogger.h"
@@ -98,20 +99,13 @@ void onCursorPos(GLFWwindow*, double x, double y)
         return;
     }
     const WindowState& s = windowState();
-    root()->onCursorMove(static_cast<int>(x * s.scaleX), static_cast<int>(y * s.scaleY));
+    root()->onCursorPos(static_cast<int>(x * s.scaleX), static_cast<int>(y * s.scaleY));
 }
 
 void onScroll(GLFWwindow*, double /*dx*/, double dy)
 {
     if (root() != nullptr) {
-        root()->onWheel(static_cast<float>(dy));
-    }
-}
-
-void postEvent(uint64_t kind, uint64_t value)
-{
-    if (auto* queue = input::VibrationManager::instance()) {
-        queue->postEvent(kind, value);
+        root()->onScroll(static_cast<float>(dy));
     }
 }
 
@@ -123,18 +117,23 @@ void onCursorEnter(GLFWwindow*, int entered)
     }
     frame->idleBase_ = frame->idleTime_;
     frame->cursorInWindow_ = entered == GLFW_TRUE;
-    if (!frame->isInputBlocked()) {
-        postEvent(entered == GLFW_TRUE ? input::VibrationManager::kCursorEntered
-                                       : input::VibrationManager::kCursorLeft,
-                  0);
+    auto* hid = io::hid::HidSys::getInstance();
+    if (hid == nullptr || frame->isInputBlocked()) {
+        return;
+    }
+    if (entered == GLFW_TRUE) {
+        hid->pushCursorEnter();
+    } else {
+        hid->pushCursorLeave();
     }
 }
 
 void onCharacter(GLFWwindow*, unsigned int codePoint)
 {
     frame::MainFrame* frame = root();
-    if (frame != nullptr && frame->initialized_ && !frame->isInputBlocked()) {
-        postEvent(input::VibrationManager::kCharacter, codePoint);
+    auto* hid = io::hid::HidSys::getInstance();
+    if (frame != nullptr && hid != nullptr && frame->initialized_ && !frame->isInputBlocked()) {
+        hid->pushChar(codePoint);
     }
 }
 

@@ -2,6 +2,7 @@
 // unplug, idle input in the background, and the pad type table.
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/input/Glfwp.h"
+#include "dravel/fw/input/Input.h"
 #include "dravel/fw/platform/glfw/MainLoop.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,13 @@ struct PadPoll : ::testing::Test {
         glfwp::clearInjectedPads();
         padPollState() = PadPollState{};
         padPollState().padIfInactiveRead = true; // no configuration file here
-        frame.padInput_.initialized = true;
+        input::Input::createInstance()->initialize();
     }
-    ~PadPoll() override { glfwp::clearInjectedPads(); }
+    ~PadPoll() override
+    {
+        input::Input::destroyInstance();
+        glfwp::clearInjectedPads();
+    }
 
     void poll(int times, bool focused = true)
     {
@@ -39,7 +44,8 @@ struct PadPoll : ::testing::Test {
             pollPadInput(frame, 0.016f, focused);
         }
     }
-    const input::GamePad& pad() const { return frame.padInput_.pad; }
+    input::Input& input() const { return *input::Input::getInstance(); }
+    input::GamePad& pad() const { return input().pad(); }
 };
 
 TEST_F(PadPoll, BoundOnEleventhPoll)
@@ -55,7 +61,7 @@ TEST_F(PadPoll, BoundOnEleventhPoll)
     EXPECT_EQ(pad().padType, 1);
     // Type 1 maps raw button 0 onto logical button 1.
     EXPECT_EQ(pad().held, 1u << 1);
-    EXPECT_TRUE(frame.padInput_.padPresent);
+    EXPECT_TRUE(input().padPresent);
 }
 
 TEST_F(PadPoll, UnplugReleasesAtOnceAndRestartsTheWarmUp)
@@ -68,7 +74,7 @@ TEST_F(PadPoll, UnplugReleasesAtOnceAndRestartsTheWarmUp)
     EXPECT_EQ(pad().boundSlot, -1);
     EXPECT_EQ(pad().deviceId, 0u);
     EXPECT_EQ(pad().held, 0u);
-    EXPECT_FALSE(frame.padInput_.padPresent);
+    EXPECT_FALSE(input().padPresent);
     glfwp::injectPad(2, padHoldingButton(kType1Pad, 0));
     poll(10);
     EXPECT_EQ(pad().boundSlot, -1);
@@ -99,8 +105,8 @@ TEST_F(PadPoll, BackgroundWindowReadsIdleUnlessPadIfInactive)
 
 TEST_F(PadPoll, CustomMapWinsOverTheType1Map)
 {
-    frame.padInput_.pad.customMap = true;
-    frame.padInput_.pad.buttonMap[0] = 7;
+    pad().customMap = true;
+    pad().buttonMap[0] = 7;
     glfwp::injectPad(0, padHoldingButton(kType1Pad, 7));
     poll(11);
     EXPECT_EQ(pad().padType, 1);

@@ -114,9 +114,12 @@ TEST(Loader, ResidentAndKeptLists) {
     waitIdle(*loader);
     EXPECT_FALSE(loader->findLoaded(reloaded));
     EXPECT_FALSE(loader->findLoaded(taken));
+    // The resident list was emptied: the name is loaded afresh, not reused.
     const std::int32_t afterUnload = loader->requestLoad("res.txt", "layer", 0);
-    EXPECT_FALSE(loader->findLoaded(afterUnload)) << "the resident list was emptied";
     waitIdle(*loader);
+    const auto fresh = loader->findLoaded(afterUnload);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->reused, 0);
     stopWorker(*loader);
 }
 

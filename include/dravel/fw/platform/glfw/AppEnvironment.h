@@ -35,6 +35,11 @@ std::string dataFolderSuffix(std::string_view applicationId);
 ApplicationEnvironment composeApplicationEnvironment(std::string executableDirectory, const char* xdgDataHome,
                                                      const char* home);
 
+// A data directory for a run outside install mode in place of the
+// executable's directory (the boot probe's --data); set before
+// setupApplicationEnvironment. Empty keeps the default.
+void overrideDataDirectory(std::string directory);
+
 // Fills the process's environment: composes it, creates the data directory
 // (mode 0700) in install mode, hands the web view its folder and publishes
 // the data directory and install mode to the engine.

@@ -1,8 +1,8 @@
 #pragma once
-// What the host hands to the GUI framework and the screen-effect manager.
-// Stand-ins: the GUI framework work (screen offset, web view) and the engine
-// effects work (draw offset) replace these bodies; until then they keep the
-// values they are given, which nothing draws with yet.
+// What the host hands to the web view and reads of the screen-effect manager.
+// Stand-ins: the web view work and the engine effects work (draw offset)
+// replace these bodies; until then they keep the values they are given, which
+// nothing uses yet.
 #include <string>
 #include <string_view>
 
@@ -15,13 +15,6 @@ struct ScreenOffset {
 
 // The screen-effect manager's current draw offset; (0, 0) without effects.
 ScreenOffset screenEffectDrawOffset();
-
-class GuiSystem {
-public:
-    // Every GUI manager adds this to its draw viewport origin.
-    static void setScreenOffset(int x, int y);
-    static ScreenOffset screenOffset();
-};
 
 // The web view creates its user-data folder below this folder; at most 511
 // characters are kept.

@@ -1,0 +1,400 @@
+// The root frame's pointer, wheel, key and character dispatch: the HID event
+// queue calls these once per event during its per-frame dispatch.
+#include <algorithm>
+#include <bit>
+
+#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrameDispatch.h"
+#include "orlet/OlLogger.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+using dispatch::Band;
+using dispatch::callListeners;
+using dispatch::callSubFrames;
+
+// GUI event kinds of the fallback.
+constexpr int kGuiHandledTouchEnd = 0;
+constexpr int kGuiTouchBegin = 1;
+constexpr int kGuiTouchEnd = 2;
+constexpr int kGuiTouchMove = 4;
+constexpr int kGuiTouchCancel = 5;
+constexpr int kGuiCursorMove = 7;
+constexpr int kGuiScroll = 8;
+constexpr int kGuiKeyDown = 9;
+constexpr int kGuiKeyUp = 10;
+constexpr int kGuiChar = 11;
+
+// A wheel step moves the debug camera by this much along its view.
+constexpr float kDebugDollyPerStep = 0.15f;
+
+// One point per touch, up to the event's three.
+GuiInputEvent pointerEvent(const int* xs, const int* ys, int count, int value, int kind)
+{
+    GuiInputEvent event;
+    event.count = std::clamp(count, 0, GuiInputEvent::kMaxPoints);
+    for (int i = 0; i < event.count; ++i) {
+        event.points[i] = {xs[i], ys[i], value, kind};
+    }
+    return event;
+}
+
+GuiInputEvent singleEvent(int x, int y, int value, int kind)
+{
+    GuiInputEvent event;
+    event.count = 1;
+    event.points[0] = {x, y, value, kind};
+    return event;
+}
+
+world::scene::SceneDebugCamera* activeDebugCamera(const MainFrame& frame)
+{
+    return frame.world_ ? frame.world_->activeDebugCamera() : nullptr;
+}
+
+// Tells the patch screen that it was touched: the screen waiting for a touch
+// and the system menu of its running slide show.
+void notePatchTouch(MainFrame& frame)
+{
+    patch::PatchDownloader* downloader = frame.patchDownloader_;
+    if (downloader == nullptr) {
+        return;
+    }
+    if (downloader->waitsForTouch) {
+        downloader->touched = true;
+    }
+    if (downloader->slideShowOpen && downloader->slideShowMenuId != 0) {
+        if (menu::SystemMenu* slideShow = frame.systemMenus_.find(downloader->slideShowMenuId)) {
+            slideShow->touched = true;
+        }
+    }
+}
+
+void notePointer(MainFrame& frame, const int* xs, const int* ys, int count)
+{
+    if (count >= 1) {
+        frame.lastPointerX_ = xs[0];
+        frame.lastPointerY_ = ys[0];
+    }
+}
+
+// Listeners of priority <= 0, then the sub-frames (unless paused); true when
+// either handled the event. `terminateLog` is logged when they did.
+template <class Hook>
+bool callTouchStages(MainFrame& frame, const InputListenerMaps::Touch& map, bool paused, const int* xs, const int* ys,
+                     int count, Hook hook, const char* terminateLog)
+{
+    bool handled = false;
+    callListeners(map, Band::BeforeFrames, paused, handled, xs, ys, count);
+    if (!paused && !handled) {
+        handled = callSubFrames(frame, [&](FrameBase& sub, bool& h) { (sub.*hook)(xs, ys, count, h); });
+    }
+    if (handled && terminateLog != nullptr) {
+        orlet::OlLogger::debug("%s", terminateLog);
+    }
+    return handled;
+}
+
+// The block rule: true when the event stops here. A state flag still lets
+// the event's GUI fallback (when it has one) through, unless paused.
+bool stopsAtBlock(MainFrame& frame, bool paused, const GuiInputEvent* fallback)
+{
+    if (!dispatch::isBlocked(frame)) {
+        return false;
+    }
+    if (fallback != nullptr && frame.stateFlags_ != 0 && !paused) {
+        frame.queueGuiInput(*fallback);
+    }
+    return true;
+}
+
+// Early listeners, sub-frames, the fallback when nobody handled the event
+// (none when null) and late listeners.
+template <class Signature, class Deliver, class... Args>
+void runStages(MainFrame& frame, const InputListeners<Signature>& map, bool paused, Deliver deliver,
+               const GuiInputEvent* fallback, Args... args)
+{
+    bool handled = false;
+    callListeners(map, Band::BeforeFrames, paused, handled, args...);
+    if (!paused && !handled) {
+        handled = callSubFrames(frame, deliver);
+        if (!handled && fallback != nullptr) {
+            frame.queueGuiInput(*fallback);
+        }
+    }
+    callListeners(map, Band::AfterFrames, paused, handled, args...);
+}
+
+} // namespace
+
+void MainFrame::onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode)
+{
+    if (!initialized_) {
+        return;
+    }
+    if (count > 0) {
+        if (tapActionMark_) {
+            tapActionMark_->spawn(xs, ys, count, mouseCode != 0);
+        }
+        notePatchTouch(*this);
+        dispatch::requestLogoSkip(*this);
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
+    if (const GuiInputEvent fallback = pointerEvent(xs, ys, count, mouseCode, kGuiTouchBegin);
+        stopsAtBlock(*this, paused, &fallback)) {
+        return;
+    }
+    if (debugMenu_ && debugMenu_->onTouchBegan(xs, ys, count)) {
+        return;
+    }
+    if (count >= 1) {
+        notePointer(*this, xs, ys, count);
+        pointerDown_ = true;
+    }
+    bool handled = callTouchStages(*this, inputListeners_.touchBegin, paused, xs, ys, count, &FrameBase::onTouchBegin,
+                                   "onHidTouchBegin terminate");
+    if (!handled && !paused) {
+        queueGuiInput(pointerEvent(xs, ys, count, mouseCode, kGuiTouchBegin));
+    }
+    callListeners(inputListeners_.touchBegin, Band::AfterFrames, paused, handled, xs, ys, count);
+    hideFocusForPointer();
+    if (auto* camera = activeDebugCamera(*this)) {
+        // Two-finger drags follow the midpoint of the touches, so that is
+        // where they start.
+        if (count == 1) {
+            camera->setDragOrigin(1, static_cast<float>(xs[0]), static_cast<float>(ys[0]));
+        } else if (count >= 2) {
+            camera->setDragOrigin(2, (static_cast<float>(xs[0]) + static_cast<float>(xs[1])) * 0.5f,
+                                  (static_cast<float>(ys[0]) + static_cast<float>(ys[1])) * 0.5f);
+        }
+    }
+}
+
+void MainFrame::onHidTouchEnd(const int* xs, const int* ys, int count, int mouseCode)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
+    if (const GuiInputEvent fallback = pointerEvent(xs, ys, count, mouseCode, kGuiTouchEnd);
+        stopsAtBlock(*this, paused, &fallback)) {
+        return;
+    }
+    if (debugMenu_ && debugMenu_->onTouchEnded(xs, ys, count)) {
+        return;
+    }
+    if (count >= 1) {
+        notePointer(*this, xs, ys, count);
+        pointerDown_ = false;
+    }
+    bool handled =
+        callTouchStages(*this, inputListeners_.touchEnd, paused, xs, ys, count, &FrameBase::onTouchEnd, nullptr);
+    // The GUI always sees the lift, so that nothing stays pressed there.
+    if (!paused) {
+        queueGuiInput(pointerEvent(xs, ys, count, mouseCode, handled ? kGuiHandledTouchEnd : kGuiTouchEnd));
+    }
+    callListeners(inputListeners_.touchEnd, Band::AfterFrames, paused, handled, xs, ys, count);
+    if (auto* camera = activeDebugCamera(*this)) {
+        camera->clearDragOrigins();
+    }
+}
+
+void MainFrame::onHidTouchCancel(const int* xs, const int* ys, int count)
+{
+    // A cancel passes blocks: whatever was pressed must be released.
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
+    if (debugMenu_ && debugMenu_->onTouchCancelled(xs, ys, count)) {
+        return;
+    }
+    if (count >= 1) {
+        notePointer(*this, xs, ys, count);
+        pointerDown_ = false;
+    }
+    bool handled = callTouchStages(*this, inputListeners_.touchCancel, paused, xs, ys, count,
+                                   &FrameBase::onTouchCancel, "onHidTouchCancel terminate");
+    if (!handled && !paused) {
+        queueGuiInput(pointerEvent(xs, ys, count, 0, kGuiTouchCancel));
+    }
+    callListeners(inputListeners_.touchCancel, Band::AfterFrames, paused, handled, xs, ys, count);
+    if (auto* camera = activeDebugCamera(*this)) {
+        camera->clearDragOrigins();
+    }
+}
+
+void MainFrame::onHidTouchMove(const int* xs, const int* ys, int count)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
+    if (const GuiInputEvent fallback = pointerEvent(xs, ys, count, 0, kGuiTouchMove);
+        stopsAtBlock(*this, paused, &fallback)) {
+        return;
+    }
+    if (debugMenu_ && debugMenu_->onTouchMoved(xs, ys, count)) {
+        return;
+    }
+    notePointer(*this, xs, ys, count);
+    bool handled = callTouchStages(*this, inputListeners_.touchMove, paused, xs, ys, count, &FrameBase::onTouchMove,
+                                   "onHidTouchMove terminate");
+    if (!handled && !paused) {
+        queueGuiInput(pointerEvent(xs, ys, count, 0, kGuiTouchMove));
+    }
+    callListeners(inputListeners_.touchMove, Band::AfterFrames, paused, handled, xs, ys, count);
+    if (auto* camera = activeDebugCamera(*this)) {
+        camera->drag(xs, ys, count);
+    }
+}
+
+void MainFrame::onHidCursorMove(int x, int y, int buttons)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
+    const GuiInputEvent fallback = singleEvent(x, y, 0, kGuiCursorMove);
+    if (stopsAtBlock(*this, paused, &fallback)) {
+        return;
+    }
+    lastPointerX_ = x;
+    lastPointerY_ = y;
+    runStages(
+        *this, inputListeners_.cursorMove, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onCursorMove(x, y, buttons, handled); }, &fallback, x, y, buttons);
+    hideFocusForPointer();
+}
+
+void MainFrame::onHidScroll(float delta)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
+    // The GUI reads the delta back from the value's bits.
+    const GuiInputEvent fallback = singleEvent(0, 0, std::bit_cast<int32_t>(delta), kGuiScroll);
+    if (stopsAtBlock(*this, paused, &fallback)) {
+        return;
+    }
+    lastScroll_ = delta;
+    runStages(
+        *this, inputListeners_.scroll, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onScroll(static_cast<double>(delta), handled); }, &fallback, delta);
+    hideFocusForPointer();
+    if (auto* camera = activeDebugCamera(*this)) {
+        const auto direction = camera->direction();
+        for (int axis = 0; axis < 3; ++axis) {
+            camera->eye_[axis] += direction[axis] * kDebugDollyPerStep * delta;
+            camera->target_[axis] += direction[axis] * kDebugDollyPerStep * delta;
+        }
+        camera->refresh();
+    }
+}
+
+// Cursor crossings and the middle button have no GUI fallback: a block drops
+// them whatever the state flags.
+void MainFrame::onHidCursorEnter()
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
+    if (stopsAtBlock(*this, paused, nullptr)) {
+        return;
+    }
+    runStages(
+        *this, inputListeners_.cursorEnter, paused, [](FrameBase& sub, bool& handled) { sub.onCursorEnter(handled); },
+        nullptr);
+}
+
+void MainFrame::onHidCursorLeave()
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
+    if (stopsAtBlock(*this, paused, nullptr)) {
+        return;
+    }
+    runStages(
+        *this, inputListeners_.cursorLeave, paused, [](FrameBase& sub, bool& handled) { sub.onCursorLeave(handled); },
+        nullptr);
+}
+
+void MainFrame::onHidKeyDown(int key, int modifiers)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
+    const GuiInputEvent fallback = singleEvent(0, 0, key, kGuiKeyDown);
+    if (stopsAtBlock(*this, paused, &fallback)) {
+        return;
+    }
+    runStages(
+        *this, inputListeners_.keyDown, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onKeyDown(key, modifiers, handled); }, &fallback, key, modifiers);
+}
+
+void MainFrame::onHidKeyUp(int key, int modifiers)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
+    const GuiInputEvent fallback = singleEvent(0, 0, key, kGuiKeyUp);
+    if (stopsAtBlock(*this, paused, &fallback)) {
+        return;
+    }
+    runStages(
+        *this, inputListeners_.keyUp, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onKeyUp(key, modifiers, handled); }, &fallback, key, modifiers);
+}
+
+void MainFrame::onHidChar(unsigned character)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
+    const GuiInputEvent fallback = singleEvent(0, 0, static_cast<int32_t>(character), kGuiChar);
+    if (stopsAtBlock(*this, paused, &fallback)) {
+        return;
+    }
+    runStages(
+        *this, inputListeners_.character, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onChar(character, handled); }, &fallback, character);
+}
+
+void MainFrame::onHidMiddleDown(const int* xs, const int* ys, int count, int /*mouseCode*/)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
+    if (stopsAtBlock(*this, paused, nullptr)) {
+        return;
+    }
+    runStages(
+        *this, inputListeners_.middleDown, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onMiddleDown(xs, ys, count, handled); }, nullptr, xs, ys, count);
+}
+
+void MainFrame::onHidMiddleUp(const int* xs, const int* ys, int count, int /*mouseCode*/)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
+    if (stopsAtBlock(*this, paused, nullptr)) {
+        return;
+    }
+    runStages(
+        *this, inputListeners_.middleUp, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onMiddleUp(xs, ys, count, handled); }, nullptr, xs, ys, count);
+}
+
+} // namespace dravel::fw::frame

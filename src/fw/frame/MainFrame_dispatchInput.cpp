@@ -1,0 +1,150 @@
+// The root frame's dispatch of the engine input object's notifications, the
+// pad device's masks and the configuration reload, plus the steps every
+// dispatch shares.
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/frame/logo/SubFrameLogo.h"
+#include "dravel/fw/view/ViewSystem.h"
+#include "fw/frame/MainFrameDispatch.h"
+
+namespace dravel::fw::frame {
+
+namespace dispatch {
+
+bool isPausedFor(MainFrame& frame, std::string_view pauseKey)
+{
+    // Read per event, so a reloaded configuration takes effect at once.
+    return frame.isPaused() && !(frame.debugMode_ && util::DravelConfig::getBool(pauseKey, false));
+}
+
+void requestLogoSkip(MainFrame& frame)
+{
+    auto* logo = dynamic_cast<logo::SubFrameLogo*>(frame.child_);
+    if (logo != nullptr && logo->acceptsSkip()) {
+        logo->requestSkip();
+    }
+}
+
+} // namespace dispatch
+
+namespace {
+
+using dispatch::Band;
+using dispatch::callListeners;
+using dispatch::callSubFrames;
+
+// The pad entry points: no pause override, a block lifted by any state flag,
+// early listeners and sub-frames only (the GUI reads the pad itself).
+template <class Hook>
+void dispatchPad(MainFrame& frame, const InputListenerMaps::Pad& map, unsigned mask, Hook hook)
+{
+    if (!frame.initialized_ || (dispatch::isBlocked(frame) && frame.stateFlags_ == 0)) {
+        return;
+    }
+    const bool paused = frame.isPaused();
+    bool handled = false;
+    callListeners(map, Band::BeforeFrames, paused, handled, mask);
+    if (!paused && !handled) {
+        callSubFrames(frame, [&](FrameBase& sub, bool& h) { (sub.*hook)(mask, h); });
+    }
+}
+
+} // namespace
+
+void MainFrame::onInputNotify(int value)
+{
+    if (!initialized_) {
+        return;
+    }
+    dispatch::requestLogoSkip(*this);
+    if (dispatch::isBlocked(*this)) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
+    bool handled = false;
+    callListeners(inputListeners_.inputNotify, Band::BeforeFrames, paused, handled, value);
+    if (!paused && !handled) {
+        handled = callSubFrames(*this, [&](FrameBase& sub, bool& h) { sub.onInputNotify(value, h); });
+    }
+    callListeners(inputListeners_.inputNotify, Band::AfterFrames, paused, handled, value);
+}
+
+// The pad-hold handshake passes blocks: the engine input object must learn
+// the answer whatever the screen shows.
+void MainFrame::onPadHoldChangeRequest(int currentHold, int requestedHold, bool* accept)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
+    bool handled = false;
+    callListeners(inputListeners_.padHoldChangeRequest, Band::BeforeFrames, paused, handled, currentHold,
+                  requestedHold, accept);
+    if (!paused && !handled) {
+        handled = callSubFrames(
+            *this, [&](FrameBase& sub, bool& h) { sub.onPadHoldChangeRequest(currentHold, requestedHold, accept, h); });
+    }
+    callListeners(inputListeners_.padHoldChangeRequest, Band::AfterFrames, paused, handled, currentHold,
+                  requestedHold, accept);
+}
+
+void MainFrame::onPadHoldChanged(int newHold)
+{
+    if (!initialized_) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
+    bool handled = false;
+    callListeners(inputListeners_.padHoldChanged, Band::BeforeFrames, paused, handled, newHold);
+    if (!paused && !handled) {
+        handled = callSubFrames(*this, [&](FrameBase& sub, bool& h) { sub.onPadHoldChanged(newHold, h); });
+    }
+    callListeners(inputListeners_.padHoldChanged, Band::AfterFrames, paused, handled, newHold);
+}
+
+void MainFrame::onPadOn(unsigned mask) { dispatchPad(*this, inputListeners_.padOn, mask, &FrameBase::onPadOn); }
+
+void MainFrame::onPadTrigger(unsigned mask)
+{
+    if (initialized_ && mask != 0 && !(dispatch::isBlocked(*this) && stateFlags_ == 0)) {
+        dispatch::requestLogoSkip(*this);
+    }
+    dispatchPad(*this, inputListeners_.padTrigger, mask, &FrameBase::onPadTrigger);
+}
+
+void MainFrame::onPadRelease(unsigned mask)
+{
+    dispatchPad(*this, inputListeners_.padRelease, mask, &FrameBase::onPadRelease);
+}
+
+void MainFrame::onPadRepeat(unsigned mask)
+{
+    dispatchPad(*this, inputListeners_.padRepeat, mask, &FrameBase::onPadRepeat);
+}
+
+// Everybody hears of a reload, whatever the frame's state: nothing handles it.
+void MainFrame::onConfigReloaded()
+{
+    const auto notify = [](const auto& entry) {
+        entry.callable();
+        return false;
+    };
+    inputListeners_.configReloaded.forEach(Band::BeforeFrames, notify);
+    forEachBelow(*this, [](FrameBase& sub) { sub.onConfigReloaded(); });
+    inputListeners_.configReloaded.forEach(Band::AfterFrames, notify);
+}
+
+void MainFrame::hideFocusForPointer()
+{
+    view::System* views = view::System::getInstance();
+    if (views == nullptr) {
+        return;
+    }
+    for (const auto& service : views->services()) {
+        if ((service->options() & view::Service::kOptionFocusCursor) != 0 && !service->focusInPointerMode()) {
+            service->hideFocusForPointer();
+        }
+    }
+}
+
+} // namespace dravel::fw::frame

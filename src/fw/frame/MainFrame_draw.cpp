@@ -1,0 +1,173 @@
+// The root frame's drawing in its fixed layer order, the end of the frame,
+// the frame limiter, and suspend and resume when the window is minimised
+// and restored.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dravel/fw/debug/DebugString.h"
+#include "dravel/fw/frame/DrawUtil.h"
+#include "dravel/fw/frame/GlCheck.h"
+#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/vfx/VfxManager.h"
+#include "orlet/OlDwApi.h"
+#include "orlet/OlDwQueue.h"
+#include "orlet/OlLogger.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+// A fade shorter than this shows its end at once.
+constexpr float kInstantFade = 0.01f;
+// Minimised longer than this, a resume asks for the full patch check.
+constexpr int64_t kPatchCheckAfterNs = 59'999'999'999;
+
+void flushQueue() { orlet::dw::OlDwQueue::getInstance().flushExplicit(); }
+
+// Draws GUI section `section` when sections are on; any GUI drawing leaves
+// the viewport on the whole screen.
+void drawGuiSection(const MainFrame& frame, int section)
+{
+    if (!frame.guiReady_) {
+        return;
+    }
+    auto* gui = tvn::gui::GuiSystem::instance();
+    if (gui != nullptr && frame.guiDrawSections_) {
+        gui->drawSection(section);
+    }
+    orlet::dw::OlDwApi::setViewport(0, 0, frame.screenWidth_, frame.screenHeight_);
+}
+
+uint8_t toByte(float unit) { return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f); }
+
+} // namespace
+
+void MainFrame::onDraw()
+{
+    auto* vfx = vfx::VfxManager::getInstance();
+    if (initialized_ && vfx != nullptr) {
+        vfx->draw();
+        flushQueue();
+    }
+    drawGuiSection(*this, -1);
+    onDrawBack();
+    flushQueue();
+    drawGuiSection(*this, 0);
+    forEachBelow(*this, [](FrameBase& frame) { frame.onDraw(); });
+    drawBootFader();
+    checkGlError(3526);
+}
+
+void MainFrame::onDrawBack()
+{
+    forEachBelow(*this, [](FrameBase& frame) { frame.onDrawBack(); });
+}
+
+void MainFrame::drawBootFader()
+{
+    if (!bootFader_ || bootFader_->direction_ == 0) {
+        return;
+    }
+    BootFader& fader = *bootFader_;
+    float progress = 1.0f;
+    if (std::fabs(fader.duration_) > kInstantFade) {
+        progress = (fader.clock_ - fader.startTime_) / fader.duration_;
+    }
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    if (progress >= 1.0f) {
+        fader.done_ = true;
+    }
+    const float alpha = fader.direction_ < 0 ? 1.0f - progress : progress;
+    DrawUtil::drawScreenColor(toByte(fader.colour_[0]), toByte(fader.colour_[1]), toByte(fader.colour_[2]),
+                              static_cast<uint8_t>(static_cast<int>(alpha * 255.0f)));
+}
+
+int MainFrame::onEndFrame()
+{
+    if (!initialized_) {
+        return 1;
+    }
+    const orlet::dw::ScopedGlDebugGroup group("MainFrame::onEndFrame");
+    auto* gui = guiReady_ ? tvn::gui::GuiSystem::instance() : nullptr;
+    auto* vfx = vfx::VfxManager::getInstance();
+    checkGlError(3569);
+    drawGuiSection(*this, 2);
+    checkGlError(3581);
+    if (gui != nullptr) {
+        gui->drawMainLayer();
+    }
+    drawGuiSection(*this, 3);
+    if (vfx != nullptr) {
+        vfx->drawFade();
+    }
+    checkGlError(3601);
+    drawGuiSection(*this, 4);
+    if (gui != nullptr) {
+        gui->drawTopLayer();
+    }
+    checkGlError(3610);
+    checkGlError(3613);
+    bootFader_->draw();
+    checkGlError(3618);
+    // Taken before the debug text, which is not part of the picture.
+    screenshot_.capture(screenWidth_, screenHeight_);
+    screenshot_.writeRequested();
+    checkGlError(3621);
+    if (debug::DebugString::isReady()) {
+        debug::DebugString::onDraw();
+    }
+    checkGlError(3624);
+    if (gui != nullptr) {
+        gui->endFrame();
+    }
+    checkGlError(3627);
+    return 1;
+}
+
+bool MainFrame::requestScreenshot(std::string_view fileName)
+{
+    return screenshot_.request(workDir_ + "/screenshot", fileName);
+}
+
+float MainFrame::limitFrameRate()
+{
+    frameLimiter_.targetFps = targetFps_;
+    frameLimiter_.drawTime = drawTime_;
+    const float frameTime = frameLimiter_.limitFrameRate();
+    updateTime_ = frameLimiter_.updateTime;
+    frameTime_ = frameTime;
+    return frameTime;
+}
+
+void MainFrame::onSuspend()
+{
+    orlet::OlLogger::debug("MainFrame::onSuspend\n");
+    forEachBelow(*this, [](FrameBase& frame) { frame.onSuspend(); });
+    versionChecker_->suspendTimeNs = platform::steadyNowNs();
+    enterSuspend();
+}
+
+void MainFrame::onResume()
+{
+    orlet::OlLogger::debug("MainFrame::onResume\n");
+    leaveSuspend();
+    online::VersionChecker& checker = *versionChecker_;
+    if (checker.suspendTimeNs != online::VersionChecker::kNoSuspendTime) {
+        const int64_t away = platform::steadyNowNs() - checker.suspendTimeNs;
+        checker.suspendTimeNs = online::VersionChecker::kNoSuspendTime;
+        if (!checker.busy && !checker.busyPatch) {
+            if (away > kPatchCheckAfterNs && enablePatch_ && !patchCheckSuppressed_) {
+                checker.checkRequested = true;
+                checker.lightCheck = false;
+            } else if (!checker.checkRequested) {
+                checker.lightCheck = true;
+                checker.checkRequested = true;
+            }
+        }
+    }
+    forEachBelow(*this, [](FrameBase& frame) { frame.onResume(); });
+}
+
+} // namespace dravel::fw::frame

@@ -1,0 +1,187 @@
+// The root frame's window input entry points: the window layer's scroll,
+// button, cursor and key callbacks, the pad's relative cursor moves, the
+// input block and the synthetic click of the view service.
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/input/Input.h"
+#include "dravel/fw/io/hid/HidSys.h"
+#include "fw/frame/MainFrameDispatch.h"
+#include "tvn/gui/GuiSystem.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+// The input object when its devices take input.
+input::Input* activeInput()
+{
+    input::Input* input = input::Input::getInstance();
+    return input != nullptr && input->isActive() ? input : nullptr;
+}
+
+uint8_t mouseBit(int button)
+{
+    switch (button) {
+    case 0:
+        return input::MouseDevice::kLeft;
+    case 1:
+        return input::MouseDevice::kRight;
+    case 2:
+        return input::MouseDevice::kMiddle;
+    default:
+        return 0;
+    }
+}
+
+int clampCoordinate(int64_t value, int limit) { return static_cast<int>(std::clamp<int64_t>(value, 0, std::max(limit, 0))); }
+
+} // namespace
+
+void MainFrame::onScroll(float delta)
+{
+    if (!initialized_) {
+        return;
+    }
+    idleBase_ = idleTime_;
+    if (isInputBlocked()) {
+        return;
+    }
+    if (auto* hid = io::hid::HidSys::getInstance()) {
+        hid->pushScroll(delta);
+    }
+    if (input::Input* input = activeInput()) {
+        input->mouse().setWheel(static_cast<int>(delta));
+    }
+}
+
+void MainFrame::onMouseButton(int button, bool pressed)
+{
+    if (!initialized_) {
+        return;
+    }
+    idleBase_ = idleTime_;
+    buttonUp_ = !pressed;
+    if (isInputBlocked()) {
+        return;
+    }
+    if (auto* hid = io::hid::HidSys::getInstance()) {
+        hid->pushMouseButton(button, pressed);
+    }
+    const uint8_t bit = mouseBit(button);
+    if (input::Input* input = activeInput(); input != nullptr && bit != 0) {
+        input->mouse().onButton(bit, pressed);
+    }
+}
+
+void MainFrame::onCursorPos(int x, int y)
+{
+    if (!initialized_) {
+        return;
+    }
+    // A cursor the window reports again at the same place is no activity.
+    if (x != lastRawCursorX_ || y != lastRawCursorY_) {
+        idleBase_ = idleTime_;
+    }
+    lastRawCursorX_ = x;
+    lastRawCursorY_ = y;
+    input::Input* input = activeInput();
+    if (isInputBlocked()) {
+        // The position is still recorded, so the first move after the block
+        // starts from where the pointer really is.
+        cursorX_ = x;
+        cursorY_ = y;
+        if (input != nullptr) {
+            input->mouse().clear();
+        }
+        return;
+    }
+    if (x != cursorX_ || y != cursorY_) {
+        if (auto* hid = io::hid::HidSys::getInstance()) {
+            hid->pushCursorMove(x, y);
+        }
+        if (input != nullptr && (input->mouse().x() != x || input->mouse().y() != y)) {
+            input->mouse().setPosition(x, y);
+        }
+    }
+    cursorX_ = x;
+    cursorY_ = y;
+}
+
+void MainFrame::moveCursorBy(int dx, int dy)
+{
+    if (!initialized_ || isInputBlocked()) {
+        return;
+    }
+    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
+    // Without a GUI system the pointer's own position is the origin.
+    int originX = cursorX_;
+    int originY = cursorY_;
+    if (const tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::instance()) {
+        const tvn::gui::GuiPosition position = gui->getCursorPosition();
+        originX = position.x;
+        originY = position.y;
+    }
+    const int x = clampCoordinate(int64_t{originX} + dx, screenWidth_);
+    const int y = clampCoordinate(int64_t{originY} + dy, screenHeight_);
+    bool handled = false;
+    dispatch::callListeners(inputListeners_.cursorSet, dispatch::Band::BeforeFrames, paused, handled, x, y);
+    onCursorPos(x, y);
+}
+
+void MainFrame::onKey(int action, int key, int modifiers)
+{
+    if (!initialized_) {
+        return;
+    }
+    if (action == GLFW_PRESS && debugMode_) {
+        handleFunctionKey(key, modifiers);
+    }
+    input::Input* input = activeInput();
+    if (isInputBlocked()) {
+        if (input != nullptr) {
+            input->keyboard().clearInput();
+        }
+        return;
+    }
+    if (auto* hid = io::hid::HidSys::getInstance()) {
+        hid->pushKey(action, key, modifiers);
+    }
+    // Only presses and releases change a key's state; any other action (a
+    // replayed repeat) would otherwise read as a release.
+    if (input == nullptr || (action != GLFW_PRESS && action != GLFW_RELEASE)) {
+        return;
+    }
+    if (const uint8_t code = keyboardCode(key); code != 0) {
+        input->keyboard().queueKey(code, action == GLFW_PRESS);
+    }
+}
+
+void MainFrame::blockInput()
+{
+    ++inputLockCount_;
+    resetInput();
+}
+
+void MainFrame::queueSyntheticClick(int x, int y, int button)
+{
+    // One step per main-loop iteration: move and press, hold for a frame,
+    // release.
+    mainLoopTasks_.push_back([this, x, y, button, step = 0]() mutable {
+        switch (step++) {
+        case 0:
+            onCursorPos(x, y);
+            onMouseButton(button, true);
+            return false;
+        case 1:
+            return false;
+        default:
+            onMouseButton(button, false);
+            return true;
+        }
+    });
+}
+
+} // namespace dravel::fw::frame

@@ -1,0 +1,209 @@
+// The root frame's GUI input hand-over: once per update the waiting GUI input
+// events, the navigation state and the device kind go to the GUI system, and
+// the GUI and the view system are stepped with the frame step.
+#include <algorithm>
+
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/input/Input.h"
+#include "dravel/fw/io/hid/HidSys.h"
+#include "dravel/fw/view/ViewSystem.h"
+#include "tvn/gui/GuiSystem.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+constexpr int kKindTouchCancel = 5;
+constexpr int kKindCursorMove = 7;
+constexpr int kKindWheel = 8;
+constexpr int kKindKeyDown = 9;
+constexpr int kKindKeyUp = 10;
+constexpr int kKindCharacter = 11;
+
+// Pad types as the pad table names them.
+constexpr int kPadTypeSony = 0;
+constexpr int kPadTypeMicrosoft = 1;
+constexpr int kPadTypeXInput = 6;
+
+bool hasPointOfKind(const GuiInputEvent& event, int kind)
+{
+    const auto end = event.points.begin() + std::clamp(event.count, 0, GuiInputEvent::kMaxPoints);
+    return std::any_of(event.points.begin(), end, [kind](const GuiInputPoint& p) { return p.kind == kind; });
+}
+
+void handPoint(tvn::gui::GuiSystem& gui, const GuiInputPoint& point)
+{
+    switch (point.kind) {
+    case kKindWheel: gui.wheel(point.value); break;
+    case kKindKeyDown: gui.keyDown(point.value); break;
+    case kKindKeyUp: gui.keyUp(point.value); break;
+    case kKindCharacter: gui.character(point.value); break;
+    default: gui.touch(point); break;
+    }
+}
+
+// The pad's cursor mode: the GUI shows the drawn cursor while the stick moves
+// and, when it asks, gets the screen point the stick points at.
+void handPadCursor(tvn::gui::GuiSystem& gui, const GuiHandOverInput& input, int width, int height,
+                   bool& padCursorActive)
+{
+    if (input.padControlsCursor) {
+        gui.showPadCursor(input.stickX != 0 || input.stickY != 0);
+        if (gui.wantsPadCursorPosition()) {
+            const int x = width / 2 + std::clamp(input.stickX, -100, 100) * (width / 2) / 100;
+            const int y = height / 2 + std::clamp(input.stickY, -100, 100) * (height / 2) / 100;
+            gui.setPadCursorPosition(x, y);
+        }
+        padCursorActive = true;
+    } else if (padCursorActive) {
+        gui.showPadCursor(true);
+        gui.resetPadCursor();
+        padCursorActive = false;
+    }
+}
+
+} // namespace
+
+std::optional<GuiInputPoint> findPointOfKind(const std::vector<GuiInputEvent>& events, int kind)
+{
+    for (const GuiInputEvent& event : events) {
+        const int count = std::clamp(event.count, 0, GuiInputEvent::kMaxPoints);
+        for (int i = 0; i < count; ++i) {
+            if (event.points[i].kind == kind) {
+                return event.points[i];
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int padGuiDeviceKind(int padType, bool alternativeGlyphs)
+{
+    int kind = 3;
+    if (padType == kPadTypeSony) {
+        kind = 4;
+    } else if (padType == kPadTypeMicrosoft || padType == kPadTypeXInput) {
+        kind = 2;
+    }
+    if ((kind == 4 || kind == 5) && alternativeGlyphs) {
+        kind = 6;
+    }
+    return kind;
+}
+
+GuiHandOverInput MainFrame::readGuiHandOverInput() const
+{
+    GuiHandOverInput read;
+    input::Input* in = input::Input::getInstance();
+    if (!in) {
+        return read;
+    }
+    read.present = true;
+    read.deviceKind = in->deviceKind();
+    read.padType = in->pad().padType;
+    // The input object does not report navigation values, pad control of the
+    // cursor or stick positions yet; they read as idle until it does.
+    return read;
+}
+
+void MainFrame::handOverGuiInput(float step) { handOverGuiInput(step, readGuiHandOverInput()); }
+
+void MainFrame::handOverGuiInput(float step, const GuiHandOverInput& input)
+{
+    tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::instance();
+    if (!gui) {
+        return;
+    }
+    std::vector<GuiInputEvent> events = guiInputQueue_.takeAll();
+
+    const io::hid::HidSys* hid = io::hid::HidSys::getInstance();
+    gui->setPointerInUse(pointerInside_ || padCursorActive_);
+    gui->setTouchCount(hid ? hid->touchCount() : 0);
+    const bool busy = gui->isBusy();
+
+    int deviceKind = 0;
+    if (const auto cancel = findPointOfKind(events, kKindTouchCancel)) {
+        // A cancelled touch invalidates everything else of the batch.
+        gui->directInput(*cancel);
+        events.clear();
+    } else {
+        const bool blocked = inputBlocked_ || inputLockCount_ > 0;
+        const bool navigationAllowed = !blocked || (navigationOverride_ && !isPaused());
+        if (!busy && navigationAllowed && input.present) {
+            gui->setNavigation(input.navigation);
+            const bool anyNavigation =
+                std::any_of(input.navigation.begin(), input.navigation.end(), [](int v) { return v != 0; });
+            if (anyNavigation) {
+                if (view::System* views = view::System::getInstance()) {
+                    for (const auto& service : views->services()) {
+                        if (service->wantsFocusRefresh()) {
+                            service->refreshFocus();
+                        }
+                    }
+                }
+            }
+        }
+        if (input.present) {
+            deviceKind = input.deviceKind;
+        }
+    }
+
+    if (mousepad_) {
+        handPadCursor(*gui, input, screenWidth_, screenHeight_, padCursorActive_);
+    }
+
+    int counted = static_cast<int>(events.size());
+    if (const auto move = findPointOfKind(events, kKindCursorMove)) {
+        if (counted == 1 || findPointOfKind(events, kKindWheel)) {
+            gui->directInput(*move);
+        }
+        // Every emptied event leaves the count, so the GUI steps add up to
+        // the whole frame step.
+        for (GuiInputEvent& event : events) {
+            if (hasPointOfKind(event, kKindCursorMove)) {
+                event.count = 0;
+                --counted;
+            }
+        }
+        deviceKind = kGuiDeviceKindMouse;
+    }
+
+    view::System* views = view::System::getInstance();
+    if (views) {
+        views->update();
+    }
+
+    if (counted <= 0) {
+        gui->update(step * timeScale_);
+    } else {
+        const float share = step / static_cast<float>(counted) * timeScale_;
+        for (const GuiInputEvent& event : events) {
+            const int count = std::clamp(event.count, 0, GuiInputEvent::kMaxPoints);
+            if (count == 0) {
+                continue;
+            }
+            if (!busy) {
+                for (int i = 0; i < count; ++i) {
+                    handPoint(*gui, event.points[i]);
+                }
+                gui->endEvent();
+            }
+            gui->update(share);
+        }
+    }
+
+    if (views) {
+        for (const auto& service : views->services()) {
+            if (service->hasPendingRefresh()) {
+                service->runPendingRefresh();
+            }
+        }
+        views->advanceFrame();
+    }
+
+    if (deviceKind != 0) {
+        gui->setDeviceKind(deviceKind == kGuiDeviceKindPad ? padGuiDeviceKind(input.padType, alternativeGlyphs_)
+                                                           : deviceKind);
+    }
+}
+
+} // namespace dravel::fw::frame

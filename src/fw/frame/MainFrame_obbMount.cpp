@@ -1,0 +1,25 @@
+// The OBB mount thread of the boot states: started when the OBB download
+// sub-frame ends, polled through the boot fader's mount-finished flag,
+// joined by the boot state that waits for it or by the first shutdown step.
+#include "dravel/fw/frame/MainFrame.h"
+
+namespace dravel::fw::frame {
+
+void MainFrame::startObbMountThread()
+{
+    joinObbMountThread();
+    BootFader* fader = bootFader_.get();
+    // Stand-in: the OBB packs are mounted here once the OBB download work
+    // plugs in; there is nothing to mount yet, so the thread only reports
+    // that mounting has finished.
+    obbMountThread_ = std::thread([fader] { fader->mountFinished_ = true; });
+}
+
+void MainFrame::joinObbMountThread()
+{
+    if (obbMountThread_.joinable()) {
+        obbMountThread_.join();
+    }
+}
+
+} // namespace dravel::fw::frame

@@ -1,0 +1,101 @@
+// The root frame's GUI and view set-up (start-up step 4) and the media mode.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <thread>
+
+#include "dravel/fw/input/Input.h"
+#include "dravel/fw/media/MediaManager.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/Language.h"
+#include "dravel/fw/util/PackRegistry.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+constexpr int kGuiBaseWidth = 720;
+constexpr int kGuiBaseHeight = 960;
+constexpr int kAllInputDevices = 7;
+constexpr int kMediaLimitLowTextures = 4096;
+
+std::vector<std::uint8_t> readWhole(const std::string& path)
+{
+    const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(path, 0);
+    if (file == nullptr || file->size <= 0) {
+        return {};
+    }
+    return {file->data, file->data + file->size};
+}
+
+// The pad image of the build's dependency pack, registered with the GUI
+// under its path; the pack is mounted only for this.
+void registerGamepadImage(tvn::gui::GuiSystem& gui, const std::string& bootDatDir)
+{
+    const std::string pack = bootDatDir + "/pldep.dat";
+    if (!util::FileUtil::exists(pack)) {
+        return;
+    }
+    const std::string mount = bootDatDir + "/data";
+    util::FileUtil::addPackFileEntry(pack, mount.c_str());
+    const std::string image = mount + "/gamepad.png";
+    std::vector<std::uint8_t> bytes = readWhole(image);
+    if (!bytes.empty()) {
+        gui.registerImage(image, std::move(bytes));
+    }
+    util::FileUtil::removePackFileEntry(pack);
+}
+
+} // namespace
+
+void MainFrame::setupGui()
+{
+    if (guiReady_) {
+        return;
+    }
+    tvn::gui::GuiSystem& gui = *tvn::gui::GuiSystem::getInstance(static_cast<int>(std::thread::hardware_concurrency() / 2));
+    gui.setFileAccess(&fileAccess());
+    gui.setLanguage(getLanguage());
+    gui.setRootFolder(workDir_ + "/.dravel/gui");
+    gui.setCursor(cursor_.get());
+    gui.setSwitches(true, false);
+    gui.setScreenSize(screenWidth_, screenHeight_);
+    const input::Input* input = input::Input::getInstance();
+    const bool padDevice = input != nullptr && input->deviceKind() == input::Input::kDeviceKindPad;
+    gui.setInputDeviceMask(padDevice ? 1 : kAllInputDevices, kAllInputDevices);
+    registerGamepadImage(gui, bootDatDir_);
+
+    guiRoot_ = gui.createGuiManager();
+    guiRoot_->setSwitches(true, true);
+    guiRoot_->setSizes(kGuiBaseWidth, kGuiBaseHeight, kGuiBaseWidth, kGuiBaseHeight);
+    applyMediaMode();
+    guiReady_ = true;
+
+    const std::string viewFile = workDir_ + "/root/system/dravel.tvnview.xml";
+    if (util::FileUtil::exists(viewFile)) {
+        view::System* views = view::System::getInstance();
+        if (views == nullptr) {
+            views = &view::System::create();
+        }
+        viewService_ = &views->createService("dravel", viewFile);
+    }
+}
+
+void MainFrame::applyMediaMode()
+{
+    int mode = 0;
+    if (mediaLimit_ != 0) {
+        if (mediaLimit_ < kMediaLimitLowTextures) {
+            guiTextureLow_ = true;
+        }
+        mode = mediaMode_;
+    } else {
+        mode = memoryLevel_;
+        if (memoryLevel_ == 1 || memoryLevel_ == 2) {
+            guiTextureLow_ = true;
+        }
+    }
+    if (media::MediaManager* media = media::MediaManager::instance()) {
+        media->setQualityMode(mode);
+    }
+}
+
+} // namespace dravel::fw::frame

@@ -1,0 +1,135 @@
+// What the start-up steps call: resident data, system marks, the log file,
+// the language and the run-time packs.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/frame/SystemMarks.h"
+#include "dravel/fw/platform/UiLanguage.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/Language.h"
+#include "dravel/fw/util/LogOutput.h"
+#include "dravel/fw/util/PackRegistry.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+// The languages this build ships, in preference order.
+constexpr std::int32_t kSupportedLanguages[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+bool isSupportedLanguage(std::int32_t index)
+{
+    return std::find(std::begin(kSupportedLanguages), std::end(kSupportedLanguages), index) !=
+           std::end(kSupportedLanguages);
+}
+
+// The log file's name must stay inside the data directory: no folders, no
+// parent references, nothing empty.
+bool isBareFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+} // namespace
+
+void MainFrame::loadResidentData()
+{
+    const std::string path = workDir_ + "/root/resident.bin";
+    debugPrint("regident path = %s\n", path.c_str());
+    if (!residentData_.load(path)) {
+        debugPrint("regident not exist\n");
+        return;
+    }
+    debugPrint("regident file exist\n");
+}
+
+void MainFrame::createMarks()
+{
+    // A mark without its configuration has nothing to show and is not made.
+    const auto make = [this](const char* config) -> std::unique_ptr<standby::WaitingMark> {
+        if (!util::FileUtil::exists(workDir_ + "/" + config)) {
+            return nullptr;
+        }
+        return std::make_unique<standby::WaitingMark>();
+    };
+    marks_[static_cast<int>(MarkKind::kWaiting)] = make("root/system/waiting.config");
+    if (networkingMark_) {
+        marks_[static_cast<int>(MarkKind::kNetworking)] = make("root/system/networking.config");
+    }
+    if (accessingMark_) {
+        marks_[static_cast<int>(MarkKind::kAccessing)] = make("root/system/accessing.config");
+    }
+    for (const MarkKind kind : {MarkKind::kWaiting, MarkKind::kNetworking, MarkKind::kAccessing}) {
+        systemMarks_.setMark(kind, marks_[static_cast<int>(kind)].get());
+    }
+}
+
+void MainFrame::createTapMark()
+{
+    if (!util::FileUtil::exists(workDir_ + "/" + std::string(TapActionMark::kConfigName))) {
+        tapActionMark_.reset();
+        return;
+    }
+    tapActionMark_ = std::make_unique<TapActionMark>();
+    tapActionMark_->loadConfig(workDir_);
+}
+
+bool MainFrame::setupLogFile()
+{
+    const std::string name = util::DravelConfig::getString("log_filename", "");
+    if (name.empty()) {
+        return false;
+    }
+    if (!isBareFileName(name)) {
+        debugPrint("log_filename <%s> refused: only a file name inside the data directory is allowed\n",
+                   name.c_str());
+        return false;
+    }
+    try {
+        // The writer removes any earlier file of that name first.
+        logControl_ = std::make_unique<LogControl>(workDir_ + "/" + name);
+    } catch (const std::system_error& error) {
+        debugPrint("the log file writer could not start (%s)\n", error.what());
+        return false;
+    }
+    return true;
+}
+
+void MainFrame::applyLocale()
+{
+    const std::int32_t requested = getRequestedLanguage();
+    std::int32_t chosen = languageIndex_ != kNoLanguage ? languageIndex_ : platform::getUiLanguage();
+    if (requested != kNoLanguage) {
+        chosen = requested;
+    }
+    setDefaultLanguage(chosen);
+    if (!isSupportedLanguage(chosen)) {
+        chosen = kSupportedLanguages[0];
+        if (requested == kNoLanguage) {
+            setDefaultLanguage(chosen);
+        }
+    }
+    setLanguage(chosen);
+}
+
+void MainFrame::applyLanguage()
+{
+    languageIndex_ = getLanguage();
+    if (auto* gui = tvn::gui::GuiSystem::instance()) {
+        gui->setLanguage(languageIndex_);
+    }
+    applyWindowTitle();
+    forEachBelow(*this, [](FrameBase& frame) { frame.onLanguageChanged(); });
+}
+
+void MainFrame::removeRuntimePacks()
+{
+    for (const std::string& path : runtimePacks_) {
+        util::FileUtil::removePackFileEntry(path);
+    }
+    runtimePacks_.clear();
+}
+
+} // namespace dravel::fw::frame

@@ -1,0 +1,286 @@
+// The root frame's per-frame update: every engine service that needs the
+// main thread is stepped here in a fixed order around the boot states, the
+// sub-frames' deferred tasks and the GUI input hand-over.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <GLFW/glfw3.h>
+
+#include "dravel/fw/debug/DebugString.h"
+#include "dravel/fw/debug/R2velManager.h"
+#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "dravel/fw/input/Input.h"
+#include "dravel/fw/io/hid/HidSys.h"
+#include "dravel/fw/media/SoundManager.h"
+#include "dravel/fw/platform/ConsoleSink.h"
+#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/vfx/VfxManager.h"
+#include "hiscore/HiScore.h"
+#include "purchase/Client.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+// The longest step a frame may take, so that a stall does not make
+// animations jump.
+constexpr float kMaxStep = 0.1f;
+constexpr float kFixedStep30 = 1.0f / 30.0f;
+constexpr float kFixedStep60 = 1.0f / 60.0f;
+
+enum FrameGraph : int {
+    kGraphUpdateTime = 0,
+    kGraphDrawTime = 1,
+    kGraphFrameTime = 2,
+    kGraphFrameRate = 3,
+    kGraphWorkRate = 4,
+};
+
+const char* languageCode(int index)
+{
+    static constexpr const char* kCodes[] = {"jp", "us", "en", "fr", "it", "de", "es", "ko", "ch", "ck", "ru", "ph"};
+    constexpr int count = static_cast<int>(std::size(kCodes));
+    return index >= 0 && index < count ? kCodes[index] : "";
+}
+
+const char* frameRateModeName(int mode) { return mode == 0 ? "VAR" : "FIX"; }
+
+double inverse(double value) { return value > 0.0 ? 1.0 / value : 0.0; }
+
+void setCursorVisible(bool visible)
+{
+    if (GLFWwindow* window = platform::mainWindow()) {
+        glfwSetInputMode(window, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+    }
+}
+
+} // namespace
+
+int MainFrame::onUpdate(float dt)
+{
+    if (!isResolutionDeferred() && pendingResolution_) {
+        pendingResolution_ = false;
+        onResolutionUpdated(pendingWidth_, pendingHeight_);
+    }
+    if (mainJobs_ != nullptr) {
+        mainJobs_->update();
+    }
+    tvn::gui::GuiSystem* gui = guiReady_ ? tvn::gui::GuiSystem::instance() : nullptr;
+    if (gui != nullptr) {
+        gui->beginFrame();
+    }
+    hiscore::update();
+    // One request per update keeps the analytics traffic even.
+    if (const auto request = hiscoreRequests_.popOldest(); request && adManager_) {
+        adManager_->trackEvent(request->name, request->value);
+    }
+    bootFader_->update(dt);
+    maintenanceChecker_->update();
+    purchaseManager_->update();
+    hiscoreSigner_->signIn();
+    externalAccounts_->update();
+    updateCursorVisibility(dt);
+    hiscore::processAchievements(dt);
+    purchase::Client::instance().clock().advance();
+    if (elapsedMs_ != -1) {
+        const int64_t now = platform::steadyNowNs();
+        elapsedMs_ += (now - elapsedReadingNs_) / 1000000;
+        elapsedReadingNs_ = now;
+    }
+    adManager_->update();
+
+    if (frameRateMode_ == 1) {
+        dt = kFixedStep30;
+    } else if (frameRateMode_ == 2) {
+        dt = kFixedStep60;
+    }
+    const float step = std::min(dt, kMaxStep) * speedRate_;
+
+    if (auto* bridge = debug::R2velManager::getInstance()) {
+        bridge->update(step);
+    }
+    frameTimeGraphs_[kGraphUpdateTime].add(step, updateTime_);
+    frameTimeGraphs_[kGraphDrawTime].add(step, drawTime_);
+    frameTimeGraphs_[kGraphFrameTime].add(step, frameTime_);
+    frameTimeGraphs_[kGraphFrameRate].add(step, inverse(frameTime_));
+    frameTimeGraphs_[kGraphWorkRate].add(step, inverse(static_cast<double>(updateTime_) + drawTime_));
+    ++frameCounter_;
+    platform::setRootFrameCounter(frameCounter_);
+    totalTime_ += step;
+
+    input::Input* input = input::Input::getInstance();
+    if (input != nullptr) {
+        input->update(step);
+    }
+    int touchCount = 0;
+    if (auto* hid = io::hid::HidSys::getInstance()) {
+        hid->dispatch(step);
+        touchCount = hid->touchCount();
+    }
+
+    const bool paused = isPaused();
+    runUpdateListeners(UpdateListeners::Band::BeforeFrames, step, paused);
+    if (debugLinesShown()) {
+        printDebugLinesBeforeBoot(touchCount);
+    }
+    forEachBelow(*this, [paused](FrameBase& frame) { frame.paused_ = paused; });
+
+    if (const int result = runBootStates(step); result != 0) {
+        return result;
+    }
+
+    forEachBelow(*this, [this](FrameBase& frame) {
+        if (frame.started_) {
+            frame.started_ = false;
+            queueScreenSizeChange(frame, screenWidth_, screenHeight_, screenWidth_, screenHeight_);
+        } else if (frame.terminating_) {
+            frame.terminating_ = false;
+            removeFrameTasks(&frame);
+        }
+    });
+    runFrameTasks();
+    systemFlags_->pump();
+
+    if (debugLinesShown()) {
+        printDebugLinesAfterBoot(step);
+    }
+    if (debugMode_) {
+        drainFunctionKeys();
+    }
+    stepWorld(step, paused);
+    if (!paused) {
+        if (auto* vfx = vfx::VfxManager::getInstance()) {
+            vfx->update(step);
+        }
+        if (guiReady_) {
+            handOverGuiInput(step);
+        }
+    }
+    runUpdateListeners(UpdateListeners::Band::AfterFrames, step, paused);
+    if (!paused) {
+        tvn::sound::SoundManager::getInstance().onUpdate(step);
+    }
+    if (pauseRequested_) {
+        pauseRequested_ = false;
+        paused_ = true;
+    }
+    if (input != nullptr) {
+        input->endFrame();
+    }
+    return 0;
+}
+
+bool MainFrame::debugLinesShown() const { return dispDebugString_ && dispDebugMode_ == 1; }
+
+void MainFrame::updateCursorVisibility(float dt)
+{
+    if (hideCursorNow_) {
+        setCursorVisible(false);
+        hideCursorNow_ = false;
+        cursorShown_ = false;
+        return;
+    }
+    if (!cursorInWindow_) {
+        return;
+    }
+    idleTime_ += dt;
+    const bool idle = cursorHideDelay_ > 0.0f && idleTime_ > cursorHideDelay_ + idleBase_;
+    if (idle == cursorShown_) {
+        setCursorVisible(!idle);
+        cursorShown_ = !idle;
+    }
+}
+
+void MainFrame::runUpdateListeners(UpdateListeners::Band band, float step, bool paused)
+{
+    updateListeners_.forEach(band, [step, paused](const UpdateListeners::Entry& entry) {
+        if (!paused || entry.whilePaused) {
+            entry.callable(step);
+        }
+        return false;
+    });
+}
+
+void MainFrame::printDebugLinesBeforeBoot(int touchCount)
+{
+    debug::DebugString::printf("MAIN<%s> V<%s> %s", languageCode(languageIndex_), versionText_.c_str(),
+                               bootStateName(bootState_));
+    const io::hid::HidSys* hid = io::hid::HidSys::getInstance();
+    if (touchCount == 0 || hid == nullptr) {
+        debug::DebugString::printf("MOUSE <%d,%d>\n", cursorX_, cursorY_);
+    } else {
+        const io::hid::HidTouches& touches = hid->touches();
+        if (touchCount == 1) {
+            debug::DebugString::printf("TOUCH <%d,%d>\n", touches.x[0], touches.y[0]);
+        } else {
+            debug::DebugString::printf("TOUCH <%d,%d><%d,%d>\n", touches.x[0], touches.y[0], touches.x[1],
+                                       touches.y[1]);
+        }
+    }
+    debug::DebugString::printf("CPU LEVEL %d MEMORY LEVEL %d\n", cpuLevel_, memoryLevel_);
+    if (cursor_) {
+        debug::DebugString::printf("CURSOR SCALE = %.5f\n", cursor_->scale());
+    }
+}
+
+void MainFrame::printDebugLinesAfterBoot(float step)
+{
+    debug::DebugString::printf("%s FPS: %7.2f <%05d> MAX %d %s", frameRateModeName(frameRateMode_),
+                               step > 0.0f ? 1.0f / step : 0.0f, static_cast<int>(frameCounter_), targetFps_,
+                               "X86(64BIT)");
+    const auto& rate = frameTimeGraphs_[kGraphFrameRate].lastSecond();
+    const auto& update = frameTimeGraphs_[kGraphUpdateTime].lastSecond();
+    const auto& draw = frameTimeGraphs_[kGraphDrawTime].lastSecond();
+    debug::DebugString::printf("FPS:   %7.2lf/%7.2lf/%7.2lf", rate.average, rate.minimum, rate.maximum);
+    debug::DebugString::printf("UPDATE:%7.3lf/%7.3lf/%7.3lf", update.average * 1000.0, update.minimum * 1000.0,
+                               update.maximum * 1000.0);
+    debug::DebugString::printf("DRAW:  %7.3lf/%7.3lf/%7.3lf", draw.average * 1000.0, draw.minimum * 1000.0,
+                               draw.maximum * 1000.0);
+    if (const view::System* views = view::System::getInstance()) {
+        debug::DebugString::printf("VIEW VER=%s", views->versionText().c_str());
+        for (const auto& service : views->services()) {
+            debug::DebugString::printf("VIEW<%s>: %s", service->name().c_str(), service->currentViewName().c_str());
+        }
+    }
+}
+
+void MainFrame::queueFunctionKey(int key, int action, int modifiers)
+{
+    functionKeys_.push_back({key, action, modifiers});
+}
+
+void MainFrame::drainFunctionKeys()
+{
+    while (!functionKeys_.empty()) {
+        const FunctionKey entry = functionKeys_.front();
+        functionKeys_.pop_front();
+        if (keyInjection_) {
+            keyInjection_(entry.action, entry.key, entry.modifiers);
+        } else {
+            // The window's key entry: presses reach the default function-key
+            // handling there, and the key goes on to the frames.
+            onKey(entry.action, entry.key, entry.modifiers);
+        }
+    }
+}
+
+void MainFrame::stepWorld(float step, bool paused)
+{
+    const bool running = !paused && !worldFreeze_;
+    if (world_) {
+        const world::scene::SceneCamera* camera = world_->currentCamera();
+        if (camera != nullptr && debugLinesShown()) {
+            const auto& e = camera->eye_;
+            const auto& a = camera->target_;
+            const auto& u = camera->up_;
+            debug::DebugString::printf("CAM<%s> e<%.1f,%.1f,%.1f> a<%.1f,%.1f,%.1f> u<%.1f,%.1f,%.1f>",
+                                       camera->key().c_str(), e[0], e[1], e[2], a[0], a[1], a[2], u[0], u[1], u[2]);
+        }
+        if (running) {
+            world_->updateObjects(step * world_->timeScale_);
+        }
+    }
+    if (gameEngine_ != nullptr && running) {
+        gameEngine_->update(step * (world_ ? world_->timeScale_ : 1.0f));
+    }
+}
+
+} // namespace dravel::fw::frame

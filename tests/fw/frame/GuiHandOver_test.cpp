@@ -1,0 +1,243 @@
+#include "dravel/fw/frame/GuiHandOver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/view/ViewSystem.h"
+#include "tvn/gui/GuiSystem.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+GuiInputEvent event(std::initializer_list<GuiInputPoint> points)
+{
+    GuiInputEvent e;
+    for (const GuiInputPoint& p : points) {
+        e.points[e.count++] = p;
+    }
+    return e;
+}
+
+GuiInputEvent touchBegin(int x, int y) { return event({{x, y, 0, 1}}); }
+
+struct GuiHandOver : ::testing::Test {
+    MainFrame frame{nullptr};
+    tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::getInstance(1);
+
+    GuiHandOver() { gui->clearCalls(); }
+    ~GuiHandOver() override
+    {
+        tvn::gui::GuiSystem::destroyInstance();
+        view::System::destroy();
+    }
+
+    // The recorded calls that start with one of `prefixes`, in order.
+    std::vector<std::string> callsOf(std::initializer_list<std::string> prefixes) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& call : gui->calls()) {
+            if (std::any_of(prefixes.begin(), prefixes.end(),
+                            [&](const std::string& p) { return call.rfind(p, 0) == 0; })) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(GuiHandOver, EighthEventDropped)
+{
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(frame.queueGuiInput(touchBegin(i, 10 * i)), i < 7) << i;
+    }
+    frame.handOverGuiInput(0.07f, {});
+    std::vector<std::string> expected;
+    for (int i = 0; i < 7; ++i) {
+        expected.push_back("touch 1 (" + std::to_string(i) + "," + std::to_string(10 * i) + ") 0");
+    }
+    EXPECT_EQ(callsOf({"touch"}), expected);
+
+    // The batch was taken: the next update has no events and room for seven.
+    gui->clearCalls();
+    frame.handOverGuiInput(0.07f, {});
+    EXPECT_TRUE(callsOf({"touch"}).empty());
+    EXPECT_TRUE(frame.queueGuiInput(touchBegin(0, 0)));
+}
+
+TEST_F(GuiHandOver, TouchCancelShortCircuitsTheBatch)
+{
+    frame.queueGuiInput(touchBegin(1, 1));
+    frame.queueGuiInput(event({{5, 6, 0, 4}, {7, 8, 0, 5}}));
+    frame.queueGuiInput(event({{0, 0, 65, 11}}));
+    frame.handOverGuiInput(0.03f, {});
+    EXPECT_EQ(callsOf({"directInput", "touch", "character", "endEvent", "update"}),
+              (std::vector<std::string>{"directInput 5 (7,8) 0", "update 0.03"}));
+}
+
+TEST_F(GuiHandOver, GuiSteppedOncePerEventWithItsShareOfTheScaledStep)
+{
+    frame.timeScale_ = 0.5f;
+    frame.queueGuiInput(touchBegin(1, 2));
+    frame.queueGuiInput(event({{0, 0, -1, 8}}));
+    frame.queueGuiInput(event({{0, 0, 32, 9}, {0, 0, 32, 10}}));
+    frame.handOverGuiInput(0.06f, {});
+    EXPECT_EQ(callsOf({"touch", "wheel", "key", "endEvent", "update"}),
+              (std::vector<std::string>{"touch 1 (1,2) 0", "endEvent", "update 0.01", "wheel -1", "endEvent",
+                                        "update 0.01", "keyDown 32", "keyUp 32", "endEvent", "update 0.01"}));
+}
+
+TEST_F(GuiHandOver, NoEventsStepsOnceWithTheWholeScaledStep)
+{
+    frame.timeScale_ = 2.0f;
+    frame.handOverGuiInput(0.25f, {});
+    EXPECT_EQ(callsOf({"update", "endEvent"}), std::vector<std::string>{"update 0.5"});
+}
+
+TEST_F(GuiHandOver, BusyGuiGetsNoPointsButIsStillStepped)
+{
+    gui->setBusy(true);
+    frame.queueGuiInput(touchBegin(3, 4));
+    GuiHandOverInput input;
+    input.present = true;
+    input.navigation[0] = 1;
+    frame.handOverGuiInput(0.02f, input);
+    EXPECT_EQ(callsOf({"touch", "setNavigation", "endEvent", "update"}), std::vector<std::string>{"update 0.02"});
+}
+
+TEST_F(GuiHandOver, BlockedInputWithholdsNavigationButNotTouches)
+{
+    GuiHandOverInput input;
+    input.present = true;
+    input.navigation = {0, 1, 0, 0, 0, 0, 0, 0, 0};
+
+    struct Case {
+        const char* name;
+        bool waitingRequest;
+        int lockCount;
+        bool overrideSet;
+        bool paused;
+        bool navigationHanded;
+    };
+    const Case cases[] = {
+        {"free", false, 0, false, false, true},
+        {"waiting request open", true, 0, false, false, false},
+        {"overlay lock", false, 1, false, false, false},
+        {"override", true, 1, true, false, true},
+        {"override while paused", true, 0, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gui->clearCalls();
+        frame.inputBlocked_ = c.waitingRequest;
+        frame.inputLockCount_ = c.lockCount;
+        frame.navigationOverride_ = c.overrideSet;
+        frame.paused_ = c.paused;
+        frame.queueGuiInput(touchBegin(9, 9));
+        frame.handOverGuiInput(0.01f, input);
+        EXPECT_EQ(callsOf({"setNavigation"}).size(), c.navigationHanded ? 1u : 0u);
+        EXPECT_EQ(callsOf({"touch"}), std::vector<std::string>{"touch 1 (9,9) 0"});
+    }
+}
+
+TEST_F(GuiHandOver, NavigationRefreshesOnlyServicesThatAskedAndPendingRefreshesRun)
+{
+    view::System& views = view::System::create();
+    view::Service& asking = views.createService("asking", "");
+    view::Service& quiet = views.createService("quiet", "");
+    asking.setWantsFocusRefresh(true);
+    quiet.requestRefresh();
+    const uint32_t counter = views.frameCounter();
+
+    GuiHandOverInput input;
+    input.present = true;
+    frame.handOverGuiInput(0.01f, input); // all navigation values 0: no refresh
+    EXPECT_EQ(asking.focusRefreshCount(), 0);
+    input.navigation[8] = -40;
+    frame.handOverGuiInput(0.01f, input);
+    EXPECT_EQ(asking.focusRefreshCount(), 1);
+    EXPECT_EQ(quiet.focusRefreshCount(), 0);
+    EXPECT_FALSE(quiet.hasPendingRefresh());
+    EXPECT_EQ(views.updateCount(), 2);
+    EXPECT_EQ(views.frameCounter(), counter + 2);
+}
+
+TEST_F(GuiHandOver, CursorMoveGoesDirectAndLeavesTheStepWhole)
+{
+    // A lone cursor move goes to the direct handler; nothing is left to
+    // count, so the GUI steps once with the whole step; the kind becomes 7.
+    frame.queueGuiInput(event({{4, 5, 0, 7}}));
+    GuiHandOverInput pad;
+    pad.present = true;
+    pad.deviceKind = kGuiDeviceKindPad;
+    frame.handOverGuiInput(0.04f, pad);
+    EXPECT_EQ(callsOf({"directInput", "touch", "update", "setDeviceKind"}),
+              (std::vector<std::string>{"directInput 7 (4,5) 0", "update 0.04", "setDeviceKind 7"}));
+
+    // With a touch beside it (no wheel) the move is dropped, not handed; two
+    // moves leave one counted event, which gets the whole step.
+    gui->clearCalls();
+    frame.queueGuiInput(event({{4, 5, 0, 7}}));
+    frame.queueGuiInput(touchBegin(6, 7));
+    frame.queueGuiInput(event({{8, 9, 0, 7}}));
+    frame.handOverGuiInput(0.04f, pad);
+    EXPECT_EQ(callsOf({"directInput", "touch", "update"}),
+              (std::vector<std::string>{"touch 1 (6,7) 0", "update 0.04"}));
+
+    // A wheel in the batch lets the move through to the direct handler.
+    gui->clearCalls();
+    frame.queueGuiInput(event({{4, 5, 0, 7}}));
+    frame.queueGuiInput(event({{0, 0, 1, 8}}));
+    frame.handOverGuiInput(0.04f, pad);
+    EXPECT_EQ(callsOf({"directInput", "wheel", "update"}),
+              (std::vector<std::string>{"directInput 7 (4,5) 0", "wheel 1", "update 0.04"}));
+}
+
+TEST(GuiHandOverPad, DeviceKindByPadTypeAndGlyphSwitch)
+{
+    struct Case {
+        int padType;
+        bool alternativeGlyphs;
+        int kind;
+    };
+    const Case cases[] = {
+        {0, false, 4}, {0, true, 6}, {1, false, 2}, {1, true, 2}, {6, false, 2}, {3, false, 3}, {3, true, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(padGuiDeviceKind(c.padType, c.alternativeGlyphs), c.kind)
+            << "type " << c.padType << " glyphs " << c.alternativeGlyphs;
+    }
+}
+
+TEST_F(GuiHandOver, PadCursorFollowsTheStickUntilPadControlEnds)
+{
+    frame.mousepad_ = true;
+    frame.screenWidth_ = 200;
+    frame.screenHeight_ = 100;
+    gui->setWantsPadCursorPosition(true);
+    GuiHandOverInput input;
+    input.present = true;
+    input.padControlsCursor = true;
+    input.stickX = 50;
+    input.stickY = -100;
+    frame.handOverGuiInput(0.01f, input);
+    EXPECT_TRUE(frame.padCursorActive_);
+    EXPECT_EQ(callsOf({"setPointerInUse"}), std::vector<std::string>{"setPointerInUse 0"});
+    EXPECT_EQ(callsOf({"showPadCursor", "setPadCursorPosition", "resetPadCursor"}),
+              (std::vector<std::string>{"showPadCursor 1", "setPadCursorPosition 150 0"}));
+
+    gui->clearCalls();
+    input.padControlsCursor = false;
+    frame.handOverGuiInput(0.01f, input);
+    EXPECT_FALSE(frame.padCursorActive_);
+    // The pointer counted as in use while the pad drove it.
+    EXPECT_EQ(callsOf({"setPointerInUse"}), std::vector<std::string>{"setPointerInUse 1"});
+    EXPECT_EQ(callsOf({"showPadCursor", "setPadCursorPosition", "resetPadCursor"}),
+              (std::vector<std::string>{"showPadCursor 1", "resetPadCursor"}));
+}
+
+} // namespace
+} // namespace dravel::fw::frame

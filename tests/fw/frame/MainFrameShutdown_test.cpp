@@ -1,0 +1,115 @@
+// The root frame's shutdown steps: timing log, waits with a time-out and the
+// boot result handed back at the end.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "TempDir.h"
+#include "hiscore/HiScore.h"
+
+namespace dravel {
+namespace {
+
+using fw::frame::MainFrame;
+
+class Shutdown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_->componentWaitTimeout_ = std::chrono::milliseconds(50);
+    }
+    void TearDown() override { hiscore::scriptTerminate(nullptr); }
+
+    // Calls onTerminate until it reports done; its calls and final result.
+    std::pair<int, int> run()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int call = 1; std::chrono::steady_clock::now() < deadline; ++call) {
+            const int result = frame_->onTerminate();
+            if (result != 0) {
+                return {call, result};
+            }
+        }
+        ADD_FAILURE() << "shutdown did not finish";
+        return {0, 0};
+    }
+
+    static int countContaining(const test::CapturingSink& sink, std::string_view needle)
+    {
+        int count = 0;
+        for (const std::string& text : sink.texts()) {
+            count += text.find(needle) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<MainFrame> frame_;
+};
+
+TEST_F(Shutdown, SlowStepLoggedOnce)
+{
+    frame_->stopDatabase_ = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return 1;
+    };
+    test::CapturingSink sink;
+    const auto [calls, result] = run();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(calls, 12); // 0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13
+    EXPECT_EQ(countContaining(sink, "<MainFrame::onTerminate(termstate_=5)> "), 1);
+    EXPECT_EQ(countContaining(sink, "<MainFrame::onTerminate(termstate_="), 1);
+}
+
+TEST_F(Shutdown, NegativeBootResultIsReturnedAfterEveryStep)
+{
+    frame_->result_ = -5;
+    std::vector<int> steps;
+    int result = 0;
+    while (result == 0 && steps.size() < 100) {
+        steps.push_back(frame_->termstate_);
+        result = frame_->onTerminate();
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(result, -5);
+    // Over, and ready to start again.
+    EXPECT_EQ(frame_->termstate_, 0);
+}
+
+TEST_F(Shutdown, ComponentThatNeverAnswersIsGivenUp)
+{
+    int asked = 0;
+    hiscore::scriptTerminate([&asked] {
+        ++asked;
+        return 0;
+    });
+    test::CapturingSink sink;
+    const auto [calls, result] = run();
+    EXPECT_EQ(result, 1);
+    EXPECT_GT(asked, 1); // waited across calls before giving up
+    EXPECT_TRUE(sink.contains("hiscore::terminate gave no answer within 50 ms"));
+}
+
+TEST_F(Shutdown, StepThatWaitsStaysUntilTheComponentIsDone)
+{
+    int remaining = 3;
+    frame_->stopDatabase_ = [&remaining] { return --remaining > 0 ? 0 : 1; };
+    std::vector<int> steps;
+    while (frame_->onTerminate() == 0 && steps.size() < 100) {
+        steps.push_back(frame_->termstate_);
+    }
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 5), 3);
+    EXPECT_EQ(remaining, 0);
+}
+
+} // namespace
+} // namespace dravel

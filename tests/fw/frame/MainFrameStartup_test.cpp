@@ -1,0 +1,187 @@
+// The root frame's start-up steps: their order, the boot-data hash rule, the
+// log file name rule and a sound device that never starts.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "GlTestFixture.h"
+#include "TempDir.h"
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/frame/BuildMarker.h"
+#include "dravel/fw/frame/BuildMarkerConstants.h"
+#include "dravel/fw/frame/MainFrameJobs.h"
+#include "dravel/fw/media/MovieManager.h"
+#include "dravel/fw/media/SoundManager.h"
+
+namespace dravel {
+namespace {
+
+using fw::frame::MainFrame;
+
+// A development build in a temporary executable and data folder, with a GL
+// context for the textures start-up makes.
+class MainFrameStartup : public test::GlTestFixture {
+protected:
+    void SetUp() override
+    {
+        test::GlTestFixture::SetUp();
+        const auto digest =
+            fw::frame::computeBuildMarker(fw::frame::BuildMarkerConstants::kProjects.front(), "dev");
+        dir_.write("exe/inf.dat", std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
+        dir_.write("exe/dep.dat", "1.0.0");
+    }
+    void TearDown() override
+    {
+        tvn::sound::SoundManager::getInstance().scriptInitialize(nullptr);
+        test::GlTestFixture::TearDown();
+    }
+
+    std::unique_ptr<MainFrame> make(std::string_view config = "dravel {\n debug_mode: false\n}\n")
+    {
+        fw::util::DravelConfig::unload();
+        fw::util::DravelConfig::load(config);
+        auto frame = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame->componentWaitTimeout_ = std::chrono::milliseconds(50);
+        return frame;
+    }
+
+    // Calls onInitialize until it reports done; the step each call ran.
+    static std::vector<int> runStartup(MainFrame& frame)
+    {
+        std::vector<int> steps;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            steps.push_back(frame.initState_ < 2 ? 2 : frame.initState_);
+            if (frame.onInitialize() != 0) {
+                return steps;
+            }
+        }
+        ADD_FAILURE() << "start-up did not finish";
+        return steps;
+    }
+
+    static void runShutdown(MainFrame& frame)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (frame.onTerminate() == 0 && std::chrono::steady_clock::now() < deadline) {
+        }
+    }
+
+    std::string work(std::string_view relative) const { return dir_.file("home") + "/data/" + std::string(relative); }
+
+    test::TempDir dir_;
+};
+
+TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
+{
+    const auto frame = make();
+    const std::vector<int> steps = runStartup(*frame);
+    // Step 13 is the camera sub-machine: create, find, hand to the effects.
+    const std::vector<int> expected = {2, 3, 5, 4, 6, 7, 8, 11, 12, 13, 13, 13, 14, 16};
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(frame->initialized_);
+    EXPECT_EQ(frame->initState_, 0);
+    ASSERT_NE(frame->mainJobs_, nullptr);
+    EXPECT_EQ(frame->mainJobs_->name(), "mth_invoke");
+    EXPECT_EQ(frame->mainJobs_->threadPool().threadCount(), 0);
+    EXPECT_EQ(fw::frame::mainFrameJobManager(), frame->mainJobs_);
+    ASSERT_TRUE(frame->world_);
+    ASSERT_NE(frame->world_->currentCamera(), nullptr);
+    EXPECT_EQ(frame->world_->currentCamera()->key(), "debugcam");
+    ASSERT_NE(frame->world_->driverCamera_, nullptr);
+    EXPECT_EQ(frame->world_->driverCamera_->key(), "drivercam");
+    EXPECT_TRUE(frame->guiReady_);
+    EXPECT_EQ(tvn::movie::MovieManager::option(), 1025);
+
+    // A job of the main manager runs on the main thread, in its update.
+    bool ran = false;
+    frame->mainJobs_->addJob([&ran](const auto&) { ran = true; });
+    EXPECT_FALSE(ran);
+    frame->mainJobs_->update();
+    EXPECT_TRUE(ran);
+
+    runShutdown(*frame);
+    EXPECT_EQ(fw::frame::mainFrameJobManager(), nullptr);
+    EXPECT_FALSE(frame->initialized_);
+}
+
+TEST_F(MainFrameStartup, BootDataHashFileRemovesTheUnpackedFolder)
+{
+    dir_.write("home/data/.hash_bootdat_dravel.dat", "old");
+    dir_.write("home/data/.dravel/gui/stale.gut", "stale");
+    dir_.write("home/data/.dravel/keep-nothing", "x");
+    const auto frame = make();
+    frame->onInitialize();
+    EXPECT_FALSE(std::filesystem::exists(work(".hash_bootdat_dravel.dat")));
+    EXPECT_FALSE(std::filesystem::exists(work(".dravel/gui/stale.gut")));
+    EXPECT_FALSE(std::filesystem::exists(work(".dravel/keep-nothing")));
+    runShutdown(*frame);
+}
+
+TEST_F(MainFrameStartup, WithoutTheHashFileTheUnpackedFolderStays)
+{
+    dir_.write("home/data/.dravel/gui/kept.gut", "kept");
+    const auto frame = make();
+    frame->onInitialize();
+    EXPECT_TRUE(std::filesystem::exists(work(".dravel/gui/kept.gut")));
+    runShutdown(*frame);
+}
+
+TEST_F(MainFrameStartup, LogFileMustBeABareNameInsideTheDataFolder)
+{
+    const std::filesystem::path outside = dir_.path() / "outside.log";
+    const std::string rejected[] = {"../outside.log", outside.string(), "sub/run.log", "..", ""};
+    for (const std::string& name : rejected) {
+        SCOPED_TRACE(name);
+        dir_.write("outside.log", "keep me");
+        const auto frame = make("dravel {\n log_filename: " + name + "\n}\n");
+        EXPECT_FALSE(frame->setupLogFile());
+        EXPECT_FALSE(frame->logControl_);
+        EXPECT_EQ(dir_.read("outside.log"), "keep me");
+    }
+
+    const auto frame = make("dravel {\n log_filename: run.log\n}\n");
+    dir_.write("home/data/run.log", "previous run");
+    ASSERT_TRUE(frame->setupLogFile());
+    ASSERT_TRUE(frame->logControl_);
+    EXPECT_EQ(frame->logControl_->path(), work("run.log"));
+    EXPECT_FALSE(std::filesystem::exists(work("run.log")));
+    frame->logControl_.reset();
+}
+
+TEST_F(MainFrameStartup, LogFileIsNotWrittenThroughALink)
+{
+    dir_.write("target.txt", "untouched");
+    const auto frame = make("dravel {\n log_filename: run.log\n}\n");
+    ASSERT_TRUE(frame->setupLogFile());
+    // Planted after the writer removed the old file, before its first batch.
+    std::filesystem::create_directories(work(""));
+    std::filesystem::create_symlink(dir_.file("target.txt"), work("run.log"));
+    frame->logControl_->write("secret line");
+    frame->logControl_.reset();
+    EXPECT_EQ(dir_.read("target.txt"), "untouched");
+}
+
+TEST_F(MainFrameStartup, SoundDeviceThatNeverStartsIsGivenUp)
+{
+    tvn::sound::SoundManager::getInstance().scriptInitialize([] { return 0; });
+    tvn::movie::MovieManager::reset();
+    test::CapturingSink sink;
+    const auto frame = make();
+    runStartup(*frame);
+    EXPECT_TRUE(sink.contains("SoundManager::doInitialize gave no answer within 50 ms"));
+    EXPECT_TRUE(frame->initialized_);
+    EXPECT_TRUE(frame->guiReady_);
+    EXPECT_FALSE(tvn::movie::MovieManager::hasCallback());
+    runShutdown(*frame);
+}
+
+} // namespace
+} // namespace dravel

@@ -1,0 +1,165 @@
+// Screen size changes of the root frame and its screenshots, on a real GL
+// context.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlTestFixture.h"
+#include "TempDir.h"
+#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "dravel/fw/frame/Screenshot.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+class SizeRecordingFrame : public FrameBase {
+public:
+    explicit SizeRecordingFrame(std::vector<std::string>& log) : log_(log) {}
+    int onInitialize() override { return 1; }
+    int onUpdate(float) override { return 0; }
+    int onTerminate() override { return 1; }
+    int onResolutionChanging(int w, int h) override
+    {
+        log_.push_back("frame changing " + std::to_string(w) + "x" + std::to_string(h));
+        return 1;
+    }
+    int onResolutionChanged(int w, int h) override
+    {
+        log_.push_back("frame changed " + std::to_string(w) + "x" + std::to_string(h));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class RootResolution : public test::GlTestFixture {
+protected:
+    void SetUp() override
+    {
+        GlTestFixture::SetUp();
+        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_->setSubFrameFactory(SubFrameKind::Standby, [this] { return new SizeRecordingFrame(log_); });
+        frame_->screenWidth_ = 32;
+        frame_->screenHeight_ = 32;
+    }
+    void TearDown() override
+    {
+        setResolutionDeferred(false);
+        frame_.reset();
+        GlTestFixture::TearDown();
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<MainFrame> frame_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(RootResolution, ListenersAroundTheFramesInPriorityOrder)
+{
+    frame_->onUpdate(0.016f);
+    log_.clear();
+    auto listen = [this](const char* name) {
+        return [this, name](int w, int h) { log_.push_back(std::string(name) + " " + std::to_string(w) + "x" +
+                                                           std::to_string(h)); };
+    };
+    frame_->addInputListener(frame_->screenSizeListeners_, listen("late"), 3);
+    frame_->addInputListener(frame_->screenSizeListeners_, listen("early"), -3);
+    frame_->addInputListener(frame_->screenSizeListeners_, listen("zero"), 0);
+    frame_->onResolutionUpdated(16, 8);
+    EXPECT_EQ(log_, (std::vector<std::string>{"early 16x8", "zero 16x8", "frame changing 32x32",
+                                              "frame changed 16x8", "late 16x8"}));
+    EXPECT_EQ(frame_->screenWidth_, 16);
+    EXPECT_EQ(frame_->screenHeight_, 8);
+}
+
+TEST_F(RootResolution, DeferredChangeAppliesTheLastSizeOnceTheSwitchIsOff)
+{
+    frame_->onUpdate(0.016f);
+    log_.clear();
+    setResolutionDeferred(true);
+    frame_->onResolutionUpdated(20, 10);
+    frame_->onResolutionUpdated(24, 12);
+    frame_->onUpdate(0.016f);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(frame_->screenWidth_, 32) << "nothing applied while deferred";
+
+    setResolutionDeferred(false);
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(log_, (std::vector<std::string>{"frame changing 32x32", "frame changed 24x12"}));
+    EXPECT_EQ(frame_->screenWidth_, 24);
+    EXPECT_FALSE(frame_->pendingResolution_);
+}
+
+using RootScreenshot = test::GlTestFixture;
+
+std::vector<unsigned char> readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(RootScreenshot, CapturedFrameIsWrittenAsTga)
+{
+    test::TempDir dir;
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Screenshot shot;
+    ASSERT_TRUE(shot.request(dir.file("screenshot"), "frame.tga"));
+    shot.capture(kWidth, kHeight);
+    ASSERT_TRUE(shot.writeRequested());
+    EXPECT_FALSE(shot.isRequested());
+
+    const std::vector<unsigned char> file = readBytes(dir.file("screenshot/frame.tga"));
+    ASSERT_EQ(file.size(), 18u + kWidth * kHeight * 4);
+    EXPECT_EQ(file[2], 2);              // uncompressed true colour
+    EXPECT_EQ(file[12], kWidth);        // width, little-endian
+    EXPECT_EQ(file[14], kHeight);       // height
+    EXPECT_EQ(file[16], 32);            // bits per pixel
+    EXPECT_EQ(file[18 + 0], 0);         // blue
+    EXPECT_EQ(file[18 + 2], 255);       // red
+    EXPECT_EQ(file[18 + 3], 255);       // alpha
+    EXPECT_FALSE(shot.writeRequested()) << "one request, one file";
+}
+
+TEST_F(RootScreenshot, LinkInThePlaceOfTheFileIsRefused)
+{
+    test::TempDir dir;
+    const std::string outside = dir.write("outside.txt", "keep");
+    std::filesystem::create_directories(dir.file("screenshot"));
+    std::filesystem::create_symlink(outside, dir.file("screenshot/frame.tga"));
+    Screenshot shot;
+    ASSERT_TRUE(shot.request(dir.file("screenshot"), "frame.tga"));
+    shot.capture(kWidth, kHeight);
+    EXPECT_FALSE(shot.writeRequested());
+    EXPECT_EQ(readBytes(outside).size(), 4u);
+}
+
+TEST(ScreenshotName, OnlyABareFileNameIsTaken)
+{
+    struct Case {
+        std::string name;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"shot.tga", true},        {"", false},      {".", false},        {"..", false},
+        {"../shot.tga", false},    {"a/b.tga", false}, {"/tmp/x.tga", false}, {"a\\b.tga", false},
+        {std::string("a\0b", 3), false}, {std::string(256, 'a'), false}, {std::string(255, 'a'), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Screenshot::isBareFileName(c.name), c.taken) << c.name;
+        Screenshot shot;
+        EXPECT_EQ(shot.request("/tmp", c.name), c.taken) << c.name;
+        EXPECT_EQ(shot.isRequested(), c.taken) << c.name;
+    }
+}
+
+} // namespace
+} // namespace dravel::fw::frame

@@ -1,0 +1,249 @@
+// The root frame's per-frame update around the boot states: the frame step,
+// the analytics hand-over, update listeners, deferred screen-size work,
+// function keys, and the patch-check requests of a resume.
+#include "dravel/fw/frame/MainFrame.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "dravel/fw/frame/ScriptedSubFrame.h"
+#include "dravel/fw/platform/glfw/Window.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+// A sub-frame that records its hooks; its resolution answers are scripted.
+class ProbeSubFrame : public FrameBase {
+public:
+    explicit ProbeSubFrame(std::vector<std::string>& log) : log_(log) {}
+    int onInitialize() override { return 1; }
+    int onUpdate(float) override
+    {
+        log_.push_back("frame");
+        return 0;
+    }
+    int onTerminate() override { return 1; }
+    int onResolutionChanging(int w, int h) override
+    {
+        log_.push_back("changing " + std::to_string(w) + "x" + std::to_string(h));
+        return next(changingAnswers);
+    }
+    int onResolutionChanged(int w, int h) override
+    {
+        log_.push_back("changed " + std::to_string(w) + "x" + std::to_string(h));
+        return next(changedAnswers);
+    }
+
+    std::vector<int> changingAnswers{1};
+    std::vector<int> changedAnswers{1};
+
+private:
+    static int next(std::vector<int>& answers)
+    {
+        const int answer = answers.front();
+        if (answers.size() > 1) {
+            answers.erase(answers.begin());
+        }
+        return answer;
+    }
+    std::vector<std::string>& log_;
+};
+
+class RootUpdate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_->screenWidth_ = 640;
+        frame_->screenHeight_ = 360;
+        // The standby screen is the probe, so its hooks can be watched.
+        frame_->setSubFrameFactory(SubFrameKind::Standby, [this] {
+            probe_ = new ProbeSubFrame(log_);
+            probe_->changingAnswers = changingAnswers_;
+            return probe_;
+        });
+    }
+
+    std::vector<float> stepsOf(float dt, int frameRateMode, float speedRate)
+    {
+        std::vector<float> steps;
+        frame_->frameRateMode_ = frameRateMode;
+        frame_->speedRate_ = speedRate;
+        frame_->addInputListener(frame_->updateListeners_, [&steps](float step) { steps.push_back(step); });
+        frame_->onUpdate(dt);
+        return steps;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<MainFrame> frame_;
+    std::vector<std::string> log_;
+    std::vector<int> changingAnswers_{1};
+    ProbeSubFrame* probe_ = nullptr;
+};
+
+struct StepCase {
+    float dt;
+    int frameRateMode;
+    float speedRate;
+    float step;
+};
+
+class RootUpdateStep : public RootUpdate, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(RootUpdateStep, StepIsClampedFixedAndScaled)
+{
+    const StepCase& c = GetParam();
+    const std::vector<float> steps = stepsOf(c.dt, c.frameRateMode, c.speedRate);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_FLOAT_EQ(steps[0], c.step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RootUpdateStep,
+                         ::testing::Values(StepCase{0.5f, 0, 1.0f, 0.1f}, StepCase{0.5f, 0, 2.0f, 0.2f},
+                                           StepCase{0.02f, 0, 1.0f, 0.02f}, StepCase{0.5f, 1, 1.0f, 1.0f / 30},
+                                           StepCase{0.001f, 2, 1.0f, 1.0f / 60},
+                                           StepCase{0.001f, 2, 0.5f, 0.5f / 60}));
+
+TEST_F(RootUpdate, OneAnalyticsRequestPerUpdate)
+{
+    frame_->hiscoreRequests_.push({"ach_first", 1});
+    frame_->hiscoreRequests_.push({"ach_second", 1});
+    frame_->onUpdate(0.016f);
+    ASSERT_EQ(frame_->adManager_->trackedEvents().size(), 1u);
+    EXPECT_EQ(frame_->adManager_->trackedEvents()[0].first, "ach_first");
+    frame_->onUpdate(0.016f);
+    ASSERT_EQ(frame_->adManager_->trackedEvents().size(), 2u);
+    EXPECT_EQ(frame_->adManager_->trackedEvents()[1].first, "ach_second");
+}
+
+TEST_F(RootUpdate, UpdateListenersRunAroundTheFramesAndHonourThePause)
+{
+    frame_->onUpdate(0.016f); // the standby sub-frame starts
+    log_.clear();
+    frame_->addInputListener(frame_->updateListeners_, [this](float) { log_.push_back("after"); }, 5);
+    frame_->addInputListener(frame_->updateListeners_, [this](float) { log_.push_back("before"); }, -5);
+    frame_->addInputListener(frame_->updateListeners_, [this](float) { log_.push_back("paused too"); }, 0, true);
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(log_, (std::vector<std::string>{"before", "paused too", "frame", "after"}));
+
+    log_.clear();
+    frame_->paused_ = true;
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(log_, (std::vector<std::string>{"paused too"})) << "a paused chain is not updated either";
+}
+
+TEST_F(RootUpdate, StartedSubFrameGetsItsScreenSizeSequenceRetriedUntilDone)
+{
+    changingAnswers_ = {0, 1};
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(log_, (std::vector<std::string>{"frame", "changing 640x360"}));
+    EXPECT_FALSE(probe_->started_);
+    log_.clear();
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(log_, (std::vector<std::string>{"frame", "changing 640x360", "changed 640x360"}));
+    log_.clear();
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(log_, (std::vector<std::string>{"frame"})) << "a finished sequence is not run again";
+}
+
+TEST_F(RootUpdate, NegativeAnswerAbandonsTheScreenSizeSequence)
+{
+    changingAnswers_ = {-1};
+    frame_->onUpdate(0.016f);
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(log_, (std::vector<std::string>{"frame", "changing 640x360", "frame"}));
+}
+
+TEST_F(RootUpdate, FunctionKeysGoToTheKeyInjectionInDebugModeOnly)
+{
+    std::vector<int> keys;
+    frame_->keyInjection_ = [&keys](int action, int key, int) { keys.push_back(key * 10 + action); };
+    frame_->queueFunctionKey(295, 1, 0);
+    frame_->queueFunctionKey(296, 0, 0);
+    frame_->debugMode_ = false;
+    frame_->onUpdate(0.016f);
+    EXPECT_TRUE(keys.empty());
+    frame_->debugMode_ = true;
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(keys, (std::vector<int>{2951, 2960})) << "in arrival order";
+    EXPECT_TRUE(frame_->functionKeys_.empty());
+}
+
+TEST_F(RootUpdate, WithoutKeyInjectionFunctionKeyPressesGetTheDefaultHandling)
+{
+    frame_->debugMode_ = true;
+    frame_->initialized_ = true;
+    frame_->queueFunctionKey(GLFW_KEY_F8, GLFW_PRESS, 0);
+    frame_->queueFunctionKey(GLFW_KEY_F8, GLFW_RELEASE, 0);
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(frame_->frameRateMode_, 1) << "the press cycled the frame rate once, the release did nothing";
+    EXPECT_EQ(frame_->targetFps_, 30);
+}
+
+struct ResumeCase {
+    int64_t minimisedNs;
+    bool enablePatch;
+    bool suppressed;
+    bool busy;
+    bool alreadyRequested;
+    bool requested;
+    bool light;
+};
+
+class RootResume : public RootUpdate, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(RootResume, PatchCheckRequestFollowsTheTimeAway)
+{
+    const ResumeCase& c = GetParam();
+    frame_->enablePatch_ = c.enablePatch;
+    frame_->patchCheckSuppressed_ = c.suppressed;
+    online::VersionChecker& checker = *frame_->versionChecker_;
+    checker.busy = c.busy;
+    checker.checkRequested = c.alreadyRequested;
+    checker.lightCheck = false;
+    const int engineBefore = engineSuspendCount();
+    const int applicationBefore = applicationSuspendCount();
+
+    frame_->onSuspend();
+    EXPECT_EQ(engineSuspendCount(), engineBefore + 1);
+    EXPECT_EQ(applicationSuspendCount(), applicationBefore + 1);
+    checker.suspendTimeNs = platform::steadyNowNs() - c.minimisedNs;
+    frame_->onResume();
+
+    EXPECT_EQ(engineSuspendCount(), engineBefore);
+    EXPECT_EQ(applicationSuspendCount(), applicationBefore);
+    EXPECT_EQ(checker.suspendTimeNs, online::VersionChecker::kNoSuspendTime);
+    EXPECT_EQ(checker.checkRequested, c.requested);
+    EXPECT_EQ(checker.lightCheck, c.light);
+}
+
+constexpr int64_t kSecond = 1'000'000'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RootResume,
+    ::testing::Values(ResumeCase{30 * kSecond, true, false, false, false, true, true},
+                      ResumeCase{120 * kSecond, true, false, false, false, true, false},
+                      ResumeCase{120 * kSecond, false, false, false, false, true, true},
+                      ResumeCase{120 * kSecond, true, true, false, false, true, true},
+                      ResumeCase{30 * kSecond, true, false, true, false, false, false},
+                      // A check already asked for keeps its own kind.
+                      ResumeCase{30 * kSecond, true, false, false, true, true, false}));
+
+TEST_F(RootUpdate, ResumeWithoutASuspendTimeAsksForNothing)
+{
+    online::VersionChecker& checker = *frame_->versionChecker_;
+    frame_->onSuspend();
+    checker.suspendTimeNs = online::VersionChecker::kNoSuspendTime;
+    frame_->onResume();
+    EXPECT_FALSE(checker.checkRequested);
+    EXPECT_FALSE(checker.lightCheck);
+}
+
+} // namespace
+} // namespace dravel::fw::frame

@@ -1,0 +1,526 @@
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "TempDir.h"
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/input/Input.h"
+#include "dravel/fw/io/hid/HidSys.h"
+#include "dravel/fw/view/ViewSystem.h"
+#include "tvn/gui/GuiSystem.h"
+
+namespace dravel {
+namespace {
+
+using fw::frame::MainFrame;
+using fw::input::KeyboardDevice;
+using fw::input::MouseDevice;
+using Log = std::vector<std::string>;
+
+// Writes every HID event it is given as one line.
+class RecordingHid : public fw::io::hid::IHidSysCallback {
+public:
+    void onHidTouchBegin(const int* xs, const int* ys, int count, int code) override
+    {
+        points("touchBegin", xs, ys, count, code);
+    }
+    void onHidTouchEnd(const int* xs, const int* ys, int count, int code) override
+    {
+        points("touchEnd", xs, ys, count, code);
+    }
+    void onHidTouchCancel(const int* xs, const int* ys, int count) override
+    {
+        points("touchCancel", xs, ys, count, 0);
+    }
+    void onHidTouchMove(const int* xs, const int* ys, int count) override { points("touchMove", xs, ys, count, 0); }
+    void onHidCursorMove(int x, int y, int) override { log.push_back("cursor " + xy(x, y)); }
+    void onHidScroll(float delta) override { log.push_back("scroll " + std::to_string(delta)); }
+    void onHidCursorEnter() override { log.push_back("enter"); }
+    void onHidCursorLeave() override { log.push_back("leave"); }
+    void onHidKeyDown(int key, int modifiers) override { log.push_back("keyDown " + xy(key, modifiers)); }
+    void onHidKeyUp(int key, int modifiers) override { log.push_back("keyUp " + xy(key, modifiers)); }
+    void onHidChar(unsigned character) override { log.push_back("char " + std::to_string(character)); }
+    void onHidMiddleDown(const int* xs, const int* ys, int count, int code) override
+    {
+        points("middleDown", xs, ys, count, code);
+    }
+    void onHidMiddleUp(const int* xs, const int* ys, int count, int code) override
+    {
+        points("middleUp", xs, ys, count, code);
+    }
+
+    Log log;
+
+private:
+    static std::string xy(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+    void points(const char* what, const int* xs, const int* ys, int count, int code)
+    {
+        std::string line = what;
+        for (int i = 0; i < count; ++i) {
+            line += " " + xy(xs[i], ys[i]);
+        }
+        log.push_back(line + " code " + std::to_string(code));
+    }
+};
+
+// A root frame after start-up, with the HID queue, the input object (with key
+// actions, so its devices take input) and a dravel.config of the test.
+class WindowEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hid_ = &fw::io::hid::HidSys::createInstance();
+        hid_->addListener(&recorder_);
+        input_ = fw::input::Input::createInstance();
+        input_->initialize();
+        input_->setKeyActionCount(1);
+        makeFrame("debug_mode: true\n");
+    }
+    void TearDown() override
+    {
+        frame_.reset();
+        fw::view::System::destroy();
+        fw::input::Input::destroyInstance();
+        fw::io::hid::HidSys::destroyInstance();
+    }
+
+    void makeFrame(const std::string& keys)
+    {
+        frame_.reset();
+        writeConfig(keys);
+        fw::util::DravelConfig::unload();
+        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file(""), dir_.file("")});
+        ASSERT_TRUE(fw::util::DravelConfig::load());
+        frame_->initialized_ = true;
+        frame_->debugMode_ = fw::util::DravelConfig::getBool("debug_mode", false);
+        frame_->screenWidth_ = 1280;
+        frame_->screenHeight_ = 720;
+    }
+    void writeConfig(const std::string& keys) { dir_.write("data/dravel.config", "dravel {\n" + keys + "}\n"); }
+
+    // What the next dispatch delivers.
+    Log dispatched()
+    {
+        recorder_.log.clear();
+        hid_->dispatch(0.0f);
+        return recorder_.log;
+    }
+    void press(int key, int modifiers = 0) { frame_->onKey(GLFW_PRESS, key, modifiers); }
+    uint8_t keyState(int key)
+    {
+        input_->keyboard().update(0.0f);
+        return input_->keyboard().state(MainFrame::keyboardCode(key));
+    }
+
+    test::TempDir dir_;
+    RecordingHid recorder_;
+    fw::io::hid::HidSys* hid_ = nullptr;
+    fw::input::Input* input_ = nullptr;
+    std::unique_ptr<MainFrame> frame_;
+};
+
+TEST_F(WindowEntry, BeforeStartUpNothingChangesNotEvenTheActivityStamp)
+{
+    frame_->initialized_ = false;
+    frame_->idleTime_ = 7.0f;
+    frame_->idleBase_ = 1.0f;
+    test::CapturingSink sink;
+    test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+
+    frame_->onScroll(1.0f);
+    frame_->onMouseButton(0, true);
+    frame_->onCursorPos(30, 40);
+    frame_->moveCursorBy(5, 5);
+    press(GLFW_KEY_A);
+    press(GLFW_KEY_F6);
+    press(GLFW_KEY_F9);
+
+    EXPECT_EQ(frame_->idleBase_, 1.0f);
+    EXPECT_FALSE(frame_->buttonUp_);
+    EXPECT_EQ(frame_->lastRawCursorX_, 0);
+    EXPECT_EQ(frame_->cursorX_, 0);
+    EXPECT_FALSE(frame_->isPaused());
+    EXPECT_FALSE(sink.contains("dravel.config reloaded."));
+    EXPECT_EQ(hid_->pending(), 0);
+    EXPECT_EQ(keyState(GLFW_KEY_A), 0);
+    input_->mouse().update(0.0f);
+    EXPECT_EQ(input_->mouse().outHeld(), 0);
+}
+
+TEST_F(WindowEntry, PointerInputStampsActivityButKeysAndStillCursorsDoNot)
+{
+    const auto stamped = [this](auto&& act) {
+        frame_->idleBase_ = 0.0f;
+        frame_->idleTime_ += 1.0f;
+        act();
+        return frame_->idleBase_ == frame_->idleTime_;
+    };
+    EXPECT_TRUE(stamped([&] { frame_->onCursorPos(10, 10); }));
+    EXPECT_FALSE(stamped([&] { frame_->onCursorPos(10, 10); })) << "the same position again";
+    EXPECT_FALSE(stamped([&] { press(GLFW_KEY_A); }));
+    EXPECT_TRUE(stamped([&] { frame_->onMouseButton(0, true); }));
+    EXPECT_FALSE(frame_->buttonUp_);
+    // Blocked input is still activity.
+    frame_->inputBlocked_ = true;
+    EXPECT_TRUE(stamped([&] { frame_->onMouseButton(0, false); }));
+    EXPECT_TRUE(frame_->buttonUp_);
+    EXPECT_TRUE(stamped([&] { frame_->onScroll(-1.0f); }));
+    EXPECT_TRUE(stamped([&] { frame_->onCursorPos(11, 10); }));
+}
+
+TEST_F(WindowEntry, PassingEventsReachTheQueueAndTheDevices)
+{
+    frame_->onCursorPos(100, 100);
+    frame_->onMouseButton(1, true);
+    frame_->onScroll(-1.7f);
+    frame_->onKey(GLFW_PRESS, GLFW_KEY_Z, GLFW_MOD_SHIFT);
+    frame_->onKey(GLFW_RELEASE, GLFW_KEY_Z, GLFW_MOD_SHIFT);
+    frame_->onKey(GLFW_PRESS, GLFW_KEY_PRINT_SCREEN, 0); // no keyboard code, still queued
+
+    EXPECT_EQ(dispatched(), (Log{"cursor 100,100", "touchBegin 99,99 101,101 code 4", "scroll -1.700000",
+                                 "cursor 100,100", "keyDown 90,1", "keyUp 90,1", "keyDown 283,0"}));
+    input_->mouse().update(0.0f);
+    EXPECT_EQ(input_->mouse().outHeld() & MouseDevice::kRight, MouseDevice::kRight);
+    EXPECT_EQ(input_->mouse().wheel(), -1);
+    EXPECT_EQ(input_->mouse().x(), 100);
+    EXPECT_EQ(keyState(GLFW_KEY_Z) & (KeyboardDevice::kPressed | KeyboardDevice::kReleased),
+              KeyboardDevice::kPressed | KeyboardDevice::kReleased);
+
+    // A cursor reported again where it was last pushed queues nothing.
+    frame_->onCursorPos(100, 100);
+    EXPECT_TRUE(dispatched().empty());
+}
+
+TEST_F(WindowEntry, WaitingMarkWithoutStateFlagStopsKeysAndClearsTheMouse)
+{
+    frame_->onKey(GLFW_PRESS, GLFW_KEY_A, 0);
+    frame_->onMouseButton(0, true);
+    frame_->onCursorPos(50, 60);
+    dispatched();
+
+    frame_->inputBlocked_ = true;
+    frame_->onKey(GLFW_PRESS, GLFW_KEY_B, 0);
+    EXPECT_EQ(keyState(GLFW_KEY_A), 0) << "the pending press of A was dropped";
+    EXPECT_EQ(keyState(GLFW_KEY_B), 0);
+
+    frame_->onCursorPos(70, 80);
+    EXPECT_EQ(frame_->cursorX_, 70) << "the position is still recorded";
+    EXPECT_EQ(frame_->cursorY_, 80);
+    input_->mouse().update(0.0f);
+    EXPECT_EQ(input_->mouse().outHeld(), 0);
+    EXPECT_EQ(input_->mouse().x(), 0);
+
+    frame_->onScroll(1.0f);
+    frame_->onMouseButton(0, false);
+    EXPECT_TRUE(dispatched().empty());
+
+    // Through the root frame's dispatch: the key reaches no listener.
+    Log heard;
+    frame_->addInputListener(frame_->inputListeners_.keyDown,
+                             [&heard](int key, int, bool&) { heard.push_back(std::to_string(key)); });
+    hid_->addListener(frame_.get());
+    frame_->inputBlocked_ = false;
+    press(GLFW_KEY_C);
+    frame_->inputBlocked_ = true;
+    hid_->dispatch(0.0f);
+    EXPECT_TRUE(heard.empty()) << "blocked when dispatched";
+    EXPECT_TRUE(frame_->guiInputQueue_.takeAll().empty());
+    hid_->removeListener(frame_.get());
+}
+
+TEST_F(WindowEntry, StateFlagForwardsEverythingWhileAWaitingMarkIsShown)
+{
+    frame_->inputBlocked_ = true;
+    frame_->setStateFlags(0x1, true);
+    frame_->onCursorPos(20, 30);
+    frame_->onMouseButton(0, true);
+    frame_->onScroll(2.0f);
+    press(GLFW_KEY_ENTER);
+    EXPECT_EQ(dispatched(), (Log{"cursor 20,30", "touchBegin 20,30 code 1", "scroll 2.000000", "cursor 20,30",
+                                 "keyDown 257,0"}));
+    EXPECT_EQ(keyState(GLFW_KEY_ENTER) & KeyboardDevice::kHeld, KeyboardDevice::kHeld);
+
+    // The root frame's dispatch posts the key to the GUI as kind 9 and keeps
+    // it from the listeners.
+    Log heard;
+    frame_->addInputListener(frame_->inputListeners_.keyDown,
+                             [&heard](int key, int, bool&) { heard.push_back(std::to_string(key)); });
+    hid_->addListener(frame_.get());
+    press(GLFW_KEY_SPACE);
+    hid_->dispatch(0.0f);
+    hid_->removeListener(frame_.get());
+    EXPECT_TRUE(heard.empty());
+    const auto events = frame_->guiInputQueue_.takeAll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].points[0].kind, 9);
+    EXPECT_EQ(events[0].points[0].value, GLFW_KEY_SPACE);
+}
+
+TEST_F(WindowEntry, KeyboardCodesOfWindowKeys)
+{
+    struct Case {
+        int key;
+        int code;
+    };
+    const Case cases[] = {
+        {GLFW_KEY_BACKSPACE, 1},     {GLFW_KEY_KP_ENTER, 3},      {GLFW_KEY_RIGHT_SHIFT, 4},
+        {GLFW_KEY_SPACE, 10},        {GLFW_KEY_PAGE_UP, 11},      {GLFW_KEY_DOWN, 18},
+        {GLFW_KEY_INSERT, 20},       {GLFW_KEY_DELETE, 21},       {GLFW_KEY_0, 22},
+        {GLFW_KEY_9, 31},            {GLFW_KEY_A, 32},            {GLFW_KEY_Z, 57},
+        {GLFW_KEY_KP_0, 58},         {GLFW_KEY_KP_9, 67},         {GLFW_KEY_KP_SUBTRACT, 70},
+        {GLFW_KEY_PERIOD, 71},       {GLFW_KEY_KP_DECIMAL, 71},   {GLFW_KEY_SLASH, 72},
+        {GLFW_KEY_F1, 73},           {GLFW_KEY_F12, 84},          {GLFW_KEY_SCROLL_LOCK, 86},
+        {GLFW_KEY_SEMICOLON, 87},    {GLFW_KEY_GRAVE_ACCENT, 94}, {GLFW_KEY_APOSTROPHE, 95},
+        // Keys without a code.
+        {GLFW_KEY_F13, 0},           {GLFW_KEY_PRINT_SCREEN, 0},  {GLFW_KEY_NUM_LOCK, 0},
+        {GLFW_KEY_KP_EQUAL, 0},      {GLFW_KEY_MENU, 0},          {GLFW_KEY_UNKNOWN, 0},
+        {350, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainFrame::keyboardCode(c.key), c.code) << "key " << c.key;
+    }
+    int mapped = 0;
+    for (int key = 0; key < 400; ++key) {
+        const int code = MainFrame::keyboardCode(key);
+        mapped += code != 0;
+        EXPECT_LE(code, 95);
+    }
+    EXPECT_EQ(mapped, 99);
+
+    // A key without a code still reaches the queue but not the keyboard.
+    press(GLFW_KEY_F13);
+    EXPECT_EQ(dispatched(), (Log{"keyDown 302,0"}));
+}
+
+TEST_F(WindowEntry, PauseAndSingleStepKeys)
+{
+    press(GLFW_KEY_F9);
+    EXPECT_TRUE(frame_->isPaused());
+    press(GLFW_KEY_F9);
+    EXPECT_FALSE(frame_->isPaused());
+
+    frame_->paused_ = true;
+    press(GLFW_KEY_F10);
+    EXPECT_FALSE(frame_->isPaused());
+    EXPECT_TRUE(frame_->pauseRequested_) << "one update, then paused again";
+
+    // A modifier makes them plain keys.
+    frame_->pauseRequested_ = false;
+    press(GLFW_KEY_F9, GLFW_MOD_CONTROL);
+    press(GLFW_KEY_F10, GLFW_MOD_SHIFT);
+    EXPECT_FALSE(frame_->isPaused());
+    EXPECT_FALSE(frame_->pauseRequested_);
+}
+
+TEST_F(WindowEntry, DisplayModeAndFrameRateCycle)
+{
+    ASSERT_EQ(frame_->dispDebugMode_, 1);
+    press(GLFW_KEY_F7);
+    EXPECT_EQ(frame_->dispDebugMode_, 0);
+    press(GLFW_KEY_F7);
+    EXPECT_EQ(frame_->dispDebugMode_, 1);
+
+    const int expected[][2] = {{1, 30}, {2, 60}, {0, 0}, {1, 30}};
+    for (const auto& step : expected) {
+        press(GLFW_KEY_F8);
+        EXPECT_EQ(frame_->frameRateMode_, step[0]);
+        EXPECT_EQ(frame_->targetFps_, step[1]);
+    }
+}
+
+TEST_F(WindowEntry, SpeedRateNeedsExactlyShiftAndControl)
+{
+    constexpr int kShiftControl = GLFW_MOD_SHIFT | GLFW_MOD_CONTROL;
+    press(GLFW_KEY_PAGE_DOWN, kShiftControl);
+    EXPECT_EQ(frame_->speedRate_, 0.1f) << "PAGE_DOWN from the first rate wraps to the last";
+    press(GLFW_KEY_PAGE_UP, kShiftControl);
+    EXPECT_EQ(frame_->speedRate_, 1.0f);
+    press(GLFW_KEY_PAGE_UP, kShiftControl);
+    press(GLFW_KEY_PAGE_UP, kShiftControl);
+    EXPECT_EQ(frame_->speedRate_, 4.0f);
+
+    press(GLFW_KEY_PAGE_UP, kShiftControl | GLFW_MOD_ALT);
+    press(GLFW_KEY_PAGE_UP, GLFW_MOD_CONTROL);
+    press(GLFW_KEY_PAGE_UP);
+    EXPECT_EQ(frame_->speedRate_, 4.0f);
+}
+
+TEST_F(WindowEntry, ShiftF5ReloadsEveryViewServiceConfiguration)
+{
+    auto& views = fw::view::System::create();
+    auto& title = views.createService("title", dir_.write("title.xml", "<view/>"));
+    auto& menu = views.createService("menu", dir_.write("menu.xml", "<view/>"));
+    test::CapturingSink sink;
+    test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+
+    press(GLFW_KEY_F5); // no modifier: nothing
+    frame_->onKey(GLFW_RELEASE, GLFW_KEY_F5, GLFW_MOD_SHIFT); // a release: nothing
+    press(GLFW_KEY_F5, GLFW_MOD_SHIFT);
+
+    Log lines;
+    for (std::string text : sink.texts()) {
+        if (text.find("[tvnview(") != std::string::npos) {
+            while (!text.empty() && text.back() == '\n') {
+                text.pop_back();
+            }
+            lines.push_back(text);
+        }
+    }
+    EXPECT_EQ(lines, (Log{"[tvnview(title)] Config file " + title.configPath() + " reloaded.",
+                          "[tvnview(menu)] Config file " + menu.configPath() + " reloaded."}));
+    EXPECT_EQ(title.reloadCount(), 1);
+    EXPECT_EQ(menu.reloadCount(), 1);
+}
+
+TEST_F(WindowEntry, F6ReloadsTheConfigurationOnlyInDebugMode)
+{
+    int notified = 0;
+    frame_->addInputListener(frame_->inputListeners_.configReloaded, [&notified] { ++notified; }, 0, true);
+    test::CapturingSink sink;
+    test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+
+    writeConfig("debug_mode: true\nmarker: second\n");
+    press(GLFW_KEY_F6);
+    EXPECT_TRUE(sink.contains("dravel.config reloaded."));
+    EXPECT_EQ(fw::util::DravelConfig::getString("marker", ""), "second");
+    EXPECT_EQ(notified, 1);
+    dispatched();
+    input_->keyboard().clearInput();
+
+    // Debug mode off: the key is an ordinary key.
+    sink.clear();
+    frame_->debugMode_ = false;
+    writeConfig("marker: third\n");
+    press(GLFW_KEY_F6);
+    EXPECT_FALSE(sink.contains("dravel.config reloaded."));
+    EXPECT_EQ(fw::util::DravelConfig::getString("marker", ""), "second");
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(dispatched(), (Log{"keyDown 295,0"}));
+    EXPECT_EQ(keyState(GLFW_KEY_F6) & KeyboardDevice::kPressed, KeyboardDevice::kPressed);
+}
+
+TEST_F(WindowEntry, ScreenshotKeyTakesOnlyABareFileName)
+{
+    struct Case {
+        const char* setting;
+        bool requested;
+        bool refusalLogged;
+    };
+    const Case cases[] = {
+        {"screenshot_filename: shot.tga\n", true, false},
+        {"screenshot_filename: ../shot.tga\n", false, true},
+        {"screenshot_filename: /tmp/shot.tga\n", false, true},
+        {"screenshot_filename: sub/shot.tga\n", false, true},
+        {"screenshot_filename: ..\n", false, true},
+        // Empty or missing: the pending name stays as it was.
+        {"screenshot_filename:\n", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        for (const int key : {GLFW_KEY_PRINT_SCREEN, GLFW_KEY_F13}) {
+            makeFrame(std::string("debug_mode: true\n") + c.setting);
+            test::CapturingSink sink;
+            press(key);
+            EXPECT_EQ(frame_->screenshot_.isRequested(), c.requested);
+            EXPECT_EQ(sink.contains("refused"), c.refusalLogged);
+        }
+    }
+}
+
+TEST_F(WindowEntry, MoveCursorByClampsToTheScreenAndTellsTheCursorSetListeners)
+{
+    Log heard;
+    frame_->addInputListener(frame_->inputListeners_.cursorSet, [&heard](int x, int y, bool&) {
+        heard.push_back(std::to_string(x) + "," + std::to_string(y));
+    });
+    frame_->addInputListener(
+        frame_->inputListeners_.cursorSet, [&heard](int, int, bool&) { heard.push_back("late"); }, 1);
+
+    frame_->onCursorPos(100, 200);
+    frame_->moveCursorBy(-5000, 0);
+    EXPECT_EQ(frame_->cursorX_, 0);
+    EXPECT_EQ(frame_->cursorY_, 200);
+    frame_->moveCursorBy(5000, 5000);
+    EXPECT_EQ(frame_->cursorX_, 1280);
+    EXPECT_EQ(frame_->cursorY_, 720);
+    EXPECT_EQ(heard, (Log{"0,200", "1280,720"})) << "priority 1 is never told";
+
+    // The GUI's cursor is the origin when there is a GUI system.
+    auto* gui = tvn::gui::GuiSystem::getInstance(0);
+    gui->setTouch(300, 400);
+    frame_->moveCursorBy(-10, 5);
+    tvn::gui::GuiSystem::destroyInstance();
+    EXPECT_EQ(frame_->cursorX_, 290);
+    EXPECT_EQ(frame_->cursorY_, 405);
+
+    // Paused: only listeners registered whilePaused hear it, and the cursor
+    // still moves.
+    heard.clear();
+    frame_->paused_ = true;
+    frame_->moveCursorBy(10, 0);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(frame_->cursorX_, 300);
+
+    frame_->inputBlocked_ = true;
+    frame_->moveCursorBy(10, 0);
+    EXPECT_EQ(frame_->cursorX_, 300) << "blocked without a state flag";
+}
+
+TEST_F(WindowEntry, SyntheticClickTakesThreeFrames)
+{
+    frame_->queueSyntheticClick(40, 50, 0);
+    ASSERT_EQ(frame_->mainLoopTasks_.size(), 1u);
+    auto& task = frame_->mainLoopTasks_.back();
+    EXPECT_FALSE(task());
+    EXPECT_EQ(dispatched(), (Log{"cursor 40,50", "touchBegin 40,50 code 1"}));
+    EXPECT_FALSE(task());
+    EXPECT_TRUE(dispatched().empty()) << "held for one frame";
+    EXPECT_TRUE(task());
+    EXPECT_EQ(dispatched(), (Log{"touchEnd 40,50 code 2"}));
+}
+
+TEST_F(WindowEntry, BlockInputCountsCancelsTheTouchAndClearsTheDevices)
+{
+    frame_->onCursorPos(5, 6);
+    frame_->onMouseButton(0, true);
+    dispatched();
+    press(GLFW_KEY_A);
+    frame_->blockInput();
+    EXPECT_EQ(frame_->inputLockCount_, 1);
+    EXPECT_EQ(dispatched(), (Log{"keyDown 65,0", "touchCancel 5,6 code 0"}));
+    EXPECT_EQ(keyState(GLFW_KEY_A), 0);
+    press(GLFW_KEY_B);
+    EXPECT_TRUE(dispatched().empty()) << "input stays blocked while the count is up";
+}
+
+TEST_F(WindowEntry, F11DropsWaitingAndNetworkingRequests)
+{
+    frame_->systemMarks_.pushWaiting(true);
+    frame_->systemMarks_.push(fw::frame::MarkKind::kNetworking, false);
+    frame_->inputBlocked_ = frame_->systemMarks_.isInputBlocked();
+    ASSERT_TRUE(frame_->inputBlocked_);
+    press(GLFW_KEY_F11);
+    EXPECT_EQ(frame_->systemMarks_.pending(fw::frame::MarkKind::kWaiting), 0);
+    EXPECT_EQ(frame_->systemMarks_.pending(fw::frame::MarkKind::kNetworking), 0);
+    EXPECT_FALSE(frame_->inputBlocked_);
+}
+
+TEST_F(WindowEntry, RemoteKeysArePlayedThroughTheKeyEntryPoint)
+{
+    frame_->queueRemoteKeyAction(GLFW_PRESS, GLFW_KEY_F9, 0);
+    frame_->queueRemoteKeyAction(GLFW_RELEASE, GLFW_KEY_F9, 0);
+    EXPECT_TRUE(dispatched().empty()) << "nothing before the update replays them";
+    frame_->drainFunctionKeys();
+    EXPECT_TRUE(frame_->isPaused());
+    EXPECT_EQ(dispatched(), (Log{"keyDown 298,0", "keyUp 298,0"}));
+}
+
+} // namespace
+} // namespace dravel

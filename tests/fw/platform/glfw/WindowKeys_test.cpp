@@ -1,0 +1,192 @@
+// Key presses sent by xdotool to a real GLFW window on the test display reach
+// the root frame through the window layer's callbacks.
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "TempDir.h"
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/input/Input.h"
+#include "dravel/fw/io/hid/HidSys.h"
+#include "fw/platform/glfw/WindowCallbacks.h"
+
+namespace dravel {
+namespace {
+
+using fw::frame::MainFrame;
+using fw::input::KeyboardDevice;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+class WindowKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display && *display) << "window checks need an X display; the test command starts Xvfb";
+        ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing; run scripts/setup";
+        ASSERT_TRUE(glfwInit());
+
+        dir_.write("data/dravel.config", "dravel {\n    debug_mode: true\n}\n");
+        fw::util::DravelConfig::unload();
+        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file(""), dir_.file("")});
+        ASSERT_TRUE(fw::util::DravelConfig::load());
+        frame_->initialized_ = true;
+        frame_->debugMode_ = true;
+        fw::frame::setMainFrameInstance(frame_.get());
+        hid_ = &fw::io::hid::HidSys::createInstance();
+        input_ = fw::input::Input::createInstance();
+        input_->initialize();
+        input_->setKeyActionCount(1);
+
+        // A title of its own, so that parallel window checks never share it.
+        const std::string title = "window-keys-" + std::to_string(getpid());
+        glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
+        window_ = glfwCreateWindow(64, 64, title.c_str(), nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        fw::platform::detail::registerWindowCallbacks(window_);
+        // Mapping takes a round trip to the server.
+        for (int i = 0; i < 50 && windowId_.empty(); ++i) {
+            glfwPollEvents();
+            windowId_ = commandOutput("xdotool search --name '^" + title + "$' 2>/dev/null | head -n1");
+        }
+        ASSERT_FALSE(windowId_.empty()) << "xdotool cannot find the window";
+    }
+    void TearDown() override
+    {
+        if (window_ != nullptr) {
+            glfwDestroyWindow(window_);
+        }
+        fw::frame::setMainFrameInstance(nullptr);
+        frame_.reset();
+        fw::input::Input::destroyInstance();
+        fw::io::hid::HidSys::destroyInstance();
+    }
+
+    // Sends keys straight to this window (not to whichever has the focus).
+    void xdotool(const std::string& action, const std::string& key)
+    {
+        const std::string command = "xdotool " + action + " --window " + windowId_ + " " + key;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // Polls the window's events until `done` or two seconds have passed.
+    bool pollUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < end) {
+            glfwPollEvents();
+            if (done()) {
+                return true;
+            }
+            usleep(5000);
+        }
+        return false;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<MainFrame> frame_;
+    fw::io::hid::HidSys* hid_ = nullptr;
+    fw::input::Input* input_ = nullptr;
+    GLFWwindow* window_ = nullptr;
+    std::string windowId_;
+};
+
+TEST_F(WindowKeys, F6ReloadsTheConfigurationInDebugMode)
+{
+    test::CapturingSink sink;
+    test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+    dir_.write("data/dravel.config", "dravel {\n    debug_mode: true\n    marker: reloaded\n}\n");
+    xdotool("key", "F6");
+    EXPECT_TRUE(pollUntil([&] { return sink.contains("dravel.config reloaded."); }));
+    EXPECT_EQ(fw::util::DravelConfig::getString("marker", ""), "reloaded");
+}
+
+TEST_F(WindowKeys, HeldKeyRepeatsInThePressFrameAfterHalfASecondAndEveryTenthAfter)
+{
+    // The key is held for real; time is stepped in 60 fps frames so the count
+    // does not depend on the machine's speed.
+    KeyboardDevice& keyboard = input_->keyboard();
+    const uint8_t code = MainFrame::keyboardCode(GLFW_KEY_A);
+    xdotool("keydown", "a");
+    ASSERT_TRUE(pollUntil([&] { return hid_->pending() > 0; })) << "the press did not arrive";
+    std::vector<int> repeatFrames;
+    for (int frame = 0; frame < 39; ++frame) { // 0.65 s
+        glfwPollEvents();
+        input_->update(kFrame);
+        if ((keyboard.state(code) & KeyboardDevice::kRepeat) != 0) {
+            repeatFrames.push_back(frame);
+        }
+        EXPECT_NE(keyboard.state(code) & KeyboardDevice::kHeld, 0) << "frame " << frame;
+        input_->endFrame();
+    }
+    xdotool("keyup", "a");
+    EXPECT_TRUE(pollUntil([&] {
+        input_->update(kFrame);
+        return (keyboard.state(code) & KeyboardDevice::kHeld) == 0;
+    }));
+    ASSERT_EQ(repeatFrames.size(), 3u);
+    EXPECT_EQ(repeatFrames[0], 0);
+    EXPECT_NEAR(repeatFrames[1], 30, 1);
+    // 0.1 s is six frames; float steps may land on the seventh.
+    EXPECT_NEAR(repeatFrames[2] - repeatFrames[1], 6, 1);
+}
+
+TEST_F(WindowKeys, WaitingMarkKeepsKeysFromListenersAndAStateFlagPostsThemToTheGui)
+{
+    std::vector<int> heard;
+    frame_->addInputListener(frame_->inputListeners_.keyDown,
+                             [&heard](int key, int, bool&) { heard.push_back(key); });
+    hid_->addListener(frame_.get());
+    frame_->inputBlocked_ = true;
+
+    // F9 after b: the debug keys act before the block, so the pause shows
+    // that b has been through the window layer.
+    xdotool("key", "b F9");
+    ASSERT_TRUE(pollUntil([&] { return frame_->isPaused(); }));
+    frame_->paused_ = false;
+    hid_->dispatch(kFrame);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(frame_->guiInputQueue_.takeAll().empty());
+    EXPECT_EQ(hid_->pending(), 0) << "nothing was queued while blocked";
+
+    frame_->setStateFlags(0x1, true);
+    xdotool("key", "c");
+    ASSERT_TRUE(pollUntil([&] { return hid_->pending() >= 2; })) << "press and release";
+    hid_->dispatch(kFrame);
+    hid_->removeListener(frame_.get());
+    EXPECT_TRUE(heard.empty());
+    const auto events = frame_->guiInputQueue_.takeAll();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].points[0].kind, 9);
+    EXPECT_EQ(events[0].points[0].value, GLFW_KEY_C);
+}
+
+} // namespace
+} // namespace dravel

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Usage: boot.sh MKINF BOOT_PROBE FIXTURES
+# 1. A development build with the sub-frames scripted standby, logo, OBB,
+#    patch (1), account: run.log names the server environment and the
+#    application version, the debug text reaches DEBUG-APPLICATION within 2 s
+#    of the window being made, and the window close ends the run with 0.
+# 2. A logo that ends with -5: the run still shuts down and exits non-zero,
+#    reporting -5.
+set -euo pipefail
+mkinf=$1
+probe=$2
+fixtures=$3
+: "${DISPLAY:?the boot checks need an X display}"
+. "$(dirname "$0")/../check.sh"
+export ALSOFT_DRIVERS=null
+# A development build asks for a GL debug context. Mesa's driver keeps two
+# small blocks of that debug state and is unloaded before the leak report,
+# so no suppression can name it: leak checking is off for these runs (the
+# other sanitizer checks stay on).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+exe=$work/exe
+data=$work/data-root
+mkdir -p "$exe" "$data/data"
+cp "$probe" "$exe/player"
+cp "$fixtures/dep.dat" "$fixtures/ver.dat" "$exe/"
+"$mkinf" dev "$exe/inf.dat"
+cat >"$data/data/dravel.config" <<'CONFIG'
+dravel {
+    disp_debug_string: true
+    disp_debug_menu: false
+    log_filename: run.log
+}
+CONFIG
+# The language the debug line names, whatever the locale of the test run.
+printf 'jp' >"$data/data/.locale"
+
+run() { # run LOG ARGS...: the exit code of the player, killed after 60 s
+  local log=$1 status=0
+  shift
+  timeout 60 "$exe/player" --data "$data" "$@" >/dev/null 2>"$log" || status=$?
+  echo "$status"
+}
+
+# --- 1. boot to the game, then close the window ------------------------------
+status=$(run "$work/boot.log" --script standby=1,logo=1,obb=1,patch=1,account=1 \
+  --close-after 3 --capture-debug-text "$work/text")
+expect "normal run exit code" 0 "$status"
+grep -qxF "serverenv: dev" "$data/data/run.log" || fail "run.log has no 'serverenv: dev'"
+grep -qxF "appver: dev Ver 1.0.0 ( r42 )" "$data/data/run.log" || fail "run.log has no application version"
+first=$(grep -m1 -E '^-?[0-9]+ MAIN<jp> V<[^>]*> DEBUG-APPLICATION$' "$work/text" | cut -d' ' -f1 || true)
+if [ -z "$first" ]; then
+  fail "no DEBUG-APPLICATION line in the debug text: $(head -3 "$work/text")"
+elif [ "$first" -lt 0 ] || [ "$first" -gt 2000 ]; then
+  fail "DEBUG-APPLICATION shown after $first ms (-1: the window was never reported)"
+fi
+grep -qF "ended with" "$work/boot.log" && fail "the normal run reported a failure"
+
+# --- 2. a failing logo ------------------------------------------------------
+status=$(run "$work/logo.log" --script logo=-5 --close-after 20)
+[ "$status" != 0 ] && [ "$status" != 124 ] || fail "failing logo exit code $status"
+grep -qF "<MainFrame::onUpdate> DEBUG-LOGO ended with -5" "$work/logo.log" || fail "-5 not reported"
+
+[ "$failures" = 0 ] && echo "boot: all checks passed"
+exit "$failures"

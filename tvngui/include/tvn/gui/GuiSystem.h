@@ -1,0 +1,146 @@
+#pragma once
+// The GUI framework's process-wide top object and the GUI manager the root
+// frame creates through it.
+//
+// Stand-in: the real GUI system plugs in here. Until the GUI framework exists
+// this object only keeps what the host gives it and records every call, in
+// order, as a short text ("update 0.011", "touch 1 (10,20) 0"), so the host's
+// call order and values can be checked. Nothing is drawn. The few answers the
+// real framework computes itself (busy, pad-cursor position request) are
+// plain settable values here.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tvn/gui/IGuiFileAccess.h"
+
+namespace tvn::gui {
+
+// One point of a GUI input event. Kinds: 1 touch begin, 2 touch end, 4 touch
+// move, 5 touch cancel, 7 cursor move, 8 wheel, 9 key down, 10 key up, 11
+// character.
+struct GuiInputPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t value = 0;
+    int32_t kind = 0;
+};
+
+struct GuiPosition {
+    int x = 0;
+    int y = 0;
+};
+
+class GuiManager {
+public:
+    void setSwitches(bool first, bool second);
+    bool firstSwitch() const { return firstSwitch_; }
+    bool secondSwitch() const { return secondSwitch_; }
+
+    void setSizes(int a, int b, int c, int d);
+    const std::array<int, 4>& sizes() const { return sizes_; }
+
+private:
+    bool firstSwitch_ = false;
+    bool secondSwitch_ = false;
+    std::array<int, 4> sizes_{};
+};
+
+class GuiSystem {
+public:
+    // Creates the singleton on first use; later calls return it unchanged.
+    static GuiSystem* getInstance(int workerCount);
+    // The singleton, or null before getInstance / after destroyInstance.
+    static GuiSystem* instance();
+    // Destroys the singleton and its managers.
+    static void destroyInstance();
+
+    GuiSystem(const GuiSystem&) = delete;
+    GuiSystem& operator=(const GuiSystem&) = delete;
+
+    int workerCount() const { return workerCount_; }
+
+    // Settings.
+    void setFileAccess(IGuiFileAccess* access);
+    IGuiFileAccess* fileAccess() const { return fileAccess_; }
+    void setLanguage(int languageIndex);
+    void setRootFolder(std::string folder);
+    // The engine's drawn cursor; not owned, opaque here.
+    void setCursor(void* cursor);
+    void setSwitches(bool first, bool second);
+    void setScreenSize(int width, int height);
+    void setInputDeviceMask(int first, int second);
+    void registerImage(std::string path, std::vector<uint8_t> bytes);
+    // Bytes registered under `path`, or null.
+    const std::vector<uint8_t>* image(const std::string& path) const;
+
+    // Managers: owned by the system until destroyGuiManager or destroyInstance.
+    GuiManager* createGuiManager();
+    void destroyGuiManager(GuiManager* manager);
+    size_t managerCount() const { return managers_.size(); }
+
+    // Frame and drawing.
+    void beginFrame();
+    void drawSection(int section);
+    void drawMainLayer();
+    void drawTopLayer();
+    void endFrame();
+    void resize(int width, int height);
+    // Every manager adds this to its draw viewport origin.
+    void setScreenOffset(int x, int y);
+    GuiPosition screenOffset() const { return screenOffset_; }
+
+    // Input hand-over entries.
+    void setPointerInUse(bool inUse);
+    void setTouchCount(int count);
+    bool isBusy() const { return busy_; }
+    void directInput(const GuiInputPoint& point);
+    void touch(const GuiInputPoint& point);
+    void wheel(int value);
+    void keyDown(int value);
+    void keyUp(int value);
+    void character(int value);
+    // Closes the points handed since the last endEvent into one event.
+    void endEvent();
+    // Directions, buttons and an analogue pair.
+    void setNavigation(const std::array<int, 9>& values);
+    void showPadCursor(bool shown);
+    // True while the GUI wants a pad-driven cursor position.
+    bool wantsPadCursorPosition() const { return wantsPadCursorPosition_; }
+    void setPadCursorPosition(int x, int y);
+    void resetPadCursor();
+    void update(float step);
+    void setDeviceKind(int kind);
+
+    // The pointer position the GUI works with; setTouch moves it.
+    GuiPosition getCursorPosition() const { return cursorPosition_; }
+    void setTouch(int x, int y);
+
+    // The stand-in's record (the latest kMaxRecordedCalls calls, oldest
+    // first) and the answers the real framework would compute.
+    static constexpr size_t kMaxRecordedCalls = 1024;
+    std::vector<std::string> calls() const { return {calls_.begin(), calls_.end()}; }
+    void clearCalls() { calls_.clear(); }
+    void setBusy(bool busy) { busy_ = busy; }
+    void setWantsPadCursorPosition(bool wants) { wantsPadCursorPosition_ = wants; }
+
+private:
+    explicit GuiSystem(int workerCount);
+    void record(std::string call);
+
+    int workerCount_ = 0;
+    IGuiFileAccess* fileAccess_ = nullptr;
+    std::vector<std::unique_ptr<GuiManager>> managers_;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> images_;
+    GuiPosition screenOffset_;
+    GuiPosition cursorPosition_;
+    bool busy_ = false;
+    bool wantsPadCursorPosition_ = false;
+    std::deque<std::string> calls_;
+};
+
+} // namespace tvn::gui

@@ -110,6 +110,8 @@ public:
     void setTransform(const Matrix44& transform);
     void setColorMatrix(const Matrix44& colorMatrix);
 
+    // Every field through its setter, so only real changes flush.
+    void setState(const OlDwRenderState& state);
     const OlDwRenderState& getState() const { return state_; }
     int getVertexCount() const { return vertexCount_; }
     int getTextureCount() const { return textureCount_; }

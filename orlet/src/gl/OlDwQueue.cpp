@@ -177,6 +177,16 @@ void OlDwQueue::setColorMatrix(const Matrix44& colorMatrix)
     }
 }
 
+void OlDwQueue::setState(const OlDwRenderState& state)
+{
+    setTransform(state.transform);
+    setColorMatrix(state.colorMatrix);
+    setBlendMode(state.blendMode);
+    setDepthState(state.depthTest, state.depthWrite);
+    setCullMode(state.cullMode);
+    setScissor(state.scissorEnabled, state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight);
+}
+
 void OlDwQueue::usePrimitive(int primitive)
 {
     if (state_.primitive != primitive) {

@@ -1,43 +1,16 @@
 #include "dravel/fw/frame/DrawUtil.h"
 
-#include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
+#include "orlet/OlDwScreenState.h"
 
 namespace dravel::fw::frame::DrawUtil {
-namespace {
-
-// The blend mode that mixes by the source's alpha.
-constexpr int kAlphaBlend = 5;
-
-void applyState(orlet::dw::OlDwQueue& queue, const orlet::dw::OlDwRenderState& state)
-{
-    queue.setTransform(state.transform);
-    queue.setColorMatrix(state.colorMatrix);
-    queue.setBlendMode(state.blendMode);
-    queue.setDepthState(state.depthTest, state.depthWrite);
-    queue.setCullMode(state.cullMode);
-    queue.setScissor(state.scissorEnabled, state.scissorX, state.scissorY, state.scissorWidth,
-                     state.scissorHeight);
-}
-
-} // namespace
 
 void drawScreenColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
 {
     auto& queue = orlet::dw::OlDwQueue::getInstance();
-    const orlet::dw::OlDwRenderState saved = queue.getState();
-    const orlet::dw::OlGlBox viewport = orlet::dw::OlDwApi::getViewport();
-    const auto width = static_cast<float>(viewport.width);
-    const auto height = static_cast<float>(viewport.height);
-    orlet::dw::OlDwRenderState fill = saved;
-    fill.transform = orlet::dw::Matrix44::makeOrtho(0.0f, width, height, 0.0f, -1.0f, 1.0f);
-    fill.colorMatrix = orlet::dw::Matrix44::identity();
-    fill.blendMode = kAlphaBlend;
-    fill.depthTest = false;
-    fill.depthWrite = false;
-    fill.cullMode = 0;
-    fill.scissorEnabled = false;
-    applyState(queue, fill);
+    const orlet::dw::OlDwScreenState screen(queue);
+    const float width = screen.width();
+    const float height = screen.height();
 
     orlet::dw::OlDwVertex corners[4];
     const float xs[] = {0.0f, width, 0.0f, width};
@@ -52,7 +25,6 @@ void drawScreenColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, st
     }
     queue.addTriangleStrip(corners, 4, nullptr);
     queue.flushExplicit();
-    applyState(queue, saved);
 }
 
 } // namespace dravel::fw::frame::DrawUtil

@@ -10,6 +10,7 @@
 #include "dravel/fw/util/EngineSwitches.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
+#include "orlet/OlDwScreenState.h"
 #include "orlet/OlLogger.h"
 #include "orlet/OlTexture.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 using orlet::dw::OlDwQueue;
 using orlet::dw::OlDwVertex;
-
-// The blend mode that mixes by the source's alpha, so clear font pixels leave
-// the picture untouched.
-constexpr int kAlphaBlend = 5;
 
 // Lines of the current frame; printf may come from any thread.
 struct FrameText {
@@ -64,42 +61,6 @@ void addGlyph(OlDwQueue& queue, orlet::dw::OlTexture* font, unsigned char byte, 
     queue.addTriangleStrip(vertices, 4, font);
 }
 
-void applyState(OlDwQueue& queue, const orlet::dw::OlDwRenderState& state) {
-    queue.setTransform(state.transform);
-    queue.setColorMatrix(state.colorMatrix);
-    queue.setBlendMode(state.blendMode);
-    queue.setDepthState(state.depthTest, state.depthWrite);
-    queue.setCullMode(state.cullMode);
-    queue.setScissor(state.scissorEnabled, state.scissorX, state.scissorY, state.scissorWidth,
-                     state.scissorHeight);
-}
-
-// Sets the queue state the text needs: screen pixels over the whole viewport,
-// blended, nothing else in the way. The caller's state comes back afterwards.
-class TextDrawState {
-public:
-    explicit TextDrawState(OlDwQueue& queue) : queue_(queue), saved_(queue.getState()) {
-        const orlet::dw::OlGlBox viewport = orlet::dw::OlDwApi::getViewport();
-        orlet::dw::OlDwRenderState text = saved_;
-        text.transform = orlet::dw::Matrix44::makeOrtho(0.0f, static_cast<float>(viewport.width),
-                                                        static_cast<float>(viewport.height), 0.0f, -1.0f, 1.0f);
-        text.colorMatrix = orlet::dw::Matrix44::identity();
-        text.blendMode = kAlphaBlend;
-        text.depthTest = false;
-        text.depthWrite = false;
-        text.cullMode = 0;
-        text.scissorEnabled = false;
-        applyState(queue_, text);
-    }
-    ~TextDrawState() { applyState(queue_, saved_); }
-    TextDrawState(const TextDrawState&) = delete;
-    TextDrawState& operator=(const TextDrawState&) = delete;
-
-private:
-    OlDwQueue& queue_;
-    const orlet::dw::OlDwRenderState saved_;
-};
-
 } // namespace
 
 void DebugString::printf(const char* format, ...) {
@@ -139,7 +100,8 @@ void DebugString::onDraw() {
         return;
     }
     OlDwQueue& queue = OlDwQueue::getInstance();
-    const TextDrawState state(queue);
+    // Alpha blending leaves the picture untouched under clear font pixels.
+    const orlet::dw::OlDwScreenState state(queue);
     float y = 0.0f;
     for (const std::string& line : lines) {
         float x = 0.0f;

@@ -167,8 +167,11 @@ int main(int argc, char** argv)
     HidSys queue;
     std::vector<std::unique_ptr<hid_trace::TracePrinter>> printers;
     for (int i = 1; i <= listenerCount; ++i) {
-        printers.push_back(std::make_unique<hid_trace::TracePrinter>(
-            listenerCount == 1 ? std::string() : "[" + std::to_string(i) + "] "));
+        std::string prefix;
+        if (listenerCount > 1) {
+            prefix.append("[").append(std::to_string(i)).append("] ");
+        }
+        printers.push_back(std::make_unique<hid_trace::TracePrinter>(std::move(prefix)));
         queue.addListener(printers.back().get());
     }
 

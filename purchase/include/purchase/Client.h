@@ -106,6 +106,9 @@ public:
     bool hasDmmStoreAccess() const;
 
     void setRequestExchange(RequestExchange exchange);
+    // Whether the client can serve requests: 1 once a server session is
+    // plugged in, kErrorNoExchange while none is (it cannot become ready).
+    int readiness() const;
     // One step of the request pattern: kErrorNotStarted while the library is
     // not started; kErrorBusy while a request with another command runs; the
     // first call queues `payload` and returns 0; later calls hand it to the

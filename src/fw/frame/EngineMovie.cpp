@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "dravel/fw/media/SoundManager.h"
+
 namespace dravel::fw::frame {
 
 EngineMovie::EngineMovie(std::string workDir) : workDir_(std::move(workDir)) {}
@@ -25,9 +27,10 @@ void EngineMovie::playMovie(media::MediaManager* manager, std::string_view path,
 
 void EngineMovie::update(media::MediaManager* manager, bool paused) {
     if (!moviePlaying_ || manager == nullptr) return;
-    // Stand-in: the sound library's internal movie volume is set here too
-    // once the media module exists.
-    if (!paused) manager->setMovieVolume(movieVolume_);
+    if (!paused) {
+        tvn::sound::SoundManager::getInstance().setInternalMovieVolume(movieVolume_);
+        manager->setMovieVolume(movieVolume_);
+    }
 
     if (!movieStarted_) {
         if (manager->hasMovie() && !manager->isBusy() && manager->startMovie()) {

@@ -6,6 +6,7 @@
 
 #include "dravel/fw/frame/SystemMarks.h"
 #include "dravel/fw/frame/debugtop/SubFrameDebugTop.h"
+#include "dravel/fw/input/Input.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "orlet/OlLogger.h"
@@ -134,6 +135,10 @@ int MainFrame::runBootStates(float step)
         case kLogo:
             result = runSubFrameLogo(dt);
             if (result > 0) {
+                input::Input* input = input::Input::getInstance();
+                if (input != nullptr && input->padPresent) {
+                    input->pad().applyPadLayout(input::GamePad::kSavedPadLayout);
+                }
                 bootState_ = kDownloadObb;
             }
             break;

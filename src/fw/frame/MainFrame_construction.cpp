@@ -8,6 +8,7 @@
 
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/BuildMarker.h"
+#include "dravel/fw/media/SoundFileCallbacks.h"
 #include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/platform/glfw/AppEnvironment.h"
 #include "dravel/fw/purchase/FileUtilHooks.h"
@@ -25,9 +26,12 @@ constexpr std::string_view kPlatformName = "win";
 
 // The file hooks and the pack scramble table are process-wide; a second root
 // frame (tests, tools) must not install them again while others use them.
+// The media library and the server-client library read their files through
+// the engine's file API, so packed files reach them too.
 void installFileAccessOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
+        media::installSoundFileCallbacks();
         util::FileUtil::installServerClientFileHooks();
         util::PackFile::initXorTable();
     });

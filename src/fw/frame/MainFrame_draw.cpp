@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/frame/DrawUtil.h"
 #include "dravel/fw/frame/GlCheck.h"
 #include "dravel/fw/frame/RootFrameSwitches.h"
+#include "dravel/fw/media/MediaManager.h"
+#include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/platform/glfw/Window.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "orlet/OlDwApi.h"
@@ -40,6 +44,20 @@ void drawGuiSection(const MainFrame& frame, int section)
     orlet::dw::OlDwApi::setViewport(0, 0, frame.screenWidth_, frame.screenHeight_);
 }
 
+// What `draws` queues leaves the draw queue as one batch; then the batch's
+// completion callback runs once and is dropped.
+template <class Draws>
+void drawBatch(Draws&& draws, std::function<void()>& done)
+{
+    draws();
+    flushQueue();
+    if (done) {
+        const std::function<void()> callback = std::move(done);
+        done = nullptr;
+        callback();
+    }
+}
+
 uint8_t toByte(float unit) { return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f); }
 
 } // namespace
@@ -47,17 +65,30 @@ uint8_t toByte(float unit) { return static_cast<uint8_t>(std::clamp(unit, 0.0f, 
 void MainFrame::onDraw()
 {
     auto* vfx = vfx::VfxManager::getInstance();
-    if (initialized_ && vfx != nullptr) {
-        vfx->draw();
+    if (initialized_) {
+        if (gameEngine_ != nullptr && vfx != nullptr && vfx->sceneFlag_) {
+            gameEngine_->prepareFrame();
+        }
+        if (vfx != nullptr) {
+            vfx->draw();
+        }
         flushQueue();
     }
     drawGuiSection(*this, -1);
     onDrawBack();
     flushQueue();
+    if (gameEngine_ != nullptr) {
+        gameEngine_->drawScene();
+        flushQueue();
+    }
     drawGuiSection(*this, 0);
     forEachBelow(*this, [](FrameBase& frame) { frame.onDraw(); });
     drawBootFader();
     checkGlError(3526);
+    media::MediaManager* media = media::MediaManager::instance();
+    if (engineMovie().isMoviePlaying() && media != nullptr) {
+        media->drawMovie();
+    }
 }
 
 void MainFrame::onDrawBack()
@@ -95,6 +126,12 @@ int MainFrame::onEndFrame()
     checkGlError(3569);
     drawGuiSection(*this, 2);
     checkGlError(3581);
+    if (gameEngine_ != nullptr) {
+        gameEngine_->endFrame();
+        if (vfx != nullptr && vfx->sceneFlag_) {
+            gameEngine_->drawSceneOverlay(*vfx);
+        }
+    }
     if (gui != nullptr) {
         gui->drawMainLayer();
     }
@@ -102,12 +139,14 @@ int MainFrame::onEndFrame()
     if (vfx != nullptr) {
         vfx->drawFade();
     }
+    drawBatch([this] { drawMarks(); }, marksBatchDone_);
     checkGlError(3601);
     drawGuiSection(*this, 4);
     if (gui != nullptr) {
         gui->drawTopLayer();
     }
     checkGlError(3610);
+    drawBatch([this] { drawTapMarks(); }, tapMarksBatchDone_);
     checkGlError(3613);
     bootFader_->draw();
     checkGlError(3618);
@@ -124,6 +163,22 @@ int MainFrame::onEndFrame()
     }
     checkGlError(3627);
     return 1;
+}
+
+void MainFrame::drawMarks()
+{
+    for (std::size_t kind = 0; kind < marks_.size(); ++kind) {
+        if (marks_[kind] && !markHidden_[kind]) {
+            marks_[kind]->draw();
+        }
+    }
+}
+
+void MainFrame::drawTapMarks()
+{
+    if (tapActionMark_) {
+        tapActionMark_->draw();
+    }
 }
 
 bool MainFrame::requestScreenshot(std::string_view fileName)
@@ -144,8 +199,13 @@ float MainFrame::limitFrameRate()
 void MainFrame::onSuspend()
 {
     orlet::OlLogger::debug("MainFrame::onSuspend\n");
+    media::MediaManager* media = media::MediaManager::instance();
+    if (media != nullptr && media->hasMovie()) {
+        media->pauseMovie();
+    }
     forEachBelow(*this, [](FrameBase& frame) { frame.onSuspend(); });
     versionChecker_->suspendTimeNs = platform::steadyNowNs();
+    tvn::sound::SoundManager::getInstance().suspend();
     enterSuspend();
 }
 
@@ -167,7 +227,12 @@ void MainFrame::onResume()
             }
         }
     }
+    tvn::sound::SoundManager::getInstance().resume();
     forEachBelow(*this, [](FrameBase& frame) { frame.onResume(); });
+    media::MediaManager* media = media::MediaManager::instance();
+    if (media != nullptr && media->hasMovie()) {
+        media->resumeMovie();
+    }
 }
 
 } // namespace dravel::fw::frame

@@ -7,6 +7,7 @@
 
 #include "dravel/fw/frame/RootFrameSwitches.h"
 #include "dravel/fw/io/hid/HidSys.h"
+#include "dravel/fw/media/MediaManager.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlLogger.h"
 
@@ -81,10 +82,21 @@ void MainFrame::applyResolution(int x, int y, int width, int height)
         return false;
     });
     orlet::dw::OlDwApi::setViewport(x, y, width, height);
+    for (const auto& mark : marks_) {
+        if (mark) {
+            mark->onResolutionUpdated(width, height);
+        }
+    }
+    if (tapActionMark_) {
+        tapActionMark_->onResolutionUpdated(width, height);
+    }
     if (guiReady_ && (width != oldWidth || height != oldHeight)) {
         if (auto* gui = tvn::gui::GuiSystem::instance()) {
             gui->resize(width, height);
         }
+    }
+    if (media::MediaManager* media = media::MediaManager::instance()) {
+        media->setScreenSize(width, height);
     }
     forEachBelow(*this, [&](FrameBase& frame) {
         auto change = std::make_shared<ScreenSizeChange>(ScreenSizeChange{oldWidth, oldHeight, width, height, false});

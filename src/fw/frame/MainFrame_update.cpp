@@ -10,7 +10,6 @@
 #include "dravel/fw/frame/RootFrameSwitches.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
-#include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/platform/glfw/Window.h"
 #include "dravel/fw/vfx/VfxManager.h"
@@ -80,6 +79,7 @@ int MainFrame::onUpdate(float dt)
     updateCursorVisibility(dt);
     hiscore::processAchievements(dt);
     purchase::Client::instance().clock().advance();
+    stepStoreReady();
     if (elapsedMs_ != -1) {
         const int64_t now = platform::steadyNowNs();
         elapsedMs_ += (now - elapsedReadingNs_) / 1000000;
@@ -107,8 +107,8 @@ int MainFrame::onUpdate(float dt)
     totalTime_ += step;
 
     input::Input* input = input::Input::getInstance();
-    if (input != nullptr) {
-        input->update(step);
+    if (input != nullptr && input->update(step)) {
+        input->notifyChange();
     }
     int touchCount = 0;
     if (auto* hid = io::hid::HidSys::getInstance()) {
@@ -142,6 +142,7 @@ int MainFrame::onUpdate(float dt)
     if (debugLinesShown()) {
         printDebugLinesAfterBoot(step);
     }
+    stepMarks(step);
     if (debugMode_) {
         drainFunctionKeys();
     }
@@ -155,13 +156,12 @@ int MainFrame::onUpdate(float dt)
         }
     }
     runUpdateListeners(UpdateListeners::Band::AfterFrames, step, paused);
-    if (!paused) {
-        tvn::sound::SoundManager::getInstance().onUpdate(step);
-    }
+    stepMedia(step, paused);
     if (pauseRequested_) {
         pauseRequested_ = false;
         paused_ = true;
     }
+    stepPads();
     if (input != nullptr) {
         input->endFrame();
     }
@@ -215,6 +215,7 @@ void MainFrame::printDebugLinesBeforeBoot(int touchCount)
                                        touches.y[1]);
         }
     }
+    printInputDeviceLines();
     debug::DebugString::printf("CPU LEVEL %d MEMORY LEVEL %d\n", cpuLevel_, memoryLevel_);
     if (cursor_) {
         debug::DebugString::printf("CURSOR SCALE = %.5f\n", cursor_->scale());
@@ -274,8 +275,18 @@ void MainFrame::stepWorld(float step, bool paused)
             debug::DebugString::printf("CAM<%s> e<%.1f,%.1f,%.1f> a<%.1f,%.1f,%.1f> u<%.1f,%.1f,%.1f>",
                                        camera->key().c_str(), e[0], e[1], e[2], a[0], a[1], a[2], u[0], u[1], u[2]);
         }
+        // The debug camera carries the listener even while the world stands
+        // still; any other camera moves it only after the objects moved.
+        const bool debugCamera = camera != nullptr && camera == world_->activeDebugCamera();
+        if (debugCamera) {
+            world_->updateSoundListener(*camera);
+        }
         if (running) {
             world_->updateObjects(step * world_->timeScale_);
+            const world::scene::SceneCamera* moved = world_->currentCamera();
+            if (moved != nullptr && moved != world_->activeDebugCamera()) {
+                world_->updateSoundListener(*moved);
+            }
         }
     }
     if (gameEngine_ != nullptr && running) {

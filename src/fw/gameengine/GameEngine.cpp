@@ -16,6 +16,10 @@ public:
     }
     void setFileApi(const GameEngineFileApi& api) override { fileApi_ = api; }
     void update(float /*step*/) override {}
+    void prepareFrame() override {}
+    void drawScene() override {}
+    void endFrame() override {}
+    void drawSceneOverlay(const vfx::VfxManager& /*effects*/) override {}
     void terminate() override {}
 
 private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dravel/fw/db/Database.h"
+
 namespace dravel::fw::input {
 
 GamePad::GamePad() { setIdentityMaps(); }
@@ -14,6 +16,17 @@ void GamePad::setIdentityMaps()
     for (int i = 0; i < kAxisCount; ++i) {
         axisMap[i] = static_cast<uint8_t>(i);
     }
+}
+
+void GamePad::applyPadLayout(int layout)
+{
+    if (layout == kSavedPadLayout) {
+        const db::Database* database = db::Database::getInstance();
+        layout = database != nullptr
+                     ? static_cast<int>(database->getInteger(kSavedPadLayoutKey, kDefaultPadType))
+                     : kDefaultPadType;
+    }
+    buttonLayout = layout;
 }
 
 void GamePad::resetState()

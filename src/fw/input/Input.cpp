@@ -4,6 +4,7 @@
 #include "dravel/fw/util/LogOutput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace dravel::fw::input {
@@ -72,6 +73,33 @@ void Input::clearState()
     lastMouseX_ = 0;
     lastMouseY_ = 0;
     pad_.resetState();
+}
+
+void Input::notifyChange()
+{
+    // A listener may add listeners while it is called.
+    const std::vector<ChangeListener> listeners = changeListeners_;
+    for (const ChangeListener& listener : listeners) {
+        listener();
+    }
+}
+
+std::vector<std::string> Input::deviceLines(int pad) const
+{
+    char line[64];
+    if (pad < 0) {
+        std::snprintf(line, sizeof line, "PAD<%d> NONE\n", pad);
+    } else {
+        std::snprintf(line, sizeof line, "PAD<%d> ID %08X TYPE %d\n", pad, static_cast<unsigned>(pad_.deviceId),
+                      pad_.padType);
+    }
+    return {line};
+}
+
+void Input::stepPadLayer()
+{
+    frameAxes.fill(0.0f);
+    padLayer_.update(pad_);
 }
 
 void Input::addListener(io::hid::IInputSysCallback* listener) { listeners_.push_back(listener); }

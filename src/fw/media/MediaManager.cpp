@@ -27,6 +27,8 @@ MediaManager* MediaManager::instance() { return slot().get(); }
 
 void MediaManager::release() { slot().reset(); }
 
+void MediaManager::install(std::unique_ptr<MediaManager> manager) { slot() = std::move(manager); }
+
 bool MediaManager::playMovie(const std::string& path, const MovieOptions&, IMovieListener*) {
     debugPrint("<MediaManager::playMovie('%s')> no movie decoder\n", path.c_str());
     return false;

@@ -27,7 +27,11 @@ int SoundManager::doTerminate()
     return result;
 }
 
-void SoundManager::onUpdate(float /*step*/) {}
+float SoundManager::channelVolume(int channel) const
+{
+    const auto found = channelVolumes_.find(channel);
+    return found == channelVolumes_.end() ? 1.0f : found->second;
+}
 
 } // namespace tvn::sound
 
@@ -36,6 +40,7 @@ namespace {
 
 MovieManager::Callback g_callback;
 int g_option = 0;
+double g_clock = 0.0;
 
 } // namespace
 
@@ -43,11 +48,14 @@ void MovieManager::setCallback(Callback callback) { g_callback = std::move(callb
 bool MovieManager::hasCallback() { return static_cast<bool>(g_callback); }
 void MovieManager::setOption(int value) { g_option = value; }
 int MovieManager::option() { return g_option; }
+void MovieManager::update(float step) { g_clock += step; }
+double MovieManager::clock() { return g_clock; }
 
 void MovieManager::reset()
 {
     g_callback = nullptr;
     g_option = 0;
+    g_clock = 0.0;
 }
 
 } // namespace tvn::movie

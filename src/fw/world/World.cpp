@@ -10,4 +10,9 @@ scene::SceneDebugCamera* World::activeDebugCamera() const
     return dynamic_cast<scene::SceneDebugCamera*>(currentCamera_);
 }
 
+void World::updateSoundListener(const scene::SceneCamera& camera)
+{
+    soundListener_ = {camera.eye_, camera.target_, camera.up_};
+}
+
 } // namespace dravel::fw::world

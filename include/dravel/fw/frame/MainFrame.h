@@ -447,6 +447,29 @@ public:
     int debugTopLanguage_ = 0;
     // End of the per-frame update, draw and resolution block.
 
+    // Services stepped and drawn around the frames -----------------------------
+    // (MainFrame_updateServices.cpp, MainFrame_draw.cpp)
+    // Told once whether the store can be used: true when the server-client
+    // library's client is ready, false when it cannot become ready or the
+    // library is not initialised. Dropped once called.
+    std::function<void(bool ready)> storeReadyCallback_;
+    // One-shot: run at the end of this frame's batch of system marks, and of
+    // its batch of tap marks.
+    std::function<void()> marksBatchDone_;
+    std::function<void()> tapMarksBatchDone_;
+    void stepStoreReady();
+    void stepMarks(float step);
+    // The sound and movie libraries and the engine movie.
+    void stepMedia(float step, bool paused);
+    // The pads' end of frame.
+    void stepPads();
+    void printInputDeviceLines();
+    // The waiting, networking and accessing marks that exist and are not
+    // hidden (markHidden_).
+    void drawMarks();
+    void drawTapMarks();
+    // End of the services around the frames block.
+
     int initState_ = 0;
     int termstate_ = 0;
     int bootState_ = 0;

@@ -6,7 +6,8 @@
 // Stand-in: the real tap-action marks (textures, cell animation, drawing,
 // per-frame aging) plug in here. Until they exist a mark keeps what the
 // input dispatch drives: the layers' offsets, the live records, the
-// "show_only_touch_device" setting and the active flag.
+// "show_only_touch_device" setting, the active flag and the screen size; its
+// step and draw do nothing.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -34,6 +35,8 @@ public:
         float y = 0.0f;
     };
 
+    virtual ~TapActionMark() = default;
+
     // Reads kConfigName below `dataDir` (the engine data root); a missing
     // file leaves every setting at its default.
     void loadConfig(const std::string& dataDir);
@@ -47,11 +50,23 @@ public:
     const std::vector<TapRecord>& records() const { return records_; }
     const std::array<TapLayer, 2>& layers() const { return layers_; }
 
+    virtual void update(float /*step*/) {}
+    virtual void draw() {}
+    virtual void onResolutionUpdated(int width, int height)
+    {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
 private:
     std::array<TapLayer, 2> layers_{};
     std::vector<TapRecord> records_;
     bool active_ = false;
     bool showOnlyTouchDevice_ = false;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
 };
 
 } // namespace dravel::fw::frame

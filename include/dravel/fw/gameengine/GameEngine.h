@@ -4,12 +4,16 @@
 //
 // Stand-in: the in-process game engine plugs in here (bindGameEngine returns
 // it). Until it exists the bound engine has no data to load, so loading is
-// done at once, and it keeps what it is given. Tests install their own binder
-// to script the loading.
+// done at once, it keeps what it is given and has no scene to draw. Tests
+// install their own binder to script the loading.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+namespace dravel::fw::vfx {
+class VfxManager;
+}
 
 namespace dravel::fw {
 
@@ -30,6 +34,14 @@ public:
     virtual void setScreenSize(int width, int height) = 0;
     virtual void setFileApi(const GameEngineFileApi& api) = 0;
     virtual void update(float step) = 0;
+    // The frame's drawing, in the root frame's order: prepare (before the
+    // effect layer, while the effect manager's scene is on), the scene, and
+    // the end of the frame, after which the effect manager's scene overlay
+    // (its rectangle, colour and values) may be drawn over the picture.
+    virtual void prepareFrame() = 0;
+    virtual void drawScene() = 0;
+    virtual void endFrame() = 0;
+    virtual void drawSceneOverlay(const vfx::VfxManager& effects) = 0;
     virtual void terminate() = 0;
     virtual ~IGameEngine() = default;
 };

@@ -13,6 +13,9 @@ public:
     static constexpr int kButtonCount = 28;
     static constexpr int kAxisCount = 6;
     static constexpr int kDefaultPadType = 3;
+    // The layout value that selects the layout saved in the system settings.
+    static constexpr int kSavedPadLayout = 5;
+    static constexpr const char* kSavedPadLayoutKey = "sys_game_pad_name";
 
     GamePad();
 
@@ -24,9 +27,17 @@ public:
 
     void setIdentityMaps();
 
+    // Selects the pad's button layout: kSavedPadLayout reads the layout saved
+    // under kSavedPadLayoutKey in the save database (kDefaultPadType when
+    // none is saved or no database exists); other values are taken as they
+    // are. Stand-in: the fixed button mappings of each layout plug in here;
+    // until then the pad keeps the chosen layout number.
+    void applyPadLayout(int layout);
+
     int boundSlot = -1;
     uint32_t deviceId = 0;
     int padType = kDefaultPadType;
+    int buttonLayout = kDefaultPadType;
     std::array<uint8_t, kButtonCount> buttonMap{};
     std::array<uint8_t, kAxisCount> axisMap{};
     bool active = false;

@@ -6,11 +6,16 @@
 // Stand-in: the key-action table (actions, modifiers, long presses, the
 // default bindings), the keyboard translation table, the pad-hold layouts and
 // the pad processing plug in here. Until then only the key-action count is
-// kept, which is all the input reset and the end of frame ask about.
+// kept, which is all the input reset and the end of frame ask about, and a
+// pad's debug text is one line naming it.
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "dravel/fw/input/GamePad.h"
+#include "dravel/fw/input/GamePadLayer.h"
 #include "dravel/fw/input/KeyboardDevice.h"
 #include "dravel/fw/input/MouseDevice.h"
 
@@ -40,6 +45,7 @@ public:
     KeyboardDevice& keyboard() { return keyboard_; }
     MouseDevice& mouse() { return mouse_; }
     GamePad& pad() { return pad_; }
+    GamePadLayer& padLayer() { return padLayer_; }
 
     void setKeyActionCount(int count) { keyActionCount_ = count; }
     bool hasKeyActionsOrTranslation() const { return keyActionCount_ > 0; }
@@ -54,6 +60,19 @@ public:
     // Input reset: no key, button or pad input stays held. Nothing when there
     // are no key actions.
     void clearState();
+
+    // Called, in the order added, after an update that saw input.
+    using ChangeListener = std::function<void()>;
+    void addChangeListener(ChangeListener listener) { changeListeners_.push_back(std::move(listener)); }
+    void notifyChange();
+
+    // The slot of the pad in use, -1 without a pad.
+    int currentPad() const { return padPresent ? pad_.boundSlot : -1; }
+    // The debug text of the devices for `pad` (-1: no pad), one line each.
+    std::vector<std::string> deviceLines(int pad) const;
+    // The pads' end of frame: the per-frame axis values start at 0 again and
+    // the pad layer takes the pad's state.
+    void stepPadLayer();
 
     // Listeners in the order added; removeListener drops the first match.
     void addListener(io::hid::IInputSysCallback* listener);
@@ -73,11 +92,15 @@ public:
     // The pad drives the mouse cursor, and switches to it automatically.
     bool mousepad = false;
     bool autoswitchMousepad = false;
+    // Axis values that hold for one frame only (cleared by stepPadLayer).
+    std::array<float, 2> frameAxes{};
 
 private:
     KeyboardDevice keyboard_;
     MouseDevice mouse_;
     GamePad pad_;
+    GamePadLayer padLayer_;
+    std::vector<ChangeListener> changeListeners_;
     int keyActionCount_ = 0;
     bool initialized_ = false;
     int lastMouseX_ = 0;

@@ -3,9 +3,11 @@
 // frame and the game's engine-side movies.
 // Stand-in: the media module work (movie decoding into a GL texture, sound
 // channels, subtitles) plugs in here. No movie decoder exists yet, so
-// playMovie reports failure, no movie ever exists and the manager is never
-// busy. The methods are virtual so the real manager can replace these bodies.
+// playMovie reports failure, no movie ever exists, the manager is never busy
+// and no movie plays on a sound channel. The methods are virtual so the real
+// manager can replace these bodies (install).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,9 @@ public:
     // The instance, or null before create / after release.
     static MediaManager* instance();
     static void release();
+    // Makes `manager` the instance, replacing any other (the real media
+    // module, tests).
+    static void install(std::unique_ptr<MediaManager> manager);
 
     // Opens the movie at `path`; false when it cannot be opened.
     virtual bool playMovie(const std::string& path, const MovieOptions& options,
@@ -49,6 +54,23 @@ public:
     virtual void stopMovie();
     virtual void setMovieVolume(float volume);
     float movieVolume() const { return movieVolume_; }
+    // Draws the open movie's picture; nothing without one.
+    virtual void drawMovie() {}
+    // Pause and resume the open movie (the window was minimised and
+    // restored); nothing without one.
+    virtual void pauseMovie() {}
+    virtual void resumeMovie() {}
+    // The sound channel that plays the open movie's sound; -1 for none.
+    virtual int movieSoundChannel() const { return -1; }
+
+    // The framebuffer size the movie picture is fitted to.
+    void setScreenSize(int width, int height)
+    {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
 
     const std::string& workDir() const { return workDir_; }
     // The media quality mode the root frame derives from the memory level or
@@ -60,6 +82,8 @@ private:
     std::string workDir_;
     float movieVolume_ = 1.0f;
     int qualityMode_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
 };
 
 }  // namespace dravel::fw::media

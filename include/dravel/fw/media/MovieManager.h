@@ -1,9 +1,11 @@
 #pragma once
 // The media library's movie manager as the root frame configures it once the
-// sound library has started: the engine's movie callback and an option value.
+// sound library has started: the engine's movie callback and an option value,
+// and its per-frame step.
 //
 // Stand-in: the media library's movie player plugs in here. Until it exists
-// the manager only keeps what it is given; no movie is decoded.
+// the manager only keeps what it is given (its clock included); no movie is
+// decoded.
 #include <functional>
 
 namespace tvn::movie {
@@ -17,7 +19,10 @@ public:
     static bool hasCallback();
     static void setOption(int value);
     static int option();
-    // Forgets the callback and the option (shutdown, tests).
+    static void update(float step);
+    // Seconds stepped by update.
+    static double clock();
+    // Forgets the callback, the option and the clock (shutdown, tests).
     static void reset();
 };
 

@@ -55,6 +55,17 @@ public:
     // Clears the driver, debug and current cameras (the objects stay).
     void releaseCameras();
 
+    // Places the sound listener at `camera` (its eye, target and up).
+    // Stand-in: the media library's 3D listener plugs in here; until then
+    // the world keeps the pose it was given.
+    void updateSoundListener(const scene::SceneCamera& camera);
+    struct ListenerPose {
+        scene::Vector4 eye{};
+        scene::Vector4 target{};
+        scene::Vector4 up{};
+    };
+    const ListenerPose& soundListener() const { return soundListener_; }
+
     scene::SceneCamera* driverCamera_ = nullptr;
     scene::SceneDebugCamera* debugCamera_ = nullptr;
     // The start-up's camera sub-machine step.
@@ -68,6 +79,7 @@ private:
     std::vector<std::unique_ptr<scene::SceneCamera>> queued_;
     scene::SceneCamera* currentCamera_ = nullptr;
     scene::SceneCamera* defaultCamera_ = nullptr;
+    ListenerPose soundListener_;
 };
 
 } // namespace dravel::fw::world

@@ -162,6 +162,12 @@ void Client::setRequestExchange(RequestExchange exchange)
     exchange_ = std::move(exchange);
 }
 
+int Client::readiness() const
+{
+    std::lock_guard lock(mutex_);
+    return exchange_ ? 1 : kErrorNoExchange;
+}
+
 int Client::pollRequest(int command, std::span<const std::uint8_t> payload)
 {
     if (!isStarted()) {

@@ -1,0 +1,14 @@
+#include "dravel/fw/input/GamePadLayer.h"
+
+#include "dravel/fw/input/GamePad.h"
+
+namespace dravel::fw::input {
+
+void GamePadLayer::update(const GamePad& pad)
+{
+    padType_ = pad.padType;
+    held_ = pad.held;
+    ++updateCount_;
+}
+
+} // namespace dravel::fw::input

@@ -36,13 +36,8 @@ bool isBareFileName(std::string_view name)
 
 void MainFrame::loadResidentData()
 {
-    const std::string path = workDir_ + "/root/resident.bin";
-    debugPrint("regident path = %s\n", path.c_str());
-    if (!residentData_.load(path)) {
-        debugPrint("regident not exist\n");
-        return;
-    }
-    debugPrint("regident file exist\n");
+    // The resident data logs the path and whether the file exists.
+    residentData_.load(workDir_ + "/root/resident.bin");
 }
 
 void MainFrame::createMarks()

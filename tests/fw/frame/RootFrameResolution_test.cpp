@@ -1,5 +1,5 @@
-// Screen size changes of the root frame and its screenshots, on a real GL
-// context.
+// Screen size changes of the root frame, its end-of-frame drawing around the
+// game engine and the marks, and its screenshots, on a real GL context.
 #include "dravel/fw/frame/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,9 @@
 #include "TempDir.h"
 #include "dravel/fw/frame/RootFrameSwitches.h"
 #include "dravel/fw/frame/Screenshot.h"
+#include "dravel/fw/gameengine/GameEngine.h"
+#include "dravel/fw/media/MediaManager.h"
+#include "dravel/fw/vfx/VfxManager.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -40,6 +43,62 @@ private:
     std::vector<std::string>& log_;
 };
 
+// Logs its resizes and draws.
+class LoggingMark : public standby::WaitingMark {
+public:
+    LoggingMark(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void draw() override { log_.push_back(name_ + " draw"); }
+    void onResolutionUpdated(int w, int h) override
+    {
+        WaitingMark::onResolutionUpdated(w, h);
+        log_.push_back(name_ + " " + std::to_string(w) + "x" + std::to_string(h));
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+class LoggingTapMark : public TapActionMark {
+public:
+    explicit LoggingTapMark(std::vector<std::string>& log) : log_(log) {}
+    void draw() override { log_.push_back("tap draw"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class LoggingGameEngine : public IGameEngine {
+public:
+    explicit LoggingGameEngine(std::vector<std::string>& log) : log_(log) {}
+    std::string dataFolderName() const override { return "gameengine"; }
+    int loadData(const std::string&) override { return 1; }
+    void setScreenSize(int, int) override {}
+    void setFileApi(const GameEngineFileApi&) override {}
+    void update(float) override {}
+    void prepareFrame() override { log_.push_back("engine prepare"); }
+    void drawScene() override { log_.push_back("engine scene"); }
+    void endFrame() override { log_.push_back("engine end"); }
+    void drawSceneOverlay(const vfx::VfxManager&) override { log_.push_back("engine overlay"); }
+    void terminate() override {}
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// Its movie draws into the log.
+class LoggingMediaManager : public media::MediaManager {
+public:
+    explicit LoggingMediaManager(std::vector<std::string>& log) : MediaManager("/data"), log_(log) {}
+    bool playMovie(const std::string&, const media::MovieOptions&, media::IMovieListener*) override { return true; }
+    bool hasMovie() const override { return true; }
+    bool isBusy() const override { return true; }
+    void drawMovie() override { log_.push_back("movie draw"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
 class RootResolution : public test::GlTestFixture {
 protected:
     void SetUp() override
@@ -53,7 +112,10 @@ protected:
     void TearDown() override
     {
         setResolutionDeferred(false);
+        frame_->gameEngine_ = nullptr;
         frame_.reset();
+        media::MediaManager::release();
+        vfx::VfxManager::releaseInstance();
         GlTestFixture::TearDown();
     }
 
@@ -73,11 +135,69 @@ TEST_F(RootResolution, ListenersAroundTheFramesInPriorityOrder)
     frame_->addInputListener(frame_->screenSizeListeners_, listen("late"), 3);
     frame_->addInputListener(frame_->screenSizeListeners_, listen("early"), -3);
     frame_->addInputListener(frame_->screenSizeListeners_, listen("zero"), 0);
+    frame_->marks_[1] = std::make_unique<LoggingMark>(log_, "networking");
+    frame_->tapActionMark_ = std::make_unique<TapActionMark>();
+    media::MediaManager& media = media::MediaManager::create("/data");
     frame_->onResolutionUpdated(16, 8);
-    EXPECT_EQ(log_, (std::vector<std::string>{"early 16x8", "zero 16x8", "frame changing 32x32",
+    EXPECT_EQ(log_, (std::vector<std::string>{"early 16x8", "zero 16x8", "networking 16x8", "frame changing 32x32",
                                               "frame changed 16x8", "late 16x8"}));
     EXPECT_EQ(frame_->screenWidth_, 16);
     EXPECT_EQ(frame_->screenHeight_, 8);
+    EXPECT_EQ(frame_->tapActionMark_->screenWidth(), 16);
+    EXPECT_EQ(frame_->tapActionMark_->screenHeight(), 8);
+    EXPECT_EQ(media.screenWidth(), 16);
+    EXPECT_EQ(media.screenHeight(), 8);
+}
+
+TEST_F(RootResolution, EndOfFrameDrawsTheShownMarksAsBatchesThatCompleteOnce)
+{
+    frame_->initialized_ = true;
+    frame_->marks_[0] = std::make_unique<LoggingMark>(log_, "waiting");
+    frame_->marks_[1] = std::make_unique<LoggingMark>(log_, "networking");
+    frame_->marks_[2] = std::make_unique<LoggingMark>(log_, "accessing");
+    frame_->markHidden_[1] = true;
+    frame_->tapActionMark_ = std::make_unique<LoggingTapMark>(log_);
+    frame_->marksBatchDone_ = [this] { log_.push_back("marks done"); };
+    frame_->tapMarksBatchDone_ = [this] { log_.push_back("tap done"); };
+    EXPECT_EQ(frame_->onEndFrame(), 1);
+    EXPECT_EQ(log_, (std::vector<std::string>{"waiting draw", "accessing draw", "marks done", "tap draw", "tap done"}));
+    EXPECT_FALSE(frame_->marksBatchDone_);
+    EXPECT_FALSE(frame_->tapMarksBatchDone_);
+
+    log_.clear();
+    frame_->onEndFrame();
+    EXPECT_EQ(log_, (std::vector<std::string>{"waiting draw", "accessing draw", "tap draw"}))
+        << "a completion callback runs once";
+}
+
+TEST_F(RootResolution, GameEngineDrawsAroundTheEffectScene)
+{
+    LoggingGameEngine engine(log_);
+    frame_->gameEngine_ = &engine;
+    frame_->initialized_ = true;
+    vfx::VfxManager& effects = vfx::VfxManager::createInstance();
+    for (const bool scene : {true, false}) {
+        effects.sceneFlag_ = scene;
+        log_.clear();
+        frame_->onDraw();
+        frame_->onEndFrame();
+        if (scene) {
+            EXPECT_EQ(log_, (std::vector<std::string>{"engine prepare", "engine scene", "engine end", "engine overlay"}));
+        } else {
+            EXPECT_EQ(log_, (std::vector<std::string>{"engine scene", "engine end"}));
+        }
+    }
+}
+
+TEST_F(RootResolution, MovieIsDrawnWhilePlaying)
+{
+    frame_->onDraw();
+    media::MediaManager::install(std::make_unique<LoggingMediaManager>(log_));
+    frame_->onDraw();
+    EXPECT_TRUE(log_.empty()) << "no movie was started";
+    frame_->engineMovie().playMovie(media::MediaManager::instance(), "op.mp4", {}, nullptr);
+    frame_->onDraw();
+    EXPECT_EQ(log_, (std::vector<std::string>{"movie draw"}));
 }
 
 TEST_F(RootResolution, DeferredChangeAppliesTheLastSizeOnceTheSwitchIsOff)

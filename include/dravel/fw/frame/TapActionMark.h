@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dravel/fw/frame/ScreenMark.h"
+
 namespace dravel::fw::frame {
 
-class TapActionMark {
+class TapActionMark : public ScreenMark {
 public:
     static constexpr std::string_view kConfigName = "root/system/tapaction.config";
     // A spawn first drops the two oldest records once this many are live,
@@ -35,7 +37,6 @@ public:
         float y = 0.0f;
     };
 
-    virtual ~TapActionMark() = default;
 
     // Reads kConfigName below `dataDir` (the engine data root); a missing
     // file leaves every setting at its default.
@@ -50,23 +51,11 @@ public:
     const std::vector<TapRecord>& records() const { return records_; }
     const std::array<TapLayer, 2>& layers() const { return layers_; }
 
-    virtual void update(float /*step*/) {}
-    virtual void draw() {}
-    virtual void onResolutionUpdated(int width, int height)
-    {
-        screenWidth_ = width;
-        screenHeight_ = height;
-    }
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
-
 private:
     std::array<TapLayer, 2> layers_{};
     std::vector<TapRecord> records_;
     bool active_ = false;
     bool showOnlyTouchDevice_ = false;
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
 };
 
 } // namespace dravel::fw::frame

@@ -4,30 +4,19 @@
 // of the frame and centred on the screen.
 // Stand-in: the system sub-frames work replaces this with the real mark
 // (configuration, pattern, update, draw, resolution); until then it records
-// whether it is shown and the screen size it was given, and draws nothing.
+// whether it is shown.
+#include "dravel/fw/frame/ScreenMark.h"
+
 namespace dravel::fw::frame::standby {
 
-class WaitingMark {
+class WaitingMark : public ScreenMark {
 public:
-    virtual ~WaitingMark() = default;
     virtual void show() { shown_ = true; }
     virtual void hide() { shown_ = false; }
     bool isShown() const { return shown_; }
 
-    virtual void update(float /*step*/) {}
-    virtual void draw() {}
-    virtual void onResolutionUpdated(int width, int height)
-    {
-        screenWidth_ = width;
-        screenHeight_ = height;
-    }
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
-
 private:
     bool shown_ = false;
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
 };
 
 }  // namespace dravel::fw::frame::standby

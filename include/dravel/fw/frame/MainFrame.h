@@ -4,14 +4,18 @@
 //
 // Construction sets the data, boot and patch paths, identifies the build
 // environment from "inf.dat", builds the version text, reads the system
-// information and finally asks the host for the window. The engine
-// configuration keys are read by readEngineConfiguration (start-up).
-//
-// onInitialize runs the start-up steps and onTerminate the timed shutdown,
-// one step per call. Still to come: the boot state machine; until then
-// onUpdate runs the application sub-frame (which hosts the game) until the
-// game quits or the window is closed.
+// information and finally asks the host for the window
+// (MainFrame_construction.cpp). onInitialize runs the start-up steps
+// (MainFrame_startup*.cpp), onUpdate the per-frame services and the boot
+// states that lead through the boot sub-frames to the application
+// (MainFrame_update*.cpp, MainFrame_bootStates.cpp), onDraw and onEndFrame
+// the fixed layer order (MainFrame_draw.cpp), onTerminate the timed shutdown
+// (MainFrame_shutdown.cpp), one step per call. Input arrives through the
+// window entry points (MainFrame_entry.cpp), the HID queue and the dispatch
+// (MainFrame_dispatch*.cpp) and reaches the GUI through the hand-over
+// (MainFrame_guiInput.cpp).
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -19,48 +23,46 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
-#include "dravel/fw/frame/FrameBase.h"
-#include <chrono>
-#include <thread>
-
+#include "dravel/fw/debug/DebugMenuManager.h"
 #include "dravel/fw/debug/FrameTimeGraph.h"
 #include "dravel/fw/frame/BootFader.h"
 #include "dravel/fw/frame/ComponentWait.h"
+#include "dravel/fw/frame/CustomeFileAccess.h"
 #include "dravel/fw/frame/DrawCursor.h"
-#include "dravel/fw/frame/HiScoreEvent.h"
-#include "dravel/fw/frame/HiScoreEventQueue.h"
-#include "dravel/fw/frame/LogControl.h"
-#include "dravel/fw/frame/ResidentData.h"
-#include "dravel/fw/frame/SystemFlagStore.h"
-#include "dravel/fw/frame/standby/WaitingMark.h"
-#include "dravel/fw/gameengine/GameEngine.h"
-#include "dravel/fw/thread/JobManager.h"
-#include "dravel/fw/view/ViewSystem.h"
-#include "tvn/gui/GuiSystem.h"
+#include "dravel/fw/frame/EngineMovie.h"
+#include "dravel/fw/frame/FrameBase.h"
 #include "dravel/fw/frame/FrameLimiter.h"
 #include "dravel/fw/frame/FrameTaskList.h"
-#include "dravel/fw/frame/Screenshot.h"
-#include "dravel/fw/frame/SubFrameKind.h"
-#include "dravel/fw/frame/SystemMarks.h"
-#include "dravel/fw/platform/SystemInfo.h"
-#include "dravel/fw/frame/CustomeFileAccess.h"
-#include "dravel/fw/frame/EngineMovie.h"
 #include "dravel/fw/frame/GuiHandOver.h"
 #include "dravel/fw/frame/GuiInputQueue.h"
-#include "dravel/fw/frame/MainFrameServerClient.h"
-#include "dravel/fw/frame/ServerDiscovery.h"
-#include "dravel/fw/online/OnlineServices.h"
-#include "dravel/fw/debug/DebugMenuManager.h"
+#include "dravel/fw/frame/HiScoreEvent.h"
+#include "dravel/fw/frame/HiScoreEventQueue.h"
 #include "dravel/fw/frame/InputListeners.h"
+#include "dravel/fw/frame/LogControl.h"
+#include "dravel/fw/frame/MainFrameServerClient.h"
+#include "dravel/fw/frame/ResidentData.h"
+#include "dravel/fw/frame/Screenshot.h"
+#include "dravel/fw/frame/ServerDiscovery.h"
+#include "dravel/fw/frame/SubFrameKind.h"
+#include "dravel/fw/frame/SystemFlagStore.h"
+#include "dravel/fw/frame/SystemMarks.h"
 #include "dravel/fw/frame/TapActionMark.h"
 #include "dravel/fw/frame/patch/PatchDownloader.h"
+#include "dravel/fw/frame/standby/WaitingMark.h"
+#include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/io/hid/IHidSysCallback.h"
 #include "dravel/fw/io/hid/IInputSysCallback.h"
 #include "dravel/fw/menu/SystemMenus.h"
+#include "dravel/fw/online/OnlineServices.h"
+#include "dravel/fw/platform/SystemInfo.h"
+#include "dravel/fw/thread/JobManager.h"
+#include "dravel/fw/view/ViewSystem.h"
 #include "dravel/fw/world/World.h"
+#include "tvn/gui/GuiSystem.h"
 
 namespace dravel::fw::frame {
 

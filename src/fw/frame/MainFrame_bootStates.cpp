@@ -155,8 +155,7 @@ int MainFrame::runBootStates(float step)
             if (bootFader_->ready_) {
                 // A waiting request that does not block input: the mark shows
                 // while the player may still act.
-                systemMarks_.pushWaiting(false);
-                inputBlocked_ = systemMarks_.isInputBlocked();
+                pushWaiting(false);
                 bootState_ = kWaitMountFinish;
             }
             break;

@@ -97,18 +97,4 @@ void MainFrame::handleFunctionKey(int key, int modifiers)
     }
 }
 
-bool MainFrame::clearWaiting()
-{
-    const bool cleared = systemMarks_.clearWaiting();
-    inputBlocked_ = systemMarks_.isInputBlocked();
-    return cleared;
-}
-
-bool MainFrame::clearNetworking()
-{
-    const bool cleared = systemMarks_.clearNetworking();
-    inputBlocked_ = systemMarks_.isInputBlocked();
-    return cleared;
-}
-
 } // namespace dravel::fw::frame

@@ -155,7 +155,7 @@ void releaseMediaManager()
 void releaseManagers(MainFrame& f)
 {
     // No live-service client exists in this build.
-    f.serverDiscovery().cancelServerQuery();
+    f.cancelServerQuery();
     for (const MarkKind kind : {MarkKind::kWaiting, MarkKind::kNetworking, MarkKind::kAccessing}) {
         f.systemMarks_.setMark(kind, nullptr);
         f.marks_[static_cast<int>(kind)].reset();

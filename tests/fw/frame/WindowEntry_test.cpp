@@ -502,14 +502,35 @@ TEST_F(WindowEntry, BlockInputCountsCancelsTheTouchAndClearsTheDevices)
 
 TEST_F(WindowEntry, F11DropsWaitingAndNetworkingRequests)
 {
-    frame_->systemMarks_.pushWaiting(true);
+    frame_->pushWaiting(true);
     frame_->systemMarks_.push(fw::frame::MarkKind::kNetworking, false);
-    frame_->inputBlocked_ = frame_->systemMarks_.isInputBlocked();
     ASSERT_TRUE(frame_->inputBlocked_);
     press(GLFW_KEY_F11);
     EXPECT_EQ(frame_->systemMarks_.pending(fw::frame::MarkKind::kWaiting), 0);
     EXPECT_EQ(frame_->systemMarks_.pending(fw::frame::MarkKind::kNetworking), 0);
     EXPECT_FALSE(frame_->inputBlocked_);
+}
+
+TEST_F(WindowEntry, BlockingWaitingRequestReleasesHeldKeysAndBlocksUntilPopped)
+{
+    frame_->onKey(GLFW_PRESS, GLFW_KEY_A, 0);
+    ASSERT_TRUE(keyState(GLFW_KEY_A) & 0x1);
+    dispatched();
+
+    EXPECT_TRUE(frame_->pushWaiting(true)) << "the first request shows the mark";
+    EXPECT_TRUE(frame_->inputBlocked_);
+    EXPECT_FALSE(keyState(GLFW_KEY_A) & 0x1) << "a block that starts releases held keys";
+    EXPECT_FALSE(frame_->pushWaiting(false));
+    dispatched(); // the touch cancel of the block start
+    press(GLFW_KEY_B);
+    EXPECT_TRUE(dispatched().empty());
+
+    EXPECT_FALSE(frame_->popWaiting(1)) << "one request is still open";
+    EXPECT_TRUE(frame_->inputBlocked_);
+    EXPECT_TRUE(frame_->popWaiting(0));
+    EXPECT_FALSE(frame_->inputBlocked_);
+    press(GLFW_KEY_B);
+    EXPECT_EQ(dispatched().size(), 1u);
 }
 
 TEST_F(WindowEntry, RemoteKeysArePlayedThroughTheKeyEntryPoint)

@@ -128,9 +128,25 @@ public:
     void queueSyntheticClick(int x, int y, int button);
     // The engine keyboard code (1-95) of a window key; 0 for keys without one.
     static uint8_t keyboardCode(int key);
+    // The system mark requests (MainFrame_marks.cpp); inputBlocked_ follows
+    // the stacks. A request that blocks input holds the player's input until
+    // it is removed.
+    // Opens a waiting request; true when it is the first (its mark shows).
+    bool pushWaiting(bool blocksInput);
+    // Removes the `count` newest waiting requests (all for 0); true when the
+    // stack was emptied.
+    bool popWaiting(int count);
     // Drop every waiting (networking) request; false when none was pending.
     bool clearWaiting();
     bool clearNetworking();
+    // Recomputes the block; true when a block has just started.
+    bool updateInputBlock();
+    // Plays a movie of the data folder through the media manager (nothing
+    // without one); the update follows it until it has finished.
+    void playMovie(std::string_view path, const media::MovieOptions& options, media::IMovieListener* listener);
+    // Server discovery with the configured transport; cancelled at shutdown.
+    int queryServer(std::string_view query, ServerQueryResult& result);
+    void cancelServerQuery();
 
     static constexpr std::array<float, 5> kSpeedRates = {1.0f, 2.0f, 4.0f, 0.5f, 0.1f};
     // Target frame rate of each frameRateMode_.

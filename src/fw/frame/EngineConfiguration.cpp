@@ -3,6 +3,7 @@
 // from the file, and a release build does not read the file at all.
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LogOutput.h"
@@ -65,6 +66,9 @@ void MainFrame::readEngineConfiguration() {
         readText("server_env_ex", serverenvex_);
         readText("patch_platform", patchPlatform_);
         readText("debug_projectname", projectname_);
+        if (readBool("debug_sound_log", false)) {
+            tvn::sound::SoundManager::getInstance().enableDebugLog(true);
+        }
         if (readBool("gui_texture_low", false)) {
             guiTextureLow_ = true;
         }

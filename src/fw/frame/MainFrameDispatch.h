@@ -1,7 +1,6 @@
 #pragma once
 // Shared steps of the root frame's input dispatch (MainFrame_dispatch*.cpp).
 #include <string_view>
-#include <utility>
 
 #include "dravel/fw/frame/MainFrame.h"
 
@@ -41,12 +40,21 @@ void callListeners(const InputListeners<Signature>& map, Band band, bool paused,
     });
 }
 
-// Gives the event to the sub-frames from the frame's child down until one
-// handles it; true when one did.
-template <class Deliver>
-bool callSubFrames(MainFrame& frame, Deliver&& deliver)
+// Early listeners, sub-frames (unless paused), the GUI fallback when nobody
+// handled the event (none when null) and late listeners.
+template <class Signature, class Deliver, class... Args>
+void runStages(MainFrame& frame, const InputListeners<Signature>& map, bool paused, Deliver deliver,
+               const GuiInputEvent* fallback, Args... args)
 {
-    return dispatchInput(frame, std::forward<Deliver>(deliver));
+    bool handled = false;
+    callListeners(map, Band::BeforeFrames, paused, handled, args...);
+    if (!paused && !handled) {
+        handled = dispatchInput(frame, deliver);
+        if (!handled && fallback != nullptr) {
+            frame.queueGuiInput(*fallback);
+        }
+    }
+    callListeners(map, Band::AfterFrames, paused, handled, args...);
 }
 
 } // namespace dravel::fw::frame::dispatch

@@ -12,7 +12,7 @@ namespace {
 
 using dispatch::Band;
 using dispatch::callListeners;
-using dispatch::callSubFrames;
+using dispatch::runStages;
 
 // GUI event kinds of the fallback.
 constexpr int kGuiHandledTouchEnd = 0;
@@ -88,7 +88,7 @@ bool callTouchStages(MainFrame& frame, const InputListenerMaps::Touch& map, bool
     bool handled = false;
     callListeners(map, Band::BeforeFrames, paused, handled, xs, ys, count);
     if (!paused && !handled) {
-        handled = callSubFrames(frame, [&](FrameBase& sub, bool& h) { (sub.*hook)(xs, ys, count, h); });
+        handled = dispatchInput(frame, [&](FrameBase& sub, bool& h) { (sub.*hook)(xs, ys, count, h); });
     }
     if (handled && terminateLog != nullptr) {
         orlet::OlLogger::debug("%s", terminateLog);
@@ -109,23 +109,6 @@ bool stopsAtBlock(MainFrame& frame, bool paused, const GuiInputEvent* fallback)
     return true;
 }
 
-// Early listeners, sub-frames, the fallback when nobody handled the event
-// (none when null) and late listeners.
-template <class Signature, class Deliver, class... Args>
-void runStages(MainFrame& frame, const InputListeners<Signature>& map, bool paused, Deliver deliver,
-               const GuiInputEvent* fallback, Args... args)
-{
-    bool handled = false;
-    callListeners(map, Band::BeforeFrames, paused, handled, args...);
-    if (!paused && !handled) {
-        handled = callSubFrames(frame, deliver);
-        if (!handled && fallback != nullptr) {
-            frame.queueGuiInput(*fallback);
-        }
-    }
-    callListeners(map, Band::AfterFrames, paused, handled, args...);
-}
-
 } // namespace
 
 void MainFrame::onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode)
@@ -141,8 +124,8 @@ void MainFrame::onHidTouchBegin(const int* xs, const int* ys, int count, int mou
         dispatch::requestLogoSkip(*this);
     }
     const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
-    if (const GuiInputEvent fallback = pointerEvent(xs, ys, count, mouseCode, kGuiTouchBegin);
-        stopsAtBlock(*this, paused, &fallback)) {
+    const GuiInputEvent fallback = pointerEvent(xs, ys, count, mouseCode, kGuiTouchBegin);
+    if (stopsAtBlock(*this, paused, &fallback)) {
         return;
     }
     if (debugMenu_ && debugMenu_->onTouchBegan(xs, ys, count)) {
@@ -155,7 +138,7 @@ void MainFrame::onHidTouchBegin(const int* xs, const int* ys, int count, int mou
     bool handled = callTouchStages(*this, inputListeners_.touchBegin, paused, xs, ys, count, &FrameBase::onTouchBegin,
                                    "onHidTouchBegin terminate");
     if (!handled && !paused) {
-        queueGuiInput(pointerEvent(xs, ys, count, mouseCode, kGuiTouchBegin));
+        queueGuiInput(fallback);
     }
     callListeners(inputListeners_.touchBegin, Band::AfterFrames, paused, handled, xs, ys, count);
     hideFocusForPointer();
@@ -231,8 +214,8 @@ void MainFrame::onHidTouchMove(const int* xs, const int* ys, int count)
         return;
     }
     const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
-    if (const GuiInputEvent fallback = pointerEvent(xs, ys, count, 0, kGuiTouchMove);
-        stopsAtBlock(*this, paused, &fallback)) {
+    const GuiInputEvent fallback = pointerEvent(xs, ys, count, 0, kGuiTouchMove);
+    if (stopsAtBlock(*this, paused, &fallback)) {
         return;
     }
     if (debugMenu_ && debugMenu_->onTouchMoved(xs, ys, count)) {
@@ -242,7 +225,7 @@ void MainFrame::onHidTouchMove(const int* xs, const int* ys, int count)
     bool handled = callTouchStages(*this, inputListeners_.touchMove, paused, xs, ys, count, &FrameBase::onTouchMove,
                                    "onHidTouchMove terminate");
     if (!handled && !paused) {
-        queueGuiInput(pointerEvent(xs, ys, count, 0, kGuiTouchMove));
+        queueGuiInput(fallback);
     }
     callListeners(inputListeners_.touchMove, Band::AfterFrames, paused, handled, xs, ys, count);
     if (auto* camera = activeDebugCamera(*this)) {

@@ -31,21 +31,21 @@ namespace {
 
 using dispatch::Band;
 using dispatch::callListeners;
-using dispatch::callSubFrames;
+using dispatch::runStages;
 
 // The pad entry points: no pause override, a block lifted by any state flag,
 // early listeners and sub-frames only (the GUI reads the pad itself).
 template <class Hook>
 void dispatchPad(MainFrame& frame, const InputListenerMaps::Pad& map, unsigned mask, Hook hook)
 {
-    if (!frame.initialized_ || (dispatch::isBlocked(frame) && frame.stateFlags_ == 0)) {
+    if (!frame.initialized_ || frame.isInputBlocked()) {
         return;
     }
     const bool paused = frame.isPaused();
     bool handled = false;
     callListeners(map, Band::BeforeFrames, paused, handled, mask);
     if (!paused && !handled) {
-        callSubFrames(frame, [&](FrameBase& sub, bool& h) { (sub.*hook)(mask, h); });
+        dispatchInput(frame, [&](FrameBase& sub, bool& h) { (sub.*hook)(mask, h); });
     }
 }
 
@@ -61,12 +61,9 @@ void MainFrame::onInputNotify(int value)
         return;
     }
     const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
-    bool handled = false;
-    callListeners(inputListeners_.inputNotify, Band::BeforeFrames, paused, handled, value);
-    if (!paused && !handled) {
-        handled = callSubFrames(*this, [&](FrameBase& sub, bool& h) { sub.onInputNotify(value, h); });
-    }
-    callListeners(inputListeners_.inputNotify, Band::AfterFrames, paused, handled, value);
+    runStages(
+        *this, inputListeners_.inputNotify, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onInputNotify(value, handled); }, nullptr, value);
 }
 
 // The pad-hold handshake passes blocks: the engine input object must learn
@@ -77,15 +74,10 @@ void MainFrame::onPadHoldChangeRequest(int currentHold, int requestedHold, bool*
         return;
     }
     const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
-    bool handled = false;
-    callListeners(inputListeners_.padHoldChangeRequest, Band::BeforeFrames, paused, handled, currentHold,
-                  requestedHold, accept);
-    if (!paused && !handled) {
-        handled = callSubFrames(
-            *this, [&](FrameBase& sub, bool& h) { sub.onPadHoldChangeRequest(currentHold, requestedHold, accept, h); });
-    }
-    callListeners(inputListeners_.padHoldChangeRequest, Band::AfterFrames, paused, handled, currentHold,
-                  requestedHold, accept);
+    runStages(
+        *this, inputListeners_.padHoldChangeRequest, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onPadHoldChangeRequest(currentHold, requestedHold, accept, handled); },
+        nullptr, currentHold, requestedHold, accept);
 }
 
 void MainFrame::onPadHoldChanged(int newHold)
@@ -94,19 +86,16 @@ void MainFrame::onPadHoldChanged(int newHold)
         return;
     }
     const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
-    bool handled = false;
-    callListeners(inputListeners_.padHoldChanged, Band::BeforeFrames, paused, handled, newHold);
-    if (!paused && !handled) {
-        handled = callSubFrames(*this, [&](FrameBase& sub, bool& h) { sub.onPadHoldChanged(newHold, h); });
-    }
-    callListeners(inputListeners_.padHoldChanged, Band::AfterFrames, paused, handled, newHold);
+    runStages(
+        *this, inputListeners_.padHoldChanged, paused,
+        [&](FrameBase& sub, bool& handled) { sub.onPadHoldChanged(newHold, handled); }, nullptr, newHold);
 }
 
 void MainFrame::onPadOn(unsigned mask) { dispatchPad(*this, inputListeners_.padOn, mask, &FrameBase::onPadOn); }
 
 void MainFrame::onPadTrigger(unsigned mask)
 {
-    if (initialized_ && mask != 0 && !(dispatch::isBlocked(*this) && stateFlags_ == 0)) {
+    if (initialized_ && mask != 0 && !isInputBlocked()) {
         dispatch::requestLogoSkip(*this);
     }
     dispatchPad(*this, inputListeners_.padTrigger, mask, &FrameBase::onPadTrigger);

@@ -2,6 +2,7 @@
 // events, the navigation state and the device kind go to the GUI system, and
 // the GUI and the view system are stepped with the frame step.
 #include <algorithm>
+#include <span>
 
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/input/Input.h"
@@ -24,10 +25,16 @@ constexpr int kPadTypeSony = 0;
 constexpr int kPadTypeMicrosoft = 1;
 constexpr int kPadTypeXInput = 6;
 
+// The points an event holds: its count, kept within the point array.
+std::span<const GuiInputPoint> activePoints(const GuiInputEvent& event)
+{
+    return {event.points.data(), static_cast<std::size_t>(std::clamp(event.count, 0, GuiInputEvent::kMaxPoints))};
+}
+
 bool hasPointOfKind(const GuiInputEvent& event, int kind)
 {
-    const auto end = event.points.begin() + std::clamp(event.count, 0, GuiInputEvent::kMaxPoints);
-    return std::any_of(event.points.begin(), end, [kind](const GuiInputPoint& p) { return p.kind == kind; });
+    const auto points = activePoints(event);
+    return std::any_of(points.begin(), points.end(), [kind](const GuiInputPoint& p) { return p.kind == kind; });
 }
 
 void handPoint(tvn::gui::GuiSystem& gui, const GuiInputPoint& point)
@@ -66,10 +73,9 @@ void handPadCursor(tvn::gui::GuiSystem& gui, const GuiHandOverInput& input, int 
 std::optional<GuiInputPoint> findPointOfKind(const std::vector<GuiInputEvent>& events, int kind)
 {
     for (const GuiInputEvent& event : events) {
-        const int count = std::clamp(event.count, 0, GuiInputEvent::kMaxPoints);
-        for (int i = 0; i < count; ++i) {
-            if (event.points[i].kind == kind) {
-                return event.points[i];
+        for (const GuiInputPoint& point : activePoints(event)) {
+            if (point.kind == kind) {
+                return point;
             }
         }
     }
@@ -177,13 +183,13 @@ void MainFrame::handOverGuiInput(float step, const GuiHandOverInput& input)
     } else {
         const float share = step / static_cast<float>(counted) * timeScale_;
         for (const GuiInputEvent& event : events) {
-            const int count = std::clamp(event.count, 0, GuiInputEvent::kMaxPoints);
-            if (count == 0) {
+            const auto points = activePoints(event);
+            if (points.empty()) {
                 continue;
             }
             if (!busy) {
-                for (int i = 0; i < count; ++i) {
-                    handPoint(*gui, event.points[i]);
+                for (const GuiInputPoint& point : points) {
+                    handPoint(*gui, point);
                 }
                 gui->endEvent();
             }

@@ -6,7 +6,6 @@
 #include "dravel/fw/frame/MainFrame.h"
 
 #include <chrono>
-#include <cstdio>
 
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/db/DatabasePackUpdateMonitor.h"
@@ -101,11 +100,12 @@ void removeEffects(MainFrame& f)
     if (effects == nullptr) {
         return;
     }
-    for (auto& effect : effects->effects_) {
-        if (!effect->worldObjectId.empty() && f.world_) {
-            f.world_->removeObject(effect->worldObjectId);
+    if (f.world_) {
+        for (const auto& effect : effects->effects_) {
+            if (!effect->worldObjectId.empty()) {
+                f.world_->removeObject(effect->worldObjectId);
+            }
         }
-        effect.reset();
     }
     effects->effects_.clear();
 }
@@ -154,7 +154,7 @@ void releaseMediaManager()
 
 void releaseManagers(MainFrame& f)
 {
-    // No live-service client exists in this build.
+    // The live-service client would be released first; this build has none.
     f.cancelServerQuery();
     for (const MarkKind kind : {MarkKind::kWaiting, MarkKind::kNetworking, MarkKind::kAccessing}) {
         f.systemMarks_.setMark(kind, nullptr);
@@ -258,13 +258,12 @@ int runStep(MainFrame& f)
 
 int MainFrame::onTerminate()
 {
-    char label[64];
-    std::snprintf(label, sizeof label, "<MainFrame::onTerminate(termstate_=%d)> %%g ms", termstate_);
+    const int step = termstate_;
     const Clock::time_point start = Clock::now();
     const int result = runStep(*this);
     const double elapsed = millisecondsSince(start);
     if (elapsed > kSlowShutdownStepMs) {
-        debugPrint(label, elapsed);
+        debugPrint("<MainFrame::onTerminate(termstate_=%d)> %g ms", step, elapsed);
     }
     return result;
 }

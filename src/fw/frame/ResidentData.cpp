@@ -1,6 +1,7 @@
 #include "dravel/fw/frame/ResidentData.h"
 
-#include <limits>
+#include <charconv>
+#include <system_error>
 
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
@@ -12,22 +13,9 @@ constexpr std::string_view kFieldEnd = "::";
 
 // Digits only; false for an empty text, a sign or a value past size_t.
 bool parseDecimal(std::string_view text, std::size_t& value) {
-    if (text.empty()) {
-        return false;
-    }
-    std::size_t result = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        const auto digit = static_cast<std::size_t>(c - '0');
-        if (result > (std::numeric_limits<std::size_t>::max() - digit) / 10) {
-            return false;
-        }
-        result = result * 10 + digit;
-    }
-    value = result;
-    return true;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && stop == end;
 }
 
 // Takes the field before the next "::" off the front of `line`.

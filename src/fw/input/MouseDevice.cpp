@@ -17,7 +17,7 @@ void MouseDevice::onButton(uint8_t bit, bool pressed)
 
 void MouseDevice::update(float dt)
 {
-    repeat_ = 0;
+    uint8_t repeat = 0;
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
         const uint8_t bit = kButtons[i];
         if ((held_ & bit) == 0) {
@@ -27,14 +27,14 @@ void MouseDevice::update(float dt)
         // a release and press again within one frame).
         const bool newPress = (pressed_ & bit) != 0;
         if (repeatTimers_[i].step(newPress, dt)) {
-            repeat_ |= bit;
+            repeat |= bit;
         }
     }
 
     outHeld_ = held_;
     outPressed_ = pressed_;
     outReleased_ = released_;
-    outRepeat_ = repeat_;
+    outRepeat_ = repeat;
     wheelCopy_ = wheel_;
     if (wheel_ > 0) {
         outHeld_ |= kWheelUp;
@@ -49,7 +49,6 @@ void MouseDevice::endFrame()
 {
     pressed_ = 0;
     released_ = 0;
-    repeat_ = 0;
     wheel_ = 0;
 }
 
@@ -58,7 +57,7 @@ void MouseDevice::clear()
     wheel_ = 0;
     wheelCopy_ = 0;
     outHeld_ = outPressed_ = outReleased_ = outRepeat_ = 0;
-    held_ = pressed_ = released_ = repeat_ = 0;
+    held_ = pressed_ = released_ = 0;
     x_ = 0;
     y_ = 0;
     for (RepeatTimer& timer : repeatTimers_) {

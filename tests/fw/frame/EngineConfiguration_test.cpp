@@ -9,6 +9,7 @@
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "orlet/OlLogger.h"
 
@@ -90,7 +91,7 @@ TEST_F(EngineConfiguration, KeysOverrideTheirDefaults) {
                             "networking_mark: false\naccessing_mark: 0\nenable_patch: on\n"
                             "enable_database_pack_monitor: no\ndisp_debug_mode: 258\ndebug_heap_info_mode: 3\n"
                             "debug_speed_rate: 2.5\nserver_env_ex: plan\npatch_platform: air\n"
-                            "debug_projectname: com.example.other\ngui_texture_low: true\n"
+                            "debug_projectname: com.example.other\ndebug_sound_log: true\ngui_texture_low: true\n"
                             "save_storage_reliable: true\n");
     EXPECT_TRUE(frame.dispDebugString_);
     EXPECT_TRUE(frame.dispDebugMenu_);
@@ -109,6 +110,7 @@ TEST_F(EngineConfiguration, KeysOverrideTheirDefaults) {
     EXPECT_EQ(frame.projectname_, "com.example.other");
     EXPECT_TRUE(frame.guiTextureLow_);
     EXPECT_TRUE(frame.saveStorageReliable_);
+    EXPECT_TRUE(tvn::sound::SoundManager::getInstance().debugLog());
 }
 
 TEST_F(EngineConfiguration, EmptyTextValuesAndNonPositiveRatesKeepTheCurrentValue) {

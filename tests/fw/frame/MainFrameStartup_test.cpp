@@ -1,5 +1,6 @@
 // The root frame's start-up steps: their order, the boot-data hash rule, the
-// log file name rule and a sound device that never starts.
+// log file name rule, a sound device that never starts and game-engine data
+// that fails or never loads.
 #include "dravel/fw/frame/MainFrame.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/frame/MainFrameJobs.h"
+#include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/media/MovieManager.h"
 #include "dravel/fw/media/SoundManager.h"
 
@@ -40,6 +42,7 @@ protected:
     void TearDown() override
     {
         tvn::sound::SoundManager::getInstance().scriptInitialize(nullptr);
+        fw::setGameEngineBinder(nullptr, nullptr);
         test::GlTestFixture::TearDown();
     }
 
@@ -181,6 +184,62 @@ TEST_F(MainFrameStartup, SoundDeviceThatNeverStartsIsGivenUp)
     EXPECT_TRUE(frame->guiReady_);
     EXPECT_FALSE(tvn::movie::MovieManager::hasCallback());
     runShutdown(*frame);
+}
+
+// A game engine whose data load always answers `loadResult`.
+class ScriptedGameEngine final : public fw::IGameEngine {
+public:
+    explicit ScriptedGameEngine(int loadResult) : loadResult_(loadResult) {}
+    std::string dataFolderName() const override { return "gameengine"; }
+    int loadData(const std::string& /*path*/) override { return loadResult_; }
+    void setScreenSize(int, int) override {}
+    void setFileApi(const fw::GameEngineFileApi&) override {}
+    void update(float) override {}
+    void prepareFrame() override {}
+    void drawScene() override {}
+    void endFrame() override {}
+    void drawSceneOverlay(const fw::vfx::VfxManager&) override {}
+    void terminate() override {}
+
+private:
+    int loadResult_;
+};
+
+TEST_F(MainFrameStartup, GameEngineDataThatFailsOrNeverLoadsLeavesNoWorld)
+{
+    struct Case {
+        int loadResult;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {-3, "could not be loaded (-3); no world"},
+        {0, "the game-engine data gave no answer within 50 ms"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loadResult);
+        int bound = 0;
+        int released = 0;
+        fw::setGameEngineBinder(
+            [&bound, &c]() -> fw::IGameEngine* {
+                ++bound;
+                return new ScriptedGameEngine(c.loadResult);
+            },
+            [&released](fw::IGameEngine* engine) {
+                ++released;
+                delete engine;
+            });
+        test::CapturingSink sink;
+        const auto frame = make();
+        runStartup(*frame);
+        EXPECT_TRUE(sink.contains(c.logged));
+        EXPECT_TRUE(frame->initialized_);
+        EXPECT_EQ(frame->gameEngine_, nullptr);
+        EXPECT_FALSE(frame->world_);
+        EXPECT_EQ(bound, 1);
+        EXPECT_EQ(released, 1);
+        runShutdown(*frame);
+        EXPECT_EQ(released, 1);
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ public:
     // Once per frame: repeat timers and the out* results. The engine frame
     // calls endFrame between two updates.
     void update(float dt);
-    // End of the engine frame: clears pressed, released, repeat and the wheel.
+    // End of the engine frame: clears pressed, released and the wheel.
     void endFrame();
     // Forgets buttons, wheel, outputs, position and repeat remaining times.
     void clear();
@@ -63,7 +63,6 @@ private:
     uint8_t held_ = 0;
     uint8_t pressed_ = 0;
     uint8_t released_ = 0;
-    uint8_t repeat_ = 0;
     // Left, middle, right.
     std::array<RepeatTimer, 3> repeatTimers_{};
     int x_ = 0;

@@ -155,7 +155,6 @@ void pollPadInput(frame::MainFrame& frame, float dt, bool focused)
     }
     input::Input& input = *instance;
     if (!input.padPresent) {
-        input.padPresent = anySlotHoldsPad();
         for (int slot = 0; slot < glfwp::kSlotCount; ++slot) {
             releaseSlot(input, slot);
         }
@@ -176,9 +175,8 @@ void pollPadInput(frame::MainFrame& frame, float dt, bool focused)
         }
         servePad(frame, input, slot, dt, focused);
     }
-    if (!taken) {
-        input.padPresent = false;
-    }
+    // The walk polls every slot up to the first pad, so it also tells presence.
+    input.padPresent = taken;
 }
 
 } // namespace dravel::fw::platform

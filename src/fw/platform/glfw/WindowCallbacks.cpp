@@ -31,11 +31,10 @@ constexpr std::array<AspectRatio, 5> kAspectRatios = {{
     {21.0f, 9.0f, "21:9 Xperia 1"},
 }};
 
-constexpr int kKeyTableSize = 348;
+constexpr int kKeyTableSize = GLFW_KEY_LAST + 1;
 
 std::array<bool, kKeyTableSize> g_keyDown{};
 size_t g_aspectIndex = 0;
-int g_guiDraw = 1;
 
 frame::MainFrame* root() { return frame::mainFrameInstance(); }
 
@@ -153,10 +152,13 @@ void cycleAspectRatio(GLFWwindow* window)
 
 void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
 {
-    if (key >= 0 && key < kKeyTableSize) {
+    // A repeat leaves the key held.
+    if (key >= 0 && key < kKeyTableSize && action != GLFW_REPEAT) {
         g_keyDown[key] = action == GLFW_PRESS;
     }
-    if (g_keyDown[GLFW_KEY_ENTER] && (g_keyDown[GLFW_KEY_LEFT_ALT] || g_keyDown[GLFW_KEY_RIGHT_ALT])) {
+    // Once per press of the chord, not again for each repeat.
+    if (action == GLFW_PRESS && g_keyDown[GLFW_KEY_ENTER] &&
+        (g_keyDown[GLFW_KEY_LEFT_ALT] || g_keyDown[GLFW_KEY_RIGHT_ALT])) {
         setFullscreen(windowState().fullscreen == 0);
     }
     frame::MainFrame* frame = root();
@@ -164,8 +166,7 @@ void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
         if (key == GLFW_KEY_F1 && window != nullptr) {
             cycleAspectRatio(window);
         } else if (key == GLFW_KEY_F3) {
-            g_guiDraw = g_guiDraw != 0 ? 0 : 1;
-            frame->guiDrawSections_ = g_guiDraw != 0;
+            frame->guiDrawSections_ = !frame->guiDrawSections_;
         }
     }
     if (action != GLFW_REPEAT && frame != nullptr) {

@@ -1,8 +1,9 @@
 #pragma once
 // How the GUI framework reaches files: the host installs one implementation
 // so layouts, fonts and images come through its own file API and packs.
-// Stand-in: the GUI framework work brings the gateway that installs and
-// calls this; only the interface exists so the host can implement it.
+// The host installs its implementation with GuiSystem::setFileAccess; the
+// GUI system stand-in keeps it but reads nothing through it yet (the real GUI
+// framework plugs in there).
 #include <cstddef>
 #include <cstdint>
 

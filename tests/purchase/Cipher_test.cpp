@@ -1,6 +1,7 @@
 // The library's block cipher and packet digests, pinned with values from an
 // independent model of the cipher (overlapping S tables, XOR in the round
-// function, big-endian halves) and of the digests' byte order.
+// function, big-endian halves) and of the digests' byte order:
+// tools/cipher_model/model.py recomputes them (CTest tools.cipher_model).
 #include <gtest/gtest.h>
 
 #include <array>

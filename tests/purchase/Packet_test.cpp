@@ -136,6 +136,7 @@ TEST_F(Packet, SealOpenEveryCode)
 TEST_F(Packet, SealedBytesMatchReference)
 {
     // Command 4 with flag bit 0: the fixed key, so no provider is needed.
+    // The expected bytes come from tools/cipher_model/model.py.
     PacketBytes packet{};
     putBigEndian32(packet.data() + offset::kCommand, 4);
     packet[offset::kFlags] = purchase::kPacketFlagFixedKey;

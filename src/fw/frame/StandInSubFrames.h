@@ -1,0 +1,97 @@
+#pragma once
+// The engine sub-frames that are still stand-ins: each is where the real
+// sub-frame plugs in, and until then its life follows its script
+// (ScriptedSubFrame, named after the kind: "standby", "debugtop", ...).
+#include "dravel/fw/frame/ScriptedSubFrame.h"
+
+// The standby sub-frame (server discovery, sign-in, standby
+// screen).
+namespace dravel::fw::frame::standby {
+
+class SubFrameStandby : public ScriptedSubFrame {
+public:
+    SubFrameStandby() : ScriptedSubFrame(SubFrameKind::Standby) {}
+};
+
+} // namespace dravel::fw::frame::standby
+
+// The debug top menu: the language it reports is the one set from
+// outside (the boot probe, tests).
+namespace dravel::fw::frame::debugtop {
+
+class SubFrameDebugTop : public ScriptedSubFrame {
+public:
+    SubFrameDebugTop() : ScriptedSubFrame(SubFrameKind::DebugTop) {}
+
+    // The language index (0 to 11) chosen in the menu; the boot takes it when
+    // the menu ends with "start in the chosen language".
+    int selectedLanguage() const { return selectedLanguage_; }
+    void selectLanguage(int index) { selectedLanguage_ = index; }
+
+private:
+    int selectedLanguage_ = 0;
+};
+
+} // namespace dravel::fw::frame::debugtop
+
+// The expansion-data download sub-frame (it keeps the display
+// awake).
+namespace dravel::fw::frame::obb {
+
+class SubFrameDownloadObb : public ScriptedSubFrame {
+public:
+    SubFrameDownloadObb() : ScriptedSubFrame(SubFrameKind::DownloadObb) {}
+};
+
+} // namespace dravel::fw::frame::obb
+
+// The patch sub-frame (patch check and download; it keeps the
+// display awake).
+namespace dravel::fw::frame::patch {
+
+class SubFramePatch : public ScriptedSubFrame {
+public:
+    SubFramePatch() : ScriptedSubFrame(SubFrameKind::Patch) {}
+};
+
+} // namespace dravel::fw::frame::patch
+
+// The live-service login sub-frame.
+namespace dravel::fw::frame::kuvlogin {
+
+class SubFrameKuvLogin : public ScriptedSubFrame {
+public:
+    SubFrameKuvLogin() : ScriptedSubFrame(SubFrameKind::KuvLogin) {}
+};
+
+} // namespace dravel::fw::frame::kuvlogin
+
+// The account login sub-frame.
+namespace dravel::fw::frame::account {
+
+class SubFrameAccount : public ScriptedSubFrame {
+public:
+    SubFrameAccount() : ScriptedSubFrame(SubFrameKind::Account) {}
+};
+
+} // namespace dravel::fw::frame::account
+
+// The game-engine test sub-frame.
+namespace dravel::fw::frame::getest {
+
+class SubFrameGeTest : public ScriptedSubFrame {
+public:
+    SubFrameGeTest() : ScriptedSubFrame(SubFrameKind::GeTest) {}
+};
+
+} // namespace dravel::fw::frame::getest
+
+// The pad configuration sub-frame.
+namespace dravel::fw::frame::padconfig {
+
+class SubFramePadConfig : public ScriptedSubFrame {
+public:
+    SubFramePadConfig() : ScriptedSubFrame(SubFrameKind::PadConfig) {}
+};
+
+} // namespace dravel::fw::frame::padconfig

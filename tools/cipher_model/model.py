@@ -18,7 +18,7 @@ digests, written from their description rather than from the C++ code:
   under the header key.
 
 The fixed tables come from the same deterministic derivation as the library's
-(imported from tools/cipher_constants/generate.py).
+(imported from tools/constants/cipher_constants.py).
 
     python3 tools/cipher_model/model.py                 prints the vectors
     python3 tools/cipher_model/model.py --check FILE... checks that each
@@ -29,8 +29,8 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cipher_constants"))
-import generate as constants  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "constants"))
+import cipher_constants as constants  # noqa: E402
 
 MASK = 0xFFFFFFFF
 ROUNDS = 16

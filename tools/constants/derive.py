@@ -1,0 +1,42 @@
+"""What the constant generators share: values derived deterministically with
+SHA-256 in counter mode, and writing a generated source into the tree.
+
+A constant only has to be the same in every copy of the system and in the
+tools that write its data, so each one is a pure function of a fixed label.
+Changing a label changes the value and makes data written with the old one
+unreadable.
+"""
+import hashlib
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def counter_stream(label, count):
+    """`count` bytes of SHA-256(label + big-endian 32-bit counter), counter from 0."""
+    out = bytearray()
+    counter = 0
+    while len(out) < count:
+        out += hashlib.sha256(label + counter.to_bytes(4, "big")).digest()
+        counter += 1
+    return bytes(out[:count])
+
+
+def seeded_stream(seed, label, count):
+    """The stream of one named constant in a family of constants under `seed`."""
+    return counter_stream(seed + b"/" + label.encode(), count)
+
+
+def pick_text(raw, alphabet):
+    """One character of `alphabet` per byte of `raw`."""
+    return bytes(alphabet[b % len(alphabet)] for b in raw).decode()
+
+
+def script_name(script_file):
+    """The generator's path as the generated file names it."""
+    return pathlib.Path(script_file).resolve().relative_to(ROOT).as_posix()
+
+
+def write_source(relative_path, text):
+    """Writes `text` to `relative_path` below the project root."""
+    (ROOT / relative_path).write_text(text)

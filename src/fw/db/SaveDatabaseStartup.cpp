@@ -1,7 +1,6 @@
 #include "dravel/fw/db/SaveDatabaseStartup.h"
 
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/util/EnginePaths.h"
 
 namespace dravel::fw::db {
 
@@ -13,11 +12,6 @@ std::int32_t SaveDatabaseStartup::update(Database& database, std::string_view da
         checkRequestId_ = database.requestRemoveCloudFile(checkResult);
     }
     return checkRequestId_ < 0 ? checkRequestId_ : 1;
-}
-
-std::string SaveDatabaseStartup::defaultDataPath() {
-    if (auto path = util::EnginePaths::mainFrameDataPath()) return *path;
-    return util::EnginePaths::dataDirectory();
 }
 
 bool SaveDatabaseStartup::saveStorageReliable() {

@@ -4,7 +4,6 @@
 // Database::setup with the engine's data path and `save_storage_reliable`
 // until it is done, then queue request 13 (check or repair the container).
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "dravel/fw/db/Database.h"
@@ -20,8 +19,6 @@ public:
                         std::int32_t* checkResult = nullptr);
     std::int32_t checkRequestId() const { return checkRequestId_; }
 
-    // The main frame's data path, or the data directory while there is none.
-    static std::string defaultDataPath();
     // The engine setting `save_storage_reliable` (default false).
     static bool saveStorageReliable();
 

@@ -4,65 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "CapturingSink.h"
-#include "TempDir.h"
+#include "SaveDbFixture.h"
 
 namespace {
 
 using namespace dravel::fw::db;
 using dravel::test::CapturingSink;
-using dravel::test::TempDir;
-
-class SaveDb : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Database::setServerEnvironment("test");
-        while (db_.setup(dir_.path().string(), false) == 0) {
-        }
-    }
-    void TearDown() override {
-        while (db_.terminate() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-
-    // Waits for the request and hands back its result.
-    std::int32_t finish(std::int32_t id, const std::int32_t& result) {
-        EXPECT_GT(id, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (db_.isRequestPending(id)) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "request " << id << " still pending";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return result;
-    }
-
-    std::int32_t save(int index, int slot, std::int64_t time = 1) {
-        ThumbnailInfo info;
-        info.time = time;
-        std::snprintf(info.text1, sizeof info.text1, "slot %d", slot);
-        std::int32_t result = 0;
-        return finish(db_.saveSaveDataRequestWithThumbnail(index, slot, &info, &result), result);
-    }
-
-    std::int32_t load(int index, int slot) {
-        std::int32_t result = 0;
-        return finish(db_.loadSaveDataRequest(index, slot, &result), result);
-    }
-
-    std::string value(int index, const char* key) {
-        std::string out = "<none>";
-        db_.getString(index, key, out);
-        return out;
-    }
-
-    TempDir dir_;
-    Database db_;
-};
+using dravel::test::SaveDb;
 
 TEST_F(SaveDb, Queue127ThenMinus1) {
     // A database of its own that was never set up: no exec thread drains its queue.
@@ -76,8 +27,10 @@ TEST_F(SaveDb, Queue127ThenMinus1) {
     EXPECT_TRUE(db.isBusy());
     EXPECT_TRUE(db.isRequestPending(previous));
     EXPECT_EQ(db.flushSaveDataRequest(), -1);
-    // The refused request used up an id all the same.
-    EXPECT_EQ(db.isRequestPending(previous + 1), false);
+    // The refused request used up an id all the same: ids are shared by
+    // every database of the process.
+    Database other;
+    EXPECT_EQ(other.flushSaveDataRequest(), previous + 2);
 }
 
 TEST_F(SaveDb, SavedContextsLoadBackPerSlot) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "DamagedPair.h"
 #include "DurableFile.h"
 #include "SecureStorageDirectory.h"
 #include "dravel/fw/db/SaveKeys.h"
@@ -42,6 +43,16 @@ bool digestMatches(const std::uint8_t* bytes, std::size_t length) {
     return std::memcmp(digest.data(), bytes, Dir::kDigestSize) == 0;
 }
 
+// A container file whose digest matches and whose directory this build
+// reads and finds inside the file.
+bool isWholeFile(const std::string& path, const char* keyText) {
+    const auto file = FileUtil::readFile(path, 0);
+    if (!file || !digestMatches(file->data, std::size_t(file->size))) return false;
+    Dir::Directory directory;
+    return Dir::decode(file->data, std::size_t(file->size), keyText, directory) == 0 &&
+           Dir::fitsWithin(directory, file->size);
+}
+
 }  // namespace
 
 void DatabaseSecureStorage::setDirectoryKeyText(std::string_view keyText) {
@@ -59,6 +70,7 @@ DatabaseSecureStorage::DatabaseSecureStorage(bool memoryMode, std::string_view d
       diskPath_(diskPath),
       path_(memoryMode ? std::string(kMemFileName) : std::string(diskPath)),
       directory_(std::make_unique<Dir::Directory>()) {
+    recoverInterruptedCommit();
     if (memoryMode_) {
         memFile_ = std::make_unique<MemFile>();
         memFile_->load(path_, diskPath_);
@@ -99,10 +111,11 @@ std::int32_t DatabaseSecureStorage::loadDirectory() {
         DRAVEL_ASSERT(ret >= 0);
         if (ret < 0) return kDirectoryBad;
         storedHeadSize_ = directory_->headSize();
-        return 0;
+        return checkBounds(*directory_);
     }
     if (!verified_.load()) {
-        if (verifyDigest() != 0) return kDirectoryBad;
+        const std::int32_t verified = verifyDigest();
+        if (verified != 0) return verified == kDigestMismatch ? kDirectoryBad : verified;
         verified_.store(true);
     }
     std::vector<std::uint8_t> head;
@@ -110,7 +123,13 @@ std::int32_t DatabaseSecureStorage::loadDirectory() {
     if (read < 0) return read;
     if (Dir::decode(head.data(), head.size(), key.c_str(), *directory_) < 0) return kDirectoryBad;
     storedHeadSize_ = directory_->headSize();
-    return 0;
+    return checkBounds(*directory_);
+}
+
+std::int32_t DatabaseSecureStorage::checkBounds(const Dir::Directory& directory) {
+    if (Dir::fitsWithin(directory, getContainerSize())) return 0;
+    debugPrint("save container <%s> has an entry outside it\n", path_.c_str());
+    return kDirectoryBad;
 }
 
 std::int64_t DatabaseSecureStorage::count() const { return directory_->count; }
@@ -189,7 +208,7 @@ bool DatabaseSecureStorage::hasContent() {
 std::int32_t DatabaseSecureStorage::computeDigest(std::uint8_t (&digest)[16]) {
     const std::int64_t size = getContainerSize();
     if (size < 0) return std::int32_t(size);
-    if (size <= std::int64_t(Dir::kDigestSize)) return -1;
+    if (size <= std::int64_t(Dir::kDigestSize)) return kDigestMismatch;
     std::vector<std::uint8_t> piece(kDigestPiece);
     MD5 context;
     for (std::int64_t offset = Dir::kDigestSize; offset < size;) {
@@ -207,9 +226,9 @@ std::int32_t DatabaseSecureStorage::verifyDigest() {
     std::uint8_t computed[16];
     std::uint8_t stored[16];
     std::int32_t result = computeDigest(computed);
-    if (result == 0 && readAt(0, stored, sizeof stored) != std::int32_t(sizeof stored)) result = -1;
-    if (result == 0 && std::memcmp(computed, stored, sizeof stored) != 0) result = -1;
-    if (result != 0) debugPrint("md5 error <%s>\n", path_.c_str());
+    if (result == 0 && readAt(0, stored, sizeof stored) != std::int32_t(sizeof stored)) result = kDigestMismatch;
+    if (result == 0 && std::memcmp(computed, stored, sizeof stored) != 0) result = kDigestMismatch;
+    if (result == kDigestMismatch) debugPrint("md5 error <%s>\n", path_.c_str());
     return result;
 }
 
@@ -265,12 +284,17 @@ std::int64_t DatabaseSecureStorage::getContainerSize() {
 
 std::int32_t DatabaseSecureStorage::commit() {
     if (!memoryMode_) return 0;
-    return memFile_->commit(path_);
+    const std::int32_t committed = memFile_->commit(path_);
+    if (committed != 0) recoverInterruptedCommit();
+    return committed;
 }
 
-bool DatabaseSecureStorage::previousVerifies() {
-    const auto previous = FileUtil::readFile(previousPath(), 0);
-    return previous && digestMatches(previous->data, std::size_t(previous->size));
+void DatabaseSecureStorage::recoverInterruptedCommit() {
+    if (FileControl::getFileSize(diskPath_) >= 0) return;
+    const std::string temporary = temporaryPath();
+    if (!isWholeFile(temporary, directoryKeyText().c_str())) return;
+    const std::int32_t installed = FileControl::rename(temporary, diskPath_, true);
+    debugPrint("save container <%s> put in place from <%s>: %d\n", diskPath_.c_str(), temporary.c_str(), installed);
 }
 
 std::int32_t DatabaseSecureStorage::restoreFromPrevious() {
@@ -288,14 +312,40 @@ std::int32_t DatabaseSecureStorage::restoreFromPrevious() {
     return result;
 }
 
-bool DatabaseSecureStorage::checkOrRepair() {
-    const bool previousUsable = previousVerifies();
-    if (!hasContent() && previousUsable) restoreFromPrevious();
-    if (verifyDigest() != 0 && previousUsable) restoreFromPrevious();
-    if (verifyDigest() == 0) return false;
+// 0 when the container is sound or in a layout this build leaves alone,
+// kDirectoryBad when it is missing or damaged, else the read error.
+std::int32_t DatabaseSecureStorage::examineCurrent() {
+    if (getContainerSize() < 0) return kDirectoryBad;
+    const std::int32_t verified = verifyDigest();
+    if (verified != 0) return verified == kDigestMismatch ? kDirectoryBad : verified;
+    std::vector<std::uint8_t> head;
+    if (readHead(head) < 0) return kDirectoryBad;
+    const std::string key = directoryKeyText();
+    const std::uint32_t layout = Dir::peekLayout(head.data(), key.c_str());
+    if (layout != Dir::kLayoutOriginal && layout != Dir::kLayoutExtended) return 0;
+    Dir::Directory directory;
+    if (Dir::decode(head.data(), head.size(), key.c_str(), directory) < 0) return kDirectoryBad;
+    return checkBounds(directory);
+}
+
+std::int32_t DatabaseSecureStorage::checkOrRepair() {
+    recoverInterruptedCommit();
+    const std::int32_t current = examineCurrent();
+    if (current != kDirectoryBad) return current;
+    if (isWholeFile(previousPath(), directoryKeyText().c_str())) {
+        const std::int32_t restored = restoreFromPrevious();
+        if (restored != 0) debugPrint("save container <%s> not restored: %d\n", diskPath_.c_str(), restored);
+        return restored;
+    }
+    const std::int32_t kept = DamagedPair::keepAside(diskPath_, previousPath());
+    if (kept != 0) return kept;
     removeContainer();
-    createIfMissing();
-    return true;
+    const std::int32_t created = createIfMissing();
+    if (created < 0) {
+        debugPrint("save container <%s> could not be created: %d\n", diskPath_.c_str(), created);
+        return created;
+    }
+    return kRecreated;
 }
 
 void DatabaseSecureStorage::onPrevWrite(std::int32_t length) { debugPrint("onPrevWrite reqsize = %d\n", length); }

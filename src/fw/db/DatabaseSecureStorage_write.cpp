@@ -9,6 +9,7 @@
 #include "DurableFile.h"
 #include "SecureStorageDirectory.h"
 #include "dravel/fw/db/DatabaseSecureStorage.h"
+#include "dravel/fw/util/ErrorCode.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/MD5.h"
@@ -24,20 +25,8 @@ using util::MemFile;
 constexpr std::size_t kCopyBlock = 1024 * 1024;
 constexpr std::size_t kSmallCopyBlock = 64 * 1024;
 
-// Copy errors of the file-mode rebuild.
-constexpr std::int32_t kCopySizeUnknown = -1;
-constexpr std::int32_t kCopyReadFailed = -2;
-constexpr std::int32_t kCopyWriteFailed = -3;
+// The container ended before the data its directory describes.
 constexpr std::int32_t kCopySourceShort = -4;
-
-bool writeAll(std::int32_t descriptor, const std::uint8_t* data, std::size_t length) {
-    for (std::size_t done = 0; done < length;) {
-        const std::int32_t put = FileUtil::write(descriptor, data + done, std::min(length - done, kCopyBlock));
-        if (put <= 0) return false;
-        done += std::size_t(put);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -149,19 +138,35 @@ std::int32_t DatabaseSecureStorage::rebuildImage(const RebuildPlan& plan, const 
 
 std::int32_t DatabaseSecureStorage::rebuildFile(const RebuildPlan& plan, const void* data, std::int64_t length) {
     const std::string temporary = temporaryPath();
-    FileControl::unlink(temporary);
-    const FileUtil::OpenFile source(FileUtil::open(path_, FileControl::kRead, FileUtil::kReadMode));
-    if (source.get() < 0) return kCopySizeUnknown;
-    const FileUtil::OpenFile target(FileUtil::open(
-        temporary, FileControl::kRead | FileControl::kWrite | FileControl::kCreate | FileControl::kTruncate,
-        DurableFile::kFileMode));
-    if (target.get() < 0) return target.get();
+    std::int32_t result = 0;
+    {
+        const FileUtil::OpenFile source(FileUtil::open(path_, FileControl::kRead, FileUtil::kReadMode));
+        if (!source.isOpen()) return source.get();
+        const FileUtil::OpenFile target(FileUtil::open(
+            temporary, FileControl::kRead | FileControl::kWrite | FileControl::kCreate | FileControl::kTruncate,
+            DurableFile::kFileMode));
+        if (!target.isOpen()) return target.get();
+        result = writeRebuilt(plan, data, length, source.get(), target.get());
+        if (result == 0) result = DurableFile::flush(target.get());
+    }
+    if (result != 0) {
+        // A partial rebuild is of no use to anyone and may fill the disk.
+        FileControl::unlink(temporary);
+        return result;
+    }
+    result = DurableFile::commitReplacement(temporary, path_, previousPath());
+    if (result != 0) recoverInterruptedCommit();
+    return result;
+}
 
+std::int32_t DatabaseSecureStorage::writeRebuilt(const RebuildPlan& plan, const void* data, std::int64_t length,
+                                                 std::int32_t source, std::int32_t target) {
     std::vector<std::uint8_t> head(std::size_t(plan.newHeadSize()));
     Dir::encode(plan.directory, head.data(), directoryKeyText().c_str());
     MD5 digest;
     MD5::update(digest, head.data() + Dir::kDigestSize, std::int32_t(head.size() - Dir::kDigestSize));
-    if (!writeAll(target.get(), head.data(), head.size())) return kCopyWriteFailed;
+    std::int32_t result = DurableFile::writeAll(target, head.data(), head.size());
+    if (result != 0) return result;
 
     std::vector<std::uint8_t> block;
     try {
@@ -175,19 +180,24 @@ std::int32_t DatabaseSecureStorage::rebuildFile(const RebuildPlan& plan, const v
     };
     for (const auto& [from, count] : ranges) {
         if (count <= 0) continue;
-        if (FileUtil::lseek(source.get(), from, 0) != from) return kCopyReadFailed;
+        const std::int64_t at = FileUtil::lseek(source, from, 0);
+        if (at != from) return at < 0 ? std::int32_t(at) : kCopySourceShort;
         for (std::int64_t left = count; left > 0;) {
             const std::size_t wanted = std::size_t(std::min<std::int64_t>(left, std::int64_t(block.size())));
-            const std::int32_t got = FileUtil::read(source.get(), block.data(), wanted);
-            if (got < 0) return kCopyReadFailed;
+            const std::int32_t got = FileUtil::read(source, block.data(), wanted);
+            if (got < 0) return got;
             if (got == 0) return kCopySourceShort;
-            if (!writeAll(target.get(), block.data(), std::size_t(got))) return kCopyWriteFailed;
+            result = DurableFile::writeAll(target, block.data(), std::size_t(got));
+            if (result != 0) return result;
             MD5::update(digest, block.data(), got);
             left -= got;
         }
     }
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (length > 0 && !writeAll(target.get(), bytes, std::size_t(length))) return kCopyWriteFailed;
+    if (length > 0) {
+        result = DurableFile::writeAll(target, bytes, std::size_t(length));
+        if (result != 0) return result;
+    }
     for (std::int64_t done = 0; done < length;) {
         const auto piece = std::int32_t(std::min<std::int64_t>(length - done, std::int64_t(kCopyBlock)));
         MD5::update(digest, bytes + done, piece);
@@ -196,11 +206,9 @@ std::int32_t DatabaseSecureStorage::rebuildFile(const RebuildPlan& plan, const v
 
     std::uint8_t sum[16];
     MD5::final(digest, sum);
-    if (FileUtil::lseek(target.get(), 0, 0) != 0 || !writeAll(target.get(), sum, sizeof sum)) {
-        return kCopyWriteFailed;
-    }
-    FileUtil::commit(target.get());
-    return DurableFile::commitReplacement(temporary, path_, previousPath());
+    const std::int64_t start = FileUtil::lseek(target, 0, 0);
+    if (start != 0) return start < 0 ? std::int32_t(start) : util::ErrorCode::kUnknown;
+    return DurableFile::writeAll(target, sum, sizeof sum);
 }
 
 }  // namespace dravel::fw::db

@@ -137,7 +137,9 @@ std::int32_t Database::executeRemove(const DatabaseRequestEntry& request) {
 std::int32_t Database::executeCheckContainer() {
     // The time stamp of the last cloud transfer is kept: deleting it at
     // every start would let the next download overwrite newer local saves.
-    return storage_->checkOrRepair() ? kResultNothing : kResultDone;
+    const std::int32_t checked = storage_->checkOrRepair();
+    if (checked < 0) return checked;
+    return checked == DatabaseSecureStorage::kRecreated ? kResultNothing : kResultDone;
 }
 
 }  // namespace dravel::fw::db

@@ -1,23 +1,42 @@
 #pragma once
-// Crash-safe replacement of a save file: the new bytes are written to a
-// temporary file and flushed, the current file is kept as the previous
-// generation, and the temporary file is renamed into place with its folder
-// flushed. After a crash at any point one whole generation is on disk.
+// Crash-safe replacement of a save file. The new bytes go to a temporary
+// file and are flushed; then the current file is renamed to the previous
+// generation and the temporary file renamed into place, each rename with its
+// folder flushed. Nothing is ever rewritten in place, so at every moment the
+// previous generation on disk is whole (the old one or the new one). A stop
+// between the two renames leaves no current file but a whole temporary and
+// previous file; the reader puts the temporary file in place.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace dravel::fw::db::DurableFile {
 
 inline constexpr std::uint32_t kFileMode = 0700;
 
+// The steps of a replacement, in order; a temporary file takes any number
+// of writes.
+enum class Step { kWrite, kFlush, kKeepPrevious, kInstall };
+
+// Fault seam for tests: called before each step; a negative result fails the
+// step with that code without carrying it out. An empty hook removes it.
+using StepHook = std::function<std::int32_t(Step)>;
+void setStepHook(StepHook hook);
+
+// Writes all bytes to an open descriptor of the file layer; 0 or its error.
+std::int32_t writeAll(std::int32_t descriptor, const void* data, std::size_t length);
+// Flushes an open descriptor to disk; 0 or the seam's error.
+std::int32_t flush(std::int32_t descriptor);
+
 // Creates or truncates `path`, writes all bytes and flushes them to disk.
-// 0 or the file layer's error.
+// 0 or the file layer's error; on an error `path` is removed.
 std::int32_t writeFlushed(std::string_view path, const void* data, std::size_t length);
 
-// Copies `path` over `previousPath` (flushed) when `path` exists, then
-// renames `temporaryPath` over `path` and flushes the folder. 0 or the file
-// layer's error; on an error `path` is unchanged.
+// Puts the flushed `temporaryPath` in place of `path`, keeping `path` (when
+// it exists) as `previousPath`, both by rename. 0 or the file layer's error.
+// A failure before `path` moved removes the temporary file; a failure of
+// the last rename leaves the temporary and previous files for the reader.
 std::int32_t commitReplacement(std::string_view temporaryPath, std::string_view path,
                                std::string_view previousPath);
 

@@ -61,4 +61,14 @@ std::int32_t decode(const std::uint8_t* head, std::size_t length, const char* ke
     return 0;
 }
 
+bool fitsWithin(const Directory& directory, std::int64_t containerSize) {
+    const auto headSize = std::int64_t(directory.headSize());
+    return std::all_of(directory.entries.begin(), directory.entries.begin() + directory.count,
+                       [&](const Entry& entry) {
+                           return !entry.inUse() || (entry.offset >= headSize && entry.size >= 0 &&
+                                                     entry.offset <= containerSize &&
+                                                     entry.size <= containerSize - entry.offset);
+                       });
+}
+
 }  // namespace dravel::fw::db::SecureStorageDirectory

@@ -61,4 +61,8 @@ void encode(const Directory& directory, std::uint8_t* head, const char* keyText)
 // above the capacity is capped; positions from the count on are cleared.
 std::int32_t decode(const std::uint8_t* head, std::size_t length, const char* keyText, Directory& directory);
 
+// Every entry in use lies after the head and inside a container of
+// `containerSize` bytes.
+bool fitsWithin(const Directory& directory, std::int64_t containerSize);
+
 }  // namespace dravel::fw::db::SecureStorageDirectory

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "dravel/fw/db/DatabaseStream.h"
+#include "dravel/fw/util/ErrorCode.h"
 #include "dravel/fw/util/MD5.h"
 #include "CapturingSink.h"
 #include "TempDir.h"
@@ -16,6 +20,7 @@ using dravel::fw::db::DatabaseSecureStorage;
 using dravel::fw::db::entryNameOf;
 using dravel::test::CapturingSink;
 using dravel::test::TempDir;
+namespace ErrorCode = dravel::fw::util::ErrorCode;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes fileBytes(const std::string& path) {
@@ -135,14 +140,63 @@ TEST(SecureStorageFile, DamageIsDetectedAndRepairedFromThePreviousGeneration) {
     CapturingSink log;
     EXPECT_NE(storage.verifyDigest(), 0);
     EXPECT_TRUE(log.contains("md5 error <" + path + ">"));
-    EXPECT_FALSE(storage.checkOrRepair());
+    EXPECT_EQ(storage.checkOrRepair(), 0);
     EXPECT_EQ(get(storage, "savesys.dat"), "first");
 
     // Both generations damaged: an empty container takes their place.
     flipByte(path, 4121);
     flipByte(path + ".pre", 4121);
-    EXPECT_TRUE(storage.checkOrRepair());
+    EXPECT_EQ(storage.checkOrRepair(), DatabaseSecureStorage::kRecreated);
     EXPECT_EQ(storage.getContainerSize(), 4120);
+}
+
+// Lowers the largest file this process may write, as a full disk would stop
+// it, and puts the limit back afterwards.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(SecureStorageFile, FullDiskReportsTheWriteErrorAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.file("udat_t.bin");
+    DatabaseSecureStorage storage(false, path);
+    ASSERT_EQ(put(storage, "savesys.dat", "kept"), 0);
+    {
+        ScopedFileSizeLimit limit(64 * 1024);
+        EXPECT_EQ(put(storage, "savesys.dat", std::string(256 * 1024, 'x')), ErrorCode::kUnknown);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".bck"));
+    EXPECT_EQ(get(storage, "savesys.dat"), "kept");
+}
+
+TEST(SecureStorageFile, AFolderThatTakesNoFileReportsTheFileErrorNotDamage) {
+    // A folder in place of the temporary file refuses every write as a
+    // read-only folder does, also to root.
+    TempDir dir;
+    const std::string path = dir.file("udat_t.bin");
+    std::filesystem::create_directory(path + ".bck");
+    CapturingSink log;
+    DatabaseSecureStorage storage(false, path);
+    EXPECT_FALSE(storage.createdNew());
+    EXPECT_EQ(storage.checkOrRepair(), ErrorCode::kUnknown);
+    EXPECT_EQ(storage.loadDirectory(), ErrorCode::kUnknown);
+    EXPECT_FALSE(log.contains("md5 error"));
+    EXPECT_TRUE(log.contains("save container <" + path + "> could not be created: -11200"));
 }
 
 TEST(SecureStorageMemory, ChangesReachTheDiskOnlyOnCommit) {

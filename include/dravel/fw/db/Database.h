@@ -57,8 +57,8 @@ enum RequestType : std::int32_t {
 enum RequestResult : std::int32_t {
     kResultDone = 1,
     // Save: the context was empty. Remove: no such entry. Check: the
-    // container and its previous generation were both unusable and an empty
-    // container took their place.
+    // container and its previous generation were both unusable, were kept
+    // aside, and an empty container took their place.
     kResultNothing = 0,
     // Load: the entry does not exist (the context is emptied).
     kResultNoData = -11065,

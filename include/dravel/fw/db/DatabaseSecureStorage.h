@@ -10,10 +10,12 @@
 // A fresh container has the original 128-position head of 4,120 bytes; it
 // moves to the 301-position head once more entries are needed.
 //
-// File mode rebuilds the container in "<path>.bck", flushes it, keeps the
-// current container as "<path>.pre" and renames the new one into place.
-// Memory-file mode keeps the container as the MemFile image "savedata" and
-// writes it to disk (with the same generations) only on commit.
+// File mode rebuilds the container in "<path>.bck", flushes it, renames the
+// current container to "<path>.pre" and the new one into place. Opening a
+// container that a stop between those renames left missing puts the whole
+// "<path>.bck" in place. Memory-file mode keeps the container as the MemFile
+// image "savedata" and writes it to disk (with the same generations) only on
+// commit.
 //
 // All writes run on the save database's exec thread; the thumbnail readers
 // share readAt and findEntry with it while it does not write.
@@ -55,6 +57,10 @@ public:
     static constexpr std::int32_t kDirectoryNoMemory = -1;
     static constexpr std::int32_t kDirectoryReadFailed = -2;
     static constexpr std::int32_t kDirectoryBad = -3;
+    // verifyDigest: the stored digest does not match.
+    static constexpr std::int32_t kDigestMismatch = -1;
+    // checkOrRepair: an empty container took the place of damaged ones.
+    static constexpr std::int32_t kRecreated = 1;
 
     static constexpr std::string_view kMemFileName = "savedata";
     static constexpr std::size_t kMaxNameLength = 15;
@@ -78,8 +84,9 @@ public:
     std::string temporaryPath() const { return diskPath_ + ".bck"; }
     std::string previousPath() const { return diskPath_ + ".pre"; }
 
-    // 0, kDirectoryNoMemory, kDirectoryReadFailed or kDirectoryBad (digest
-    // mismatch, unknown layout or negative count).
+    // 0, kDirectoryNoMemory, kDirectoryReadFailed, kDirectoryBad (digest
+    // mismatch, unknown layout, negative count, an entry outside the
+    // container) or the file layer's error when the container cannot be read.
     std::int32_t loadDirectory();
     // The next loadDirectory checks the digest again.
     void clearVerified() { verified_.store(false); }
@@ -105,13 +112,16 @@ public:
 
     // The container exists and holds a non-zero byte.
     bool hasContent();
-    // Checks the stored digest; logs "md5 error <path>" and returns -1 (or
-    // the read error) on a mismatch.
+    // Checks the stored digest: 0; kDigestMismatch, logging "md5 error
+    // <path>"; or the file layer's error when the container cannot be read.
     std::int32_t verifyDigest();
-    // Puts back a container that is missing, empty or fails its digest from
-    // the previous generation when that verifies. True when neither could be
-    // used and a new empty container took their place.
-    bool checkOrRepair();
+    // Puts back a container that is missing, empty, fails its digest or has
+    // an entry outside it from the previous generation when that is whole.
+    // When neither can be used, both are kept aside (see DamagedPair.h) and
+    // an empty container takes their place. 0 (sound or repaired),
+    // kRecreated, or the file layer's error when the repair could not be
+    // written (nothing is removed then).
+    std::int32_t checkOrRepair();
     // Writes an empty container when none can be opened; 1 created, 0
     // present, negative on a write failure (the file is then deleted).
     std::int32_t createIfMissing();
@@ -131,11 +141,15 @@ private:
     std::int32_t rebuild(Entry* target, const void* data, std::int64_t length, bool remove);
     std::int32_t rebuildImage(const RebuildPlan& plan, const void* data, std::int64_t length);
     std::int32_t rebuildFile(const RebuildPlan& plan, const void* data, std::int64_t length);
+    std::int32_t writeRebuilt(const RebuildPlan& plan, const void* data, std::int64_t length, std::int32_t source,
+                              std::int32_t target);
     std::int32_t readHead(std::vector<std::uint8_t>& head);
     std::int32_t computeDigest(std::uint8_t (&digest)[16]);
     std::int32_t writeWholeContainer(const std::vector<std::uint8_t>& bytes);
     std::int32_t restoreFromPrevious();
-    bool previousVerifies();
+    std::int32_t examineCurrent();
+    std::int32_t checkBounds(const SecureStorageDirectory::Directory& directory);
+    void recoverInterruptedCommit();
 
     bool memoryMode_;
     bool createdNew_ = false;

@@ -30,6 +30,7 @@ sample extended_layout_cut_short.bin 16 0000000100000002
 sample entry_size_past_end.bin 48 7fffffffffffffff
 sample entry_offset_in_head.bin 40 0000000000000010
 sample entry_offset_negative.bin 40 fffffffffffffff0
+sample entry_offset_past_end.bin 40 0000000000100000
 sample stream_length_huge.bin 4120 7fffffffffffffff
 sample stream_length_above_cap.bin 4120 0000000004000001
 sample compressed_bytes_damaged.bin 4130 00000000

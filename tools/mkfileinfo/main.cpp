@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
         if (!in && !in.eof()) return fail("cannot read " + path.string());
         files.push_back(std::move(file));
     }
-    for (const auto& [name, cell] : options.scales) {
+    // A plain name, not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (const auto& scale : options.scales) {
+        const std::string& name = scale.first;
         if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.fileName == name; })) {
             return fail("--scale names " + name + ", which is not in " + source.string());
         }

@@ -55,6 +55,10 @@ std::vector<std::uint8_t> buildPack(std::vector<PackSource> sources, const PackO
         for (auto& record : records) record.nameOffset += PackFile::kHeaderSize + tableSize;
     }
 
+    if (!records.empty()) {
+        records[0].storedSize = options.storedSize.value_or(records[0].storedSize);
+        records[0].unpackedSize = options.unpackedSize.value_or(records[0].unpackedSize);
+    }
     std::vector<std::uint8_t> index(tableSize);
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::uint8_t* field = index.data() + i * PackFile::kEntrySize;

@@ -18,6 +18,8 @@ struct PackOptions {
     std::uint32_t version = 2;
     bool badMagic = false;                       // "KXR" followed by 0x01
     std::optional<std::uint64_t> indexEnd;       // overrides the true index end
+    std::optional<std::uint64_t> storedSize;     // overrides the first entry's stored size
+    std::optional<std::uint64_t> unpackedSize;   // overrides the first entry's unpacked size
     std::optional<std::size_t> truncateTo;       // keeps only this many bytes
     std::vector<std::size_t> corruptOffsets;     // file offsets whose byte is inverted
 };

@@ -25,6 +25,8 @@ constexpr const char* kUsage =
     "damaged packs:\n"
     "  --bad-magic        write \"KXR\" followed by 0x01\n"
     "  --index-end N      write N as the index end\n"
+    "  --stored-size N    write N as the first entry's stored size\n"
+    "  --unpacked-size N  write N as the first entry's unpacked size\n"
     "  --corrupt OFFSET   invert the byte at file offset OFFSET (repeatable)\n"
     "  --truncate N       keep only the first N bytes\n";
 
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
             options.version = std::uint32_t(number);
         } else if (arg == "--index-end" && hasValue && parseNumber(argv[++i], number)) {
             options.indexEnd = number;
+        } else if (arg == "--stored-size" && hasValue && parseNumber(argv[++i], number)) {
+            options.storedSize = number;
+        } else if (arg == "--unpacked-size" && hasValue && parseNumber(argv[++i], number)) {
+            options.unpackedSize = number;
         } else if (arg == "--corrupt" && hasValue && parseNumber(argv[++i], number)) {
             options.corruptOffsets.push_back(std::size_t(number));
         } else if (arg == "--truncate" && hasValue && parseNumber(argv[++i], number)) {

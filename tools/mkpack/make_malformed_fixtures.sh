@@ -32,3 +32,9 @@ entries=4
 "$mkpack" --truncate $((stored_end + 10)) "$src" "$out/stored_entry_cut_short.pack"
 # Entry 0's unpacked size (low byte at 56 + 31) no longer matches its stream.
 "$mkpack" --compress-all --corrupt $((56 + 31)) "$src" "$out/unpacked_size_mismatch.pack"
+# Entry 0 states sizes its pack cannot back: a stored size of about 2 GB in a
+# small file (must be refused before anything is allocated), an unpacked
+# size above the inflate cap, and a stored entry cut off by the file's end.
+"$mkpack" --compress-all --stored-size 2000000000 "$src" "$out/stored_size_past_file.pack"
+"$mkpack" --compress-all --unpacked-size $(((1 << 30) + 1)) "$src" "$out/unpacked_size_above_cap.pack"
+"$mkpack" --stored-size 2000000000 "$src" "$out/plain_entry_past_file.pack"

@@ -77,7 +77,7 @@ std::int32_t open(std::string_view path, std::uint32_t flags, std::uint32_t mode
     }
 
     const std::int32_t packDescriptor = detail::packOpen(path);
-    if (packDescriptor < 0) return kErrorNotFound;
+    if (packDescriptor < 0) return packDescriptor;
     const std::int32_t descriptor = detail::takeSlot(packDescriptor, SlotKind::kPack);
     if (descriptor < 0) detail::packClose(packDescriptor);
     return descriptor;

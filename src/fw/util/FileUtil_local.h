@@ -40,7 +40,8 @@ void localClose(std::int32_t fd);
 std::int32_t localRemoveDirectory(std::string_view directory);
 
 // Pack registry queries, in the registry's search order.
-// A pack descriptor for the entry, or negative.
+// A pack descriptor for the entry, or kErrorNotFound, or the failure of a
+// pack that could not be read or could not open the entry.
 std::int32_t packOpen(std::string_view path);
 bool packHolds(std::string_view path);
 // The entry's size, or kErrorNotFound.

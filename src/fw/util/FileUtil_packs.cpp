@@ -9,7 +9,17 @@
 
 namespace dravel::fw::util::FileUtil::detail {
 
-std::int32_t packOpen(std::string_view path) { return findInPacks(path, PackQueries::open); }
+std::int32_t packOpen(std::string_view path) {
+    // The search goes on past a pack that fails, but when no pack opens the
+    // entry the first failure other than "not found" tells the caller why.
+    std::int32_t failure = kErrorNotFound;
+    const std::int32_t descriptor = findInPacks(path, [&failure](PackFile& pack, std::string_view innerPath) {
+        const std::int32_t result = PackQueries::open(pack, innerPath);
+        if (failure == kErrorNotFound && result < 0) failure = result;
+        return result;
+    });
+    return descriptor >= 0 ? descriptor : failure;
+}
 
 bool packHolds(std::string_view path) { return findInPacks(path, PackQueries::exists) >= 0; }
 

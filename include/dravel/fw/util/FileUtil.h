@@ -98,7 +98,8 @@ std::int32_t makeParentDirectories(std::string_view path, std::uint32_t mode);
 // `flags` are FileControl::OpenFlag bits. A descriptor, or: the local error
 // when a write or create open of a file no pack holds fails;
 // kErrorPackOnly for write access to a packed or ignored file;
-// kErrorNotFound; kErrorNoFreeDescriptor (the file is closed again).
+// kErrorNotFound; the code of a pack that could not be read or could not
+// open the entry (PackFile); kErrorNoFreeDescriptor (the file is closed again).
 std::int32_t open(std::string_view path, std::uint32_t flags, std::uint32_t mode);
 // Bytes read (0 at the end), or negative. One call moves at most 1 GiB.
 std::int32_t read(std::int32_t descriptor, void* buffer, std::size_t count);

@@ -44,13 +44,12 @@ public:
     static constexpr std::size_t kMaxNameTableSize = std::size_t(64) << 20;
 
     static constexpr std::int32_t kErrorNotFound = -11065;
+    // Bytes the header or index promise that the file does not hold intact:
+    // a short or unmarked header, an index or entry past the end of the
+    // file, a name table that does not inflate, an entry above the cap.
     static constexpr std::int32_t kErrorEntryUnreadable = -11303;
     static constexpr std::int32_t kErrorBadStoredSize = -11504;
     static constexpr std::int32_t kErrorPastImageEnd = -11505;
-
-    // readIndex results.
-    static constexpr std::int32_t kIndexBadHeader = -1;
-    static constexpr std::int32_t kIndexUnreadable = -2;
 
     // The format stores 64-bit fields; only their low 32 bits are used, as
     // signed values (packs stay below 2 GiB).
@@ -89,6 +88,10 @@ public:
     ~PackFile();
 
     bool isOpen() const { return fd_ >= 0 || !image_.empty(); }
+    // Why a closed pack stayed closed: kErrorNotFound when there is no such
+    // file, the system's code (ErrorCode) when it could not be opened or
+    // read, kErrorEntryUnreadable when it is no intact pack. 0 when open.
+    std::int32_t openError() const { return openError_; }
     const std::string& path() const { return path_; }
     // Set by the pack registry before it publishes the pack; not used here.
     const std::string& mountName() const { return mountName_; }
@@ -112,10 +115,14 @@ public:
 
     // A descriptor (0 to 127), or kErrorNotFound (no such entry, pack closed,
     // no free descriptor), kErrorBadStoredSize, kErrorPastImageEnd or
-    // kErrorEntryUnreadable (a compressed entry that cannot be read or does
-    // not inflate to its unpacked size). Compressed entries are inflated here.
+    // kErrorEntryUnreadable (a compressed entry whose stored bytes lie
+    // outside the file, whose unpacked size is above Zlib's cap, or that does
+    // not inflate to its unpacked size). Compressed entries are inflated
+    // here; sizes are checked against the file before anything is allocated.
     std::int32_t open(std::string_view name);
-    // Bytes copied (0 at or past the end), or negative.
+    // Bytes copied (0 at or past the end), or negative: a stored entry whose
+    // asked-for bytes run past the end of the file or image is an error,
+    // never a short read.
     std::int32_t read(std::int32_t descriptor, void* buffer, std::size_t length);
     // Origin 0 start, 1 current, 2 end (content size); the new position, or
     // kErrorNotFound for a descriptor the pack does not hold.
@@ -129,6 +136,7 @@ public:
     std::int32_t walkDirectory(std::string_view directory, const FileControl::DirectoryCallback& callback) const;
 
 private:
+    // 0, or the code openError() reports.
     std::int32_t readIndex();
     std::int32_t parseIndex(std::uint32_t version, std::int32_t count);
     void computePrefix();
@@ -148,7 +156,9 @@ private:
     std::vector<std::uint8_t> nameTable_;
     std::vector<std::uint8_t> image_;      // the whole file, for a pack read into memory
     std::int64_t indexEnd_ = 0;
+    std::int64_t fileSize_ = 0;  // of the file or image, taken when the index is read
     std::int64_t modifiedTime_ = 0;
+    std::int32_t openError_ = 0;
     mutable std::mutex lock_;  // the file position of fd_ and descriptors_
     std::string path_;
     std::string mountName_;

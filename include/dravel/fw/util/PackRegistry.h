@@ -32,7 +32,8 @@ void addFileUtilPackSharedPath(std::string_view directory);
 // The standard queries of the file API.
 namespace PackQueries {
 
-// The pack's descriptor for the entry, or negative.
+// The pack's descriptor for the entry, or negative; a pack that stayed
+// closed answers why (PackFile::openError).
 std::int32_t open(PackFile& pack, std::string_view innerPath);
 // 0 when the pack is open and holds the entry, else -1.
 std::int32_t exists(PackFile& pack, std::string_view innerPath);

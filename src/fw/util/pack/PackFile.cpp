@@ -1,6 +1,7 @@
 // Opening a pack: the header, the index area, the names and their common
 // prefix, and name lookup. Every length and offset from the file is checked
 // before use, so a damaged pack is left closed instead of read out of bounds.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,38 +19,58 @@ namespace {
 constexpr std::uint32_t kPackFileMode = 0700;
 constexpr std::int64_t kMaxPackSize = std::int64_t(INT32_MAX);
 
-// Whole file into `out`; false on any failure.
-bool readWholeFile(int fd, std::vector<std::uint8_t>& out) {
+// The pack file's descriptor, or why it cannot be read. A file that is not
+// there is not found rather than faulty; a folder opens but is no pack.
+std::int32_t openPackFile(std::string_view path) {
+    const std::int32_t fd = FileControl::open(path, FileControl::kRead, kPackFileMode);
+    // FileControl::open leaves errno as the failing call set it.
+    if (fd < 0) return errno == ENOENT ? PackFile::kErrorNotFound : fd;
+    struct stat status {};
+    const int error = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    if (error == 0) return fd;
+    ::close(fd);
+    return ErrorCode::fromErrno(error);
+}
+
+// Whole file into `out`; 0, or the code of the failure.
+std::int32_t readWholeFile(int fd, std::vector<std::uint8_t>& out) {
     const off_t length = ::lseek(fd, 0, SEEK_END);
-    if (length < 0 || length > kMaxPackSize || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+    if (length < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return ErrorCode::fromLastError();
+    if (length > kMaxPackSize) return PackFile::kErrorEntryUnreadable;
     out.resize(std::size_t(length));
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got < 0) return ErrorCode::fromLastError();
+        if (got == 0) return PackFile::kErrorEntryUnreadable;  // the file shrank meanwhile
         done += std::size_t(got);
     }
-    return true;
+    return 0;
 }
 
 }  // namespace
 
 PackFile::PackFile(std::string_view path, bool readIntoMemory) : path_(path) {
+    const std::int32_t fd = openPackFile(path);
+    if (fd < 0) {
+        openError_ = fd;
+        return;
+    }
     if (readIntoMemory) {
-        const int fd = FileControl::open(path, FileControl::kRead, kPackFileMode);
-        if (fd < 0) return;
-        const bool loaded = readWholeFile(fd, image_);
+        openError_ = readWholeFile(fd, image_);
         ::close(fd);
-        if (!loaded || readIndex() != 0) {
+        if (openError_ == 0) openError_ = readIndex();
+        if (openError_ != 0) {
             image_.clear();
             image_.shrink_to_fit();
         }
         return;
     }
     modifiedTime_ = FileControl::getModifiedTime(path);
-    fd_ = FileControl::open(path, FileControl::kRead, kPackFileMode);
-    if (fd_ >= 0 && readIndex() != 0) closeFile();
+    fd_ = fd;
+    openError_ = readIndex();
+    if (openError_ != 0) closeFile();
 }
 
 PackFile::~PackFile() {
@@ -79,17 +100,20 @@ std::int32_t PackFile::readAt(void* buffer, std::size_t length, std::int64_t xor
 }
 
 std::int32_t PackFile::readIndex() {
-    std::int64_t fileLength = std::int64_t(image_.size());
-    if (image_.empty()) fileLength = ::lseek(fd_, 0, SEEK_END);
-    if (fileLength <= std::int64_t(kHeaderSize) - 1) return kIndexBadHeader;
+    const bool inMemory = fd_ < 0;
+    fileSize_ = inMemory ? std::int64_t(image_.size()) : ::lseek(fd_, 0, SEEK_END);
+    if (fileSize_ < 0) return ErrorCode::fromLastError();
+    if (fileSize_ < std::int64_t(kHeaderSize)) return kErrorEntryUnreadable;
 
     std::uint8_t header[kHeaderSize];
-    if (!image_.empty()) {
+    if (inMemory) {
         std::memcpy(header, image_.data(), kHeaderSize);
-    } else if (::lseek(fd_, 0, SEEK_SET) != 0 || readAt(header, kHeaderSize, -1) < 0) {
-        return kIndexBadHeader;
+    } else if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        return ErrorCode::fromLastError();
+    } else if (const std::int32_t got = readAt(header, kHeaderSize, -1); got < 0) {
+        return got;
     }
-    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return kIndexBadHeader;
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return kErrorEntryUnreadable;
 
     const auto version = std::uint32_t(be::get(header + 4, 4));
     const std::int32_t count = be::low32(header + 8);
@@ -97,16 +121,16 @@ std::int32_t PackFile::readIndex() {
     indexEnd_ = std::int64_t(indexEnd);
     if (count <= 0) return 0;
 
-    if (indexEnd < kHeaderSize || indexEnd > std::uint64_t(fileLength)) return kIndexUnreadable;
+    if (indexEnd < kHeaderSize || indexEnd > std::uint64_t(fileSize_)) return kErrorEntryUnreadable;
     const auto indexLength = std::size_t(indexEnd - kHeaderSize);
-    if (std::uint64_t(count) * kEntrySize > indexLength) return kIndexUnreadable;
+    if (std::uint64_t(count) * kEntrySize > indexLength) return kErrorEntryUnreadable;
     index_.resize(indexLength);
-    if (!image_.empty()) {
+    if (inMemory) {
         std::memcpy(index_.data(), image_.data() + kHeaderSize, indexLength);
         applyXor(index_.data(), indexLength, 0);
-    } else if (readAt(index_.data(), indexLength, 0) < 0) {
+    } else if (const std::int32_t got = readAt(index_.data(), indexLength, 0); got < 0) {
         index_.clear();
-        return kIndexUnreadable;
+        return got;
     }
     const std::int32_t result = parseIndex(version, count);
     if (result != 0) {
@@ -135,7 +159,7 @@ std::int32_t PackFile::parseIndex(std::uint32_t version, std::int32_t count) {
     if (version >= kCompressedNamesVersion) {
         const std::size_t tableStart = entries_.size() * kEntrySize;
         Zlib::decompressBuffer(index_.data() + tableStart, index_.size() - tableStart, nameTable_, kMaxNameTableSize);
-        if (nameTable_.empty()) return kIndexUnreadable;
+        if (nameTable_.empty()) return kErrorEntryUnreadable;
         names = {reinterpret_cast<const char*>(nameTable_.data()), nameTable_.size()};
     } else {
         names = {reinterpret_cast<const char*>(index_.data()), index_.size()};
@@ -144,9 +168,9 @@ std::int32_t PackFile::parseIndex(std::uint32_t version, std::int32_t count) {
     names_.reserve(entries_.size());
     for (const Entry& entry : entries_) {
         const std::int64_t start = std::int64_t(entry.nameOffset) - origin;
-        if (start < 0 || start >= std::int64_t(names.size())) return kIndexUnreadable;
+        if (start < 0 || start >= std::int64_t(names.size())) return kErrorEntryUnreadable;
         const std::size_t end = names.find('\0', std::size_t(start));
-        if (end == std::string_view::npos) return kIndexUnreadable;
+        if (end == std::string_view::npos) return kErrorEntryUnreadable;
         names_.push_back(names.substr(std::size_t(start), end - std::size_t(start)));
     }
     return 0;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "PackDescriptorSlots.h"
@@ -16,14 +15,17 @@ namespace dravel::fw::util {
 
 std::int32_t PackFile::loadStoredBytes(const Entry& entry, std::vector<std::uint8_t>& out) {
     const std::int64_t offset = indexEnd_ + entry.dataOffset;
+    // Checked against the file before anything is allocated: a damaged index
+    // may state any size.
+    const bool outside = offset < 0 || offset + entry.storedSize > fileSize_;
     if (!image_.empty()) {
         if (entry.storedSize < 0) return kErrorBadStoredSize;
-        if (offset < 0 || offset + entry.storedSize > std::int64_t(image_.size())) return kErrorPastImageEnd;
+        if (outside) return kErrorPastImageEnd;
         out.assign(image_.begin() + offset, image_.begin() + offset + entry.storedSize);
         applyXor(out.data(), out.size(), 0);
         return 0;
     }
-    if (entry.storedSize < 0 || offset < 0) return kErrorEntryUnreadable;
+    if (entry.storedSize < 0 || outside) return kErrorEntryUnreadable;
     out.resize(std::size_t(entry.storedSize));
     const std::lock_guard<std::mutex> guard(lock_);
     if (::lseek(fd_, offset, SEEK_SET) != offset || readAt(out.data(), out.size(), 0) < 0) return kErrorEntryUnreadable;
@@ -41,7 +43,10 @@ std::int32_t PackFile::open(std::string_view name) {
     context->entry = entries_[std::size_t(index)];
     if (context->entry.isCompressed()) {
         std::vector<std::uint8_t> stored;
-        std::int32_t result = loadStoredBytes(context->entry, stored);
+        // Above the cap the inflate could never reach the stated size.
+        std::int32_t result = std::size_t(context->entry.unpackedSize) > Zlib::kMaxDecompressedSize
+                                  ? kErrorEntryUnreadable
+                                  : loadStoredBytes(context->entry, stored);
         if (result == 0) {
             const auto unpacked = std::size_t(context->entry.unpackedSize);
             Zlib::decompressBuffer(stored.data(), stored.size(), context->data, unpacked);
@@ -78,7 +83,6 @@ std::int32_t PackFile::read(std::int32_t descriptor, void* buffer, std::size_t l
                                                       size - position));
     auto* out = static_cast<std::uint8_t*>(buffer);
 
-    std::size_t copied = n;
     if (entry.isCompressed()) {
         std::memcpy(out, context->data.data() + position, n);
     } else {
@@ -86,23 +90,18 @@ std::int32_t PackFile::read(std::int32_t descriptor, void* buffer, std::size_t l
         if (!image_.empty()) {
             if (offset < 0 || offset + std::int64_t(n) > std::int64_t(image_.size())) return kErrorPastImageEnd;
             std::memcpy(out, image_.data() + offset, n);
+            applyXor(out, n, std::uint64_t(position));
         } else {
             if (offset < 0) return kErrorEntryUnreadable;
             const std::lock_guard<std::mutex> guard(lock_);
             if (::lseek(fd_, offset, SEEK_SET) != offset) return ErrorCode::fromLastError();
-            copied = 0;
-            while (copied < n) {
-                const ssize_t got = ::read(fd_, out + copied, n - copied);
-                if (got < 0 && errno == EINTR) continue;
-                if (got < 0) return ErrorCode::fromLastError();
-                if (got == 0) break;  // the file is shorter than the entry claims
-                copied += std::size_t(got);
-            }
+            // A file shorter than the entry claims fails the read, as a
+            // read past the end of an image does.
+            if (const std::int32_t got = readAt(out, n, position); got < 0) return got;
         }
-        applyXor(out, copied, std::uint64_t(position));
     }
-    context->position = position + std::int64_t(copied);
-    return std::int32_t(copied);
+    context->position = position + std::int64_t(n);
+    return std::int32_t(n);
 }
 
 std::int64_t PackFile::seek(std::int32_t descriptor, std::int64_t offset, int origin) {

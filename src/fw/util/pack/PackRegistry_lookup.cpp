@@ -95,7 +95,9 @@ std::int32_t findInPacks(std::string_view path, const PackQuery& query, std::str
 
 namespace PackQueries {
 
-std::int32_t open(PackFile& pack, std::string_view innerPath) { return pack.open(innerPath); }
+std::int32_t open(PackFile& pack, std::string_view innerPath) {
+    return pack.isOpen() ? pack.open(innerPath) : pack.openError();
+}
 
 std::int32_t exists(PackFile& pack, std::string_view innerPath) {
     return pack.isOpen() && pack.findEntry(innerPath) >= 0 ? 0 : -1;

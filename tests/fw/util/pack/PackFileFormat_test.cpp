@@ -2,12 +2,15 @@
 // mkpack writes, damaged headers and indexes, and round trips of every version.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "PackTestSupport.h"
+#include "dravel/fw/util/ErrorCode.h"
 #include "dravel/fw/util/MD5.h"
 #include "dravel/fw/util/PackFile.h"
 #include "dravel/fw/util/PackKeys.h"
@@ -180,6 +183,7 @@ TEST_F(PackFormat, DamagedPacksStayClosed) {
             PackFile pack(path, inMemory);
             EXPECT_FALSE(pack.isOpen()) << cases[i].what << (inMemory ? " (memory)" : " (file)");
             EXPECT_EQ(pack.count(), 0) << cases[i].what;
+            EXPECT_EQ(pack.openError(), PackFile::kErrorEntryUnreadable) << cases[i].what;
             EXPECT_EQ(pack.open("a.txt"), PackFile::kErrorNotFound) << cases[i].what;
         }
     }
@@ -206,8 +210,17 @@ TEST_F(PackFormat, EmptyAndMissingPacks) {
     EXPECT_TRUE(pack.isOpen()) << "a 56-byte pack with no entries is a pack";
     EXPECT_EQ(pack.count(), 0);
     EXPECT_EQ(pack.open("anything"), PackFile::kErrorNotFound);
-    EXPECT_FALSE(PackFile(dir.file("missing.pack"), false).isOpen());
-    EXPECT_FALSE(PackFile(dir.file("missing.pack"), true).isOpen());
+    EXPECT_EQ(pack.openError(), 0);
+    // A pack that is not there holds nothing; a folder is no pack.
+    std::filesystem::create_directories(dir.file("folder.pack"));
+    for (bool inMemory : {false, true}) {
+        const PackFile missing(dir.file("missing.pack"), inMemory);
+        EXPECT_FALSE(missing.isOpen());
+        EXPECT_EQ(missing.openError(), PackFile::kErrorNotFound);
+        const PackFile folder(dir.file("folder.pack"), inMemory);
+        EXPECT_FALSE(folder.isOpen());
+        EXPECT_EQ(folder.openError(), dravel::fw::util::ErrorCode::fromErrno(EISDIR));
+    }
 }
 
 // mkpack to reader for every version, stored and compressed, from disk and memory.

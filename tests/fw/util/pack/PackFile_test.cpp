@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -9,6 +10,8 @@
 
 #include "PackTestSupport.h"
 #include "dravel/fw/util/PackFile.h"
+#include "dravel/fw/util/Zlib.h"
+#include "orlet/OlMemory.h"
 
 using dravel::fw::util::PackFile;
 using dravel::test::TempDir;
@@ -42,6 +45,18 @@ std::vector<std::string> listing(const PackFile& pack, std::string_view director
         return true;
     }), 0);
     return names;
+}
+
+// How far `step` raises the allocator's peak. The live total is first
+// brought up to the old peak (uninitialised, so nothing is touched), so
+// that what `step` holds at once shows whatever ran before.
+template <class Step>
+std::uint64_t peakGrowth(Step step) {
+    const auto before = orlet::OlMemoryProvider::getStatistics();
+    const auto ballast = std::make_unique_for_overwrite<std::uint8_t[]>(before.peakBytes - before.bytes);
+    const std::uint64_t peak = orlet::OlMemoryProvider::getStatistics().peakBytes;
+    step();
+    return orlet::OlMemoryProvider::getStatistics().peakBytes - peak;
 }
 
 }  // namespace
@@ -162,18 +177,6 @@ TEST_P(PackFileTest, DamagedEntriesFailWithoutLeakingDescriptors) {
         EXPECT_LT(pack->open("z.txt"), 0);
     }
 
-    auto plain = makePack({{"p.txt", content}}, "plain", {"--truncate", std::to_string(dataStart + 100)});
-    const std::int32_t fd = plain->open("p.txt");
-    ASSERT_GE(fd, 0);
-    std::vector<char> buffer(content.size());
-    const std::int32_t got = plain->read(fd, buffer.data(), buffer.size());
-    if (GetParam()) {
-        EXPECT_EQ(got, PackFile::kErrorPastImageEnd);
-    } else {
-        EXPECT_EQ(got, 100) << "the file ends early: only its bytes are read";
-    }
-    plain->close(fd);
-
     // Failed opens gave their numbers back: all 128 can still be taken.
     std::vector<std::int32_t> open;
     for (int i = 0; i < PackFile::kDescriptorCount; ++i) open.push_back(good->open("z.txt"));
@@ -202,6 +205,79 @@ TEST(PackFile, Open129thFails) {
     for (int i = 0; i < PackFile::kDescriptorCount; ++i) {
         first.close(i);
         second.close(i);
+    }
+}
+
+// A stored entry that runs past the end of its pack: the bytes the file
+// holds still read, a read that needs more fails and leaves the position,
+// from the file as from memory.
+TEST(PackFile, ShortPlainReadFails) {
+    dravel::test::ensurePackTableMixed();
+    TempDir dir;
+    const std::map<std::string, std::string> files = {{"p.txt", std::string(3000, 'p')}};
+    const std::string& content = files.begin()->second;
+    const std::int64_t dataStart = PackFile(dravel::test::makePack(dir, "src", files, "whole.pack"), false).indexEnd();
+    for (const std::int32_t held : {100, 0}) {
+        const std::string path = dravel::test::makePack(dir, "src", files, "cut" + std::to_string(held) + ".pack",
+                                                        {"--truncate", std::to_string(dataStart + held)});
+        for (const bool inMemory : {false, true}) {
+            const std::string what = std::to_string(held) + " bytes held, " + (inMemory ? "memory" : "file");
+            PackFile pack(path, inMemory);
+            const std::int32_t fd = pack.open("p.txt");
+            ASSERT_GE(fd, 0) << what;
+            std::vector<char> buffer(content.size());
+            if (held > 0) {
+                ASSERT_EQ(pack.read(fd, buffer.data(), std::size_t(held)), held) << what;
+                EXPECT_EQ(std::string(buffer.data(), std::size_t(held)), content.substr(0, std::size_t(held)));
+            }
+            EXPECT_EQ(pack.read(fd, buffer.data(), buffer.size()),
+                      inMemory ? PackFile::kErrorPastImageEnd : PackFile::kErrorEntryUnreadable)
+                << what;
+            EXPECT_EQ(pack.seek(fd, 0, 1), held) << what << ": a failed read does not move the position";
+            pack.close(fd);
+        }
+    }
+}
+
+// Sizes a damaged index states are checked before anything is allocated
+// or inflated: neither mode may allocate what the entry claims.
+TEST(PackFile, StatedSizesAreCheckedBeforeAllocating) {
+    dravel::test::ensurePackTableMixed();
+    TempDir dir;
+    // 6 MiB of zeros deflate to a few KiB but would inflate to 6 MiB.
+    std::filesystem::create_directories(dir.file("zeros"));
+    {
+        std::ofstream out(dir.file("zeros/z.bin"), std::ios::binary);
+        const std::vector<char> chunk(1 << 20, '\0');
+        for (int i = 0; i < 6; ++i) out.write(chunk.data(), std::streamsize(chunk.size()));
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> options;
+        std::int32_t fromFile;
+        std::int32_t fromMemory;
+    } cases[] = {
+        {"stored size of 256 MiB", {"--stored-size", "268435456"}, PackFile::kErrorEntryUnreadable,
+         PackFile::kErrorPastImageEnd},
+        {"unpacked size above the cap",
+         {"--unpacked-size", std::to_string(dravel::fw::Zlib::kMaxDecompressedSize + 1)},
+         PackFile::kErrorEntryUnreadable, PackFile::kErrorEntryUnreadable},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--compress-all"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const std::string path = dir.file(std::string(c.what) + ".pack");
+        arguments.push_back(dir.file("zeros"));
+        arguments.push_back(path);
+        ASSERT_EQ(dravel::test::runMkpack(arguments), 0) << c.what;
+        for (const bool inMemory : {false, true}) {
+            PackFile pack(path, inMemory);
+            ASSERT_TRUE(pack.isOpen()) << c.what;
+            std::int32_t result = 0;
+            EXPECT_LT(peakGrowth([&] { result = pack.open("z.bin"); }), 4u << 20)
+                << c.what << (inMemory ? " (memory)" : " (file)");
+            EXPECT_EQ(result, inMemory ? c.fromMemory : c.fromFile) << c.what;
+        }
     }
 }
 

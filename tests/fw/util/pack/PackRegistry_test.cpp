@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CapturingSink.h"
 #include "PackTestSupport.h"
+#include "dravel/fw/util/ErrorCode.h"
+#include "dravel/fw/util/FileControl.h"
+#include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/PackRegistry.h"
 
 namespace FileUtil = dravel::fw::util::FileUtil;
@@ -132,6 +137,44 @@ TEST_F(PackRegistry, StandardQueries) {
     std::set<std::string> names;
     EXPECT_EQ(FileUtil::findInPacks(root_ + "/d", PackQueries::listDirectory(names)), PackFile::kErrorNotFound);
     EXPECT_EQ(names, (std::set<std::string>{".", "..", "a.txt", "b.txt"}));
+}
+
+// An open through the file API that no pack answers tells why: the first
+// failure other than "not found" among the packs asked, while a later pack
+// that holds the entry still opens it.
+TEST_F(PackRegistry, FileApiOpenReportsWhyNoPackOpened) {
+    const std::map<std::string, std::string> files = {{"a.txt", "alpha"}, {"z.txt", std::string(3000, 'z')}};
+    std::filesystem::create_directories(dir_.file("folder.pack"));
+    const struct {
+        const char* what;
+        std::string path;
+        std::int32_t expected;
+    } cases[] = {
+        {"missing pack file", dir_.file("missing.pack"), PackFile::kErrorNotFound},
+        {"a folder", dir_.file("folder.pack"), dravel::fw::util::ErrorCode::fromErrno(EISDIR)},
+        {"bad header", dravel::test::makePack(dir_, "src", files, "magic.pack", {"--bad-magic"}),
+         PackFile::kErrorEntryUnreadable},
+        {"truncated index", dravel::test::makePack(dir_, "src", files, "index.pack", {"--truncate", "100"}),
+         PackFile::kErrorEntryUnreadable},
+        {"entry that does not inflate",
+         dravel::test::makePack(dir_, "src", files, "inflate.pack", {"--compress-all", "--unpacked-size", "7"}),
+         PackFile::kErrorEntryUnreadable},
+    };
+    namespace FileControl = dravel::fw::util::FileControl;
+    const auto openFile = [&](const std::string& name) {
+        return FileUtil::open(root_ + "/" + name, FileControl::kRead, FileUtil::kReadMode);
+    };
+    for (const auto& c : cases) {
+        add(c.path);
+        EXPECT_EQ(openFile("a.txt"), c.expected) << c.what;
+        FileUtil::removePackFileEntry(c.path);
+    }
+
+    add(dir_.file("folder.pack"));
+    add(pack("good", {{"b.txt", "bravo"}}));
+    const std::int32_t descriptor = openFile("b.txt");
+    EXPECT_GE(descriptor, 0) << "the search goes on past a pack that failed";
+    FileUtil::close(descriptor);
 }
 
 TEST_F(PackRegistry, DescriptorOperationsFindTheOwningPack) {

@@ -38,7 +38,7 @@ std::string freeName(std::string_view path) {
     const std::string base = std::string(path) + std::string(kBadInfix) + stamp;
     std::string name = base;
     for (int n = 1; n <= kMaxSameSecond && (exists(name) || exists(name + std::string(kPreviousSuffix))); ++n) {
-        char suffix[8];
+        char suffix[16];
         std::snprintf(suffix, sizeof suffix, "-%02d", n);
         name = base + suffix;
     }

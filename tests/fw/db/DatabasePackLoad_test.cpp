@@ -48,6 +48,22 @@ TEST(DatabasePackLoad, MatchingHeaderGivesTypedRowsFoundByEveryIndex)
     EXPECT_EQ(table->stringStore().count(), 2u);
 }
 
+TEST(DatabasePackLoad, LoadingOpensNoTextAndALabelLookupOpensOnlyItsOwn)
+{
+    SystemStringPack pack;
+    ASSERT_TRUE(load(pack, typedText("1::first::\n2::second::\n")));
+    const auto table = pack.table();
+    const DatabasePackStringStore& strings = table->stringStore();
+    const auto isOpen = [&](std::uint32_t index) { return strings.record(index)[0] == 0xFF; };
+    EXPECT_FALSE(isOpen(1));
+    EXPECT_FALSE(isOpen(2));
+
+    ASSERT_TRUE(pack.findByLabel("second"));
+    EXPECT_FALSE(isOpen(1));
+    EXPECT_TRUE(isOpen(2));
+    EXPECT_FALSE(pack.findByLabel("secon"));
+}
+
 TEST(DatabasePackLoad, TypedKeyIsMaskedInMemory)
 {
     SystemStringPack pack;

@@ -3,14 +3,15 @@
 //   4 bytes  text length + 1, big-endian (all ones once the record is open)
 //   A bytes  the text, a NUL and zero padding up to a multiple of 4
 //   48 bytes room for the seal's trailer
-// A record is sealed as soon as it is stored and opened in place on its first
-// read, so texts nobody asks for stay sealed. Opening is guarded, so any
+// A record is sealed once, as soon as it is stored, and opened in place on its
+// first read, so texts nobody asks for stay sealed. Opening is guarded, so any
 // number of threads may read one store at the same time; storing is for the
 // thread that builds the table.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,7 +40,17 @@ public:
     std::uint32_t allocString(std::string_view text) override;
     const char* getString(std::uint32_t index) const override;
 
-    // Frees every block and the index array: count 1, capacity 0.
+    // Room in the index for `texts` more texts, so storing them never moves it.
+    void reserve(std::size_t texts);
+
+    // Between these, texts stored also keep a plain copy that reads return, so
+    // the thread building a table can index its rows without opening (and so
+    // sealing again) any record. For that thread only.
+    void beginBuild();
+    void endBuild();
+
+    // Frees every block and the index array (count 1, capacity 0) and ends a
+    // build.
     void clear();
     // Indexes in use, including the empty text at 0.
     std::uint32_t count() const { return std::uint32_t(records_.size()); }
@@ -63,6 +74,11 @@ private:
     // records_[0] stands for the empty text and is never read.
     std::vector<std::uint8_t*> records_;
     mutable std::mutex openMutex_;
+    // While building: the stored texts, each NUL-terminated, and where each
+    // index's copy starts (kNoCopy for texts stored before).
+    bool building_ = false;
+    std::string plainCopies_;
+    std::vector<std::size_t> plainOffsets_;
 };
 
 }  // namespace dravel::fw::db

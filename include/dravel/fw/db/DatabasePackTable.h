@@ -50,8 +50,16 @@ public:
         bool intact() const { return MD5::digest(this->data(), dataLength) == digest; }
     };
 
+    // A label node reads its key from the row when a lookup compares it, so a
+    // label's text stays sealed until a lookup with its hash comes.
+    struct RowLabel {
+        const T* row = nullptr;
+
+        friend bool operator==(const RowLabel& label, std::string_view text) { return label.row->label() == text; }
+    };
+
     using IdRef = KeyedNode<orlet::OlQID, T>;
-    using LabelRef = KeyedNode<std::string_view, T>;
+    using LabelRef = KeyedNode<RowLabel, T>;
     using NumberRef = KeyedNode<std::int32_t, T>;
 
     DatabasePackTable() = default;
@@ -75,6 +83,7 @@ public:
         }
         rows_.reserve(rowLines);
 
+        strings_.beginBuild();
         std::vector<std::string_view> header;
         splitDatabasePackCells(layout.header.substr(0, kMaxLineLength), header);
         if (header.size() > kMaxColumns) {
@@ -83,8 +92,13 @@ public:
         }
         std::vector<int> types;
         types.reserve(header.size());
+        std::size_t textColumns = 0;
         for (std::string_view cell : header) {
             types.push_back(DatabasePackBase::parseColumnType(cell));
+            textColumns += types.back() == kColumnString || types.back() == kColumnLocalizedString ? 1 : 0;
+        }
+        if (typedRows_) {
+            strings_.reserve(rowLines * textColumns);
         }
         forEachDatabasePackRow(text, length, [&](const std::vector<std::string_view>& cells) {
             const std::size_t used = std::min(cells.size(), header.size());
@@ -94,6 +108,7 @@ public:
                 addStringRow(cells, used, header);
             }
         });
+        strings_.endBuild();
     }
 
     bool typedRows() const { return typedRows_; }
@@ -174,8 +189,8 @@ private:
         const T& row = slot.row;
         slot.id.key = row.id();
         slot.id.hash = hashId(slot.id.key);
-        slot.label.key = row.label();
-        slot.label.hash = hashLabel(slot.label.key);
+        slot.label.key.row = &row;
+        slot.label.hash = hashLabel(row.label());
         slot.number.key = parseDecimal(cells.front());
         slot.number.hash = hashNumber(slot.number.key);
         slot.id.row = slot.label.row = slot.number.row = &row;

@@ -2,11 +2,11 @@
 #include "dravel/fw/db/DatabasePackStringStore.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
-#include "dravel/fw/db/DatabasePackConstants.h"
+#include "DatabasePackStringSeal.h"
 #include "dravel/fw/util/Assert.h"
-#include "purchase/EncryptedFile.h"
 #include "dravel/fw/util/BigEndian.h"
 
 namespace dravel::fw::db {
@@ -17,6 +17,8 @@ constexpr std::size_t kLengthFieldSize = 4;
 // The first byte of an open record's length field; a sealed record's length
 // is below 2^31, so its first byte is below 0x80.
 constexpr std::uint8_t kOpenMark = 0xFF;
+
+constexpr std::size_t kNoCopy = SIZE_MAX;
 
 std::size_t roundUpTo4(std::size_t value) { return (value + 3) & ~std::size_t(3); }
 
@@ -36,8 +38,27 @@ std::size_t DatabasePackStringStore::recordSize(std::size_t length)
     return kLengthFieldSize + roundUpTo4(length + 1) + kSealRoom;
 }
 
+void DatabasePackStringStore::reserve(std::size_t texts)
+{
+    records_.reserve(records_.size() + texts + 1);
+}
+
+void DatabasePackStringStore::beginBuild()
+{
+    building_ = true;
+    plainOffsets_.assign(records_.size(), kNoCopy);
+}
+
+void DatabasePackStringStore::endBuild()
+{
+    building_ = false;
+    std::string().swap(plainCopies_);
+    std::vector<std::size_t>().swap(plainOffsets_);
+}
+
 void DatabasePackStringStore::clear()
 {
+    endBuild();
     blocks_.clear();
     records_.clear();
     records_.shrink_to_fit();
@@ -75,14 +96,18 @@ std::uint32_t DatabasePackStringStore::allocString(std::string_view text)
     std::memcpy(record + kLengthFieldSize, text.data(), text.size());
     record[kLengthFieldSize + text.size()] = 0;
 
-    const int sealed = purchase::EncryptedFile::encrypt(kDatabasePackStringKey, kDatabasePackStringKeySize,
-                                                        record + kLengthFieldSize, textArea + kSealRoom, stored);
+    const int sealed = DatabasePackStringSeal::instance().seal(record + kLengthFieldSize, textArea + kSealRoom, stored);
     DRAVEL_ASSERT_MSG(sealed >= 0, "false");
 
     if (records_.size() + 1 >= records_.capacity()) {
         records_.reserve(records_.capacity() + kIndexGrowth);
     }
     records_.push_back(record);
+    if (building_) {
+        plainOffsets_.push_back(plainCopies_.size());
+        plainCopies_.append(text);
+        plainCopies_.push_back('\0');
+    }
     return std::uint32_t(records_.size() - 1);
 }
 
@@ -96,6 +121,9 @@ const char* DatabasePackStringStore::getString(std::uint32_t index) const
     if (index == 0 || index >= records_.size()) {
         return "";
     }
+    if (building_ && plainOffsets_[index] != kNoCopy) {
+        return plainCopies_.data() + plainOffsets_[index];
+    }
     std::uint8_t* record = records_[index];
     char* text = reinterpret_cast<char*>(record + kLengthFieldSize);
     if (isOpen(record)) {
@@ -104,8 +132,7 @@ const char* DatabasePackStringStore::getString(std::uint32_t index) const
     std::lock_guard lock(openMutex_);
     if (!isOpen(record)) {
         const std::size_t textArea = roundUpTo4(be::get32(record));
-        const int opened = purchase::EncryptedFile::decrypt(kDatabasePackStringKey, kDatabasePackStringKeySize,
-                                                            text, textArea + kSealRoom);
+        const int opened = DatabasePackStringSeal::instance().open(record + kLengthFieldSize, textArea + kSealRoom);
         DRAVEL_ASSERT_MSG(opened >= 0, "false");
         if (opened < 0) {
             // A record that no longer opens reads as empty rather than as

@@ -55,6 +55,11 @@ elif [ "$first" -lt 0 ] || [ "$first" -gt 2000 ]; then
   fail "DEBUG-APPLICATION shown after $first ms (-1: the window was never reported)"
 fi
 grep -qF "ended with" "$work/boot.log" && fail "the normal run reported a failure"
+# Only the last shutdown step ends the run, so the exit above means every
+# step ran; none of them, nor a start-up step, may have stopped waiting for
+# its component.
+gave_up=$(grep -F "gave no answer within" "$work/boot.log" || true)
+[ -z "$gave_up" ] || fail "a component wait ran out: $gave_up"
 
 # --- 2. a failing logo ------------------------------------------------------
 status=$(run "$work/logo.log" --script logo=-5 --close-after 20)

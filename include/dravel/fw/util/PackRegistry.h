@@ -74,7 +74,8 @@ void removePackFileEntry(std::string_view path);
 std::int32_t findInPacks(std::string_view path, const PackQuery& query, std::string* innerPath = nullptr);
 
 // Descriptor operations on pack entries: every registered pack is asked,
-// the last slot first, and the first non-negative answer is the result;
+// the last slot first, and the first non-negative answer is the result (for
+// a read, also the failure of the pack that holds the descriptor);
 // kErrorUnknownPackDescriptor when none gives one.
 std::int32_t readPackDescriptor(std::int32_t descriptor, void* buffer, std::size_t length);
 std::int64_t seekPackDescriptor(std::int32_t descriptor, std::int64_t offset, int origin);

@@ -97,9 +97,10 @@ void removePackFileEntry(std::string_view path) {
 }
 
 std::int32_t readPackDescriptor(std::int32_t descriptor, void* buffer, std::size_t length) {
+    // Only the pack that holds the descriptor answers anything but "not found".
     for (const auto& pack : PacksLastFirst()) {
         const std::int32_t result = pack->read(descriptor, buffer, length);
-        if (result >= 0) return result;
+        if (result != PackFile::kErrorNotFound) return result;
     }
     return kErrorUnknownPackDescriptor;
 }

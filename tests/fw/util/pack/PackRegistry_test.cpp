@@ -141,8 +141,8 @@ TEST_F(PackRegistry, StandardQueries) {
 
 // An open through the file API that no pack answers tells why: the first
 // failure other than "not found" among the packs asked, while a later pack
-// that holds the entry still opens it.
-TEST_F(PackRegistry, FileApiOpenReportsWhyNoPackOpened) {
+// that holds the entry still opens it. A failed read tells why as well.
+TEST_F(PackRegistry, FileApiReportsWhyAPackFailed) {
     const std::map<std::string, std::string> files = {{"a.txt", "alpha"}, {"z.txt", std::string(3000, 'z')}};
     std::filesystem::create_directories(dir_.file("folder.pack"));
     const struct {
@@ -175,6 +175,14 @@ TEST_F(PackRegistry, FileApiOpenReportsWhyNoPackOpened) {
     const std::int32_t descriptor = openFile("b.txt");
     EXPECT_GE(descriptor, 0) << "the search goes on past a pack that failed";
     FileUtil::close(descriptor);
+
+    // A read of an entry the file cuts short fails with the holder's code.
+    add(dravel::test::makePack(dir_, "src", files, "short.pack", {"--truncate", "150"}));
+    const std::int32_t cut = openFile("z.txt");
+    ASSERT_GE(cut, 0);
+    char buffer[64];
+    EXPECT_EQ(FileUtil::read(cut, buffer, sizeof buffer), PackFile::kErrorEntryUnreadable);
+    FileUtil::close(cut);
 }
 
 TEST_F(PackRegistry, DescriptorOperationsFindTheOwningPack) {

@@ -42,6 +42,13 @@ printf '123456789' >"$work/check"
 set +e
 "$dvtool" md5 >/dev/null 2>&1; [ $? -eq 2 ] || fail "md5 without FILE should exit 2"
 "$dvtool" scramble key "$work/missing" "$work/x" 2>/dev/null; [ $? -eq 1 ] || fail "missing input should exit 1"
+# A folder as the input is an error with a message, not an uncaught exception.
+for command in "md5 /" "crc32 /" "b64 /" "scramble key / $work/x" "unscramble key / $work/x"; do
+  message=$("$dvtool" $command 2>&1 >/dev/null)
+  status=$?
+  [ "$status" -eq 1 ] || fail "dvtool $command exited $status"
+  [[ "$message" == "dvtool: cannot read /: "* ]] || fail "dvtool $command said '$message'"
+done
 set -e
 
 [ "$failures" -eq 0 ]

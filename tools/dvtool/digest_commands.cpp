@@ -1,13 +1,11 @@
 // dvtool md5 / crc32 / b64 / scramble / unscramble: digests and encodings of
 // whole files, for checking data against the standard command-line tools.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Command.h"
+#include "WholeFile.h"
 #include "dravel/fw/util/Base64.h"
 #include "dravel/fw/util/DataScrambler.h"
 #include "dravel/fw/util/MD5.h"
@@ -15,21 +13,6 @@
 
 namespace dvtool {
 namespace {
-
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-bool writeWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
-}
 
 int runMd5(const Arguments& args);
 int runCrc32(const Arguments& args);
@@ -50,8 +33,8 @@ const Command kUnscramble{"unscramble", "KEY_TEXT IN OUT",
 
 int runMd5(const Arguments& args) {
     if (args.size() != 1) return usageError(kMd5);
-    const auto bytes = readWhole(args[0]);
-    if (!bytes) return failure("cannot read " + args[0]);
+    const auto bytes = readWholeFile(args[0]);
+    if (!bytes) return kExitFailed;
     const auto digest = dravel::fw::MD5::digest(bytes->data(), bytes->size());
     for (std::uint8_t b : digest) std::printf("%02x", b);
     std::printf("\n");
@@ -60,8 +43,8 @@ int runMd5(const Arguments& args) {
 
 int runCrc32(const Arguments& args) {
     if (args.size() != 1) return usageError(kCrc32);
-    const auto bytes = readWhole(args[0]);
-    if (!bytes) return failure("cannot read " + args[0]);
+    const auto bytes = readWholeFile(args[0]);
+    if (!bytes) return kExitFailed;
     if (bytes->size() > 0x7FFFFFFF) return failure(args[0] + " is larger than 2 GiB");
     std::printf("%08x\n", orlet::calcCrc32(bytes->data(), std::int32_t(bytes->size())));
     return kExitOk;
@@ -69,8 +52,8 @@ int runCrc32(const Arguments& args) {
 
 int runBase64(const Arguments& args) {
     if (args.size() != 1) return usageError(kBase64);
-    const auto bytes = readWhole(args[0]);
-    if (!bytes) return failure("cannot read " + args[0]);
+    const auto bytes = readWholeFile(args[0]);
+    if (!bytes) return kExitFailed;
     std::vector<char> text(dravel::fw::Base64::encodedSize(bytes->size()));
     const std::size_t length = dravel::fw::Base64::encode(text.data(), bytes->data(), bytes->size()) - 1;
     std::fwrite(text.data(), 1, length, stdout);
@@ -79,10 +62,10 @@ int runBase64(const Arguments& args) {
 
 int transform(const Command& command, const Arguments& args, void (*step)(const char*, void*, std::size_t)) {
     if (args.size() != 3) return usageError(command);
-    auto bytes = readWhole(args[1]);
-    if (!bytes) return failure("cannot read " + args[1]);
+    auto bytes = readWholeFile(args[1]);
+    if (!bytes) return kExitFailed;
     step(args[0].c_str(), bytes->data(), bytes->size());
-    if (!writeWhole(args[2], *bytes)) return failure("cannot write " + args[2]);
+    if (!writeWholeFile(args[2], *bytes)) return failure("cannot write " + args[2]);
     return kExitOk;
 }
 

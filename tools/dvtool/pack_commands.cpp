@@ -21,7 +21,7 @@ int runPack(const Arguments& args) {
     if (args.size() != 1) return usageError(kPack);
     PackFile::initXorTable();
     const PackFile pack(args[0], false);
-    if (!pack.isOpen()) return failure("cannot read pack " + args[0]);
+    if (!pack.isOpen()) return failure("cannot read pack " + args[0] + " (" + std::to_string(pack.openError()) + ")");
     for (std::int32_t e = 0; e < pack.count(); ++e) {
         const PackFile::Entry& entry = pack.entry(e);
         const std::string name(pack.entryName(e));

@@ -1,35 +1,16 @@
 // dvtool seal / unseal / unpack: the server-client library's sealed buffers
 // and archives.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include "Command.h"
+#include "WholeFile.h"
 #include "purchase/Archive.h"
 #include "purchase/EncryptedFile.h"
 #include "purchase/FileLayer.h"
 
 namespace dvtool {
 namespace {
-
-std::optional<std::string> readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-bool writeWhole(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
-}
 
 int runSeal(const Arguments& args);
 int runUnseal(const Arguments& args);
@@ -47,26 +28,26 @@ const Command kUnpack{"unpack", "ARCHIVE DEST",
 int runSeal(const Arguments& args)
 {
     if (args.size() != 3) return usageError(kSeal);
-    auto bytes = readWhole(args[1]);
-    if (!bytes) return failure("cannot read " + args[1]);
+    auto bytes = readWholeFile(args[1]);
+    if (!bytes) return kExitFailed;
     const std::size_t plainLength = bytes->size();
     bytes->resize((plainLength + 7) / 8 * 8 + purchase::EncryptedFile::kTrailerSize);
     const int result =
         purchase::EncryptedFile::encrypt(args[0].data(), args[0].size(), bytes->data(), bytes->size(), plainLength);
     if (result < 0) return failure("cannot seal " + args[1] + ": " + std::to_string(result));
-    if (!writeWhole(args[2], *bytes)) return failure("cannot write " + args[2]);
+    if (!writeWholeFile(args[2], *bytes)) return failure("cannot write " + args[2]);
     return kExitOk;
 }
 
 int runUnseal(const Arguments& args)
 {
     if (args.size() != 3) return usageError(kUnseal);
-    auto bytes = readWhole(args[1]);
-    if (!bytes) return failure("cannot read " + args[1]);
+    auto bytes = readWholeFile(args[1]);
+    if (!bytes) return kExitFailed;
     const int result = purchase::EncryptedFile::decrypt(args[0].data(), args[0].size(), bytes->data(), bytes->size());
     if (result < 0) return failure("cannot unseal " + args[1] + ": " + std::to_string(result));
     bytes->resize(std::size_t(result));
-    if (!writeWhole(args[2], *bytes)) return failure("cannot write " + args[2]);
+    if (!writeWholeFile(args[2], *bytes)) return failure("cannot write " + args[2]);
     return kExitOk;
 }
 

@@ -2,11 +2,11 @@
 // a binary PPM (RGB, top row first) so it can be looked at or compared.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Command.h"
+#include "WholeFile.h"
 #include "orlet/OlTga.h"
 
 namespace dvtool {
@@ -25,12 +25,11 @@ int runTgaToPpm(const Arguments& args)
     if (args.size() != 2) {
         return usageError(kTgaToPpm);
     }
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
-        return failure("cannot read " + args[0]);
+    const auto bytes = readWholeFileBytes(args[0]);
+    if (!bytes) {
+        return kExitFailed;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto image = orlet::dw::OlTga::decode(bytes.data(), bytes.size());
+    const auto image = orlet::dw::OlTga::decode(bytes->data(), bytes->size());
     if (!image) {
         return failure(args[0] + " is not a complete uncompressed 24/32-bit TGA");
     }

@@ -1,13 +1,13 @@
 // dvtool udat: looks into a save container file (list, verify, decode an
 // entry) and writes damaged samples from sound ones (patch).
+#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Command.h"
+#include "WholeFile.h"
 #include "dravel/fw/db/DatabaseSecureStorage.h"
 #include "dravel/fw/db/DatabaseStream.h"
 #include "dravel/fw/util/DataScrambler.h"
@@ -31,26 +31,11 @@ const Command kUdat{"udat",
                     runUdat};
 const RegisterCommand kRegisterUdat(kUdat);
 
-std::optional<Bytes> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-bool writeWhole(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
-}
-
 std::string keyText() { return DatabaseSecureStorage::directoryKeyText(); }
 
 int list(const std::string& path) {
-    const auto bytes = readWhole(path);
-    if (!bytes) return failure("cannot read " + path);
+    const auto bytes = readWholeFileBytes(path);
+    if (!bytes) return kExitFailed;
     Dir::Directory directory;
     if (Dir::decode(bytes->data(), bytes->size(), keyText().c_str(), directory) < 0) {
         return failure("no readable directory in " + path);
@@ -65,7 +50,7 @@ int list(const std::string& path) {
 }
 
 int verify(const std::string& path) {
-    if (!readWhole(path)) return failure("cannot read " + path);
+    if (!readWholeFile(path)) return kExitFailed;
     DatabaseSecureStorage storage(false, path);
     if (storage.verifyDigest() != 0) return failure("digest mismatch in " + path);
     std::printf("ok\n");
@@ -87,8 +72,8 @@ void printObject(DatabaseObject& object) {
 }
 
 int decode(const std::string& path, const std::string& entryName) {
-    auto bytes = readWhole(path);
-    if (!bytes) return failure("cannot read " + path);
+    auto bytes = readWholeFileBytes(path);
+    if (!bytes) return kExitFailed;
     Dir::Directory directory;
     if (Dir::decode(bytes->data(), bytes->size(), keyText().c_str(), directory) < 0) {
         return failure("no readable directory in " + path);
@@ -110,27 +95,31 @@ int decode(const std::string& path, const std::string& entryName) {
     return failure("no entry " + entryName);
 }
 
+// Pairs of hex digits, nothing else: no sign, space or "0x".
 std::optional<Bytes> parseHex(const std::string& text) {
     if (text.empty() || text.size() % 2 != 0) return std::nullopt;
     Bytes out;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        char* end = nullptr;
-        const std::string pair = text.substr(i, 2);
-        const long value = std::strtol(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2) return std::nullopt;
-        out.push_back(std::uint8_t(value));
+        std::uint8_t value = 0;
+        const char* pair = text.data() + i;
+        if (std::from_chars(pair, pair + 2, value, 16).ptr != pair + 2) return std::nullopt;
+        out.push_back(value);
     }
     return out;
 }
 
 int patch(const std::string& path, const std::string& offsetText, const std::string& hex) {
-    auto bytes = readWhole(path);
-    if (!bytes) return failure("cannot read " + path);
     const auto replacement = parseHex(hex);
-    char* end = nullptr;
-    const unsigned long long offset = std::strtoull(offsetText.c_str(), &end, 10);
-    if (!replacement || *end != 0) return usageError(kUdat);
-    if (offset + replacement->size() > bytes->size()) return failure("patch reaches past the end of " + path);
+    // Unsigned decimal only: a sign would wrap round the bounds check below.
+    std::size_t offset = 0;
+    const char* textEnd = offsetText.data() + offsetText.size();
+    const auto [parsedEnd, error] = std::from_chars(offsetText.data(), textEnd, offset);
+    if (!replacement || error != std::errc() || parsedEnd != textEnd) return usageError(kUdat);
+    auto bytes = readWholeFileBytes(path);
+    if (!bytes) return kExitFailed;
+    if (offset > bytes->size() || replacement->size() > bytes->size() - offset) {
+        return failure("patch reaches past the end of " + path);
+    }
 
     // The head as it is stored, before the patch: its layout says how far
     // the scrambled region reaches.
@@ -153,7 +142,8 @@ int patch(const std::string& path, const std::string& offsetText, const std::str
             dravel::fw::MD5::digest(bytes->data() + Dir::kDigestSize, bytes->size() - Dir::kDigestSize);
         std::copy(digest.begin(), digest.end(), bytes->begin());
     }
-    if (!writeWhole(path, *bytes)) return failure("cannot write " + path);
+    const std::string_view written(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (!writeWholeFile(path, written)) return failure("cannot write " + path);
     return kExitOk;
 }
 

@@ -40,6 +40,9 @@ int main(int argc, char** argv)
     const std::filesystem::path source = argv[1];
     const std::filesystem::path target = argv[2];
 
+    // A folder opens as a stream but throws on the first read.
+    std::error_code kind;
+    if (std::filesystem::is_directory(source, kind)) return fail("cannot read " + source.string() + ": is a folder");
     std::ifstream in(source, std::ios::binary);
     if (!in) return fail("cannot read " + source.string());
     const std::string lines{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -23,6 +23,9 @@ fs() { "$dvtool" fs --root "$root" --pack "$work/t.pack" "$@"; }
 expect "cat of a loose file that the pack also has" "loose b" "$(fs cat "$root/a/b.txt")"
 expect "cat of a packed file" "packed c" "$(fs cat "$root/a/c.txt")"
 expect "cat of a packed file in a folder only the pack has" "packed deep" "$(fs cat "$root/a/sub/d.txt")"
+# The configuration file is stored compressed (mkpack --compress .config).
+fs cat "$root/cfg/packed.config" >"$work/packed.out"
+cmp -s "$work/packed.out" "$work/src/cfg/packed.config" || fail "cat of a compressed entry differs from its source"
 # A pack lists the entries directly in a folder, not its subfolders.
 expect "ls of a folder in both" "$(printf 'b.txt\nc.txt\nz_loose.txt')" "$(fs ls "$root/a")"
 expect "ls of a folder only the pack has" "packed.config" "$(fs ls "$root/cfg")"
@@ -43,6 +46,22 @@ fs ls "$root/nowhere" >/dev/null 2>&1; expect "ls of a missing folder exits" 1 $
 "$dvtool" config "$work/none.config" a b >/dev/null 2>&1; expect "config of a missing file exits" 1 $?
 "$dvtool" fs --root "$root" cat >/dev/null 2>&1; expect "fs without a path exits" 2 $?
 "$dvtool" config "$fixtures/config/inherit.config" child >/dev/null 2>&1; expect "config without a key exits" 2 $?
+
+# Damaged packs fail with the pack's own code, not "not found" (-11065).
+# bin.dat is the only entry, so --stored-size and --truncate hit it.
+mkdir -p "$work/bin/a"
+head -c 5000 /dev/zero | tr '\0' 'b' >"$work/bin/a/bin.dat"
+"$mkpack" "$work/bin" "$work/plain.pack"
+index_end=$(od -An -tu1 -j16 -N8 "$work/plain.pack" | awk '{ v = 0; for (i = 1; i <= NF; i++) v = v * 256 + $i; print v }')
+"$mkpack" --truncate $((index_end + 100)) "$work/bin" "$work/short.pack"
+"$mkpack" --compress-all --stored-size 2000000000 "$work/bin" "$work/huge.pack"
+"$mkpack" --bad-magic "$work/bin" "$work/magic.pack"
+for damaged in "short:-11303" "huge:-11303" "magic:-11303"; do
+  name=${damaged%%:*}
+  message=$("$dvtool" fs --root "$root" --pack "$work/$name.pack" cat "$root/a/bin.dat" 2>&1 >/dev/null)
+  expect "cat from the $name pack exits" 1 $?
+  [[ "$message" == *"(${damaged#*:})"* ]] || fail "cat from the $name pack: '$message'"
+done
 set -e
 
 [ "$failures" -eq 0 ]

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,24 @@ TEST(MemoryPool, RefusesEmptyOversizedAndOveralignedRequests)
     EXPECT_EQ(local.pool.allocateNoLock(8, 32), nullptr);
     // The shared pool cannot hold its own arena size plus a header.
     EXPECT_EQ(MemoryPool::instance().allocate(MemoryPool::kArenaSize), nullptr);
+}
+
+TEST(MemoryPool, SizesAboveTheArenaAreRefusedBeforeRounding)
+{
+    LocalArena local(4096);
+    const MemoryPool::Stats before = local.pool.stats();
+    // Rounding the first two up to a payload overflows a signed 64-bit value;
+    // the first is what ext4 reports as the size of a directory.
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    for (const std::int64_t size : {kLargest, kLargest - 22, std::int64_t{1} << 40, std::int64_t{4097}}) {
+        EXPECT_EQ(local.pool.allocateNoLock(size), nullptr) << size;
+    }
+    EXPECT_EQ(MemoryPool::instance().allocate(kLargest), nullptr);
+    const MemoryPool::Stats after = local.pool.stats();
+    EXPECT_EQ(after.freeBlocks, before.freeBlocks);
+    EXPECT_EQ(after.freePayloadBytes, before.freePayloadBytes);
+    // The whole arena is still one request away.
+    EXPECT_NE(local.pool.allocateNoLock(4096), nullptr);
 }
 
 TEST(MemoryPool, SplitsOnlyWithFortyEightSpareBytes)

@@ -43,10 +43,10 @@ public:
     // The process-wide pool over the static 1 MiB arena.
     static MemoryPool& instance();
 
-    // `size` payload bytes, or null when size <= 0, when the alignment cannot
-    // be honoured or when no free block is large enough. Alignments of 0 up to
-    // 24 give 8-byte granules; the payload is size + 23 with the bits of 0x17
-    // cleared. Takes the library mutex.
+    // `size` payload bytes, or null when size <= 0 or above the arena's
+    // payload, when the alignment cannot be honoured or when no free block is
+    // large enough. Alignments of 0 up to 24 give 8-byte granules; the payload
+    // is size + 23 with the bits of 0x17 cleared. Takes the library mutex.
     void* allocate(std::int64_t size, std::size_t alignment = 0);
     // The same with the library mutex already held by the caller.
     void* allocateNoLock(std::int64_t size, std::size_t alignment = 0);
@@ -64,6 +64,8 @@ public:
     Stats stats() const;
 
 private:
+    // Payload of the arena as one block: no request above it can be served.
+    std::int64_t capacity_ = 0;
     BlockHeader* head_ = nullptr;
     BlockHeader* tail_ = nullptr;
 };

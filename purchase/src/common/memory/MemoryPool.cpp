@@ -45,6 +45,7 @@ MemoryPool::MemoryPool(void* arena, std::size_t size)
     block->next = nullptr;
     block->previous = nullptr;
     block->payloadSize = static_cast<std::int32_t>(payload);
+    capacity_ = block->payloadSize;
     head_ = tail_ = block;
 }
 
@@ -64,8 +65,10 @@ void* MemoryPool::allocate(std::int64_t size, std::size_t alignment)
 void* MemoryPool::allocateNoLock(std::int64_t size, std::size_t alignment)
 {
     // Blocks are only ever 8-byte aligned; a larger alignment cannot be
-    // honoured, and an unaligned block would be a wrong answer.
-    if (size <= 0 || alignment > kNaturalAlignment) {
+    // honoured, and an unaligned block would be a wrong answer. A size above
+    // the arena is refused before the rounding below could overflow (a
+    // directory's size on ext4 is the largest 64-bit value).
+    if (size <= 0 || size > capacity_ || alignment > kNaturalAlignment) {
         return nullptr;
     }
     const std::int64_t payload = (size + 23) & ~std::int64_t{0x17};

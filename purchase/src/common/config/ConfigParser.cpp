@@ -19,18 +19,19 @@ namespace {
 using detail::isConfigBlank;
 using detail::isNameCharacter;
 
-// Deletes each carriage return that is not the last byte by moving the rest
-// forward. The byte moved into its place is not looked at again, so of two
-// carriage returns in a row only the first goes. Returns the new length.
+// Deletes each carriage return that is not the last byte, in one pass. The
+// byte after a deleted one is kept unseen, so of two carriage returns in a row
+// only the first goes. Returns the new length.
 std::size_t deleteCarriageReturns(char* text, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] == '\r' && i + 1 < length) {
-            std::memmove(text + i, text + i + 1, length - i - 1);
-            --length;
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < length; ++in) {
+        if (text[in] == '\r' && in + 1 < length) {
+            ++in;
         }
+        text[out++] = text[in];
     }
-    return length;
+    return out;
 }
 
 // Position of the first `brace` at or after `from` that sits at `from` or

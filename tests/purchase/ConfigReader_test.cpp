@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Fixtures.h"
+#include "TempDir.h"
 #include "purchase/ConfigReader.h"
-#include "purchase/FileLayer.h"
 
 namespace {
 
@@ -260,18 +262,57 @@ TEST(ConfigReader, FixtureFiles)
     };
     for (const Case& c : cases) {
         const std::string name = std::string("config/") + c.file;
-        // The way the engine reads a file: the whole file in pool memory,
-        // parsed in place into a document taken from the pool.
-        std::size_t size = 0;
-        char* text = static_cast<char*>(
-            purchase::readWholeFile(dravel::test::fixturePath(name).c_str(), &size, true, 0));
-        ASSERT_NE(text, nullptr) << name;
-        Document document(new ConfigDocument());
-        ASSERT_NE(document, nullptr);
-        document->parse(text, size);
-        purchase::poolFree(text);
+        const Document document(purchase::readConfigFile(dravel::test::fixturePath(name).c_str()));
+        ASSERT_NE(document, nullptr) << name;
         EXPECT_EQ(value(document, c.section, c.key), c.expected) << name << " " << c.section << "." << c.key;
     }
+}
+
+TEST(ConfigReader, ReadingAPathTellsWhatItFound)
+{
+    using Status = purchase::ConfigFileStatus;
+    dravel::test::TempDir temp;
+    temp.write("plain.config", "s {\nk: v\n}\n");
+    temp.write("empty.config", "");
+    // A directory reports the largest 64-bit size on ext4.
+    std::filesystem::create_directory(temp.path() / "folder.config");
+    struct Case {
+        const char* file;
+        Status status;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"plain.config", Status::Loaded, "v"},
+        {"empty.config", Status::Loaded, ""},
+        {"folder.config", Status::NotRegularFile, ""},
+        {"missing.config", Status::CannotRead, ""},
+    };
+    purchase::MemoryPool& pool = purchase::MemoryPool::instance();
+    const purchase::MemoryPool::Stats before = pool.stats();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Status status = c.status == Status::Loaded ? Status::CannotRead : Status::Loaded;
+        const Document document(purchase::readConfigFile(temp.file(c.file).c_str(), &status));
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(document != nullptr, c.status == Status::Loaded);
+        EXPECT_EQ(value(document, "s", "k"), c.value);
+    }
+    EXPECT_EQ(pool.stats().freePayloadBytes, before.freePayloadBytes);
+}
+
+TEST(ConfigReader, CarriageReturnsGoInOnePass)
+{
+    // Of each pair of CRs the first goes and the second stays, to be dropped
+    // as a blank. Moving the rest of the text forward for each CR took
+    // seconds on a text of this size.
+    constexpr std::size_t kPairs = 120000;
+    const std::string text = "s {\nk: v" + std::string(2 * kPairs, '\r') + "\\\r\r\n}\n";
+    const auto start = std::chrono::steady_clock::now();
+    const Document document = parse(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(value(document, "s", "k"), "v\r");
+    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
 }
 
 TEST(ConfigReader, DocumentsLiveInThePoolAndReturnAllOfIt)

@@ -13,6 +13,21 @@ namespace purchase {
 // pointer into `text`.
 ConfigDocument* createConfigFile(const char* text, std::size_t length);
 
+// How reading a configuration file from a path ended.
+enum class ConfigFileStatus {
+    Loaded,
+    // A directory: refused before its size is asked for, which on some file
+    // systems is the largest 64-bit value.
+    NotRegularFile,
+    // Missing, unreadable, or more than the pool can hold.
+    CannotRead,
+};
+
+// Reads the file at `path` through the library's file layer into the pool and
+// parses it in place into a new document; an empty file gives an empty
+// document. Null unless `status` (when given) is Loaded.
+ConfigDocument* readConfigFile(const char* path, ConfigFileStatus* status = nullptr);
+
 // Deletes every section, entry and item, then the document; null does nothing.
 void releaseConfigFile(ConfigDocument* document);
 

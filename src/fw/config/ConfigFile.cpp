@@ -6,8 +6,6 @@
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/StringUtil.h"
 #include "purchase/ConfigReader.h"
-#include "purchase/FileLayer.h"
-#include "purchase/MemoryPool.h"
 
 namespace dravel::fw::util {
 
@@ -24,14 +22,8 @@ std::string ConfigFile::resolvePath() const {
 }
 
 bool ConfigFile::load() {
-    std::size_t size = 0;
-    char* text = static_cast<char*>(purchase::readWholeFile(resolvePath().c_str(), &size, true, 0));
-    if (text == nullptr) return attach(nullptr);
-    // The document block comes from the library pool (null when it is full).
-    auto* document = new purchase::ConfigDocument();
-    if (document != nullptr) document->parse(text, size);
-    purchase::poolFree(text);
-    return attach(document);
+    // An empty file is a valid file without sections.
+    return attach(purchase::readConfigFile(resolvePath().c_str()));
 }
 
 bool ConfigFile::load(std::string_view text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TempDir.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "purchase/MemoryPool.h"
@@ -134,13 +136,26 @@ TEST_F(ConfigFilePaths, LoadsTheResolvedFileAndReleasesTheOldDocument) {
     EXPECT_EQ(purchase::MemoryPool::instance().stats().freePayloadBytes, freeBefore);
 }
 
-TEST_F(ConfigFilePaths, MissingFileLeavesNoDocument) {
+TEST_F(ConfigFilePaths, MissingFileOrDirectoryLeavesNoDocument) {
     dravel::test::TempDir dir;
-    ConfigFile config("absent.config");
-    config.setPath(dir.file("absent.config"));
-    EXPECT_FALSE(config.load());
-    EXPECT_FALSE(config.isLoaded());
-    EXPECT_TRUE(config.getBool("s", "k", true));
+    // A directory's size on ext4 is the largest 64-bit value.
+    std::filesystem::create_directory(dir.path() / "folder.config");
+    for (const char* name : {"absent.config", "folder.config"}) {
+        ConfigFile config(name);
+        config.setPath(dir.file(name));
+        EXPECT_FALSE(config.load()) << name;
+        EXPECT_FALSE(config.isLoaded()) << name;
+        EXPECT_TRUE(config.getBool("s", "k", true)) << name;
+    }
+}
+
+TEST_F(ConfigFilePaths, EmptyFileIsAValidFileWithoutSections) {
+    dravel::test::TempDir dir;
+    ConfigFile config("empty.config");
+    config.setPath(dir.write("empty.config", ""));
+    EXPECT_TRUE(config.load());
+    EXPECT_TRUE(config.isLoaded());
+    EXPECT_EQ(config.getInt("s", "k", 7), 7);
 }
 
 }  // namespace

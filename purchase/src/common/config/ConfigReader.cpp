@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "purchase/FileLayer.h"
+
 namespace purchase {
 
 ConfigDocument* createConfigFile(const char* text, std::size_t length)
@@ -20,6 +22,31 @@ ConfigDocument* createConfigFile(const char* text, std::size_t length)
         document->parse(copy, length);
     }
     poolFree(copy);
+    return document;
+}
+
+ConfigDocument* readConfigFile(const char* path, ConfigFileStatus* status)
+{
+    ConfigFileStatus ignored;
+    ConfigFileStatus& result = status != nullptr ? *status : ignored;
+    if (isDirectory(path)) {
+        result = ConfigFileStatus::NotRegularFile;
+        return nullptr;
+    }
+    // One byte more than the file, so an empty file still gets a block: the
+    // pool has none of 0 bytes.
+    std::size_t size = 0;
+    auto* text = static_cast<char*>(readWholeFile(path, &size, true, 1));
+    if (text == nullptr) {
+        result = ConfigFileStatus::CannotRead;
+        return nullptr;
+    }
+    auto* document = new ConfigDocument();
+    if (document != nullptr) {
+        document->parse(text, size);
+    }
+    poolFree(text);
+    result = document != nullptr ? ConfigFileStatus::Loaded : ConfigFileStatus::CannotRead;
     return document;
 }
 

@@ -1,4 +1,5 @@
 #include "dravel/fw/platform/SystemInfo.h"
+#include "SystemInfo_local.h"
 
 #include <sys/utsname.h>
 
@@ -160,21 +161,23 @@ std::string formatOsDescription(std::string_view name, std::string_view release,
     return text;
 }
 
-std::string getOsDescription() {
-    // Asked for once at start-up, before other threads read it.
-    static const std::string description = [] {
-        const SystemInfoSources sources;
-        std::string name = parseOsReleaseName(readWholeText(sources.osReleasePath));
+const std::string& OsDescription::text() {
+    std::call_once(once_, [this] {
+        std::string name = parseOsReleaseName(readWholeText(sources_.osReleasePath));
         if (name.empty()) {
-            name = parseOsReleaseName(readWholeText(sources.fallbackOsReleasePath));
+            name = parseOsReleaseName(readWholeText(sources_.fallbackOsReleasePath));
         }
         struct utsname system {};
-        if (::uname(&system) != 0) {
-            return formatOsDescription(name, {}, {});
-        }
-        return formatOsDescription(name.empty() ? system.sysname : name, system.release, system.version);
-    }();
-    return description;
+        text_ = ::uname(&system) != 0
+                    ? formatOsDescription(name, {}, {})
+                    : formatOsDescription(name.empty() ? system.sysname : name, system.release, system.version);
+    });
+    return text_;
+}
+
+std::string getOsDescription() {
+    static OsDescription description{SystemInfoSources{}};
+    return description.text();
 }
 
 void SystemInfo::collect(SystemInfo& info) { collect(info, SystemInfoSources{}); }

@@ -1,4 +1,5 @@
 #include "dravel/fw/platform/SystemInfo.h"
+#include "fw/platform/posix/SystemInfo_local.h"
 
 #include "TempDir.h"
 
@@ -6,6 +7,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform = dravel::fw::platform;
 
@@ -61,8 +63,38 @@ TEST(SystemInfo, OsDescriptionTextAndLimit) {
     const std::string cut = platform::formatOsDescription(name, "", "日日");
     EXPECT_EQ(cut, name + " Version  Build 日");
     EXPECT_LE(cut.size(), 511u);
-    EXPECT_EQ(platform::getOsDescription(), platform::getOsDescription());
     EXPECT_FALSE(platform::getOsDescription().empty());
+}
+
+TEST(SystemInfo, OsDescriptionIsReadOnceFromItsSources) {
+    dravel::test::TempDir root;
+    root.write("fallback", "NAME=Fallback\n");
+    platform::SystemInfoSources sources;
+    sources.osReleasePath = root.file("os-release");
+    sources.fallbackOsReleasePath = root.file("fallback");
+
+    platform::OsDescription fromFallback(sources);
+    EXPECT_EQ(fromFallback.text().rfind("Fallback Version ", 0), 0u) << fromFallback.text();
+
+    root.write("os-release", "PRETTY_NAME=\"First\"\n");
+    platform::OsDescription description(sources);
+    // Threads asking for the first time at once all get the one read.
+    std::vector<std::string> seen(4);
+    std::vector<std::thread> readers;
+    for (std::string& text : seen) {
+        readers.emplace_back([&] { text = description.text(); });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (const std::string& text : seen) {
+        EXPECT_EQ(text.rfind("First Version ", 0), 0u) << text;
+    }
+
+    root.write("os-release", "PRETTY_NAME=\"Second\"\n");
+    EXPECT_EQ(description.text(), seen.front()) << "the sources are not read again";
+    EXPECT_EQ(fromFallback.text().rfind("Fallback Version ", 0), 0u);
+    EXPECT_EQ(platform::OsDescription(sources).text().rfind("Second Version ", 0), 0u) << "a new read sees the change";
 }
 
 TEST(SystemInfo, CollectFillsEveryFieldAndLeavesMissingFirmwareEmpty) {

@@ -273,8 +273,15 @@ TEST(JobManager, WaitAllReturnsAfterEveryCompletionOrGivesUpLogged) {
 TEST(JobManager, SlowJoinIsLogged) {
     JobManager* manager = JobManager::createAndStart("slow", 1);
     std::atomic<bool> started = false;
-    manager->addJob([&](const JobManager::JobStartInfo&) {
+    manager->addJob([&](const JobManager::JobStartInfo& info) {
         started = true;
+        // The join cancels the running job before it starts its clock, so the
+        // job's last 300 ms fall inside the join however late it begins.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (info.manager->status(info.id) != JobManager::Status::Cancelled) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the join never cancelled the job";
+            std::this_thread::sleep_for(1ms);
+        }
         std::this_thread::sleep_for(300ms);
     });
     while (!started) {

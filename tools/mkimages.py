@@ -58,6 +58,12 @@ PNG_CASES = {
     "chunk_length_huge.png": SIGNATURE + ihdr() + struct.pack(">I", 0x7FFFFFF0) + b"tEXt" + b"k\0v",
     # Interlaced 3 x 3 RGBA with too few bytes for all passes.
     "interlaced_short.png": SIGNATURE + ihdr(width=3, height=3, interlace=1) + idat(2, 12) + IEND,
+    # 16384 x 16384 RGBA with one row of data: within the side limit, above the
+    # pixel budget.
+    "pixels_above_budget.png": SIGNATURE + ihdr(width=16384, height=16384) + idat(1, 16384 * 4) + IEND,
+    # 8192 x 4096 RGBA, at the pixel budget, with one row of data: too few
+    # deflate bytes for the image, refused before the pixels are allocated.
+    "idat_short_for_sides.png": SIGNATURE + ihdr(width=8192, height=4096) + idat(1, 8192 * 4) + IEND,
     # A valid 2 x 2 RGBA image with a 9-byte vpAg chunk: decodes.
     "vpag_nine_bytes.png": SIGNATURE + ihdr(width=2, height=2) + chunk(b"vpAg", bytes(9)) + idat(2, 8) + IEND,
 }
@@ -84,6 +90,22 @@ def vp8l_header(width, height, alpha=1):
     return b"\x2f" + struct.pack("<I", bits)
 
 
+def uniform_vp8l(width, height):
+    """A lossless bitstream whose every pixel is opaque black and costs no
+    bits: no transform, no colour cache, no meta codes, then five simple
+    Huffman codes of one symbol each (green 0, red 0, blue 0, alpha 255,
+    distance 0). Bits are packed least significant first."""
+    fields = [(width - 1, 14), (height - 1, 14), (1, 1), (0, 3), (0, 1), (0, 1), (0, 1)]
+    for symbol in (0, 0, 0, 255, 0):
+        wide = symbol > 1
+        fields += [(1, 1), (0, 1), (int(wide), 1), (symbol, 8 if wide else 1)]
+    value, count = 0, 0
+    for field, bits in fields:
+        value |= field << count
+        count += bits
+    return b"\x2f" + value.to_bytes((count + 7) // 8, "little")
+
+
 def vp8x(flags, width, height):
     """Extended header: flags byte, 3 reserved bytes, 24-bit canvas sides - 1."""
     return webp_chunk(b"VP8X", bytes([flags, 0, 0, 0]) + (width - 1).to_bytes(3, "little")
@@ -97,6 +119,9 @@ WEBP_CASES = {
     "riff_size_too_big.webp": riff(webp_chunk(b"VP8L", vp8l_header(4, 4)), size=0x7FFFFFF0),
     # A lossless header for 16384 x 16384 with no image data.
     "vp8l_sides_at_limit_no_data.webp": riff(webp_chunk(b"VP8L", vp8l_header(16384, 16384))),
+    # A complete lossless image of 16384 x 16384 pixels in 30 bytes, above the
+    # pixel budget, refused from the header.
+    "vp8l_pixels_above_budget.webp": riff(webp_chunk(b"VP8L", uniform_vp8l(16384, 16384))),
     # A lossless header with a bad version and a few data bytes.
     "vp8l_bad_version.webp": riff(webp_chunk(b"VP8L", b"\x2f" + struct.pack("<I", 0xE0000000) + bytes(8))),
     # A lossy chunk without the key-frame start code.

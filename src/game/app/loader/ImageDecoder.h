@@ -30,6 +30,10 @@ OlBytes allocateZeroedBytes(std::size_t size);
 // Largest width or height of a pixel buffer. It keeps the byte size
 // (width x height x 4) inside the signed 32-bit count the buffers carry.
 inline constexpr std::int32_t kMaxImageSide = 16384;
+// Largest pixel count of one image, checked from the file's header before
+// anything is decoded: an 8K screen (7680 x 4320) fits, and a header of a few
+// bytes cannot claim more than a 128 MiB buffer.
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{8192} * 4096;
 // Largest width or height a PNG header may declare before it is refused.
 inline constexpr std::int32_t kMaxPngHeaderSide = 65535;
 

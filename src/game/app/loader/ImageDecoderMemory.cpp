@@ -33,6 +33,14 @@ std::optional<std::int32_t> rgbaByteSize(std::int64_t width, std::int64_t height
     return static_cast<std::int32_t>(width * height * 4);
 }
 
+std::optional<std::int32_t> decodedByteSize(std::int64_t width, std::int64_t height) {
+    const auto size = rgbaByteSize(width, height);
+    if (!size || width * height > kMaxImagePixels) {
+        return std::nullopt;
+    }
+    return size;
+}
+
 OlBytes allocateWithRecovery(std::int32_t size, const char* caller, const char* giveUpText) {
     OlBytes block = allocateBytes(static_cast<std::size_t>(size));
     if (block) {

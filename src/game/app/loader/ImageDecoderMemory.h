@@ -11,6 +11,9 @@ namespace mirel::app::loader::detail {
 // Byte size of a width x height RGBA buffer, or nothing when a side is
 // negative or above kMaxImageSide.
 std::optional<std::int32_t> rgbaByteSize(std::int64_t width, std::int64_t height);
+// The same for a picture a file declares: also nothing above kMaxImagePixels.
+// Scaling and blurring stay bound by the sides alone.
+std::optional<std::int32_t> decodedByteSize(std::int64_t width, std::int64_t height);
 
 // Allocates `size` bytes. On failure logs "<caller> OlMemoryProvider::
 // allocate(<size>) is failed." at debug level, has the renderer drop its cached images and finish its GPU

@@ -6,10 +6,12 @@
 // the setjmp in readImage; decodePng then releases everything and rethrows.
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <strings.h>
 
+#include "dravel/fw/util/BigEndian.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/loader/ImageDecoder.h"
@@ -27,6 +29,9 @@ constexpr png_size_t kVpagMinimumHandledSize = 8;
 // header bytes must not be able to claim gigabytes. Rows of the widest image
 // accepted need about 512 KiB.
 constexpr png_alloc_size_t kMaxLibpngBlock = 8000000;
+// Deflate expands its input at most 1032-fold (a 258-byte match in two
+// 1-bit codes), so the IDAT bytes of a file bound the pixel data it can hold.
+constexpr std::uint64_t kMaxDeflateExpansion = 1032;
 
 struct PngReadState {
     PngReadState(const std::uint8_t* data, std::size_t length) : input(data), inputSize(length) {}
@@ -105,6 +110,38 @@ int onUnknownChunk(png_structp /*png*/, png_unknown_chunkp chunk) {
 
 // --- decoding ------------------------------------------------------------------------
 
+// Data bytes of all IDAT chunks in the file, counting only bytes present. The
+// walk stops at a chunk that runs past the end.
+std::uint64_t idatBytes(const std::uint8_t* file, std::size_t size) {
+    constexpr std::size_t kSignatureSize = 8;
+    constexpr std::size_t kChunkFrameSize = 12; // length, type, CRC
+    std::uint64_t total = 0;
+    std::size_t at = kSignatureSize;
+    while (size >= kChunkFrameSize && at <= size - kChunkFrameSize) {
+        const std::size_t length = dravel::fw::be::get32(file + at);
+        const std::size_t present = std::min(length, size - at - kChunkFrameSize);
+        if (std::memcmp(file + at + 4, "IDAT", 4) == 0) {
+            total += present;
+        }
+        if (present < length) {
+            break;
+        }
+        at += kChunkFrameSize + length;
+    }
+    return total;
+}
+
+// False when the file's IDAT bytes cannot inflate to the image its header
+// declares: such a file fails in libpng anyway, so it is refused before the
+// pixel buffer is allocated for it.
+bool idatCanHoldImage(const PngReadState& s, png_uint_32 width, png_uint_32 height, int bitDepth) {
+    const std::uint64_t pixelBits = static_cast<std::uint64_t>(png_get_channels(s.png, s.info)) *
+                                    static_cast<std::uint64_t>(bitDepth);
+    // Filter bytes and padding only add to this.
+    const std::uint64_t leastImageBytes = std::uint64_t{width} * height * pixelBits / 8;
+    return idatBytes(s.input, s.inputSize) * kMaxDeflateExpansion >= leastImageBytes;
+}
+
 // Sets the transformations that turn any supported colour type into 8-bit
 // RGBA; false for a colour type libpng should not have produced.
 bool setRgbaTransformations(PngReadState& s, int bitDepth, int colorType) {
@@ -155,9 +192,10 @@ bool readImageBody(PngReadState& s) {
         failAssertion();
         return false;
     }
-    const auto byteSize = detail::rgbaByteSize(width, height);
+    const auto byteSize = detail::decodedByteSize(width, height);
     if (width > static_cast<png_uint_32>(kMaxPngHeaderSide) ||
-        height > static_cast<png_uint_32>(kMaxPngHeaderSide) || !byteSize) {
+        height > static_cast<png_uint_32>(kMaxPngHeaderSide) || !byteSize ||
+        !idatCanHoldImage(s, width, height, bitDepth)) {
         failAssertion();
         return false;
     }

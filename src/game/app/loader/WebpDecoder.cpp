@@ -2,7 +2,6 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include <cstring>
 #include <memory>
 
 #include "game/app/loader/ImageDecoder.h"
@@ -19,18 +18,6 @@ struct DemuxDeleter {
     void operator()(WebPDemuxer* demux) const noexcept { WebPDemuxDelete(demux); }
 };
 using DemuxHandle = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
-
-// Releases the library-owned output buffer of a decode, whatever its outcome.
-class DecodedOutput {
-public:
-    explicit DecodedOutput(WebPDecBuffer& buffer) : buffer_(buffer) {}
-    DecodedOutput(const DecodedOutput&) = delete;
-    DecodedOutput& operator=(const DecodedOutput&) = delete;
-    ~DecodedOutput() { WebPFreeDecBuffer(&buffer_); }
-
-private:
-    WebPDecBuffer& buffer_;
-};
 
 } // namespace
 
@@ -51,17 +38,13 @@ OlBytes Decoder::decodeWebp(OlBytes file, std::int32_t& size, std::int32_t& widt
         return {};
     }
 
-    config.output.colorspace = MODE_RGBA;
-    const DecodedOutput output(config.output);
-    if (WebPDecode(file.get(), length, &config) != VP8_STATUS_OK) {
-        return {};
-    }
-    // The decoded picture's own size is what the buffer holds; the canvas
-    // size of the container may differ.
-    const int decodedWidth = config.output.width;
-    const int decodedHeight = config.output.height;
-    const auto byteSize = detail::rgbaByteSize(decodedWidth, decodedHeight);
-    if (!byteSize) {
+    // Refused from the header, before anything is allocated for the picture.
+    // libwebp decodes no animation and refuses a picture whose size differs
+    // from the header's, so the header's size is the decoded one.
+    const int headerWidth = config.input.width;
+    const int headerHeight = config.input.height;
+    const auto byteSize = detail::decodedByteSize(headerWidth, headerHeight);
+    if (!byteSize || config.input.has_animation) {
         return {};
     }
     OlBytes pixels = detail::allocateWithRecovery(
@@ -69,15 +52,17 @@ OlBytes Decoder::decodeWebp(OlBytes file, std::int32_t& size, std::int32_t& widt
     if (!pixels) {
         return {};
     }
-    const WebPRGBABuffer& rgba = config.output.u.RGBA;
-    const auto rowBytes = static_cast<std::size_t>(decodedWidth) * 4;
-    for (int y = 0; y < decodedHeight; ++y) {
-        std::memcpy(pixels.get() + rowBytes * static_cast<std::size_t>(y),
-                    rgba.rgba + static_cast<std::size_t>(rgba.stride) * static_cast<std::size_t>(y),
-                    rowBytes);
+    // libwebp writes the rows straight into the final buffer.
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixels.get();
+    config.output.u.RGBA.stride = headerWidth * 4;
+    config.output.u.RGBA.size = static_cast<std::size_t>(*byteSize);
+    if (WebPDecode(file.get(), length, &config) != VP8_STATUS_OK) {
+        return {};
     }
-    width = decodedWidth;
-    height = decodedHeight;
+    width = headerWidth;
+    height = headerHeight;
     size = *byteSize;
     return pixels;
 }

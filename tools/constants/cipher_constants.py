@@ -24,18 +24,18 @@ def text(label, count):
     return derive.pick_text(stream(label, count), PRINTABLE)
 
 
-def word_table(values, per_line=6):
-    lines = []
-    for i in range(0, len(values), per_line):
-        lines.append("    " + ", ".join(f"0x{v:08x}u" for v in values[i:i + per_line]) + ",")
-    return "\n".join(lines)
+def table(values, per_line, cell):
+    """Array initialiser rows of `per_line` values, each formatted by `cell`."""
+    return "\n".join("    " + ", ".join(cell.format(v) for v in values[i:i + per_line]) + ","
+                     for i in range(0, len(values), per_line))
 
 
-def byte_table(values, per_line=12):
-    lines = []
-    for i in range(0, len(values), per_line):
-        lines.append("    " + ", ".join(f"0x{v:02x}" for v in values[i:i + per_line]) + ",")
-    return "\n".join(lines)
+def word_table(values):
+    return table(values, 6, "0x{:08x}u")
+
+
+def byte_table(values):
+    return table(values, 12, "0x{:02x}")
 
 
 def main():

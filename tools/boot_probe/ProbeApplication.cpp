@@ -1,12 +1,12 @@
 #include "ProbeApplication.h"
 
-#include <GLFW/glfw3.h>
-
 #include <cstring>
 
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/frame/MainFrame.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/platform/Host.h"
+#include "dravel/fw/platform/ProcessEntry.h"
+#include "dravel/fw/time/SteadyClock.h"
 #include "orlet/OlLogger.h"
 
 namespace boot_probe {
@@ -40,7 +40,7 @@ long long ProbeApplication::windowAgeMs()
     if (readyNs == 0) {
         return -1;
     }
-    return (dravel::fw::platform::steadyNowNs() - readyNs) / 1000000;
+    return (dravel::fw::time::steadyNowNs() - readyNs) / 1000000;
 }
 
 std::atomic<long long>& ProbeApplication::windowReadyNs()
@@ -55,7 +55,7 @@ void ProbeApplication::watchForWindow()
     // made; the boot is timed from there.
     auto* sink = new orlet::OlLogSinkImpl([](orlet::OlLogLevel, const char* text) {
         if (windowReadyNs().load() == 0 && std::strstr(text, "InitialScreenSize:") != nullptr) {
-            windowReadyNs().store(dravel::fw::platform::steadyNowNs());
+            windowReadyNs().store(dravel::fw::time::steadyNowNs());
         }
     });
     if (!orlet::OlLogger::getSlots().add(sink)) {
@@ -77,7 +77,7 @@ void ProbeApplication::onStart()
     }
     // The root frame outlives this listener's use: it is removed with the
     // frame at exit.
-    root->addInputListener(root->updateListeners_, [this](float) { captureDebugText(); }, kCapturePriority, true);
+    root->addInputListener(root->updateListeners(), [this](float) { captureDebugText(); }, kCapturePriority, true);
     listening_ = true;
 }
 
@@ -99,7 +99,9 @@ int ProbeApplication::onUpdate(float dt)
     if (options_.closeAfterSeconds > 0.0 && !closeRequested_ &&
         static_cast<double>(ageMs()) >= options_.closeAfterSeconds * 1000.0) {
         // The same path as the window manager's close button.
-        glfwSetWindowShouldClose(dravel::fw::platform::mainWindow(), GLFW_TRUE);
+        if (auto* host = dravel::fw::platform::activeHost()) {
+            host->requestClose();
+        }
         closeRequested_ = true;
     }
     return Application::onUpdate(dt);

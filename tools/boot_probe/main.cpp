@@ -13,8 +13,8 @@
 #include <string>
 
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-#include "dravel/fw/platform/glfw/AppEnvironment.h"
-#include "dravel/fw/platform/glfw/ProcessEntry.h"
+#include "dravel/fw/platform/AppEnvironment.h"
+#include "dravel/fw/platform/ProcessEntry.h"
 
 namespace {
 
@@ -72,5 +72,5 @@ int main(int argc, char** argv)
     boot_probe::ProbeApplication::watchForWindow();
     static boot_probe::ProbeApplication application(options, start);
     dravel::game::applicationInstance = &application;
-    return dravel::fw::platform::runProcess(argc, argv);
+    return dravel::fw::platform::runProcess(argc, argv, dravel::fw::platform::HostKind::Offscreen);
 }

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "Command.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
+#include "fw/platform/null/NullHost.h"
 #include "orlet/OlLogger.h"
 
 namespace dvtool {
@@ -37,7 +38,7 @@ void attachStderrSink() {
 }
 
 int runRootframe(const Arguments& args) {
-    dravel::fw::frame::MainFrame::Directories directories;
+    dravel::fw::platform::HostEnvironment directories;
     bool haveExecutable = false;
     bool haveData = false;
     for (std::size_t next = 0; next < args.size(); next += 2) {
@@ -55,7 +56,8 @@ int runRootframe(const Arguments& args) {
     if (!haveExecutable || !haveData) return usageError(kRootframe);
 
     attachStderrSink();
-    auto frame = std::make_unique<dravel::fw::frame::MainFrame>(nullptr, directories);
+    dravel::fw::platform::NullHost host(directories);
+    auto frame = std::make_unique<dravel::fw::frame::MainFrameLocal>(host);
     frame->readEngineConfiguration();
     std::printf("version: %s\n", frame->versionText());
     std::printf("serverenv: %s\n", frame->serverenv_.c_str());

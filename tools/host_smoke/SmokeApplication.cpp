@@ -1,10 +1,9 @@
 #include "SmokeApplication.h"
 
 #include "dravel/fw/input/Input.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/platform/Host.h"
+#include "dravel/fw/platform/ProcessEntry.h"
 #include "orlet/OlCrashHandler.h"
-
-#include <GLFW/glfw3.h>
 
 namespace host_smoke {
 
@@ -22,7 +21,9 @@ int SmokeApplication::onUpdate(float dt)
     elapsed_ += dt;
     if (options_.runSeconds > 0.0 && elapsed_ >= options_.runSeconds && !closeRequested_) {
         // The same path as the window manager's close button.
-        glfwSetWindowShouldClose(dravel::fw::platform::mainWindow(), GLFW_TRUE);
+        if (auto* host = dravel::fw::platform::activeHost()) {
+            host->requestClose();
+        }
         closeRequested_ = true;
     }
     return Application::onUpdate(dt);

@@ -5,8 +5,8 @@
 // in SLOT, and the pad record's final state is printed to stdout.
 #include "SmokeApplication.h"
 
-#include "dravel/fw/input/Glfwp.h"
-#include "dravel/fw/platform/glfw/ProcessEntry.h"
+#include "fw/platform/glfw/Glfwp.h"
+#include "dravel/fw/platform/ProcessEntry.h"
 
 #include <cstdio>
 #include <cstdlib>

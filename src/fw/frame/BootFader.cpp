@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/BootFader.h"
+#include "fw/frame/BootFader.h"
 
 namespace dravel::fw::frame {
 

@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/ComponentWait.h"
+#include "fw/frame/ComponentWait.h"
 
 #include "dravel/fw/util/LogOutput.h"
 

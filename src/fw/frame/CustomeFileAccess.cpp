@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/CustomeFileAccess.h"
+#include "fw/frame/CustomeFileAccess.h"
 
 #include <cstring>
 #include <string>

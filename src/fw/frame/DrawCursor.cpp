@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/DrawCursor.h"
+#include "fw/frame/DrawCursor.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/DrawUtil.h"
+#include "fw/frame/DrawUtil.h"
 
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlDwScreenState.h"

@@ -2,7 +2,7 @@
 // start-up. Their defaults come from the build marker's environment, never
 // from the file, and a release build does not read the file at all.
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/Language.h"
@@ -27,7 +27,7 @@ void readText(std::string_view key, std::string& target) {
 
 } // namespace
 
-void MainFrame::readEngineConfiguration() {
+void MainFrameLocal::readEngineConfiguration() {
     if (isRelease_) {
         util::DravelConfig::unload();
     } else {

@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/EngineMovie.h"
+#include "fw/frame/EngineMovie.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "dravel/fw/frame/FrameLimiter.h"
+#include "fw/frame/FrameLimiter.h"
 
 #include <utility>
 
-#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/time/SteadyClock.h"
 #include "dravel/fw/time/ThreadUtil.h"
 
 namespace dravel::fw::frame {
@@ -17,7 +17,7 @@ std::int64_t elapsedMicroseconds(std::int64_t from, std::int64_t to) {
 
 } // namespace
 
-FrameLimiter::FrameLimiter() : FrameLimiter(&platform::steadyNowNs, &time::ThreadUtil::sleepMilliseconds) {}
+FrameLimiter::FrameLimiter() : FrameLimiter(&time::steadyNowNs, &time::ThreadUtil::sleepMilliseconds) {}
 
 FrameLimiter::FrameLimiter(Clock clock, Sleeper sleeper) : clock_(std::move(clock)), sleeper_(std::move(sleeper)) {}
 

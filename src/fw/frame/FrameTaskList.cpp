@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/FrameTaskList.h"
+#include "fw/frame/FrameTaskList.h"
 
 #include <utility>
 

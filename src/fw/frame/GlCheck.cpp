@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/GlCheck.h"
+#include "fw/frame/GlCheck.h"
 
 #include <GL/glew.h>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "dravel/fw/frame/GuiInputQueue.h"
+#include "fw/frame/GuiInputQueue.h"
 
 namespace dravel::fw::frame {
 

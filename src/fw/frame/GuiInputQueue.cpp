@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/GuiInputQueue.h"
+#include "fw/frame/GuiInputQueue.h"
 
 namespace dravel::fw::frame {
 

@@ -1,6 +1,6 @@
 // The listener's request and notification side; the cache is in
 // HiScoreEvent_cache.cpp.
-#include "dravel/fw/frame/HiScoreEvent.h"
+#include "fw/frame/HiScoreEvent.h"
 
 #include <utility>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "dravel/fw/frame/HiScoreEventQueue.h"
+#include "fw/frame/HiScoreEventQueue.h"
 #include "hiscore/IListener.h"
 
 namespace dravel::fw::frame {

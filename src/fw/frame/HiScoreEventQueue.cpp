@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/HiScoreEventQueue.h"
+#include "fw/frame/HiScoreEventQueue.h"
 
 #include <utility>
 

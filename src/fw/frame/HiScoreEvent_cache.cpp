@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dravel/fw/frame/HiScoreEvent.h"
+#include "fw/frame/HiScoreEvent.h"
 #include "dravel/fw/util/Assert.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"

@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/LogControl.h"
+#include "fw/frame/LogControl.h"
 
 #include <cerrno>
 #include <utility>

@@ -1,6 +1,6 @@
 // The root frame's base64 helper: sizes the output from the text's alphabet
 // prefix and lets the engine decoder fill it.
-#include "dravel/fw/frame/LogControl.h"
+#include "fw/frame/LogControl.h"
 
 #include "dravel/fw/util/Base64.h"
 

@@ -2,7 +2,7 @@
 // Shared steps of the root frame's input dispatch (MainFrame_dispatch*.cpp).
 #include <string_view>
 
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 namespace dravel::fw::frame::dispatch {
 
@@ -15,14 +15,14 @@ inline constexpr std::string_view kMousePauseKey = "enable_mouse_event_in_pause"
 inline constexpr std::string_view kKeyPauseKey = "enable_key_event_in_pause";
 
 // The frame's pause flag, lifted in debug mode when `pauseKey` is true.
-bool isPausedFor(MainFrame& frame, std::string_view pauseKey);
+bool isPausedFor(MainFrameLocal& frame, std::string_view pauseKey);
 
 // Waiting, networking or accessing requests pending, or a blocking operation.
-inline bool isBlocked(const MainFrame& frame) { return frame.inputBlocked_ || frame.inputLockCount_ > 0; }
+inline bool isBlocked(const MainFrameLocal& frame) { return frame.inputBlocked_ || frame.inputLockCount_ > 0; }
 
 // Sets the boot logo's skip request when it is the frame's child and accepts
 // skipping.
-void requestLogoSkip(MainFrame& frame);
+void requestLogoSkip(MainFrameLocal& frame);
 
 // Calls the listeners of one band in order until one sets `handled`; while
 // paused only those registered whilePaused.
@@ -43,7 +43,7 @@ void callListeners(const InputListeners<Signature>& map, Band band, bool paused,
 // Early listeners, sub-frames (unless paused), the GUI fallback when nobody
 // handled the event (none when null) and late listeners.
 template <class Signature, class Deliver, class... Args>
-void runStages(MainFrame& frame, const InputListeners<Signature>& map, bool paused, Deliver deliver,
+void runStages(MainFrameLocal& frame, const InputListeners<Signature>& map, bool paused, Deliver deliver,
                const GuiInputEvent* fallback, Args... args)
 {
     bool handled = false;

@@ -1,12 +1,12 @@
-#include "dravel/fw/frame/MainFrameServerClient.h"
+#include "fw/frame/MainFrameServerClient.h"
 
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 #include "dravel/fw/online/OnlineServices.h"
 
 namespace dravel::fw::frame {
 
-MainFrameServerClient::MainFrameServerClient(MainFrame& frame)
+MainFrameServerClient::MainFrameServerClient(MainFrameLocal& frame)
     : frame_(frame), environment_(*this, util::DravelConfig::getInstance()), face_(*this, environment_)
 {
 }

@@ -5,19 +5,19 @@
 // the frame. One object per root frame, made in its construction.
 #include <string>
 
-#include "dravel/fw/frame/HiScoreEvent.h"
-#include "dravel/fw/frame/PurchaseApplicationFace.h"
-#include "dravel/fw/frame/ServerEnvironment.h"
+#include "fw/frame/HiScoreEvent.h"
+#include "fw/frame/PurchaseApplicationFace.h"
+#include "fw/frame/ServerEnvironment.h"
 
 namespace dravel::fw::frame {
 
-class MainFrame;
+class MainFrameLocal;
 
 class MainFrameServerClient final : public PurchaseApplicationFace::Host,
                                     public ServerEnvironment::Host,
                                     public HiScoreEvent::Host {
 public:
-    explicit MainFrameServerClient(MainFrame& frame);
+    explicit MainFrameServerClient(MainFrameLocal& frame);
 
     PurchaseApplicationFace& face() { return face_; }
     ServerEnvironment& environment() { return environment_; }
@@ -49,7 +49,7 @@ public:
     IStoreNotificationClient* activeStoreNotificationClient() override;
 
 private:
-    MainFrame& frame_;
+    MainFrameLocal& frame_;
     ServerEnvironment environment_;
     PurchaseApplicationFace face_;
 };

@@ -2,10 +2,10 @@
 // OBB download and mount, patch, account login and the application, each
 // driven by its sub-frame runner. A state that changes runs the next one in
 // the same update, so a chain of instant transitions completes in one call.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
-#include "dravel/fw/frame/SystemMarks.h"
-#include "dravel/fw/frame/debugtop/SubFrameDebugTop.h"
+#include "fw/frame/SystemMarks.h"
+#include "fw/frame/StandInSubFrames.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/vfx/VfxManager.h"
@@ -40,7 +40,7 @@ constexpr int kPatchDone = 1;
 
 } // namespace
 
-const char* MainFrame::bootStateName(int state)
+const char* MainFrameLocal::bootStateName(int state)
 {
     constexpr int count = static_cast<int>(std::size(kBootStateNames));
     return state >= 0 && state < count ? kBootStateNames[state] : "";
@@ -74,7 +74,7 @@ bool debugTopChoice(int result, DebugTopChoice& choice)
 
 } // namespace
 
-int MainFrame::runBootStates(float step)
+int MainFrameLocal::runBootStates(float step)
 {
     const double dt = step;
     // A close between two sub-frames (or while the mount is awaited) has

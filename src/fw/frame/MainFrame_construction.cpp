@@ -1,6 +1,6 @@
 // The root frame's construction and destruction: paths, the build
 // environment, the version text and the system information.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 #include <charconv>
 #include <cstring>
@@ -10,7 +10,6 @@
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/media/SoundFileCallbacks.h"
 #include "dravel/fw/platform/ConsoleSink.h"
-#include "dravel/fw/platform/glfw/AppEnvironment.h"
 #include "dravel/fw/purchase/FileUtilHooks.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/FileUtil.h"
@@ -35,11 +34,6 @@ void installFileAccessOnce() {
         util::FileUtil::installServerClientFileHooks();
         util::PackFile::initXorTable();
     });
-}
-
-MainFrame::Directories directoriesOfApplication() {
-    const platform::ApplicationEnvironment& env = platform::applicationEnvironment();
-    return {env.executableDirectory, env.dataDirectory};
 }
 
 } // namespace
@@ -70,14 +64,14 @@ int memoryLevelFromText(std::string_view videoMemory) {
     return megabytes >= 768 ? 1 : 2;
 }
 
-MainFrame::MainFrame(const CreateWindowCallback& createWindow)
-    : MainFrame(createWindow, directoriesOfApplication()) {}
+std::unique_ptr<MainFrame> MainFrame::create(platform::Host& host) { return std::make_unique<MainFrameLocal>(host); }
 
-MainFrame::MainFrame(const CreateWindowCallback& createWindow, const Directories& directories) {
+MainFrameLocal::MainFrameLocal(platform::Host& host) : host_(host) {
     installFileAccessOnce();
     serverClient_ = std::make_unique<MainFrameServerClient>(*this);
-    setPaths(directories);
-    identifyBuildEnvironment(directories.executableDirectory);
+    const platform::HostEnvironment& environment = host.environment();
+    setPaths(environment);
+    identifyBuildEnvironment(environment.executableDirectory);
     readAppVersionText();
     buildVersionText();
     patchPlatform_ = mapPatchPlatform(kPlatformName);
@@ -85,15 +79,14 @@ MainFrame::MainFrame(const CreateWindowCallback& createWindow, const Directories
     createOnlineServices();
     platform::SystemInfo::collect(systemInfo_);
     updateMemoryLevel();
-    if (createWindow) {
-        createWindow(*this, screenWidth_, screenHeight_);
+    if (host_.openWindow(screenWidth_, screenHeight_) >= 0) {
         // The graphics memory is known only once a GL context exists.
         systemInfo_.videoMemory = std::to_string(platform::getVideoMemoryMB()) + "MB";
         updateMemoryLevel();
     }
 }
 
-MainFrame::~MainFrame() {
+MainFrameLocal::~MainFrameLocal() {
     util::DravelConfig::unload();
     releaseOnlineServices();
     util::EnginePaths::clearMainFrameDataPath();
@@ -104,11 +97,11 @@ MainFrame::~MainFrame() {
     child_ = nullptr;
 }
 
-void MainFrame::setPaths(const Directories& directories) {
-    bootDatDir_ = StringUtil::normalizePath(directories.executableDirectory);
+void MainFrameLocal::setPaths(const platform::HostEnvironment& environment) {
+    bootDatDir_ = StringUtil::normalizePath(environment.executableDirectory);
     bootDatFile_ = bootDatDir_ + "/boot.dat";
     sbootDatFile_ = bootDatDir_ + "/dravelboot.dat";
-    workDir_ = StringUtil::normalizePath(StringUtil::normalizePath(directories.dataDirectory) + "/data");
+    workDir_ = StringUtil::normalizePath(StringUtil::normalizePath(environment.dataDirectory) + "/data");
     patchDir_ = workDir_ + "/.patch/";
     patchRootDir_ = StringUtil::normalizePath(workDir_ + "/tolvan/patch/root");
     // Logs the path itself.
@@ -116,7 +109,7 @@ void MainFrame::setPaths(const Directories& directories) {
     util::EnginePaths::setMainFrameDataPath(workDir_);
 }
 
-void MainFrame::identifyBuildEnvironment(const std::string& executableDirectory) {
+void MainFrameLocal::identifyBuildEnvironment(const std::string& executableDirectory) {
     BuildEnvironment record;
     frame::identifyBuildEnvironment(record, executableDirectory);
     serverenv_ = record.serverenv_;
@@ -125,7 +118,7 @@ void MainFrame::identifyBuildEnvironment(const std::string& executableDirectory)
     updateReleaseFlag();
 }
 
-void MainFrame::readAppVersionText() {
+void MainFrameLocal::readAppVersionText() {
     const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(bootDatDir_ + "/ver.dat", 0);
     if (file == nullptr || file->size < 1) {
         return;
@@ -134,11 +127,11 @@ void MainFrame::readAppVersionText() {
     appVersionText_.assign(bytes, ::strnlen(bytes, static_cast<std::size_t>(file->size)));
 }
 
-void MainFrame::updateMemoryLevel() { memoryLevel_ = memoryLevelFromText(systemInfo_.videoMemory); }
+void MainFrameLocal::updateMemoryLevel() { memoryLevel_ = memoryLevelFromText(systemInfo_.videoMemory); }
 
-std::string MainFrame::effectiveServerEnvironment() const { return serverClient_->environment().getServerEnv(); }
+std::string MainFrameLocal::effectiveServerEnvironment() const { return serverClient_->environment().getServerEnv(); }
 
-void MainFrame::buildVersionText() {
+void MainFrameLocal::buildVersionText() {
     const std::string effective = effectiveServerEnvironment();
     const bool showEffective = !effective.empty() && effective != serverenv_;
     const std::string applicationVersion = platform::getVersionText(bootDatDir_);
@@ -156,7 +149,7 @@ void MainFrame::buildVersionText() {
     versionText_ += " Ver " + applicationVersion + " ( " + appVersionText_ + " )";
 }
 
-void MainFrame::printServerInfo() const {
+void MainFrameLocal::printServerInfo() const {
     debugPrint("serverenv: %s", serverenv_.c_str());
     debugPrint("serverenvex: %s", effectiveServerEnvironment().c_str());
     debugPrint("appver: %s", versionText_.c_str());

@@ -2,12 +2,12 @@
 // is on: screenshot, configuration reload, debug display, frame rate, pause
 // and single step, dropping the waiting and networking requests, the speed
 // rate and the reload of the view services' configurations.
-#include <GLFW/glfw3.h>
+#include "dravel/fw/input/Keys.h"
 
 #include <string>
 
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/view/ViewSystem.h"
 #include "orlet/OlLogger.h"
@@ -15,9 +15,9 @@
 namespace dravel::fw::frame {
 namespace {
 
-constexpr int kShiftControl = GLFW_MOD_SHIFT | GLFW_MOD_CONTROL;
-constexpr int kSpeedCount = static_cast<int>(MainFrame::kSpeedRates.size());
-constexpr int kFrameRateCount = static_cast<int>(MainFrame::kTargetFrameRates.size());
+constexpr int kShiftControl = input::kModShift | input::kModControl;
+constexpr int kSpeedCount = static_cast<int>(MainFrameLocal::kSpeedRates.size());
+constexpr int kFrameRateCount = static_cast<int>(MainFrameLocal::kTargetFrameRates.size());
 constexpr const char* kScreenshotKey = "screenshot_filename";
 
 void reloadViewConfigs()
@@ -35,12 +35,12 @@ void reloadViewConfigs()
 
 } // namespace
 
-void MainFrame::handleFunctionKey(int key, int modifiers)
+void MainFrameLocal::handleFunctionKey(int key, int modifiers)
 {
     if (modifiers == kShiftControl) {
-        if (key == GLFW_KEY_PAGE_UP) {
+        if (key == input::kKeyPageUp) {
             speedIndex_ = (speedIndex_ + 1) % kSpeedCount;
-        } else if (key == GLFW_KEY_PAGE_DOWN) {
+        } else if (key == input::kKeyPageDown) {
             speedIndex_ = (speedIndex_ + kSpeedCount - 1) % kSpeedCount;
         } else {
             return;
@@ -48,8 +48,8 @@ void MainFrame::handleFunctionKey(int key, int modifiers)
         speedRate_ = kSpeedRates[static_cast<std::size_t>(speedIndex_)];
         return;
     }
-    if (modifiers == GLFW_MOD_SHIFT) {
-        if (key == GLFW_KEY_F5) {
+    if (modifiers == input::kModShift) {
+        if (key == input::kKeyF5) {
             reloadViewConfigs();
         }
         return;
@@ -58,8 +58,8 @@ void MainFrame::handleFunctionKey(int key, int modifiers)
         return;
     }
     switch (key) {
-    case GLFW_KEY_PRINT_SCREEN:
-    case GLFW_KEY_F13:
+    case input::kKeyPrintScreen:
+    case input::kKeyF13:
         // The name is taken only as a bare file name inside the data
         // directory's screenshot folder; requestScreenshot refuses (and logs)
         // anything else.
@@ -67,28 +67,28 @@ void MainFrame::handleFunctionKey(int key, int modifiers)
             requestScreenshot(util::DravelConfig::getString(kScreenshotKey, ""));
         }
         break;
-    case GLFW_KEY_F6:
+    case input::kKeyF6:
         util::DravelConfig::reload();
         onConfigReloaded();
         orlet::OlLogger::debug("dravel.config reloaded.");
         break;
-    case GLFW_KEY_F7:
+    case input::kKeyF7:
         dispDebugMode_ = static_cast<uint8_t>((dispDebugMode_ + 1) % kDispDebugModeCount);
         setDispDebugMode(dispDebugMode_ == 1);
         break;
-    case GLFW_KEY_F8:
+    case input::kKeyF8:
         frameRateMode_ = (frameRateMode_ + 1) % kFrameRateCount;
         targetFps_ = kTargetFrameRates[static_cast<std::size_t>(frameRateMode_)];
         break;
-    case GLFW_KEY_F9:
+    case input::kKeyF9:
         paused_ = !isPaused();
         break;
-    case GLFW_KEY_F10:
+    case input::kKeyF10:
         // Runs one update, whose end pauses the frame again.
         paused_ = false;
         pauseRequested_ = true;
         break;
-    case GLFW_KEY_F11:
+    case input::kKeyF11:
         clearWaiting();
         clearNetworking();
         break;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 #include "fw/frame/MainFrameDispatch.h"
 #include "orlet/OlLogger.h"
 
@@ -48,14 +48,14 @@ GuiInputEvent singleEvent(int x, int y, int value, int kind)
     return event;
 }
 
-world::scene::SceneDebugCamera* activeDebugCamera(const MainFrame& frame)
+world::scene::SceneDebugCamera* activeDebugCamera(const MainFrameLocal& frame)
 {
     return frame.world_ ? frame.world_->activeDebugCamera() : nullptr;
 }
 
 // Tells the patch screen that it was touched: the screen waiting for a touch
 // and the system menu of its running slide show.
-void notePatchTouch(MainFrame& frame)
+void notePatchTouch(MainFrameLocal& frame)
 {
     patch::PatchDownloader* downloader = frame.patchDownloader_;
     if (downloader == nullptr) {
@@ -71,7 +71,7 @@ void notePatchTouch(MainFrame& frame)
     }
 }
 
-void notePointer(MainFrame& frame, const int* xs, const int* ys, int count)
+void notePointer(MainFrameLocal& frame, const int* xs, const int* ys, int count)
 {
     if (count >= 1) {
         frame.lastPointerX_ = xs[0];
@@ -82,7 +82,7 @@ void notePointer(MainFrame& frame, const int* xs, const int* ys, int count)
 // Listeners of priority <= 0, then the sub-frames (unless paused); true when
 // either handled the event. `terminateLog` is logged when they did.
 template <class Hook>
-bool callTouchStages(MainFrame& frame, const InputListenerMaps::Touch& map, bool paused, const int* xs, const int* ys,
+bool callTouchStages(MainFrameLocal& frame, const InputListenerMaps::Touch& map, bool paused, const int* xs, const int* ys,
                      int count, Hook hook, const char* terminateLog)
 {
     bool handled = false;
@@ -98,7 +98,7 @@ bool callTouchStages(MainFrame& frame, const InputListenerMaps::Touch& map, bool
 
 // The block rule: true when the event stops here. A state flag still lets
 // the event's GUI fallback (when it has one) through, unless paused.
-bool stopsAtBlock(MainFrame& frame, bool paused, const GuiInputEvent* fallback)
+bool stopsAtBlock(MainFrameLocal& frame, bool paused, const GuiInputEvent* fallback)
 {
     if (!dispatch::isBlocked(frame)) {
         return false;
@@ -111,7 +111,7 @@ bool stopsAtBlock(MainFrame& frame, bool paused, const GuiInputEvent* fallback)
 
 } // namespace
 
-void MainFrame::onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode)
+void MainFrameLocal::onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode)
 {
     if (!initialized_) {
         return;
@@ -154,7 +154,7 @@ void MainFrame::onHidTouchBegin(const int* xs, const int* ys, int count, int mou
     }
 }
 
-void MainFrame::onHidTouchEnd(const int* xs, const int* ys, int count, int mouseCode)
+void MainFrameLocal::onHidTouchEnd(const int* xs, const int* ys, int count, int mouseCode)
 {
     if (!initialized_) {
         return;
@@ -183,7 +183,7 @@ void MainFrame::onHidTouchEnd(const int* xs, const int* ys, int count, int mouse
     }
 }
 
-void MainFrame::onHidTouchCancel(const int* xs, const int* ys, int count)
+void MainFrameLocal::onHidTouchCancel(const int* xs, const int* ys, int count)
 {
     // A cancel passes blocks: whatever was pressed must be released.
     if (!initialized_) {
@@ -208,7 +208,7 @@ void MainFrame::onHidTouchCancel(const int* xs, const int* ys, int count)
     }
 }
 
-void MainFrame::onHidTouchMove(const int* xs, const int* ys, int count)
+void MainFrameLocal::onHidTouchMove(const int* xs, const int* ys, int count)
 {
     if (!initialized_) {
         return;
@@ -233,7 +233,7 @@ void MainFrame::onHidTouchMove(const int* xs, const int* ys, int count)
     }
 }
 
-void MainFrame::onHidCursorMove(int x, int y, int buttons)
+void MainFrameLocal::onHidCursorMove(int x, int y, int buttons)
 {
     if (!initialized_) {
         return;
@@ -251,7 +251,7 @@ void MainFrame::onHidCursorMove(int x, int y, int buttons)
     hideFocusForPointer();
 }
 
-void MainFrame::onHidScroll(float delta)
+void MainFrameLocal::onHidScroll(float delta)
 {
     if (!initialized_) {
         return;
@@ -279,7 +279,7 @@ void MainFrame::onHidScroll(float delta)
 
 // Cursor crossings and the middle button have no GUI fallback: a block drops
 // them whatever the state flags.
-void MainFrame::onHidCursorEnter()
+void MainFrameLocal::onHidCursorEnter()
 {
     if (!initialized_) {
         return;
@@ -293,7 +293,7 @@ void MainFrame::onHidCursorEnter()
         nullptr);
 }
 
-void MainFrame::onHidCursorLeave()
+void MainFrameLocal::onHidCursorLeave()
 {
     if (!initialized_) {
         return;
@@ -307,7 +307,7 @@ void MainFrame::onHidCursorLeave()
         nullptr);
 }
 
-void MainFrame::onHidKeyDown(int key, int modifiers)
+void MainFrameLocal::onHidKeyDown(int key, int modifiers)
 {
     if (!initialized_) {
         return;
@@ -322,7 +322,7 @@ void MainFrame::onHidKeyDown(int key, int modifiers)
         [&](FrameBase& sub, bool& handled) { sub.onKeyDown(key, modifiers, handled); }, &fallback, key, modifiers);
 }
 
-void MainFrame::onHidKeyUp(int key, int modifiers)
+void MainFrameLocal::onHidKeyUp(int key, int modifiers)
 {
     if (!initialized_) {
         return;
@@ -337,7 +337,7 @@ void MainFrame::onHidKeyUp(int key, int modifiers)
         [&](FrameBase& sub, bool& handled) { sub.onKeyUp(key, modifiers, handled); }, &fallback, key, modifiers);
 }
 
-void MainFrame::onHidChar(unsigned character)
+void MainFrameLocal::onHidChar(unsigned character)
 {
     if (!initialized_) {
         return;
@@ -352,7 +352,7 @@ void MainFrame::onHidChar(unsigned character)
         [&](FrameBase& sub, bool& handled) { sub.onChar(character, handled); }, &fallback, character);
 }
 
-void MainFrame::onHidMiddleDown(const int* xs, const int* ys, int count, int /*mouseCode*/)
+void MainFrameLocal::onHidMiddleDown(const int* xs, const int* ys, int count, int /*mouseCode*/)
 {
     if (!initialized_) {
         return;
@@ -366,7 +366,7 @@ void MainFrame::onHidMiddleDown(const int* xs, const int* ys, int count, int /*m
         [&](FrameBase& sub, bool& handled) { sub.onMiddleDown(xs, ys, count, handled); }, nullptr, xs, ys, count);
 }
 
-void MainFrame::onHidMiddleUp(const int* xs, const int* ys, int count, int /*mouseCode*/)
+void MainFrameLocal::onHidMiddleUp(const int* xs, const int* ys, int count, int /*mouseCode*/)
 {
     if (!initialized_) {
         return;

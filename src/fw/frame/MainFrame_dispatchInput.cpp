@@ -2,8 +2,8 @@
 // pad device's masks and the configuration reload, plus the steps every
 // dispatch shares.
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/MainFrame.h"
-#include "dravel/fw/frame/logo/SubFrameLogo.h"
+#include "fw/frame/MainFrame_local.h"
+#include "fw/frame/logo/SubFrameLogo.h"
 #include "dravel/fw/view/ViewSystem.h"
 #include "fw/frame/MainFrameDispatch.h"
 
@@ -11,13 +11,13 @@ namespace dravel::fw::frame {
 
 namespace dispatch {
 
-bool isPausedFor(MainFrame& frame, std::string_view pauseKey)
+bool isPausedFor(MainFrameLocal& frame, std::string_view pauseKey)
 {
     // Read per event, so a reloaded configuration takes effect at once.
     return frame.isPaused() && !(frame.debugMode_ && util::DravelConfig::getBool(pauseKey, false));
 }
 
-void requestLogoSkip(MainFrame& frame)
+void requestLogoSkip(MainFrameLocal& frame)
 {
     auto* logo = dynamic_cast<logo::SubFrameLogo*>(frame.child_);
     if (logo != nullptr && logo->acceptsSkip()) {
@@ -36,7 +36,7 @@ using dispatch::runStages;
 // The pad entry points: no pause override, a block lifted by any state flag,
 // early listeners and sub-frames only (the GUI reads the pad itself).
 template <class Hook>
-void dispatchPad(MainFrame& frame, const InputListenerMaps::Pad& map, unsigned mask, Hook hook)
+void dispatchPad(MainFrameLocal& frame, const InputListenerMaps::Pad& map, unsigned mask, Hook hook)
 {
     if (!frame.initialized_ || frame.isInputBlocked()) {
         return;
@@ -51,7 +51,7 @@ void dispatchPad(MainFrame& frame, const InputListenerMaps::Pad& map, unsigned m
 
 } // namespace
 
-void MainFrame::onInputNotify(int value)
+void MainFrameLocal::onInputNotify(int value)
 {
     if (!initialized_) {
         return;
@@ -68,7 +68,7 @@ void MainFrame::onInputNotify(int value)
 
 // The pad-hold handshake passes blocks: the engine input object must learn
 // the answer whatever the screen shows.
-void MainFrame::onPadHoldChangeRequest(int currentHold, int requestedHold, bool* accept)
+void MainFrameLocal::onPadHoldChangeRequest(int currentHold, int requestedHold, bool* accept)
 {
     if (!initialized_) {
         return;
@@ -80,7 +80,7 @@ void MainFrame::onPadHoldChangeRequest(int currentHold, int requestedHold, bool*
         nullptr, currentHold, requestedHold, accept);
 }
 
-void MainFrame::onPadHoldChanged(int newHold)
+void MainFrameLocal::onPadHoldChanged(int newHold)
 {
     if (!initialized_) {
         return;
@@ -91,9 +91,9 @@ void MainFrame::onPadHoldChanged(int newHold)
         [&](FrameBase& sub, bool& handled) { sub.onPadHoldChanged(newHold, handled); }, nullptr, newHold);
 }
 
-void MainFrame::onPadOn(unsigned mask) { dispatchPad(*this, inputListeners_.padOn, mask, &FrameBase::onPadOn); }
+void MainFrameLocal::onPadOn(unsigned mask) { dispatchPad(*this, inputListeners_.padOn, mask, &FrameBase::onPadOn); }
 
-void MainFrame::onPadTrigger(unsigned mask)
+void MainFrameLocal::onPadTrigger(unsigned mask)
 {
     if (initialized_ && mask != 0 && !isInputBlocked()) {
         dispatch::requestLogoSkip(*this);
@@ -101,18 +101,18 @@ void MainFrame::onPadTrigger(unsigned mask)
     dispatchPad(*this, inputListeners_.padTrigger, mask, &FrameBase::onPadTrigger);
 }
 
-void MainFrame::onPadRelease(unsigned mask)
+void MainFrameLocal::onPadRelease(unsigned mask)
 {
     dispatchPad(*this, inputListeners_.padRelease, mask, &FrameBase::onPadRelease);
 }
 
-void MainFrame::onPadRepeat(unsigned mask)
+void MainFrameLocal::onPadRepeat(unsigned mask)
 {
     dispatchPad(*this, inputListeners_.padRepeat, mask, &FrameBase::onPadRepeat);
 }
 
 // Everybody hears of a reload, whatever the frame's state: nothing handles it.
-void MainFrame::onConfigReloaded()
+void MainFrameLocal::onConfigReloaded()
 {
     const auto notify = [](const auto& entry) {
         entry.callable();
@@ -123,7 +123,7 @@ void MainFrame::onConfigReloaded()
     inputListeners_.configReloaded.forEach(Band::AfterFrames, notify);
 }
 
-void MainFrame::hideFocusForPointer()
+void MainFrameLocal::hideFocusForPointer()
 {
     view::System* views = view::System::getInstance();
     if (views == nullptr) {

@@ -1,7 +1,7 @@
 // The root frame's drawing in its fixed layer order, the end of the frame,
 // the frame limiter, and suspend and resume when the window is minimised
 // and restored.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include <functional>
 
 #include "dravel/fw/debug/DebugString.h"
-#include "dravel/fw/frame/DrawUtil.h"
-#include "dravel/fw/frame/GlCheck.h"
-#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "fw/frame/DrawUtil.h"
+#include "fw/frame/GlCheck.h"
+#include "fw/frame/RootFrameSwitches.h"
 #include "dravel/fw/media/MediaManager.h"
 #include "dravel/fw/media/SoundManager.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/time/SteadyClock.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
@@ -32,7 +32,7 @@ void flushQueue() { orlet::dw::OlDwQueue::getInstance().flushExplicit(); }
 
 // Draws GUI section `section` when sections are on; any GUI drawing leaves
 // the viewport on the whole screen.
-void drawGuiSection(const MainFrame& frame, int section)
+void drawGuiSection(const MainFrameLocal& frame, int section)
 {
     if (!frame.guiReady_) {
         return;
@@ -62,9 +62,14 @@ uint8_t toByte(float unit) { return static_cast<uint8_t>(std::clamp(unit, 0.0f, 
 
 } // namespace
 
-void MainFrame::onDraw()
+void MainFrameLocal::onDraw()
 {
     auto* vfx = vfx::VfxManager::getInstance();
+    if (guiReady_) {
+        if (auto* gui = tvn::gui::GuiSystem::instance()) {
+            gui->setScreenOffset(vfx != nullptr ? vfx->drawOffsetX() : 0, vfx != nullptr ? vfx->drawOffsetY() : 0);
+        }
+    }
     if (initialized_) {
         if (gameEngine_ != nullptr && vfx != nullptr && vfx->sceneFlag_) {
             gameEngine_->prepareFrame();
@@ -91,12 +96,12 @@ void MainFrame::onDraw()
     }
 }
 
-void MainFrame::onDrawBack()
+void MainFrameLocal::onDrawBack()
 {
     forEachBelow(*this, [](FrameBase& frame) { frame.onDrawBack(); });
 }
 
-void MainFrame::drawBootFader()
+void MainFrameLocal::drawBootFader()
 {
     if (!bootFader_ || bootFader_->direction_ == 0) {
         return;
@@ -115,8 +120,9 @@ void MainFrame::drawBootFader()
                               static_cast<uint8_t>(static_cast<int>(alpha * 255.0f)));
 }
 
-int MainFrame::onEndFrame()
+int MainFrameLocal::onEndFrame()
 {
+    host_.setSwapInterval(vsync_ ? 1 : 0);
     if (!initialized_) {
         return 1;
     }
@@ -165,7 +171,7 @@ int MainFrame::onEndFrame()
     return 1;
 }
 
-void MainFrame::drawMarks()
+void MainFrameLocal::drawMarks()
 {
     for (std::size_t kind = 0; kind < marks_.size(); ++kind) {
         if (marks_[kind] && !markHidden_[kind]) {
@@ -174,19 +180,19 @@ void MainFrame::drawMarks()
     }
 }
 
-void MainFrame::drawTapMarks()
+void MainFrameLocal::drawTapMarks()
 {
     if (tapActionMark_) {
         tapActionMark_->draw();
     }
 }
 
-bool MainFrame::requestScreenshot(std::string_view fileName)
+bool MainFrameLocal::requestScreenshot(std::string_view fileName)
 {
     return screenshot_.request(workDir_ + "/screenshot", fileName);
 }
 
-float MainFrame::limitFrameRate()
+float MainFrameLocal::limitFrameRate()
 {
     frameLimiter_.targetFps = targetFps_;
     frameLimiter_.drawTime = drawTime_;
@@ -196,7 +202,7 @@ float MainFrame::limitFrameRate()
     return frameTime;
 }
 
-void MainFrame::onSuspend()
+void MainFrameLocal::onSuspend()
 {
     orlet::OlLogger::debug("MainFrame::onSuspend\n");
     media::MediaManager* media = media::MediaManager::instance();
@@ -204,18 +210,18 @@ void MainFrame::onSuspend()
         media->pauseMovie();
     }
     forEachBelow(*this, [](FrameBase& frame) { frame.onSuspend(); });
-    versionChecker_->suspendTimeNs = platform::steadyNowNs();
+    versionChecker_->suspendTimeNs = time::steadyNowNs();
     tvn::sound::SoundManager::getInstance().suspend();
     enterSuspend();
 }
 
-void MainFrame::onResume()
+void MainFrameLocal::onResume()
 {
     orlet::OlLogger::debug("MainFrame::onResume\n");
     leaveSuspend();
     online::VersionChecker& checker = *versionChecker_;
     if (checker.suspendTimeNs != online::VersionChecker::kNoSuspendTime) {
-        const int64_t away = platform::steadyNowNs() - checker.suspendTimeNs;
+        const int64_t away = time::steadyNowNs() - checker.suspendTimeNs;
         checker.suspendTimeNs = online::VersionChecker::kNoSuspendTime;
         if (!checker.busy && !checker.busyPatch) {
             if (away > kPatchCheckAfterNs && enablePatch_ && !patchCheckSuppressed_) {

@@ -1,13 +1,13 @@
-// The root frame's window input entry points: the window layer's scroll,
-// button, cursor and key callbacks, the pad's relative cursor moves, the
-// input block and the synthetic click of the view service.
-#include <GLFW/glfw3.h>
-
+// The root frame's window input entry points: the host's queued window
+// events (scroll, button, cursor, key, character, crossing) and the remote
+// keys drained into them, the pad's relative cursor moves, the input block
+// and the synthetic click of the view service.
 #include <algorithm>
 #include <cstdint>
 
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 #include "dravel/fw/input/Input.h"
+#include "dravel/fw/input/Keys.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "fw/frame/MainFrameDispatch.h"
 #include "tvn/gui/GuiSystem.h"
@@ -40,7 +40,47 @@ int clampCoordinate(int64_t value, int limit) { return static_cast<int>(std::cla
 
 } // namespace
 
-void MainFrame::onScroll(float delta)
+void MainFrameLocal::drainWindowEvents()
+{
+    using Kind = input::WindowEvent::Kind;
+    host_.windowEvents().drain([this](const input::WindowEvent& event) {
+        switch (event.kind) {
+        case Kind::CursorPos:
+            onCursorPos(event.a, event.b);
+            break;
+        case Kind::MouseButton:
+            onMouseButton(event.a, event.b != 0);
+            break;
+        case Kind::Scroll:
+            onScroll(event.delta);
+            break;
+        case Kind::Key:
+            onKey(event.a, event.b, event.c);
+            break;
+        case Kind::RemoteKey:
+            if (debugMode_) {
+                onKey(event.a, event.b, event.c);
+            }
+            break;
+        case Kind::Character:
+            onCharacter(static_cast<unsigned>(event.a));
+            break;
+        case Kind::CursorEnter:
+            onCursorCrossing(event.a != 0);
+            break;
+        case Kind::PointerInside:
+            pointerInside_ = event.a != 0;
+            break;
+        }
+    });
+}
+
+void MainFrameLocal::queueRemoteKeyAction(int action, int key, int modifiers)
+{
+    host_.windowEvents().push({input::WindowEvent::Kind::RemoteKey, action, key, modifiers});
+}
+
+void MainFrameLocal::onScroll(float delta)
 {
     if (!initialized_) {
         return;
@@ -57,7 +97,7 @@ void MainFrame::onScroll(float delta)
     }
 }
 
-void MainFrame::onMouseButton(int button, bool pressed)
+void MainFrameLocal::onMouseButton(int button, bool pressed)
 {
     if (!initialized_) {
         return;
@@ -76,7 +116,7 @@ void MainFrame::onMouseButton(int button, bool pressed)
     }
 }
 
-void MainFrame::onCursorPos(int x, int y)
+void MainFrameLocal::onCursorPos(int x, int y)
 {
     if (!initialized_) {
         return;
@@ -110,7 +150,7 @@ void MainFrame::onCursorPos(int x, int y)
     cursorY_ = y;
 }
 
-void MainFrame::moveCursorBy(int dx, int dy)
+void MainFrameLocal::moveCursorBy(int dx, int dy)
 {
     if (!initialized_ || isInputBlocked()) {
         return;
@@ -131,12 +171,16 @@ void MainFrame::moveCursorBy(int dx, int dy)
     onCursorPos(x, y);
 }
 
-void MainFrame::onKey(int action, int key, int modifiers)
+void MainFrameLocal::onKey(int action, int key, int modifiers)
 {
     if (!initialized_) {
         return;
     }
-    if (action == GLFW_PRESS && debugMode_) {
+    if (action == input::kKeyPress && debugMode_) {
+        // The GUI's draw sections go on and off with F3, once per press.
+        if (key == input::kKeyF3 && modifiers == 0) {
+            guiDrawSections_ = !guiDrawSections_;
+        }
         handleFunctionKey(key, modifiers);
     }
     input::Input* input = activeInput();
@@ -151,21 +195,47 @@ void MainFrame::onKey(int action, int key, int modifiers)
     }
     // Only presses and releases change a key's state; any other action (a
     // replayed repeat) would otherwise read as a release.
-    if (input == nullptr || (action != GLFW_PRESS && action != GLFW_RELEASE)) {
+    if (input == nullptr || (action != input::kKeyPress && action != input::kKeyRelease)) {
         return;
     }
     if (const uint8_t code = keyboardCode(key); code != 0) {
-        input->keyboard().queueKey(code, action == GLFW_PRESS);
+        input->keyboard().queueKey(code, action == input::kKeyPress);
     }
 }
 
-void MainFrame::blockInput()
+void MainFrameLocal::onCursorCrossing(bool entered)
+{
+    if (!initialized_) {
+        return;
+    }
+    idleBase_ = idleTime_;
+    cursorInWindow_ = entered;
+    auto* hid = io::hid::HidSys::getInstance();
+    if (hid == nullptr || isInputBlocked()) {
+        return;
+    }
+    if (entered) {
+        hid->pushCursorEnter();
+    } else {
+        hid->pushCursorLeave();
+    }
+}
+
+void MainFrameLocal::onCharacter(unsigned codePoint)
+{
+    auto* hid = io::hid::HidSys::getInstance();
+    if (hid != nullptr && initialized_ && !isInputBlocked()) {
+        hid->pushChar(codePoint);
+    }
+}
+
+void MainFrameLocal::blockInput()
 {
     ++inputLockCount_;
     resetInput();
 }
 
-void MainFrame::queueSyntheticClick(int x, int y, int button)
+void MainFrameLocal::queueSyntheticClick(int x, int y, int button)
 {
     // One step per main-loop iteration: move and press, hold for a frame,
     // release.

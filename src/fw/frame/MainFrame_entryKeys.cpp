@@ -1,17 +1,17 @@
-// Window keys to the engine keyboard codes 1-95 of the input object's key
-// actions. 99 window keys have a code; all others have none.
-#include <GLFW/glfw3.h>
+// Engine keys to the engine keyboard codes 1-95 of the input object's key
+// actions. 99 keys have a code; all others have none.
+#include "dravel/fw/input/Keys.h"
 
 #include <array>
 #include <cstdint>
 
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 namespace dravel::fw::frame {
 namespace {
 
-// Window keys at or above this have no code.
-constexpr int kKeyLimit = 350;
+// Keys above the last have no code.
+constexpr int kKeyLimit = input::kKeyLast + 1;
 
 constexpr std::array<uint8_t, kKeyLimit> makeKeyTable()
 {
@@ -22,51 +22,51 @@ constexpr std::array<uint8_t, kKeyLimit> makeKeyTable()
             set(key, firstCode + (key - firstKey));
         }
     };
-    set(GLFW_KEY_BACKSPACE, 1);
-    set(GLFW_KEY_TAB, 2);
-    set(GLFW_KEY_ENTER, 3);
-    set(GLFW_KEY_KP_ENTER, 3);
-    set(GLFW_KEY_LEFT_SHIFT, 4);
-    set(GLFW_KEY_RIGHT_SHIFT, 4);
-    set(GLFW_KEY_LEFT_CONTROL, 5);
-    set(GLFW_KEY_RIGHT_CONTROL, 5);
-    set(GLFW_KEY_LEFT_ALT, 6);
-    set(GLFW_KEY_RIGHT_ALT, 6);
-    set(GLFW_KEY_PAUSE, 7);
-    set(GLFW_KEY_CAPS_LOCK, 8);
-    set(GLFW_KEY_ESCAPE, 9);
-    set(GLFW_KEY_SPACE, 10);
-    set(GLFW_KEY_PAGE_UP, 11);
-    set(GLFW_KEY_PAGE_DOWN, 12);
-    set(GLFW_KEY_END, 13);
-    set(GLFW_KEY_HOME, 14);
-    set(GLFW_KEY_LEFT, 15);
-    set(GLFW_KEY_UP, 16);
-    set(GLFW_KEY_RIGHT, 17);
-    set(GLFW_KEY_DOWN, 18);
-    set(GLFW_KEY_INSERT, 20);
-    set(GLFW_KEY_DELETE, 21);
-    range(GLFW_KEY_0, GLFW_KEY_9, 22);
-    range(GLFW_KEY_A, GLFW_KEY_Z, 32);
-    range(GLFW_KEY_KP_0, GLFW_KEY_KP_9, 58);
-    set(GLFW_KEY_KP_MULTIPLY, 68);
-    set(GLFW_KEY_KP_ADD, 69);
-    set(GLFW_KEY_KP_SUBTRACT, 70);
-    set(GLFW_KEY_KP_DECIMAL, 71);
-    set(GLFW_KEY_PERIOD, 71);
-    set(GLFW_KEY_KP_DIVIDE, 72);
-    set(GLFW_KEY_SLASH, 72);
-    range(GLFW_KEY_F1, GLFW_KEY_F12, 73);
-    set(GLFW_KEY_SCROLL_LOCK, 86);
-    set(GLFW_KEY_SEMICOLON, 87);
-    set(GLFW_KEY_EQUAL, 88);
-    set(GLFW_KEY_COMMA, 89);
-    set(GLFW_KEY_MINUS, 90);
-    set(GLFW_KEY_LEFT_BRACKET, 91);
-    set(GLFW_KEY_BACKSLASH, 92);
-    set(GLFW_KEY_RIGHT_BRACKET, 93);
-    set(GLFW_KEY_GRAVE_ACCENT, 94);
-    set(GLFW_KEY_APOSTROPHE, 95);
+    set(input::kKeyBackspace, 1);
+    set(input::kKeyTab, 2);
+    set(input::kKeyEnter, 3);
+    set(input::kKeyKpEnter, 3);
+    set(input::kKeyLeftShift, 4);
+    set(input::kKeyRightShift, 4);
+    set(input::kKeyLeftControl, 5);
+    set(input::kKeyRightControl, 5);
+    set(input::kKeyLeftAlt, 6);
+    set(input::kKeyRightAlt, 6);
+    set(input::kKeyPause, 7);
+    set(input::kKeyCapsLock, 8);
+    set(input::kKeyEscape, 9);
+    set(input::kKeySpace, 10);
+    set(input::kKeyPageUp, 11);
+    set(input::kKeyPageDown, 12);
+    set(input::kKeyEnd, 13);
+    set(input::kKeyHome, 14);
+    set(input::kKeyLeft, 15);
+    set(input::kKeyUp, 16);
+    set(input::kKeyRight, 17);
+    set(input::kKeyDown, 18);
+    set(input::kKeyInsert, 20);
+    set(input::kKeyDelete, 21);
+    range(input::kKey0, input::kKey9, 22);
+    range(input::kKeyA, input::kKeyZ, 32);
+    range(input::kKeyKp0, input::kKeyKp9, 58);
+    set(input::kKeyKpMultiply, 68);
+    set(input::kKeyKpAdd, 69);
+    set(input::kKeyKpSubtract, 70);
+    set(input::kKeyKpDecimal, 71);
+    set(input::kKeyPeriod, 71);
+    set(input::kKeyKpDivide, 72);
+    set(input::kKeySlash, 72);
+    range(input::kKeyF1, input::kKeyF12, 73);
+    set(input::kKeyScrollLock, 86);
+    set(input::kKeySemicolon, 87);
+    set(input::kKeyEqual, 88);
+    set(input::kKeyComma, 89);
+    set(input::kKeyMinus, 90);
+    set(input::kKeyLeftBracket, 91);
+    set(input::kKeyBackslash, 92);
+    set(input::kKeyRightBracket, 93);
+    set(input::kKeyGraveAccent, 94);
+    set(input::kKeyApostrophe, 95);
     return table;
 }
 
@@ -74,7 +74,7 @@ constexpr std::array<uint8_t, kKeyLimit> kKeyTable = makeKeyTable();
 
 } // namespace
 
-uint8_t MainFrame::keyboardCode(int key)
+uint8_t MainFrameLocal::keyboardCode(int key)
 {
     return key >= 0 && key < kKeyLimit ? kKeyTable[static_cast<std::size_t>(key)] : 0;
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <span>
 
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/view/ViewSystem.h"
@@ -96,7 +96,7 @@ int padGuiDeviceKind(int padType, bool alternativeGlyphs)
     return kind;
 }
 
-GuiHandOverInput MainFrame::readGuiHandOverInput() const
+GuiHandOverInput MainFrameLocal::readGuiHandOverInput() const
 {
     GuiHandOverInput read;
     input::Input* in = input::Input::getInstance();
@@ -111,9 +111,9 @@ GuiHandOverInput MainFrame::readGuiHandOverInput() const
     return read;
 }
 
-void MainFrame::handOverGuiInput(float step) { handOverGuiInput(step, readGuiHandOverInput()); }
+void MainFrameLocal::handOverGuiInput(float step) { handOverGuiInput(step, readGuiHandOverInput()); }
 
-void MainFrame::handOverGuiInput(float step, const GuiHandOverInput& input)
+void MainFrameLocal::handOverGuiInput(float step, const GuiHandOverInput& input)
 {
     tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::instance();
     if (!gui) {

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's root frame: the one frame the run function constructs, the
-// main loop drives and the run function deletes at exit.
+// The root frame's private house: its state and the members of its phases.
+// Only the frame's own files (and the tests of its inside) include this; the
+// host, the game and the tools see the face in MainFrame.h.
 //
 // Construction sets the data, boot and patch paths, identifies the build
 // environment from "inf.dat", builds the version text, reads the system
@@ -28,31 +29,32 @@
 #include <vector>
 
 #include "dravel/fw/debug/DebugMenuManager.h"
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/input/WindowEvents.h"
 #include "dravel/fw/debug/FrameTimeGraph.h"
-#include "dravel/fw/frame/BootFader.h"
-#include "dravel/fw/frame/ComponentWait.h"
-#include "dravel/fw/frame/CustomeFileAccess.h"
-#include "dravel/fw/frame/DrawCursor.h"
-#include "dravel/fw/frame/EngineMovie.h"
-#include "dravel/fw/frame/FrameBase.h"
-#include "dravel/fw/frame/FrameLimiter.h"
-#include "dravel/fw/frame/FrameTaskList.h"
-#include "dravel/fw/frame/GuiHandOver.h"
-#include "dravel/fw/frame/GuiInputQueue.h"
-#include "dravel/fw/frame/HiScoreEvent.h"
-#include "dravel/fw/frame/HiScoreEventQueue.h"
+#include "fw/frame/BootFader.h"
+#include "fw/frame/ComponentWait.h"
+#include "fw/frame/CustomeFileAccess.h"
+#include "fw/frame/DrawCursor.h"
+#include "fw/frame/EngineMovie.h"
+#include "fw/frame/FrameLimiter.h"
+#include "fw/frame/FrameTaskList.h"
+#include "fw/frame/GuiHandOver.h"
+#include "fw/frame/GuiInputQueue.h"
+#include "fw/frame/HiScoreEvent.h"
+#include "fw/frame/HiScoreEventQueue.h"
 #include "dravel/fw/frame/InputListeners.h"
-#include "dravel/fw/frame/LogControl.h"
-#include "dravel/fw/frame/MainFrameServerClient.h"
+#include "fw/frame/LogControl.h"
+#include "fw/frame/MainFrameServerClient.h"
 #include "dravel/fw/frame/ResidentData.h"
-#include "dravel/fw/frame/Screenshot.h"
-#include "dravel/fw/frame/ServerDiscovery.h"
+#include "fw/frame/Screenshot.h"
+#include "fw/frame/ServerDiscovery.h"
 #include "dravel/fw/frame/SubFrameKind.h"
-#include "dravel/fw/frame/SystemFlagStore.h"
-#include "dravel/fw/frame/SystemMarks.h"
-#include "dravel/fw/frame/TapActionMark.h"
-#include "dravel/fw/frame/patch/PatchDownloader.h"
-#include "dravel/fw/frame/standby/WaitingMark.h"
+#include "fw/frame/SystemFlagStore.h"
+#include "fw/frame/SystemMarks.h"
+#include "fw/frame/TapActionMark.h"
+#include "fw/frame/PatchDownloader.h"
+#include "fw/frame/WaitingMark.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/io/hid/IHidSysCallback.h"
 #include "dravel/fw/io/hid/IInputSysCallback.h"
@@ -66,23 +68,12 @@
 
 namespace dravel::fw::frame {
 
-class MainFrame : public FrameBase, public io::hid::IHidSysCallback, public io::hid::IInputSysCallback {
+class MainFrameLocal final : public MainFrame, public io::hid::IHidSysCallback, public io::hid::IInputSysCallback {
 public:
-    // Called as the constructor's last act; fills the framebuffer size.
-    using CreateWindowCallback = std::function<void(MainFrame&, int& width, int& height)>;
-    using KeyInjection = std::function<void(int action, int key, int modifiers)>;
-
-    // Where the frame finds its files: the executable's directory and the data
-    // directory (equal outside install mode).
-    struct Directories {
-        std::string executableDirectory;
-        std::string dataDirectory;
-    };
-
-    // Takes the directories from the application environment.
-    explicit MainFrame(const CreateWindowCallback& createWindow);
-    MainFrame(const CreateWindowCallback& createWindow, const Directories& directories);
-    ~MainFrame() override;
+    // Takes its directories from the host's environment and, as its last
+    // act, asks the host for the window.
+    explicit MainFrameLocal(platform::Host& host);
+    ~MainFrameLocal() override;
 
     int onInitialize() override;
     int onUpdate(float dt) override;
@@ -93,8 +84,16 @@ public:
     void onResume() override;
 
     // Always 1.
-    int onEndFrame();
-    void onResolutionUpdated(int width, int height);
+    int onEndFrame() override;
+    void onResolutionUpdated(int width, int height) override;
+    void requestExit() override { exitRequested_ = true; }
+    void runMainLoopTasks() override;
+    void recordDrawTime(int64_t startNs, int64_t endNs) override;
+    bool isPadInputBlocked() override;
+    bool debugKeysEnabled() const override { return debugMode_; }
+    InputListenerMaps& inputListeners() override { return inputListeners_; }
+    UpdateListeners& updateListeners() override { return updateListeners_; }
+    uint64_t nextListenerId() override { return listenerIds_.next(); }
 
     // Window input entry points -----------------------------------------------
     // The window layer's scroll, button, cursor and key callbacks
@@ -115,11 +114,15 @@ public:
     // Press (1) and release (0) from the window layer and the remote keys; a
     // press in debug mode runs the function keys first.
     void onKey(int action, int key, int modifiers);
+    // The pointer entering (true) or leaving the window, and a typed
+    // character: queued for the HID dispatch unless input is blocked.
+    void onCursorCrossing(bool entered);
+    void onCharacter(unsigned codePoint);
     // The debug function keys of one press (debug mode only).
     void handleFunctionKey(int key, int modifiers);
-    // The remote debug tool's key actions; the update replays them (through
-    // keyInjection_, else onKey) while debug mode is on.
-    void queueRemoteKeyAction(int action, int key, int modifiers) { queueFunctionKey(key, action, modifiers); }
+    // The remote debug tool's key actions join the window input; the next
+    // drain replays them through onKey while debug mode is on.
+    void queueRemoteKeyAction(int action, int key, int modifiers) override;
     // Raises the input block counter, cancels the touch and clears the input
     // state. The caller lowers inputLockCount_ again when done.
     void blockInput();
@@ -132,21 +135,22 @@ public:
     // the stacks. A request that blocks input holds the player's input until
     // it is removed.
     // Opens a waiting request; true when it is the first (its mark shows).
-    bool pushWaiting(bool blocksInput);
+    bool pushWaiting(bool blocksInput) override;
     // Removes the `count` newest waiting requests (all for 0); true when the
     // stack was emptied.
-    bool popWaiting(int count);
+    bool popWaiting(int count) override;
     // Drop every waiting (networking) request; false when none was pending.
-    bool clearWaiting();
-    bool clearNetworking();
+    bool clearWaiting() override;
+    bool clearNetworking() override;
     // Recomputes the block; true when a block has just started.
     bool updateInputBlock();
     // Plays a movie of the data folder through the media manager (nothing
     // without one); the update follows it until it has finished.
-    void playMovie(std::string_view path, const media::MovieOptions& options, media::IMovieListener* listener);
+    void playMovie(std::string_view path, const media::MovieOptions& options,
+                   media::IMovieListener* listener) override;
     // Server discovery with the configured transport; cancelled at shutdown.
-    int queryServer(std::string_view query, ServerQueryResult& result);
-    void cancelServerQuery();
+    int queryServer(std::string_view query, ServerQueryResult& result) override;
+    void cancelServerQuery() override;
 
     static constexpr std::array<float, 5> kSpeedRates = {1.0f, 2.0f, 4.0f, 0.5f, 0.1f};
     // Target frame rate of each frameRateMode_.
@@ -155,11 +159,12 @@ public:
 
     // The request stacks behind the waiting, networking and accessing marks.
     struct MarksHost final : SystemMarksHost {
-        explicit MarksHost(MainFrame& owner) : frame(owner) {}
+        explicit MarksHost(MainFrameLocal& owner) : frame(owner) {}
         void clearInputState() override { frame.resetInput(); }
         // Stand-in: pad vibration stops here once vibration patterns play.
         void stopVibration() override {}
-        MainFrame& frame;
+        void showArrowCursor() override { frame.host_.setCursorShape(platform::CursorShape::Arrow); }
+        MainFrameLocal& frame;
     };
     MarksHost marksHost_{*this};
     SystemMarks systemMarks_{marksHost_};
@@ -174,13 +179,13 @@ public:
     int speedIndex_ = 0;
     // End of the window input entry points block.
 
-    void setCommandLine(int argc, char** argv);
+    void setCommandLine(int argc, char** argv) override;
 
     // isRelease_ := serverenv_ is exactly "rel".
     void updateReleaseFlag() { isRelease_ = serverenv_ == "rel"; }
     // versionText_ from the environment, dep.dat and ver.dat texts.
     void buildVersionText();
-    const char* versionText() const { return versionText_.c_str(); }
+    const char* versionText() const override { return versionText_.c_str(); }
     // Logs the server environment, the effective one and the version text.
     void printServerInfo() const;
     // Reads the engine's keys of "dravel.config" (section "dravel"); in a
@@ -217,8 +222,8 @@ public:
 
     // The game's screen rectangle size. Stands in for the game engine's
     // screen rectangle until the game-engine plug-in exists.
-    int gameScreenWidth() const { return screenWidth_; }
-    int gameScreenHeight() const { return screenHeight_; }
+    int gameScreenWidth() const override { return screenWidth_; }
+    int gameScreenHeight() const override { return screenHeight_; }
 
     // Sub-frame runners -------------------------------------------------------
     // One resumable runner per boot sub-frame, called once per update by the
@@ -250,7 +255,7 @@ public:
     int createSubFramePadConfig();
     // Replaces what the creator of `kind` builds (tests, the boot probe); an
     // empty factory restores the built-in sub-frame.
-    void setSubFrameFactory(SubFrameKind kind, SubFrameCreator factory);
+    void setSubFrameFactory(SubFrameKind kind, SubFrameCreator factory) override;
     // Deferred per-sub-frame tasks (FrameTaskList), run once per update.
     void addFrameTask(FrameBase* frame, FrameTaskList::Task task) { frameTasks_.add(frame, std::move(task)); }
     void runFrameTasks() { frameTasks_.run(); }
@@ -301,17 +306,6 @@ public:
     void hideFocusForPointer();
     void setStateFlags(unsigned mask, bool on) { stateFlags_ = on ? (stateFlags_ | mask) : (stateFlags_ & ~mask); }
 
-    template <class Signature>
-    uint64_t addInputListener(InputListeners<Signature>& map,
-                              std::type_identity_t<typename InputListeners<Signature>::Callable> callable,
-                              int32_t priority = 0, bool whilePaused = false)
-    {
-        const uint64_t id = listenerIds_.next();
-        map.add(priority, id, std::move(callable), whilePaused);
-        return id;
-    }
-    template <class Signature>
-    void removeInputListener(InputListeners<Signature>& map, uint64_t id) { map.remove(id); }
 
     InputListenerMaps inputListeners_;
     InputListenerIds listenerIds_;
@@ -390,14 +384,8 @@ public:
     // (MainFrame_update.cpp, MainFrame_bootStates.cpp); onDraw, onEndFrame,
     // the frame limiter, suspend and resume are in MainFrame_draw.cpp, the
     // screen size in MainFrame_resolution.cpp.
-    struct FunctionKey {
-        int key = 0;
-        int action = 0;
-        int modifiers = 0;
-    };
     // Listener maps of the per-frame step and of the screen size: priority
     // <= 0 runs before the frames, > 0 after them.
-    using UpdateListeners = InputListeners<void(float step)>;
     using ScreenSizeListeners = InputListeners<void(int width, int height)>;
 
     // The boot states' names as the debug line prints them; "" out of range.
@@ -408,10 +396,8 @@ public:
     int runBootStates(float step);
     // Paces the loop to targetFps_ after the swap; the seconds since the
     // previous call.
-    float limitFrameRate();
+    float limitFrameRate() override;
     void applyResolution(int x, int y, int width, int height);
-    // A function key for the debug handling of the next update.
-    void queueFunctionKey(int key, int action, int modifiers);
     // Starts the OBB mount thread into obbMountThread_; joinObbMountThread
     // waits for it and frees it (nothing when none runs).
     void startObbMountThread();
@@ -426,7 +412,6 @@ public:
     void runUpdateListeners(UpdateListeners::Band band, float step, bool paused);
     void printDebugLinesBeforeBoot(int touchCount);
     void printDebugLinesAfterBoot(float step);
-    void drainFunctionKeys();
     void stepWorld(float step, bool paused);
     void drawBootFader();
     // Queues the frame's screen-size change sequence as a deferred task.
@@ -434,7 +419,6 @@ public:
 
     UpdateListeners updateListeners_;
     ScreenSizeListeners screenSizeListeners_;
-    std::deque<FunctionKey> functionKeys_;
     FrameLimiter frameLimiter_;
     Screenshot screenshot_;
     float frameTime_ = 0.0f;
@@ -554,7 +538,11 @@ public:
     std::vector<std::string> commandLine_;
     // The main loop's deferred tasks: true when finished.
     std::list<std::function<bool()>> mainLoopTasks_;
-    KeyInjection keyInjection_;
+    // Everything the frame asks of the window system goes through here.
+    platform::Host& host_;
+    // Hands the host's queued window input to the entry points below, in
+    // order; remote keys only in debug mode.
+    void drainWindowEvents();
 
     // Server-client face and online services.
     // Drops every held key, button and pad value and cancels the touch, so
@@ -582,7 +570,7 @@ public:
     // End of the server-client block.
 
 private:
-    void setPaths(const Directories& directories);
+    void setPaths(const platform::HostEnvironment& environment);
     void identifyBuildEnvironment(const std::string& executableDirectory);
     void readAppVersionText();
     void updateMemoryLevel();
@@ -598,10 +586,6 @@ private:
     std::unique_ptr<CustomeFileAccess> fileAccess_;
     std::unique_ptr<EngineMovie> engineMovie_;
 };
-
-// The process's one root frame; null when none exists.
-MainFrame* mainFrameInstance();
-void setMainFrameInstance(MainFrame* frame);
 
 // The patch platform name of a platform name: win, ios, android, osx and nx
 // map to "win", air and ubuntu to themselves, anything else to "unknown".

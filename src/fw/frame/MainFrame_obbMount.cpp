@@ -1,11 +1,11 @@
 // The OBB mount thread of the boot states: started when the OBB download
 // sub-frame ends, polled through the boot fader's mount-finished flag,
 // joined by the boot state that waits for it or by the first shutdown step.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 namespace dravel::fw::frame {
 
-void MainFrame::startObbMountThread()
+void MainFrameLocal::startObbMountThread()
 {
     joinObbMountThread();
     BootFader* fader = bootFader_.get();
@@ -15,7 +15,7 @@ void MainFrame::startObbMountThread()
     obbMountThread_ = std::thread([fader] { fader->mountFinished_ = true; });
 }
 
-void MainFrame::joinObbMountThread()
+void MainFrameLocal::joinObbMountThread()
 {
     if (obbMountThread_.joinable()) {
         obbMountThread_.join();

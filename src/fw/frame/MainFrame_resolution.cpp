@@ -1,11 +1,11 @@
 // Screen size changes of the root frame: deferral, the screen-size listeners
 // around the engine's own resizing, and each sub-frame's two-step change
 // sequence, whose unfinished rest is retried as a deferred task.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 #include <memory>
 
-#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "fw/frame/RootFrameSwitches.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/media/MediaManager.h"
 #include "orlet/OlDwApi.h"
@@ -49,13 +49,13 @@ FrameTaskList::Task asTask(std::shared_ptr<ScreenSizeChange> change)
 
 } // namespace
 
-void MainFrame::queueScreenSizeChange(FrameBase& frame, int oldWidth, int oldHeight, int newWidth, int newHeight)
+void MainFrameLocal::queueScreenSizeChange(FrameBase& frame, int oldWidth, int oldHeight, int newWidth, int newHeight)
 {
     addFrameTask(&frame, asTask(std::make_shared<ScreenSizeChange>(
                              ScreenSizeChange{oldWidth, oldHeight, newWidth, newHeight, false})));
 }
 
-void MainFrame::onResolutionUpdated(int width, int height)
+void MainFrameLocal::onResolutionUpdated(int width, int height)
 {
     orlet::OlLogger::debug("<MainFrame::onResolutionUpdated(%d,%d)>", width, height);
     if (isResolutionDeferred()) {
@@ -71,7 +71,7 @@ void MainFrame::onResolutionUpdated(int width, int height)
     applyResolution(0, 0, width, height);
 }
 
-void MainFrame::applyResolution(int x, int y, int width, int height)
+void MainFrameLocal::applyResolution(int x, int y, int width, int height)
 {
     const int oldWidth = screenWidth_;
     const int oldHeight = screenHeight_;

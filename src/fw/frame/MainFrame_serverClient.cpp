@@ -1,17 +1,15 @@
 // The root frame's online services, its window title and its input reset.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
-#include <GLFW/glfw3.h>
 
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
-#include "dravel/fw/platform/glfw/Window.h"
 #include "dravel/fw/util/LocalisedTexts.h"
 #include "hiscore/IHiScore.h"
 
 namespace dravel::fw::frame {
 
-void MainFrame::createOnlineServices()
+void MainFrameLocal::createOnlineServices()
 {
     fileAccess_ = std::make_unique<CustomeFileAccess>();
     engineMovie_ = std::make_unique<EngineMovie>(workDir_);
@@ -28,7 +26,7 @@ void MainFrame::createOnlineServices()
     storeActive_ = hiscore::instance() != nullptr;
 }
 
-void MainFrame::releaseOnlineServices()
+void MainFrameLocal::releaseOnlineServices()
 {
     maintenanceChecker_.reset();
     versionChecker_.reset();
@@ -40,7 +38,7 @@ void MainFrame::releaseOnlineServices()
     purchaseManager_.reset();
 }
 
-void MainFrame::resetInput()
+void MainFrameLocal::resetInput()
 {
     // Stand-in: pad vibration stops here once vibration patterns are played.
     if (auto* hid = io::hid::HidSys::getInstance()) {
@@ -51,16 +49,14 @@ void MainFrame::resetInput()
     }
 }
 
-std::string MainFrame::windowTitle() const
+std::string MainFrameLocal::windowTitle() const
 {
     return util::LocalisedTexts::get("appdispname", languageIndex_) + " " + versionText_;
 }
 
-void MainFrame::applyWindowTitle()
+void MainFrameLocal::applyWindowTitle()
 {
-    if (GLFWwindow* window = platform::mainWindow()) {
-        glfwSetWindowTitle(window, windowTitle().c_str());
-    }
+    host_.setTitle(windowTitle());
 }
 
 } // namespace dravel::fw::frame

@@ -1,5 +1,5 @@
 // The root frame's GUI and view set-up (start-up step 4) and the media mode.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 #include <thread>
 
@@ -46,7 +46,7 @@ void registerGamepadImage(tvn::gui::GuiSystem& gui, const std::string& bootDatDi
 
 } // namespace
 
-void MainFrame::setupGui()
+void MainFrameLocal::setupGui()
 {
     if (guiReady_) {
         return;
@@ -79,7 +79,7 @@ void MainFrame::setupGui()
     }
 }
 
-void MainFrame::applyMediaMode()
+void MainFrameLocal::applyMediaMode()
 {
     int mode = 0;
     if (mediaLimit_ != 0) {

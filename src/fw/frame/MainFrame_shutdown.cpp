@@ -3,7 +3,7 @@
 // objects they use, media readers before the packs they read, and the log
 // file writer goes last so that every earlier step can still log. A step
 // that waits for a component gives up after componentWaitTimeout_.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 #include <chrono>
 
@@ -11,7 +11,7 @@
 #include "dravel/fw/db/DatabasePackUpdateMonitor.h"
 #include "dravel/fw/debug/DebugFont.h"
 #include "dravel/fw/debug/R2velManager.h"
-#include "dravel/fw/frame/MainFrameJobs.h"
+#include "dravel/fw/thread/MainFrameJobs.h"
 #include "dravel/fw/gui/TextInputState.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
@@ -40,7 +40,7 @@ double millisecondsSince(Clock::time_point start)
 
 // A component step: `next` once the component reports done or the wait has
 // run out, else the same step again.
-int waitedStep(MainFrame& f, int result, const char* label, int current, int next)
+int waitedStep(MainFrameLocal& f, int result, const char* label, int current, int next)
 {
     if (result != 0) {
         f.componentWait_.finish();
@@ -51,7 +51,7 @@ int waitedStep(MainFrame& f, int result, const char* label, int current, int nex
 
 // A sub-frame still in place (the update ended on an error) is wound down
 // before anything it may use goes away. True once none is left.
-bool windDownChild(MainFrame& f)
+bool windDownChild(MainFrameLocal& f)
 {
     if (f.child_ == nullptr) {
         return true;
@@ -68,7 +68,7 @@ bool windDownChild(MainFrame& f)
     return true;
 }
 
-void stopThreadsAndPacks(MainFrame& f)
+void stopThreadsAndPacks(MainFrameLocal& f)
 {
     if (f.obbMountThread_.joinable()) {
         f.obbMountThread_.join();
@@ -94,7 +94,7 @@ void stopThreadsAndPacks(MainFrame& f)
     f.initialized_ = false;
 }
 
-void removeEffects(MainFrame& f)
+void removeEffects(MainFrameLocal& f)
 {
     vfx::VfxManager* effects = vfx::VfxManager::getInstance();
     if (effects == nullptr) {
@@ -110,7 +110,7 @@ void removeEffects(MainFrame& f)
     effects->effects_.clear();
 }
 
-void releaseWorld(MainFrame& f)
+void releaseWorld(MainFrameLocal& f)
 {
     if (f.world_) {
         f.world_->releaseCameras();
@@ -126,7 +126,7 @@ void releaseWorld(MainFrame& f)
     }
 }
 
-int stopDatabase(MainFrame& f)
+int stopDatabase(MainFrameLocal& f)
 {
     if (f.stopDatabase_) {
         return f.stopDatabase_();
@@ -152,7 +152,7 @@ void releaseMediaManager()
     }
 }
 
-void releaseManagers(MainFrame& f)
+void releaseManagers(MainFrameLocal& f)
 {
     // The live-service client would be released first; this build has none.
     f.cancelServerQuery();
@@ -192,7 +192,7 @@ void releaseManagers(MainFrame& f)
     net::CurlManager::terminate();
 }
 
-int runStep(MainFrame& f)
+int runStep(MainFrameLocal& f)
 {
     switch (f.termstate_) {
     case 0:
@@ -256,7 +256,7 @@ int runStep(MainFrame& f)
 
 } // namespace
 
-int MainFrame::onTerminate()
+int MainFrameLocal::onTerminate()
 {
     const int step = termstate_;
     const Clock::time_point start = Clock::now();
@@ -264,6 +264,10 @@ int MainFrame::onTerminate()
     const double elapsed = millisecondsSince(start);
     if (elapsed > kSlowShutdownStepMs) {
         debugPrint("<MainFrame::onTerminate(termstate_=%d)> %g ms", step, elapsed);
+    }
+    // A step that waits for a component keeps its number until it answered.
+    if (termstate_ != step || result != 0) {
+        debugPrint("<MainFrame::onTerminate> step %d done", step);
     }
     return result;
 }

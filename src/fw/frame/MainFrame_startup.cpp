@@ -3,7 +3,7 @@
 // device, store client, game-engine data) are waited for across main-loop
 // iterations without blocking the window. A component that never answers is
 // given up after componentWaitTimeout_ and start-up goes on without it.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/db/Database.h"
@@ -11,7 +11,7 @@
 #include "dravel/fw/debug/DebugFont.h"
 #include "dravel/fw/debug/R2velManager.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
-#include "dravel/fw/frame/MainFrameJobs.h"
+#include "dravel/fw/thread/MainFrameJobs.h"
 #include "dravel/fw/gui/TextInputState.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
@@ -46,7 +46,7 @@ constexpr const char* kDebugCameraId = "debugcam";
 
 // Curl, the managers, the configuration, the log file, the boot packs, the
 // resident data, the marks, the cursor and the text-input state.
-void stepCreateManagers(MainFrame& f)
+void stepCreateManagers(MainFrameLocal& f)
 {
     // The pack reader's scramble table was made once by the construction,
     // before any pack could be opened.
@@ -123,7 +123,7 @@ void stepCreateManagers(MainFrame& f)
     f.initState_ = 3;
 }
 
-void finishStoreClientStart(MainFrame& f)
+void finishStoreClientStart(MainFrameLocal& f)
 {
     f.initState_ = 5;
     hiscore::setDebugLog(f.debugLogPrintf_);
@@ -132,7 +132,7 @@ void finishStoreClientStart(MainFrame& f)
     }
 }
 
-void stepStoreClient(MainFrame& f)
+void stepStoreClient(MainFrameLocal& f)
 {
     if (!f.hiscoreEvent_) {
         // The cache key is a setting, so a build can change it without code.
@@ -151,7 +151,7 @@ void stepStoreClient(MainFrame& f)
     }
 }
 
-void stepLanguage(MainFrame& f)
+void stepLanguage(MainFrameLocal& f)
 {
     const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(f.languageFilePath(), 0);
     if (file != nullptr && file->size == 2) {
@@ -168,7 +168,7 @@ void stepLanguage(MainFrame& f)
     f.initState_ = 4;
 }
 
-void startSoundAndGui(MainFrame& f, int soundResult)
+void startSoundAndGui(MainFrameLocal& f, int soundResult)
 {
     if (soundResult > 0) {
         tvn::movie::MovieManager::setCallback(
@@ -180,7 +180,7 @@ void startSoundAndGui(MainFrame& f, int soundResult)
     f.initState_ = 6;
 }
 
-void stepSoundAndGui(MainFrame& f)
+void stepSoundAndGui(MainFrameLocal& f)
 {
     const int result = tvn::sound::SoundManager::getInstance().doInitialize(kSampleRate);
     if (result != 0) {
@@ -191,7 +191,7 @@ void stepSoundAndGui(MainFrame& f)
     }
 }
 
-void stepInput(MainFrame& f)
+void stepInput(MainFrameLocal& f)
 {
     io::hid::HidSys::createInstance();
     if (input::Input* input = input::Input::createInstance()) {
@@ -204,7 +204,7 @@ void stepInput(MainFrame& f)
     f.initState_ = 7;
 }
 
-void stepDebugText(MainFrame& f)
+void stepDebugText(MainFrameLocal& f)
 {
     if (!debug::publishDebugFontTexture()) {
         debugPrint("the debug font texture could not be made; no on-screen debug text\n");
@@ -212,14 +212,14 @@ void stepDebugText(MainFrame& f)
     f.initState_ = 11;
 }
 
-void dropGameEngine(MainFrame& f)
+void dropGameEngine(MainFrameLocal& f)
 {
     unbindGameEngine(f.gameEngine_);
     f.gameEngine_ = nullptr;
     f.initState_ = 13;
 }
 
-void stepGameEngineData(MainFrame& f)
+void stepGameEngineData(MainFrameLocal& f)
 {
     if (f.gameEngine_ == nullptr) {
         f.initState_ = 13;
@@ -246,7 +246,7 @@ void stepGameEngineData(MainFrame& f)
     f.initState_ = 13;
 }
 
-void stepCameras(MainFrame& f)
+void stepCameras(MainFrameLocal& f)
 {
     world::World* world = f.world_.get();
     if (world == nullptr) {
@@ -281,7 +281,7 @@ void stepCameras(MainFrame& f)
     }
 }
 
-int stepFinish(MainFrame& f)
+int stepFinish(MainFrameLocal& f)
 {
     if (input::Input* input = input::Input::getInstance()) {
         input->addListener(&f);
@@ -301,8 +301,10 @@ int stepFinish(MainFrame& f)
 
 } // namespace
 
-int MainFrame::onInitialize()
+int MainFrameLocal::onInitialize()
 {
+    // Window input during start-up meets the closed gates of the entry points.
+    drainWindowEvents();
     switch (initState_) {
     case 0:
     case 1:

@@ -1,12 +1,12 @@
 // What the start-up steps call: resident data, system marks, the log file,
 // the language and the run-time packs.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/SystemMarks.h"
+#include "fw/frame/SystemMarks.h"
 #include "dravel/fw/platform/UiLanguage.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/Language.h"
@@ -34,13 +34,13 @@ bool isBareFileName(std::string_view name)
 
 } // namespace
 
-void MainFrame::loadResidentData()
+void MainFrameLocal::loadResidentData()
 {
     // The resident data logs the path and whether the file exists.
     residentData_.load(workDir_ + "/root/resident.bin");
 }
 
-void MainFrame::createMarks()
+void MainFrameLocal::createMarks()
 {
     // A mark without its configuration has nothing to show and is not made.
     const auto make = [this](const char* config) -> std::unique_ptr<standby::WaitingMark> {
@@ -61,7 +61,7 @@ void MainFrame::createMarks()
     }
 }
 
-void MainFrame::createTapMark()
+void MainFrameLocal::createTapMark()
 {
     if (!util::FileUtil::exists(workDir_ + "/" + std::string(TapActionMark::kConfigName))) {
         tapActionMark_.reset();
@@ -71,7 +71,7 @@ void MainFrame::createTapMark()
     tapActionMark_->loadConfig(workDir_);
 }
 
-bool MainFrame::setupLogFile()
+bool MainFrameLocal::setupLogFile()
 {
     const std::string name = util::DravelConfig::getString("log_filename", "");
     if (name.empty()) {
@@ -92,7 +92,7 @@ bool MainFrame::setupLogFile()
     return true;
 }
 
-void MainFrame::applyLocale()
+void MainFrameLocal::applyLocale()
 {
     const std::int32_t requested = getRequestedLanguage();
     std::int32_t chosen = languageIndex_ != kNoLanguage ? languageIndex_ : platform::getUiLanguage();
@@ -109,7 +109,7 @@ void MainFrame::applyLocale()
     setLanguage(chosen);
 }
 
-void MainFrame::applyLanguage()
+void MainFrameLocal::applyLanguage()
 {
     languageIndex_ = getLanguage();
     if (auto* gui = tvn::gui::GuiSystem::instance()) {
@@ -119,7 +119,7 @@ void MainFrame::applyLanguage()
     forEachBelow(*this, [](FrameBase& frame) { frame.onLanguageChanged(); });
 }
 
-void MainFrame::removeRuntimePacks()
+void MainFrameLocal::removeRuntimePacks()
 {
     for (const std::string& path : runtimePacks_) {
         util::FileUtil::removePackFileEntry(path);

@@ -1,17 +1,15 @@
 // The root frame's per-frame update: every engine service that needs the
 // main thread is stepped here in a fixed order around the boot states, the
 // sub-frames' deferred tasks and the GUI input hand-over.
-#include "dravel/fw/frame/MainFrame.h"
-
-#include <GLFW/glfw3.h>
+#include "fw/frame/MainFrame_local.h"
 
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/debug/R2velManager.h"
-#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "fw/frame/RootFrameSwitches.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/platform/ConsoleSink.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/time/SteadyClock.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "hiscore/HiScore.h"
 #include "purchase/Client.h"
@@ -44,17 +42,11 @@ const char* frameRateModeName(int mode) { return mode == 0 ? "VAR" : "FIX"; }
 
 double inverse(double value) { return value > 0.0 ? 1.0 / value : 0.0; }
 
-void setCursorVisible(bool visible)
-{
-    if (GLFWwindow* window = platform::mainWindow()) {
-        glfwSetInputMode(window, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
-    }
-}
-
 } // namespace
 
-int MainFrame::onUpdate(float dt)
+int MainFrameLocal::onUpdate(float dt)
 {
+    drainWindowEvents();
     if (!isResolutionDeferred() && pendingResolution_) {
         pendingResolution_ = false;
         onResolutionUpdated(pendingWidth_, pendingHeight_);
@@ -81,7 +73,7 @@ int MainFrame::onUpdate(float dt)
     purchase::Client::instance().clock().advance();
     stepStoreReady();
     if (elapsedMs_ != -1) {
-        const int64_t now = platform::steadyNowNs();
+        const int64_t now = time::steadyNowNs();
         elapsedMs_ += (now - elapsedReadingNs_) / 1000000;
         elapsedReadingNs_ = now;
     }
@@ -143,9 +135,6 @@ int MainFrame::onUpdate(float dt)
         printDebugLinesAfterBoot(step);
     }
     stepMarks(step);
-    if (debugMode_) {
-        drainFunctionKeys();
-    }
     stepWorld(step, paused);
     if (!paused) {
         if (auto* vfx = vfx::VfxManager::getInstance()) {
@@ -168,12 +157,12 @@ int MainFrame::onUpdate(float dt)
     return 0;
 }
 
-bool MainFrame::debugLinesShown() const { return dispDebugString_ && dispDebugMode_ == 1; }
+bool MainFrameLocal::debugLinesShown() const { return dispDebugString_ && dispDebugMode_ == 1; }
 
-void MainFrame::updateCursorVisibility(float dt)
+void MainFrameLocal::updateCursorVisibility(float dt)
 {
     if (hideCursorNow_) {
-        setCursorVisible(false);
+        host_.setCursorVisible(false);
         hideCursorNow_ = false;
         cursorShown_ = false;
         return;
@@ -184,12 +173,12 @@ void MainFrame::updateCursorVisibility(float dt)
     idleTime_ += dt;
     const bool idle = cursorHideDelay_ > 0.0f && idleTime_ > cursorHideDelay_ + idleBase_;
     if (idle == cursorShown_) {
-        setCursorVisible(!idle);
+        host_.setCursorVisible(!idle);
         cursorShown_ = !idle;
     }
 }
 
-void MainFrame::runUpdateListeners(UpdateListeners::Band band, float step, bool paused)
+void MainFrameLocal::runUpdateListeners(UpdateListeners::Band band, float step, bool paused)
 {
     updateListeners_.forEach(band, [step, paused](const UpdateListeners::Entry& entry) {
         if (!paused || entry.whilePaused) {
@@ -199,7 +188,7 @@ void MainFrame::runUpdateListeners(UpdateListeners::Band band, float step, bool 
     });
 }
 
-void MainFrame::printDebugLinesBeforeBoot(int touchCount)
+void MainFrameLocal::printDebugLinesBeforeBoot(int touchCount)
 {
     debug::DebugString::printf("MAIN<%s> V<%s> %s", languageCode(languageIndex_), versionText_.c_str(),
                                bootStateName(bootState_));
@@ -222,7 +211,7 @@ void MainFrame::printDebugLinesBeforeBoot(int touchCount)
     }
 }
 
-void MainFrame::printDebugLinesAfterBoot(float step)
+void MainFrameLocal::printDebugLinesAfterBoot(float step)
 {
     debug::DebugString::printf("%s FPS: %7.2f <%05d> MAX %d %s", frameRateModeName(frameRateMode_),
                                step > 0.0f ? 1.0f / step : 0.0f, static_cast<int>(frameCounter_), targetFps_,
@@ -243,27 +232,7 @@ void MainFrame::printDebugLinesAfterBoot(float step)
     }
 }
 
-void MainFrame::queueFunctionKey(int key, int action, int modifiers)
-{
-    functionKeys_.push_back({key, action, modifiers});
-}
-
-void MainFrame::drainFunctionKeys()
-{
-    while (!functionKeys_.empty()) {
-        const FunctionKey entry = functionKeys_.front();
-        functionKeys_.pop_front();
-        if (keyInjection_) {
-            keyInjection_(entry.action, entry.key, entry.modifiers);
-        } else {
-            // The window's key entry: presses reach the default function-key
-            // handling there, and the key goes on to the frames.
-            onKey(entry.action, entry.key, entry.modifiers);
-        }
-    }
-}
-
-void MainFrame::stepWorld(float step, bool paused)
+void MainFrameLocal::stepWorld(float step, bool paused)
 {
     const bool running = !paused && !worldFreeze_;
     if (world_) {

@@ -1,7 +1,7 @@
 // Services the root frame's update steps around the frames: the store's
 // readiness, the system and tap marks, the sound and movie libraries with
 // the engine movie, and the pads' end of frame.
-#include "dravel/fw/frame/MainFrame.h"
+#include "fw/frame/MainFrame_local.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@
 
 namespace dravel::fw::frame {
 
-void MainFrame::stepStoreReady()
+void MainFrameLocal::stepStoreReady()
 {
     if (!storeReadyCallback_) {
         return;
@@ -30,7 +30,7 @@ void MainFrame::stepStoreReady()
     callback(readiness > 0);
 }
 
-void MainFrame::stepMarks(float step)
+void MainFrameLocal::stepMarks(float step)
 {
     for (const auto& mark : marks_) {
         if (mark) {
@@ -42,7 +42,7 @@ void MainFrame::stepMarks(float step)
     }
 }
 
-void MainFrame::stepMedia(float step, bool paused)
+void MainFrameLocal::stepMedia(float step, bool paused)
 {
     media::MediaManager* media = media::MediaManager::instance();
     if (media == nullptr) {
@@ -59,7 +59,7 @@ void MainFrame::stepMedia(float step, bool paused)
     engineMovie().update(media, paused);
 }
 
-void MainFrame::stepPads()
+void MainFrameLocal::stepPads()
 {
     input::Input* input = input::Input::getInstance();
     if (input != nullptr && input->padPresent) {
@@ -67,7 +67,7 @@ void MainFrame::stepPads()
     }
 }
 
-void MainFrame::printInputDeviceLines()
+void MainFrameLocal::printInputDeviceLines()
 {
     if (const input::Input* input = input::Input::getInstance()) {
         for (const std::string& line : input->deviceLines(input->currentPad())) {

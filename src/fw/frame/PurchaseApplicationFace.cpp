@@ -1,11 +1,11 @@
-#include "dravel/fw/frame/PurchaseApplicationFace.h"
+#include "fw/frame/PurchaseApplicationFace.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-#include "dravel/fw/frame/ServerEnvironment.h"
+#include "fw/frame/ServerEnvironment.h"
 #include "dravel/fw/time/Time.h"
 #include "dravel/fw/util/Assert.h"
 #include "dravel/fw/util/LogOutput.h"

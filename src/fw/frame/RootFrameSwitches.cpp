@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "fw/frame/RootFrameSwitches.h"
 
 namespace dravel::fw::frame {
 namespace {

@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/Screenshot.h"
+#include "fw/frame/Screenshot.h"
 
 #include <GL/glew.h>
 

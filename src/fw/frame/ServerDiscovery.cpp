@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/ServerDiscovery.h"
+#include "fw/frame/ServerDiscovery.h"
 
 #include "dravel/fw/config/DravelConfig.h"
 

@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/ServerEnvironment.h"
+#include "fw/frame/ServerEnvironment.h"
 
 #include <array>
 

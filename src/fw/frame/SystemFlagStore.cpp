@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/SystemFlagStore.h"
+#include "fw/frame/SystemFlagStore.h"
 
 #include "dravel/fw/db/Database.h"
 

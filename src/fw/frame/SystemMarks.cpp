@@ -1,15 +1,10 @@
-#include "dravel/fw/frame/SystemMarks.h"
-
-#include <GLFW/glfw3.h>
+#include "fw/frame/SystemMarks.h"
 
 #include <algorithm>
 
-#include "dravel/fw/frame/standby/WaitingMark.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "fw/frame/WaitingMark.h"
 
 namespace dravel::fw::frame {
-
-void SystemMarksHost::showArrowCursor() { platform::setStandardCursor(GLFW_ARROW_CURSOR); }
 
 SystemMarks::SystemMarks(SystemMarksHost& host) : host_(host) {}
 

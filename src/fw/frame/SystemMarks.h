@@ -20,7 +20,7 @@ public:
     // Stops pad vibration.
     virtual void stopVibration() = 0;
     // Shows the window's standard arrow cursor.
-    virtual void showArrowCursor();
+    virtual void showArrowCursor() = 0;
 };
 
 enum class MarkKind { kWaiting = 0, kNetworking = 1, kAccessing = 2 };

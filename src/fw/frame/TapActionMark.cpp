@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/TapActionMark.h"
+#include "fw/frame/TapActionMark.h"
 
 #include <algorithm>
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dravel/fw/frame/ScreenMark.h"
+#include "fw/frame/ScreenMark.h"
 
 namespace dravel::fw::frame {
 

@@ -5,7 +5,7 @@
 // Stand-in: the system sub-frames work replaces this with the real mark
 // (configuration, pattern, update, draw, resolution); until then it records
 // whether it is shown.
-#include "dravel/fw/frame/ScreenMark.h"
+#include "fw/frame/ScreenMark.h"
 
 namespace dravel::fw::frame::standby {
 

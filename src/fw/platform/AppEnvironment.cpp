@@ -1,9 +1,9 @@
 // Where the executable lies, install mode and the data directory.
-#include "dravel/fw/platform/glfw/AppEnvironment.h"
+#include "dravel/fw/platform/AppEnvironment.h"
 
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/platform/ShellOpen.h"
-#include "dravel/fw/platform/glfw/GuiStandIns.h"
+#include "fw/platform/WebViewFolder.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/FileControl.h"

@@ -1,13 +1,13 @@
-#include "dravel/fw/platform/glfw/ProcessEntry.h"
+#include "dravel/fw/platform/ProcessEntry.h"
 
 #include "dravel/fw/platform/Debugger.h"
-#include "dravel/fw/platform/glfw/AppEnvironment.h"
-#include "dravel/fw/platform/glfw/SingleInstance.h"
+#include "dravel/fw/platform/AppEnvironment.h"
+#include "fw/platform/posix/SingleInstance.h"
 #include "orlet/OlCrashHandler.h"
 
 namespace dravel::fw::platform {
 
-int runProcess(int argc, char** argv)
+int runProcess(int argc, char** argv, HostKind host)
 {
     setupApplicationEnvironment();
     const ApplicationEnvironment& env = applicationEnvironment();
@@ -20,7 +20,7 @@ int runProcess(int argc, char** argv)
     const bool development = isDevelopmentEnvironment();
     orlet::OlCrashHandler::install(development, env.dataDirectory.c_str(), isDebuggerAttached());
 
-    const int result = runApplication(argc, argv);
+    const int result = runApplication(argc, argv, host);
     guard.release();
     openQueuedUpdateUrl();
     return result < 0 ? 1 : 0;

@@ -1,4 +1,4 @@
-#include "dravel/fw/platform/glfw/GuiStandIns.h"
+#include "fw/platform/WebViewFolder.h"
 
 namespace dravel::fw::platform {
 namespace {
@@ -8,8 +8,6 @@ constexpr size_t kWebViewFolderMax = 511;
 std::string g_webViewFolder;
 
 } // namespace
-
-ScreenOffset screenEffectDrawOffset() { return {}; }
 
 void setWebViewDataFolder(std::string_view folder)
 {

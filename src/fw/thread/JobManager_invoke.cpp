@@ -1,7 +1,7 @@
 // Running a callable on a manager and waiting until it has run.
 #include "dravel/fw/thread/JobManager.h"
 
-#include "dravel/fw/frame/MainFrameJobs.h"
+#include "dravel/fw/thread/MainFrameJobs.h"
 #include "dravel/fw/util/LogOutput.h"
 
 #include <unistd.h>

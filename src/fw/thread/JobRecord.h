@@ -2,16 +2,11 @@
 // One posted job with its completions and timestamps. A record is owned by
 // exactly one queue at a time, or by the thread running it.
 #include "dravel/fw/thread/JobManager.h"
-
-#include <chrono>
+#include "dravel/fw/time/SteadyClock.h"
 
 namespace dravel::fw::thread {
 
-inline int64_t steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using time::steadyNowNs;
 
 struct JobManager::JobRecord {
     JobManager* manager = nullptr;

@@ -1,6 +1,6 @@
 // The root frame's job manager as other code reaches it. The root frame plugs
 // in here by registering its manager; the window work comes with the host.
-#include "dravel/fw/frame/MainFrameJobs.h"
+#include "dravel/fw/thread/MainFrameJobs.h"
 
 #include "dravel/fw/platform/ShellOpen.h"
 #include "dravel/fw/thread/JobManager.h"

@@ -29,7 +29,7 @@ void Application::addInputListeners()
     if (root == nullptr) {
         return;
     }
-    auto& maps = root->inputListeners_;
+    auto& maps = root->inputListeners();
     const auto touch = [this](const int* xs, const int* ys, int count, bool& handled) { onTouch(xs, ys, count, handled); };
     const auto key = [this](int code, int modifiers, bool& handled) { onKey(code, modifiers, handled); };
     const auto crossing = [this](bool& handled) { onCursorCrossing(handled); };
@@ -55,7 +55,7 @@ void Application::removeInputListeners()
     if (root == nullptr) {
         return;
     }
-    auto& maps = root->inputListeners_;
+    auto& maps = root->inputListeners();
     const uint64_t* id = listenerIds_.data();
     root->removeInputListener(maps.touchBegin, *id++);
     root->removeInputListener(maps.touchEnd, *id++);

@@ -1,7 +1,7 @@
 // The root frame's boot states over scripted sub-frames: which sub-frame's
 // end leads where, instant transitions within one update, failures, and the
 // normal ends on a window close or the game's quit.
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-#include "dravel/fw/frame/debugtop/SubFrameDebugTop.h"
+#include "fw/frame/StandInSubFrames.h"
 #include "dravel/fw/util/EngineSwitches.h"
 
 namespace dravel::fw::frame {
@@ -50,7 +50,7 @@ protected:
             setSubFrameScript(kind, endsWith(0));
         }
         GameSubFrame::quit = false;
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->setSubFrameFactory(SubFrameKind::Application, [] { return new GameSubFrame(); });
     }
     void TearDown() override
@@ -84,7 +84,7 @@ protected:
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MainFrame> frame_;
+    test::RootFramePtr frame_;
 };
 
 TEST_F(Boot, ReleaseSkipsDebugTopSameUpdate)
@@ -269,11 +269,11 @@ TEST_F(Boot, WindowCloseBetweenSubFramesEndsAtOnce)
 
 TEST(BootStateNames, DebugLineNames)
 {
-    EXPECT_STREQ(MainFrame::bootStateName(0), "DEBUG-STANDBY");
-    EXPECT_STREQ(MainFrame::bootStateName(5), "DEBUG-DL-OBB-WAIT-MOUNT2");
-    EXPECT_STREQ(MainFrame::bootStateName(7), "DEBUG-APPLICATION");
-    EXPECT_STREQ(MainFrame::bootStateName(11), "DEBUG-ACCOUNT-LOGIN");
-    EXPECT_STREQ(MainFrame::bootStateName(12), "");
+    EXPECT_STREQ(MainFrameLocal::bootStateName(0), "DEBUG-STANDBY");
+    EXPECT_STREQ(MainFrameLocal::bootStateName(5), "DEBUG-DL-OBB-WAIT-MOUNT2");
+    EXPECT_STREQ(MainFrameLocal::bootStateName(7), "DEBUG-APPLICATION");
+    EXPECT_STREQ(MainFrameLocal::bootStateName(11), "DEBUG-ACCOUNT-LOGIN");
+    EXPECT_STREQ(MainFrameLocal::bootStateName(12), "");
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "dravel/fw/frame/CustomeFileAccess.h"
+#include "fw/frame/CustomeFileAccess.h"
 #include "dravel/fw/util/FileUtil.h"
 
 namespace dravel::fw::frame {

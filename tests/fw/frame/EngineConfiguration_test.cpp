@@ -8,7 +8,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "orlet/OlLogger.h"
@@ -16,7 +16,7 @@
 namespace dravel {
 namespace {
 
-using fw::frame::MainFrame;
+using fw::frame::MainFrameLocal;
 
 // A root frame over a marker of one environment and a given dravel.config.
 class EngineConfiguration : public ::testing::Test {
@@ -30,24 +30,24 @@ protected:
         fw::setDispDebugString(false);
     }
 
-    MainFrame& read(std::string_view marker, std::string_view keys) {
+    MainFrameLocal& read(std::string_view marker, std::string_view keys) {
         const auto digest = fw::frame::computeBuildMarker(fw::frame::BuildMarkerConstants::kProjects.front(), marker);
         dir_.write("inf.dat", std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
         dir_.write("data/dravel.config", "dravel {\n" + std::string(keys) + "}\n");
         frame_.reset(); // one root frame at a time, as in the process
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file(""), dir_.file("")});
+        frame_ = test::makeRootFrame(dir_.file(""), dir_.file(""));
         frame_->bootState_ = 7;
         frame_->readEngineConfiguration();
         return *frame_;
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MainFrame> frame_;
+    test::RootFramePtr frame_;
 };
 
 TEST_F(EngineConfiguration, ReleaseBuildReleasesTheFileUnread) {
     fw::util::DravelConfig::load("dravel {\n debug_mode: true\n}\n");
-    MainFrame& frame = read("rel", "server_env: qa\ndisp_debug_string: true\ndebug_mode: true\nmousepad: false\n"
+    MainFrameLocal& frame = read("rel", "server_env: qa\ndisp_debug_string: true\ndebug_mode: true\nmousepad: false\n"
                                    "debug_speed_rate: 3\n");
     EXPECT_FALSE(fw::util::DravelConfig::getInstance().isLoaded());
     EXPECT_EQ(frame.serverenv_, "rel");
@@ -68,7 +68,7 @@ TEST_F(EngineConfiguration, DefaultsComeFromTheMarkerNotTheFile) {
     for (const Case c : {Case{"dev", true}, Case{"stg", false}, Case{"qa", false}}) {
         SCOPED_TRACE(c.marker);
         fw::util::DravelConfig::unload();
-        MainFrame& frame = read(c.marker, "server_env: rel\n");
+        MainFrameLocal& frame = read(c.marker, "server_env: rel\n");
         EXPECT_EQ(frame.serverenv_, "rel");
         EXPECT_EQ(frame.dispDebugString_, c.dev);
         EXPECT_EQ(frame.dispDebugMenu_, c.dev);
@@ -86,7 +86,7 @@ TEST_F(EngineConfiguration, DefaultsComeFromTheMarkerNotTheFile) {
 }
 
 TEST_F(EngineConfiguration, KeysOverrideTheirDefaults) {
-    MainFrame& frame = read("stg",
+    MainFrameLocal& frame = read("stg",
                             "disp_debug_string: true\ndisp_debug_menu: yes\ndebug_log_printf: off\n"
                             "networking_mark: false\naccessing_mark: 0\nenable_patch: on\n"
                             "enable_database_pack_monitor: no\ndisp_debug_mode: 258\ndebug_heap_info_mode: 3\n"
@@ -117,7 +117,7 @@ TEST_F(EngineConfiguration, EmptyTextValuesAndNonPositiveRatesKeepTheCurrentValu
     for (const char* rate : {"0", "-2", "abc"}) {
         SCOPED_TRACE(rate);
         fw::util::DravelConfig::unload();
-        MainFrame& frame = read("stg", std::string("server_env:\npatch_platform:\ndebug_speed_rate: ") + rate + "\n");
+        MainFrameLocal& frame = read("stg", std::string("server_env:\npatch_platform:\ndebug_speed_rate: ") + rate + "\n");
         EXPECT_EQ(frame.serverenv_, "stg");
         EXPECT_EQ(frame.patchPlatform_, "win");
         EXPECT_FLOAT_EQ(frame.speedRate_, 1.0f);
@@ -139,7 +139,7 @@ TEST_F(EngineConfiguration, MousepadOffForcesAutoswitchOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         fw::util::DravelConfig::unload();
-        MainFrame& frame = read("stg", c.keys);
+        MainFrameLocal& frame = read("stg", c.keys);
         EXPECT_EQ(frame.mousepad_, c.mousepad);
         EXPECT_EQ(frame.autoswitchMousepad_, c.autoswitch);
     }

@@ -2,7 +2,7 @@
 // scripted media manager.
 #include <gtest/gtest.h>
 
-#include "dravel/fw/frame/EngineMovie.h"
+#include "fw/frame/EngineMovie.h"
 
 namespace dravel::fw::frame {
 namespace {

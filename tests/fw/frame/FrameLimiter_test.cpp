@@ -1,6 +1,6 @@
 // The frame limiter against a fake clock: whole-millisecond sleeps, frame
 // and update times, and no sleep when a frame already took its time.
-#include "dravel/fw/frame/FrameLimiter.h"
+#include "fw/frame/FrameLimiter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The deferred per-sub-frame task list.
-#include "dravel/fw/frame/FrameTaskList.h"
+#include "fw/frame/FrameTaskList.h"
 
 #include <gtest/gtest.h>
 

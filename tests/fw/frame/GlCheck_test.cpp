@@ -1,5 +1,5 @@
 // The root frame's GL error check on a real context.
-#include "dravel/fw/frame/GlCheck.h"
+#include "fw/frame/GlCheck.h"
 
 #include <gtest/gtest.h>
 

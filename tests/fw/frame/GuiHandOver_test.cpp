@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/GuiHandOver.h"
+#include "fw/frame/GuiHandOver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 #include "dravel/fw/view/ViewSystem.h"
 #include "tvn/gui/GuiSystem.h"
 
@@ -25,7 +25,8 @@ GuiInputEvent event(std::initializer_list<GuiInputPoint> points)
 GuiInputEvent touchBegin(int x, int y) { return event({{x, y, 0, 1}}); }
 
 struct GuiHandOver : ::testing::Test {
-    MainFrame frame{nullptr};
+    test::RootFramePtr framePtr = test::makeRootFrame("", "");
+    MainFrameLocal& frame = *framePtr;
     tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::getInstance(1);
 
     GuiHandOver() { gui->clearCalls(); }

@@ -1,6 +1,6 @@
 // The achievements listener: the sealed cache, the request queue and the
 // store notification hand-over.
-#include "dravel/fw/frame/HiScoreEvent.h"
+#include "fw/frame/HiScoreEvent.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

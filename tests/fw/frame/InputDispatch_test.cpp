@@ -11,7 +11,7 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 #include "dravel/fw/view/ViewSystem.h"
 
 namespace dravel {
@@ -19,7 +19,7 @@ namespace {
 
 using fw::frame::FrameBase;
 using fw::frame::GuiInputEvent;
-using fw::frame::MainFrame;
+using fw::frame::MainFrameLocal;
 
 // A sub-frame that logs every input hook it gets; `handles` makes it stop
 // the event.
@@ -76,7 +76,7 @@ protected:
         releaseFrame();
         dir_.write("data/dravel.config", "dravel {\n" + keys + "}\n");
         fw::util::DravelConfig::unload();
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file(""), dir_.file("")});
+        frame_ = test::makeRootFrame(dir_.file(""), dir_.file(""));
         ASSERT_TRUE(fw::util::DravelConfig::load());
         frame_->initialized_ = true;
         first_ = std::make_unique<RecordingSubFrame>("first", log_);
@@ -127,7 +127,7 @@ protected:
 
     test::TempDir dir_;
     std::vector<std::string> log_;
-    std::unique_ptr<MainFrame> frame_;
+    test::RootFramePtr frame_;
     std::unique_ptr<RecordingSubFrame> first_;
     std::unique_ptr<RecordingSubFrame> second_;
 };

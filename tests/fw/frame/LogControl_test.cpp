@@ -1,6 +1,6 @@
 // The log file writer: lines reach the file in order, from any thread, masked,
 // in a private new file, and the last ones are not lost at shutdown.
-#include "dravel/fw/frame/LogControl.h"
+#include "fw/frame/LogControl.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The root frame's shutdown steps: timing log, waits with a time-out and the
 // boot result handed back at the end.
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@
 namespace dravel {
 namespace {
 
-using fw::frame::MainFrame;
+using fw::frame::MainFrameLocal;
 
 class Shutdown : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->componentWaitTimeout_ = std::chrono::milliseconds(50);
     }
     void TearDown() override { hiscore::scriptTerminate(nullptr); }
@@ -53,7 +53,7 @@ protected:
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MainFrame> frame_;
+    test::RootFramePtr frame_;
 };
 
 TEST_F(Shutdown, SlowStepLoggedOnce)

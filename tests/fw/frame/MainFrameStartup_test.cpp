@@ -1,7 +1,7 @@
 // The root frame's start-up steps: their order, the boot-data hash rule, the
 // log file name rule, a sound device that never starts and game-engine data
 // that fails or never loads.
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
-#include "dravel/fw/frame/MainFrameJobs.h"
+#include "dravel/fw/thread/MainFrameJobs.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/media/MovieManager.h"
 #include "dravel/fw/media/SoundManager.h"
@@ -25,7 +25,7 @@
 namespace dravel {
 namespace {
 
-using fw::frame::MainFrame;
+using fw::frame::MainFrameLocal;
 
 // A development build in a temporary executable and data folder, with a GL
 // context for the textures start-up makes.
@@ -46,17 +46,17 @@ protected:
         test::GlTestFixture::TearDown();
     }
 
-    std::unique_ptr<MainFrame> make(std::string_view config = "dravel {\n debug_mode: false\n}\n")
+    test::RootFramePtr make(std::string_view config = "dravel {\n debug_mode: false\n}\n")
     {
         fw::util::DravelConfig::unload();
         fw::util::DravelConfig::load(config);
-        auto frame = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        auto frame = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame->componentWaitTimeout_ = std::chrono::milliseconds(50);
         return frame;
     }
 
     // Calls onInitialize until it reports done; the step each call ran.
-    static std::vector<int> runStartup(MainFrame& frame)
+    static std::vector<int> runStartup(MainFrameLocal& frame)
     {
         std::vector<int> steps;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -70,7 +70,7 @@ protected:
         return steps;
     }
 
-    static void runShutdown(MainFrame& frame)
+    static void runShutdown(MainFrameLocal& frame)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (frame.onTerminate() == 0 && std::chrono::steady_clock::now() < deadline) {

@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 namespace dravel {
 namespace {
 
-using fw::frame::MainFrame;
+using fw::frame::MainFrameLocal;
 
 // An executable folder with a marker, dep.dat and ver.dat, and a separate
 // data folder (as in install mode).
@@ -25,14 +25,13 @@ protected:
         const auto digest = fw::frame::computeBuildMarker(fw::frame::BuildMarkerConstants::kProjects.front(), marker);
         dir_.write("exe/inf.dat", std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
     }
-    std::unique_ptr<MainFrame> make(std::string_view marker, std::string_view verDat) {
+    test::RootFramePtr make(std::string_view marker, std::string_view verDat) {
         writeMarker(marker);
         // The application version is read once per process; every test gives the same.
         dir_.write("exe/dep.dat", "1.0.0");
         dir_.write("exe/ver.dat", verDat);
-        return std::make_unique<MainFrame>(nullptr, directories());
+        return test::makeRootFrame(dir_.file("exe"), dir_.file("home") + "/");
     }
-    MainFrame::Directories directories() const { return {dir_.file("exe"), dir_.file("home") + "/"}; }
 
     test::TempDir dir_;
 };
@@ -110,7 +109,7 @@ TEST_F(MainFrameConstruction, VerDatIsReadUpToItsFirstZeroByte) {
 TEST_F(MainFrameConstruction, WithoutAMarkerTheFrameIsStillMade) {
     test::CapturingSink sink;
     dir_.write("exe/dep.dat", "1.0.0");
-    const auto frame = std::make_unique<MainFrame>(nullptr, directories());
+    const auto frame = test::makeRootFrame(dir_.file("exe"), dir_.file("home") + "/");
     EXPECT_TRUE(sink.contains("fb != nullptr <dravel assertion failed>"));
     EXPECT_EQ(frame->serverenv_, "");
     EXPECT_FALSE(frame->isRelease_);
@@ -119,14 +118,31 @@ TEST_F(MainFrameConstruction, WithoutAMarkerTheFrameIsStillMade) {
 
 TEST_F(MainFrameConstruction, TheWindowCallbackRunsLastAndGivesTheScreenSize) {
     writeMarker("dev");
-    bool sawPaths = false;
-    const MainFrame::CreateWindowCallback createWindow = [&](MainFrame& frame, int& width, int& height) {
-        sawPaths = !frame.workDir_.empty() && frame.serverenv_ == "dev" && !frame.versionText_.empty();
-        width = 640;
-        height = 360;
+    // A host that looks at what the frame has done when it asks for the window.
+    struct WindowHost final : fw::platform::Host {
+        explicit WindowHost(fw::platform::HostEnvironment environment) : environment_(std::move(environment)) {}
+        const fw::platform::HostEnvironment& environment() const override { return environment_; }
+        int openWindow(int& width, int& height) override {
+            sawPaths = sink.contains("<dravel::fw::util::addFileUtilPackSharedPath(");
+            width = 640;
+            height = 360;
+            return 0;
+        }
+        void setTitle(std::string_view) override {}
+        void setCursorVisible(bool) override {}
+        bool setCursorShape(fw::platform::CursorShape) override { return true; }
+        void framebufferSize(int& width, int& height) const override { width = height = 0; }
+        void setSwapInterval(int) override {}
+        void requestClose() override {}
+        fw::input::WindowEvents& windowEvents() override { return events_; }
+        fw::platform::HostEnvironment environment_;
+        fw::input::WindowEvents events_;
+        test::CapturingSink sink;
+        bool sawPaths = false;
     };
-    const MainFrame frame(createWindow, directories());
-    EXPECT_TRUE(sawPaths);
+    WindowHost host({dir_.file("exe"), dir_.file("home") + "/", false});
+    const MainFrameLocal frame(host);
+    EXPECT_TRUE(host.sawPaths);
     EXPECT_EQ(frame.screenWidth_, 640);
     EXPECT_EQ(frame.screenHeight_, 360);
 }

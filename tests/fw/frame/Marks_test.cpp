@@ -2,8 +2,8 @@
 // and the input block that clears input once when it starts.
 #include <gtest/gtest.h>
 
-#include "dravel/fw/frame/SystemMarks.h"
-#include "dravel/fw/frame/standby/WaitingMark.h"
+#include "fw/frame/SystemMarks.h"
+#include "fw/frame/WaitingMark.h"
 
 namespace dravel::fw::frame {
 namespace {

@@ -1,6 +1,6 @@
 // The root frame's answers to the server-client library: buffer copies, the
 // time zone, the user id, the user data folder and the overlay input lock.
-#include "dravel/fw/frame/PurchaseApplicationFace.h"
+#include "fw/frame/PurchaseApplicationFace.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "CapturingSink.h"
 #include "dravel/fw/config/ConfigFile.h"
-#include "dravel/fw/frame/ServerEnvironment.h"
+#include "fw/frame/ServerEnvironment.h"
 #include "FakeStoreClient.h"
 #include "hiscore/IHiScore.h"
 

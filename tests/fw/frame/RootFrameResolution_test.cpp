@@ -1,6 +1,6 @@
 // Screen size changes of the root frame, its end-of-frame drawing around the
 // game engine and the marks, and its screenshots, on a real GL context.
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 #include "GlTestFixture.h"
 #include "TempDir.h"
-#include "dravel/fw/frame/RootFrameSwitches.h"
-#include "dravel/fw/frame/Screenshot.h"
+#include "fw/frame/RootFrameSwitches.h"
+#include "fw/frame/Screenshot.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/media/MediaManager.h"
 #include "dravel/fw/vfx/VfxManager.h"
@@ -104,7 +104,7 @@ protected:
     void SetUp() override
     {
         GlTestFixture::SetUp();
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->setSubFrameFactory(SubFrameKind::Standby, [this] { return new SizeRecordingFrame(log_); });
         frame_->screenWidth_ = 32;
         frame_->screenHeight_ = 32;
@@ -120,7 +120,7 @@ protected:
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MainFrame> frame_;
+    test::RootFramePtr frame_;
     std::vector<std::string> log_;
 };
 

@@ -3,7 +3,7 @@
 // sound listener, media, pads, the saved pad layout), the order of suspend
 // and resume, and the media library's file access through the engine's file
 // API.
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ class RootServices : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->setSubFrameFactory(SubFrameKind::Standby, [this] { return new SuspendProbe(log_); });
     }
     void TearDown() override
@@ -99,7 +99,7 @@ protected:
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MainFrame> frame_;
+    test::RootFramePtr frame_;
     std::vector<std::string> log_;
 };
 
@@ -257,7 +257,7 @@ TEST_F(RootServices, LogoEndAppliesTheSavedPadLayoutWhenPadsExist)
         input::Input* input = input::Input::createInstance();
         input->padPresent = c.pads;
         input->pad().buttonLayout = -1;
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->bootState_ = 2;
         for (int i = 0; i < 4 && frame_->bootState_ == 2; ++i) {
             frame_->onUpdate(0.016f);

@@ -1,9 +1,9 @@
 // The root frame's per-frame update around the boot states: the frame step,
 // the analytics hand-over, update listeners, deferred screen-size work,
 // function keys, and the patch-check requests of a resume.
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 
-#include <GLFW/glfw3.h>
+#include "dravel/fw/input/Keys.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "dravel/fw/frame/RootFrameSwitches.h"
+#include "fw/frame/RootFrameSwitches.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/time/SteadyClock.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -59,7 +59,7 @@ class RootUpdate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file("exe"), dir_.file("home")});
+        frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->screenWidth_ = 640;
         frame_->screenHeight_ = 360;
         // The standby screen is the probe, so its hooks can be watched.
@@ -81,7 +81,7 @@ protected:
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MainFrame> frame_;
+    test::RootFramePtr frame_;
     std::vector<std::string> log_;
     std::vector<int> changingAnswers_{1};
     ProbeSubFrame* probe_ = nullptr;
@@ -160,30 +160,21 @@ TEST_F(RootUpdate, NegativeAnswerAbandonsTheScreenSizeSequence)
     EXPECT_EQ(log_, (std::vector<std::string>{"frame", "changing 640x360", "frame"}));
 }
 
-TEST_F(RootUpdate, FunctionKeysGoToTheKeyInjectionInDebugModeOnly)
+TEST_F(RootUpdate, RemoteKeysArePlayedThroughTheKeyEntryInDebugModeOnly)
 {
-    std::vector<int> keys;
-    frame_->keyInjection_ = [&keys](int action, int key, int) { keys.push_back(key * 10 + action); };
-    frame_->queueFunctionKey(295, 1, 0);
-    frame_->queueFunctionKey(296, 0, 0);
-    frame_->debugMode_ = false;
-    frame_->onUpdate(0.016f);
-    EXPECT_TRUE(keys.empty());
-    frame_->debugMode_ = true;
-    frame_->onUpdate(0.016f);
-    EXPECT_EQ(keys, (std::vector<int>{2951, 2960})) << "in arrival order";
-    EXPECT_TRUE(frame_->functionKeys_.empty());
-}
-
-TEST_F(RootUpdate, WithoutKeyInjectionFunctionKeyPressesGetTheDefaultHandling)
-{
-    frame_->debugMode_ = true;
     frame_->initialized_ = true;
-    frame_->queueFunctionKey(GLFW_KEY_F8, GLFW_PRESS, 0);
-    frame_->queueFunctionKey(GLFW_KEY_F8, GLFW_RELEASE, 0);
+    frame_->debugMode_ = false;
+    frame_->queueRemoteKeyAction(input::kKeyPress, input::kKeyF8, 0);
     frame_->onUpdate(0.016f);
-    EXPECT_EQ(frame_->frameRateMode_, 1) << "the press cycled the frame rate once, the release did nothing";
-    EXPECT_EQ(frame_->targetFps_, 30);
+    EXPECT_EQ(frame_->frameRateMode_, 0) << "outside debug mode a remote key is dropped";
+    frame_->debugMode_ = true;
+    frame_->queueRemoteKeyAction(input::kKeyPress, input::kKeyF8, 0);
+    frame_->queueRemoteKeyAction(input::kKeyRelease, input::kKeyF8, 0);
+    frame_->queueRemoteKeyAction(input::kKeyPress, input::kKeyF8, 0);
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(frame_->frameRateMode_, 2) << "each press cycled the frame rate once, the release did nothing";
+    EXPECT_EQ(frame_->targetFps_, 60);
+    EXPECT_EQ(test::hostOf(*frame_).windowEvents().size(), 0u);
 }
 
 struct ResumeCase {
@@ -213,7 +204,7 @@ TEST_P(RootResume, PatchCheckRequestFollowsTheTimeAway)
     frame_->onSuspend();
     EXPECT_EQ(engineSuspendCount(), engineBefore + 1);
     EXPECT_EQ(applicationSuspendCount(), applicationBefore + 1);
-    checker.suspendTimeNs = platform::steadyNowNs() - c.minimisedNs;
+    checker.suspendTimeNs = time::steadyNowNs() - c.minimisedNs;
     frame_->onResume();
 
     EXPECT_EQ(engineSuspendCount(), engineBefore);

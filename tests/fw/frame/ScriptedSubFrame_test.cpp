@@ -1,7 +1,7 @@
 // The scripted sub-frame stand-ins: scripts, their text form and the logo's
 // skip handshake.
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-#include "dravel/fw/frame/logo/SubFrameLogo.h"
+#include "fw/frame/logo/SubFrameLogo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The effective server environment and the server-client library's address
 // with the developer overrides of "dravel.config".
-#include "dravel/fw/frame/ServerEnvironment.h"
+#include "fw/frame/ServerEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,10 @@
 // The generic sub-frame runner, creator and destroyer, traced hook by hook,
 // and the root frame's named runners over the scripted stand-ins.
 #include "dravel/fw/frame/FrameBase.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-#include "dravel/fw/frame/account/SubFrameAccount.h"
-#include "dravel/fw/frame/debugtop/SubFrameDebugTop.h"
-#include "dravel/fw/frame/getest/SubFrameGeTest.h"
-#include "dravel/fw/frame/kuvlogin/SubFrameKuvLogin.h"
-#include "dravel/fw/frame/logo/SubFrameLogo.h"
-#include "dravel/fw/frame/obb/SubFrameDownloadObb.h"
-#include "dravel/fw/frame/padconfig/SubFramePadConfig.h"
-#include "dravel/fw/frame/patch/SubFramePatch.h"
-#include "dravel/fw/frame/standby/SubFrameStandby.h"
+#include "fw/frame/StandInSubFrames.h"
+#include "fw/frame/logo/SubFrameLogo.h"
 
 #include <gtest/gtest.h>
 
@@ -229,27 +222,27 @@ TEST_F(Runner, FailedAllocationIsRetriedOnTheNextCall)
 // Each named runner and creator of the root builds its own kind of sub-frame.
 struct NamedRunner {
     SubFrameKind kind;
-    int (MainFrame::*run)(double);
-    int (MainFrame::*create)();
+    int (MainFrameLocal::*run)(double);
+    int (MainFrameLocal::*create)();
     const std::type_info& type;
 };
 
 const NamedRunner kNamedRunners[] = {
-    {SubFrameKind::Standby, &MainFrame::runSubFrameStandby, &MainFrame::createSubFrameStandby,
+    {SubFrameKind::Standby, &MainFrameLocal::runSubFrameStandby, &MainFrameLocal::createSubFrameStandby,
      typeid(standby::SubFrameStandby)},
-    {SubFrameKind::DebugTop, &MainFrame::runSubFrameDebugTop, &MainFrame::createSubFrameDebugTop,
+    {SubFrameKind::DebugTop, &MainFrameLocal::runSubFrameDebugTop, &MainFrameLocal::createSubFrameDebugTop,
      typeid(debugtop::SubFrameDebugTop)},
-    {SubFrameKind::Logo, &MainFrame::runSubFrameLogo, &MainFrame::createSubFrameLogo, typeid(logo::SubFrameLogo)},
-    {SubFrameKind::DownloadObb, &MainFrame::runSubFrameDownloadObb, &MainFrame::createSubFrameDownloadObb,
+    {SubFrameKind::Logo, &MainFrameLocal::runSubFrameLogo, &MainFrameLocal::createSubFrameLogo, typeid(logo::SubFrameLogo)},
+    {SubFrameKind::DownloadObb, &MainFrameLocal::runSubFrameDownloadObb, &MainFrameLocal::createSubFrameDownloadObb,
      typeid(obb::SubFrameDownloadObb)},
-    {SubFrameKind::Patch, &MainFrame::runSubFramePatch, &MainFrame::createSubFramePatch, typeid(patch::SubFramePatch)},
-    {SubFrameKind::KuvLogin, &MainFrame::runSubFrameKuvLogin, &MainFrame::createSubFrameKuvLogin,
+    {SubFrameKind::Patch, &MainFrameLocal::runSubFramePatch, &MainFrameLocal::createSubFramePatch, typeid(patch::SubFramePatch)},
+    {SubFrameKind::KuvLogin, &MainFrameLocal::runSubFrameKuvLogin, &MainFrameLocal::createSubFrameKuvLogin,
      typeid(kuvlogin::SubFrameKuvLogin)},
-    {SubFrameKind::Account, &MainFrame::runSubFrameAccount, &MainFrame::createSubFrameAccount,
+    {SubFrameKind::Account, &MainFrameLocal::runSubFrameAccount, &MainFrameLocal::createSubFrameAccount,
      typeid(account::SubFrameAccount)},
-    {SubFrameKind::GeTest, &MainFrame::runSubFrameGeTest, &MainFrame::createSubFrameGeTest,
+    {SubFrameKind::GeTest, &MainFrameLocal::runSubFrameGeTest, &MainFrameLocal::createSubFrameGeTest,
      typeid(getest::SubFrameGeTest)},
-    {SubFrameKind::PadConfig, &MainFrame::runSubFramePadConfig, &MainFrame::createSubFramePadConfig,
+    {SubFrameKind::PadConfig, &MainFrameLocal::runSubFramePadConfig, &MainFrameLocal::createSubFramePadConfig,
      typeid(padconfig::SubFramePadConfig)},
 };
 
@@ -259,7 +252,8 @@ struct MainFrameRunners : ::testing::Test {
 
 TEST_F(MainFrameRunners, EachRunnerBuildsItsOwnStandIn)
 {
-    MainFrame root(nullptr);
+    const test::RootFramePtr rootFrame = test::makeRootFrame("", "");
+    MainFrameLocal& root = *rootFrame;
     for (const NamedRunner& named : kNamedRunners) {
         const auto name = subFrameKindName(named.kind);
         ASSERT_EQ((root.*named.create)(), 1) << name;
@@ -279,7 +273,8 @@ TEST_F(MainFrameRunners, EachRunnerBuildsItsOwnStandIn)
 
 TEST_F(MainFrameRunners, FactoryReplacesWhatTheCreatorBuildsUntilCleared)
 {
-    MainFrame root(nullptr);
+    const test::RootFramePtr rootFrame = test::makeRootFrame("", "");
+    MainFrameLocal& root = *rootFrame;
     Log log;
     root.setSubFrameFactory(SubFrameKind::Logo, [&log]() -> FrameBase* { return new RecordingSubFrame(log); });
     ASSERT_EQ(root.createSubFrameLogo(), 1);

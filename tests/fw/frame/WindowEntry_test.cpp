@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <GLFW/glfw3.h>
+#include "dravel/fw/input/Keys.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/view/ViewSystem.h"
@@ -18,7 +18,7 @@
 namespace dravel {
 namespace {
 
-using fw::frame::MainFrame;
+using fw::frame::MainFrameLocal;
 using fw::input::KeyboardDevice;
 using fw::input::MouseDevice;
 using Log = std::vector<std::string>;
@@ -95,7 +95,7 @@ protected:
         frame_.reset();
         writeConfig(keys);
         fw::util::DravelConfig::unload();
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file(""), dir_.file("")});
+        frame_ = test::makeRootFrame(dir_.file(""), dir_.file(""));
         ASSERT_TRUE(fw::util::DravelConfig::load());
         frame_->initialized_ = true;
         frame_->debugMode_ = fw::util::DravelConfig::getBool("debug_mode", false);
@@ -111,18 +111,18 @@ protected:
         hid_->dispatch(0.0f);
         return recorder_.log;
     }
-    void press(int key, int modifiers = 0) { frame_->onKey(GLFW_PRESS, key, modifiers); }
+    void press(int key, int modifiers = 0) { frame_->onKey(fw::input::kKeyPress, key, modifiers); }
     uint8_t keyState(int key)
     {
         input_->keyboard().update(0.0f);
-        return input_->keyboard().state(MainFrame::keyboardCode(key));
+        return input_->keyboard().state(MainFrameLocal::keyboardCode(key));
     }
 
     test::TempDir dir_;
     RecordingHid recorder_;
     fw::io::hid::HidSys* hid_ = nullptr;
     fw::input::Input* input_ = nullptr;
-    std::unique_ptr<MainFrame> frame_;
+    test::RootFramePtr frame_;
 };
 
 TEST_F(WindowEntry, BeforeStartUpNothingChangesNotEvenTheActivityStamp)
@@ -137,9 +137,9 @@ TEST_F(WindowEntry, BeforeStartUpNothingChangesNotEvenTheActivityStamp)
     frame_->onMouseButton(0, true);
     frame_->onCursorPos(30, 40);
     frame_->moveCursorBy(5, 5);
-    press(GLFW_KEY_A);
-    press(GLFW_KEY_F6);
-    press(GLFW_KEY_F9);
+    press(fw::input::kKeyA);
+    press(fw::input::kKeyF6);
+    press(fw::input::kKeyF9);
 
     EXPECT_EQ(frame_->idleBase_, 1.0f);
     EXPECT_FALSE(frame_->buttonUp_);
@@ -148,7 +148,7 @@ TEST_F(WindowEntry, BeforeStartUpNothingChangesNotEvenTheActivityStamp)
     EXPECT_FALSE(frame_->isPaused());
     EXPECT_FALSE(sink.contains("dravel.config reloaded."));
     EXPECT_EQ(hid_->pending(), 0);
-    EXPECT_EQ(keyState(GLFW_KEY_A), 0);
+    EXPECT_EQ(keyState(fw::input::kKeyA), 0);
     input_->mouse().update(0.0f);
     EXPECT_EQ(input_->mouse().outHeld(), 0);
 }
@@ -163,7 +163,7 @@ TEST_F(WindowEntry, PointerInputStampsActivityButKeysAndStillCursorsDoNot)
     };
     EXPECT_TRUE(stamped([&] { frame_->onCursorPos(10, 10); }));
     EXPECT_FALSE(stamped([&] { frame_->onCursorPos(10, 10); })) << "the same position again";
-    EXPECT_FALSE(stamped([&] { press(GLFW_KEY_A); }));
+    EXPECT_FALSE(stamped([&] { press(fw::input::kKeyA); }));
     EXPECT_TRUE(stamped([&] { frame_->onMouseButton(0, true); }));
     EXPECT_FALSE(frame_->buttonUp_);
     // Blocked input is still activity.
@@ -179,9 +179,9 @@ TEST_F(WindowEntry, PassingEventsReachTheQueueAndTheDevices)
     frame_->onCursorPos(100, 100);
     frame_->onMouseButton(1, true);
     frame_->onScroll(-1.7f);
-    frame_->onKey(GLFW_PRESS, GLFW_KEY_Z, GLFW_MOD_SHIFT);
-    frame_->onKey(GLFW_RELEASE, GLFW_KEY_Z, GLFW_MOD_SHIFT);
-    frame_->onKey(GLFW_PRESS, GLFW_KEY_PRINT_SCREEN, 0); // no keyboard code, still queued
+    frame_->onKey(fw::input::kKeyPress, fw::input::kKeyZ, fw::input::kModShift);
+    frame_->onKey(fw::input::kKeyRelease, fw::input::kKeyZ, fw::input::kModShift);
+    frame_->onKey(fw::input::kKeyPress, fw::input::kKeyPrintScreen, 0); // no keyboard code, still queued
 
     EXPECT_EQ(dispatched(), (Log{"cursor 100,100", "touchBegin 99,99 101,101 code 4", "scroll -1.700000",
                                  "cursor 100,100", "keyDown 90,1", "keyUp 90,1", "keyDown 283,0"}));
@@ -189,7 +189,7 @@ TEST_F(WindowEntry, PassingEventsReachTheQueueAndTheDevices)
     EXPECT_EQ(input_->mouse().outHeld() & MouseDevice::kRight, MouseDevice::kRight);
     EXPECT_EQ(input_->mouse().wheel(), -1);
     EXPECT_EQ(input_->mouse().x(), 100);
-    EXPECT_EQ(keyState(GLFW_KEY_Z) & (KeyboardDevice::kPressed | KeyboardDevice::kReleased),
+    EXPECT_EQ(keyState(fw::input::kKeyZ) & (KeyboardDevice::kPressed | KeyboardDevice::kReleased),
               KeyboardDevice::kPressed | KeyboardDevice::kReleased);
 
     // A cursor reported again where it was last pushed queues nothing.
@@ -199,15 +199,15 @@ TEST_F(WindowEntry, PassingEventsReachTheQueueAndTheDevices)
 
 TEST_F(WindowEntry, WaitingMarkWithoutStateFlagStopsKeysAndClearsTheMouse)
 {
-    frame_->onKey(GLFW_PRESS, GLFW_KEY_A, 0);
+    frame_->onKey(fw::input::kKeyPress, fw::input::kKeyA, 0);
     frame_->onMouseButton(0, true);
     frame_->onCursorPos(50, 60);
     dispatched();
 
     frame_->inputBlocked_ = true;
-    frame_->onKey(GLFW_PRESS, GLFW_KEY_B, 0);
-    EXPECT_EQ(keyState(GLFW_KEY_A), 0) << "the pending press of A was dropped";
-    EXPECT_EQ(keyState(GLFW_KEY_B), 0);
+    frame_->onKey(fw::input::kKeyPress, fw::input::kKeyB, 0);
+    EXPECT_EQ(keyState(fw::input::kKeyA), 0) << "the pending press of A was dropped";
+    EXPECT_EQ(keyState(fw::input::kKeyB), 0);
 
     frame_->onCursorPos(70, 80);
     EXPECT_EQ(frame_->cursorX_, 70) << "the position is still recorded";
@@ -226,7 +226,7 @@ TEST_F(WindowEntry, WaitingMarkWithoutStateFlagStopsKeysAndClearsTheMouse)
                              [&heard](int key, int, bool&) { heard.push_back(std::to_string(key)); });
     hid_->addListener(frame_.get());
     frame_->inputBlocked_ = false;
-    press(GLFW_KEY_C);
+    press(fw::input::kKeyC);
     frame_->inputBlocked_ = true;
     hid_->dispatch(0.0f);
     EXPECT_TRUE(heard.empty()) << "blocked when dispatched";
@@ -241,10 +241,10 @@ TEST_F(WindowEntry, StateFlagForwardsEverythingWhileAWaitingMarkIsShown)
     frame_->onCursorPos(20, 30);
     frame_->onMouseButton(0, true);
     frame_->onScroll(2.0f);
-    press(GLFW_KEY_ENTER);
+    press(fw::input::kKeyEnter);
     EXPECT_EQ(dispatched(), (Log{"cursor 20,30", "touchBegin 20,30 code 1", "scroll 2.000000", "cursor 20,30",
                                  "keyDown 257,0"}));
-    EXPECT_EQ(keyState(GLFW_KEY_ENTER) & KeyboardDevice::kHeld, KeyboardDevice::kHeld);
+    EXPECT_EQ(keyState(fw::input::kKeyEnter) & KeyboardDevice::kHeld, KeyboardDevice::kHeld);
 
     // The root frame's dispatch posts the key to the GUI as kind 9 and keeps
     // it from the listeners.
@@ -252,14 +252,14 @@ TEST_F(WindowEntry, StateFlagForwardsEverythingWhileAWaitingMarkIsShown)
     frame_->addInputListener(frame_->inputListeners_.keyDown,
                              [&heard](int key, int, bool&) { heard.push_back(std::to_string(key)); });
     hid_->addListener(frame_.get());
-    press(GLFW_KEY_SPACE);
+    press(fw::input::kKeySpace);
     hid_->dispatch(0.0f);
     hid_->removeListener(frame_.get());
     EXPECT_TRUE(heard.empty());
     const auto events = frame_->guiInputQueue_.takeAll();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].points[0].kind, 9);
-    EXPECT_EQ(events[0].points[0].value, GLFW_KEY_SPACE);
+    EXPECT_EQ(events[0].points[0].value, fw::input::kKeySpace);
 }
 
 TEST_F(WindowEntry, KeyboardCodesOfWindowKeys)
@@ -269,51 +269,51 @@ TEST_F(WindowEntry, KeyboardCodesOfWindowKeys)
         int code;
     };
     const Case cases[] = {
-        {GLFW_KEY_BACKSPACE, 1},     {GLFW_KEY_KP_ENTER, 3},      {GLFW_KEY_RIGHT_SHIFT, 4},
-        {GLFW_KEY_SPACE, 10},        {GLFW_KEY_PAGE_UP, 11},      {GLFW_KEY_DOWN, 18},
-        {GLFW_KEY_INSERT, 20},       {GLFW_KEY_DELETE, 21},       {GLFW_KEY_0, 22},
-        {GLFW_KEY_9, 31},            {GLFW_KEY_A, 32},            {GLFW_KEY_Z, 57},
-        {GLFW_KEY_KP_0, 58},         {GLFW_KEY_KP_9, 67},         {GLFW_KEY_KP_SUBTRACT, 70},
-        {GLFW_KEY_PERIOD, 71},       {GLFW_KEY_KP_DECIMAL, 71},   {GLFW_KEY_SLASH, 72},
-        {GLFW_KEY_F1, 73},           {GLFW_KEY_F12, 84},          {GLFW_KEY_SCROLL_LOCK, 86},
-        {GLFW_KEY_SEMICOLON, 87},    {GLFW_KEY_GRAVE_ACCENT, 94}, {GLFW_KEY_APOSTROPHE, 95},
+        {fw::input::kKeyBackspace, 1},     {fw::input::kKeyKpEnter, 3},      {fw::input::kKeyRightShift, 4},
+        {fw::input::kKeySpace, 10},        {fw::input::kKeyPageUp, 11},      {fw::input::kKeyDown, 18},
+        {fw::input::kKeyInsert, 20},       {fw::input::kKeyDelete, 21},       {fw::input::kKey0, 22},
+        {fw::input::kKey9, 31},            {fw::input::kKeyA, 32},            {fw::input::kKeyZ, 57},
+        {fw::input::kKeyKp0, 58},         {fw::input::kKeyKp9, 67},         {fw::input::kKeyKpSubtract, 70},
+        {fw::input::kKeyPeriod, 71},       {fw::input::kKeyKpDecimal, 71},   {fw::input::kKeySlash, 72},
+        {fw::input::kKeyF1, 73},           {fw::input::kKeyF12, 84},          {fw::input::kKeyScrollLock, 86},
+        {fw::input::kKeySemicolon, 87},    {fw::input::kKeyGraveAccent, 94}, {fw::input::kKeyApostrophe, 95},
         // Keys without a code.
-        {GLFW_KEY_F13, 0},           {GLFW_KEY_PRINT_SCREEN, 0},  {GLFW_KEY_NUM_LOCK, 0},
-        {GLFW_KEY_KP_EQUAL, 0},      {GLFW_KEY_MENU, 0},          {GLFW_KEY_UNKNOWN, 0},
+        {fw::input::kKeyF13, 0},           {fw::input::kKeyPrintScreen, 0},  {fw::input::kKeyNumLock, 0},
+        {fw::input::kKeyKpEqual, 0},      {fw::input::kKeyMenu, 0},          {fw::input::kKeyUnknown, 0},
         {350, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MainFrame::keyboardCode(c.key), c.code) << "key " << c.key;
+        EXPECT_EQ(MainFrameLocal::keyboardCode(c.key), c.code) << "key " << c.key;
     }
     int mapped = 0;
     for (int key = 0; key < 400; ++key) {
-        const int code = MainFrame::keyboardCode(key);
+        const int code = MainFrameLocal::keyboardCode(key);
         mapped += code != 0;
         EXPECT_LE(code, 95);
     }
     EXPECT_EQ(mapped, 99);
 
     // A key without a code still reaches the queue but not the keyboard.
-    press(GLFW_KEY_F13);
+    press(fw::input::kKeyF13);
     EXPECT_EQ(dispatched(), (Log{"keyDown 302,0"}));
 }
 
 TEST_F(WindowEntry, PauseAndSingleStepKeys)
 {
-    press(GLFW_KEY_F9);
+    press(fw::input::kKeyF9);
     EXPECT_TRUE(frame_->isPaused());
-    press(GLFW_KEY_F9);
+    press(fw::input::kKeyF9);
     EXPECT_FALSE(frame_->isPaused());
 
     frame_->paused_ = true;
-    press(GLFW_KEY_F10);
+    press(fw::input::kKeyF10);
     EXPECT_FALSE(frame_->isPaused());
     EXPECT_TRUE(frame_->pauseRequested_) << "one update, then paused again";
 
     // A modifier makes them plain keys.
     frame_->pauseRequested_ = false;
-    press(GLFW_KEY_F9, GLFW_MOD_CONTROL);
-    press(GLFW_KEY_F10, GLFW_MOD_SHIFT);
+    press(fw::input::kKeyF9, fw::input::kModControl);
+    press(fw::input::kKeyF10, fw::input::kModShift);
     EXPECT_FALSE(frame_->isPaused());
     EXPECT_FALSE(frame_->pauseRequested_);
 }
@@ -321,14 +321,14 @@ TEST_F(WindowEntry, PauseAndSingleStepKeys)
 TEST_F(WindowEntry, DisplayModeAndFrameRateCycle)
 {
     ASSERT_EQ(frame_->dispDebugMode_, 1);
-    press(GLFW_KEY_F7);
+    press(fw::input::kKeyF7);
     EXPECT_EQ(frame_->dispDebugMode_, 0);
-    press(GLFW_KEY_F7);
+    press(fw::input::kKeyF7);
     EXPECT_EQ(frame_->dispDebugMode_, 1);
 
     const int expected[][2] = {{1, 30}, {2, 60}, {0, 0}, {1, 30}};
     for (const auto& step : expected) {
-        press(GLFW_KEY_F8);
+        press(fw::input::kKeyF8);
         EXPECT_EQ(frame_->frameRateMode_, step[0]);
         EXPECT_EQ(frame_->targetFps_, step[1]);
     }
@@ -336,18 +336,18 @@ TEST_F(WindowEntry, DisplayModeAndFrameRateCycle)
 
 TEST_F(WindowEntry, SpeedRateNeedsExactlyShiftAndControl)
 {
-    constexpr int kShiftControl = GLFW_MOD_SHIFT | GLFW_MOD_CONTROL;
-    press(GLFW_KEY_PAGE_DOWN, kShiftControl);
+    constexpr int kShiftControl = fw::input::kModShift | fw::input::kModControl;
+    press(fw::input::kKeyPageDown, kShiftControl);
     EXPECT_EQ(frame_->speedRate_, 0.1f) << "PAGE_DOWN from the first rate wraps to the last";
-    press(GLFW_KEY_PAGE_UP, kShiftControl);
+    press(fw::input::kKeyPageUp, kShiftControl);
     EXPECT_EQ(frame_->speedRate_, 1.0f);
-    press(GLFW_KEY_PAGE_UP, kShiftControl);
-    press(GLFW_KEY_PAGE_UP, kShiftControl);
+    press(fw::input::kKeyPageUp, kShiftControl);
+    press(fw::input::kKeyPageUp, kShiftControl);
     EXPECT_EQ(frame_->speedRate_, 4.0f);
 
-    press(GLFW_KEY_PAGE_UP, kShiftControl | GLFW_MOD_ALT);
-    press(GLFW_KEY_PAGE_UP, GLFW_MOD_CONTROL);
-    press(GLFW_KEY_PAGE_UP);
+    press(fw::input::kKeyPageUp, kShiftControl | fw::input::kModAlt);
+    press(fw::input::kKeyPageUp, fw::input::kModControl);
+    press(fw::input::kKeyPageUp);
     EXPECT_EQ(frame_->speedRate_, 4.0f);
 }
 
@@ -359,9 +359,9 @@ TEST_F(WindowEntry, ShiftF5ReloadsEveryViewServiceConfiguration)
     test::CapturingSink sink;
     test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
 
-    press(GLFW_KEY_F5); // no modifier: nothing
-    frame_->onKey(GLFW_RELEASE, GLFW_KEY_F5, GLFW_MOD_SHIFT); // a release: nothing
-    press(GLFW_KEY_F5, GLFW_MOD_SHIFT);
+    press(fw::input::kKeyF5); // no modifier: nothing
+    frame_->onKey(fw::input::kKeyRelease, fw::input::kKeyF5, fw::input::kModShift); // a release: nothing
+    press(fw::input::kKeyF5, fw::input::kModShift);
 
     Log lines;
     for (std::string text : sink.texts()) {
@@ -386,7 +386,7 @@ TEST_F(WindowEntry, F6ReloadsTheConfigurationOnlyInDebugMode)
     test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
 
     writeConfig("debug_mode: true\nmarker: second\n");
-    press(GLFW_KEY_F6);
+    press(fw::input::kKeyF6);
     EXPECT_TRUE(sink.contains("dravel.config reloaded."));
     EXPECT_EQ(fw::util::DravelConfig::getString("marker", ""), "second");
     EXPECT_EQ(notified, 1);
@@ -397,12 +397,12 @@ TEST_F(WindowEntry, F6ReloadsTheConfigurationOnlyInDebugMode)
     sink.clear();
     frame_->debugMode_ = false;
     writeConfig("marker: third\n");
-    press(GLFW_KEY_F6);
+    press(fw::input::kKeyF6);
     EXPECT_FALSE(sink.contains("dravel.config reloaded."));
     EXPECT_EQ(fw::util::DravelConfig::getString("marker", ""), "second");
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(dispatched(), (Log{"keyDown 295,0"}));
-    EXPECT_EQ(keyState(GLFW_KEY_F6) & KeyboardDevice::kPressed, KeyboardDevice::kPressed);
+    EXPECT_EQ(keyState(fw::input::kKeyF6) & KeyboardDevice::kPressed, KeyboardDevice::kPressed);
 }
 
 TEST_F(WindowEntry, ScreenshotKeyTakesOnlyABareFileName)
@@ -424,7 +424,7 @@ TEST_F(WindowEntry, ScreenshotKeyTakesOnlyABareFileName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
-        for (const int key : {GLFW_KEY_PRINT_SCREEN, GLFW_KEY_F13}) {
+        for (const int key : {fw::input::kKeyPrintScreen, fw::input::kKeyF13}) {
             makeFrame(std::string("debug_mode: true\n") + c.setting);
             test::CapturingSink sink;
             press(key);
@@ -491,12 +491,12 @@ TEST_F(WindowEntry, BlockInputCountsCancelsTheTouchAndClearsTheDevices)
     frame_->onCursorPos(5, 6);
     frame_->onMouseButton(0, true);
     dispatched();
-    press(GLFW_KEY_A);
+    press(fw::input::kKeyA);
     frame_->blockInput();
     EXPECT_EQ(frame_->inputLockCount_, 1);
     EXPECT_EQ(dispatched(), (Log{"keyDown 65,0", "touchCancel 5,6 code 0"}));
-    EXPECT_EQ(keyState(GLFW_KEY_A), 0);
-    press(GLFW_KEY_B);
+    EXPECT_EQ(keyState(fw::input::kKeyA), 0);
+    press(fw::input::kKeyB);
     EXPECT_TRUE(dispatched().empty()) << "input stays blocked while the count is up";
 }
 
@@ -505,7 +505,7 @@ TEST_F(WindowEntry, F11DropsWaitingAndNetworkingRequests)
     frame_->pushWaiting(true);
     frame_->systemMarks_.push(fw::frame::MarkKind::kNetworking, false);
     ASSERT_TRUE(frame_->inputBlocked_);
-    press(GLFW_KEY_F11);
+    press(fw::input::kKeyF11);
     EXPECT_EQ(frame_->systemMarks_.pending(fw::frame::MarkKind::kWaiting), 0);
     EXPECT_EQ(frame_->systemMarks_.pending(fw::frame::MarkKind::kNetworking), 0);
     EXPECT_FALSE(frame_->inputBlocked_);
@@ -513,32 +513,32 @@ TEST_F(WindowEntry, F11DropsWaitingAndNetworkingRequests)
 
 TEST_F(WindowEntry, BlockingWaitingRequestReleasesHeldKeysAndBlocksUntilPopped)
 {
-    frame_->onKey(GLFW_PRESS, GLFW_KEY_A, 0);
-    ASSERT_TRUE(keyState(GLFW_KEY_A) & 0x1);
+    frame_->onKey(fw::input::kKeyPress, fw::input::kKeyA, 0);
+    ASSERT_TRUE(keyState(fw::input::kKeyA) & 0x1);
     dispatched();
 
     EXPECT_TRUE(frame_->pushWaiting(true)) << "the first request shows the mark";
     EXPECT_TRUE(frame_->inputBlocked_);
-    EXPECT_FALSE(keyState(GLFW_KEY_A) & 0x1) << "a block that starts releases held keys";
+    EXPECT_FALSE(keyState(fw::input::kKeyA) & 0x1) << "a block that starts releases held keys";
     EXPECT_FALSE(frame_->pushWaiting(false));
     dispatched(); // the touch cancel of the block start
-    press(GLFW_KEY_B);
+    press(fw::input::kKeyB);
     EXPECT_TRUE(dispatched().empty());
 
     EXPECT_FALSE(frame_->popWaiting(1)) << "one request is still open";
     EXPECT_TRUE(frame_->inputBlocked_);
     EXPECT_TRUE(frame_->popWaiting(0));
     EXPECT_FALSE(frame_->inputBlocked_);
-    press(GLFW_KEY_B);
+    press(fw::input::kKeyB);
     EXPECT_EQ(dispatched().size(), 1u);
 }
 
 TEST_F(WindowEntry, RemoteKeysArePlayedThroughTheKeyEntryPoint)
 {
-    frame_->queueRemoteKeyAction(GLFW_PRESS, GLFW_KEY_F9, 0);
-    frame_->queueRemoteKeyAction(GLFW_RELEASE, GLFW_KEY_F9, 0);
+    frame_->queueRemoteKeyAction(fw::input::kKeyPress, fw::input::kKeyF9, 0);
+    frame_->queueRemoteKeyAction(fw::input::kKeyRelease, fw::input::kKeyF9, 0);
     EXPECT_TRUE(dispatched().empty()) << "nothing before the update replays them";
-    frame_->drainFunctionKeys();
+    frame_->drainWindowEvents();
     EXPECT_TRUE(frame_->isPaused());
     EXPECT_EQ(dispatched(), (Log{"keyDown 298,0", "keyUp 298,0"}));
 }

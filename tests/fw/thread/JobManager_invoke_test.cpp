@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/MainFrameJobs.h"
+#include "dravel/fw/thread/MainFrameJobs.h"
 #include "dravel/fw/thread/JobManager.h"
 
 #include "CapturingSink.h"

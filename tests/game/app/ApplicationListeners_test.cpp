@@ -3,20 +3,20 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 #include "game/app/Application.h"
 
 namespace dravel {
 namespace {
 
-using fw::frame::MainFrame;
+using fw::frame::MainFrameLocal;
 
 // The application listens to the root frame's HID events while it runs and
 // leaves nothing behind when it goes.
 TEST(ApplicationListeners, AddedAtStartAndRemovedAtLeave)
 {
     test::TempDir dir;
-    auto root = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir.file(""), dir.file("")});
+    auto root = test::makeRootFrame(dir.file(""), dir.file(""));
     fw::frame::setMainFrameInstance(root.get());
     auto& maps = root->inputListeners_;
     {

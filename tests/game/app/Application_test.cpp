@@ -4,7 +4,7 @@
 #include "game/app/Application.h"
 #include "game/app/frame/MainFrame.h"
 
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
 

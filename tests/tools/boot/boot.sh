@@ -3,14 +3,15 @@
 # 1. A development build with the sub-frames scripted standby, logo, OBB,
 #    patch (1), account: run.log names the server environment and the
 #    application version, the debug text reaches DEBUG-APPLICATION within 2 s
-#    of the window being made, and the window close ends the run with 0.
-# 2. A logo that ends with -5: the run still shuts down and exits non-zero,
-#    reporting -5.
+#    of the window being made, the close request ends the run with 0 after
+#    every shutdown step.
+# 2. A logo that ends with -5: the run still shuts down through every step
+#    and exits non-zero, reporting -5.
+# The probe runs on the offscreen host: no X display is needed.
 set -euo pipefail
 mkinf=$1
 probe=$2
 fixtures=$3
-: "${DISPLAY:?the boot checks need an X display}"
 . "$(dirname "$0")/../check.sh"
 export ALSOFT_DRIVERS=null
 # A development build asks for a GL debug context. Mesa's driver keeps two
@@ -60,11 +61,16 @@ grep -qF "ended with" "$work/boot.log" && fail "the normal run reported a failur
 # its component.
 gave_up=$(grep -F "gave no answer within" "$work/boot.log" || true)
 [ -z "$gave_up" ] || fail "a component wait ran out: $gave_up"
+shutdown_steps() { # LOG: the shutdown steps that ended, in order
+  sed -n 's/^<[0-9]*> <MainFrame::onTerminate> step \([0-9]*\) done$/\1/p' "$1" | paste -sd' '
+}
+expect "normal run shutdown steps" "0 1 2 3 5 7 8 9 10 11 12 13" "$(shutdown_steps "$work/boot.log")"
 
 # --- 2. a failing logo ------------------------------------------------------
 status=$(run "$work/logo.log" --script logo=-5 --close-after 20)
 [ "$status" != 0 ] && [ "$status" != 124 ] || fail "failing logo exit code $status"
 grep -qF "<MainFrame::onUpdate> DEBUG-LOGO ended with -5" "$work/logo.log" || fail "-5 not reported"
+expect "failing logo shutdown steps" "0 1 2 3 5 7 8 9 10 11 12 13" "$(shutdown_steps "$work/logo.log")"
 
 [ "$failures" = 0 ] && echo "boot: all checks passed"
 exit "$failures"

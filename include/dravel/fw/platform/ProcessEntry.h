@@ -4,14 +4,27 @@
 // function and the queued update URL.
 namespace dravel::fw::platform {
 
-// Everything `main` does after publishing the application object. The
-// process exit code: 0 after a normal end (window closed or the game quit)
-// and for a second instance, 1 after a failure.
-int runProcess(int argc, char** argv);
+class Host;
 
-// Registers the console sink, starts the socket layer, creates the root
-// frame and its window, runs the main loop and shuts everything down in
+enum class HostKind {
+    // The window of a desktop session.
+    Window,
+    // No window and no display server: a fixed time step and an offscreen GL
+    // context (probes and checks).
+    Offscreen,
+};
+
+// Everything `main` does after publishing the application object. The
+// process exit code: 0 after a normal end (window closed, the game quit or
+// SIGINT, SIGTERM or SIGHUP) and for a second instance, 1 after a failure.
+int runProcess(int argc, char** argv, HostKind host = HostKind::Window);
+
+// Registers the console sink, starts the socket layer, creates the host, the
+// root frame and its window, runs the main loop and shuts everything down in
 // order. The loop's result: 1 after a normal end, negative after a failure.
-int runApplication(int argc, char** argv);
+int runApplication(int argc, char** argv, HostKind host = HostKind::Window);
+
+// The host of the running application; null outside runApplication.
+Host* activeHost();
 
 } // namespace dravel::fw::platform

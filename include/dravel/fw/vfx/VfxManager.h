@@ -38,6 +38,9 @@ public:
     void update(float step);
     void draw() {}
     void drawFade() {}
+    // Where screen shakes move the picture; (0, 0) while no effect does.
+    int drawOffsetX() const { return 0; }
+    int drawOffsetY() const { return 0; }
 
     double startTime() const { return startTime_; }
     const StartValue& startValue() const { return startValue_; }

@@ -1,4 +1,4 @@
-#include "dravel/fw/frame/logo/SubFrameLogo.h"
+#include "fw/frame/logo/SubFrameLogo.h"
 
 namespace dravel::fw::frame::logo {
 

@@ -1,4 +1,4 @@
-#include "dravel/fw/input/Glfwp.h"
+#include "fw/platform/glfw/Glfwp.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,11 +1,8 @@
-// The per-update pad poll: a warm-up per joystick slot, one pad served,
-// idle input while the window is in the background, and the pad type and
-// button maps chosen from the device id.
-#include "dravel/fw/platform/glfw/MainLoop.h"
+#include "fw/platform/glfw/PadPoll.h"
 
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/MainFrame.h"
-#include "dravel/fw/input/Glfwp.h"
+#include "fw/platform/glfw/Glfwp.h"
 #include "dravel/fw/input/Input.h"
 
 #include <algorithm>
@@ -104,9 +101,7 @@ void servePad(frame::MainFrame& frame, input::Input& input, int slot, float dt, 
         applyPadType(pad, published);
     }
     if (input.isActive() && pad.boundSlot == slot) {
-        const bool blocked = (frame.inputBlocked_ || frame.inputLockCount_ > 0) &&
-                             (frame.stateFlags_ == 0 || frame.isPaused());
-        pad.update(dt, buttons, buttonCount, axes, axisCount, input.currentHold, blocked);
+        pad.update(dt, buttons, buttonCount, axes, axisCount, input.currentHold, frame.isPadInputBlocked());
     }
 }
 
@@ -140,7 +135,7 @@ int padTypeForDevice(uint32_t deviceId)
     return input::GamePad::kDefaultPadType;
 }
 
-void checkPadPresence(frame::MainFrame& /*frame*/)
+void checkPadPresence()
 {
     if (input::Input* input = input::Input::getInstance()) {
         input->padPresent = anySlotHoldsPad();

@@ -82,7 +82,4 @@ void createStandardCursors();
 bool setStandardCursor(int shape);
 void setCursorPos(int x, int y);
 
-// Steady clock in nanoseconds.
-int64_t steadyNowNs();
-
 } // namespace dravel::fw::platform

@@ -1,13 +1,14 @@
-// The window's event callbacks: geometry tracking, pointer and key input
-// into the root frame's entry points, characters and cursor enter/leave into
-// the HID event queue, and the window's debug keys (Alt+Enter, F1 aspect
-// cycle, F3 GUI toggle).
+// The window's event callbacks: geometry tracking and the frame's life cycle
+// (framebuffer size, minimise), pointer, key, character and crossing input
+// translated once into the host's window event queue, and the window's own
+// keys (Alt+Enter fullscreen, F1 aspect cycle in debug mode).
 #include "fw/platform/glfw/WindowCallbacks.h"
 
 #include "dravel/fw/frame/MainFrame.h"
-#include "dravel/fw/io/hid/HidSys.h"
-#include "dravel/fw/platform/glfw/MainLoop.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/input/WindowEvents.h"
+#include "fw/platform/glfw/GlfwHost.h"
+#include "fw/platform/glfw/KeyTranslation.h"
+#include "fw/platform/glfw/Window.h"
 #include "orlet/OlLogger.h"
 
 #include <GLFW/glfw3.h>
@@ -38,6 +39,19 @@ size_t g_aspectIndex = 0;
 
 frame::MainFrame* root() { return frame::mainFrameInstance(); }
 
+bool frameStarted()
+{
+    const GlfwHost* host = GlfwHost::active();
+    return host != nullptr && host->frameStarted() && root() != nullptr;
+}
+
+void post(const input::WindowEvent& event)
+{
+    if (GlfwHost* host = GlfwHost::active()) {
+        host->windowEvents().push(event);
+    }
+}
+
 void onPosition(GLFWwindow*, int x, int y)
 {
     orlet::OlLogger::debug("move window %d %d", x, y);
@@ -66,14 +80,14 @@ void onFramebufferSize(GLFWwindow*, int width, int height)
     s.framebufferWidth = width;
     s.framebufferHeight = height;
     updateScaleFactors();
-    if (isFrameStarted() && root() != nullptr) {
+    if (frameStarted()) {
         root()->onResolutionUpdated(width, height);
     }
 }
 
 void onIconify(GLFWwindow*, int iconified)
 {
-    if (!isFrameStarted() || root() == nullptr) {
+    if (!frameStarted()) {
         return;
     }
     if (iconified == GLFW_TRUE) {
@@ -87,53 +101,30 @@ void onIconify(GLFWwindow*, int iconified)
 
 void onMouseButton(GLFWwindow*, int button, int action, int /*mods*/)
 {
-    if (button >= 0 && button <= 2 && root() != nullptr) {
-        root()->onMouseButton(button, action == GLFW_PRESS);
+    if (button >= 0 && button <= 2) {
+        post({input::WindowEvent::Kind::MouseButton, button, action == GLFW_PRESS ? 1 : 0});
     }
 }
 
 void onCursorPos(GLFWwindow*, double x, double y)
 {
-    if (root() == nullptr) {
-        return;
-    }
     const WindowState& s = windowState();
-    root()->onCursorPos(static_cast<int>(x * s.scaleX), static_cast<int>(y * s.scaleY));
+    post({input::WindowEvent::Kind::CursorPos, static_cast<int>(x * s.scaleX), static_cast<int>(y * s.scaleY)});
 }
 
 void onScroll(GLFWwindow*, double /*dx*/, double dy)
 {
-    if (root() != nullptr) {
-        root()->onScroll(static_cast<float>(dy));
-    }
+    post({input::WindowEvent::Kind::Scroll, 0, 0, 0, static_cast<float>(dy)});
 }
 
 void onCursorEnter(GLFWwindow*, int entered)
 {
-    frame::MainFrame* frame = root();
-    if (frame == nullptr || !frame->initialized_) {
-        return;
-    }
-    frame->idleBase_ = frame->idleTime_;
-    frame->cursorInWindow_ = entered == GLFW_TRUE;
-    auto* hid = io::hid::HidSys::getInstance();
-    if (hid == nullptr || frame->isInputBlocked()) {
-        return;
-    }
-    if (entered == GLFW_TRUE) {
-        hid->pushCursorEnter();
-    } else {
-        hid->pushCursorLeave();
-    }
+    post({input::WindowEvent::Kind::CursorEnter, entered == GLFW_TRUE ? 1 : 0});
 }
 
 void onCharacter(GLFWwindow*, unsigned int codePoint)
 {
-    frame::MainFrame* frame = root();
-    auto* hid = io::hid::HidSys::getInstance();
-    if (frame != nullptr && hid != nullptr && frame->initialized_ && !frame->isInputBlocked()) {
-        hid->pushChar(codePoint);
-    }
+    post({input::WindowEvent::Kind::Character, static_cast<int>(codePoint)});
 }
 
 void cycleAspectRatio(GLFWwindow* window)
@@ -161,16 +152,12 @@ void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int mods)
         (g_keyDown[GLFW_KEY_LEFT_ALT] || g_keyDown[GLFW_KEY_RIGHT_ALT])) {
         setFullscreen(windowState().fullscreen == 0);
     }
-    frame::MainFrame* frame = root();
-    if (action == GLFW_PRESS && mods == 0 && isFrameStarted() && frame != nullptr && frame->debugMode_) {
-        if (key == GLFW_KEY_F1 && window != nullptr) {
-            cycleAspectRatio(window);
-        } else if (key == GLFW_KEY_F3) {
-            frame->guiDrawSections_ = !frame->guiDrawSections_;
-        }
+    if (action == GLFW_PRESS && mods == 0 && key == GLFW_KEY_F1 && window != nullptr && frameStarted() &&
+        root()->debugKeysEnabled()) {
+        cycleAspectRatio(window);
     }
-    if (action != GLFW_REPEAT && frame != nullptr) {
-        frame->onKey(action, key, mods);
+    if (action != GLFW_REPEAT) {
+        post({input::WindowEvent::Kind::Key, translateAction(action), translateKey(key), translateModifiers(mods)});
     }
 }
 

@@ -1,6 +1,6 @@
 // Creating and destroying the main window and its GL context.
-#include "dravel/fw/platform/glfw/AppEnvironment.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "dravel/fw/platform/AppEnvironment.h"
+#include "fw/platform/glfw/Window.h"
 #include "fw/platform/glfw/WindowCallbacks.h"
 
 #include "dravel/fw/util/LogOutput.h"

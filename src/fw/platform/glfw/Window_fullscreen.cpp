@@ -1,7 +1,7 @@
 // Switching between the windowed rectangle and fullscreen on the primary
 // monitor.
-#include "dravel/fw/platform/glfw/MainLoop.h"
-#include "dravel/fw/platform/glfw/Window.h"
+#include "fw/platform/glfw/GlfwHost.h"
+#include "fw/platform/glfw/Window.h"
 
 #include <GLFW/glfw3.h>
 
@@ -44,7 +44,9 @@ void setFullscreen(bool on)
         s.fullscreen = 0;
         s.preX = s.preY = s.preWidth = s.preHeight = -1;
     }
-    invalidateSwapInterval();
+    if (GlfwHost* host = GlfwHost::active()) {
+        host->invalidateSwapInterval();
+    }
     saveWindowGeometry();
 }
 

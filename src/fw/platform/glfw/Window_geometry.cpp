@@ -1,5 +1,7 @@
 // The window geometry file and the scale factors.
-#include "dravel/fw/platform/glfw/Window.h"
+#include "fw/platform/glfw/Window.h"
+
+#include "dravel/fw/time/SteadyClock.h"
 
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/LogOutput.h"
@@ -37,13 +39,6 @@ WindowState& windowState()
 {
     static WindowState state;
     return state;
-}
-
-int64_t steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 std::string getWindowGeometryPath()
@@ -124,7 +119,7 @@ int64_t markWindowGeometryDirty()
 {
     WindowState& state = windowState();
     state.geometryDirty = true;
-    state.lastGeometryChange = steadyNowNs();
+    state.lastGeometryChange = time::steadyNowNs();
     return state.lastGeometryChange;
 }
 

@@ -1,4 +1,4 @@
-#include "dravel/fw/platform/glfw/SingleInstance.h"
+#include "fw/platform/posix/SingleInstance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,6 +1,6 @@
 // Install mode, the data directory and the single-instance guard.
-#include "dravel/fw/platform/glfw/AppEnvironment.h"
-#include "dravel/fw/platform/glfw/SingleInstance.h"
+#include "dravel/fw/platform/AppEnvironment.h"
+#include "fw/platform/posix/SingleInstance.h"
 
 #include "TempDir.h"
 

@@ -1,9 +1,9 @@
 // The pad poll over injected joysticks: warm-up, one pad served, release on
 // unplug, idle input in the background, and the pad type table.
-#include "dravel/fw/frame/MainFrame.h"
-#include "dravel/fw/input/Glfwp.h"
+#include "TestRootFrame.h"
+#include "fw/platform/glfw/Glfwp.h"
 #include "dravel/fw/input/Input.h"
-#include "dravel/fw/platform/glfw/MainLoop.h"
+#include "fw/platform/glfw/PadPoll.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ glfwp::InjectedPad padHoldingButton(uint32_t deviceId, int button)
 }
 
 struct PadPoll : ::testing::Test {
-    frame::MainFrame frame{nullptr};
+    test::RootFramePtr framePtr = test::makeRootFrame("", "");
+    frame::MainFrameLocal& frame = *framePtr;
 
     PadPoll()
     {

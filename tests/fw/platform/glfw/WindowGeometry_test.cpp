@@ -1,6 +1,6 @@
 // The ".win.bin" geometry file: ten text integers, rejected sizes, and
 // saving only a positive size.
-#include "dravel/fw/platform/glfw/Window.h"
+#include "fw/platform/glfw/Window.h"
 #include "dravel/fw/util/EnginePaths.h"
 
 #include "TempDir.h"

@@ -16,15 +16,16 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/MainFrame.h"
+#include "TestRootFrame.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
+#include "fw/platform/glfw/GlfwHost.h"
 #include "fw/platform/glfw/WindowCallbacks.h"
 
 namespace dravel {
 namespace {
 
-using fw::frame::MainFrame;
+using fw::frame::MainFrameLocal;
 using fw::input::KeyboardDevice;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -56,7 +57,7 @@ protected:
 
         dir_.write("data/dravel.config", "dravel {\n    debug_mode: true\n}\n");
         fw::util::DravelConfig::unload();
-        frame_ = std::make_unique<MainFrame>(nullptr, MainFrame::Directories{dir_.file(""), dir_.file("")});
+        frame_ = test::makeRootFrame(dir_.file(""), dir_.file(""));
         ASSERT_TRUE(fw::util::DravelConfig::load());
         frame_->initialized_ = true;
         frame_->debugMode_ = true;
@@ -96,12 +97,20 @@ protected:
         const std::string command = "xdotool " + action + " --window " + windowId_ + " " + key;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
+    // The window's events as the host translated them, handed to the frame.
+    void pollEvents()
+    {
+        glfwPollEvents();
+        auto& frameEvents = test::hostOf(*frame_).windowEvents();
+        windowHost_.windowEvents().drain([&frameEvents](const fw::input::WindowEvent& event) { frameEvents.push(event); });
+        frame_->drainWindowEvents();
+    }
     // Polls the window's events until `done` or two seconds have passed.
     bool pollUntil(const std::function<bool()>& done)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (std::chrono::steady_clock::now() < end) {
-            glfwPollEvents();
+            pollEvents();
             if (done()) {
                 return true;
             }
@@ -111,7 +120,9 @@ protected:
     }
 
     test::TempDir dir_;
-    std::unique_ptr<MainFrame> frame_;
+    // Where the window callbacks deliver; it never opens a window of its own.
+    fw::platform::GlfwHost windowHost_{{}};
+    test::RootFramePtr frame_;
     fw::io::hid::HidSys* hid_ = nullptr;
     fw::input::Input* input_ = nullptr;
     GLFWwindow* window_ = nullptr;
@@ -133,12 +144,12 @@ TEST_F(WindowKeys, HeldKeyRepeatsInThePressFrameAfterHalfASecondAndEveryTenthAft
     // The key is held for real; time is stepped in 60 fps frames so the count
     // does not depend on the machine's speed.
     KeyboardDevice& keyboard = input_->keyboard();
-    const uint8_t code = MainFrame::keyboardCode(GLFW_KEY_A);
+    const uint8_t code = MainFrameLocal::keyboardCode(GLFW_KEY_A);
     xdotool("keydown", "a");
     ASSERT_TRUE(pollUntil([&] { return hid_->pending() > 0; })) << "the press did not arrive";
     std::vector<int> repeatFrames;
     for (int frame = 0; frame < 39; ++frame) { // 0.65 s
-        glfwPollEvents();
+        pollEvents();
         input_->update(kFrame);
         if ((keyboard.state(code) & KeyboardDevice::kRepeat) != 0) {
             repeatFrames.push_back(frame);

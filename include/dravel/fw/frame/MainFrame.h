@@ -1,0 +1,99 @@
+#pragma once
+// The engine's root frame as the host, the game and the tools see it: the
+// one frame the run function creates, the main loop drives and the run
+// function deletes at exit. Its state and its phases live in the frame's own
+// files (MainFrame_local.h).
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "dravel/fw/frame/FrameBase.h"
+#include "dravel/fw/frame/InputListeners.h"
+#include "dravel/fw/frame/SubFrameKind.h"
+#include "dravel/fw/platform/Host.h"
+
+namespace dravel::fw::media {
+struct MovieOptions;
+class IMovieListener;
+} // namespace dravel::fw::media
+
+namespace dravel::fw::frame {
+
+struct ServerQueryResult;
+
+class MainFrame : public FrameBase {
+public:
+    // Listener maps of the per-frame step: priority <= 0 runs before the
+    // frames, > 0 after them.
+    using UpdateListeners = InputListeners<void(float step)>;
+
+    // The root frame for `host`; it asks the host for its window as the
+    // construction's last act.
+    static std::unique_ptr<MainFrame> create(platform::Host& host);
+
+    // Life cycle beyond FrameBase: the end of a drawn frame (always 1) and the
+    // framebuffer size, first after start-up and then on every change.
+    virtual int onEndFrame() = 0;
+    virtual void onResolutionUpdated(int width, int height) = 0;
+    // The window's close request or a signal: the timed shutdown follows.
+    virtual void requestExit() = 0;
+    // The main loop's deferred tasks, run once per iteration after the event
+    // poll, and its pacing after the swap (the seconds since the last call).
+    virtual void runMainLoopTasks() = 0;
+    virtual float limitFrameRate() = 0;
+    // The draw and swap time of the iteration, for the frame-time graphs.
+    virtual void recordDrawTime(int64_t startNs, int64_t endNs) = 0;
+    // Whether pad input is held back now (the same block rule as pointer and
+    // keys, which a pause also keeps up).
+    virtual bool isPadInputBlocked() = 0;
+    // The window's own debug keys (aspect cycle) follow the frame's debug mode.
+    virtual bool debugKeysEnabled() const = 0;
+
+    virtual void setCommandLine(int argc, char** argv) = 0;
+    virtual const char* versionText() const = 0;
+    // The game's screen rectangle size.
+    virtual int gameScreenWidth() const = 0;
+    virtual int gameScreenHeight() const = 0;
+
+    // Input listeners of every kind; ids come from one counter.
+    virtual InputListenerMaps& inputListeners() = 0;
+    virtual UpdateListeners& updateListeners() = 0;
+    virtual uint64_t nextListenerId() = 0;
+    template <class Signature>
+    uint64_t addInputListener(InputListeners<Signature>& map,
+                              std::type_identity_t<typename InputListeners<Signature>::Callable> callable,
+                              int32_t priority = 0, bool whilePaused = false)
+    {
+        const uint64_t id = nextListenerId();
+        map.add(priority, id, std::move(callable), whilePaused);
+        return id;
+    }
+    template <class Signature>
+    void removeInputListener(InputListeners<Signature>& map, uint64_t id) { map.remove(id); }
+
+    // The waiting mark's requests: true when the push was the first (the
+    // mark shows) or the pop emptied the stack; clear drops every request.
+    virtual bool pushWaiting(bool blocksInput) = 0;
+    virtual bool popWaiting(int count) = 0;
+    virtual bool clearWaiting() = 0;
+    virtual bool clearNetworking() = 0;
+    // A movie of the data folder, followed by the update until it ends.
+    virtual void playMovie(std::string_view path, const media::MovieOptions& options,
+                           media::IMovieListener* listener) = 0;
+    // Server discovery with the configured transport; cancelled at shutdown.
+    virtual int queryServer(std::string_view query, ServerQueryResult& result) = 0;
+    virtual void cancelServerQuery() = 0;
+    // Replaces what the creator of `kind` builds (tests, the boot probe); an
+    // empty factory restores the built-in sub-frame.
+    virtual void setSubFrameFactory(SubFrameKind kind, SubFrameCreator factory) = 0;
+    // The remote debug tool's key actions, replayed by the update in debug
+    // mode.
+    virtual void queueRemoteKeyAction(int action, int key, int modifiers) = 0;
+};
+
+// The process's one root frame; null when none exists.
+MainFrame* mainFrameInstance();
+void setMainFrameInstance(MainFrame* frame);
+
+} // namespace dravel::fw::frame

@@ -1,0 +1,50 @@
+#pragma once
+// What the root frame may ask of the program's host (the window system or the
+// null host of tests and probes), and where the host says the program lives.
+// The host calls the frame only through its face (MainFrame.h) and hands it
+// window input through the window event queue; the frame never reaches into
+// the host's state.
+#include <string>
+#include <string_view>
+
+namespace dravel::fw::input {
+class WindowEvents;
+}
+
+namespace dravel::fw::platform {
+
+// Where the program finds and keeps its files; set once by the host at start.
+struct HostEnvironment {
+    // '/' separators, no trailing '/'.
+    std::string executableDirectory;
+    // The one data directory: what the program writes and the game data it
+    // reads below "data/". The executable's directory outside install mode.
+    std::string dataDirectory;
+    bool installMode = false;
+};
+
+enum class CursorShape { Arrow, IBeam, Crosshair, Hand, HorizontalResize, VerticalResize };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual const HostEnvironment& environment() const = 0;
+    // Makes the window and its GL context (the frame's construction ends with
+    // it); 0 with the framebuffer size filled in, or a negative error.
+    virtual int openWindow(int& framebufferWidth, int& framebufferHeight) = 0;
+    virtual void setTitle(std::string_view title) = 0;
+    virtual void setCursorVisible(bool visible) = 0;
+    // False when the host has no such cursor.
+    virtual bool setCursorShape(CursorShape shape) = 0;
+    virtual void framebufferSize(int& width, int& height) const = 0;
+    // 1 waits for the display's refresh at each swap, 0 does not.
+    virtual void setSwapInterval(int interval) = 0;
+    // Asks the main loop to end the program, as the window's close button
+    // does; the timed shutdown follows.
+    virtual void requestClose() = 0;
+    // Translated window input, drained by the frame once per update.
+    virtual input::WindowEvents& windowEvents() = 0;
+};
+
+} // namespace dravel::fw::platform

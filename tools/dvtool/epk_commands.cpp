@@ -41,9 +41,8 @@ int runEpk(const Arguments& args)
     if (index != "id" && index != "label" && index != "number") return usageError(kEpk);
     if (std::filesystem::path(table).extension().empty()) table += ".epk";
 
-    const std::string dataPath =
-        std::filesystem::absolute(std::filesystem::path(dataDirectory) / "data").lexically_normal().generic_string();
-    dravel::fw::util::EnginePaths::setMainFrameDataPath(dataPath);
+    dravel::fw::util::EnginePaths::setDataDirectory(
+        std::filesystem::absolute(std::filesystem::path(dataDirectory)).lexically_normal().generic_string());
     dravel::fw::setLanguage(language);
 
     dravel::fw::db::SystemStringPack pack;

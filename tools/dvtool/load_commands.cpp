@@ -120,11 +120,10 @@ int runLoad(const Arguments& args) {
     if (data.empty() || args.size() != next + 1) return usageError(kLoad);
 
     dravel::fw::util::EnginePaths::setDataDirectory(data);
-    dravel::fw::util::EnginePaths::setMainFrameDataPath(data + "/data");
     mirel::app::loader::environment::setPackFolder(data + "/data");
     dravel::fw::setLanguage(language);
     const int result = load(args[next], flags);
-    dravel::fw::util::EnginePaths::clearMainFrameDataPath();
+    dravel::fw::util::EnginePaths::clearDataDirectory();
     return result;
 }
 

@@ -17,8 +17,7 @@ void ConfigFile::setPath(std::string_view path) { path_ = std::string(path); }
 
 std::string ConfigFile::resolvePath() const {
     if (!path_.empty()) return path_;
-    if (const auto dataPath = EnginePaths::mainFrameDataPath()) return *dataPath + "/" + name_;
-    return StringUtil::ensureUtf8(EnginePaths::dataDirectory()) + "/data/" + name_;
+    return StringUtil::ensureUtf8(EnginePaths::dataPath().value_or("/data")) + "/" + name_;
 }
 
 bool ConfigFile::load() {

@@ -89,7 +89,6 @@ MainFrameLocal::MainFrameLocal(platform::Host& host) : host_(host) {
 MainFrameLocal::~MainFrameLocal() {
     util::DravelConfig::unload();
     releaseOnlineServices();
-    util::EnginePaths::clearMainFrameDataPath();
     platform::setRootFrameCounter(0);
     // A root deleted without its timed shutdown (a failed window) still owns
     // whatever child it had.
@@ -106,7 +105,6 @@ void MainFrameLocal::setPaths(const platform::HostEnvironment& environment) {
     patchRootDir_ = StringUtil::normalizePath(workDir_ + "/tolvan/patch/root");
     // Logs the path itself.
     util::addFileUtilPackSharedPath(workDir_);
-    util::EnginePaths::setMainFrameDataPath(workDir_);
 }
 
 void MainFrameLocal::identifyBuildEnvironment(const std::string& executableDirectory) {

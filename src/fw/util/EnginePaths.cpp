@@ -1,28 +1,36 @@
 #include "dravel/fw/util/EnginePaths.h"
 
+#include "dravel/fw/util/StringUtil.h"
+
 namespace dravel::fw::util::EnginePaths {
 namespace {
 
-std::string& dataDirectoryText() {
-    static std::string text;
-    return text;
-}
+struct Paths {
+    std::string directory;
+    std::optional<std::string> dataPath;
+};
 
-std::optional<std::string>& mainFrameDataPathText() {
-    static std::optional<std::string> text;
-    return text;
+Paths& paths() {
+    static Paths value;
+    return value;
 }
 
 }  // namespace
 
-void setDataDirectory(std::string_view directory) { dataDirectoryText() = std::string(directory); }
+void setDataDirectory(std::string_view directory) {
+    Paths& p = paths();
+    p.directory = std::string(directory);
+    if (directory.empty()) {
+        p.dataPath.reset();
+        return;
+    }
+    p.dataPath = StringUtil::normalizePath(StringUtil::normalizePath(directory) + "/data");
+}
 
-std::string dataDirectory() { return dataDirectoryText(); }
+void clearDataDirectory() { setDataDirectory({}); }
 
-void setMainFrameDataPath(std::string_view dataPath) { mainFrameDataPathText() = std::string(dataPath); }
+std::string dataDirectory() { return paths().directory; }
 
-void clearMainFrameDataPath() { mainFrameDataPathText().reset(); }
-
-std::optional<std::string> mainFrameDataPath() { return mainFrameDataPathText(); }
+std::optional<std::string> dataPath() { return paths().dataPath; }
 
 }  // namespace dravel::fw::util::EnginePaths

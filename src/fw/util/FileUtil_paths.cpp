@@ -52,7 +52,7 @@ std::string normalizedPath(std::string_view path) {
 bool addIgnoreLocalStoragePath(std::string_view directory) {
     if (directory.empty()) return false;
     // Without the engine data path the protected folders cannot be told apart.
-    const std::optional<std::string> dataPath = EnginePaths::mainFrameDataPath();
+    const std::optional<std::string> dataPath = EnginePaths::dataPath();
     if (!dataPath) return false;
 
     const std::string normalized = withTrailingSlash(detail::normalizedPath(directory));

@@ -98,19 +98,15 @@ TEST(ConfigFile, TextsAndRawValues) {
 class ConfigFilePaths : public ::testing::Test {
 protected:
     void TearDown() override {
-        EnginePaths::setDataDirectory("");
-        EnginePaths::clearMainFrameDataPath();
+        EnginePaths::clearDataDirectory();
     }
 };
 
-TEST_F(ConfigFilePaths, ExplicitPathThenMainFrameDataPathThenDataDirectory) {
+TEST_F(ConfigFilePaths, ExplicitPathThenTheDataPathOfTheDataDirectory) {
     ConfigFile config("dravel.config");
     EnginePaths::setDataDirectory("/opt/game");
     EXPECT_EQ(config.resolvePath(), "/opt/game/data/dravel.config");
-
-    EnginePaths::setMainFrameDataPath("/opt/game/data");
-    EXPECT_EQ(config.resolvePath(), "/opt/game/data/dravel.config");
-    EnginePaths::setMainFrameDataPath("/srv/other/data");
+    EnginePaths::setDataDirectory("/srv/other/");
     EXPECT_EQ(config.resolvePath(), "/srv/other/data/dravel.config");
 
     config.setPath("/etc/explicit.config");

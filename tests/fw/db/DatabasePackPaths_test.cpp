@@ -18,8 +18,8 @@ using dravel::test::writeEpk;
 
 class DatabasePackPaths : public ::testing::Test {
 protected:
-    void SetUp() override { util::EnginePaths::setMainFrameDataPath(data_); }
-    void TearDown() override { util::EnginePaths::clearMainFrameDataPath(); }
+    void SetUp() override { util::EnginePaths::setDataDirectory(dir_.path().string()); }
+    void TearDown() override { util::EnginePaths::clearDataDirectory(); }
 
     std::string resolve(std::int32_t language, std::string_view name)
     {

@@ -32,13 +32,13 @@ protected:
     {
         previousDebugMode_ = isDebugMode();
         setDebugMode(true);
-        util::EnginePaths::setMainFrameDataPath(dir_.file("data"));
+        util::EnginePaths::setDataDirectory(dir_.path().string());
         monitor_ = DatabasePackUpdateMonitor::create();
     }
     void TearDown() override
     {
         DatabasePackUpdateMonitor::destroy();
-        util::EnginePaths::clearMainFrameDataPath();
+        util::EnginePaths::clearDataDirectory();
         setDebugMode(previousDebugMode_);
     }
 

@@ -47,15 +47,15 @@ TEST_F(MainFrameConstruction, PathsFollowTheExecutableAndDataDirectories) {
     EXPECT_EQ(frame->workDir_, work);
     EXPECT_EQ(frame->patchDir_, work + "/.patch/");
     EXPECT_EQ(frame->patchRootDir_, work + "/tolvan/patch/root");
-    EXPECT_EQ(fw::util::EnginePaths::mainFrameDataPath(), work);
+    EXPECT_EQ(fw::util::EnginePaths::dataPath(), work);
     EXPECT_TRUE(sink.contains("<dravel::fw::util::addFileUtilPackSharedPath('" + work + "')>"));
     EXPECT_EQ(frame->platform_, "win");
     EXPECT_EQ(frame->patchPlatform_, "win");
 }
 
-TEST_F(MainFrameConstruction, DestructionClearsTheDataPath) {
+TEST_F(MainFrameConstruction, TheHostsEndClearsTheDataPath) {
     make("dev", "r42").reset();
-    EXPECT_FALSE(fw::util::EnginePaths::mainFrameDataPath().has_value());
+    EXPECT_FALSE(fw::util::EnginePaths::dataPath().has_value());
 }
 
 TEST_F(MainFrameConstruction, BuildEnvironmentAndVersionText) {

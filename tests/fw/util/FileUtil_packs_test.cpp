@@ -65,12 +65,12 @@ struct MountedData {
                                       "t.pack");
         dravel::fw::util::addFileUtilPackSharedPath(dataPath);
         FileUtil::addPackFile(pack, nullptr, false);
-        EnginePaths::setMainFrameDataPath(dataPath);
+        EnginePaths::setDataDirectory(dataPath.substr(0, dataPath.rfind("/data")));
     }
     ~MountedData() {
         FileUtil::removeIgnoreLocalStoragePath(dataPath + "/tolvan");
         FileUtil::removePackFileEntry(pack);
-        EnginePaths::clearMainFrameDataPath();
+        EnginePaths::clearDataDirectory();
     }
     MountedData(const MountedData&) = delete;
     MountedData& operator=(const MountedData&) = delete;
@@ -208,7 +208,7 @@ TEST(FileUtil, IgnoreLocalStorage) {
     EXPECT_TRUE(FileUtil::exists(tolvan + "/t.txt"));
 
     // Nothing can be added while no engine data path is known.
-    EnginePaths::clearMainFrameDataPath();
+    EnginePaths::clearDataDirectory();
     EXPECT_FALSE(FileUtil::addIgnoreLocalStoragePath(tolvan));
 }
 

@@ -322,7 +322,7 @@ TEST(FileUtil, GameFrameHidesItsFolderWithoutDeveloperSupport) {
     TempDir dir;
     const std::string dataPath = dir.file("data");
     const std::string loose = dir.write("data/root/data/tolvan/x.txt", "x");
-    dravel::fw::util::EnginePaths::setMainFrameDataPath(dataPath);
+    dravel::fw::util::EnginePaths::setDataDirectory(dir.path().string());
     DravelConfig::setAppSectionName("mirel");
 
     struct Case {
@@ -347,7 +347,7 @@ TEST(FileUtil, GameFrameHidesItsFolderWithoutDeveloperSupport) {
         DravelConfig::unload();
     }
     DravelConfig::setAppSectionName("");
-    dravel::fw::util::EnginePaths::clearMainFrameDataPath();
+    dravel::fw::util::EnginePaths::clearDataDirectory();
 }
 
 }  // namespace

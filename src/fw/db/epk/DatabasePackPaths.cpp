@@ -64,7 +64,7 @@ std::string DatabasePackBase::resolvePackPath(std::string_view name) const
 {
     const std::int32_t lang = language();
     if (isRelative(name)) {
-        std::string base = util::EnginePaths::mainFrameDataPath().value_or(std::string());
+        std::string base = util::EnginePaths::dataPath().value_or(std::string());
         std::string file(name);
         const std::vector<std::string> parts = StringUtil::split(name, "::");
         if (parts.size() >= 2) {

@@ -1,5 +1,6 @@
 #include "fw/platform/null/NullHost.h"
 
+#include "dravel/fw/util/EnginePaths.h"
 #include "fw/platform/GlFrame.h"
 #include "fw/platform/null/OffscreenGl.h"
 #include "fw/platform/posix/ExitSignals.h"
@@ -18,9 +19,12 @@ NullHost::NullHost(HostEnvironment environment) : NullHost(std::move(environment
 NullHost::NullHost(HostEnvironment environment, Options options)
     : environment_(std::move(environment)), options_(std::move(options))
 {
+    // The null host stands for the whole process environment of a test or
+    // tool, so it is the one that publishes the data directory.
+    util::EnginePaths::setDataDirectory(environment_.dataDirectory);
 }
 
-NullHost::~NullHost() = default;
+NullHost::~NullHost() { util::EnginePaths::clearDataDirectory(); }
 
 int NullHost::openWindow(int& framebufferWidth, int& framebufferHeight)
 {

@@ -74,7 +74,7 @@ float imageScaleForMemoryText(const std::string& text) {
 }
 
 Loader::Loader()
-    : dataPath_(dravel::fw::util::EnginePaths::mainFrameDataPath().value_or("")),
+    : dataPath_(dravel::fw::util::EnginePaths::dataPath().value_or("")),
       prologueRoot_(dataPath_ + "/root/data/prologue/"),
       resourceRoot_(dataPath_ + "/root/data/tolvan/release/root/resident/"),
       packDirectory_(environment::packFolder()),

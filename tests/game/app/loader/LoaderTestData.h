@@ -38,7 +38,7 @@ class GameData {
 public:
     GameData() {
         namespace env = mirel::app::loader::environment;
-        dravel::fw::util::EnginePaths::setMainFrameDataPath(dataPath());
+        dravel::fw::util::EnginePaths::setDataDirectory(dir_.path().string());
         env::setPackFolder(dataPath());
         env::setPhysicalMemoryText("8192MB");
         env::setDeveloperSupport(true);
@@ -48,7 +48,7 @@ public:
     }
     ~GameData() {
         namespace env = mirel::app::loader::environment;
-        dravel::fw::util::EnginePaths::clearMainFrameDataPath();
+        dravel::fw::util::EnginePaths::clearDataDirectory();
         env::setPackFolder("");
         env::clearPhysicalMemoryText();
         env::setDeveloperSupport(true);

@@ -1,7 +1,10 @@
 // The root frame's pointer, wheel, key and character dispatch: the HID event
 // queue calls these once per event during its per-frame dispatch.
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <optional>
+#include <string_view>
 
 #include "fw/frame/MainFrame_local.h"
 #include "fw/frame/MainFrameDispatch.h"
@@ -109,6 +112,39 @@ bool stopsAtBlock(MainFrameLocal& frame, bool paused, const GuiInputEvent* fallb
     return true;
 }
 
+// The gate each kind of HID event meets first: the pause key that lets it
+// through a pause in debug mode, and whether a block holds it (a cancel must
+// always release what was pressed).
+enum class Gate { Touch, TouchCancel, Mouse, Key };
+
+struct GateRule {
+    std::string_view pauseKey;
+    bool heldByBlock;
+};
+
+constexpr std::array<GateRule, 4> kGateRules = {{
+    {dispatch::kTouchPauseKey, true},
+    {dispatch::kTouchPauseKey, false},
+    {dispatch::kMousePauseKey, true},
+    {dispatch::kKeyPauseKey, true},
+}};
+
+// Whether the frame is paused for an event that passed the gate of its kind;
+// nothing when the event stops there (before start-up, or held by a block,
+// which hands `fallback` to the GUI when a state flag is set).
+std::optional<bool> passGate(MainFrameLocal& frame, Gate gate, const GuiInputEvent* fallback)
+{
+    if (!frame.initialized_) {
+        return std::nullopt;
+    }
+    const GateRule& rule = kGateRules[static_cast<std::size_t>(gate)];
+    const bool paused = dispatch::isPausedFor(frame, rule.pauseKey);
+    if (rule.heldByBlock && stopsAtBlock(frame, paused, fallback)) {
+        return std::nullopt;
+    }
+    return paused;
+}
+
 } // namespace
 
 void MainFrameLocal::onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode)
@@ -123,11 +159,12 @@ void MainFrameLocal::onHidTouchBegin(const int* xs, const int* ys, int count, in
         notePatchTouch(*this);
         dispatch::requestLogoSkip(*this);
     }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
     const GuiInputEvent fallback = pointerEvent(xs, ys, count, mouseCode, kGuiTouchBegin);
-    if (stopsAtBlock(*this, paused, &fallback)) {
+    const std::optional<bool> gate = passGate(*this, Gate::Touch, &fallback);
+    if (!gate) {
         return;
     }
+    const bool paused = *gate;
     if (debugMenu_ && debugMenu_->onTouchBegan(xs, ys, count)) {
         return;
     }
@@ -156,14 +193,12 @@ void MainFrameLocal::onHidTouchBegin(const int* xs, const int* ys, int count, in
 
 void MainFrameLocal::onHidTouchEnd(const int* xs, const int* ys, int count, int mouseCode)
 {
-    if (!initialized_) {
+    const GuiInputEvent fallback = pointerEvent(xs, ys, count, mouseCode, kGuiTouchEnd);
+    const std::optional<bool> gate = passGate(*this, Gate::Touch, &fallback);
+    if (!gate) {
         return;
     }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
-    if (const GuiInputEvent fallback = pointerEvent(xs, ys, count, mouseCode, kGuiTouchEnd);
-        stopsAtBlock(*this, paused, &fallback)) {
-        return;
-    }
+    const bool paused = *gate;
     if (debugMenu_ && debugMenu_->onTouchEnded(xs, ys, count)) {
         return;
     }
@@ -185,11 +220,11 @@ void MainFrameLocal::onHidTouchEnd(const int* xs, const int* ys, int count, int 
 
 void MainFrameLocal::onHidTouchCancel(const int* xs, const int* ys, int count)
 {
-    // A cancel passes blocks: whatever was pressed must be released.
-    if (!initialized_) {
+    const std::optional<bool> gate = passGate(*this, Gate::TouchCancel, nullptr);
+    if (!gate) {
         return;
     }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
+    const bool paused = *gate;
     if (debugMenu_ && debugMenu_->onTouchCancelled(xs, ys, count)) {
         return;
     }
@@ -210,14 +245,12 @@ void MainFrameLocal::onHidTouchCancel(const int* xs, const int* ys, int count)
 
 void MainFrameLocal::onHidTouchMove(const int* xs, const int* ys, int count)
 {
-    if (!initialized_) {
-        return;
-    }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
     const GuiInputEvent fallback = pointerEvent(xs, ys, count, 0, kGuiTouchMove);
-    if (stopsAtBlock(*this, paused, &fallback)) {
+    const std::optional<bool> gate = passGate(*this, Gate::Touch, &fallback);
+    if (!gate) {
         return;
     }
+    const bool paused = *gate;
     if (debugMenu_ && debugMenu_->onTouchMoved(xs, ys, count)) {
         return;
     }
@@ -235,14 +268,12 @@ void MainFrameLocal::onHidTouchMove(const int* xs, const int* ys, int count)
 
 void MainFrameLocal::onHidCursorMove(int x, int y, int buttons)
 {
-    if (!initialized_) {
-        return;
-    }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
     const GuiInputEvent fallback = singleEvent(x, y, 0, kGuiCursorMove);
-    if (stopsAtBlock(*this, paused, &fallback)) {
+    const std::optional<bool> gate = passGate(*this, Gate::Mouse, &fallback);
+    if (!gate) {
         return;
     }
+    const bool paused = *gate;
     lastPointerX_ = x;
     lastPointerY_ = y;
     runStages(
@@ -253,15 +284,13 @@ void MainFrameLocal::onHidCursorMove(int x, int y, int buttons)
 
 void MainFrameLocal::onHidScroll(float delta)
 {
-    if (!initialized_) {
-        return;
-    }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
     // The GUI reads the delta back from the value's bits.
     const GuiInputEvent fallback = singleEvent(0, 0, std::bit_cast<int32_t>(delta), kGuiScroll);
-    if (stopsAtBlock(*this, paused, &fallback)) {
+    const std::optional<bool> gate = passGate(*this, Gate::Mouse, &fallback);
+    if (!gate) {
         return;
     }
+    const bool paused = *gate;
     lastScroll_ = delta;
     runStages(
         *this, inputListeners_.scroll, paused,
@@ -281,13 +310,11 @@ void MainFrameLocal::onHidScroll(float delta)
 // them whatever the state flags.
 void MainFrameLocal::onHidCursorEnter()
 {
-    if (!initialized_) {
+    const std::optional<bool> gate = passGate(*this, Gate::Mouse, nullptr);
+    if (!gate) {
         return;
     }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
-    if (stopsAtBlock(*this, paused, nullptr)) {
-        return;
-    }
+    const bool paused = *gate;
     runStages(
         *this, inputListeners_.cursorEnter, paused, [](FrameBase& sub, bool& handled) { sub.onCursorEnter(handled); },
         nullptr);
@@ -295,13 +322,11 @@ void MainFrameLocal::onHidCursorEnter()
 
 void MainFrameLocal::onHidCursorLeave()
 {
-    if (!initialized_) {
+    const std::optional<bool> gate = passGate(*this, Gate::Mouse, nullptr);
+    if (!gate) {
         return;
     }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kMousePauseKey);
-    if (stopsAtBlock(*this, paused, nullptr)) {
-        return;
-    }
+    const bool paused = *gate;
     runStages(
         *this, inputListeners_.cursorLeave, paused, [](FrameBase& sub, bool& handled) { sub.onCursorLeave(handled); },
         nullptr);
@@ -309,14 +334,12 @@ void MainFrameLocal::onHidCursorLeave()
 
 void MainFrameLocal::onHidKeyDown(int key, int modifiers)
 {
-    if (!initialized_) {
-        return;
-    }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
     const GuiInputEvent fallback = singleEvent(0, 0, key, kGuiKeyDown);
-    if (stopsAtBlock(*this, paused, &fallback)) {
+    const std::optional<bool> gate = passGate(*this, Gate::Key, &fallback);
+    if (!gate) {
         return;
     }
+    const bool paused = *gate;
     runStages(
         *this, inputListeners_.keyDown, paused,
         [&](FrameBase& sub, bool& handled) { sub.onKeyDown(key, modifiers, handled); }, &fallback, key, modifiers);
@@ -324,14 +347,12 @@ void MainFrameLocal::onHidKeyDown(int key, int modifiers)
 
 void MainFrameLocal::onHidKeyUp(int key, int modifiers)
 {
-    if (!initialized_) {
-        return;
-    }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
     const GuiInputEvent fallback = singleEvent(0, 0, key, kGuiKeyUp);
-    if (stopsAtBlock(*this, paused, &fallback)) {
+    const std::optional<bool> gate = passGate(*this, Gate::Key, &fallback);
+    if (!gate) {
         return;
     }
+    const bool paused = *gate;
     runStages(
         *this, inputListeners_.keyUp, paused,
         [&](FrameBase& sub, bool& handled) { sub.onKeyUp(key, modifiers, handled); }, &fallback, key, modifiers);
@@ -339,14 +360,12 @@ void MainFrameLocal::onHidKeyUp(int key, int modifiers)
 
 void MainFrameLocal::onHidChar(unsigned character)
 {
-    if (!initialized_) {
-        return;
-    }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kKeyPauseKey);
     const GuiInputEvent fallback = singleEvent(0, 0, static_cast<int32_t>(character), kGuiChar);
-    if (stopsAtBlock(*this, paused, &fallback)) {
+    const std::optional<bool> gate = passGate(*this, Gate::Key, &fallback);
+    if (!gate) {
         return;
     }
+    const bool paused = *gate;
     runStages(
         *this, inputListeners_.character, paused,
         [&](FrameBase& sub, bool& handled) { sub.onChar(character, handled); }, &fallback, character);
@@ -354,13 +373,11 @@ void MainFrameLocal::onHidChar(unsigned character)
 
 void MainFrameLocal::onHidMiddleDown(const int* xs, const int* ys, int count, int /*mouseCode*/)
 {
-    if (!initialized_) {
+    const std::optional<bool> gate = passGate(*this, Gate::Touch, nullptr);
+    if (!gate) {
         return;
     }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
-    if (stopsAtBlock(*this, paused, nullptr)) {
-        return;
-    }
+    const bool paused = *gate;
     runStages(
         *this, inputListeners_.middleDown, paused,
         [&](FrameBase& sub, bool& handled) { sub.onMiddleDown(xs, ys, count, handled); }, nullptr, xs, ys, count);
@@ -368,13 +385,11 @@ void MainFrameLocal::onHidMiddleDown(const int* xs, const int* ys, int count, in
 
 void MainFrameLocal::onHidMiddleUp(const int* xs, const int* ys, int count, int /*mouseCode*/)
 {
-    if (!initialized_) {
+    const std::optional<bool> gate = passGate(*this, Gate::Touch, nullptr);
+    if (!gate) {
         return;
     }
-    const bool paused = dispatch::isPausedFor(*this, dispatch::kTouchPauseKey);
-    if (stopsAtBlock(*this, paused, nullptr)) {
-        return;
-    }
+    const bool paused = *gate;
     runStages(
         *this, inputListeners_.middleUp, paused,
         [&](FrameBase& sub, bool& handled) { sub.onMiddleUp(xs, ys, count, handled); }, nullptr, xs, ys, count);

@@ -1,7 +1,7 @@
 #pragma once
 // The library's fixed cipher tables, digest texts, packet key and archive
 // scramble data. They are the same in every copy of the system, on its server
-// and in the tools that write its data (tools/cipher_constants/generate.py
+// and in the tools that write its data (tools/constants/cipher_constants.py
 // makes the source file that defines them).
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// The save container's fixed value, generated once (tools/save_keys/generate.py)
+// The save container's fixed value, generated once (tools/constants/save_keys.py)
 // and shared by the engine and the tools: containers written under another
 // key do not read.
 #include <cstddef>

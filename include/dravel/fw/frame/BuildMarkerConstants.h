@@ -1,5 +1,5 @@
 #pragma once
-// The build marker's fixed values, generated once (scripts/gen_build_marker.py)
+// The build marker's fixed values, generated once (tools/constants/build_marker.py)
 // and shared by the root frame and the marker writer mkinf: a marker written
 // with other values identifies no environment.
 #include <array>

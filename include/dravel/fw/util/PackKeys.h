@@ -1,5 +1,5 @@
 #pragma once
-// The pack format's fixed values, generated once (scripts/gen_pack_keys.py)
+// The pack format's fixed values, generated once (tools/constants/pack_keys.py)
 // and shared by the reader and the pack writer: packs written with other
 // values do not read.
 #include <cstddef>

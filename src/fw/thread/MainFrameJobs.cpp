@@ -27,7 +27,7 @@ thread::JobManager* mainFrameJobManager() {
 bool postWindowChange(const WindowChangeRequest& request, WindowChangeCallback callback) {
     (void)request;
     (void)callback;
-    debugPrint("<postWindowChange> not applied: there is no window to change yet");
+    debugPrint("<postWindowChange> not applied: window changes from jobs are not supported");
     return false;
 }
 

@@ -21,8 +21,6 @@ class FrameBase : public orlet::OlMemoryObjectAttr<orlet::noncopyable> {
 public:
     FrameBase() = default;
 
-    // The order of these operations is fixed: sub-frames of every kind
-    // override them by position, and the reserved hooks keep it.
     virtual bool isPaused() { return paused_; }
     virtual int onInitialize() = 0;
     virtual void onStart() {}
@@ -32,9 +30,7 @@ public:
     virtual void onDrawBack() {}
     virtual int onTerminate() = 0;
     virtual void onUpdateEnded() {}
-    virtual void reserved9() {}
     virtual void onChildStarted() {}
-    virtual void reserved11() {}
     virtual int onResolutionChanging(int /*oldWidth*/, int /*oldHeight*/) { return 1; }
     virtual int onResolutionChanged(int /*newWidth*/, int /*newHeight*/) { return 1; }
     // Input hooks, called from the root's child down until one sets `handled`.

@@ -39,9 +39,9 @@ struct WindowStateRecord {
 
 using WindowChangeCallback = std::function<void(const WindowStateRecord&)>;
 
-// Posts a job that applies `request` to the window on the main thread and then
-// calls `callback`. The window belongs to the application host, which is not
-// wired in yet: this logs and returns false.
+// A window change asked for from a job. Not supported: the window belongs to
+// the host, which takes no changes from jobs; this logs the refusal and
+// returns false without calling `callback`.
 bool postWindowChange(const WindowChangeRequest& request, WindowChangeCallback callback);
 
 // Posts a job that opens `url` in the user's browser. Only https URLs are

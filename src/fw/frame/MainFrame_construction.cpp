@@ -1,5 +1,6 @@
 // The root frame's construction and destruction: paths, the build
-// environment, the version text and the system information.
+// environment, the version text and the system information; the instance
+// and the command line.
 #include "fw/frame/MainFrame_local.h"
 
 #include <charconv>
@@ -151,6 +152,23 @@ void MainFrameLocal::printServerInfo() const {
     debugPrint("serverenv: %s", serverenv_.c_str());
     debugPrint("serverenvex: %s", effectiveServerEnvironment().c_str());
     debugPrint("appver: %s", versionText_.c_str());
+}
+
+namespace {
+
+MainFrame* g_mainFrame = nullptr;
+
+} // namespace
+
+MainFrame* mainFrameInstance() { return g_mainFrame; }
+void setMainFrameInstance(MainFrame* frame) { g_mainFrame = frame; }
+
+void MainFrameLocal::setCommandLine(int argc, char** argv)
+{
+    commandLine_.clear();
+    for (int i = 0; i < argc; ++i) {
+        commandLine_.emplace_back(argv[i]);
+    }
 }
 
 } // namespace dravel::fw::frame

@@ -136,4 +136,11 @@ void MainFrameLocal::hideFocusForPointer()
     }
 }
 
+bool MainFrameLocal::isPadInputBlocked()
+{
+    // Unlike pointer and keys, a pause keeps the pads blocked even while a
+    // state flag is set.
+    return dispatch::isBlocked(*this) && (stateFlags_ == 0 || isPaused());
+}
+
 } // namespace dravel::fw::frame

@@ -1,6 +1,6 @@
 // The root frame's drawing in its fixed layer order, the end of the frame,
-// the frame limiter, and suspend and resume when the window is minimised
-// and restored.
+// the frame limiter with the main loop's deferred tasks and draw time, and
+// suspend and resume when the window is minimised and restored.
 #include "fw/frame/MainFrame_local.h"
 
 #include <algorithm>
@@ -239,6 +239,24 @@ void MainFrameLocal::onResume()
     if (media != nullptr && media->hasMovie()) {
         media->resumeMovie();
     }
+}
+
+void MainFrameLocal::runMainLoopTasks()
+{
+    for (auto it = mainLoopTasks_.begin(); it != mainLoopTasks_.end();) {
+        if ((*it)()) {
+            it = mainLoopTasks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MainFrameLocal::recordDrawTime(int64_t startNs, int64_t endNs)
+{
+    drawStartNs_ = startNs;
+    const int64_t micros = endNs > startNs ? (endNs - startNs) / 1000 : 0;
+    drawTime_ = static_cast<float>(micros) * 0.000001f;
 }
 
 } // namespace dravel::fw::frame

@@ -334,6 +334,31 @@ public:
     static constexpr double kSlowShutdownStepMs = 200.0;
     static constexpr int kFrameTimeGraphCount = 5;
 
+    // The start-up steps and their pieces (MainFrame_startup.cpp).
+    void stepCreateManagers();
+    void finishStoreClientStart();
+    void stepStoreClient();
+    void stepLanguage();
+    void startSoundAndGui(int soundResult);
+    void stepSoundAndGui();
+    void stepInput();
+    void stepDebugText();
+    void dropGameEngine();
+    void stepGameEngineData();
+    void stepCameras();
+    int stepFinish();
+    // The shutdown steps and their pieces (MainFrame_shutdown.cpp): a step
+    // that waits for a component goes from `current` to `next` once it
+    // answered or the wait ran out.
+    int runStep();
+    int waitedStep(int result, const char* label, int current, int next);
+    bool windDownChild();
+    void stopThreadsAndPacks();
+    void removeEffects();
+    void releaseWorld();
+    int stopDatabase();
+    void releaseManagers();
+
     void setupGui();
     void loadResidentData();
     void createMarks();

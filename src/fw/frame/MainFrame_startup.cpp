@@ -44,67 +44,69 @@ constexpr int kCameraKindDebug = world::World::kKindDebugCamera;
 constexpr const char* kDriverCameraId = "drivercam";
 constexpr const char* kDebugCameraId = "debugcam";
 
+} // namespace
+
 // Curl, the managers, the configuration, the log file, the boot packs, the
 // resident data, the marks, the cursor and the text-input state.
-void stepCreateManagers(MainFrameLocal& f)
+void MainFrameLocal::stepCreateManagers()
 {
     // The pack reader's scramble table was made once by the construction,
     // before any pack could be opened.
-    f.userDataDir_.clear();
-    f.result_ = 0;
+    userDataDir_.clear();
+    result_ = 0;
     net::CurlManager::initialize();
 
-    f.appId_ = std::string(BuildMarkerConstants::kProjects.front());
-    const std::vector<std::string> parts = StringUtil::split(f.appId_, ".");
+    appId_ = std::string(BuildMarkerConstants::kProjects.front());
+    const std::vector<std::string> parts = StringUtil::split(appId_, ".");
     if (!parts.empty()) {
-        f.appShortName_ = parts.back();
+        appShortName_ = parts.back();
     }
     purchase::initMemoryPool();
 
-    if (!f.debugMenu_) {
-        f.debugMenu_ = std::make_unique<debug::DebugMenuManager>();
+    if (!debugMenu_) {
+        debugMenu_ = std::make_unique<debug::DebugMenuManager>();
     }
     debug::R2velManager::createInstance();
     db::Database::create();
     if (vfx::VfxManager::getInstance() == nullptr) {
         vfx::VfxManager::createInstance().start(0.0, vfx::VfxManager::StartValue{});
     }
-    media::MediaManager::create(f.workDir_);
+    media::MediaManager::create(workDir_);
 
-    f.readEngineConfiguration();
-    debugPrint("workdir <%s>\n", f.workDir_.c_str());
-    debugPrint("bootdatdir <%s>\n", f.bootDatDir_.c_str());
-    debugPrint("bootdatfile <%s>\n", f.bootDatFile_.c_str());
-    debugPrint("sbootdatfile <%s>\n", f.sbootDatFile_.c_str());
-    f.setupLogFile();
+    readEngineConfiguration();
+    debugPrint("workdir <%s>\n", workDir_.c_str());
+    debugPrint("bootdatdir <%s>\n", bootDatDir_.c_str());
+    debugPrint("bootdatfile <%s>\n", bootDatFile_.c_str());
+    debugPrint("sbootdatfile <%s>\n", sbootDatFile_.c_str());
+    setupLogFile();
 
-    if (f.debugMode_ && f.enableDatabasePackMonitor_ && db::DatabasePackUpdateMonitor::instance() == nullptr) {
+    if (debugMode_ && enableDatabasePackMonitor_ && db::DatabasePackUpdateMonitor::instance() == nullptr) {
         db::DatabasePackUpdateMonitor::setConfigSwitch(true);
         db::DatabasePackUpdateMonitor::create();
     }
 
     // A new boot data set invalidates everything unpacked from the old one.
-    const std::string hashFile = f.workDir_ + "/.hash_bootdat_dravel.dat";
+    const std::string hashFile = workDir_ + "/.hash_bootdat_dravel.dat";
     if (util::FileUtil::exists(hashFile)) {
         util::FileControl::unlink(hashFile);
-        util::FileUtil::removeDirectoryTree(f.workDir_ + "/.dravel");
+        util::FileUtil::removeDirectoryTree(workDir_ + "/.dravel");
     }
-    debugPrint("<FileUtil::addPackFileEntry(%s)>", f.sbootDatFile_.c_str());
-    util::FileUtil::addPackFile(f.sbootDatFile_, nullptr, true);
-    util::FileControl::unlink(f.workDir_ + "/.hash_bootdat_app.dat");
-    util::FileUtil::addPackFileEntry(f.bootDatFile_, f.workDir_.c_str());
+    debugPrint("<FileUtil::addPackFileEntry(%s)>", sbootDatFile_.c_str());
+    util::FileUtil::addPackFile(sbootDatFile_, nullptr, true);
+    util::FileControl::unlink(workDir_ + "/.hash_bootdat_app.dat");
+    util::FileUtil::addPackFileEntry(bootDatFile_, workDir_.c_str());
 
-    f.loadResidentData();
-    f.createMarks();
-    f.createTapMark();
+    loadResidentData();
+    createMarks();
+    createTapMark();
 
-    f.cursor_ = std::make_shared<DrawCursor>(f.workDir_, "root/system/cursor.config", f.screenWidth_,
-                                             f.screenHeight_);
-    if (!f.cursor_->isLoaded()) {
-        f.cursor_.reset();
-        f.mousepad_ = false;
+    cursor_ = std::make_shared<DrawCursor>(workDir_, "root/system/cursor.config", screenWidth_,
+                                             screenHeight_);
+    if (!cursor_->isLoaded()) {
+        cursor_.reset();
+        mousepad_ = false;
     }
-    menu::MenuApi::loadDialogColor(f.workDir_ + "/root/system/gui.config");
+    menu::MenuApi::loadDialogColor(workDir_ + "/root/system/gui.config");
 
     // "dravel.TextInput.black": the background behind the text being typed.
     gui::TextInputState& textInput = gui::TextInputState::getInstance();
@@ -115,142 +117,142 @@ void stepCreateManagers(MainFrameLocal& f)
                                         kTextInputTextureSide, black.data());
     textInput.background_ = texture;
 
-    const std::shared_ptr<util::FileBuffer> hiscoreConf = util::FileUtil::readFile(f.workDir_ + "/root/data/hiscore.conf", 0);
+    const std::shared_ptr<util::FileBuffer> hiscoreConf = util::FileUtil::readFile(workDir_ + "/root/data/hiscore.conf", 0);
     if (hiscoreConf != nullptr) {
-        f.hiscoreConfig_.assign(reinterpret_cast<const char*>(hiscoreConf->data),
+        hiscoreConfig_.assign(reinterpret_cast<const char*>(hiscoreConf->data),
                                 static_cast<std::size_t>(hiscoreConf->size));
     }
-    f.initState_ = 3;
+    initState_ = 3;
 }
 
-void finishStoreClientStart(MainFrameLocal& f)
+void MainFrameLocal::finishStoreClientStart()
 {
-    f.initState_ = 5;
-    hiscore::setDebugLog(f.debugLogPrintf_);
+    initState_ = 5;
+    hiscore::setDebugLog(debugLogPrintf_);
     if (hiscore::IHiScore* store = hiscore::instance()) {
-        store->setDebugLog(f.debugLogPrintf_);
+        store->setDebugLog(debugLogPrintf_);
     }
 }
 
-void stepStoreClient(MainFrameLocal& f)
+void MainFrameLocal::stepStoreClient()
 {
-    if (!f.hiscoreEvent_) {
+    if (!hiscoreEvent_) {
         // The cache key is a setting, so a build can change it without code.
-        f.hiscoreEvent_ = std::make_unique<HiScoreEvent>(
-            f.serverClient(), f.hiscoreRequests_,
+        hiscoreEvent_ = std::make_unique<HiScoreEvent>(
+            serverClient(), hiscoreRequests_,
             util::DravelConfig::getString("hiscore_cache_key", HiScoreEvent::kDefaultCacheKeyText));
     }
-    const int result = hiscore::initialize(f.debugLogPrintf_,
-                                           f.hiscoreConfig_.empty() ? nullptr : f.hiscoreConfig_.c_str(), 0,
-                                           f.hiscoreEvent_.get());
+    const int result = hiscore::initialize(debugLogPrintf_,
+                                           hiscoreConfig_.empty() ? nullptr : hiscoreConfig_.c_str(), 0,
+                                           hiscoreEvent_.get());
     if (result != 0) {
-        f.componentWait_.finish();
-        finishStoreClientStart(f);
-    } else if (f.componentWait_.expired(f.componentWaitTimeout_, "hiscore::initialize")) {
-        finishStoreClientStart(f);
+        componentWait_.finish();
+        finishStoreClientStart();
+    } else if (componentWait_.expired(componentWaitTimeout_, "hiscore::initialize")) {
+        finishStoreClientStart();
     }
 }
 
-void stepLanguage(MainFrameLocal& f)
+void MainFrameLocal::stepLanguage()
 {
-    const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(f.languageFilePath(), 0);
+    const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(languageFilePath(), 0);
     if (file != nullptr && file->size == 2) {
         const std::string code(reinterpret_cast<const char*>(file->data), 2);
-        f.languageIndex_ = findLanguageIndex(code.c_str());
+        languageIndex_ = findLanguageIndex(code.c_str());
     } else if (hiscore::IHiScore* store = hiscore::instance()) {
         const int storeLanguage = store->getLanguageIndex();
         if (storeLanguage >= 0) {
-            f.languageIndex_ = storeLanguage;
+            languageIndex_ = storeLanguage;
         }
     }
-    f.applyLocale();
-    f.applyLanguage();
-    f.initState_ = 4;
+    applyLocale();
+    applyLanguage();
+    initState_ = 4;
 }
 
-void startSoundAndGui(MainFrameLocal& f, int soundResult)
+void MainFrameLocal::startSoundAndGui(int soundResult)
 {
     if (soundResult > 0) {
         tvn::movie::MovieManager::setCallback(
             [](int notification) { debugPrint("engine movie notification %d\n", notification); });
         tvn::movie::MovieManager::setOption(kMovieOption);
     }
-    f.setupGui();
+    setupGui();
     media::SystemSound::load();
-    f.initState_ = 6;
+    initState_ = 6;
 }
 
-void stepSoundAndGui(MainFrameLocal& f)
+void MainFrameLocal::stepSoundAndGui()
 {
     const int result = tvn::sound::SoundManager::getInstance().doInitialize(kSampleRate);
     if (result != 0) {
-        f.componentWait_.finish();
-        startSoundAndGui(f, result);
-    } else if (f.componentWait_.expired(f.componentWaitTimeout_, "SoundManager::doInitialize")) {
-        startSoundAndGui(f, -1);
+        componentWait_.finish();
+        startSoundAndGui(result);
+    } else if (componentWait_.expired(componentWaitTimeout_, "SoundManager::doInitialize")) {
+        startSoundAndGui(-1);
     }
 }
 
-void stepInput(MainFrameLocal& f)
+void MainFrameLocal::stepInput()
 {
     io::hid::HidSys::createInstance();
     if (input::Input* input = input::Input::createInstance()) {
         input->initialize();
-        if (f.cursor_) {
-            input->mousepad = f.mousepad_;
-            input->autoswitchMousepad = f.autoswitchMousepad_;
+        if (cursor_) {
+            input->mousepad = mousepad_;
+            input->autoswitchMousepad = autoswitchMousepad_;
         }
     }
-    f.initState_ = 7;
+    initState_ = 7;
 }
 
-void stepDebugText(MainFrameLocal& f)
+void MainFrameLocal::stepDebugText()
 {
     if (!debug::publishDebugFontTexture()) {
         debugPrint("the debug font texture could not be made; no on-screen debug text\n");
     }
-    f.initState_ = 11;
+    initState_ = 11;
 }
 
-void dropGameEngine(MainFrameLocal& f)
+void MainFrameLocal::dropGameEngine()
 {
-    unbindGameEngine(f.gameEngine_);
-    f.gameEngine_ = nullptr;
-    f.initState_ = 13;
+    unbindGameEngine(gameEngine_);
+    gameEngine_ = nullptr;
+    initState_ = 13;
 }
 
-void stepGameEngineData(MainFrameLocal& f)
+void MainFrameLocal::stepGameEngineData()
 {
-    if (f.gameEngine_ == nullptr) {
-        f.initState_ = 13;
+    if (gameEngine_ == nullptr) {
+        initState_ = 13;
         return;
     }
-    const std::string path = StringUtil::ensureUtf8(f.workDir_) + "/" + f.gameEngine_->dataFolderName();
-    const int result = f.gameEngine_->loadData(path);
+    const std::string path = StringUtil::ensureUtf8(workDir_) + "/" + gameEngine_->dataFolderName();
+    const int result = gameEngine_->loadData(path);
     if (result == 0) {
-        if (f.componentWait_.expired(f.componentWaitTimeout_, "the game-engine data")) {
-            dropGameEngine(f);
+        if (componentWait_.expired(componentWaitTimeout_, "the game-engine data")) {
+            dropGameEngine();
         }
         return;
     }
-    f.componentWait_.finish();
+    componentWait_.finish();
     if (result < 0) {
         debugPrint("the game-engine data <%s> could not be loaded (%d); no world\n", path.c_str(), result);
-        dropGameEngine(f);
+        dropGameEngine();
         return;
     }
-    f.gameEngine_->setScreenSize(f.screenWidth_, f.screenHeight_);
-    f.world_ = std::make_unique<world::World>(f.gameEngine_);
-    f.gameEngine_->setFileApi(GameEngineFileApi{&util::FileUtil::lseek, &util::FileUtil::openWithSystemFlags,
+    gameEngine_->setScreenSize(screenWidth_, screenHeight_);
+    world_ = std::make_unique<world::World>(gameEngine_);
+    gameEngine_->setFileApi(GameEngineFileApi{&util::FileUtil::lseek, &util::FileUtil::openWithSystemFlags,
                                                 &util::FileUtil::close, &util::FileUtil::read});
-    f.initState_ = 13;
+    initState_ = 13;
 }
 
-void stepCameras(MainFrameLocal& f)
+void MainFrameLocal::stepCameras()
 {
-    world::World* world = f.world_.get();
+    world::World* world = world_.get();
     if (world == nullptr) {
-        f.initState_ = 14;
+        initState_ = 14;
         return;
     }
     switch (world->stepCounter_) {
@@ -276,30 +278,28 @@ void stepCameras(MainFrameLocal& f)
         if (vfx::VfxManager* effects = vfx::VfxManager::getInstance()) {
             effects->world_ = world;
         }
-        f.initState_ = 14;
+        initState_ = 14;
         break;
     }
 }
 
-int stepFinish(MainFrameLocal& f)
+int MainFrameLocal::stepFinish()
 {
     if (input::Input* input = input::Input::getInstance()) {
-        input->addListener(&f);
+        input->addListener(this);
     }
     if (io::hid::HidSys* hid = io::hid::HidSys::getInstance()) {
-        hid->addListener(&f);
+        hid->addListener(this);
     }
-    f.initState_ = 0;
-    f.initialized_ = true;
+    initState_ = 0;
+    initialized_ = true;
     // No threads: its jobs run on the main thread, in the root's update.
     thread::JobManager* man = thread::JobManager::createAndStart("mth_invoke", 0);
     DRAVEL_ASSERT(man);
-    f.mainJobs_ = man;
+    mainJobs_ = man;
     setMainFrameJobManager(man);
     return 1;
 }
-
-} // namespace
 
 int MainFrameLocal::onInitialize()
 {
@@ -309,41 +309,41 @@ int MainFrameLocal::onInitialize()
     case 0:
     case 1:
     case 2:
-        stepCreateManagers(*this);
+        stepCreateManagers();
         return 0;
     case 3:
-        stepStoreClient(*this);
+        stepStoreClient();
         return 0;
     case 5:
-        stepLanguage(*this);
+        stepLanguage();
         return 0;
     case 4:
-        stepSoundAndGui(*this);
+        stepSoundAndGui();
         return 0;
     case 6:
-        stepInput(*this);
+        stepInput();
         return 0;
     case 7:
         initState_ = 8;
         return 0;
     case 8:
-        stepDebugText(*this);
+        stepDebugText();
         return 0;
     case 11:
         gameEngine_ = bindGameEngine();
         initState_ = 12;
         return 0;
     case 12:
-        stepGameEngineData(*this);
+        stepGameEngineData();
         return 0;
     case 13:
-        stepCameras(*this);
+        stepCameras();
         return 0;
     case 14:
         initState_ = 16;
         return 0;
     case 16:
-        return stepFinish(*this);
+        return stepFinish();
     default:
         return 0;
     }

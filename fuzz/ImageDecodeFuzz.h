@@ -13,10 +13,11 @@
 
 namespace fuzz {
 
-using DecodeFunction = mirel::app::loader::OlBytes (*)(mirel::app::loader::OlBytes, std::int32_t&,
-                                                       std::int32_t&, std::int32_t&);
+using DecodeFunction = mirel::app::loader::OlBytes (*)(mirel::app::loader::OlBytes, std::int32_t&, std::int32_t&,
+                                                       std::int32_t&);
 
-inline int decodeScaleAndBlur(const uint8_t* data, size_t size, DecodeFunction decode) {
+inline int decodeScaleAndBlur(const uint8_t* data, size_t size, DecodeFunction decode)
+{
     using namespace mirel::app::loader;
     // Every refused input logs an assertion line; keep the run quiet.
     orlet::OlLogger::setThreshold(static_cast<std::int32_t>(orlet::OlLogLevel::Critical) + 1);

@@ -12,9 +12,10 @@ namespace {
 
 constexpr std::size_t kInflateCapacity = 1 << 16;
 
-void checkBase64(const std::uint8_t* data, std::size_t size) {
+void checkBase64(const std::uint8_t* data, std::size_t size)
+{
     namespace b64 = dravel::fw::Base64;
-    const std::string text(reinterpret_cast<const char*>(data), size);  // NUL-terminated copy
+    const std::string text(reinterpret_cast<const char*>(data), size); // NUL-terminated copy
     std::vector<std::uint8_t> decoded(b64::decodedCapacity(std::strlen(text.c_str())));
     const std::size_t length = b64::decode(decoded.data(), text.c_str());
     if (length >= decoded.size()) std::abort();
@@ -27,7 +28,8 @@ void checkBase64(const std::uint8_t* data, std::size_t size) {
     if (std::memcmp(again.data(), decoded.data(), length) != 0) std::abort();
 }
 
-void checkScrambler(const std::uint8_t* data, std::size_t size) {
+void checkScrambler(const std::uint8_t* data, std::size_t size)
+{
     namespace ds = dravel::fw::DataScrambler;
     std::vector<std::uint8_t> buffer(data, data + size);
     ds::scramble("savesys.dat", buffer.data(), buffer.size());
@@ -40,9 +42,10 @@ void checkScrambler(const std::uint8_t* data, std::size_t size) {
     if (produced < ds::kInflateEndFailed || produced > std::int32_t(kInflateCapacity)) std::abort();
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     checkBase64(data, size);
     checkScrambler(data, size);
     return 0;

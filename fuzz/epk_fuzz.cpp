@@ -31,7 +31,7 @@ void exercise(const std::string& text)
     pack.unload();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,7 +9,8 @@
 
 using namespace mirel::app::loader;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     FileEntryMap entries;
     parseFileInfo(text, 2, entries);

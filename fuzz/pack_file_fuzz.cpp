@@ -15,7 +15,8 @@ namespace {
 
 using dravel::fw::util::PackFile;
 
-void exercise(PackFile& pack) {
+void exercise(PackFile& pack)
+{
     std::vector<std::uint8_t> buffer(4096);
     pack.walkDirectory("", [](const std::string&) { return true; });
     std::vector<std::int32_t> open;
@@ -35,9 +36,10 @@ void exercise(PackFile& pack) {
     for (std::int32_t fd : open) pack.close(fd);
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static const bool mixed = [] {
         PackFile::initXorTable();
         return true;

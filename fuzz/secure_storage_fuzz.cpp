@@ -24,7 +24,8 @@ using dravel::fw::db::DatabaseSecureStorage;
 
 constexpr std::size_t kHeadSize = 4120;
 
-void exercise(const std::string& path) {
+void exercise(const std::string& path)
+{
     DatabaseSecureStorage storage(true, path);
     storage.hasContent();
     storage.verifyDigest();
@@ -49,7 +50,8 @@ void exercise(const std::string& path) {
     storage.checkOrRepair();
 }
 
-void runOn(const std::vector<std::uint8_t>& bytes) {
+void runOn(const std::vector<std::uint8_t>& bytes)
+{
     const int fd = memfd_create("secure_storage_fuzz", MFD_CLOEXEC);
     if (fd < 0) std::abort();
     for (std::size_t done = 0; done < bytes.size();) {
@@ -61,9 +63,10 @@ void runOn(const std::vector<std::uint8_t>& bytes) {
     ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::vector<std::uint8_t> bytes(data, data + size);
     runOn(bytes);
     if (bytes.size() > 16) {

@@ -10,8 +10,14 @@ std::atomic<IHiScore*> g_instance{nullptr};
 
 } // namespace
 
-IHiScore* instance() { return g_instance.load(std::memory_order_acquire); }
+IHiScore* instance()
+{
+    return g_instance.load(std::memory_order_acquire);
+}
 
-void setInstance(IHiScore* client) { g_instance.store(client, std::memory_order_release); }
+void setInstance(IHiScore* client)
+{
+    g_instance.store(client, std::memory_order_release);
+}
 
 } // namespace hiscore

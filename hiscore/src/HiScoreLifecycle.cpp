@@ -42,11 +42,26 @@ int terminate()
 void update() {}
 void processAchievements(float /*seconds*/) {}
 
-void setDebugLog(bool on) { lifecycle().debugLog = on; }
-bool debugLog() { return lifecycle().debugLog; }
-IListener* listener() { return lifecycle().listener; }
+void setDebugLog(bool on)
+{
+    lifecycle().debugLog = on;
+}
+bool debugLog()
+{
+    return lifecycle().debugLog;
+}
+IListener* listener()
+{
+    return lifecycle().listener;
+}
 
-void scriptInitialize(StepScript script) { lifecycle().initializeScript = std::move(script); }
-void scriptTerminate(StepScript script) { lifecycle().terminateScript = std::move(script); }
+void scriptInitialize(StepScript script)
+{
+    lifecycle().initializeScript = std::move(script);
+}
+void scriptTerminate(StepScript script)
+{
+    lifecycle().terminateScript = std::move(script);
+}
 
 } // namespace hiscore

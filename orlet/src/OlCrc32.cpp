@@ -8,7 +8,8 @@ namespace {
 using Crc32Table = std::array<std::uint32_t, 256>;
 
 // Built on first use; the function-local static makes that thread-safe.
-const Crc32Table& crcTable() {
+const Crc32Table& crcTable()
+{
     static const Crc32Table table = [] {
         Crc32Table entries{};
         for (std::uint32_t n = 0; n < 256; ++n) {
@@ -21,9 +22,10 @@ const Crc32Table& crcTable() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
-std::uint32_t calcCrc32(const void* data, std::int32_t length) {
+std::uint32_t calcCrc32(const void* data, std::int32_t length)
+{
     const Crc32Table& table = crcTable();
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -31,4 +33,4 @@ std::uint32_t calcCrc32(const void* data, std::int32_t length) {
     return ~crc;
 }
 
-}  // namespace orlet
+} // namespace orlet

@@ -10,7 +10,8 @@ constexpr int kStackBufferSize = 256;
 
 } // namespace
 
-bool OlSlotList::add(OlLogSink* sink) {
+bool OlSlotList::add(OlLogSink* sink)
+{
     const std::int32_t count = count_.load(std::memory_order_relaxed);
     if (sink == nullptr || count >= kCapacity) {
         return false;
@@ -21,7 +22,8 @@ bool OlSlotList::add(OlLogSink* sink) {
     return true;
 }
 
-void OlSlotList::clear() {
+void OlSlotList::clear()
+{
     const std::int32_t count = count_.exchange(0, std::memory_order_acq_rel);
     for (std::int32_t i = 0; i < count; ++i) {
         OlLogSink* sink = sinks_[i];
@@ -30,19 +32,22 @@ void OlSlotList::clear() {
     }
 }
 
-void OlSlotList::dispatch(OlLogLevel level, const char* text) const {
+void OlSlotList::dispatch(OlLogLevel level, const char* text) const
+{
     const std::int32_t count = size();
     for (std::int32_t i = 0; i < count; ++i) {
         sinks_[i]->call(level, text);
     }
 }
 
-OlSlotList& OlLogger::getSlots() {
+OlSlotList& OlLogger::getSlots()
+{
     static OlSlotList slots;
     return slots;
 }
 
-void OlLogger::printV(OlLogLevel level, const char* format, va_list args) {
+void OlLogger::printV(OlLogLevel level, const char* format, va_list args)
+{
     if (!isEnabled(level)) {
         return;
     }
@@ -77,15 +82,16 @@ void OlLogger::printV(OlLogLevel level, const char* format, va_list args) {
     }
 }
 
-#define OL_LOGGER_ENTRY(name, level)                  \
-    void OlLogger::name(const char* format, ...) {    \
-        if (!isEnabled(level)) {                      \
-            return;                                   \
-        }                                             \
-        va_list args;                                 \
-        va_start(args, format);                       \
-        printV(level, format, args);                  \
-        va_end(args);                                 \
+#define OL_LOGGER_ENTRY(name, level)             \
+    void OlLogger::name(const char* format, ...) \
+    {                                            \
+        if (!isEnabled(level)) {                 \
+            return;                              \
+        }                                        \
+        va_list args;                            \
+        va_start(args, format);                  \
+        printV(level, format, args);             \
+        va_end(args);                            \
     }
 
 OL_LOGGER_ENTRY(debug, OlLogLevel::Debug)

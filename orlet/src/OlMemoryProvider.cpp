@@ -19,7 +19,8 @@ constexpr std::size_t kHeapAlignment = alignof(std::max_align_t);
 
 std::atomic<bool> g_finished{false};
 
-void writeExitReport(const OlMemoryStatistics::Snapshot& stats) {
+void writeExitReport(const OlMemoryStatistics::Snapshot& stats)
+{
     char line[OlMemoryProvider::kReportBufferSize];
     OlMemoryProvider::formatExitReport(stats, line);
     std::fputs(line, stderr);
@@ -31,7 +32,8 @@ void writeExitReport(const OlMemoryStatistics::Snapshot& stats) {
 struct ProcessStatistics {
     OlMemoryStatistics stats;
 
-    ~ProcessStatistics() {
+    ~ProcessStatistics()
+    {
         if (!g_finished.exchange(true)) {
             writeExitReport(stats.snapshot());
         }
@@ -40,24 +42,29 @@ struct ProcessStatistics {
 
 constinit ProcessStatistics g_processStatistics __attribute__((init_priority(101)));
 
-ProcessStatistics& processStatistics() {
+ProcessStatistics& processStatistics()
+{
     return g_processStatistics;
 }
 
-std::size_t effectiveAlignment(std::uint64_t size, std::int32_t alignment) {
+std::size_t effectiveAlignment(std::uint64_t size, std::int32_t alignment)
+{
     if (alignment != 0) {
         return static_cast<std::size_t>(alignment);
     }
     return size < 16 ? 4 : 16;
 }
 
-bool isPowerOfTwo(std::size_t value) { return value != 0 && (value & (value - 1)) == 0; }
+bool isPowerOfTwo(std::size_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
 
 // A block of foreign origin may sit right behind the heap's own bookkeeping
 // or a neighbouring block (a sanitizer's red zone, a freed chunk), so the
 // guard word is read without instrumentation.
-__attribute__((no_sanitize("address", "hwaddress", "thread")))
-std::uint32_t readGuard(const unsigned char* block) {
+__attribute__((no_sanitize("address", "hwaddress", "thread"))) std::uint32_t readGuard(const unsigned char* block)
+{
     std::uint32_t guard;
     __builtin_memcpy(&guard, block - 4, sizeof guard);
     return guard;
@@ -65,7 +72,8 @@ std::uint32_t readGuard(const unsigned char* block) {
 
 // 1,024-step scaling of the report: bytes below 10,240, then KiB, then MiB,
 // each step rounded up.
-void scaleForReport(std::uint64_t bytes, unsigned& value, const char*& unit) {
+void scaleForReport(std::uint64_t bytes, unsigned& value, const char*& unit)
+{
     constexpr std::uint64_t kLimit = 10240;
     if (bytes < kLimit) {
         value = static_cast<unsigned>(bytes);
@@ -84,7 +92,8 @@ void scaleForReport(std::uint64_t bytes, unsigned& value, const char*& unit) {
 
 } // namespace
 
-void* OlMemoryProvider::allocate(std::uint64_t size, std::int32_t alignment) {
+void* OlMemoryProvider::allocate(std::uint64_t size, std::int32_t alignment)
+{
     ProcessStatistics& record = processStatistics();
     const std::size_t align = effectiveAlignment(size, alignment);
     // The header records 32 bits: a larger block could not be uncounted
@@ -110,7 +119,8 @@ void* OlMemoryProvider::allocate(std::uint64_t size, std::int32_t alignment) {
     return block;
 }
 
-void OlMemoryProvider::deallocate(void* pointer) {
+void OlMemoryProvider::deallocate(void* pointer)
+{
     if (pointer == nullptr || g_finished.load(std::memory_order_relaxed)) {
         return;
     }
@@ -127,16 +137,23 @@ void OlMemoryProvider::deallocate(void* pointer) {
     processStatistics().stats.recordRelease(size);
 }
 
-std::uint32_t OlMemoryProvider::getBlockCount() { return processStatistics().stats.blocks(); }
+std::uint32_t OlMemoryProvider::getBlockCount()
+{
+    return processStatistics().stats.blocks();
+}
 
-std::uint64_t OlMemoryProvider::getAllocatedBytes() { return processStatistics().stats.bytes(); }
+std::uint64_t OlMemoryProvider::getAllocatedBytes()
+{
+    return processStatistics().stats.bytes();
+}
 
-OlMemoryStatistics::Snapshot OlMemoryProvider::getStatistics() {
+OlMemoryStatistics::Snapshot OlMemoryProvider::getStatistics()
+{
     return processStatistics().stats.snapshot();
 }
 
-void OlMemoryProvider::formatExitReport(const OlMemoryStatistics::Snapshot& stats,
-                                        char (&out)[kReportBufferSize]) {
+void OlMemoryProvider::formatExitReport(const OlMemoryStatistics::Snapshot& stats, char (&out)[kReportBufferSize])
+{
     unsigned peakValue = 0;
     unsigned leakValue = 0;
     const char* peakUnit = nullptr;
@@ -147,13 +164,17 @@ void OlMemoryProvider::formatExitReport(const OlMemoryStatistics::Snapshot& stat
                   stats.peakBlocks, peakValue, peakUnit, stats.blocks, leakValue, leakUnit);
 }
 
-void OlMemoryProvider::finish() {
+void OlMemoryProvider::finish()
+{
     ProcessStatistics& record = processStatistics();
     if (!g_finished.exchange(true)) {
         writeExitReport(record.stats.snapshot());
     }
 }
 
-bool OlMemoryProvider::isFinished() { return g_finished.load(std::memory_order_relaxed); }
+bool OlMemoryProvider::isFinished()
+{
+    return g_finished.load(std::memory_order_relaxed);
+}
 
 } // namespace orlet

@@ -7,7 +7,8 @@
 
 namespace orlet {
 
-OlQID::OlQID(const char* text, std::size_t maxChars) {
+OlQID::OlQID(const char* text, std::size_t maxChars)
+{
     if (text == nullptr) {
         return;
     }
@@ -18,14 +19,18 @@ OlQID::OlQID(const char* text, std::size_t maxChars) {
         // The text need not be terminated within `maxChars` (a key read from a
         // fixed-size field), so only that much of it is measured and shown.
         const std::string shown(text, ::strnlen(text, maxChars));
-        OlLogger::warn("<%s> length over! '%s' (%d > %d)", "OlQID", shown.c_str(),
-                       static_cast<int>(shown.size()), static_cast<int>(kMaxLength));
+        OlLogger::warn("<%s> length over! '%s' (%d > %d)", "OlQID", shown.c_str(), static_cast<int>(shown.size()),
+                       static_cast<int>(kMaxLength));
     }
 }
 
-bool operator==(const OlQID& a, const OlQID& b) { return std::strcmp(a.text_, b.text_) == 0; }
+bool operator==(const OlQID& a, const OlQID& b)
+{
+    return std::strcmp(a.text_, b.text_) == 0;
+}
 
-void OlQID::fromDigest(OlQID& id, const std::uint8_t (&digest)[16]) {
+void OlQID::fromDigest(OlQID& id, const std::uint8_t (&digest)[16])
+{
     static constexpr char kDigits[] = "0123456789abcdef";
     OlQID out;
     for (std::size_t i = 0; i < 7; ++i) {

@@ -13,7 +13,8 @@ constexpr std::uint32_t kBorrowedBit = 1;
 
 } // namespace
 
-OlSharedString* OlSharedString::create(const char* text, bool borrow) {
+OlSharedString* OlSharedString::create(const char* text, bool borrow)
+{
     const std::size_t copyBytes = borrow ? 0 : std::strlen(text) + 1;
     void* memory = OlMemoryProvider::allocate(sizeof(OlSharedString) + copyBytes, 0);
     if (memory == nullptr) {
@@ -27,9 +28,13 @@ OlSharedString* OlSharedString::create(const char* text, bool borrow) {
     return new (memory) OlSharedString(kPerReference, copy);
 }
 
-void OlSharedString::addRef(OlSharedString* cell) { cell->count_ += kPerReference; }
+void OlSharedString::addRef(OlSharedString* cell)
+{
+    cell->count_ += kPerReference;
+}
 
-void OlSharedString::release(OlSharedString* cell) {
+void OlSharedString::release(OlSharedString* cell)
+{
     cell->count_ -= kPerReference;
     if (cell->count_ < kPerReference) {
         cell->~OlSharedString();

@@ -11,7 +11,8 @@ using dravel::test::ScopedLogThreshold;
 using orlet::OlLogger;
 using orlet::OlLogLevel;
 
-TEST(OlLogger, DropsLevelsBelowTheThreshold) {
+TEST(OlLogger, DropsLevelsBelowTheThreshold)
+{
     CapturingSink capture;
     ScopedLogThreshold threshold(OlLogLevel::Warn);
     OlLogger::debug("debug");
@@ -28,7 +29,8 @@ TEST(OlLogger, DropsLevelsBelowTheThreshold) {
     EXPECT_EQ(entries[2].level, OlLogLevel::Critical);
 }
 
-TEST(OlLogger, AppendsExactlyOneLineFeed) {
+TEST(OlLogger, AppendsExactlyOneLineFeed)
+{
     CapturingSink capture;
     ScopedLogThreshold threshold(OlLogLevel::Debug);
     const std::string longText(1000, 'x'); // beyond the stack buffer
@@ -44,11 +46,15 @@ TEST(OlLogger, AppendsExactlyOneLineFeed) {
 namespace {
 
 int g_calls = 0;
-void countCall(OlLogLevel, const char*) { ++g_calls; }
+void countCall(OlLogLevel, const char*)
+{
+    ++g_calls;
+}
 
 } // namespace
 
-TEST(OlSlotList, HoldsFourSinksWithOneReferenceEach) {
+TEST(OlSlotList, HoldsFourSinksWithOneReferenceEach)
+{
     g_calls = 0;
     auto* sink = new orlet::OlLogSinkImpl(&countCall);
     sink->addRef(); // the test's own reference

@@ -15,19 +15,22 @@ using orlet::OlMemoryStatistics;
 
 namespace {
 
-std::uint32_t headerWord(const void* block, int offset) {
+std::uint32_t headerWord(const void* block, int offset)
+{
     std::uint32_t word;
     std::memcpy(&word, static_cast<const unsigned char*>(block) + offset, sizeof word);
     return word;
 }
 
-bool isAligned(const void* block, std::size_t alignment) {
+bool isAligned(const void* block, std::size_t alignment)
+{
     return reinterpret_cast<std::uintptr_t>(block) % alignment == 0;
 }
 
 } // namespace
 
-TEST(Allocator, AlignsAndWritesTheHeader) {
+TEST(Allocator, AlignsAndWritesTheHeader)
+{
     struct Case {
         std::uint64_t size;
         std::int32_t alignment;
@@ -35,7 +38,7 @@ TEST(Allocator, AlignsAndWritesTheHeader) {
         std::uint32_t recordedSize;
     };
     const Case cases[] = {
-        {0, 0, 4, 1},       {15, 0, 4, 15},       {16, 0, 16, 16},     {15, 16, 16, 15},
+        {0, 0, 4, 1},       {15, 0, 4, 15},       {16, 0, 16, 16},    {15, 16, 16, 15},
         {100, 64, 64, 100}, {10, 4096, 4096, 10}, {1000, 8, 8, 1000},
     };
     for (const Case& c : cases) {
@@ -50,7 +53,8 @@ TEST(Allocator, AlignsAndWritesTheHeader) {
     }
 }
 
-TEST(Allocator, CountsLiveBlocksAndBytes) {
+TEST(Allocator, CountsLiveBlocksAndBytes)
+{
     const std::uint32_t blocks = OlMemoryProvider::getBlockCount();
     const std::uint64_t bytes = OlMemoryProvider::getAllocatedBytes();
 
@@ -72,7 +76,8 @@ TEST(Allocator, CountsLiveBlocksAndBytes) {
     EXPECT_EQ(OlMemoryProvider::getAllocatedBytes(), bytes);
 }
 
-TEST(Allocator, PeaksRiseAndNeverFall) {
+TEST(Allocator, PeaksRiseAndNeverFall)
+{
     OlMemoryStatistics stats;
     stats.recordAllocation(100);
     stats.recordAllocation(100);
@@ -85,7 +90,8 @@ TEST(Allocator, PeaksRiseAndNeverFall) {
     EXPECT_EQ(snapshot.peakBytes, 300u);
 }
 
-TEST(Allocator, CountersStayExactUnderContention) {
+TEST(Allocator, CountersStayExactUnderContention)
+{
     constexpr int kThreads = 8;
     constexpr int kRounds = 2000;
     OlMemoryStatistics stats;
@@ -112,7 +118,8 @@ TEST(Allocator, CountersStayExactUnderContention) {
     EXPECT_LE(snapshot.peakBytes, 40u * kThreads);
 }
 
-TEST(Allocator, ForeignBlockIsFreedUncounted) {
+TEST(Allocator, ForeignBlockIsFreedUncounted)
+{
     void* foreign = std::malloc(64);
     ASSERT_NE(foreign, nullptr);
     std::memset(foreign, 0, 64);
@@ -123,7 +130,8 @@ TEST(Allocator, ForeignBlockIsFreedUncounted) {
     EXPECT_EQ(after.bytes, before.bytes);
 }
 
-TEST(Allocator, RefusesWhatItCannotRecord) {
+TEST(Allocator, RefusesWhatItCannotRecord)
+{
     const auto before = OlMemoryProvider::getStatistics();
     EXPECT_EQ(OlMemoryProvider::allocate(std::uint64_t{1} << 32, 0), nullptr);
     EXPECT_EQ(OlMemoryProvider::allocate(16, 24), nullptr);
@@ -133,7 +141,8 @@ TEST(Allocator, RefusesWhatItCannotRecord) {
     EXPECT_EQ(after.bytes, before.bytes);
 }
 
-TEST(Allocator, GlobalNewAndDeleteAreCounted) {
+TEST(Allocator, GlobalNewAndDeleteAreCounted)
+{
     struct alignas(64) Wide {
         unsigned char bytes[64];
     };
@@ -157,7 +166,8 @@ TEST(Allocator, GlobalNewAndDeleteAreCounted) {
     EXPECT_EQ(OlMemoryProvider::getAllocatedBytes(), bytes);
 }
 
-TEST(Allocator, ThrowingNewThrowsAndOnlyNothrowNewReturnsNull) {
+TEST(Allocator, ThrowingNewThrowsAndOnlyNothrowNewReturnsNull)
+{
     constexpr std::size_t kTooLarge = std::size_t{1} << 33;
     EXPECT_THROW(static_cast<void>(::operator new(kTooLarge)), std::bad_alloc);
     EXPECT_THROW(static_cast<void>(::operator new[](kTooLarge, std::align_val_t{64})), std::bad_alloc);
@@ -165,7 +175,8 @@ TEST(Allocator, ThrowingNewThrowsAndOnlyNothrowNewReturnsNull) {
     EXPECT_EQ(::operator new[](kTooLarge, std::align_val_t{64}, std::nothrow), nullptr);
 }
 
-TEST(Allocator, ExitReport) {
+TEST(Allocator, ExitReport)
+{
     OlMemoryStatistics::Snapshot stats;
     stats.peakBlocks = 900;
     stats.peakBytes = 3000000;
@@ -176,15 +187,16 @@ TEST(Allocator, ExitReport) {
     EXPECT_STREQ(line, "<OlMemoryProvider> peak: 900 blocks (2930 KiB) / leak: 12 blocks (20 KiB)\n");
 }
 
-TEST(Allocator, ExitReportScalesBytesKibAndMib) {
+TEST(Allocator, ExitReportScalesBytesKibAndMib)
+{
     struct Case {
         std::uint64_t bytes;
         const char* shown;
     };
     const Case cases[] = {
-        {0, "0 bytes"},           {10239, "10239 bytes"},  {10240, "10 KiB"},
-        {10241, "11 KiB"},        {10484736, "10239 KiB"}, {10484737, "10 MiB"}, {10485760, "10 MiB"},
-        {10485761, "11 MiB"},     {std::uint64_t{5} << 30, "5120 MiB"},
+        {0, "0 bytes"},       {10239, "10239 bytes"},  {10240, "10 KiB"},
+        {10241, "11 KiB"},    {10484736, "10239 KiB"}, {10484737, "10 MiB"},
+        {10485760, "10 MiB"}, {10485761, "11 MiB"},    {std::uint64_t{5} << 30, "5120 MiB"},
     };
     for (const Case& c : cases) {
         OlMemoryStatistics::Snapshot stats;
@@ -192,13 +204,14 @@ TEST(Allocator, ExitReportScalesBytesKibAndMib) {
         stats.peakBytes = c.bytes;
         char line[OlMemoryProvider::kReportBufferSize];
         OlMemoryProvider::formatExitReport(stats, line);
-        const std::string expected = std::string("<OlMemoryProvider> peak: 1 blocks (") + c.shown +
-                                     ") / leak: 0 blocks (0 bytes)\n";
+        const std::string expected =
+            std::string("<OlMemoryProvider> peak: 1 blocks (") + c.shown + ") / leak: 0 blocks (0 bytes)\n";
         EXPECT_EQ(line, expected);
     }
 }
 
-TEST(Allocator, FreesAfterTheReportChangeNothing) {
+TEST(Allocator, FreesAfterTheReportChangeNothing)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -207,8 +220,8 @@ TEST(Allocator, FreesAfterTheReportChangeNothing) {
             const auto before = OlMemoryProvider::getStatistics();
             OlMemoryProvider::deallocate(live);
             const auto after = OlMemoryProvider::getStatistics();
-            const bool unchanged = OlMemoryProvider::isFinished() && after.blocks == before.blocks &&
-                                   after.bytes == before.bytes;
+            const bool unchanged =
+                OlMemoryProvider::isFinished() && after.blocks == before.blocks && after.bytes == before.bytes;
             std::fflush(stderr);
             _exit(unchanged ? 0 : 1); // no exit handlers: the heap is no longer freed
         },

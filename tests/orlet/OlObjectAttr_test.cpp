@@ -24,7 +24,8 @@ struct alignas(128) Overaligned : orlet::OlMemoryObjectAttr<orlet::noncopyable> 
 
 } // namespace
 
-TEST(OlRefCountedAttr, LastReleaseDeletesThroughTheProvider) {
+TEST(OlRefCountedAttr, LastReleaseDeletesThroughTheProvider)
+{
     const std::uint32_t blocks = OlMemoryProvider::getBlockCount();
     bool destroyed = false;
     auto* object = new Counted(destroyed);
@@ -42,7 +43,8 @@ TEST(OlRefCountedAttr, LastReleaseDeletesThroughTheProvider) {
     EXPECT_EQ(OlMemoryProvider::getBlockCount(), blocks);
 }
 
-TEST(OlMemoryObjectAttr, HonoursOveralignedClassesAndPlacementNew) {
+TEST(OlMemoryObjectAttr, HonoursOveralignedClassesAndPlacementNew)
+{
     auto* object = new Overaligned();
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object) % alignof(Overaligned), 0u);
     delete object;

@@ -14,7 +14,8 @@ struct ToolRun {
 };
 
 // `redirection` picks the streams, e.g. "2>/dev/null" or "2>&1".
-ToolRun runDvtool(const std::string& arguments, const char* redirection) {
+ToolRun runDvtool(const std::string& arguments, const char* redirection)
+{
     const std::string command = dravel::test::toolPath("dvtool") + " " + arguments + " " + redirection;
     FILE* pipe = ::popen(command.c_str(), "r");
     ToolRun run{-1, {}};
@@ -33,7 +34,8 @@ ToolRun runDvtool(const std::string& arguments, const char* redirection) {
 
 } // namespace
 
-TEST(DvtoolIdCommands, PrintsIdsAndRejectsBadUsage) {
+TEST(DvtoolIdCommands, PrintsIdsAndRejectsBadUsage)
+{
     const ToolRun hash = runDvtool("qid-hash abc", "2>/dev/null");
     EXPECT_EQ(hash.exitCode, 0);
     EXPECT_EQ(hash.output, "09100589c32df40\n");

@@ -11,14 +11,16 @@ using orlet::OlQID;
 
 namespace {
 
-bool isAllZero(const OlQID& id) {
+bool isAllZero(const OlQID& id)
+{
     static const char zero[OlQID::kSize] = {};
     return std::memcmp(&id, zero, sizeof zero) == 0;
 }
 
 } // namespace
 
-TEST(OlQID, KeepsFifteenCharactersAndWarnsBeyond) {
+TEST(OlQID, KeepsFifteenCharactersAndWarnsBeyond)
+{
     CapturingSink capture;
     ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
 
@@ -35,7 +37,8 @@ TEST(OlQID, KeepsFifteenCharactersAndWarnsBeyond) {
     EXPECT_EQ(entries[0].text, "<OlQID> length over! '0123456789abcdefXYZ' (19 > 15)\n");
 }
 
-TEST(OlQID, UnterminatedFieldIsReadNoFurtherThanItsSize) {
+TEST(OlQID, UnterminatedFieldIsReadNoFurtherThanItsSize)
+{
     CapturingSink capture;
     ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
 
@@ -48,7 +51,8 @@ TEST(OlQID, UnterminatedFieldIsReadNoFurtherThanItsSize) {
     EXPECT_EQ(entries[0].text, "<OlQID> length over! 'key0123456789abc' (16 > 15)\n");
 }
 
-TEST(OlQID, PadsWithNulAndComparesTheText) {
+TEST(OlQID, PadsWithNulAndComparesTheText)
+{
     const OlQID empty("");
     EXPECT_TRUE(isAllZero(empty));
     EXPECT_TRUE(isAllZero(OlQID(nullptr)));
@@ -64,7 +68,8 @@ TEST(OlQID, PadsWithNulAndComparesTheText) {
     EXPECT_EQ(copy, shortName);
 }
 
-TEST(OlQID, FromDigestTakesTheLowNibbleFirst) {
+TEST(OlQID, FromDigestTakesTheLowNibbleFirst)
+{
     const std::uint8_t sequence[16] = {0, 1, 2, 3, 4, 5, 6, 0xF7, 8, 9, 10, 11, 12, 13, 14, 15};
     OlQID id("previous");
     OlQID::fromDigest(id, sequence);

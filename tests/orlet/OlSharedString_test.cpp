@@ -8,7 +8,8 @@
 using orlet::OlMemoryProvider;
 using orlet::OlSharedString;
 
-TEST(OlSharedString, BorrowedCellKeepsTheCallersText) {
+TEST(OlSharedString, BorrowedCellKeepsTheCallersText)
+{
     const std::uint32_t blocks = OlMemoryProvider::getBlockCount();
     char text[] = "label";
     OlSharedString* cell = OlSharedString::create(text, true);
@@ -25,7 +26,8 @@ TEST(OlSharedString, BorrowedCellKeepsTheCallersText) {
     EXPECT_STREQ(text, "label");
 }
 
-TEST(OlSharedString, OwningCellCopiesTheText) {
+TEST(OlSharedString, OwningCellCopiesTheText)
+{
     const std::uint32_t blocks = OlMemoryProvider::getBlockCount();
     char text[] = "window";
     OlSharedString* cell = OlSharedString::create(text, false);

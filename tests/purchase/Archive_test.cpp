@@ -182,8 +182,8 @@ TEST_F(Archive, ExtractsFilesFoldersAndReportsProgress)
     ASSERT_EQ(unpack(writeArchive(writer), &progress), 0);
 
     const fs::path out = destination();
-    EXPECT_EQ(listTree(out), (std::vector<std::string>{"a.txt", "data/", "empty", "sub/", "sub/deep/",
-                                                       "sub/deep/b.bin"}));
+    EXPECT_EQ(listTree(out),
+              (std::vector<std::string>{"a.txt", "data/", "empty", "sub/", "sub/deep/", "sub/deep/b.bin"}));
     EXPECT_EQ(temp_.read("out/a.txt"), "hello");
     EXPECT_EQ(temp_.read("out/sub/deep/b.bin"), big);
     EXPECT_EQ(temp_.read("out/empty"), "");
@@ -239,8 +239,7 @@ TEST_F(Archive, DamagedChunkFailsAndDeletesTheArchive)
     FileArchiver::Progress progress;
     EXPECT_EQ(unpack(archive, &progress), FileArchiver::kErrorChunk);
     EXPECT_FALSE(fs::exists(archive));
-    EXPECT_EQ(std::string(progress.message),
-              "[purchase/src/common/FileArchiver][664] " + destination() + "/second\n");
+    EXPECT_EQ(std::string(progress.message), "[purchase/src/common/FileArchiver][664] " + destination() + "/second\n");
     // Finished entries stay; the half-written file leaves no temporary behind.
     EXPECT_EQ(listTree(destination()), (std::vector<std::string>{"first"}));
 }
@@ -255,8 +254,7 @@ TEST_F(Archive, ChunkThatInflatesShortIsDamaged)
 
 TEST_F(Archive, NamesLeavingTheDestinationAreRefusedBeforeAnythingIsWritten)
 {
-    const std::string hostile[] = {"../x", "a/../../x", "..", "/tmp/x", "a\\..\\x", "C:x", std::string("a\0b", 3),
-                                   ""};
+    const std::string hostile[] = {"../x", "a/../../x", "..", "/tmp/x", "a\\..\\x", "C:x", std::string("a\0b", 3), ""};
     for (const std::string& name : hostile) {
         SCOPED_TRACE(name);
         ArchiveWriter writer(2);
@@ -372,4 +370,4 @@ TEST_F(Archive, RemoveDirectoryPassesOverDoubleDotNames)
     EXPECT_EQ(logLines, (std::vector<std::string>{"remove dir <" + temp_.file("tree") + "> error\n"}));
 }
 
-}  // namespace
+} // namespace

@@ -104,4 +104,4 @@ TEST(Cipher, DigestsMatchReferenceValues)
     EXPECT_EQ(hex(digest, sizeof digest), "574f4394215fe3976840f34395e845ff");
 }
 
-}  // namespace
+} // namespace

@@ -140,4 +140,4 @@ TEST_F(ClientRequest, WithoutASessionTheRequestFailsAndSaysSo)
     EXPECT_NE(lines[0].find("request 90"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

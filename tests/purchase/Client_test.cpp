@@ -137,7 +137,7 @@ TEST_F(ClientInstance, StorePlatformName)
         const char* name;
     };
     const Case cases[] = {
-        {0, false, "AppStore"}, {2, false, "Linux"}, {8, false, "K-uV"},   {10, false, "Steam"},
+        {0, false, "AppStore"}, {2, false, "Linux"},    {8, false, "K-uV"}, {10, false, "Steam"},
         {11, false, "unknown"}, {-1, false, "unknown"}, {3, true, "DMM"},
     };
     EXPECT_STREQ(purchase::getStorePlatformName(), "Null");
@@ -166,4 +166,4 @@ TEST_F(ClientInstance, StartAndStopLibrary)
     purchase::registerPacketEncryptKeyAccess(nullptr);
 }
 
-}  // namespace
+} // namespace

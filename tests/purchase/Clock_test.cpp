@@ -24,7 +24,6 @@ protected:
     purchase::Clock clock_;
 };
 
-
 TEST_F(Clock, ServerSeconds)
 {
     clock_.updateServerTime(clock_.epoch() + 10);
@@ -60,7 +59,7 @@ TEST_F(Clock, AdvanceWaitsForAServerTime)
     clock_.updateServerTime(clock_.epoch() + 1);
     passMs(250);
     clock_.advance();
-    clock_.advance();  // no time passed: nothing added
+    clock_.advance(); // no time passed: nothing added
     EXPECT_EQ(clock_.adjustMs(), 250);
 }
 
@@ -115,4 +114,4 @@ TEST(ClockSleep, Sleep10msWaitsAtLeastTenMilliseconds)
     EXPECT_GE(purchase::monotonicNanoseconds() - before, 10 * kNanosecondsPerMillisecond);
 }
 
-}  // namespace
+} // namespace

@@ -130,7 +130,7 @@ TEST(ConfigReader, ValuesSplitIntoItemsAtEveryComma)
 {
     struct Case {
         const char* line;
-        std::vector<std::string> items;  // in bucket order
+        std::vector<std::string> items; // in bucket order
     };
     const Case cases[] = {
         {"k: a,,b", {"b", "a", ""}},
@@ -155,12 +155,8 @@ TEST(ConfigReader, WhichLinesMakeASectionExist)
         bool exists;
     };
     const Case cases[] = {
-        {"s {\n  # note\n}\n", true},
-        {"s {\n# note\n", false},
-        {"s {\n\n", true},
-        {"s {\n}\n", true},
-        {"s {\n", false},
-        {"s {", false},
+        {"s {\n  # note\n}\n", true}, {"s {\n# note\n", false}, {"s {\n\n", true},
+        {"s {\n}\n", true},           {"s {\n", false},         {"s {", false},
     };
     for (const Case& c : cases) {
         const Document document = parse(c.text);
@@ -177,9 +173,15 @@ TEST(ConfigReader, InheritanceFollowsHeaderOrder)
         const char* expected;
     };
     const Case cases[] = {
-        {"z", "a", "1"}, {"z", "b", "2"}, {"z", "c", "3"}, {"y", "a", "1"},
+        {"z", "a", "1"},
+        {"z", "b", "2"},
+        {"z", "c", "3"},
+        {"y", "a", "1"},
         // w was copied from v before v had inherited from x.
-        {"w", "d", "4"}, {"w", "e", "5"}, {"w", "a", ""},  {"v", "a", "1"},
+        {"w", "d", "4"},
+        {"w", "e", "5"},
+        {"w", "a", ""},
+        {"v", "a", "1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(value(document, c.section, c.key), c.expected) << c.section << "." << c.key;
@@ -199,9 +201,9 @@ TEST(ConfigReader, NetworkItemsCompareAsPrefixes)
         {"192.168.1.0/24", "192.168.1.77", true},
         {"192.168.1.0/24", "192.168.2.1", false},
         {"192.168.0.0/16", "192.168.1.0/24", true},
-        {"1.2.3.4/0", "1.2.3.5", false},  // a zero length means all 32 bits
+        {"1.2.3.4/0", "1.2.3.5", false}, // a zero length means all 32 bits
         {"1.2.3.4/", "1.2.3.4", true},
-        {"1.2.3.0/99", "1.2.3.1", false},  // capped at 32
+        {"1.2.3.0/99", "1.2.3.1", false}, // capped at 32
         {"abc", "abc", true},
         {"1.2.3", "1.2.3", true},
         {"1.2.3", "1.2.4", false},
@@ -355,4 +357,4 @@ TEST(ConfigReader, FullPoolGivesNullAndReturnsWhatItTook)
     EXPECT_EQ(pool.stats().freeBlocks, before.freeBlocks);
 }
 
-}  // namespace
+} // namespace

@@ -37,11 +37,9 @@ TEST(DataMap, ReadingPadsValuesWithZeros)
         std::vector<std::uint8_t> value;
     };
     const Case cases[] = {
-        {"a::eHl6\n\n", "a", {'x', 'y', 'z', 0}},
-        {"a::QQ==\n", "a", {'A', 0, 0, 0}},
-        {"a::eHk=", "a", {'x', 'y', 0, 0}},  // the last line needs no line feed
-        {"a::eHl6\r\n", "a", {'x', 'y', 'z', 0}},
-        {"a::!", "a", {0}},  // no base64 character at all
+        {"a::eHl6\n\n", "a", {'x', 'y', 'z', 0}}, {"a::QQ==\n", "a", {'A', 0, 0, 0}},
+        {"a::eHk=", "a", {'x', 'y', 0, 0}},                           // the last line needs no line feed
+        {"a::eHl6\r\n", "a", {'x', 'y', 'z', 0}}, {"a::!", "a", {0}}, // no base64 character at all
     };
     for (const Case& c : cases) {
         DataMap map;
@@ -93,9 +91,8 @@ TEST(DataMap, BinaryValuesSurviveAWriteAndARead)
         const std::vector<std::uint8_t>& back = read.at(name);
         ASSERT_GE(back.size(), value.size() + 1) << name;
         EXPECT_TRUE(std::equal(value.begin(), value.end(), back.begin())) << name;
-        EXPECT_TRUE(std::all_of(back.begin() + value.size(), back.end(), [](auto b) { return b == 0; }))
-            << name;
+        EXPECT_TRUE(std::all_of(back.begin() + value.size(), back.end(), [](auto b) { return b == 0; })) << name;
     }
 }
 
-}  // namespace
+} // namespace

@@ -40,9 +40,14 @@ TEST(NativePath, CollapsesSeparatorRunsAndCaps)
         const char* native;
     };
     const Case cases[] = {
-        {"a//b/c", "a/b/c"},   {"//srv/x", "//srv/x"}, {"\\\\srv\\x", "//srv/x"},
-        {"///x", "//x"},       {"a\\/\\b", "a/b"},     {"/a/b/", "/a/b/"},
-        {"", ""},              {"plain", "plain"},
+        {"a//b/c", "a/b/c"},
+        {"//srv/x", "//srv/x"},
+        {"\\\\srv\\x", "//srv/x"},
+        {"///x", "//x"},
+        {"a\\/\\b", "a/b"},
+        {"/a/b/", "/a/b/"},
+        {"", ""},
+        {"plain", "plain"},
     };
     for (const Case& c : cases) {
         char native[purchase::kNativePathCapacity];
@@ -131,10 +136,12 @@ TEST_F(FileLayer, EnumeratesEntriesUntilTheCallbackStops)
     temp.write("a.txt", "a");
     temp.write("b.txt", "b");
     std::set<std::string> names;
-    EXPECT_EQ(purchase::enumDirectory(temp.path().c_str(), [&names](const char* name) {
-        names.insert(name);
-        return true;
-    }), 0);
+    EXPECT_EQ(purchase::enumDirectory(temp.path().c_str(),
+                                      [&names](const char* name) {
+                                          names.insert(name);
+                                          return true;
+                                      }),
+              0);
     EXPECT_EQ(names, (std::set<std::string>{".", "..", "a.txt", "b.txt"}));
 
     int calls = 0;
@@ -300,4 +307,4 @@ TEST_F(FileLayer, DescriptorsGoThroughTheMatchingHooks)
     EXPECT_EQ(purchase::readWholeFile("pack/a.txt", &size, true, 0), nullptr);
 }
 
-}  // namespace
+} // namespace

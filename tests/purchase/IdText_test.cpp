@@ -28,7 +28,7 @@ purchase::AccountRecord allOnesId(std::uint8_t byte16)
     purchase::AccountRecord record{};
     std::memset(record.data(), 0xFF, purchase::kAccountIdSize);
     record[16] = byte16;
-    record[17] = 0x55;  // past byte 16: never shown
+    record[17] = 0x55; // past byte 16: never shown
     return record;
 }
 
@@ -63,4 +63,4 @@ TEST(IdText, DistinctIdsGiveDistinctTexts)
     }
 }
 
-}  // namespace
+} // namespace

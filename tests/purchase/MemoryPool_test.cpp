@@ -18,7 +18,7 @@ struct LocalArena {
         : storage((MemoryPool::kHeaderSize + payload) / 8), pool(storage.data(), storage.size() * 8)
     {
     }
-    std::vector<std::uint64_t> storage;  // 8-byte aligned
+    std::vector<std::uint64_t> storage; // 8-byte aligned
     MemoryPool pool;
 };
 
@@ -180,4 +180,4 @@ TEST(MemoryPool, SharedPoolSurvivesConcurrentUse)
     EXPECT_EQ(after.freePayloadBytes, before.freePayloadBytes);
 }
 
-}  // namespace
+} // namespace

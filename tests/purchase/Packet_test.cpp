@@ -87,14 +87,16 @@ TEST_F(Packet, PayloadSizeByCommand)
 {
     struct Case {
         std::uint32_t command;
-        std::uint32_t embedded;  // big-endian at the command's length field
+        std::uint32_t embedded; // big-endian at the command's length field
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {0, 0, 1},       {3, 0, 1},         {5, 0, 4},         {4, 0, 8},       {68, 0, 16},
-        {78, 0, 24},     {8, 0, 68},        {7, 0, 160},       {69, 0, 160},    {82, 0, 1308},
-        {85, 0, 1302},   {125, 0, 8},       {126, 0, 0},       {1000, 0, 0},    {15, 100, 134},
-        {24, 10, 36},    {35, 7, 49},       {15, 0xFFFFFFFFu, 34 + std::uint64_t(0xFFFFFFFFu)},
+        {0, 0, 1},     {3, 0, 1},     {5, 0, 4},
+        {4, 0, 8},     {68, 0, 16},   {78, 0, 24},
+        {8, 0, 68},    {7, 0, 160},   {69, 0, 160},
+        {82, 0, 1308}, {85, 0, 1302}, {125, 0, 8},
+        {126, 0, 0},   {1000, 0, 0},  {15, 100, 134},
+        {24, 10, 36},  {35, 7, 49},   {15, 0xFFFFFFFFu, 34 + std::uint64_t(0xFFFFFFFFu)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -175,7 +177,7 @@ TEST_F(Packet, OpenRejectsDamagedPackets)
     EXPECT_EQ(purchase::openPacket(packet.data(), std::size_t(total) - 8), purchase::kPacketSizeMismatch);
 
     packet = sealed;
-    packet[80] ^= 0x01;  // a payload byte
+    packet[80] ^= 0x01; // a payload byte
     EXPECT_EQ(purchase::openPacket(packet.data(), std::size_t(total)), purchase::kPacketBadDigest);
 
     // Too short to hold even the total field.
@@ -252,4 +254,4 @@ TEST_F(Packet, SealRefusesPayloadsThatCannotFit)
     EXPECT_EQ(packet, before);
 }
 
-}  // namespace
+} // namespace

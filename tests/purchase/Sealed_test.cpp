@@ -122,7 +122,7 @@ TEST(Sealed, DamagedOrForeignBuffersAreRefusedUntouched)
 
     struct Case {
         const char* what;
-        std::size_t flippedByte;  // total for none
+        std::size_t flippedByte; // total for none
         std::string key;
     };
     const Case cases[] = {
@@ -171,4 +171,4 @@ TEST(Sealed, EmptyKeyIsAKey)
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), plain);
 }
 
-}  // namespace
+} // namespace

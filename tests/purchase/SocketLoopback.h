@@ -75,4 +75,4 @@ private:
     std::uint16_t port_ = 0;
 };
 
-}  // namespace dravel::test
+} // namespace dravel::test

@@ -26,7 +26,7 @@ TEST(SocketStartup, FirstUserCallbackServesUntilTheLastRelease)
     tvnsock::cleanup();
     // No record: the formatted length comes back and nobody hears the text.
     EXPECT_EQ(tvnsock::logf("c %d\n", 3), 4);
-    tvnsock::cleanup();  // a release without a record changes nothing
+    tvnsock::cleanup(); // a release without a record changes nothing
 
     EXPECT_EQ(first, (std::vector<std::string>{"a 1\n", "b 2\n"}));
     EXPECT_TRUE(second.empty());
@@ -54,4 +54,4 @@ TEST(SocketStartup, RecordWithoutCallbackReturnsTheLength)
     tvnsock::cleanup();
 }
 
-}  // namespace
+} // namespace

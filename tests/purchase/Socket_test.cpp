@@ -22,8 +22,7 @@ TEST(Socket, UdpWait1500)
     auto idle = bindUdp(false);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(idle.socket->waitReadable(1500), tvnsock::kErrorTimedOut);
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(waited.count(), 1490);
     EXPECT_LT(waited.count(), 2500);
 }
@@ -33,8 +32,7 @@ TEST(Socket, UdpDatagramNamesItsSender)
     auto receiver = bindUdp(false);
     auto sender = bindUdp(false);
     const std::string message = "ping";
-    ASSERT_EQ(sender.socket->sendTo(message.data(), message.size(), Address::ipv4Loopback(), receiver.port),
-              4);
+    ASSERT_EQ(sender.socket->sendTo(message.data(), message.size(), Address::ipv4Loopback(), receiver.port), 4);
 
     ASSERT_EQ(receiver.socket->waitReadable(1000), 0);
     char buffer[16] = {};
@@ -88,7 +86,7 @@ TEST(Socket, FailedConnectAndSendAreLoggedWithTheirCode)
     SocketLogCapture log;
     std::uint16_t freePort = 0;
     {
-        TcpListener gone;  // a port that nothing listens on once closed
+        TcpListener gone; // a port that nothing listens on once closed
         freePort = gone.port();
     }
     auto refused = Socket::create(Socket::kFlagTcp);
@@ -176,15 +174,13 @@ TEST(Socket, ReceiveFromPeerDropsOtherSenders)
     char buffer[8] = {};
 
     ASSERT_EQ(stranger.socket->sendTo("evil", 4, Address::ipv4Loopback(), receiver.port), 4);
-    EXPECT_EQ(receiver.socket->receiveFromPeer(buffer, sizeof(buffer), Address::ipv4Loopback(), peer.port,
-                                               kShortWaitMs),
-              tvnsock::kErrorTimedOut);
+    EXPECT_EQ(
+        receiver.socket->receiveFromPeer(buffer, sizeof(buffer), Address::ipv4Loopback(), peer.port, kShortWaitMs),
+        tvnsock::kErrorTimedOut);
 
     ASSERT_EQ(stranger.socket->sendTo("evil", 4, Address::ipv4Loopback(), receiver.port), 4);
     ASSERT_EQ(peer.socket->sendTo("good", 4, Address::ipv4Loopback(), receiver.port), 4);
-    EXPECT_EQ(receiver.socket->receiveFromPeer(buffer, sizeof(buffer), Address::ipv4Loopback(), peer.port,
-                                               1000),
-              4);
+    EXPECT_EQ(receiver.socket->receiveFromPeer(buffer, sizeof(buffer), Address::ipv4Loopback(), peer.port, 1000), 4);
     EXPECT_STREQ(buffer, "good");
 }
 
@@ -215,4 +211,4 @@ TEST(Socket, UnresolvableNameGivesHostNotFound)
     EXPECT_TRUE(first.empty());
 }
 
-}  // namespace
+} // namespace

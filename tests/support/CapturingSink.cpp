@@ -12,12 +12,14 @@ struct Recorder {
     std::vector<CapturingSink::Entry> entries;
 };
 
-Recorder& recorder() {
+Recorder& recorder()
+{
     static Recorder instance;
     return instance;
 }
 
-void record(orlet::OlLogLevel level, const char* text) {
+void record(orlet::OlLogLevel level, const char* text)
+{
     Recorder& r = recorder();
     std::lock_guard lock(r.mutex);
     if (r.activeCaptures > 0) {
@@ -25,7 +27,8 @@ void record(orlet::OlLogLevel level, const char* text) {
     }
 }
 
-void registerOnce() {
+void registerOnce()
+{
     static const bool registered = [] {
         auto* sink = new orlet::OlLogSinkImpl(&record);
         if (!orlet::OlLogger::getSlots().add(sink)) {
@@ -39,7 +42,8 @@ void registerOnce() {
 
 } // namespace
 
-CapturingSink::CapturingSink() {
+CapturingSink::CapturingSink()
+{
     registerOnce();
     Recorder& r = recorder();
     std::lock_guard lock(r.mutex);
@@ -48,7 +52,8 @@ CapturingSink::CapturingSink() {
     }
 }
 
-CapturingSink::~CapturingSink() {
+CapturingSink::~CapturingSink()
+{
     Recorder& r = recorder();
     std::lock_guard lock(r.mutex);
     if (--r.activeCaptures == 0) {
@@ -56,13 +61,15 @@ CapturingSink::~CapturingSink() {
     }
 }
 
-std::vector<CapturingSink::Entry> CapturingSink::entries() const {
+std::vector<CapturingSink::Entry> CapturingSink::entries() const
+{
     Recorder& r = recorder();
     std::lock_guard lock(r.mutex);
     return r.entries;
 }
 
-std::vector<std::string> CapturingSink::texts() const {
+std::vector<std::string> CapturingSink::texts() const
+{
     std::vector<std::string> out;
     for (Entry& entry : entries()) {
         out.push_back(std::move(entry.text));
@@ -70,7 +77,8 @@ std::vector<std::string> CapturingSink::texts() const {
     return out;
 }
 
-bool CapturingSink::contains(std::string_view needle) const {
+bool CapturingSink::contains(std::string_view needle) const
+{
     for (const Entry& entry : entries()) {
         if (entry.text.find(needle) != std::string::npos) {
             return true;
@@ -79,19 +87,23 @@ bool CapturingSink::contains(std::string_view needle) const {
     return false;
 }
 
-void CapturingSink::clear() {
+void CapturingSink::clear()
+{
     Recorder& r = recorder();
     std::lock_guard lock(r.mutex);
     r.entries.clear();
 }
 
-ScopedLogThreshold::ScopedLogThreshold(orlet::OlLogLevel level)
-    : ScopedLogThreshold(static_cast<int>(level)) {}
+ScopedLogThreshold::ScopedLogThreshold(orlet::OlLogLevel level) : ScopedLogThreshold(static_cast<int>(level)) {}
 
-ScopedLogThreshold::ScopedLogThreshold(int threshold) : previous_(orlet::OlLogger::getThreshold()) {
+ScopedLogThreshold::ScopedLogThreshold(int threshold) : previous_(orlet::OlLogger::getThreshold())
+{
     orlet::OlLogger::setThreshold(threshold);
 }
 
-ScopedLogThreshold::~ScopedLogThreshold() { orlet::OlLogger::setThreshold(previous_); }
+ScopedLogThreshold::~ScopedLogThreshold()
+{
+    orlet::OlLogger::setThreshold(previous_);
+}
 
 } // namespace dravel::test

@@ -88,8 +88,7 @@ bool savePpm(const std::string& path, const RgbaImage& image)
     return static_cast<bool>(out);
 }
 
-::testing::AssertionResult matchesGolden(const RgbaImage& actual, const std::string& goldenName,
-                                         int tolerance)
+::testing::AssertionResult matchesGolden(const RgbaImage& actual, const std::string& goldenName, int tolerance)
 {
     const std::string goldenPath = fixturePath("golden/" + goldenName);
     const char* update = std::getenv("DRAVEL_UPDATE_GOLDEN");
@@ -116,8 +115,8 @@ bool savePpm(const std::string& path, const RgbaImage& image)
             for (int c = 0; c < 3; ++c) {
                 if (std::abs(int(a[c]) - int(g[c])) > tolerance) {
                     if (mismatches == 0) {
-                        first << " first at (" << x << "," << y << "): got " << int(a[0]) << "," << int(a[1])
-                              << "," << int(a[2]) << " want " << int(g[0]) << "," << int(g[1]) << "," << int(g[2]);
+                        first << " first at (" << x << "," << y << "): got " << int(a[0]) << "," << int(a[1]) << ","
+                              << int(a[2]) << " want " << int(g[0]) << "," << int(g[1]) << "," << int(g[2]);
                     }
                     ++mismatches;
                     break;

@@ -27,7 +27,6 @@ bool savePpm(const std::string& path, const RgbaImage& image);
 // On a mismatch the actual picture is written beside the test's temp folder
 // and its path is in the message. With DRAVEL_UPDATE_GOLDEN=1 in the
 // environment the golden is rewritten from `actual` instead.
-::testing::AssertionResult matchesGolden(const RgbaImage& actual, const std::string& goldenName,
-                                         int tolerance);
+::testing::AssertionResult matchesGolden(const RgbaImage& actual, const std::string& goldenName, int tolerance);
 
 } // namespace dravel::test

@@ -77,7 +77,8 @@ void ProbeApplication::onStart()
     }
     // The root frame outlives this listener's use: it is removed with the
     // frame at exit.
-    root->addInputListener(root->updateListeners(), [this](float) { captureDebugText(); }, kCapturePriority, true);
+    root->addInputListener(
+        root->updateListeners(), [this](float) { captureDebugText(); }, kCapturePriority, true);
     listening_ = true;
 }
 

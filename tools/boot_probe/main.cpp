@@ -23,8 +23,9 @@ int usage(const std::string& message)
     if (!message.empty()) {
         std::fprintf(stderr, "boot_probe: %s\n", message.c_str());
     }
-    std::fprintf(stderr, "usage: boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS] "
-                         "[--capture-debug-text FILE]\n");
+    std::fprintf(stderr,
+                 "usage: boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS] "
+                 "[--capture-debug-text FILE]\n");
     return 2;
 }
 

@@ -6,7 +6,8 @@
 
 namespace dvtool {
 
-bool parsePackMountOptions(const Arguments& args, PackMountOptions& options) {
+bool parsePackMountOptions(const Arguments& args, PackMountOptions& options)
+{
     std::size_t next = 0;
     for (; next + 1 < args.size() && args[next].starts_with("--"); next += 2) {
         if (args[next] == "--root") {
@@ -21,7 +22,8 @@ bool parsePackMountOptions(const Arguments& args, PackMountOptions& options) {
     return options.packs.empty() || !options.root.empty();
 }
 
-void mountPacks(const PackMountOptions& options) {
+void mountPacks(const PackMountOptions& options)
+{
     dravel::fw::util::PackFile::initXorTable();
     if (!options.root.empty()) dravel::fw::util::addFileUtilPackSharedPath(options.root);
     for (const std::string& pack : options.packs) {

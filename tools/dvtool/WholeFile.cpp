@@ -14,7 +14,8 @@ namespace dvtool {
 namespace {
 
 // POSIX reads, so a failure is an errno and never a stream exception.
-std::optional<std::string> readOrExplain(const std::string& path, std::string& why) {
+std::optional<std::string> readOrExplain(const std::string& path, std::string& why)
+{
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
@@ -41,26 +42,29 @@ std::optional<std::string> readOrExplain(const std::string& path, std::string& w
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<std::string> readWholeFile(const std::string& path)
+{
     std::string why;
     auto bytes = readOrExplain(path, why);
     if (!bytes) failure("cannot read " + path + ": " + why);
     return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFileBytes(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> readWholeFileBytes(const std::string& path)
+{
     const auto text = readWholeFile(path);
     if (!text) return std::nullopt;
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-bool writeWholeFile(const std::string& path, std::string_view bytes) {
+bool writeWholeFile(const std::string& path, std::string_view bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     out.close();
     return bool(out);
 }
 
-}  // namespace dvtool
+} // namespace dvtool

@@ -16,4 +16,4 @@ std::optional<std::vector<std::uint8_t>> readWholeFileBytes(const std::string& p
 // Creates or truncates `path` with `bytes`; false when that fails.
 bool writeWholeFile(const std::string& path, std::string_view bytes);
 
-}  // namespace dvtool
+} // namespace dvtool

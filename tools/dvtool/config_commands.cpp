@@ -22,7 +22,8 @@ const Command kConfig{"config", "[--root DIR] [--pack FILE]... FILE SECTION KEY"
                       "then in the packs mounted below DIR); fails when the key has no value",
                       runConfig};
 
-int runConfig(const Arguments& args) {
+int runConfig(const Arguments& args)
+{
     PackMountOptions options;
     if (!parsePackMountOptions(args, options) || args.size() != options.firstOperand + 3) {
         return usageError(kConfig);
@@ -47,5 +48,5 @@ int runConfig(const Arguments& args) {
 
 const RegisterCommand registerConfig(kConfig);
 
-}  // namespace
-}  // namespace dvtool
+} // namespace
+} // namespace dvtool

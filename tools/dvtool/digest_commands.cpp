@@ -31,7 +31,8 @@ const Command kUnscramble{"unscramble", "KEY_TEXT IN OUT",
                           "undoes 'scramble' with the same KEY_TEXT, writing IN's original bytes to OUT",
                           runUnscramble};
 
-int runMd5(const Arguments& args) {
+int runMd5(const Arguments& args)
+{
     if (args.size() != 1) return usageError(kMd5);
     const auto bytes = readWholeFile(args[0]);
     if (!bytes) return kExitFailed;
@@ -41,7 +42,8 @@ int runMd5(const Arguments& args) {
     return kExitOk;
 }
 
-int runCrc32(const Arguments& args) {
+int runCrc32(const Arguments& args)
+{
     if (args.size() != 1) return usageError(kCrc32);
     const auto bytes = readWholeFile(args[0]);
     if (!bytes) return kExitFailed;
@@ -50,7 +52,8 @@ int runCrc32(const Arguments& args) {
     return kExitOk;
 }
 
-int runBase64(const Arguments& args) {
+int runBase64(const Arguments& args)
+{
     if (args.size() != 1) return usageError(kBase64);
     const auto bytes = readWholeFile(args[0]);
     if (!bytes) return kExitFailed;
@@ -60,7 +63,8 @@ int runBase64(const Arguments& args) {
     return kExitOk;
 }
 
-int transform(const Command& command, const Arguments& args, void (*step)(const char*, void*, std::size_t)) {
+int transform(const Command& command, const Arguments& args, void (*step)(const char*, void*, std::size_t))
+{
     if (args.size() != 3) return usageError(command);
     auto bytes = readWholeFile(args[1]);
     if (!bytes) return kExitFailed;
@@ -69,9 +73,13 @@ int transform(const Command& command, const Arguments& args, void (*step)(const 
     return kExitOk;
 }
 
-int runScramble(const Arguments& args) { return transform(kScramble, args, dravel::fw::DataScrambler::scramble); }
+int runScramble(const Arguments& args)
+{
+    return transform(kScramble, args, dravel::fw::DataScrambler::scramble);
+}
 
-int runUnscramble(const Arguments& args) {
+int runUnscramble(const Arguments& args)
+{
     return transform(kUnscramble, args, dravel::fw::DataScrambler::unscramble);
 }
 
@@ -81,5 +89,5 @@ const RegisterCommand registerBase64(kBase64);
 const RegisterCommand registerScramble(kScramble);
 const RegisterCommand registerUnscramble(kUnscramble);
 
-}  // namespace
-}  // namespace dvtool
+} // namespace
+} // namespace dvtool

@@ -47,9 +47,10 @@ int runEpk(const Arguments& args)
 
     dravel::fw::db::SystemStringPack pack;
     if (!pack.loadByName(table)) return failure("cannot load " + pack.resolvePackPath(table));
-    const dravel::fw::db::SystemStringPack::Row row = index == "id"      ? pack.findById(orlet::OlQID(key.c_str()))
-                                                      : index == "label" ? pack.findByLabel(key)
-                                                                         : pack.findByNumber(dravel::fw::db::parseDecimal(key));
+    const dravel::fw::db::SystemStringPack::Row row = index == "id" ? pack.findById(orlet::OlQID(key.c_str()))
+                                                      : index == "label"
+                                                          ? pack.findByLabel(key)
+                                                          : pack.findByNumber(dravel::fw::db::parseDecimal(key));
     if (!row) return failure("no row with " + index + " " + key + " in " + pack.resolvePackPath(table));
     std::printf("%.*s\n", int(row->text().size()), row->text().data());
     return kExitOk;
@@ -57,5 +58,5 @@ int runEpk(const Arguments& args)
 
 const RegisterCommand registration(kEpk);
 
-}  // namespace
-}  // namespace dvtool
+} // namespace
+} // namespace dvtool

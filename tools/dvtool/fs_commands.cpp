@@ -21,7 +21,8 @@ const Command kFs{"fs", "[--root DIR] [--pack FILE]... (cat PATH | ls DIR)",
                   "storage first, then the packs mounted below DIR (the engine's data path)",
                   runFs};
 
-int cat(const std::string& path) {
+int cat(const std::string& path)
+{
     const std::int32_t descriptor = FileUtil::open(path, dravel::fw::util::FileControl::kRead, FileUtil::kReadMode);
     if (descriptor < 0) return failure("cannot open " + path + " (" + std::to_string(descriptor) + ")");
     char buffer[64 * 1024];
@@ -33,7 +34,8 @@ int cat(const std::string& path) {
     return got < 0 ? failure("cannot read " + path + " (" + std::to_string(got) + ")") : kExitOk;
 }
 
-int list(const std::string& directory) {
+int list(const std::string& directory)
+{
     const std::int32_t result = FileUtil::enumDirectory(directory, [](const std::string& name) {
         if (name != "." && name != "..") std::printf("%s\n", name.c_str());
         return true;
@@ -41,7 +43,8 @@ int list(const std::string& directory) {
     return result < 0 ? failure("nothing found in " + directory) : kExitOk;
 }
 
-int runFs(const Arguments& args) {
+int runFs(const Arguments& args)
+{
     PackMountOptions options;
     if (!parsePackMountOptions(args, options) || args.size() != options.firstOperand + 2) return usageError(kFs);
     mountPacks(options);
@@ -56,5 +59,5 @@ int runFs(const Arguments& args) {
 
 const RegisterCommand registerFs(kFs);
 
-}  // namespace
-}  // namespace dvtool
+} // namespace
+} // namespace dvtool

@@ -9,17 +9,19 @@
 namespace dvtool {
 namespace {
 
-void logToStderr(orlet::OlLogLevel, const char* text) { std::fputs(text, stderr); }
+void logToStderr(orlet::OlLogLevel, const char* text)
+{
+    std::fputs(text, stderr);
+}
 
 int runQid(const Arguments& args);
 int runQidHash(const Arguments& args);
 
-const Command kQid{"qid", "NAME", "prints the id kept for NAME (cut to 15 characters, with the log warning)",
-                   runQid};
-const Command kQidHash{"qid-hash", "TEXT", "prints the 15-digit hash id of TEXT (from its MD5 digest)",
-                       runQidHash};
+const Command kQid{"qid", "NAME", "prints the id kept for NAME (cut to 15 characters, with the log warning)", runQid};
+const Command kQidHash{"qid-hash", "TEXT", "prints the 15-digit hash id of TEXT (from its MD5 digest)", runQidHash};
 
-int runQid(const Arguments& args) {
+int runQid(const Arguments& args)
+{
     if (args.size() != 1) return usageError(kQid);
     orlet::OlLogger::getSlots().add(new orlet::OlLogSinkImpl(&logToStderr));
     const orlet::OlQID id(args[0].c_str());
@@ -27,7 +29,8 @@ int runQid(const Arguments& args) {
     return kExitOk;
 }
 
-int runQidHash(const Arguments& args) {
+int runQidHash(const Arguments& args)
+{
     if (args.size() != 1) return usageError(kQidHash);
     orlet::OlQID id;
     orlet::OlQID::fromHash(id, args[0].c_str());

@@ -30,7 +30,8 @@ constexpr auto kTimeout = std::chrono::seconds(30);
 
 // Waits for a resumable step; false on time-out.
 template <class Step>
-bool waitFor(Step step) {
+bool waitFor(Step step)
+{
     const auto deadline = std::chrono::steady_clock::now() + kTimeout;
     while (!step()) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -42,7 +43,8 @@ bool waitFor(Step step) {
 }
 
 // "2.0", "0.25", "1.2207": as many decimals as needed, at least one.
-std::string formatScale(float scale) {
+std::string formatScale(float scale)
+{
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", static_cast<double>(scale));
     std::string out(text);
@@ -52,7 +54,8 @@ std::string formatScale(float scale) {
     return out;
 }
 
-bool parseInt(const std::string& text, std::int32_t& value) {
+bool parseInt(const std::string& text, std::int32_t& value)
+{
     char* end = nullptr;
     const long parsed = std::strtol(text.c_str(), &end, 0);
     if (text.empty() || *end != '\0') {
@@ -62,7 +65,8 @@ bool parseInt(const std::string& text, std::int32_t& value) {
     return true;
 }
 
-int printResult(const std::string& name, const mirel::app::loader::FileImage& image) {
+int printResult(const std::string& name, const mirel::app::loader::FileImage& image)
+{
     if (image.width > 0) {
         std::printf("%s %dx%d scale %s\n", image.name, image.width, image.height, formatScale(image.scale).c_str());
         return kExitOk;
@@ -74,7 +78,8 @@ int printResult(const std::string& name, const mirel::app::loader::FileImage& im
     return kExitOk;
 }
 
-int load(const std::string& name, std::int32_t flags) {
+int load(const std::string& name, std::int32_t flags)
+{
     auto loader = std::shared_ptr<Loader>(new Loader());
     Loader::setInstance(loader);
     if (!waitFor([&] { return loader->startWorker(); })) {
@@ -98,7 +103,8 @@ int load(const std::string& name, std::int32_t flags) {
     return result;
 }
 
-int runLoad(const Arguments& args) {
+int runLoad(const Arguments& args)
+{
     std::string data;
     std::int32_t flags = 0;
     std::int32_t language = 0;

@@ -17,7 +17,8 @@ const Command kPack{"pack", "FILE",
                     "'zlib' or 'plain'; fails when FILE is not a readable pack",
                     runPack};
 
-int runPack(const Arguments& args) {
+int runPack(const Arguments& args)
+{
     if (args.size() != 1) return usageError(kPack);
     PackFile::initXorTable();
     const PackFile pack(args[0], false);
@@ -33,5 +34,5 @@ int runPack(const Arguments& args) {
 
 const RegisterCommand registerPack(kPack);
 
-}  // namespace
-}  // namespace dvtool
+} // namespace
+} // namespace dvtool

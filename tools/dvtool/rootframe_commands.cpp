@@ -23,12 +23,14 @@ const Command kRootframe{"rootframe", "--exe-dir DIR --data DIR",
 const RegisterCommand kRegisterRootframe(kRootframe);
 
 // Texts come with or without their line feed; each ends up on its own line.
-void printToStderr(orlet::OlLogLevel, const char* text) {
+void printToStderr(orlet::OlLogLevel, const char* text)
+{
     const std::size_t length = std::strlen(text);
     std::fprintf(stderr, (length > 0 && text[length - 1] == '\n') ? "%s" : "%s\n", text);
 }
 
-void attachStderrSink() {
+void attachStderrSink()
+{
     static const bool attached = [] {
         auto* sink = new orlet::OlLogSinkImpl(&printToStderr);
         if (!orlet::OlLogger::getSlots().add(sink)) delete sink;
@@ -37,7 +39,8 @@ void attachStderrSink() {
     (void)attached;
 }
 
-int runRootframe(const Arguments& args) {
+int runRootframe(const Arguments& args)
+{
     dravel::fw::platform::HostEnvironment directories;
     bool haveExecutable = false;
     bool haveData = false;

@@ -33,9 +33,13 @@ const Command kSavedb{
     runSavedb};
 const RegisterCommand kRegisterSavedb(kSavedb);
 
-void printToStderr(orlet::OlLogLevel, const char* text) { std::fprintf(stderr, "%s\n", text); }
+void printToStderr(orlet::OlLogLevel, const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+}
 
-void attachStderrSink() {
+void attachStderrSink()
+{
     static const bool attached = [] {
         auto* sink = new orlet::OlLogSinkImpl(&printToStderr);
         if (!orlet::OlLogger::getSlots().add(sink)) delete sink;
@@ -54,7 +58,8 @@ struct Options {
     Arguments operation;
 };
 
-std::optional<Options> parse(const Arguments& args) {
+std::optional<Options> parse(const Arguments& args)
+{
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
@@ -83,7 +88,8 @@ std::optional<Options> parse(const Arguments& args) {
 }
 
 // Waits for a request; false (with a message) on a refusal or a time-out.
-bool await(Database& database, std::int32_t id, const char* what) {
+bool await(Database& database, std::int32_t id, const char* what)
+{
     if (id < 0) {
         std::fprintf(stderr, "dvtool: %s: request queue full\n", what);
         return false;
@@ -99,7 +105,8 @@ bool await(Database& database, std::int32_t id, const char* what) {
     return true;
 }
 
-bool succeeded(Database& database, std::int32_t id, const std::int32_t& result, const char* what) {
+bool succeeded(Database& database, std::int32_t id, const std::int32_t& result, const char* what)
+{
     if (!await(database, id, what)) return false;
     if (result < 0) {
         std::fprintf(stderr, "dvtool: %s failed: %d\n", what, result);
@@ -108,9 +115,13 @@ bool succeeded(Database& database, std::int32_t id, const std::int32_t& result, 
     return true;
 }
 
-std::int32_t contextNumOf(int index, const Options& options) { return index == 1 ? options.slot : -1; }
+std::int32_t contextNumOf(int index, const Options& options)
+{
+    return index == 1 ? options.slot : -1;
+}
 
-int runOperation(Database& database, const Options& options) {
+int runOperation(Database& database, const Options& options)
+{
     const Arguments& op = options.operation;
     const std::string& name = op[0];
     std::int32_t result = 0;
@@ -173,7 +184,8 @@ int runOperation(Database& database, const Options& options) {
     return kExitOk;
 }
 
-int runSavedb(const Arguments& args) {
+int runSavedb(const Arguments& args)
+{
     const std::optional<Options> options = parse(args);
     if (!options) return usageError(kSavedb);
     attachStderrSink();
@@ -199,5 +211,5 @@ int runSavedb(const Arguments& args) {
     return status;
 }
 
-}  // namespace
-}  // namespace dvtool
+} // namespace
+} // namespace dvtool

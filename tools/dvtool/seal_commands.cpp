@@ -76,5 +76,5 @@ const RegisterCommand registerSeal(kSeal);
 const RegisterCommand registerUnseal(kUnseal);
 const RegisterCommand registerUnpack(kUnpack);
 
-}  // namespace
-}  // namespace dvtool
+} // namespace
+} // namespace dvtool

@@ -24,16 +24,19 @@ using Bytes = std::vector<std::uint8_t>;
 
 int runUdat(const Arguments& args);
 
-const Command kUdat{"udat",
-                    "list FILE | verify FILE | decode FILE ENTRY | patch FILE OFFSET HEXBYTES",
+const Command kUdat{"udat", "list FILE | verify FILE | decode FILE ENTRY | patch FILE OFFSET HEXBYTES",
                     "save containers: list the directory, check the digest, print an entry's objects, or overwrite "
                     "plain bytes (directory bytes unscrambled) and re-digest the file to make test samples",
                     runUdat};
 const RegisterCommand kRegisterUdat(kUdat);
 
-std::string keyText() { return DatabaseSecureStorage::directoryKeyText(); }
+std::string keyText()
+{
+    return DatabaseSecureStorage::directoryKeyText();
+}
 
-int list(const std::string& path) {
+int list(const std::string& path)
+{
     const auto bytes = readWholeFileBytes(path);
     if (!bytes) return kExitFailed;
     Dir::Directory directory;
@@ -49,7 +52,8 @@ int list(const std::string& path) {
     return kExitOk;
 }
 
-int verify(const std::string& path) {
+int verify(const std::string& path)
+{
     if (!readWholeFile(path)) return kExitFailed;
     DatabaseSecureStorage storage(false, path);
     if (storage.verifyDigest() != 0) return failure("digest mismatch in " + path);
@@ -57,21 +61,23 @@ int verify(const std::string& path) {
     return kExitOk;
 }
 
-void printObject(DatabaseObject& object) {
+void printObject(DatabaseObject& object)
+{
     if (const auto* integer = object.asInteger()) {
         std::printf("integer\t%s\t%lld\n", object.name().c_str(), static_cast<long long>(integer->value()));
     } else if (const auto* text = object.asString()) {
         std::printf("string\t%s\t%s\n", object.name().c_str(), text->text().c_str());
     } else if (const auto* thumbnail = object.asThumbnail()) {
         const auto& info = thumbnail->info();
-        std::printf("thumbnail\t%s\t%lld\t%s\t%s\t%s\t%d\n", object.name().c_str(),
-                    static_cast<long long>(info.time), info.text1, info.text2, info.text3, info.pixelLength);
+        std::printf("thumbnail\t%s\t%lld\t%s\t%s\t%s\t%d\n", object.name().c_str(), static_cast<long long>(info.time),
+                    info.text1, info.text2, info.text3, info.pixelLength);
     } else {
         std::printf("rawpixel\t%s\n", object.name().c_str());
     }
 }
 
-int decode(const std::string& path, const std::string& entryName) {
+int decode(const std::string& path, const std::string& entryName)
+{
     auto bytes = readWholeFileBytes(path);
     if (!bytes) return kExitFailed;
     Dir::Directory directory;
@@ -96,7 +102,8 @@ int decode(const std::string& path, const std::string& entryName) {
 }
 
 // Pairs of hex digits, nothing else: no sign, space or "0x".
-std::optional<Bytes> parseHex(const std::string& text) {
+std::optional<Bytes> parseHex(const std::string& text)
+{
     if (text.empty() || text.size() % 2 != 0) return std::nullopt;
     Bytes out;
     for (std::size_t i = 0; i < text.size(); i += 2) {
@@ -108,7 +115,8 @@ std::optional<Bytes> parseHex(const std::string& text) {
     return out;
 }
 
-int patch(const std::string& path, const std::string& offsetText, const std::string& hex) {
+int patch(const std::string& path, const std::string& offsetText, const std::string& hex)
+{
     const auto replacement = parseHex(hex);
     // Unsigned decimal only: a sign would wrap round the bounds check below.
     std::size_t offset = 0;
@@ -138,8 +146,7 @@ int patch(const std::string& path, const std::string& offsetText, const std::str
         dravel::fw::DataScrambler::scramble(key.c_str(), region, scrambled - Dir::kCountFieldOffset);
     }
     if (bytes->size() > Dir::kDigestSize) {
-        const auto digest =
-            dravel::fw::MD5::digest(bytes->data() + Dir::kDigestSize, bytes->size() - Dir::kDigestSize);
+        const auto digest = dravel::fw::MD5::digest(bytes->data() + Dir::kDigestSize, bytes->size() - Dir::kDigestSize);
         std::copy(digest.begin(), digest.end(), bytes->begin());
     }
     const std::string_view written(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -147,7 +154,8 @@ int patch(const std::string& path, const std::string& offsetText, const std::str
     return kExitOk;
 }
 
-int runUdat(const Arguments& args) {
+int runUdat(const Arguments& args)
+{
     if (args.size() == 2 && args[0] == "list") return list(args[1]);
     if (args.size() == 2 && args[0] == "verify") return verify(args[1]);
     if (args.size() == 3 && args[0] == "decode") return decode(args[1], args[2]);
@@ -155,5 +163,5 @@ int runUdat(const Arguments& args) {
     return usageError(kUdat);
 }
 
-}  // namespace
-}  // namespace dvtool
+} // namespace
+} // namespace dvtool

@@ -41,11 +41,20 @@ void TracePrinter::onHidCursorMove(int x, int y, int buttons)
     std::printf("%sCursorMove (%d,%d) buttons=%d\n", prefix_.c_str(), x, y, buttons);
 }
 
-void TracePrinter::onHidScroll(float delta) { std::printf("%sScroll %g\n", prefix_.c_str(), double(delta)); }
+void TracePrinter::onHidScroll(float delta)
+{
+    std::printf("%sScroll %g\n", prefix_.c_str(), double(delta));
+}
 
-void TracePrinter::onHidCursorEnter() { std::printf("%sCursorEnter\n", prefix_.c_str()); }
+void TracePrinter::onHidCursorEnter()
+{
+    std::printf("%sCursorEnter\n", prefix_.c_str());
+}
 
-void TracePrinter::onHidCursorLeave() { std::printf("%sCursorLeave\n", prefix_.c_str()); }
+void TracePrinter::onHidCursorLeave()
+{
+    std::printf("%sCursorLeave\n", prefix_.c_str());
+}
 
 void TracePrinter::onHidKeyDown(int key, int modifiers)
 {
@@ -57,7 +66,10 @@ void TracePrinter::onHidKeyUp(int key, int modifiers)
     std::printf("%sKeyUp key=%d mods=%d\n", prefix_.c_str(), key, modifiers);
 }
 
-void TracePrinter::onHidChar(unsigned character) { std::printf("%sChar code=%u\n", prefix_.c_str(), character); }
+void TracePrinter::onHidChar(unsigned character)
+{
+    std::printf("%sChar code=%u\n", prefix_.c_str(), character);
+}
 
 void TracePrinter::onHidMiddleDown(const int* xs, const int* ys, int count, int mouseCode)
 {

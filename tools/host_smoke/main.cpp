@@ -66,8 +66,8 @@ int main(int argc, char** argv)
     const int exitCode = dravel::fw::platform::runProcess(argc, argv);
     if (options.injectPadSlot >= 0) {
         const host_smoke::PadSummary& pad = application.padSummary();
-        std::printf("pad slot %d device %08X type %d updates %d held %08X\n", pad.boundSlot, pad.deviceId,
-                    pad.padType, pad.updates, pad.held);
+        std::printf("pad slot %d device %08X type %d updates %d held %08X\n", pad.boundSlot, pad.deviceId, pad.padType,
+                    pad.updates, pad.held);
     }
     return exitCode;
 }

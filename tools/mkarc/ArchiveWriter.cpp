@@ -69,4 +69,4 @@ void ArchiveWriter::bigEndian(std::uint64_t value, int bytes)
     }
 }
 
-}  // namespace mkarc
+} // namespace mkarc

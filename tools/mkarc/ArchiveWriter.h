@@ -31,4 +31,4 @@ private:
     bool damageNext_ = false;
 };
 
-}  // namespace mkarc
+} // namespace mkarc

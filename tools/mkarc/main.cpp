@@ -81,7 +81,7 @@ bool readWhole(const fs::path& path, std::string& bytes)
     return !in.bad() && in.is_open();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,7 +29,7 @@ int fail(const std::string& message)
     return kExitFailed;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -8,7 +8,8 @@
 namespace mkfileinfo {
 namespace {
 
-std::string asciiLower(std::string text) {
+std::string asciiLower(std::string text)
+{
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
@@ -17,7 +18,8 @@ std::string asciiLower(std::string text) {
 
 // CRC-32 of the content as eight hex digits: equal content, equal hash, so
 // the loader can tell an unchanged copy in a later pack.
-std::string contentHash(const std::vector<std::uint8_t>& bytes) {
+std::string contentHash(const std::vector<std::uint8_t>& bytes)
+{
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size()));
     char text[9];
     std::snprintf(text, sizeof text, "%08lx", crc & 0xffffffffUL);
@@ -26,8 +28,8 @@ std::string contentHash(const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-bool buildPack(const std::vector<SourceFile>& files, const PackOptions& options, PackOutput& out,
-               std::string& error) {
+bool buildPack(const std::vector<SourceFile>& files, const PackOptions& options, PackOutput& out, std::string& error)
+{
     std::set<std::string> keys;
     std::uint64_t offset = 0;
     for (const SourceFile& file : files) {
@@ -46,10 +48,10 @@ bool buildPack(const std::vector<SourceFile>& files, const PackOptions& options,
             return false;
         }
         const auto scale = options.scales.find(file.fileName);
-        const std::string line = base + "::" + file.fileName.substr(dot + 1) + "::" + options.unit + "::" +
-                                 std::to_string(offset) + "::" + std::to_string(file.bytes.size()) + "::" +
-                                 contentHash(file.bytes) + "::::" +
-                                 (scale != options.scales.end() ? scale->second : "1") + "::0::0::";
+        const std::string line = base + "::" + file.fileName.substr(dot + 1) + "::" + options.unit +
+                                 "::" + std::to_string(offset) + "::" + std::to_string(file.bytes.size()) +
+                                 "::" + contentHash(file.bytes) +
+                                 "::::" + (scale != options.scales.end() ? scale->second : "1") + "::0::0::";
         if (line.size() > kMaxLine) {
             error = file.fileName + ": the index line is longer than the loader reads";
             return false;

@@ -10,13 +10,13 @@
 namespace mkfileinfo {
 
 struct SourceFile {
-    std::string fileName;  // "bg001.webp"
+    std::string fileName; // "bg001.webp"
     std::vector<std::uint8_t> bytes;
 };
 
 struct PackOptions {
-    std::string unit;                            // download unit cell
-    std::map<std::string, std::string> scales;   // file name -> scale cell (default "1")
+    std::string unit;                          // download unit cell
+    std::map<std::string, std::string> scales; // file name -> scale cell (default "1")
 };
 
 struct PackOutput {
@@ -30,7 +30,6 @@ inline constexpr std::size_t kMaxLine = 1023;
 // Builds the pack; false with `error` set when a name cannot be written as
 // an index line (no extension, "::" or a line feed in it, too long) or two
 // files share a name key (names equal without regard to ASCII case).
-bool buildPack(const std::vector<SourceFile>& files, const PackOptions& options, PackOutput& out,
-               std::string& error);
+bool buildPack(const std::vector<SourceFile>& files, const PackOptions& options, PackOutput& out, std::string& error);
 
 } // namespace mkfileinfo

@@ -21,25 +21,29 @@ constexpr const char* kUsage =
     "  --scale FILE=VALUE  scale cell of FILE (default 1; 0.5 = drawn at twice the pixel size)\n"
     "  --unit NAME         download unit cell of every entry (default empty)\n";
 
-int usage() {
+int usage()
+{
     std::fputs(kUsage, stderr);
     return kExitUsage;
 }
 
-int fail(const std::string& message) {
+int fail(const std::string& message)
+{
     std::fprintf(stderr, "mkfileinfo: %s\n", message.c_str());
     return kExitFailed;
 }
 
-bool writeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+bool writeFile(const std::filesystem::path& path, const void* data, std::size_t size)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     return static_cast<bool>(out);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     mkfileinfo::PackOptions options;
     int next = 1;
     for (; next + 1 < argc && argv[next][0] == '-' && argv[next][1] == '-'; next += 2) {

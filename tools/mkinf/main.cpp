@@ -13,7 +13,8 @@ namespace {
 
 using dravel::fw::frame::kBuildMarkerTable;
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr, "usage: mkinf MARKER [OUTPUT]\n  MARKER:");
     for (const auto& row : kBuildMarkerTable) {
         std::fprintf(stderr, " %.*s", int(row.markerName.size()), row.markerName.data());
@@ -22,7 +23,8 @@ int usage() {
     return 2;
 }
 
-bool isKnownMarker(std::string_view marker) {
+bool isKnownMarker(std::string_view marker)
+{
     for (const auto& row : kBuildMarkerTable) {
         if (row.markerName == marker) {
             return true;
@@ -33,13 +35,14 @@ bool isKnownMarker(std::string_view marker) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2 || argc > 3 || !isKnownMarker(argv[1])) {
         return usage();
     }
     const std::string output = argc == 3 ? argv[2] : "inf.dat";
-    const auto digest = dravel::fw::frame::computeBuildMarker(
-        dravel::fw::frame::BuildMarkerConstants::kProjects.front(), argv[1]);
+    const auto digest =
+        dravel::fw::frame::computeBuildMarker(dravel::fw::frame::BuildMarkerConstants::kProjects.front(), argv[1]);
     std::FILE* file = std::fopen(output.c_str(), "wb");
     if (file == nullptr) {
         std::perror(output.c_str());

@@ -21,9 +21,10 @@ struct EntryRecord {
     std::uint64_t unpackedSize = 0;
 };
 
-}  // namespace
+} // namespace
 
-std::vector<std::uint8_t> buildPack(std::vector<PackSource> sources, const PackOptions& options) {
+std::vector<std::uint8_t> buildPack(std::vector<PackSource> sources, const PackOptions& options)
+{
     std::sort(sources.begin(), sources.end(), [](const PackSource& a, const PackSource& b) { return a.name < b.name; });
 
     // Names: one NUL-terminated run; offsets into it, or (versions 0 and 1)
@@ -86,4 +87,4 @@ std::vector<std::uint8_t> buildPack(std::vector<PackSource> sources, const PackO
     return pack;
 }
 
-}  // namespace mkpack
+} // namespace mkpack

@@ -30,27 +30,31 @@ constexpr const char* kUsage =
     "  --corrupt OFFSET   invert the byte at file offset OFFSET (repeatable)\n"
     "  --truncate N       keep only the first N bytes\n";
 
-int usage() {
+int usage()
+{
     std::fputs(kUsage, stderr);
     return kExitUsage;
 }
 
-bool parseNumber(const char* text, std::uint64_t& value) {
+bool parseNumber(const char* text, std::uint64_t& value)
+{
     char* end = nullptr;
     value = std::strtoull(text, &end, 0);
     return end != text && *end == '\0';
 }
 
-bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
+bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     mkpack::PackOptions options;
     std::vector<std::string> compressSuffixes;
     bool compressAll = false;

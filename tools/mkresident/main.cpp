@@ -23,7 +23,8 @@ struct Item {
     std::string bytes;
 };
 
-int hexValue(char c) {
+int hexValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -31,7 +32,8 @@ int hexValue(char c) {
 }
 
 // The bytes between the quotes of `"..."`, escapes resolved.
-std::optional<std::string> unquote(const std::string& text) {
+std::optional<std::string> unquote(const std::string& text)
+{
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
     std::string out;
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
@@ -41,29 +43,40 @@ std::optional<std::string> unquote(const std::string& text) {
         }
         if (++i + 1 >= text.size()) return std::nullopt;
         switch (text[i]) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
         case 'x': {
             if (i + 3 >= text.size() || hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0) return std::nullopt;
             out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return out;
 }
 
-std::optional<std::string> readWhole(const std::filesystem::path& path) {
+std::optional<std::string> readWhole(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool readList(const std::filesystem::path& listPath, std::vector<Item>& items) {
+bool readList(const std::filesystem::path& listPath, std::vector<Item>& items)
+{
     const std::optional<std::string> list = readWhole(listPath);
     if (!list) {
         std::fprintf(stderr, "mkresident: cannot read %s\n", listPath.c_str());
@@ -99,7 +112,8 @@ bool readList(const std::filesystem::path& listPath, std::vector<Item>& items) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: mkresident LIST OUTPUT\n");
         return 2;

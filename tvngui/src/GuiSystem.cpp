@@ -33,7 +33,10 @@ void GuiManager::setSwitches(bool first, bool second)
     secondSwitch_ = second;
 }
 
-void GuiManager::setSizes(int a, int b, int c, int d) { sizes_ = {a, b, c, d}; }
+void GuiManager::setSizes(int a, int b, int c, int d)
+{
+    sizes_ = {a, b, c, d};
+}
 
 GuiSystem* GuiSystem::getInstance(int workerCount)
 {
@@ -43,9 +46,15 @@ GuiSystem* GuiSystem::getInstance(int workerCount)
     return g_instance.get();
 }
 
-GuiSystem* GuiSystem::instance() { return g_instance.get(); }
+GuiSystem* GuiSystem::instance()
+{
+    return g_instance.get();
+}
 
-void GuiSystem::destroyInstance() { g_instance.reset(); }
+void GuiSystem::destroyInstance()
+{
+    g_instance.reset();
+}
 
 GuiSystem::GuiSystem(int workerCount) : workerCount_(workerCount) {}
 
@@ -64,15 +73,30 @@ void GuiSystem::setFileAccess(IGuiFileAccess* access)
     record(access ? "setFileAccess set" : "setFileAccess null");
 }
 
-void GuiSystem::setLanguage(int languageIndex) { record(formatInts("setLanguage", {languageIndex})); }
+void GuiSystem::setLanguage(int languageIndex)
+{
+    record(formatInts("setLanguage", {languageIndex}));
+}
 
-void GuiSystem::setRootFolder(std::string folder) { record("setRootFolder " + folder); }
+void GuiSystem::setRootFolder(std::string folder)
+{
+    record("setRootFolder " + folder);
+}
 
-void GuiSystem::setCursor(void* cursor) { record(cursor ? "setCursor set" : "setCursor null"); }
+void GuiSystem::setCursor(void* cursor)
+{
+    record(cursor ? "setCursor set" : "setCursor null");
+}
 
-void GuiSystem::setSwitches(bool first, bool second) { record(formatInts("setSwitches", {first, second})); }
+void GuiSystem::setSwitches(bool first, bool second)
+{
+    record(formatInts("setSwitches", {first, second}));
+}
 
-void GuiSystem::setScreenSize(int width, int height) { record(formatInts("setScreenSize", {width, height})); }
+void GuiSystem::setScreenSize(int width, int height)
+{
+    record(formatInts("setScreenSize", {width, height}));
+}
 
 void GuiSystem::setInputDeviceMask(int first, int second)
 {
@@ -112,17 +136,35 @@ void GuiSystem::destroyGuiManager(GuiManager* manager)
     }
 }
 
-void GuiSystem::beginFrame() { record("beginFrame"); }
+void GuiSystem::beginFrame()
+{
+    record("beginFrame");
+}
 
-void GuiSystem::drawSection(int section) { record(formatInts("drawSection", {section})); }
+void GuiSystem::drawSection(int section)
+{
+    record(formatInts("drawSection", {section}));
+}
 
-void GuiSystem::drawMainLayer() { record("drawMainLayer"); }
+void GuiSystem::drawMainLayer()
+{
+    record("drawMainLayer");
+}
 
-void GuiSystem::drawTopLayer() { record("drawTopLayer"); }
+void GuiSystem::drawTopLayer()
+{
+    record("drawTopLayer");
+}
 
-void GuiSystem::endFrame() { record("endFrame"); }
+void GuiSystem::endFrame()
+{
+    record("endFrame");
+}
 
-void GuiSystem::resize(int width, int height) { record(formatInts("resize", {width, height})); }
+void GuiSystem::resize(int width, int height)
+{
+    record(formatInts("resize", {width, height}));
+}
 
 void GuiSystem::setScreenOffset(int x, int y)
 {
@@ -134,34 +176,70 @@ void GuiSystem::setScreenOffset(int x, int y)
     record(formatInts("setScreenOffset", {x, y}));
 }
 
-void GuiSystem::setPointerInUse(bool inUse) { record(formatInts("setPointerInUse", {inUse})); }
+void GuiSystem::setPointerInUse(bool inUse)
+{
+    record(formatInts("setPointerInUse", {inUse}));
+}
 
-void GuiSystem::setTouchCount(int count) { record(formatInts("setTouchCount", {count})); }
+void GuiSystem::setTouchCount(int count)
+{
+    record(formatInts("setTouchCount", {count}));
+}
 
-void GuiSystem::directInput(const GuiInputPoint& point) { record(formatPoint("directInput", point)); }
+void GuiSystem::directInput(const GuiInputPoint& point)
+{
+    record(formatPoint("directInput", point));
+}
 
-void GuiSystem::touch(const GuiInputPoint& point) { record(formatPoint("touch", point)); }
+void GuiSystem::touch(const GuiInputPoint& point)
+{
+    record(formatPoint("touch", point));
+}
 
-void GuiSystem::wheel(int value) { record(formatInts("wheel", {value})); }
+void GuiSystem::wheel(int value)
+{
+    record(formatInts("wheel", {value}));
+}
 
-void GuiSystem::keyDown(int value) { record(formatInts("keyDown", {value})); }
+void GuiSystem::keyDown(int value)
+{
+    record(formatInts("keyDown", {value}));
+}
 
-void GuiSystem::keyUp(int value) { record(formatInts("keyUp", {value})); }
+void GuiSystem::keyUp(int value)
+{
+    record(formatInts("keyUp", {value}));
+}
 
-void GuiSystem::character(int value) { record(formatInts("character", {value})); }
+void GuiSystem::character(int value)
+{
+    record(formatInts("character", {value}));
+}
 
-void GuiSystem::endEvent() { record("endEvent"); }
+void GuiSystem::endEvent()
+{
+    record("endEvent");
+}
 
 void GuiSystem::setNavigation(const std::array<int, 9>& v)
 {
     record(formatInts("setNavigation", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]}));
 }
 
-void GuiSystem::showPadCursor(bool shown) { record(formatInts("showPadCursor", {shown})); }
+void GuiSystem::showPadCursor(bool shown)
+{
+    record(formatInts("showPadCursor", {shown}));
+}
 
-void GuiSystem::setPadCursorPosition(int x, int y) { record(formatInts("setPadCursorPosition", {x, y})); }
+void GuiSystem::setPadCursorPosition(int x, int y)
+{
+    record(formatInts("setPadCursorPosition", {x, y}));
+}
 
-void GuiSystem::resetPadCursor() { record("resetPadCursor"); }
+void GuiSystem::resetPadCursor()
+{
+    record("resetPadCursor");
+}
 
 void GuiSystem::update(float step)
 {
@@ -170,7 +248,10 @@ void GuiSystem::update(float step)
     record(text);
 }
 
-void GuiSystem::setDeviceKind(int kind) { record(formatInts("setDeviceKind", {kind})); }
+void GuiSystem::setDeviceKind(int kind)
+{
+    record(formatInts("setDeviceKind", {kind}));
+}
 
 void GuiSystem::setTouch(int x, int y)
 {

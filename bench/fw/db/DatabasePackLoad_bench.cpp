@@ -50,15 +50,14 @@ void SplitPackText100kRows(benchmark::State& state)
     const std::string& text = sharedText();
     for (auto _ : state) {
         std::size_t cells = 0;
-        dravel::fw::db::forEachDatabasePackRow(text.data(), text.size(),
-                                               [&](const std::vector<std::string_view>& row) {
-                                                   cells += row.size();
-                                                   benchmark::DoNotOptimize(row.data());
-                                               });
+        dravel::fw::db::forEachDatabasePackRow(text.data(), text.size(), [&](const std::vector<std::string_view>& row) {
+            cells += row.size();
+            benchmark::DoNotOptimize(row.data());
+        });
         benchmark::DoNotOptimize(cells);
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
 }
 BENCHMARK(SplitPackText100kRows)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::size_t kMebibyte = 1 << 20;
 
-std::vector<std::uint8_t> sampleData() {
+std::vector<std::uint8_t> sampleData()
+{
     std::vector<std::uint8_t> data(kMebibyte);
     std::uint32_t state = 0x12345678u;
     for (auto& byte : data) {
@@ -21,21 +22,24 @@ std::vector<std::uint8_t> sampleData() {
     return data;
 }
 
-void Md5OneMebibyte(benchmark::State& state) {
+void Md5OneMebibyte(benchmark::State& state)
+{
     const auto data = sampleData();
     for (auto _ : state) benchmark::DoNotOptimize(dravel::fw::MD5::digest(data.data(), data.size()));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
 }
 BENCHMARK(Md5OneMebibyte);
 
-void Crc32OneMebibyte(benchmark::State& state) {
+void Crc32OneMebibyte(benchmark::State& state)
+{
     const auto data = sampleData();
     for (auto _ : state) benchmark::DoNotOptimize(orlet::calcCrc32(data.data(), std::int32_t(data.size())));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
 }
 BENCHMARK(Crc32OneMebibyte);
 
-void Base64EncodeOneMebibyte(benchmark::State& state) {
+void Base64EncodeOneMebibyte(benchmark::State& state)
+{
     const auto data = sampleData();
     std::vector<char> text(dravel::fw::Base64::encodedSize(data.size()));
     for (auto _ : state) {
@@ -46,4 +50,4 @@ void Base64EncodeOneMebibyte(benchmark::State& state) {
 }
 BENCHMARK(Base64EncodeOneMebibyte);
 
-}  // namespace
+} // namespace

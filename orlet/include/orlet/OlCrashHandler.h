@@ -71,8 +71,8 @@ public:
     // Broken-down local time of a crash.
     struct LocalTime {
         int year;
-        int month;  // 1..12
-        int day;    // 1..31
+        int month; // 1..12
+        int day;   // 1..31
         int hour;
         int minute;
         int second;
@@ -85,9 +85,8 @@ public:
     // is `executableName` up to its last '.' (all of it when there is none),
     // and the extension is ".dmp" for a developer run, else ".dat". False
     // when it does not fit in `size` bytes. Async-signal-safe.
-    static bool makeDumpFileName(char* buffer, std::size_t size, const char* folder,
-                                 const char* executableName, const LocalTime& time,
-                                 const char* userPart, bool developer);
+    static bool makeDumpFileName(char* buffer, std::size_t size, const char* folder, const char* executableName,
+                                 const LocalTime& time, const char* userPart, bool developer);
 
     // The user part of a dump name: `userName` itself for a developer run,
     // else "%08X" of the CRC-32 of its UTF-16LE bytes. Empty when it does not

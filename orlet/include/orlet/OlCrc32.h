@@ -8,4 +8,4 @@ namespace orlet {
 // A length of 0 or less gives 0.
 std::uint32_t calcCrc32(const void* data, std::int32_t length);
 
-}  // namespace orlet
+} // namespace orlet

@@ -60,19 +60,14 @@ public:
 
     // Drops the message when `level` is below the threshold (before any
     // formatting); otherwise hands the text plus one "\n" to every sink.
-    static void printV(OlLogLevel level, const char* format, va_list args)
-        __attribute__((format(printf, 2, 0)));
+    static void printV(OlLogLevel level, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
     // The process-wide sink list; created on first use, cleared at exit.
     static OlSlotList& getSlots();
 
     static std::int32_t getThreshold() { return threshold_.load(std::memory_order_relaxed); }
-    static void setThreshold(std::int32_t threshold) {
-        threshold_.store(threshold, std::memory_order_relaxed);
-    }
-    static bool isEnabled(OlLogLevel level) {
-        return static_cast<std::int32_t>(level) >= getThreshold();
-    }
+    static void setThreshold(std::int32_t threshold) { threshold_.store(threshold, std::memory_order_relaxed); }
+    static bool isEnabled(OlLogLevel level) { return static_cast<std::int32_t>(level) >= getThreshold(); }
 
 private:
     static inline std::atomic<std::int32_t> threshold_{100};

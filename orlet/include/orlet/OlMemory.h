@@ -65,8 +65,7 @@ public:
     static OlMemoryStatistics::Snapshot getStatistics();
 
     // Formats "<OlMemoryProvider> peak: ... / leak: ...\n" for `stats`.
-    static void formatExitReport(const OlMemoryStatistics::Snapshot& stats,
-                                 char (&out)[kReportBufferSize]);
+    static void formatExitReport(const OlMemoryStatistics::Snapshot& stats, char (&out)[kReportBufferSize]);
     // Writes the exit report for the live statistics to stderr and stops
     // counting frees for the rest of the process. Runs by itself at exit,
     // after every static object created after the first allocation is gone.
@@ -90,13 +89,16 @@ class OlMemoryObjectAttr : public Base {
 public:
     static void* operator new(std::size_t size) { return allocateOrThrow(size, 0); }
     static void* operator new[](std::size_t size) { return allocateOrThrow(size, 0); }
-    static void* operator new(std::size_t size, std::align_val_t alignment) {
+    static void* operator new(std::size_t size, std::align_val_t alignment)
+    {
         return allocateOrThrow(size, static_cast<std::int32_t>(alignment));
     }
-    static void* operator new[](std::size_t size, std::align_val_t alignment) {
+    static void* operator new[](std::size_t size, std::align_val_t alignment)
+    {
         return allocateOrThrow(size, static_cast<std::int32_t>(alignment));
     }
-    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+    {
         return OlMemoryProvider::allocate(size, 0);
     }
     // Declaring a class operator new hides the global placement form.
@@ -104,19 +106,14 @@ public:
 
     static void operator delete(void* block) noexcept { OlMemoryProvider::deallocate(block); }
     static void operator delete[](void* block) noexcept { OlMemoryProvider::deallocate(block); }
-    static void operator delete(void* block, std::align_val_t) noexcept {
-        OlMemoryProvider::deallocate(block);
-    }
-    static void operator delete[](void* block, std::align_val_t) noexcept {
-        OlMemoryProvider::deallocate(block);
-    }
-    static void operator delete(void* block, const std::nothrow_t&) noexcept {
-        OlMemoryProvider::deallocate(block);
-    }
+    static void operator delete(void* block, std::align_val_t) noexcept { OlMemoryProvider::deallocate(block); }
+    static void operator delete[](void* block, std::align_val_t) noexcept { OlMemoryProvider::deallocate(block); }
+    static void operator delete(void* block, const std::nothrow_t&) noexcept { OlMemoryProvider::deallocate(block); }
     static void operator delete(void*, void*) noexcept {}
 
 private:
-    static void* allocateOrThrow(std::size_t size, std::int32_t alignment) {
+    static void* allocateOrThrow(std::size_t size, std::int32_t alignment)
+    {
         if (void* block = OlMemoryProvider::allocate(size, alignment)) {
             return block;
         }
@@ -132,7 +129,8 @@ public:
     virtual ~OlRefCountedAttr() = default;
 
     void addRef() const { refCount_.fetch_add(1, std::memory_order_relaxed); }
-    void release() const {
+    void release() const
+    {
         if (refCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             delete this;
         }

@@ -61,8 +61,7 @@ std::vector<OlShaderVariantSpec> planShaderVariants(int textureUnits);
 // Index of the variant to draw with: the first after the position-only one
 // with enough samplers that applies the colour matrix when it is in use, or
 // 0 when none does.
-int selectShaderVariant(std::span<const std::uint8_t> variantFlags, int texturesNeeded,
-                        bool colorMatrixInUse);
+int selectShaderVariant(std::span<const std::uint8_t> variantFlags, int texturesNeeded, bool colorMatrixInUse);
 
 // The most textures one draw may use with the built variants: the largest
 // sampler count, but never more than the GPU's units (the 4-sampler discard

@@ -34,15 +34,13 @@ public:
     // texture. `holder` receives it, or null when the format index is unknown
     // or a side is outside 1..65535. Repeat on a side that is not a power of
     // two is logged and replaced by clamping.
-    static void create(OlRefPtr<OlTexture>& holder, int format, int width, int height,
-                       const void* pixels, int filter, int wrap);
+    static void create(OlRefPtr<OlTexture>& holder, int format, int width, int height, const void* pixels, int filter,
+                       int wrap);
     // Nearest filtering and clamping; the flags still record linear filtering.
-    static void createNearest(OlRefPtr<OlTexture>& holder, int format, int width, int height,
-                              const void* pixels);
+    static void createNearest(OlRefPtr<OlTexture>& holder, int format, int width, int height, const void* pixels);
     // Decodes an uncompressed true-colour TGA (OlTga.h) and uploads it as
     // RGBA; `holder` becomes null when the image is not one.
-    static void createFromTga(OlRefPtr<OlTexture>& holder, const void* data, std::size_t size,
-                              int filter, int wrap);
+    static void createFromTga(OlRefPtr<OlTexture>& holder, const void* data, std::size_t size, int filter, int wrap);
     // Wraps a GL texture that someone else owns and deletes.
     static void wrapGlTexture(OlRefPtr<OlTexture>& holder, std::uint32_t name, int width, int height);
 
@@ -63,8 +61,8 @@ public:
     std::int16_t getFormat() const { return format_; }
 
 private:
-    static void upload(OlRefPtr<OlTexture>& holder, int format, int width, int height,
-                       const void* pixels, int glFilter, int glWrap, std::uint16_t flags);
+    static void upload(OlRefPtr<OlTexture>& holder, int format, int width, int height, const void* pixels, int glFilter,
+                       int glWrap, std::uint16_t flags);
 
     OlTexture(std::uint32_t name, std::uint16_t flags, int width, int height, std::int16_t format,
               std::int8_t uploadFormatIndex);

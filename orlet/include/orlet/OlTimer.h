@@ -11,4 +11,4 @@ std::int64_t getCounter();
 // Counter ticks per second; 0 when the counter cannot be read.
 std::int64_t getFrequency();
 
-}  // namespace orlet::OlTimer
+} // namespace orlet::OlTimer

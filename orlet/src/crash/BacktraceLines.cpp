@@ -4,14 +4,16 @@ namespace orlet::crash {
 namespace {
 
 // Symbols of the allocator's own frames, which say nothing about the fault.
-bool isAllocatorSymbol(const char* symbol) {
+bool isAllocatorSymbol(const char* symbol)
+{
     return symbol != nullptr && (containsText(symbol, "egMemory") || containsText(symbol, "egSystemMemory") ||
                                  containsText(symbol, "alloc"));
 }
 
 } // namespace
 
-bool BacktraceLines::add(const OlCrashHandler::Frame& frame) {
+bool BacktraceLines::add(const OlCrashHandler::Frame& frame)
+{
     if (stopped_) {
         return false;
     }
@@ -27,7 +29,8 @@ bool BacktraceLines::add(const OlCrashHandler::Frame& frame) {
     return true;
 }
 
-bool BacktraceLines::appendLine(const OlCrashHandler::Frame& frame) {
+bool BacktraceLines::appendLine(const OlCrashHandler::Frame& frame)
+{
     const std::size_t start = text_.length();
     bool ok = true;
     if (frame.symbol != nullptr && frame.file != nullptr) {

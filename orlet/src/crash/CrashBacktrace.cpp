@@ -23,7 +23,8 @@ char g_line[4096 + kMaxSymbolLength + 128];
 char g_symbol[kMaxSymbolLength + 1];
 
 // Reads what backtrace_symbols_fd wrote for one address, up to its line feed.
-std::size_t readSymbolLine() {
+std::size_t readSymbolLine()
+{
     std::size_t filled = 0;
     for (;;) {
         char chunk[512];
@@ -44,7 +45,8 @@ std::size_t readSymbolLine() {
     return filled;
 }
 
-std::uintptr_t parseHex(const char* text, const char* end) {
+std::uintptr_t parseHex(const char* text, const char* end)
+{
     std::uintptr_t value = 0;
     for (; text < end; ++text) {
         const char c = *text;
@@ -63,7 +65,8 @@ std::uintptr_t parseHex(const char* text, const char* end) {
 // Fills in the symbol and displacement from "module(symbol+0xoff)[0xaddr]".
 // Lines without a symbol ("module(+0xoff)[0xaddr]", "[0xaddr]") leave it
 // null.
-void resolve(OlCrashHandler::Frame& frame) {
+void resolve(OlCrashHandler::Frame& frame)
+{
     frame.symbol = nullptr;
     frame.displacement = 0;
     frame.file = nullptr;
@@ -109,7 +112,8 @@ void resolve(OlCrashHandler::Frame& frame) {
 
 } // namespace
 
-bool prepareBacktrace() {
+bool prepareBacktrace()
+{
     // The first backtrace() loads the unwinder, which allocates: do it now.
     void* warmUp[2];
     ::backtrace(warmUp, 2);
@@ -125,7 +129,8 @@ bool prepareBacktrace() {
     return true;
 }
 
-std::size_t captureBacktrace(char* buffer, std::size_t size, std::uintptr_t interruptedAt) {
+std::size_t captureBacktrace(char* buffer, std::size_t size, std::uintptr_t interruptedAt)
+{
     // Room for the handler's frames and for a sanitizer's interposed one.
     constexpr int kCapacity = OlCrashHandler::kMaxFrames + OlCrashHandler::kSkippedFrames + 4;
     void* addresses[kCapacity];

@@ -14,13 +14,14 @@ struct RegisterName {
     int index;
 };
 
-void writeRegisters(int fd, const void* context) {
+void writeRegisters(int fd, const void* context)
+{
     char line[96];
 #if defined(__x86_64__)
     static constexpr RegisterName kRegisters[] = {
-        {"rax", REG_RAX}, {"rbx", REG_RBX}, {"rcx", REG_RCX}, {"rdx", REG_RDX},     {"rsi", REG_RSI},
-        {"rdi", REG_RDI}, {"rbp", REG_RBP}, {"rsp", REG_RSP}, {"r8", REG_R8},       {"r9", REG_R9},
-        {"r10", REG_R10}, {"r11", REG_R11}, {"r12", REG_R12}, {"r13", REG_R13},     {"r14", REG_R14},
+        {"rax", REG_RAX}, {"rbx", REG_RBX}, {"rcx", REG_RCX},    {"rdx", REG_RDX}, {"rsi", REG_RSI},
+        {"rdi", REG_RDI}, {"rbp", REG_RBP}, {"rsp", REG_RSP},    {"r8", REG_R8},   {"r9", REG_R9},
+        {"r10", REG_R10}, {"r11", REG_R11}, {"r12", REG_R12},    {"r13", REG_R13}, {"r14", REG_R14},
         {"r15", REG_R15}, {"rip", REG_RIP}, {"eflags", REG_EFL}, {"err", REG_ERR}, {"trapno", REG_TRAPNO},
         {"cr2", REG_CR2},
     };
@@ -67,7 +68,8 @@ void writeRegisters(int fd, const void* context) {
 
 // Module paths and load addresses, so the backtrace's addresses can be
 // symbolised later; the map lists regions, never their contents.
-void writeModuleMap(int fd) {
+void writeModuleMap(int fd)
+{
     writeText(fd, "memory map:\n");
     const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
     if (maps < 0) {
@@ -83,7 +85,8 @@ void writeModuleMap(int fd) {
 
 } // namespace
 
-std::uintptr_t interruptedAddress(const void* context) {
+std::uintptr_t interruptedAddress(const void* context)
+{
     if (context == nullptr) {
         return 0;
     }
@@ -98,19 +101,27 @@ std::uintptr_t interruptedAddress(const void* context) {
 #endif
 }
 
-const char* signalName(int signal) {
+const char* signalName(int signal)
+{
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
 void writeDumpFile(int fd, int signal, const siginfo_t* info, const void* context, const char* backtrace,
-                   std::size_t backtraceLength) {
+                   std::size_t backtraceLength)
+{
     char line[160];
     CrashText header(line, sizeof line);
     header.append("signal: ");

@@ -15,7 +15,8 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence at `text[at]`, advancing `at`.
-char32_t decodeUtf8(std::string_view text, std::size_t& at) {
+char32_t decodeUtf8(std::string_view text, std::size_t& at)
+{
     const auto lead = static_cast<unsigned char>(text[at++]);
     if (lead < 0x80) {
         return lead;
@@ -47,19 +48,22 @@ char32_t decodeUtf8(std::string_view text, std::size_t& at) {
     return code;
 }
 
-void appendUnit(std::vector<unsigned char>& bytes, char32_t unit) {
+void appendUnit(std::vector<unsigned char>& bytes, char32_t unit)
+{
     bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
     bytes.push_back(static_cast<unsigned char>(unit >> 8));
 }
 
 } // namespace
 
-bool isDirectory(const char* path) {
+bool isDirectory(const char* path)
+{
     struct stat info {};
     return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::uint32_t crc32OfUtf16le(std::string_view text) {
+std::uint32_t crc32OfUtf16le(std::string_view text)
+{
     std::vector<unsigned char> bytes;
     bytes.reserve(text.size() * 2);
     for (std::size_t at = 0; at < text.size();) {
@@ -74,7 +78,8 @@ std::uint32_t crc32OfUtf16le(std::string_view text) {
     return calcCrc32(bytes.data(), static_cast<std::int32_t>(bytes.size()));
 }
 
-std::string currentUserName() {
+std::string currentUserName()
+{
     const uid_t uid = ::geteuid();
     std::vector<char> scratch(16384);
     struct passwd entry {};
@@ -86,7 +91,8 @@ std::string currentUserName() {
     return std::to_string(uid);
 }
 
-std::string executablePath() {
+std::string executablePath()
+{
     char path[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0) {
@@ -95,7 +101,8 @@ std::string executablePath() {
     return std::string(path, static_cast<std::size_t>(length));
 }
 
-std::int64_t currentUtcOffset() {
+std::int64_t currentUtcOffset()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (::localtime_r(&now, &local) == nullptr) {

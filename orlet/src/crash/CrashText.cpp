@@ -5,15 +5,20 @@
 
 namespace orlet::crash {
 
-void CrashText::terminate() {
+void CrashText::terminate()
+{
     if (size_ > 0) {
         buffer_[length_] = '\0';
     }
 }
 
-bool CrashText::append(const char* text) { return append(text, textLength(text)); }
+bool CrashText::append(const char* text)
+{
+    return append(text, textLength(text));
+}
 
-bool CrashText::append(const char* text, std::size_t length) {
+bool CrashText::append(const char* text, std::size_t length)
+{
     if (size_ == 0 || length > size_ - 1 - length_) {
         overflowed_ = true;
         return false;
@@ -26,7 +31,8 @@ bool CrashText::append(const char* text, std::size_t length) {
     return true;
 }
 
-bool CrashText::appendDigits(std::uint64_t value, unsigned base, int minDigits, bool upper) {
+bool CrashText::appendDigits(std::uint64_t value, unsigned base, int minDigits, bool upper)
+{
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char reversed[24];
     int count = 0;
@@ -44,7 +50,8 @@ bool CrashText::appendDigits(std::uint64_t value, unsigned base, int minDigits, 
     return append(ordered, static_cast<std::size_t>(count));
 }
 
-bool CrashText::appendDecimal(std::int64_t value, int minDigits) {
+bool CrashText::appendDecimal(std::int64_t value, int minDigits)
+{
     if (value < 0) {
         const std::size_t before = length_;
         if (!append("-", 1)) {
@@ -60,20 +67,26 @@ bool CrashText::appendDecimal(std::int64_t value, int minDigits) {
     return appendDigits(static_cast<std::uint64_t>(value), 10, minDigits, false);
 }
 
-bool CrashText::appendHex(std::uint64_t value, int minDigits) {
+bool CrashText::appendHex(std::uint64_t value, int minDigits)
+{
     return appendDigits(value, 16, minDigits, false);
 }
 
-bool CrashText::appendHex32Upper(std::uint32_t value) { return appendDigits(value, 16, 8, true); }
+bool CrashText::appendHex32Upper(std::uint32_t value)
+{
+    return appendDigits(value, 16, 8, true);
+}
 
-void CrashText::truncate(std::size_t length) {
+void CrashText::truncate(std::size_t length)
+{
     if (length < length_) {
         length_ = length;
         terminate();
     }
 }
 
-std::size_t textLength(const char* text) {
+std::size_t textLength(const char* text)
+{
     std::size_t length = 0;
     while (text[length] != '\0') {
         ++length;
@@ -81,7 +94,8 @@ std::size_t textLength(const char* text) {
     return length;
 }
 
-bool containsText(const char* text, const char* needle) {
+bool containsText(const char* text, const char* needle)
+{
     for (; *text != '\0'; ++text) {
         std::size_t i = 0;
         while (needle[i] != '\0' && text[i] == needle[i]) {
@@ -94,7 +108,8 @@ bool containsText(const char* text, const char* needle) {
     return false;
 }
 
-void writeAll(int fd, const char* data, std::size_t length) {
+void writeAll(int fd, const char* data, std::size_t length)
+{
     while (length > 0) {
         const ssize_t written = ::write(fd, data, length);
         if (written < 0) {
@@ -108,6 +123,9 @@ void writeAll(int fd, const char* data, std::size_t length) {
     }
 }
 
-void writeText(int fd, const char* text) { writeAll(fd, text, textLength(text)); }
+void writeText(int fd, const char* text)
+{
+    writeAll(fd, text, textLength(text));
+}
 
 } // namespace orlet::crash

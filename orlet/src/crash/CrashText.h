@@ -11,7 +11,8 @@ public:
     CrashText(char* buffer, std::size_t size) : buffer_(buffer), size_(size) { terminate(); }
     // Goes on after the first `length` bytes already in `buffer`.
     CrashText(char* buffer, std::size_t size, std::size_t length)
-        : buffer_(buffer), size_(size), length_(length < size ? length : 0) {
+        : buffer_(buffer), size_(size), length_(length < size ? length : 0)
+    {
         terminate();
     }
 

@@ -44,7 +44,8 @@ std::atomic<pid_t> g_crashingThread{0};
 
 // makeDumpPath: prunes or creates the folder, then names the dump after the
 // time of the crash.
-bool makeDumpPath() {
+bool makeDumpPath()
+{
     const char* extension = g_developer ? ".dmp" : ".dat";
     if (crash::isDirectory(g_folder)) {
         OlCrashHandler::pruneDumps(g_folder, extension);
@@ -54,20 +55,22 @@ bool makeDumpPath() {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const OlCrashHandler::LocalTime time = OlCrashHandler::toLocalTime(now.tv_sec, g_utcOffset);
-    return OlCrashHandler::makeDumpFileName(g_dumpPath, sizeof g_dumpPath, g_folder, g_executableName, time,
-                                            g_userPart, g_developer);
+    return OlCrashHandler::makeDumpFileName(g_dumpPath, sizeof g_dumpPath, g_folder, g_executableName, time, g_userPart,
+                                            g_developer);
 }
 
 // Kept out of line so that the handler's frames above the fault are as
 // many as the backtrace skips when it cannot find the faulting instruction.
-__attribute__((noinline)) std::size_t logBacktrace(const void* context) {
+__attribute__((noinline)) std::size_t logBacktrace(const void* context)
+{
     const std::size_t length =
         crash::captureBacktrace(g_backtrace, sizeof g_backtrace, crash::interruptedAddress(context));
     crash::writeAll(STDERR_FILENO, g_backtrace, length);
     return length;
 }
 
-__attribute__((noinline)) void writeDump(int signal, const siginfo_t* info, const void* context) {
+__attribute__((noinline)) void writeDump(int signal, const siginfo_t* info, const void* context)
+{
     crash::writeText(STDERR_FILENO, kCrashLine);
     if (!makeDumpPath()) {
         return;
@@ -88,7 +91,8 @@ __attribute__((noinline)) void writeDump(int signal, const siginfo_t* info, cons
 
 // Lets the signal take its default course (the process ends) once the
 // handler returns.
-void endWithDefaultAction(int signal) {
+void endWithDefaultAction(int signal)
+{
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -96,7 +100,8 @@ void endWithDefaultAction(int signal) {
     ::raise(signal);
 }
 
-__attribute__((noinline)) void onSignal(int signal, siginfo_t* info, void* context) {
+__attribute__((noinline)) void onSignal(int signal, siginfo_t* info, void* context)
+{
     const pid_t self = ::gettid();
     pid_t idle = 0;
     if (!g_crashingThread.compare_exchange_strong(idle, self)) {
@@ -117,7 +122,8 @@ __attribute__((noinline)) void onSignal(int signal, siginfo_t* info, void* conte
 
 } // namespace
 
-bool OlCrashHandler::install(bool developer, const char* directory, bool debuggerAttached) {
+bool OlCrashHandler::install(bool developer, const char* directory, bool debuggerAttached)
+{
     if (debuggerAttached) {
         return false; // the debugger should see the fault itself
     }
@@ -158,16 +164,21 @@ bool OlCrashHandler::install(bool developer, const char* directory, bool debugge
     return true;
 }
 
-void OlCrashHandler::triggerCrash() {
+void OlCrashHandler::triggerCrash()
+{
     // A store to the first page, which is never mapped.
     volatile std::uintptr_t address = 16;
     *reinterpret_cast<volatile int*>(address) = 0;
     ::abort();
 }
 
-const char* OlCrashHandler::crashFolder() { return g_folder; }
+const char* OlCrashHandler::crashFolder()
+{
+    return g_folder;
+}
 
-void OlCrashHandler::makeUserPart(char* buffer, std::size_t size, const char* userName, bool developer) {
+void OlCrashHandler::makeUserPart(char* buffer, std::size_t size, const char* userName, bool developer)
+{
     crash::CrashText text(buffer, size);
     if (developer) {
         if (!text.append(userName)) {

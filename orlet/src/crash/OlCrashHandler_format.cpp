@@ -13,7 +13,8 @@ namespace {
 using crash::CrashText;
 
 // Days since 1970-01-01 to a civil date (proleptic Gregorian calendar).
-void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
+void civilFromDays(std::int64_t days, int& year, int& month, int& day)
+{
     days += 719468;
     const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const std::int64_t dayOfEra = days - era * 146097;
@@ -25,14 +26,16 @@ void civilFromDays(std::int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
+std::int64_t floorDiv(std::int64_t value, std::int64_t divisor)
+{
     const std::int64_t quotient = value / divisor;
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
 } // namespace
 
-std::size_t OlCrashHandler::formatBacktrace(char* buffer, std::size_t size, const Frame* frames, int count) {
+std::size_t OlCrashHandler::formatBacktrace(char* buffer, std::size_t size, const Frame* frames, int count)
+{
     CrashText text(buffer, size);
     crash::BacktraceLines lines(text);
     for (int i = 0; i < count && frames[i].address != 0 && lines.add(frames[i]); ++i) {
@@ -41,7 +44,8 @@ std::size_t OlCrashHandler::formatBacktrace(char* buffer, std::size_t size, cons
 }
 
 bool OlCrashHandler::resolveCrashFolder(char* buffer, std::size_t size, const char* directory,
-                                        const char* executableDirectory) {
+                                        const char* executableDirectory)
+{
     CrashText text(buffer, size);
     const char* base = executableDirectory;
     if (directory != nullptr && directory[0] != '\0' && crash::isDirectory(directory)) {
@@ -61,7 +65,8 @@ bool OlCrashHandler::resolveCrashFolder(char* buffer, std::size_t size, const ch
     return false;
 }
 
-OlCrashHandler::LocalTime OlCrashHandler::toLocalTime(std::int64_t unixSeconds, std::int64_t utcOffsetSeconds) {
+OlCrashHandler::LocalTime OlCrashHandler::toLocalTime(std::int64_t unixSeconds, std::int64_t utcOffsetSeconds)
+{
     const std::int64_t local = unixSeconds + utcOffsetSeconds;
     const std::int64_t days = floorDiv(local, 86400);
     const std::int64_t secondOfDay = local - days * 86400;
@@ -73,9 +78,9 @@ OlCrashHandler::LocalTime OlCrashHandler::toLocalTime(std::int64_t unixSeconds, 
     return time;
 }
 
-bool OlCrashHandler::makeDumpFileName(char* buffer, std::size_t size, const char* folder,
-                                      const char* executableName, const LocalTime& time,
-                                      const char* userPart, bool developer) {
+bool OlCrashHandler::makeDumpFileName(char* buffer, std::size_t size, const char* folder, const char* executableName,
+                                      const LocalTime& time, const char* userPart, bool developer)
+{
     CrashText text(buffer, size);
     std::size_t stemLength = crash::textLength(executableName);
     for (std::size_t i = stemLength; i > 0; --i) {
@@ -87,8 +92,8 @@ bool OlCrashHandler::makeDumpFileName(char* buffer, std::size_t size, const char
     const bool ok = text.append(folder) && text.append("/") && text.append(executableName, stemLength) &&
                     text.append("-") && text.appendDecimal(time.year, 4) && text.appendDecimal(time.month, 2) &&
                     text.appendDecimal(time.day, 2) && text.append("_") && text.appendDecimal(time.hour, 2) &&
-                    text.appendDecimal(time.minute, 2) && text.appendDecimal(time.second, 2) &&
-                    text.append("-") && text.append(userPart) && text.append(developer ? ".dmp" : ".dat");
+                    text.appendDecimal(time.minute, 2) && text.appendDecimal(time.second, 2) && text.append("-") &&
+                    text.append(userPart) && text.append(developer ? ".dmp" : ".dat");
     if (!ok) {
         text.truncate(0);
     }

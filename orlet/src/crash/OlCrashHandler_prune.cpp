@@ -18,7 +18,8 @@ struct DumpEntry {
     struct timespec modified;
 };
 
-bool isNewer(const DumpEntry& a, const DumpEntry& b) {
+bool isNewer(const DumpEntry& a, const DumpEntry& b)
+{
     if (a.modified.tv_sec != b.modified.tv_sec) {
         return a.modified.tv_sec > b.modified.tv_sec;
     }
@@ -33,7 +34,8 @@ bool isNewer(const DumpEntry& a, const DumpEntry& b) {
     }
 }
 
-void sortNewestFirst(DumpEntry* entries, int count) {
+void sortNewestFirst(DumpEntry* entries, int count)
+{
     for (int i = 1; i < count; ++i) {
         DumpEntry moving = entries[i];
         int j = i;
@@ -44,7 +46,8 @@ void sortNewestFirst(DumpEntry* entries, int count) {
     }
 }
 
-bool hasExtension(const char* name, const char* extension) {
+bool hasExtension(const char* name, const char* extension)
+{
     const std::size_t nameLength = crash::textLength(name);
     const std::size_t extensionLength = crash::textLength(extension);
     if (nameLength < extensionLength) {
@@ -64,7 +67,8 @@ alignas(8) char g_listing[16384];
 
 } // namespace
 
-void OlCrashHandler::pruneDumps(const char* folder, const char* extension) {
+void OlCrashHandler::pruneDumps(const char* folder, const char* extension)
+{
     const int directory = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory < 0) {
         return;

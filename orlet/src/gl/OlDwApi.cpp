@@ -70,8 +70,8 @@ int initialize(void* userContext)
     state.effector->addRef();
 
     OlDwQueue::getInstance().reset();
-    state.debugGroupsEnabled = glPushDebugGroup != nullptr && glPopDebugGroup != nullptr &&
-                               isLibraryLoaded(kFrameDebuggerLibrary);
+    state.debugGroupsEnabled =
+        glPushDebugGroup != nullptr && glPopDebugGroup != nullptr && isLibraryLoaded(kFrameDebuggerLibrary);
     return 0;
 }
 
@@ -84,10 +84,22 @@ void finalize()
     releaseEffector(state);
 }
 
-OlDrawEnv* getDrawEnv() { return drawState().drawEnv.get(); }
-OlShaderSet* getShaderSet() { return drawState().shaderSet.get(); }
-void* getUserContext() { return drawState().userContext; }
-bool areDebugGroupsEnabled() { return drawState().debugGroupsEnabled; }
+OlDrawEnv* getDrawEnv()
+{
+    return drawState().drawEnv.get();
+}
+OlShaderSet* getShaderSet()
+{
+    return drawState().shaderSet.get();
+}
+void* getUserContext()
+{
+    return drawState().userContext;
+}
+bool areDebugGroupsEnabled()
+{
+    return drawState().debugGroupsEnabled;
+}
 
 void pushDebugGroup(const char* label)
 {
@@ -112,8 +124,7 @@ void applyBlendMode(int mode)
     glDisable(GL_ALPHA_TEST);
     setCapability(GL_BLEND, blend->enabled);
     if (blend->separateAlpha) {
-        glBlendFuncSeparate(blend->sourceColor, blend->destinationColor, blend->sourceAlpha,
-                            blend->destinationAlpha);
+        glBlendFuncSeparate(blend->sourceColor, blend->destinationColor, blend->sourceAlpha, blend->destinationAlpha);
     } else {
         glBlendFunc(blend->sourceColor, blend->destinationColor);
     }
@@ -160,7 +171,10 @@ void setViewport(int x, int y, int width, int height)
     drawState().viewport = {x, y, width, height};
 }
 
-OlGlBox getViewport() { return drawState().viewport; }
+OlGlBox getViewport()
+{
+    return drawState().viewport;
+}
 
 void bindTexture(int unit, const OlTexture* texture)
 {

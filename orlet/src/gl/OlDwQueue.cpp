@@ -37,7 +37,10 @@ bool sameMatrix(const Matrix44& a, const Matrix44& b)
 
 OlDwQueue::OlDwQueue(OlDwBatchTarget& target) : target_(target) {}
 
-OlDwQueue::~OlDwQueue() { releaseTextures(); }
+OlDwQueue::~OlDwQueue()
+{
+    releaseTextures();
+}
 
 void OlDwQueue::reset()
 {

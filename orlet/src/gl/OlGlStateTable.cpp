@@ -11,8 +11,7 @@ constexpr OlBlendState together(bool enabled, unsigned source, unsigned destinat
     return {enabled, source, destination, source, destination, false};
 }
 
-constexpr OlBlendState separate(unsigned source, unsigned destination, unsigned sourceAlpha,
-                                unsigned destinationAlpha)
+constexpr OlBlendState separate(unsigned source, unsigned destination, unsigned sourceAlpha, unsigned destinationAlpha)
 {
     return {true, source, destination, sourceAlpha, destinationAlpha, true};
 }
@@ -63,8 +62,8 @@ std::optional<OlCullState> cullStateForMode(int mode)
 
 OlGlBox scissorBoxInViewport(const OlGlBox& viewport, const OlGlBox& fromTop)
 {
-    return {viewport.x + fromTop.x, viewport.y + viewport.height - fromTop.y - fromTop.height,
-            fromTop.width, fromTop.height};
+    return {viewport.x + fromTop.x, viewport.y + viewport.height - fromTop.y - fromTop.height, fromTop.width,
+            fromTop.height};
 }
 
 } // namespace orlet::dw

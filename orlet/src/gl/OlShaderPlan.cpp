@@ -8,8 +8,7 @@ namespace orlet::dw {
 
 std::uint8_t OlShaderVariantSpec::flags() const
 {
-    return static_cast<std::uint8_t>((samplerCount & kVariantSamplerMask) |
-                                     (alphaDiscard ? kVariantAlphaDiscard : 0) |
+    return static_cast<std::uint8_t>((samplerCount & kVariantSamplerMask) | (alphaDiscard ? kVariantAlphaDiscard : 0) |
                                      (colorMatrix ? kVariantColorMatrix : 0));
 }
 
@@ -36,8 +35,7 @@ std::vector<OlShaderVariantSpec> planShaderVariants(int textureUnits)
     return plan;
 }
 
-int selectShaderVariant(std::span<const std::uint8_t> variantFlags, int texturesNeeded,
-                        bool colorMatrixInUse)
+int selectShaderVariant(std::span<const std::uint8_t> variantFlags, int texturesNeeded, bool colorMatrixInUse)
 {
     for (std::size_t i = 1; i < variantFlags.size(); ++i) {
         const std::uint8_t flags = variantFlags[i];
@@ -69,6 +67,9 @@ int texturesNeededBy(const OlDrawEnv& env)
     return 0;
 }
 
-bool colorMatrixInUse(const OlDrawEnv& env) { return !env.colorMatrix.isIdentity(); }
+bool colorMatrixInUse(const OlDrawEnv& env)
+{
+    return !env.colorMatrix.isIdentity();
+}
 
 } // namespace orlet::dw

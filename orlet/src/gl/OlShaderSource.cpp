@@ -53,11 +53,12 @@ std::string fragmentShaderSource(const OlShaderVariantSpec& spec)
     if (spec.colorMatrix) {
         source += "uniform mat4 gColorMatrix;\n";
     }
-    source += "varying vec4 oCOLOR;\n"
-              "varying vec2 oTEXCOORD0;\n"
-              "varying float oTEXCOORD1;\n"
-              "void main() {\n"
-              "  vec4 color = oCOLOR;\n";
+    source +=
+        "varying vec4 oCOLOR;\n"
+        "varying vec2 oTEXCOORD0;\n"
+        "varying float oTEXCOORD1;\n"
+        "void main() {\n"
+        "  vec4 color = oCOLOR;\n";
     if (spec.samplerCount > 0) {
         // The slot is the same at every vertex of a strip; rounding keeps
         // interpolation error from missing the exact slot number. Slot -1
@@ -65,8 +66,8 @@ std::string fragmentShaderSource(const OlShaderVariantSpec& spec)
         source += "  float slot = floor(oTEXCOORD1 + 0.5);\n";
         for (int i = 0; i < spec.samplerCount; ++i) {
             source += (i == 0 ? "  if" : "  else if");
-            source += " (slot == " + std::to_string(i) + ".0) color *= texture2D(" + samplerName(i) +
-                      ", oTEXCOORD0);\n";
+            source +=
+                " (slot == " + std::to_string(i) + ".0) color *= texture2D(" + samplerName(i) + ", oTEXCOORD0);\n";
         }
     }
     if (spec.colorMatrix) {
@@ -75,8 +76,9 @@ std::string fragmentShaderSource(const OlShaderVariantSpec& spec)
     if (spec.alphaDiscard) {
         source += "  if (color.a < 0.001) discard;\n";
     }
-    source += "  gl_FragColor = color;\n"
-              "}\n";
+    source +=
+        "  gl_FragColor = color;\n"
+        "}\n";
     return source;
 }
 

@@ -22,17 +22,15 @@ struct OlTextureUpload {
 // By format index; the single-channel format 6 goes up expanded, as format 0.
 
 const OlTextureUpload kUploads[kTextureFormatCount] = {
-    {GL_RGBA, GL_UNSIGNED_BYTE, 4},
-    {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2},
-    {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 2},
-    {GL_RGB, GL_UNSIGNED_BYTE, 2},
-    {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2},
-    {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 2},
-    {GL_RGBA, GL_UNSIGNED_BYTE, 4},
-    {GL_ALPHA, GL_UNSIGNED_BYTE, 1},
+    {GL_RGBA, GL_UNSIGNED_BYTE, 4}, {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 2}, {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 2},
+    {GL_RGB, GL_UNSIGNED_BYTE, 2},  {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2},    {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 2},
+    {GL_RGBA, GL_UNSIGNED_BYTE, 4}, {GL_ALPHA, GL_UNSIGNED_BYTE, 1},
 };
 
-bool isPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
+bool isPowerOfTwo(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
 
 std::vector<std::uint8_t> expandSingleChannel(const void* pixels, int width, int height)
 {
@@ -45,15 +43,15 @@ std::vector<std::uint8_t> expandSingleChannel(const void* pixels, int width, int
     return rgba;
 }
 
-GLuint uploadNewTexture(const OlTextureUpload& upload, int width, int height, const void* pixels,
-                        GLint filter, GLint wrap)
+GLuint uploadNewTexture(const OlTextureUpload& upload, int width, int height, const void* pixels, GLint filter,
+                        GLint wrap)
 {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, upload.unpackAlignment);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), width, height, 0, upload.format,
-                 upload.type, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), width, height, 0, upload.format, upload.type,
+                 pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -64,14 +62,14 @@ GLuint uploadNewTexture(const OlTextureUpload& upload, int width, int height, co
 
 bool isAcceptable(int format, int width, int height)
 {
-    return format >= 0 && format < kTextureFormatCount && width > 0 && height > 0 &&
-           width <= kMaxStoredSide && height <= kMaxStoredSide;
+    return format >= 0 && format < kTextureFormatCount && width > 0 && height > 0 && width <= kMaxStoredSide &&
+           height <= kMaxStoredSide;
 }
 
 } // namespace
 
-OlTexture::OlTexture(std::uint32_t name, std::uint16_t flags, int width, int height,
-                     std::int16_t format, std::int8_t uploadFormatIndex)
+OlTexture::OlTexture(std::uint32_t name, std::uint16_t flags, int width, int height, std::int16_t format,
+                     std::int8_t uploadFormatIndex)
     : name_(name),
       flags_(flags),
       width_(static_cast<std::uint16_t>(width)),
@@ -88,8 +86,8 @@ OlTexture::~OlTexture()
     }
 }
 
-void OlTexture::create(OlRefPtr<OlTexture>& holder, int format, int width, int height,
-                       const void* pixels, int filter, int wrap)
+void OlTexture::create(OlRefPtr<OlTexture>& holder, int format, int width, int height, const void* pixels, int filter,
+                       int wrap)
 {
     bool repeat = wrap == kWrapRepeat;
     if (repeat && isAcceptable(format, width, height) && (!isPowerOfTwo(width) || !isPowerOfTwo(height))) {
@@ -102,14 +100,13 @@ void OlTexture::create(OlRefPtr<OlTexture>& holder, int format, int width, int h
            repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE, flags);
 }
 
-void OlTexture::createNearest(OlRefPtr<OlTexture>& holder, int format, int width, int height,
-                              const void* pixels)
+void OlTexture::createNearest(OlRefPtr<OlTexture>& holder, int format, int width, int height, const void* pixels)
 {
     upload(holder, format, width, height, pixels, GL_NEAREST, GL_CLAMP_TO_EDGE, kFlagLinear);
 }
 
-void OlTexture::upload(OlRefPtr<OlTexture>& holder, int format, int width, int height,
-                       const void* pixels, int glFilter, int glWrap, std::uint16_t flags)
+void OlTexture::upload(OlRefPtr<OlTexture>& holder, int format, int width, int height, const void* pixels, int glFilter,
+                       int glWrap, std::uint16_t flags)
 {
     if (!isAcceptable(format, width, height)) {
         holder.release();
@@ -132,8 +129,7 @@ void OlTexture::upload(OlRefPtr<OlTexture>& holder, int format, int width, int h
                                static_cast<std::int16_t>(entry.format), static_cast<std::int8_t>(uploadIndex)));
 }
 
-void OlTexture::createFromTga(OlRefPtr<OlTexture>& holder, const void* data, std::size_t size,
-                              int filter, int wrap)
+void OlTexture::createFromTga(OlRefPtr<OlTexture>& holder, const void* data, std::size_t size, int filter, int wrap)
 {
     std::optional<OlTgaImage> image = OlTga::decode(static_cast<const std::uint8_t*>(data), size);
     if (!image) {

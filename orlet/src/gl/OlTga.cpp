@@ -28,8 +28,8 @@ std::optional<OlTgaImage> OlTga::decode(const std::uint8_t* data, std::size_t si
     const std::uint32_t bitsPerPixel = data[16];
     const std::uint8_t descriptor = data[17];
 
-    if (imageType != kTypeUncompressedTrueColour || (bitsPerPixel != 24 && bitsPerPixel != 32) ||
-        width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+    if (imageType != kTypeUncompressedTrueColour || (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 ||
+        height == 0 || width > kMaxSide || height > kMaxSide) {
         return std::nullopt;
     }
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::int32_t kDefaultAlignment = 16;
 
-std::int32_t alignmentFor(std::align_val_t alignment) {
+std::int32_t alignmentFor(std::align_val_t alignment)
+{
     const auto requested = static_cast<std::size_t>(alignment);
     if (requested > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         return -1; // refused by the provider
@@ -26,7 +27,8 @@ std::int32_t alignmentFor(std::align_val_t alignment) {
 
 // Standard behaviour of a throwing operator new: give the new-handler its
 // chance, throw std::bad_alloc when there is none.
-void* allocateOrThrow(std::size_t size, std::int32_t alignment) {
+void* allocateOrThrow(std::size_t size, std::int32_t alignment)
+{
     for (;;) {
         if (void* block = orlet::OlMemoryProvider::allocate(size, alignment)) {
             return block;
@@ -39,7 +41,8 @@ void* allocateOrThrow(std::size_t size, std::int32_t alignment) {
     }
 }
 
-void* allocateOrNull(std::size_t size, std::int32_t alignment) noexcept {
+void* allocateOrNull(std::size_t size, std::int32_t alignment) noexcept
+{
     try {
         return allocateOrThrow(size, alignment);
     } catch (...) {
@@ -49,48 +52,84 @@ void* allocateOrNull(std::size_t size, std::int32_t alignment) noexcept {
 
 } // namespace
 
-void* operator new(std::size_t size) { return allocateOrThrow(size, kDefaultAlignment); }
-void* operator new[](std::size_t size) { return allocateOrThrow(size, kDefaultAlignment); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+void* operator new(std::size_t size)
+{
+    return allocateOrThrow(size, kDefaultAlignment);
+}
+void* operator new[](std::size_t size)
+{
+    return allocateOrThrow(size, kDefaultAlignment);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
     return allocateOrNull(size, kDefaultAlignment);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
     return allocateOrNull(size, kDefaultAlignment);
 }
-void* operator new(std::size_t size, std::align_val_t alignment) {
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
     return allocateOrThrow(size, alignmentFor(alignment));
 }
-void* operator new[](std::size_t size, std::align_val_t alignment) {
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
     return allocateOrThrow(size, alignmentFor(alignment));
 }
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
     return allocateOrNull(size, alignmentFor(alignment));
 }
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
     return allocateOrNull(size, alignmentFor(alignment));
 }
 
-void operator delete(void* block) noexcept { orlet::OlMemoryProvider::deallocate(block); }
-void operator delete[](void* block) noexcept { orlet::OlMemoryProvider::deallocate(block); }
-void operator delete(void* block, std::size_t) noexcept { orlet::OlMemoryProvider::deallocate(block); }
-void operator delete[](void* block, std::size_t) noexcept { orlet::OlMemoryProvider::deallocate(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept {
+void operator delete(void* block) noexcept
+{
     orlet::OlMemoryProvider::deallocate(block);
 }
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
+void operator delete[](void* block) noexcept
+{
     orlet::OlMemoryProvider::deallocate(block);
 }
-void operator delete(void* block, std::align_val_t) noexcept { orlet::OlMemoryProvider::deallocate(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { orlet::OlMemoryProvider::deallocate(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+void operator delete(void* block, std::size_t) noexcept
+{
     orlet::OlMemoryProvider::deallocate(block);
 }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+void operator delete[](void* block, std::size_t) noexcept
+{
     orlet::OlMemoryProvider::deallocate(block);
 }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
     orlet::OlMemoryProvider::deallocate(block);
 }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    orlet::OlMemoryProvider::deallocate(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept
+{
+    orlet::OlMemoryProvider::deallocate(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept
+{
+    orlet::OlMemoryProvider::deallocate(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept
+{
+    orlet::OlMemoryProvider::deallocate(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
+{
+    orlet::OlMemoryProvider::deallocate(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    orlet::OlMemoryProvider::deallocate(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
     orlet::OlMemoryProvider::deallocate(block);
 }

@@ -25,4 +25,4 @@ struct Address {
     friend bool operator==(const Address&, const Address&) = default;
 };
 
-}  // namespace tvnsock
+} // namespace tvnsock

@@ -22,19 +22,19 @@ class FileArchiver {
 public:
     // Result codes of unpack.
     enum Error : int {
-        kErrorIo = -1,            // a read, write or rename failed, or the stream is cut short
-        kErrorPool = -2,          // the library pool ran out
-        kErrorInflateStart = -3,  // the decompressor could not start
-        kErrorChunk = -5,         // a chunk is damaged (the archive file is deleted)
-        kErrorInflateState = -6,  // the decompressor's state was lost
-        kErrorUnsafeName = -7,    // an entry would land outside the destination
-        kErrorOpen = -9,          // the archive cannot be opened
+        kErrorIo = -1,           // a read, write or rename failed, or the stream is cut short
+        kErrorPool = -2,         // the library pool ran out
+        kErrorInflateStart = -3, // the decompressor could not start
+        kErrorChunk = -5,        // a chunk is damaged (the archive file is deleted)
+        kErrorInflateState = -6, // the decompressor's state was lost
+        kErrorUnsafeName = -7,   // an entry would land outside the destination
+        kErrorOpen = -9,         // the archive cannot be opened
     };
 
     static constexpr std::size_t kMessageSize = 128;
 
     struct Progress {
-        std::int64_t bytesDone = 0;   // of the current file
+        std::int64_t bytesDone = 0; // of the current file
         std::int64_t bytesTotal = 0;
         std::int32_t filesDone = 0;
         std::int32_t filesTotal = 0;
@@ -85,7 +85,6 @@ private:
 // Unpacks with logging off, no listener and no progress record, with the
 // library's permission mode; `reserved` is not used. Codes -1 to -10 come back
 // as -48 to -57.
-int unpackArchive(const char* archivePath, const char* destination, const void* reserved,
-                  FileArchiver::Filter filter);
+int unpackArchive(const char* archivePath, const char* destination, const void* reserved, FileArchiver::Filter filter);
 
-}  // namespace purchase
+} // namespace purchase

@@ -32,4 +32,4 @@ private:
     int descriptor_;
 };
 
-}  // namespace purchase
+} // namespace purchase

@@ -20,8 +20,8 @@ public:
     void scramble(std::uint8_t* bytes, std::size_t length);
 
 private:
-    std::uint32_t position_ = 0;  // kept modulo the table size
-    std::uint8_t chain_ = 0;      // the last stored byte
+    std::uint32_t position_ = 0; // kept modulo the table size
+    std::uint8_t chain_ = 0;     // the last stored byte
 };
 
-}  // namespace purchase
+} // namespace purchase

@@ -32,8 +32,7 @@ public:
     static void decryptBlock(const Context& context, std::uint32_t& left, std::uint32_t& right);
     // Applies `block` in place to every whole 8-byte block (two big-endian
     // halves); the last length % 8 bytes are left as they are.
-    static void processBuffer(const Context& context, std::uint8_t* buffer, std::size_t length,
-                              BlockFunction block);
+    static void processBuffer(const Context& context, std::uint8_t* buffer, std::size_t length, BlockFunction block);
 };
 
 // Keys a context with `key` and enciphers / deciphers `buffer` in place
@@ -41,4 +40,4 @@ public:
 void blowfishEncrypt(const void* key, std::size_t keyLength, void* buffer, std::size_t length);
 void blowfishDecrypt(const void* key, std::size_t keyLength, void* buffer, std::size_t length);
 
-}  // namespace purchase
+} // namespace purchase

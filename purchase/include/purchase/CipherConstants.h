@@ -32,4 +32,4 @@ extern const char kSealedFileText[kSealedFileTextSize + 1];
 extern const std::uint8_t kArchiveScrambleTable[kArchiveScrambleTableSize];
 extern const std::uint8_t kArchiveChainSeed;
 
-}  // namespace purchase::constants
+} // namespace purchase::constants

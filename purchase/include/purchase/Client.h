@@ -123,7 +123,7 @@ private:
 
     Clock clock_;
     std::atomic<bool> started_{false};
-    mutable std::mutex mutex_;  // guards everything below
+    mutable std::mutex mutex_; // guards everything below
     LogSink logSink_;
     AccountRecord account_{};
     PayloadKey payloadKey_{};
@@ -136,4 +136,4 @@ private:
     std::vector<std::uint8_t> queuedPayload_;
 };
 
-}  // namespace purchase
+} // namespace purchase

@@ -51,7 +51,7 @@ private:
     std::int64_t elapsedMsNoLock() const;
 
     MonotonicSource source_;
-    mutable std::mutex mutex_;  // guards every field below
+    mutable std::mutex mutex_; // guards every field below
     std::int64_t adjustMs_ = 0;
     std::int64_t serverTime_ = 0;
     std::int64_t lastLocalMs_ = 0;
@@ -61,4 +61,4 @@ private:
     bool logEnabled_ = false;
 };
 
-}  // namespace purchase
+} // namespace purchase

@@ -43,4 +43,4 @@ private:
     char currentSectionName_[kSectionNameLimit + 1] = {};
 };
 
-}  // namespace purchase
+} // namespace purchase

@@ -168,4 +168,4 @@ private:
     NodeBucket<ConfigDetail> details_[kDetailBuckets];
 };
 
-}  // namespace purchase
+} // namespace purchase

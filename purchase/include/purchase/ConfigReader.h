@@ -36,4 +36,4 @@ void releaseConfigFile(ConfigDocument* document);
 // key or a text is missing; never null. Valid until the document is released.
 const char* getConfigValue(const ConfigDocument* document, std::string_view section, std::string_view key);
 
-}  // namespace purchase
+} // namespace purchase

@@ -30,4 +30,4 @@ std::size_t base64Encode(char* out, const void* bytes, std::size_t length);
 // the number of decoded bytes.
 std::size_t base64Decode(std::uint8_t* out, const char* text);
 
-}  // namespace purchase
+} // namespace purchase

@@ -40,4 +40,4 @@ struct EncryptedFile {
     static int decrypt(const void* key, std::size_t keyLength, void* buffer, std::size_t total);
 };
 
-}  // namespace purchase
+} // namespace purchase

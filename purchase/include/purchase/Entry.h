@@ -48,4 +48,4 @@ int sendUserTexts(const char* first, const char* second, const char* third);
 // platform index; "unknown" outside the table.
 const char* getStorePlatformName();
 
-}  // namespace purchase
+} // namespace purchase

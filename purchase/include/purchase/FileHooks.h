@@ -47,4 +47,4 @@ struct FileHooks {
 // The process-wide table, all slots empty at start.
 FileHooks& fileHooks();
 
-}  // namespace purchase
+} // namespace purchase

@@ -78,4 +78,4 @@ int writeWholeFile(const char* path, const void* bytes, std::size_t length, std:
 // be opened; -2 when it ends sooner or a read fails.
 int readFile8KiB(void* buffer, const char* path);
 
-}  // namespace purchase
+} // namespace purchase

@@ -47,4 +47,4 @@ public:
     virtual ~IPurchaseApplication() = default;
 };
 
-}  // namespace purchase
+} // namespace purchase

@@ -15,4 +15,4 @@ inline constexpr std::size_t kIdTextLength = 34;
 // Writes the id text of the record's bytes 0-16 and a terminator into `out`.
 void encodeIdText(std::span<const std::uint8_t, 32> accountRecord, char (&out)[kIdTextBufferSize]);
 
-}  // namespace purchase
+} // namespace purchase

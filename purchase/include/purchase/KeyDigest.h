@@ -14,4 +14,4 @@ void keyDigest(std::uint32_t total, std::uint8_t out[kDigestSize]);
 // The integrity digest: MD5 over `bytes`, then the fixed digest text.
 void packetDigest(std::uint8_t out[kDigestSize], const void* bytes, std::size_t length);
 
-}  // namespace purchase
+} // namespace purchase

@@ -76,4 +76,4 @@ void initMemoryPool();
 // and file buffers); null does nothing.
 void poolFree(void* payload);
 
-}  // namespace purchase
+} // namespace purchase

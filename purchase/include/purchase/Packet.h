@@ -28,7 +28,7 @@ inline constexpr std::size_t kVersion = 29;
 inline constexpr std::size_t kPlatform = 30;
 inline constexpr std::size_t kAccountRecord = 32;
 inline constexpr std::size_t kPayload = 64;
-}  // namespace packet_offset
+} // namespace packet_offset
 
 // Results of openPacket (and of sealPacket for a packet that cannot fit).
 enum PacketError : int {
@@ -73,4 +73,4 @@ const std::uint8_t* fixedPacketKey();
 void setPacketPlatformByte(std::uint8_t platform);
 std::uint8_t packetPlatformByte();
 
-}  // namespace purchase
+} // namespace purchase

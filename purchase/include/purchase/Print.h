@@ -11,4 +11,4 @@ void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void setQuiet(bool quiet);
 bool isQuiet();
 
-}  // namespace purchase
+} // namespace purchase

@@ -26,8 +26,8 @@ inline constexpr int kErrorHostNotFound = -11001;
 
 class Socket {
 public:
-    static constexpr std::uint32_t kFlagIpv6 = 0x1;  // else IPv4
-    static constexpr std::uint32_t kFlagTcp = 0x2;   // else UDP
+    static constexpr std::uint32_t kFlagIpv6 = 0x1; // else IPv4
+    static constexpr std::uint32_t kFlagTcp = 0x2;  // else UDP
 
     // A socket of the family and type the flags name. When the system refuses
     // one, the socket comes back closed and every later call fails.
@@ -67,7 +67,7 @@ public:
 private:
     Socket(std::int64_t handle, std::uint32_t flags) : sock_(handle), flags_(flags) {}
 
-    std::int64_t sock_;  // negative when closed
+    std::int64_t sock_; // negative when closed
     std::uint32_t flags_;
 };
 
@@ -78,4 +78,4 @@ int resolveHost(const std::string& host, std::vector<Address>& addresses);
 // kErrorHostNotFound (and `address` empty) when there is none.
 int resolveFirstAddress(const std::string& host, Address& address);
 
-}  // namespace tvnsock
+} // namespace tvnsock

@@ -21,4 +21,4 @@ void cleanup();
 // when there is no record or no callback.
 int logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace tvnsock
+} // namespace tvnsock

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kPrintBufferSize = 1024;
 std::atomic<bool> gQuiet{false};
 
-}  // namespace
+} // namespace
 
 void print(const char* format, ...)
 {
@@ -39,4 +39,4 @@ bool isQuiet()
     return gQuiet.load(std::memory_order_relaxed);
 }
 
-}  // namespace purchase
+} // namespace purchase

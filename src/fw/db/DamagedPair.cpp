@@ -20,16 +20,21 @@ constexpr std::string_view kBadInfix = ".bad.";
 constexpr std::string_view kPreviousSuffix = ".pre";
 constexpr int kMaxSameSecond = 99;
 
-bool exists(const std::string& path) { return FileControl::getFileSize(path) >= 0; }
+bool exists(const std::string& path)
+{
+    return FileControl::getFileSize(path) >= 0;
+}
 
-std::string folderOf(std::string_view path) {
+std::string folderOf(std::string_view path)
+{
     const std::string folder = FileControl::dirname(path);
     return folder.empty() ? "." : folder;
 }
 
 // "<path>.bad.YYYYMMDD-HHMMSS", with "-NN" after it when a pair of the same
 // second is there already, so that names sort by age.
-std::string freeName(std::string_view path) {
+std::string freeName(std::string_view path)
+{
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -45,7 +50,8 @@ std::string freeName(std::string_view path) {
     return name;
 }
 
-std::int32_t moveAside(std::string_view from, const std::string& to) {
+std::int32_t moveAside(std::string_view from, const std::string& to)
+{
     const std::string source(from);
     if (!exists(source)) return 0;
     const std::int32_t moved = FileControl::rename(source, to, true);
@@ -57,7 +63,8 @@ std::int32_t moveAside(std::string_view from, const std::string& to) {
     return moved;
 }
 
-void dropOldPairs(std::string_view path) {
+void dropOldPairs(std::string_view path)
+{
     const std::string folder = folderOf(path);
     const std::string prefix = FileControl::basename(path) + std::string(kBadInfix);
     std::set<std::string> pairs;
@@ -65,9 +72,9 @@ void dropOldPairs(std::string_view path) {
     FileControl::walkDirectory(folder, [&](const std::string& name) {
         if (name.compare(0, prefix.size(), prefix) != 0) return true;
         files.push_back(name);
-        const bool previous = name.size() > kPreviousSuffix.size() &&
-                              name.compare(name.size() - kPreviousSuffix.size(), kPreviousSuffix.size(),
-                                           kPreviousSuffix) == 0;
+        const bool previous =
+            name.size() > kPreviousSuffix.size() &&
+            name.compare(name.size() - kPreviousSuffix.size(), kPreviousSuffix.size(), kPreviousSuffix) == 0;
         pairs.insert(previous ? name.substr(0, name.size() - kPreviousSuffix.size()) : name);
         return true;
     });
@@ -82,9 +89,10 @@ void dropOldPairs(std::string_view path) {
     }
 }
 
-}  // namespace
+} // namespace
 
-std::int32_t keepAside(std::string_view path, std::string_view previousPath) {
+std::int32_t keepAside(std::string_view path, std::string_view previousPath)
+{
     const std::string name = freeName(path);
     std::int32_t result = moveAside(path, name);
     if (result == 0) result = moveAside(previousPath, name + std::string(kPreviousSuffix));
@@ -92,4 +100,4 @@ std::int32_t keepAside(std::string_view path, std::string_view previousPath) {
     return result;
 }
 
-}  // namespace dravel::fw::db::DamagedPair
+} // namespace dravel::fw::db::DamagedPair

@@ -16,4 +16,4 @@ inline constexpr std::size_t kKeptPairs = 3;
 // the rename's error (nothing is removed then).
 std::int32_t keepAside(std::string_view path, std::string_view previousPath);
 
-}  // namespace dravel::fw::db::DamagedPair
+} // namespace dravel::fw::db::DamagedPair

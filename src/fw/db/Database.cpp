@@ -21,31 +21,38 @@ struct EnvironmentSetting {
     std::string name = "rel";
 };
 
-EnvironmentSetting& environmentSetting() {
+EnvironmentSetting& environmentSetting()
+{
     static EnvironmentSetting setting;
     return setting;
 }
 
-std::int32_t nextRequestId() { return g_nextRequestId.fetch_add(1); }
+std::int32_t nextRequestId()
+{
+    return g_nextRequestId.fetch_add(1);
+}
 
-}  // namespace
+} // namespace
 
 // --- semaphore -------------------------------------------------------------------
 
-void Database::Semaphore::postIfOpen() {
+void Database::Semaphore::postIfOpen()
+{
     std::lock_guard lock(mutex_);
     if (count_ < 0) return;
     ++count_;
     signal_.notify_one();
 }
 
-void Database::Semaphore::wait() {
+void Database::Semaphore::wait()
+{
     std::unique_lock lock(mutex_);
     signal_.wait(lock, [this] { return count_ != 0; });
     if (count_ > 0) --count_;
 }
 
-void Database::Semaphore::close() {
+void Database::Semaphore::close()
+{
     std::lock_guard lock(mutex_);
     count_ = -1;
     signal_.notify_all();
@@ -53,7 +60,8 @@ void Database::Semaphore::close() {
 
 // --- life cycle ------------------------------------------------------------------
 
-Database* Database::create() {
+Database* Database::create()
+{
     Database* existing = g_instance.load();
     if (existing != nullptr) return existing;
     auto* database = new Database;
@@ -61,18 +69,26 @@ Database* Database::create() {
     return database;
 }
 
-void Database::destroy() { delete g_instance.exchange(nullptr); }
+void Database::destroy()
+{
+    delete g_instance.exchange(nullptr);
+}
 
-Database* Database::getInstance() { return g_instance.load(); }
+Database* Database::getInstance()
+{
+    return g_instance.load();
+}
 
-void Database::setServerEnvironment(std::string_view environment) {
+void Database::setServerEnvironment(std::string_view environment)
+{
     std::lock_guard lock(environmentSetting().mutex);
     environmentSetting().name = environment;
 }
 
 Database::Database() = default;
 
-Database::~Database() {
+Database::~Database()
+{
     // A database destroyed without terminate still must not leave its
     // thread running over freed members.
     if (execThread_.joinable()) {
@@ -84,7 +100,8 @@ Database::~Database() {
     freeThumbnailList();
 }
 
-std::int32_t Database::setup(std::string_view dataRoot, bool memoryMode) {
+std::int32_t Database::setup(std::string_view dataRoot, bool memoryMode)
+{
     switch (setupStep_) {
     case 0: {
         dataRoot_ = dataRoot;
@@ -106,11 +123,13 @@ std::int32_t Database::setup(std::string_view dataRoot, bool memoryMode) {
         execThread_ = std::thread([this] { execThreadMain(); });
         setupStep_ = 2;
         return 0;
-    default: return 1;
+    default:
+        return 1;
     }
 }
 
-std::int32_t Database::terminate() {
+std::int32_t Database::terminate()
+{
     switch (terminateStep_) {
     case 0:
         stopRequested_.store(true);
@@ -140,7 +159,8 @@ std::int32_t Database::terminate() {
 // --- requests --------------------------------------------------------------------
 
 std::int32_t Database::queueRequest(std::int32_t id, std::int32_t type, std::int32_t contextNum, std::int32_t index,
-                                    std::int32_t* result) {
+                                    std::int32_t* result)
+{
     std::lock_guard lock(queueMutex_);
     const bool full = std::uint16_t((tail_ + 1) % kQueueSize) == head_;
     if (!full) {
@@ -152,7 +172,8 @@ std::int32_t Database::queueRequest(std::int32_t id, std::int32_t type, std::int
     return full ? -1 : id;
 }
 
-std::int32_t Database::loadSaveDataRequest(std::int32_t index, std::int32_t contextnum, std::int32_t* result) {
+std::int32_t Database::loadSaveDataRequest(std::int32_t index, std::int32_t contextnum, std::int32_t* result)
+{
     if (index == 1) {
         DRAVEL_ASSERT(contextnum >= 0);
     } else {
@@ -163,7 +184,8 @@ std::int32_t Database::loadSaveDataRequest(std::int32_t index, std::int32_t cont
 }
 
 std::int32_t Database::saveSaveDataRequestWithThumbnail(std::int32_t index, std::int32_t contextnum,
-                                                        const ThumbnailInfo* thumbnail, std::int32_t* result) {
+                                                        const ThumbnailInfo* thumbnail, std::int32_t* result)
+{
     if (index == 1) {
         DRAVEL_ASSERT((contextnum >= 0) && (contextnum < SAVE_CONTEXT_MAX_NUM));
     } else {
@@ -181,7 +203,7 @@ std::int32_t Database::saveSaveDataRequestWithThumbnail(std::int32_t index, std:
         slot->asThumbnail()->setInfo(thumbnail != nullptr ? *thumbnail : ThumbnailInfo{});
     }
     {
-        std::scoped_lock lock(snapshotMutex_, dataMutex_);  // snapshot before data
+        std::scoped_lock lock(snapshotMutex_, dataMutex_); // snapshot before data
         ContextMap& snapshot = snapshots_[id];
         snapshot.clear();
         for (const auto& [name, object] : context) {
@@ -199,34 +221,44 @@ std::int32_t Database::saveSaveDataRequestWithThumbnail(std::int32_t index, std:
     return queued;
 }
 
-std::int32_t Database::loadSaveDataThumbnailListRequest(std::int32_t* result) {
+std::int32_t Database::loadSaveDataThumbnailListRequest(std::int32_t* result)
+{
     return queueRequest(nextRequestId(), kRequestThumbnailList, 0, 1, result);
 }
 
-std::int32_t Database::unloadSaveDataThumbnailListRequest(std::int32_t* result) {
+std::int32_t Database::unloadSaveDataThumbnailListRequest(std::int32_t* result)
+{
     return queueRequest(nextRequestId(), kRequestThumbnailUnload, 0, 1, result);
 }
 
-std::int32_t Database::flushSaveDataRequest(std::int32_t* result) {
+std::int32_t Database::flushSaveDataRequest(std::int32_t* result)
+{
     return queueRequest(nextRequestId(), kRequestFlush, -1, 0, result);
 }
 
-std::int32_t Database::removeSaveDataRequest(std::int32_t contextnum, std::int32_t* result) {
+std::int32_t Database::removeSaveDataRequest(std::int32_t contextnum, std::int32_t* result)
+{
     DRAVEL_ASSERT((contextnum >= 0) && (contextnum < SAVE_CONTEXT_MAX_NUM));
     return queueRequest(nextRequestId(), kRequestRemove, contextnum, 1, result);
 }
 
-std::int32_t Database::requestCloudReload(std::int32_t* result) {
+std::int32_t Database::requestCloudReload(std::int32_t* result)
+{
     return queueRequest(nextRequestId(), kRequestCloudReload, -1, 0, result);
 }
 
-std::int32_t Database::requestRemoveCloudFile(std::int32_t* result) {
+std::int32_t Database::requestRemoveCloudFile(std::int32_t* result)
+{
     return queueRequest(nextRequestId(), kRequestCheckContainer, -1, 0, result);
 }
 
-bool Database::isBusy() const { return busy_.load() || count_.load() > 0; }
+bool Database::isBusy() const
+{
+    return busy_.load() || count_.load() > 0;
+}
 
-bool Database::isRequestPending(std::int32_t requestId) const {
+bool Database::isRequestPending(std::int32_t requestId) const
+{
     std::lock_guard lock(queueMutex_);
     if (requestId == currentRequestId_) return requestId != 0;
     for (std::uint16_t at = head_; at != tail_; at = std::uint16_t((at + 1) % kQueueSize)) {
@@ -237,19 +269,22 @@ bool Database::isRequestPending(std::int32_t requestId) const {
 
 // --- table packs -------------------------------------------------------------------
 
-void Database::addPack(DatabasePackBase* pack) {
+void Database::addPack(DatabasePackBase* pack)
+{
     std::lock_guard lock(packsMutex_);
     packs_.push_back(pack);
 }
 
-void Database::removePack(DatabasePackBase* pack) {
+void Database::removePack(DatabasePackBase* pack)
+{
     std::lock_guard lock(packsMutex_);
     packs_.erase(std::remove(packs_.begin(), packs_.end(), pack), packs_.end());
 }
 
-std::vector<DatabasePackBase*> Database::getPacks() const {
+std::vector<DatabasePackBase*> Database::getPacks() const
+{
     std::lock_guard lock(packsMutex_);
     return packs_;
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

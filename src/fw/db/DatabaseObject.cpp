@@ -7,11 +7,13 @@
 
 namespace dravel::fw::db {
 
-std::size_t DatabaseObject::recordLength() const {
+std::size_t DatabaseObject::recordLength() const
+{
     return kRecordHeaderSize + name_.size() + 1 + std::size_t(getSize());
 }
 
-void DatabaseObject::writeRecord(std::uint8_t* destination) const {
+void DatabaseObject::writeRecord(std::uint8_t* destination) const
+{
     be::putSigned32As64(destination, getType());
     be::putSigned32As64(destination + 8, getVersion());
     be::putSigned32As64(destination + 16, getSize());
@@ -21,7 +23,8 @@ void DatabaseObject::writeRecord(std::uint8_t* destination) const {
     write(name + name_.size() + 1);
 }
 
-DatabaseObject* DatabaseObject::create(std::int32_t type, const DatabaseObject* source) {
+DatabaseObject* DatabaseObject::create(std::int32_t type, const DatabaseObject* source)
+{
     const bool copy = source != nullptr && source->getType() == type;
     switch (type) {
     case kInteger: {
@@ -47,12 +50,14 @@ DatabaseObject* DatabaseObject::create(std::int32_t type, const DatabaseObject* 
         }
         return object;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
 std::unique_ptr<DatabaseObject> DatabaseObject::parseRecord(const std::uint8_t* record, std::size_t available,
-                                                            std::size_t& recordLength) {
+                                                            std::size_t& recordLength)
+{
     recordLength = 0;
     if (available < kRecordHeaderSize + 1) return nullptr;
     const std::int32_t type = be::low32(record);
@@ -72,4 +77,4 @@ std::unique_ptr<DatabaseObject> DatabaseObject::parseRecord(const std::uint8_t* 
     return object;
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -9,19 +9,22 @@ namespace dravel::fw::db {
 namespace {
 
 // Copies a text of at most kTextSize - 1 characters, always terminated.
-void copyText(char (&target)[ThumbnailInfo::kTextSize], const char* source, std::size_t length) {
+void copyText(char (&target)[ThumbnailInfo::kTextSize], const char* source, std::size_t length)
+{
     const std::size_t count = std::min(length, ThumbnailInfo::kTextSize - 1);
     std::memcpy(target, source, count);
     std::memset(target + count, 0, ThumbnailInfo::kTextSize - count);
 }
 
-std::size_t boundedLength(const char (&text)[ThumbnailInfo::kTextSize]) {
+std::size_t boundedLength(const char (&text)[ThumbnailInfo::kTextSize])
+{
     return strnlen(text, ThumbnailInfo::kTextSize - 1);
 }
 
 // Reads one NUL-ended text at `cursor`, advancing past the NUL; false when
 // no NUL comes before `end`.
-bool readText(const std::uint8_t*& cursor, const std::uint8_t* end, char (&target)[ThumbnailInfo::kTextSize]) {
+bool readText(const std::uint8_t*& cursor, const std::uint8_t* end, char (&target)[ThumbnailInfo::kTextSize])
+{
     const auto* nul = static_cast<const std::uint8_t*>(std::memchr(cursor, 0, std::size_t(end - cursor)));
     if (nul == nullptr) return false;
     copyText(target, reinterpret_cast<const char*>(cursor), std::size_t(nul - cursor));
@@ -29,9 +32,10 @@ bool readText(const std::uint8_t*& cursor, const std::uint8_t* end, char (&targe
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void releaseThumbnailPixels(ThumbnailInfo& info) {
+void releaseThumbnailPixels(ThumbnailInfo& info)
+{
     orlet::OlMemoryProvider::deallocate(info.pixels);
     info.pixels = nullptr;
     info.pixelLength = 0;
@@ -39,9 +43,13 @@ void releaseThumbnailPixels(ThumbnailInfo& info) {
 
 // --- integer -----------------------------------------------------------------
 
-void DatabaseObjectInteger::write(std::uint8_t* destination) const { be::put64(destination, std::uint64_t(value_)); }
+void DatabaseObjectInteger::write(std::uint8_t* destination) const
+{
+    be::put64(destination, std::uint64_t(value_));
+}
 
-bool DatabaseObjectInteger::read(const std::uint8_t* source, std::size_t length) {
+bool DatabaseObjectInteger::read(const std::uint8_t* source, std::size_t length)
+{
     if (length < 8) return false;
     value_ = std::int64_t(be::get64(source));
     return true;
@@ -49,12 +57,14 @@ bool DatabaseObjectInteger::read(const std::uint8_t* source, std::size_t length)
 
 // --- string ------------------------------------------------------------------
 
-void DatabaseObjectString::write(std::uint8_t* destination) const {
+void DatabaseObjectString::write(std::uint8_t* destination) const
+{
     std::memcpy(destination, text_.data(), text_.size());
     destination[text_.size()] = 0;
 }
 
-bool DatabaseObjectString::read(const std::uint8_t* source, std::size_t length) {
+bool DatabaseObjectString::read(const std::uint8_t* source, std::size_t length)
+{
     const auto* nul = static_cast<const std::uint8_t*>(std::memchr(source, 0, length));
     text_.assign(reinterpret_cast<const char*>(source), nul != nullptr ? std::size_t(nul - source) : length);
     return true;
@@ -62,14 +72,19 @@ bool DatabaseObjectString::read(const std::uint8_t* source, std::size_t length) 
 
 // --- thumbnail -----------------------------------------------------------------
 
-DatabaseObjectThumbnail::~DatabaseObjectThumbnail() { releaseThumbnailPixels(info_); }
+DatabaseObjectThumbnail::~DatabaseObjectThumbnail()
+{
+    releaseThumbnailPixels(info_);
+}
 
-std::int32_t DatabaseObjectThumbnail::getSize() const {
+std::int32_t DatabaseObjectThumbnail::getSize() const
+{
     return std::int32_t(boundedLength(info_.text1) + boundedLength(info_.text2) + boundedLength(info_.text3) +
                         std::size_t(info_.pixelLength) + 19);
 }
 
-void DatabaseObjectThumbnail::write(std::uint8_t* destination) const {
+void DatabaseObjectThumbnail::write(std::uint8_t* destination) const
+{
     std::uint8_t* cursor = destination;
     for (const auto* text : {&info_.text1, &info_.text2, &info_.text3}) {
         const std::size_t length = boundedLength(*text);
@@ -82,7 +97,8 @@ void DatabaseObjectThumbnail::write(std::uint8_t* destination) const {
     if (info_.pixelLength > 0) std::memcpy(cursor + 16, info_.pixels, std::size_t(info_.pixelLength));
 }
 
-bool DatabaseObjectThumbnail::read(const std::uint8_t* source, std::size_t length) {
+bool DatabaseObjectThumbnail::read(const std::uint8_t* source, std::size_t length)
+{
     releaseThumbnailPixels(info_);
     const std::uint8_t* cursor = source;
     const std::uint8_t* end = source + length;
@@ -103,7 +119,8 @@ bool DatabaseObjectThumbnail::read(const std::uint8_t* source, std::size_t lengt
     return true;
 }
 
-void DatabaseObjectThumbnail::setInfo(const ThumbnailInfo& info) {
+void DatabaseObjectThumbnail::setInfo(const ThumbnailInfo& info)
+{
     // `info` may be our own record (a copy of ourselves): take its pixels
     // before freeing ours.
     std::uint8_t* pixels = nullptr;
@@ -124,7 +141,8 @@ void DatabaseObjectThumbnail::setInfo(const ThumbnailInfo& info) {
     info_.pixelLength = pixelLength;
 }
 
-ThumbnailInfo DatabaseObjectThumbnail::takeInfo() {
+ThumbnailInfo DatabaseObjectThumbnail::takeInfo()
+{
     ThumbnailInfo taken = info_;
     info_ = ThumbnailInfo{};
     return taken;
@@ -132,14 +150,16 @@ ThumbnailInfo DatabaseObjectThumbnail::takeInfo() {
 
 // --- raw pixels ----------------------------------------------------------------
 
-void DatabaseObjectRawPixel::write(std::uint8_t* destination) const {
+void DatabaseObjectRawPixel::write(std::uint8_t* destination) const
+{
     for (std::size_t i = 0; i < kWordCount; ++i) be::put64(destination + i * 8, words_[i]);
 }
 
-bool DatabaseObjectRawPixel::read(const std::uint8_t* source, std::size_t length) {
+bool DatabaseObjectRawPixel::read(const std::uint8_t* source, std::size_t length)
+{
     if (length < std::size_t(kByteSize)) return false;
     for (std::size_t i = 0; i < kWordCount; ++i) words_[i] = be::get64(source + i * 8);
     return true;
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

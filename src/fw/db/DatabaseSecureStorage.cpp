@@ -31,13 +31,15 @@ struct KeySetting {
     std::string text = SaveKeys::kDefaultDirectoryKeyText;
 };
 
-KeySetting& keySetting() {
+KeySetting& keySetting()
+{
     static KeySetting setting;
     return setting;
 }
 
 // The digest stored in `bytes` matches the digest of bytes 16 to the end.
-bool digestMatches(const std::uint8_t* bytes, std::size_t length) {
+bool digestMatches(const std::uint8_t* bytes, std::size_t length)
+{
     if (length <= Dir::kDigestSize) return false;
     const MD5::Digest digest = MD5::digest(bytes + Dir::kDigestSize, length - Dir::kDigestSize);
     return std::memcmp(digest.data(), bytes, Dir::kDigestSize) == 0;
@@ -45,7 +47,8 @@ bool digestMatches(const std::uint8_t* bytes, std::size_t length) {
 
 // A container file whose digest matches and whose directory this build
 // reads and finds inside the file.
-bool isWholeFile(const std::string& path, const char* keyText) {
+bool isWholeFile(const std::string& path, const char* keyText)
+{
     const auto file = FileUtil::readFile(path, 0);
     if (!file || !digestMatches(file->data, std::size_t(file->size))) return false;
     Dir::Directory directory;
@@ -53,14 +56,16 @@ bool isWholeFile(const std::string& path, const char* keyText) {
            Dir::fitsWithin(directory, file->size);
 }
 
-}  // namespace
+} // namespace
 
-void DatabaseSecureStorage::setDirectoryKeyText(std::string_view keyText) {
+void DatabaseSecureStorage::setDirectoryKeyText(std::string_view keyText)
+{
     std::lock_guard lock(keySetting().mutex);
     keySetting().text = keyText;
 }
 
-std::string DatabaseSecureStorage::directoryKeyText() {
+std::string DatabaseSecureStorage::directoryKeyText()
+{
     std::lock_guard lock(keySetting().mutex);
     return keySetting().text;
 }
@@ -69,7 +74,8 @@ DatabaseSecureStorage::DatabaseSecureStorage(bool memoryMode, std::string_view d
     : memoryMode_(memoryMode),
       diskPath_(diskPath),
       path_(memoryMode ? std::string(kMemFileName) : std::string(diskPath)),
-      directory_(std::make_unique<Dir::Directory>()) {
+      directory_(std::make_unique<Dir::Directory>())
+{
     recoverInterruptedCommit();
     if (memoryMode_) {
         memFile_ = std::make_unique<MemFile>();
@@ -82,7 +88,8 @@ DatabaseSecureStorage::~DatabaseSecureStorage() = default;
 
 // --- directory ---------------------------------------------------------------
 
-std::int32_t DatabaseSecureStorage::readHead(std::vector<std::uint8_t>& head) {
+std::int32_t DatabaseSecureStorage::readHead(std::vector<std::uint8_t>& head)
+{
     head.assign(Dir::kOriginalHeadSize, 0);
     if (readAt(0, head.data(), std::int32_t(head.size())) != std::int32_t(head.size())) {
         return kDirectoryReadFailed;
@@ -97,7 +104,8 @@ std::int32_t DatabaseSecureStorage::readHead(std::vector<std::uint8_t>& head) {
     return 0;
 }
 
-std::int32_t DatabaseSecureStorage::loadDirectory() {
+std::int32_t DatabaseSecureStorage::loadDirectory()
+{
     const std::string key = directoryKeyText();
     if (memoryMode_) {
         if (directoryCache_.empty()) {
@@ -126,19 +134,25 @@ std::int32_t DatabaseSecureStorage::loadDirectory() {
     return checkBounds(*directory_);
 }
 
-std::int32_t DatabaseSecureStorage::checkBounds(const Dir::Directory& directory) {
+std::int32_t DatabaseSecureStorage::checkBounds(const Dir::Directory& directory)
+{
     if (Dir::fitsWithin(directory, getContainerSize())) return 0;
     debugPrint("save container <%s> has an entry outside it\n", path_.c_str());
     return kDirectoryBad;
 }
 
-std::int64_t DatabaseSecureStorage::count() const { return directory_->count; }
+std::int64_t DatabaseSecureStorage::count() const
+{
+    return directory_->count;
+}
 
-const DatabaseSecureStorage::Entry& DatabaseSecureStorage::entryAt(std::int64_t position) const {
+const DatabaseSecureStorage::Entry& DatabaseSecureStorage::entryAt(std::int64_t position) const
+{
     return directory_->entries.at(std::size_t(position));
 }
 
-DatabaseSecureStorage::Entry* DatabaseSecureStorage::findEntry(std::string_view name) {
+DatabaseSecureStorage::Entry* DatabaseSecureStorage::findEntry(std::string_view name)
+{
     for (std::int64_t i = 0; i < directory_->count; ++i) {
         Entry& entry = directory_->entries[std::size_t(i)];
         if (std::string_view(entry.name, strnlen(entry.name, Dir::kNameSize)) == name) return &entry;
@@ -146,7 +160,8 @@ DatabaseSecureStorage::Entry* DatabaseSecureStorage::findEntry(std::string_view 
     return nullptr;
 }
 
-DatabaseSecureStorage::Entry* DatabaseSecureStorage::createEntry(std::string_view name) {
+DatabaseSecureStorage::Entry* DatabaseSecureStorage::createEntry(std::string_view name)
+{
     if (name.empty()) return nullptr;
     const std::int64_t size = getContainerSize();
     if (size < 0) return nullptr;
@@ -168,12 +183,14 @@ DatabaseSecureStorage::Entry* DatabaseSecureStorage::createEntry(std::string_vie
 
 // --- reads ----------------------------------------------------------------------
 
-std::int32_t DatabaseSecureStorage::readAt(std::int64_t offset, void* destination, std::int32_t length) {
+std::int32_t DatabaseSecureStorage::readAt(std::int64_t offset, void* destination, std::int32_t length)
+{
     if (memoryMode_) return memFile_->readAt(path_, offset, destination, length);
     return FileUtil::readFileAt(path_, offset, destination, length);
 }
 
-std::int32_t DatabaseSecureStorage::readEntry(const Entry& entry, std::vector<std::uint8_t>& data) {
+std::int32_t DatabaseSecureStorage::readEntry(const Entry& entry, std::vector<std::uint8_t>& data)
+{
     data.clear();
     const std::int64_t size = getContainerSize();
     if (size < 0) return std::int32_t(size);
@@ -194,7 +211,8 @@ std::int32_t DatabaseSecureStorage::readEntry(const Entry& entry, std::vector<st
     return 0;
 }
 
-bool DatabaseSecureStorage::hasContent() {
+bool DatabaseSecureStorage::hasContent()
+{
     std::vector<std::uint8_t> piece(kDigestPiece);
     for (std::int64_t offset = 0;; offset += kDigestPiece) {
         const std::int32_t got = readAt(offset, piece.data(), kDigestPiece);
@@ -205,7 +223,8 @@ bool DatabaseSecureStorage::hasContent() {
 
 // --- digests ------------------------------------------------------------------------
 
-std::int32_t DatabaseSecureStorage::computeDigest(std::uint8_t (&digest)[16]) {
+std::int32_t DatabaseSecureStorage::computeDigest(std::uint8_t (&digest)[16])
+{
     const std::int64_t size = getContainerSize();
     if (size < 0) return std::int32_t(size);
     if (size <= std::int64_t(Dir::kDigestSize)) return kDigestMismatch;
@@ -222,7 +241,8 @@ std::int32_t DatabaseSecureStorage::computeDigest(std::uint8_t (&digest)[16]) {
     return 0;
 }
 
-std::int32_t DatabaseSecureStorage::verifyDigest() {
+std::int32_t DatabaseSecureStorage::verifyDigest()
+{
     std::uint8_t computed[16];
     std::uint8_t stored[16];
     std::int32_t result = computeDigest(computed);
@@ -234,10 +254,11 @@ std::int32_t DatabaseSecureStorage::verifyDigest() {
 
 // --- creation, removal and repair ------------------------------------------------------
 
-std::int32_t DatabaseSecureStorage::writeWholeContainer(const std::vector<std::uint8_t>& bytes) {
+std::int32_t DatabaseSecureStorage::writeWholeContainer(const std::vector<std::uint8_t>& bytes)
+{
     if (memoryMode_) {
-        const std::int32_t fd = memFile_->open(path_, MemFile::kRead | MemFile::kWrite | MemFile::kCreate |
-                                                          MemFile::kTruncate);
+        const std::int32_t fd =
+            memFile_->open(path_, MemFile::kRead | MemFile::kWrite | MemFile::kCreate | MemFile::kTruncate);
         if (fd < 0) return fd;
         onPrevWrite(std::int32_t(bytes.size()));
         const std::int32_t wrote = memFile_->write(fd, bytes.data(), std::int32_t(bytes.size()));
@@ -250,7 +271,8 @@ std::int32_t DatabaseSecureStorage::writeWholeContainer(const std::vector<std::u
     return result;
 }
 
-std::int32_t DatabaseSecureStorage::createIfMissing() {
+std::int32_t DatabaseSecureStorage::createIfMissing()
+{
     const bool present = memoryMode_ ? memFile_->exists(path_) : FileControl::getFileSize(path_) >= 0;
     if (present) return 0;
     Dir::Directory empty;
@@ -270,26 +292,30 @@ std::int32_t DatabaseSecureStorage::createIfMissing() {
     return 1;
 }
 
-std::int32_t DatabaseSecureStorage::removeContainer() {
+std::int32_t DatabaseSecureStorage::removeContainer()
+{
     directoryCache_.clear();
     verified_.store(false);
     if (memoryMode_) return memFile_->markMissing(path_);
     return FileControl::unlink(path_);
 }
 
-std::int64_t DatabaseSecureStorage::getContainerSize() {
+std::int64_t DatabaseSecureStorage::getContainerSize()
+{
     if (memoryMode_) return memFile_->size(path_);
     return FileControl::getFileSize(path_);
 }
 
-std::int32_t DatabaseSecureStorage::commit() {
+std::int32_t DatabaseSecureStorage::commit()
+{
     if (!memoryMode_) return 0;
     const std::int32_t committed = memFile_->commit(path_);
     if (committed != 0) recoverInterruptedCommit();
     return committed;
 }
 
-void DatabaseSecureStorage::recoverInterruptedCommit() {
+void DatabaseSecureStorage::recoverInterruptedCommit()
+{
     if (FileControl::getFileSize(diskPath_) >= 0) return;
     const std::string temporary = temporaryPath();
     if (!isWholeFile(temporary, directoryKeyText().c_str())) return;
@@ -297,7 +323,8 @@ void DatabaseSecureStorage::recoverInterruptedCommit() {
     debugPrint("save container <%s> put in place from <%s>: %d\n", diskPath_.c_str(), temporary.c_str(), installed);
 }
 
-std::int32_t DatabaseSecureStorage::restoreFromPrevious() {
+std::int32_t DatabaseSecureStorage::restoreFromPrevious()
+{
     const auto previous = FileUtil::readFile(previousPath(), 0);
     if (!previous) return kErrorNoFile;
     const std::vector<std::uint8_t> bytes(previous->data, previous->data + previous->size);
@@ -314,7 +341,8 @@ std::int32_t DatabaseSecureStorage::restoreFromPrevious() {
 
 // 0 when the container is sound or in a layout this build leaves alone,
 // kDirectoryBad when it is missing or damaged, else the read error.
-std::int32_t DatabaseSecureStorage::examineCurrent() {
+std::int32_t DatabaseSecureStorage::examineCurrent()
+{
     if (getContainerSize() < 0) return kDirectoryBad;
     const std::int32_t verified = verifyDigest();
     if (verified != 0) return verified == kDigestMismatch ? kDirectoryBad : verified;
@@ -328,7 +356,8 @@ std::int32_t DatabaseSecureStorage::examineCurrent() {
     return checkBounds(directory);
 }
 
-std::int32_t DatabaseSecureStorage::checkOrRepair() {
+std::int32_t DatabaseSecureStorage::checkOrRepair()
+{
     recoverInterruptedCommit();
     const std::int32_t current = examineCurrent();
     if (current != kDirectoryBad) return current;
@@ -348,6 +377,9 @@ std::int32_t DatabaseSecureStorage::checkOrRepair() {
     return kRecreated;
 }
 
-void DatabaseSecureStorage::onPrevWrite(std::int32_t length) { debugPrint("onPrevWrite reqsize = %d\n", length); }
+void DatabaseSecureStorage::onPrevWrite(std::int32_t length)
+{
+    debugPrint("onPrevWrite reqsize = %d\n", length);
+}
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -28,7 +28,7 @@ constexpr std::size_t kSmallCopyBlock = 64 * 1024;
 // The container ended before the data its directory describes.
 constexpr std::int32_t kCopySourceShort = -4;
 
-}  // namespace
+} // namespace
 
 // What a rebuild keeps: old bytes [oldHeadSize, changedOffset) and
 // [changedOffset + changedSize, containerSize), behind a head of
@@ -45,13 +45,18 @@ struct DatabaseSecureStorage::RebuildPlan {
     std::int64_t newHeadSize() const { return std::int64_t(directory.headSize()); }
 };
 
-std::int32_t DatabaseSecureStorage::writeEntry(Entry* entry, const void* data, std::int64_t length) {
+std::int32_t DatabaseSecureStorage::writeEntry(Entry* entry, const void* data, std::int64_t length)
+{
     return rebuild(entry, data, length, false);
 }
 
-std::int32_t DatabaseSecureStorage::removeEntry(Entry* entry) { return rebuild(entry, nullptr, 0, true); }
+std::int32_t DatabaseSecureStorage::removeEntry(Entry* entry)
+{
+    return rebuild(entry, nullptr, 0, true);
+}
 
-std::int32_t DatabaseSecureStorage::rebuild(Entry* target, const void* data, std::int64_t length, bool remove) {
+std::int32_t DatabaseSecureStorage::rebuild(Entry* target, const void* data, std::int64_t length, bool remove)
+{
     verified_.store(false);
     if (target == nullptr || length < 0 || storedHeadSize_ == 0) return kDirectoryBad;
     const std::int64_t size = getContainerSize();
@@ -95,7 +100,8 @@ std::int32_t DatabaseSecureStorage::rebuild(Entry* target, const void* data, std
     return 0;
 }
 
-std::int32_t DatabaseSecureStorage::rebuildImage(const RebuildPlan& plan, const void* data, std::int64_t length) {
+std::int32_t DatabaseSecureStorage::rebuildImage(const RebuildPlan& plan, const void* data, std::int64_t length)
+{
     const std::int64_t total = plan.newHeadSize() + plan.keptBefore() + plan.keptAfter() + length;
     if (total > INT32_MAX) return kErrorNoMemory;
     std::vector<std::uint8_t> image;
@@ -136,7 +142,8 @@ std::int32_t DatabaseSecureStorage::rebuildImage(const RebuildPlan& plan, const 
     return result;
 }
 
-std::int32_t DatabaseSecureStorage::rebuildFile(const RebuildPlan& plan, const void* data, std::int64_t length) {
+std::int32_t DatabaseSecureStorage::rebuildFile(const RebuildPlan& plan, const void* data, std::int64_t length)
+{
     const std::string temporary = temporaryPath();
     std::int32_t result = 0;
     {
@@ -160,7 +167,8 @@ std::int32_t DatabaseSecureStorage::rebuildFile(const RebuildPlan& plan, const v
 }
 
 std::int32_t DatabaseSecureStorage::writeRebuilt(const RebuildPlan& plan, const void* data, std::int64_t length,
-                                                 std::int32_t source, std::int32_t target) {
+                                                 std::int32_t source, std::int32_t target)
+{
     std::vector<std::uint8_t> head(std::size_t(plan.newHeadSize()));
     Dir::encode(plan.directory, head.data(), directoryKeyText().c_str());
     MD5 digest;
@@ -211,4 +219,4 @@ std::int32_t DatabaseSecureStorage::writeRebuilt(const RebuildPlan& plan, const 
     return DurableFile::writeAll(target, sum, sizeof sum);
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -11,14 +11,16 @@
 
 namespace dravel::fw::db {
 
-std::string entryNameOf(std::int32_t contextNum) {
+std::string entryNameOf(std::int32_t contextNum)
+{
     if (contextNum < 0) return "savesys.dat";
     char name[32];
     std::snprintf(name, sizeof name, "save%05d.dat", contextNum);
     return name;
 }
 
-std::vector<std::uint8_t> writeObjectStream(const ContextMap& context) {
+std::vector<std::uint8_t> writeObjectStream(const ContextMap& context)
+{
     std::size_t total = 0;
     for (const auto& [name, object] : context) total += object->recordLength();
     std::vector<std::uint8_t> stream(total);
@@ -31,7 +33,8 @@ std::vector<std::uint8_t> writeObjectStream(const ContextMap& context) {
 }
 
 std::int32_t compressPayload(const std::vector<std::uint8_t>& stream, const std::string& entryName,
-                             std::vector<std::uint8_t>& payload) {
+                             std::vector<std::uint8_t>& payload)
+{
     payload.clear();
     if (stream.size() > std::numeric_limits<std::int32_t>::max()) return kStreamTooLong;
     // Room for deflate's worst case: incompressible data grows.
@@ -62,8 +65,8 @@ std::int32_t compressPayload(const std::vector<std::uint8_t>& stream, const std:
     return 0;
 }
 
-std::int32_t encodeContext(const ContextMap& context, const std::string& entryName,
-                           std::vector<std::uint8_t>& payload) {
+std::int32_t encodeContext(const ContextMap& context, const std::string& entryName, std::vector<std::uint8_t>& payload)
+{
     payload.clear();
     const std::vector<std::uint8_t> stream = writeObjectStream(context);
     if (stream.empty()) return 0;
@@ -71,14 +74,15 @@ std::int32_t encodeContext(const ContextMap& context, const std::string& entryNa
 }
 
 std::int32_t decodeEntry(std::uint8_t* payload, std::size_t length, const std::string& entryName,
-                         std::vector<std::uint8_t>& stream) {
+                         std::vector<std::uint8_t>& stream)
+{
     stream.clear();
     if (length < 8) return kBadStreamLength;
     const std::uint64_t announced = be::get64(payload);
     if (announced == 0 || announced > kMaxStreamLength) return kBadStreamLength;
     stream.resize(std::size_t(announced));
-    const std::int32_t produced = DataScrambler::unscrambleAndInflate(entryName.c_str(), payload + 8, length - 8,
-                                                                      stream.data(), stream.size());
+    const std::int32_t produced =
+        DataScrambler::unscrambleAndInflate(entryName.c_str(), payload + 8, length - 8, stream.data(), stream.size());
     if (produced <= 0) {
         stream.clear();
         return produced < 0 ? produced : kBadStreamLength;
@@ -88,7 +92,8 @@ std::int32_t decodeEntry(std::uint8_t* payload, std::size_t length, const std::s
 }
 
 void walkStream(const std::vector<std::uint8_t>& stream,
-                const std::function<void(std::unique_ptr<DatabaseObject>)>& visit) {
+                const std::function<void(std::unique_ptr<DatabaseObject>)>& visit)
+{
     std::size_t offset = 0;
     while (offset < stream.size()) {
         std::size_t recordLength = 0;
@@ -99,11 +104,12 @@ void walkStream(const std::vector<std::uint8_t>& stream,
     }
 }
 
-void fillContext(const std::vector<std::uint8_t>& stream, ContextMap& context) {
+void fillContext(const std::vector<std::uint8_t>& stream, ContextMap& context)
+{
     walkStream(stream, [&context](std::unique_ptr<DatabaseObject> object) {
         const std::string name = object->name();
         context.try_emplace(name, std::move(object));
     });
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

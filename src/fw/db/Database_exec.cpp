@@ -7,7 +7,8 @@
 
 namespace dravel::fw::db {
 
-void Database::execThreadMain() {
+void Database::execThreadMain()
+{
     platform::setThreadName("dravel.db.exec");
     threadRunning_.store(true);
     for (;;) {
@@ -33,12 +34,19 @@ void Database::execThreadMain() {
     threadRunning_.store(false);
 }
 
-void Database::carryOut(const DatabaseRequestEntry& request) {
+void Database::carryOut(const DatabaseRequestEntry& request)
+{
     std::int32_t result = kResultDone;
     switch (request.type) {
-    case kRequestLoad: result = executeLoad(request); break;
-    case kRequestSave: result = executeSave(request); break;
-    case kRequestThumbnailList: result = executeThumbnailList(); break;
+    case kRequestLoad:
+        result = executeLoad(request);
+        break;
+    case kRequestSave:
+        result = executeSave(request);
+        break;
+    case kRequestThumbnailList:
+        result = executeThumbnailList();
+        break;
     case kRequestThumbnailUnload: {
         std::lock_guard lock(dataMutex_);
         freeThumbnailList();
@@ -58,14 +66,20 @@ void Database::carryOut(const DatabaseRequestEntry& request) {
         result = storage_->createIfMissing();
         if (result >= 0) result = executeLoad(request);
         break;
-    case kRequestCheckContainer: result = executeCheckContainer(); break;
-    case kRequestRemove: result = executeRemove(request); break;
+    case kRequestCheckContainer:
+        result = executeCheckContainer();
+        break;
+    case kRequestRemove:
+        result = executeRemove(request);
+        break;
     case kRequestFlush: {
         const std::int32_t committed = storage_->commit();
         result = committed < 0 ? committed : kResultDone;
         break;
     }
-    default: result = kResultNothing; break;
+    default:
+        result = kResultNothing;
+        break;
     }
     if (result < 0) {
         debugPrint("db request %d (type %d, context %d) failed: %d\n", request.id, request.type, request.contextNum,
@@ -74,7 +88,8 @@ void Database::carryOut(const DatabaseRequestEntry& request) {
     if (request.result != nullptr) *request.result = result;
 }
 
-std::int32_t Database::decodeNamedEntry(const std::string& entryName, std::vector<std::uint8_t>& stream) {
+std::int32_t Database::decodeNamedEntry(const std::string& entryName, std::vector<std::uint8_t>& stream)
+{
     stream.clear();
     DatabaseSecureStorage::Entry* entry = storage_->findEntry(entryName);
     if (entry == nullptr) return kResultNoData;
@@ -84,11 +99,11 @@ std::int32_t Database::decodeNamedEntry(const std::string& entryName, std::vecto
     return decodeEntry(payload.data(), payload.size(), entryName, stream);
 }
 
-std::int32_t Database::executeLoad(const DatabaseRequestEntry& request) {
+std::int32_t Database::executeLoad(const DatabaseRequestEntry& request)
+{
     const std::int32_t directory = storage_->loadDirectory();
     std::vector<std::uint8_t> stream;
-    const std::int32_t decoded =
-        directory < 0 ? directory : decodeNamedEntry(entryNameOf(request.contextNum), stream);
+    const std::int32_t decoded = directory < 0 ? directory : decodeNamedEntry(entryNameOf(request.contextNum), stream);
     // A context that could not be loaded is emptied, so that no other slot's
     // values pass for this one's.
     std::lock_guard lock(dataMutex_);
@@ -99,7 +114,8 @@ std::int32_t Database::executeLoad(const DatabaseRequestEntry& request) {
     return kResultDone;
 }
 
-std::int32_t Database::executeSave(const DatabaseRequestEntry& request) {
+std::int32_t Database::executeSave(const DatabaseRequestEntry& request)
+{
     std::vector<std::uint8_t> stream;
     {
         std::lock_guard lock(snapshotMutex_);
@@ -124,7 +140,8 @@ std::int32_t Database::executeSave(const DatabaseRequestEntry& request) {
     return written < 0 ? written : kResultDone;
 }
 
-std::int32_t Database::executeRemove(const DatabaseRequestEntry& request) {
+std::int32_t Database::executeRemove(const DatabaseRequestEntry& request)
+{
     storage_->clearVerified();
     const std::int32_t directory = storage_->loadDirectory();
     if (directory < 0) return directory;
@@ -134,7 +151,8 @@ std::int32_t Database::executeRemove(const DatabaseRequestEntry& request) {
     return removed < 0 ? removed : kResultDone;
 }
 
-std::int32_t Database::executeCheckContainer() {
+std::int32_t Database::executeCheckContainer()
+{
     // The time stamp of the last cloud transfer is kept: deleting it at
     // every start would let the next download overwrite newer local saves.
     const std::int32_t checked = storage_->checkOrRepair();
@@ -142,4 +160,4 @@ std::int32_t Database::executeCheckContainer() {
     return checked == DatabaseSecureStorage::kRecreated ? kResultNothing : kResultDone;
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

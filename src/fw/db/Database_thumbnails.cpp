@@ -15,16 +15,17 @@ enum class SlotState { kIdle, kRunning, kDone, kCollected };
 
 constexpr auto kProgressTimeout = std::chrono::seconds(10);
 
-}  // namespace
+} // namespace
 
 struct Database::ThumbnailSlot {
     std::int32_t slot = 0;
-    SlotState state = SlotState::kIdle;  // guarded by the list's mutex
+    SlotState state = SlotState::kIdle; // guarded by the list's mutex
     std::thread thread;
     std::unique_ptr<DatabaseObjectThumbnail> result;
 };
 
-void Database::readThumbnail(ThumbnailSlot& slot) {
+void Database::readThumbnail(ThumbnailSlot& slot)
+{
     std::vector<std::uint8_t> stream;
     if (decodeNamedEntry(entryNameOf(slot.slot), stream) <= 0) {
         // A slot without readable data is listed as empty (time 0).
@@ -38,7 +39,8 @@ void Database::readThumbnail(ThumbnailSlot& slot) {
     });
 }
 
-std::int32_t Database::executeThumbnailList() {
+std::int32_t Database::executeThumbnailList()
+{
     storage_->loadDirectory();
     const std::int32_t maxReaders = storage_->isMemoryMode() ? 1 : kMaxThumbnailReaders;
     std::vector<ThumbnailSlot> slots(SAVE_CONTEXT_MAX_NUM);
@@ -98,11 +100,12 @@ std::int32_t Database::executeThumbnailList() {
     return kResultDone;
 }
 
-void Database::freeThumbnailList() {
+void Database::freeThumbnailList()
+{
     for (ThumbnailInfo& info : thumbnails_) releaseThumbnailPixels(info);
     thumbnails_.clear();
     thumbnailSlots_.clear();
     thumbnailCount_ = 0;
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

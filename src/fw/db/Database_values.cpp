@@ -6,15 +6,17 @@ namespace {
 
 constexpr const char* kPatchCheckerKey = "is_removed_patch_version_checker_resriction";
 
-std::string systemKey(std::string_view name) {
+std::string systemKey(std::string_view name)
+{
     std::string key = Database::kSystemStringPrefix;
     key += name;
     return key;
 }
 
-}  // namespace
+} // namespace
 
-void Database::setString(std::int32_t index, std::string_view key, std::string_view value) {
+void Database::setString(std::int32_t index, std::string_view key, std::string_view value)
+{
     std::lock_guard lock(dataMutex_);
     auto& object = contexts_[index == 1 ? 1 : 0][std::string(key)];
     if (!object) {
@@ -24,7 +26,8 @@ void Database::setString(std::int32_t index, std::string_view key, std::string_v
     if (DatabaseObjectString* text = object->asString()) text->setText(std::string(value));
 }
 
-void Database::getString(std::int32_t index, std::string_view key, std::string& out) const {
+void Database::getString(std::int32_t index, std::string_view key, std::string& out) const
+{
     std::lock_guard lock(dataMutex_);
     const ContextMap& context = contexts_[index == 1 ? 1 : 0];
     const auto found = context.find(std::string(key));
@@ -32,7 +35,8 @@ void Database::getString(std::int32_t index, std::string_view key, std::string& 
     if (const DatabaseObjectString* text = found->second->asString()) out = text->text();
 }
 
-void Database::setInteger(std::string_view key, std::int64_t value) {
+void Database::setInteger(std::string_view key, std::int64_t value)
+{
     std::lock_guard lock(dataMutex_);
     auto& object = contexts_[0][std::string(key)];
     if (!object) {
@@ -42,7 +46,8 @@ void Database::setInteger(std::string_view key, std::int64_t value) {
     if (DatabaseObjectInteger* integer = object->asInteger()) integer->setValue(value);
 }
 
-std::int64_t Database::getInteger(std::string_view key, std::int64_t fallback) const {
+std::int64_t Database::getInteger(std::string_view key, std::int64_t fallback) const
+{
     std::lock_guard lock(dataMutex_);
     const auto found = contexts_[0].find(std::string(key));
     if (found == contexts_[0].end()) return fallback;
@@ -50,13 +55,18 @@ std::int64_t Database::getInteger(std::string_view key, std::int64_t fallback) c
     return integer != nullptr ? integer->value() : fallback;
 }
 
-void Database::setSystemString(std::string_view name, std::string_view value) {
+void Database::setSystemString(std::string_view name, std::string_view value)
+{
     setString(0, systemKey(name), value);
 }
 
-void Database::getSystemString(std::string_view name, std::string& out) const { getString(0, systemKey(name), out); }
+void Database::getSystemString(std::string_view name, std::string& out) const
+{
+    getString(0, systemKey(name), out);
+}
 
-bool Database::checkRemovedPatchVersionCheckerRestriction() {
+bool Database::checkRemovedPatchVersionCheckerRestriction()
+{
     if (getInteger(kPatchCheckerKey, 0) != 0) return false;
     setInteger(kPatchCheckerKey, 1);
     const ThumbnailInfo empty;
@@ -64,7 +74,8 @@ bool Database::checkRemovedPatchVersionCheckerRestriction() {
     return true;
 }
 
-std::vector<std::pair<std::int32_t, const ThumbnailInfo*>> Database::getSaveDataThumbnailPairList() const {
+std::vector<std::pair<std::int32_t, const ThumbnailInfo*>> Database::getSaveDataThumbnailPairList() const
+{
     std::lock_guard lock(dataMutex_);
     std::vector<std::pair<std::int32_t, const ThumbnailInfo*>> list;
     list.reserve(std::size_t(thumbnailCount_));
@@ -72,6 +83,9 @@ std::vector<std::pair<std::int32_t, const ThumbnailInfo*>> Database::getSaveData
     return list;
 }
 
-std::int32_t Database::getCurrentContextNum(std::int32_t index) const { return currentContextNum_[index == 1 ? 1 : 0]; }
+std::int32_t Database::getCurrentContextNum(std::int32_t index) const
+{
+    return currentContextNum_[index == 1 ? 1 : 0];
+}
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

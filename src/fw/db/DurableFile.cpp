@@ -20,12 +20,14 @@ struct HookSetting {
     StepHook hook;
 };
 
-HookSetting& hookSetting() {
+HookSetting& hookSetting()
+{
     static HookSetting setting;
     return setting;
 }
 
-std::int32_t beforeStep(Step step) {
+std::int32_t beforeStep(Step step)
+{
     StepHook hook;
     {
         std::lock_guard lock(hookSetting().mutex);
@@ -34,16 +36,21 @@ std::int32_t beforeStep(Step step) {
     return hook ? hook(step) : 0;
 }
 
-bool isLocalFile(std::string_view path) { return FileControl::getFileSize(path) >= 0; }
+bool isLocalFile(std::string_view path)
+{
+    return FileControl::getFileSize(path) >= 0;
+}
 
-}  // namespace
+} // namespace
 
-void setStepHook(StepHook hook) {
+void setStepHook(StepHook hook)
+{
     std::lock_guard lock(hookSetting().mutex);
     hookSetting().hook = std::move(hook);
 }
 
-std::int32_t writeAll(std::int32_t descriptor, const void* data, std::size_t length) {
+std::int32_t writeAll(std::int32_t descriptor, const void* data, std::size_t length)
+{
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     for (std::size_t done = 0; done < length;) {
         const std::int32_t refused = beforeStep(Step::kWrite);
@@ -56,7 +63,8 @@ std::int32_t writeAll(std::int32_t descriptor, const void* data, std::size_t len
     return 0;
 }
 
-std::int32_t flush(std::int32_t descriptor) {
+std::int32_t flush(std::int32_t descriptor)
+{
     const std::int32_t refused = beforeStep(Step::kFlush);
     if (refused < 0) return refused;
     // A failed flush shows up as the write-through rename's error.
@@ -64,14 +72,14 @@ std::int32_t flush(std::int32_t descriptor) {
     return 0;
 }
 
-std::int32_t writeFlushed(std::string_view path, const void* data, std::size_t length) {
+std::int32_t writeFlushed(std::string_view path, const void* data, std::size_t length)
+{
     const std::int32_t made = FileUtil::makeParentDirectories(path, kFileMode);
     if (made < 0) return made;
     std::int32_t result = 0;
     {
         const FileUtil::OpenFile file(FileUtil::open(
-            path, FileControl::kRead | FileControl::kWrite | FileControl::kCreate | FileControl::kTruncate,
-            kFileMode));
+            path, FileControl::kRead | FileControl::kWrite | FileControl::kCreate | FileControl::kTruncate, kFileMode));
         if (!file.isOpen()) return file.get();
         result = writeAll(file.get(), data, length);
         if (result == 0) result = flush(file.get());
@@ -80,8 +88,8 @@ std::int32_t writeFlushed(std::string_view path, const void* data, std::size_t l
     return result;
 }
 
-std::int32_t commitReplacement(std::string_view temporaryPath, std::string_view path,
-                               std::string_view previousPath) {
+std::int32_t commitReplacement(std::string_view temporaryPath, std::string_view path, std::string_view previousPath)
+{
     if (isLocalFile(path)) {
         std::int32_t kept = beforeStep(Step::kKeepPrevious);
         if (kept == 0) kept = FileControl::rename(path, previousPath, true);
@@ -97,9 +105,10 @@ std::int32_t commitReplacement(std::string_view temporaryPath, std::string_view 
     return FileControl::rename(temporaryPath, path, true);
 }
 
-std::int32_t retire(std::string_view path, std::string_view previousPath) {
+std::int32_t retire(std::string_view path, std::string_view previousPath)
+{
     if (!isLocalFile(path)) return 0;
     return FileControl::rename(path, previousPath, true);
 }
 
-}  // namespace dravel::fw::db::DurableFile
+} // namespace dravel::fw::db::DurableFile

@@ -37,11 +37,10 @@ std::int32_t writeFlushed(std::string_view path, const void* data, std::size_t l
 // it exists) as `previousPath`, both by rename. 0 or the file layer's error.
 // A failure before `path` moved removes the temporary file; a failure of
 // the last rename leaves the temporary and previous files for the reader.
-std::int32_t commitReplacement(std::string_view temporaryPath, std::string_view path,
-                               std::string_view previousPath);
+std::int32_t commitReplacement(std::string_view temporaryPath, std::string_view path, std::string_view previousPath);
 
 // Moves `path` to `previousPath` (durably) instead of deleting it; 0 when
 // `path` did not exist either.
 std::int32_t retire(std::string_view path, std::string_view previousPath);
 
-}  // namespace dravel::fw::db::DurableFile
+} // namespace dravel::fw::db::DurableFile

@@ -10,26 +10,30 @@
 namespace dravel::fw::util {
 namespace {
 
-std::array<std::uint8_t, 16> digestOf(const std::vector<std::uint8_t>& contents) {
+std::array<std::uint8_t, 16> digestOf(const std::vector<std::uint8_t>& contents)
+{
     return MD5::digest(contents.data(), contents.size());
 }
 
-std::string withSuffix(const std::string& path, std::string_view suffix) {
+std::string withSuffix(const std::string& path, std::string_view suffix)
+{
     std::string out = path;
     out += suffix;
     return out;
 }
 
-}  // namespace
+} // namespace
 
-MemFile::Data* MemFile::find(std::string_view name) const {
+MemFile::Data* MemFile::find(std::string_view name) const
+{
     for (const auto& file : files_) {
         if (file->name == name) return file.get();
     }
     return nullptr;
 }
 
-MemFile::Data* MemFile::openRecord(std::int32_t descriptor, std::int32_t& error) const {
+MemFile::Data* MemFile::openRecord(std::int32_t descriptor, std::int32_t& error) const
+{
     if (descriptor < 0 || std::size_t(descriptor) >= files_.size()) {
         error = kErrorNoFile;
         return nullptr;
@@ -42,7 +46,8 @@ MemFile::Data* MemFile::openRecord(std::int32_t descriptor, std::int32_t& error)
     return file;
 }
 
-void MemFile::load(std::string_view name, std::string_view diskPath) {
+void MemFile::load(std::string_view name, std::string_view diskPath)
+{
     std::lock_guard lock(mutex_);
     if (find(name) != nullptr) return;
     auto file = std::make_shared<Data>();
@@ -56,7 +61,8 @@ void MemFile::load(std::string_view name, std::string_view diskPath) {
     files_.push_back(std::move(file));
 }
 
-std::int32_t MemFile::open(std::string_view name, std::int32_t flags) {
+std::int32_t MemFile::open(std::string_view name, std::int32_t flags)
+{
     std::lock_guard lock(mutex_);
     for (std::size_t index = 0; index < files_.size(); ++index) {
         Data& file = *files_[index];
@@ -73,7 +79,8 @@ std::int32_t MemFile::open(std::string_view name, std::int32_t flags) {
     return kErrorNoFile;
 }
 
-std::int32_t MemFile::read(std::int32_t descriptor, void* destination, std::int32_t length) {
+std::int32_t MemFile::read(std::int32_t descriptor, void* destination, std::int32_t length)
+{
     std::lock_guard lock(mutex_);
     std::int32_t error = 0;
     Data* file = openRecord(descriptor, error);
@@ -86,7 +93,8 @@ std::int32_t MemFile::read(std::int32_t descriptor, void* destination, std::int3
     return std::int32_t(count);
 }
 
-std::int32_t MemFile::write(std::int32_t descriptor, const void* source, std::int32_t length) {
+std::int32_t MemFile::write(std::int32_t descriptor, const void* source, std::int32_t length)
+{
     std::lock_guard lock(mutex_);
     std::int32_t error = 0;
     Data* file = openRecord(descriptor, error);
@@ -99,42 +107,52 @@ std::int32_t MemFile::write(std::int32_t descriptor, const void* source, std::in
     return length;
 }
 
-std::int64_t MemFile::seek(std::int32_t descriptor, std::int64_t offset, int origin) {
+std::int64_t MemFile::seek(std::int32_t descriptor, std::int64_t offset, int origin)
+{
     std::lock_guard lock(mutex_);
     std::int32_t error = 0;
     Data* file = openRecord(descriptor, error);
     if (file == nullptr) return error;
     std::int64_t target = 0;
     switch (origin) {
-    case 0: target = offset; break;
-    case 2: target = std::int64_t(file->contents.size()) + offset; break;
-    default: return 0;
+    case 0:
+        target = offset;
+        break;
+    case 2:
+        target = std::int64_t(file->contents.size()) + offset;
+        break;
+    default:
+        return 0;
     }
     if (target < 0) return kErrorNotOpen;
     file->position = target;
     return target;
 }
 
-void MemFile::close(std::int32_t descriptor) {
+void MemFile::close(std::int32_t descriptor)
+{
     std::lock_guard lock(mutex_);
     if (descriptor < 0 || std::size_t(descriptor) >= files_.size()) return;
     files_[std::size_t(descriptor)]->openHandle = 0;
 }
 
-bool MemFile::exists(std::string_view name) const {
+bool MemFile::exists(std::string_view name) const
+{
     std::lock_guard lock(mutex_);
     const Data* file = find(name);
     return file != nullptr && file->exists;
 }
 
-std::int64_t MemFile::size(std::string_view name) const {
+std::int64_t MemFile::size(std::string_view name) const
+{
     std::lock_guard lock(mutex_);
     const Data* file = find(name);
     if (file == nullptr || !file->exists) return kErrorNoFile;
     return std::int64_t(file->contents.size());
 }
 
-std::int32_t MemFile::markMissing(std::string_view name) {
+std::int32_t MemFile::markMissing(std::string_view name)
+{
     std::lock_guard lock(mutex_);
     Data* file = find(name);
     if (file == nullptr) return kErrorNoFile;
@@ -143,7 +161,8 @@ std::int32_t MemFile::markMissing(std::string_view name) {
     return 0;
 }
 
-std::int32_t MemFile::readAt(std::string_view name, std::int64_t offset, void* destination, std::int32_t length) {
+std::int32_t MemFile::readAt(std::string_view name, std::int64_t offset, void* destination, std::int32_t length)
+{
     // One lock for the whole read: the thumbnail readers share the image
     // with the exec thread, and an open/read/close in separate steps would
     // collide with their own opens.
@@ -159,7 +178,8 @@ std::int32_t MemFile::readAt(std::string_view name, std::int64_t offset, void* d
     return std::int32_t(count);
 }
 
-std::int32_t MemFile::commit(std::string_view name) {
+std::int32_t MemFile::commit(std::string_view name)
+{
     std::lock_guard lock(mutex_);
     Data* file = find(name);
     if (file == nullptr) return kErrorNoFile;
@@ -182,4 +202,4 @@ std::int32_t MemFile::commit(std::string_view name) {
     return 0;
 }
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util

@@ -5,7 +5,8 @@
 namespace dravel::fw::db {
 
 std::int32_t SaveDatabaseStartup::update(Database& database, std::string_view dataPath, bool saveStorageReliable,
-                                         std::int32_t* checkResult) {
+                                         std::int32_t* checkResult)
+{
     if (!setupDone_) {
         if (database.setup(dataPath, saveStorageReliable) == 0) return 0;
         setupDone_ = true;
@@ -14,8 +15,9 @@ std::int32_t SaveDatabaseStartup::update(Database& database, std::string_view da
     return checkRequestId_ < 0 ? checkRequestId_ : 1;
 }
 
-bool SaveDatabaseStartup::saveStorageReliable() {
+bool SaveDatabaseStartup::saveStorageReliable()
+{
     return util::DravelConfig::getBool("save_storage_reliable", false);
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

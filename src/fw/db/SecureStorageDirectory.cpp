@@ -9,7 +9,8 @@
 
 namespace dravel::fw::db::SecureStorageDirectory {
 
-std::uint32_t peekLayout(const std::uint8_t* head, const char* keyText) {
+std::uint32_t peekLayout(const std::uint8_t* head, const char* keyText)
+{
     // The scramble of a prefix depends on that prefix only, so the count
     // field unscrambles alone.
     std::uint8_t field[8];
@@ -18,7 +19,8 @@ std::uint32_t peekLayout(const std::uint8_t* head, const char* keyText) {
     return be::get32(field);
 }
 
-void encode(const Directory& directory, std::uint8_t* head, const char* keyText) {
+void encode(const Directory& directory, std::uint8_t* head, const char* keyText)
+{
     const std::size_t headSize = directory.headSize();
     std::memset(head, 0, headSize);
     const auto count = std::uint32_t(directory.count);
@@ -35,7 +37,8 @@ void encode(const Directory& directory, std::uint8_t* head, const char* keyText)
     DataScrambler::scramble(keyText, head + kCountFieldOffset, headSize - kCountFieldOffset);
 }
 
-std::int32_t decode(const std::uint8_t* head, std::size_t length, const char* keyText, Directory& directory) {
+std::int32_t decode(const std::uint8_t* head, std::size_t length, const char* keyText, Directory& directory)
+{
     if (length < kOriginalHeadSize) return kDecodeFailed;
     const std::uint32_t layout = peekLayout(head, keyText);
     if (layout != kLayoutOriginal && layout != kLayoutExtended) return kDecodeFailed;
@@ -61,14 +64,13 @@ std::int32_t decode(const std::uint8_t* head, std::size_t length, const char* ke
     return 0;
 }
 
-bool fitsWithin(const Directory& directory, std::int64_t containerSize) {
+bool fitsWithin(const Directory& directory, std::int64_t containerSize)
+{
     const auto headSize = std::int64_t(directory.headSize());
-    return std::all_of(directory.entries.begin(), directory.entries.begin() + directory.count,
-                       [&](const Entry& entry) {
-                           return !entry.inUse() || (entry.offset >= headSize && entry.size >= 0 &&
-                                                     entry.offset <= containerSize &&
-                                                     entry.size <= containerSize - entry.offset);
-                       });
+    return std::all_of(directory.entries.begin(), directory.entries.begin() + directory.count, [&](const Entry& entry) {
+        return !entry.inUse() || (entry.offset >= headSize && entry.size >= 0 && entry.offset <= containerSize &&
+                                  entry.size <= containerSize - entry.offset);
+    });
 }
 
-}  // namespace dravel::fw::db::SecureStorageDirectory
+} // namespace dravel::fw::db::SecureStorageDirectory

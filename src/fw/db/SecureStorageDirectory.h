@@ -26,13 +26,17 @@ inline constexpr std::uint32_t kLayoutExtended = 1;
 inline constexpr std::size_t kOriginalCapacity = 128;
 inline constexpr std::size_t kExtendedCapacity = 301;
 
-constexpr std::size_t capacityOf(std::uint32_t layout) {
+constexpr std::size_t capacityOf(std::uint32_t layout)
+{
     return layout == kLayoutExtended ? kExtendedCapacity : kOriginalCapacity;
 }
-constexpr std::size_t headSizeOf(std::uint32_t layout) { return kEntriesOffset + capacityOf(layout) * kEntrySize; }
+constexpr std::size_t headSizeOf(std::uint32_t layout)
+{
+    return kEntriesOffset + capacityOf(layout) * kEntrySize;
+}
 
-inline constexpr std::size_t kOriginalHeadSize = headSizeOf(kLayoutOriginal);  // 4,120
-inline constexpr std::size_t kLargestHeadSize = headSizeOf(kLayoutExtended);   // 9,656
+inline constexpr std::size_t kOriginalHeadSize = headSizeOf(kLayoutOriginal); // 4,120
+inline constexpr std::size_t kLargestHeadSize = headSizeOf(kLayoutExtended);  // 9,656
 
 static_assert(sizeof(Entry::name) == kNameSize);
 
@@ -65,4 +69,4 @@ std::int32_t decode(const std::uint8_t* head, std::size_t length, const char* ke
 // `containerSize` bytes.
 bool fitsWithin(const Directory& directory, std::int64_t containerSize);
 
-}  // namespace dravel::fw::db::SecureStorageDirectory
+} // namespace dravel::fw::db::SecureStorageDirectory

@@ -4,7 +4,10 @@
 
 namespace dravel::fw::debug {
 
-void DebugMenuManager::removeWindow(DebugTouchEvent* window) { std::erase(windows_, window); }
+void DebugMenuManager::removeWindow(DebugTouchEvent* window)
+{
+    std::erase(windows_, window);
+}
 
 bool DebugMenuManager::onTouchBegan(const int* xs, const int* ys, int count)
 {

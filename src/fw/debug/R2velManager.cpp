@@ -16,7 +16,10 @@ R2velManager& R2velManager::createInstance()
     return *g_instance;
 }
 
-R2velManager* R2velManager::getInstance() { return g_instance; }
+R2velManager* R2velManager::getInstance()
+{
+    return g_instance;
+}
 
 void R2velManager::releaseInstance()
 {
@@ -24,9 +27,13 @@ void R2velManager::releaseInstance()
     g_instance = nullptr;
 }
 
-bool R2velManager::exists() { return false; }
+bool R2velManager::exists()
+{
+    return false;
+}
 
-void R2velManager::sendLog(const char* /*tag*/, const char* /*message*/) {
+void R2velManager::sendLog(const char* /*tag*/, const char* /*message*/)
+{
     // No bridge exists yet, so there is no peer to send to: the line is
     // dropped. The real bridge queues it for its send thread here.
 }

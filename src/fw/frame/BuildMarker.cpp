@@ -14,13 +14,15 @@ namespace {
 constexpr const char* kAssertionSource = "src/fw/frame/MainFrame";
 constexpr std::size_t kMarkerSize = 16;
 
-void updateWith(MD5& context, std::string_view text) {
+void updateWith(MD5& context, std::string_view text)
+{
     MD5::update(context, text.data(), static_cast<std::int32_t>(text.size()));
 }
 
 } // namespace
 
-MD5::Digest computeBuildMarker(std::string_view project, std::string_view markerName) {
+MD5::Digest computeBuildMarker(std::string_view project, std::string_view markerName)
+{
     MD5 context;
     updateWith(context, std::string_view(BuildMarkerConstants::kSalt, BuildMarkerConstants::kSaltLength));
     updateWith(context, project);
@@ -31,7 +33,8 @@ MD5::Digest computeBuildMarker(std::string_view project, std::string_view marker
     return digest;
 }
 
-void identifyBuildEnvironment(BuildEnvironment& record, std::string_view executableDirectory) {
+void identifyBuildEnvironment(BuildEnvironment& record, std::string_view executableDirectory)
+{
     const std::string path = std::string(executableDirectory) + std::string(kBuildMarkerFileName);
     const std::shared_ptr<util::FileBuffer> fb = util::FileUtil::readFile(path, 0);
     if (fb == nullptr) {
@@ -59,7 +62,8 @@ void identifyBuildEnvironment(BuildEnvironment& record, std::string_view executa
     }
 }
 
-std::string identifyServerEnvironment(std::string_view executableDirectory) {
+std::string identifyServerEnvironment(std::string_view executableDirectory)
+{
     BuildEnvironment record;
     identifyBuildEnvironment(record, executableDirectory);
     return record.serverenv_;

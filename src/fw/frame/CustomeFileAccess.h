@@ -17,4 +17,4 @@ public:
     void normalizePath(char* text) override;
 };
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

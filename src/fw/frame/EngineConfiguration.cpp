@@ -13,12 +13,19 @@ namespace {
 
 using util::DravelConfig::kEngineSection;
 
-util::ConfigFile& config() { return util::DravelConfig::getInstance(); }
+util::ConfigFile& config()
+{
+    return util::DravelConfig::getInstance();
+}
 
-bool readBool(std::string_view key, bool fallback) { return util::DravelConfig::getBool(key, fallback); }
+bool readBool(std::string_view key, bool fallback)
+{
+    return util::DravelConfig::getBool(key, fallback);
+}
 
 // A text key applies only when its value is not empty.
-void readText(std::string_view key, std::string& target) {
+void readText(std::string_view key, std::string& target)
+{
     std::string value = util::DravelConfig::getString(key, "");
     if (!value.empty()) {
         target = std::move(value);
@@ -27,7 +34,8 @@ void readText(std::string_view key, std::string& target) {
 
 } // namespace
 
-void MainFrameLocal::readEngineConfiguration() {
+void MainFrameLocal::readEngineConfiguration()
+{
     if (isRelease_) {
         util::DravelConfig::unload();
     } else {

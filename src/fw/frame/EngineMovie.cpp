@@ -8,7 +8,8 @@ namespace dravel::fw::frame {
 
 EngineMovie::EngineMovie(std::string workDir) : workDir_(std::move(workDir)) {}
 
-std::string EngineMovie::moviePath(std::string_view path) const {
+std::string EngineMovie::moviePath(std::string_view path) const
+{
     if (path.starts_with(workDir_)) return std::string(path);
     std::string full = workDir_;
     full += '/';
@@ -16,8 +17,9 @@ std::string EngineMovie::moviePath(std::string_view path) const {
     return full;
 }
 
-void EngineMovie::playMovie(media::MediaManager* manager, std::string_view path,
-                            const media::MovieOptions& options, media::IMovieListener* listener) {
+void EngineMovie::playMovie(media::MediaManager* manager, std::string_view path, const media::MovieOptions& options,
+                            media::IMovieListener* listener)
+{
     if (manager == nullptr) return;
     manager->playMovie(moviePath(path), options, listener);
     // Set even when the open failed: the update sees that no movie exists
@@ -25,7 +27,8 @@ void EngineMovie::playMovie(media::MediaManager* manager, std::string_view path,
     moviePlaying_ = true;
 }
 
-void EngineMovie::update(media::MediaManager* manager, bool paused) {
+void EngineMovie::update(media::MediaManager* manager, bool paused)
+{
     if (!moviePlaying_ || manager == nullptr) return;
     if (!paused) {
         tvn::sound::SoundManager::getInstance().setInternalMovieVolume(movieVolume_);
@@ -46,4 +49,4 @@ void EngineMovie::update(media::MediaManager* manager, bool paused) {
     }
 }
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

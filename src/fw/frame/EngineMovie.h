@@ -17,8 +17,8 @@ public:
 
     // Nothing without a media manager. A path already inside the data folder
     // is used as it is.
-    void playMovie(media::MediaManager* manager, std::string_view path,
-                   const media::MovieOptions& options, media::IMovieListener* listener);
+    void playMovie(media::MediaManager* manager, std::string_view path, const media::MovieOptions& options,
+                   media::IMovieListener* listener);
     // The per-frame movie step while a movie is playing.
     void update(media::MediaManager* manager, bool paused);
 
@@ -37,4 +37,4 @@ private:
     float movieVolume_ = 1.0f;
 };
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

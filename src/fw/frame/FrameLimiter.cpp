@@ -11,7 +11,8 @@ namespace {
 constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
 
 // Whole microseconds from `from` to `to`; 0 when the clock did not advance.
-std::int64_t elapsedMicroseconds(std::int64_t from, std::int64_t to) {
+std::int64_t elapsedMicroseconds(std::int64_t from, std::int64_t to)
+{
     return to > from ? (to - from) / 1000 : 0;
 }
 
@@ -21,7 +22,8 @@ FrameLimiter::FrameLimiter() : FrameLimiter(&time::steadyNowNs, &time::ThreadUti
 
 FrameLimiter::FrameLimiter(Clock clock, Sleeper sleeper) : clock_(std::move(clock)), sleeper_(std::move(sleeper)) {}
 
-float FrameLimiter::limitFrameRate() {
+float FrameLimiter::limitFrameRate()
+{
     const std::int64_t now = clock_();
     if (!started_) {
         started_ = true;
@@ -38,8 +40,7 @@ float FrameLimiter::limitFrameRate() {
     // Read again so that the sleep belongs to this frame, not the next one:
     // otherwise every other frame would find its time used up and not sleep.
     const std::int64_t end = clock_();
-    frameTime = static_cast<float>(static_cast<double>(elapsedMicroseconds(lastTickNs_, end)) /
-                                   kMicrosecondsPerSecond);
+    frameTime = static_cast<float>(static_cast<double>(elapsedMicroseconds(lastTickNs_, end)) / kMicrosecondsPerSecond);
     lastTickNs_ = end;
     return frameTime;
 }

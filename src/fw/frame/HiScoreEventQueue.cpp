@@ -4,12 +4,14 @@
 
 namespace dravel::fw::frame {
 
-void HiScoreRequestQueue::push(HiScoreRequest request) {
+void HiScoreRequestQueue::push(HiScoreRequest request)
+{
     std::lock_guard lock(requestMutex_);
     requestQueue_.push_back(std::move(request));
 }
 
-std::optional<HiScoreRequest> HiScoreRequestQueue::popOldest() {
+std::optional<HiScoreRequest> HiScoreRequestQueue::popOldest()
+{
     std::lock_guard lock(requestMutex_);
     if (requestQueue_.empty()) {
         return std::nullopt;

@@ -20,13 +20,15 @@ using purchase::EncryptedFile;
 
 // The text, its terminator and the zero padding of the sealed region, and the
 // trailer: (length + 56) rounded down to a multiple of 8.
-std::size_t sealedSize(std::size_t textLength) {
+std::size_t sealedSize(std::size_t textLength)
+{
     return (textLength + 8 + EncryptedFile::kTrailerSize) & ~std::size_t{7};
 }
 
 } // namespace
 
-std::string HiScoreEvent::cachePath() {
+std::string HiScoreEvent::cachePath()
+{
     std::string path = host_.userDataFolder();
     DRAVEL_ASSERT(path.length() > 0);
     // Without a folder the cache would land in the file system's root.
@@ -36,7 +38,8 @@ std::string HiScoreEvent::cachePath() {
     return path += kCacheFileName;
 }
 
-std::string HiScoreEvent::cacheKey() const {
+std::string HiScoreEvent::cacheKey() const
+{
     std::string key = cacheKeyText_;
     if (const hiscore::IHiScore* store = hiscore::instance()) {
         key += store->getUserId();
@@ -44,7 +47,8 @@ std::string HiScoreEvent::cacheKey() const {
     return key;
 }
 
-void HiScoreEvent::save(std::string_view text) {
+void HiScoreEvent::save(std::string_view text)
+{
     const std::string path = cachePath();
     if (path.empty()) {
         return;
@@ -66,7 +70,8 @@ void HiScoreEvent::save(std::string_view text) {
     }
 }
 
-std::string HiScoreEvent::load() {
+std::string HiScoreEvent::load()
+{
     const std::string path = cachePath();
     if (path.empty()) {
         return {};

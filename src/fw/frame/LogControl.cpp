@@ -22,7 +22,8 @@ constexpr std::uint32_t kStopPollMilliseconds = 10;
 // in its place between batches would otherwise redirect the log into any
 // file the player may write. A batch that cannot be written is lost without a
 // report: reporting would come back here through the log.
-void appendToFile(const std::string& path, const std::string& text) {
+void appendToFile(const std::string& path, const std::string& text)
+{
     const int descriptor =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, LogControl::kFileMode);
     if (descriptor < 0) {
@@ -44,13 +45,15 @@ void appendToFile(const std::string& path, const std::string& text) {
 
 } // namespace
 
-LogControl::LogControl(std::string path) : path_(std::move(path)) {
+LogControl::LogControl(std::string path) : path_(std::move(path))
+{
     FileControl::unlink(path_);
     thread_ = std::thread([this] { run(); });
     LogOutput::setConsoleOut(this);
 }
 
-LogControl::~LogControl() {
+LogControl::~LogControl()
+{
     // Once this returns the print path never calls us again, so the writer
     // sees every line there will be.
     LogOutput::setConsoleOut(nullptr);
@@ -60,7 +63,8 @@ LogControl::~LogControl() {
     thread_.join();
 }
 
-void LogControl::write(std::string_view text) {
+void LogControl::write(std::string_view text)
+{
     {
         std::lock_guard lock(linesMutex_);
         lines_.emplace_back(text);
@@ -68,7 +72,8 @@ void LogControl::write(std::string_view text) {
     wakeup_.release();
 }
 
-void LogControl::run() {
+void LogControl::run()
+{
     for (;;) {
         wakeup_.acquire();
         // Read before taking the lines: a stop seen here means no line can
@@ -82,7 +87,8 @@ void LogControl::run() {
     }
 }
 
-void LogControl::writeQueuedLines() {
+void LogControl::writeQueuedLines()
+{
     std::vector<std::string> lines;
     {
         std::lock_guard lock(linesMutex_);
@@ -96,7 +102,8 @@ void LogControl::writeQueuedLines() {
     appendToFile(path_, text);
 }
 
-void LogControl::waitUntilWriterStopped() {
+void LogControl::waitUntilWriterStopped()
+{
     std::uint32_t waited = 0;
     bool warned = false;
     while (!stopped_.load(std::memory_order_acquire)) {
@@ -105,8 +112,7 @@ void LogControl::waitUntilWriterStopped() {
         if (!warned && waited >= kStopWarningMilliseconds) {
             // This writer is no longer the console-out target, so the line
             // goes to the other sinks only.
-            debugPrint("LogControl: the log file writer has not stopped after %u ms (%s)\n", waited,
-                       path_.c_str());
+            debugPrint("LogControl: the log file writer has not stopped after %u ms (%s)\n", waited, path_.c_str());
             warned = true;
         }
     }

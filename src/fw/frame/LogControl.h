@@ -57,7 +57,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> stopped_{false};
     std::vector<std::string> lines_; // guarded by linesMutex_
-    std::thread thread_;              // last: starts once everything above exists
+    std::thread thread_;             // last: starts once everything above exists
 };
 
 // Decodes the base64 (RFC 4648 alphabet) text at the start of `text` into

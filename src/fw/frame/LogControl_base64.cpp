@@ -7,14 +7,15 @@
 namespace dravel::fw::frame {
 namespace {
 
-bool isBase64Character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
+bool isBase64Character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 } // namespace
 
-std::vector<std::uint8_t> decodeBase64(const std::string& text) {
+std::vector<std::uint8_t> decodeBase64(const std::string& text)
+{
     std::size_t count = 0;
     while (count < text.size() && isBase64Character(text[count])) {
         ++count;

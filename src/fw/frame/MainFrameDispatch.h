@@ -18,7 +18,10 @@ inline constexpr std::string_view kKeyPauseKey = "enable_key_event_in_pause";
 bool isPausedFor(MainFrameLocal& frame, std::string_view pauseKey);
 
 // Waiting, networking or accessing requests pending, or a blocking operation.
-inline bool isBlocked(const MainFrameLocal& frame) { return frame.inputBlocked_ || frame.inputLockCount_ > 0; }
+inline bool isBlocked(const MainFrameLocal& frame)
+{
+    return frame.inputBlocked_ || frame.inputLockCount_ > 0;
+}
 
 // Sets the boot logo's skip request when it is the frame's child and accepts
 // skipping.

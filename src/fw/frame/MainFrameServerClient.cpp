@@ -11,18 +11,48 @@ MainFrameServerClient::MainFrameServerClient(MainFrameLocal& frame)
 {
 }
 
-const std::string& MainFrameServerClient::workDirectory() const { return frame_.workDir_; }
-const std::string& MainFrameServerClient::patchRootDirectory() const { return frame_.patchRootDir_; }
-const std::string& MainFrameServerClient::serverEnvironment() const { return frame_.serverenv_; }
-const std::string& MainFrameServerClient::applicationId() const { return frame_.appId_; }
-const std::string& MainFrameServerClient::applicationShortName() const { return frame_.appShortName_; }
-bool MainFrameServerClient::isStoreRelease() const { return frame_.steamBuild_; }
-bool MainFrameServerClient::isInitialized() const { return frame_.initialized_; }
+const std::string& MainFrameServerClient::workDirectory() const
+{
+    return frame_.workDir_;
+}
+const std::string& MainFrameServerClient::patchRootDirectory() const
+{
+    return frame_.patchRootDir_;
+}
+const std::string& MainFrameServerClient::serverEnvironment() const
+{
+    return frame_.serverenv_;
+}
+const std::string& MainFrameServerClient::applicationId() const
+{
+    return frame_.appId_;
+}
+const std::string& MainFrameServerClient::applicationShortName() const
+{
+    return frame_.appShortName_;
+}
+bool MainFrameServerClient::isStoreRelease() const
+{
+    return frame_.steamBuild_;
+}
+bool MainFrameServerClient::isInitialized() const
+{
+    return frame_.initialized_;
+}
 // The player never asks a game server: it runs offline from construction on.
-bool MainFrameServerClient::isOfflineApplication() const { return true; }
-bool MainFrameServerClient::isStoreActive() const { return frame_.storeActive_; }
+bool MainFrameServerClient::isOfflineApplication() const
+{
+    return true;
+}
+bool MainFrameServerClient::isStoreActive() const
+{
+    return frame_.storeActive_;
+}
 // Stand-in: the local store client has no numeric application id yet.
-std::uint32_t MainFrameServerClient::storeApplicationId() const { return 0; }
+std::uint32_t MainFrameServerClient::storeApplicationId() const
+{
+    return 0;
+}
 
 void MainFrameServerClient::setAnalyticsContentId(std::string_view id)
 {
@@ -31,24 +61,48 @@ void MainFrameServerClient::setAnalyticsContentId(std::string_view id)
     }
 }
 
-std::int32_t& MainFrameServerClient::inputLockCount() { return frame_.inputLockCount_; }
-void MainFrameServerClient::stopVibrationAndClearInput() { frame_.resetInput(); }
+std::int32_t& MainFrameServerClient::inputLockCount()
+{
+    return frame_.inputLockCount_;
+}
+void MainFrameServerClient::stopVibrationAndClearInput()
+{
+    frame_.resetInput();
+}
 
-const std::string& MainFrameServerClient::serverEnv() const { return frame_.serverenv_; }
-const std::string& MainFrameServerClient::serverEnvEx() const { return frame_.serverenvex_; }
-bool MainFrameServerClient::debugMode() const { return frame_.debugMode_; }
+const std::string& MainFrameServerClient::serverEnv() const
+{
+    return frame_.serverenv_;
+}
+const std::string& MainFrameServerClient::serverEnvEx() const
+{
+    return frame_.serverenvex_;
+}
+bool MainFrameServerClient::debugMode() const
+{
+    return frame_.debugMode_;
+}
 
 const std::string* MainFrameServerClient::patchEnvironment() const
 {
     return frame_.versionChecker_ != nullptr ? frame_.versionChecker_->patchEnvironment() : nullptr;
 }
 
-const std::string& MainFrameServerClient::purchaseServerAddress() const { return frame_.purchaseServerAddress_; }
+const std::string& MainFrameServerClient::purchaseServerAddress() const
+{
+    return frame_.purchaseServerAddress_;
+}
 
-std::string MainFrameServerClient::userDataFolder() { return face_.userDataFolder(); }
+std::string MainFrameServerClient::userDataFolder()
+{
+    return face_.userDataFolder();
+}
 
 // Stand-in: the server-client library's client has no session yet, so no
 // store notification can be handed on.
-IStoreNotificationClient* MainFrameServerClient::activeStoreNotificationClient() { return nullptr; }
+IStoreNotificationClient* MainFrameServerClient::activeStoreNotificationClient()
+{
+    return nullptr;
+}
 
 } // namespace dravel::fw::frame

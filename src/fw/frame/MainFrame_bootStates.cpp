@@ -30,9 +30,18 @@ enum BootState : int {
 };
 
 constexpr const char* kBootStateNames[] = {
-    "DEBUG-STANDBY",     "DEBUG-TOP",   "DEBUG-LOGO",        "DEBUG-DL-OBB",
-    "DEBUG-DL-OBB-WAIT-MOUNT", "DEBUG-DL-OBB-WAIT-MOUNT2", "DEBUG-PATCH", "DEBUG-APPLICATION",
-    "DEBUG-GE-TEST",     "DEBUG-GAME-PAD-CONFIG", "DEBUG-KUV-LOGIN", "DEBUG-ACCOUNT-LOGIN",
+    "DEBUG-STANDBY",
+    "DEBUG-TOP",
+    "DEBUG-LOGO",
+    "DEBUG-DL-OBB",
+    "DEBUG-DL-OBB-WAIT-MOUNT",
+    "DEBUG-DL-OBB-WAIT-MOUNT2",
+    "DEBUG-PATCH",
+    "DEBUG-APPLICATION",
+    "DEBUG-GE-TEST",
+    "DEBUG-GAME-PAD-CONFIG",
+    "DEBUG-KUV-LOGIN",
+    "DEBUG-ACCOUNT-LOGIN",
 };
 
 // The patch sub-frame's answer that the data is current.
@@ -61,14 +70,29 @@ bool debugTopChoice(int result, DebugTopChoice& choice)
     switch (result) {
     case 1:
         return true; // start as configured
-    case 2: choice = {"dev", true, false}; return true;
-    case 3: choice = {"dev", false, false}; return true;
-    case 4: choice = {"dev", false, true}; return true;
-    case 5: choice = {"qa", true, false}; return true;
-    case 6: choice = {"plan", true, false}; return true;
-    case 7: choice = {"stg", false, false}; return true;
-    case 8: choice = {"rel", false, false}; return true;
-    default: return false;
+    case 2:
+        choice = {"dev", true, false};
+        return true;
+    case 3:
+        choice = {"dev", false, false};
+        return true;
+    case 4:
+        choice = {"dev", false, true};
+        return true;
+    case 5:
+        choice = {"qa", true, false};
+        return true;
+    case 6:
+        choice = {"plan", true, false};
+        return true;
+    case 7:
+        choice = {"stg", false, false};
+        return true;
+    case 8:
+        choice = {"rel", false, false};
+        return true;
+    default:
+        return false;
     }
 }
 

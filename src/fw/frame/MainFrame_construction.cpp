@@ -28,7 +28,8 @@ constexpr std::string_view kPlatformName = "win";
 // frame (tests, tools) must not install them again while others use them.
 // The media library and the server-client library read their files through
 // the engine's file API, so packed files reach them too.
-void installFileAccessOnce() {
+void installFileAccessOnce()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         media::installSoundFileCallbacks();
@@ -39,7 +40,8 @@ void installFileAccessOnce() {
 
 } // namespace
 
-std::string mapPatchPlatform(std::string_view platform) {
+std::string mapPatchPlatform(std::string_view platform)
+{
     struct Mapping {
         std::string_view from;
         std::string_view to;
@@ -56,7 +58,8 @@ std::string mapPatchPlatform(std::string_view platform) {
     return "unknown";
 }
 
-int memoryLevelFromText(std::string_view videoMemory) {
+int memoryLevelFromText(std::string_view videoMemory)
+{
     long long megabytes = 0;
     std::from_chars(videoMemory.data(), videoMemory.data() + videoMemory.size(), megabytes);
     if (megabytes >= 2048) {
@@ -65,9 +68,13 @@ int memoryLevelFromText(std::string_view videoMemory) {
     return megabytes >= 768 ? 1 : 2;
 }
 
-std::unique_ptr<MainFrame> MainFrame::create(platform::Host& host) { return std::make_unique<MainFrameLocal>(host); }
+std::unique_ptr<MainFrame> MainFrame::create(platform::Host& host)
+{
+    return std::make_unique<MainFrameLocal>(host);
+}
 
-MainFrameLocal::MainFrameLocal(platform::Host& host) : host_(host) {
+MainFrameLocal::MainFrameLocal(platform::Host& host) : host_(host)
+{
     installFileAccessOnce();
     serverClient_ = std::make_unique<MainFrameServerClient>(*this);
     const platform::HostEnvironment& environment = host.environment();
@@ -87,7 +94,8 @@ MainFrameLocal::MainFrameLocal(platform::Host& host) : host_(host) {
     }
 }
 
-MainFrameLocal::~MainFrameLocal() {
+MainFrameLocal::~MainFrameLocal()
+{
     util::DravelConfig::unload();
     releaseOnlineServices();
     platform::setRootFrameCounter(0);
@@ -97,7 +105,8 @@ MainFrameLocal::~MainFrameLocal() {
     child_ = nullptr;
 }
 
-void MainFrameLocal::setPaths(const platform::HostEnvironment& environment) {
+void MainFrameLocal::setPaths(const platform::HostEnvironment& environment)
+{
     bootDatDir_ = StringUtil::normalizePath(environment.executableDirectory);
     bootDatFile_ = bootDatDir_ + "/boot.dat";
     sbootDatFile_ = bootDatDir_ + "/dravelboot.dat";
@@ -108,7 +117,8 @@ void MainFrameLocal::setPaths(const platform::HostEnvironment& environment) {
     util::addFileUtilPackSharedPath(workDir_);
 }
 
-void MainFrameLocal::identifyBuildEnvironment(const std::string& executableDirectory) {
+void MainFrameLocal::identifyBuildEnvironment(const std::string& executableDirectory)
+{
     BuildEnvironment record;
     frame::identifyBuildEnvironment(record, executableDirectory);
     serverenv_ = record.serverenv_;
@@ -117,7 +127,8 @@ void MainFrameLocal::identifyBuildEnvironment(const std::string& executableDirec
     updateReleaseFlag();
 }
 
-void MainFrameLocal::readAppVersionText() {
+void MainFrameLocal::readAppVersionText()
+{
     const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(bootDatDir_ + "/ver.dat", 0);
     if (file == nullptr || file->size < 1) {
         return;
@@ -126,11 +137,18 @@ void MainFrameLocal::readAppVersionText() {
     appVersionText_.assign(bytes, ::strnlen(bytes, static_cast<std::size_t>(file->size)));
 }
 
-void MainFrameLocal::updateMemoryLevel() { memoryLevel_ = memoryLevelFromText(systemInfo_.videoMemory); }
+void MainFrameLocal::updateMemoryLevel()
+{
+    memoryLevel_ = memoryLevelFromText(systemInfo_.videoMemory);
+}
 
-std::string MainFrameLocal::effectiveServerEnvironment() const { return serverClient_->environment().getServerEnv(); }
+std::string MainFrameLocal::effectiveServerEnvironment() const
+{
+    return serverClient_->environment().getServerEnv();
+}
 
-void MainFrameLocal::buildVersionText() {
+void MainFrameLocal::buildVersionText()
+{
     const std::string effective = effectiveServerEnvironment();
     const bool showEffective = !effective.empty() && effective != serverenv_;
     const std::string applicationVersion = platform::getVersionText(bootDatDir_);
@@ -148,7 +166,8 @@ void MainFrameLocal::buildVersionText() {
     versionText_ += " Ver " + applicationVersion + " ( " + appVersionText_ + " )";
 }
 
-void MainFrameLocal::printServerInfo() const {
+void MainFrameLocal::printServerInfo() const
+{
     debugPrint("serverenv: %s", serverenv_.c_str());
     debugPrint("serverenvex: %s", effectiveServerEnvironment().c_str());
     debugPrint("appver: %s", versionText_.c_str());
@@ -160,8 +179,14 @@ MainFrame* g_mainFrame = nullptr;
 
 } // namespace
 
-MainFrame* mainFrameInstance() { return g_mainFrame; }
-void setMainFrameInstance(MainFrame* frame) { g_mainFrame = frame; }
+MainFrame* mainFrameInstance()
+{
+    return g_mainFrame;
+}
+void setMainFrameInstance(MainFrame* frame)
+{
+    g_mainFrame = frame;
+}
 
 void MainFrameLocal::setCommandLine(int argc, char** argv)
 {

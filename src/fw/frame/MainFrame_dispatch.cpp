@@ -85,8 +85,8 @@ void notePointer(MainFrameLocal& frame, const int* xs, const int* ys, int count)
 // Listeners of priority <= 0, then the sub-frames (unless paused); true when
 // either handled the event. `terminateLog` is logged when they did.
 template <class Hook>
-bool callTouchStages(MainFrameLocal& frame, const InputListenerMaps::Touch& map, bool paused, const int* xs, const int* ys,
-                     int count, Hook hook, const char* terminateLog)
+bool callTouchStages(MainFrameLocal& frame, const InputListenerMaps::Touch& map, bool paused, const int* xs,
+                     const int* ys, int count, Hook hook, const char* terminateLog)
 {
     bool handled = false;
     callListeners(map, Band::BeforeFrames, paused, handled, xs, ys, count);
@@ -232,8 +232,8 @@ void MainFrameLocal::onHidTouchCancel(const int* xs, const int* ys, int count)
         notePointer(*this, xs, ys, count);
         pointerDown_ = false;
     }
-    bool handled = callTouchStages(*this, inputListeners_.touchCancel, paused, xs, ys, count,
-                                   &FrameBase::onTouchCancel, "onHidTouchCancel terminate");
+    bool handled = callTouchStages(*this, inputListeners_.touchCancel, paused, xs, ys, count, &FrameBase::onTouchCancel,
+                                   "onHidTouchCancel terminate");
     if (!handled && !paused) {
         queueGuiInput(pointerEvent(xs, ys, count, 0, kGuiTouchCancel));
     }

@@ -91,7 +91,10 @@ void MainFrameLocal::onPadHoldChanged(int newHold)
         [&](FrameBase& sub, bool& handled) { sub.onPadHoldChanged(newHold, handled); }, nullptr, newHold);
 }
 
-void MainFrameLocal::onPadOn(unsigned mask) { dispatchPad(*this, inputListeners_.padOn, mask, &FrameBase::onPadOn); }
+void MainFrameLocal::onPadOn(unsigned mask)
+{
+    dispatchPad(*this, inputListeners_.padOn, mask, &FrameBase::onPadOn);
+}
 
 void MainFrameLocal::onPadTrigger(unsigned mask)
 {

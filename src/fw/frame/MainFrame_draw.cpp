@@ -28,7 +28,10 @@ constexpr float kInstantFade = 0.01f;
 // Minimised longer than this, a resume asks for the full patch check.
 constexpr int64_t kPatchCheckAfterNs = 59'999'999'999;
 
-void flushQueue() { orlet::dw::OlDwQueue::getInstance().flushExplicit(); }
+void flushQueue()
+{
+    orlet::dw::OlDwQueue::getInstance().flushExplicit();
+}
 
 // Draws GUI section `section` when sections are on; any GUI drawing leaves
 // the viewport on the whole screen.
@@ -58,7 +61,10 @@ void drawBatch(Draws&& draws, std::function<void()>& done)
     }
 }
 
-uint8_t toByte(float unit) { return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f); }
+uint8_t toByte(float unit)
+{
+    return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f);
+}
 
 } // namespace
 

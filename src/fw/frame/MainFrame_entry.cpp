@@ -36,7 +36,10 @@ uint8_t mouseBit(int button)
     }
 }
 
-int clampCoordinate(int64_t value, int limit) { return static_cast<int>(std::clamp<int64_t>(value, 0, std::max(limit, 0))); }
+int clampCoordinate(int64_t value, int limit)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, 0, std::max(limit, 0)));
+}
 
 } // namespace
 

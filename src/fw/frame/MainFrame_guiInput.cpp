@@ -40,11 +40,21 @@ bool hasPointOfKind(const GuiInputEvent& event, int kind)
 void handPoint(tvn::gui::GuiSystem& gui, const GuiInputPoint& point)
 {
     switch (point.kind) {
-    case kKindWheel: gui.wheel(point.value); break;
-    case kKindKeyDown: gui.keyDown(point.value); break;
-    case kKindKeyUp: gui.keyUp(point.value); break;
-    case kKindCharacter: gui.character(point.value); break;
-    default: gui.touch(point); break;
+    case kKindWheel:
+        gui.wheel(point.value);
+        break;
+    case kKindKeyDown:
+        gui.keyDown(point.value);
+        break;
+    case kKindKeyUp:
+        gui.keyUp(point.value);
+        break;
+    case kKindCharacter:
+        gui.character(point.value);
+        break;
+    default:
+        gui.touch(point);
+        break;
     }
 }
 
@@ -111,7 +121,10 @@ GuiHandOverInput MainFrameLocal::readGuiHandOverInput() const
     return read;
 }
 
-void MainFrameLocal::handOverGuiInput(float step) { handOverGuiInput(step, readGuiHandOverInput()); }
+void MainFrameLocal::handOverGuiInput(float step)
+{
+    handOverGuiInput(step, readGuiHandOverInput());
+}
 
 void MainFrameLocal::handOverGuiInput(float step, const GuiHandOverInput& input)
 {

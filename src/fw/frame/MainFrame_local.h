@@ -146,8 +146,7 @@ public:
     bool updateInputBlock();
     // Plays a movie of the data folder through the media manager (nothing
     // without one); the update follows it until it has finished.
-    void playMovie(std::string_view path, const media::MovieOptions& options,
-                   media::IMovieListener* listener) override;
+    void playMovie(std::string_view path, const media::MovieOptions& options, media::IMovieListener* listener) override;
     // Server discovery with the configured transport; cancelled at shutdown.
     int queryServer(std::string_view query, ServerQueryResult& result) override;
     void cancelServerQuery() override;
@@ -283,8 +282,8 @@ public:
     // The engine input object's face; the sub-frames get the FrameBase hooks
     // of the same names.
     using FrameBase::onInputNotify;
-    using FrameBase::onPadHoldChangeRequest;
     using FrameBase::onPadHoldChanged;
+    using FrameBase::onPadHoldChangeRequest;
     void onInputNotify(int value) override;
     void onPadHoldChangeRequest(int currentHold, int requestedHold, bool* accept) override;
     void onValidHoldsChanged() override {}
@@ -292,9 +291,9 @@ public:
     // The pad device's masks of one pad update; no GUI fallback and no
     // listeners of priority > 0.
     using FrameBase::onPadOn;
-    using FrameBase::onPadTrigger;
     using FrameBase::onPadRelease;
     using FrameBase::onPadRepeat;
+    using FrameBase::onPadTrigger;
     void onPadOn(unsigned mask);
     void onPadTrigger(unsigned mask);
     void onPadRelease(unsigned mask);
@@ -305,7 +304,6 @@ public:
     // Pointer input hides the focus cursor of the view services that ask so.
     void hideFocusForPointer();
     void setStateFlags(unsigned mask, bool on) { stateFlags_ = on ? (stateFlags_ | mask) : (stateFlags_ & ~mask); }
-
 
     InputListenerMaps inputListeners_;
     InputListenerIds listenerIds_;

@@ -51,8 +51,9 @@ FrameTaskList::Task asTask(std::shared_ptr<ScreenSizeChange> change)
 
 void MainFrameLocal::queueScreenSizeChange(FrameBase& frame, int oldWidth, int oldHeight, int newWidth, int newHeight)
 {
-    addFrameTask(&frame, asTask(std::make_shared<ScreenSizeChange>(
-                             ScreenSizeChange{oldWidth, oldHeight, newWidth, newHeight, false})));
+    addFrameTask(
+        &frame,
+        asTask(std::make_shared<ScreenSizeChange>(ScreenSizeChange{oldWidth, oldHeight, newWidth, newHeight, false})));
 }
 
 void MainFrameLocal::onResolutionUpdated(int width, int height)

@@ -22,11 +22,11 @@ FrameBase* allocate()
 const std::array<FrameBase::SubFrameCreator, kSubFrameKindCount>& builtInCreators()
 {
     static const std::array<FrameBase::SubFrameCreator, kSubFrameKindCount> creators = {
-        allocate<standby::SubFrameStandby>,       allocate<debugtop::SubFrameDebugTop>,
-        allocate<logo::SubFrameLogo>,             allocate<obb::SubFrameDownloadObb>,
-        allocate<patch::SubFramePatch>,           allocate<kuvlogin::SubFrameKuvLogin>,
-        allocate<account::SubFrameAccount>,       allocate<application::SubFrameFLApplication>,
-        allocate<getest::SubFrameGeTest>,         allocate<padconfig::SubFramePadConfig>,
+        allocate<standby::SubFrameStandby>, allocate<debugtop::SubFrameDebugTop>,
+        allocate<logo::SubFrameLogo>,       allocate<obb::SubFrameDownloadObb>,
+        allocate<patch::SubFramePatch>,     allocate<kuvlogin::SubFrameKuvLogin>,
+        allocate<account::SubFrameAccount>, allocate<application::SubFrameFLApplication>,
+        allocate<getest::SubFrameGeTest>,   allocate<padconfig::SubFramePadConfig>,
     };
     return creators;
 }
@@ -45,32 +45,86 @@ void MainFrameLocal::setSubFrameFactory(SubFrameKind kind, SubFrameCreator facto
     subFrameFactories_.at(subFrameKindIndex(kind)) = std::move(factory);
 }
 
-int MainFrameLocal::runSubFrameStandby(double dt) { return runSubFrame(subFrameCreator(SubFrameKind::Standby), dt); }
-int MainFrameLocal::runSubFrameDebugTop(double dt) { return runSubFrame(subFrameCreator(SubFrameKind::DebugTop), dt); }
-int MainFrameLocal::runSubFrameLogo(double dt) { return runSubFrame(subFrameCreator(SubFrameKind::Logo), dt); }
+int MainFrameLocal::runSubFrameStandby(double dt)
+{
+    return runSubFrame(subFrameCreator(SubFrameKind::Standby), dt);
+}
+int MainFrameLocal::runSubFrameDebugTop(double dt)
+{
+    return runSubFrame(subFrameCreator(SubFrameKind::DebugTop), dt);
+}
+int MainFrameLocal::runSubFrameLogo(double dt)
+{
+    return runSubFrame(subFrameCreator(SubFrameKind::Logo), dt);
+}
 int MainFrameLocal::runSubFrameDownloadObb(double dt)
 {
     return runSubFrame(subFrameCreator(SubFrameKind::DownloadObb), dt);
 }
-int MainFrameLocal::runSubFramePatch(double dt) { return runSubFrame(subFrameCreator(SubFrameKind::Patch), dt); }
-int MainFrameLocal::runSubFrameKuvLogin(double dt) { return runSubFrame(subFrameCreator(SubFrameKind::KuvLogin), dt); }
-int MainFrameLocal::runSubFrameAccount(double dt) { return runSubFrame(subFrameCreator(SubFrameKind::Account), dt); }
+int MainFrameLocal::runSubFramePatch(double dt)
+{
+    return runSubFrame(subFrameCreator(SubFrameKind::Patch), dt);
+}
+int MainFrameLocal::runSubFrameKuvLogin(double dt)
+{
+    return runSubFrame(subFrameCreator(SubFrameKind::KuvLogin), dt);
+}
+int MainFrameLocal::runSubFrameAccount(double dt)
+{
+    return runSubFrame(subFrameCreator(SubFrameKind::Account), dt);
+}
 int MainFrameLocal::runSubFrameApplication(double dt)
 {
     return runSubFrame(subFrameCreator(SubFrameKind::Application), dt);
 }
-int MainFrameLocal::runSubFrameGeTest(double dt) { return runSubFrame(subFrameCreator(SubFrameKind::GeTest), dt); }
-int MainFrameLocal::runSubFramePadConfig(double dt) { return runSubFrame(subFrameCreator(SubFrameKind::PadConfig), dt); }
+int MainFrameLocal::runSubFrameGeTest(double dt)
+{
+    return runSubFrame(subFrameCreator(SubFrameKind::GeTest), dt);
+}
+int MainFrameLocal::runSubFramePadConfig(double dt)
+{
+    return runSubFrame(subFrameCreator(SubFrameKind::PadConfig), dt);
+}
 
-int MainFrameLocal::createSubFrameStandby() { return createSubFrame(subFrameCreator(SubFrameKind::Standby)); }
-int MainFrameLocal::createSubFrameDebugTop() { return createSubFrame(subFrameCreator(SubFrameKind::DebugTop)); }
-int MainFrameLocal::createSubFrameLogo() { return createSubFrame(subFrameCreator(SubFrameKind::Logo)); }
-int MainFrameLocal::createSubFrameDownloadObb() { return createSubFrame(subFrameCreator(SubFrameKind::DownloadObb)); }
-int MainFrameLocal::createSubFramePatch() { return createSubFrame(subFrameCreator(SubFrameKind::Patch)); }
-int MainFrameLocal::createSubFrameKuvLogin() { return createSubFrame(subFrameCreator(SubFrameKind::KuvLogin)); }
-int MainFrameLocal::createSubFrameAccount() { return createSubFrame(subFrameCreator(SubFrameKind::Account)); }
-int MainFrameLocal::createSubFrameApplication() { return createSubFrame(subFrameCreator(SubFrameKind::Application)); }
-int MainFrameLocal::createSubFrameGeTest() { return createSubFrame(subFrameCreator(SubFrameKind::GeTest)); }
-int MainFrameLocal::createSubFramePadConfig() { return createSubFrame(subFrameCreator(SubFrameKind::PadConfig)); }
+int MainFrameLocal::createSubFrameStandby()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::Standby));
+}
+int MainFrameLocal::createSubFrameDebugTop()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::DebugTop));
+}
+int MainFrameLocal::createSubFrameLogo()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::Logo));
+}
+int MainFrameLocal::createSubFrameDownloadObb()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::DownloadObb));
+}
+int MainFrameLocal::createSubFramePatch()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::Patch));
+}
+int MainFrameLocal::createSubFrameKuvLogin()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::KuvLogin));
+}
+int MainFrameLocal::createSubFrameAccount()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::Account));
+}
+int MainFrameLocal::createSubFrameApplication()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::Application));
+}
+int MainFrameLocal::createSubFrameGeTest()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::GeTest));
+}
+int MainFrameLocal::createSubFramePadConfig()
+{
+    return createSubFrame(subFrameCreator(SubFrameKind::PadConfig));
+}
 
 } // namespace dravel::fw::frame

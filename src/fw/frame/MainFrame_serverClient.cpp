@@ -1,7 +1,6 @@
 // The root frame's online services, its window title and its input reset.
 #include "fw/frame/MainFrame_local.h"
 
-
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/util/LocalisedTexts.h"

@@ -51,7 +51,8 @@ void MainFrameLocal::setupGui()
     if (guiReady_) {
         return;
     }
-    tvn::gui::GuiSystem& gui = *tvn::gui::GuiSystem::getInstance(static_cast<int>(std::thread::hardware_concurrency() / 2));
+    tvn::gui::GuiSystem& gui =
+        *tvn::gui::GuiSystem::getInstance(static_cast<int>(std::thread::hardware_concurrency() / 2));
     gui.setFileAccess(&fileAccess());
     gui.setLanguage(getLanguage());
     gui.setRootFolder(workDir_ + "/.dravel/gui");

@@ -100,8 +100,7 @@ void MainFrameLocal::stepCreateManagers()
     createMarks();
     createTapMark();
 
-    cursor_ = std::make_shared<DrawCursor>(workDir_, "root/system/cursor.config", screenWidth_,
-                                             screenHeight_);
+    cursor_ = std::make_shared<DrawCursor>(workDir_, "root/system/cursor.config", screenWidth_, screenHeight_);
     if (!cursor_->isLoaded()) {
         cursor_.reset();
         mousepad_ = false;
@@ -117,10 +116,11 @@ void MainFrameLocal::stepCreateManagers()
                                         kTextInputTextureSide, black.data());
     textInput.background_ = texture;
 
-    const std::shared_ptr<util::FileBuffer> hiscoreConf = util::FileUtil::readFile(workDir_ + "/root/data/hiscore.conf", 0);
+    const std::shared_ptr<util::FileBuffer> hiscoreConf =
+        util::FileUtil::readFile(workDir_ + "/root/data/hiscore.conf", 0);
     if (hiscoreConf != nullptr) {
         hiscoreConfig_.assign(reinterpret_cast<const char*>(hiscoreConf->data),
-                                static_cast<std::size_t>(hiscoreConf->size));
+                              static_cast<std::size_t>(hiscoreConf->size));
     }
     initState_ = 3;
 }
@@ -142,9 +142,8 @@ void MainFrameLocal::stepStoreClient()
             serverClient(), hiscoreRequests_,
             util::DravelConfig::getString("hiscore_cache_key", HiScoreEvent::kDefaultCacheKeyText));
     }
-    const int result = hiscore::initialize(debugLogPrintf_,
-                                           hiscoreConfig_.empty() ? nullptr : hiscoreConfig_.c_str(), 0,
-                                           hiscoreEvent_.get());
+    const int result = hiscore::initialize(debugLogPrintf_, hiscoreConfig_.empty() ? nullptr : hiscoreConfig_.c_str(),
+                                           0, hiscoreEvent_.get());
     if (result != 0) {
         componentWait_.finish();
         finishStoreClientStart();
@@ -244,7 +243,7 @@ void MainFrameLocal::stepGameEngineData()
     gameEngine_->setScreenSize(screenWidth_, screenHeight_);
     world_ = std::make_unique<world::World>(gameEngine_);
     gameEngine_->setFileApi(GameEngineFileApi{&util::FileUtil::lseek, &util::FileUtil::openWithSystemFlags,
-                                                &util::FileUtil::close, &util::FileUtil::read});
+                                              &util::FileUtil::close, &util::FileUtil::read});
     initState_ = 13;
 }
 

@@ -29,7 +29,8 @@ bool isSupportedLanguage(std::int32_t index)
 // parent references, nothing empty.
 bool isBareFileName(std::string_view name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 } // namespace
@@ -78,8 +79,7 @@ bool MainFrameLocal::setupLogFile()
         return false;
     }
     if (!isBareFileName(name)) {
-        debugPrint("log_filename <%s> refused: only a file name inside the data directory is allowed\n",
-                   name.c_str());
+        debugPrint("log_filename <%s> refused: only a file name inside the data directory is allowed\n", name.c_str());
         return false;
     }
     try {

@@ -38,9 +38,15 @@ const char* languageCode(int index)
     return index >= 0 && index < count ? kCodes[index] : "";
 }
 
-const char* frameRateModeName(int mode) { return mode == 0 ? "VAR" : "FIX"; }
+const char* frameRateModeName(int mode)
+{
+    return mode == 0 ? "VAR" : "FIX";
+}
 
-double inverse(double value) { return value > 0.0 ? 1.0 / value : 0.0; }
+double inverse(double value)
+{
+    return value > 0.0 ? 1.0 / value : 0.0;
+}
 
 } // namespace
 
@@ -157,7 +163,10 @@ int MainFrameLocal::onUpdate(float dt)
     return 0;
 }
 
-bool MainFrameLocal::debugLinesShown() const { return dispDebugString_ && dispDebugMode_ == 1; }
+bool MainFrameLocal::debugLinesShown() const
+{
+    return dispDebugString_ && dispDebugMode_ == 1;
+}
 
 void MainFrameLocal::updateCursorVisibility(float dt)
 {

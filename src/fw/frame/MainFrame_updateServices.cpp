@@ -114,7 +114,8 @@ bool MainFrameLocal::updateInputBlock()
     return started;
 }
 
-void MainFrameLocal::playMovie(std::string_view path, const media::MovieOptions& options, media::IMovieListener* listener)
+void MainFrameLocal::playMovie(std::string_view path, const media::MovieOptions& options,
+                               media::IMovieListener* listener)
 {
     engineMovie().playMovie(media::MediaManager::instance(), path, options, listener);
 }
@@ -124,6 +125,9 @@ int MainFrameLocal::queryServer(std::string_view query, ServerQueryResult& resul
     return serverDiscovery().queryServer(query, result);
 }
 
-void MainFrameLocal::cancelServerQuery() { serverDiscovery().cancelServerQuery(); }
+void MainFrameLocal::cancelServerQuery()
+{
+    serverDiscovery().cancelServerQuery();
+}
 
 } // namespace dravel::fw::frame

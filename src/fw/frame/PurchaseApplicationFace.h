@@ -105,4 +105,4 @@ private:
     std::string userDataDir_;
 };
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

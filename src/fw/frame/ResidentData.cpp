@@ -12,14 +12,16 @@ namespace {
 constexpr std::string_view kFieldEnd = "::";
 
 // Digits only; false for an empty text, a sign or a value past size_t.
-bool parseDecimal(std::string_view text, std::size_t& value) {
+bool parseDecimal(std::string_view text, std::size_t& value)
+{
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc{} && stop == end;
 }
 
 // Takes the field before the next "::" off the front of `line`.
-bool takeField(std::string_view& line, std::string_view& field) {
+bool takeField(std::string_view& line, std::string_view& field)
+{
     const std::size_t end = line.find(kFieldEnd);
     if (end == std::string_view::npos) {
         return false;
@@ -29,7 +31,8 @@ bool takeField(std::string_view& line, std::string_view& field) {
     return true;
 }
 
-bool parseEntry(std::string_view line, ResidentEntry& entry) {
+bool parseEntry(std::string_view line, ResidentEntry& entry)
+{
     std::string_view name;
     std::string_view offset;
     std::string_view size;
@@ -42,7 +45,8 @@ bool parseEntry(std::string_view line, ResidentEntry& entry) {
 
 // Reads the header line that starts at `pos`; false when the bytes end before
 // its "\n" or the line is longer than the header allows.
-bool nextLine(std::string_view bytes, std::size_t& pos, std::string_view& line) {
+bool nextLine(std::string_view bytes, std::size_t& pos, std::string_view& line)
+{
     const std::size_t end = bytes.find('\n', pos);
     if (end == std::string_view::npos || end - pos > kResidentMaxLineLength) {
         return false;
@@ -54,7 +58,8 @@ bool nextLine(std::string_view bytes, std::size_t& pos, std::string_view& line) 
 
 } // namespace
 
-ResidentHeader parseResidentHeader(const std::uint8_t* data, std::size_t size) {
+ResidentHeader parseResidentHeader(const std::uint8_t* data, std::size_t size)
+{
     ResidentHeader header;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::size_t pos = 0;
@@ -93,7 +98,8 @@ ResidentHeader parseResidentHeader(const std::uint8_t* data, std::size_t size) {
 ResidentData::ResidentData() = default;
 ResidentData::~ResidentData() = default;
 
-bool ResidentData::load(const std::string& path) {
+bool ResidentData::load(const std::string& path)
+{
     release();
     debugPrint("regident path = %s\n", path.c_str());
     std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(path, 0);
@@ -110,8 +116,7 @@ bool ResidentData::load(const std::string& path) {
         return true;
     }
     for (const std::string& name : header.rejected) {
-        debugPrint("regident entry <%s> rejected: unreadable fields or range outside the data\n",
-                   name.c_str());
+        debugPrint("regident entry <%s> rejected: unreadable fields or range outside the data\n", name.c_str());
     }
     const std::uint8_t* dataStart = block_->data + header.dataStart;
     for (const ResidentEntry& entry : header.entries) {
@@ -120,7 +125,8 @@ bool ResidentData::load(const std::string& path) {
     return true;
 }
 
-std::optional<ResidentData::Range> ResidentData::find(std::string_view name) const {
+std::optional<ResidentData::Range> ResidentData::find(std::string_view name) const
+{
     const auto it = map_.find(name);
     if (it == map_.end()) {
         return std::nullopt;
@@ -128,7 +134,8 @@ std::optional<ResidentData::Range> ResidentData::find(std::string_view name) con
     return it->second;
 }
 
-void ResidentData::release() {
+void ResidentData::release()
+{
     map_.clear();
     block_.reset();
 }

@@ -9,11 +9,23 @@ int g_applicationSuspendCount = 0;
 
 } // namespace
 
-bool isResolutionDeferred() { return g_resolutionDeferred; }
-void setResolutionDeferred(bool on) { g_resolutionDeferred = on; }
+bool isResolutionDeferred()
+{
+    return g_resolutionDeferred;
+}
+void setResolutionDeferred(bool on)
+{
+    g_resolutionDeferred = on;
+}
 
-int engineSuspendCount() { return g_engineSuspendCount; }
-int applicationSuspendCount() { return g_applicationSuspendCount; }
+int engineSuspendCount()
+{
+    return g_engineSuspendCount;
+}
+int applicationSuspendCount()
+{
+    return g_applicationSuspendCount;
+}
 
 void enterSuspend()
 {

@@ -19,4 +19,4 @@ private:
     Conductor& conductor_;
 };
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

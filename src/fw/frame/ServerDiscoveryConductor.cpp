@@ -6,12 +6,16 @@
 
 namespace dravel::fw::frame {
 
-int Conductor::query(std::string_view text, ServerQueryResult&, bool) {
+int Conductor::query(std::string_view text, ServerQueryResult&, bool)
+{
     const std::string shown(text);
     debugPrint("<Conductor::query('%s')> no discovery transport\n", shown.c_str());
     return kUnavailable;
 }
 
-void Conductor::cancel() { stopped_ = true; }
+void Conductor::cancel()
+{
+    stopped_ = true;
+}
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

@@ -11,19 +11,20 @@ namespace {
 // Environments that run against the development servers under their own name.
 constexpr std::array<std::string_view, 3> kDevelopmentAliases = {"qa", "plan", "prog"};
 
-bool isDevelopmentAlias(std::string_view environment) {
+bool isDevelopmentAlias(std::string_view environment)
+{
     for (std::string_view alias : kDevelopmentAliases) {
         if (environment == alias) return true;
     }
     return false;
 }
 
-}  // namespace
+} // namespace
 
-ServerEnvironment::ServerEnvironment(const Host& host, const util::ConfigFile& config)
-    : host_(host), config_(config) {}
+ServerEnvironment::ServerEnvironment(const Host& host, const util::ConfigFile& config) : host_(host), config_(config) {}
 
-const std::string& ServerEnvironment::getServerEnv() {
+const std::string& ServerEnvironment::getServerEnv()
+{
     if (!host_.serverEnvEx().empty()) {
         return host_.serverEnvEx();
     }
@@ -40,7 +41,8 @@ const std::string& ServerEnvironment::getServerEnv() {
     return serverEnv;
 }
 
-std::string ServerEnvironment::getPurchaseServerAddress() const {
+std::string ServerEnvironment::getPurchaseServerAddress() const
+{
     if (host_.debugMode()) {
         const std::string_view section = util::DravelConfig::kEngineSection;
         const std::string host = config_.getString(section, kOverrideHostKey, "");
@@ -52,4 +54,4 @@ std::string ServerEnvironment::getPurchaseServerAddress() const {
     return host_.purchaseServerAddress();
 }
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

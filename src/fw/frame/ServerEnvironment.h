@@ -57,4 +57,4 @@ private:
     std::string developmentEnvironment_;
 };
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

@@ -10,7 +10,10 @@ constexpr std::int32_t kSystemContext = -1;
 
 } // namespace
 
-db::Database* SystemFlagStore::database() const { return db::Database::getInstance(); }
+db::Database* SystemFlagStore::database() const
+{
+    return db::Database::getInstance();
+}
 
 std::int32_t SystemFlagStore::save()
 {

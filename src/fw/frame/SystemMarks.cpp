@@ -8,11 +8,13 @@ namespace dravel::fw::frame {
 
 SystemMarks::SystemMarks(SystemMarksHost& host) : host_(host) {}
 
-void SystemMarks::setMark(MarkKind kind, standby::WaitingMark* mark) {
+void SystemMarks::setMark(MarkKind kind, standby::WaitingMark* mark)
+{
     marks_[static_cast<int>(kind)] = mark;
 }
 
-void SystemMarks::showMark(MarkKind kind, bool shown) {
+void SystemMarks::showMark(MarkKind kind, bool shown)
+{
     standby::WaitingMark* mark = marks_[static_cast<int>(kind)];
     if (mark == nullptr) return;
     if (shown) {
@@ -22,7 +24,8 @@ void SystemMarks::showMark(MarkKind kind, bool shown) {
     }
 }
 
-bool SystemMarks::push(MarkKind kind, bool blocksInput) {
+bool SystemMarks::push(MarkKind kind, bool blocksInput)
+{
     std::vector<bool>& requests = stack(kind);
     const bool wasEmpty = requests.empty();
     requests.push_back(blocksInput);
@@ -33,7 +36,8 @@ bool SystemMarks::push(MarkKind kind, bool blocksInput) {
     return true;
 }
 
-bool SystemMarks::pop(MarkKind kind, int count) {
+bool SystemMarks::pop(MarkKind kind, int count)
+{
     std::vector<bool>& requests = stack(kind);
     // A negative count would cut past the end of the stack; it removes nothing.
     if (requests.empty() || count < 0) return false;
@@ -44,7 +48,8 @@ bool SystemMarks::pop(MarkKind kind, int count) {
     return false;
 }
 
-bool SystemMarks::clear(MarkKind kind) {
+bool SystemMarks::clear(MarkKind kind)
+{
     std::vector<bool>& requests = stack(kind);
     if (requests.empty()) return false;
     requests.clear();
@@ -53,7 +58,8 @@ bool SystemMarks::clear(MarkKind kind) {
     return true;
 }
 
-bool SystemMarks::updateInputBlock() {
+bool SystemMarks::updateInputBlock()
+{
     const bool blocked = std::any_of(stacks_.begin(), stacks_.end(), [](const std::vector<bool>& s) {
         return std::find(s.begin(), s.end(), true) != s.end();
     });
@@ -68,8 +74,9 @@ bool SystemMarks::updateInputBlock() {
     return true;
 }
 
-int SystemMarks::pending(MarkKind kind) const {
+int SystemMarks::pending(MarkKind kind) const
+{
     return static_cast<int>(stacks_[static_cast<int>(kind)].size());
 }
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

@@ -66,4 +66,4 @@ private:
     bool inputBlocked_ = false;
 };
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

@@ -41,7 +41,8 @@ void TapActionMark::spawn(const int* xs, const int* ys, int count, bool fromMous
             records_.erase(records_.begin(), records_.begin() + 2);
         }
         for (const TapLayer& layer : layers_) {
-            records_.push_back({&layer, static_cast<float>(xs[i] + layer.offsetX), static_cast<float>(ys[i] + layer.offsetY)});
+            records_.push_back(
+                {&layer, static_cast<float>(xs[i] + layer.offsetX), static_cast<float>(ys[i] + layer.offsetY)});
         }
     }
 }

@@ -37,7 +37,6 @@ public:
         float y = 0.0f;
     };
 
-
     // Reads kConfigName below `dataDir` (the engine data root); a missing
     // file leaves every setting at its default.
     void loadConfig(const std::string& dataDir);

@@ -19,4 +19,4 @@ private:
     bool shown_ = false;
 };
 
-}  // namespace dravel::fw::frame::standby
+} // namespace dravel::fw::frame::standby

@@ -33,7 +33,10 @@ GameEngineUnbinder g_unbind;
 
 } // namespace
 
-IGameEngine* bindGameEngine() { return g_bind ? g_bind() : new StandInGameEngine(); }
+IGameEngine* bindGameEngine()
+{
+    return g_bind ? g_bind() : new StandInGameEngine();
+}
 
 void unbindGameEngine(IGameEngine* engine)
 {

@@ -6,7 +6,10 @@
 
 namespace dravel::fw::input {
 
-GamePad::GamePad() { setIdentityMaps(); }
+GamePad::GamePad()
+{
+    setIdentityMaps();
+}
 
 void GamePad::setIdentityMaps()
 {
@@ -22,9 +25,8 @@ void GamePad::applyPadLayout(int layout)
 {
     if (layout == kSavedPadLayout) {
         const db::Database* database = db::Database::getInstance();
-        layout = database != nullptr
-                     ? static_cast<int>(database->getInteger(kSavedPadLayoutKey, kDefaultPadType))
-                     : kDefaultPadType;
+        layout = database != nullptr ? static_cast<int>(database->getInteger(kSavedPadLayoutKey, kDefaultPadType))
+                                     : kDefaultPadType;
     }
     buttonLayout = layout;
 }

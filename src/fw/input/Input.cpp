@@ -27,9 +27,15 @@ Input* Input::createInstance()
     return slot.get();
 }
 
-Input* Input::getInstance() { return instanceSlot().get(); }
+Input* Input::getInstance()
+{
+    return instanceSlot().get();
+}
 
-void Input::destroyInstance() { instanceSlot().reset(); }
+void Input::destroyInstance()
+{
+    instanceSlot().reset();
+}
 
 bool Input::initialize()
 {
@@ -49,8 +55,7 @@ bool Input::update(float dt)
     const bool mouseMoved = mouse_.x() != lastMouseX_ || mouse_.y() != lastMouseY_;
     lastMouseX_ = mouse_.x();
     lastMouseY_ = mouse_.y();
-    const bool mouseButtons =
-        (mouse_.outHeld() | mouse_.outPressed() | mouse_.outReleased() | mouse_.outRepeat()) != 0;
+    const bool mouseButtons = (mouse_.outHeld() | mouse_.outPressed() | mouse_.outReleased() | mouse_.outRepeat()) != 0;
     return keyboard_.inputSeenLast() || mouseMoved || mouseButtons;
 }
 
@@ -102,7 +107,10 @@ void Input::stepPadLayer()
     padLayer_.update(pad_);
 }
 
-void Input::addListener(io::hid::IInputSysCallback* listener) { listeners_.push_back(listener); }
+void Input::addListener(io::hid::IInputSysCallback* listener)
+{
+    listeners_.push_back(listener);
+}
 
 void Input::removeListener(io::hid::IInputSysCallback* listener)
 {

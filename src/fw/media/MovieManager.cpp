@@ -11,12 +11,30 @@ double g_clock = 0.0;
 
 } // namespace
 
-void MovieManager::setCallback(Callback callback) { g_callback = std::move(callback); }
-bool MovieManager::hasCallback() { return static_cast<bool>(g_callback); }
-void MovieManager::setOption(int value) { g_option = value; }
-int MovieManager::option() { return g_option; }
-void MovieManager::update(float step) { g_clock += step; }
-double MovieManager::clock() { return g_clock; }
+void MovieManager::setCallback(Callback callback)
+{
+    g_callback = std::move(callback);
+}
+bool MovieManager::hasCallback()
+{
+    return static_cast<bool>(g_callback);
+}
+void MovieManager::setOption(int value)
+{
+    g_option = value;
+}
+int MovieManager::option()
+{
+    return g_option;
+}
+void MovieManager::update(float step)
+{
+    g_clock += step;
+}
+double MovieManager::clock()
+{
+    return g_clock;
+}
 
 void MovieManager::reset()
 {

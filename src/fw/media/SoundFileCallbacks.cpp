@@ -9,9 +9,12 @@ namespace dravel::fw::media {
 namespace {
 
 // The library's paths are C strings; a null one names no file.
-std::string_view pathOf(const char* path) { return path != nullptr ? std::string_view(path) : std::string_view(); }
+std::string_view pathOf(const char* path)
+{
+    return path != nullptr ? std::string_view(path) : std::string_view();
+}
 
-}  // namespace
+} // namespace
 
 void installSoundFileCallbacks()
 {
@@ -34,9 +37,11 @@ void installSoundFileCallbacks()
         return 0;
     };
     callbacks.chmod = [](const char* path, std::uint32_t mode) { return file::chmod(pathOf(path), mode); };
-    callbacks.rename = [](const char* oldPath, const char* newPath) { return file::rename(pathOf(oldPath), pathOf(newPath)); };
+    callbacks.rename = [](const char* oldPath, const char* newPath) {
+        return file::rename(pathOf(oldPath), pathOf(newPath));
+    };
     callbacks.unlink = [](const char* path) { return file::unlink(pathOf(path)); };
     tvn::sound::SoundManager::getInstance().setFileCallbacks(callbacks);
 }
 
-}  // namespace dravel::fw::media
+} // namespace dravel::fw::media

@@ -7,8 +7,17 @@ bool g_loaded = false;
 
 } // namespace
 
-void SystemSound::load() { g_loaded = true; }
-bool SystemSound::isLoaded() { return g_loaded; }
-void SystemSound::unload() { g_loaded = false; }
+void SystemSound::load()
+{
+    g_loaded = true;
+}
+bool SystemSound::isLoaded()
+{
+    return g_loaded;
+}
+void SystemSound::unload()
+{
+    g_loaded = false;
+}
 
 } // namespace dravel::fw::media

@@ -15,6 +15,9 @@ bool MenuApi::loadDialogColor(std::string_view configPath)
     return util::FileUtil::exists(configPath);
 }
 
-const std::string& MenuApi::dialogColorPath() { return g_dialogColorPath; }
+const std::string& MenuApi::dialogColorPath()
+{
+    return g_dialogColorPath;
+}
 
 } // namespace dravel::fw::menu

@@ -35,6 +35,9 @@ void CurlManager::terminate()
     g_initialized = false;
 }
 
-bool CurlManager::isInitialized() { return g_initialized; }
+bool CurlManager::isInitialized()
+{
+    return g_initialized;
+}
 
 } // namespace dravel::fw::net

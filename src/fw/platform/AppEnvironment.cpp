@@ -81,7 +81,10 @@ ApplicationEnvironment composeApplicationEnvironment(std::string executableDirec
     return env;
 }
 
-void overrideDataDirectory(std::string directory) { g_dataDirectoryOverride = std::move(directory); }
+void overrideDataDirectory(std::string directory)
+{
+    g_dataDirectoryOverride = std::move(directory);
+}
 
 void setupApplicationEnvironment()
 {
@@ -98,19 +101,27 @@ void setupApplicationEnvironment()
     setInstallMode(g_environment.installMode);
 }
 
-const ApplicationEnvironment& applicationEnvironment() { return g_environment; }
+const ApplicationEnvironment& applicationEnvironment()
+{
+    return g_environment;
+}
 
 bool isDevelopmentEnvironment()
 {
     static const bool development =
-        !g_environment.installMode &&
-        frame::identifyServerEnvironment(g_environment.executableDirectory) != "rel";
+        !g_environment.installMode && frame::identifyServerEnvironment(g_environment.executableDirectory) != "rel";
     return development;
 }
 
-void setUpdateUrl(std::string_view url) { g_updateUrl.assign(url.substr(0, kUpdateUrlMax)); }
+void setUpdateUrl(std::string_view url)
+{
+    g_updateUrl.assign(url.substr(0, kUpdateUrlMax));
+}
 
-const std::string& updateUrl() { return g_updateUrl; }
+const std::string& updateUrl()
+{
+    return g_updateUrl;
+}
 
 void openQueuedUpdateUrl()
 {

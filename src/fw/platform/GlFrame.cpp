@@ -18,8 +18,14 @@ void begin(int framebufferWidth, int framebufferHeight)
     orlet::dw::OlDwApi::pushDebugGroup("MainFrame::onPostRender");
 }
 
-void endDraw() { orlet::dw::OlDwApi::popDebugGroup(); }
+void endDraw()
+{
+    orlet::dw::OlDwApi::popDebugGroup();
+}
 
-void end() { orlet::dw::OlDwQueue::getInstance().flushExplicit(); }
+void end()
+{
+    orlet::dw::OlDwQueue::getInstance().flushExplicit();
+}
 
 } // namespace dravel::fw::platform::glframe

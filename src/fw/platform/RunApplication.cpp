@@ -56,7 +56,10 @@ std::unique_ptr<LoopHost> makeHost(HostKind kind)
 
 } // namespace
 
-Host* activeHost() { return g_host; }
+Host* activeHost()
+{
+    return g_host;
+}
 
 int runApplication(int argc, char** argv, HostKind kind)
 {

@@ -14,6 +14,9 @@ void setWebViewDataFolder(std::string_view folder)
     g_webViewFolder.assign(folder.substr(0, kWebViewFolderMax));
 }
 
-std::string webViewDataFolder() { return g_webViewFolder; }
+std::string webViewDataFolder()
+{
+    return g_webViewFolder;
+}
 
 } // namespace dravel::fw::platform

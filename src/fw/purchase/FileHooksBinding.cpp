@@ -8,7 +8,10 @@ namespace dravel::fw::util::FileUtil {
 namespace {
 
 // openWithSystemFlags reads the library's flags as they are.
-constexpr bool sameFlag(int engine, int library) { return engine == library; }
+constexpr bool sameFlag(int engine, int library)
+{
+    return engine == library;
+}
 static_assert(sameFlag(kSystemWriteOnly, purchase::kOpenWriteOnly));
 static_assert(sameFlag(kSystemReadWrite, purchase::kOpenReadWrite));
 static_assert(sameFlag(kSystemAppend, purchase::kOpenAppend));
@@ -16,9 +19,10 @@ static_assert(sameFlag(kSystemCreate, purchase::kOpenCreate));
 static_assert(sameFlag(kSystemTruncate, purchase::kOpenTruncate));
 static_assert(sameFlag(kSystemExclusive, purchase::kOpenExclusive));
 
-}  // namespace
+} // namespace
 
-void installServerClientFileHooks() {
+void installServerClientFileHooks()
+{
     purchase::FileHooks& hooks = purchase::fileHooks();
     hooks.removeDirectory = [](const char* path) { return removeDirectory(path); };
     hooks.removeFile = [](const char* path) { return unlink(path); };
@@ -44,4 +48,4 @@ void installServerClientFileHooks() {
     hooks.seek = [](int descriptor, std::int64_t offset, int origin) { return lseek(descriptor, offset, origin); };
 }
 
-}  // namespace dravel::fw::util::FileUtil
+} // namespace dravel::fw::util::FileUtil

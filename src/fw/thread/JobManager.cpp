@@ -13,12 +13,14 @@
 
 namespace dravel::fw::thread {
 
-void JobManager::JobQueue::push(std::unique_ptr<JobRecord> record) {
+void JobManager::JobQueue::push(std::unique_ptr<JobRecord> record)
+{
     std::lock_guard lock(mutex);
     records.push_back(std::move(record));
 }
 
-std::unique_ptr<JobManager::JobRecord> JobManager::JobQueue::pop() {
+std::unique_ptr<JobManager::JobRecord> JobManager::JobQueue::pop()
+{
     std::lock_guard lock(mutex);
     if (records.empty()) {
         return nullptr;
@@ -28,23 +30,27 @@ std::unique_ptr<JobManager::JobRecord> JobManager::JobQueue::pop() {
     return record;
 }
 
-std::deque<std::unique_ptr<JobManager::JobRecord>> JobManager::JobQueue::takeAll() {
+std::deque<std::unique_ptr<JobManager::JobRecord>> JobManager::JobQueue::takeAll()
+{
     std::lock_guard lock(mutex);
     return std::exchange(records, {});
 }
 
-bool JobManager::JobQueue::empty() {
+bool JobManager::JobQueue::empty()
+{
     std::lock_guard lock(mutex);
     return records.empty();
 }
 
 JobManager::JobManager(std::string name) : name_(std::move(name)) {}
 
-JobManager::~JobManager() {
+JobManager::~JobManager()
+{
     pool_.join();
 }
 
-JobManager* JobManager::createAndStart(std::string name, int threadCount) {
+JobManager* JobManager::createAndStart(std::string name, int threadCount)
+{
     JobManager* manager = new (std::nothrow) JobManager(std::move(name));
     if (manager == nullptr) {
         assertionFailed(__FILE__, __LINE__, nullptr, "man");
@@ -56,7 +62,8 @@ JobManager* JobManager::createAndStart(std::string name, int threadCount) {
     return manager;
 }
 
-void JobManager::destroyInstance(JobManager*& manager) {
+void JobManager::destroyInstance(JobManager*& manager)
+{
     if (manager == nullptr) {
         return;
     }
@@ -65,8 +72,8 @@ void JobManager::destroyInstance(JobManager*& manager) {
     manager = nullptr;
 }
 
-uint64_t JobManager::post(Job job, Completion done, Completion setAside, Completion cancelled, Queue queue,
-                          bool wake) {
+uint64_t JobManager::post(Job job, Completion done, Completion setAside, Completion cancelled, Queue queue, bool wake)
+{
     if (isClosed()) {
         return 0;
     }
@@ -101,18 +108,20 @@ uint64_t JobManager::post(Job job, Completion done, Completion setAside, Complet
     return id;
 }
 
-uint64_t JobManager::addJob(Job job, Completion done, Completion setAside, Completion cancelled) {
+uint64_t JobManager::addJob(Job job, Completion done, Completion setAside, Completion cancelled)
+{
     return post(std::move(job), std::move(done), std::move(setAside), std::move(cancelled), Queue::Run, true);
 }
 
-void JobManager::update() {
+void JobManager::update()
+{
     mainThreadId_.store(static_cast<int32_t>(::gettid()), std::memory_order_release);
     {
         std::lock_guard lock(statusMutex_);
         std::erase_if(statusTable_, [](const auto& entry) {
             const auto status = static_cast<Status>(entry.second);
-            return status == Status::None || status == Status::DoneCompleted ||
-                   status == Status::SetAsideCompleted || status == Status::CancelledCompleted;
+            return status == Status::None || status == Status::DoneCompleted || status == Status::SetAsideCompleted ||
+                   status == Status::CancelledCompleted;
         });
     }
     runCompletions(doneQueue_, Status::Done, Status::DoneCompleted);
@@ -126,7 +135,8 @@ void JobManager::update() {
     }
 }
 
-void JobManager::runCompletions(JobQueue& queue, Status pending, Status completed) {
+void JobManager::runCompletions(JobQueue& queue, Status pending, Status completed)
+{
     for (auto& record : queue.takeAll()) {
         const Completion* completion = &record->done;
         int32_t stage = record->doneStage;
@@ -153,7 +163,8 @@ void JobManager::runCompletions(JobQueue& queue, Status pending, Status complete
 
 // An after-idle job starts only once every job posted before it has completed:
 // everything still in flight is after-idle and no other queue holds a record.
-void JobManager::releaseAfterIdleJobs() {
+void JobManager::releaseAfterIdleJobs()
+{
     if (afterIdleQueue_.empty() ||
         inFlight_.load(std::memory_order_acquire) != afterIdleCount_.load(std::memory_order_acquire) ||
         !runQueue_.empty() || !doneQueue_.empty() || !setAsideQueue_.empty() || !cancelledQueue_.empty()) {
@@ -168,7 +179,8 @@ void JobManager::releaseAfterIdleJobs() {
     }
 }
 
-bool JobManager::waitAll(std::chrono::milliseconds timeout) {
+bool JobManager::waitAll(std::chrono::milliseconds timeout)
+{
     const auto start = std::chrono::steady_clock::now();
     while (inFlight() != 0) {
         update();
@@ -190,7 +202,8 @@ bool JobManager::waitAll(std::chrono::milliseconds timeout) {
 
 // Jobs whose work has finished keep their status, so they still get their
 // done completion and leave the table afterwards.
-void JobManager::cancelAll() {
+void JobManager::cancelAll()
+{
     {
         std::lock_guard lock(statusMutex_);
         for (auto& entry : statusTable_) {
@@ -205,13 +218,15 @@ void JobManager::cancelAll() {
     }
 }
 
-JobManager::Status JobManager::status(uint64_t id) const {
+JobManager::Status JobManager::status(uint64_t id) const
+{
     std::lock_guard lock(statusMutex_);
     const auto entry = statusTable_.find(id);
     return entry == statusTable_.end() ? Status::None : static_cast<Status>(entry->second);
 }
 
-void JobManager::wakeOne() {
+void JobManager::wakeOne()
+{
     {
         std::lock_guard lock(workMutex_);
         ++pendingWakeUps_;
@@ -219,7 +234,8 @@ void JobManager::wakeOne() {
     workSignal_.notify_one();
 }
 
-void JobManager::wakeAll() {
+void JobManager::wakeAll()
+{
     {
         std::lock_guard lock(workMutex_);
         pendingWakeUps_ += static_cast<uint64_t>(pool_.threadCount());

@@ -21,7 +21,8 @@ struct Handoff {
 
 } // namespace
 
-bool JobManager::invokeAndWait(const std::function<void()>& callable, std::chrono::milliseconds timeout) {
+bool JobManager::invokeAndWait(const std::function<void()>& callable, std::chrono::milliseconds timeout)
+{
     const bool hasThreads = pool_.threadCount() > 0;
     const bool onUpdateThread = mainThreadId_.load(std::memory_order_acquire) == static_cast<int32_t>(::gettid());
     if ((!hasThreads && onUpdateThread) || (hasThreads && onWorkerThread())) {
@@ -63,7 +64,8 @@ bool JobManager::invokeAndWait(const std::function<void()>& callable, std::chron
     return handoff->ran;
 }
 
-bool JobManager::postAndWait(const std::function<void()>& callable) {
+bool JobManager::postAndWait(const std::function<void()>& callable)
+{
     JobManager* manager = frame::mainFrameJobManager();
     if (manager == nullptr) {
         debugPrint("<JobManager::postAndWait> the root frame has no job manager");

@@ -20,11 +20,13 @@ thread_local const JobManager* tlWorkerOf = nullptr;
 
 } // namespace
 
-bool JobManager::onWorkerThread() const {
+bool JobManager::onWorkerThread() const
+{
     return tlWorkerOf == this;
 }
 
-void JobManager::ThreadPool::start(int count) {
+void JobManager::ThreadPool::start(int count)
+{
     for (int i = 0; i < count; ++i) {
         try {
             threads_.emplace_back([this] { manager_.workerLoop(); });
@@ -38,7 +40,8 @@ void JobManager::ThreadPool::start(int count) {
     }
 }
 
-void JobManager::ThreadPool::join() {
+void JobManager::ThreadPool::join()
+{
     if (manager_.onWorkerThread()) {
         assertionFailed(__FILE__, __LINE__, "<JobManager::ThreadPool::join> called on one of its own workers",
                         "!onWorkerThread()");
@@ -88,7 +91,8 @@ void JobManager::ThreadPool::join() {
     manager_.afterIdleCount_.store(0, std::memory_order_release);
 }
 
-void JobManager::workerLoop() {
+void JobManager::workerLoop()
+{
     platform::setThreadName(name_.empty() ? kDefaultThreadName : name_);
     tlWorkerOf = this;
     for (;;) {
@@ -114,7 +118,8 @@ void JobManager::workerLoop() {
     workerExited_.notify_all();
 }
 
-void JobManager::runJob(std::unique_ptr<JobRecord> record) {
+void JobManager::runJob(std::unique_ptr<JobRecord> record)
+{
     Status status = Status::None;
     {
         std::lock_guard lock(statusMutex_);

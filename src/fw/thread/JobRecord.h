@@ -24,7 +24,8 @@ struct JobManager::JobRecord {
     int64_t completedNs = kUnsetTime;
 
     // The end report for the completion of `status`, called now.
-    JobEndInfo endInfo(Status status, int32_t stage) {
+    JobEndInfo endInfo(Status status, int32_t stage)
+    {
         completedNs = steadyNowNs();
         JobEndInfo info;
         info.manager = manager;

@@ -16,22 +16,26 @@ std::atomic<thread::JobManager*> gMainFrameJobManager{nullptr};
 
 } // namespace
 
-void setMainFrameJobManager(thread::JobManager* manager) {
+void setMainFrameJobManager(thread::JobManager* manager)
+{
     gMainFrameJobManager.store(manager, std::memory_order_release);
 }
 
-thread::JobManager* mainFrameJobManager() {
+thread::JobManager* mainFrameJobManager()
+{
     return gMainFrameJobManager.load(std::memory_order_acquire);
 }
 
-bool postWindowChange(const WindowChangeRequest& request, WindowChangeCallback callback) {
+bool postWindowChange(const WindowChangeRequest& request, WindowChangeCallback callback)
+{
     (void)request;
     (void)callback;
     debugPrint("<postWindowChange> not applied: window changes from jobs are not supported");
     return false;
 }
 
-bool openWithShellAsync(std::string url) {
+bool openWithShellAsync(std::string url)
+{
     thread::JobManager* manager = mainFrameJobManager();
     if (manager == nullptr) {
         debugPrint("<openWithShellAsync> the root frame has no job manager");
@@ -42,8 +46,8 @@ bool openWithShellAsync(std::string url) {
         debugPrint("<openWithShellAsync> refused: only https URLs are opened");
         return false;
     }
-    const uint64_t id = manager->addJob(
-        [url = std::move(url)](const thread::JobManager::JobStartInfo&) { platform::openUrl(url); });
+    const uint64_t id =
+        manager->addJob([url = std::move(url)](const thread::JobManager::JobStartInfo&) { platform::openUrl(url); });
     if (id == 0) {
         debugPrint("<openWithShellAsync> not posted: the job manager is closed");
     }

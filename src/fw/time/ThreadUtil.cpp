@@ -6,7 +6,8 @@
 
 namespace dravel::fw::time::ThreadUtil {
 
-void sleepMilliseconds(std::uint32_t milliseconds) {
+void sleepMilliseconds(std::uint32_t milliseconds)
+{
     // An absolute monotonic deadline keeps the precision across signal
     // interruptions: a resumed sleep does not start its interval over.
     timespec deadline{};
@@ -21,4 +22,4 @@ void sleepMilliseconds(std::uint32_t milliseconds) {
     }
 }
 
-}  // namespace dravel::fw::time::ThreadUtil
+} // namespace dravel::fw::time::ThreadUtil

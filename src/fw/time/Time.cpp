@@ -10,9 +10,10 @@
 namespace dravel::fw::time {
 namespace {
 
-constexpr std::int32_t kFirstValidYear = 70;  // 1970, in years since 1900
+constexpr std::int32_t kFirstValidYear = 70; // 1970, in years since 1900
 
-::tm toTm(const Time& time) {
+::tm toTm(const Time& time)
+{
     ::tm fields{};
     fields.tm_sec = time.second;
     fields.tm_min = time.minute;
@@ -26,7 +27,8 @@ constexpr std::int32_t kFirstValidYear = 70;  // 1970, in years since 1900
     return fields;
 }
 
-void setCalendar(Time& time, const ::tm& fields) {
+void setCalendar(Time& time, const ::tm& fields)
+{
     time.second = fields.tm_sec;
     time.minute = fields.tm_min;
     time.hour = fields.tm_hour;
@@ -38,11 +40,12 @@ void setCalendar(Time& time, const ::tm& fields) {
     time.daylightSaving = fields.tm_isdst;
 }
 
-}  // namespace
+} // namespace
 
 Time::Time() : zone(getTimeZoneBias()) {}
 
-std::int32_t Time::getTimeZoneBias() {
+std::int32_t Time::getTimeZoneBias()
+{
     const time_t now = ::time(nullptr);
     ::tm local{};
     if (now == time_t(-1) || localtime_r(&now, &local) == nullptr) {
@@ -53,7 +56,8 @@ std::int32_t Time::getTimeZoneBias() {
     return std::int32_t(-local.tm_gmtoff / 60);
 }
 
-Time& Time::getCurrentUtc(Time& time) {
+Time& Time::getCurrentUtc(Time& time)
+{
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     ::tm utc{};
@@ -70,14 +74,16 @@ Time& Time::getCurrentUtc(Time& time) {
     return time;
 }
 
-bool Time::updateEpoch() {
+bool Time::updateEpoch()
+{
     ::tm fields = toTm(*this);
     const time_t seconds = timegm(&fields);
     epoch = (std::int64_t(seconds) + std::int64_t(zone) * 60) * 1000 + milliseconds;
     return updateFields();
 }
 
-bool Time::updateFields() {
+bool Time::updateFields()
+{
     // Floor division keeps the milliseconds in 0-999 for epochs before 1970 UTC
     // whose local time is already in 1970.
     const std::int64_t wholeSeconds = epoch / 1000 - (epoch % 1000 < 0 ? 1 : 0);
@@ -98,7 +104,8 @@ bool Time::updateFields() {
     return true;
 }
 
-std::string Time::zoneText(ZonePrefix prefix) const {
+std::string Time::zoneText(ZonePrefix prefix) const
+{
     const char* prefixText = prefix == ZonePrefix::Gmt ? "GMT" : prefix == ZonePrefix::Utc ? "UTC" : "";
     const int magnitude = std::abs(zone);
     char buffer[32];
@@ -107,7 +114,8 @@ std::string Time::zoneText(ZonePrefix prefix) const {
     return buffer;
 }
 
-std::string Time::toString() const {
+std::string Time::toString() const
+{
     if (!isValid()) return "invalid";
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d:%02d ", year + 1900, month + 1, day, hour, minute,
@@ -115,4 +123,4 @@ std::string Time::toString() const {
     return buffer + zoneText(ZonePrefix::None);
 }
 
-}  // namespace dravel::fw::time
+} // namespace dravel::fw::time

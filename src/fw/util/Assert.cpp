@@ -11,7 +11,8 @@
 namespace dravel::fw {
 namespace {
 
-std::string assertionLine(const char* file, std::int32_t line, const char* text) {
+std::string assertionLine(const char* file, std::int32_t line, const char* text)
+{
     static constexpr char kFormat[] = "%s(%d): %s <dravel assertion failed>\n";
     const int length = std::snprintf(nullptr, 0, kFormat, file, line, text);
     if (length < 0) {
@@ -24,8 +25,8 @@ std::string assertionLine(const char* file, std::int32_t line, const char* text)
 
 } // namespace
 
-void assertionFailed(const char* file, std::int32_t line, const char* message,
-                     const char* condition) {
+void assertionFailed(const char* file, std::int32_t line, const char* message, const char* condition)
+{
     const char* text = message != nullptr ? message : condition;
     // Passed as an argument, never as the format: a per-cent sign in the
     // condition is printed as it is.

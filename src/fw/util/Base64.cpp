@@ -15,11 +15,15 @@ constexpr std::array<std::uint8_t, 256> kReverse = [] {
     return table;
 }();
 
-std::uint8_t sextet(const char* text, std::size_t index) { return kReverse[static_cast<unsigned char>(text[index])]; }
+std::uint8_t sextet(const char* text, std::size_t index)
+{
+    return kReverse[static_cast<unsigned char>(text[index])];
+}
 
-}  // namespace
+} // namespace
 
-std::size_t encode(char* out, const void* data, std::size_t length) {
+std::size_t encode(char* out, const void* data, std::size_t length)
+{
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     char* cursor = out;
     std::size_t i = 0;
@@ -32,7 +36,8 @@ std::size_t encode(char* out, const void* data, std::size_t length) {
     }
     const std::size_t remaining = length - i;
     if (remaining > 0) {
-        const std::uint32_t group = std::uint32_t(bytes[i]) << 16 | (remaining == 2 ? std::uint32_t(bytes[i + 1]) << 8 : 0);
+        const std::uint32_t group =
+            std::uint32_t(bytes[i]) << 16 | (remaining == 2 ? std::uint32_t(bytes[i + 1]) << 8 : 0);
         *cursor++ = kAlphabet[group >> 18 & 0x3F];
         *cursor++ = kAlphabet[group >> 12 & 0x3F];
         *cursor++ = remaining == 2 ? kAlphabet[group >> 6 & 0x3F] : '=';
@@ -42,7 +47,8 @@ std::size_t encode(char* out, const void* data, std::size_t length) {
     return std::size_t(cursor - out) + 1;
 }
 
-std::size_t decode(std::uint8_t* out, const char* text) {
+std::size_t decode(std::uint8_t* out, const char* text)
+{
     std::size_t characters = 0;
     while (sextet(text, characters) != kNotInAlphabet) ++characters;
 
@@ -64,4 +70,4 @@ std::size_t decode(std::uint8_t* out, const char* text) {
     return std::size_t(cursor - out);
 }
 
-}  // namespace dravel::fw::Base64
+} // namespace dravel::fw::Base64

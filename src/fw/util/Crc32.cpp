@@ -16,13 +16,14 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
     return entries;
 }();
 
-}  // namespace
+} // namespace
 
-std::uint32_t crc32String(std::uint32_t previous, const char* text) {
+std::uint32_t crc32String(std::uint32_t previous, const char* text)
+{
     std::uint32_t crc = ~previous;
     for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
         crc = kCrcTable[(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
-}  // namespace dravel::fw
+} // namespace dravel::fw

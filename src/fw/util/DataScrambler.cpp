@@ -12,11 +12,15 @@
 namespace dravel::fw::DataScrambler {
 namespace {
 
-MD5::Digest keyDigest(const char* keyText) { return MD5::digest(keyText, std::strlen(keyText)); }
+MD5::Digest keyDigest(const char* keyText)
+{
+    return MD5::digest(keyText, std::strlen(keyText));
+}
 
-}  // namespace
+} // namespace
 
-void scramble(const char* keyText, void* buffer, std::size_t length) {
+void scramble(const char* keyText, void* buffer, std::size_t length)
+{
     const MD5::Digest d = keyDigest(keyText);
     auto* b = static_cast<std::uint8_t*>(buffer);
     for (std::size_t i = 0; i < length; ++i) b[i] ^= std::uint8_t(d[i % 16] ^ (i & 0xFF));
@@ -24,7 +28,8 @@ void scramble(const char* keyText, void* buffer, std::size_t length) {
     for (std::size_t i = 1; i < length; ++i) b[i] ^= b[i - 1];
 }
 
-void unscramble(const char* keyText, void* buffer, std::size_t length) {
+void unscramble(const char* keyText, void* buffer, std::size_t length)
+{
     const MD5::Digest d = keyDigest(keyText);
     auto* s = static_cast<std::uint8_t*>(buffer);
     // Backwards, so each step still sees the scrambled previous byte.
@@ -33,7 +38,8 @@ void unscramble(const char* keyText, void* buffer, std::size_t length) {
 }
 
 std::int32_t unscrambleAndInflate(const char* keyText, void* buffer, std::size_t length, void* output,
-                                  std::size_t capacity) {
+                                  std::size_t capacity)
+{
     unscramble(keyText, buffer, length);
 
     z_stream stream{};
@@ -60,4 +66,4 @@ std::int32_t unscrambleAndInflate(const char* keyText, void* buffer, std::size_t
     return std::int32_t(produced);
 }
 
-}  // namespace dravel::fw::DataScrambler
+} // namespace dravel::fw::DataScrambler

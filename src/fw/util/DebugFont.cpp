@@ -6,7 +6,8 @@
 
 namespace dravel::fw::debug {
 
-std::vector<std::uint32_t> buildDebugFontPixels(const std::uint8_t* bitmap) {
+std::vector<std::uint32_t> buildDebugFontPixels(const std::uint8_t* bitmap)
+{
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kDebugFontSide) * kDebugFontSide, 0);
     for (int y = 0; y < kDebugFontSide; ++y) {
         for (int x = 0; x < kDebugFontSide; ++x) {
@@ -23,7 +24,8 @@ std::vector<std::uint32_t> buildDebugFontPixels(const std::uint8_t* bitmap) {
     return pixels;
 }
 
-bool publishDebugFontTexture() {
+bool publishDebugFontTexture()
+{
     const std::vector<std::uint32_t> pixels = buildDebugFontPixels(kDebugFontBitmap);
     orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
     orlet::dw::OlTexture::createNearest(texture, orlet::dw::kTextureRgba8888, kDebugFontSide, kDebugFontSide,
@@ -35,6 +37,9 @@ bool publishDebugFontTexture() {
     return static_cast<bool>(texture);
 }
 
-void releaseDebugFontTexture() { DebugString::setFontTexture(nullptr); }
+void releaseDebugFontTexture()
+{
+    DebugString::setFontTexture(nullptr);
+}
 
 } // namespace dravel::fw::debug

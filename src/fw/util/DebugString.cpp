@@ -27,18 +27,21 @@ struct FrameText {
     int glyphCount = 0;
 };
 
-FrameText& frameText() {
+FrameText& frameText()
+{
     static FrameText frame;
     return frame;
 }
 
 // The font; touched on the GL thread only.
-orlet::dw::OlRefPtr<orlet::dw::OlTexture>& fontTexture() {
+orlet::dw::OlRefPtr<orlet::dw::OlTexture>& fontTexture()
+{
     static orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
     return texture;
 }
 
-void addGlyph(OlDwQueue& queue, orlet::dw::OlTexture* font, unsigned char byte, float x, float y) {
+void addGlyph(OlDwQueue& queue, orlet::dw::OlTexture* font, unsigned char byte, float x, float y)
+{
     constexpr float kTexel = 1.0f / kDebugFontSide;
     const float u0 = static_cast<float>(byte % 16 * kDebugFontCellSide) * kTexel;
     const float v0 = static_cast<float>(byte / 16 * kDebugFontCellSide) * kTexel;
@@ -63,7 +66,8 @@ void addGlyph(OlDwQueue& queue, orlet::dw::OlTexture* font, unsigned char byte, 
 
 } // namespace
 
-void DebugString::printf(const char* format, ...) {
+void DebugString::printf(const char* format, ...)
+{
     if (!isDispDebugString()) {
         return;
     }
@@ -93,7 +97,8 @@ void DebugString::printf(const char* format, ...) {
     }
 }
 
-void DebugString::onDraw() {
+void DebugString::onDraw()
+{
     const std::vector<std::string> lines = takeFrameLines();
     orlet::dw::OlTexture* font = fontTexture().get();
     if (font == nullptr || lines.empty()) {
@@ -114,17 +119,22 @@ void DebugString::onDraw() {
     queue.flushExplicit();
 }
 
-std::vector<std::string> DebugString::takeFrameLines() {
+std::vector<std::string> DebugString::takeFrameLines()
+{
     FrameText& frame = frameText();
     std::lock_guard lock(frame.mutex);
     frame.glyphCount = 0;
     return std::exchange(frame.lines, {});
 }
 
-void DebugString::setFontTexture(orlet::dw::OlTexture* texture) {
+void DebugString::setFontTexture(orlet::dw::OlTexture* texture)
+{
     fontTexture().reset(texture);
 }
 
-bool DebugString::isReady() { return static_cast<bool>(fontTexture()); }
+bool DebugString::isReady()
+{
+    return static_cast<bool>(fontTexture());
+}
 
 } // namespace dravel::fw::debug

@@ -10,14 +10,16 @@ struct Paths {
     std::optional<std::string> dataPath;
 };
 
-Paths& paths() {
+Paths& paths()
+{
     static Paths value;
     return value;
 }
 
-}  // namespace
+} // namespace
 
-void setDataDirectory(std::string_view directory) {
+void setDataDirectory(std::string_view directory)
+{
     Paths& p = paths();
     p.directory = std::string(directory);
     if (directory.empty()) {
@@ -27,10 +29,19 @@ void setDataDirectory(std::string_view directory) {
     p.dataPath = StringUtil::normalizePath(StringUtil::normalizePath(directory) + "/data");
 }
 
-void clearDataDirectory() { setDataDirectory({}); }
+void clearDataDirectory()
+{
+    setDataDirectory({});
+}
 
-std::string dataDirectory() { return paths().directory; }
+std::string dataDirectory()
+{
+    return paths().directory;
+}
 
-std::optional<std::string> dataPath() { return paths().dataPath; }
+std::optional<std::string> dataPath()
+{
+    return paths().dataPath;
+}
 
-}  // namespace dravel::fw::util::EnginePaths
+} // namespace dravel::fw::util::EnginePaths

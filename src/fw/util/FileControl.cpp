@@ -17,7 +17,8 @@
 
 namespace dravel::fw::util::FileControl {
 
-std::string path_utf8(std::string_view path) {
+std::string path_utf8(std::string_view path)
+{
     std::string result(path);
     bool isAscii = false;
     if (!StringUtil::isUtf8(result, isAscii)) {
@@ -27,14 +28,16 @@ std::string path_utf8(std::string_view path) {
     return result;
 }
 
-void normalizePath(char (&buffer)[kPathBufferSize], std::string_view path) {
+void normalizePath(char (&buffer)[kPathBufferSize], std::string_view path)
+{
     const std::string prepared = path_utf8(path);
     const size_t length = std::min(prepared.size(), kPathBufferSize - 1);
     std::memcpy(buffer, prepared.data(), length);
     buffer[length] = '\0';
 }
 
-int32_t open(std::string_view path, uint32_t flags, uint32_t mode) {
+int32_t open(std::string_view path, uint32_t flags, uint32_t mode)
+{
     const NativePath native(path);
     // Close-on-exec so descriptors never leak into programs the player starts.
     int systemFlags = O_CLOEXEC;
@@ -53,17 +56,20 @@ int32_t open(std::string_view path, uint32_t flags, uint32_t mode) {
     return fd >= 0 ? fd : ErrorCode::fromLastError();
 }
 
-int32_t unlink(std::string_view path) {
+int32_t unlink(std::string_view path)
+{
     const NativePath native(path);
     return ::unlink(native.c_str()) == 0 ? 0 : ErrorCode::fromLastError();
 }
 
-int32_t chmod(std::string_view path, uint32_t mode) {
+int32_t chmod(std::string_view path, uint32_t mode)
+{
     const NativePath native(path);
     return ::chmod(native.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : ErrorCode::fromLastError();
 }
 
-int32_t mkdir(std::string_view path, uint32_t mode) {
+int32_t mkdir(std::string_view path, uint32_t mode)
+{
     const NativePath native(path);
     if (::mkdir(native.c_str(), static_cast<mode_t>(mode)) == 0) {
         // mkdir masks the mode with the umask; the caller asked for it exactly.
@@ -81,7 +87,8 @@ int32_t mkdir(std::string_view path, uint32_t mode) {
     return ErrorCode::fromErrno(error);
 }
 
-int32_t mkdirs(std::string_view path, uint32_t mode) {
+int32_t mkdirs(std::string_view path, uint32_t mode)
+{
     const std::string copy(path);
     bool firstSeparator = true;
     for (size_t i = 0; i < copy.size(); ++i) {
@@ -102,19 +109,22 @@ int32_t mkdirs(std::string_view path, uint32_t mode) {
     return mkdir(copy, mode);
 }
 
-bool isDirectory(std::string_view path) {
+bool isDirectory(std::string_view path)
+{
     const NativePath native(path);
     struct stat info {};
     return ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool isSymbolicLink(std::string_view path) {
+bool isSymbolicLink(std::string_view path)
+{
     const NativePath native(path);
     struct stat info {};
     return ::lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-int32_t getFileSize(std::string_view path) {
+int32_t getFileSize(std::string_view path)
+{
     const NativePath native(path);
     struct stat info {};
     if (::stat(native.c_str(), &info) != 0) {
@@ -126,13 +136,15 @@ int32_t getFileSize(std::string_view path) {
     return static_cast<int32_t>(info.st_size);
 }
 
-int64_t getModifiedTime(std::string_view path) {
+int64_t getModifiedTime(std::string_view path)
+{
     const NativePath native(path);
     struct stat info {};
     return ::stat(native.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_mtime) : 0;
 }
 
-int32_t walkDirectory(std::string_view directory, const DirectoryCallback& callback) {
+int32_t walkDirectory(std::string_view directory, const DirectoryCallback& callback)
+{
     const NativePath native(directory);
     DIR* listing = ::opendir(native.c_str());
     if (listing == nullptr) {
@@ -147,12 +159,14 @@ int32_t walkDirectory(std::string_view directory, const DirectoryCallback& callb
     return 0;
 }
 
-std::string basename(std::string_view path) {
+std::string basename(std::string_view path)
+{
     const size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string dirname(std::string_view path) {
+std::string dirname(std::string_view path)
+{
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }

@@ -16,7 +16,8 @@ namespace dravel::fw::util::FileControl {
 
 namespace {
 
-bool syncPath(const char* path) {
+bool syncPath(const char* path)
+{
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -26,7 +27,8 @@ bool syncPath(const char* path) {
     return synced;
 }
 
-std::string parentFolder(const char* path) {
+std::string parentFolder(const char* path)
+{
     const std::string folder = dirname(path);
     if (!folder.empty()) {
         return folder;
@@ -35,11 +37,13 @@ std::string parentFolder(const char* path) {
 }
 
 // Flushes the folder holding `path`, so that a new or removed entry is on disk.
-bool syncParent(const char* path) {
+bool syncParent(const char* path)
+{
     return syncPath(parentFolder(path).c_str());
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
+bool writeAll(int fd, const char* data, size_t size)
+{
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
@@ -52,7 +56,8 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool copyContents(int from, int to) {
+bool copyContents(int from, int to)
+{
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = ::read(from, buffer, sizeof buffer);
@@ -71,7 +76,8 @@ bool copyContents(int from, int to) {
 
 // Copies `from` into a temporary file beside `to`, flushes it and renames it
 // over `to`, so the target is whole or untouched; only then the source goes.
-bool moveAcrossFileSystems(const char* from, const char* to, bool writeThrough) {
+bool moveAcrossFileSystems(const char* from, const char* to, bool writeThrough)
+{
     struct stat info {};
     if (::stat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
@@ -86,8 +92,8 @@ bool moveAcrossFileSystems(const char* from, const char* to, bool writeThrough) 
         ::close(source);
         return false;
     }
-    const bool copied = copyContents(source, target) && ::fchmod(target, info.st_mode & 07777) == 0 &&
-                        ::fsync(target) == 0;
+    const bool copied =
+        copyContents(source, target) && ::fchmod(target, info.st_mode & 07777) == 0 && ::fsync(target) == 0;
     ::close(source);
     const bool closed = ::close(target) == 0;
     if (!copied || !closed || ::rename(temporary.c_str(), to) != 0) {
@@ -102,7 +108,8 @@ bool moveAcrossFileSystems(const char* from, const char* to, bool writeThrough) 
 
 } // namespace
 
-int32_t rename(std::string_view oldPath, std::string_view newPath, bool writeThrough) {
+int32_t rename(std::string_view oldPath, std::string_view newPath, bool writeThrough)
+{
     const NativePath from(oldPath);
     const NativePath to(newPath);
     // The data must be on disk before the entry points at it.

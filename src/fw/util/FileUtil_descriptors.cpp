@@ -19,15 +19,17 @@ std::array<Slot, kDescriptorSlots> slots{};
 
 // The slot index of a descriptor handed out by takeSlot, or -1. The plain
 // index without bit 28 is not a descriptor.
-int slotIndex(std::int32_t descriptor) {
+int slotIndex(std::int32_t descriptor)
+{
     if (descriptor < 0 || (descriptor & kDescriptorBit) == 0) return -1;
     const std::int32_t index = descriptor & ~kDescriptorBit;
     return index < kDescriptorSlots ? index : -1;
 }
 
-}  // namespace
+} // namespace
 
-std::int32_t takeSlot(std::int32_t fd, SlotKind kind) {
+std::int32_t takeSlot(std::int32_t fd, SlotKind kind)
+{
     const std::lock_guard lock(tableMutex);
     for (int index = 0; index < kDescriptorSlots; ++index) {
         if (slots[index].kind == SlotKind::kFree) {
@@ -38,25 +40,28 @@ std::int32_t takeSlot(std::int32_t fd, SlotKind kind) {
     return kErrorNoFreeDescriptor;
 }
 
-Slot readSlot(std::int32_t descriptor) {
+Slot readSlot(std::int32_t descriptor)
+{
     const int index = slotIndex(descriptor);
     if (index < 0) return Slot{};
     const std::lock_guard lock(tableMutex);
     return slots[index];
 }
 
-void freeSlot(std::int32_t descriptor) {
+void freeSlot(std::int32_t descriptor)
+{
     const int index = slotIndex(descriptor);
     if (index < 0) return;
     const std::lock_guard lock(tableMutex);
     slots[index] = Slot{};
 }
 
-}  // namespace detail
+} // namespace detail
 
 using detail::SlotKind;
 
-std::int32_t open(std::string_view path, std::uint32_t flags, std::uint32_t mode) {
+std::int32_t open(std::string_view path, std::uint32_t flags, std::uint32_t mode)
+{
     const bool ignored = isIgnoredLocalStoragePath(path);
     std::int32_t localResult = kErrorNotFound;
     if (!ignored) {
@@ -83,17 +88,22 @@ std::int32_t open(std::string_view path, std::uint32_t flags, std::uint32_t mode
     return descriptor;
 }
 
-std::int32_t read(std::int32_t descriptor, void* buffer, std::size_t count) {
+std::int32_t read(std::int32_t descriptor, void* buffer, std::size_t count)
+{
     const detail::Slot slot = detail::readSlot(descriptor);
     switch (slot.kind) {
-    case SlotKind::kLocal: return detail::localRead(slot.fd, buffer, count);
-    case SlotKind::kPack: return detail::packRead(slot.fd, buffer, count);
-    case SlotKind::kFree: break;
+    case SlotKind::kLocal:
+        return detail::localRead(slot.fd, buffer, count);
+    case SlotKind::kPack:
+        return detail::packRead(slot.fd, buffer, count);
+    case SlotKind::kFree:
+        break;
     }
     return kErrorBadDescriptor;
 }
 
-std::int32_t write(std::int32_t descriptor, const void* data, std::size_t count) {
+std::int32_t write(std::int32_t descriptor, const void* data, std::size_t count)
+{
     const detail::Slot slot = detail::readSlot(descriptor);
     if (slot.kind == SlotKind::kLocal) return detail::localWrite(slot.fd, data, count);
     // Packs are read-only: a write reaching one is a caller's mistake.
@@ -101,32 +111,44 @@ std::int32_t write(std::int32_t descriptor, const void* data, std::size_t count)
     return kErrorBadDescriptor;
 }
 
-std::int64_t lseek(std::int32_t descriptor, std::int64_t offset, int origin) {
+std::int64_t lseek(std::int32_t descriptor, std::int64_t offset, int origin)
+{
     const detail::Slot slot = detail::readSlot(descriptor);
     switch (slot.kind) {
-    case SlotKind::kLocal: return detail::localSeek(slot.fd, offset, origin);
-    case SlotKind::kPack: return detail::packSeek(slot.fd, offset, origin);
-    case SlotKind::kFree: break;
+    case SlotKind::kLocal:
+        return detail::localSeek(slot.fd, offset, origin);
+    case SlotKind::kPack:
+        return detail::packSeek(slot.fd, offset, origin);
+    case SlotKind::kFree:
+        break;
     }
     return kErrorBadDescriptor;
 }
 
-void commit(std::int32_t descriptor) {
+void commit(std::int32_t descriptor)
+{
     const detail::Slot slot = detail::readSlot(descriptor);
     if (slot.kind == SlotKind::kLocal) detail::localCommit(slot.fd);
 }
 
-void close(std::int32_t descriptor) {
+void close(std::int32_t descriptor)
+{
     const detail::Slot slot = detail::readSlot(descriptor);
     switch (slot.kind) {
-    case SlotKind::kLocal: detail::localClose(slot.fd); break;
-    case SlotKind::kPack: detail::packClose(slot.fd); break;
-    case SlotKind::kFree: return;
+    case SlotKind::kLocal:
+        detail::localClose(slot.fd);
+        break;
+    case SlotKind::kPack:
+        detail::packClose(slot.fd);
+        break;
+    case SlotKind::kFree:
+        return;
     }
     detail::freeSlot(descriptor);
 }
 
-std::int32_t openWithSystemFlags(const char* path, int systemFlags, std::uint32_t mode) {
+std::int32_t openWithSystemFlags(const char* path, int systemFlags, std::uint32_t mode)
+{
     std::uint32_t flags = FileControl::kRead;
     if (systemFlags & kSystemWriteOnly) flags |= FileControl::kWrite;
     if (systemFlags & kSystemReadWrite) flags |= FileControl::kReadWrite;
@@ -137,4 +159,4 @@ std::int32_t openWithSystemFlags(const char* path, int systemFlags, std::uint32_
     return open(path != nullptr ? path : "", flags, mode);
 }
 
-}  // namespace dravel::fw::util::FileUtil
+} // namespace dravel::fw::util::FileUtil

@@ -13,11 +13,13 @@ namespace {
 // into it could loop, and a tree removal would empty whatever it points to.
 class DirectoryFounder final : public IDirWalker {
 public:
-    DirectoryFounder(std::string_view directory, std::vector<std::string>& directories,
-                     std::vector<std::string>& files)
-        : prefix_(std::string(directory) + "/"), directories_(directories), files_(files) {}
+    DirectoryFounder(std::string_view directory, std::vector<std::string>& directories, std::vector<std::string>& files)
+        : prefix_(std::string(directory) + "/"), directories_(directories), files_(files)
+    {
+    }
 
-    bool visit(const std::string& name) override {
+    bool visit(const std::string& name) override
+    {
         if (name == "." || name.starts_with("..")) return true;
         std::string joined = prefix_ + name;
         if (FileControl::isDirectory(joined) && !FileControl::isSymbolicLink(joined)) {
@@ -38,10 +40,11 @@ private:
     std::vector<std::string> subdirectories_;
 };
 
-}  // namespace
+} // namespace
 
 void getDirectoryList(std::string_view directory, std::vector<std::string>& directories,
-                      std::vector<std::string>& files) {
+                      std::vector<std::string>& files)
+{
     DirectoryFounder founder(directory, directories, files);
     FileUtil::enumDirectory(directory, [&founder](const std::string& name) { return founder.visit(name); });
     for (const std::string& subdirectory : founder.subdirectories()) {
@@ -51,7 +54,8 @@ void getDirectoryList(std::string_view directory, std::vector<std::string>& dire
 
 namespace FileUtil {
 
-std::int32_t enumDirectory(std::string_view directory, const EnumCallback& callback) {
+std::int32_t enumDirectory(std::string_view directory, const EnumCallback& callback)
+{
     // Byte order without duplicates: a loose file and its packed copy are one name.
     std::set<std::string> names;
     FileControl::walkDirectory(directory, [&names](const std::string& name) {
@@ -66,9 +70,13 @@ std::int32_t enumDirectory(std::string_view directory, const EnumCallback& callb
     return 0;
 }
 
-std::int32_t removeDirectory(std::string_view directory) { return detail::localRemoveDirectory(directory); }
+std::int32_t removeDirectory(std::string_view directory)
+{
+    return detail::localRemoveDirectory(directory);
+}
 
-std::int32_t removeDirectoryTree(std::string_view directory) {
+std::int32_t removeDirectoryTree(std::string_view directory)
+{
     std::vector<std::string> directories;
     std::vector<std::string> files;
     getDirectoryList(directory, directories, files);
@@ -79,5 +87,5 @@ std::int32_t removeDirectoryTree(std::string_view directory) {
     return 0;
 }
 
-}  // namespace FileUtil
-}  // namespace dravel::fw::util
+} // namespace FileUtil
+} // namespace dravel::fw::util

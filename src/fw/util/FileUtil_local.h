@@ -55,4 +55,4 @@ std::int32_t packRead(std::int32_t fd, void* buffer, std::size_t count);
 std::int64_t packSeek(std::int32_t fd, std::int64_t offset, int origin);
 void packClose(std::int32_t fd);
 
-}  // namespace dravel::fw::util::FileUtil::detail
+} // namespace dravel::fw::util::FileUtil::detail

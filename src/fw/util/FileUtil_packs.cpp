@@ -9,7 +9,8 @@
 
 namespace dravel::fw::util::FileUtil::detail {
 
-std::int32_t packOpen(std::string_view path) {
+std::int32_t packOpen(std::string_view path)
+{
     // The search goes on past a pack that fails, but when no pack opens the
     // entry the first failure other than "not found" tells the caller why.
     std::int32_t failure = kErrorNotFound;
@@ -21,30 +22,41 @@ std::int32_t packOpen(std::string_view path) {
     return descriptor >= 0 ? descriptor : failure;
 }
 
-bool packHolds(std::string_view path) { return findInPacks(path, PackQueries::exists) >= 0; }
+bool packHolds(std::string_view path)
+{
+    return findInPacks(path, PackQueries::exists) >= 0;
+}
 
-std::int32_t packFileSize(std::string_view path) {
+std::int32_t packFileSize(std::string_view path)
+{
     const std::int32_t size = findInPacks(path, PackQueries::size);
     return size >= 0 ? size : kErrorNotFound;
 }
 
-std::int64_t packModifiedTime(std::string_view path) {
+std::int64_t packModifiedTime(std::string_view path)
+{
     std::int64_t time = 0;
     return findInPacks(path, PackQueries::modifiedTime(time)) >= 0 ? time : 0;
 }
 
-void packListDirectory(std::string_view directory, std::set<std::string>& names) {
+void packListDirectory(std::string_view directory, std::set<std::string>& names)
+{
     findInPacks(directory, PackQueries::listDirectory(names));
 }
 
-std::int32_t packRead(std::int32_t fd, void* buffer, std::size_t count) {
+std::int32_t packRead(std::int32_t fd, void* buffer, std::size_t count)
+{
     return readPackDescriptor(fd, buffer, std::min(count, kMaxTransfer));
 }
 
-std::int64_t packSeek(std::int32_t fd, std::int64_t offset, int origin) {
+std::int64_t packSeek(std::int32_t fd, std::int64_t offset, int origin)
+{
     return seekPackDescriptor(fd, offset, origin);
 }
 
-void packClose(std::int32_t fd) { closePackDescriptor(fd); }
+void packClose(std::int32_t fd)
+{
+    closePackDescriptor(fd);
+}
 
-}  // namespace dravel::fw::util::FileUtil::detail
+} // namespace dravel::fw::util::FileUtil::detail

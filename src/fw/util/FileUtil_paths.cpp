@@ -16,12 +16,14 @@
 namespace dravel::fw::util::FileUtil {
 namespace {
 
-std::vector<std::string>& ignoreList() {
+std::vector<std::string>& ignoreList()
+{
     static std::vector<std::string> list;
     return list;
 }
 
-std::string withTrailingSlash(std::string path) {
+std::string withTrailingSlash(std::string path)
+{
     if (path.empty() || path.back() != '/') path.push_back('/');
     return path;
 }
@@ -29,7 +31,8 @@ std::string withTrailingSlash(std::string path) {
 // Folders that must keep reading local storage: the root, a drive root, the
 // data path itself, its system and engine-private folders, and anything above
 // the data path (which would hide it whole).
-bool isProtected(const std::string& directory, const std::string& dataPath) {
+bool isProtected(const std::string& directory, const std::string& dataPath)
+{
     if (directory == "/" || directory.ends_with(":/")) return true;
     if (directory == dataPath) return true;
     if (directory.starts_with(dataPath)) {
@@ -39,17 +42,19 @@ bool isProtected(const std::string& directory, const std::string& dataPath) {
     return dataPath.starts_with(directory);
 }
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
-std::string normalizedPath(std::string_view path) {
+std::string normalizedPath(std::string_view path)
+{
     return StringUtil::normalizePath(FileControl::path_utf8(path));
 }
 
-}  // namespace detail
+} // namespace detail
 
-bool addIgnoreLocalStoragePath(std::string_view directory) {
+bool addIgnoreLocalStoragePath(std::string_view directory)
+{
     if (directory.empty()) return false;
     // Without the engine data path the protected folders cannot be told apart.
     const std::optional<std::string> dataPath = EnginePaths::dataPath();
@@ -63,14 +68,16 @@ bool addIgnoreLocalStoragePath(std::string_view directory) {
     return true;
 }
 
-void removeIgnoreLocalStoragePath(std::string_view directory) {
+void removeIgnoreLocalStoragePath(std::string_view directory)
+{
     const std::string normalized = withTrailingSlash(detail::normalizedPath(directory));
     auto& list = ignoreList();
     const auto found = std::find(list.begin(), list.end(), normalized);
     if (found != list.end()) list.erase(found);
 }
 
-bool isIgnoredLocalStoragePath(std::string_view path) {
+bool isIgnoredLocalStoragePath(std::string_view path)
+{
     const auto& list = ignoreList();
     if (list.empty()) return false;
     const std::string normalized = detail::normalizedPath(path);
@@ -78,7 +85,8 @@ bool isIgnoredLocalStoragePath(std::string_view path) {
                        [&](const std::string& entry) { return normalized.starts_with(entry); });
 }
 
-char* getFullPath(char* buffer, std::string_view path, std::size_t length) {
+char* getFullPath(char* buffer, std::string_view path, std::size_t length)
+{
     if (length == 0) return buffer;
     const std::string full = detail::normalizedPath(path);
     // Like the system's full-path call, a result that does not fit the
@@ -89,7 +97,8 @@ char* getFullPath(char* buffer, std::string_view path, std::size_t length) {
     return buffer;
 }
 
-std::int32_t makeParentDirectories(std::string_view path, std::uint32_t mode) {
+std::int32_t makeParentDirectories(std::string_view path, std::uint32_t mode)
+{
     std::string text = FileControl::path_utf8(path);
     StringUtil::normalizeSeparators(text);
     const std::size_t slash = text.rfind('/');
@@ -98,4 +107,4 @@ std::int32_t makeParentDirectories(std::string_view path, std::uint32_t mode) {
     return FileControl::mkdirs(std::string_view(text).substr(0, slash), mode);
 }
 
-}  // namespace dravel::fw::util::FileUtil
+} // namespace dravel::fw::util::FileUtil

@@ -14,7 +14,10 @@
 
 namespace dravel::fw::util {
 
-FileBuffer::~FileBuffer() { orlet::OlMemoryProvider::deallocate(data); }
+FileBuffer::~FileBuffer()
+{
+    orlet::OlMemoryProvider::deallocate(data);
+}
 
 namespace FileUtil {
 namespace {
@@ -24,7 +27,8 @@ constexpr std::size_t kDigestPiece = 1024 * 1024;
 constexpr std::uint32_t kWriteFlags = FileControl::kRead | FileControl::kWrite | FileControl::kCreate;
 
 // The size found by seeking to the end; the position is back at the start.
-std::int64_t measure(std::int32_t descriptor) {
+std::int64_t measure(std::int32_t descriptor)
+{
     const std::int64_t size = lseek(descriptor, 0, 2);
     if (size < 0) return size;
     const std::int64_t start = lseek(descriptor, 0, 0);
@@ -32,7 +36,8 @@ std::int64_t measure(std::int32_t descriptor) {
 }
 
 // Reads exactly `length` bytes; a file that ends sooner is a failure.
-std::int32_t readAll(std::int32_t descriptor, std::uint8_t* buffer, std::size_t length) {
+std::int32_t readAll(std::int32_t descriptor, std::uint8_t* buffer, std::size_t length)
+{
     std::size_t done = 0;
     while (done < length) {
         const std::int32_t got = read(descriptor, buffer + done, length - done);
@@ -43,7 +48,8 @@ std::int32_t readAll(std::int32_t descriptor, std::uint8_t* buffer, std::size_t 
     return 0;
 }
 
-std::int32_t writeAll(std::int32_t descriptor, const std::uint8_t* data, std::size_t length) {
+std::int32_t writeAll(std::int32_t descriptor, const std::uint8_t* data, std::size_t length)
+{
     std::size_t done = 0;
     while (done < length) {
         const std::int32_t put = write(descriptor, data + done, std::min(length - done, detail::kMaxTransfer));
@@ -54,9 +60,10 @@ std::int32_t writeAll(std::int32_t descriptor, const std::uint8_t* data, std::si
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-std::shared_ptr<FileBuffer> readFile(std::string_view path, std::uint32_t extraBytes) {
+std::shared_ptr<FileBuffer> readFile(std::string_view path, std::uint32_t extraBytes)
+{
     char normalized[FileControl::kPathBufferSize];
     FileControl::normalizePath(normalized, path);
     const OpenFile file(FileUtil::open(normalized, FileControl::kRead, kReadMode));
@@ -64,8 +71,8 @@ std::shared_ptr<FileBuffer> readFile(std::string_view path, std::uint32_t extraB
     const std::int64_t size = measure(file.get());
     if (size < 0 || size > INT32_MAX) return {};
 
-    auto* data = static_cast<std::uint8_t*>(
-        orlet::OlMemoryProvider::allocate(static_cast<std::uint64_t>(size) + extraBytes, 0));
+    auto* data =
+        static_cast<std::uint8_t*>(orlet::OlMemoryProvider::allocate(static_cast<std::uint64_t>(size) + extraBytes, 0));
     if (data == nullptr) return {};
     if (readAll(file.get(), data, static_cast<std::size_t>(size)) < 0) {
         orlet::OlMemoryProvider::deallocate(data);
@@ -74,7 +81,8 @@ std::shared_ptr<FileBuffer> readFile(std::string_view path, std::uint32_t extraB
     return std::make_shared<FileBuffer>(data, static_cast<std::int32_t>(size));
 }
 
-std::int32_t readFileAt(std::string_view path, std::int64_t offset, void* buffer, std::int32_t length) {
+std::int32_t readFileAt(std::string_view path, std::int64_t offset, void* buffer, std::int32_t length)
+{
     const OpenFile file(FileUtil::open(path, FileControl::kRead, kReadMode));
     if (!file.isOpen()) return file.get();
     const std::int64_t size = lseek(file.get(), 0, 2);
@@ -89,20 +97,22 @@ std::int32_t readFileAt(std::string_view path, std::int64_t offset, void* buffer
     while (done < wanted) {
         const std::int32_t got = read(file.get(), bytes + done, static_cast<std::size_t>(wanted - done));
         if (got < 0) return got;
-        if (got == 0) break;  // shortened meanwhile: what was there
+        if (got == 0) break; // shortened meanwhile: what was there
         done += got;
     }
     return static_cast<std::int32_t>(done);
 }
 
-std::int32_t writeFile(std::string_view path, const void* data, std::size_t length, std::uint32_t mode) {
+std::int32_t writeFile(std::string_view path, const void* data, std::size_t length, std::uint32_t mode)
+{
     const OpenFile file(FileUtil::open(path, kWriteFlags | FileControl::kTruncate, mode));
     if (!file.isOpen()) return file.get();
     return writeAll(file.get(), static_cast<const std::uint8_t*>(data), length);
 }
 
 std::int32_t writeFileAt(std::string_view path, std::int64_t offset, const void* data, std::size_t length,
-                         std::uint32_t mode) {
+                         std::uint32_t mode)
+{
     const OpenFile file(FileUtil::open(path, kWriteFlags, mode));
     if (!file.isOpen()) return file.get();
     const std::int64_t position = lseek(file.get(), offset, 0);
@@ -110,7 +120,8 @@ std::int32_t writeFileAt(std::string_view path, std::int64_t offset, const void*
     return writeAll(file.get(), static_cast<const std::uint8_t*>(data), length);
 }
 
-std::int32_t copyFile(std::string_view source, std::string_view target, std::uint32_t mode, bool commitTarget) {
+std::int32_t copyFile(std::string_view source, std::string_view target, std::uint32_t mode, bool commitTarget)
+{
     const std::int32_t made = makeParentDirectories(target, mode);
     if (made < 0) return made;
     const OpenFile from(FileUtil::open(source, FileControl::kRead, kReadMode));
@@ -125,7 +136,7 @@ std::int32_t copyFile(std::string_view source, std::string_view target, std::uin
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kCopyBlock));
         const std::int32_t got = read(from.get(), block, wanted);
         if (got < 0) return got;
-        if (got == 0) return ErrorCode::kUnknown;  // the source shrank: the copy would be short
+        if (got == 0) return ErrorCode::kUnknown; // the source shrank: the copy would be short
         const std::int32_t put = writeAll(to.get(), block, static_cast<std::size_t>(got));
         if (put < 0) return put;
         remaining -= got;
@@ -134,7 +145,8 @@ std::int32_t copyFile(std::string_view source, std::string_view target, std::uin
     return 0;
 }
 
-std::int32_t calcFilesMd5(std::string_view path, std::uint8_t (&digest)[16]) {
+std::int32_t calcFilesMd5(std::string_view path, std::uint8_t (&digest)[16])
+{
     std::memset(digest, 0, sizeof digest);
     const OpenFile file(FileUtil::open(path, FileControl::kRead, kReadMode));
     // A file that cannot be read has no digest; the digest of empty input
@@ -152,5 +164,5 @@ std::int32_t calcFilesMd5(std::string_view path, std::uint8_t (&digest)[16]) {
     return 0;
 }
 
-}  // namespace FileUtil
-}  // namespace dravel::fw::util
+} // namespace FileUtil
+} // namespace dravel::fw::util

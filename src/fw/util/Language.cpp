@@ -18,20 +18,37 @@ std::atomic<std::int32_t> currentLanguage{0};
 std::atomic<std::int32_t> defaultLanguage{0};
 std::atomic<std::int32_t> requestedLanguage{kNoLanguage};
 
-}  // namespace
+} // namespace
 
-std::int32_t getLanguage() { return currentLanguage.load(); }
-void setLanguage(std::int32_t index) { currentLanguage.store(index); }
-std::int32_t getDefaultLanguage() { return defaultLanguage.load(); }
-void setDefaultLanguage(std::int32_t index) { defaultLanguage.store(index); }
-std::int32_t getRequestedLanguage() { return requestedLanguage.load(); }
+std::int32_t getLanguage()
+{
+    return currentLanguage.load();
+}
+void setLanguage(std::int32_t index)
+{
+    currentLanguage.store(index);
+}
+std::int32_t getDefaultLanguage()
+{
+    return defaultLanguage.load();
+}
+void setDefaultLanguage(std::int32_t index)
+{
+    defaultLanguage.store(index);
+}
+std::int32_t getRequestedLanguage()
+{
+    return requestedLanguage.load();
+}
 
-std::string getLanguageCode(std::int32_t index) {
+std::string getLanguageCode(std::int32_t index)
+{
     if (index < 0 || index >= kLanguageCount) return {};
     return std::string(kLanguageCodes[std::size_t(index)]);
 }
 
-std::int32_t findLanguageIndex(const char* code) {
+std::int32_t findLanguageIndex(const char* code)
+{
     if (code != nullptr) {
         for (std::int32_t index = 0; index < kLanguageCount; ++index)
             if (StringUtil::compareNoCase(code, kLanguageCodes[std::size_t(index)]) == 0) return index;
@@ -39,7 +56,8 @@ std::int32_t findLanguageIndex(const char* code) {
     return getDefaultLanguage();
 }
 
-int setLanguageFromCode(const char* text) {
+int setLanguageFromCode(const char* text)
+{
     requestedLanguage.store(kNoLanguage);
     if (text == nullptr) return 1;
     const std::string_view value(text);
@@ -52,4 +70,4 @@ int setLanguageFromCode(const char* text) {
     return 1;
 }
 
-}  // namespace dravel::fw
+} // namespace dravel::fw

@@ -13,18 +13,21 @@ struct LevelWord {
 };
 
 constexpr LevelWord kLevelWords[] = {
-    {"debug", orlet::OlLogLevel::Debug}, {"info", orlet::OlLogLevel::Info},
-    {"disp", orlet::OlLogLevel::Disp},   {"warn", orlet::OlLogLevel::Warn},
-    {"error", orlet::OlLogLevel::Error}, {"critical", orlet::OlLogLevel::Critical},
+    {"debug", orlet::OlLogLevel::Debug}, {"info", orlet::OlLogLevel::Info},   {"disp", orlet::OlLogLevel::Disp},
+    {"warn", orlet::OlLogLevel::Warn},   {"error", orlet::OlLogLevel::Error}, {"critical", orlet::OlLogLevel::Critical},
 };
 
 constexpr std::int32_t kFallbackThreshold = static_cast<std::int32_t>(orlet::OlLogLevel::Debug);
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
-std::int32_t parseLogLevelThreshold(std::string_view text, std::int32_t current) {
+std::int32_t parseLogLevelThreshold(std::string_view text, std::int32_t current)
+{
     if (text.empty()) {
         return current;
     }
@@ -44,7 +47,8 @@ std::int32_t parseLogLevelThreshold(std::string_view text, std::int32_t current)
     return value;
 }
 
-void applyLogLevelThreshold(std::string_view text) {
+void applyLogLevelThreshold(std::string_view text)
+{
     orlet::OlLogger::setThreshold(parseLogLevelThreshold(text, orlet::OlLogger::getThreshold()));
 }
 

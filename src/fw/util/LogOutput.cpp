@@ -20,13 +20,15 @@ struct FreeDeleter {
     void operator()(char* text) const { std::free(text); }
 };
 
-void removeTrailingLineFeed(char* text, int& length) {
+void removeTrailingLineFeed(char* text, int& length)
+{
     if (length > 0 && text[length - 1] == '\n') {
         text[--length] = '\0';
     }
 }
 
-void dispatchLocked(const char* text, orlet::OlLogLevel level) {
+void dispatchLocked(const char* text, orlet::OlLogLevel level)
+{
     orlet::OlLogger::getSlots().dispatch(level, text);
     if (g_consoleOut != nullptr) {
         g_consoleOut->print(text);
@@ -35,12 +37,14 @@ void dispatchLocked(const char* text, orlet::OlLogLevel level) {
 
 } // namespace
 
-std::mutex& logMutex() {
+std::mutex& logMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
-void LogOutput::printV(const char* format, va_list args, orlet::OlLogLevel level) {
+void LogOutput::printV(const char* format, va_list args, orlet::OlLogLevel level)
+{
     char stackBuffer[kStackBufferSize];
     va_list first;
     va_copy(first, args);
@@ -68,12 +72,14 @@ void LogOutput::printV(const char* format, va_list args, orlet::OlLogLevel level
     dispatchLocked(text, level);
 }
 
-void LogOutput::setConsoleOut(debug::IConsoleOut* target) {
+void LogOutput::setConsoleOut(debug::IConsoleOut* target)
+{
     std::lock_guard lock(logMutex());
     g_consoleOut = target;
 }
 
-void debugPrint(const char* format, ...) {
+void debugPrint(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     LogOutput::printV(format, args, orlet::OlLogLevel::Debug);

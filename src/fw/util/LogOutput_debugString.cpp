@@ -8,7 +8,8 @@
 namespace dravel::fw {
 namespace {
 
-void showLine(const char* format, va_list args) {
+void showLine(const char* format, va_list args)
+{
     char line[debug::DebugString::kMaxLineLength + 1];
     std::vsnprintf(line, sizeof line, format, args);
     debug::DebugString::printf("%s", line);
@@ -16,7 +17,8 @@ void showLine(const char* format, va_list args) {
 
 } // namespace
 
-void debugStringPrintf(const char* format, ...) {
+void debugStringPrintf(const char* format, ...)
+{
     if (!isDispDebugString()) {
         return;
     }
@@ -26,7 +28,8 @@ void debugStringPrintf(const char* format, ...) {
     va_end(args);
 }
 
-void debugStringPrintfMode1(const char* format, ...) {
+void debugStringPrintfMode1(const char* format, ...)
+{
     if (!isDispDebugString() || !isDispDebugMode()) {
         return;
     }

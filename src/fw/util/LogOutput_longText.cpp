@@ -8,11 +8,15 @@
 namespace dravel::fw {
 namespace {
 
-bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool isContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 // Length of the next piece of a line of `length` bytes: all of it when it
 // fits, otherwise up to the last character start at or before the limit.
-std::size_t pieceLength(const char* line, std::size_t length) {
+std::size_t pieceLength(const char* line, std::size_t length)
+{
     const auto limit = static_cast<std::size_t>(LogOutput::kLongTextPieceLength);
     if (length <= limit) {
         return length;
@@ -26,7 +30,8 @@ std::size_t pieceLength(const char* line, std::size_t length) {
     return cut > 0 ? cut : limit;
 }
 
-void printPiece(const char* piece, std::size_t length) {
+void printPiece(const char* piece, std::size_t length)
+{
     char format[32];
     const int width = static_cast<int>(length);
     std::snprintf(format, sizeof format, "%%%d.%ds", width, width);
@@ -36,7 +41,8 @@ void printPiece(const char* piece, std::size_t length) {
 #pragma GCC diagnostic pop
 }
 
-void printLine(const char* line, std::size_t length) {
+void printLine(const char* line, std::size_t length)
+{
     do {
         const std::size_t piece = pieceLength(line, length);
         printPiece(line, piece);
@@ -47,7 +53,8 @@ void printLine(const char* line, std::size_t length) {
 
 } // namespace
 
-void LogOutput::printLongText(const char* text) {
+void LogOutput::printLongText(const char* text)
+{
     std::lock_guard lock(logMutex());
     const char* cursor = text;
     for (;;) {

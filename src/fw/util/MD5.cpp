@@ -7,12 +7,27 @@
 namespace dravel::fw {
 namespace {
 
-constexpr std::uint32_t rotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+constexpr std::uint32_t rotateLeft(std::uint32_t x, int n)
+{
+    return (x << n) | (x >> (32 - n));
+}
 
-constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (~x & z); }
-constexpr std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & z) | (y & ~z); }
-constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
-constexpr std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
+constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z)
+{
+    return (x & y) | (~x & z);
+}
+constexpr std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z)
+{
+    return (x & z) | (y & ~z);
+}
+constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z)
+{
+    return x ^ y ^ z;
+}
+constexpr std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z)
+{
+    return y ^ (x | ~z);
+}
 
 // Per-step additive constants: floor(abs(sin(i + 1)) * 2^32).
 constexpr std::uint32_t kSine[64] = {
@@ -28,17 +43,20 @@ constexpr std::uint32_t kSine[64] = {
 
 constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
-std::uint32_t readLittleEndian(const std::uint8_t* p) {
+std::uint32_t readLittleEndian(const std::uint8_t* p)
+{
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-void writeLittleEndian(std::uint32_t value, std::uint8_t* p) {
+void writeLittleEndian(std::uint32_t value, std::uint8_t* p)
+{
     for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(value >> (8 * i));
 }
 
 // Adds bytes of any size; update() itself takes the 32-bit length of its
 // callers, so larger buffers are fed in slices.
-void addBytes(MD5& context, const std::uint8_t* input, std::uint32_t length) {
+void addBytes(MD5& context, const std::uint8_t* input, std::uint32_t length)
+{
     std::uint32_t index = (context.count[0] >> 3) & 0x3F;
     const std::uint32_t bitsLow = length << 3;
     context.count[0] += bitsLow;
@@ -56,9 +74,10 @@ void addBytes(MD5& context, const std::uint8_t* input, std::uint32_t length) {
     std::memcpy(context.buffer + index, input + consumed, length - consumed);
 }
 
-}  // namespace
+} // namespace
 
-void MD5::transform(MD5& context, const std::uint8_t block[64]) {
+void MD5::transform(MD5& context, const std::uint8_t block[64])
+{
     std::uint32_t words[16];
     for (int i = 0; i < 16; ++i) words[i] = readLittleEndian(block + 4 * i);
 
@@ -68,10 +87,22 @@ void MD5::transform(MD5& context, const std::uint8_t block[64]) {
         std::uint32_t mixed;
         int wordIndex;
         switch (round) {
-            case 0: mixed = F(b, c, d); wordIndex = step; break;
-            case 1: mixed = G(b, c, d); wordIndex = (5 * step + 1) % 16; break;
-            case 2: mixed = H(b, c, d); wordIndex = (3 * step + 5) % 16; break;
-            default: mixed = I(b, c, d); wordIndex = (7 * step) % 16; break;
+        case 0:
+            mixed = F(b, c, d);
+            wordIndex = step;
+            break;
+        case 1:
+            mixed = G(b, c, d);
+            wordIndex = (5 * step + 1) % 16;
+            break;
+        case 2:
+            mixed = H(b, c, d);
+            wordIndex = (3 * step + 5) % 16;
+            break;
+        default:
+            mixed = I(b, c, d);
+            wordIndex = (7 * step) % 16;
+            break;
         }
         const std::uint32_t rotated = rotateLeft(a + mixed + words[wordIndex] + kSine[step], kShift[round][step % 4]);
         a = d;
@@ -85,12 +116,14 @@ void MD5::transform(MD5& context, const std::uint8_t block[64]) {
     context.state[3] += d;
 }
 
-void MD5::update(MD5& context, const void* data, std::int32_t length) {
+void MD5::update(MD5& context, const void* data, std::int32_t length)
+{
     if (length <= 0) return;
     addBytes(context, static_cast<const std::uint8_t*>(data), std::uint32_t(length));
 }
 
-void MD5::final(MD5& context, std::uint8_t out[16]) {
+void MD5::final(MD5& context, std::uint8_t out[16])
+{
     std::uint8_t lengthBytes[8];
     writeLittleEndian(context.count[0], lengthBytes);
     writeLittleEndian(context.count[1], lengthBytes + 4);
@@ -106,7 +139,8 @@ void MD5::final(MD5& context, std::uint8_t out[16]) {
     context = MD5{};
 }
 
-MD5::Digest MD5::digest(const void* data, std::size_t length) {
+MD5::Digest MD5::digest(const void* data, std::size_t length)
+{
     MD5 context;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     constexpr std::size_t kSlice = std::numeric_limits<std::int32_t>::max();
@@ -121,4 +155,4 @@ MD5::Digest MD5::digest(const void* data, std::size_t length) {
     return result;
 }
 
-}  // namespace dravel::fw
+} // namespace dravel::fw

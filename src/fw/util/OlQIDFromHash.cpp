@@ -7,7 +7,8 @@
 
 namespace orlet {
 
-void OlQID::fromHash(OlQID& id, const char* text) {
+void OlQID::fromHash(OlQID& id, const char* text)
+{
     const auto digest = dravel::fw::MD5::digest(text, std::strlen(text));
     std::uint8_t bytes[16];
     std::memcpy(bytes, digest.data(), sizeof bytes);

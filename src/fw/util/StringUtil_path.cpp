@@ -13,11 +13,18 @@ namespace {
 // the input unchanged, as a failed system call would.
 constexpr std::size_t kMaxFullPath = 1023;
 
-bool isShiftJisLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF); }
-bool isShiftJisTrail(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
+bool isShiftJisLead(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF);
+}
+bool isShiftJisTrail(unsigned char byte)
+{
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
 
 // Collapses every "//" after the first character, so a leading "//" stays.
-void collapseDoubleSlashes(std::string& text) {
+void collapseDoubleSlashes(std::string& text)
+{
     if (text.size() < 2) return;
     std::string out(1, text[0]);
     for (std::size_t i = 1; i < text.size(); ++i) {
@@ -27,7 +34,8 @@ void collapseDoubleSlashes(std::string& text) {
     text.swap(out);
 }
 
-void lowerDriveLetter(std::string& text) {
+void lowerDriveLetter(std::string& text)
+{
     if (text.size() >= 2 && text[1] == ':' && static_cast<unsigned char>(text[0]) < 0x80)
         text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
 }
@@ -35,7 +43,8 @@ void lowerDriveLetter(std::string& text) {
 // Joins a relative path to the working directory and resolves "." and ".."
 // segments; the text is unchanged when the working directory is unknown or
 // the result would be too long.
-std::string makeAbsolute(const std::string& path) {
+std::string makeAbsolute(const std::string& path)
+{
     std::string joined;
     if (!path.empty() && path[0] == '/') {
         joined = path;
@@ -65,9 +74,10 @@ std::string makeAbsolute(const std::string& path) {
     return absolute.size() > kMaxFullPath ? path : absolute;
 }
 
-}  // namespace
+} // namespace
 
-bool isShiftJis(std::string_view text) {
+bool isShiftJis(std::string_view text)
+{
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) continue;
@@ -78,12 +88,13 @@ bool isShiftJis(std::string_view text) {
     return true;
 }
 
-void normalizeSeparators(std::string& text) {
+void normalizeSeparators(std::string& text)
+{
     bool isAscii = false;
     const bool shiftJis = !isUtf8(text, isAscii) && isShiftJis(text);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (shiftJis && isShiftJisLead(static_cast<unsigned char>(text[i]))) {
-            ++i;  // a trail byte may have the value of '\'
+            ++i; // a trail byte may have the value of '\'
             continue;
         }
         if (text[i] == '\\') text[i] = '/';
@@ -91,7 +102,8 @@ void normalizeSeparators(std::string& text) {
     collapseDoubleSlashes(text);
 }
 
-std::string normalizePath(std::string_view text) {
+std::string normalizePath(std::string_view text)
+{
     bool isAscii = false;
     const std::string input(text);
     if (!isUtf8(input, isAscii) && isShiftJis(input)) {
@@ -110,4 +122,4 @@ std::string normalizePath(std::string_view text) {
     return path;
 }
 
-}  // namespace dravel::fw::StringUtil
+} // namespace dravel::fw::StringUtil

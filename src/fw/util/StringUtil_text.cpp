@@ -11,14 +11,21 @@
 namespace dravel::fw::StringUtil {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Lower-cases ASCII letters only, like the default "C" locale.
-char foldByte(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char foldByte(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
-}  // namespace
+} // namespace
 
-std::vector<std::string> split(std::string_view text, std::string_view delimiter) {
+std::vector<std::string> split(std::string_view text, std::string_view delimiter)
+{
     std::vector<std::string> pieces;
     if (text.empty()) {
         pieces.emplace_back();
@@ -37,7 +44,8 @@ std::vector<std::string> split(std::string_view text, std::string_view delimiter
     return pieces;
 }
 
-std::string trim(std::string_view text) {
+std::string trim(std::string_view text)
+{
     std::size_t first = 0;
     while (first < text.size() && isBlank(text[first])) ++first;
     std::size_t last = text.size();
@@ -45,13 +53,15 @@ std::string trim(std::string_view text) {
     return std::string(text.substr(first, last - first));
 }
 
-std::string toLower(std::string_view text) {
+std::string toLower(std::string_view text)
+{
     std::string lowered(text);
     for (char& c : lowered) c = foldByte(c);
     return lowered;
 }
 
-int compareNoCase(std::string_view first, std::string_view second) {
+int compareNoCase(std::string_view first, std::string_view second)
+{
     const std::size_t common = std::min(first.size(), second.size());
     for (std::size_t i = 0; i < common; ++i) {
         const int a = static_cast<unsigned char>(foldByte(first[i]));
@@ -62,7 +72,8 @@ int compareNoCase(std::string_view first, std::string_view second) {
     return first.size() < second.size() ? -1 : 1;
 }
 
-void replaceChar(int& count, std::string& text, char from, char to) {
+void replaceChar(int& count, std::string& text, char from, char to)
+{
     count = 0;
     if (from == '\0') return;
     for (char& c : text) {
@@ -73,7 +84,8 @@ void replaceChar(int& count, std::string& text, char from, char to) {
     }
 }
 
-std::string replaceAll(int& count, std::string_view text, std::string_view pattern, std::string_view replacement) {
+std::string replaceAll(int& count, std::string_view text, std::string_view pattern, std::string_view replacement)
+{
     count = 0;
     if (pattern.empty()) return std::string(text);
     std::string result;
@@ -90,14 +102,16 @@ std::string replaceAll(int& count, std::string_view text, std::string_view patte
     return result;
 }
 
-bool isDigits(std::string_view text) {
+bool isDigits(std::string_view text)
+{
     if (text.empty()) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
 }
 
-std::int32_t parseInt(std::string_view text) {
+std::int32_t parseInt(std::string_view text)
+{
     std::istringstream in{std::string(text)};
     in.imbue(std::locale::classic());
     std::int32_t value = 0;
@@ -107,7 +121,8 @@ std::int32_t parseInt(std::string_view text) {
     return value;
 }
 
-bool readBool(std::istream& in) {
+bool readBool(std::istream& in)
+{
     const std::string value{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     for (const char* word : {"true", "yes", "on"})
         if (compareNoCase(value, word) == 0) return true;
@@ -116,19 +131,21 @@ bool readBool(std::istream& in) {
     return parseInt(value) != 0;
 }
 
-std::string formatZeroPadded(std::int32_t value, int width) {
-    width = std::max(width, 0);  // a negative printf width would pad on the right
+std::string formatZeroPadded(std::int32_t value, int width)
+{
+    width = std::max(width, 0); // a negative printf width would pad on the right
     const int length = std::snprintf(nullptr, 0, "%0*d", width, int(value));
     std::string text(std::size_t(length), '\0');
     std::snprintf(text.data(), text.size() + 1, "%0*d", width, int(value));
     return text;
 }
 
-}  // namespace dravel::fw::StringUtil
+} // namespace dravel::fw::StringUtil
 
 namespace dravel::fw {
 
-std::string joinStrings(const std::vector<std::string>& parts, std::string_view separator) {
+std::string joinStrings(const std::vector<std::string>& parts, std::string_view separator)
+{
     std::string joined;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) joined.append(separator);
@@ -137,4 +154,4 @@ std::string joinStrings(const std::vector<std::string>& parts, std::string_view 
     return joined;
 }
 
-}  // namespace dravel::fw
+} // namespace dravel::fw

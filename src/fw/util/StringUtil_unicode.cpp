@@ -5,13 +5,20 @@
 namespace dravel::fw::StringUtil {
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
-void reportMalformed(int line) { assertionFailed(__FILE__, line, nullptr, "false"); }
+void reportMalformed(int line)
+{
+    assertionFailed(__FILE__, line, nullptr, "false");
+}
 
 // Code point of a packed 1- to 4-byte sequence; codes outside the four
 // ranges assert and give 0.
-std::uint32_t codePointOf(std::uint32_t code) {
+std::uint32_t codePointOf(std::uint32_t code)
+{
     if (code < 0x80) return code;
     if (code >= 0xC000 && code <= 0xDFFF) return (code >> 8 & 0x1F) << 6 | (code & 0x3F);
     if (code >= 0xE00000 && code <= 0xEFFFFF)
@@ -22,9 +29,10 @@ std::uint32_t codePointOf(std::uint32_t code) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int utf8SequenceLength(unsigned char lead) {
+int utf8SequenceLength(unsigned char lead)
+{
     if (lead < 0x80) return 1;
     if ((lead & 0xE0) == 0xC0) return 2;
     if ((lead & 0xF0) == 0xE0) return 3;
@@ -34,7 +42,8 @@ int utf8SequenceLength(unsigned char lead) {
     return 0;
 }
 
-bool isUtf8(std::string_view text, bool& isAscii) {
+bool isUtf8(std::string_view text, bool& isAscii)
+{
     isAscii = true;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -48,7 +57,8 @@ bool isUtf8(std::string_view text, bool& isAscii) {
     return true;
 }
 
-Utf8Char decodeUtf8Char(std::string_view text) {
+Utf8Char decodeUtf8Char(std::string_view text)
+{
     if (text.empty()) return {};
     const int length = utf8SequenceLength(static_cast<unsigned char>(text[0]));
     if (length == 0 || length > 4) {
@@ -61,7 +71,8 @@ Utf8Char decodeUtf8Char(std::string_view text) {
     return {code, std::uint8_t(length)};
 }
 
-int utf8CharToUtf16(Utf8Char ch, char16_t& first, char16_t& second) {
+int utf8CharToUtf16(Utf8Char ch, char16_t& first, char16_t& second)
+{
     const std::uint32_t codePoint = codePointOf(ch.code);
     if (codePoint > 0xFFFF) {
         const std::uint32_t offset = codePoint - 0x10000;
@@ -73,7 +84,8 @@ int utf8CharToUtf16(Utf8Char ch, char16_t& first, char16_t& second) {
     return 1;
 }
 
-Utf8Char utf16ToUtf8Char(char16_t unit, char16_t next, int& consumed) {
+Utf8Char utf16ToUtf8Char(char16_t unit, char16_t next, int& consumed)
+{
     std::uint32_t codePoint = unit;
     consumed = 1;
     if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -84,19 +96,21 @@ Utf8Char utf16ToUtf8Char(char16_t unit, char16_t next, int& consumed) {
     if (codePoint < 0x80) return {codePoint, 1};
     if (codePoint < 0x800) return {(0xC0 | codePoint >> 6) << 8 | (0x80 | (codePoint & 0x3F)), 2};
     if (codePoint < 0x10000)
-        return {(0xE0 | codePoint >> 12) << 16 | (0x80 | (codePoint >> 6 & 0x3F)) << 8 | (0x80 | (codePoint & 0x3F)), 3};
+        return {(0xE0 | codePoint >> 12) << 16 | (0x80 | (codePoint >> 6 & 0x3F)) << 8 | (0x80 | (codePoint & 0x3F)),
+                3};
     return {(0xF0 | codePoint >> 18) << 24 | (0x80 | (codePoint >> 12 & 0x3F)) << 16 |
                 (0x80 | (codePoint >> 6 & 0x3F)) << 8 | (0x80 | (codePoint & 0x3F)),
             4};
 }
 
-std::u16string utf8ToWide(std::string_view text) {
+std::u16string utf8ToWide(std::string_view text)
+{
     std::u16string wide;
     wide.reserve(text.size());
     std::size_t position = 0;
     while (position < text.size()) {
         const Utf8Char ch = decodeUtf8Char(text.substr(position));
-        if (ch.code == 0) break;  // NUL, a byte that cannot lead, or a cut-off sequence
+        if (ch.code == 0) break; // NUL, a byte that cannot lead, or a cut-off sequence
         char16_t first = 0, second = 0;
         if (utf8CharToUtf16(ch, first, second) == 2) {
             wide.push_back(first);
@@ -109,7 +123,8 @@ std::u16string utf8ToWide(std::string_view text) {
     return wide;
 }
 
-std::string wideToUtf8(std::u16string_view text) {
+std::string wideToUtf8(std::u16string_view text)
+{
     std::string utf8;
     utf8.reserve(text.size());
     for (std::size_t i = 0; i < text.size() && text[i] != 0;) {
@@ -123,14 +138,21 @@ std::string wideToUtf8(std::u16string_view text) {
     return utf8;
 }
 
-std::string utf8ToConsole(std::string_view text) { return std::string(text); }
+std::string utf8ToConsole(std::string_view text)
+{
+    return std::string(text);
+}
 
-std::string consoleToUtf8(std::string_view text) { return std::string(text); }
+std::string consoleToUtf8(std::string_view text)
+{
+    return std::string(text);
+}
 
-std::string ensureUtf8(std::string_view text) {
+std::string ensureUtf8(std::string_view text)
+{
     bool isAscii = false;
     if (isUtf8(text, isAscii)) return std::string(text);
     return consoleToUtf8(text);
 }
 
-}  // namespace dravel::fw::StringUtil
+} // namespace dravel::fw::StringUtil

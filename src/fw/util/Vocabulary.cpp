@@ -28,7 +28,7 @@ constexpr std::string_view kReplyOk = "ok";
 constexpr std::string_view kReplyNg = "ng";
 constexpr std::string_view kReplyAlready = "already";
 
-}  // namespace debugbridge
+} // namespace debugbridge
 
 namespace http {
 
@@ -49,6 +49,6 @@ constexpr std::array<std::string_view, 9> kMediaTypes = {
 constexpr std::string_view kBase64Encoding = "base64";
 constexpr std::string_view kDefaultTransportText = "dravel";
 
-}  // namespace http
+} // namespace http
 
-}  // namespace dravel::fw::vocabulary
+} // namespace dravel::fw::vocabulary

@@ -24,23 +24,27 @@ constexpr std::size_t kMaxInflateRatio = 1032;
 constexpr std::size_t kInflateSlack = 1024;
 
 // zlib counts in 32-bit units; larger pieces are fed in several calls.
-uInt clampToUInt(std::size_t size) { return uInt(std::min<std::size_t>(size, UINT_MAX)); }
+uInt clampToUInt(std::size_t size)
+{
+    return uInt(std::min<std::size_t>(size, UINT_MAX));
+}
 
-void prepareStream(z_stream& stream) {
+void prepareStream(z_stream& stream)
+{
     stream = {};
     stream.zalloc = alloc;
     stream.zfree = release;
 }
 
-}  // namespace
+} // namespace
 
-void decompressBuffer(const void* data, std::size_t length, std::vector<std::uint8_t>& output,
-                      std::size_t expectedSize) {
+void decompressBuffer(const void* data, std::size_t length, std::vector<std::uint8_t>& output, std::size_t expectedSize)
+{
     output.clear();
     // Short streams get a small buffer: no valid stream outgrows the ratio.
-    const std::size_t ratioBound =
-        length > (kMaxDecompressedSize - kInflateSlack) / kMaxInflateRatio ? kMaxDecompressedSize
-                                                                           : length * kMaxInflateRatio + kInflateSlack;
+    const std::size_t ratioBound = length > (kMaxDecompressedSize - kInflateSlack) / kMaxInflateRatio
+                                       ? kMaxDecompressedSize
+                                       : length * kMaxInflateRatio + kInflateSlack;
     const std::size_t limit = std::min(expectedSize > 0 ? expectedSize : kMaxDecompressedSize, ratioBound);
     z_stream stream;
     prepareStream(stream);
@@ -87,7 +91,8 @@ void decompressBuffer(const void* data, std::size_t length, std::vector<std::uin
     output.shrink_to_fit();
 }
 
-std::vector<std::uint8_t> compressBuffer(const void* data, std::size_t length, int format) {
+std::vector<std::uint8_t> compressBuffer(const void* data, std::size_t length, int format)
+{
     std::vector<std::uint8_t> result;
     if (format != 0 && format != 1) return result;
     z_stream stream;
@@ -133,4 +138,4 @@ std::vector<std::uint8_t> compressBuffer(const void* data, std::size_t length, i
     return result;
 }
 
-}  // namespace dravel::fw::Zlib
+} // namespace dravel::fw::Zlib

@@ -16,7 +16,10 @@ VfxManager& VfxManager::createInstance()
     return *g_instance;
 }
 
-VfxManager* VfxManager::getInstance() { return g_instance; }
+VfxManager* VfxManager::getInstance()
+{
+    return g_instance;
+}
 
 void VfxManager::releaseInstance()
 {
@@ -31,6 +34,9 @@ void VfxManager::start(double time, const StartValue& value)
     startValue_ = value;
 }
 
-void VfxManager::update(float step) { clock_ += step; }
+void VfxManager::update(float step)
+{
+    clock_ += step;
+}
 
 } // namespace dravel::fw::vfx

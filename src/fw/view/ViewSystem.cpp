@@ -29,9 +29,15 @@ System& System::create()
     return *g_system;
 }
 
-System* System::getInstance() { return g_system.get(); }
+System* System::getInstance()
+{
+    return g_system.get();
+}
 
-void System::destroy() { g_system.reset(); }
+void System::destroy()
+{
+    g_system.reset();
+}
 
 Service& System::createService(const std::string& name, const std::string& configPath, uint32_t options)
 {

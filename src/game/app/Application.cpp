@@ -15,13 +15,25 @@ Application& application()
     return instance;
 }
 
-Application::~Application() { delete gameFrame_; }
+Application::~Application()
+{
+    delete gameFrame_;
+}
 
-GameFrame* Application::createGameFrame(int width, int height) { return new GameFrame(width, height); }
+GameFrame* Application::createGameFrame(int width, int height)
+{
+    return new GameFrame(width, height);
+}
 
-void Application::onStart() { addInputListeners(); }
+void Application::onStart()
+{
+    addInputListeners();
+}
 
-void Application::pollLeave() { removeInputListeners(); }
+void Application::pollLeave()
+{
+    removeInputListeners();
+}
 
 void Application::addInputListeners()
 {
@@ -30,7 +42,9 @@ void Application::addInputListeners()
         return;
     }
     auto& maps = root->inputListeners();
-    const auto touch = [this](const int* xs, const int* ys, int count, bool& handled) { onTouch(xs, ys, count, handled); };
+    const auto touch = [this](const int* xs, const int* ys, int count, bool& handled) {
+        onTouch(xs, ys, count, handled);
+    };
     const auto key = [this](int code, int modifiers, bool& handled) { onKey(code, modifiers, handled); };
     const auto crossing = [this](bool& handled) { onCursorCrossing(handled); };
     listenerIds_ = {
@@ -38,14 +52,17 @@ void Application::addInputListeners()
         root->addInputListener(maps.touchEnd, touch),
         root->addInputListener(maps.touchCancel, touch),
         root->addInputListener(maps.touchMove, touch),
-        root->addInputListener(maps.cursorMove, [this](int x, int y, int buttons, bool& handled) { onCursorMove(x, y, buttons, handled); }),
+        root->addInputListener(maps.cursorMove, [this](int x, int y, int buttons,
+                                                       bool& handled) { onCursorMove(x, y, buttons, handled); }),
         root->addInputListener(maps.scroll, [this](float delta, bool& handled) { onScroll(delta, handled); }),
         root->addInputListener(maps.cursorEnter, crossing),
         root->addInputListener(maps.cursorLeave, crossing),
         root->addInputListener(maps.keyDown, key),
         root->addInputListener(maps.keyUp, key),
-        root->addInputListener(maps.character, [this](unsigned character, bool& handled) { onChar(character, handled); }),
-        root->addInputListener(maps.configReloaded, [this] { onConfigReloaded(); }, 0, true),
+        root->addInputListener(maps.character,
+                               [this](unsigned character, bool& handled) { onChar(character, handled); }),
+        root->addInputListener(
+            maps.configReloaded, [this] { onConfigReloaded(); }, 0, true),
     };
 }
 
@@ -106,7 +123,10 @@ int Application::onInitialize()
     }
 }
 
-int Application::onUpdate(float dt) { return gameReady_ ? gameFrame_->onUpdate(dt) : 0; }
+int Application::onUpdate(float dt)
+{
+    return gameReady_ ? gameFrame_->onUpdate(dt) : 0;
+}
 
 void Application::onDraw()
 {
@@ -127,7 +147,10 @@ void Application::onDrawBack()
     }
 }
 
-int Application::onResolutionChanging(int /*width*/, int /*height*/) { return 1; }
+int Application::onResolutionChanging(int /*width*/, int /*height*/)
+{
+    return 1;
+}
 
 int Application::onResolutionChanged(int width, int height)
 {
@@ -155,8 +178,9 @@ int Application::onTerminate()
         if (gameFrame_ == nullptr || gameFrame_->onUpdate(kTerminateStep) != 0) {
             terminateStep_ = 2;
         } else if (std::chrono::steady_clock::now() - terminateWaitStart_ >= terminateTimeout_) {
-            fw::debugPrint("<Application::onTerminate> the game frame did not end its update within %lld ms; terminating it",
-                           static_cast<long long>(terminateTimeout_.count()));
+            fw::debugPrint(
+                "<Application::onTerminate> the game frame did not end its update within %lld ms; terminating it",
+                static_cast<long long>(terminateTimeout_.count()));
             terminateStep_ = 2;
         }
         return 0;

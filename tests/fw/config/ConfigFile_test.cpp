@@ -31,7 +31,8 @@ constexpr char kValues[] =
     "    empty:\n"
     "}\n";
 
-TEST(ConfigFile, TruthValues) {
+TEST(ConfigFile, TruthValues)
+{
     ConfigFile config("values.config");
     ASSERT_TRUE(config.load(kValues));
     struct Case {
@@ -42,8 +43,8 @@ TEST(ConfigFile, TruthValues) {
     // The fallback is the opposite of the answer wherever a value is present,
     // so a value that wrongly falls back shows.
     const Case cases[] = {
-        {"on_mixed", false, true}, {"yes_upper", false, true}, {"true_title", false, true},
-        {"off_mixed", true, false}, {"no_title", true, false}, {"false_upper", true, false},
+        {"on_mixed", false, true},  {"yes_upper", false, true}, {"true_title", false, true},
+        {"off_mixed", true, false}, {"no_title", true, false},  {"false_upper", true, false},
         {"two", false, true},       {"zero", true, false},      {"word", true, false},
         {"missing", true, true},    {"empty", true, true},      {"missing", false, false},
     };
@@ -52,7 +53,8 @@ TEST(ConfigFile, TruthValues) {
     }
 }
 
-TEST(ConfigFile, NumbersReadLikeFormattedInput) {
+TEST(ConfigFile, NumbersReadLikeFormattedInput)
+{
     ConfigFile config("values.config");
     ASSERT_TRUE(config.load(kValues));
     struct Case {
@@ -62,7 +64,7 @@ TEST(ConfigFile, NumbersReadLikeFormattedInput) {
     };
     const Case cases[] = {
         {"values", "number_then_letters", 12},
-        {"values", "letters", 0},  // present but no number: 0, not the fallback
+        {"values", "letters", 0}, // present but no number: 0, not the fallback
         {"values", "signed", -7},
         {"values", "missing", 99},
         {"values", "empty", 99},
@@ -78,7 +80,8 @@ TEST(ConfigFile, NumbersReadLikeFormattedInput) {
     EXPECT_FLOAT_EQ(config.getFloat("values", "missing", 1.5f), 1.5f);
 }
 
-TEST(ConfigFile, TextsAndRawValues) {
+TEST(ConfigFile, TextsAndRawValues)
+{
     ConfigFile config("values.config");
     EXPECT_EQ(config.findValue("values", "two"), nullptr);
     EXPECT_EQ(config.getString("values", "two", "none"), "none");
@@ -97,12 +100,11 @@ TEST(ConfigFile, TextsAndRawValues) {
 
 class ConfigFilePaths : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EnginePaths::clearDataDirectory();
-    }
+    void TearDown() override { EnginePaths::clearDataDirectory(); }
 };
 
-TEST_F(ConfigFilePaths, ExplicitPathThenTheDataPathOfTheDataDirectory) {
+TEST_F(ConfigFilePaths, ExplicitPathThenTheDataPathOfTheDataDirectory)
+{
     ConfigFile config("dravel.config");
     EnginePaths::setDataDirectory("/opt/game");
     EXPECT_EQ(config.resolvePath(), "/opt/game/data/dravel.config");
@@ -113,7 +115,8 @@ TEST_F(ConfigFilePaths, ExplicitPathThenTheDataPathOfTheDataDirectory) {
     EXPECT_EQ(config.resolvePath(), "/etc/explicit.config");
 }
 
-TEST_F(ConfigFilePaths, LoadsTheResolvedFileAndReleasesTheOldDocument) {
+TEST_F(ConfigFilePaths, LoadsTheResolvedFileAndReleasesTheOldDocument)
+{
     dravel::test::TempDir dir;
     dir.write("data/game.config", "s {\n    k: first\n}\n");
     EnginePaths::setDataDirectory(dir.path().string());
@@ -132,7 +135,8 @@ TEST_F(ConfigFilePaths, LoadsTheResolvedFileAndReleasesTheOldDocument) {
     EXPECT_EQ(purchase::MemoryPool::instance().stats().freePayloadBytes, freeBefore);
 }
 
-TEST_F(ConfigFilePaths, MissingFileOrDirectoryLeavesNoDocument) {
+TEST_F(ConfigFilePaths, MissingFileOrDirectoryLeavesNoDocument)
+{
     dravel::test::TempDir dir;
     // A directory's size on ext4 is the largest 64-bit value.
     std::filesystem::create_directory(dir.path() / "folder.config");
@@ -145,7 +149,8 @@ TEST_F(ConfigFilePaths, MissingFileOrDirectoryLeavesNoDocument) {
     }
 }
 
-TEST_F(ConfigFilePaths, EmptyFileIsAValidFileWithoutSections) {
+TEST_F(ConfigFilePaths, EmptyFileIsAValidFileWithoutSections)
+{
     dravel::test::TempDir dir;
     ConfigFile config("empty.config");
     config.setPath(dir.write("empty.config", ""));
@@ -154,4 +159,4 @@ TEST_F(ConfigFilePaths, EmptyFileIsAValidFileWithoutSections) {
     EXPECT_EQ(config.getInt("s", "k", 7), 7);
 }
 
-}  // namespace
+} // namespace

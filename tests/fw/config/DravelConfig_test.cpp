@@ -15,11 +15,13 @@ namespace EnginePaths = dravel::fw::util::EnginePaths;
 // the process-wide holder as it found it: unloaded, no application section.
 class DravelConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_.write("data/dravel.config", dravel::test::readFixture("config/engine/dravel.config"));
         EnginePaths::setDataDirectory(dir_.path().string());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         DravelConfig::unload();
         DravelConfig::setAppSectionName("");
         EnginePaths::setDataDirectory("");
@@ -28,7 +30,8 @@ protected:
     dravel::test::TempDir dir_;
 };
 
-TEST(DravelConfigStart, HolderIsEmptyBeforeAnyLoad) {
+TEST(DravelConfigStart, HolderIsEmptyBeforeAnyLoad)
+{
     EXPECT_EQ(DravelConfig::getInstance().name(), "dravel.config");
     EXPECT_FALSE(DravelConfig::getInstance().isLoaded());
     EXPECT_EQ(DravelConfig::kEngineSection, "dravel");
@@ -37,7 +40,8 @@ TEST(DravelConfigStart, HolderIsEmptyBeforeAnyLoad) {
     EXPECT_TRUE(DravelConfig::isValueEmpty("server_env"));
 }
 
-TEST_F(DravelConfigTest, EngineSectionLookups) {
+TEST_F(DravelConfigTest, EngineSectionLookups)
+{
     ASSERT_TRUE(DravelConfig::load());
     EXPECT_EQ(DravelConfig::getString("server_env", "rel"), "dev");
     EXPECT_TRUE(DravelConfig::getBool("debug_mode", false));
@@ -50,7 +54,8 @@ TEST_F(DravelConfigTest, EngineSectionLookups) {
     EXPECT_FALSE(DravelConfig::hasValue("developer_support"));
 }
 
-TEST_F(DravelConfigTest, ApplicationSectionOnlyOnceNamed) {
+TEST_F(DravelConfigTest, ApplicationSectionOnlyOnceNamed)
+{
     ASSERT_TRUE(DravelConfig::load());
     EXPECT_FALSE(DravelConfig::hasAppValue("resolution_divide"));
     EXPECT_EQ(DravelConfig::getAppInt("resolution_divide", -1), -1);
@@ -65,7 +70,8 @@ TEST_F(DravelConfigTest, ApplicationSectionOnlyOnceNamed) {
     EXPECT_STREQ(DravelConfig::getAppRawValue("developer_support"), "yes");
 }
 
-TEST_F(DravelConfigTest, LoadsOnceAndReloadReadsTheFileAgain) {
+TEST_F(DravelConfigTest, LoadsOnceAndReloadReadsTheFileAgain)
+{
     ASSERT_TRUE(DravelConfig::load());
     dir_.write("data/dravel.config", "dravel {\n    server_env: stg\n}\n");
 
@@ -77,7 +83,8 @@ TEST_F(DravelConfigTest, LoadsOnceAndReloadReadsTheFileAgain) {
     EXPECT_FALSE(DravelConfig::hasValue("debug_mode"));
 }
 
-TEST_F(DravelConfigTest, UnloadLeavesEveryDefault) {
+TEST_F(DravelConfigTest, UnloadLeavesEveryDefault)
+{
     ASSERT_TRUE(DravelConfig::load());
     EXPECT_TRUE(DravelConfig::unload());
     EXPECT_FALSE(DravelConfig::unload());
@@ -89,4 +96,4 @@ TEST_F(DravelConfigTest, UnloadLeavesEveryDefault) {
     EXPECT_FALSE(DravelConfig::hasValue("server_env"));
 }
 
-}  // namespace
+} // namespace

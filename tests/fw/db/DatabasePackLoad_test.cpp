@@ -16,9 +16,15 @@ using dravel::test::epkText;
 
 constexpr std::string_view kHeader = "id=qid::jp=lstr::\n";
 
-std::string typedText(std::string_view rows) { return epkText(std::string(kHeader) + std::string(rows)); }
+std::string typedText(std::string_view rows)
+{
+    return epkText(std::string(kHeader) + std::string(rows));
+}
 
-bool load(SystemStringPack& pack, const std::string& text) { return pack.load(text.data(), text.size()); }
+bool load(SystemStringPack& pack, const std::string& text)
+{
+    return pack.load(text.data(), text.size());
+}
 
 TEST(DatabasePackLoad, HeaderDigestOfTheTypeMatchesItsHeaderLine)
 {
@@ -175,12 +181,11 @@ TEST(DatabasePackLoad, PacksListThemselvesWithTheSaveDatabase)
     {
         SystemStringPack first;
         SystemStringPack second;
-        EXPECT_EQ(Database::getInstance()->getPacks(),
-                  (std::vector<DatabasePackBase*>{&first, &second}));
+        EXPECT_EQ(Database::getInstance()->getPacks(), (std::vector<DatabasePackBase*>{&first, &second}));
     }
     EXPECT_TRUE(Database::getInstance()->getPacks().empty());
     Database::destroy();
 }
 
-}  // namespace
-}  // namespace dravel::fw::db
+} // namespace
+} // namespace dravel::fw::db

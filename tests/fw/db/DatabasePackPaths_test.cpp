@@ -50,9 +50,9 @@ TEST_F(DatabasePackPaths, LocaleThenUsThenPlainFolder)
         {3, "bothempty.epk", data_ + "/epk/bothempty.epk"},
         {3, "missing.epk", data_ + "/epk/missing.epk"},
         {1, "usonly.epk", data_ + "/locale/us/epk/usonly.epk"},
-        {0, "usonly.epk", data_ + "/epk/usonly.epk"},  // Japanese has no locale folder
+        {0, "usonly.epk", data_ + "/epk/usonly.epk"}, // Japanese has no locale folder
         {1, "full.epk", data_ + "/epk/full.epk"},
-        {42, "usonly.epk", data_ + "/locale/us/epk/usonly.epk"},  // no code: "/epk/" is tried first
+        {42, "usonly.epk", data_ + "/locale/us/epk/usonly.epk"}, // no code: "/epk/" is tried first
         {3, "dravel::sys.epk", data_ + "/.dravel/epk/sys.epk"},
     };
     for (const auto& c : cases) {
@@ -99,7 +99,7 @@ TEST_F(DatabasePackPaths, DefaultLanguageIsTheProcessLanguage)
 TEST_F(DatabasePackPaths, MissingDamagedOrForeignFilesLoadNothing)
 {
     const std::string sealed = dravel::test::sealEpk("a.epk", dravel::test::epkText("id::jp::\n1::x::\n"));
-    dir_.write("data/epk/renamed.epk", sealed);  // sealed under the key "a"
+    dir_.write("data/epk/renamed.epk", sealed); // sealed under the key "a"
     std::string damaged = dravel::test::sealEpk("d.epk", dravel::test::epkText("id::jp::\n1::x::\n"));
     damaged[2] ^= 0x40;
     dir_.write("data/epk/d.epk", damaged);
@@ -112,5 +112,5 @@ TEST_F(DatabasePackPaths, MissingDamagedOrForeignFilesLoadNothing)
     }
 }
 
-}  // namespace
-}  // namespace dravel::fw::db
+} // namespace
+} // namespace dravel::fw::db

@@ -15,7 +15,10 @@ namespace {
 
 using purchase::EncryptedFile;
 
-const DatabasePackStringSeal& seal() { return DatabasePackStringSeal::instance(); }
+const DatabasePackStringSeal& seal()
+{
+    return DatabasePackStringSeal::instance();
+}
 
 // `plain` in a buffer with room for the trailer, as the string store lays it out.
 std::vector<std::uint8_t> buffer(const std::string& plain)
@@ -45,9 +48,9 @@ TEST(DatabasePackStringSeal, SealsAndOpensAsTheLibraryDoes)
         std::vector<std::uint8_t> opened = theirs;
         ASSERT_EQ(seal().open(opened.data(), opened.size()), int(plain.size()));
         EXPECT_EQ(std::string(opened.begin(), opened.begin() + plain.size()), plain);
-        ASSERT_EQ(EncryptedFile::decrypt(kDatabasePackStringKey, kDatabasePackStringKeySize, theirs.data(),
-                                         theirs.size()),
-                  int(plain.size()));
+        ASSERT_EQ(
+            EncryptedFile::decrypt(kDatabasePackStringKey, kDatabasePackStringKeySize, theirs.data(), theirs.size()),
+            int(plain.size()));
         EXPECT_EQ(opened, theirs);
     }
 }
@@ -58,7 +61,7 @@ TEST(DatabasePackStringSeal, RefusesDamagedOrMisshapenBuffersUntouched)
     ASSERT_GT(seal().seal(sealed.data(), sealed.size(), 5), 0);
     const struct {
         const char* name;
-        std::size_t flip;  // byte whose low bit is flipped
+        std::size_t flip; // byte whose low bit is flipped
         std::size_t total;
         int expected;
     } cases[] = {
@@ -85,5 +88,5 @@ TEST(DatabasePackStringSeal, RefusesDamagedOrMisshapenBuffersUntouched)
     EXPECT_EQ(small, before);
 }
 
-}  // namespace
-}  // namespace dravel::fw::db
+} // namespace
+} // namespace dravel::fw::db

@@ -17,15 +17,28 @@ TEST(EpkCells, ColumnTypeFollowsTheTypeText)
         const char* header;
         int type;
     } cases[] = {
-        {"id=qid", kColumnId128},  {"d=date", kColumnId128},      {"x=i128", kColumnId128},
-        {"x=id1", kColumnId128},   {"x=id64", kColumnId64},       {"x=did", kColumnDid},
-        {"x=mid", kColumnMid},     {"name", kColumnString},       {"x=str", kColumnString},
-        {"jp=lstr", kColumnLocalizedString},                      {"x=float", kColumnFloat},
-        {"x=i32", kColumnInt},     {"x=rate", kColumnInt},        {"x=ushort", kColumnUnsigned},
-        {"x=b", kColumnByte},      {"x=B", kColumnUnsignedByte},  {"x=h16", kColumnShort},
-        {"x=H", kColumnUnsignedShort},                            {"x=F", kColumnFixed},
+        {"id=qid", kColumnId128},
+        {"d=date", kColumnId128},
+        {"x=i128", kColumnId128},
+        {"x=id1", kColumnId128},
+        {"x=id64", kColumnId64},
+        {"x=did", kColumnDid},
+        {"x=mid", kColumnMid},
+        {"name", kColumnString},
+        {"x=str", kColumnString},
+        {"jp=lstr", kColumnLocalizedString},
+        {"x=float", kColumnFloat},
+        {"x=i32", kColumnInt},
+        {"x=rate", kColumnInt},
+        {"x=ushort", kColumnUnsigned},
+        {"x=b", kColumnByte},
+        {"x=B", kColumnUnsignedByte},
+        {"x=h16", kColumnShort},
+        {"x=H", kColumnUnsignedShort},
+        {"x=F", kColumnFixed},
         // Named types must match whole; "a=b=c" has the type "b=c".
-        {"x=qidx", kColumnInt},    {"a=b=c", kColumnByte},
+        {"x=qidx", kColumnInt},
+        {"a=b=c", kColumnByte},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DatabasePackBase::parseColumnType(c.header), c.type) << c.header;
@@ -63,7 +76,7 @@ TEST(EpkCells, NumericFieldsHaveTheirWidthAndValue)
     EXPECT_EQ(fieldValue<std::int16_t>(field.data()), 32767);
     EXPECT_EQ(parse(kColumnFixed, "-9"), 2);
     EXPECT_EQ(fieldValue<std::int16_t>(field.data()), -32768);
-    parse(kColumnFixed, "-0.0003");  // -1.2288 truncates toward zero
+    parse(kColumnFixed, "-0.0003"); // -1.2288 truncates toward zero
     EXPECT_EQ(fieldValue<std::int16_t>(field.data()), -1);
 
     EXPECT_EQ(parse(kColumnByte, "300"), 1);
@@ -89,9 +102,9 @@ TEST(EpkCells, TextFieldsAreNulPaddedAndNotTerminatedWhenFull)
     EXPECT_EQ(std::memcmp(field.data(), "abc\0\0\0\0\0\0\0\0\0", 12), 0);
     EXPECT_EQ(field[12], 0xEE);
 
-    EXPECT_EQ(DatabasePackBase::parseCell(kColumnId64, field.data(), field.data() + field.size(),
-                                          "0123456789", strings),
-              field.data() + 8);
+    EXPECT_EQ(
+        DatabasePackBase::parseCell(kColumnId64, field.data(), field.data() + field.size(), "0123456789", strings),
+        field.data() + 8);
     EXPECT_EQ(std::memcmp(field.data(), "01234567", 8), 0);
 }
 
@@ -123,8 +136,15 @@ TEST(EpkCells, DecimalsReadLikeTheCLibrary)
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"1001", 1001}, {"", 0}, {"abc", 0}, {" \t+7", 7}, {"-15.9", -15}, {"12abc", 12},
-        {"4294967297", 1}, {"99999999999999999999999", -1}, {"-99999999999999999999999", 0},
+        {"1001", 1001},
+        {"", 0},
+        {"abc", 0},
+        {" \t+7", 7},
+        {"-15.9", -15},
+        {"12abc", 12},
+        {"4294967297", 1},
+        {"99999999999999999999999", -1},
+        {"-99999999999999999999999", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseDecimal(c.text), c.value) << c.text;
@@ -143,5 +163,5 @@ TEST(EpkCells, CellsEndWithTwoColonsAndTrailingTextIsIgnored)
     EXPECT_EQ(databasePackKey("noext"), "noext");
 }
 
-}  // namespace
-}  // namespace dravel::fw::db
+} // namespace
+} // namespace dravel::fw::db

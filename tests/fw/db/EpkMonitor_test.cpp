@@ -149,5 +149,5 @@ TEST_F(Epk, DestroyedPackIsDroppedAtOnceAndSwitchesGateWatching)
     EXPECT_TRUE(monitor_->watchedNames().empty());
 }
 
-}  // namespace
-}  // namespace dravel::fw::db
+} // namespace
+} // namespace dravel::fw::db

@@ -27,7 +27,7 @@ TEST(EpkStringStore, RecordIsSealedUntilItsFirstRead)
 
     const std::uint8_t* record = store.record(index);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(lengthField(record), 6u);  // length + 1, big-endian
+    EXPECT_EQ(lengthField(record), 6u); // length + 1, big-endian
     EXPECT_NE(std::memcmp(record + 4, "hello", 5), 0) << "the text is sealed when stored";
 
     EXPECT_STREQ(store.getString(index), "hello");
@@ -65,9 +65,9 @@ TEST(EpkStringStore, EmptyTextAndIndexesOutsideTheStoreReadEmpty)
 TEST(EpkStringStore, LongTextsAndManyTextsKeepTheirContent)
 {
     DatabasePackStringStore store;
-    const std::string big(20000, 'z');  // larger than a block
+    const std::string big(20000, 'z'); // larger than a block
     std::vector<std::uint32_t> indexes;
-    for (int i = 0; i < 9000; ++i) {  // past the first index array and many blocks
+    for (int i = 0; i < 9000; ++i) { // past the first index array and many blocks
         indexes.push_back(store.allocString("text " + std::to_string(i)));
     }
     const std::uint32_t bigIndex = store.allocString(big);
@@ -107,5 +107,5 @@ TEST(EpkStringStore, ThreadsReadingSealedTextsAtOnceAllGetThem)
     }
 }
 
-}  // namespace
-}  // namespace dravel::fw::db
+} // namespace
+} // namespace dravel::fw::db

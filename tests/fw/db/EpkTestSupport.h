@@ -10,7 +10,10 @@
 namespace dravel::test {
 
 // "DAT" and a line feed, then `lines` (header and rows, each ended by "\n").
-inline std::string epkText(std::string_view lines) { return "DAT\n" + std::string(lines); }
+inline std::string epkText(std::string_view lines)
+{
+    return "DAT\n" + std::string(lines);
+}
 
 // The epk text sealed under the key its file name gives.
 inline std::string sealEpk(std::string_view fileName, std::string_view text)
@@ -28,4 +31,4 @@ inline std::string writeEpk(const TempDir& dir, std::string_view relative, std::
     return dir.write(relative, sealEpk(relative, epkText(lines)));
 }
 
-}  // namespace dravel::test
+} // namespace dravel::test

@@ -13,11 +13,12 @@ using dravel::test::TempDir;
 
 constexpr std::int32_t kReadWriteCreate = MemFile::kRead | MemFile::kWrite | MemFile::kCreate;
 
-TEST(MemFile, OpenReadWriteSeekFollowTheirRules) {
+TEST(MemFile, OpenReadWriteSeekFollowTheirRules)
+{
     TempDir dir;
     MemFile files;
     files.load("f", dir.write("f.bin", "abcd"));
-    files.load("f", dir.file("other.bin"));  // a held name is not loaded again
+    files.load("f", dir.file("other.bin")); // a held name is not loaded again
 
     const std::int32_t fd = files.open("f", MemFile::kRead | MemFile::kWrite);
     ASSERT_GE(fd, 0);
@@ -32,7 +33,7 @@ TEST(MemFile, OpenReadWriteSeekFollowTheirRules) {
     char tail[8] = {};
     EXPECT_EQ(files.read(fd, tail, sizeof tail), 3);
     EXPECT_EQ(std::string(tail, 3), std::string("\0xy", 3));
-    EXPECT_EQ(files.seek(fd, 0, 1), 0);  // unknown origin: nothing moves
+    EXPECT_EQ(files.seek(fd, 0, 1), 0); // unknown origin: nothing moves
     EXPECT_EQ(files.seek(fd, -20, 2), MemFile::kErrorNotOpen);
     files.close(fd);
 
@@ -46,7 +47,8 @@ TEST(MemFile, OpenReadWriteSeekFollowTheirRules) {
     EXPECT_EQ(files.readAt("f", 50, bytes, 4), 0);
 }
 
-TEST(MemFile, MissingFileOpensOnlyWithCreate) {
+TEST(MemFile, MissingFileOpensOnlyWithCreate)
+{
     TempDir dir;
     MemFile files;
     files.load("f", dir.file("absent.bin"));
@@ -58,7 +60,8 @@ TEST(MemFile, MissingFileOpensOnlyWithCreate) {
     EXPECT_TRUE(files.exists("f"));
 }
 
-TEST(MemFile, CommitWritesOnlyChangesAndKeepsThePreviousGeneration) {
+TEST(MemFile, CommitWritesOnlyChangesAndKeepsThePreviousGeneration)
+{
     TempDir dir;
     const std::string path = dir.write("f.bin", "old");
     MemFile files;
@@ -87,4 +90,4 @@ TEST(MemFile, CommitWritesOnlyChangesAndKeepsThePreviousGeneration) {
     EXPECT_EQ(files.commit("nothing"), MemFile::kErrorNoFile);
 }
 
-}  // namespace
+} // namespace

@@ -32,23 +32,27 @@ namespace fs = std::filesystem;
 
 constexpr const char* kContainer = "udat_test.bin";
 
-Bytes fileBytes(const fs::path& path) {
+Bytes fileBytes(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void writeBytes(const fs::path& path, const Bytes& bytes) {
+void writeBytes(const fs::path& path, const Bytes& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-void redigest(Bytes& bytes) {
+void redigest(Bytes& bytes)
+{
     const auto digest = dravel::fw::MD5::digest(bytes.data() + 16, bytes.size() - 16);
     std::copy(digest.begin(), digest.end(), bytes.begin());
 }
 
 // The stored digest matches the file's bytes.
-bool digestHolds(const fs::path& path) {
+bool digestHolds(const fs::path& path)
+{
     Bytes bytes = fileBytes(path);
     if (bytes.size() <= 16) return false;
     const Bytes stored(bytes.begin(), bytes.begin() + 16);
@@ -56,13 +60,15 @@ bool digestHolds(const fs::path& path) {
     return std::equal(stored.begin(), stored.end(), bytes.begin());
 }
 
-void copyFolder(const fs::path& from, const fs::path& to) {
+void copyFolder(const fs::path& from, const fs::path& to)
+{
     for (const auto& entry : fs::directory_iterator(from)) {
         fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
 }
 
-std::vector<std::string> namesStartingWith(const fs::path& folder, const std::string& prefix) {
+std::vector<std::string> namesStartingWith(const fs::path& folder, const std::string& prefix)
+{
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -75,14 +81,16 @@ std::vector<std::string> namesStartingWith(const fs::path& folder, const std::st
 // A database started on `folder` as the player starts it.
 class Started {
 public:
-    explicit Started(const fs::path& folder) {
+    explicit Started(const fs::path& folder)
+    {
         dravel::test::setUp(db, folder.string());
         std::int32_t result = 0;
         checkResult = dravel::test::finishRequest(db, db.requestRemoveCloudFile(&result), result);
     }
     ~Started() { dravel::test::terminate(db); }
 
-    std::string systemValue() {
+    std::string systemValue()
+    {
         const std::int32_t loaded = dravel::test::loadContext(db, 0, -1);
         return loaded == kResultDone ? dravel::test::valueOf(db, 0, "k") : "<load " + std::to_string(loaded) + ">";
     }
@@ -99,7 +107,8 @@ public:
     ~ScopedStepHook() { DurableFile::setStepHook({}); }
 };
 
-TEST_F(SaveDb, PreSurvivesFailureAtEveryStep) {
+TEST_F(SaveDb, PreSurvivesFailureAtEveryStep)
+{
     // Every attempt starts from this folder: "old" current, "older" previous
     // generation, and a game slot, so that a rebuild copies kept data too.
     db_.setString(1, "k", "slot");
@@ -165,7 +174,8 @@ TEST_F(SaveDb, PreSurvivesFailureAtEveryStep) {
     }
 }
 
-TEST_F(SaveDb, DamagedPairKeptAside) {
+TEST_F(SaveDb, DamagedPairKeptAside)
+{
     ASSERT_NO_FATAL_FAILURE(saveTwoGenerations());
     const fs::path current = dir_.file(kContainer);
     const fs::path previous = dir_.file(std::string(kContainer) + ".pre");
@@ -189,7 +199,7 @@ TEST_F(SaveDb, DamagedPairKeptAside) {
     }
     const auto firstPair = namesStartingWith(dir_.path(), kept);
     ASSERT_EQ(firstPair.size(), 2u);
-    EXPECT_EQ(firstPair[0].size(), kept.size() + 15);  // YYYYMMDD-HHMMSS
+    EXPECT_EQ(firstPair[0].size(), kept.size() + 15); // YYYYMMDD-HHMMSS
     EXPECT_EQ(firstPair[1], firstPair[0] + ".pre");
     EXPECT_EQ(fileBytes(dir_.path() / firstPair[0]), damagedCurrent);
     EXPECT_EQ(fileBytes(dir_.path() / firstPair[1]), damagedPrevious);
@@ -206,7 +216,8 @@ TEST_F(SaveDb, DamagedPairKeptAside) {
     EXPECT_EQ(std::count(pairs.begin(), pairs.end(), firstPair[1]), 0);
 }
 
-TEST_F(SaveDb, OutOfRangeDirectoryRepairedFromPre) {
+TEST_F(SaveDb, OutOfRangeDirectoryRepairedFromPre)
+{
     ASSERT_NO_FATAL_FAILURE(saveTwoGenerations());
 
     // The entry moved 1 MiB out, written back with a valid digest.
@@ -228,4 +239,4 @@ TEST_F(SaveDb, OutOfRangeDirectoryRepairedFromPre) {
     EXPECT_EQ(started.systemValue(), "third");
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,8 @@ using namespace dravel::fw::db;
 using dravel::test::CapturingSink;
 using dravel::test::SaveDb;
 
-TEST_F(SaveDb, Queue127ThenMinus1) {
+TEST_F(SaveDb, Queue127ThenMinus1)
+{
     // A database of its own that was never set up: no exec thread drains its queue.
     Database db;
     std::int32_t previous = 0;
@@ -33,7 +34,8 @@ TEST_F(SaveDb, Queue127ThenMinus1) {
     EXPECT_EQ(other.flushSaveDataRequest(), previous + 2);
 }
 
-TEST_F(SaveDb, SavedContextsLoadBackPerSlot) {
+TEST_F(SaveDb, SavedContextsLoadBackPerSlot)
+{
     db_.setString(1, "k", "slot three");
     ASSERT_EQ(save(1, 3), kResultDone);
     db_.setString(1, "k", "slot five");
@@ -50,14 +52,15 @@ TEST_F(SaveDb, SavedContextsLoadBackPerSlot) {
     EXPECT_EQ(db_.getCurrentContextNum(1), 3);
     ASSERT_EQ(load(0, -1), kResultDone);
     EXPECT_EQ(db_.getInteger("count", 0), -7);
-    EXPECT_EQ(db_.getInteger("sys", 42), 42);  // a string is not an integer
+    EXPECT_EQ(db_.getInteger("sys", 42), 42); // a string is not an integer
 
     // A slot with no entry reports it and leaves nothing of the last slot.
     EXPECT_EQ(load(1, 9), kResultNoData);
     EXPECT_EQ(value(1, "k"), "<none>");
 }
 
-TEST_F(SaveDb, BackToBackSavesEachWriteTheirOwnSnapshot) {
+TEST_F(SaveDb, BackToBackSavesEachWriteTheirOwnSnapshot)
+{
     db_.setString(1, "k", "a");
     std::int32_t first = 0;
     std::int32_t second = 0;
@@ -73,7 +76,8 @@ TEST_F(SaveDb, BackToBackSavesEachWriteTheirOwnSnapshot) {
     EXPECT_EQ(value(1, "k"), "b");
 }
 
-TEST_F(SaveDb, ThumbnailMissingSlotHasTime0) {
+TEST_F(SaveDb, ThumbnailMissingSlotHasTime0)
+{
     db_.setString(1, "k", "v");
     ASSERT_EQ(save(1, 0, 100), kResultDone);
     ASSERT_EQ(save(1, 2, 300), kResultDone);
@@ -90,8 +94,7 @@ TEST_F(SaveDb, ThumbnailMissingSlotHasTime0) {
         std::vector<std::uint8_t> payload;
         ASSERT_EQ(encodeContext(context, entryNameOf(1), payload), 0);
         ASSERT_EQ(storage.loadDirectory(), 0);
-        ASSERT_EQ(storage.writeEntry(storage.createEntry(entryNameOf(1)), payload.data(),
-                                     std::int64_t(payload.size())),
+        ASSERT_EQ(storage.writeEntry(storage.createEntry(entryNameOf(1)), payload.data(), std::int64_t(payload.size())),
                   0);
     }
 
@@ -102,9 +105,9 @@ TEST_F(SaveDb, ThumbnailMissingSlotHasTime0) {
     EXPECT_EQ(list[0].second->time, 100);
     EXPECT_STREQ(list[0].second->text1, "slot 0");
     EXPECT_EQ(list[0].second->pixels, nullptr);
-    EXPECT_EQ(list[1].first, 2);  // slot 1 is left out, later slots move up
+    EXPECT_EQ(list[1].first, 2); // slot 1 is left out, later slots move up
     EXPECT_EQ(list[1].second->time, 300);
-    EXPECT_EQ(list[2].first, 3);  // removed: listed as empty
+    EXPECT_EQ(list[2].first, 3); // removed: listed as empty
     EXPECT_EQ(list[2].second->time, 0);
     EXPECT_STREQ(list[2].second->text1, "");
     EXPECT_EQ(list[298].first, 299);
@@ -114,7 +117,8 @@ TEST_F(SaveDb, ThumbnailMissingSlotHasTime0) {
     EXPECT_TRUE(db_.getSaveDataThumbnailPairList().empty());
 }
 
-TEST_F(SaveDb, ContextNumberOutOfRangeAssertsAndStillQueues) {
+TEST_F(SaveDb, ContextNumberOutOfRangeAssertsAndStillQueues)
+{
     CapturingSink log;
     std::int32_t result = 0;
     ThumbnailInfo info;
@@ -124,7 +128,8 @@ TEST_F(SaveDb, ContextNumberOutOfRangeAssertsAndStillQueues) {
     finish(id, result);
 }
 
-TEST_F(SaveDb, TerminateCarriesOutQueuedRequestsFirst) {
+TEST_F(SaveDb, TerminateCarriesOutQueuedRequestsFirst)
+{
     db_.setString(0, "k", "kept");
     ThumbnailInfo info;
     std::int32_t result = 0;
@@ -147,4 +152,4 @@ TEST_F(SaveDb, TerminateCarriesOutQueuedRequestsFirst) {
     }
 }
 
-}  // namespace
+} // namespace

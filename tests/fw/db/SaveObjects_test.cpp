@@ -13,29 +13,32 @@ using namespace dravel::fw::db;
 using Bytes = std::vector<std::uint8_t>;
 
 template <class T>
-std::unique_ptr<DatabaseObject> named(const char* name) {
+std::unique_ptr<DatabaseObject> named(const char* name)
+{
     auto object = std::make_unique<T>();
     object->setName(name);
     return object;
 }
 
-Bytes recordOf(const DatabaseObject& object) {
+Bytes recordOf(const DatabaseObject& object)
+{
     Bytes record(object.recordLength());
     object.writeRecord(record.data());
     return record;
 }
 
-TEST(SaveObjects, RecordLayoutsByKind) {
+TEST(SaveObjects, RecordLayoutsByKind)
+{
     auto integer = named<DatabaseObjectInteger>("n");
     integer->asInteger()->setValue(-1);
     const Bytes integerRecord = recordOf(*integer);
-    const Bytes expected = {0, 0, 0, 0, 0, 0, 0, 1,  0, 0, 0, 0, 0, 0, 0, 1,  0, 0, 0, 0, 0, 0, 0, 8,
-                            'n', 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes expected = {0, 0, 0, 0, 0, 0, 0, 1,   0, 0,    0,    0,    0,    0,    0,    1,    0,
+                            0, 0, 0, 0, 0, 0, 8, 'n', 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(integerRecord, expected);
 
     auto text = named<DatabaseObjectString>("key");
     const Bytes stringRecord = recordOf(*text);
-    EXPECT_EQ(stringRecord.size(), 26u + 3u);  // the empty text is one NUL
+    EXPECT_EQ(stringRecord.size(), 26u + 3u); // the empty text is one NUL
     EXPECT_EQ(stringRecord.back(), 0);
 
     auto thumbnail = named<DatabaseObjectThumbnail>("_thumbnail_");
@@ -63,7 +66,8 @@ TEST(SaveObjects, RecordLayoutsByKind) {
     EXPECT_STREQ(back->asThumbnail()->info().text3, "c");
 }
 
-TEST(SaveObjects, CopiesOwnTheirPixels) {
+TEST(SaveObjects, CopiesOwnTheirPixels)
+{
     DatabaseObjectThumbnail source;
     ThumbnailInfo info;
     std::uint8_t pixels[4] = {1, 2, 3, 4};
@@ -76,7 +80,8 @@ TEST(SaveObjects, CopiesOwnTheirPixels) {
     EXPECT_EQ(DatabaseObject::create(5), nullptr);
 }
 
-TEST(SaveObjects, StreamWalkSkipsUnknownKeepsFirstAndStopsAtTheEnd) {
+TEST(SaveObjects, StreamWalkSkipsUnknownKeepsFirstAndStopsAtTheEnd)
+{
     auto a = named<DatabaseObjectString>("a");
     a->asString()->setText("first");
     auto b = named<DatabaseObjectString>("a");
@@ -84,7 +89,7 @@ TEST(SaveObjects, StreamWalkSkipsUnknownKeepsFirstAndStopsAtTheEnd) {
     auto c = named<DatabaseObjectInteger>("c");
     Bytes stream = recordOf(*a);
     Bytes newer = recordOf(*c);
-    newer[15] = 2;  // version 2: a later build's layout
+    newer[15] = 2; // version 2: a later build's layout
     stream.insert(stream.end(), newer.begin(), newer.end());
     const Bytes second = recordOf(*b);
     stream.insert(stream.end(), second.begin(), second.end());
@@ -104,14 +109,15 @@ TEST(SaveObjects, StreamWalkSkipsUnknownKeepsFirstAndStopsAtTheEnd) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(SaveObjects, PayloadRoundTripAndRejections) {
+TEST(SaveObjects, PayloadRoundTripAndRejections)
+{
     ContextMap context;
     context["k"] = named<DatabaseObjectString>("k");
     context["k"]->asString()->setText("value");
     Bytes payload;
     ASSERT_EQ(encodeContext(context, "save00007.dat", payload), 0);
     EXPECT_EQ(payload[7], context["k"]->recordLength());
-    EXPECT_FALSE(payload[8] == 0x78 && payload[9] == 0x9C);  // scrambled, not a plain zlib header
+    EXPECT_FALSE(payload[8] == 0x78 && payload[9] == 0x9C); // scrambled, not a plain zlib header
 
     Bytes copy = payload;
     Bytes stream;
@@ -120,7 +126,7 @@ TEST(SaveObjects, PayloadRoundTripAndRejections) {
     fillContext(stream, back);
     EXPECT_EQ(back["k"]->asString()->text(), "value");
 
-    copy = payload;  // another entry's name does not unscramble it
+    copy = payload; // another entry's name does not unscramble it
     EXPECT_LT(decodeEntry(copy.data(), copy.size(), "save00008.dat", stream), 0);
 
     struct Case {
@@ -143,7 +149,8 @@ TEST(SaveObjects, PayloadRoundTripAndRejections) {
     EXPECT_TRUE(payload.empty());
 }
 
-TEST(SaveObjects, IncompressibleRawPixelsSaveAndLoad) {
+TEST(SaveObjects, IncompressibleRawPixelsSaveAndLoad)
+{
     auto pixels = named<DatabaseObjectRawPixel>("pixels");
     std::mt19937_64 random(7);
     for (std::size_t i = 0; i < DatabaseObjectRawPixel::kWordCount; ++i) pixels->asRawPixel()->words()[i] = random();
@@ -161,4 +168,4 @@ TEST(SaveObjects, IncompressibleRawPixelsSaveAndLoad) {
     EXPECT_EQ(back["pixels"]->asRawPixel()->words()[DatabaseObjectRawPixel::kWordCount - 1], lastWord);
 }
 
-}  // namespace
+} // namespace

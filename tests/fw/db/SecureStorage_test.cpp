@@ -23,12 +23,14 @@ using dravel::test::TempDir;
 namespace ErrorCode = dravel::fw::util::ErrorCode;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes fileBytes(const std::string& path) {
+Bytes fileBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void flipByte(const std::string& path, std::size_t offset) {
+void flipByte(const std::string& path, std::size_t offset)
+{
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
     file.seekg(std::streamoff(offset));
     const char byte = char(file.get() ^ 0x01);
@@ -36,7 +38,8 @@ void flipByte(const std::string& path, std::size_t offset) {
     file.put(byte);
 }
 
-std::int32_t put(DatabaseSecureStorage& storage, const std::string& name, const std::string& data) {
+std::int32_t put(DatabaseSecureStorage& storage, const std::string& name, const std::string& data)
+{
     if (storage.loadDirectory() != 0) return -100;
     auto* entry = storage.findEntry(name);
     if (entry == nullptr) entry = storage.createEntry(name);
@@ -44,7 +47,8 @@ std::int32_t put(DatabaseSecureStorage& storage, const std::string& name, const 
     return storage.writeEntry(entry, data.data(), std::int64_t(data.size()));
 }
 
-std::string get(DatabaseSecureStorage& storage, const std::string& name) {
+std::string get(DatabaseSecureStorage& storage, const std::string& name)
+{
     storage.clearVerified();
     if (storage.loadDirectory() != 0) return "<no directory>";
     const auto* entry = storage.findEntry(name);
@@ -61,7 +65,8 @@ protected:
     std::string path_ = dir_.file("udat_t.bin");
 };
 
-TEST_P(SecureStorage, FreshContainerIsTheDigestedEmptyHead) {
+TEST_P(SecureStorage, FreshContainerIsTheDigestedEmptyHead)
+{
     DatabaseSecureStorage storage(memoryMode(), path_);
     EXPECT_TRUE(storage.createdNew());
     ASSERT_EQ(storage.getContainerSize(), 4120);
@@ -76,7 +81,8 @@ TEST_P(SecureStorage, FreshContainerIsTheDigestedEmptyHead) {
     EXPECT_EQ(storage.verifyDigest(), 0);
 }
 
-TEST_P(SecureStorage, WritesKeepTheDataContiguousAndMoveTheChangedEntryLast) {
+TEST_P(SecureStorage, WritesKeepTheDataContiguousAndMoveTheChangedEntryLast)
+{
     DatabaseSecureStorage storage(memoryMode(), path_);
     ASSERT_EQ(put(storage, "savesys.dat", "AAAA"), 0);
     EXPECT_EQ(storage.findEntry("savesys.dat")->offset, 4120);
@@ -96,13 +102,15 @@ TEST_P(SecureStorage, WritesKeepTheDataContiguousAndMoveTheChangedEntryLast) {
     EXPECT_EQ(storage.count(), 0);
 }
 
-TEST_P(SecureStorage, EverySlotFitsBesideTheSystemEntry) {
+TEST_P(SecureStorage, EverySlotFitsBesideTheSystemEntry)
+{
     // File mode flushes three times per write, so it only crosses the old
     // 128-entry limit; the image takes every slot.
     const int slots = memoryMode() ? 300 : 128;
     DatabaseSecureStorage storage(memoryMode(), path_);
     ASSERT_EQ(put(storage, "savesys.dat", "sys"), 0);
-    for (int slot = 0; slot < slots; ++slot) ASSERT_EQ(put(storage, entryNameOf(slot), std::to_string(slot)), 0) << slot;
+    for (int slot = 0; slot < slots; ++slot)
+        ASSERT_EQ(put(storage, entryNameOf(slot), std::to_string(slot)), 0) << slot;
     EXPECT_EQ(storage.count(), slots + 1);
     EXPECT_EQ(get(storage, "savesys.dat"), "sys");
     EXPECT_EQ(get(storage, entryNameOf(126)), "126");
@@ -114,7 +122,8 @@ TEST_P(SecureStorage, EverySlotFitsBesideTheSystemEntry) {
     }
 }
 
-TEST_P(SecureStorage, LongNamesKeepFifteenCharacters) {
+TEST_P(SecureStorage, LongNamesKeepFifteenCharacters)
+{
     DatabaseSecureStorage storage(memoryMode(), path_);
     ASSERT_EQ(storage.loadDirectory(), 0);
     auto* entry = storage.createEntry("0123456789abcdefXYZ");
@@ -125,7 +134,8 @@ TEST_P(SecureStorage, LongNamesKeepFifteenCharacters) {
 INSTANTIATE_TEST_SUITE_P(Modes, SecureStorage, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "MemoryFile" : "File"; });
 
-TEST(SecureStorageFile, DamageIsDetectedAndRepairedFromThePreviousGeneration) {
+TEST(SecureStorageFile, DamageIsDetectedAndRepairedFromThePreviousGeneration)
+{
     TempDir dir;
     const std::string path = dir.file("udat_t.bin");
     {
@@ -154,14 +164,16 @@ TEST(SecureStorageFile, DamageIsDetectedAndRepairedFromThePreviousGeneration) {
 // it, and puts the limit back afterwards.
 class ScopedFileSizeLimit {
 public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) {
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit lowered = saved_;
         lowered.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &lowered);
     }
-    ~ScopedFileSizeLimit() {
+    ~ScopedFileSizeLimit()
+    {
         setrlimit(RLIMIT_FSIZE, &saved_);
         std::signal(SIGXFSZ, previousHandler_);
     }
@@ -171,7 +183,8 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-TEST(SecureStorageFile, FullDiskReportsTheWriteErrorAndLeavesNoTemporaryFile) {
+TEST(SecureStorageFile, FullDiskReportsTheWriteErrorAndLeavesNoTemporaryFile)
+{
     TempDir dir;
     const std::string path = dir.file("udat_t.bin");
     DatabaseSecureStorage storage(false, path);
@@ -184,7 +197,8 @@ TEST(SecureStorageFile, FullDiskReportsTheWriteErrorAndLeavesNoTemporaryFile) {
     EXPECT_EQ(get(storage, "savesys.dat"), "kept");
 }
 
-TEST(SecureStorageFile, AFolderThatTakesNoFileReportsTheFileErrorNotDamage) {
+TEST(SecureStorageFile, AFolderThatTakesNoFileReportsTheFileErrorNotDamage)
+{
     // A folder in place of the temporary file refuses every write as a
     // read-only folder does, also to root.
     TempDir dir;
@@ -199,7 +213,8 @@ TEST(SecureStorageFile, AFolderThatTakesNoFileReportsTheFileErrorNotDamage) {
     EXPECT_TRUE(log.contains("save container <" + path + "> could not be created: -11200"));
 }
 
-TEST(SecureStorageMemory, ChangesReachTheDiskOnlyOnCommit) {
+TEST(SecureStorageMemory, ChangesReachTheDiskOnlyOnCommit)
+{
     TempDir dir;
     const std::string path = dir.file("udat_t.bin");
     DatabaseSecureStorage storage(true, path);
@@ -219,4 +234,4 @@ TEST(SecureStorageMemory, ChangesReachTheDiskOnlyOnCommit) {
     EXPECT_EQ(get(reopened, "savesys.dat"), "again");
 }
 
-}  // namespace
+} // namespace

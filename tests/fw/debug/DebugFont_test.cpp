@@ -9,18 +9,19 @@
 namespace dravel::fw::debug {
 namespace {
 
-TEST(DebugFont, PixelsFollowTheBitRule) {
+TEST(DebugFont, PixelsFollowTheBitRule)
+{
     struct Case {
         std::size_t byteIndex;
         std::uint8_t value;
         std::vector<std::pair<int, int>> lit; // (x, y)
     };
     const Case cases[] = {
-        {0, 0x80, {{1, 0}}},                  // bit 7: second pixel of the eight
-        {0, 0x02, {{7, 0}}},                  // bit 1: last pixel of the eight
-        {0, 0x01, {}},                        // bit 0 has no pixel
+        {0, 0x80, {{1, 0}}}, // bit 7: second pixel of the eight
+        {0, 0x02, {{7, 0}}}, // bit 1: last pixel of the eight
+        {0, 0x01, {}},       // bit 0 has no pixel
         {1, 0xFF, {{9, 0}, {10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}}},
-        {32, 0x40, {{2, 1}}},                 // row 1 starts at byte 32
+        {32, 0x40, {{2, 1}}}, // row 1 starts at byte 32
         {8191, 0x80, {{249, 255}}},
     };
     for (const Case& c : cases) {
@@ -50,7 +51,8 @@ TEST(DebugFont, PixelsFollowTheBitRule) {
 }
 
 // Lit pixels of byte b's cell in the generated font.
-int litPixelsOfCell(const std::vector<std::uint32_t>& pixels, int b) {
+int litPixelsOfCell(const std::vector<std::uint32_t>& pixels, int b)
+{
     int count = 0;
     for (int y = 0; y < kDebugFontCellSide; ++y) {
         for (int x = 0; x < kDebugFontCellSide; ++x) {
@@ -66,7 +68,8 @@ int litPixelsOfCell(const std::vector<std::uint32_t>& pixels, int b) {
     return count;
 }
 
-TEST(DebugFont, GeneratedFontHasAGlyphForEveryPrintableByteOnly) {
+TEST(DebugFont, GeneratedFontHasAGlyphForEveryPrintableByteOnly)
+{
     for (std::size_t i = 0; i < kDebugFontBitmapBytes; ++i) {
         ASSERT_EQ(kDebugFontBitmap[i] & 1u, 0u) << "byte " << i << " sets the bit that has no pixel";
     }

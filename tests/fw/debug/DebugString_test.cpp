@@ -20,11 +20,13 @@ namespace {
 // Switches the debug text on or off for one test, with an empty frame.
 class ScopedDebugText {
 public:
-    explicit ScopedDebugText(bool on) : previous_(isDispDebugString()) {
+    explicit ScopedDebugText(bool on) : previous_(isDispDebugString())
+    {
         setDispDebugString(on);
         DebugString::takeFrameLines();
     }
-    ~ScopedDebugText() {
+    ~ScopedDebugText()
+    {
         setDispDebugString(previous_);
         DebugString::takeFrameLines();
     }
@@ -33,7 +35,8 @@ private:
     bool previous_;
 };
 
-int warningCount(const test::CapturingSink& sink) {
+int warningCount(const test::CapturingSink& sink)
+{
     int count = 0;
     for (const auto& entry : sink.entries()) {
         if (entry.level == orlet::OlLogLevel::Warn &&
@@ -44,7 +47,8 @@ int warningCount(const test::CapturingSink& sink) {
     return count;
 }
 
-TEST(DebugString, GlyphsBeyondTheFramesBudgetAreDroppedWithAWarningEach) {
+TEST(DebugString, GlyphsBeyondTheFramesBudgetAreDroppedWithAWarningEach)
+{
     const ScopedDebugText text(true);
     const test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
     test::CapturingSink sink;
@@ -68,7 +72,8 @@ TEST(DebugString, GlyphsBeyondTheFramesBudgetAreDroppedWithAWarningEach) {
     EXPECT_EQ(warningCount(sink), 3);
 }
 
-TEST(DebugString, NothingWhileSwitchedOff) {
+TEST(DebugString, NothingWhileSwitchedOff)
+{
     const ScopedDebugText text(false);
     DebugString::printf("hidden %d", 1);
     EXPECT_TRUE(DebugString::takeFrameLines().empty());
@@ -76,7 +81,8 @@ TEST(DebugString, NothingWhileSwitchedOff) {
 
 class DebugStringDraw : public test::GlTestFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTestFixture::SetUp();
         if (HasFatalFailure()) {
             return;
@@ -85,7 +91,8 @@ protected:
         initialized_ = true;
         orlet::dw::OlDwApi::setViewport(0, 0, kWidth, kHeight);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (initialized_) {
             releaseDebugFontTexture();
             orlet::dw::OlDwApi::finalize();
@@ -95,8 +102,8 @@ protected:
 
     // Whether the font lights screen pixel (x, y) for these lines: glyphs are
     // 16 x 18 screen pixels showing their cell's 8 x 9 font pixels doubled.
-    static bool expectLit(const std::vector<std::uint32_t>& font, const std::vector<std::string>& lines, int x,
-                          int y) {
+    static bool expectLit(const std::vector<std::uint32_t>& font, const std::vector<std::string>& lines, int x, int y)
+    {
         const std::size_t line = static_cast<std::size_t>(y / DebugString::kLineSpacing);
         const std::size_t column = static_cast<std::size_t>(x / DebugString::kGlyphAdvance);
         if (line >= lines.size() || column >= lines[line].size()) {
@@ -112,7 +119,8 @@ protected:
     bool initialized_ = false;
 };
 
-TEST_F(DebugStringDraw, LitPixelsWhereTheGlyphsAre) {
+TEST_F(DebugStringDraw, LitPixelsWhereTheGlyphsAre)
+{
     const ScopedDebugText text(true);
     ASSERT_TRUE(publishDebugFontTexture());
     ASSERT_TRUE(DebugString::isReady());
@@ -143,7 +151,8 @@ TEST_F(DebugStringDraw, LitPixelsWhereTheGlyphsAre) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(DebugStringDraw, WithoutTheFontNothingIsDrawnButTheFrameEnds) {
+TEST_F(DebugStringDraw, WithoutTheFontNothingIsDrawnButTheFrameEnds)
+{
     const ScopedDebugText text(true);
     ASSERT_TRUE(publishDebugFontTexture());
     releaseDebugFontTexture();

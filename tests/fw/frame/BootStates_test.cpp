@@ -20,9 +20,9 @@ namespace dravel::fw::frame {
 namespace {
 
 constexpr SubFrameKind kScriptedKinds[] = {
-    SubFrameKind::Standby, SubFrameKind::DebugTop, SubFrameKind::Logo,     SubFrameKind::DownloadObb,
-    SubFrameKind::Patch,   SubFrameKind::KuvLogin, SubFrameKind::Account,  SubFrameKind::GeTest,
-    SubFrameKind::PadConfig,
+    SubFrameKind::Standby,     SubFrameKind::DebugTop, SubFrameKind::Logo,
+    SubFrameKind::DownloadObb, SubFrameKind::Patch,    SubFrameKind::KuvLogin,
+    SubFrameKind::Account,     SubFrameKind::GeTest,   SubFrameKind::PadConfig,
 };
 
 // Stands in for the application sub-frame; ends when told to.

@@ -16,7 +16,8 @@ using fw::frame::BuildEnvironment;
 using fw::frame::computeBuildMarker;
 namespace Constants = fw::frame::BuildMarkerConstants;
 
-std::string hex(const fw::MD5::Digest& digest) {
+std::string hex(const fw::MD5::Digest& digest)
+{
     std::string text;
     char pair[3];
     for (const auto byte : digest) {
@@ -26,21 +27,23 @@ std::string hex(const fw::MD5::Digest& digest) {
     return text;
 }
 
-std::string markerBytes(std::string_view project, std::string_view marker) {
+std::string markerBytes(std::string_view project, std::string_view marker)
+{
     const auto digest = computeBuildMarker(project, marker);
     return std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
 }
 
 // Digests computed outside the engine (Python's hashlib over the generator's
 // salt): they pin the salt, the field order and the platform text.
-TEST(BuildMarker, DigestIsSaltProjectPlatformMarker) {
+TEST(BuildMarker, DigestIsSaltProjectPlatformMarker)
+{
     EXPECT_EQ(hex(computeBuildMarker("com.tolvan.mirelvantor", "dev")), "d88d18ff603f592cf7df8fcb94297442");
-    EXPECT_EQ(hex(computeBuildMarker("com.tolvan.mirelvantor.store", "relsteam")),
-              "30c73a9a6d01c0d01ac79ce96608ea13");
+    EXPECT_EQ(hex(computeBuildMarker("com.tolvan.mirelvantor.store", "relsteam")), "30c73a9a6d01c0d01ac79ce96608ea13");
     EXPECT_EQ(Constants::kProjects.front(), "com.tolvan.mirelvantor");
 }
 
-TEST(BuildMarker, EveryProjectAndRowIsIdentified) {
+TEST(BuildMarker, EveryProjectAndRowIsIdentified)
+{
     struct Case {
         const char* marker;
         const char* environment;
@@ -65,7 +68,8 @@ TEST(BuildMarker, EveryProjectAndRowIsIdentified) {
     }
 }
 
-TEST(BuildMarker, UnidentifiedMarkersAssertAndIdentifyNothing) {
+TEST(BuildMarker, UnidentifiedMarkersAssertAndIdentifyNothing)
+{
     struct Case {
         const char* name;
         bool writeFile;
@@ -104,7 +108,8 @@ TEST(BuildMarker, UnidentifiedMarkersAssertAndIdentifyNothing) {
     }
 }
 
-TEST(BuildMarker, AMissingMarkerKeepsTheGivenRecord) {
+TEST(BuildMarker, AMissingMarkerKeepsTheGivenRecord)
+{
     test::TempDir dir;
     test::CapturingSink sink;
     BuildEnvironment record{"dev", "given.project", true};

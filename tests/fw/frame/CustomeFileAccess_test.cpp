@@ -16,7 +16,8 @@ namespace {
 
 namespace FileUtil = util::FileUtil;
 
-TEST(CustomeFileAccess, ReadsAndSeeksReadOnly) {
+TEST(CustomeFileAccess, ReadsAndSeeksReadOnly)
+{
     test::TempDir dir;
     const std::string path = dir.write("layout/menu.xml", "<menu id='1'/>");
     std::unique_ptr<tvn::gui::IGuiFileAccess> access = std::make_unique<CustomeFileAccess>();
@@ -35,13 +36,15 @@ TEST(CustomeFileAccess, ReadsAndSeeksReadOnly) {
     EXPECT_LT(access->open(dir.file("missing.xml").c_str()), 0);
 }
 
-TEST(CustomeFileAccess, CloseAlwaysReportsZero) {
+TEST(CustomeFileAccess, CloseAlwaysReportsZero)
+{
     CustomeFileAccess access;
     EXPECT_EQ(access.close(FileUtil::kDescriptorBit | 63), 0);
     EXPECT_EQ(access.close(-1), 0);
 }
 
-TEST(CustomeFileAccess, PathOperations) {
+TEST(CustomeFileAccess, PathOperations)
+{
     CustomeFileAccess access;
     std::array<char, 512> cwd{};
     ASSERT_NE(::getcwd(cwd.data(), cwd.size()), nullptr);
@@ -55,5 +58,5 @@ TEST(CustomeFileAccess, PathOperations) {
     EXPECT_STREQ(path, "gui/layers/menu/top.xml");
 }
 
-}  // namespace
-}  // namespace dravel::fw::frame
+} // namespace
+} // namespace dravel::fw::frame

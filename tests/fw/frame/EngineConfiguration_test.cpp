@@ -22,7 +22,8 @@ using fw::frame::MainFrameLocal;
 class EngineConfiguration : public ::testing::Test {
 protected:
     void SetUp() override { fw::util::DravelConfig::unload(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         frame_.reset();
         // A dev configuration switches assertions to throwing; later tests
         // must not inherit it.
@@ -30,7 +31,8 @@ protected:
         fw::setDispDebugString(false);
     }
 
-    MainFrameLocal& read(std::string_view marker, std::string_view keys) {
+    MainFrameLocal& read(std::string_view marker, std::string_view keys)
+    {
         const auto digest = fw::frame::computeBuildMarker(fw::frame::BuildMarkerConstants::kProjects.front(), marker);
         dir_.write("inf.dat", std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
         dir_.write("data/dravel.config", "dravel {\n" + std::string(keys) + "}\n");
@@ -45,10 +47,12 @@ protected:
     test::RootFramePtr frame_;
 };
 
-TEST_F(EngineConfiguration, ReleaseBuildReleasesTheFileUnread) {
+TEST_F(EngineConfiguration, ReleaseBuildReleasesTheFileUnread)
+{
     fw::util::DravelConfig::load("dravel {\n debug_mode: true\n}\n");
-    MainFrameLocal& frame = read("rel", "server_env: qa\ndisp_debug_string: true\ndebug_mode: true\nmousepad: false\n"
-                                   "debug_speed_rate: 3\n");
+    MainFrameLocal& frame = read("rel",
+                                 "server_env: qa\ndisp_debug_string: true\ndebug_mode: true\nmousepad: false\n"
+                                 "debug_speed_rate: 3\n");
     EXPECT_FALSE(fw::util::DravelConfig::getInstance().isLoaded());
     EXPECT_EQ(frame.serverenv_, "rel");
     EXPECT_FALSE(frame.dispDebugString_);
@@ -60,7 +64,8 @@ TEST_F(EngineConfiguration, ReleaseBuildReleasesTheFileUnread) {
     EXPECT_EQ(frame.bootState_, 0);
 }
 
-TEST_F(EngineConfiguration, DefaultsComeFromTheMarkerNotTheFile) {
+TEST_F(EngineConfiguration, DefaultsComeFromTheMarkerNotTheFile)
+{
     struct Case {
         const char* marker;
         bool dev;
@@ -85,14 +90,15 @@ TEST_F(EngineConfiguration, DefaultsComeFromTheMarkerNotTheFile) {
     }
 }
 
-TEST_F(EngineConfiguration, KeysOverrideTheirDefaults) {
+TEST_F(EngineConfiguration, KeysOverrideTheirDefaults)
+{
     MainFrameLocal& frame = read("stg",
-                            "disp_debug_string: true\ndisp_debug_menu: yes\ndebug_log_printf: off\n"
-                            "networking_mark: false\naccessing_mark: 0\nenable_patch: on\n"
-                            "enable_database_pack_monitor: no\ndisp_debug_mode: 258\ndebug_heap_info_mode: 3\n"
-                            "debug_speed_rate: 2.5\nserver_env_ex: plan\npatch_platform: air\n"
-                            "debug_projectname: com.example.other\ndebug_sound_log: true\ngui_texture_low: true\n"
-                            "save_storage_reliable: true\n");
+                                 "disp_debug_string: true\ndisp_debug_menu: yes\ndebug_log_printf: off\n"
+                                 "networking_mark: false\naccessing_mark: 0\nenable_patch: on\n"
+                                 "enable_database_pack_monitor: no\ndisp_debug_mode: 258\ndebug_heap_info_mode: 3\n"
+                                 "debug_speed_rate: 2.5\nserver_env_ex: plan\npatch_platform: air\n"
+                                 "debug_projectname: com.example.other\ndebug_sound_log: true\ngui_texture_low: true\n"
+                                 "save_storage_reliable: true\n");
     EXPECT_TRUE(frame.dispDebugString_);
     EXPECT_TRUE(frame.dispDebugMenu_);
     EXPECT_FALSE(frame.debugLogPrintf_);
@@ -113,18 +119,21 @@ TEST_F(EngineConfiguration, KeysOverrideTheirDefaults) {
     EXPECT_TRUE(tvn::sound::SoundManager::getInstance().debugLog());
 }
 
-TEST_F(EngineConfiguration, EmptyTextValuesAndNonPositiveRatesKeepTheCurrentValue) {
+TEST_F(EngineConfiguration, EmptyTextValuesAndNonPositiveRatesKeepTheCurrentValue)
+{
     for (const char* rate : {"0", "-2", "abc"}) {
         SCOPED_TRACE(rate);
         fw::util::DravelConfig::unload();
-        MainFrameLocal& frame = read("stg", std::string("server_env:\npatch_platform:\ndebug_speed_rate: ") + rate + "\n");
+        MainFrameLocal& frame =
+            read("stg", std::string("server_env:\npatch_platform:\ndebug_speed_rate: ") + rate + "\n");
         EXPECT_EQ(frame.serverenv_, "stg");
         EXPECT_EQ(frame.patchPlatform_, "win");
         EXPECT_FLOAT_EQ(frame.speedRate_, 1.0f);
     }
 }
 
-TEST_F(EngineConfiguration, MousepadOffForcesAutoswitchOff) {
+TEST_F(EngineConfiguration, MousepadOffForcesAutoswitchOff)
+{
     struct Case {
         const char* keys;
         bool mousepad;
@@ -145,7 +154,8 @@ TEST_F(EngineConfiguration, MousepadOffForcesAutoswitchOff) {
     }
 }
 
-TEST_F(EngineConfiguration, LogLevelThreshold) {
+TEST_F(EngineConfiguration, LogLevelThreshold)
+{
     const test::ScopedLogThreshold restore(123);
     const std::pair<const char*, int> cases[] = {
         {"350", 350}, {"warn", 300}, {"critical", 800}, {"verbose", 100}, {"-5", 100}, {"Warn", 100},

@@ -13,23 +13,27 @@ class ScriptedMediaManager : public media::MediaManager {
 public:
     ScriptedMediaManager() : MediaManager("/game/data") {}
 
-    bool playMovie(const std::string& path, const media::MovieOptions&, media::IMovieListener*) override {
+    bool playMovie(const std::string& path, const media::MovieOptions&, media::IMovieListener*) override
+    {
         playedPath = path;
         hasMovie_ = opens;
         return opens;
     }
     bool hasMovie() const override { return hasMovie_; }
     bool isBusy() const override { return opening || (starts > 0 && runFrames > 0); }
-    bool startMovie() override {
+    bool startMovie() override
+    {
         ++starts;
         return hasMovie_;
     }
-    void stopMovie() override {
+    void stopMovie() override
+    {
         ++stops;
         hasMovie_ = false;
     }
     // One frame of the movie library.
-    void tick() {
+    void tick()
+    {
         if (starts > 0 && runFrames > 0) --runFrames;
     }
 
@@ -44,7 +48,8 @@ private:
     bool hasMovie_ = false;
 };
 
-TEST(EngineMovie, PathPrefixedOnlyOutsideDataFolder) {
+TEST(EngineMovie, PathPrefixedOnlyOutsideDataFolder)
+{
     EngineMovie movie("/game/data");
     EXPECT_EQ(movie.moviePath("root/data/opv/op.mp4"), "/game/data/root/data/opv/op.mp4");
     EXPECT_EQ(movie.moviePath("/game/data/root/op.mp4"), "/game/data/root/op.mp4");
@@ -55,13 +60,15 @@ TEST(EngineMovie, PathPrefixedOnlyOutsideDataFolder) {
     EXPECT_TRUE(movie.isMoviePlaying());
 }
 
-TEST(EngineMovie, NothingWithoutMediaManager) {
+TEST(EngineMovie, NothingWithoutMediaManager)
+{
     EngineMovie movie("/game/data");
     movie.playMovie(nullptr, "op.mp4", {}, nullptr);
     EXPECT_FALSE(movie.isMoviePlaying());
 }
 
-TEST(EngineMovie, LoopStartsWaitsAndStops) {
+TEST(EngineMovie, LoopStartsWaitsAndStops)
+{
     EngineMovie movie("/game/data");
     ScriptedMediaManager manager;
     manager.opening = true;
@@ -85,7 +92,8 @@ TEST(EngineMovie, LoopStartsWaitsAndStops) {
     EXPECT_EQ(manager.starts, 1);
 }
 
-TEST(EngineMovie, FailedOpenEndsPlaying) {
+TEST(EngineMovie, FailedOpenEndsPlaying)
+{
     EngineMovie movie("/game/data");
     ScriptedMediaManager manager;
     manager.opens = false;
@@ -102,7 +110,8 @@ TEST(EngineMovie, FailedOpenEndsPlaying) {
     media::MediaManager::release();
 }
 
-TEST(EngineMovie, VolumeAppliedOnlyWhenNotPaused) {
+TEST(EngineMovie, VolumeAppliedOnlyWhenNotPaused)
+{
     EngineMovie movie("/game/data");
     ScriptedMediaManager manager;
     movie.playMovie(&manager, "op.mp4", {}, nullptr);
@@ -113,5 +122,5 @@ TEST(EngineMovie, VolumeAppliedOnlyWhenNotPaused) {
     EXPECT_FLOAT_EQ(manager.movieVolume(), 0.25f);
 }
 
-}  // namespace
-}  // namespace dravel::fw::frame
+} // namespace
+} // namespace dravel::fw::frame

@@ -18,7 +18,8 @@ struct FakeTime {
     std::int64_t nowNs = 5 * kMs;
     std::vector<std::uint32_t> sleeps;
 
-    FrameLimiter limiter() {
+    FrameLimiter limiter()
+    {
         return FrameLimiter([this] { return nowNs; },
                             [this](std::uint32_t ms) {
                                 sleeps.push_back(ms);
@@ -27,7 +28,8 @@ struct FakeTime {
     }
 };
 
-TEST(Limiter, Fps30NoSleepAt40ms) {
+TEST(Limiter, Fps30NoSleepAt40ms)
+{
     FakeTime time;
     FrameLimiter limiter = time.limiter();
     EXPECT_EQ(limiter.limitFrameRate(), 0.0f) << "the first call starts the measurement";
@@ -40,18 +42,19 @@ TEST(Limiter, Fps30NoSleepAt40ms) {
     EXPECT_FLOAT_EQ(limiter.updateTime, 0.025f);
 }
 
-TEST(Limiter, SleepsTheRestOfTheSlotInWholeMilliseconds) {
+TEST(Limiter, SleepsTheRestOfTheSlotInWholeMilliseconds)
+{
     struct Case {
         int fps;
         std::int64_t frameNs;
         std::vector<std::uint32_t> sleeps;
     };
     const Case cases[] = {
-        {60, 5 * kMs + 300 * kUs, {11}},  // (16666 - 5300) / 1000
-        {60, 16 * kMs, {0}},              // 666 us left: rounds down to 0 ms
-        {60, 16 * kMs + 666 * kUs, {}},   // exactly the slot
-        {30, 0, {33}},                    // clock did not move
-        {0, 1 * kMs, {}},                 // no target
+        {60, 5 * kMs + 300 * kUs, {11}}, // (16666 - 5300) / 1000
+        {60, 16 * kMs, {0}},             // 666 us left: rounds down to 0 ms
+        {60, 16 * kMs + 666 * kUs, {}},  // exactly the slot
+        {30, 0, {33}},                   // clock did not move
+        {0, 1 * kMs, {}},                // no target
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fps << " fps, frame " << c.frameNs << " ns");
@@ -68,7 +71,8 @@ TEST(Limiter, SleepsTheRestOfTheSlotInWholeMilliseconds) {
     }
 }
 
-TEST(Limiter, SteadyFrameRateSleepsEveryFrame) {
+TEST(Limiter, SteadyFrameRateSleepsEveryFrame)
+{
     FakeTime time;
     FrameLimiter limiter = time.limiter();
     limiter.targetFps = 30;
@@ -81,7 +85,8 @@ TEST(Limiter, SteadyFrameRateSleepsEveryFrame) {
     EXPECT_EQ(time.sleeps, (std::vector<std::uint32_t>{23, 23, 23, 23}));
 }
 
-TEST(Limiter, ClockGoingBackCountsAsNoTime) {
+TEST(Limiter, ClockGoingBackCountsAsNoTime)
+{
     FakeTime time;
     FrameLimiter limiter = time.limiter();
     limiter.limitFrameRate();

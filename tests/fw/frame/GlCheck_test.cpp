@@ -11,7 +11,8 @@ namespace {
 
 using GlCheck = test::GlTestFixture;
 
-TEST_F(GlCheck, LogsAPendingErrorOnceWithItsNumber) {
+TEST_F(GlCheck, LogsAPendingErrorOnceWithItsNumber)
+{
     while (glGetError() != GL_NO_ERROR) {
     }
     test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);

@@ -22,7 +22,10 @@ GuiInputEvent event(std::initializer_list<GuiInputPoint> points)
     return e;
 }
 
-GuiInputEvent touchBegin(int x, int y) { return event({{x, y, 0, 1}}); }
+GuiInputEvent touchBegin(int x, int y)
+{
+    return event({{x, y, 0, 1}});
+}
 
 struct GuiHandOver : ::testing::Test {
     test::RootFramePtr framePtr = test::makeRootFrame("", "");

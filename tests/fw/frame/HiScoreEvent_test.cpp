@@ -28,11 +28,13 @@ constexpr const char* kUserId = "76561190000000001";
 
 class RecordingNotificationClient final : public IStoreNotificationClient {
 public:
-    int forwardStoreNotification(std::uint64_t first, std::uint64_t second, std::uint64_t third) override {
+    int forwardStoreNotification(std::uint64_t first, std::uint64_t second, std::uint64_t third) override
+    {
         forwarded.push_back({first, second, third});
         return answer;
     }
-    void storePendingNotification(std::uint64_t second, std::uint64_t first, std::uint64_t third) override {
+    void storePendingNotification(std::uint64_t second, std::uint64_t first, std::uint64_t third) override
+    {
         pending.push_back({second, first, third});
     }
 
@@ -63,7 +65,8 @@ protected:
     Listener listener{host, requests};
 };
 
-TEST_F(HiScoreEvent, RoundTripNoTmpLeft) {
+TEST_F(HiScoreEvent, RoundTripNoTmpLeft)
+{
     const FakeStoreClient store(kUserId);
     const std::string text = R"({"achievements":["ch1_clear"],"stats":{"played":3}})";
     listener.save(text);
@@ -84,7 +87,8 @@ TEST_F(HiScoreEvent, RoundTripNoTmpLeft) {
 
 // The file is the sealed layout of (length + 56) & ~7 bytes with the text and
 // its terminator as the plain data, under the key text followed by the user id.
-TEST_F(HiScoreEvent, CacheIsSealedUnderKeyTextAndUserId) {
+TEST_F(HiScoreEvent, CacheIsSealedUnderKeyTextAndUserId)
+{
     const FakeStoreClient store(kUserId);
     for (const std::string text : {"", "a", "1234567", "12345678", "achievement data of 33 characters"}) {
         listener.save(text);
@@ -103,7 +107,8 @@ TEST_F(HiScoreEvent, CacheIsSealedUnderKeyTextAndUserId) {
     }
 }
 
-TEST_F(HiScoreEvent, CacheOfAnotherKeyReadsEmpty) {
+TEST_F(HiScoreEvent, CacheOfAnotherKeyReadsEmpty)
+{
     {
         const FakeStoreClient store(kUserId);
         listener.save("owner's data");
@@ -131,7 +136,8 @@ TEST_F(HiScoreEvent, CacheOfAnotherKeyReadsEmpty) {
     EXPECT_EQ(listener.load(), "owner's data");
 }
 
-TEST_F(HiScoreEvent, DamagedOrMissingCacheReadsEmpty) {
+TEST_F(HiScoreEvent, DamagedOrMissingCacheReadsEmpty)
+{
     EXPECT_EQ(listener.load(), "");
     listener.save("some achievements");
     const std::string good = dir.read(".hiscore");
@@ -149,7 +155,8 @@ TEST_F(HiScoreEvent, DamagedOrMissingCacheReadsEmpty) {
 
 // Sealed data that is not a terminated text (not written by this listener) is
 // not handed on either.
-TEST_F(HiScoreEvent, SealedDataWithoutTerminatorReadsEmpty) {
+TEST_F(HiScoreEvent, SealedDataWithoutTerminatorReadsEmpty)
+{
     std::string bytes(8 + purchase::EncryptedFile::kTrailerSize, '\0');
     bytes.replace(0, 8, "ABCDEFGH");
     const std::string key(Listener::kDefaultCacheKeyText);
@@ -159,7 +166,8 @@ TEST_F(HiScoreEvent, SealedDataWithoutTerminatorReadsEmpty) {
     EXPECT_EQ(listener.load(), "");
 }
 
-TEST_F(HiScoreEvent, FailedSaveKeepsPreviousCache) {
+TEST_F(HiScoreEvent, FailedSaveKeepsPreviousCache)
+{
     listener.save("old");
     // A folder in the temporary file's place makes the write fail.
     std::filesystem::create_directory(dir.file(".hiscore.tmp"));
@@ -167,7 +175,8 @@ TEST_F(HiScoreEvent, FailedSaveKeepsPreviousCache) {
     EXPECT_EQ(listener.load(), "old");
 }
 
-TEST_F(HiScoreEvent, WithoutUserFolderNothingIsWrittenOrRead) {
+TEST_F(HiScoreEvent, WithoutUserFolderNothingIsWrittenOrRead)
+{
     host.folder.clear();
     const CapturingSink log;
     listener.save("data");
@@ -177,7 +186,8 @@ TEST_F(HiScoreEvent, WithoutUserFolderNothingIsWrittenOrRead) {
     EXPECT_FALSE(std::filesystem::exists("/.hiscore"));
 }
 
-TEST_F(HiScoreEvent, RequestsAreQueuedInOrderAndLogged) {
+TEST_F(HiScoreEvent, RequestsAreQueuedInOrderAndLogged)
+{
     const CapturingSink log;
     listener.onAchievementUnlockRequested("ch1_clear");
     listener.onLeaderBoardScoreSetRequested("shrine_best", 4200);
@@ -192,7 +202,8 @@ TEST_F(HiScoreEvent, RequestsAreQueuedInOrderAndLogged) {
     EXPECT_TRUE(log.contains("onAchievementUnlockRequested 100%s%n"));
 }
 
-TEST_F(HiScoreEvent, RequestsFromManyThreadsKeepEachThreadsOrder) {
+TEST_F(HiScoreEvent, RequestsFromManyThreadsKeepEachThreadsOrder)
+{
     constexpr int kThreads = 4;
     constexpr int kRequestsPerThread = 100;
     std::vector<std::thread> threads;
@@ -220,7 +231,8 @@ TEST_F(HiScoreEvent, RequestsFromManyThreadsKeepEachThreadsOrder) {
     EXPECT_EQ(requests.popOldest(), std::nullopt);
 }
 
-TEST_F(HiScoreEvent, StoreNotificationIsForwardedWhileStoreActive) {
+TEST_F(HiScoreEvent, StoreNotificationIsForwardedWhileStoreActive)
+{
     EXPECT_EQ(listener.onStoreNotification(1, 2, 3), 0);
     EXPECT_TRUE(host.client.forwarded.empty());
 

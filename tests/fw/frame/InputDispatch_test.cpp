@@ -32,7 +32,8 @@ public:
 
     void onTouchBegin(const int* xs, const int* ys, int count, bool& handled) override
     {
-        record("touchBegin " + std::to_string(count) + " " + std::to_string(xs[0]) + "," + std::to_string(ys[0]), handled);
+        record("touchBegin " + std::to_string(count) + " " + std::to_string(xs[0]) + "," + std::to_string(ys[0]),
+               handled);
     }
     void onTouchEnd(const int*, const int*, int, bool& handled) override { record("touchEnd", handled); }
     void onScroll(double delta, bool& handled) override { record("scroll " + std::to_string(delta), handled); }
@@ -449,9 +450,9 @@ TEST_F(InputDispatch, PadMasksSkipLateListenersAndTheGui)
         Log expected;
     };
     const Case cases[] = {
-        {false, 0, {}},                                                   // blocked, no flag: dropped
+        {false, 0, {}},                                                     // blocked, no flag: dropped
         {false, 4, {"early", "first:padTrigger 1", "second:padTrigger 1"}}, // a flag lets the pad through
-        {true, 4, {}},                                                    // paused: early listeners only, none whilePaused
+        {true, 4, {}}, // paused: early listeners only, none whilePaused
     };
     frame_->inputBlocked_ = true;
     for (const Case& c : cases) {

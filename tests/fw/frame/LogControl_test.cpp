@@ -19,7 +19,8 @@
 namespace dravel::fw::frame {
 namespace {
 
-std::vector<std::string> fileLines(const test::TempDir& dir, const char* name) {
+std::vector<std::string> fileLines(const test::TempDir& dir, const char* name)
+{
     if (!std::filesystem::exists(dir.file(name))) {
         return {};
     }
@@ -31,13 +32,15 @@ std::vector<std::string> fileLines(const test::TempDir& dir, const char* name) {
     return lines;
 }
 
-std::string numbered(const char* prefix, int i) {
+std::string numbered(const char* prefix, int i)
+{
     char text[32];
     std::snprintf(text, sizeof text, "%s %04d", prefix, i);
     return text;
 }
 
-TEST(LogControl, ThousandLinesInOrder) {
+TEST(LogControl, ThousandLinesInOrder)
+{
     const test::TempDir dir;
     LogControl writer(dir.file("run.log"));
     for (int i = 0; i < 1000; ++i) {
@@ -55,7 +58,8 @@ TEST(LogControl, ThousandLinesInOrder) {
     }
 }
 
-TEST(LogControl, LinesQueuedAtShutdownAreWritten) {
+TEST(LogControl, LinesQueuedAtShutdownAreWritten)
+{
     const test::TempDir dir;
     {
         LogControl writer(dir.file("run.log"));
@@ -69,7 +73,8 @@ TEST(LogControl, LinesQueuedAtShutdownAreWritten) {
     EXPECT_EQ(lines.back(), "last 0499");
 }
 
-TEST(LogControl, ConcurrentWritersKeepEachThreadsOrder) {
+TEST(LogControl, ConcurrentWritersKeepEachThreadsOrder)
+{
     const test::TempDir dir;
     constexpr int kThreads = 4;
     constexpr int kLinesPerThread = 250;
@@ -100,7 +105,8 @@ TEST(LogControl, ConcurrentWritersKeepEachThreadsOrder) {
 }
 
 // Each run starts a new private file, and only the live writer receives lines.
-TEST(LogControl, StartsNewPrivateFileAndDetachesWhenDestroyed) {
+TEST(LogControl, StartsNewPrivateFileAndDetachesWhenDestroyed)
+{
     const test::TempDir dir;
     const std::string path = dir.write("run.log", "previous run\n");
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
@@ -116,7 +122,8 @@ TEST(LogControl, StartsNewPrivateFileAndDetachesWhenDestroyed) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST(LogControl, SecretsAreMaskedInTheFile) {
+TEST(LogControl, SecretsAreMaskedInTheFile)
+{
     const test::TempDir dir;
     {
         LogControl writer(dir.file("run.log"));
@@ -128,15 +135,15 @@ TEST(LogControl, SecretsAreMaskedInTheFile) {
     EXPECT_EQ(text, "login token=*** user=mika\nCookie: ***\n{\"password\": \"***\"}\n");
 }
 
-TEST(LogControl, Base64DecodesTheAlphabetPrefix) {
+TEST(LogControl, Base64DecodesTheAlphabetPrefix)
+{
     struct Case {
         const char* text;
         std::string bytes;
     };
     const Case cases[] = {
-        {"TWFu", "Man"},      {"TWFuTWE=", "ManMa"}, {"TWFuTWE", "ManMa"}, {"TWFuTQ==", "ManM"},
-        {"TWFuTQ", "ManM"},   {"", ""},              {"=TWFu", ""},        {"*TWFu", ""},
-        {"TWFu\nTWFu", "Man"}, {"+/+/", "\xfb\xff\xbf"},
+        {"TWFu", "Man"}, {"TWFuTWE=", "ManMa"}, {"TWFuTWE", "ManMa"}, {"TWFuTQ==", "ManM"},  {"TWFuTQ", "ManM"},
+        {"", ""},        {"=TWFu", ""},         {"*TWFu", ""},        {"TWFu\nTWFu", "Man"}, {"+/+/", "\xfb\xff\xbf"},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> decoded = decodeBase64(c.text);

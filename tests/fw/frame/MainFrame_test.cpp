@@ -21,11 +21,13 @@ using fw::frame::MainFrameLocal;
 // data folder (as in install mode).
 class MainFrameConstruction : public ::testing::Test {
 protected:
-    void writeMarker(std::string_view marker) {
+    void writeMarker(std::string_view marker)
+    {
         const auto digest = fw::frame::computeBuildMarker(fw::frame::BuildMarkerConstants::kProjects.front(), marker);
         dir_.write("exe/inf.dat", std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
     }
-    test::RootFramePtr make(std::string_view marker, std::string_view verDat) {
+    test::RootFramePtr make(std::string_view marker, std::string_view verDat)
+    {
         writeMarker(marker);
         // The application version is read once per process; every test gives the same.
         dir_.write("exe/dep.dat", "1.0.0");
@@ -36,7 +38,8 @@ protected:
     test::TempDir dir_;
 };
 
-TEST_F(MainFrameConstruction, PathsFollowTheExecutableAndDataDirectories) {
+TEST_F(MainFrameConstruction, PathsFollowTheExecutableAndDataDirectories)
+{
     test::CapturingSink sink;
     const auto frame = make("dev", "r42");
     const std::string exe = dir_.file("exe");
@@ -53,12 +56,14 @@ TEST_F(MainFrameConstruction, PathsFollowTheExecutableAndDataDirectories) {
     EXPECT_EQ(frame->patchPlatform_, "win");
 }
 
-TEST_F(MainFrameConstruction, TheHostsEndClearsTheDataPath) {
+TEST_F(MainFrameConstruction, TheHostsEndClearsTheDataPath)
+{
     make("dev", "r42").reset();
     EXPECT_FALSE(fw::util::EnginePaths::dataPath().has_value());
 }
 
-TEST_F(MainFrameConstruction, BuildEnvironmentAndVersionText) {
+TEST_F(MainFrameConstruction, BuildEnvironmentAndVersionText)
+{
     struct Case {
         const char* marker;
         const char* verDat;
@@ -84,7 +89,8 @@ TEST_F(MainFrameConstruction, BuildEnvironmentAndVersionText) {
     }
 }
 
-TEST_F(MainFrameConstruction, VersionTextNamesADifferentEffectiveEnvironment) {
+TEST_F(MainFrameConstruction, VersionTextNamesADifferentEffectiveEnvironment)
+{
     // "qa" is served by the development servers under the name "devqa".
     auto frame = make("qa", "r7\0ignored");
     frame->buildVersionText();
@@ -101,12 +107,14 @@ TEST_F(MainFrameConstruction, VersionTextNamesADifferentEffectiveEnvironment) {
     EXPECT_STREQ(frame->versionText(), "Ver 1.0.0");
 }
 
-TEST_F(MainFrameConstruction, VerDatIsReadUpToItsFirstZeroByte) {
+TEST_F(MainFrameConstruction, VerDatIsReadUpToItsFirstZeroByte)
+{
     const auto frame = make("dev", std::string("r9\0tail", 7));
     EXPECT_EQ(frame->appVersionText_, "r9");
 }
 
-TEST_F(MainFrameConstruction, WithoutAMarkerTheFrameIsStillMade) {
+TEST_F(MainFrameConstruction, WithoutAMarkerTheFrameIsStillMade)
+{
     test::CapturingSink sink;
     dir_.write("exe/dep.dat", "1.0.0");
     const auto frame = test::makeRootFrame(dir_.file("exe"), dir_.file("home") + "/");
@@ -116,13 +124,15 @@ TEST_F(MainFrameConstruction, WithoutAMarkerTheFrameIsStillMade) {
     EXPECT_EQ(frame->workDir_, dir_.file("home") + "/data");
 }
 
-TEST_F(MainFrameConstruction, TheWindowCallbackRunsLastAndGivesTheScreenSize) {
+TEST_F(MainFrameConstruction, TheWindowCallbackRunsLastAndGivesTheScreenSize)
+{
     writeMarker("dev");
     // A host that looks at what the frame has done when it asks for the window.
     struct WindowHost final : fw::platform::Host {
         explicit WindowHost(fw::platform::HostEnvironment environment) : environment_(std::move(environment)) {}
         const fw::platform::HostEnvironment& environment() const override { return environment_; }
-        int openWindow(int& width, int& height) override {
+        int openWindow(int& width, int& height) override
+        {
             sawPaths = sink.contains("<dravel::fw::util::addFileUtilPackSharedPath(");
             width = 640;
             height = 360;
@@ -147,17 +157,19 @@ TEST_F(MainFrameConstruction, TheWindowCallbackRunsLastAndGivesTheScreenSize) {
     EXPECT_EQ(frame.screenHeight_, 360);
 }
 
-TEST(MainFramePlatform, PatchPlatformMapping) {
+TEST(MainFramePlatform, PatchPlatformMapping)
+{
     const std::pair<const char*, const char*> cases[] = {
-        {"win", "win"}, {"ios", "win"},       {"android", "win"}, {"osx", "win"},   {"air", "air"},
-        {"ubuntu", "ubuntu"}, {"nx", "win"}, {"winx", "unknown"}, {"", "unknown"}, {"Win", "unknown"},
+        {"win", "win"},       {"ios", "win"}, {"android", "win"},  {"osx", "win"},  {"air", "air"},
+        {"ubuntu", "ubuntu"}, {"nx", "win"},  {"winx", "unknown"}, {"", "unknown"}, {"Win", "unknown"},
     };
     for (const auto& [platform, mapped] : cases) {
         EXPECT_EQ(fw::frame::mapPatchPlatform(platform), mapped) << platform;
     }
 }
 
-TEST(MainFramePlatform, MemoryLevelFromGraphicsMemory) {
+TEST(MainFramePlatform, MemoryLevelFromGraphicsMemory)
+{
     const std::pair<const char*, int> cases[] = {
         {"8192MB", 0}, {"2048MB", 0}, {"2047MB", 1}, {"768MB", 1}, {"767MB", 2}, {"64MB", 2}, {"", 2},
     };
@@ -166,8 +178,8 @@ TEST(MainFramePlatform, MemoryLevelFromGraphicsMemory) {
     }
 }
 
-
-TEST_F(MainFrameConstruction, WindowTitleIsTheLocalisedNameAndTheVersion) {
+TEST_F(MainFrameConstruction, WindowTitleIsTheLocalisedNameAndTheVersion)
+{
     fw::util::LocalisedTexts::set("appdispname", -1, "Mirel");
     fw::util::LocalisedTexts::set("appdispname", 1, "Mirel (us)");
     const auto frame = make("dev", "r42");
@@ -182,7 +194,8 @@ TEST_F(MainFrameConstruction, WindowTitleIsTheLocalisedNameAndTheVersion) {
     }
 }
 
-TEST_F(MainFrameConstruction, ServerClientFaceAnswersFromTheFrame) {
+TEST_F(MainFrameConstruction, ServerClientFaceAnswersFromTheFrame)
+{
     const auto frame = make("dev", "r42");
     auto& face = frame->serverClient().face();
     EXPECT_TRUE(face.isOfflineApplication());

@@ -20,7 +20,8 @@ public:
 };
 
 struct Marks : ::testing::Test {
-    Marks() {
+    Marks()
+    {
         marks.setMark(MarkKind::kWaiting, &waiting);
         marks.setMark(MarkKind::kNetworking, &networking);
     }
@@ -30,7 +31,8 @@ struct Marks : ::testing::Test {
     SystemMarks marks{host};
 };
 
-TEST_F(Marks, BlockClearsInputOnce) {
+TEST_F(Marks, BlockClearsInputOnce)
+{
     EXPECT_TRUE(marks.push(MarkKind::kNetworking, false));
     EXPECT_FALSE(marks.isInputBlocked()) << "a show-only request must not block";
     EXPECT_EQ(host.inputClears, 0);
@@ -53,7 +55,8 @@ TEST_F(Marks, BlockClearsInputOnce) {
     EXPECT_EQ(host.arrowCursors, 2);
 }
 
-TEST_F(Marks, PopKeepsMarkUntilStackEmpties) {
+TEST_F(Marks, PopKeepsMarkUntilStackEmpties)
+{
     EXPECT_TRUE(marks.pushWaiting(false));
     EXPECT_FALSE(marks.pushWaiting(true));
     EXPECT_TRUE(waiting.isShown());
@@ -70,7 +73,8 @@ TEST_F(Marks, PopKeepsMarkUntilStackEmpties) {
     EXPECT_EQ(marks.pending(MarkKind::kWaiting), 0);
 }
 
-TEST_F(Marks, PopAndClearResults) {
+TEST_F(Marks, PopAndClearResults)
+{
     struct Case {
         const char* name;
         int pushed;
@@ -103,7 +107,8 @@ TEST_F(Marks, PopAndClearResults) {
     EXPECT_FALSE(marks.isInputBlocked());
 }
 
-TEST_F(Marks, StackWithoutMarkStillBlocks) {
+TEST_F(Marks, StackWithoutMarkStillBlocks)
+{
     EXPECT_TRUE(marks.push(MarkKind::kAccessing, true));
     EXPECT_TRUE(marks.isInputBlocked());
     EXPECT_FALSE(waiting.isShown());
@@ -112,5 +117,5 @@ TEST_F(Marks, StackWithoutMarkStillBlocks) {
     EXPECT_FALSE(marks.isInputBlocked());
 }
 
-}  // namespace
-}  // namespace dravel::fw::frame
+} // namespace
+} // namespace dravel::fw::frame

@@ -66,7 +66,8 @@ protected:
     // Calls a text operation with a buffer of `size` bytes inside a larger
     // canary-filled block, so a write past `size` shows.
     template <typename Operation>
-    std::string call(Operation operation, int size) {
+    std::string call(Operation operation, int size)
+    {
         std::array<char, 256> block;
         block.fill('#');
         (face.*operation)(block.data(), size);
@@ -90,7 +91,8 @@ protected:
 
 using dravel::test::ScopedTimeZone;
 
-TEST_F(PurchaseApp, TimeZone) {
+TEST_F(PurchaseApp, TimeZone)
+{
     const struct {
         const char* zone;
         int expected;
@@ -119,7 +121,8 @@ TEST_F(PurchaseApp, TimeZone) {
     EXPECT_EQ(PurchaseApplicationFace::timeZoneOffsetFromBias(bias), -330);
 }
 
-TEST_F(PurchaseApp, TextsAreCutToTheBufferAndTerminated) {
+TEST_F(PurchaseApp, TextsAreCutToTheBufferAndTerminated)
+{
     using Face = PurchaseApplicationFace;
     const struct {
         void (Face::*operation)(char*, int);
@@ -150,24 +153,22 @@ TEST_F(PurchaseApp, TextsAreCutToTheBufferAndTerminated) {
     EXPECT_EQ(call(&Face::getServerEnvironment, 8), "staging");
 }
 
-TEST_F(PurchaseApp, PrintLogNeverFormats) {
+TEST_F(PurchaseApp, PrintLogNeverFormats)
+{
     CapturingSink sink;
     face.printLog("100% done %s %d %n");
     EXPECT_TRUE(sink.contains("100% done %s %d %n"));
 }
 
-TEST_F(PurchaseApp, UserIdReadsTheStoreTextWithAnyBase) {
+TEST_F(PurchaseApp, UserIdReadsTheStoreTextWithAnyBase)
+{
     EXPECT_EQ(face.getUserId(), 0u) << "no store client";
 
     const struct {
         const char* text;
         std::uint64_t expected;
     } cases[] = {
-        {"76561190000000001", 76561190000000001ull},
-        {"", 0},
-        {"0x1F", 31},
-        {"017", 15},
-        {"player", 0},
+        {"76561190000000001", 76561190000000001ull}, {"", 0}, {"0x1F", 31}, {"017", 15}, {"player", 0},
     };
     for (const auto& c : cases) {
         FakeStoreClient store(c.text);
@@ -175,7 +176,8 @@ TEST_F(PurchaseApp, UserIdReadsTheStoreTextWithAnyBase) {
     }
 }
 
-TEST_F(PurchaseApp, UserIdBeforeStartUpAssertsAndContinues) {
+TEST_F(PurchaseApp, UserIdBeforeStartUpAssertsAndContinues)
+{
     frame.initialized = false;
     FakeStoreClient store("42");
     CapturingSink sink;
@@ -183,14 +185,16 @@ TEST_F(PurchaseApp, UserIdBeforeStartUpAssertsAndContinues) {
     EXPECT_TRUE(sink.contains("initialized_ <dravel assertion failed>"));
 }
 
-TEST_F(PurchaseApp, UserDataDirectoryIsWorkedOutOnce) {
+TEST_F(PurchaseApp, UserDataDirectoryIsWorkedOutOnce)
+{
     EXPECT_EQ(face.userDataFolder(), "/home/u/.local/share/mirel/data");
     frame.workDir = "/elsewhere";
     FakeStoreClient store("7");
     EXPECT_EQ(call(&PurchaseApplicationFace::getUserDataDirectory, 64), "/home/u/.local/share/mirel/data");
 }
 
-TEST_F(PurchaseApp, StoreReleaseTakesTheMigratedFolder) {
+TEST_F(PurchaseApp, StoreReleaseTakesTheMigratedFolder)
+{
     frame.storeRelease = true;
     {
         CapturingSink sink;
@@ -208,7 +212,8 @@ TEST_F(PurchaseApp, StoreReleaseTakesTheMigratedFolder) {
     EXPECT_EQ(migrations, 1);
 }
 
-TEST_F(PurchaseApp, OverlayLocksInputWhileShown) {
+TEST_F(PurchaseApp, OverlayLocksInputWhileShown)
+{
     face.onOverlayShown(true);
     face.onOverlayShown(true);
     EXPECT_EQ(frame.lockCount, 2);
@@ -221,7 +226,8 @@ TEST_F(PurchaseApp, OverlayLocksInputWhileShown) {
     EXPECT_EQ(frame.inputResets, 2) << "closing clears nothing";
 }
 
-TEST_F(PurchaseApp, StoreAndProductAnswers) {
+TEST_F(PurchaseApp, StoreAndProductAnswers)
+{
     EXPECT_EQ(face.getStoreApplicationId(), 0u);
     frame.storeActive = true;
     EXPECT_EQ(face.getStoreApplicationId(), 480u);
@@ -237,5 +243,5 @@ TEST_F(PurchaseApp, StoreAndProductAnswers) {
     EXPECT_EQ(face.getFileMode(), 448);
 }
 
-}  // namespace
-}  // namespace dravel::test
+} // namespace
+} // namespace dravel::test

@@ -13,7 +13,8 @@
 namespace dravel::fw::frame {
 namespace {
 
-std::string bytesOf(const ResidentData& data, std::string_view name) {
+std::string bytesOf(const ResidentData& data, std::string_view name)
+{
     const auto range = data.find(name);
     if (!range) {
         return "<none>";
@@ -21,7 +22,8 @@ std::string bytesOf(const ResidentData& data, std::string_view name) {
     return std::string(reinterpret_cast<const char*>(range->data), range->size);
 }
 
-TEST(Resident, FirstNameWins) {
+TEST(Resident, FirstNameWins)
+{
     test::TempDir dir;
     const std::string path = dir.write("resident.bin",
                                        "3\n"
@@ -46,16 +48,17 @@ TEST(Resident, FirstNameWins) {
     EXPECT_FALSE(data.find("logo"));
 }
 
-TEST(Resident, CutShortOrUnreadableHeaderRegistersNothing) {
+TEST(Resident, CutShortOrUnreadableHeaderRegistersNothing)
+{
     const std::string longLine = "a::0::1::" + std::string(1100, 'z') + "::\n";
     const std::string_view cases[] = {
-        "",                            // empty file
-        "2",                           // count without its line feed
-        "2\na::0::1::\n",              // second entry line missing
-        "1\na::0::1::",                // last header line without "\n"
-        "x\n",                         // count is no number
-        "-1\n",                        // signed count
-        "99999999999999999999999\n",   // count past 64 bits
+        "",                          // empty file
+        "2",                         // count without its line feed
+        "2\na::0::1::\n",            // second entry line missing
+        "1\na::0::1::",              // last header line without "\n"
+        "x\n",                       // count is no number
+        "-1\n",                      // signed count
+        "99999999999999999999999\n", // count past 64 bits
     };
     test::TempDir dir;
     for (const std::string_view content : cases) {
@@ -71,7 +74,8 @@ TEST(Resident, CutShortOrUnreadableHeaderRegistersNothing) {
     EXPECT_EQ(bytesOf(data, "a"), "a") << "a line of exactly 1,023 bytes is read";
 }
 
-TEST(Resident, EntriesOutsideTheDataAreRejected) {
+TEST(Resident, EntriesOutsideTheDataAreRejected)
+{
     test::TempDir dir;
     const std::string path = dir.write("resident.bin",
                                        "9\n"
@@ -98,7 +102,8 @@ TEST(Resident, EntriesOutsideTheDataAreRejected) {
     EXPECT_EQ(data.size(), 3u);
 }
 
-TEST(Resident, MissingFileLeavesNothingRegistered) {
+TEST(Resident, MissingFileLeavesNothingRegistered)
+{
     test::TempDir dir;
     ResidentData data;
     ASSERT_TRUE(data.load(dir.write("resident.bin", "1\nold::0::1::\no")));
@@ -107,8 +112,8 @@ TEST(Resident, MissingFileLeavesNothingRegistered) {
     test::CapturingSink sink;
     EXPECT_FALSE(data.load(dir.file("absent.bin")));
     EXPECT_EQ(data.size(), 0u) << "a new load drops the entries of the previous file";
-    EXPECT_EQ(sink.texts(), (std::vector<std::string>{"regident path = " + dir.file("absent.bin"),
-                                                      "regident not exist"}));
+    EXPECT_EQ(sink.texts(),
+              (std::vector<std::string>{"regident path = " + dir.file("absent.bin"), "regident not exist"}));
 }
 
 } // namespace

@@ -129,8 +129,9 @@ TEST_F(RootResolution, ListenersAroundTheFramesInPriorityOrder)
     frame_->onUpdate(0.016f);
     log_.clear();
     auto listen = [this](const char* name) {
-        return [this, name](int w, int h) { log_.push_back(std::string(name) + " " + std::to_string(w) + "x" +
-                                                           std::to_string(h)); };
+        return [this, name](int w, int h) {
+            log_.push_back(std::string(name) + " " + std::to_string(w) + "x" + std::to_string(h));
+        };
     };
     frame_->addInputListener(frame_->screenSizeListeners_, listen("late"), 3);
     frame_->addInputListener(frame_->screenSizeListeners_, listen("early"), -3);
@@ -182,7 +183,8 @@ TEST_F(RootResolution, GameEngineDrawsAroundTheEffectScene)
         frame_->onDraw();
         frame_->onEndFrame();
         if (scene) {
-            EXPECT_EQ(log_, (std::vector<std::string>{"engine prepare", "engine scene", "engine end", "engine overlay"}));
+            EXPECT_EQ(log_,
+                      (std::vector<std::string>{"engine prepare", "engine scene", "engine end", "engine overlay"}));
         } else {
             EXPECT_EQ(log_, (std::vector<std::string>{"engine scene", "engine end"}));
         }
@@ -239,13 +241,13 @@ TEST_F(RootScreenshot, CapturedFrameIsWrittenAsTga)
 
     const std::vector<unsigned char> file = readBytes(dir.file("screenshot/frame.tga"));
     ASSERT_EQ(file.size(), 18u + kWidth * kHeight * 4);
-    EXPECT_EQ(file[2], 2);              // uncompressed true colour
-    EXPECT_EQ(file[12], kWidth);        // width, little-endian
-    EXPECT_EQ(file[14], kHeight);       // height
-    EXPECT_EQ(file[16], 32);            // bits per pixel
-    EXPECT_EQ(file[18 + 0], 0);         // blue
-    EXPECT_EQ(file[18 + 2], 255);       // red
-    EXPECT_EQ(file[18 + 3], 255);       // alpha
+    EXPECT_EQ(file[2], 2);        // uncompressed true colour
+    EXPECT_EQ(file[12], kWidth);  // width, little-endian
+    EXPECT_EQ(file[14], kHeight); // height
+    EXPECT_EQ(file[16], 32);      // bits per pixel
+    EXPECT_EQ(file[18 + 0], 0);   // blue
+    EXPECT_EQ(file[18 + 2], 255); // red
+    EXPECT_EQ(file[18 + 3], 255); // alpha
     EXPECT_FALSE(shot.writeRequested()) << "one request, one file";
 }
 
@@ -269,9 +271,17 @@ TEST(ScreenshotName, OnlyABareFileNameIsTaken)
         bool taken;
     };
     const Case cases[] = {
-        {"shot.tga", true},        {"", false},      {".", false},        {"..", false},
-        {"../shot.tga", false},    {"a/b.tga", false}, {"/tmp/x.tga", false}, {"a\\b.tga", false},
-        {std::string("a\0b", 3), false}, {std::string(256, 'a'), false}, {std::string(255, 'a'), true},
+        {"shot.tga", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../shot.tga", false},
+        {"a/b.tga", false},
+        {"/tmp/x.tga", false},
+        {"a\\b.tga", false},
+        {std::string("a\0b", 3), false},
+        {std::string(256, 'a'), false},
+        {std::string(255, 'a'), true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Screenshot::isBareFileName(c.name), c.taken) << c.name;

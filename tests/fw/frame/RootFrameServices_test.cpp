@@ -181,8 +181,8 @@ TEST_F(RootServices, SoundListenerFollowsTheDebugCameraEvenWhilePaused)
         bool paused;
         bool follows;
     };
-    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{false, false, true},
-                          Case{true, false, true}}) {
+    for (const Case& c :
+         {Case{true, true, true}, Case{false, true, false}, Case{false, false, true}, Case{true, false, true}}) {
         frame_->world_ = std::make_unique<world::World>();
         world::scene::SceneDebugCamera debugCamera("debugcam");
         world::scene::SceneCamera sceneCamera("scene");
@@ -248,8 +248,8 @@ TEST_F(RootServices, LogoEndAppliesTheSavedPadLayoutWhenPadsExist)
     SubFrameScript obbRuns;
     obbRuns.exitCode = 0;
     setSubFrameScript(SubFrameKind::DownloadObb, obbRuns);
-    for (const Case& c : {Case{true, true, 1}, Case{true, false, input::GamePad::kDefaultPadType},
-                          Case{false, true, -1}}) {
+    for (const Case& c :
+         {Case{true, true, 1}, Case{true, false, input::GamePad::kDefaultPadType}, Case{false, true, -1}}) {
         db::Database* database = db::Database::create();
         if (c.saved) {
             database->setInteger(input::GamePad::kSavedPadLayoutKey, 1);

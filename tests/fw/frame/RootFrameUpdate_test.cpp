@@ -107,8 +107,7 @@ TEST_P(RootUpdateStep, StepIsClampedFixedAndScaled)
 INSTANTIATE_TEST_SUITE_P(Table, RootUpdateStep,
                          ::testing::Values(StepCase{0.5f, 0, 1.0f, 0.1f}, StepCase{0.5f, 0, 2.0f, 0.2f},
                                            StepCase{0.02f, 0, 1.0f, 0.02f}, StepCase{0.5f, 1, 1.0f, 1.0f / 30},
-                                           StepCase{0.001f, 2, 1.0f, 1.0f / 60},
-                                           StepCase{0.001f, 2, 0.5f, 0.5f / 60}));
+                                           StepCase{0.001f, 2, 1.0f, 1.0f / 60}, StepCase{0.001f, 2, 0.5f, 0.5f / 60}));
 
 TEST_F(RootUpdate, OneAnalyticsRequestPerUpdate)
 {
@@ -126,9 +125,12 @@ TEST_F(RootUpdate, UpdateListenersRunAroundTheFramesAndHonourThePause)
 {
     frame_->onUpdate(0.016f); // the standby sub-frame starts
     log_.clear();
-    frame_->addInputListener(frame_->updateListeners_, [this](float) { log_.push_back("after"); }, 5);
-    frame_->addInputListener(frame_->updateListeners_, [this](float) { log_.push_back("before"); }, -5);
-    frame_->addInputListener(frame_->updateListeners_, [this](float) { log_.push_back("paused too"); }, 0, true);
+    frame_->addInputListener(
+        frame_->updateListeners_, [this](float) { log_.push_back("after"); }, 5);
+    frame_->addInputListener(
+        frame_->updateListeners_, [this](float) { log_.push_back("before"); }, -5);
+    frame_->addInputListener(
+        frame_->updateListeners_, [this](float) { log_.push_back("paused too"); }, 0, true);
     frame_->onUpdate(0.016f);
     EXPECT_EQ(log_, (std::vector<std::string>{"before", "paused too", "frame", "after"}));
 
@@ -216,15 +218,14 @@ TEST_P(RootResume, PatchCheckRequestFollowsTheTimeAway)
 
 constexpr int64_t kSecond = 1'000'000'000;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RootResume,
-    ::testing::Values(ResumeCase{30 * kSecond, true, false, false, false, true, true},
-                      ResumeCase{120 * kSecond, true, false, false, false, true, false},
-                      ResumeCase{120 * kSecond, false, false, false, false, true, true},
-                      ResumeCase{120 * kSecond, true, true, false, false, true, true},
-                      ResumeCase{30 * kSecond, true, false, true, false, false, false},
-                      // A check already asked for keeps its own kind.
-                      ResumeCase{30 * kSecond, true, false, false, true, true, false}));
+INSTANTIATE_TEST_SUITE_P(Table, RootResume,
+                         ::testing::Values(ResumeCase{30 * kSecond, true, false, false, false, true, true},
+                                           ResumeCase{120 * kSecond, true, false, false, false, true, false},
+                                           ResumeCase{120 * kSecond, false, false, false, false, true, true},
+                                           ResumeCase{120 * kSecond, true, true, false, false, true, true},
+                                           ResumeCase{30 * kSecond, true, false, true, false, false, false},
+                                           // A check already asked for keeps its own kind.
+                                           ResumeCase{30 * kSecond, true, false, false, true, true, false}));
 
 TEST_F(RootUpdate, ResumeWithoutASuspendTimeAsksForNothing)
 {

@@ -55,17 +55,16 @@ TEST_F(ScriptedSubFrames, ParseTheTextForm)
 {
     SubFrameScripts scripts;
     std::string error;
-    ASSERT_TRUE(parseSubFrameScripts("logo=-5,patch=1,standby.initFrames=3,standby.init=2,standby.updateFrames=4,"
-                                     "standby.terminateFrames=2",
-                                     scripts, error))
+    ASSERT_TRUE(
+        parseSubFrameScripts("logo=-5,patch=1,standby.initFrames=3,standby.init=2,standby.updateFrames=4,"
+                             "standby.terminateFrames=2",
+                             scripts, error))
         << error;
     EXPECT_EQ(scripts, (SubFrameScripts{
                            {SubFrameKind::Logo, SubFrameScript{.exitCode = -5}},
                            {SubFrameKind::Patch, SubFrameScript{.exitCode = 1}},
-                           {SubFrameKind::Standby, SubFrameScript{.initResult = 2,
-                                                                  .initFrames = 3,
-                                                                  .updateFrames = 4,
-                                                                  .terminateFrames = 2}},
+                           {SubFrameKind::Standby,
+                            SubFrameScript{.initResult = 2, .initFrames = 3, .updateFrames = 4, .terminateFrames = 2}},
                        }));
     ASSERT_TRUE(parseSubFrameScripts("", scripts, error));
     EXPECT_TRUE(scripts.empty());

@@ -36,20 +36,18 @@ protected:
     ServerEnvironment environment{frame, config};
 };
 
-TEST_F(ServerEnvironmentTest, EffectiveEnvironment) {
+TEST_F(ServerEnvironmentTest, EffectiveEnvironment)
+{
     const struct {
         const char* env;
         const char* envEx;
         std::optional<std::string> patch;
         const char* expected;
     } cases[] = {
-        {"plan", "stg", std::nullopt, "stg"},  // the explicit override wins over everything
-        {"rel", "dev", "rel2", "dev"},
-        {"qa", "", "rel2", "devqa"},
-        {"prog", "", std::nullopt, "devprog"},
-        {"QA", "", "patchenv", "patchenv"},  // not recognised in upper case
-        {"QA", "", std::nullopt, "QA"},
-        {"rel", "", "", "rel"},  // an empty patch environment does not count
+        {"plan", "stg", std::nullopt, "stg"}, // the explicit override wins over everything
+        {"rel", "dev", "rel2", "dev"},         {"qa", "", "rel2", "devqa"},
+        {"prog", "", std::nullopt, "devprog"}, {"QA", "", "patchenv", "patchenv"}, // not recognised in upper case
+        {"QA", "", std::nullopt, "QA"},        {"rel", "", "", "rel"}, // an empty patch environment does not count
         {"stg", "", "patchenv", "patchenv"},
     };
     for (const auto& c : cases) {
@@ -62,7 +60,8 @@ TEST_F(ServerEnvironmentTest, EffectiveEnvironment) {
     }
 }
 
-TEST_F(ServerEnvironmentTest, DevelopmentNameIsKeptFromTheFirstQuery) {
+TEST_F(ServerEnvironmentTest, DevelopmentNameIsKeptFromTheFirstQuery)
+{
     frame.env = "qa";
     EXPECT_EQ(environment.getServerEnv(), "devqa");
     frame.env = "plan";
@@ -71,7 +70,8 @@ TEST_F(ServerEnvironmentTest, DevelopmentNameIsKeptFromTheFirstQuery) {
     EXPECT_EQ(environment.getServerEnv(), "rel");
 }
 
-TEST_F(ServerEnvironmentTest, AddressOverrides) {
+TEST_F(ServerEnvironmentTest, AddressOverrides)
+{
     const struct {
         bool debug;
         const char* configText;
@@ -84,8 +84,7 @@ TEST_F(ServerEnvironmentTest, AddressOverrides) {
         {true, "dravel {\n override_purchase_host: 127.0.0.1\n override_purchase_port:\n}\n", "198.51.100.7:7000"},
         {true, "dravel {\n override_purchase_host: localhost\n override_purchase_port: abc\n}\n", "localhost:0"},
         {true, "dravel {\n override_purchase_port: 5000\n}\n", "198.51.100.7:7000"},
-        {true, "other {\n override_purchase_host: 127.0.0.1\n override_purchase_port: 5000\n}\n",
-         "198.51.100.7:7000"},
+        {true, "other {\n override_purchase_host: 127.0.0.1\n override_purchase_port: 5000\n}\n", "198.51.100.7:7000"},
     };
     for (const auto& c : cases) {
         frame.debug = c.debug;
@@ -94,7 +93,8 @@ TEST_F(ServerEnvironmentTest, AddressOverrides) {
     }
 }
 
-TEST_F(ServerEnvironmentTest, AddressFollowsAReloadAtOnce) {
+TEST_F(ServerEnvironmentTest, AddressFollowsAReloadAtOnce)
+{
     frame.debug = true;
     EXPECT_EQ(environment.getPurchaseServerAddress(), "198.51.100.7:7000") << "no configuration loaded";
     ASSERT_TRUE(config.load("dravel {\n override_purchase_host: 127.0.0.1\n override_purchase_port: 5000\n}\n"));
@@ -105,5 +105,5 @@ TEST_F(ServerEnvironmentTest, AddressFollowsAReloadAtOnce) {
     EXPECT_EQ(environment.getPurchaseServerAddress(), "198.51.100.7:7000");
 }
 
-}  // namespace
-}  // namespace dravel::test
+} // namespace
+} // namespace dravel::test

@@ -175,8 +175,8 @@ TEST_F(Runner, FinishingValueIsReturnedAfterTheWindDown)
         log.clear();
         configure = [finish](RecordingSubFrame& f) { f.updateResults = {finish}; };
         EXPECT_EQ(run(1), std::vector<int>{finish}) << finish;
-        EXPECT_EQ(log, (Log{"init", "start", "childStarted", "update(0.25)", "ended", "leave(0.25)", "terminate",
-                            "deleted"}))
+        EXPECT_EQ(
+            log, (Log{"init", "start", "childStarted", "update(0.25)", "ended", "leave(0.25)", "terminate", "deleted"}))
             << finish;
     }
 }
@@ -232,10 +232,12 @@ const NamedRunner kNamedRunners[] = {
      typeid(standby::SubFrameStandby)},
     {SubFrameKind::DebugTop, &MainFrameLocal::runSubFrameDebugTop, &MainFrameLocal::createSubFrameDebugTop,
      typeid(debugtop::SubFrameDebugTop)},
-    {SubFrameKind::Logo, &MainFrameLocal::runSubFrameLogo, &MainFrameLocal::createSubFrameLogo, typeid(logo::SubFrameLogo)},
+    {SubFrameKind::Logo, &MainFrameLocal::runSubFrameLogo, &MainFrameLocal::createSubFrameLogo,
+     typeid(logo::SubFrameLogo)},
     {SubFrameKind::DownloadObb, &MainFrameLocal::runSubFrameDownloadObb, &MainFrameLocal::createSubFrameDownloadObb,
      typeid(obb::SubFrameDownloadObb)},
-    {SubFrameKind::Patch, &MainFrameLocal::runSubFramePatch, &MainFrameLocal::createSubFramePatch, typeid(patch::SubFramePatch)},
+    {SubFrameKind::Patch, &MainFrameLocal::runSubFramePatch, &MainFrameLocal::createSubFramePatch,
+     typeid(patch::SubFramePatch)},
     {SubFrameKind::KuvLogin, &MainFrameLocal::runSubFrameKuvLogin, &MainFrameLocal::createSubFrameKuvLogin,
      typeid(kuvlogin::SubFrameKuvLogin)},
     {SubFrameKind::Account, &MainFrameLocal::runSubFrameAccount, &MainFrameLocal::createSubFrameAccount,

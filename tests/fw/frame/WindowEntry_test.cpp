@@ -34,10 +34,7 @@ public:
     {
         points("touchEnd", xs, ys, count, code);
     }
-    void onHidTouchCancel(const int* xs, const int* ys, int count) override
-    {
-        points("touchCancel", xs, ys, count, 0);
-    }
+    void onHidTouchCancel(const int* xs, const int* ys, int count) override { points("touchCancel", xs, ys, count, 0); }
     void onHidTouchMove(const int* xs, const int* ys, int count) override { points("touchMove", xs, ys, count, 0); }
     void onHidCursorMove(int x, int y, int) override { log.push_back("cursor " + xy(x, y)); }
     void onHidScroll(float delta) override { log.push_back("scroll " + std::to_string(delta)); }
@@ -242,8 +239,8 @@ TEST_F(WindowEntry, StateFlagForwardsEverythingWhileAWaitingMarkIsShown)
     frame_->onMouseButton(0, true);
     frame_->onScroll(2.0f);
     press(fw::input::kKeyEnter);
-    EXPECT_EQ(dispatched(), (Log{"cursor 20,30", "touchBegin 20,30 code 1", "scroll 2.000000", "cursor 20,30",
-                                 "keyDown 257,0"}));
+    EXPECT_EQ(dispatched(),
+              (Log{"cursor 20,30", "touchBegin 20,30 code 1", "scroll 2.000000", "cursor 20,30", "keyDown 257,0"}));
     EXPECT_EQ(keyState(fw::input::kKeyEnter) & KeyboardDevice::kHeld, KeyboardDevice::kHeld);
 
     // The root frame's dispatch posts the key to the GUI as kind 9 and keeps
@@ -269,17 +266,37 @@ TEST_F(WindowEntry, KeyboardCodesOfWindowKeys)
         int code;
     };
     const Case cases[] = {
-        {fw::input::kKeyBackspace, 1},     {fw::input::kKeyKpEnter, 3},      {fw::input::kKeyRightShift, 4},
-        {fw::input::kKeySpace, 10},        {fw::input::kKeyPageUp, 11},      {fw::input::kKeyDown, 18},
-        {fw::input::kKeyInsert, 20},       {fw::input::kKeyDelete, 21},       {fw::input::kKey0, 22},
-        {fw::input::kKey9, 31},            {fw::input::kKeyA, 32},            {fw::input::kKeyZ, 57},
-        {fw::input::kKeyKp0, 58},         {fw::input::kKeyKp9, 67},         {fw::input::kKeyKpSubtract, 70},
-        {fw::input::kKeyPeriod, 71},       {fw::input::kKeyKpDecimal, 71},   {fw::input::kKeySlash, 72},
-        {fw::input::kKeyF1, 73},           {fw::input::kKeyF12, 84},          {fw::input::kKeyScrollLock, 86},
-        {fw::input::kKeySemicolon, 87},    {fw::input::kKeyGraveAccent, 94}, {fw::input::kKeyApostrophe, 95},
+        {fw::input::kKeyBackspace, 1},
+        {fw::input::kKeyKpEnter, 3},
+        {fw::input::kKeyRightShift, 4},
+        {fw::input::kKeySpace, 10},
+        {fw::input::kKeyPageUp, 11},
+        {fw::input::kKeyDown, 18},
+        {fw::input::kKeyInsert, 20},
+        {fw::input::kKeyDelete, 21},
+        {fw::input::kKey0, 22},
+        {fw::input::kKey9, 31},
+        {fw::input::kKeyA, 32},
+        {fw::input::kKeyZ, 57},
+        {fw::input::kKeyKp0, 58},
+        {fw::input::kKeyKp9, 67},
+        {fw::input::kKeyKpSubtract, 70},
+        {fw::input::kKeyPeriod, 71},
+        {fw::input::kKeyKpDecimal, 71},
+        {fw::input::kKeySlash, 72},
+        {fw::input::kKeyF1, 73},
+        {fw::input::kKeyF12, 84},
+        {fw::input::kKeyScrollLock, 86},
+        {fw::input::kKeySemicolon, 87},
+        {fw::input::kKeyGraveAccent, 94},
+        {fw::input::kKeyApostrophe, 95},
         // Keys without a code.
-        {fw::input::kKeyF13, 0},           {fw::input::kKeyPrintScreen, 0},  {fw::input::kKeyNumLock, 0},
-        {fw::input::kKeyKpEqual, 0},      {fw::input::kKeyMenu, 0},          {fw::input::kKeyUnknown, 0},
+        {fw::input::kKeyF13, 0},
+        {fw::input::kKeyPrintScreen, 0},
+        {fw::input::kKeyNumLock, 0},
+        {fw::input::kKeyKpEqual, 0},
+        {fw::input::kKeyMenu, 0},
+        {fw::input::kKeyUnknown, 0},
         {350, 0},
     };
     for (const Case& c : cases) {
@@ -359,7 +376,7 @@ TEST_F(WindowEntry, ShiftF5ReloadsEveryViewServiceConfiguration)
     test::CapturingSink sink;
     test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
 
-    press(fw::input::kKeyF5); // no modifier: nothing
+    press(fw::input::kKeyF5);                                                       // no modifier: nothing
     frame_->onKey(fw::input::kKeyRelease, fw::input::kKeyF5, fw::input::kModShift); // a release: nothing
     press(fw::input::kKeyF5, fw::input::kModShift);
 
@@ -381,7 +398,8 @@ TEST_F(WindowEntry, ShiftF5ReloadsEveryViewServiceConfiguration)
 TEST_F(WindowEntry, F6ReloadsTheConfigurationOnlyInDebugMode)
 {
     int notified = 0;
-    frame_->addInputListener(frame_->inputListeners_.configReloaded, [&notified] { ++notified; }, 0, true);
+    frame_->addInputListener(
+        frame_->inputListeners_.configReloaded, [&notified] { ++notified; }, 0, true);
     test::CapturingSink sink;
     test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
 

@@ -167,7 +167,8 @@ TEST_F(InputTest, PadHoldChangeAsksEveryListenerInOrder)
         dravel::test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
         dravel::test::CapturingSink sink;
         EXPECT_FALSE(input->changeCurrentPadHold(0));
-        EXPECT_TRUE(sink.contains("Input::changeCurrentPadHold: コールバックによって拒否されました。無視します。hold=0"));
+        EXPECT_TRUE(
+            sink.contains("Input::changeCurrentPadHold: コールバックによって拒否されました。無視します。hold=0"));
     }
     EXPECT_EQ(log, (std::vector<std::string>{"first ask 2>0 yes", "second ask 2>0 no"}));
     EXPECT_EQ(input->currentHold, 2);
@@ -184,8 +185,9 @@ TEST_F(InputTest, PadHoldChangeAsksEveryListenerInOrder)
         dravel::test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
         dravel::test::CapturingSink sink;
         EXPECT_FALSE(input->changeCurrentPadHold(hold)) << hold;
-        EXPECT_TRUE(sink.contains("Input::changeCurrentPadHold: 有効な持ち方として設定されていません。無視します。hold=" +
-                                  std::to_string(hold)));
+        EXPECT_TRUE(
+            sink.contains("Input::changeCurrentPadHold: 有効な持ち方として設定されていません。無視します。hold=" +
+                          std::to_string(hold)));
     }
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(input->currentHold, 0);

@@ -7,7 +7,8 @@
 
 using dravel::fw::platform::isOpenableUrl;
 
-TEST(ShellOpen, OnlyWellFormedHttpsUrlsAreOpenable) {
+TEST(ShellOpen, OnlyWellFormedHttpsUrlsAreOpenable)
+{
     const char* accepted[] = {
         "https://example.com",
         "https://example.com/",
@@ -51,6 +52,7 @@ TEST(ShellOpen, OnlyWellFormedHttpsUrlsAreOpenable) {
     EXPECT_FALSE(isOpenableUrl(withNul));
 }
 
-TEST(ShellOpen, RefusedUrlsAreNeverHandedOn) {
+TEST(ShellOpen, RefusedUrlsAreNeverHandedOn)
+{
     EXPECT_EQ(dravel::fw::platform::openUrl("file:///etc/passwd"), dravel::fw::util::ErrorCode::kUnknown);
 }

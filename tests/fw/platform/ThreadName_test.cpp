@@ -8,7 +8,8 @@
 
 using dravel::fw::platform::systemThreadName;
 
-TEST(ThreadName, SystemNameIsCutWithoutSplittingACharacter) {
+TEST(ThreadName, SystemNameIsCutWithoutSplittingACharacter)
+{
     struct Case {
         const char* full;
         const char* system;
@@ -27,7 +28,8 @@ TEST(ThreadName, SystemNameIsCutWithoutSplittingACharacter) {
     }
 }
 
-TEST(ThreadName, NamesTheCallingThreadAndKeepsTheFullName) {
+TEST(ThreadName, NamesTheCallingThreadAndKeepsTheFullName)
+{
     std::string systemName;
     std::string fullName;
     std::thread([&] {

@@ -31,7 +31,8 @@ public:
 
 } // namespace
 
-TEST(JobManagerInvoke, WaitsForAWorkerToRunTheCall) {
+TEST(JobManagerInvoke, WaitsForAWorkerToRunTheCall)
+{
     ManagerPtr manager(JobManager::createAndStart("invoke", 2));
     std::thread::id ranOn;
     EXPECT_TRUE(manager->invokeAndWait([&] {
@@ -42,7 +43,8 @@ TEST(JobManagerInvoke, WaitsForAWorkerToRunTheCall) {
     EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
-TEST(JobManagerInvoke, RunsAtOnceWhereWaitingWouldNeverEnd) {
+TEST(JobManagerInvoke, RunsAtOnceWhereWaitingWouldNeverEnd)
+{
     // From one of the manager's own workers.
     ManagerPtr pooled(JobManager::createAndStart("invoke", 1));
     std::atomic<bool> nestedRanInline = false;
@@ -61,7 +63,8 @@ TEST(JobManagerInvoke, RunsAtOnceWhereWaitingWouldNeverEnd) {
     EXPECT_TRUE(ran);
 }
 
-TEST(JobManagerInvoke, AnotherThreadWaitsForTheUpdateThread) {
+TEST(JobManagerInvoke, AnotherThreadWaitsForTheUpdateThread)
+{
     ManagerPtr manager(JobManager::createAndStart("", 0));
     manager->update();
     std::atomic<bool> ran = false;
@@ -79,7 +82,8 @@ TEST(JobManagerInvoke, AnotherThreadWaitsForTheUpdateThread) {
     EXPECT_TRUE(ran);
 }
 
-TEST(JobManagerInvoke, ReportsCallsThatCannotRun) {
+TEST(JobManagerInvoke, ReportsCallsThatCannotRun)
+{
     ManagerPtr manager(JobManager::createAndStart("", 0));
     CapturingSink capture;
     std::atomic<bool> ran = false;
@@ -114,7 +118,8 @@ TEST(JobManagerInvoke, ReportsCallsThatCannotRun) {
     EXPECT_FALSE(ran);
 }
 
-TEST(MainFrameJobs, OperationsNeedTheRootFrameManager) {
+TEST(MainFrameJobs, OperationsNeedTheRootFrameManager)
+{
     CapturingSink capture;
     bool ran = false;
     EXPECT_FALSE(JobManager::postAndWait([&] { ran = true; }));
@@ -131,7 +136,8 @@ TEST(MainFrameJobs, OperationsNeedTheRootFrameManager) {
     EXPECT_TRUE(capture.contains("<postWindowChange> not applied"));
 }
 
-TEST(MainFrameJobs, OpenWithShellAcceptsOnlyHttpsUrls) {
+TEST(MainFrameJobs, OpenWithShellAcceptsOnlyHttpsUrls)
+{
     ManagerPtr manager(JobManager::createAndStart("", 0));
     ScopedMainFrameJobs registered(manager.get());
     CapturingSink capture;

@@ -27,14 +27,16 @@ namespace {
 // A gate a job waits at until the test opens it.
 class Gate {
 public:
-    void open() {
+    void open()
+    {
         {
             std::lock_guard lock(mutex_);
             open_ = true;
         }
         signal_.notify_all();
     }
-    void wait() {
+    void wait()
+    {
         std::unique_lock lock(mutex_);
         ASSERT_TRUE(signal_.wait_for(lock, 10s, [this] { return open_; })) << "gate never opened";
     }
@@ -48,15 +50,18 @@ private:
 // Events from jobs (any thread) and completions, in the order they happened.
 class EventLog {
 public:
-    void add(std::string event) {
+    void add(std::string event)
+    {
         std::lock_guard lock(mutex_);
         events_.push_back(std::move(event));
     }
-    std::vector<std::string> events() const {
+    std::vector<std::string> events() const
+    {
         std::lock_guard lock(mutex_);
         return events_;
     }
-    bool has(const std::string& event) const {
+    bool has(const std::string& event) const
+    {
         const auto all = events();
         return std::find(all.begin(), all.end(), event) != all.end();
     }
@@ -68,7 +73,8 @@ private:
 
 // Calls update() until `done` holds or ten seconds pass.
 template <class Predicate>
-bool updateUntil(JobManager& manager, Predicate done) {
+bool updateUntil(JobManager& manager, Predicate done)
+{
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -85,13 +91,15 @@ struct ManagerDeleter {
 };
 using ManagerPtr = std::unique_ptr<JobManager, ManagerDeleter>;
 
-ManagerPtr makeManager(const char* name, int threads) {
+ManagerPtr makeManager(const char* name, int threads)
+{
     return ManagerPtr(JobManager::createAndStart(name, threads));
 }
 
 } // namespace
 
-TEST(JobManager, IdsStartAtOneAndSkipZero) {
+TEST(JobManager, IdsStartAtOneAndSkipZero)
+{
     ManagerPtr manager = makeManager("ids", 0);
     EXPECT_EQ(manager->addJob({}), 1u);
     EXPECT_EQ(manager->addJob({}), 2u);
@@ -104,7 +112,8 @@ TEST(JobManager, IdsStartAtOneAndSkipZero) {
     EXPECT_EQ(manager->inFlight(), 3);
 }
 
-TEST(JobManager, WithoutThreadsJobsRunInUpdateAndCompleteInTheNext) {
+TEST(JobManager, WithoutThreadsJobsRunInUpdateAndCompleteInTheNext)
+{
     ManagerPtr manager = makeManager("", 0);
     EventLog log;
     std::vector<JobManager::JobEndInfo> ends;
@@ -140,7 +149,8 @@ TEST(JobManager, WithoutThreadsJobsRunInUpdateAndCompleteInTheNext) {
 
 // An after-idle job must not start while any job posted before it is queued,
 // running or waiting for its completion.
-TEST(JobManager, AfterIdleStartsLast) {
+TEST(JobManager, AfterIdleStartsLast)
+{
     ManagerPtr manager = makeManager("afteridle", 2);
     EventLog log;
     Gate gate;
@@ -151,8 +161,8 @@ TEST(JobManager, AfterIdleStartsLast) {
         },
         [&](const JobManager::JobEndInfo&) { log.add("first completed"); });
     const uint64_t last = manager->post([&](const JobManager::JobStartInfo&) { log.add("last started"); },
-                                        [&](const JobManager::JobEndInfo&) { log.add("last completed"); }, {},
-                                        {}, JobManager::Queue::AfterIdle, false);
+                                        [&](const JobManager::JobEndInfo&) { log.add("last completed"); }, {}, {},
+                                        JobManager::Queue::AfterIdle, false);
     manager->addJob([&](const JobManager::JobStartInfo&) { log.add("second ran"); });
     EXPECT_EQ(manager->afterIdleCount(), 1);
 
@@ -182,7 +192,8 @@ TEST(JobManager, AfterIdleStartsLast) {
     EXPECT_EQ(manager->status(last), JobManager::Status::DoneCompleted);
 }
 
-TEST(JobManager, AfterIdleWithoutThreadsRunsInTheUpdateThatCompletesTheRest) {
+TEST(JobManager, AfterIdleWithoutThreadsRunsInTheUpdateThatCompletesTheRest)
+{
     ManagerPtr manager = makeManager("", 0);
     EventLog log;
     manager->addJob([&](const JobManager::JobStartInfo&) { log.add("job"); },
@@ -196,7 +207,8 @@ TEST(JobManager, AfterIdleWithoutThreadsRunsInTheUpdateThatCompletesTheRest) {
     EXPECT_EQ(log.events(), (std::vector<std::string>{"job", "job completed", "after idle"}));
 }
 
-TEST(JobManager, CancelAllGivesEachJobTheCompletionForWhereItWas) {
+TEST(JobManager, CancelAllGivesEachJobTheCompletionForWhereItWas)
+{
     ManagerPtr manager = makeManager("cancel", 1);
     Gate gate;
     std::atomic<bool> running = false;
@@ -235,12 +247,14 @@ TEST(JobManager, CancelAllGivesEachJobTheCompletionForWhereItWas) {
     }
 }
 
-TEST(JobManager, CancelAllAfterTheWorkFinishedStillGivesTheDoneCompletion) {
+TEST(JobManager, CancelAllAfterTheWorkFinishedStillGivesTheDoneCompletion)
+{
     ManagerPtr manager = makeManager("", 0);
     std::vector<int32_t> statuses;
-    const uint64_t id = manager->addJob([](const JobManager::JobStartInfo&) {},
-                                        [&](const JobManager::JobEndInfo& info) { statuses.push_back(info.status); },
-                                        {}, [&](const JobManager::JobEndInfo& info) { statuses.push_back(info.status); });
+    const uint64_t id =
+        manager->addJob([](const JobManager::JobStartInfo&) {},
+                        [&](const JobManager::JobEndInfo& info) { statuses.push_back(info.status); }, {},
+                        [&](const JobManager::JobEndInfo& info) { statuses.push_back(info.status); });
     manager->update();
     manager->cancelAll();
     manager->update();
@@ -248,7 +262,8 @@ TEST(JobManager, CancelAllAfterTheWorkFinishedStillGivesTheDoneCompletion) {
     EXPECT_EQ(manager->status(id), JobManager::Status::DoneCompleted);
 }
 
-TEST(JobManager, WaitAllReturnsAfterEveryCompletionOrGivesUpLogged) {
+TEST(JobManager, WaitAllReturnsAfterEveryCompletionOrGivesUpLogged)
+{
     ManagerPtr manager = makeManager("wait", 4);
     std::atomic<int> ran = 0;
     int completed = 0;
@@ -270,7 +285,8 @@ TEST(JobManager, WaitAllReturnsAfterEveryCompletionOrGivesUpLogged) {
     EXPECT_TRUE(manager->waitAll());
 }
 
-TEST(JobManager, SlowJoinIsLogged) {
+TEST(JobManager, SlowJoinIsLogged)
+{
     JobManager* manager = JobManager::createAndStart("slow", 1);
     std::atomic<bool> started = false;
     manager->addJob([&](const JobManager::JobStartInfo& info) {
@@ -297,7 +313,8 @@ TEST(JobManager, SlowJoinIsLogged) {
     EXPECT_GE(std::stod(texts[0].substr(31)), 250.0);
 }
 
-TEST(JobManager, WorkersTakeTheManagerName) {
+TEST(JobManager, WorkersTakeTheManagerName)
+{
     struct Case {
         const char* managerName;
         const char* systemName;

@@ -18,7 +18,8 @@ namespace {
 
 using dravel::test::ScopedTimeZone;
 
-Time japanAt(std::int64_t epoch) {
+Time japanAt(std::int64_t epoch)
+{
     Time time;
     time.zone = -540;
     time.epoch = epoch;
@@ -26,9 +27,10 @@ Time japanAt(std::int64_t epoch) {
     return time;
 }
 
-}  // namespace
+} // namespace
 
-TEST(Time, ZoneBiasFollowsTz) {
+TEST(Time, ZoneBiasFollowsTz)
+{
     {
         ScopedTimeZone zone("JST-9");
         EXPECT_EQ(Time::getTimeZoneBias(), -540);
@@ -45,7 +47,8 @@ TEST(Time, ZoneBiasFollowsTz) {
     }
 }
 
-TEST(Time, FieldsAreLocalToTheRecordsZone) {
+TEST(Time, FieldsAreLocalToTheRecordsZone)
+{
     const Time time = japanAt(0);
     ASSERT_TRUE(time.isValid());
     EXPECT_EQ(time.year, 70);
@@ -53,11 +56,12 @@ TEST(Time, FieldsAreLocalToTheRecordsZone) {
     EXPECT_EQ(time.day, 1);
     EXPECT_EQ(time.hour, 9);
     EXPECT_EQ(time.minute, 0);
-    EXPECT_EQ(time.weekDay, 4);  // Thursday
+    EXPECT_EQ(time.weekDay, 4); // Thursday
     EXPECT_EQ(time.toString(), "1970/01/01 09:00:00 +0900");
 }
 
-TEST(Time, UpdateEpochRoundTripsFieldsAndMilliseconds) {
+TEST(Time, UpdateEpochRoundTripsFieldsAndMilliseconds)
+{
     Time time;
     time.zone = -540;
     time.year = 124;
@@ -68,13 +72,14 @@ TEST(Time, UpdateEpochRoundTripsFieldsAndMilliseconds) {
     time.second = 9;
     time.milliseconds = 250;
     ASSERT_TRUE(time.updateEpoch());
-    EXPECT_EQ(time.epoch, 1709615229250);  // 2024-03-05 05:07:09.250 UTC
+    EXPECT_EQ(time.epoch, 1709615229250); // 2024-03-05 05:07:09.250 UTC
     EXPECT_EQ(time.toString(), "2024/03/05 14:07:09 +0900");
     EXPECT_EQ(time.yearDay, 64);
     EXPECT_EQ(time.milliseconds, 250);
 }
 
-TEST(Time, YearsBefore1970AreInvalid) {
+TEST(Time, YearsBefore1970AreInvalid)
+{
     Time time;
     time.zone = 0;
     time.year = 69;
@@ -93,20 +98,22 @@ TEST(Time, YearsBefore1970AreInvalid) {
     EXPECT_EQ(early.milliseconds, 500);
 }
 
-TEST(Time, ZoneText) {
+TEST(Time, ZoneText)
+{
     Time time = japanAt(0);
     EXPECT_EQ(time.zoneText(Time::ZonePrefix::None), "+0900");
     EXPECT_EQ(time.zoneText(Time::ZonePrefix::Gmt), "GMT+0900");
     EXPECT_EQ(time.zoneText(Time::ZonePrefix::Utc), "UTC+0900");
     time.zone = 0;
     EXPECT_EQ(time.zoneText(Time::ZonePrefix::None), "+0000");
-    time.zone = 210;  // 3:30 west of UTC
+    time.zone = 210; // 3:30 west of UTC
     EXPECT_EQ(time.zoneText(Time::ZonePrefix::None), "-0330");
-    time.zone = -345;  // Nepal
+    time.zone = -345; // Nepal
     EXPECT_EQ(time.zoneText(Time::ZonePrefix::None), "+0545");
 }
 
-TEST(Time, CurrentUtcMatchesSystemClock) {
+TEST(Time, CurrentUtcMatchesSystemClock)
+{
     Time now;
     Time::getCurrentUtc(now);
     EXPECT_EQ(now.zone, 0);
@@ -117,7 +124,8 @@ TEST(Time, CurrentUtcMatchesSystemClock) {
     EXPECT_LT(now.milliseconds, 1000);
 }
 
-TEST(Time, SleepHasMillisecondPrecision) {
+TEST(Time, SleepHasMillisecondPrecision)
+{
     const std::int64_t frequency = orlet::OlTimer::getFrequency();
     ASSERT_GT(frequency, 0);
     auto elapsedMs = [&](std::uint32_t ms) {

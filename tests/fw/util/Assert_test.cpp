@@ -15,11 +15,13 @@ namespace {
 class ScopedAssertSwitches {
 public:
     ScopedAssertSwitches(bool installMode, bool debugMode)
-        : installMode_(dravel::fw::isInstallMode()), debugMode_(dravel::fw::isDebugMode()) {
+        : installMode_(dravel::fw::isInstallMode()), debugMode_(dravel::fw::isDebugMode())
+    {
         dravel::fw::setInstallMode(installMode);
         dravel::fw::setDebugMode(debugMode);
     }
-    ~ScopedAssertSwitches() {
+    ~ScopedAssertSwitches()
+    {
         dravel::fw::setInstallMode(installMode_);
         dravel::fw::setDebugMode(debugMode_);
     }
@@ -30,8 +32,9 @@ private:
 };
 
 // Whether the assertion threw the handler's runtime error.
-constexpr int kCheckLine = __LINE__ + 3;
-bool failsWithRuntimeError(int value) {
+constexpr int kCheckLine = __LINE__ + 4;
+bool failsWithRuntimeError(int value)
+{
     try {
         DRAVEL_ASSERT(value % 2 == 1);
     } catch (const std::runtime_error& error) {
@@ -43,7 +46,8 @@ bool failsWithRuntimeError(int value) {
 
 } // namespace
 
-TEST(Assert, SwitchesDecideWhetherToThrow) {
+TEST(Assert, SwitchesDecideWhetherToThrow)
+{
     if (dravel::fw::platform::isDebuggerAttached()) {
         GTEST_SKIP() << "would stop in the attached debugger";
     }
@@ -69,13 +73,14 @@ TEST(Assert, SwitchesDecideWhetherToThrow) {
         const auto entries = capture.entries();
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].level, orlet::OlLogLevel::Debug);
-        const std::string expected = std::string(__FILE__) + "(" + std::to_string(kCheckLine) +
-                                     "): value % 2 == 1 <dravel assertion failed>";
+        const std::string expected =
+            std::string(__FILE__) + "(" + std::to_string(kCheckLine) + "): value % 2 == 1 <dravel assertion failed>";
         EXPECT_EQ(entries[0].text, expected);
     }
 }
 
-TEST(Assert, LineNamesFileLineAndTheMessageOrCondition) {
+TEST(Assert, LineNamesFileLineAndTheMessageOrCondition)
+{
     ScopedAssertSwitches switches(false, false);
     CapturingSink capture;
     dravel::fw::assertionFailed("src/a.cpp", 42, nullptr, "num != 0");
@@ -87,7 +92,8 @@ TEST(Assert, LineNamesFileLineAndTheMessageOrCondition) {
     EXPECT_EQ(capture.texts(), expected);
 }
 
-TEST(Debugger, ReadsTracerPidFromTheStatusText) {
+TEST(Debugger, ReadsTracerPidFromTheStatusText)
+{
     struct Case {
         const char* status;
         long pid;

@@ -15,7 +15,8 @@ struct Encoded {
     std::size_t result;
 };
 
-Encoded encode(const std::string& bytes) {
+Encoded encode(const std::string& bytes)
+{
     std::vector<char> out(b64::encodedSize(bytes.size()), '\x7F');
     const std::size_t result = b64::encode(out.data(), bytes.data(), bytes.size());
     return {std::string(out.data()), result};
@@ -26,19 +27,26 @@ struct Decoded {
     std::size_t result;
 };
 
-Decoded decode(const char* text) {
+Decoded decode(const char* text)
+{
     std::vector<std::uint8_t> out(b64::decodedCapacity(std::strlen(text)), 0x7F);
     const std::size_t result = b64::decode(out.data(), text);
     EXPECT_EQ(out[result], 0) << "terminator after " << text;
     return {std::string(reinterpret_cast<const char*>(out.data()), result), result};
 }
 
-}  // namespace
+} // namespace
 
-TEST(Base64, EncodesRfc4648Vectors) {
+TEST(Base64, EncodesRfc4648Vectors)
+{
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, text] : vectors) {
         const Encoded e = encode(plain);
@@ -50,7 +58,8 @@ TEST(Base64, EncodesRfc4648Vectors) {
     }
 }
 
-TEST(Base64, EncodesEveryByteValue) {
+TEST(Base64, EncodesEveryByteValue)
+{
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes.push_back(char(255 - i));
     const Encoded e = encode(bytes);
@@ -59,13 +68,14 @@ TEST(Base64, EncodesEveryByteValue) {
     EXPECT_EQ(decode(e.text.c_str()).bytes, bytes);
 }
 
-TEST(Base64, DecoderIsLenient) {
+TEST(Base64, DecoderIsLenient)
+{
     const std::pair<const char*, std::string> cases[] = {
-        {"YQ", "a"},             // padding may be missing
-        {"Y", ""},               // a lone character gives nothing
-        {"YW Jj", "a"},          // a blank ends the input
-        {"YWJj\nYWJj", "abc"},   // so does a line break
-        {"YQ==YWJj", "a"},       // and padding
+        {"YQ", "a"},           // padding may be missing
+        {"Y", ""},             // a lone character gives nothing
+        {"YW Jj", "a"},        // a blank ends the input
+        {"YWJj\nYWJj", "abc"}, // so does a line break
+        {"YQ==YWJj", "a"},     // and padding
         {"", ""},
     };
     for (const auto& [text, bytes] : cases) {

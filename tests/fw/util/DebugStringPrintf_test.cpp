@@ -14,12 +14,14 @@ namespace {
 class ScopedDisplayFlags {
 public:
     ScopedDisplayFlags(bool debugString, bool debugMode)
-        : debugString_(dravel::fw::isDispDebugString()), debugMode_(dravel::fw::isDispDebugMode()) {
+        : debugString_(dravel::fw::isDispDebugString()), debugMode_(dravel::fw::isDispDebugMode())
+    {
         dravel::fw::setDispDebugString(debugString);
         dravel::fw::setDispDebugMode(debugMode);
         DebugString::takeFrameLines();
     }
-    ~ScopedDisplayFlags() {
+    ~ScopedDisplayFlags()
+    {
         dravel::fw::setDispDebugString(debugString_);
         dravel::fw::setDispDebugMode(debugMode_);
         DebugString::takeFrameLines();
@@ -32,7 +34,8 @@ private:
 
 } // namespace
 
-TEST(DebugStringPrintf, FollowsTheDisplayFlags) {
+TEST(DebugStringPrintf, FollowsTheDisplayFlags)
+{
     struct Case {
         bool debugString;
         bool debugMode;
@@ -53,7 +56,8 @@ TEST(DebugStringPrintf, FollowsTheDisplayFlags) {
     }
 }
 
-TEST(DebugStringPrintf, CutsLinesAt1023Characters) {
+TEST(DebugStringPrintf, CutsLinesAt1023Characters)
+{
     ScopedDisplayFlags flags(true, false);
     const std::string wide(2000, 'w');
     dravel::fw::debugStringPrintf("%s", wide.c_str());

@@ -22,12 +22,14 @@ using dravel::test::TempDir;
 
 namespace {
 
-std::string backslashed(std::string path) {
+std::string backslashed(std::string path)
+{
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }
 
-mode_t permissionsOf(const std::string& path) {
+mode_t permissionsOf(const std::string& path)
+{
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
@@ -36,8 +38,8 @@ mode_t permissionsOf(const std::string& path) {
 // Runs a test body inside `folder`, for relative paths.
 class ScopedWorkingDirectory {
 public:
-    explicit ScopedWorkingDirectory(const std::filesystem::path& folder)
-        : previous_(std::filesystem::current_path()) {
+    explicit ScopedWorkingDirectory(const std::filesystem::path& folder) : previous_(std::filesystem::current_path())
+    {
         std::filesystem::current_path(folder);
     }
     ~ScopedWorkingDirectory() { std::filesystem::current_path(previous_); }
@@ -48,7 +50,8 @@ private:
 
 } // namespace
 
-TEST(FileControl, BackslashAndSlashNameTheSameFile) {
+TEST(FileControl, BackslashAndSlashNameTheSameFile)
+{
     TempDir dir;
     const std::string slashed = dir.file("sub/data.bin");
     std::filesystem::create_directory(dir.file("sub"));
@@ -70,7 +73,8 @@ TEST(FileControl, BackslashAndSlashNameTheSameFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("sub/moved.bin")));
 }
 
-TEST(FileControl, PathsAreCutAfter511Bytes) {
+TEST(FileControl, PathsAreCutAfter511Bytes)
+{
     TempDir dir;
     // Folders of 200-byte names until the path is just under 511 bytes, then
     // a file name that crosses byte 511: only its first part is used.
@@ -94,9 +98,12 @@ TEST(FileControl, PathsAreCutAfter511Bytes) {
     EXPECT_EQ(std::string(buffer), kept);
 }
 
-TEST(FileControl, PathThatIsNotUtf8IsLoggedOnceAndStillUsed) {
+TEST(FileControl, PathThatIsNotUtf8IsLoggedOnceAndStillUsed)
+{
     TempDir dir;
-    const std::string path = dir.file("bad\xff" "name");
+    const std::string path = dir.file(
+        "bad\xff"
+        "name");
     CapturingSink capture;
 
     const int fd = fc::open(path, fc::kRead | fc::kWrite | fc::kCreate, 0600);
@@ -109,7 +116,8 @@ TEST(FileControl, PathThatIsNotUtf8IsLoggedOnceAndStillUsed) {
     EXPECT_EQ(texts[0], "<FileControl::path_utf8('" + path + "')> is not utf8\n");
 }
 
-TEST(FileControl, OpenTranslatesTheFrameworkFlags) {
+TEST(FileControl, OpenTranslatesTheFrameworkFlags)
+{
     struct Case {
         const char* label;
         uint32_t flags;
@@ -149,7 +157,8 @@ TEST(FileControl, OpenTranslatesTheFrameworkFlags) {
     EXPECT_EQ(permissionsOf(dir.file("new")), 0600u);
 }
 
-TEST(FileControl, MkdirSucceedsOnlyForADirectory) {
+TEST(FileControl, MkdirSucceedsOnlyForADirectory)
+{
     TempDir dir;
     const std::string folder = dir.file("made");
     EXPECT_EQ(fc::mkdir(folder, 0777), 0);
@@ -164,7 +173,8 @@ TEST(FileControl, MkdirSucceedsOnlyForADirectory) {
     EXPECT_LT(fc::mkdir(dir.file("no/such/parent"), 0700), 0);
 }
 
-TEST(FileControl, MkdirsCreatesEveryLevelAfterTheFirst) {
+TEST(FileControl, MkdirsCreatesEveryLevelAfterTheFirst)
+{
     TempDir dir;
     EXPECT_EQ(fc::mkdirs(dir.file("x/y/z"), 0700), 0);
     EXPECT_TRUE(fc::isDirectory(dir.file("x/y/z")));
@@ -184,7 +194,8 @@ TEST(FileControl, MkdirsCreatesEveryLevelAfterTheFirst) {
     EXPECT_TRUE(fc::isDirectory(dir.file("x/p/q")));
 }
 
-TEST(FileControl, RenameReplacesTheTargetOrFailsWithItsOwnCode) {
+TEST(FileControl, RenameReplacesTheTargetOrFailsWithItsOwnCode)
+{
     for (bool writeThrough : {false, true}) {
         SCOPED_TRACE(writeThrough ? "write-through" : "plain");
         TempDir dir;
@@ -205,10 +216,12 @@ TEST(FileControl, RenameReplacesTheTargetOrFailsWithItsOwnCode) {
     }
 }
 
-TEST(FileControl, RenameCopiesAcrossFileSystems) {
+TEST(FileControl, RenameCopiesAcrossFileSystems)
+{
     TempDir dir;
     const std::filesystem::path shm = "/dev/shm";
-    struct stat tempInfo {}, shmInfo {};
+    struct stat tempInfo {
+    }, shmInfo{};
     if (::stat(dir.path().c_str(), &tempInfo) != 0 || ::stat(shm.c_str(), &shmInfo) != 0 ||
         tempInfo.st_dev == shmInfo.st_dev) {
         GTEST_SKIP() << "needs a second file system at /dev/shm";
@@ -231,16 +244,18 @@ TEST(FileControl, RenameCopiesAcrossFileSystems) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(FileControl, WalkDirectoryListsEveryNameUntilTold) {
+TEST(FileControl, WalkDirectoryListsEveryNameUntilTold)
+{
     TempDir dir;
     dir.write("a.txt", "");
     std::filesystem::create_directory(dir.file("sub"));
 
     std::vector<std::string> names;
-    EXPECT_EQ(fc::walkDirectory(backslashed(dir.path().string()), [&](const std::string& name) {
-                  names.push_back(name);
-                  return true;
-              }),
+    EXPECT_EQ(fc::walkDirectory(backslashed(dir.path().string()),
+                                [&](const std::string& name) {
+                                    names.push_back(name);
+                                    return true;
+                                }),
               0);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".", "..", "a.txt", "sub"}));
@@ -255,7 +270,8 @@ TEST(FileControl, WalkDirectoryListsEveryNameUntilTold) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST(FileControl, SizeTimeAndKindOfAPath) {
+TEST(FileControl, SizeTimeAndKindOfAPath)
+{
     TempDir dir;
     const std::string file = dir.write("sparse", "");
     struct Case {
@@ -279,7 +295,8 @@ TEST(FileControl, SizeTimeAndKindOfAPath) {
     EXPECT_FALSE(fc::isDirectory(file));
 }
 
-TEST(FileControl, BasenameAndDirnameWorkOnTheRawText) {
+TEST(FileControl, BasenameAndDirnameWorkOnTheRawText)
+{
     struct Case {
         const char* path;
         const char* base;

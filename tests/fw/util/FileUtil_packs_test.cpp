@@ -30,14 +30,16 @@ using dravel::test::TempDir;
 
 constexpr std::uint32_t kRead = FileControl::kRead;
 
-std::string readAll(std::int32_t descriptor) {
+std::string readAll(std::int32_t descriptor)
+{
     std::string text;
     char buffer[5];
     for (std::int32_t got; (got = FileUtil::read(descriptor, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
     return text;
 }
 
-std::vector<std::string> listing(const std::string& directory) {
+std::vector<std::string> listing(const std::string& directory)
+{
     std::vector<std::string> names;
     FileUtil::enumDirectory(directory, [&](const std::string& name) {
         names.push_back(name);
@@ -51,7 +53,8 @@ std::vector<std::string> listing(const std::string& directory) {
 //   loose:  data/a/b.txt ("loose b"), data/a/loose.txt, data/tolvan/t.txt
 //   packed: a/b.txt ("packed b"), a/only.txt, cfg/inherit.config, tolvan/t.txt
 struct MountedData {
-    MountedData() {
+    MountedData()
+    {
         dravel::test::ensurePackTableMixed();
         dataPath = dir.file("game/data");
         dir.write("game/data/a/b.txt", "loose b");
@@ -67,7 +70,8 @@ struct MountedData {
         FileUtil::addPackFile(pack, nullptr, false);
         EnginePaths::setDataDirectory(dataPath.substr(0, dataPath.rfind("/data")));
     }
-    ~MountedData() {
+    ~MountedData()
+    {
         FileUtil::removeIgnoreLocalStoragePath(dataPath + "/tolvan");
         FileUtil::removePackFileEntry(pack);
         EnginePaths::clearDataDirectory();
@@ -89,7 +93,8 @@ protected:
     MountedData data_;
 };
 
-TEST_F(FileUtilPacks, LocalStorageFirstThenThePack) {
+TEST_F(FileUtilPacks, LocalStorageFirstThenThePack)
+{
     std::int32_t descriptor = FileUtil::open(path("a/b.txt"), kRead, FileUtil::kReadMode);
     EXPECT_EQ(readAll(descriptor), "loose b");
     FileUtil::close(descriptor);
@@ -100,7 +105,7 @@ TEST_F(FileUtilPacks, LocalStorageFirstThenThePack) {
     EXPECT_EQ(FileUtil::lseek(descriptor, 0, 2), 16);
     EXPECT_EQ(FileUtil::lseek(descriptor, 5, 0), 5);
     EXPECT_EQ(readAll(descriptor), "in the pack");
-    FileUtil::commit(descriptor);  // nothing to flush
+    FileUtil::commit(descriptor); // nothing to flush
     FileUtil::close(descriptor);
     EXPECT_EQ(FileUtil::read(descriptor, nullptr, 0), FileUtil::kErrorBadDescriptor);
 
@@ -123,7 +128,8 @@ TEST_F(FileUtilPacks, LocalStorageFirstThenThePack) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), digest));
 }
 
-TEST_F(FileUtilPacks, PackedFilesAreReadOnly) {
+TEST_F(FileUtilPacks, PackedFilesAreReadOnly)
+{
     struct Case {
         const char* inner;
         std::uint32_t flags;
@@ -147,14 +153,16 @@ TEST_F(FileUtilPacks, PackedFilesAreReadOnly) {
     FileUtil::close(descriptor);
 }
 
-TEST_F(FileUtilPacks, ListingsAreTheSortedUnion) {
+TEST_F(FileUtilPacks, ListingsAreTheSortedUnion)
+{
     EXPECT_EQ(listing(path("a")), (std::vector<std::string>{".", "..", "b.txt", "loose.txt", "only.txt"}));
     EXPECT_EQ(listing(path("cfg")), (std::vector<std::string>{".", "..", "inherit.config"}));
     EXPECT_EQ(FileUtil::enumDirectory(path("nowhere"), [](const std::string&) { return true; }),
               FileUtil::kErrorNoEntries);
 }
 
-TEST(FileUtil, IgnoreLocalStorage) {
+TEST(FileUtil, IgnoreLocalStorage)
+{
     MountedData data;
     const std::string parent = data.dir.file("game");
     struct Refused {
@@ -180,7 +188,7 @@ TEST(FileUtil, IgnoreLocalStorage) {
     const std::string tolvan = data.dataPath + "/tolvan";
     EXPECT_FALSE(FileUtil::isIgnoredLocalStoragePath(tolvan + "/t.txt"));
     ASSERT_TRUE(FileUtil::addIgnoreLocalStoragePath(tolvan));
-    EXPECT_TRUE(FileUtil::addIgnoreLocalStoragePath(tolvan + "//"));  // already there
+    EXPECT_TRUE(FileUtil::addIgnoreLocalStoragePath(tolvan + "//")); // already there
     EXPECT_TRUE(FileUtil::isIgnoredLocalStoragePath(tolvan + "/t.txt"));
     EXPECT_FALSE(FileUtil::isIgnoredLocalStoragePath(data.path("a/b.txt")));
 
@@ -219,7 +227,8 @@ protected:
     void TearDown() override { purchase::fileHooks() = purchase::FileHooks{}; }
 };
 
-TEST_F(FileUtilHooks, TheLibraryReadsAndWritesThroughFileUtil) {
+TEST_F(FileUtilHooks, TheLibraryReadsAndWritesThroughFileUtil)
+{
     // The descriptor comes from FileUtil, so a packed file opens as well.
     const int descriptor = purchase::openFile(path("a/only.txt").c_str(), purchase::kOpenBinary, 0);
     ASSERT_GE(descriptor, 0);
@@ -233,7 +242,7 @@ TEST_F(FileUtilHooks, TheLibraryReadsAndWritesThroughFileUtil) {
     std::free(block);
 
     EXPECT_TRUE(purchase::exists(path("cfg/inherit.config").c_str()));
-    ASSERT_EQ(purchase::writeWholeFile(data_.dir.file("w/out.txt").c_str(), "abc", 3, 0600), -1);  // no folder yet
+    ASSERT_EQ(purchase::writeWholeFile(data_.dir.file("w/out.txt").c_str(), "abc", 3, 0600), -1); // no folder yet
     purchase::makeDirectories(data_.dir.file("w/out.txt").c_str(), 0700);
     ASSERT_EQ(purchase::writeWholeFile(data_.dir.file("w/out.txt").c_str(), "abc", 3, 0600), 0);
     EXPECT_EQ(data_.dir.read("w/out.txt"), "abc");
@@ -248,7 +257,8 @@ TEST_F(FileUtilHooks, TheLibraryReadsAndWritesThroughFileUtil) {
     EXPECT_EQ(names, (std::vector<std::string>{".", "..", "b.txt", "loose.txt", "only.txt"}));
 }
 
-TEST_F(FileUtilHooks, ConfigFileServedOnlyByThePack) {
+TEST_F(FileUtilHooks, ConfigFileServedOnlyByThePack)
+{
     ASSERT_FALSE(std::filesystem::exists(path("cfg/inherit.config")));
     dravel::fw::util::ConfigFile config("cfg/inherit.config");
     ASSERT_TRUE(config.load());
@@ -256,4 +266,4 @@ TEST_F(FileUtilHooks, ConfigFileServedOnlyByThePack) {
     EXPECT_EQ(config.getInt("child", "b", 0), 3);
 }
 
-}  // namespace
+} // namespace

@@ -25,19 +25,22 @@ using dravel::test::TempDir;
 constexpr std::uint32_t kRead = FileControl::kRead;
 constexpr std::uint32_t kCreateWrite = FileControl::kRead | FileControl::kWrite | FileControl::kCreate;
 
-std::size_t openSystemDescriptors() {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                  std::filesystem::directory_iterator()));
+std::size_t openSystemDescriptors()
+{
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
-std::string readAll(std::int32_t descriptor) {
+std::string readAll(std::int32_t descriptor)
+{
     std::string text;
-    char buffer[7];  // small on purpose: several reads per file
+    char buffer[7]; // small on purpose: several reads per file
     for (std::int32_t got; (got = FileUtil::read(descriptor, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
     return text;
 }
 
-TEST(FileUtil, Open65th) {
+TEST(FileUtil, Open65th)
+{
     TempDir dir;
     const std::string path = dir.write("f.txt", "x");
     const std::size_t before = openSystemDescriptors();
@@ -63,7 +66,8 @@ TEST(FileUtil, Open65th) {
     EXPECT_EQ(openSystemDescriptors(), before);
 }
 
-TEST(FileUtil, OnlyHandedOutDescriptorsWork) {
+TEST(FileUtil, OnlyHandedOutDescriptorsWork)
+{
     TempDir dir;
     const std::string path = dir.write("f.txt", "content");
     const std::int32_t descriptor = FileUtil::open(path, kRead, FileUtil::kReadMode);
@@ -75,14 +79,15 @@ TEST(FileUtil, OnlyHandedOutDescriptorsWork) {
         EXPECT_EQ(FileUtil::read(wrong, &byte, 1), FileUtil::kErrorBadDescriptor) << wrong;
         EXPECT_EQ(FileUtil::lseek(wrong, 0, 0), FileUtil::kErrorBadDescriptor) << wrong;
         EXPECT_EQ(FileUtil::write(wrong, &byte, 1), FileUtil::kErrorBadDescriptor) << wrong;
-        FileUtil::close(wrong);  // ignored
+        FileUtil::close(wrong); // ignored
     }
     EXPECT_EQ(readAll(descriptor), "content");
     FileUtil::close(descriptor);
     EXPECT_EQ(FileUtil::read(descriptor, &byte, 1), FileUtil::kErrorBadDescriptor);
 }
 
-TEST(FileUtil, FailedLocalWriteOpenReportsTheLocalError) {
+TEST(FileUtil, FailedLocalWriteOpenReportsTheLocalError)
+{
     TempDir dir;
     // Neither a pack nor the ignore rule is involved: the caller must see
     // the system's failure, not a "pack only" refusal.
@@ -92,7 +97,8 @@ TEST(FileUtil, FailedLocalWriteOpenReportsTheLocalError) {
     EXPECT_EQ(FileUtil::open(dir.file("missing.txt"), kRead, 0600), FileUtil::kErrorNotFound);
 }
 
-TEST(FileUtil, ReadWriteSeekAndCommit) {
+TEST(FileUtil, ReadWriteSeekAndCommit)
+{
     TempDir dir;
     const std::string path = dir.file("rw.bin");
     const std::int32_t descriptor =
@@ -112,7 +118,8 @@ TEST(FileUtil, ReadWriteSeekAndCommit) {
     EXPECT_EQ(FileUtil::getModifiedTime(dir.file("none")), 0);
 }
 
-TEST(FileUtil, OpenWithSystemFlags) {
+TEST(FileUtil, OpenWithSystemFlags)
+{
     TempDir dir;
     const std::string path = dir.file("sys.txt");
     using F = FileUtil::SystemOpenFlag;
@@ -143,7 +150,8 @@ TEST(FileUtil, OpenWithSystemFlags) {
     FileUtil::close(descriptor);
 }
 
-TEST(FileUtil, WholeFileReads) {
+TEST(FileUtil, WholeFileReads)
+{
     TempDir dir;
     const std::string path = dir.write("hello.txt", "hello world");
 
@@ -166,7 +174,8 @@ TEST(FileUtil, WholeFileReads) {
     EXPECT_EQ(FileUtil::readFileAt(dir.file("missing.txt"), 0, part, 1), FileUtil::kErrorNotFound);
 }
 
-TEST(FileUtil, WholeFileWrites) {
+TEST(FileUtil, WholeFileWrites)
+{
     TempDir dir;
     const std::string path = dir.write("w.txt", "a much longer old content");
     ASSERT_EQ(FileUtil::writeFile(path, "hello world", 11, 0600), 0);
@@ -180,7 +189,8 @@ TEST(FileUtil, WholeFileWrites) {
     EXPECT_EQ(FileUtil::writeFile(dir.file("no/such/dir.txt"), "x", 1, 0600), ErrorCode::kUnknown);
 }
 
-TEST(FileUtil, CopyFile) {
+TEST(FileUtil, CopyFile)
+{
     TempDir dir;
     // Larger than the copy block, and not a multiple of it.
     std::string content(200'003, '\0');
@@ -198,7 +208,8 @@ TEST(FileUtil, CopyFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
 }
 
-TEST(FileUtil, Md5OfFiles) {
+TEST(FileUtil, Md5OfFiles)
+{
     TempDir dir;
     // Spans three digest pieces.
     std::string content(2 * 1024 * 1024 + 100, '\0');
@@ -219,7 +230,8 @@ TEST(FileUtil, Md5OfFiles) {
     EXPECT_TRUE(std::all_of(std::begin(digest), std::end(digest), [](std::uint8_t b) { return b == 0; }));
 }
 
-TEST(FileUtil, DirectoryListsAndRemoval) {
+TEST(FileUtil, DirectoryListsAndRemoval)
+{
     TempDir dir;
     const std::string root = dir.file("root");
     dir.write("root/b.txt", "b");
@@ -230,10 +242,11 @@ TEST(FileUtil, DirectoryListsAndRemoval) {
     std::filesystem::create_directories(dir.file("root/other"));
 
     std::vector<std::string> names;
-    ASSERT_EQ(FileUtil::enumDirectory(root, [&](const std::string& name) {
-                  names.push_back(name);
-                  return true;
-              }),
+    ASSERT_EQ(FileUtil::enumDirectory(root,
+                                      [&](const std::string& name) {
+                                          names.push_back(name);
+                                          return true;
+                                      }),
               0);
     EXPECT_EQ(names, (std::vector<std::string>{".", "..", "..hidden", "a.txt", "b.txt", "other", "sub"}));
 
@@ -251,20 +264,20 @@ TEST(FileUtil, DirectoryListsAndRemoval) {
     EXPECT_EQ(files, (std::vector<std::string>{root + "/a.txt", root + "/b.txt", root + "/sub/c.txt",
                                                root + "/sub/deep/d.txt"}));
 
-    EXPECT_EQ(FileUtil::removeDirectory(root), ErrorCode::kUnknown);  // not empty
+    EXPECT_EQ(FileUtil::removeDirectory(root), ErrorCode::kUnknown); // not empty
     EXPECT_EQ(FileUtil::removeDirectoryTree(root), 0);
     ASSERT_TRUE(std::filesystem::is_directory(root));
     // Only the "..hidden" file, which listings skip, is left.
-    EXPECT_EQ(std::vector<std::string>{"..hidden"},
-              [&] {
-                  std::vector<std::string> left;
-                  for (const auto& entry : std::filesystem::directory_iterator(root))
-                      left.push_back(entry.path().filename().string());
-                  return left;
-              }());
+    EXPECT_EQ(std::vector<std::string>{"..hidden"}, [&] {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            left.push_back(entry.path().filename().string());
+        return left;
+    }());
 }
 
-TEST(FileUtil, TreeRemovalLeavesWhatALinkPointsTo) {
+TEST(FileUtil, TreeRemovalLeavesWhatALinkPointsTo)
+{
     TempDir dir;
     const std::string root = dir.file("root");
     dir.write("root/own.txt", "mine");
@@ -283,7 +296,8 @@ TEST(FileUtil, TreeRemovalLeavesWhatALinkPointsTo) {
     EXPECT_EQ(dir.read("outside/keep.txt"), "not ours");
 }
 
-TEST(FileUtil, PathHelpers) {
+TEST(FileUtil, PathHelpers)
+{
     TempDir dir;
     char buffer[512];
     const std::string base = dir.path().string();
@@ -305,10 +319,10 @@ TEST(FileUtil, PathHelpers) {
 // "tolvan" folder unless the configuration asks for developer support.
 class GameFrameStandIn {
 public:
-    explicit GameFrameStandIn(std::string dataPath) : folder_(std::move(dataPath) + "/root/data/tolvan/") {
-        const bool developerSupport =
-            dravel::fw::util::DravelConfig::getInstance().isLoaded() &&
-            dravel::fw::util::DravelConfig::getAppBool("developer_support", true);
+    explicit GameFrameStandIn(std::string dataPath) : folder_(std::move(dataPath) + "/root/data/tolvan/")
+    {
+        const bool developerSupport = dravel::fw::util::DravelConfig::getInstance().isLoaded() &&
+                                      dravel::fw::util::DravelConfig::getAppBool("developer_support", true);
         if (!developerSupport) FileUtil::addIgnoreLocalStoragePath(folder_);
     }
     ~GameFrameStandIn() { FileUtil::removeIgnoreLocalStoragePath(folder_); }
@@ -317,7 +331,8 @@ private:
     std::string folder_;
 };
 
-TEST(FileUtil, GameFrameHidesItsFolderWithoutDeveloperSupport) {
+TEST(FileUtil, GameFrameHidesItsFolderWithoutDeveloperSupport)
+{
     namespace DravelConfig = dravel::fw::util::DravelConfig;
     TempDir dir;
     const std::string dataPath = dir.file("data");
@@ -326,7 +341,7 @@ TEST(FileUtil, GameFrameHidesItsFolderWithoutDeveloperSupport) {
     DravelConfig::setAppSectionName("mirel");
 
     struct Case {
-        const char* config;  // null: no configuration loaded
+        const char* config; // null: no configuration loaded
         bool hidden;
     };
     const Case cases[] = {
@@ -350,4 +365,4 @@ TEST(FileUtil, GameFrameHidesItsFolderWithoutDeveloperSupport) {
     dravel::fw::util::EnginePaths::clearDataDirectory();
 }
 
-}  // namespace
+} // namespace

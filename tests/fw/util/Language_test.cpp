@@ -4,14 +4,16 @@
 
 using namespace dravel::fw;
 
-TEST(Language, CodesByIndex) {
+TEST(Language, CodesByIndex)
+{
     const char* codes[] = {"jp", "us", "en", "fr", "it", "de", "es", "ko", "ch", "ck", "ru", "ph"};
     for (int i = 0; i < kLanguageCount; ++i) EXPECT_EQ(getLanguageCode(i), codes[i]);
     EXPECT_EQ(getLanguageCode(12), "");
     EXPECT_EQ(getLanguageCode(-1), "");
 }
 
-TEST(Language, FindIsWholeWordCaseInsensitiveWithDefaultFallback) {
+TEST(Language, FindIsWholeWordCaseInsensitiveWithDefaultFallback)
+{
     const std::int32_t saved = getDefaultLanguage();
     setDefaultLanguage(3);
     EXPECT_EQ(findLanguageIndex("US"), 1);
@@ -23,7 +25,8 @@ TEST(Language, FindIsWholeWordCaseInsensitiveWithDefaultFallback) {
     setDefaultLanguage(saved);
 }
 
-TEST(Language, SetFromCodeIsCaseSensitivePrefixAndResetsFirst) {
+TEST(Language, SetFromCodeIsCaseSensitivePrefixAndResetsFirst)
+{
     EXPECT_EQ(setLanguageFromCode("jp_JP.UTF-8"), 0);
     EXPECT_EQ(getRequestedLanguage(), 0);
     EXPECT_EQ(setLanguageFromCode("ru"), 0);

@@ -18,11 +18,13 @@ namespace {
 
 class RecordingConsole : public dravel::fw::debug::IConsoleOut {
 public:
-    void print(const char* text) override {
+    void print(const char* text) override
+    {
         std::lock_guard lock(mutex_);
         texts_.emplace_back(text);
     }
-    std::vector<std::string> texts() {
+    std::vector<std::string> texts()
+    {
         std::lock_guard lock(mutex_);
         return texts_;
     }
@@ -41,7 +43,8 @@ public:
 
 } // namespace
 
-TEST(LogOutput, DebugPrintReachesSinksAndConsoleWithoutThresholdTest) {
+TEST(LogOutput, DebugPrintReachesSinksAndConsoleWithoutThresholdTest)
+{
     CapturingSink capture;
     ScopedLogThreshold threshold(OlLogLevel::Critical);
     RecordingConsole console;
@@ -60,7 +63,8 @@ TEST(LogOutput, DebugPrintReachesSinksAndConsoleWithoutThresholdTest) {
     EXPECT_EQ(console.texts(), (std::vector<std::string>{"abc", "two feeds\n"}));
 }
 
-TEST(LogOutput, PrintVPassesTheGivenLevel) {
+TEST(LogOutput, PrintVPassesTheGivenLevel)
+{
     CapturingSink capture;
     auto printAt = [](OlLogLevel level, const char* format, ...) {
         va_list args;
@@ -75,7 +79,8 @@ TEST(LogOutput, PrintVPassesTheGivenLevel) {
     EXPECT_EQ(entries[0].text, "[ERROR] disk");
 }
 
-TEST(LogOutput, LongMessagesAreKeptUpToTheCap) {
+TEST(LogOutput, LongMessagesAreKeptUpToTheCap)
+{
     CapturingSink capture;
     const std::string medium(5000, 'm');
     const std::string huge(100000, 'h');
@@ -88,16 +93,14 @@ TEST(LogOutput, LongMessagesAreKeptUpToTheCap) {
     EXPECT_EQ(texts[1], huge.substr(0, LogOutput::kMaxMessageLength));
 }
 
-TEST(LogOutput, LongTextIsPrintedLineByLine) {
+TEST(LogOutput, LongTextIsPrintedLineByLine)
+{
     struct Case {
         const char* text;
         std::vector<std::string> pieces;
     };
     const Case cases[] = {
-        {"a\nb", {"a\n", "b\n"}},
-        {"", {"\n"}},
-        {"a\n", {"a\n"}},
-        {"a\n\nb", {"a\n", "\n", "b\n"}},
+        {"a\nb", {"a\n", "b\n"}}, {"", {"\n"}}, {"a\n", {"a\n"}}, {"a\n\nb", {"a\n", "\n", "b\n"}},
         {"100%d\n", {"100%d\n"}},
     };
     ScopedLogThreshold threshold(OlLogLevel::Debug);
@@ -109,7 +112,8 @@ TEST(LogOutput, LongTextIsPrintedLineByLine) {
     }
 }
 
-TEST(LogOutput, LongLinesAreCutOnCharacterBoundaries) {
+TEST(LogOutput, LongLinesAreCutOnCharacterBoundaries)
+{
     ScopedLogThreshold threshold(OlLogLevel::Debug);
     CapturingSink capture;
     std::string line;
@@ -133,7 +137,8 @@ TEST(LogOutput, LongLinesAreCutOnCharacterBoundaries) {
     EXPECT_EQ(joined, line);
 }
 
-TEST(LogOutput, LongTextStaysTogetherWhileOtherThreadsLog) {
+TEST(LogOutput, LongTextStaysTogetherWhileOtherThreadsLog)
+{
     ScopedLogThreshold threshold(OlLogLevel::Debug);
     CapturingSink capture;
     std::string text;
@@ -166,16 +171,16 @@ TEST(LogOutput, LongTextStaysTogetherWhileOtherThreadsLog) {
     }
 }
 
-TEST(LogOutput, ThresholdSettingValues) {
+TEST(LogOutput, ThresholdSettingValues)
+{
     struct Case {
         const char* text;
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"debug", 100},  {"info", 200},   {"disp", 250},        {"warn", 300},
-        {"error", 400},  {"critical", 800}, {"300", 300},       {"0", 0},
-        {"Warn", 100},   {"-1", 100},     {" 300", 100},        {"300 ", 100},
-        {"+5", 100},     {"loud", 100},   {"99999999999", 100}, {"", 555},
+        {"debug", 100}, {"info", 200}, {"disp", 250},        {"warn", 300}, {"error", 400}, {"critical", 800},
+        {"300", 300},   {"0", 0},      {"Warn", 100},        {"-1", 100},   {" 300", 100},  {"300 ", 100},
+        {"+5", 100},    {"loud", 100}, {"99999999999", 100}, {"", 555},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dravel::fw::parseLogLevelThreshold(c.text, 555), c.expected) << '"' << c.text << '"';

@@ -10,7 +10,8 @@ using dravel::fw::MD5;
 
 namespace {
 
-std::string hex(const std::uint8_t* digest) {
+std::string hex(const std::uint8_t* digest)
+{
     std::string text;
     char pair[3];
     for (int i = 0; i < 16; ++i) {
@@ -20,7 +21,8 @@ std::string hex(const std::uint8_t* digest) {
     return text;
 }
 
-std::string alphabetRun(std::size_t length) {
+std::string alphabetRun(std::size_t length)
+{
     std::string text;
     for (std::size_t i = 0; i < length; ++i) text.push_back(char('a' + i % 26));
     return text;
@@ -47,16 +49,18 @@ const std::vector<Vector> kVectors = {
     {alphabetRun(65), "eba2cce0ca8df47e62414a736b3105a2"},
 };
 
-}  // namespace
+} // namespace
 
-TEST(Md5, MatchesReferenceVectors) {
+TEST(Md5, MatchesReferenceVectors)
+{
     for (const auto& v : kVectors) {
         const MD5::Digest digest = MD5::digest(v.input.data(), v.input.size());
         EXPECT_EQ(hex(digest.data()), v.digest) << "length " << v.input.size();
     }
 }
 
-TEST(Md5, PiecewiseUpdatesEqualOneShot) {
+TEST(Md5, PiecewiseUpdatesEqualOneShot)
+{
     const std::string text = alphabetRun(200);
     const MD5::Digest whole = MD5::digest(text.data(), text.size());
     for (std::size_t piece : {1u, 7u, 55u, 63u, 64u, 65u}) {
@@ -69,7 +73,8 @@ TEST(Md5, PiecewiseUpdatesEqualOneShot) {
     }
 }
 
-TEST(Md5, NonPositiveLengthAddsNothingAndFinalStartsOver) {
+TEST(Md5, NonPositiveLengthAddsNothingAndFinalStartsOver)
+{
     MD5 context;
     MD5::update(context, "ignored", 0);
     MD5::update(context, "ignored", -5);

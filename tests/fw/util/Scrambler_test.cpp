@@ -12,14 +12,16 @@ namespace ds = dravel::fw::DataScrambler;
 
 namespace {
 
-std::vector<std::uint8_t> randomBytes(std::size_t length, unsigned seed) {
+std::vector<std::uint8_t> randomBytes(std::size_t length, unsigned seed)
+{
     std::mt19937 generator(seed);
     std::vector<std::uint8_t> bytes(length);
     for (auto& b : bytes) b = std::uint8_t(generator());
     return bytes;
 }
 
-std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& plain) {
+std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& plain)
+{
     uLongf size = compressBound(uLong(plain.size()));
     std::vector<std::uint8_t> packed(size);
     EXPECT_EQ(compress2(packed.data(), &size, plain.data(), uLong(plain.size()), 6), Z_OK);
@@ -27,9 +29,10 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& plain) {
     return packed;
 }
 
-}  // namespace
+} // namespace
 
-TEST(DataScrambler, ScramblesAsXorWithDigestAndIndexThenChains) {
+TEST(DataScrambler, ScramblesAsXorWithDigestAndIndexThenChains)
+{
     // MD5 of the empty key begins d4 1d 8c: step one gives d4 1c 8e, the chain d4 c8 46.
     std::uint8_t bytes[3] = {0, 0, 0};
     ds::scramble("", bytes, 3);
@@ -46,7 +49,8 @@ TEST(DataScrambler, ScramblesAsXorWithDigestAndIndexThenChains) {
     EXPECT_EQ(zeros[256], std::uint8_t(expected[255] ^ expected[0]));
 }
 
-TEST(DataScrambler, UnscrambleRestoresEveryLength) {
+TEST(DataScrambler, UnscrambleRestoresEveryLength)
+{
     for (std::size_t length : {0u, 1u, 2u, 17u, 255u, 256u, 257u, 70000u}) {
         const auto original = randomBytes(length, unsigned(length));
         auto bytes = original;
@@ -59,7 +63,8 @@ TEST(DataScrambler, UnscrambleRestoresEveryLength) {
     }
 }
 
-TEST(DataScrambler, KeyTextMatters) {
+TEST(DataScrambler, KeyTextMatters)
+{
     auto bytes = randomBytes(64, 7);
     const auto original = bytes;
     ds::scramble("one key", bytes.data(), bytes.size());
@@ -67,7 +72,8 @@ TEST(DataScrambler, KeyTextMatters) {
     EXPECT_NE(bytes, original);
 }
 
-TEST(DataScrambler, UnscrambleAndInflate) {
+TEST(DataScrambler, UnscrambleAndInflate)
+{
     const auto plain = randomBytes(5000, 3);
     const auto packed = compress(plain);
 
@@ -103,7 +109,8 @@ TEST(DataScrambler, UnscrambleAndInflate) {
     }
 }
 
-TEST(DataScrambler, InflateStateGoesThroughCountingAllocator) {
+TEST(DataScrambler, InflateStateGoesThroughCountingAllocator)
+{
     const std::uint32_t before = orlet::OlMemoryProvider::getBlockCount();
     void* block = dravel::fw::Zlib::alloc(nullptr, 3, 100);
     ASSERT_NE(block, nullptr);

@@ -14,11 +14,13 @@ namespace {
 // Makes a failed assertion throw so tests can see it was raised.
 class ThrowingAssertions {
 public:
-    ThrowingAssertions() : debugMode_(dravel::fw::isDebugMode()), installMode_(dravel::fw::isInstallMode()) {
+    ThrowingAssertions() : debugMode_(dravel::fw::isDebugMode()), installMode_(dravel::fw::isInstallMode())
+    {
         dravel::fw::setDebugMode(true);
         dravel::fw::setInstallMode(false);
     }
-    ~ThrowingAssertions() {
+    ~ThrowingAssertions()
+    {
         dravel::fw::setDebugMode(debugMode_);
         dravel::fw::setInstallMode(installMode_);
     }
@@ -28,23 +30,24 @@ private:
     bool installMode_;
 };
 
-}  // namespace
+} // namespace
 
-TEST(StringUtilUtf8, ValidityFollowsLeadByteRuleIncludingFiveAndSixByteLeads) {
+TEST(StringUtilUtf8, ValidityFollowsLeadByteRuleIncludingFiveAndSixByteLeads)
+{
     struct Case {
         const char* text;
         bool valid;
         bool ascii;
     } cases[] = {
         {"plain", true, true},
-        {"\xE3\x81\x82", true, false},                       // U+3042
-        {"\xF8\x80\x80\x80\x80", true, false},                // 5-byte lead
-        {"\xFC\x80\x80\x80\x80\x80", true, false},            // 6-byte lead
-        {"\xC0\x80", true, false},                            // overlong, not rejected
-        {"\xE3\x81", false, false},                           // cut short
-        {"\x80", false, false},                               // continuation at lead position
+        {"\xE3\x81\x82", true, false},             // U+3042
+        {"\xF8\x80\x80\x80\x80", true, false},     // 5-byte lead
+        {"\xFC\x80\x80\x80\x80\x80", true, false}, // 6-byte lead
+        {"\xC0\x80", true, false},                 // overlong, not rejected
+        {"\xE3\x81", false, false},                // cut short
+        {"\x80", false, false},                    // continuation at lead position
         {"\xFE", false, false},
-        {"a\xE3\x41\x82", false, false},                      // bad continuation
+        {"a\xE3\x41\x82", false, false}, // bad continuation
     };
     for (const auto& c : cases) {
         bool ascii = !c.ascii;
@@ -55,7 +58,8 @@ TEST(StringUtilUtf8, ValidityFollowsLeadByteRuleIncludingFiveAndSixByteLeads) {
     }
 }
 
-TEST(StringUtilUtf8, DecodePacksLeadByteHighest) {
+TEST(StringUtilUtf8, DecodePacksLeadByteHighest)
+{
     const auto three = su::decodeUtf8Char("\xE3\x81\x82");
     EXPECT_EQ(three.code, 0xE38182u);
     EXPECT_EQ(three.length, 3);
@@ -64,27 +68,34 @@ TEST(StringUtilUtf8, DecodePacksLeadByteHighest) {
     EXPECT_EQ(four.length, 4);
 }
 
-TEST(StringUtilUtf8, BadAndOverlongLeadsAssert) {
+TEST(StringUtilUtf8, BadAndOverlongLeadsAssert)
+{
     ThrowingAssertions throwing;
     EXPECT_THROW(su::decodeUtf8Char("\xF8\x80\x80\x80\x80"), std::runtime_error);
     EXPECT_THROW(su::decodeUtf8Char("\xFF"), std::runtime_error);
     EXPECT_THROW(su::decodeUtf8Char("\x80"), std::runtime_error);
 }
 
-TEST(StringUtilUtf8, ToWideMakesSurrogatePairsAndStopsAtCodeZero) {
+TEST(StringUtilUtf8, ToWideMakesSurrogatePairsAndStopsAtCodeZero)
+{
     EXPECT_EQ(su::utf8ToWide("a\xE3\x81\x82"), u"a\u3042");
     EXPECT_EQ(su::utf8ToWide("\xF0\x9F\x98\x80"), u"\U0001F600");
     // Code points from U+100000 upward use the top of the high-surrogate range.
     EXPECT_EQ(su::utf8ToWide("\xF4\x8F\xBF\xBF"), std::u16string({char16_t(0xDBFF), char16_t(0xDFFF)}));
     EXPECT_EQ(su::utf8ToWide("\xF4\x80\x80\x80"), std::u16string({char16_t(0xDBC0), char16_t(0xDC00)}));
 
-    EXPECT_EQ(su::utf8ToWide("ab\xFF" "cd"), u"ab");
+    EXPECT_EQ(su::utf8ToWide("ab\xFF"
+                             "cd"),
+              u"ab");
     EXPECT_EQ(su::utf8ToWide(std::string_view("ab\0cd", 5)), u"ab");
-    EXPECT_EQ(su::utf8ToWide("ab\xF8\x80\x80\x80\x80" "cd"), u"ab");  // 5-byte sequences are not decoded
-    EXPECT_EQ(su::utf8ToWide("ab\xE3\x81"), u"ab");                   // cut short at the end
+    EXPECT_EQ(su::utf8ToWide("ab\xF8\x80\x80\x80\x80"
+                             "cd"),
+              u"ab");                               // 5-byte sequences are not decoded
+    EXPECT_EQ(su::utf8ToWide("ab\xE3\x81"), u"ab"); // cut short at the end
 }
 
-TEST(StringUtilUtf8, WideToUtf8RoundTripsAndCombinesPairs) {
+TEST(StringUtilUtf8, WideToUtf8RoundTripsAndCombinesPairs)
+{
     const std::string text = "x\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF";
     EXPECT_EQ(su::wideToUtf8(su::utf8ToWide(text)), text);
     EXPECT_EQ(su::wideToUtf8(std::u16string_view(u"ab\0cd", 5)), "ab");
@@ -96,12 +107,14 @@ TEST(StringUtilUtf8, WideToUtf8RoundTripsAndCombinesPairs) {
     EXPECT_EQ(ch.length, 4);
 }
 
-TEST(StringUtilUtf8, EnsureUtf8KeepsValidText) {
+TEST(StringUtilUtf8, EnsureUtf8KeepsValidText)
+{
     EXPECT_EQ(su::ensureUtf8("\xE3\x81\x82"), "\xE3\x81\x82");
     EXPECT_EQ(su::utf8ToConsole("abc"), "abc");
 }
 
-TEST(StringUtilPath, NormalizeSeparators) {
+TEST(StringUtilPath, NormalizeSeparators)
+{
     struct Case {
         std::string in, out;
     } cases[] = {
@@ -122,7 +135,8 @@ TEST(StringUtilPath, NormalizeSeparators) {
     }
 }
 
-TEST(StringUtilPath, NormalizePathMakesAbsolute) {
+TEST(StringUtilPath, NormalizePathMakesAbsolute)
+{
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     const std::string base = std::string(cwd) == "/" ? "" : cwd;
@@ -134,7 +148,8 @@ TEST(StringUtilPath, NormalizePathMakesAbsolute) {
     EXPECT_EQ(su::normalizePath("/d/\x95\x5C\\f"), "/d/\x95\x5C/f");
 }
 
-TEST(StringUtilText, Split) {
+TEST(StringUtilText, Split)
+{
     using Pieces = std::vector<std::string>;
     EXPECT_EQ(su::split("", ","), Pieces{""});
     EXPECT_EQ(su::split("a,,b,", ","), (Pieces{"a", "", "b", ""}));
@@ -143,7 +158,8 @@ TEST(StringUtilText, Split) {
     EXPECT_EQ(su::split("com.maker.product", "."), (Pieces{"com", "maker", "product"}));
 }
 
-TEST(StringUtilText, TrimCaseAndCompare) {
+TEST(StringUtilText, TrimCaseAndCompare)
+{
     EXPECT_EQ(su::trim(" \t x y\t "), "x y");
     EXPECT_EQ(su::trim(" \t \t"), "");
     EXPECT_EQ(su::trim(" x\n"), "x\n");
@@ -156,7 +172,8 @@ TEST(StringUtilText, TrimCaseAndCompare) {
     EXPECT_EQ(su::compareNoCase("", ""), 0);
 }
 
-TEST(StringUtilText, ReplaceCharAndAll) {
+TEST(StringUtilText, ReplaceCharAndAll)
+{
     int count = -1;
     std::string text = "a.b.c";
     su::replaceChar(count, text, '.', '/');
@@ -176,7 +193,8 @@ TEST(StringUtilText, ReplaceCharAndAll) {
     EXPECT_EQ(count, 2);
 }
 
-TEST(StringUtilText, Numbers) {
+TEST(StringUtilText, Numbers)
+{
     EXPECT_TRUE(su::isDigits("0123"));
     EXPECT_FALSE(su::isDigits(""));
     EXPECT_FALSE(su::isDigits("12a"));
@@ -185,8 +203,13 @@ TEST(StringUtilText, Numbers) {
     struct Case {
         const char* text;
         std::int32_t value;
-    } cases[] = {{"42abc", 42}, {"abc", 0}, {"", 0}, {"  -17 x", -17}, {"+5", 5},
-                 {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    } cases[] = {{"42abc", 42},
+                 {"abc", 0},
+                 {"", 0},
+                 {"  -17 x", -17},
+                 {"+5", 5},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1}};
     for (const auto& c : cases) EXPECT_EQ(su::parseInt(c.text), c.value) << c.text;
 
     EXPECT_EQ(su::formatZeroPadded(7, 3), "007");
@@ -195,19 +218,21 @@ TEST(StringUtilText, Numbers) {
     EXPECT_EQ(su::formatZeroPadded(5, 0), "5");
 }
 
-TEST(StringUtilText, ReadBool) {
+TEST(StringUtilText, ReadBool)
+{
     struct Case {
         const char* text;
         bool value;
-    } cases[] = {{"On", true}, {"YES", true}, {"True", true}, {"Off", false}, {"No", false},
-                 {"FALSE", false}, {"2", true}, {"0", false}, {"maybe", false}};
+    } cases[] = {{"On", true},     {"YES", true}, {"True", true}, {"Off", false},  {"No", false},
+                 {"FALSE", false}, {"2", true},   {"0", false},   {"maybe", false}};
     for (const auto& c : cases) {
         std::istringstream in(c.text);
         EXPECT_EQ(su::readBool(in), c.value) << c.text;
     }
 }
 
-TEST(StringUtilText, JoinStrings) {
+TEST(StringUtilText, JoinStrings)
+{
     EXPECT_EQ(dravel::fw::joinStrings({"x", "y", "z"}, ","), "x,y,z");
     EXPECT_EQ(dravel::fw::joinStrings({}, ","), "");
     EXPECT_EQ(dravel::fw::joinStrings({"only"}, ", "), "only");

@@ -16,7 +16,8 @@ struct Expected {
     std::string_view text;
 };
 
-void expectTexts(const std::vector<Expected>& table) {
+void expectTexts(const std::vector<Expected>& table)
+{
     for (const auto& [actual, text] : table) {
         EXPECT_EQ(actual.size(), text.size()) << text;
         EXPECT_EQ(actual, text);
@@ -24,14 +25,16 @@ void expectTexts(const std::vector<Expected>& table) {
 }
 
 template <std::size_t N>
-std::vector<Expected> zip(const std::array<std::string_view, N>& actual, std::vector<std::string_view> texts) {
+std::vector<Expected> zip(const std::array<std::string_view, N>& actual, std::vector<std::string_view> texts)
+{
     EXPECT_EQ(N, texts.size());
     std::vector<Expected> table;
     for (std::size_t i = 0; i < N && i < texts.size(); ++i) table.push_back({actual[i], texts[i]});
     return table;
 }
 
-TEST(Vocabulary, DebugBridgeTexts) {
+TEST(Vocabulary, DebugBridgeTexts)
+{
     expectTexts(zip(debugbridge::kRequests, {"STDREQ_Connect", "STDREQ_SendCfg", "STDREQ_GetCfg", "STDREQ_DelCfg",
                                              "STDREQ_Reboot", "STDREQ_Shutdown"}));
     expectTexts(zip(debugbridge::kKeyNames, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
@@ -49,7 +52,8 @@ TEST(Vocabulary, DebugBridgeTexts) {
     });
 }
 
-TEST(Vocabulary, HttpTexts) {
+TEST(Vocabulary, HttpTexts)
+{
     expectTexts(zip(http::kMediaTypes,
                     {"application/octet-stream", "text/plain; charset=UTF-8", "application/x-www-form-urlencoded",
                      "application/json; charset=UTF-8", "application/zip", "application/gz",
@@ -65,7 +69,8 @@ TEST(Vocabulary, HttpTexts) {
     });
 }
 
-TEST(Vocabulary, PauseSwitchKeys) {
+TEST(Vocabulary, PauseSwitchKeys)
+{
     expectTexts({
         {kEnableTouchEventInPause, "enable_touch_event_in_pause"},
         {kEnableMouseEventInPause, "enable_mouse_event_in_pause"},
@@ -73,4 +78,4 @@ TEST(Vocabulary, PauseSwitchKeys) {
     });
 }
 
-}  // namespace
+} // namespace

@@ -22,10 +22,10 @@ TEST(ApplicationListeners, AddedAtStartAndRemovedAtLeave)
     {
         game::Application app;
         app.onStart();
-        for (const std::size_t size : {maps.touchBegin.size(), maps.touchEnd.size(), maps.touchCancel.size(),
-                                       maps.touchMove.size(), maps.cursorMove.size(), maps.scroll.size(),
-                                       maps.cursorEnter.size(), maps.cursorLeave.size(), maps.keyDown.size(),
-                                       maps.keyUp.size(), maps.character.size(), maps.configReloaded.size()}) {
+        for (const std::size_t size :
+             {maps.touchBegin.size(), maps.touchEnd.size(), maps.touchCancel.size(), maps.touchMove.size(),
+              maps.cursorMove.size(), maps.scroll.size(), maps.cursorEnter.size(), maps.cursorLeave.size(),
+              maps.keyDown.size(), maps.keyUp.size(), maps.character.size(), maps.configReloaded.size()}) {
             EXPECT_EQ(size, 1u);
         }
         EXPECT_TRUE(maps.middleDown.empty());
@@ -37,10 +37,10 @@ TEST(ApplicationListeners, AddedAtStartAndRemovedAtLeave)
         EXPECT_TRUE(reloadRunsWhilePaused);
 
         app.pollLeave();
-        for (const bool empty : {maps.touchBegin.empty(), maps.touchEnd.empty(), maps.touchCancel.empty(),
-                                 maps.touchMove.empty(), maps.cursorMove.empty(), maps.scroll.empty(),
-                                 maps.cursorEnter.empty(), maps.cursorLeave.empty(), maps.keyDown.empty(),
-                                 maps.keyUp.empty(), maps.character.empty(), maps.configReloaded.empty()}) {
+        for (const bool empty :
+             {maps.touchBegin.empty(), maps.touchEnd.empty(), maps.touchCancel.empty(), maps.touchMove.empty(),
+              maps.cursorMove.empty(), maps.scroll.empty(), maps.cursorEnter.empty(), maps.cursorLeave.empty(),
+              maps.keyDown.empty(), maps.keyUp.empty(), maps.character.empty(), maps.configReloaded.empty()}) {
             EXPECT_TRUE(empty);
         }
     }

@@ -31,7 +31,8 @@ using orlet::OlCrashHandler;
 
 namespace {
 
-std::string helperPath() {
+std::string helperPath()
+{
     char self[PATH_MAX] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     return fs::path(std::string(self, length > 0 ? static_cast<std::size_t>(length) : 0)).parent_path() /
@@ -43,8 +44,8 @@ struct CrashRun {
     std::string stderrText;
 };
 
-CrashRun runHelper(const dravel::test::TempDir& scratch, bool developer, const std::string& directory,
-                   const char* mode) {
+CrashRun runHelper(const dravel::test::TempDir& scratch, bool developer, const std::string& directory, const char* mode)
+{
     const std::string errPath = scratch.file("helper.stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -72,7 +73,8 @@ CrashRun runHelper(const dravel::test::TempDir& scratch, bool developer, const s
     return run;
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
+std::vector<std::string> namesIn(const fs::path& folder)
+{
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
@@ -81,7 +83,8 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-std::string readAll(const fs::path& path) {
+std::string readAll(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
@@ -89,7 +92,8 @@ std::string readAll(const fs::path& path) {
 }
 
 // The frame lines between the backtrace markers.
-std::vector<std::string> frameLines(const std::string& text) {
+std::vector<std::string> frameLines(const std::string& text)
+{
     const std::size_t begin = text.find(">>> BACKTRACE >>>\n");
     const std::size_t end = text.find("<<< BACKTRACE <<<\n");
     std::vector<std::string> lines;
@@ -103,13 +107,15 @@ std::vector<std::string> frameLines(const std::string& text) {
     return lines;
 }
 
-void makeOldFile(const fs::path& path, std::time_t modified) {
+void makeOldFile(const fs::path& path, std::time_t modified)
+{
     std::ofstream(path) << "old";
     const struct timespec times[2] = {{modified, 0}, {modified, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-std::string userName() {
+std::string userName()
+{
     struct passwd* found = nullptr;
     struct passwd entry {};
     std::vector<char> scratch(16384);
@@ -121,7 +127,8 @@ std::string userName() {
 
 } // namespace
 
-TEST(CrashDump, DeveloperRunWritesANamedDumpAndLogsTheBacktrace) {
+TEST(CrashDump, DeveloperRunWritesANamedDumpAndLogsTheBacktrace)
+{
     dravel::test::TempDir data;
     const std::time_t before = std::time(nullptr);
     const CrashRun run = runHelper(data, true, data.path().string() + "/", "fault");
@@ -160,8 +167,9 @@ TEST(CrashDump, DeveloperRunWritesANamedDumpAndLogsTheBacktrace) {
     ASSERT_FALSE(frames.empty()) << content;
     // The handler's own frames are skipped: the fault is on top.
     EXPECT_NE(frames[0].find("triggerCrash"), std::string::npos) << frames[0];
-    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
-                            [](const std::string& line) { return line.find(" crash_helper_run + 0x") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const std::string& line) {
+        return line.find(" crash_helper_run + 0x") != std::string::npos;
+    }));
 
     EXPECT_EQ(run.stderrText.find("crash!!\n"), 0u) << run.stderrText;
     EXPECT_EQ(frameLines(run.stderrText), frames);
@@ -169,7 +177,8 @@ TEST(CrashDump, DeveloperRunWritesANamedDumpAndLogsTheBacktrace) {
     EXPECT_NE(run.stderrText.find("想定外のエラーを検出しダンプファイルを出力しました。"), std::string::npos);
 }
 
-TEST(CrashDump, InstallRunKeepsTheNewestNineteenOlderDatFilesAndLeavesDmpFiles) {
+TEST(CrashDump, InstallRunKeepsTheNewestNineteenOlderDatFilesAndLeavesDmpFiles)
+{
     dravel::test::TempDir data;
     const fs::path crash = data.path() / "crash";
     fs::create_directory(crash);
@@ -200,13 +209,14 @@ TEST(CrashDump, InstallRunKeepsTheNewestNineteenOlderDatFilesAndLeavesDmpFiles) 
     ASSERT_EQ(fresh.size(), 1u);
     char userPart[16];
     OlCrashHandler::makeUserPart(userPart, sizeof userPart, userName().c_str(), false);
-    EXPECT_TRUE(std::regex_match(fresh[0], std::regex("dravel_crash_helper-\\d{8}_\\d{6}-" + std::string(userPart) +
-                                                      "\\.dat")))
+    EXPECT_TRUE(
+        std::regex_match(fresh[0], std::regex("dravel_crash_helper-\\d{8}_\\d{6}-" + std::string(userPart) + "\\.dat")))
         << fresh[0];
     EXPECT_TRUE(std::regex_match(std::string(userPart), std::regex("[0-9A-F]{8}")));
 }
 
-TEST(CrashDump, BacktraceStartsAtTheFaultAboveTheAllocator) {
+TEST(CrashDump, BacktraceStartsAtTheFaultAboveTheAllocator)
+{
     struct Case {
         const char* mode;
         int signal;

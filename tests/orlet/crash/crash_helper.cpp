@@ -10,17 +10,20 @@
 extern "C" {
 
 // Its name marks it as an allocator frame, which the backtrace drops.
-__attribute__((noinline)) void crash_helper_alloc_block() {
+__attribute__((noinline)) void crash_helper_alloc_block()
+{
     volatile std::uintptr_t address = 16;
     *reinterpret_cast<volatile int*>(address) = 0;
 }
 
-__attribute__((noinline)) void crash_helper_caller() {
+__attribute__((noinline)) void crash_helper_caller()
+{
     crash_helper_alloc_block();
     std::puts("not reached");
 }
 
-__attribute__((noinline)) void crash_helper_run(const char* mode) {
+__attribute__((noinline)) void crash_helper_run(const char* mode)
+{
     if (std::strcmp(mode, "alloc") == 0) {
         crash_helper_caller();
     } else if (std::strcmp(mode, "abort") == 0) {
@@ -33,7 +36,8 @@ __attribute__((noinline)) void crash_helper_run(const char* mode) {
 
 } // extern "C"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 4) {
         std::fputs("usage: dravel_crash_helper <developer 0|1> <directory> <fault|alloc|abort>\n", stderr);
         return 2;

@@ -14,8 +14,7 @@ namespace {
 using DrawQueue = DrawTestFixture;
 using DrawApi = DrawTestFixture;
 
-void expectPixel(const dravel::test::RgbaImage& image, int x, int y, std::uint8_t r, std::uint8_t g,
-                 std::uint8_t b)
+void expectPixel(const dravel::test::RgbaImage& image, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     const std::uint8_t* p = image.at(x, y);
     EXPECT_EQ(p[0], r) << "red at " << x << "," << y;

@@ -24,15 +24,15 @@ constexpr std::uint8_t D = kVariantAlphaDiscard;
 
 TEST(ShaderSet, BuildOrderFollowsTheTextureUnits)
 {
-    const std::vector<std::uint8_t> full = {0, 0, M, 1, 1 | M, 2, 2 | M, 3, 3 | M, 4, 4 | M, 4 | M | D,
-                                            8, 8 | M, 16, 16 | M, 32, 32 | M};
+    const std::vector<std::uint8_t> full = {0, 0,     M,         1, 1 | M, 2,  2 | M,  3,  3 | M,
+                                            4, 4 | M, 4 | M | D, 8, 8 | M, 16, 16 | M, 32, 32 | M};
     EXPECT_EQ(flagsOf(planShaderVariants(32)), full);
     EXPECT_EQ(planShaderVariants(32).size(), 18u);
     EXPECT_TRUE(planShaderVariants(32)[0].positionOnly);
     EXPECT_FALSE(planShaderVariants(32)[1].positionOnly);
 
-    const std::vector<std::uint8_t> sixteen = {0, 0, M, 1, 1 | M, 2, 2 | M, 3, 3 | M, 4, 4 | M, 4 | M | D,
-                                               8, 8 | M, 16, 16 | M};
+    const std::vector<std::uint8_t> sixteen = {0,     0, M,     1,         1 | M, 2,     2 | M, 3,
+                                               3 | M, 4, 4 | M, 4 | M | D, 8,     8 | M, 16,    16 | M};
     EXPECT_EQ(flagsOf(planShaderVariants(16)), sixteen);
 
     const std::vector<std::uint8_t> two = {0, 0, M, 1, 1 | M, 2, 2 | M, 4 | M | D};
@@ -61,11 +61,11 @@ TEST(ShaderSet, Selection)
         int expectedIndex;
     };
     const Case cases[] = {
-        {&full, 0, false, 0, 1},       // vertex colour, not the position-only program
+        {&full, 0, false, 0, 1}, // vertex colour, not the position-only program
         {&full, 0, true, M, 2},
         {&full, 2, false, 2, 5},
         {&full, 2, true, 2 | M, 6},
-        {&full, 4, true, 4 | M, 10},   // the plain matrix variant comes before the discarding one
+        {&full, 4, true, 4 | M, 10}, // the plain matrix variant comes before the discarding one
         {&full, 5, false, 8, 12},
         {&full, 17, true, 32 | M, 17},
         {&two, 3, false, 4 | M | D, 7}, // only the discarding variant has room

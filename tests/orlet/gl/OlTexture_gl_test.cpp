@@ -41,11 +41,15 @@ TEST_F(TextureGl, FormatsUploadTheirOwnLayouts)
     };
     const Case cases[] = {
         {kTextureRgba8888, 1, 1, {1, 2, 3, 4}, GL_RGBA, {1, 2, 3, 4}},
-        {kTextureRgba4444, 1, 1, {0x8F, 0xF0}, GL_RGBA, {255, 0, 136, 255}},   // 0xF08F
-        {kTextureRgba5551, 1, 1, {0x01, 0xF8}, GL_RGBA, {255, 0, 0, 255}},     // 0xF801
-        {kTextureRgb888, 1, 2, {10, 20, 30, 0, 40, 50, 60, 0}, GL_RGB,           // rows padded to 2
+        {kTextureRgba4444, 1, 1, {0x8F, 0xF0}, GL_RGBA, {255, 0, 136, 255}}, // 0xF08F
+        {kTextureRgba5551, 1, 1, {0x01, 0xF8}, GL_RGBA, {255, 0, 0, 255}},   // 0xF801
+        {kTextureRgb888,
+         1,
+         2,
+         {10, 20, 30, 0, 40, 50, 60, 0},
+         GL_RGB, // rows padded to 2
          {10, 20, 30, 255, 40, 50, 60, 255}},
-        {kTextureRgb565, 1, 1, {0xE0, 0x07}, GL_RGB, {0, 255, 0, 255}},        // 0x07E0
+        {kTextureRgb565, 1, 1, {0xE0, 0x07}, GL_RGB, {0, 255, 0, 255}}, // 0x07E0
         {kTextureLuminanceAlpha88, 1, 1, {50, 60}, GL_LUMINANCE_ALPHA, {50, 0, 0, 60}},
         {kTextureSingleChannel8, 2, 1, {77, 88}, GL_RGBA, {77, 0, 0, 0, 88, 0, 0, 0}},
         {kTextureAlpha8, 1, 1, {90}, GL_ALPHA, {0, 0, 0, 90}},

@@ -113,9 +113,12 @@ TEST(Tga, UnusableImagesGiveNothing)
         {"shorter than the header", {2, 0, 2}},
         {"pixels cut short", makeTga(with([](TgaHeader& h) { h.width = 2; }), onePixel)},
         {"image id runs past the end", makeTga(with([](TgaHeader& h) { h.idLength = 200; }), onePixel)},
-        {"colour map runs past the end",
-         makeTga(with([](TgaHeader& h) { h.colourMapType = 1; h.colourMapLength = 100; h.colourMapEntryBits = 24; }),
-                 onePixel)},
+        {"colour map runs past the end", makeTga(with([](TgaHeader& h) {
+                                                     h.colourMapType = 1;
+                                                     h.colourMapLength = 100;
+                                                     h.colourMapEntryBits = 24;
+                                                 }),
+                                                 onePixel)},
         {"16 bits per pixel", makeTga(with([](TgaHeader& h) { h.bitsPerPixel = 16; }), onePixel)},
         {"run-length encoded", makeTga(with([](TgaHeader& h) { h.imageType = 10; }), onePixel)},
         {"colour-mapped", makeTga(with([](TgaHeader& h) { h.imageType = 1; }), onePixel)},

@@ -61,4 +61,4 @@ private:
     purchase::ConfigDocument* document_ = nullptr;
 };
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util

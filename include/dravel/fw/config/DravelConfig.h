@@ -45,4 +45,4 @@ float getAppFloat(std::string_view key, float fallback);
 bool getAppBool(std::string_view key, bool fallback);
 const char* getAppRawValue(std::string_view key);
 
-}  // namespace dravel::fw::util::DravelConfig
+} // namespace dravel::fw::util::DravelConfig

@@ -219,4 +219,4 @@ private:
     std::vector<DatabasePackBase*> packs_;
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -23,7 +23,7 @@ class DatabaseObjectRawPixel;
 // an optional pixel block from the counting allocator, owned by whoever
 // holds the record.
 struct ThumbnailInfo {
-    static constexpr std::size_t kTextSize = 128;  // with the NUL
+    static constexpr std::size_t kTextSize = 128; // with the NUL
 
     char text1[kTextSize] = {};
     char text2[kTextSize] = {};
@@ -146,7 +146,7 @@ private:
 class DatabaseObjectRawPixel final : public DatabaseObject {
 public:
     static constexpr std::size_t kWordCount = 614400;
-    static constexpr std::int32_t kByteSize = std::int32_t(kWordCount * 8);  // 4,915,200
+    static constexpr std::int32_t kByteSize = std::int32_t(kWordCount * 8); // 4,915,200
 
     std::int32_t getType() const override { return kRawPixel; }
     std::int32_t getSize() const override { return kByteSize; }
@@ -161,4 +161,4 @@ private:
     std::uint64_t words_[kWordCount];
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -120,4 +120,4 @@ private:
     std::atomic<std::size_t> verifyCursor_{0};
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

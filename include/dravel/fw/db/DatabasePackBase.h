@@ -29,9 +29,9 @@ class DatabasePackUpdateMonitor;
 
 // Column type codes of parseColumnType.
 enum DatabasePackColumnType : int {
-    kColumnId128 = 0,   // 16 bytes of text
-    kColumnId64 = 1,    // 8 bytes of text
-    kColumnString = 2,  // 32-bit string index
+    kColumnId128 = 0,  // 16 bytes of text
+    kColumnId64 = 1,   // 8 bytes of text
+    kColumnString = 2, // 32-bit string index
     kColumnLocalizedString = 3,
     kColumnFloat = 4,
     kColumnInt = 5,
@@ -40,9 +40,9 @@ enum DatabasePackColumnType : int {
     kColumnUnsignedByte = 8,
     kColumnShort = 9,
     kColumnUnsignedShort = 10,
-    kColumnFixed = 11,  // 16-bit, 12 fraction bits
-    kColumnDid = 12,    // 8 bytes of text
-    kColumnMid = 13,    // 12 bytes of text
+    kColumnFixed = 11, // 16-bit, 12 fraction bits
+    kColumnDid = 12,   // 8 bytes of text
+    kColumnMid = 13,   // 12 bytes of text
 };
 
 inline constexpr std::size_t kMaxColumns = 1024;
@@ -50,10 +50,10 @@ inline constexpr std::size_t kMaxLineLength = 65535;
 
 // What a first look at an unsealed text finds.
 struct DatabasePackLayout {
-    bool marked = false;          // starts with "DAT"
-    std::size_t lineCount = 0;    // line feeds from byte 4 on
-    std::string_view header;      // the header line without its line feed
-    std::array<std::uint8_t, 16> headerDigest{};  // MD5 of the header line with its line feed
+    bool marked = false;                         // starts with "DAT"
+    std::size_t lineCount = 0;                   // line feeds from byte 4 on
+    std::string_view header;                     // the header line without its line feed
+    std::array<std::uint8_t, 16> headerDigest{}; // MD5 of the header line with its line feed
 };
 
 DatabasePackLayout scanDatabasePackText(const char* text, std::size_t length);
@@ -136,8 +136,8 @@ public:
     static int parseColumnType(std::string_view headerCell);
     // Writes one typed field at `position` and returns the position after it;
     // null, with nothing written, when the field does not fit before `end`.
-    static std::uint8_t* parseCell(int type, std::uint8_t* position, const std::uint8_t* end,
-                                   std::string_view cell, IDatabasePackStringAllocator& strings);
+    static std::uint8_t* parseCell(int type, std::uint8_t* position, const std::uint8_t* end, std::string_view cell,
+                                   IDatabasePackStringAllocator& strings);
     // Width in bytes of a typed field.
     static std::size_t columnWidth(int type);
 
@@ -151,4 +151,4 @@ private:
     LanguageSelector languageSelector_;
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -15,4 +15,4 @@ extern const char kDatabasePackStringKey[kDatabasePackStringKeySize];
 // text is not plainly visible in memory.
 extern const std::uint32_t kDatabasePackRowKeyMask;
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -26,7 +26,7 @@ struct HashedBucket {
     void append(HashedNodeBase& node);
 };
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util
 
 namespace dravel::fw::db {
 
@@ -35,7 +35,10 @@ namespace dravel::fw::db {
 std::uint32_t hashId(const orlet::OlQID& id);
 // CRC-32 of the label text.
 std::uint32_t hashLabel(std::string_view label);
-inline std::uint32_t hashNumber(std::int32_t number) { return std::uint32_t(number); }
+inline std::uint32_t hashNumber(std::int32_t number)
+{
+    return std::uint32_t(number);
+}
 
 // One index node: the key and the row it leads to.
 template <class Key, class Row>
@@ -49,10 +52,7 @@ class HashIndex {
 public:
     explicit HashIndex(std::size_t bucketCount) : buckets_(bucketCount) {}
 
-    void append(Node& node)
-    {
-        buckets_[node.hash & (buckets_.size() - 1)].append(node);
-    }
+    void append(Node& node) { buckets_[node.hash & (buckets_.size() - 1)].append(node); }
 
     // The first node of the key's bucket whose key equals `key`, or null.
     template <class Key>
@@ -82,4 +82,4 @@ private:
     std::vector<util::HashedBucket> buckets_;
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

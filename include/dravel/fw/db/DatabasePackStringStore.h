@@ -81,4 +81,4 @@ private:
     std::vector<std::size_t> plainOffsets_;
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

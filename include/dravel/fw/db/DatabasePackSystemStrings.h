@@ -70,4 +70,4 @@ private:
 
 using SystemStringPack = DatabasePack<SystemString, SystemString_s, SystemString_r>;
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

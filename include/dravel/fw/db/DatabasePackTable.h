@@ -120,10 +120,7 @@ public:
 
     const T* findById(const orlet::OlQID& id) const { return rowOf(idIndex_.find(hashId(id), id)); }
     const T* findByLabel(std::string_view label) const { return rowOf(labelIndex_.find(hashLabel(label), label)); }
-    const T* findByNumber(std::int32_t number) const
-    {
-        return rowOf(numberIndex_.find(hashNumber(number), number));
-    }
+    const T* findByNumber(std::int32_t number) const { return rowOf(numberIndex_.find(hashNumber(number), number)); }
 
     // True when the listed typed row `index` still matches its digest.
     bool rowIntact(std::size_t index) const { return listedTyped_[index]->intact(); }
@@ -157,7 +154,7 @@ private:
         for (std::size_t column = 0; column < used; ++column) {
             std::uint8_t* next = DatabasePackBase::parseCell(types[column], position, end, cells[column], strings_);
             if (next == nullptr) {
-                break;  // the row's data is full: the rest is cut
+                break; // the row's data is full: the rest is cut
             }
             position = next;
         }
@@ -213,4 +210,4 @@ private:
     HashIndex<NumberRef> numberIndex_{T::kNumberBuckets};
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

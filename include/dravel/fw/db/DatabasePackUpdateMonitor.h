@@ -86,4 +86,4 @@ private:
     std::atomic<bool> running_{true};
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

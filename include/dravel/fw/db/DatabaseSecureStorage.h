@@ -43,7 +43,7 @@ struct Entry {
 
     bool inUse() const { return name[0] != 0; }
 };
-}  // namespace SecureStorageDirectory
+} // namespace SecureStorageDirectory
 
 class DatabaseSecureStorage : public orlet::OlMemoryObjectAttr<orlet::noncopyable> {
 public:
@@ -163,4 +163,4 @@ private:
     std::atomic<bool> verified_{false};
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

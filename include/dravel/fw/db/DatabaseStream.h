@@ -51,8 +51,7 @@ std::int32_t compressPayload(const std::vector<std::uint8_t>& stream, const std:
 
 // writeObjectStream then compressPayload. An empty context gives an empty
 // payload and 0: nothing is to be written.
-std::int32_t encodeContext(const ContextMap& context, const std::string& entryName,
-                           std::vector<std::uint8_t>& payload);
+std::int32_t encodeContext(const ContextMap& context, const std::string& entryName, std::vector<std::uint8_t>& payload);
 
 // Unscrambles (in place) and inflates a payload into `stream`. The stream
 // length (above 0), or a StreamError or DataScrambler::InflateError.
@@ -68,4 +67,4 @@ void walkStream(const std::vector<std::uint8_t>& stream,
 // walkStream into `context`: a name already present keeps its first object.
 void fillContext(const std::vector<std::uint8_t>& stream, ContextMap& context);
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

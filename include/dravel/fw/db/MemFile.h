@@ -29,9 +29,9 @@ public:
         kTruncate = 0x20,
     };
 
-    static constexpr std::int32_t kErrorNoFile = -11065;      // no such name, or it does not exist
+    static constexpr std::int32_t kErrorNoFile = -11065; // no such name, or it does not exist
     static constexpr std::int32_t kErrorAlreadyOpen = -11012;
-    static constexpr std::int32_t kErrorNotOpen = -11034;     // also a seek before the start
+    static constexpr std::int32_t kErrorNotOpen = -11034; // also a seek before the start
     static constexpr std::int32_t kOpenHandle = 0xFFFFFFF;
 
     // Suffixes of the files a commit leaves beside the disk path.
@@ -95,4 +95,4 @@ private:
     std::vector<std::shared_ptr<Data>> files_;
 };
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util

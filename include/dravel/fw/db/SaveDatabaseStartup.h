@@ -27,4 +27,4 @@ private:
     std::int32_t checkRequestId_ = 0;
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -12,4 +12,4 @@ inline constexpr std::size_t kDirectoryKeyTextLength = 32;
 // (DatabaseSecureStorage::setDirectoryKeyText): 32 upper-case hex digits.
 extern const char kDefaultDirectoryKeyText[kDirectoryKeyTextLength + 1];
 
-}  // namespace dravel::fw::db::SaveKeys
+} // namespace dravel::fw::db::SaveKeys

@@ -17,4 +17,4 @@ extern const char kSalt[kSaltLength + 1];
 // application id.
 extern const std::array<std::string_view, kProjectCount> kProjects;
 
-}  // namespace dravel::fw::frame::BuildMarkerConstants
+} // namespace dravel::fw::frame::BuildMarkerConstants

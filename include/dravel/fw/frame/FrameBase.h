@@ -56,7 +56,8 @@ public:
     virtual void onInputNotify(int /*value*/, bool& /*handled*/) {}
     // Unlike every other hook the default answers (accepts the new hold) and
     // leaves `handled`, so the request reaches every frame of the chain.
-    virtual void onPadHoldChangeRequest(int /*currentHold*/, int /*requestedHold*/, bool* accept, bool& /*handled*/) {
+    virtual void onPadHoldChangeRequest(int /*currentHold*/, int /*requestedHold*/, bool* accept, bool& /*handled*/)
+    {
         if (accept != nullptr) {
             *accept = true;
         }

@@ -31,7 +31,10 @@ public:
         entries_.emplace(priority, Entry{id, std::move(callable), whilePaused});
     }
     // Removes every entry with this id.
-    void remove(uint64_t id) { std::erase_if(entries_, [id](const auto& item) { return item.second.id == id; }); }
+    void remove(uint64_t id)
+    {
+        std::erase_if(entries_, [id](const auto& item) { return item.second.id == id; });
+    }
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
 

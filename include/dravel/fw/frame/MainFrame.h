@@ -70,7 +70,10 @@ public:
         return id;
     }
     template <class Signature>
-    void removeInputListener(InputListeners<Signature>& map, uint64_t id) { map.remove(id); }
+    void removeInputListener(InputListeners<Signature>& map, uint64_t id)
+    {
+        map.remove(id);
+    }
 
     // The waiting mark's requests: true when the push was the first (the
     // mark shows) or the pop emptied the stack; clear drops every request.

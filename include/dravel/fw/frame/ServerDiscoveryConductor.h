@@ -29,4 +29,4 @@ private:
     bool stopped_ = false;
 };
 
-}  // namespace dravel::fw::frame
+} // namespace dravel::fw::frame

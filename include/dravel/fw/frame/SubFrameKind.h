@@ -21,7 +21,10 @@ enum class SubFrameKind : int {
 
 inline constexpr std::size_t kSubFrameKindCount = 10;
 
-constexpr std::size_t subFrameKindIndex(SubFrameKind kind) { return static_cast<std::size_t>(kind); }
+constexpr std::size_t subFrameKindIndex(SubFrameKind kind)
+{
+    return static_cast<std::size_t>(kind);
+}
 
 // Short names as command lines and scripts write them: "standby", "debugtop",
 // "logo", "obb", "patch", "kuvlogin", "account", "application", "getest",

@@ -22,8 +22,8 @@ public:
     // Zeroes the state masks, axes and raw copies.
     void resetState();
     // Takes one poll's raw data; `blocked` keeps the pad idle.
-    void update(float dt, const unsigned char* buttons, int buttonCount, const float* axes,
-                int axisCount, int layout, bool blocked);
+    void update(float dt, const unsigned char* buttons, int buttonCount, const float* axes, int axisCount, int layout,
+                bool blocked);
 
     void setIdentityMaps();
 

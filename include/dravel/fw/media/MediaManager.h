@@ -42,8 +42,7 @@ public:
     static void install(std::unique_ptr<MediaManager> manager);
 
     // Opens the movie at `path`; false when it cannot be opened.
-    virtual bool playMovie(const std::string& path, const MovieOptions& options,
-                           IMovieListener* listener);
+    virtual bool playMovie(const std::string& path, const MovieOptions& options, IMovieListener* listener);
     // True while a movie is open (started or waiting to start).
     virtual bool hasMovie() const;
     // True while a movie is opening, or started and not at its end.
@@ -86,4 +85,4 @@ private:
     int screenHeight_ = 0;
 };
 
-}  // namespace dravel::fw::media
+} // namespace dravel::fw::media

@@ -8,4 +8,4 @@ namespace dravel::fw::media {
 // calls it once at construction, before any sound is loaded.
 void installSoundFileCallbacks();
 
-}  // namespace dravel::fw::media
+} // namespace dravel::fw::media

@@ -17,11 +17,15 @@ struct SystemMenu {
 class SystemMenus {
 public:
     SystemMenu& open(int id) { return menus_.emplace_back(SystemMenu{id, false}); }
-    void close(int id) { std::erase_if(menus_, [id](const SystemMenu& menu) { return menu.id == id; }); }
+    void close(int id)
+    {
+        std::erase_if(menus_, [id](const SystemMenu& menu) { return menu.id == id; });
+    }
     // The open menu with that id; null when none is open.
     SystemMenu* find(int id)
     {
-        const auto it = std::find_if(menus_.begin(), menus_.end(), [id](const SystemMenu& menu) { return menu.id == id; });
+        const auto it =
+            std::find_if(menus_.begin(), menus_.end(), [id](const SystemMenu& menu) { return menu.id == id; });
         return it == menus_.end() ? nullptr : &*it;
     }
 

@@ -18,8 +18,8 @@ inline constexpr std::string_view kInstallMarker = "LICENSE.txt";
 struct ApplicationEnvironment {
     std::string executableDirectory; // '/' separators, no trailing '/'
     bool installMode = false;
-    std::string dataDirectory;       // in install mode ends with '/'
-    std::string webViewDataFolder;   // empty outside install mode
+    std::string dataDirectory;     // in install mode ends with '/'
+    std::string webViewDataFolder; // empty outside install mode
 };
 
 // The directory of the running executable (readlink of /proc/self/exe).

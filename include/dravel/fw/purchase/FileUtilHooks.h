@@ -8,4 +8,4 @@ namespace dravel::fw::util::FileUtil {
 // runs.
 void installServerClientFileHooks();
 
-}  // namespace dravel::fw::util::FileUtil
+} // namespace dravel::fw::util::FileUtil

@@ -88,10 +88,8 @@ public:
 
     // The new job's id, or 0 when the manager is closed. An after-idle job
     // counts itself into the after-idle total, so callers need not.
-    uint64_t post(Job job, Completion done, Completion setAside, Completion cancelled, Queue queue,
-                  bool wake);
-    uint64_t addJob(Job job, Completion done = {}, Completion setAside = {},
-                    Completion cancelled = {});
+    uint64_t post(Job job, Completion done, Completion setAside, Completion cancelled, Queue queue, bool wake);
+    uint64_t addJob(Job job, Completion done = {}, Completion setAside = {}, Completion cancelled = {});
 
     // The owner's per-frame step: runs the completions that are ready,
     // releases after-idle jobs once everything before them has completed,
@@ -109,8 +107,7 @@ public:
     // thread, or called from one of the workers). False, with a log line,
     // when the manager is closed, the job was cancelled or the wait timed out;
     // after a time-out the callable will not run any more.
-    bool invokeAndWait(const std::function<void()>& callable,
-                       std::chrono::milliseconds timeout = kWaitTimeout);
+    bool invokeAndWait(const std::function<void()>& callable, std::chrono::milliseconds timeout = kWaitTimeout);
     // invokeAndWait on the engine root frame's manager; false when it has none.
     static bool postAndWait(const std::function<void()>& callable);
 

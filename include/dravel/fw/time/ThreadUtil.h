@@ -8,4 +8,4 @@ namespace dravel::fw::time::ThreadUtil {
 // limiter and the log writer rely on that precision.
 void sleepMilliseconds(std::uint32_t milliseconds);
 
-}  // namespace dravel::fw::time::ThreadUtil
+} // namespace dravel::fw::time::ThreadUtil

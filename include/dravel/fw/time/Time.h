@@ -9,18 +9,18 @@ namespace dravel::fw::time {
 // fields always describe the local time of the record's zone.
 struct Time {
     // Standard calendar-time layout.
-    std::int32_t second = 0;     // 0-59
+    std::int32_t second = 0; // 0-59
     std::int32_t minute = 0;
     std::int32_t hour = 0;
-    std::int32_t day = 0;        // day of the month, 1-31
-    std::int32_t month = 0;      // 0-11
-    std::int32_t year = 0;       // years since 1900
+    std::int32_t day = 0;   // day of the month, 1-31
+    std::int32_t month = 0; // 0-11
+    std::int32_t year = 0;  // years since 1900
     std::int32_t weekDay = 0;
     std::int32_t yearDay = 0;
     std::int32_t daylightSaving = 0;
 
-    std::int32_t milliseconds = 0;  // 0-999
-    std::int64_t epoch = kInvalidEpoch;  // milliseconds since 1970-01-01 00:00:00 UTC
+    std::int32_t milliseconds = 0;      // 0-999
+    std::int64_t epoch = kInvalidEpoch; // milliseconds since 1970-01-01 00:00:00 UTC
     // Minutes such that UTC = local time + zone (Japan: -540).
     std::int32_t zone;
 
@@ -49,4 +49,4 @@ struct Time {
     std::string zoneText(ZonePrefix prefix) const;
 };
 
-}  // namespace dravel::fw::time
+} // namespace dravel::fw::time

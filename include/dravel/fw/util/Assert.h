@@ -9,15 +9,12 @@
 namespace dravel::fw {
 
 // `message` replaces `condition` in the log line when it is not null.
-void assertionFailed(const char* file, std::int32_t line, const char* message,
-                     const char* condition);
+void assertionFailed(const char* file, std::int32_t line, const char* message, const char* condition);
 
 } // namespace dravel::fw
 
-#define DRAVEL_ASSERT(condition)                                                        \
-    ((condition) ? static_cast<void>(0)                                                 \
-                 : ::dravel::fw::assertionFailed(__FILE__, __LINE__, nullptr, #condition))
+#define DRAVEL_ASSERT(condition) \
+    ((condition) ? static_cast<void>(0) : ::dravel::fw::assertionFailed(__FILE__, __LINE__, nullptr, #condition))
 
-#define DRAVEL_ASSERT_MSG(condition, message)                                           \
-    ((condition) ? static_cast<void>(0)                                                 \
-                 : ::dravel::fw::assertionFailed(__FILE__, __LINE__, (message), #condition))
+#define DRAVEL_ASSERT_MSG(condition, message) \
+    ((condition) ? static_cast<void>(0) : ::dravel::fw::assertionFailed(__FILE__, __LINE__, (message), #condition))

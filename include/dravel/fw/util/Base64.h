@@ -9,10 +9,16 @@
 namespace dravel::fw::Base64 {
 
 // Bytes encode() writes for `length` input bytes, terminator included.
-constexpr std::size_t encodedSize(std::size_t length) { return 4 * ((length + 2) / 3) + 1; }
+constexpr std::size_t encodedSize(std::size_t length)
+{
+    return 4 * ((length + 2) / 3) + 1;
+}
 // Bytes decode() may write for a text of `characters` base64 characters,
 // terminator included.
-constexpr std::size_t decodedCapacity(std::size_t characters) { return 3 * ((characters + 3) / 4) + 1; }
+constexpr std::size_t decodedCapacity(std::size_t characters)
+{
+    return 3 * ((characters + 3) / 4) + 1;
+}
 
 // Writes the text and a terminator into `out` (encodedSize(length) bytes);
 // returns the text length plus 1.
@@ -21,4 +27,4 @@ std::size_t encode(char* out, const void* data, std::size_t length);
 // the text's alphabet prefix); returns the number of decoded bytes.
 std::size_t decode(std::uint8_t* out, const char* text);
 
-}  // namespace dravel::fw::Base64
+} // namespace dravel::fw::Base64

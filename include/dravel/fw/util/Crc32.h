@@ -9,4 +9,4 @@ namespace dravel::fw {
 // gives the CRC of the prefix followed by the text.
 std::uint32_t crc32String(std::uint32_t previous, const char* text);
 
-}  // namespace dravel::fw
+} // namespace dravel::fw

@@ -13,10 +13,10 @@ void unscramble(const char* keyText, void* buffer, std::size_t length);
 
 // Results of unscrambleAndInflate below 1.
 enum InflateError : std::int32_t {
-    kInflateSetupFailed = -1,  // the inflate state could not be set up
-    kInflateIncomplete = -2,   // corrupt data, or the output is too small
-    kInflateInputLeft = -3,    // bytes follow the end of the stream
-    kInflateEndFailed = -4,    // no inflate state to release
+    kInflateSetupFailed = -1, // the inflate state could not be set up
+    kInflateIncomplete = -2,  // corrupt data, or the output is too small
+    kInflateInputLeft = -3,   // bytes follow the end of the stream
+    kInflateEndFailed = -4,   // no inflate state to release
 };
 
 // Unscrambles `buffer` in place and inflates it (zlib format) into `output`.
@@ -24,4 +24,4 @@ enum InflateError : std::int32_t {
 std::int32_t unscrambleAndInflate(const char* keyText, void* buffer, std::size_t length, void* output,
                                   std::size_t capacity);
 
-}  // namespace dravel::fw::DataScrambler
+} // namespace dravel::fw::DataScrambler

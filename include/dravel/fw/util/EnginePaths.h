@@ -19,4 +19,4 @@ std::string dataDirectory();
 // "/data". Empty while no data directory is set.
 std::optional<std::string> dataPath();
 
-}  // namespace dravel::fw::util::EnginePaths
+} // namespace dravel::fw::util::EnginePaths

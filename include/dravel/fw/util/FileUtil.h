@@ -54,11 +54,11 @@ inline constexpr std::int32_t kDescriptorBit = 1 << 28;
 inline constexpr int kDescriptorSlots = 64;
 
 // Results of this API besides the file control layer's codes.
-inline constexpr std::int32_t kErrorPackOnly = -11020;        // write access to a file only a pack has
-inline constexpr std::int32_t kErrorBadDescriptor = -11035;   // free, out of range, or a pack entry written
-inline constexpr std::int32_t kErrorNotFound = -11065;        // neither local nor in any pack
-inline constexpr std::int32_t kErrorNoEntries = -11502;       // a listing found nothing
-inline constexpr std::int32_t kErrorNoFreeDescriptor = -1;    // all 64 slots in use
+inline constexpr std::int32_t kErrorPackOnly = -11020;      // write access to a file only a pack has
+inline constexpr std::int32_t kErrorBadDescriptor = -11035; // free, out of range, or a pack entry written
+inline constexpr std::int32_t kErrorNotFound = -11065;      // neither local nor in any pack
+inline constexpr std::int32_t kErrorNoEntries = -11502;     // a listing found nothing
+inline constexpr std::int32_t kErrorNoFreeDescriptor = -1;  // all 64 slots in use
 
 // Mode of the whole-file readers: owner read, write and execute.
 inline constexpr std::uint32_t kReadMode = 0700;
@@ -167,7 +167,8 @@ public:
     explicit OpenFile(std::int32_t descriptor) : descriptor_(descriptor) {}
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
+    ~OpenFile()
+    {
         if (descriptor_ >= 0) close(descriptor_);
     }
     std::int32_t get() const { return descriptor_; }
@@ -177,5 +178,5 @@ private:
     std::int32_t descriptor_;
 };
 
-}  // namespace FileUtil
-}  // namespace dravel::fw::util
+} // namespace FileUtil
+} // namespace dravel::fw::util

@@ -28,4 +28,4 @@ std::int32_t findLanguageIndex(const char* code);
 // begins `text` (with case). 0 when one matched, non-zero otherwise.
 int setLanguageFromCode(const char* text);
 
-}  // namespace dravel::fw
+} // namespace dravel::fw

@@ -34,8 +34,7 @@ public:
     // under the log mutex, hands the text to every sink with `level` and then
     // to the console-out target. No threshold test: sinks filter themselves.
     // A message whose formatting fails is dropped.
-    static void printV(const char* format, va_list args, orlet::OlLogLevel level)
-        __attribute__((format(printf, 1, 0)));
+    static void printV(const char* format, va_list args, orlet::OlLogLevel level) __attribute__((format(printf, 1, 0)));
 
     // Logs a long multi-line text line by line through OlLogger::debug, in
     // pieces of at most kLongTextPieceLength bytes that never split a UTF-8

@@ -11,7 +11,7 @@ namespace dravel::fw {
 struct MD5 {
     using Digest = std::array<std::uint8_t, 16>;
 
-    std::uint32_t count[2] = {0, 0};  // message length in bits, low word first
+    std::uint32_t count[2] = {0, 0}; // message length in bits, low word first
     std::uint32_t state[4] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
     std::uint8_t buffer[64] = {};
 
@@ -27,4 +27,4 @@ struct MD5 {
     static Digest digest(const void* data, std::size_t length);
 };
 
-}  // namespace dravel::fw
+} // namespace dravel::fw

@@ -70,7 +70,7 @@ public:
     struct Context {
         std::int64_t position = 0;
         std::string name;
-        std::vector<std::uint8_t> data;  // inflated content of a compressed entry
+        std::vector<std::uint8_t> data; // inflated content of a compressed entry
         Entry entry;
     };
 
@@ -151,19 +151,19 @@ private:
     int fd_ = -1;
     std::int32_t count_ = 0;
     std::vector<Entry> entries_;
-    std::vector<std::string_view> names_;  // into index_ or nameTable_
-    std::vector<std::uint8_t> index_;      // the unscrambled index area
+    std::vector<std::string_view> names_; // into index_ or nameTable_
+    std::vector<std::uint8_t> index_;     // the unscrambled index area
     std::vector<std::uint8_t> nameTable_;
-    std::vector<std::uint8_t> image_;      // the whole file, for a pack read into memory
+    std::vector<std::uint8_t> image_; // the whole file, for a pack read into memory
     std::int64_t indexEnd_ = 0;
-    std::int64_t fileSize_ = 0;  // of the file or image, taken when the index is read
+    std::int64_t fileSize_ = 0; // of the file or image, taken when the index is read
     std::int64_t modifiedTime_ = 0;
     std::int32_t openError_ = 0;
-    mutable std::mutex lock_;  // the file position of fd_ and descriptors_
+    mutable std::mutex lock_; // the file position of fd_ and descriptors_
     std::string path_;
     std::string mountName_;
     std::string prefix_;
     std::map<std::int32_t, std::shared_ptr<Context>> descriptors_;
 };
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util

@@ -17,4 +17,4 @@ extern const char kDefaultSeedText[kSeedTextLength + 1];
 // The CRC register value the mixing starts each block from.
 extern const std::uint32_t kCrcStartState;
 
-}  // namespace dravel::fw::util::PackKeys
+} // namespace dravel::fw::util::PackKeys

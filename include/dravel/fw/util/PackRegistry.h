@@ -46,7 +46,7 @@ PackQuery modifiedTime(std::int64_t& time);
 // every candidate pack is walked.
 PackQuery listDirectory(std::set<std::string>& names);
 
-}  // namespace PackQueries
+} // namespace PackQueries
 
 namespace FileUtil {
 
@@ -81,5 +81,5 @@ std::int32_t readPackDescriptor(std::int32_t descriptor, void* buffer, std::size
 std::int64_t seekPackDescriptor(std::int32_t descriptor, std::int64_t offset, int origin);
 void closePackDescriptor(std::int32_t descriptor);
 
-}  // namespace FileUtil
-}  // namespace dravel::fw::util
+} // namespace FileUtil
+} // namespace dravel::fw::util

@@ -59,11 +59,11 @@ std::int32_t parseInt(std::string_view text);
 bool readBool(std::istream& in);
 std::string formatZeroPadded(std::int32_t value, int width);
 
-}  // namespace dravel::fw::StringUtil
+} // namespace dravel::fw::StringUtil
 
 namespace dravel::fw {
 
 // The elements in order with `separator` between neighbours.
 std::string joinStrings(const std::vector<std::string>& parts, std::string_view separator);
 
-}  // namespace dravel::fw
+} // namespace dravel::fw

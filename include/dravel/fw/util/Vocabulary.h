@@ -16,12 +16,12 @@ extern const std::string_view kEnableKeyEventInPause;
 // The remote debug bridge to the desktop debug tool.
 namespace debugbridge {
 
-extern const std::array<std::string_view, 6> kRequests;  // "STDREQ_..."
+extern const std::array<std::string_view, 6> kRequests; // "STDREQ_..."
 // Function keys F1 to F12, then page up, page down and the shift modifier.
 extern const std::array<std::string_view, 15> kKeyNames;
 extern const std::string_view kChangeTimeScale;
 extern const std::array<std::string_view, 6> kGuiInspection;
-extern const std::array<std::string_view, 3> kCommands;  // "STDCMD_..."
+extern const std::array<std::string_view, 3> kCommands; // "STDCMD_..."
 // Sent to ask the peer for the next part of a message that did not fit.
 extern const std::string_view kNextPartOfLongMessage;
 extern const std::string_view kFieldSeparator;
@@ -30,7 +30,7 @@ extern const std::string_view kReplyOk;
 extern const std::string_view kReplyNg;
 extern const std::string_view kReplyAlready;
 
-}  // namespace debugbridge
+} // namespace debugbridge
 
 // The HTTP transport, the online account, the store client and the
 // live-service client.
@@ -53,6 +53,6 @@ extern const std::string_view kBase64Encoding;
 // Default value of the transport's text settings.
 extern const std::string_view kDefaultTransportText;
 
-}  // namespace http
+} // namespace http
 
-}  // namespace dravel::fw::vocabulary
+} // namespace dravel::fw::vocabulary

@@ -28,4 +28,4 @@ void decompressBuffer(const void* data, std::size_t length, std::vector<std::uin
 // on failure or for an unknown format.
 std::vector<std::uint8_t> compressBuffer(const void* data, std::size_t length, int format);
 
-}  // namespace dravel::fw::Zlib
+} // namespace dravel::fw::Zlib

@@ -22,4 +22,4 @@ std::int64_t BinaryReaderFile::seek(std::int32_t offset, int origin)
     return descriptor_ < 0 ? -1 : seekDescriptor(descriptor_, offset, origin);
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -36,7 +36,7 @@ bool resolve(const char* path, char (&resolved)[PATH_MAX])
     return nativeForm(native, path) && ::realpath(native, resolved) != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool isSafeEntryName(const char* name, std::size_t length)
 {
@@ -105,4 +105,4 @@ int createTemporaryFile(const char* path, std::uint32_t mode)
     return descriptor;
 }
 
-}  // namespace purchase::archive_detail
+} // namespace purchase::archive_detail

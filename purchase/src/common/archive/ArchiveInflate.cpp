@@ -19,10 +19,10 @@ void poolRelease(voidpf, voidpf block)
     poolFree(block);
 }
 
-}  // namespace
+} // namespace
 
-int inflateChunk(const FileArchiver& archiver, const std::uint8_t* packed, std::uint32_t packedSize,
-                 std::uint8_t* raw, std::uint32_t rawSize)
+int inflateChunk(const FileArchiver& archiver, const std::uint8_t* packed, std::uint32_t packedSize, std::uint8_t* raw,
+                 std::uint32_t rawSize)
 {
     z_stream stream{};
     stream.zalloc = poolAllocate;
@@ -56,4 +56,4 @@ int inflateChunk(const FileArchiver& archiver, const std::uint8_t* packed, std::
     return code;
 }
 
-}  // namespace purchase::archive_detail
+} // namespace purchase::archive_detail

@@ -39,7 +39,7 @@ struct RemovalWalk {
     int result;
 };
 
-}  // namespace
+} // namespace
 
 int FileArchiver::removeDirectory(const char* path)
 {
@@ -73,4 +73,4 @@ int FileArchiver::removeDirectory(const char* path)
     return walk.result;
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -8,7 +8,7 @@ namespace purchase {
 namespace {
 constexpr std::uint32_t kTableMask = constants::kArchiveScrambleTableSize - 1;
 static_assert((constants::kArchiveScrambleTableSize & kTableMask) == 0, "table size must be a power of two");
-}  // namespace
+} // namespace
 
 void ArchiveScrambler::reset()
 {
@@ -37,4 +37,4 @@ void ArchiveScrambler::scramble(std::uint8_t* bytes, std::size_t length)
     position_ = std::uint32_t((position_ + length) & kTableMask);
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -37,7 +37,7 @@ void normalisePath(char (&buffer)[kNativePathCapacity], const char* path)
     }
 }
 
-}  // namespace
+} // namespace
 
 void FileArchiver::log(const char* format, ...) const
 {
@@ -87,8 +87,8 @@ int FileArchiver::unpack(const char* archivePath, const char* destination, Progr
             setup.streamLength = std::uint64_t(length);
             result = UnpackPass(setup, UnpackPass::Mode::kCheck).run();
             if (result == 0) {
-                result = reader.seek(0, kSeekStart) == 0 ? UnpackPass(setup, UnpackPass::Mode::kExtract).run()
-                                                         : kErrorIo;
+                result =
+                    reader.seek(0, kSeekStart) == 0 ? UnpackPass(setup, UnpackPass::Mode::kExtract).run() : kErrorIo;
             }
         }
     }
@@ -113,4 +113,4 @@ int unpackArchive(const char* archivePath, const char* destination, const void* 
     return result >= -10 && result <= -1 ? result - kMappedOffset : result;
 }
 
-}  // namespace purchase
+} // namespace purchase

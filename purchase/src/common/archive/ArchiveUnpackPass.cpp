@@ -23,7 +23,7 @@ struct UnpackPass::Entry {
     bool extract = false;
     PoolBlock target;
     PoolBlock temporary;
-    int output = -1;  // the temporary file while it is written
+    int output = -1; // the temporary file while it is written
 
     // What failure texts name: the target once it is known.
     const char* detail() const { return target ? target.text() : name.text(); }
@@ -144,7 +144,7 @@ int UnpackPass::openEntryOutput(Entry& entry)
         return fail(step::kOutsideDestination, target, FileArchiver::kErrorUnsafeName);
     }
     if (target[std::strlen(target) - 1] == '.') {
-        return 0;  // a directory entry: its folders are made
+        return 0; // a directory entry: its folders are made
     }
     entry.output = createTemporaryFile(entry.temporary.text(), setup_.mode);
     if (entry.output < 0) {
@@ -288,4 +288,4 @@ void UnpackPass::notify() const
     }
 }
 
-}  // namespace purchase::archive_detail
+} // namespace purchase::archive_detail

@@ -19,9 +19,9 @@ public:
         IBinaryReader* reader;
         std::uint64_t streamLength;
         const char* destination;
-        FileArchiver::Progress* progress;  // never null
-        bool storeMessages;                // the caller gave a progress record
-        std::uint32_t mode;                // for created files and folders
+        FileArchiver::Progress* progress; // never null
+        bool storeMessages;               // the caller gave a progress record
+        std::uint32_t mode;               // for created files and folders
     };
 
     UnpackPass(const Setup& setup, Mode passMode) : setup_(setup), passMode_(passMode) {}
@@ -54,4 +54,4 @@ private:
     std::uint64_t consumed_ = 0;
 };
 
-}  // namespace purchase::archive_detail
+} // namespace purchase::archive_detail

@@ -40,7 +40,7 @@ inline constexpr int kInflateNotEnded = 309;
 inline constexpr int kInflateInputLeft = 313;
 inline constexpr int kInflateShort = 315;
 inline constexpr int kInflateStateLost = 318;
-}  // namespace step
+} // namespace step
 
 // Writes the failure text "[source][line] detail\n" into a progress record's
 // message; a detail too long for the record (a deep archive path) is cut.
@@ -76,8 +76,8 @@ private:
 // Inflates one chunk (a whole zlib stream) into exactly `rawSize` bytes with
 // the decompressor's memory from the pool. 0, kErrorInflateStart, kErrorChunk
 // or kErrorInflateState; failures are logged through `archiver`.
-int inflateChunk(const FileArchiver& archiver, const std::uint8_t* packed, std::uint32_t packedSize,
-                 std::uint8_t* raw, std::uint32_t rawSize);
+int inflateChunk(const FileArchiver& archiver, const std::uint8_t* packed, std::uint32_t packedSize, std::uint8_t* raw,
+                 std::uint32_t rawSize);
 
 // A relative name that cannot leave its folder: not empty, no NUL, no
 // backslash, not absolute, no drive prefix, no ".." component.
@@ -91,4 +91,4 @@ bool staysInside(const char* destination, const char* target);
 // already there. The descriptor, or negative.
 int createTemporaryFile(const char* path, std::uint32_t mode);
 
-}  // namespace purchase::archive_detail
+} // namespace purchase::archive_detail

@@ -17,7 +17,7 @@ constexpr std::size_t kLogBufferSize = 1024;
 // platform.
 constexpr int kNullStorePlatform = 9;
 
-}  // namespace
+} // namespace
 
 Client::Client() : storePlatformIndex_(kNullStorePlatform) {}
 
@@ -130,8 +130,7 @@ void Client::getAccountFilePath(char (&path)[kPathCapacity]) const
         port = std::strtoul(address.c_str() + colon + 1, nullptr, 10) & 0xFFFFu;
     }
     if (port != 0 && port != kDefaultPort) {
-        std::snprintf(path, kPathCapacity, "%s/system/account.%s_%05lu.dat", root.c_str(), host.c_str(),
-                      port);
+        std::snprintf(path, kPathCapacity, "%s/system/account.%s_%05lu.dat", root.c_str(), host.c_str(), port);
     } else {
         std::snprintf(path, kPathCapacity, "%s/system/account.%s.dat", root.c_str(), host.c_str());
     }
@@ -214,4 +213,4 @@ void Client::abandonRequest()
     queuedPayload_.clear();
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -12,11 +12,10 @@ namespace purchase {
 namespace {
 
 constexpr std::array<const char*, 11> kStorePlatformNames = {
-    "AppStore", "GooglePlay", "Linux",   "Windows", "OSX",  "WinStoreApp",
-    "DMM",      "NintendoStore", "K-uV", "Null",    "Steam",
+    "AppStore", "GooglePlay", "Linux", "Windows", "OSX", "WinStoreApp", "DMM", "NintendoStore", "K-uV", "Null", "Steam",
 };
 
-}  // namespace
+} // namespace
 
 void startLibrary(std::uint32_t permissionMode, tvnsock::LogCallback socketLog)
 {
@@ -68,4 +67,4 @@ const char* getStorePlatformName()
     return kStorePlatformNames[static_cast<std::size_t>(index)];
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -36,7 +36,7 @@ void putText(std::uint8_t* field, std::size_t fieldSize, const char* text)
     }
 }
 
-}  // namespace
+} // namespace
 
 int sendNamedValues(std::span<const NamedValue> values)
 {
@@ -62,4 +62,4 @@ int sendUserTexts(const char* first, const char* second, const char* third)
     return Client::instance().pollRequest(kUserTextsCommand, payload);
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -9,7 +9,7 @@ namespace {
 // Set once at start-up and read by whichever thread seals or opens a packet.
 std::atomic<IPacketEncryptKeyAccess*> gProvider{nullptr};
 
-}  // namespace
+} // namespace
 
 void registerPacketEncryptKeyAccess(IPacketEncryptKeyAccess* provider)
 {
@@ -21,4 +21,4 @@ IPacketEncryptKeyAccess* packetEncryptKeyAccess()
     return gProvider.load(std::memory_order_acquire);
 }
 
-}  // namespace purchase
+} // namespace purchase

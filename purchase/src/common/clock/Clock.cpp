@@ -26,7 +26,7 @@ std::int64_t localEpoch()
     return static_cast<std::int64_t>(std::mktime(&calendar));
 }
 
-}  // namespace
+} // namespace
 
 Clock::Clock(MonotonicSource source) : source_(std::move(source)) {}
 
@@ -134,4 +134,4 @@ std::int64_t Clock::adjustMs() const
     return adjustMs_;
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -12,7 +12,7 @@ namespace {
 constexpr std::int64_t kNanosecondsPerSecond = 1000 * 1000 * 1000;
 constexpr std::int64_t kSleepNanoseconds = 10 * 1000 * 1000;
 
-}  // namespace
+} // namespace
 
 std::int64_t monotonicNanoseconds()
 {
@@ -25,8 +25,8 @@ void sleep10ms()
 {
     const std::int64_t now = monotonicNanoseconds();
     const std::int64_t deadline = now > std::numeric_limits<std::int64_t>::max() - kSleepNanoseconds
-        ? std::numeric_limits<std::int64_t>::max()
-        : now + kSleepNanoseconds;
+                                      ? std::numeric_limits<std::int64_t>::max()
+                                      : now + kSleepNanoseconds;
     timespec until{};
     until.tv_sec = static_cast<time_t>(deadline / kNanosecondsPerSecond);
     until.tv_nsec = static_cast<long>(deadline % kNanosecondsPerSecond);
@@ -35,4 +35,4 @@ void sleep10ms()
     }
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -7,7 +7,7 @@ namespace {
 // Sections are spread over 64 buckets by the low bits of their name's hash.
 constexpr std::uint32_t kSectionBucketMask = ConfigDocument::kSectionBuckets - 1;
 
-}  // namespace
+} // namespace
 
 void ConfigDocument::clear()
 {
@@ -34,4 +34,4 @@ void ConfigDocument::addElement(ConfigElement* element)
     bucket.append(element);
 }
 
-}  // namespace purchase
+} // namespace purchase

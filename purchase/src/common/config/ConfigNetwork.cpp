@@ -49,7 +49,7 @@ NetworkPrefix readPrefix(std::string_view text)
     return prefix;
 }
 
-}  // namespace
+} // namespace
 
 bool isNetworkText(std::string_view text)
 {
@@ -72,4 +72,4 @@ bool networkTextsMatch(std::string_view left, std::string_view right)
     return (a.address & mask) == (b.address & mask);
 }
 
-}  // namespace purchase::detail
+} // namespace purchase::detail

@@ -10,7 +10,7 @@ namespace {
 // Buckets are picked by the low bits of a node's hash.
 constexpr std::uint32_t kEightBucketMask = 0x7;
 
-}  // namespace
+} // namespace
 
 // --- ConfigDetailString ---------------------------------------------------
 
@@ -170,4 +170,4 @@ ConfigElement* ConfigElement::cloneAs(std::string_view name) const
     return copy;
 }
 
-}  // namespace purchase
+} // namespace purchase

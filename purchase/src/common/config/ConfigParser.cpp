@@ -81,7 +81,7 @@ std::size_t compactEntry(char* text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 ConfigDocument* ConfigDocument::parse(char* text, std::size_t length)
 {
@@ -151,8 +151,8 @@ void ConfigParser::takeOutsideLine(char* line)
     if (header.find(':') != std::string_view::npos) {
         noteInheritance(line + first);
     }
-    const auto run = static_cast<std::size_t>(
-        std::find_if_not(header.begin(), header.end(), isNameCharacter) - header.begin());
+    const auto run =
+        static_cast<std::size_t>(std::find_if_not(header.begin(), header.end(), isNameCharacter) - header.begin());
     if (run >= ConfigDocument::kSectionNameLimit) {
         state_ = State::Stopped;
         return;
@@ -258,8 +258,7 @@ void ConfigParser::noteInheritance(const char* header)
 
 void ConfigParser::applyInheritances()
 {
-    for (const Inheritance* inheritance = firstInheritance_; inheritance != nullptr;
-         inheritance = inheritance->next) {
+    for (const Inheritance* inheritance = firstInheritance_; inheritance != nullptr; inheritance = inheritance->next) {
         const ConfigElement* base = document_.findElement(inheritance->base);
         if (base == nullptr) {
             continue;
@@ -282,4 +281,4 @@ void ConfigParser::applyInheritances()
     }
 }
 
-}  // namespace purchase
+} // namespace purchase

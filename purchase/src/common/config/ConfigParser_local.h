@@ -40,4 +40,4 @@ private:
     Inheritance* lastInheritance_ = nullptr;
 };
 
-}  // namespace purchase
+} // namespace purchase

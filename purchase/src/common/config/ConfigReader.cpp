@@ -66,4 +66,4 @@ const char* getConfigValue(const ConfigDocument* document, std::string_view sect
     return text != nullptr ? text : "";
 }
 
-}  // namespace purchase
+} // namespace purchase

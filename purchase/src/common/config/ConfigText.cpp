@@ -25,4 +25,4 @@ char* detail::copyToPool(std::string_view text)
     return copy;
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -26,4 +26,4 @@ bool isNetworkText(std::string_view text);
 // Whether two network items agree under the shorter of their prefixes.
 bool networkTextsMatch(std::string_view left, std::string_view right);
 
-}  // namespace purchase::detail
+} // namespace purchase::detail

@@ -25,7 +25,7 @@ inline std::uint32_t roundFunction(const Blowfish::Context& context, std::uint32
     return (sum ^ tableEntry(context, 2, (x >> 8) & 0xFF)) ^ tableEntry(context, 3, x & 0xFF);
 }
 
-}  // namespace
+} // namespace
 
 void Blowfish::setKey(Context& context, const std::uint8_t* key, std::size_t keyLength)
 {
@@ -122,4 +122,4 @@ void blowfishDecrypt(const void* key, std::size_t keyLength, void* buffer, std::
     Blowfish::processBuffer(context, static_cast<std::uint8_t*>(buffer), length, Blowfish::decryptBlock);
 }
 
-}  // namespace purchase
+} // namespace purchase

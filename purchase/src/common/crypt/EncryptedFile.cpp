@@ -39,13 +39,12 @@ bool computeTag(const void* key, std::size_t keyLength, const std::uint8_t* seal
     static const std::uint8_t kNoKeyBytes[1] = {0};
     const auto* keyBytes = keyLength > 0 ? static_cast<const unsigned char*>(key) : kNoKeyBytes;
     std::size_t tagLength = 0;
-    const bool ok = EVP_MAC_init(context, keyBytes, keyLength, params) == 1 &&
-                    EVP_MAC_update(context, sealed, cipherLength) == 1 &&
-                    EVP_MAC_update(context, sealed + cipherLength, EncryptedFile::kTagOffset) == 1 &&
-                    EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(constants::kSealedFileText),
-                                   constants::kSealedFileTextSize) == 1 &&
-                    EVP_MAC_final(context, tag, &tagLength, EncryptedFile::kTagSize) == 1 &&
-                    tagLength == EncryptedFile::kTagSize;
+    const bool ok =
+        EVP_MAC_init(context, keyBytes, keyLength, params) == 1 && EVP_MAC_update(context, sealed, cipherLength) == 1 &&
+        EVP_MAC_update(context, sealed + cipherLength, EncryptedFile::kTagOffset) == 1 &&
+        EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(constants::kSealedFileText),
+                       constants::kSealedFileTextSize) == 1 &&
+        EVP_MAC_final(context, tag, &tagLength, EncryptedFile::kTagSize) == 1 && tagLength == EncryptedFile::kTagSize;
     EVP_MAC_CTX_free(context);
     return ok;
 }
@@ -55,7 +54,7 @@ bool validTotal(std::size_t total)
     return total % 4 == 0 && total >= EncryptedFile::kTrailerSize && total <= std::size_t(INT_MAX);
 }
 
-}  // namespace
+} // namespace
 
 int EncryptedFile::encrypt(const void* key, std::size_t keyLength, void* buffer, std::size_t total,
                            std::size_t plainLength)
@@ -106,4 +105,4 @@ int EncryptedFile::decrypt(const void* key, std::size_t keyLength, void* buffer,
     return int(plainLength);
 }
 
-}  // namespace purchase
+} // namespace purchase

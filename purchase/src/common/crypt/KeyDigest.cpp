@@ -33,4 +33,4 @@ void packetDigest(std::uint8_t out[kDigestSize], const void* bytes, std::size_t 
     dravel::fw::MD5::final(context, out);
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -23,7 +23,7 @@ void applyHeaderKey(std::uint8_t* packet, std::uint32_t total, Blowfish::BlockFu
     Blowfish::processBuffer(context, packet, total, block);
 }
 
-}  // namespace
+} // namespace
 
 int sealPacket(std::uint8_t* packet)
 {
@@ -81,4 +81,4 @@ int openPacket(std::uint8_t* packet, std::size_t size)
     return 0;
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -42,7 +42,7 @@ bool usesFixedKey(const std::uint8_t* packet)
     return command == 6 || command == 7 || command == 68 || command == 69;
 }
 
-}  // namespace
+} // namespace
 
 void setFixedPacketKey(const std::uint8_t key[128])
 {
@@ -79,4 +79,4 @@ int getPacketKey(const std::uint8_t* packet, std::uint8_t keyOut[128])
     return result < 0 ? result : 0;
 }
 
-}  // namespace purchase
+} // namespace purchase

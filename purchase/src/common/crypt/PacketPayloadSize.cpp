@@ -13,19 +13,47 @@ constexpr std::uint32_t kLastCommand = 125;
 std::uint32_t fixedPayloadSize(std::uint32_t command)
 {
     switch (command) {
-    case 5: case 6: case 25: case 38: case 84: case 102: case 104: case 106: case 114:
+    case 5:
+    case 6:
+    case 25:
+    case 38:
+    case 84:
+    case 102:
+    case 104:
+    case 106:
+    case 114:
         return 4;
-    case 4: case 13: case 46: case 49: case 79: case 94: case 108: case 122: case 125:
+    case 4:
+    case 13:
+    case 46:
+    case 49:
+    case 79:
+    case 94:
+    case 108:
+    case 122:
+    case 125:
         return 8;
-    case 18: case 31: case 32: case 68: case 124:
+    case 18:
+    case 31:
+    case 32:
+    case 68:
+    case 124:
         return 16;
-    case 36: case 52: case 56:
+    case 36:
+    case 52:
+    case 56:
         return 20;
     case 78:
         return 24;
-    case 20: case 22: case 58: case 61: case 93:
+    case 20:
+    case 22:
+    case 58:
+    case 61:
+    case 93:
         return 32;
-    case 44: case 47: case 88:
+    case 44:
+    case 47:
+    case 88:
         return 40;
     case 34:
         return 48;
@@ -33,7 +61,10 @@ std::uint32_t fixedPayloadSize(std::uint32_t command)
         return 68;
     case 40:
         return 84;
-    case 26: case 28: case 29: case 39:
+    case 26:
+    case 28:
+    case 29:
+    case 39:
         return 96;
     case 10:
         return 128;
@@ -41,19 +72,29 @@ std::uint32_t fixedPayloadSize(std::uint32_t command)
         return 132;
     case 112:
         return 152;
-    case 7: case 69: case 75:
+    case 7:
+    case 69:
+    case 75:
         return 160;
-    case 33: case 100:
+    case 33:
+    case 100:
         return 164;
     case 62:
         return 196;
-    case 11: case 12: case 66: case 70: case 72: case 74:
+    case 11:
+    case 12:
+    case 66:
+    case 70:
+    case 72:
+    case 74:
         return 256;
     case 14:
         return 280;
     case 63:
         return 292;
-    case 54: case 64: case 80:
+    case 54:
+    case 64:
+    case 80:
         return 320;
     case 43:
         return 336;
@@ -61,13 +102,17 @@ std::uint32_t fixedPayloadSize(std::uint32_t command)
         return 392;
     case 53:
         return 404;
-    case 23: case 37:
+    case 23:
+    case 37:
         return 512;
-    case 17: case 109:
+    case 17:
+    case 109:
         return 516;
     case 90:
         return 584;
-    case 101: case 105: case 107:
+    case 101:
+    case 105:
+    case 107:
         return 732;
     case 57:
         return 808;
@@ -75,7 +120,8 @@ std::uint32_t fixedPayloadSize(std::uint32_t command)
         return 1024;
     case 92:
         return 1056;
-    case 118: case 119:
+    case 118:
+    case 119:
         return 1300;
     case 85:
         return 1302;
@@ -86,7 +132,7 @@ std::uint32_t fixedPayloadSize(std::uint32_t command)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::uint64_t packetPayloadSize(const std::uint8_t* payload, std::uint32_t command)
 {
@@ -107,4 +153,4 @@ std::uint64_t packetPayloadSize(const std::uint8_t* payload, std::uint32_t comma
     }
 }
 
-}  // namespace purchase
+} // namespace purchase

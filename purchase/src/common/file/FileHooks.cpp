@@ -11,7 +11,7 @@ namespace {
 // Owner-only: what the library creates holds the player's data.
 std::atomic<std::uint32_t> gPermissionMode{0700};
 
-}  // namespace
+} // namespace
 
 FileHooks& fileHooks()
 {
@@ -29,4 +29,4 @@ void setPermissionMode(std::uint32_t mode)
     gPermissionMode.store(mode, std::memory_order_relaxed);
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -37,7 +37,7 @@ int posixFlagsOf(int flags)
     return posix;
 }
 
-}  // namespace
+} // namespace
 
 int openFile(const char* path, int flags, std::uint32_t mode)
 {
@@ -102,4 +102,4 @@ void closeDescriptor(int descriptor)
     ::close(descriptor);
 }
 
-}  // namespace purchase
+} // namespace purchase

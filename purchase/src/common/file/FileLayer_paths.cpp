@@ -50,15 +50,14 @@ void forEachInnerDirectory(std::string& path, Make make)
     if (first == std::string::npos) {
         return;
     }
-    for (std::size_t slash = path.find('/', first + 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', first + 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         path[slash] = '\0';
         make(path.c_str());
         path[slash] = '/';
     }
 }
 
-}  // namespace
+} // namespace
 
 bool exists(const char* path)
 {
@@ -82,8 +81,7 @@ bool isDirectory(const char* path)
     }
     detail::NativePath native;
     struct stat status;
-    return detail::toNativePathWhole(native, path) && ::stat(native, &status) == 0 &&
-           S_ISDIR(status.st_mode);
+    return detail::toNativePathWhole(native, path) && ::stat(native, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 int removeFile(const char* path)
@@ -201,4 +199,4 @@ int enumDirectory(const char* path, const DirectoryCallback& callback)
     return 0;
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -39,7 +39,7 @@ void releaseBlock(void* block, bool fromPool)
     }
 }
 
-}  // namespace
+} // namespace
 
 void* readWholeFile(const char* path, std::size_t* size, bool fromPool, std::size_t extraBytes)
 {
@@ -107,4 +107,4 @@ int readFile8KiB(void* buffer, const char* path)
     return got == static_cast<std::int64_t>(kFixedReadSize) ? 0 : -2;
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -29,7 +29,7 @@ std::size_t convert(char* destination, std::size_t capacity, const char* path)
     return needed;
 }
 
-}  // namespace
+} // namespace
 
 int toNativePath(char* destination, const char* path)
 {
@@ -42,4 +42,4 @@ bool detail::toNativePathWhole(NativePath& buffer, const char* path)
     return convert(buffer, kNativePathCapacity, path) < kNativePathCapacity;
 }
 
-}  // namespace purchase
+} // namespace purchase

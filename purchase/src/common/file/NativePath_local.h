@@ -10,4 +10,4 @@ using NativePath = char[kNativePathCapacity];
 // cut short could name another file, so the fallbacks refuse it instead.
 bool toNativePathWhole(NativePath& buffer, const char* path);
 
-}  // namespace purchase::detail
+} // namespace purchase::detail

@@ -24,7 +24,7 @@ unsigned char* endOf(MemoryPool::BlockHeader* block)
     return bytesOf(block) + MemoryPool::kHeaderSize + block->payloadSize;
 }
 
-}  // namespace
+} // namespace
 
 std::mutex& libraryMutex()
 {
@@ -190,4 +190,4 @@ void poolFree(void* payload)
     MemoryPool::instance().freeLocked(payload);
 }
 
-}  // namespace purchase
+} // namespace purchase

@@ -90,8 +90,7 @@ int Socket::sendTo(const void* bytes, std::size_t length, const Address& address
         return kErrorClosedOrEmpty;
     }
     const detail::SystemAddress target = detail::toSystemAddress(address, port);
-    const ssize_t sent =
-        ::sendto(static_cast<int>(sock_), bytes, length, MSG_NOSIGNAL, target.get(), target.length);
+    const ssize_t sent = ::sendto(static_cast<int>(sock_), bytes, length, MSG_NOSIGNAL, target.get(), target.length);
     if (sent < 0) {
         const int code = ErrorCode::fromLastError();
         logf("sendto error = %d\n", code);
@@ -107,8 +106,8 @@ int Socket::receiveFrom(void* buffer, std::size_t size, Address& address, std::u
     }
     sockaddr_storage sender{};
     socklen_t senderLength = sizeof(sender);
-    const ssize_t received = ::recvfrom(static_cast<int>(sock_), buffer, size, 0,
-                                        reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    const ssize_t received =
+        ::recvfrom(static_cast<int>(sock_), buffer, size, 0, reinterpret_cast<sockaddr*>(&sender), &senderLength);
     const int code = received < 0 ? ErrorCode::fromLastError() : 0;
     detail::fromSystemAddress(reinterpret_cast<const sockaddr*>(&sender), address, port);
     if (received < 0) {
@@ -183,4 +182,4 @@ int Socket::getLocalAddress(Address& address, std::uint16_t& port)
     return 0;
 }
 
-}  // namespace tvnsock
+} // namespace tvnsock

@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::size_t kIpv4Bytes = 4;
 
-}  // namespace
+} // namespace
 
 SystemAddress toSystemAddress(const Address& address, std::uint16_t port)
 {
@@ -76,5 +76,5 @@ void fromSystemAddress(const sockaddr* system, Address& address, std::uint16_t& 
     }
 }
 
-}  // namespace detail
-}  // namespace tvnsock
+} // namespace detail
+} // namespace tvnsock

@@ -25,4 +25,4 @@ SystemAddress anyAddress(bool ipv6, std::uint16_t port);
 // any other family leaves them empty.
 void fromSystemAddress(const sockaddr* system, Address& address, std::uint16_t& port);
 
-}  // namespace tvnsock::detail
+} // namespace tvnsock::detail

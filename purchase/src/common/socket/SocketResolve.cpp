@@ -45,4 +45,4 @@ int resolveFirstAddress(const std::string& host, Address& address)
     return count;
 }
 
-}  // namespace tvnsock
+} // namespace tvnsock

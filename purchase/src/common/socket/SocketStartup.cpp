@@ -22,7 +22,7 @@ struct StartupRecord {
 std::mutex gRecordMutex;
 std::unique_ptr<StartupRecord> gRecord;
 
-}  // namespace
+} // namespace
 
 void startup(LogCallback callback)
 {
@@ -69,4 +69,4 @@ int logf(const char* format, ...)
     return callback ? callback(buffer) : length;
 }
 
-}  // namespace tvnsock
+} // namespace tvnsock

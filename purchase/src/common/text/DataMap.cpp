@@ -10,8 +10,7 @@ constexpr std::string_view kSeparator = "::";
 
 bool isBase64Character(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 // The value of one entry's base64 text, zero-padded so that every value
@@ -40,7 +39,7 @@ void readLine(DataMap& map, std::string_view line)
     map[std::string(line.substr(0, separator))] = decodeValue(line.substr(separator + kSeparator.size()));
 }
 
-}  // namespace
+} // namespace
 
 void writeDataMap(const DataMap& map, std::string& text)
 {
@@ -79,4 +78,4 @@ std::size_t base64Decode(std::uint8_t* out, const char* text)
     return dravel::fw::Base64::decode(out, text);
 }
 
-}  // namespace purchase
+} // namespace purchase

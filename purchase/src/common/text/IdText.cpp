@@ -25,7 +25,7 @@ unsigned fiveBitsAt(std::span<const std::uint8_t, 32> record, std::size_t bit)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 void encodeIdText(std::span<const std::uint8_t, 32> accountRecord, char (&out)[kIdTextBufferSize])
 {
@@ -42,4 +42,4 @@ void encodeIdText(std::span<const std::uint8_t, 32> accountRecord, char (&out)[k
     out[length] = '\0';
 }
 
-}  // namespace purchase
+} // namespace purchase

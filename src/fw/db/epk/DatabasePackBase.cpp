@@ -32,7 +32,10 @@ DatabasePackBase::~DatabasePackBase()
     }
 }
 
-std::int32_t DatabasePackBase::language() const { return languageSelector_ ? languageSelector_() : getLanguage(); }
+std::int32_t DatabasePackBase::language() const
+{
+    return languageSelector_ ? languageSelector_() : getLanguage();
+}
 
 std::optional<DatabasePackText> DatabasePackBase::readPackFile(std::string_view name) const
 {
@@ -43,8 +46,8 @@ std::optional<DatabasePackText> DatabasePackBase::readPackFile(std::string_view 
         return std::nullopt;
     }
     const std::string key = databasePackKey(path);
-    const int length = purchase::EncryptedFile::decrypt(key.data(), key.size(), buffer->data,
-                                                        std::size_t(buffer->size));
+    const int length =
+        purchase::EncryptedFile::decrypt(key.data(), key.size(), buffer->data, std::size_t(buffer->size));
     if (length < 0) {
         return std::nullopt;
     }
@@ -65,4 +68,4 @@ bool DatabasePackBase::loadByNameWatched(std::string_view name, ReloadCallback c
     return loadByName(name);
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -16,7 +16,10 @@ namespace {
 constexpr std::size_t kKeyBytes = 16;
 constexpr double kFixedOne = 4096.0;
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // strncpy into a fixed field: the text, then NULs; no terminator when the
 // text fills the field.
@@ -42,7 +45,7 @@ std::int16_t toFixed(double value)
     return std::int16_t(std::clamp(scaled, -32768.0, 32767.0));
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t parseDecimal(std::string_view text)
 {
@@ -94,15 +97,23 @@ int DatabasePackBase::parseColumnType(std::string_view headerCell)
     if (type == "str") return kColumnString;
     if (type == "lstr") return kColumnLocalizedString;
     switch (type.empty() ? '\0' : type.front()) {
-    case 'f': return kColumnFloat;
+    case 'f':
+        return kColumnFloat;
     case 'i':
-    case 'r': return kColumnInt;
-    case 'u': return kColumnUnsigned;
-    case 'b': return kColumnByte;
-    case 'B': return kColumnUnsignedByte;
-    case 'h': return kColumnShort;
-    case 'H': return kColumnUnsignedShort;
-    case 'F': return kColumnFixed;
+    case 'r':
+        return kColumnInt;
+    case 'u':
+        return kColumnUnsigned;
+    case 'b':
+        return kColumnByte;
+    case 'B':
+        return kColumnUnsignedByte;
+    case 'h':
+        return kColumnShort;
+    case 'H':
+        return kColumnUnsignedShort;
+    case 'F':
+        return kColumnFixed;
     default:
         DRAVEL_ASSERT_MSG(false, "false");
         return kColumnInt;
@@ -112,16 +123,22 @@ int DatabasePackBase::parseColumnType(std::string_view headerCell)
 std::size_t DatabasePackBase::columnWidth(int type)
 {
     switch (type) {
-    case kColumnId128: return 16;
+    case kColumnId128:
+        return 16;
     case kColumnId64:
-    case kColumnDid: return 8;
-    case kColumnMid: return 12;
+    case kColumnDid:
+        return 8;
+    case kColumnMid:
+        return 12;
     case kColumnByte:
-    case kColumnUnsignedByte: return 1;
+    case kColumnUnsignedByte:
+        return 1;
     case kColumnShort:
     case kColumnUnsignedShort:
-    case kColumnFixed: return 2;
-    default: return 4;
+    case kColumnFixed:
+        return 2;
+    default:
+        return 4;
     }
 }
 
@@ -136,16 +153,30 @@ std::uint8_t* DatabasePackBase::parseCell(int type, std::uint8_t* position, cons
     case kColumnId128:
     case kColumnId64:
     case kColumnDid:
-    case kColumnMid: copyText(position, width, cell); break;
+    case kColumnMid:
+        copyText(position, width, cell);
+        break;
     case kColumnString:
-    case kColumnLocalizedString: store(position, strings.allocString(cellText(cell))); break;
-    case kColumnFloat: store(position, float(parseReal(cell))); break;
+    case kColumnLocalizedString:
+        store(position, strings.allocString(cellText(cell)));
+        break;
+    case kColumnFloat:
+        store(position, float(parseReal(cell)));
+        break;
     case kColumnByte:
-    case kColumnUnsignedByte: store(position, std::uint8_t(parseDecimal(cell))); break;
+    case kColumnUnsignedByte:
+        store(position, std::uint8_t(parseDecimal(cell)));
+        break;
     case kColumnShort:
-    case kColumnUnsignedShort: store(position, std::uint16_t(parseDecimal(cell))); break;
-    case kColumnFixed: store(position, toFixed(parseReal(cell))); break;
-    default: store(position, parseDecimal(cell)); break;
+    case kColumnUnsignedShort:
+        store(position, std::uint16_t(parseDecimal(cell)));
+        break;
+    case kColumnFixed:
+        store(position, toFixed(parseReal(cell)));
+        break;
+    default:
+        store(position, parseDecimal(cell));
+        break;
     }
     return position + width;
 }
@@ -170,5 +201,4 @@ void DatabasePackBase::maskKey(std::uint8_t* data)
     }
 }
 
-}  // namespace dravel::fw::db
-
+} // namespace dravel::fw::db

@@ -20,7 +20,7 @@ void HashedBucket::append(HashedNodeBase& node)
     ++count;
 }
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util
 
 namespace dravel::fw::db {
 
@@ -39,4 +39,4 @@ std::uint32_t hashLabel(std::string_view label)
     return orlet::calcCrc32(label.data(), std::int32_t(label.size()));
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -31,7 +31,10 @@ bool isRelative(std::string_view name)
     return true;
 }
 
-bool isUsable(const std::string& path) { return util::FileUtil::exists(path) && util::FileUtil::getFileSize(path) > 0; }
+bool isUsable(const std::string& path)
+{
+    return util::FileUtil::exists(path) && util::FileUtil::getFileSize(path) > 0;
+}
 
 std::string localeFolder(const std::string& code)
 {
@@ -58,7 +61,7 @@ std::string pickLocale(std::int32_t language, const Candidate& candidate, std::s
     return fallback;
 }
 
-}  // namespace
+} // namespace
 
 std::string DatabasePackBase::resolvePackPath(std::string_view name) const
 {
@@ -83,10 +86,8 @@ std::string DatabasePackBase::resolvePackPath(std::string_view name) const
     }
     return pickLocale(
         lang,
-        [&](const std::string& folder) {
-            return path.substr(0, epk) + folder + path.substr(epk + kEpkFolder.size());
-        },
+        [&](const std::string& folder) { return path.substr(0, epk) + folder + path.substr(epk + kEpkFolder.size()); },
         path);
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -45,7 +45,7 @@ MD5 paddedKeyState(std::uint8_t pad)
     return state;
 }
 
-}  // namespace
+} // namespace
 
 const DatabasePackStringSeal& DatabasePackStringSeal::instance()
 {
@@ -96,8 +96,7 @@ int DatabasePackStringSeal::open(std::uint8_t* buffer, std::size_t total) const
     std::uint8_t expected[EncryptedFile::kTagSize];
     tag(buffer, cipherLength, expected);
     const std::uint32_t plainLength = be::get32(trailer + EncryptedFile::kPlainLengthOffset);
-    if (!sameTag(expected, trailer + EncryptedFile::kTagOffset) ||
-        plainLength > cipherLength) {
+    if (!sameTag(expected, trailer + EncryptedFile::kTagOffset) || plainLength > cipherLength) {
         return EncryptedFile::kErrorTag;
     }
     purchase::Blowfish::processBuffer(cipher_, buffer, cipherLength, purchase::Blowfish::decryptBlock);
@@ -105,4 +104,4 @@ int DatabasePackStringSeal::open(std::uint8_t* buffer, std::size_t total) const
     return int(plainLength);
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

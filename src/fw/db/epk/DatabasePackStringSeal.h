@@ -33,4 +33,4 @@ private:
     MD5 outer_;
 };
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -20,7 +20,10 @@ constexpr std::uint8_t kOpenMark = 0xFF;
 
 constexpr std::size_t kNoCopy = SIZE_MAX;
 
-std::size_t roundUpTo4(std::size_t value) { return (value + 3) & ~std::size_t(3); }
+std::size_t roundUpTo4(std::size_t value)
+{
+    return (value + 3) & ~std::size_t(3);
+}
 
 bool isOpen(const std::uint8_t* record)
 {
@@ -29,9 +32,12 @@ bool isOpen(const std::uint8_t* record)
     return std::atomic_ref<const std::uint8_t>(record[0]).load(std::memory_order_acquire) == kOpenMark;
 }
 
-}  // namespace
+} // namespace
 
-DatabasePackStringStore::DatabasePackStringStore() { clear(); }
+DatabasePackStringStore::DatabasePackStringStore()
+{
+    clear();
+}
 
 std::size_t DatabasePackStringStore::recordSize(std::size_t length)
 {
@@ -145,4 +151,4 @@ const char* DatabasePackStringStore::getString(std::uint32_t index) const
     return text;
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

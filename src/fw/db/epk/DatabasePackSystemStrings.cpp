@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kIdColumn = "id=qid";
 constexpr std::string_view kTextColumn = "jp=lstr";
 
-}  // namespace
+} // namespace
 
 void SystemString_s::set(std::string_view column, std::string text)
 {
@@ -34,9 +34,15 @@ orlet::OlQID SystemString_s::id() const
     return orlet::OlQID(terminated.c_str(), orlet::OlQID::kSize);
 }
 
-std::string_view SystemString_s::text() const { return cell(kTextColumn); }
+std::string_view SystemString_s::text() const
+{
+    return cell(kTextColumn);
+}
 
-orlet::OlQID SystemString_r::id() const { return DatabasePackBase::unmaskKey(data_); }
+orlet::OlQID SystemString_r::id() const
+{
+    return DatabasePackBase::unmaskKey(data_);
+}
 
 std::string_view SystemString_r::text() const
 {
@@ -45,4 +51,4 @@ std::string_view SystemString_r::text() const
     return strings_->getString(index);
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

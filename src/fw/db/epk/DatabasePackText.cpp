@@ -12,7 +12,7 @@ constexpr std::string_view kMark = "DAT";
 constexpr std::size_t kFirstLineOffset = 4;
 constexpr std::string_view kCellEnd = "::";
 
-}  // namespace
+} // namespace
 
 DatabasePackLayout scanDatabasePackText(const char* text, std::size_t length)
 {
@@ -86,4 +86,4 @@ std::string cellText(std::string_view cell)
     return text;
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

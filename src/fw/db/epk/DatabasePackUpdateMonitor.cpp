@@ -26,11 +26,17 @@ void remove(std::vector<Item>& items, const Item& item)
     items.erase(std::remove(items.begin(), items.end(), item), items.end());
 }
 
-}  // namespace
+} // namespace
 
-void DatabasePackUpdateMonitor::setConfigSwitch(bool on) { configSwitch.store(on, std::memory_order_relaxed); }
+void DatabasePackUpdateMonitor::setConfigSwitch(bool on)
+{
+    configSwitch.store(on, std::memory_order_relaxed);
+}
 
-bool DatabasePackUpdateMonitor::isEnabled() { return isDebugMode() && configSwitch.load(std::memory_order_relaxed); }
+bool DatabasePackUpdateMonitor::isEnabled()
+{
+    return isDebugMode() && configSwitch.load(std::memory_order_relaxed);
+}
 
 DatabasePackUpdateMonitor* DatabasePackUpdateMonitor::create()
 {
@@ -40,9 +46,15 @@ DatabasePackUpdateMonitor* DatabasePackUpdateMonitor::create()
     return monitor.load(std::memory_order_acquire);
 }
 
-void DatabasePackUpdateMonitor::destroy() { delete monitor.exchange(nullptr, std::memory_order_acq_rel); }
+void DatabasePackUpdateMonitor::destroy()
+{
+    delete monitor.exchange(nullptr, std::memory_order_acq_rel);
+}
 
-DatabasePackUpdateMonitor* DatabasePackUpdateMonitor::instance() { return monitor.load(std::memory_order_acquire); }
+DatabasePackUpdateMonitor* DatabasePackUpdateMonitor::instance()
+{
+    return monitor.load(std::memory_order_acquire);
+}
 
 DatabasePackUpdateMonitor::~DatabasePackUpdateMonitor()
 {
@@ -150,7 +162,7 @@ void DatabasePackUpdateMonitor::reload(const std::string& name, const Watch& see
     std::lock_guard guard(lock_);
     const auto current = watches_.find(name);
     if (current == watches_.end() || current->second.pack != seen.pack) {
-        return;  // forgotten or detached while the file was read
+        return; // forgotten or detached while the file was read
     }
     current->second.modifiedTime = modifiedTime;
     if (!text) {
@@ -172,4 +184,4 @@ void DatabasePackUpdateMonitor::waitForNextScan()
     }
 }
 
-}  // namespace dravel::fw::db
+} // namespace dravel::fw::db

@@ -20,7 +20,10 @@ int SubFrameFLApplication::onInitialize()
     return applicationInstance->onInitialize();
 }
 
-void SubFrameFLApplication::onStart() { applicationInstance->onStart(); }
+void SubFrameFLApplication::onStart()
+{
+    applicationInstance->onStart();
+}
 
 int SubFrameFLApplication::pollLeave(float /*dt*/)
 {
@@ -28,13 +31,25 @@ int SubFrameFLApplication::pollLeave(float /*dt*/)
     return 1;
 }
 
-int SubFrameFLApplication::onUpdate(float dt) { return applicationInstance->onUpdate(dt); }
+int SubFrameFLApplication::onUpdate(float dt)
+{
+    return applicationInstance->onUpdate(dt);
+}
 
-void SubFrameFLApplication::onDraw() { applicationInstance->onDraw(); }
+void SubFrameFLApplication::onDraw()
+{
+    applicationInstance->onDraw();
+}
 
-void SubFrameFLApplication::onDrawBack() { applicationInstance->onDrawBack(); }
+void SubFrameFLApplication::onDrawBack()
+{
+    applicationInstance->onDrawBack();
+}
 
-int SubFrameFLApplication::onTerminate() { return applicationInstance->onTerminate(); }
+int SubFrameFLApplication::onTerminate()
+{
+    return applicationInstance->onTerminate();
+}
 
 int SubFrameFLApplication::onResolutionChanging(int width, int height)
 {
@@ -46,8 +61,14 @@ int SubFrameFLApplication::onResolutionChanged(int width, int height)
     return applicationInstance->onResolutionChanged(width, height);
 }
 
-void SubFrameFLApplication::onSuspend() { applicationInstance->onSuspend(); }
+void SubFrameFLApplication::onSuspend()
+{
+    applicationInstance->onSuspend();
+}
 
-void SubFrameFLApplication::onResume() { applicationInstance->onResume(); }
+void SubFrameFLApplication::onResume()
+{
+    applicationInstance->onResume();
+}
 
 } // namespace dravel::fw::frame::application

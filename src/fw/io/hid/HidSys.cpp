@@ -36,11 +36,20 @@ HidSys& HidSys::createInstance()
     return *slot;
 }
 
-HidSys* HidSys::getInstance() { return instanceSlot().get(); }
+HidSys* HidSys::getInstance()
+{
+    return instanceSlot().get();
+}
 
-void HidSys::destroyInstance() { instanceSlot().reset(); }
+void HidSys::destroyInstance()
+{
+    instanceSlot().reset();
+}
 
-void HidSys::addListener(IHidSysCallback* listener) { listeners_.push_back(listener); }
+void HidSys::addListener(IHidSysCallback* listener)
+{
+    listeners_.push_back(listener);
+}
 
 void HidSys::removeListener(IHidSysCallback* listener)
 {

@@ -46,20 +46,47 @@ void updateTouches(HidTouches& touches, const HidEvent& event)
 void deliverTo(IHidSysCallback& listener, const HidEvent& e)
 {
     switch (e.kind) {
-    case HidEventKind::TouchBegin: listener.onHidTouchBegin(e.x, e.y, e.count, e.mouseCode); break;
-    case HidEventKind::TouchEnd: listener.onHidTouchEnd(e.x, e.y, e.count, e.mouseCode); break;
-    case HidEventKind::TouchMove: listener.onHidTouchMove(e.x, e.y, e.count); break;
-    case HidEventKind::TouchCancel: listener.onHidTouchCancel(e.x, e.y, e.count); break;
-    case HidEventKind::CursorMove: listener.onHidCursorMove(e.x[0], e.y[0], e.buttons); break;
-    case HidEventKind::Scroll: listener.onHidScroll(e.delta); break;
-    case HidEventKind::CursorEnter: listener.onHidCursorEnter(); break;
-    case HidEventKind::CursorLeave: listener.onHidCursorLeave(); break;
-    case HidEventKind::KeyDown: listener.onHidKeyDown(e.key, e.modifiers); break;
-    case HidEventKind::KeyUp: listener.onHidKeyUp(e.key, e.modifiers); break;
-    case HidEventKind::Char: listener.onHidChar(unsigned(e.character)); break;
-    case HidEventKind::MiddleDown: listener.onHidMiddleDown(e.x, e.y, e.count, e.mouseCode); break;
-    case HidEventKind::MiddleUp: listener.onHidMiddleUp(e.x, e.y, e.count, e.mouseCode); break;
-    case HidEventKind::Consumed: break;
+    case HidEventKind::TouchBegin:
+        listener.onHidTouchBegin(e.x, e.y, e.count, e.mouseCode);
+        break;
+    case HidEventKind::TouchEnd:
+        listener.onHidTouchEnd(e.x, e.y, e.count, e.mouseCode);
+        break;
+    case HidEventKind::TouchMove:
+        listener.onHidTouchMove(e.x, e.y, e.count);
+        break;
+    case HidEventKind::TouchCancel:
+        listener.onHidTouchCancel(e.x, e.y, e.count);
+        break;
+    case HidEventKind::CursorMove:
+        listener.onHidCursorMove(e.x[0], e.y[0], e.buttons);
+        break;
+    case HidEventKind::Scroll:
+        listener.onHidScroll(e.delta);
+        break;
+    case HidEventKind::CursorEnter:
+        listener.onHidCursorEnter();
+        break;
+    case HidEventKind::CursorLeave:
+        listener.onHidCursorLeave();
+        break;
+    case HidEventKind::KeyDown:
+        listener.onHidKeyDown(e.key, e.modifiers);
+        break;
+    case HidEventKind::KeyUp:
+        listener.onHidKeyUp(e.key, e.modifiers);
+        break;
+    case HidEventKind::Char:
+        listener.onHidChar(unsigned(e.character));
+        break;
+    case HidEventKind::MiddleDown:
+        listener.onHidMiddleDown(e.x, e.y, e.count, e.mouseCode);
+        break;
+    case HidEventKind::MiddleUp:
+        listener.onHidMiddleUp(e.x, e.y, e.count, e.mouseCode);
+        break;
+    case HidEventKind::Consumed:
+        break;
     }
 }
 

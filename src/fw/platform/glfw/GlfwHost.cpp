@@ -64,7 +64,10 @@ GlfwHost::~GlfwHost()
     g_active = nullptr;
 }
 
-GlfwHost* GlfwHost::active() { return g_active; }
+GlfwHost* GlfwHost::active()
+{
+    return g_active;
+}
 
 int GlfwHost::openWindow(int& framebufferWidth, int& framebufferHeight)
 {
@@ -90,7 +93,10 @@ void GlfwHost::setCursorVisible(bool visible)
     }
 }
 
-bool GlfwHost::setCursorShape(CursorShape shape) { return setStandardCursor(glfwShape(shape)); }
+bool GlfwHost::setCursorShape(CursorShape shape)
+{
+    return setStandardCursor(glfwShape(shape));
+}
 
 void GlfwHost::framebufferSize(int& width, int& height) const
 {
@@ -111,7 +117,10 @@ bool GlfwHost::closeRequested()
     return exitSignalReceived() || (window != nullptr && glfwWindowShouldClose(window) == GLFW_TRUE);
 }
 
-int64_t GlfwHost::now() { return time::steadyNowNs(); }
+int64_t GlfwHost::now()
+{
+    return time::steadyNowNs();
+}
 
 void GlfwHost::onFrameStarted()
 {
@@ -139,9 +148,15 @@ void GlfwHost::beginRender()
     glframe::begin(s.framebufferWidth, s.framebufferHeight);
 }
 
-void GlfwHost::endDraw() { glframe::endDraw(); }
+void GlfwHost::endDraw()
+{
+    glframe::endDraw();
+}
 
-void GlfwHost::endRender() { glframe::end(); }
+void GlfwHost::endRender()
+{
+    glframe::end();
+}
 
 void GlfwHost::swapBuffers()
 {
@@ -152,7 +167,10 @@ void GlfwHost::swapBuffers()
     glfwSwapBuffers(mainWindow());
 }
 
-void GlfwHost::pollEvents() { glfwPollEvents(); }
+void GlfwHost::pollEvents()
+{
+    glfwPollEvents();
+}
 
 void GlfwHost::saveGeometryIfDue()
 {

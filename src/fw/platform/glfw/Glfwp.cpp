@@ -12,7 +12,10 @@ std::array<std::optional<InjectedPad>, kSlotCount> g_injected;
 int g_polledSlot = -1;
 uint32_t g_polledDeviceId = 0;
 
-bool validSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < kSlotCount;
+}
 
 int hexValue(char c)
 {
@@ -73,8 +76,14 @@ int pollJoystick(int slot)
     return 1;
 }
 
-int polledSlot() { return g_polledSlot; }
-uint32_t polledDeviceId() { return g_polledDeviceId; }
+int polledSlot()
+{
+    return g_polledSlot;
+}
+uint32_t polledDeviceId()
+{
+    return g_polledDeviceId;
+}
 
 const unsigned char* getJoystickButtons(int slot, int& count)
 {

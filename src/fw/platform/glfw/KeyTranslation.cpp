@@ -135,13 +135,15 @@ static_assert(input::kModShift == GLFW_MOD_SHIFT && input::kModControl == GLFW_M
 
 int translateKey(int glfwKey)
 {
-    const bool known = (glfwKey >= GLFW_KEY_SPACE && glfwKey <= GLFW_KEY_GRAVE_ACCENT) ||
-                       glfwKey == GLFW_KEY_WORLD_1 || glfwKey == GLFW_KEY_WORLD_2 ||
-                       (glfwKey >= GLFW_KEY_ESCAPE && glfwKey <= GLFW_KEY_LAST);
+    const bool known = (glfwKey >= GLFW_KEY_SPACE && glfwKey <= GLFW_KEY_GRAVE_ACCENT) || glfwKey == GLFW_KEY_WORLD_1 ||
+                       glfwKey == GLFW_KEY_WORLD_2 || (glfwKey >= GLFW_KEY_ESCAPE && glfwKey <= GLFW_KEY_LAST);
     return known ? glfwKey : input::kKeyUnknown;
 }
 
-int translateAction(int glfwAction) { return glfwAction; }
+int translateAction(int glfwAction)
+{
+    return glfwAction;
+}
 
 int translateModifiers(int glfwMods)
 {

@@ -37,7 +37,10 @@ constexpr int kKeyTableSize = GLFW_KEY_LAST + 1;
 std::array<bool, kKeyTableSize> g_keyDown{};
 size_t g_aspectIndex = 0;
 
-frame::MainFrame* root() { return frame::mainFrameInstance(); }
+frame::MainFrame* root()
+{
+    return frame::mainFrameInstance();
+}
 
 bool frameStarted()
 {
@@ -133,7 +136,8 @@ void cycleAspectRatio(GLFWwindow* window)
     int width = 0;
     int height = 0;
     glfwGetWindowSize(window, &width, &height);
-    const float newHeight = width > height ? width * (ratio.height / ratio.width) : width * (ratio.width / ratio.height);
+    const float newHeight =
+        width > height ? width * (ratio.height / ratio.width) : width * (ratio.width / ratio.height);
     glfwSetWindowSize(window, width, static_cast<int>(newHeight));
     orlet::OlLogger::debug("---------- Change aspect ratio -> %.f:%.f (%s)\n", ratio.width, ratio.height, ratio.label);
     g_aspectIndex = (g_aspectIndex + 1) % kAspectRatios.size();

@@ -38,18 +38,25 @@ void onGlfwError(int code, const char* description)
 const char* debugTypeName(GLenum type)
 {
     switch (type) {
-    case GL_DEBUG_TYPE_ERROR: return "ERROR";
-    case GL_DEBUG_TYPE_DEPRECATED_BEHAVIOR: return "DEPRECATED";
-    case GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR: return "UNDEFINED";
-    case GL_DEBUG_TYPE_PORTABILITY: return "PORTABILITY";
-    case GL_DEBUG_TYPE_PERFORMANCE: return "PERFORMANCE";
-    case GL_DEBUG_TYPE_OTHER: return "OTHER";
-    default: return "???";
+    case GL_DEBUG_TYPE_ERROR:
+        return "ERROR";
+    case GL_DEBUG_TYPE_DEPRECATED_BEHAVIOR:
+        return "DEPRECATED";
+    case GL_DEBUG_TYPE_UNDEFINED_BEHAVIOR:
+        return "UNDEFINED";
+    case GL_DEBUG_TYPE_PORTABILITY:
+        return "PORTABILITY";
+    case GL_DEBUG_TYPE_PERFORMANCE:
+        return "PERFORMANCE";
+    case GL_DEBUG_TYPE_OTHER:
+        return "OTHER";
+    default:
+        return "???";
     }
 }
 
-void GLAPIENTRY onGlDebugMessage(GLenum /*source*/, GLenum type, GLuint /*id*/, GLenum /*severity*/,
-                                 GLsizei /*length*/, const GLchar* message, const void* /*user*/)
+void GLAPIENTRY onGlDebugMessage(GLenum /*source*/, GLenum type, GLuint /*id*/, GLenum /*severity*/, GLsizei /*length*/,
+                                 const GLchar* message, const void* /*user*/)
 {
     char line[1024];
     std::snprintf(line, sizeof line, "<glDebugMessage(%s)>%s", debugTypeName(type), message);
@@ -148,9 +155,15 @@ void enterFirstFullscreen(GLFWwindow* window)
 
 } // namespace
 
-GLFWwindow* mainWindow() { return g_window; }
+GLFWwindow* mainWindow()
+{
+    return g_window;
+}
 
-WindowRecord* windowRecord() { return g_record.get(); }
+WindowRecord* windowRecord()
+{
+    return g_record.get();
+}
 
 void resetWindowRecord(bool create)
 {

@@ -22,15 +22,15 @@ constexpr int kGeometryValueCount = 10;
 
 std::array<int*, kGeometryValueCount> geometryFields(WindowState& s)
 {
-    return {&s.windowWidth, &s.windowHeight, &s.windowX,   &s.windowY,    &s.titleBarVisible,
-            &s.fullscreen,  &s.preX,         &s.preY,      &s.preWidth,   &s.preHeight};
+    return {&s.windowWidth, &s.windowHeight, &s.windowX, &s.windowY,  &s.titleBarVisible,
+            &s.fullscreen,  &s.preX,         &s.preY,    &s.preWidth, &s.preHeight};
 }
 
 void logGeometry(const char* verb, const WindowState& s)
 {
     debugPrint("%s window size %d %d pos %d %d titlebar visibility %d fullscreen %d pre %d %d %d %d", verb,
-               s.windowWidth, s.windowHeight, s.windowX, s.windowY, s.titleBarVisible, s.fullscreen, s.preX,
-               s.preY, s.preWidth, s.preHeight);
+               s.windowWidth, s.windowHeight, s.windowX, s.windowY, s.titleBarVisible, s.fullscreen, s.preX, s.preY,
+               s.preWidth, s.preHeight);
 }
 
 } // namespace

@@ -24,7 +24,10 @@ NullHost::NullHost(HostEnvironment environment, Options options)
     util::EnginePaths::setDataDirectory(environment_.dataDirectory);
 }
 
-NullHost::~NullHost() { util::EnginePaths::clearDataDirectory(); }
+NullHost::~NullHost()
+{
+    util::EnginePaths::clearDataDirectory();
+}
 
 int NullHost::openWindow(int& framebufferWidth, int& framebufferHeight)
 {
@@ -52,7 +55,10 @@ void NullHost::framebufferSize(int& width, int& height) const
     height = options_.framebufferHeight;
 }
 
-bool NullHost::closeRequested() { return closeRequested_ || exitSignalReceived(); }
+bool NullHost::closeRequested()
+{
+    return closeRequested_ || exitSignalReceived();
+}
 
 void NullHost::beginRender()
 {

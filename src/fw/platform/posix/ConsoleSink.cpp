@@ -19,14 +19,16 @@ std::atomic<bool> g_enabled{false};
 std::atomic<LogBridgeSender> g_bridge{nullptr};
 std::atomic<std::uint32_t> g_frameCounter{0};
 
-std::mutex& outputMutex() {
+std::mutex& outputMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-void writeAll(std::string_view text) {
+void writeAll(std::string_view text)
+{
     while (!text.empty()) {
         const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
         if (written < 0) {
@@ -39,17 +41,22 @@ void writeAll(std::string_view text) {
     }
 }
 
-const char* bridgeTag(orlet::OlLogLevel level) {
+const char* bridgeTag(orlet::OlLogLevel level)
+{
     switch (level) {
-    case orlet::OlLogLevel::Error: return "[ERR]";
-    case orlet::OlLogLevel::Warn: return "[WRN]";
-    default: return "";
+    case orlet::OlLogLevel::Error:
+        return "[ERR]";
+    case orlet::OlLogLevel::Warn:
+        return "[WRN]";
+    default:
+        return "";
     }
 }
 
 } // namespace
 
-void consoleLogSink(orlet::OlLogLevel level, const char* text) {
+void consoleLogSink(orlet::OlLogLevel level, const char* text)
+{
     if (!g_enabled.load(std::memory_order_relaxed)) {
         return;
     }
@@ -62,7 +69,8 @@ void consoleLogSink(orlet::OlLogLevel level, const char* text) {
             body.remove_prefix(kByteOrderMark.size());
         }
         char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "<%06d> ", static_cast<int>(static_cast<std::uint16_t>(rootFrameCounter())));
+        std::snprintf(prefix, sizeof prefix, "<%06d> ",
+                      static_cast<int>(static_cast<std::uint16_t>(rootFrameCounter())));
         std::string line = prefix;
         line += body;
         if (body.empty() || body.back() != '\n') {
@@ -77,13 +85,31 @@ void consoleLogSink(orlet::OlLogLevel level, const char* text) {
     }
 }
 
-void setConsoleSinkEnabled(bool enabled) { g_enabled.store(enabled, std::memory_order_relaxed); }
-bool isConsoleSinkEnabled() { return g_enabled.load(std::memory_order_relaxed); }
+void setConsoleSinkEnabled(bool enabled)
+{
+    g_enabled.store(enabled, std::memory_order_relaxed);
+}
+bool isConsoleSinkEnabled()
+{
+    return g_enabled.load(std::memory_order_relaxed);
+}
 
-void setLogBridge(LogBridgeSender sender) { g_bridge.store(sender, std::memory_order_release); }
-LogBridgeSender logBridge() { return g_bridge.load(std::memory_order_acquire); }
+void setLogBridge(LogBridgeSender sender)
+{
+    g_bridge.store(sender, std::memory_order_release);
+}
+LogBridgeSender logBridge()
+{
+    return g_bridge.load(std::memory_order_acquire);
+}
 
-void setRootFrameCounter(std::uint32_t counter) { g_frameCounter.store(counter, std::memory_order_relaxed); }
-std::uint32_t rootFrameCounter() { return g_frameCounter.load(std::memory_order_relaxed); }
+void setRootFrameCounter(std::uint32_t counter)
+{
+    g_frameCounter.store(counter, std::memory_order_relaxed);
+}
+std::uint32_t rootFrameCounter()
+{
+    return g_frameCounter.load(std::memory_order_relaxed);
+}
 
 } // namespace dravel::fw::platform

@@ -13,14 +13,18 @@ struct SecretKey {
 };
 
 constexpr SecretKey kSecretKeys[] = {
-    {"token", false},  {"password", false}, {"passwd", false},        {"secret", false},
-    {"cookie", true},  {"authorization", true},
+    {"token", false},  {"password", false}, {"passwd", false},
+    {"secret", false}, {"cookie", true},    {"authorization", true},
 };
 constexpr std::string_view kMask = "***";
 
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+bool isNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
 
-bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
+bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word)
+{
     if (text.size() - at < word.size()) {
         return false;
     }
@@ -32,7 +36,8 @@ bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_v
     return true;
 }
 
-const SecretKey* secretKeyAt(std::string_view text, std::size_t at) {
+const SecretKey* secretKeyAt(std::string_view text, std::size_t at)
+{
     for (const SecretKey& key : kSecretKeys) {
         if (startsWithIgnoringCase(text, at, key.word)) {
             return &key;
@@ -43,7 +48,8 @@ const SecretKey* secretKeyAt(std::string_view text, std::size_t at) {
 
 } // namespace
 
-std::string redactSecrets(std::string_view text) {
+std::string redactSecrets(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;
@@ -89,8 +95,8 @@ std::string redactSecrets(std::string_view text) {
             valueEnd = valueEnd < text.size() ? valueEnd : text.size();
         } else {
             while (valueEnd < text.size() && !std::isspace(static_cast<unsigned char>(text[valueEnd])) &&
-                   text[valueEnd] != '&' && text[valueEnd] != ',' && text[valueEnd] != ';' &&
-                   text[valueEnd] != '}' && text[valueEnd] != ')') {
+                   text[valueEnd] != '&' && text[valueEnd] != ',' && text[valueEnd] != ';' && text[valueEnd] != '}' &&
+                   text[valueEnd] != ')') {
                 ++valueEnd;
             }
         }

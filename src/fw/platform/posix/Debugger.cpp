@@ -7,7 +7,8 @@
 
 namespace dravel::fw::platform {
 
-long parseTracerPid(std::string_view statusText) {
+long parseTracerPid(std::string_view statusText)
+{
     static constexpr std::string_view kKey = "\nTracerPid:";
     const std::size_t at = statusText.find(kKey);
     if (at == std::string_view::npos) {
@@ -23,7 +24,8 @@ long parseTracerPid(std::string_view statusText) {
     return result.ec == std::errc() ? pid : 0;
 }
 
-bool isDebuggerAttached() {
+bool isDebuggerAttached()
+{
     // Read with plain system calls: an assertion may fire anywhere, even
     // while the heap is in trouble.
     const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
@@ -40,6 +42,9 @@ bool isDebuggerAttached() {
     return parseTracerPid(std::string_view(buffer, filled)) != 0;
 }
 
-void breakIntoDebugger() { std::raise(SIGTRAP); }
+void breakIntoDebugger()
+{
+    std::raise(SIGTRAP);
+}
 
 } // namespace dravel::fw::platform

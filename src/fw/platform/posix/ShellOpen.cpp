@@ -19,11 +19,13 @@ namespace {
 
 constexpr std::string_view kScheme = "https://";
 
-bool isHostChar(char c) {
+bool isHostChar(char c)
+{
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
 }
 
-bool isPort(std::string_view text) {
+bool isPort(std::string_view text)
+{
     if (text.empty() || text.size() > 5) {
         return false;
     }
@@ -39,7 +41,8 @@ bool isPort(std::string_view text) {
 
 // host[:port], with the host a name or a bracketed IPv6 address. No user
 // part: "https://trusted@elsewhere" would not go where it seems to.
-bool isAuthority(std::string_view authority) {
+bool isAuthority(std::string_view authority)
+{
     std::string_view host = authority;
     std::string_view port;
     if (!authority.empty() && authority.front() == '[') {
@@ -79,7 +82,8 @@ bool isAuthority(std::string_view authority) {
 
 } // namespace
 
-bool isOpenableUrl(std::string_view url) {
+bool isOpenableUrl(std::string_view url)
+{
     if (url.size() < kScheme.size()) {
         return false;
     }
@@ -99,7 +103,8 @@ bool isOpenableUrl(std::string_view url) {
     return isAuthority(rest.substr(0, authorityEnd));
 }
 
-int32_t openUrl(std::string_view url) {
+int32_t openUrl(std::string_view url)
+{
     if (!isOpenableUrl(url)) {
         debugPrint("<platform::openUrl> refused: only https URLs are opened");
         return util::ErrorCode::kUnknown;

@@ -8,7 +8,10 @@
 
 namespace dravel::fw::platform {
 
-SingleInstanceGuard::~SingleInstanceGuard() { release(); }
+SingleInstanceGuard::~SingleInstanceGuard()
+{
+    release();
+}
 
 SingleInstanceGuard::Result SingleInstanceGuard::acquire(const std::string& dataDirectory)
 {

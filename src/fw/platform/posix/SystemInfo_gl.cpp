@@ -14,7 +14,8 @@ namespace {
 // GL_NVX_gpu_memory_info: dedicated video memory in KiB.
 constexpr GLenum kDedicatedVideoMemoryNvx = 0x9047;
 
-bool hasExtension(const char* name) {
+bool hasExtension(const char* name)
+{
     // Core profiles list extensions one by one; older contexts in one text.
     GLint count = 0;
     if (glGetStringi != nullptr) {
@@ -41,7 +42,8 @@ bool hasExtension(const char* name) {
 
 } // namespace
 
-std::int32_t getVideoMemoryMB() {
+std::int32_t getVideoMemoryMB()
+{
     if (glGetString(GL_VERSION) == nullptr) {
         return videoMemoryMBFromBytes(0);
     }

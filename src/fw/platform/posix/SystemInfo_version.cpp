@@ -12,7 +12,8 @@ constexpr std::size_t kMaxVersionText = 255;
 
 } // namespace
 
-std::string getVersionText(std::string_view executableDirectory) {
+std::string getVersionText(std::string_view executableDirectory)
+{
     static std::mutex mutex;
     static std::string text;
     std::lock_guard lock(mutex);

@@ -8,13 +8,15 @@ namespace {
 
 thread_local std::string tlThreadName;
 
-bool isContinuationByte(char byte) {
+bool isContinuationByte(char byte)
+{
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
 } // namespace
 
-std::string systemThreadName(std::string_view name) {
+std::string systemThreadName(std::string_view name)
+{
     if (name.size() <= kSystemThreadNameMax) {
         return std::string(name);
     }
@@ -25,13 +27,15 @@ std::string systemThreadName(std::string_view name) {
     return std::string(name.substr(0, cut));
 }
 
-void setThreadName(std::string_view name) {
+void setThreadName(std::string_view name)
+{
     tlThreadName.assign(name);
     // Only a debugger aid: a name the system refuses changes nothing else.
     ::pthread_setname_np(::pthread_self(), systemThreadName(name).c_str());
 }
 
-const std::string& currentThreadName() {
+const std::string& currentThreadName()
+{
     return tlThreadName;
 }
 

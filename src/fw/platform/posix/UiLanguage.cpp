@@ -17,7 +17,8 @@ constexpr LanguageEntry kLanguages[] = {
 
 } // namespace
 
-std::int32_t uiLanguageFromLocale(std::string_view locale) {
+std::int32_t uiLanguageFromLocale(std::string_view locale)
+{
     // language[_territory][.codeset][@modifier]
     const std::size_t languageEnd = locale.find_first_of("_.@");
     const std::string_view language = locale.substr(0, languageEnd);
@@ -40,7 +41,8 @@ std::int32_t uiLanguageFromLocale(std::string_view locale) {
     return -1;
 }
 
-std::int32_t getUiLanguage() {
+std::int32_t getUiLanguage()
+{
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && value[0] != '\0') {

@@ -10,4 +10,4 @@ std::int32_t claim();
 // Frees a number from claim(); others are ignored.
 void release(std::int32_t descriptor);
 
-}  // namespace dravel::fw::util::PackDescriptorSlots
+} // namespace dravel::fw::util::PackDescriptorSlots

@@ -21,7 +21,8 @@ constexpr std::int64_t kMaxPackSize = std::int64_t(INT32_MAX);
 
 // The pack file's descriptor, or why it cannot be read. A file that is not
 // there is not found rather than faulty; a folder opens but is no pack.
-std::int32_t openPackFile(std::string_view path) {
+std::int32_t openPackFile(std::string_view path)
+{
     const std::int32_t fd = FileControl::open(path, FileControl::kRead, kPackFileMode);
     // FileControl::open leaves errno as the failing call set it.
     if (fd < 0) return errno == ENOENT ? PackFile::kErrorNotFound : fd;
@@ -33,7 +34,8 @@ std::int32_t openPackFile(std::string_view path) {
 }
 
 // Whole file into `out`; 0, or the code of the failure.
-std::int32_t readWholeFile(int fd, std::vector<std::uint8_t>& out) {
+std::int32_t readWholeFile(int fd, std::vector<std::uint8_t>& out)
+{
     const off_t length = ::lseek(fd, 0, SEEK_END);
     if (length < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return ErrorCode::fromLastError();
     if (length > kMaxPackSize) return PackFile::kErrorEntryUnreadable;
@@ -43,15 +45,16 @@ std::int32_t readWholeFile(int fd, std::vector<std::uint8_t>& out) {
         const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ErrorCode::fromLastError();
-        if (got == 0) return PackFile::kErrorEntryUnreadable;  // the file shrank meanwhile
+        if (got == 0) return PackFile::kErrorEntryUnreadable; // the file shrank meanwhile
         done += std::size_t(got);
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-PackFile::PackFile(std::string_view path, bool readIntoMemory) : path_(path) {
+PackFile::PackFile(std::string_view path, bool readIntoMemory) : path_(path)
+{
     const std::int32_t fd = openPackFile(path);
     if (fd < 0) {
         openError_ = fd;
@@ -73,33 +76,37 @@ PackFile::PackFile(std::string_view path, bool readIntoMemory) : path_(path) {
     if (openError_ != 0) closeFile();
 }
 
-PackFile::~PackFile() {
+PackFile::~PackFile()
+{
     // Numbers of entries still open are not given back: their holders may
     // still pass them on, and a number taken again by another pack would
     // then reach the wrong entry. Unanswered, they fail cleanly instead.
     closeFile();
 }
 
-void PackFile::closeFile() {
+void PackFile::closeFile()
+{
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
-std::int32_t PackFile::readAt(void* buffer, std::size_t length, std::int64_t xorStart) {
+std::int32_t PackFile::readAt(void* buffer, std::size_t length, std::int64_t xorStart)
+{
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
     while (done < length) {
         const ssize_t got = ::read(fd_, bytes + done, length - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ErrorCode::fromLastError();
-        if (got == 0) return kErrorEntryUnreadable;  // the file ends before its index says
+        if (got == 0) return kErrorEntryUnreadable; // the file ends before its index says
         done += std::size_t(got);
     }
     if (xorStart >= 0) applyXor(bytes, length, std::uint64_t(xorStart));
     return std::int32_t(length);
 }
 
-std::int32_t PackFile::readIndex() {
+std::int32_t PackFile::readIndex()
+{
     const bool inMemory = fd_ < 0;
     fileSize_ = inMemory ? std::int64_t(image_.size()) : ::lseek(fd_, 0, SEEK_END);
     if (fileSize_ < 0) return ErrorCode::fromLastError();
@@ -145,7 +152,8 @@ std::int32_t PackFile::readIndex() {
     return 0;
 }
 
-std::int32_t PackFile::parseIndex(std::uint32_t version, std::int32_t count) {
+std::int32_t PackFile::parseIndex(std::uint32_t version, std::int32_t count)
+{
     entries_.resize(std::size_t(count));
     for (std::size_t e = 0; e < entries_.size(); ++e) {
         const std::uint8_t* field = index_.data() + e * kEntrySize;
@@ -176,7 +184,8 @@ std::int32_t PackFile::parseIndex(std::uint32_t version, std::int32_t count) {
     return 0;
 }
 
-void PackFile::computePrefix() {
+void PackFile::computePrefix()
+{
     prefix_.clear();
     if (count_ < 2) return;
     std::string buffer(names_[0].substr(0, kPrefixLimit));
@@ -184,7 +193,7 @@ void PackFile::computePrefix() {
         const std::string_view name = names_[std::size_t(e)];
         std::size_t afterSlash = 0;
         for (std::size_t i = 0; i < buffer.size(); ++i) {
-            if (i >= name.size()) break;  // the other name ends first: keep the buffer
+            if (i >= name.size()) break; // the other name ends first: keep the buffer
             if (name[i] != buffer[i]) {
                 buffer.resize(afterSlash);
                 break;
@@ -195,13 +204,15 @@ void PackFile::computePrefix() {
     prefix_ = std::move(buffer);
 }
 
-std::int32_t PackFile::findEntry(std::string_view name) const {
+std::int32_t PackFile::findEntry(std::string_view name) const
+{
     if (count_ <= 0) return -1;
     if (!prefix_.empty() && !name.starts_with(prefix_)) return -1;
     return binarySearch(name, 0, count_ - 1);
 }
 
-std::int32_t PackFile::binarySearch(std::string_view name, std::int32_t low, std::int32_t high) const {
+std::int32_t PackFile::binarySearch(std::string_view name, std::int32_t low, std::int32_t high) const
+{
     // A name ends at its first NUL, as the stored names do.
     name = name.substr(0, name.find('\0'));
     while (low <= high) {
@@ -219,4 +230,4 @@ std::int32_t PackFile::binarySearch(std::string_view name, std::int32_t low, std
     return ~low;
 }
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util

@@ -13,7 +13,8 @@
 
 namespace dravel::fw::util {
 
-std::int32_t PackFile::loadStoredBytes(const Entry& entry, std::vector<std::uint8_t>& out) {
+std::int32_t PackFile::loadStoredBytes(const Entry& entry, std::vector<std::uint8_t>& out)
+{
     const std::int64_t offset = indexEnd_ + entry.dataOffset;
     // Checked against the file before anything is allocated: a damaged index
     // may state any size.
@@ -32,7 +33,8 @@ std::int32_t PackFile::loadStoredBytes(const Entry& entry, std::vector<std::uint
     return 0;
 }
 
-std::int32_t PackFile::open(std::string_view name) {
+std::int32_t PackFile::open(std::string_view name)
+{
     const std::int32_t index = findEntry(name);
     if (index < 0) return kErrorNotFound;
     const std::int32_t descriptor = PackDescriptorSlots::claim();
@@ -63,13 +65,15 @@ std::int32_t PackFile::open(std::string_view name) {
     return descriptor;
 }
 
-std::shared_ptr<PackFile::Context> PackFile::findContext(std::int32_t descriptor) const {
+std::shared_ptr<PackFile::Context> PackFile::findContext(std::int32_t descriptor) const
+{
     const std::lock_guard<std::mutex> guard(lock_);
     const auto found = descriptors_.find(descriptor);
     return found == descriptors_.end() ? nullptr : found->second;
 }
 
-std::int32_t PackFile::read(std::int32_t descriptor, void* buffer, std::size_t length) {
+std::int32_t PackFile::read(std::int32_t descriptor, void* buffer, std::size_t length)
+{
     if (!isOpen()) return kErrorNotFound;
     const std::shared_ptr<Context> context = findContext(descriptor);
     if (!context) return kErrorNotFound;
@@ -79,8 +83,8 @@ std::int32_t PackFile::read(std::int32_t descriptor, void* buffer, std::size_t l
     const std::int64_t size = entry.contentSize();
     // Positions a seek put before the start or past the end read nothing.
     if (position < 0 || position >= size || length == 0) return 0;
-    const auto n = std::size_t(std::min<std::int64_t>(std::int64_t(std::min<std::size_t>(length, INT32_MAX)),
-                                                      size - position));
+    const auto n =
+        std::size_t(std::min<std::int64_t>(std::int64_t(std::min<std::size_t>(length, INT32_MAX)), size - position));
     auto* out = static_cast<std::uint8_t*>(buffer);
 
     if (entry.isCompressed()) {
@@ -104,28 +108,38 @@ std::int32_t PackFile::read(std::int32_t descriptor, void* buffer, std::size_t l
     return std::int32_t(n);
 }
 
-std::int64_t PackFile::seek(std::int32_t descriptor, std::int64_t offset, int origin) {
+std::int64_t PackFile::seek(std::int32_t descriptor, std::int64_t offset, int origin)
+{
     const std::shared_ptr<Context> context = findContext(descriptor);
     if (!context) return kErrorNotFound;
     std::int64_t base = 0;
     switch (origin) {
-    case 0: base = 0; break;
-    case 1: base = context->position; break;
-    case 2: base = context->entry.contentSize(); break;
-    default: return context->position;
+    case 0:
+        base = 0;
+        break;
+    case 1:
+        base = context->position;
+        break;
+    case 2:
+        base = context->entry.contentSize();
+        break;
+    default:
+        return context->position;
     }
     std::int64_t target = 0;
     if (!__builtin_add_overflow(base, offset, &target)) context->position = target;
     return context->position;
 }
 
-void PackFile::close(std::int32_t descriptor) {
+void PackFile::close(std::int32_t descriptor)
+{
     if (!isOpen()) return;
     const std::lock_guard<std::mutex> guard(lock_);
     if (descriptors_.erase(descriptor) > 0) PackDescriptorSlots::release(descriptor);
 }
 
-std::int32_t PackFile::walkDirectory(std::string_view directory, const FileControl::DirectoryCallback& callback) const {
+std::int32_t PackFile::walkDirectory(std::string_view directory, const FileControl::DirectoryCallback& callback) const
+{
     if (!isOpen()) return kErrorNotFound;
     std::string folder(directory);
     std::replace(folder.begin(), folder.end(), '\\', '/');
@@ -148,4 +162,4 @@ std::int32_t PackFile::walkDirectory(std::string_view directory, const FileContr
     return 0;
 }
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util

@@ -11,10 +11,11 @@
 namespace dravel::fw::util {
 namespace {
 
-constexpr std::size_t kBlockSize = 16;  // one MD5 digest per block
+constexpr std::size_t kBlockSize = 16; // one MD5 digest per block
 constexpr std::size_t kTableMask = PackKeys::kXorTableSize - 1;
 
-std::array<std::uint8_t, PackKeys::kXorTableSize>& xorTable() {
+std::array<std::uint8_t, PackKeys::kXorTableSize>& xorTable()
+{
     static std::array<std::uint8_t, PackKeys::kXorTableSize> table = [] {
         std::array<std::uint8_t, PackKeys::kXorTableSize> stored{};
         std::copy(std::begin(PackKeys::kStoredXorTable), std::end(PackKeys::kStoredXorTable), stored.begin());
@@ -23,9 +24,10 @@ std::array<std::uint8_t, PackKeys::kXorTableSize>& xorTable() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
-void PackFile::initXorTable(std::string_view seedText) {
+void PackFile::initXorTable(std::string_view seedText)
+{
     auto& table = xorTable();
     std::vector<std::uint8_t> message(seedText.begin(), seedText.end());
     message.resize(seedText.size() + 4);
@@ -42,9 +44,10 @@ void PackFile::initXorTable(std::string_view seedText) {
     }
 }
 
-void PackFile::applyXor(std::uint8_t* data, std::size_t length, std::uint64_t start) {
+void PackFile::applyXor(std::uint8_t* data, std::size_t length, std::uint64_t start)
+{
     const auto& table = xorTable();
     for (std::size_t k = 0; k < length; ++k) data[k] ^= table[(start + k) & kTableMask];
 }
 
-}  // namespace dravel::fw::util
+} // namespace dravel::fw::util

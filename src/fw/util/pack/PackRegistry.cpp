@@ -11,18 +11,20 @@
 namespace dravel::fw::util {
 namespace detail {
 
-PackRegistryState& packRegistry() {
+PackRegistryState& packRegistry()
+{
     static PackRegistryState state;
     return state;
 }
 
-std::string normalizeLookupPath(std::string_view path) {
+std::string normalizeLookupPath(std::string_view path)
+{
     std::string text = FileControl::path_utf8(path);
     StringUtil::normalizeSeparators(text);
     return StringUtil::normalizePath(text);
 }
 
-}  // namespace detail
+} // namespace detail
 
 namespace {
 
@@ -36,18 +38,21 @@ struct PacksLastFirst {
     std::array<std::shared_ptr<PackFile>, kPackSlotCount> packs;
     int count = 0;
 
-    PacksLastFirst() {
+    PacksLastFirst()
+    {
         auto& registry = detail::packRegistry();
         const std::shared_lock<std::shared_mutex> guard(registry.mutex);
-        for (int slot = registry.used - 1; slot >= 0; --slot) packs[std::size_t(count++)] = registry.slots[std::size_t(slot)].pack;
+        for (int slot = registry.used - 1; slot >= 0; --slot)
+            packs[std::size_t(count++)] = registry.slots[std::size_t(slot)].pack;
     }
     auto begin() const { return packs.begin(); }
     auto end() const { return packs.begin() + count; }
 };
 
-}  // namespace
+} // namespace
 
-void addFileUtilPackSharedPath(std::string_view directory) {
+void addFileUtilPackSharedPath(std::string_view directory)
+{
     orlet::OlLogger::debug("<dravel::fw::util::addFileUtilPackSharedPath('%.*s')>", int(directory.size()),
                            directory.data());
     std::string text(directory);
@@ -60,7 +65,8 @@ void addFileUtilPackSharedPath(std::string_view directory) {
 
 namespace FileUtil {
 
-void addPackFile(std::string_view path, const char* mountName, bool readWhole) {
+void addPackFile(std::string_view path, const char* mountName, bool readWhole)
+{
     // Reading the index happens before the lock: lookups go on meanwhile.
     auto pack = std::make_shared<PackFile>(path, readWhole);
     const std::string_view name = mountName != nullptr ? mountName : "";
@@ -72,18 +78,20 @@ void addPackFile(std::string_view path, const char* mountName, bool readWhole) {
     if (registry.used == kPackSlotCount) {
         guard.unlock();
         assertionFailed(kAssertSource, kAssertLineSlotsFull, nullptr, "false");
-        return;  // the pack is released with `slot`
+        return; // the pack is released with `slot`
     }
     registry.slots[std::size_t(registry.used++)] = std::move(slot);
 }
 
-void addPackFileEntry(std::string_view path, const char* mountName) {
+void addPackFileEntry(std::string_view path, const char* mountName)
+{
     orlet::OlLogger::debug("<FileUtil::addPackFileEntry(%.*s)>", int(path.size()), path.data());
     addPackFile(path, mountName, false);
 }
 
-void removePackFileEntry(std::string_view path) {
-    std::shared_ptr<PackFile> removed;  // released after the lock, by the last user
+void removePackFileEntry(std::string_view path)
+{
+    std::shared_ptr<PackFile> removed; // released after the lock, by the last user
     auto& registry = detail::packRegistry();
     const std::unique_lock<std::shared_mutex> guard(registry.mutex);
     for (int slot = 0; slot < registry.used; ++slot) {
@@ -96,7 +104,8 @@ void removePackFileEntry(std::string_view path) {
     }
 }
 
-std::int32_t readPackDescriptor(std::int32_t descriptor, void* buffer, std::size_t length) {
+std::int32_t readPackDescriptor(std::int32_t descriptor, void* buffer, std::size_t length)
+{
     // Only the pack that holds the descriptor answers anything but "not found".
     for (const auto& pack : PacksLastFirst()) {
         const std::int32_t result = pack->read(descriptor, buffer, length);
@@ -105,7 +114,8 @@ std::int32_t readPackDescriptor(std::int32_t descriptor, void* buffer, std::size
     return kErrorUnknownPackDescriptor;
 }
 
-std::int64_t seekPackDescriptor(std::int32_t descriptor, std::int64_t offset, int origin) {
+std::int64_t seekPackDescriptor(std::int32_t descriptor, std::int64_t offset, int origin)
+{
     for (const auto& pack : PacksLastFirst()) {
         const std::int64_t result = pack->seek(descriptor, offset, origin);
         if (result >= 0) return result;
@@ -113,9 +123,10 @@ std::int64_t seekPackDescriptor(std::int32_t descriptor, std::int64_t offset, in
     return kErrorUnknownPackDescriptor;
 }
 
-void closePackDescriptor(std::int32_t descriptor) {
+void closePackDescriptor(std::int32_t descriptor)
+{
     for (const auto& pack : PacksLastFirst()) pack->close(descriptor);
 }
 
-}  // namespace FileUtil
-}  // namespace dravel::fw::util
+} // namespace FileUtil
+} // namespace dravel::fw::util

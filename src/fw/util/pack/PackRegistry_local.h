@@ -14,14 +14,14 @@ namespace dravel::fw::util::detail {
 
 struct PackSlot {
     std::shared_ptr<PackFile> pack;
-    std::string mountRoot;  // the normalised mount name; empty for shared-path packs
+    std::string mountRoot; // the normalised mount name; empty for shared-path packs
 };
 
 struct PackRegistryState {
     std::shared_mutex mutex;
-    std::array<PackSlot, kPackSlotCount> slots;  // occupied from slot 0 without gaps
+    std::array<PackSlot, kPackSlotCount> slots; // occupied from slot 0 without gaps
     int used = 0;
-    std::vector<std::string> sharedPaths;  // newest first
+    std::vector<std::string> sharedPaths; // newest first
 };
 
 PackRegistryState& packRegistry();
@@ -29,4 +29,4 @@ PackRegistryState& packRegistry();
 // The UTF-8-tested, '/'-separated, absolute form lookups compare.
 std::string normalizeLookupPath(std::string_view path);
 
-}  // namespace dravel::fw::util::detail
+} // namespace dravel::fw::util::detail

@@ -9,7 +9,8 @@ namespace {
 
 // The path inside the pack when `root` covers `path`: a '/' or the end must
 // follow the root, so "/game/data" does not cover "/game/data2/x".
-bool innerPathBelow(std::string_view root, std::string_view path, std::string& inner) {
+bool innerPathBelow(std::string_view root, std::string_view path, std::string& inner)
+{
     if (!path.starts_with(root)) return false;
     std::string_view rest = path.substr(root.size());
     const bool rootEndsFolder = !root.empty() && root.back() == '/';
@@ -36,7 +37,8 @@ struct LookupPlan {
     std::string sharedInnerPath;
 };
 
-void planLookup(std::string_view path, bool withQuery, LookupPlan& plan) {
+void planLookup(std::string_view path, bool withQuery, LookupPlan& plan)
+{
     auto& registry = detail::packRegistry();
     const std::shared_lock<std::shared_mutex> guard(registry.mutex);
     for (int slot = 0; withQuery && slot < registry.used; ++slot) {
@@ -53,21 +55,23 @@ void planLookup(std::string_view path, bool withQuery, LookupPlan& plan) {
             const auto& entry = registry.slots[std::size_t(slot)];
             if (entry.mountRoot.empty()) plan.shared[std::size_t(plan.sharedCount++)] = entry.pack;
         }
-        return;  // the first covering shared path decides
+        return; // the first covering shared path decides
     }
 }
 
-bool packRegistryEmpty() {
+bool packRegistryEmpty()
+{
     auto& registry = detail::packRegistry();
     const std::shared_lock<std::shared_mutex> guard(registry.mutex);
     return registry.used == 0;
 }
 
-}  // namespace
+} // namespace
 
 namespace FileUtil {
 
-std::int32_t findInPacks(std::string_view path, const PackQuery& query, std::string* innerPath) {
+std::int32_t findInPacks(std::string_view path, const PackQuery& query, std::string* innerPath)
+{
     if (packRegistryEmpty()) return PackFile::kErrorNotFound;
     std::string ownInnerPath;
     std::string& inner = innerPath != nullptr ? *innerPath : ownInnerPath;
@@ -91,25 +95,29 @@ std::int32_t findInPacks(std::string_view path, const PackQuery& query, std::str
     return PackFile::kErrorNotFound;
 }
 
-}  // namespace FileUtil
+} // namespace FileUtil
 
 namespace PackQueries {
 
-std::int32_t open(PackFile& pack, std::string_view innerPath) {
+std::int32_t open(PackFile& pack, std::string_view innerPath)
+{
     return pack.isOpen() ? pack.open(innerPath) : pack.openError();
 }
 
-std::int32_t exists(PackFile& pack, std::string_view innerPath) {
+std::int32_t exists(PackFile& pack, std::string_view innerPath)
+{
     return pack.isOpen() && pack.findEntry(innerPath) >= 0 ? 0 : -1;
 }
 
-std::int32_t size(PackFile& pack, std::string_view innerPath) {
+std::int32_t size(PackFile& pack, std::string_view innerPath)
+{
     if (!pack.isOpen()) return PackFile::kErrorNotFound;
     const std::int32_t index = pack.findEntry(innerPath);
     return index < 0 ? PackFile::kErrorNotFound : pack.entry(index).contentSize();
 }
 
-PackQuery modifiedTime(std::int64_t& time) {
+PackQuery modifiedTime(std::int64_t& time)
+{
     return [&time](PackFile& pack, std::string_view innerPath) -> std::int32_t {
         if (exists(pack, innerPath) != 0) return -1;
         time = pack.modifiedTime();
@@ -117,7 +125,8 @@ PackQuery modifiedTime(std::int64_t& time) {
     };
 }
 
-PackQuery listDirectory(std::set<std::string>& names) {
+PackQuery listDirectory(std::set<std::string>& names)
+{
     return [&names](PackFile& pack, std::string_view innerPath) -> std::int32_t {
         pack.walkDirectory(innerPath, [&names](const std::string& name) {
             names.insert(name);
@@ -127,5 +136,5 @@ PackQuery listDirectory(std::set<std::string>& names) {
     };
 }
 
-}  // namespace PackQueries
-}  // namespace dravel::fw::util
+} // namespace PackQueries
+} // namespace dravel::fw::util

@@ -11,16 +11,28 @@ constexpr float kPanPerPixel = 0.04f;
 // Orbiting stops short of looking straight down or up at the target.
 constexpr float kMaxVertical = 0.99f;
 
-float dot(const Vector4& a, const Vector4& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float dot(const Vector4& a, const Vector4& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 Vector4 cross(const Vector4& a, const Vector4& b)
 {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0], 0.0f};
 }
 
-Vector4 scaled(const Vector4& v, float s) { return {v[0] * s, v[1] * s, v[2] * s, 0.0f}; }
-Vector4 plus(const Vector4& a, const Vector4& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2], 0.0f}; }
-Vector4 minus(const Vector4& a, const Vector4& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2], 0.0f}; }
+Vector4 scaled(const Vector4& v, float s)
+{
+    return {v[0] * s, v[1] * s, v[2] * s, 0.0f};
+}
+Vector4 plus(const Vector4& a, const Vector4& b)
+{
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2], 0.0f};
+}
+Vector4 minus(const Vector4& a, const Vector4& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2], 0.0f};
+}
 
 Vector4 normalized(const Vector4& v)
 {
@@ -44,7 +56,10 @@ Vector4 asPoint(Vector4 v)
 
 } // namespace
 
-Vector4 SceneCamera::direction() const { return normalized(minus(target_, eye_)); }
+Vector4 SceneCamera::direction() const
+{
+    return normalized(minus(target_, eye_));
+}
 
 void SceneCamera::refresh()
 {
@@ -85,8 +100,8 @@ void SceneDebugCamera::orbit(float x, float y)
     // Only the larger of the two turns is applied, so a drag moves along
     // one axis at a time.
     const bool turnYaw = std::fabs(yaw) >= std::fabs(pitch);
-    const Vector4 turned = normalized(rotated(scaled(offset, 1.0f / distance), turnYaw ? upColumn() : rightColumn(),
-                                              turnYaw ? yaw : pitch));
+    const Vector4 turned = normalized(
+        rotated(scaled(offset, 1.0f / distance), turnYaw ? upColumn() : rightColumn(), turnYaw ? yaw : pitch));
     if (std::fabs(turned[1]) >= kMaxVertical) {
         return;
     }

@@ -9,7 +9,8 @@
 
 namespace mirel::app::debug {
 
-void DebugAssert::assertFailed(const char* file, std::int32_t line, const char* expression) {
+void DebugAssert::assertFailed(const char* file, std::int32_t line, const char* expression)
+{
     char bracketed[256] = {};
     if (expression != nullptr) {
         std::snprintf(bracketed, sizeof(bracketed), "[%s]", expression);

@@ -17,6 +17,6 @@ public:
 
 } // namespace mirel::app::debug
 
-#define MIREL_ASSERT(condition)                                                            \
-    ((condition) ? static_cast<void>(0)                                                    \
+#define MIREL_ASSERT(condition)         \
+    ((condition) ? static_cast<void>(0) \
                  : ::mirel::app::debug::DebugAssert::assertFailed(__FILE__, __LINE__, #condition))

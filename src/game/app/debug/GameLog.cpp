@@ -8,7 +8,8 @@
 namespace mirel::app::debug {
 namespace {
 
-const char* bareFileName(const char* file) {
+const char* bareFileName(const char* file)
+{
     if (file == nullptr) {
         return "";
     }
@@ -22,7 +23,8 @@ const char* bareFileName(const char* file) {
 }
 
 void emit(orlet::OlLogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void emit(orlet::OlLogLevel level, const char* format, ...) {
+void emit(orlet::OlLogLevel level, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     orlet::OlLogger::printV(level, format, args);
@@ -31,7 +33,8 @@ void emit(orlet::OlLogLevel level, const char* format, ...) {
 
 } // namespace
 
-const char* gameLogLevelName(orlet::OlLogLevel level) {
+const char* gameLogLevelName(orlet::OlLogLevel level)
+{
     switch (level) {
     case orlet::OlLogLevel::Debug:
         return "debug";
@@ -46,7 +49,8 @@ const char* gameLogLevelName(orlet::OlLogLevel level) {
     }
 }
 
-void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, ...) {
+void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, ...)
+{
     if (!orlet::OlLogger::isEnabled(level)) {
         return;
     }

@@ -20,11 +20,7 @@ void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const
 
 } // namespace mirel::app::debug
 
-#define MIREL_LOG_DEBUG(...) \
-    ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Debug, __FILE__, __LINE__, __VA_ARGS__)
-#define MIREL_LOG_INFO(...) \
-    ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Info, __FILE__, __LINE__, __VA_ARGS__)
-#define MIREL_LOG_WARN(...) \
-    ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Warn, __FILE__, __LINE__, __VA_ARGS__)
-#define MIREL_LOG_ERROR(...) \
-    ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Error, __FILE__, __LINE__, __VA_ARGS__)
+#define MIREL_LOG_DEBUG(...) ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Debug, __FILE__, __LINE__, __VA_ARGS__)
+#define MIREL_LOG_INFO(...) ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Info, __FILE__, __LINE__, __VA_ARGS__)
+#define MIREL_LOG_WARN(...) ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Warn, __FILE__, __LINE__, __VA_ARGS__)
+#define MIREL_LOG_ERROR(...) ::mirel::app::debug::gameLog(::orlet::OlLogLevel::Error, __FILE__, __LINE__, __VA_ARGS__)

@@ -12,7 +12,10 @@ constexpr uint32_t kTitleColor = 0xFF291A14u;
 
 MainFrame::MainFrame(int screenWidth, int screenHeight) : width_(screenWidth), height_(screenHeight) {}
 
-int MainFrame::onInitialize() { return 1; }
+int MainFrame::onInitialize()
+{
+    return 1;
+}
 
 int MainFrame::onUpdate(float /*dt*/)
 {
@@ -20,9 +23,15 @@ int MainFrame::onUpdate(float /*dt*/)
     return exitRequested_ ? 1 : 0;
 }
 
-void MainFrame::onDraw() { orlet::dw::OlDwApi::clear(kTitleColor); }
+void MainFrame::onDraw()
+{
+    orlet::dw::OlDwApi::clear(kTitleColor);
+}
 
-int MainFrame::onTerminate() { return 1; }
+int MainFrame::onTerminate()
+{
+    return 1;
+}
 
 void MainFrame::onResize(int width, int height)
 {
@@ -30,6 +39,9 @@ void MainFrame::onResize(int width, int height)
     height_ = height;
 }
 
-void MainFrame::onEndFrame() { ++endFrameCount_; }
+void MainFrame::onEndFrame()
+{
+    ++endFrameCount_;
+}
 
 } // namespace mirel::app::frame

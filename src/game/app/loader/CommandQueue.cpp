@@ -2,7 +2,8 @@
 
 namespace mirel::app::loader {
 
-bool CommandQueue::push(const LoadCommand& command) {
+bool CommandQueue::push(const LoadCommand& command)
+{
     const std::uint16_t next = advance(tail_);
     if (next == head_) {
         return false;
@@ -13,20 +14,23 @@ bool CommandQueue::push(const LoadCommand& command) {
     return true;
 }
 
-void CommandQueue::copyAll(std::vector<QueuedCommand>& batch) const {
+void CommandQueue::copyAll(std::vector<QueuedCommand>& batch) const
+{
     for (std::uint16_t index = head_; index != tail_; index = advance(index)) {
         batch.push_back(slots_[index]);
     }
 }
 
-void CommandQueue::removeThrough(std::uint64_t sequence) {
+void CommandQueue::removeThrough(std::uint64_t sequence)
+{
     while (count_ > 0 && slots_[head_].sequence <= sequence) {
         head_ = advance(head_);
         --count_;
     }
 }
 
-void CommandQueue::removeCancellable() {
+void CommandQueue::removeCancellable()
+{
     // Compacts towards the head in one pass; the kept commands keep their
     // order and sequence numbers.
     std::uint16_t write = head_;

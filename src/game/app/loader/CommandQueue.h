@@ -36,9 +36,7 @@ public:
     void removeCancellable();
 
 private:
-    static std::uint16_t advance(std::uint16_t index) {
-        return static_cast<std::uint16_t>((index + 1) % kSlotCount);
-    }
+    static std::uint16_t advance(std::uint16_t index) { return static_cast<std::uint16_t>((index + 1) % kSlotCount); }
 
     std::array<QueuedCommand, kSlotCount> slots_{};
     std::uint16_t head_ = 0;

@@ -10,15 +10,17 @@
 namespace mirel::app::loader {
 namespace FileUtil = dravel::fw::util::FileUtil;
 
-const std::array<std::string_view, kPackSlotCount>& packLayout(bool routeLayout) {
+const std::array<std::string_view, kPackSlotCount>& packLayout(bool routeLayout)
+{
     static constexpr std::array<std::string_view, kPackSlotCount> kRouteLayout = {
         "patch", "ex_pack", "kestle", "movie", "yunn", "pelora", "save_thumb"};
-    static constexpr std::array<std::string_view, kPackSlotCount> kTypeLayout = {
-        "ex_pack", "img", "fg", "voice", "etc", "", ""};
+    static constexpr std::array<std::string_view, kPackSlotCount> kTypeLayout = {"ex_pack", "img", "fg", "voice",
+                                                                                 "etc",     "",    ""};
     return routeLayout ? kRouteLayout : kTypeLayout;
 }
 
-void FileDatabase::build(const std::string& packFolder) {
+void FileDatabase::build(const std::string& packFolder)
+{
     const bool routeLayout = FileUtil::exists(packFolder + kRouteLayoutMarker);
     const auto& layout = packLayout(routeLayout);
 
@@ -27,8 +29,8 @@ void FileDatabase::build(const std::string& packFolder) {
     readers.reserve(kPackSlotCount);
     for (int slot = 0; slot < kPackSlotCount; ++slot) {
         if (!layout[static_cast<std::size_t>(slot)].empty()) {
-            readers.emplace_back(&FileDatabase::loadFileInfo, this, slot,
-                                 layout[static_cast<std::size_t>(slot)], std::cref(packFolder));
+            readers.emplace_back(&FileDatabase::loadFileInfo, this, slot, layout[static_cast<std::size_t>(slot)],
+                                 std::cref(packFolder));
         }
     }
     for (std::thread& reader : readers) {
@@ -37,7 +39,8 @@ void FileDatabase::build(const std::string& packFolder) {
     removeOverlaps();
 }
 
-void FileDatabase::loadFileInfo(int slot, std::string_view packName, const std::string& folder) {
+void FileDatabase::loadFileInfo(int slot, std::string_view packName, const std::string& folder)
+{
     PackRecord& record = packs_[static_cast<std::size_t>(slot)];
     record.datPath = folder + std::string(packName) + ".dat";
     const std::string infoPath = folder + "fileinfo_" + std::string(packName) + ".txt";
@@ -57,14 +60,14 @@ void FileDatabase::loadFileInfo(int slot, std::string_view packName, const std::
     }
     MIREL_LOG_INFO("*** read done");
     record.entries.clear();
-    parseFileInfo(std::string_view(reinterpret_cast<const char*>(text->data),
-                                   static_cast<std::size_t>(text->size)),
+    parseFileInfo(std::string_view(reinterpret_cast<const char*>(text->data), static_cast<std::size_t>(text->size)),
                   static_cast<std::int16_t>(slot), record.entries);
 }
 
 // An entry whose identical copy sits in a later slot is served from there,
 // so a patch pack only shadows what it really changed.
-void FileDatabase::removeOverlaps() {
+void FileDatabase::removeOverlaps()
+{
     for (int i = 0; i < kOverlapSlotCount; ++i) {
         FileEntryMap& earlier = packs_[static_cast<std::size_t>(i)].entries;
         for (int j = i + 1; j < kOverlapSlotCount && !earlier.empty(); ++j) {
@@ -88,13 +91,15 @@ void FileDatabase::removeOverlaps() {
     }
 }
 
-void FileDatabase::clear() {
+void FileDatabase::clear()
+{
     for (PackRecord& record : packs_) {
         record.entries.clear();
     }
 }
 
-const FileEntry* FileDatabase::lookup(int slot, std::string_view base) const {
+const FileEntry* FileDatabase::lookup(int slot, std::string_view base) const
+{
     if (slot < 0 || slot >= kPackSlotCount) {
         return nullptr;
     }
@@ -103,7 +108,8 @@ const FileEntry* FileDatabase::lookup(int slot, std::string_view base) const {
     return found != entries.end() ? &found->second : nullptr;
 }
 
-const FileEntry* FileDatabase::resolve(std::string_view base, std::string_view ext) const {
+const FileEntry* FileDatabase::resolve(std::string_view base, std::string_view ext) const
+{
     const std::uint64_t key = nameKey(base);
     for (const PackRecord& record : packs_) {
         const auto found = record.entries.find(key);

@@ -15,13 +15,13 @@ namespace mirel::app::loader {
 // --- entries -------------------------------------------------------------------
 
 struct FileEntry {
-    std::string name;          // base name, no extension
-    std::string downloadUnit;  // unit that carries the entry when downloaded
-    std::string ext;           // extension without the dot, compared exactly
+    std::string name;         // base name, no extension
+    std::string downloadUnit; // unit that carries the entry when downloaded
+    std::string ext;          // extension without the dot, compared exactly
     std::uint32_t contentHash = 0;
-    std::int64_t offset = 0;   // into the pack's data file
+    std::int64_t offset = 0; // into the pack's data file
     std::int32_t size = 0;
-    std::int16_t pack = 0;     // slot index
+    std::int16_t pack = 0; // slot index
     std::int16_t scale4096 = 4096;
     bool imageFlagA = false;
     bool imageFlagB = false;
@@ -31,7 +31,7 @@ using FileEntryMap = std::map<std::uint64_t, FileEntry>;
 
 struct PackRecord {
     FileEntryMap entries;
-    std::string datPath;  // empty when the pack's index or data file is missing
+    std::string datPath; // empty when the pack's index or data file is missing
 };
 
 inline constexpr int kPackSlotCount = 7;

@@ -6,11 +6,13 @@
 
 namespace mirel::app::loader {
 
-std::shared_ptr<FileImage> FileImage::create() {
+std::shared_ptr<FileImage> FileImage::create()
+{
     return std::make_shared<FileImage>();
 }
 
-void FileImage::setName(const char* text) {
+void FileImage::setName(const char* text)
+{
     if (text == nullptr) {
         name[0] = '\0';
         return;
@@ -20,11 +22,13 @@ void FileImage::setName(const char* text) {
     name[length] = '\0';
 }
 
-void logResourceDumpHeading() {
+void logResourceDumpHeading()
+{
     MIREL_LOG_INFO("*** DUMP Resources ***");
 }
 
-void logResourceDumpEntry(const FileImage& image, const char* hint, std::int32_t handle) {
+void logResourceDumpEntry(const FileImage& image, const char* hint, std::int32_t handle)
+{
     MIREL_LOG_INFO("name <%s> hint <%s> pointer <%p> handle <%d>", image.name, hint,
                    static_cast<const void*>(image.data.get()), handle);
 }

@@ -14,7 +14,8 @@ constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
 constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 constexpr std::size_t kCellCount = 10;
 
-int hexDigitValue(char c) {
+int hexDigitValue(char c)
+{
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -27,7 +28,8 @@ int hexDigitValue(char c) {
     return 0;
 }
 
-std::uint32_t parseContentHash(std::string_view cell) {
+std::uint32_t parseContentHash(std::string_view cell)
+{
     std::uint32_t hash = 0;
     for (std::size_t i = 0; i < cell.size() && i < 8; ++i) {
         hash = (hash << 4) | static_cast<std::uint32_t>(hexDigitValue(cell[i]));
@@ -36,17 +38,20 @@ std::uint32_t parseContentHash(std::string_view cell) {
 }
 
 // strtoll/strtol read what atoll/atoi read but stay defined on overflow.
-std::int64_t parseInt64(const std::string& cell) {
+std::int64_t parseInt64(const std::string& cell)
+{
     return std::strtoll(cell.c_str(), nullptr, 10);
 }
 
-std::int32_t parseInt32(const std::string& cell) {
+std::int32_t parseInt32(const std::string& cell)
+{
     return static_cast<std::int32_t>(std::strtol(cell.c_str(), nullptr, 10));
 }
 
 // The integer part of value x 4096, held to the 16-bit field's range so an
 // absurd cell cannot make the conversion undefined.
-std::int16_t parseScale4096(const std::string& cell) {
+std::int16_t parseScale4096(const std::string& cell)
+{
     const double scaled = std::trunc(std::atof(cell.c_str()) * 4096.0);
     // The image scale divides by this cell: a zero or negative scale (an empty
     // or broken cell) reads as unscaled rather than as an infinite or mirrored
@@ -61,7 +66,8 @@ std::int16_t parseScale4096(const std::string& cell) {
 }
 
 // Cells are the pieces followed by "::"; text after the last "::" is dropped.
-std::size_t splitCells(std::string_view line, std::string (&cells)[kCellCount]) {
+std::size_t splitCells(std::string_view line, std::string (&cells)[kCellCount])
+{
     std::size_t count = 0;
     std::size_t start = 0;
     while (count < kCellCount) {
@@ -75,7 +81,8 @@ std::size_t splitCells(std::string_view line, std::string (&cells)[kCellCount]) 
     return count;
 }
 
-void addLine(std::string_view line, std::int16_t pack, FileEntryMap& entries) {
+void addLine(std::string_view line, std::int16_t pack, FileEntryMap& entries)
+{
     std::string cells[kCellCount];
     const std::size_t count = splitCells(line, cells);
     if (count == 0) {
@@ -101,7 +108,8 @@ void addLine(std::string_view line, std::int16_t pack, FileEntryMap& entries) {
 
 } // namespace
 
-std::uint64_t nameKey(std::string_view name) {
+std::uint64_t nameKey(std::string_view name)
+{
     bool ascii = true;
     std::string converted;
     if (dravel::fw::StringUtil::isUtf8(name, ascii) && !ascii) {
@@ -116,7 +124,8 @@ std::uint64_t nameKey(std::string_view name) {
     return hash;
 }
 
-void parseFileInfo(std::string_view text, std::int16_t pack, FileEntryMap& entries) {
+void parseFileInfo(std::string_view text, std::int16_t pack, FileEntryMap& entries)
+{
     std::size_t start = 0;
     // A last line without its line feed is not part of the index.
     for (std::size_t end = text.find('\n'); end != std::string_view::npos;

@@ -12,13 +12,15 @@ constexpr std::array<int, 2 * kRadius + 1> kBinomial = {1, 4, 6, 4, 1};
 
 // Weight of the source pixel (dy, dx) away; the 25 weights sum to 1.
 // Dividing by 256 keeps every weight exact in float.
-constexpr float weightAt(int dy, int dx) {
+constexpr float weightAt(int dy, int dx)
+{
     return static_cast<float>(kBinomial[dy + kRadius] * kBinomial[dx + kRadius]) / 256.0f;
 }
 
 } // namespace
 
-OlBytes Decoder::blurImage(OlBytes pixels, std::int32_t width, std::int32_t height) {
+OlBytes Decoder::blurImage(OlBytes pixels, std::int32_t width, std::int32_t height)
+{
     const auto byteSize = detail::rgbaByteSize(width, height);
     if (!pixels || !byteSize) {
         return {};

@@ -7,7 +7,8 @@
 
 namespace mirel::app::loader {
 
-std::shared_ptr<FileImage> FileImageLoader::findCached(const char* name, std::int32_t flags) {
+std::shared_ptr<FileImage> FileImageLoader::findCached(const char* name, std::int32_t flags)
+{
     const std::lock_guard<std::mutex> guard(lock_);
     for (Entry& entry : entries_) {
         if (entry.flags == flags && std::strcmp(entry.image->name, name) == 0) {
@@ -19,14 +20,16 @@ std::shared_ptr<FileImage> FileImageLoader::findCached(const char* name, std::in
     return nullptr;
 }
 
-void FileImageLoader::insert(const std::shared_ptr<FileImage>& image, std::int32_t flags) {
+void FileImageLoader::insert(const std::shared_ptr<FileImage>& image, std::int32_t flags)
+{
     const std::lock_guard<std::mutex> guard(lock_);
     bytes_ += static_cast<std::uint64_t>(image->size);
     entries_.push_back(Entry{image, flags});
     ++count_;
 }
 
-void FileImageLoader::trim(float dt) {
+void FileImageLoader::trim(float dt)
+{
     const std::lock_guard<std::mutex> guard(lock_);
     const auto elapsedMs = static_cast<std::int64_t>(dt * 1000.0f);
     auto candidate = entries_.end();
@@ -50,7 +53,8 @@ void FileImageLoader::trim(float dt) {
     dravel::fw::debugStringPrintfMode1("LOADER CACHE:%uMB<%d>", megabytes, count_);
 }
 
-void FileImageLoader::clearCache() {
+void FileImageLoader::clearCache()
+{
     MIREL_LOG_DEBUG("<FileImageLoader::clearCache>");
     const std::lock_guard<std::mutex> guard(lock_);
     entries_.clear();
@@ -58,12 +62,14 @@ void FileImageLoader::clearCache() {
     bytes_ = 0;
 }
 
-std::uint64_t FileImageLoader::bytes() const {
+std::uint64_t FileImageLoader::bytes() const
+{
     const std::lock_guard<std::mutex> guard(lock_);
     return bytes_;
 }
 
-std::int32_t FileImageLoader::count() const {
+std::int32_t FileImageLoader::count() const
+{
     const std::lock_guard<std::mutex> guard(lock_);
     return count_;
 }

@@ -27,7 +27,8 @@ public:
     // which is then cached. Empty when the creator fails.
     // `Command` is the loader's load command (fields `resname`, `flags`).
     template <class Command, class Creator>
-    std::shared_ptr<FileImage> getOrCreate(const Command& command, Creator&& creator) {
+    std::shared_ptr<FileImage> getOrCreate(const Command& command, Creator&& creator)
+    {
         if (std::shared_ptr<FileImage> cached = findCached(command.resname, command.flags)) {
             return cached;
         }

@@ -46,8 +46,7 @@ OlBytes decodePng(OlBytes file, std::int32_t& size, std::int32_t& width, std::in
 
 // Decodes WebP file bytes (the first frame); same contract as decodePng.
 // The size written out is the size of the decoded picture.
-OlBytes decodeWebp(OlBytes file, std::int32_t& size, std::int32_t& width,
-                   std::int32_t& height);
+OlBytes decodeWebp(OlBytes file, std::int32_t& size, std::int32_t& width, std::int32_t& height);
 
 // Nearest-sample scaling by `scale`; `width` and `height` are updated to the
 // new size (each the old one times `scale`, truncated toward zero).

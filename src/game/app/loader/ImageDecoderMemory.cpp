@@ -8,15 +8,18 @@
 
 namespace mirel::app::loader {
 
-void OlBlockDeleter::operator()(std::uint8_t* block) const noexcept {
+void OlBlockDeleter::operator()(std::uint8_t* block) const noexcept
+{
     orlet::OlMemoryProvider::deallocate(block);
 }
 
-OlBytes allocateBytes(std::size_t size) {
+OlBytes allocateBytes(std::size_t size)
+{
     return OlBytes(static_cast<std::uint8_t*>(orlet::OlMemoryProvider::allocate(size, 0)));
 }
 
-OlBytes allocateZeroedBytes(std::size_t size) {
+OlBytes allocateZeroedBytes(std::size_t size)
+{
     OlBytes block = allocateBytes(size);
     if (block) {
         std::memset(block.get(), 0, size);
@@ -26,14 +29,16 @@ OlBytes allocateZeroedBytes(std::size_t size) {
 
 namespace detail {
 
-std::optional<std::int32_t> rgbaByteSize(std::int64_t width, std::int64_t height) {
+std::optional<std::int32_t> rgbaByteSize(std::int64_t width, std::int64_t height)
+{
     if (width < 0 || height < 0 || width > kMaxImageSide || height > kMaxImageSide) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(width * height * 4);
 }
 
-std::optional<std::int32_t> decodedByteSize(std::int64_t width, std::int64_t height) {
+std::optional<std::int32_t> decodedByteSize(std::int64_t width, std::int64_t height)
+{
     const auto size = rgbaByteSize(width, height);
     if (!size || width * height > kMaxImagePixels) {
         return std::nullopt;
@@ -41,7 +46,8 @@ std::optional<std::int32_t> decodedByteSize(std::int64_t width, std::int64_t hei
     return size;
 }
 
-OlBytes allocateWithRecovery(std::int32_t size, const char* caller, const char* giveUpText) {
+OlBytes allocateWithRecovery(std::int32_t size, const char* caller, const char* giveUpText)
+{
     OlBytes block = allocateBytes(static_cast<std::size_t>(size));
     if (block) {
         return block;

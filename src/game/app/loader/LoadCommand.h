@@ -14,12 +14,12 @@ enum LoadCommandType : std::int32_t {
 };
 
 enum LoadFlag : std::int32_t {
-    kLoadDecode = 0x01,    // decode PNG and WebP into RGBA pixels
-    kLoadQuarter = 0x02,   // scale the decoded image to a quarter of its size
-    kLoadFlipRows = 0x04,  // store the pixel rows bottom-up
-    kLoadBlur = 0x08,      // apply the 5x5 blur
-    kLoadKeep = 0x10,      // publish in the kept list
-    kLoadResident = 0x20,  // publish in the resident list (wins over keep)
+    kLoadDecode = 0x01,   // decode PNG and WebP into RGBA pixels
+    kLoadQuarter = 0x02,  // scale the decoded image to a quarter of its size
+    kLoadFlipRows = 0x04, // store the pixel rows bottom-up
+    kLoadBlur = 0x08,     // apply the 5x5 blur
+    kLoadKeep = 0x10,     // publish in the kept list
+    kLoadResident = 0x20, // publish in the resident list (wins over keep)
 };
 
 struct LoadCommand {

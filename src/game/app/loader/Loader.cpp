@@ -23,7 +23,8 @@ std::mutex gInstanceLock;
 std::shared_ptr<Loader> gInstance;
 
 // The text before the last '.', ignoring a '.' in the first byte.
-std::string_view baseBeforeLastDot(std::string_view name) {
+std::string_view baseBeforeLastDot(std::string_view name)
+{
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
@@ -32,7 +33,8 @@ class DebugFolderWalker : public dravel::fw::util::IDirWalker {
 public:
     explicit DebugFolderWalker(std::string folder) : folder_(std::move(folder)) {}
 
-    bool visit(const std::string& name) override {
+    bool visit(const std::string& name) override
+    {
         if (name == "." || name.rfind("..", 0) == 0) {
             return true;
         }
@@ -41,7 +43,8 @@ public:
         return true;
     }
 
-    void walk() {
+    void walk()
+    {
         FileUtil::enumDirectory(folder_, [this](const std::string& name) { return visit(name); });
     }
 
@@ -54,7 +57,8 @@ private:
     std::vector<std::string> files_;
 };
 
-void collectDebugFiles(const std::string& folder, std::vector<std::string>& files) {
+void collectDebugFiles(const std::string& folder, std::vector<std::string>& files)
+{
     DebugFolderWalker walker(folder);
     walker.walk();
     files.insert(files.end(), walker.files().begin(), walker.files().end());
@@ -65,7 +69,8 @@ void collectDebugFiles(const std::string& folder, std::vector<std::string>& file
 
 } // namespace
 
-float imageScaleForMemoryText(const std::string& text) {
+float imageScaleForMemoryText(const std::string& text)
+{
     const std::size_t mb = text.find("MB");
     if (mb == std::string::npos || mb == 0) {
         return 1.0f;
@@ -78,13 +83,15 @@ Loader::Loader()
       prologueRoot_(dataPath_ + "/root/data/prologue/"),
       resourceRoot_(dataPath_ + "/root/data/tolvan/release/root/resident/"),
       packDirectory_(environment::packFolder()),
-      imageScale_(imageScaleForMemoryText(environment::physicalMemoryText())) {
+      imageScale_(imageScaleForMemoryText(environment::physicalMemoryText()))
+{
     if (environment::isDeveloperSupport()) {
         scanDebugResources(dataPath_ + "/debug/resource/");
     }
 }
 
-Loader::~Loader() {
+Loader::~Loader()
+{
     if (worker_.joinable()) {
         quit_.store(true, std::memory_order_release);
         workSignal_.post();
@@ -96,7 +103,8 @@ Loader::~Loader() {
     loaded_.clear();
 }
 
-void Loader::setInstance(std::shared_ptr<Loader> loader) {
+void Loader::setInstance(std::shared_ptr<Loader> loader)
+{
     std::shared_ptr<Loader> previous;
     {
         std::lock_guard<std::mutex> lock(gInstanceLock);
@@ -106,12 +114,14 @@ void Loader::setInstance(std::shared_ptr<Loader> loader) {
     // The previous loader may be destroyed here, outside the slot's lock.
 }
 
-std::shared_ptr<Loader> Loader::getInstance() {
+std::shared_ptr<Loader> Loader::getInstance()
+{
     std::lock_guard<std::mutex> lock(gInstanceLock);
     return gInstance;
 }
 
-void Loader::scanDebugResources(const std::string& folder) {
+void Loader::scanDebugResources(const std::string& folder)
+{
     std::vector<std::string> files;
     collectDebugFiles(folder, files);
     for (const std::string& path : files) {
@@ -126,20 +136,24 @@ void Loader::scanDebugResources(const std::string& folder) {
     }
 }
 
-void Loader::buildFileDatabase() {
+void Loader::buildFileDatabase()
+{
     fileDatabase_.build(packDirectory_ + "/pack/");
 }
 
-void Loader::clearFileDatabase() {
+void Loader::clearFileDatabase()
+{
     std::lock_guard<std::mutex> lock(fileLock_);
     fileDatabase_.clear();
 }
 
-const FileEntry* Loader::lookupEntry(int pack, const std::string& base) const {
+const FileEntry* Loader::lookupEntry(int pack, const std::string& base) const
+{
     return fileDatabase_.lookup(pack, base);
 }
 
-const FileEntry* Loader::resolveEntry(const std::string& base, const std::string& ext) const {
+const FileEntry* Loader::resolveEntry(const std::string& base, const std::string& ext) const
+{
     MIREL_LOG_INFO("load <%s> ext <%s>", base.c_str(), ext.c_str());
     if (base.empty() || ext.empty()) {
         MIREL_LOG_ERROR("basename(%s) or extname(%s) is empty", base.c_str(), ext.c_str());
@@ -148,7 +162,8 @@ const FileEntry* Loader::resolveEntry(const std::string& base, const std::string
     return fileDatabase_.resolve(base, ext);
 }
 
-const FileEntry* Loader::resolveResource(const std::string& name) const {
+const FileEntry* Loader::resolveResource(const std::string& name) const
+{
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
         return resolveEntry(name, name);
@@ -156,7 +171,8 @@ const FileEntry* Loader::resolveResource(const std::string& name) const {
     return resolveEntry(name.substr(0, dot), name.substr(dot + 1));
 }
 
-bool Loader::findDebugResource(const char* name, std::string& path) const {
+bool Loader::findDebugResource(const char* name, std::string& path) const
+{
     if (debugResources_.empty() || name == nullptr) {
         return false;
     }
@@ -178,7 +194,8 @@ bool Loader::findDebugResource(const char* name, std::string& path) const {
     return true;
 }
 
-const std::string* Loader::findDebugSound(const char* name) const {
+const std::string* Loader::findDebugSound(const char* name) const
+{
     if (name == nullptr) {
         return nullptr;
     }

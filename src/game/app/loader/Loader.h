@@ -124,8 +124,8 @@ private:
     std::shared_ptr<FileImage> makeImage(const LoadCommand& command, const FileEntry& entry, OlBytes bytes,
                                          std::int32_t count);
     std::shared_ptr<FileImage> readPackEntry(const FileEntry& entry, const LoadCommand& command);
-    bool scaleDecodedImage(const LoadCommand& command, OlBytes& pixels, std::int32_t& width,
-                           std::int32_t& height, float& magnification);
+    bool scaleDecodedImage(const LoadCommand& command, OlBytes& pixels, std::int32_t& width, std::int32_t& height,
+                           float& magnification);
     std::int32_t resolutionDivisor();
 
     // object

@@ -19,43 +19,52 @@ std::optional<std::string> gMemoryTextOverride;
 
 } // namespace
 
-bool isDeveloperSupport() {
+bool isDeveloperSupport()
+{
     return gDeveloperSupport.load(std::memory_order_relaxed);
 }
 
-void setDeveloperSupport(bool on) {
+void setDeveloperSupport(bool on)
+{
     gDeveloperSupport.store(on, std::memory_order_relaxed);
 }
 
-std::int32_t resolutionDivisor() {
+std::int32_t resolutionDivisor()
+{
     const std::int32_t setting = gResolutionDivide.load(std::memory_order_relaxed);
     // Shifts beyond the 32-bit range make no sense as a divisor.
     return setting > 0 && setting < 31 ? std::int32_t{1} << setting : 1;
 }
 
-void setResolutionDivide(std::int32_t setting) {
+void setResolutionDivide(std::int32_t setting)
+{
     gResolutionDivide.store(setting, std::memory_order_relaxed);
 }
 
-bool isLargeImageLimit() {
+bool isLargeImageLimit()
+{
     return gLargeImageLimit.load(std::memory_order_relaxed);
 }
 
-void setLargeImageLimit(bool on) {
+void setLargeImageLimit(bool on)
+{
     gLargeImageLimit.store(on, std::memory_order_relaxed);
 }
 
-std::string packFolder() {
+std::string packFolder()
+{
     std::lock_guard<std::mutex> lock(gTextLock);
     return gPackFolder;
 }
 
-void setPackFolder(const std::string& folder) {
+void setPackFolder(const std::string& folder)
+{
     std::lock_guard<std::mutex> lock(gTextLock);
     gPackFolder = folder;
 }
 
-std::string physicalMemoryText() {
+std::string physicalMemoryText()
+{
     {
         std::lock_guard<std::mutex> lock(gTextLock);
         if (gMemoryTextOverride) {
@@ -67,12 +76,14 @@ std::string physicalMemoryText() {
     return info.memory;
 }
 
-void setPhysicalMemoryText(const std::string& text) {
+void setPhysicalMemoryText(const std::string& text)
+{
     std::lock_guard<std::mutex> lock(gTextLock);
     gMemoryTextOverride = text;
 }
 
-void clearPhysicalMemoryText() {
+void clearPhysicalMemoryText()
+{
     std::lock_guard<std::mutex> lock(gTextLock);
     gMemoryTextOverride.reset();
 }

@@ -30,8 +30,7 @@ constexpr const char* kHalvedPrefixes[] = {
     "csラストep04(雲04)",
 };
 
-constexpr const char* kLooseScriptFoldersDeveloper[] = {"/kag/", "/root/data/kag/", "/rep_ks/",
-                                                        "/root/data/rep_ks/"};
+constexpr const char* kLooseScriptFoldersDeveloper[] = {"/kag/", "/root/data/kag/", "/rep_ks/", "/root/data/rep_ks/"};
 constexpr const char* kLooseScriptFoldersRelease[] = {"/root/data/kag/"};
 
 struct SplitName {
@@ -39,7 +38,8 @@ struct SplitName {
     std::string ext;
 };
 
-SplitName splitName(const std::string& name) {
+SplitName splitName(const std::string& name)
+{
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) {
         return {name, name};
@@ -47,21 +47,23 @@ SplitName splitName(const std::string& name) {
     return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-bool hasHalvedPrefix(const char* name) {
-    return std::any_of(std::begin(kHalvedPrefixes), std::end(kHalvedPrefixes), [name](const char* prefix) {
-        return std::strncmp(name, prefix, kHalvedPrefixBytes) == 0;
-    });
+bool hasHalvedPrefix(const char* name)
+{
+    return std::any_of(std::begin(kHalvedPrefixes), std::end(kHalvedPrefixes),
+                       [name](const char* prefix) { return std::strncmp(name, prefix, kHalvedPrefixBytes) == 0; });
 }
 
 // The buffer of a whole-file read, taken over with its trailing zeros set.
-OlBytes takeFileBytes(dravel::fw::util::FileBuffer& file) {
+OlBytes takeFileBytes(dravel::fw::util::FileBuffer& file)
+{
     std::memset(file.data + file.size, 0, kTrailingZeros);
     OlBytes bytes(file.data);
     file.data = nullptr;
     return bytes;
 }
 
-OlBytes flipRows(OlBytes pixels, std::int32_t width, std::int32_t height) {
+OlBytes flipRows(OlBytes pixels, std::int32_t width, std::int32_t height)
+{
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     OlBytes flipped = allocateBytes(stride * static_cast<std::size_t>(height));
     if (!flipped) {
@@ -75,7 +77,8 @@ OlBytes flipRows(OlBytes pixels, std::int32_t width, std::int32_t height) {
 }
 
 OlBytes decodeByExtension(const std::string& ext, OlBytes bytes, std::int32_t& size, std::int32_t& width,
-                          std::int32_t& height, bool& decoded) {
+                          std::int32_t& height, bool& decoded)
+{
     decoded = true;
     if (ext == "png") {
         return Decoder::decodePng(std::move(bytes), size, width, height);
@@ -89,7 +92,8 @@ OlBytes decodeByExtension(const std::string& ext, OlBytes bytes, std::int32_t& s
 
 } // namespace
 
-std::shared_ptr<FileImage> Loader::executeLoad(const LoadCommand& command) {
+std::shared_ptr<FileImage> Loader::executeLoad(const LoadCommand& command)
+{
     const std::string name = command.resname;
     const SplitName split = splitName(name);
     const FileEntry* entry = nullptr;
@@ -100,8 +104,7 @@ std::shared_ptr<FileImage> Loader::executeLoad(const LoadCommand& command) {
     const std::int32_t language = dravel::fw::getLanguage();
     if (split.ext == "webp" && (language == kLanguageUs || language == kLanguageCk)) {
         variant = command;
-        const std::string variantName =
-            split.base + (language == kLanguageUs ? "_us." : "_ck.") + split.ext;
+        const std::string variantName = split.base + (language == kLanguageUs ? "_us." : "_ck.") + split.ext;
         std::strncpy(variant.resname, variantName.c_str(), sizeof(variant.resname) - 1);
         variant.resname[sizeof(variant.resname) - 1] = '\0';
         if (findDebugResource(variant.resname, path)) {
@@ -135,8 +138,8 @@ std::shared_ptr<FileImage> Loader::executeLoad(const LoadCommand& command) {
             const std::int32_t count = prologue->size;
             return makeImage(command, *entry, takeFileBytes(*prologue), count);
         }
-        return imageCache_.getOrCreate(
-            *working, [this, entry](const LoadCommand& cmd) { return readPackEntry(*entry, cmd); });
+        return imageCache_.getOrCreate(*working,
+                                       [this, entry](const LoadCommand& cmd) { return readPackEntry(*entry, cmd); });
     }
 
     if (std::strcmp(command.hint, "flowchart") == 0) {
@@ -151,12 +154,11 @@ std::shared_ptr<FileImage> Loader::executeLoad(const LoadCommand& command) {
 }
 
 std::shared_ptr<FileImage> Loader::loadLooseScript(const LoadCommand& command, const std::string& base,
-                                                   const std::string& ext) {
+                                                   const std::string& ext)
+{
     const bool developer = environment::isDeveloperSupport();
-    const auto* folders = developer ? std::begin(kLooseScriptFoldersDeveloper)
-                                    : std::begin(kLooseScriptFoldersRelease);
-    const auto* foldersEnd = developer ? std::end(kLooseScriptFoldersDeveloper)
-                                       : std::end(kLooseScriptFoldersRelease);
+    const auto* folders = developer ? std::begin(kLooseScriptFoldersDeveloper) : std::begin(kLooseScriptFoldersRelease);
+    const auto* foldersEnd = developer ? std::end(kLooseScriptFoldersDeveloper) : std::end(kLooseScriptFoldersRelease);
     for (; folders != foldersEnd; ++folders) {
         const std::string path = dataPath_ + *folders + base + "." + ext;
         MIREL_LOG_DEBUG("***** TRY TO OPEN %s", path.c_str());
@@ -181,7 +183,8 @@ std::shared_ptr<FileImage> Loader::loadLooseScript(const LoadCommand& command, c
     return {};
 }
 
-std::shared_ptr<FileImage> Loader::loadDebugFile(const std::string& path, const LoadCommand& command) {
+std::shared_ptr<FileImage> Loader::loadDebugFile(const std::string& path, const LoadCommand& command)
+{
     std::shared_ptr<dravel::fw::util::FileBuffer> fb = FileUtil::readFile(path, kTrailingZeros);
     MIREL_ASSERT(fb.get() != 0);
     if (!fb) {
@@ -218,7 +221,8 @@ std::shared_ptr<FileImage> Loader::loadDebugFile(const std::string& path, const 
     return image;
 }
 
-std::shared_ptr<FileImage> Loader::readPackEntry(const FileEntry& entry, const LoadCommand& command) {
+std::shared_ptr<FileImage> Loader::readPackEntry(const FileEntry& entry, const LoadCommand& command)
+{
     if (entry.size < 0 || entry.offset < 0) {
         MIREL_LOG_ERROR("file check error(ret=%d)", -1);
         MIREL_ASSERT(false);
@@ -233,8 +237,7 @@ std::shared_ptr<FileImage> Loader::readPackEntry(const FileEntry& entry, const L
     std::int32_t read = 0;
     {
         std::lock_guard<std::mutex> lock(fileLock_);
-        read = FileUtil::readFileAt(fileDatabase_.pack(entry.pack).datPath, entry.offset, bytes.get(),
-                                    entry.size);
+        read = FileUtil::readFileAt(fileDatabase_.pack(entry.pack).datPath, entry.offset, bytes.get(), entry.size);
     }
     // A short read would hand out uninitialised bytes as the resource.
     if (read < 0 || read != entry.size) {
@@ -246,7 +249,8 @@ std::shared_ptr<FileImage> Loader::readPackEntry(const FileEntry& entry, const L
 }
 
 std::shared_ptr<FileImage> Loader::makeImage(const LoadCommand& command, const FileEntry& entry, OlBytes bytes,
-                                             std::int32_t count) {
+                                             std::int32_t count)
+{
     float magnification = 1.0f;
     std::int32_t size = count;
     std::int32_t width = 0;
@@ -280,14 +284,16 @@ std::shared_ptr<FileImage> Loader::makeImage(const LoadCommand& command, const F
     return image;
 }
 
-std::int32_t Loader::resolutionDivisor() {
+std::int32_t Loader::resolutionDivisor()
+{
     std::call_once(divisorOnce_, [this] { resolutionDivisor_ = environment::resolutionDivisor(); });
     return resolutionDivisor_;
 }
 
 // False when a step could not get its buffer (the pixels are gone then).
-bool Loader::scaleDecodedImage(const LoadCommand& command, OlBytes& pixels, std::int32_t& width,
-                               std::int32_t& height, float& magnification) {
+bool Loader::scaleDecodedImage(const LoadCommand& command, OlBytes& pixels, std::int32_t& width, std::int32_t& height,
+                               float& magnification)
+{
     float limit = 1.0f;
     const bool limitOn = environment::isLargeImageLimit();
     if (limitOn) {

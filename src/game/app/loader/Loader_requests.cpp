@@ -10,19 +10,22 @@ namespace {
 
 // Copies `text` into a fixed field, cut to fit with its terminator.
 template <std::size_t N>
-void copyField(char (&field)[N], const char* text) {
+void copyField(char (&field)[N], const char* text)
+{
     const std::size_t length = ::strnlen(text, N - 1);
     std::memset(field, 0, N);
     std::memcpy(field, text, length);
 }
 
-bool sameName(const LoadedEntry& entry, const char* name) {
+bool sameName(const LoadedEntry& entry, const char* name)
+{
     return entry.image && std::strcmp(entry.image->name, name) == 0;
 }
 
 } // namespace
 
-std::int32_t Loader::takeHandle() {
+std::int32_t Loader::takeHandle()
+{
     // Handles stay non-negative: the counter keeps its low 31 bits.
     std::int32_t current = nextHandle_.load(std::memory_order_relaxed);
     while (!nextHandle_.compare_exchange_weak(
@@ -32,22 +35,23 @@ std::int32_t Loader::takeHandle() {
     return current;
 }
 
-bool Loader::postCommand(const LoadCommand& command) {
+bool Loader::postCommand(const LoadCommand& command)
+{
     bool pushed = false;
     {
         std::lock_guard<std::mutex> lock(queueLock_);
         pushed = queue_.push(command);
     }
     if (!pushed) {
-        MIREL_LOG_ERROR("command queue full: type %d <%s> id %d dropped", command.type, command.resname,
-                        command.id);
+        MIREL_LOG_ERROR("command queue full: type %d <%s> id %d dropped", command.type, command.resname, command.id);
         return false;
     }
     workSignal_.post();
     return true;
 }
 
-std::int32_t Loader::requestLoad(const char* name, const char* hint, std::int32_t flags) {
+std::int32_t Loader::requestLoad(const char* name, const char* hint, std::int32_t flags)
+{
     if (name == nullptr) {
         name = "";
     }
@@ -104,7 +108,8 @@ std::int32_t Loader::requestLoad(const char* name, const char* hint, std::int32_
     return postCommand(ld) ? ld.id : -1;
 }
 
-std::optional<LoadedEntry> Loader::findLoaded(std::int32_t handle) const {
+std::optional<LoadedEntry> Loader::findLoaded(std::int32_t handle) const
+{
     std::lock_guard<std::mutex> lock(queueLock_);
     for (const LoadedEntry& entry : loaded_) {
         if (entry.handle == handle) {
@@ -114,33 +119,38 @@ std::optional<LoadedEntry> Loader::findLoaded(std::int32_t handle) const {
     return std::nullopt;
 }
 
-void Loader::release(std::int32_t handle) {
+void Loader::release(std::int32_t handle)
+{
     LoadCommand command;
     command.type = kCommandReleaseByHandle;
     command.id = handle;
     postCommand(command);
 }
 
-void Loader::releaseByName(const char* name) {
+void Loader::releaseByName(const char* name)
+{
     LoadCommand command;
     command.type = kCommandReleaseByName;
     copyField(command.resname, name != nullptr ? name : "");
     postCommand(command);
 }
 
-void Loader::requestUnloadAll() {
+void Loader::requestUnloadAll()
+{
     LoadCommand command;
     command.type = kCommandUnloadAll;
     command.id = -1;
     postCommand(command);
 }
 
-void Loader::cancelPendingRequests() {
+void Loader::cancelPendingRequests()
+{
     std::lock_guard<std::mutex> lock(queueLock_);
     queue_.removeCancellable();
 }
 
-bool Loader::hasPendingWork() const {
+bool Loader::hasPendingWork() const
+{
     if (busyCount_.load(std::memory_order_acquire) != 0) {
         return true;
     }
@@ -148,11 +158,13 @@ bool Loader::hasPendingWork() const {
     return !queue_.empty();
 }
 
-void Loader::update(float dt) {
+void Loader::update(float dt)
+{
     imageCache_.trim(dt);
 }
 
-void Loader::dumpResources() const {
+void Loader::dumpResources() const
+{
     logResourceDumpHeading();
     std::lock_guard<std::mutex> lock(queueLock_);
     for (const LoadedEntry& entry : loaded_) {

@@ -13,15 +13,16 @@ namespace mirel::app::loader {
 struct Loader::DecodeSlot {
     std::atomic<bool> done{false};
     std::atomic<bool> quit{false};
-    bool busy = false;           // worker side only
-    std::size_t runIndex = 0;    // worker side only
+    bool busy = false;        // worker side only
+    std::size_t runIndex = 0; // worker side only
     LoadCommand command;
     std::shared_ptr<FileImage> result;
     Semaphore signal;
     std::thread thread;
 };
 
-bool Loader::startWorker() {
+bool Loader::startWorker()
+{
     switch (startStep_) {
     case 0:
         quit_.store(false, std::memory_order_release);
@@ -37,7 +38,8 @@ bool Loader::startWorker() {
     }
 }
 
-bool Loader::stopWorker() {
+bool Loader::stopWorker()
+{
     switch (stopStep_) {
     case 0:
         quit_.store(true, std::memory_order_release);
@@ -59,7 +61,8 @@ bool Loader::stopWorker() {
     }
 }
 
-void Loader::workerMain() {
+void Loader::workerMain()
+{
     dravel::fw::platform::setThreadName("loader");
     buildFileDatabase();
     ready_.store(true, std::memory_order_release);
@@ -115,7 +118,8 @@ void Loader::workerMain() {
     }
 }
 
-void Loader::decodeMain(DecodeSlot& slot) {
+void Loader::decodeMain(DecodeSlot& slot)
+{
     for (;;) {
         if (slot.quit.load(std::memory_order_acquire)) {
             return;
@@ -134,7 +138,8 @@ void Loader::decodeMain(DecodeSlot& slot) {
 }
 
 void Loader::executeRun(const std::vector<QueuedCommand>& batch, std::size_t first, std::size_t end,
-                        DecodeSlot (&slots)[kDecodeThreadCount]) {
+                        DecodeSlot (&slots)[kDecodeThreadCount])
+{
     struct Result {
         bool handedOut = false;
         bool finished = false;
@@ -188,7 +193,8 @@ void Loader::executeRun(const std::vector<QueuedCommand>& batch, std::size_t fir
 }
 
 // queueLock_ held.
-void Loader::publish(const LoadCommand& command, std::shared_ptr<FileImage> image) {
+void Loader::publish(const LoadCommand& command, std::shared_ptr<FileImage> image)
+{
     std::list<LoadedEntry>& list = (command.flags & kLoadResident) != 0 ? resident_
                                    : (command.flags & kLoadKeep) != 0   ? kept_
                                                                         : loaded_;
@@ -199,7 +205,8 @@ void Loader::publish(const LoadCommand& command, std::shared_ptr<FileImage> imag
 }
 
 // fileLock_ held.
-void Loader::executeCommand(const LoadCommand& command) {
+void Loader::executeCommand(const LoadCommand& command)
+{
     std::lock_guard<std::mutex> lock(queueLock_);
     switch (command.type) {
     case kCommandReleaseByName:

@@ -37,7 +37,8 @@ struct PngReadState {
     PngReadState(const std::uint8_t* data, std::size_t length) : input(data), inputSize(length) {}
     PngReadState(const PngReadState&) = delete;
     PngReadState& operator=(const PngReadState&) = delete;
-    ~PngReadState() {
+    ~PngReadState()
+    {
         if (png != nullptr) {
             png_destroy_read_struct(&png, &info, &endInfo);
         }
@@ -59,13 +60,15 @@ struct PngReadState {
     std::exception_ptr raised;
 };
 
-void failAssertion() {
+void failAssertion()
+{
     debug::DebugAssert::assertFailed(__FILE__, __LINE__, "false");
 }
 
 // --- libpng callbacks (never throw) -----------------------------------------------
 
-void onError(png_structp png, png_const_charp /*message*/) {
+void onError(png_structp png, png_const_charp /*message*/)
+{
     auto* state = static_cast<PngReadState*>(png_get_error_ptr(png));
     try {
         failAssertion();
@@ -75,7 +78,8 @@ void onError(png_structp png, png_const_charp /*message*/) {
     png_longjmp(png, 1);
 }
 
-void onWarning(png_structp /*png*/, png_const_charp message) {
+void onWarning(png_structp /*png*/, png_const_charp message)
+{
     try {
         MIREL_LOG_WARN("png warning:%s", message);
     } catch (...) {
@@ -83,18 +87,21 @@ void onWarning(png_structp /*png*/, png_const_charp message) {
     }
 }
 
-png_voidp onAllocate(png_structp /*png*/, png_alloc_size_t size) {
+png_voidp onAllocate(png_structp /*png*/, png_alloc_size_t size)
+{
     if (size > kMaxLibpngBlock) {
         return nullptr;
     }
     return orlet::OlMemoryProvider::allocate(size, 0);
 }
 
-void onFree(png_structp /*png*/, png_voidp block) {
+void onFree(png_structp /*png*/, png_voidp block)
+{
     orlet::OlMemoryProvider::deallocate(block);
 }
 
-void onRead(png_structp png, png_bytep out, png_size_t length) {
+void onRead(png_structp png, png_bytep out, png_size_t length)
+{
     auto* state = static_cast<PngReadState*>(png_get_io_ptr(png));
     if (length > state->inputSize - state->position) {
         png_error(png, "read past the end of the data");
@@ -103,7 +110,8 @@ void onRead(png_structp png, png_bytep out, png_size_t length) {
     state->position += length;
 }
 
-int onUnknownChunk(png_structp /*png*/, png_unknown_chunkp chunk) {
+int onUnknownChunk(png_structp /*png*/, png_unknown_chunkp chunk)
+{
     const bool isVpag = strncasecmp(reinterpret_cast<const char*>(chunk->name), "vpag", 4) == 0;
     return isVpag && chunk->size > kVpagMinimumHandledSize ? 1 : 0;
 }
@@ -112,7 +120,8 @@ int onUnknownChunk(png_structp /*png*/, png_unknown_chunkp chunk) {
 
 // Data bytes of all IDAT chunks in the file, counting only bytes present. The
 // walk stops at a chunk that runs past the end.
-std::uint64_t idatBytes(const std::uint8_t* file, std::size_t size) {
+std::uint64_t idatBytes(const std::uint8_t* file, std::size_t size)
+{
     constexpr std::size_t kSignatureSize = 8;
     constexpr std::size_t kChunkFrameSize = 12; // length, type, CRC
     std::uint64_t total = 0;
@@ -134,9 +143,10 @@ std::uint64_t idatBytes(const std::uint8_t* file, std::size_t size) {
 // False when the file's IDAT bytes cannot inflate to the image its header
 // declares: such a file fails in libpng anyway, so it is refused before the
 // pixel buffer is allocated for it.
-bool idatCanHoldImage(const PngReadState& s, png_uint_32 width, png_uint_32 height, int bitDepth) {
-    const std::uint64_t pixelBits = static_cast<std::uint64_t>(png_get_channels(s.png, s.info)) *
-                                    static_cast<std::uint64_t>(bitDepth);
+bool idatCanHoldImage(const PngReadState& s, png_uint_32 width, png_uint_32 height, int bitDepth)
+{
+    const std::uint64_t pixelBits =
+        static_cast<std::uint64_t>(png_get_channels(s.png, s.info)) * static_cast<std::uint64_t>(bitDepth);
     // Filter bytes and padding only add to this.
     const std::uint64_t leastImageBytes = std::uint64_t{width} * height * pixelBits / 8;
     return idatBytes(s.input, s.inputSize) * kMaxDeflateExpansion >= leastImageBytes;
@@ -144,7 +154,8 @@ bool idatCanHoldImage(const PngReadState& s, png_uint_32 width, png_uint_32 heig
 
 // Sets the transformations that turn any supported colour type into 8-bit
 // RGBA; false for a colour type libpng should not have produced.
-bool setRgbaTransformations(PngReadState& s, int bitDepth, int colorType) {
+bool setRgbaTransformations(PngReadState& s, int bitDepth, int colorType)
+{
     if (bitDepth == 16) {
         png_set_strip_16(s.png);
     }
@@ -176,7 +187,8 @@ bool setRgbaTransformations(PngReadState& s, int bitDepth, int colorType) {
     }
 }
 
-bool readImageBody(PngReadState& s) {
+bool readImageBody(PngReadState& s)
+{
     png_set_read_user_chunk_fn(s.png, &s, onUnknownChunk);
     png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_IF_SAFE, nullptr, 0);
     png_set_read_fn(s.png, &s, onRead);
@@ -193,9 +205,8 @@ bool readImageBody(PngReadState& s) {
         return false;
     }
     const auto byteSize = detail::decodedByteSize(width, height);
-    if (width > static_cast<png_uint_32>(kMaxPngHeaderSide) ||
-        height > static_cast<png_uint_32>(kMaxPngHeaderSide) || !byteSize ||
-        !idatCanHoldImage(s, width, height, bitDepth)) {
+    if (width > static_cast<png_uint_32>(kMaxPngHeaderSide) || height > static_cast<png_uint_32>(kMaxPngHeaderSide) ||
+        !byteSize || !idatCanHoldImage(s, width, height, bitDepth)) {
         failAssertion();
         return false;
     }
@@ -244,7 +255,8 @@ bool readImageBody(PngReadState& s) {
 
 // The only frame holding libpng's jump target; it keeps no locals of its own
 // so nothing can be clobbered by the jump.
-bool readImage(PngReadState& s) {
+bool readImage(PngReadState& s)
+{
     if (setjmp(png_jmpbuf(s.png)) != 0) {
         return false;
     }
@@ -253,11 +265,10 @@ bool readImage(PngReadState& s) {
 
 } // namespace
 
-OlBytes Decoder::decodePng(OlBytes file, std::int32_t& size, std::int32_t& width,
-                           std::int32_t& height) {
+OlBytes Decoder::decodePng(OlBytes file, std::int32_t& size, std::int32_t& width, std::int32_t& height)
+{
     PngReadState state(file.get(), file && size > 0 ? static_cast<std::size_t>(size) : 0);
-    state.png = png_create_read_struct_2(kLibpngVersion, &state, onError, onWarning, &state,
-                                         onAllocate, onFree);
+    state.png = png_create_read_struct_2(kLibpngVersion, &state, onError, onWarning, &state, onAllocate, onFree);
     if (state.png == nullptr) {
         failAssertion();
         return {};

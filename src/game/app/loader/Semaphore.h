@@ -9,7 +9,8 @@ namespace mirel::app::loader {
 
 class Semaphore {
 public:
-    void post() {
+    void post()
+    {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++count_;
@@ -17,7 +18,8 @@ public:
         wake_.notify_one();
     }
 
-    void wait() {
+    void wait()
+    {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait(lock, [this] { return count_ > 0; });
         --count_;

@@ -21,15 +21,14 @@ using DemuxHandle = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
 
 } // namespace
 
-OlBytes Decoder::decodeWebp(OlBytes file, std::int32_t& size, std::int32_t& width,
-                            std::int32_t& height) {
+OlBytes Decoder::decodeWebp(OlBytes file, std::int32_t& size, std::int32_t& width, std::int32_t& height)
+{
     if (!file || size <= 0) {
         return {};
     }
     const auto length = static_cast<std::size_t>(size);
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config) ||
-        WebPGetFeatures(file.get(), length, &config.input) != VP8_STATUS_OK) {
+    if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(file.get(), length, &config.input) != VP8_STATUS_OK) {
         return {};
     }
     const WebPData data{file.get(), length};
@@ -47,8 +46,8 @@ OlBytes Decoder::decodeWebp(OlBytes file, std::int32_t& size, std::int32_t& widt
     if (!byteSize || config.input.has_animation) {
         return {};
     }
-    OlBytes pixels = detail::allocateWithRecovery(
-        *byteSize, "<Decoder::decodeWebp>", "<Decoder::decodeWebp>デコードバッファの確保に失敗");
+    OlBytes pixels = detail::allocateWithRecovery(*byteSize, "<Decoder::decodeWebp>",
+                                                  "<Decoder::decodeWebp>デコードバッファの確保に失敗");
     if (!pixels) {
         return {};
     }

@@ -52,14 +52,23 @@ TEST(HidFolding, TouchRunsFoldUpToTwoPoints)
     };
     const std::vector<Case> cases = {
         {"two one-point begins", {touch(K::TouchBegin, 1, 1), touch(K::TouchBegin, 1, 4)}, {K::TouchBegin}, {2}},
-        {"two points then one", {touch(K::TouchBegin, 2), touch(K::TouchBegin, 1)}, {K::TouchBegin, K::TouchBegin}, {2, 1}},
-        {"three one-point ends", {touch(K::TouchEnd, 1), touch(K::TouchEnd, 1), touch(K::TouchEnd, 1)},
-         {K::TouchEnd, K::TouchEnd}, {2, 1}},
+        {"two points then one",
+         {touch(K::TouchBegin, 2), touch(K::TouchBegin, 1)},
+         {K::TouchBegin, K::TouchBegin},
+         {2, 1}},
+        {"three one-point ends",
+         {touch(K::TouchEnd, 1), touch(K::TouchEnd, 1), touch(K::TouchEnd, 1)},
+         {K::TouchEnd, K::TouchEnd},
+         {2, 1}},
         {"cancels", {touch(K::TouchCancel, 1), touch(K::TouchCancel, 1)}, {K::TouchCancel}, {2}},
-        {"another kind between", {touch(K::TouchBegin, 1), touch(K::TouchEnd, 1), touch(K::TouchBegin, 1)},
-         {K::TouchBegin, K::TouchEnd, K::TouchBegin}, {1, 1, 1}},
+        {"another kind between",
+         {touch(K::TouchBegin, 1), touch(K::TouchEnd, 1), touch(K::TouchBegin, 1)},
+         {K::TouchBegin, K::TouchEnd, K::TouchBegin},
+         {1, 1, 1}},
         {"moves never fold", {touch(K::TouchMove, 1), touch(K::TouchMove, 1)}, {K::TouchMove, K::TouchMove}, {1, 1}},
-        {"middle never folds", {touch(K::MiddleDown, 1), touch(K::MiddleDown, 1)}, {K::MiddleDown, K::MiddleDown},
+        {"middle never folds",
+         {touch(K::MiddleDown, 1), touch(K::MiddleDown, 1)},
+         {K::MiddleDown, K::MiddleDown},
          {1, 1}},
     };
     for (Case c : cases) {
@@ -88,8 +97,8 @@ TEST(HidFolding, FoldedTouchKeepsTheFirstCodeAndAppendsPoints)
 
 TEST(HidFolding, AWholeScrollRunBecomesOneDelta)
 {
-    std::vector<HidEvent> batch = {scroll(1.0f), scroll(2.0f), scroll(0.5f), scroll(-0.25f),
-                                   touch(K::CursorMove, 1), scroll(4.0f)};
+    std::vector<HidEvent> batch = {scroll(1.0f), scroll(2.0f), scroll(0.5f), scroll(-0.25f), touch(K::CursorMove, 1),
+                                   scroll(4.0f)};
     EXPECT_EQ(foldAll(batch), (std::vector<K>{K::Scroll, K::CursorMove, K::Scroll}));
     EXPECT_FLOAT_EQ(batch[0].delta, 3.25f);
     EXPECT_FLOAT_EQ(batch[5].delta, 4.0f);

@@ -56,8 +56,8 @@ TEST_F(HidSysTest, PressReleasePressInOneFrameStaysThreeEvents)
     queue.pushMouseButton(0, true);
     queue.pushMouseButton(0, false);
     queue.pushMouseButton(0, true);
-    EXPECT_EQ(frame(), (Lines{"CursorMove (5,6) buttons=0", "TouchBegin n=1 (5,6) code=1",
-                              "TouchEnd n=1 (5,6) code=2", "TouchBegin n=1 (5,6) code=1"}));
+    EXPECT_EQ(frame(), (Lines{"CursorMove (5,6) buttons=0", "TouchBegin n=1 (5,6) code=1", "TouchEnd n=1 (5,6) code=2",
+                              "TouchBegin n=1 (5,6) code=1"}));
     EXPECT_EQ(queue.touchCount(), 1);
 }
 
@@ -114,8 +114,8 @@ TEST_F(HidSysTest, KeysCharactersAndCursorCrossings)
     queue.pushChar(0x3042);
     queue.pushCursorEnter();
     queue.pushCursorLeave();
-    EXPECT_EQ(frame(), (Lines{"KeyDown key=65 mods=2", "KeyUp key=65 mods=0", "Char code=12354", "CursorEnter",
-                              "CursorLeave"}));
+    EXPECT_EQ(frame(),
+              (Lines{"KeyDown key=65 mods=2", "KeyUp key=65 mods=0", "Char code=12354", "CursorEnter", "CursorLeave"}));
 }
 
 TEST_F(HidSysTest, CancelTouchTakesTheFirstTouchOrTheOrigin)

@@ -35,8 +35,7 @@ public:
     }
     void onHidCursorMove(int x, int y, int buttons) override
     {
-        record("CursorMove (" + std::to_string(x) + "," + std::to_string(y) + ") buttons=" +
-               std::to_string(buttons));
+        record("CursorMove (" + std::to_string(x) + "," + std::to_string(y) + ") buttons=" + std::to_string(buttons));
     }
     void onHidScroll(float delta) override
     {

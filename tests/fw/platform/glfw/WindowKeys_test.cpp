@@ -102,7 +102,8 @@ protected:
     {
         glfwPollEvents();
         auto& frameEvents = test::hostOf(*frame_).windowEvents();
-        windowHost_.windowEvents().drain([&frameEvents](const fw::input::WindowEvent& event) { frameEvents.push(event); });
+        windowHost_.windowEvents().drain(
+            [&frameEvents](const fw::input::WindowEvent& event) { frameEvents.push(event); });
         frame_->drainWindowEvents();
     }
     // Polls the window's events until `done` or two seconds have passed.
@@ -172,8 +173,7 @@ TEST_F(WindowKeys, HeldKeyRepeatsInThePressFrameAfterHalfASecondAndEveryTenthAft
 TEST_F(WindowKeys, WaitingMarkKeepsKeysFromListenersAndAStateFlagPostsThemToTheGui)
 {
     std::vector<int> heard;
-    frame_->addInputListener(frame_->inputListeners_.keyDown,
-                             [&heard](int key, int, bool&) { heard.push_back(key); });
+    frame_->addInputListener(frame_->inputListeners_.keyDown, [&heard](int key, int, bool&) { heard.push_back(key); });
     hid_->addListener(frame_.get());
     frame_->inputBlocked_ = true;
 

@@ -22,24 +22,30 @@ struct BridgeLine {
 };
 std::vector<BridgeLine> g_bridgeLines;
 
-void recordBridgeLine(const char* tag, const char* message) { g_bridgeLines.push_back({tag, message}); }
+void recordBridgeLine(const char* tag, const char* message)
+{
+    g_bridgeLines.push_back({tag, message});
+}
 
 // Runs the sink with stderr sent to a file and returns what it wrote.
 class ConsoleSinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_bridgeLines.clear();
         platform::setConsoleSinkEnabled(true);
         platform::setLogBridge(&recordBridgeLine);
         platform::setRootFrameCounter(0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         platform::setConsoleSinkEnabled(false);
         platform::setLogBridge(nullptr);
         platform::setRootFrameCounter(0);
     }
 
-    std::string sinkOutput(OlLogLevel level, const std::string& text) {
+    std::string sinkOutput(OlLogLevel level, const std::string& text)
+    {
         const std::string path = scratch_.file("stderr.txt");
         const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int saved = ::dup(STDERR_FILENO);
@@ -57,7 +63,8 @@ protected:
 
 } // namespace
 
-TEST_F(ConsoleSinkTest, PrefixesTheFrameNumberAndEndsEveryLine) {
+TEST_F(ConsoleSinkTest, PrefixesTheFrameNumberAndEndsEveryLine)
+{
     struct Case {
         std::uint32_t counter;
         std::string text;
@@ -79,7 +86,8 @@ TEST_F(ConsoleSinkTest, PrefixesTheFrameNumberAndEndsEveryLine) {
     }
 }
 
-TEST_F(ConsoleSinkTest, TagsEveryLineForTheBridgeEvenBelowTheThreshold) {
+TEST_F(ConsoleSinkTest, TagsEveryLineForTheBridgeEvenBelowTheThreshold)
+{
     dravel::test::ScopedLogThreshold errorsOnly(OlLogLevel::Error);
     EXPECT_EQ(sinkOutput(OlLogLevel::Warn, "low disk"), "");
     EXPECT_EQ(sinkOutput(OlLogLevel::Error, "lost file"), "<000000> lost file\n");
@@ -92,7 +100,8 @@ TEST_F(ConsoleSinkTest, TagsEveryLineForTheBridgeEvenBelowTheThreshold) {
     EXPECT_EQ(g_bridgeLines[2].tag, "");
 }
 
-TEST_F(ConsoleSinkTest, DoesNothingWhileDisabledOrWithoutABridge) {
+TEST_F(ConsoleSinkTest, DoesNothingWhileDisabledOrWithoutABridge)
+{
     platform::setConsoleSinkEnabled(false);
     EXPECT_EQ(sinkOutput(OlLogLevel::Error, "quiet"), "");
     EXPECT_TRUE(g_bridgeLines.empty());
@@ -103,13 +112,15 @@ TEST_F(ConsoleSinkTest, DoesNothingWhileDisabledOrWithoutABridge) {
     EXPECT_TRUE(g_bridgeLines.empty());
 }
 
-TEST_F(ConsoleSinkTest, KeepsSecretsFromTheBridge) {
+TEST_F(ConsoleSinkTest, KeepsSecretsFromTheBridge)
+{
     sinkOutput(OlLogLevel::Warn, "login failed: token=abc123 user=kai");
     ASSERT_EQ(g_bridgeLines.size(), 1u);
     EXPECT_EQ(g_bridgeLines[0].message, "login failed: token=*** user=kai");
 }
 
-TEST(RedactSecrets, MasksTheValuesOfSecretKeys) {
+TEST(RedactSecrets, MasksTheValuesOfSecretKeys)
+{
     const struct {
         const char* text;
         const char* expected;

@@ -22,7 +22,8 @@ protected:
     void TearDown() override { resetExitSignalsForTest(); }
 };
 
-TEST_F(ExitSignals, EachExitSignalBecomesOneLatchedRequest) {
+TEST_F(ExitSignals, EachExitSignalBecomesOneLatchedRequest)
+{
     for (const int signo : {SIGINT, SIGTERM, SIGHUP}) {
         ASSERT_TRUE(installExitSignals());
         EXPECT_FALSE(exitSignalReceived()) << signo;
@@ -33,14 +34,16 @@ TEST_F(ExitSignals, EachExitSignalBecomesOneLatchedRequest) {
     }
 }
 
-TEST_F(ExitSignals, InstallingAgainKeepsAnUnpolledSignal) {
+TEST_F(ExitSignals, InstallingAgainKeepsAnUnpolledSignal)
+{
     ASSERT_TRUE(installExitSignals());
     std::raise(SIGTERM);
     ASSERT_TRUE(installExitSignals());
     EXPECT_TRUE(exitSignalReceived());
 }
 
-TEST_F(ExitSignals, SignalIgnoredFromTheStartStaysIgnored) {
+TEST_F(ExitSignals, SignalIgnoredFromTheStartStaysIgnored)
+{
     std::signal(SIGHUP, SIG_IGN);
     ASSERT_TRUE(installExitSignals());
     std::raise(SIGHUP);
@@ -51,7 +54,8 @@ TEST_F(ExitSignals, SignalIgnoredFromTheStartStaysIgnored) {
 }
 
 // The usual case: the loop has seen the first signal and the shutdown hangs.
-TEST_F(ExitSignals, SecondSignalEndsTheProcessAtOnce) {
+TEST_F(ExitSignals, SecondSignalEndsTheProcessAtOnce)
+{
     EXPECT_EXIT(
         {
             installExitSignals();
@@ -65,7 +69,8 @@ TEST_F(ExitSignals, SecondSignalEndsTheProcessAtOnce) {
         testing::ExitedWithCode(128 + SIGINT), "");
 }
 
-TEST_F(ExitSignals, SecondSignalEndsTheProcessBeforeThePoll) {
+TEST_F(ExitSignals, SecondSignalEndsTheProcessBeforeThePoll)
+{
     EXPECT_EXIT(
         {
             installExitSignals();
@@ -76,7 +81,8 @@ TEST_F(ExitSignals, SecondSignalEndsTheProcessBeforeThePoll) {
         testing::ExitedWithCode(128 + SIGHUP), "");
 }
 
-TEST_F(ExitSignals, ResetRestoresTheDefaultEnd) {
+TEST_F(ExitSignals, ResetRestoresTheDefaultEnd)
+{
     ASSERT_TRUE(installExitSignals());
     resetExitSignalsForTest();
     EXPECT_EXIT(

@@ -9,7 +9,8 @@ namespace platform = dravel::fw::platform;
 using SystemInfoGl = dravel::test::GlTestFixture;
 
 // With a current context the renderer's own figure is used, not the fallback.
-TEST_F(SystemInfoGl, VideoMemoryComesFromTheCurrentContext) {
+TEST_F(SystemInfoGl, VideoMemoryComesFromTheCurrentContext)
+{
     unsigned int reported = 0;
     if (glXQueryCurrentRendererIntegerMESA == nullptr ||
         !glXQueryCurrentRendererIntegerMESA(GLX_RENDERER_VIDEO_MEMORY_MESA, &reported) || reported == 0) {

@@ -11,14 +11,19 @@
 
 namespace platform = dravel::fw::platform;
 
-TEST(SystemInfo, ArchitectureNamesByCodeAndMachine) {
+TEST(SystemInfo, ArchitectureNamesByCodeAndMachine)
+{
     const struct {
         std::uint32_t code;
         const char* name;
     } names[] = {
-        {0, "PROCESSOR_ARCHITECTURE_INTEL"},  {5, "PROCESSOR_ARCHITECTURE_ARM"},
-        {9, "PROCESSOR_ARCHITECTURE_AMD64"},  {10, "PROCESSOR_ARCHITECTURE_IA32_ON_WIN64"},
-        {0xFFFF, "PROCESSOR_ARCHITECTURE_UNKNOWN"}, {11, "Unknown"}, {12, "Unknown"},
+        {0, "PROCESSOR_ARCHITECTURE_INTEL"},
+        {5, "PROCESSOR_ARCHITECTURE_ARM"},
+        {9, "PROCESSOR_ARCHITECTURE_AMD64"},
+        {10, "PROCESSOR_ARCHITECTURE_IA32_ON_WIN64"},
+        {0xFFFF, "PROCESSOR_ARCHITECTURE_UNKNOWN"},
+        {11, "Unknown"},
+        {12, "Unknown"},
     };
     for (const auto& c : names) {
         EXPECT_STREQ(platform::getProcessorArchitectureName(c.code), c.name) << c.code;
@@ -28,7 +33,8 @@ TEST(SystemInfo, ArchitectureNamesByCodeAndMachine) {
     EXPECT_EQ(platform::processorArchitectureCode("riscv64"), 0xFFFFu);
 }
 
-TEST(SystemInfo, VideoMemoryInMegabytesWithFallback) {
+TEST(SystemInfo, VideoMemoryInMegabytesWithFallback)
+{
     EXPECT_EQ(platform::videoMemoryMBFromBytes(512ull << 20), 512);
     EXPECT_EQ(platform::videoMemoryMBFromBytes((512ull << 20) + 1000), 512);
     EXPECT_EQ(platform::videoMemoryMBFromBytes(1ull << 20), 1);
@@ -40,20 +46,23 @@ TEST(SystemInfo, VideoMemoryInMegabytesWithFallback) {
     EXPECT_EQ(withoutContext, 64);
 }
 
-TEST(SystemInfo, ParsesMeminfoAndOsRelease) {
+TEST(SystemInfo, ParsesMeminfoAndOsRelease)
+{
     EXPECT_EQ(platform::parseMemTotalMiB("MemTotal:       16303412 kB\nMemFree:  1 kB\n"), 15921);
     EXPECT_EQ(platform::parseMemTotalMiB("MemFree:  1 kB\nMemTotal: 2048 kB\n"), 2);
     EXPECT_EQ(platform::parseMemTotalMiB("MemFree:  1 kB\n"), 0);
     EXPECT_EQ(platform::parseMemTotalMiB("HugeMemTotal: 4096 kB\n"), 0);
 
-    EXPECT_EQ(platform::parseOsReleaseName("NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"),
-              "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_EQ(
+        platform::parseOsReleaseName("NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n"),
+        "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(platform::parseOsReleaseName("ID=arch\nNAME='Arch \\\"Linux\\\"'\n"), "Arch \"Linux\"");
     EXPECT_EQ(platform::parseOsReleaseName("NAME=Plain\nID=plain"), "Plain");
     EXPECT_EQ(platform::parseOsReleaseName("ID=none\nXPRETTY_NAME=x\n"), "");
 }
 
-TEST(SystemInfo, OsDescriptionTextAndLimit) {
+TEST(SystemInfo, OsDescriptionTextAndLimit)
+{
     EXPECT_EQ(platform::formatOsDescription("Debian GNU/Linux 12 (bookworm)", "6.1.0-18-amd64", "#1 SMP"),
               "Debian GNU/Linux 12 (bookworm) Version 6.1.0-18-amd64 Build #1 SMP");
     EXPECT_EQ(platform::formatOsDescription("", "", ""), "Linux Unknown");
@@ -66,7 +75,8 @@ TEST(SystemInfo, OsDescriptionTextAndLimit) {
     EXPECT_FALSE(platform::getOsDescription().empty());
 }
 
-TEST(SystemInfo, OsDescriptionIsReadOnceFromItsSources) {
+TEST(SystemInfo, OsDescriptionIsReadOnceFromItsSources)
+{
     dravel::test::TempDir root;
     root.write("fallback", "NAME=Fallback\n");
     platform::SystemInfoSources sources;
@@ -97,7 +107,8 @@ TEST(SystemInfo, OsDescriptionIsReadOnceFromItsSources) {
     EXPECT_EQ(platform::OsDescription(sources).text().rfind("Second Version ", 0), 0u) << "a new read sees the change";
 }
 
-TEST(SystemInfo, CollectFillsEveryFieldAndLeavesMissingFirmwareEmpty) {
+TEST(SystemInfo, CollectFillsEveryFieldAndLeavesMissingFirmwareEmpty)
+{
     dravel::test::TempDir root;
     root.write("meminfo", "MemTotal:        8388608 kB\n");
     root.write("dmi/sys_vendor", "Maker Inc.\n");
@@ -138,7 +149,8 @@ TEST(SystemInfo, CollectFillsEveryFieldAndLeavesMissingFirmwareEmpty) {
     EXPECT_FALSE(bare.osVersion.empty());
 }
 
-TEST(VersionText, ReadsDepDatOnceAndCutsIt) {
+TEST(VersionText, ReadsDepDatOnceAndCutsIt)
+{
     dravel::test::TempDir exeDir;
     EXPECT_EQ(platform::getVersionText(exeDir.path().string()), "");
     const std::string longText = "1.0.7-" + std::string(300, 'x');

@@ -9,15 +9,16 @@
 using dravel::fw::platform::getUiLanguage;
 using dravel::fw::platform::uiLanguageFromLocale;
 
-TEST(UiLanguage, MapsLocaleNamesToEngineLanguages) {
+TEST(UiLanguage, MapsLocaleNamesToEngineLanguages)
+{
     const struct {
         const char* locale;
         int expected;
     } cases[] = {
-        {"ja_JP.UTF-8", 0}, {"ja", 0},          {"en_GB.UTF-8", 2}, {"en_US.UTF-8", 1}, {"en_AU", 1},
-        {"en", 1},          {"fr_CA.UTF-8", 3}, {"it_IT", 4},       {"de_DE@euro", 5},  {"es_MX.UTF-8", 6},
-        {"ko_KR.UTF-8", 7}, {"zh_TW.UTF-8", 8}, {"zh_CN.UTF-8", 9}, {"zh_HK", 9},       {"ru_RU.UTF-8", 10},
-        {"fil_PH", 11},     {"pt_BR.UTF-8", -1}, {"C", -1},         {"POSIX", -1},      {"C.UTF-8", -1},
+        {"ja_JP.UTF-8", 0}, {"ja", 0},           {"en_GB.UTF-8", 2}, {"en_US.UTF-8", 1}, {"en_AU", 1},
+        {"en", 1},          {"fr_CA.UTF-8", 3},  {"it_IT", 4},       {"de_DE@euro", 5},  {"es_MX.UTF-8", 6},
+        {"ko_KR.UTF-8", 7}, {"zh_TW.UTF-8", 8},  {"zh_CN.UTF-8", 9}, {"zh_HK", 9},       {"ru_RU.UTF-8", 10},
+        {"fil_PH", 11},     {"pt_BR.UTF-8", -1}, {"C", -1},          {"POSIX", -1},      {"C.UTF-8", -1},
         {"", -1},           {"english", -1},
     };
     for (const auto& c : cases) {
@@ -30,7 +31,8 @@ namespace {
 // Sets or unsets one variable for a scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
         if (const char* old = std::getenv(name)) {
             previous_ = old;
         }
@@ -45,7 +47,8 @@ private:
 
 } // namespace
 
-TEST(UiLanguage, TakesTheFirstSetOfLcAllLcMessagesAndLang) {
+TEST(UiLanguage, TakesTheFirstSetOfLcAllLcMessagesAndLang)
+{
     {
         ScopedEnv all("LC_ALL", "fr_FR.UTF-8");
         ScopedEnv messages("LC_MESSAGES", "en_GB.UTF-8");

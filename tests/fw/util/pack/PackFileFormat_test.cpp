@@ -26,23 +26,27 @@ protected:
     void SetUp() override { dravel::test::ensurePackTableMixed(); }
 };
 
-void putBigEndian(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value, int count) {
+void putBigEndian(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value, int count)
+{
     for (int i = count - 1; i >= 0; --i, value >>= 8) out[at + std::size_t(i)] = std::uint8_t(value);
 }
 
-std::vector<std::uint8_t> readBytes(const std::string& path) {
+std::vector<std::uint8_t> readBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A version 1 pack built field by field: entries "a" ("hi") and "b/c"
 // ("xyz"); names sit in the index area at file offsets.
-std::vector<std::uint8_t> handBuiltPack() {
+std::vector<std::uint8_t> handBuiltPack()
+{
     const std::string names("a\0b/c\0", 6);
     const std::size_t indexLength = 2 * 32 + names.size();
     std::vector<std::uint8_t> pack(56 + indexLength, 0);
@@ -62,14 +66,15 @@ std::vector<std::uint8_t> handBuiltPack() {
 
     std::vector<std::uint8_t> first{'h', 'i'};
     std::vector<std::uint8_t> second{'x', 'y', 'z'};
-    PackFile::applyXor(first.data(), first.size(), 0);  // each entry from table index 0
+    PackFile::applyXor(first.data(), first.size(), 0); // each entry from table index 0
     PackFile::applyXor(second.data(), second.size(), 0);
     pack.insert(pack.end(), first.begin(), first.end());
     pack.insert(pack.end(), second.begin(), second.end());
     return pack;
 }
 
-std::string readEntry(PackFile& pack, const std::string& name) {
+std::string readEntry(PackFile& pack, const std::string& name)
+{
     const std::int32_t descriptor = pack.open(name);
     EXPECT_GE(descriptor, 0) << name;
     if (descriptor < 0) return {};
@@ -80,13 +85,14 @@ std::string readEntry(PackFile& pack, const std::string& name) {
     return content;
 }
 
-}  // namespace
+} // namespace
 
 // The mixing runs CRC-32 from the start state over the block number and
 // MD5s the seed with it; recomputed here with a bitwise CRC.
-TEST_F(PackFormat, TableBlocksAreStoredBytesXorMd5OfSeedAndCrc) {
+TEST_F(PackFormat, TableBlocksAreStoredBytesXorMd5OfSeedAndCrc)
+{
     std::uint8_t table[64] = {};
-    PackFile::applyXor(table, sizeof table, 0);  // zeros read back the mixed table
+    PackFile::applyXor(table, sizeof table, 0); // zeros read back the mixed table
     for (std::uint32_t block : {0u, 1u, 3u}) {
         std::uint32_t crc = PackKeys::kCrcStartState;
         const std::uint8_t number[4] = {0, 0, 0, std::uint8_t(block)};
@@ -103,7 +109,8 @@ TEST_F(PackFormat, TableBlocksAreStoredBytesXorMd5OfSeedAndCrc) {
     }
 }
 
-TEST_F(PackFormat, MixingTwiceRestoresTheTableAndIndexesWrap) {
+TEST_F(PackFormat, MixingTwiceRestoresTheTableAndIndexesWrap)
+{
     std::uint8_t before[32] = {};
     PackFile::applyXor(before, sizeof before, 100);
     PackFile::initXorTable("0123456789abcdef0123456789abcdef");
@@ -123,7 +130,8 @@ TEST_F(PackFormat, MixingTwiceRestoresTheTableAndIndexesWrap) {
     EXPECT_EQ(0, std::memcmp(across, pieces, sizeof pieces));
 }
 
-TEST_F(PackFormat, ReadsHandBuiltVersion1Pack) {
+TEST_F(PackFormat, ReadsHandBuiltVersion1Pack)
+{
     TempDir dir;
     const std::string path = dir.file("hand.pack");
     writeBytes(path, handBuiltPack());
@@ -140,10 +148,11 @@ TEST_F(PackFormat, ReadsHandBuiltVersion1Pack) {
     }
 }
 
-TEST_F(PackFormat, MkpackWritesBigEndianHeaderAndSortedEntries) {
+TEST_F(PackFormat, MkpackWritesBigEndianHeaderAndSortedEntries)
+{
     TempDir dir;
-    const std::string path = dravel::test::makePack(dir, "src", {{"b", "22"}, {"a", "1"}, {"B", "333"}}, "out.pack",
-                                                    {"--version", "1"});
+    const std::string path =
+        dravel::test::makePack(dir, "src", {{"b", "22"}, {"a", "1"}, {"B", "333"}}, "out.pack", {"--version", "1"});
     std::vector<std::uint8_t> bytes = readBytes(path);
     ASSERT_GE(bytes.size(), 56u + 3 * 32);
     EXPECT_EQ(0, std::memcmp(bytes.data(), "KXR\0\0\0\0\1\0\0\0\0\0\0\0\3", 16));
@@ -159,7 +168,8 @@ TEST_F(PackFormat, MkpackWritesBigEndianHeaderAndSortedEntries) {
     EXPECT_EQ(0, std::memcmp(bytes.data() + 56 + 96, "B\0a\0b\0", 6)) << "names sorted by unsigned bytes";
 }
 
-TEST_F(PackFormat, DamagedPacksStayClosed) {
+TEST_F(PackFormat, DamagedPacksStayClosed)
+{
     TempDir dir;
     const std::string good = dravel::test::makePack(dir, "src", {{"a.txt", "alpha"}, {"b.txt", "beta"}}, "good.pack");
     const std::size_t size = readBytes(good).size();
@@ -189,7 +199,8 @@ TEST_F(PackFormat, DamagedPacksStayClosed) {
     }
 }
 
-TEST_F(PackFormat, NameOffsetsOutsideTheIndexCloseThePack) {
+TEST_F(PackFormat, NameOffsetsOutsideTheIndexCloseThePack)
+{
     TempDir dir;
     std::vector<std::uint8_t> bytes = handBuiltPack();
     // Entry 1's name offset (low byte at 56 + 32 + 7) moved past the index area.
@@ -203,7 +214,8 @@ TEST_F(PackFormat, NameOffsetsOutsideTheIndexCloseThePack) {
     EXPECT_FALSE(PackFile(dir.file("nul.pack"), true).isOpen());
 }
 
-TEST_F(PackFormat, EmptyAndMissingPacks) {
+TEST_F(PackFormat, EmptyAndMissingPacks)
+{
     TempDir dir;
     const std::string empty = dravel::test::makePack(dir, "empty", {}, "empty.pack");
     PackFile pack(empty, false);
@@ -224,13 +236,16 @@ TEST_F(PackFormat, EmptyAndMissingPacks) {
 }
 
 // mkpack to reader for every version, stored and compressed, from disk and memory.
-TEST_F(PackFormat, RoundTripsAFolderThroughMkpack) {
+TEST_F(PackFormat, RoundTripsAFolderThroughMkpack)
+{
     TempDir dir;
     std::string large(200000, '\0');
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = char((i * 7919) >> 3);
-    const std::map<std::string, std::string> files = {
-        {"readme.txt", "hello pack"}, {"data/table.bin", large}, {"data/empty.txt", ""},
-        {"data/sub/deep.dat", std::string(70000, 'q')}, {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "utf-8 name"}};
+    const std::map<std::string, std::string> files = {{"readme.txt", "hello pack"},
+                                                      {"data/table.bin", large},
+                                                      {"data/empty.txt", ""},
+                                                      {"data/sub/deep.dat", std::string(70000, 'q')},
+                                                      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "utf-8 name"}};
     for (const char* version : {"0", "1", "2"}) {
         for (const bool compress : {false, true}) {
             std::vector<std::string> options = {"--version", version};

@@ -30,7 +30,8 @@ protected:
     void SetUp() override { dravel::test::ensurePackTableMixed(); }
 
     std::unique_ptr<PackFile> makePack(const std::map<std::string, std::string>& files, const std::string& name,
-                                       std::vector<std::string> options = {}) {
+                                       std::vector<std::string> options = {})
+    {
         const std::string path = dravel::test::makePack(dir_, name + "-src", files, name + ".pack", std::move(options));
         return std::make_unique<PackFile>(path, GetParam());
     }
@@ -38,12 +39,15 @@ protected:
     TempDir dir_;
 };
 
-std::vector<std::string> listing(const PackFile& pack, std::string_view directory) {
+std::vector<std::string> listing(const PackFile& pack, std::string_view directory)
+{
     std::vector<std::string> names;
-    EXPECT_EQ(pack.walkDirectory(directory, [&](const std::string& name) {
-        names.push_back(name);
-        return true;
-    }), 0);
+    EXPECT_EQ(pack.walkDirectory(directory,
+                                 [&](const std::string& name) {
+                                     names.push_back(name);
+                                     return true;
+                                 }),
+              0);
     return names;
 }
 
@@ -51,7 +55,8 @@ std::vector<std::string> listing(const PackFile& pack, std::string_view director
 // brought up to the old peak (uninitialised, so nothing is touched), so
 // that what `step` holds at once shows whatever ran before.
 template <class Step>
-std::uint64_t peakGrowth(Step step) {
+std::uint64_t peakGrowth(Step step)
+{
     const auto before = orlet::OlMemoryProvider::getStatistics();
     const auto ballast = std::make_unique_for_overwrite<std::uint8_t[]>(before.peakBytes - before.bytes);
     const std::uint64_t peak = orlet::OlMemoryProvider::getStatistics().peakBytes;
@@ -59,9 +64,10 @@ std::uint64_t peakGrowth(Step step) {
     return orlet::OlMemoryProvider::getStatistics().peakBytes - peak;
 }
 
-}  // namespace
+} // namespace
 
-TEST_P(PackFileTest, CommonDirectoryPrefixGuardsLookups) {
+TEST_P(PackFileTest, CommonDirectoryPrefixGuardsLookups)
+{
     auto pack = makePack(kDataFiles, "data");
     EXPECT_EQ(pack->prefix(), "data/");
     EXPECT_EQ(pack->findEntry("data/b.txt"), 1);
@@ -79,7 +85,8 @@ TEST_P(PackFileTest, CommonDirectoryPrefixGuardsLookups) {
     EXPECT_GE(mixed->findEntry("dir2/y"), 0);
 }
 
-TEST_P(PackFileTest, ReadsFollowTheEntryPosition) {
+TEST_P(PackFileTest, ReadsFollowTheEntryPosition)
+{
     auto pack = makePack(kDataFiles, "reads");
     const std::int32_t whole = pack->open("data/a.txt");
     const std::int32_t split = pack->open("data/a.txt");
@@ -103,7 +110,8 @@ TEST_P(PackFileTest, ReadsFollowTheEntryPosition) {
     pack->close(split);
 }
 
-TEST_P(PackFileTest, SeeksMoveWithinAndBeyondTheContent) {
+TEST_P(PackFileTest, SeeksMoveWithinAndBeyondTheContent)
+{
     auto pack = makePack({{"big.txt", std::string(5000, 'z') + "tail"}}, "seek", {"--compress-all"});
     const std::int32_t fd = pack->open("big.txt");
     ASSERT_GE(fd, 0);
@@ -123,7 +131,8 @@ TEST_P(PackFileTest, SeeksMoveWithinAndBeyondTheContent) {
     pack->close(fd);
 }
 
-TEST_P(PackFileTest, DescriptorsBelongToOnePack) {
+TEST_P(PackFileTest, DescriptorsBelongToOnePack)
+{
     auto first = makePack(kDataFiles, "first");
     auto second = makePack(kDataFiles, "second");
     const std::int32_t fd = first->open("data/b.txt");
@@ -131,7 +140,7 @@ TEST_P(PackFileTest, DescriptorsBelongToOnePack) {
     char buffer[8];
     EXPECT_EQ(second->read(fd, buffer, sizeof buffer), PackFile::kErrorNotFound);
     EXPECT_EQ(second->seek(fd, 0, 0), PackFile::kErrorNotFound);
-    second->close(fd);  // not second's: must not free the number
+    second->close(fd); // not second's: must not free the number
     const std::int32_t other = second->open("data/b.txt");
     EXPECT_NE(other, fd);
     EXPECT_EQ(first->read(fd, buffer, sizeof buffer), 5);
@@ -141,7 +150,8 @@ TEST_P(PackFileTest, DescriptorsBelongToOnePack) {
     EXPECT_EQ(first->read(fd, buffer, sizeof buffer), PackFile::kErrorNotFound) << "closed";
 }
 
-TEST_P(PackFileTest, ListsOnlyDirectEntries) {
+TEST_P(PackFileTest, ListsOnlyDirectEntries)
+{
     auto pack = makePack(kDataFiles, "list");
     using Names = std::vector<std::string>;
     EXPECT_EQ(listing(*pack, "data"), (Names{".", "..", "a.txt", "b.txt"}));
@@ -161,17 +171,18 @@ TEST_P(PackFileTest, ListsOnlyDirectEntries) {
     EXPECT_EQ(seen, (Names{".", "..", "a.txt"})) << "false stops the walk";
 }
 
-TEST_P(PackFileTest, DamagedEntriesFailWithoutLeakingDescriptors) {
+TEST_P(PackFileTest, DamagedEntriesFailWithoutLeakingDescriptors)
+{
     // "z.txt" is compressed; bytes past the index hold its scrambled stream.
     const std::string content(3000, 'k');
     auto good = makePack({{"z.txt", content}}, "good", {"--compress-all"});
     const std::int64_t dataStart = good->indexEnd();
     const std::int32_t stored = good->entry(0).storedSize;
 
-    auto corrupt = makePack({{"z.txt", content}}, "corrupt",
-                            {"--compress-all", "--corrupt", std::to_string(dataStart + 2)});
-    auto cut = makePack({{"z.txt", content}}, "cut",
-                        {"--compress-all", "--truncate", std::to_string(dataStart + stored / 2)});
+    auto corrupt =
+        makePack({{"z.txt", content}}, "corrupt", {"--compress-all", "--corrupt", std::to_string(dataStart + 2)});
+    auto cut =
+        makePack({{"z.txt", content}}, "cut", {"--compress-all", "--truncate", std::to_string(dataStart + stored / 2)});
     for (PackFile* pack : {corrupt.get(), cut.get()}) {
         ASSERT_TRUE(pack->isOpen());
         EXPECT_LT(pack->open("z.txt"), 0);
@@ -187,7 +198,8 @@ TEST_P(PackFileTest, DamagedEntriesFailWithoutLeakingDescriptors) {
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, PackFileTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Memory" : "File"; });
 
-TEST(PackFile, Open129thFails) {
+TEST(PackFile, Open129thFails)
+{
     dravel::test::ensurePackTableMixed();
     TempDir dir;
     PackFile first(dravel::test::makePack(dir, "a", {{"x", "1"}}, "a.pack"), false);
@@ -211,7 +223,8 @@ TEST(PackFile, Open129thFails) {
 // A stored entry that runs past the end of its pack: the bytes the file
 // holds still read, a read that needs more fails and leaves the position,
 // from the file as from memory.
-TEST(PackFile, ShortPlainReadFails) {
+TEST(PackFile, ShortPlainReadFails)
+{
     dravel::test::ensurePackTableMixed();
     TempDir dir;
     const std::map<std::string, std::string> files = {{"p.txt", std::string(3000, 'p')}};
@@ -241,7 +254,8 @@ TEST(PackFile, ShortPlainReadFails) {
 
 // Sizes a damaged index states are checked before anything is allocated
 // or inflated: neither mode may allocate what the entry claims.
-TEST(PackFile, StatedSizesAreCheckedBeforeAllocating) {
+TEST(PackFile, StatedSizesAreCheckedBeforeAllocating)
+{
     dravel::test::ensurePackTableMixed();
     TempDir dir;
     // 6 MiB of zeros deflate to a few KiB but would inflate to 6 MiB.
@@ -257,11 +271,14 @@ TEST(PackFile, StatedSizesAreCheckedBeforeAllocating) {
         std::int32_t fromFile;
         std::int32_t fromMemory;
     } cases[] = {
-        {"stored size of 256 MiB", {"--stored-size", "268435456"}, PackFile::kErrorEntryUnreadable,
+        {"stored size of 256 MiB",
+         {"--stored-size", "268435456"},
+         PackFile::kErrorEntryUnreadable,
          PackFile::kErrorPastImageEnd},
         {"unpacked size above the cap",
          {"--unpacked-size", std::to_string(dravel::fw::Zlib::kMaxDecompressedSize + 1)},
-         PackFile::kErrorEntryUnreadable, PackFile::kErrorEntryUnreadable},
+         PackFile::kErrorEntryUnreadable,
+         PackFile::kErrorEntryUnreadable},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{"--compress-all"};
@@ -283,7 +300,8 @@ TEST(PackFile, StatedSizesAreCheckedBeforeAllocating) {
 
 // Reads of one pack from several threads share its file position under
 // the pack's lock; each must still see its own entry's bytes.
-TEST(PackFile, ConcurrentReadsFromTheFileStayApart) {
+TEST(PackFile, ConcurrentReadsFromTheFileStayApart)
+{
     dravel::test::ensurePackTableMixed();
     TempDir dir;
     std::map<std::string, std::string> files;

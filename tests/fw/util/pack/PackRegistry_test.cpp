@@ -29,24 +29,29 @@ namespace {
 // path) and removes them again, so the process-wide registry starts empty.
 class PackRegistry : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dravel::test::ensurePackTableMixed();
         root_ = dir_.file("game");
         dravel::fw::util::addFileUtilPackSharedPath(root_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const auto& path : added_) FileUtil::removePackFileEntry(path);
     }
 
-    std::string pack(const std::string& name, const std::map<std::string, std::string>& files) {
+    std::string pack(const std::string& name, const std::map<std::string, std::string>& files)
+    {
         return dravel::test::makePack(dir_, "src-" + name, files, name + ".pack");
     }
-    void add(const std::string& path, const char* mountName = nullptr, bool readWhole = false) {
+    void add(const std::string& path, const char* mountName = nullptr, bool readWhole = false)
+    {
         FileUtil::addPackFile(path, mountName, readWhole);
         added_.push_back(path);
     }
     // The entry's content through the registry's open query and descriptor reads.
-    std::string read(const std::string& path) {
+    std::string read(const std::string& path)
+    {
         const std::int32_t fd = FileUtil::findInPacks(path, PackQueries::open);
         if (fd < 0) return "<" + std::to_string(fd) + ">";
         std::string content(256, '\0');
@@ -61,9 +66,10 @@ protected:
     std::vector<std::string> added_;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(PackRegistry, WithoutPacksNothingIsAsked) {
+TEST_F(PackRegistry, WithoutPacksNothingIsAsked)
+{
     int asked = 0;
     const PackQuery counting = [&](PackFile&, std::string_view) { return ++asked; };
     EXPECT_EQ(FileUtil::findInPacks(root_ + "/a.txt", counting), PackFile::kErrorNotFound);
@@ -73,7 +79,8 @@ TEST_F(PackRegistry, WithoutPacksNothingIsAsked) {
     EXPECT_EQ(FileUtil::readPackDescriptor(3, buffer, 4), FileUtil::kErrorUnknownPackDescriptor);
 }
 
-TEST_F(PackRegistry, LowerSlotAnswersAndRemovalClosesTheGap) {
+TEST_F(PackRegistry, LowerSlotAnswersAndRemovalClosesTheGap)
+{
     const std::string first = pack("first", {{"same.txt", "from first"}});
     const std::string second = pack("second", {{"same.txt", "from second"}, {"only2.txt", "2"}});
     add(first);
@@ -85,11 +92,12 @@ TEST_F(PackRegistry, LowerSlotAnswersAndRemovalClosesTheGap) {
     EXPECT_EQ(read(root_ + "/same.txt"), "from first");
     FileUtil::removePackFileEntry(first);
     EXPECT_EQ(read(root_ + "/same.txt"), "from second");
-    add(first);  // now behind the moved pack
+    add(first); // now behind the moved pack
     EXPECT_EQ(read(root_ + "/same.txt"), "from second");
 }
 
-TEST_F(PackRegistry, MountNamesComeFirstThenSharedPaths) {
+TEST_F(PackRegistry, MountNamesComeFirstThenSharedPaths)
+{
     add(pack("shared", {{"x/a.txt", "shared a"}, {"x/b.txt", "shared b"}}));
     add(pack("mounted", {{"a.txt", "mounted a"}}), (root_ + "/x").c_str());
     std::string inner;
@@ -102,7 +110,8 @@ TEST_F(PackRegistry, MountNamesComeFirstThenSharedPaths) {
     EXPECT_EQ(FileUtil::findInPacks(dir_.file("elsewhere/a.txt"), PackQueries::exists), PackFile::kErrorNotFound);
 }
 
-TEST_F(PackRegistry, RootsCoverOnlyWholeFolders) {
+TEST_F(PackRegistry, RootsCoverOnlyWholeFolders)
+{
     add(pack("data", {{"a.txt", "data a"}}), dir_.file("data").c_str());
     add(pack("plain", {{"2/a.txt", "plain 2/a"}}));
     // Below the shared root "game", "game2" is a sibling, not a subfolder.
@@ -111,7 +120,8 @@ TEST_F(PackRegistry, RootsCoverOnlyWholeFolders) {
     EXPECT_EQ(read(dir_.file("data/a.txt")), "data a");
 }
 
-TEST_F(PackRegistry, NewestSharedPathDecidesAlone) {
+TEST_F(PackRegistry, NewestSharedPathDecidesAlone)
+{
     const std::string inner = root_ + "/inner";
     dravel::fw::util::addFileUtilPackSharedPath(inner);
     add(pack("p", {{"inner/a.txt", "via game"}, {"a.txt", "via inner"}}));
@@ -123,10 +133,11 @@ TEST_F(PackRegistry, NewestSharedPathDecidesAlone) {
         << "the older shared path is not tried";
 }
 
-TEST_F(PackRegistry, StandardQueries) {
+TEST_F(PackRegistry, StandardQueries)
+{
     const std::string path = pack("q", {{"d/a.txt", "12345"}, {"d/b.txt", "1"}, {"d/e/c.txt", "c"}});
     add(path);
-    add(dir_.file("missing.pack"));  // registered, never answers
+    add(dir_.file("missing.pack")); // registered, never answers
     EXPECT_EQ(FileUtil::findInPacks(root_ + "/d/a.txt", PackQueries::size), 5);
     EXPECT_EQ(FileUtil::findInPacks(root_ + "/d/z.txt", PackQueries::size), PackFile::kErrorNotFound);
     EXPECT_EQ(FileUtil::findInPacks(root_ + "/d/b.txt", PackQueries::exists), 0);
@@ -142,7 +153,8 @@ TEST_F(PackRegistry, StandardQueries) {
 // An open through the file API that no pack answers tells why: the first
 // failure other than "not found" among the packs asked, while a later pack
 // that holds the entry still opens it. A failed read tells why as well.
-TEST_F(PackRegistry, FileApiReportsWhyAPackFailed) {
+TEST_F(PackRegistry, FileApiReportsWhyAPackFailed)
+{
     const std::map<std::string, std::string> files = {{"a.txt", "alpha"}, {"z.txt", std::string(3000, 'z')}};
     std::filesystem::create_directories(dir_.file("folder.pack"));
     const struct {
@@ -185,7 +197,8 @@ TEST_F(PackRegistry, FileApiReportsWhyAPackFailed) {
     FileUtil::close(cut);
 }
 
-TEST_F(PackRegistry, DescriptorOperationsFindTheOwningPack) {
+TEST_F(PackRegistry, DescriptorOperationsFindTheOwningPack)
+{
     add(pack("one", {{"one.txt", "first file"}}));
     add(pack("two", {{"two.txt", "second file"}}), nullptr, true);
     const std::int32_t a = FileUtil::findInPacks(root_ + "/one.txt", PackQueries::open);
@@ -203,7 +216,8 @@ TEST_F(PackRegistry, DescriptorOperationsFindTheOwningPack) {
     EXPECT_EQ(FileUtil::seekPackDescriptor(b, 0, 0), FileUtil::kErrorUnknownPackDescriptor);
 }
 
-TEST_F(PackRegistry, ThirtyThirdPackIsRefused) {
+TEST_F(PackRegistry, ThirtyThirdPackIsRefused)
+{
     const std::string path = pack("many", {{"m.txt", "m"}});
     for (int i = 0; i < dravel::fw::util::kPackSlotCount; ++i) add(path);
     const std::string extra = pack("extra", {{"extra.txt", "x"}});
@@ -213,7 +227,7 @@ TEST_F(PackRegistry, ThirtyThirdPackIsRefused) {
     EXPECT_EQ(FileUtil::findInPacks(root_ + "/extra.txt", PackQueries::exists), PackFile::kErrorNotFound);
     EXPECT_EQ(read(root_ + "/m.txt"), "m");
     FileUtil::removePackFileEntry(path);
-    FileUtil::addPackFile(extra, nullptr, false);  // the freed last slot takes it
+    FileUtil::addPackFile(extra, nullptr, false); // the freed last slot takes it
     added_.push_back(extra);
     EXPECT_EQ(read(root_ + "/extra.txt"), "x");
 }
@@ -221,7 +235,8 @@ TEST_F(PackRegistry, ThirtyThirdPackIsRefused) {
 // Readers keep asking packs while the main thread removes and adds them; a
 // removed pack must stay alive until the last lookup lets go of it. (The
 // queries here hold no descriptor across a removal.)
-TEST_F(PackRegistry, RemovalWhileLookingUpIsSafe) {
+TEST_F(PackRegistry, RemovalWhileLookingUpIsSafe)
+{
     std::map<std::string, std::string> files;
     for (int i = 0; i < 200; ++i) files["d/file" + std::to_string(i)] = std::string(std::size_t(i + 1), 'b');
     const std::string path = pack("busy", files);

@@ -19,7 +19,8 @@ extern char** environ;
 namespace dravel::test {
 
 // Mixing twice would undo it, so every suite goes through this one static.
-inline void ensurePackTableMixed() {
+inline void ensurePackTableMixed()
+{
     static const bool mixed = [] {
         fw::util::PackFile::initXorTable();
         return true;
@@ -28,7 +29,8 @@ inline void ensurePackTableMixed() {
 }
 
 // mkpack's exit code (-1 when it could not run).
-inline int runMkpack(const std::vector<std::string>& arguments) {
+inline int runMkpack(const std::vector<std::string>& arguments)
+{
     const std::string tool = toolPath("mkpack");
     std::vector<char*> argv{const_cast<char*>(tool.c_str())};
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -42,8 +44,10 @@ inline int runMkpack(const std::vector<std::string>& arguments) {
 
 // Writes `files` below `folder` in `dir` and packs them into `packName`;
 // returns the pack's path.
-inline std::string makePack(const TempDir& dir, const std::string& folder, const std::map<std::string, std::string>& files,
-                            const std::string& packName, std::vector<std::string> options = {}) {
+inline std::string makePack(const TempDir& dir, const std::string& folder,
+                            const std::map<std::string, std::string>& files, const std::string& packName,
+                            std::vector<std::string> options = {})
+{
     for (const auto& [name, content] : files) dir.write(folder + "/" + name, content);
     if (files.empty()) std::filesystem::create_directories(dir.file(folder));
     const std::string pack = dir.file(packName);
@@ -53,4 +57,4 @@ inline std::string makePack(const TempDir& dir, const std::string& folder, const
     return pack;
 }
 
-}  // namespace dravel::test
+} // namespace dravel::test

@@ -14,9 +14,13 @@ using dravel::test::CapturingSink;
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
 
-std::string inflateWithZlib(const std::vector<std::uint8_t>& stream, int windowBits) {
+std::string inflateWithZlib(const std::vector<std::uint8_t>& stream, int windowBits)
+{
     z_stream z{};
     EXPECT_EQ(inflateInit2(&z, windowBits), Z_OK);
     std::string out(1 << 16, '\0');
@@ -30,9 +34,10 @@ std::string inflateWithZlib(const std::vector<std::uint8_t>& stream, int windowB
     return out;
 }
 
-}  // namespace
+} // namespace
 
-TEST(ZlibBuffer, CompressesZlibAndGzipStreams) {
+TEST(ZlibBuffer, CompressesZlibAndGzipStreams)
+{
     const std::string text = "the quick brown fox jumps over the lazy dog, twice: the quick brown fox";
     const auto zlibStream = Zlib::compressBuffer(text.data(), text.size(), 0);
     const auto gzipStream = Zlib::compressBuffer(text.data(), text.size(), 1);
@@ -47,7 +52,8 @@ TEST(ZlibBuffer, CompressesZlibAndGzipStreams) {
     EXPECT_TRUE(Zlib::compressBuffer(text.data(), text.size(), 2).empty());
 }
 
-TEST(ZlibBuffer, GrowsTheOutputForLargeContent) {
+TEST(ZlibBuffer, GrowsTheOutputForLargeContent)
+{
     std::vector<std::uint8_t> content((40u << 20) + 123);
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = std::uint8_t((i >> 12) ^ i);
     const auto stream = Zlib::compressBuffer(content.data(), content.size(), 0);
@@ -61,7 +67,8 @@ TEST(ZlibBuffer, GrowsTheOutputForLargeContent) {
     EXPECT_EQ(growths, 1);
 }
 
-TEST(ZlibBuffer, RefusesBadAndOversizedStreams) {
+TEST(ZlibBuffer, RefusesBadAndOversizedStreams)
+{
     const std::string text(100000, 'a');
     auto stream = Zlib::compressBuffer(text.data(), text.size(), 0);
     std::vector<std::uint8_t> out{1, 2, 3};

@@ -24,18 +24,20 @@ struct PngDescription {
     int colorType = PNG_COLOR_TYPE_RGBA;
     bool interlaced = false;
     std::vector<png_color> palette;
-    Bytes transparency;             // tRNS alpha values of palette entries
+    Bytes transparency;              // tRNS alpha values of palette entries
     png_color_16 transparentColor{}; // tRNS colour of grey and RGB images
     bool hasTransparentColor = false;
-    Bytes rows;                     // packed rows as stored (16-bit samples big-endian)
+    Bytes rows; // packed rows as stored (16-bit samples big-endian)
 };
 
-inline void appendToBytes(png_structp png, png_bytep data, png_size_t length) {
+inline void appendToBytes(png_structp png, png_bytep data, png_size_t length)
+{
     auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
-inline Bytes encodePng(const PngDescription& d) {
+inline Bytes encodePng(const PngDescription& d)
+{
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -45,16 +47,15 @@ inline Bytes encodePng(const PngDescription& d) {
     }
     png_set_write_fn(png, &out, appendToBytes, nullptr);
     png_set_IHDR(png, info, d.width, d.height, d.bitDepth, d.colorType,
-                 d.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 d.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!d.palette.empty()) {
         png_set_PLTE(png, info, d.palette.data(), static_cast<int>(d.palette.size()));
     }
     if (!d.transparency.empty() || d.hasTransparentColor) {
         png_color_16 colour = d.transparentColor;
         png_set_tRNS(png, info, d.transparency.empty() ? nullptr : d.transparency.data(),
-                     static_cast<int>(d.transparency.size()),
-                     d.hasTransparentColor ? &colour : nullptr);
+                     static_cast<int>(d.transparency.size()), d.hasTransparentColor ? &colour : nullptr);
     }
     png_write_info(png, info);
     const png_size_t rowBytes = png_get_rowbytes(png, info);
@@ -71,7 +72,8 @@ inline Bytes encodePng(const PngDescription& d) {
 }
 
 // Puts a chunk (with its CRC) right after the header chunk.
-inline Bytes withChunkAfterHeader(Bytes png, const char type[4], const Bytes& data) {
+inline Bytes withChunkAfterHeader(Bytes png, const char type[4], const Bytes& data)
+{
     constexpr std::size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
     Bytes chunk;
     const auto length = static_cast<std::uint32_t>(data.size());
@@ -88,7 +90,8 @@ inline Bytes withChunkAfterHeader(Bytes png, const char type[4], const Bytes& da
     return png;
 }
 
-inline Bytes encodeLosslessWebp(const Bytes& rgba, int width, int height) {
+inline Bytes encodeLosslessWebp(const Bytes& rgba, int width, int height)
+{
     std::uint8_t* encoded = nullptr;
     const std::size_t length = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &encoded);
     Bytes out(encoded, encoded + length);
@@ -97,13 +100,15 @@ inline Bytes encodeLosslessWebp(const Bytes& rgba, int width, int height) {
 }
 
 // The bytes in a block of the counting allocator, as the decoders take them.
-inline OlBytes toOlBytes(const Bytes& bytes) {
+inline OlBytes toOlBytes(const Bytes& bytes)
+{
     OlBytes block = allocateBytes(bytes.size());
     std::memcpy(block.get(), bytes.data(), bytes.size());
     return block;
 }
 
-inline Bytes pixelBytes(const OlBytes& pixels, std::int32_t size) {
+inline Bytes pixelBytes(const OlBytes& pixels, std::int32_t size)
+{
     return Bytes(pixels.get(), pixels.get() + size);
 }
 

@@ -13,13 +13,15 @@ namespace {
 using test::Bytes;
 
 // Pixel (x, y) of a width-wide RGBA buffer.
-Bytes pixelAt(const OlBytes& pixels, std::int32_t width, std::int32_t x, std::int32_t y) {
+Bytes pixelAt(const OlBytes& pixels, std::int32_t width, std::int32_t x, std::int32_t y)
+{
     const std::uint8_t* p = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 4;
     return Bytes(p, p + 4);
 }
 
 // A width x height image whose pixel (x, y) is {x, y, 100 + x + 10 y, 7}.
-Bytes coordinateImage(std::int32_t width, std::int32_t height) {
+Bytes coordinateImage(std::int32_t width, std::int32_t height)
+{
     Bytes image;
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
@@ -30,7 +32,8 @@ Bytes coordinateImage(std::int32_t width, std::int32_t height) {
     return image;
 }
 
-TEST(Decoder, ResizeTakesNearestSamplesWithTruncation) {
+TEST(Decoder, ResizeTakesNearestSamplesWithTruncation)
+{
     struct Case {
         std::int32_t width, height;
         float scale;
@@ -65,7 +68,8 @@ TEST(Decoder, ResizeTakesNearestSamplesWithTruncation) {
     }
 }
 
-TEST(Decoder, ResizeRefusesUnusableSizesAndKeepsTheOldOne) {
+TEST(Decoder, ResizeRefusesUnusableSizesAndKeepsTheOldOne)
+{
     for (const float scale : {-1.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(scale);
         std::int32_t width = 2;
@@ -76,7 +80,8 @@ TEST(Decoder, ResizeRefusesUnusableSizesAndKeepsTheOldOne) {
     }
 }
 
-TEST(Decoder, BlurCorner121) {
+TEST(Decoder, BlurCorner121)
+{
     // Uniform grey: the interior keeps its value; at a corner only 121/256 of
     // the weights fall inside the image, along an edge (not near a corner)
     // 176/256.
@@ -87,9 +92,9 @@ TEST(Decoder, BlurCorner121) {
     }
     const OlBytes blurred = Decoder::blurImage(test::toOlBytes(grey), kSide, kSide);
     ASSERT_TRUE(blurred);
-    EXPECT_EQ(pixelAt(blurred, kSide, 0, 0), (Bytes{94, 94, 94, 255}));          // 200 * 121 / 256
+    EXPECT_EQ(pixelAt(blurred, kSide, 0, 0), (Bytes{94, 94, 94, 255})); // 200 * 121 / 256
     EXPECT_EQ(pixelAt(blurred, kSide, 5, 5), (Bytes{94, 94, 94, 255}));
-    EXPECT_EQ(pixelAt(blurred, kSide, 2, 0), (Bytes{137, 137, 137, 255}));       // 200 * 176 / 256
+    EXPECT_EQ(pixelAt(blurred, kSide, 2, 0), (Bytes{137, 137, 137, 255})); // 200 * 176 / 256
     EXPECT_EQ(pixelAt(blurred, kSide, 2, 2), (Bytes{200, 200, 200, 255}));
     EXPECT_EQ(pixelAt(blurred, kSide, 3, 3), (Bytes{200, 200, 200, 255}));
     for (int i = 0; i < kSide * kSide; ++i) {
@@ -97,7 +102,8 @@ TEST(Decoder, BlurCorner121) {
     }
 }
 
-TEST(Decoder, BlurSpreadsEachChannelByTheBinomialWeights) {
+TEST(Decoder, BlurSpreadsEachChannelByTheBinomialWeights)
+{
     // A single red impulse shows the kernel: weight (a * b) / 256 at offset
     // (dy, dx) with a, b from (1 4 6 4 1); green and blue stay 0.
     Bytes image(5 * 5 * 4, 0);

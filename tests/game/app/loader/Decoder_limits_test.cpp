@@ -20,19 +20,22 @@ struct Decoded {
     std::int32_t height = 0;
 };
 
-Decoded decode(DecodeFunction function, const Bytes& file) {
+Decoded decode(DecodeFunction function, const Bytes& file)
+{
     Decoded out;
     out.size = static_cast<std::int32_t>(file.size());
     out.pixels = function(test::toOlBytes(file), out.size, out.width, out.height);
     return out;
 }
 
-Bytes fixture(const char* name) {
+Bytes fixture(const char* name)
+{
     const std::string text = dravel::test::readFixture(std::string("malformed/") + name);
     return Bytes(text.begin(), text.end());
 }
 
-TEST(Decoder, HugeHeaderRefusedBeforeAllocation) {
+TEST(Decoder, HugeHeaderRefusedBeforeAllocation)
+{
     struct Case {
         const char* file;
         DecodeFunction decode;
@@ -56,7 +59,8 @@ TEST(Decoder, HugeHeaderRefusedBeforeAllocation) {
 }
 
 // A 1-bit grey PNG: real data for the whole image in a few kilobytes.
-Bytes blackPng(std::uint32_t width, std::uint32_t height) {
+Bytes blackPng(std::uint32_t width, std::uint32_t height)
+{
     test::PngDescription d;
     d.width = width;
     d.height = height;
@@ -65,7 +69,8 @@ Bytes blackPng(std::uint32_t width, std::uint32_t height) {
     return test::encodePng(d);
 }
 
-TEST(Decoder, PixelBudgetHoldsAnEightKScreen) {
+TEST(Decoder, PixelBudgetHoldsAnEightKScreen)
+{
     const Decoded atBudget = decode(&Decoder::decodePng, blackPng(8192, 4096));
     ASSERT_TRUE(atBudget.pixels);
     EXPECT_EQ(atBudget.size, 8192 * 4096 * 4);

@@ -24,14 +24,16 @@ struct Decoded {
     Bytes bytes() const { return test::pixelBytes(pixels, size); }
 };
 
-Decoded decodePng(const Bytes& file) {
+Decoded decodePng(const Bytes& file)
+{
     Decoded out;
     out.size = static_cast<std::int32_t>(file.size());
     out.pixels = Decoder::decodePng(test::toOlBytes(file), out.size, out.width, out.height);
     return out;
 }
 
-PngDescription palette(std::uint32_t width, Bytes indices, Bytes transparency) {
+PngDescription palette(std::uint32_t width, Bytes indices, Bytes transparency)
+{
     PngDescription d;
     d.width = width;
     d.colorType = PNG_COLOR_TYPE_PALETTE;
@@ -41,7 +43,8 @@ PngDescription palette(std::uint32_t width, Bytes indices, Bytes transparency) {
     return d;
 }
 
-TEST(Decoder, PaletteTrnsAlpha) {
+TEST(Decoder, PaletteTrnsAlpha)
+{
     // Entry 0 carries alpha 0x40; entry 1 lies beyond the tRNS list, so it is opaque.
     const Decoded withTrns = decodePng(test::encodePng(palette(2, {0, 1}, {0x40})));
     ASSERT_TRUE(withTrns.pixels);
@@ -54,7 +57,8 @@ TEST(Decoder, PaletteTrnsAlpha) {
     EXPECT_EQ(withoutTrns.bytes(), (Bytes{10, 20, 30, 0xFF, 40, 50, 60, 0xFF}));
 }
 
-TEST(Decoder, PngColourTypesBecomeRgba8) {
+TEST(Decoder, PngColourTypesBecomeRgba8)
+{
     struct Case {
         const char* name;
         PngDescription png;
@@ -75,14 +79,13 @@ TEST(Decoder, PngColourTypesBecomeRgba8) {
     palette2Bit.bitDepth = 2;
 
     const Case cases[] = {
-        {"rgb16", make(1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
-         {0x12, 0x56, 0x9A, 0xFF}},
-        {"rgba16", make(1, PNG_COLOR_TYPE_RGBA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}),
+        {"rgb16", make(1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), {0x12, 0x56, 0x9A, 0xFF}},
+        {"rgba16",
+         make(1, PNG_COLOR_TYPE_RGBA, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}),
          {0x12, 0x56, 0x9A, 0xDE}},
         {"rgb8", make(1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}), {1, 2, 3, 0xFF}},
         {"rgba8", make(1, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4}), {1, 2, 3, 4}},
-        {"grey1", make(2, PNG_COLOR_TYPE_GRAY, 1, {0b01000000}),
-         {0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"grey1", make(2, PNG_COLOR_TYPE_GRAY, 1, {0b01000000}), {0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"grey16", make(1, PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}), {0xAB, 0xAB, 0xAB, 0xFF}},
         {"greyTrns", greyWithTrns, {0x20, 0x20, 0x20, 0x00, 0x80, 0x80, 0x80, 0xFF}},
         {"greyAlpha", make(1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0x40, 0x7F}), {0x40, 0x40, 0x40, 0x7F}},
@@ -98,7 +101,8 @@ TEST(Decoder, PngColourTypesBecomeRgba8) {
     }
 }
 
-TEST(Decoder, InterlacedPngMatchesItsPlainTwin) {
+TEST(Decoder, InterlacedPngMatchesItsPlainTwin)
+{
     // 9 x 7 covers every Adam7 pass with partial blocks at the edges.
     PngDescription plain;
     plain.width = 9;
@@ -119,7 +123,8 @@ TEST(Decoder, InterlacedPngMatchesItsPlainTwin) {
     EXPECT_EQ(b.height, 7);
 }
 
-TEST(Decoder, VpagChunkIsConsumedOnlyWhenLongerThanEightBytes) {
+TEST(Decoder, VpagChunkIsConsumedOnlyWhenLongerThanEightBytes)
+{
     // An upper-case first letter makes the chunk critical: left to libpng,
     // an unknown critical chunk stops the decode.
     const Bytes base = test::encodePng(palette(1, {2}, {}));
@@ -139,9 +144,9 @@ TEST(Decoder, VpagChunkIsConsumedOnlyWhenLongerThanEightBytes) {
     }
 }
 
-TEST(Decoder, PngWarningIsLoggedAndDecodeGoesOn) {
-    Bytes file = test::withChunkAfterHeader(test::encodePng(palette(1, {0}, {})), "tEXt",
-                                            {'k', 0, 'v'});
+TEST(Decoder, PngWarningIsLoggedAndDecodeGoesOn)
+{
+    Bytes file = test::withChunkAfterHeader(test::encodePng(palette(1, {0}, {})), "tEXt", {'k', 0, 'v'});
     file[33 + 8 + 3 + 3] ^= 0xFF; // break the tEXt chunk's CRC
     dravel::test::CapturingSink sink;
     const Decoded decoded = decodePng(file);
@@ -150,14 +155,16 @@ TEST(Decoder, PngWarningIsLoggedAndDecodeGoesOn) {
     EXPECT_TRUE(sink.contains("]png warning:tEXt: CRC error"));
 }
 
-Bytes widePng(std::uint32_t width) {
+Bytes widePng(std::uint32_t width)
+{
     PngDescription d;
     d.width = width;
     d.colorType = PNG_COLOR_TYPE_GRAY;
     return test::encodePng(d);
 }
 
-TEST(Decoder, BadPngsAreRefusedWithoutLeaks) {
+TEST(Decoder, BadPngsAreRefusedWithoutLeaks)
+{
     const Bytes good = test::encodePng(palette(1, {0}, {}));
     struct Case {
         const char* name;
@@ -183,7 +190,8 @@ TEST(Decoder, BadPngsAreRefusedWithoutLeaks) {
     EXPECT_TRUE(decodePng(widePng(kMaxImageSide)).pixels);
 }
 
-TEST(Decoder, ChunkLengthCannotClaimHugeMemory) {
+TEST(Decoder, ChunkLengthCannotClaimHugeMemory)
+{
     // A tEXt chunk header claiming almost 2 GiB, with 3 bytes behind it.
     Bytes file = test::encodePng(palette(1, {0}, {}));
     file.resize(33);
@@ -193,7 +201,8 @@ TEST(Decoder, ChunkLengthCannotClaimHugeMemory) {
     EXPECT_LT(orlet::OlMemoryProvider::getStatistics().peakBytes, peakBefore + 16 * 1024 * 1024);
 }
 
-TEST(Decoder, AssertionThrowingInsideLibpngIsRethrownAfterCleanup) {
+TEST(Decoder, AssertionThrowingInsideLibpngIsRethrownAfterCleanup)
+{
     const Bytes good = test::encodePng(palette(1, {0}, {}));
     const Bytes truncated(good.begin(), good.end() - 20);
     dravel::fw::setDebugMode(true);

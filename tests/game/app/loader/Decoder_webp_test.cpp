@@ -9,11 +9,11 @@ namespace {
 
 using test::Bytes;
 
-TEST(Decoder, LosslessWebpKeepsAlpha) {
+TEST(Decoder, LosslessWebpKeepsAlpha)
+{
     const Bytes rgba = {
         // The encoder zeroes the colour of fully transparent pixels.
-        0, 0, 0, 0,      0, 255, 0, 64,    0, 0, 255, 128,
-        10, 20, 30, 200, 40, 50, 60, 255,  70, 80, 90, 1,
+        0, 0, 0, 0, 0, 255, 0, 64, 0, 0, 255, 128, 10, 20, 30, 200, 40, 50, 60, 255, 70, 80, 90, 1,
     };
     const Bytes file = test::encodeLosslessWebp(rgba, 3, 2);
     ASSERT_FALSE(file.empty());
@@ -29,7 +29,8 @@ TEST(Decoder, LosslessWebpKeepsAlpha) {
     EXPECT_EQ(test::pixelBytes(pixels, size), rgba);
 }
 
-TEST(Decoder, BadWebpsAreRefusedWithoutLeaks) {
+TEST(Decoder, BadWebpsAreRefusedWithoutLeaks)
+{
     const Bytes good = test::encodeLosslessWebp(Bytes(4 * 4 * 4, 0x55), 4, 4);
     const Bytes cases[] = {
         Bytes(good.begin(), good.begin() + good.size() / 2),

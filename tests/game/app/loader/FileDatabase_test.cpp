@@ -17,7 +17,8 @@ using mirel::app::loader::parseFileInfo;
 using mirel::app::loader::test::GameData;
 using mirel::app::loader::test::PackedFile;
 
-TEST(FileDatabase, ExampleLineFillsEveryField) {
+TEST(FileDatabase, ExampleLineFillsEveryField)
+{
     FileEntryMap entries;
     parseFileInfo("bg001::webp::unit01::512::300::1a2b::x::0.5::1::0::tail\n", 3, entries);
     ASSERT_EQ(entries.size(), 1u);
@@ -34,7 +35,8 @@ TEST(FileDatabase, ExampleLineFillsEveryField) {
     EXPECT_EQ(e.pack, 3);
 }
 
-TEST(FileDatabase, LineRules) {
+TEST(FileDatabase, LineRules)
+{
     struct Case {
         const char* what;
         std::string text;
@@ -47,7 +49,8 @@ TEST(FileDatabase, LineRules) {
     const Case cases[] = {
         {"no cell after the extension", "a::webp\n", "a", true, "", 0, 4096},
         {"last line without a line feed", "a::webp::u::0::1::\nb::png::u::0::1::", "b", false, "", 0, 4096},
-        {"first line of a name wins, in any case", "a::png::u::0::1::\nA::webp::u::0::1::\n", "a", true, "png", 0, 4096},
+        {"first line of a name wins, in any case", "a::png::u::0::1::\nA::webp::u::0::1::\n", "a", true, "png", 0,
+         4096},
         {"hash of eight digits, others count as 0", "a::x::u::0::1::fFz012345::\n", "a", true, "x", 0xff001234u, 4096},
         {"scale truncated after x 4096", "a::x::u::0::1::0::::0.3333::\n", "a", true, "x", 0, 1365},
         {"zero scale reads as unscaled", "a::x::u::0::1::0::::0::\n", "a", true, "x", 0, 4096},
@@ -68,7 +71,8 @@ TEST(FileDatabase, LineRules) {
     }
 }
 
-TEST(FileDatabase, NameKeyIsFnv1aOfLowerCase) {
+TEST(FileDatabase, NameKeyIsFnv1aOfLowerCase)
+{
     EXPECT_EQ(nameKey(""), 0xcbf29ce484222325ull);
     EXPECT_EQ(nameKey("a"), 0xaf63dc4c8601ec8cull);
     EXPECT_EQ(nameKey("BG001"), nameKey("bg001"));
@@ -77,7 +81,8 @@ TEST(FileDatabase, NameKeyIsFnv1aOfLowerCase) {
     EXPECT_EQ(nameKey("雲A"), nameKey("雲a"));
 }
 
-TEST(FileDatabase, MarkerChoosesRouteLayout) {
+TEST(FileDatabase, MarkerChoosesRouteLayout)
+{
     GameData data;
     data.writePack("kestle", {{"k", "txt", "kk"}});
     data.writePack("save_thumb", {{"t", "png", "tt"}});
@@ -91,7 +96,8 @@ TEST(FileDatabase, MarkerChoosesRouteLayout) {
     EXPECT_EQ(database.pack(0).datPath, "") << "no patch pack";
 }
 
-TEST(FileDatabase, TypeLayoutWithoutMarker) {
+TEST(FileDatabase, TypeLayoutWithoutMarker)
+{
     GameData data;
     data.writePack("ex_pack", {{"e", "txt", "ee"}});
     data.writePack("etc", {{"x", "txt", "xx"}});
@@ -105,7 +111,8 @@ TEST(FileDatabase, TypeLayoutWithoutMarker) {
     EXPECT_EQ(database.pack(6).entries.size(), 0u);
 }
 
-TEST(FileDatabase, MissingDataFileLeavesSlotEmpty) {
+TEST(FileDatabase, MissingDataFileLeavesSlotEmpty)
+{
     GameData data;
     data.writePack("img", {{"a", "png", "aa"}});
     std::filesystem::remove(data.packFolder() + "img.dat");
@@ -115,16 +122,17 @@ TEST(FileDatabase, MissingDataFileLeavesSlotEmpty) {
     EXPECT_EQ(database.pack(1).datPath, "");
 }
 
-TEST(FileDatabase, OverlapRemovesIdenticalCopiesFromEarlierSlots) {
+TEST(FileDatabase, OverlapRemovesIdenticalCopiesFromEarlierSlots)
+{
     GameData data;
     data.writePack("kestle", {});
     data.writePack("patch", {{"same", "png", "1", "1", "abc"},
                              {"changed", "png", "1", "1", "abc"},
                              {"nohash", "png", "1", "1", "0"},
                              {"thumb", "png", "1", "1", "def"}});
-    data.writePack("yunn", {{"same", "png", "2", "1", "abc"},
-                            {"changed", "png", "2", "1", "999"},
-                            {"nohash", "png", "2", "1", "0"}});
+    data.writePack(
+        "yunn",
+        {{"same", "png", "2", "1", "abc"}, {"changed", "png", "2", "1", "999"}, {"nohash", "png", "2", "1", "0"}});
     data.writePack("save_thumb", {{"thumb", "png", "3", "1", "def"}});
     FileDatabase database;
     database.build(data.packFolder());
@@ -135,7 +143,8 @@ TEST(FileDatabase, OverlapRemovesIdenticalCopiesFromEarlierSlots) {
     EXPECT_EQ(database.resolve("thumb", "png")->pack, 0) << "slot 6 takes no part in the pass";
 }
 
-TEST(FileDatabase, ResolveTakesLowestSlotWithExactExtension) {
+TEST(FileDatabase, ResolveTakesLowestSlotWithExactExtension)
+{
     GameData data;
     data.writePack("ex_pack", {{"bg001", "png", "p"}});
     data.writePack("img", {{"bg001", "webp", "w"}});

@@ -10,7 +10,8 @@
 namespace mirel::app::loader {
 namespace {
 
-TEST(FileImage, NameIsCutToFitWithItsTerminator) {
+TEST(FileImage, NameIsCutToFitWithItsTerminator)
+{
     auto image = FileImage::create();
     const std::string longName(300, 'n');
     image->setName(longName.c_str());
@@ -19,7 +20,8 @@ TEST(FileImage, NameIsCutToFitWithItsTerminator) {
     EXPECT_EQ(std::string(image->name), "bg.png");
 }
 
-TEST(FileImage, DataIsReleasedWithTheLastHolder) {
+TEST(FileImage, DataIsReleasedWithTheLastHolder)
+{
     const std::uint32_t blocksBefore = orlet::OlMemoryProvider::getBlockCount();
     {
         auto image = FileImage::create();
@@ -32,7 +34,8 @@ TEST(FileImage, DataIsReleasedWithTheLastHolder) {
     EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocksBefore);
 }
 
-TEST(FileImage, ResourceDumpLines) {
+TEST(FileImage, ResourceDumpLines)
+{
     auto image = FileImage::create();
     image->setName("bg001.webp");
     image->data = allocateBytes(4);

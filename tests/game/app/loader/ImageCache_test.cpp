@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::int32_t kMiB = 1024 * 1024;
 
-LoadCommand command(const char* name, std::int32_t flags) {
+LoadCommand command(const char* name, std::int32_t flags)
+{
     LoadCommand c;
     std::snprintf(c.resname, sizeof c.resname, "%s", name);
     c.flags = flags;
@@ -27,7 +28,8 @@ struct CountingCreator {
     std::int32_t size = 16;
     int calls = 0;
 
-    std::shared_ptr<FileImage> operator()(const LoadCommand& c) {
+    std::shared_ptr<FileImage> operator()(const LoadCommand& c)
+    {
         ++calls;
         auto image = FileImage::create();
         image->setName(c.resname);
@@ -36,7 +38,8 @@ struct CountingCreator {
     }
 };
 
-TEST(Loader, CacheHitLogged) {
+TEST(Loader, CacheHitLogged)
+{
     FileImageLoader cache;
     CountingCreator creator;
     const std::shared_ptr<FileImage> first = cache.getOrCreate(command("bg001.webp", 1), creator);
@@ -52,7 +55,8 @@ TEST(Loader, CacheHitLogged) {
     EXPECT_EQ(cache.count(), 1);
 }
 
-TEST(ImageCache, EntriesAreKeyedByNameAndFlags) {
+TEST(ImageCache, EntriesAreKeyedByNameAndFlags)
+{
     FileImageLoader cache;
     CountingCreator creator;
     const auto plain = cache.getOrCreate(command("a.png", 1), creator);
@@ -67,7 +71,8 @@ TEST(ImageCache, EntriesAreKeyedByNameAndFlags) {
     EXPECT_EQ(creator.calls, 3);
 }
 
-TEST(ImageCache, CreatorFailureLeavesTheCacheUnchanged) {
+TEST(ImageCache, CreatorFailureLeavesTheCacheUnchanged)
+{
     FileImageLoader cache;
     int calls = 0;
     auto failing = [&calls](const LoadCommand&) {
@@ -81,7 +86,8 @@ TEST(ImageCache, CreatorFailureLeavesTheCacheUnchanged) {
     EXPECT_EQ(cache.bytes(), 0u);
 }
 
-TEST(ImageCache, TrimEvictsTheLongestIdleUnheldImageOncePerCallWhileOverLimit) {
+TEST(ImageCache, TrimEvictsTheLongestIdleUnheldImageOncePerCallWhileOverLimit)
+{
     FileImageLoader cache;
     CountingCreator creator{100 * kMiB};
     // Six images, 600 MiB; "0" stays held by a caller, "3" idles longest.
@@ -111,7 +117,8 @@ TEST(ImageCache, TrimEvictsTheLongestIdleUnheldImageOncePerCallWhileOverLimit) {
     EXPECT_EQ(held->idleMs, 0);
 }
 
-TEST(ImageCache, HeldImagesAreNeverEvictedAndEqualAgesGoInOrder) {
+TEST(ImageCache, HeldImagesAreNeverEvictedAndEqualAgesGoInOrder)
+{
     FileImageLoader cache;
     CountingCreator creator{300 * kMiB};
     std::vector<std::shared_ptr<FileImage>> holders;
@@ -132,7 +139,8 @@ TEST(ImageCache, HeldImagesAreNeverEvictedAndEqualAgesGoInOrder) {
     EXPECT_EQ(holders[0]->idleMs, 0);
 }
 
-TEST(ImageCache, DebugLineRoundsUpToMegabytes) {
+TEST(ImageCache, DebugLineRoundsUpToMegabytes)
+{
     dravel::fw::setDispDebugString(true);
     dravel::fw::setDispDebugMode(true);
     dravel::fw::debug::DebugString::takeFrameLines();
@@ -147,11 +155,11 @@ TEST(ImageCache, DebugLineRoundsUpToMegabytes) {
     const std::vector<std::string> lines = dravel::fw::debug::DebugString::takeFrameLines();
     dravel::fw::setDispDebugString(false);
     dravel::fw::setDispDebugMode(false);
-    EXPECT_EQ(lines, (std::vector<std::string>{"LOADER CACHE:0MB<0>", "LOADER CACHE:1MB<1>",
-                                               "LOADER CACHE:2MB<2>"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"LOADER CACHE:0MB<0>", "LOADER CACHE:1MB<1>", "LOADER CACHE:2MB<2>"}));
 }
 
-TEST(ImageCache, ClearCacheDropsOnlyTheCachesShare) {
+TEST(ImageCache, ClearCacheDropsOnlyTheCachesShare)
+{
     FileImageLoader cache;
     CountingCreator creator;
     const std::shared_ptr<FileImage> kept = cache.getOrCreate(command("kept.png", 1), creator);

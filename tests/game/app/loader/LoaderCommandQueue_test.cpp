@@ -12,14 +12,16 @@ using mirel::app::loader::CommandQueue;
 using mirel::app::loader::LoadCommand;
 using mirel::app::loader::QueuedCommand;
 
-LoadCommand command(std::int32_t type, std::int32_t id) {
+LoadCommand command(std::int32_t type, std::int32_t id)
+{
     LoadCommand c;
     c.type = type;
     c.id = id;
     return c;
 }
 
-std::vector<std::int32_t> queuedIds(const CommandQueue& queue) {
+std::vector<std::int32_t> queuedIds(const CommandQueue& queue)
+{
     std::vector<QueuedCommand> batch;
     queue.copyAll(batch);
     std::vector<std::int32_t> ids;
@@ -29,7 +31,8 @@ std::vector<std::int32_t> queuedIds(const CommandQueue& queue) {
     return ids;
 }
 
-TEST(LoaderCommandQueue, HoldsAtMost2047AndWrapsAround) {
+TEST(LoaderCommandQueue, HoldsAtMost2047AndWrapsAround)
+{
     auto queue = std::make_unique<CommandQueue>();
     for (int i = 0; i < 2047; ++i) {
         ASSERT_TRUE(queue->push(command(0, i))) << i;
@@ -50,7 +53,8 @@ TEST(LoaderCommandQueue, HoldsAtMost2047AndWrapsAround) {
     EXPECT_EQ(ids.back(), 5999);
 }
 
-TEST(LoaderCommandQueue, CancelKeepsUnloadAllAndDownloadChecksInOrder) {
+TEST(LoaderCommandQueue, CancelKeepsUnloadAllAndDownloadChecksInOrder)
+{
     CommandQueue queue;
     queue.push(command(0, 1));
     queue.push(command(10, 2));
@@ -62,17 +66,18 @@ TEST(LoaderCommandQueue, CancelKeepsUnloadAllAndDownloadChecksInOrder) {
     EXPECT_EQ(queuedIds(queue), (std::vector<std::int32_t>{2, 4, 6}));
 }
 
-TEST(LoaderCommandQueue, CancelDuringBatchRemovesOnlyProcessedCommands) {
+TEST(LoaderCommandQueue, CancelDuringBatchRemovesOnlyProcessedCommands)
+{
     CommandQueue queue;
     queue.push(command(0, 1));
     queue.push(command(10, 2));
     queue.push(command(0, 3));
     std::vector<QueuedCommand> batch;
-    queue.copyAll(batch);  // the worker takes 1, 2, 3
+    queue.copyAll(batch); // the worker takes 1, 2, 3
 
     queue.push(command(0, 4));
     queue.push(command(10, 5));
-    queue.removeCancellable();  // the main thread cancels while the batch runs
+    queue.removeCancellable(); // the main thread cancels while the batch runs
     queue.removeThrough(batch.back().sequence);
 
     // Removing "as many as the batch held" would also have dropped 5.

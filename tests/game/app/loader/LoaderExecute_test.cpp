@@ -18,7 +18,8 @@ using mirel::app::loader::test::GameData;
 using mirel::app::loader::test::PackedFile;
 namespace env = mirel::app::loader::environment;
 
-LoadCommand command(const char* name, std::int32_t flags, const char* hint = "layer") {
+LoadCommand command(const char* name, std::int32_t flags, const char* hint = "layer")
+{
     LoadCommand c;
     std::strncpy(c.resname, name, sizeof(c.resname) - 1);
     std::strncpy(c.hint, hint, sizeof(c.hint) - 1);
@@ -27,12 +28,14 @@ LoadCommand command(const char* name, std::int32_t flags, const char* hint = "la
     return c;
 }
 
-std::string content(const FileImage& image) {
+std::string content(const FileImage& image)
+{
     return std::string(reinterpret_cast<const char*>(image.data.get()), static_cast<std::size_t>(image.size));
 }
 
 // An RGBA PNG whose pixel (x, y) is {x, y, 7, 255}.
-std::string gradientPng(std::uint32_t width, std::uint32_t height) {
+std::string gradientPng(std::uint32_t width, std::uint32_t height)
+{
     mirel::app::loader::test::PngDescription png;
     png.width = width;
     png.height = height;
@@ -47,7 +50,8 @@ std::string gradientPng(std::uint32_t width, std::uint32_t height) {
 
 class LoaderExecute : public ::testing::Test {
 protected:
-    std::unique_ptr<Loader> makeLoader() {
+    std::unique_ptr<Loader> makeLoader()
+    {
         auto loader = std::make_unique<Loader>();
         loader->buildFileDatabase();
         return loader;
@@ -56,9 +60,13 @@ protected:
     GameData data_;
 };
 
-TEST_F(LoaderExecute, LanguageVariantOfWebp) {
-    data_.writePack("img", {{"bg", "webp", "base"}, {"bg_us", "webp", "english"}, {"cg", "webp", "cg"},
-                            {"ui", "png", "png"}, {"ui_us", "png", "png us"}});
+TEST_F(LoaderExecute, LanguageVariantOfWebp)
+{
+    data_.writePack("img", {{"bg", "webp", "base"},
+                            {"bg_us", "webp", "english"},
+                            {"cg", "webp", "cg"},
+                            {"ui", "png", "png"},
+                            {"ui_us", "png", "png us"}});
     auto loader = makeLoader();
 
     dravel::fw::setLanguage(1);
@@ -75,7 +83,8 @@ TEST_F(LoaderExecute, LanguageVariantOfWebp) {
     EXPECT_STREQ(loader->executeLoad(command("bg.webp", 0x02))->name, "bg.webp");
 }
 
-TEST_F(LoaderExecute, DebugOverrideWinsAndTakesEntryScale) {
+TEST_F(LoaderExecute, DebugOverrideWinsAndTakesEntryScale)
+{
     data_.writePack("img", {{"bg", "txt", "packed", "0.5"}});
     data_.writeData("debug/resource/bg.txt", "override");
     auto loader = makeLoader();
@@ -88,7 +97,8 @@ TEST_F(LoaderExecute, DebugOverrideWinsAndTakesEntryScale) {
     EXPECT_TRUE(image->imageFlagB);
 }
 
-TEST_F(LoaderExecute, LooseScriptWinsOverPack) {
+TEST_F(LoaderExecute, LooseScriptWinsOverPack)
+{
     data_.writePack("img", {{"scene", "ks", "packed script"}});
     data_.writeData("root/data/kag/scene.ks", "loose");
     data_.writeData("kag/dev.ks", "developer copy");
@@ -109,7 +119,8 @@ TEST_F(LoaderExecute, LooseScriptWinsOverPack) {
     EXPECT_TRUE(sink.contains("/root/data/kag/dev.ks"));
 }
 
-TEST_F(LoaderExecute, PackEntryWithTrailingZerosAndCache) {
+TEST_F(LoaderExecute, PackEntryWithTrailingZerosAndCache)
+{
     data_.writePack("img", {{"pad", "bin", "xxxx"}, {"text", "txt", "hello", "1", "0"}});
     auto loader = makeLoader();
     auto image = loader->executeLoad(command("text.txt", 0));
@@ -119,7 +130,8 @@ TEST_F(LoaderExecute, PackEntryWithTrailingZerosAndCache) {
     EXPECT_EQ(loader->getImageCache().count(), 1);
 }
 
-TEST_F(LoaderExecute, PrologueFileBypassesCache) {
+TEST_F(LoaderExecute, PrologueFileBypassesCache)
+{
     data_.writePack("img", {{"op", "txt", "packed"}});
     data_.writeData("root/data/prologue/op.txt", "prologue!");
     auto loader = makeLoader();
@@ -130,7 +142,8 @@ TEST_F(LoaderExecute, PrologueFileBypassesCache) {
     EXPECT_EQ(loader->getImageCache().count(), 0);
 }
 
-TEST_F(LoaderExecute, ShortPackReadFails) {
+TEST_F(LoaderExecute, ShortPackReadFails)
+{
     data_.writePack("img", {{"cut", "bin", "12345678"}});
     data_.writeData("pack/img.dat", "1234");
     auto loader = makeLoader();
@@ -140,7 +153,8 @@ TEST_F(LoaderExecute, ShortPackReadFails) {
     EXPECT_EQ(loader->getImageCache().count(), 0);
 }
 
-TEST_F(LoaderExecute, NotFoundByHint) {
+TEST_F(LoaderExecute, NotFoundByHint)
+{
     data_.writePack("img", {});
     auto loader = makeLoader();
     struct Case {
@@ -161,7 +175,8 @@ TEST_F(LoaderExecute, NotFoundByHint) {
     }
 }
 
-TEST_F(LoaderExecute, ScalingRules) {
+TEST_F(LoaderExecute, ScalingRules)
+{
     struct Case {
         const char* what;
         std::int32_t flags;
@@ -204,7 +219,8 @@ TEST_F(LoaderExecute, ScalingRules) {
     }
 }
 
-TEST_F(LoaderExecute, FlipRowsAndBlur) {
+TEST_F(LoaderExecute, FlipRowsAndBlur)
+{
     data_.writePack("img", {{"g", "png", gradientPng(3, 5)}});
     auto loader = makeLoader();
     auto flipped = loader->executeLoad(command("g.png", 0x05));

@@ -23,12 +23,13 @@ struct PackedFile {
 
 // "<name>::<ext>::unit::<offset>::<size>::<hash>::::<scale>::1::0::" per file
 // the bytes laid one after another in the data file.
-inline std::string fileInfoText(const std::vector<PackedFile>& files) {
+inline std::string fileInfoText(const std::vector<PackedFile>& files)
+{
     std::string text;
     std::size_t offset = 0;
     for (const PackedFile& file : files) {
-        text += file.name + "::" + file.ext + "::unit::" + std::to_string(offset) + "::" +
-                std::to_string(file.bytes.size()) + "::" + file.hash + "::::" + file.scale + "::1::0::\n";
+        text += file.name + "::" + file.ext + "::unit::" + std::to_string(offset) +
+                "::" + std::to_string(file.bytes.size()) + "::" + file.hash + "::::" + file.scale + "::1::0::\n";
         offset += file.bytes.size();
     }
     return text;
@@ -36,7 +37,8 @@ inline std::string fileInfoText(const std::vector<PackedFile>& files) {
 
 class GameData {
 public:
-    GameData() {
+    GameData()
+    {
         namespace env = mirel::app::loader::environment;
         dravel::fw::util::EnginePaths::setDataDirectory(dir_.path().string());
         env::setPackFolder(dataPath());
@@ -46,7 +48,8 @@ public:
         env::setLargeImageLimit(false);
         dravel::fw::setLanguage(0);
     }
-    ~GameData() {
+    ~GameData()
+    {
         namespace env = mirel::app::loader::environment;
         dravel::fw::util::EnginePaths::clearDataDirectory();
         env::setPackFolder("");
@@ -62,7 +65,8 @@ public:
     std::string dataPath() const { return dir_.file("data"); }
     std::string packFolder() const { return dataPath() + "/pack/"; }
 
-    void writePack(const std::string& pack, const std::vector<PackedFile>& files) const {
+    void writePack(const std::string& pack, const std::vector<PackedFile>& files) const
+    {
         std::string bytes;
         for (const PackedFile& file : files) {
             bytes += file.bytes;
@@ -71,7 +75,8 @@ public:
         dir_.write("data/pack/" + pack + ".dat", bytes);
     }
     // A file below the data path ("root/data/kag/a.ks").
-    std::string writeData(const std::string& relative, const std::string& content) const {
+    std::string writeData(const std::string& relative, const std::string& content) const
+    {
         return dir_.write("data/" + relative, content);
     }
 
@@ -79,7 +84,8 @@ private:
     dravel::test::TempDir dir_;
 };
 
-inline std::string asString(const std::vector<std::uint8_t>& bytes) {
+inline std::string asString(const std::vector<std::uint8_t>& bytes)
+{
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -12,7 +12,8 @@ namespace mirel::app::loader::test {
 
 inline constexpr std::chrono::seconds kWorkerTimeout{20};
 
-inline void startWorker(Loader& loader) {
+inline void startWorker(Loader& loader)
+{
     const auto deadline = std::chrono::steady_clock::now() + kWorkerTimeout;
     while (!loader.startWorker()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "worker did not become ready";
@@ -20,7 +21,8 @@ inline void startWorker(Loader& loader) {
     }
 }
 
-inline void stopWorker(Loader& loader) {
+inline void stopWorker(Loader& loader)
+{
     const auto deadline = std::chrono::steady_clock::now() + kWorkerTimeout;
     while (!loader.stopWorker()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "worker did not stop";
@@ -28,7 +30,8 @@ inline void stopWorker(Loader& loader) {
     }
 }
 
-inline void waitIdle(Loader& loader) {
+inline void waitIdle(Loader& loader)
+{
     const auto deadline = std::chrono::steady_clock::now() + kWorkerTimeout;
     while (loader.hasPendingWork()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "loader stayed busy";

@@ -19,7 +19,8 @@ using mirel::app::loader::test::startWorker;
 using mirel::app::loader::test::stopWorker;
 using mirel::app::loader::test::waitIdle;
 
-std::string rawText(const Loader& loader, std::int32_t handle) {
+std::string rawText(const Loader& loader, std::int32_t handle)
+{
     const auto entry = loader.findLoaded(handle);
     if (!entry || !entry->image) {
         return "<none>";
@@ -30,7 +31,8 @@ std::string rawText(const Loader& loader, std::int32_t handle) {
 
 // A PNG whose decoding takes long enough that a result published on its own
 // would be seen before it.
-std::string slowPng() {
+std::string slowPng()
+{
     mirel::app::loader::test::PngDescription png;
     png.width = 2048;
     png.height = 2048;
@@ -39,7 +41,8 @@ std::string slowPng() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-TEST(Loader, RunPublishedTogether) {
+TEST(Loader, RunPublishedTogether)
+{
     GameData data;
     data.writePack("img", {{"a", "txt", "first"}, {"b", "txt", "second"}, {"big", "png", slowPng()}});
     auto loader = std::make_unique<Loader>();
@@ -78,7 +81,8 @@ TEST(Loader, RunPublishedTogether) {
     EXPECT_FALSE(loader->isReady());
 }
 
-TEST(Loader, ResidentAndKeptLists) {
+TEST(Loader, ResidentAndKeptLists)
+{
     GameData data;
     data.writePack("img", {{"res", "txt", "resident"}, {"kept", "txt", "kept"}});
     auto loader = std::make_unique<Loader>();
@@ -123,7 +127,8 @@ TEST(Loader, ResidentAndKeptLists) {
     stopWorker(*loader);
 }
 
-TEST(Loader, FailedLoadPublishesNothing) {
+TEST(Loader, FailedLoadPublishesNothing)
+{
     GameData data;
     data.writePack("img", {});
     auto loader = std::make_unique<Loader>();
@@ -142,9 +147,10 @@ TEST(Loader, FailedLoadPublishesNothing) {
     stopWorker(*loader);
 }
 
-TEST(Loader, FullQueueRefusesWithoutHandle) {
+TEST(Loader, FullQueueRefusesWithoutHandle)
+{
     GameData data;
-    auto loader = std::make_unique<Loader>();  // no worker: commands wait in the queue
+    auto loader = std::make_unique<Loader>(); // no worker: commands wait in the queue
     for (int i = 0; i < 2047; ++i) {
         ASSERT_EQ(loader->requestLoad("a.png", "layer", 0), 100 + i);
     }
@@ -160,7 +166,8 @@ TEST(Loader, FullQueueRefusesWithoutHandle) {
     EXPECT_TRUE(loader->hasPendingWork()) << "the unload-all stays queued";
 }
 
-TEST(Loader, RequestChecksAndLogsTheName) {
+TEST(Loader, RequestChecksAndLogsTheName)
+{
     GameData data;
     auto loader = std::make_unique<Loader>();
     dravel::test::CapturingSink sink;
@@ -183,7 +190,8 @@ TEST(Loader, RequestChecksAndLogsTheName) {
 
 // The game frame's life cycle: the instance slot, start-up steps, per-frame
 // update, a renderer asking for memory back, shutdown steps, destruction.
-TEST(Loader, GameFrameLifecycle) {
+TEST(Loader, GameFrameLifecycle)
+{
     GameData data;
     data.writePack("img", {{"cg", "txt", "picture"}});
     Loader::setInstance(std::shared_ptr<Loader>(new Loader()));

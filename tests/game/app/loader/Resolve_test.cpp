@@ -13,7 +13,8 @@ using mirel::app::loader::Loader;
 using mirel::app::loader::test::GameData;
 namespace env = mirel::app::loader::environment;
 
-TEST(Resolve, ImageScaleByMemoryText) {
+TEST(Resolve, ImageScaleByMemoryText)
+{
     struct Case {
         const char* text;
         float scale;
@@ -31,13 +32,15 @@ TEST(Resolve, ImageScaleByMemoryText) {
     EXPECT_EQ(Loader().getImageScale(), 0.5f);
 }
 
-TEST(Resolve, RootsFollowTheDataPath) {
+TEST(Resolve, RootsFollowTheDataPath)
+{
     GameData data;
     Loader loader;
     EXPECT_EQ(loader.getResourceRoot(), data.dataPath() + "/root/data/tolvan/release/root/resident/");
 }
 
-TEST(Resolve, EmptyBaseOrExtensionIsAnError) {
+TEST(Resolve, EmptyBaseOrExtensionIsAnError)
+{
     GameData data;
     data.writePack("img", {{"a", "", "x"}});
     Loader loader;
@@ -51,7 +54,8 @@ TEST(Resolve, EmptyBaseOrExtensionIsAnError) {
     EXPECT_NE(loader.lookupEntry(1, "a"), nullptr);
 }
 
-TEST(Resolve, ResourceSplitsAtLastDot) {
+TEST(Resolve, ResourceSplitsAtLastDot)
+{
     GameData data;
     data.writePack("img", {{"a.b", "png", "x"}});
     Loader loader;
@@ -61,7 +65,8 @@ TEST(Resolve, ResourceSplitsAtLastDot) {
     EXPECT_TRUE(sink.contains("load <A.B> ext <png>"));
 }
 
-TEST(Resolve, DebugResourcesOnlyWithDeveloperSupport) {
+TEST(Resolve, DebugResourcesOnlyWithDeveloperSupport)
+{
     GameData data;
     const std::string top = data.writeData("debug/resource/bg01.png", "top");
     const std::string deep = data.writeData("debug/resource/sub/inner/se01.ogg", "deep");

@@ -28,4 +28,4 @@ public:
     virtual void normalizePath(char* text) = 0;
 };
 
-}  // namespace tvn::gui
+} // namespace tvn::gui

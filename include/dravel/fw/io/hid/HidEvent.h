@@ -48,12 +48,12 @@ struct HidEvent {
     int32_t count = 0;
     int32_t x[kHidMaxPoints] = {};
     int32_t y[kHidMaxPoints] = {};
-    float delta = 0.0f;     // Scroll
-    int32_t buttons = 0;    // CursorMove: buttons held when it was pushed
-    int32_t key = 0;        // KeyDown, KeyUp: window-system key code
-    int32_t modifiers = 0;  // KeyDown, KeyUp: window-system modifier bits
-    int32_t character = 0;  // Char
-    int32_t mouseCode = 0;  // TouchBegin, TouchEnd, MiddleDown, MiddleUp
+    float delta = 0.0f;    // Scroll
+    int32_t buttons = 0;   // CursorMove: buttons held when it was pushed
+    int32_t key = 0;       // KeyDown, KeyUp: window-system key code
+    int32_t modifiers = 0; // KeyDown, KeyUp: window-system modifier bits
+    int32_t character = 0; // Char
+    int32_t mouseCode = 0; // TouchBegin, TouchEnd, MiddleDown, MiddleUp
 
     void addPoint(int32_t px, int32_t py)
     {

@@ -11,7 +11,8 @@ thread_local bool tGlThread = false;
 
 } // namespace
 
-void RendererGL::clearImageCacheAndFinish() {
+void RendererGL::clearImageCacheAndFinish()
+{
     if (const std::shared_ptr<loader::Loader> instance = loader::Loader::getInstance()) {
         instance->getImageCache().clearCache();
     }
@@ -21,11 +22,13 @@ void RendererGL::clearImageCacheAndFinish() {
     }
 }
 
-void RendererGL::setGlThread(bool isGlThread) {
+void RendererGL::setGlThread(bool isGlThread)
+{
     tGlThread = isGlThread;
 }
 
-bool RendererGL::isGlThread() {
+bool RendererGL::isGlThread()
+{
     return tGlThread;
 }
 

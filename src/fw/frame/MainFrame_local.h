@@ -330,6 +330,9 @@ public:
     static constexpr std::chrono::milliseconds kComponentWaitTimeout{5000};
     // A shutdown step slower than this is logged with its duration.
     static constexpr double kSlowShutdownStepMs = 200.0;
+    // Tests on a loaded machine raise it, so that only the step they slow
+    // down on purpose counts as slow.
+    double slowShutdownStepMs_ = kSlowShutdownStepMs;
     static constexpr int kFrameTimeGraphCount = 5;
 
     // The start-up steps and their pieces (MainFrame_startup.cpp).

@@ -262,7 +262,7 @@ int MainFrameLocal::onTerminate()
     const Clock::time_point start = Clock::now();
     const int result = runStep();
     const double elapsed = millisecondsSince(start);
-    if (elapsed > kSlowShutdownStepMs) {
+    if (elapsed > slowShutdownStepMs_) {
         debugPrint("<MainFrame::onTerminate(termstate_=%d)> %g ms", step, elapsed);
     }
     // A step that waits for a component keeps its number until it answered.

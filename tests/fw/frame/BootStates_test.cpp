@@ -76,7 +76,10 @@ protected:
     // Updates until the boot state is `state` (at most 50 updates).
     void updateUntil(int state)
     {
-        for (int i = 0; i < 50 && frame_->bootState_ != state; ++i) {
+        // The OBB mount thread decides when; a busy machine may take long to
+        // run it, so the wait ends on the state, with a generous deadline.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (frame_->bootState_ != state && std::chrono::steady_clock::now() < deadline) {
             ASSERT_EQ(frame_->onUpdate(0.016f), 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

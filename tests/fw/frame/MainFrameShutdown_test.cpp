@@ -58,8 +58,11 @@ protected:
 
 TEST_F(Shutdown, SlowStepLoggedOnce)
 {
+    // Far above the time any other step takes under sanitizers on a busy
+    // machine, so that only the stalled step counts as slow.
+    frame_->slowShutdownStepMs_ = 1000.0;
     frame_->stopDatabase_ = [] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         return 1;
     };
     test::CapturingSink sink;

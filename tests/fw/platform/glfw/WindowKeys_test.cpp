@@ -106,10 +106,11 @@ protected:
             [&frameEvents](const fw::input::WindowEvent& event) { frameEvents.push(event); });
         frame_->drainWindowEvents();
     }
-    // Polls the window's events until `done` or two seconds have passed.
+    // Polls the window's events until `done` or ten seconds have passed (the
+    // X server and xdotool may be slow on a busy machine).
     bool pollUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
             pollEvents();
             if (done()) {

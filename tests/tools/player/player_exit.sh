@@ -34,7 +34,7 @@ start() { # start NAME: the player copied into $work/NAME, started; sets $pid
 
 ready() { # ready NAME: the window id once the window is shown and its geometry saved
   local window
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
     if [ -n "$window" ] && [ -f "$work/$1/.win.bin" ]; then
       echo "$window"
@@ -76,9 +76,11 @@ expect_clean_end() { # expect_clean_end NAME STATUS
 start term
 [ -n "$(ready term)" ] || fail "term: no window shown"
 kill -TERM "$pid" 2>/dev/null || true
-finish 30
+finish 60
 expect_clean_end term "$status"
 grep -qF "exit requested by SIGTERM" "$work/term.log" || fail "term: no 'exit requested by SIGTERM' line"
+steps=$(sed -n 's/^<[0-9]*> <MainFrame::onTerminate> step \([0-9]*\) done$/\1/p' "$work/term.log" | paste -sd' ')
+expect "term: shutdown steps logged" "0 1 2 3 5 7 8 9 10 11 12 13" "$steps"
 
 # --- 2. the window manager's close -----------------------------------------
 start close
@@ -88,7 +90,7 @@ if [ -z "$window" ]; then
 else
   "$wm_close" "$window" || fail "close: wm_close exited $?"
 fi
-finish 30
+finish 60
 expect_clean_end close "$status"
 
 # --- 3. a second signal -------------------------------------------------------

@@ -22,7 +22,7 @@ public:
     virtual int64_t now() = 0;
     // Once, when the frame's start-up has finished.
     virtual void onFrameStarted() = 0;
-    // Before each per-frame update: the pointer and pad state of this frame.
+    // Before each per-frame update: the pointer and pad state it will read.
     virtual void beforeUpdate(frame::MainFrame& frame, float dt) = 0;
     // Around the frame's draw: viewport and clear before it, the end of its
     // drawing before the frame's end of frame, and the draw queue's flush

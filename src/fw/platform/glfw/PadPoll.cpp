@@ -72,7 +72,7 @@ bool padIfInactive()
     return g_padPoll.padIfInactive;
 }
 
-void servePad(frame::MainFrame& frame, input::Input& input, int slot, float dt, bool focused)
+void servePad(frame::MainFrame& root, input::Input& input, int slot, float dt, bool focused)
 {
     input::GamePad& pad = input.pad();
     const int hold = input.currentHold;
@@ -101,7 +101,7 @@ void servePad(frame::MainFrame& frame, input::Input& input, int slot, float dt, 
         applyPadType(pad, published);
     }
     if (input.isActive() && pad.boundSlot == slot) {
-        pad.update(dt, buttons, buttonCount, axes, axisCount, input.currentHold, frame.isPadInputBlocked());
+        pad.update(dt, buttons, buttonCount, axes, axisCount, input.currentHold, root.isPadInputBlocked());
     }
 }
 
@@ -145,7 +145,7 @@ void checkPadPresence()
     }
 }
 
-void pollPadInput(frame::MainFrame& frame, float dt, bool focused)
+void pollPadInput(frame::MainFrame& root, float dt, bool focused)
 {
     input::Input* instance = input::Input::getInstance();
     if (instance == nullptr) {
@@ -171,7 +171,7 @@ void pollPadInput(frame::MainFrame& frame, float dt, bool focused)
             releaseSlot(input, slot);
             continue;
         }
-        servePad(frame, input, slot, dt, focused);
+        servePad(root, input, slot, dt, focused);
     }
     // The walk polls every slot up to the first pad, so it also tells presence.
     input.padPresent = taken;

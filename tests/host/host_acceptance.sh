@@ -4,7 +4,8 @@
 #    the GLEW version and the 1920x1080 start size; .win.bin then holds ten
 #    lines: fullscreen 1 and a usable windowed rectangle.
 # 2. With LICENSE.txt beside the binary, a second start while the first runs
-#    exits 0 within a second, and the per-user data folder is mode 0700.
+#    exits 0 while the first still holds the lock, and the per-user data
+#    folder is mode 0700.
 # 3. A crash in a developer run leaves <data>/crash/host_smoke-<time>-<user>.dmp;
 #    in install mode <data>/crash/host_smoke-<time>-XXXXXXXX.dat (CRC-32 of
 #    the user name), after pruning older .dat files to the newest 19 and
@@ -47,12 +48,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ "$held" = yes ] || fail "the first instance holds no lock"
-start=$(date +%s%N)
 status=0
 "$work/inst/host_smoke" --run-seconds 6 2>"$work/second.log" || status=$?
-elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$status" -eq 0 ] || fail "second instance exited $status"
-[ "$elapsed_ms" -lt 1000 ] || fail "second instance took ${elapsed_ms} ms"
+# Returning at once means returning while the first still runs and holds the
+# lock, however slow the machine.
+if flock -n "$lock" true; then fail "the second instance returned only after the first had ended"; fi
 status=0
 wait "$first" || status=$?
 [ "$status" -eq 0 ] || fail "first instance exited $status"

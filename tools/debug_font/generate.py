@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/fw/util/DebugFontBitmap.cpp: the 8,192-byte 1-bit bitmap of the
+"""Writes src/fw/debug/DebugFontBitmap.cpp: the 8,192-byte 1-bit bitmap of the
 on-screen debug text's font (256 x 256 pixels).
 
 The texture is a 16 x 16 grid of 16 x 16-pixel cells, one per byte value
@@ -160,7 +160,7 @@ def main():
         lines.append("    " + " ".join(f"0x{value:02x}," for value in chunk))
     lines += ["};", "", "} // namespace dravel::fw::debug", ""]
     root = pathlib.Path(__file__).resolve().parents[2]
-    (root / "src/fw/util/DebugFontBitmap.cpp").write_text("\n".join(lines))
+    (root / "src/fw/debug/DebugFontBitmap.cpp").write_text("\n".join(lines))
 
 
 if __name__ == "__main__":

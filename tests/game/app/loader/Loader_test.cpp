@@ -108,8 +108,11 @@ TEST(Loader, ResidentAndKeptLists)
     const std::int32_t taken = loader->requestLoad("kept.txt", "layer", 0);
     ASSERT_TRUE(loader->findLoaded(taken));
     EXPECT_EQ(loader->findLoaded(taken)->reused, 0);
+    // With the worker stopped, only the kept list could answer at once.
+    stopWorker(*loader);
     const std::int32_t reloaded = loader->requestLoad("kept.txt", "layer", 0);
     EXPECT_FALSE(loader->findLoaded(reloaded));
+    startWorker(*loader);
     waitIdle(*loader);
     EXPECT_EQ(rawText(*loader, reloaded), "kept");
 

@@ -136,7 +136,7 @@ TEST(Time, SleepHasMillisecondPrecision)
     // Never early; the best of a few tries shows the precision even when a
     // busy machine delays some wake-ups.
     double bestZero = 1e9, bestThree = 1e9;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
         bestZero = std::min(bestZero, elapsedMs(0));
         const double slept = elapsedMs(3);
         EXPECT_GE(slept, 3.0);

@@ -1,5 +1,5 @@
 // The root frame's drawing in its fixed layer order, the end of the frame,
-// the frame limiter with the main loop's deferred tasks and draw time, and
+// the frame limiter with the main loop's deferred tasks, and
 // suspend and resume when the window is minimised and restored.
 #include "fw/frame/MainFrame_local.h"
 
@@ -256,13 +256,6 @@ void MainFrameLocal::runMainLoopTasks()
             ++it;
         }
     }
-}
-
-void MainFrameLocal::recordDrawTime(int64_t startNs, int64_t endNs)
-{
-    drawStartNs_ = startNs;
-    const int64_t micros = endNs > startNs ? (endNs - startNs) / 1000 : 0;
-    drawTime_ = static_cast<float>(micros) * 0.000001f;
 }
 
 } // namespace dravel::fw::frame

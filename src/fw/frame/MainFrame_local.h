@@ -88,7 +88,7 @@ public:
     void onResolutionUpdated(int width, int height) override;
     void requestExit() override { exitRequested_ = true; }
     void runMainLoopTasks() override;
-    void recordDrawTime(int64_t startNs, int64_t endNs) override;
+    void recordDrawTime(float seconds) override { drawTime_ = seconds; }
     bool isPadInputBlocked() override;
     bool debugKeysEnabled() const override { return debugMode_; }
     InputListenerMaps& inputListeners() override { return inputListeners_; }
@@ -559,7 +559,6 @@ public:
     float idleBase_ = 0.0f;
     float idleTime_ = 0.0f;
     float drawTime_ = 0.0f;
-    int64_t drawStartNs_ = 0;
     uint32_t frameCounter_ = 0;
     std::vector<std::string> commandLine_;
     // The main loop's deferred tasks: true when finished.

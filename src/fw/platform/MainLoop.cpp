@@ -73,7 +73,7 @@ int MainLoop::run()
         host_.swapBuffers();
         host_.pollEvents();
         frame_.runMainLoopTasks();
-        frame_.recordDrawTime(drawStart, host_.now());
+        frame_.recordDrawTime(secondsSince(drawStart, host_.now()));
         host_.saveGeometryIfDue();
         frame_.limitFrameRate();
     }

@@ -43,7 +43,7 @@ public:
     virtual void runMainLoopTasks() = 0;
     virtual float limitFrameRate() = 0;
     // The draw and swap time of the iteration, for the frame-time graphs.
-    virtual void recordDrawTime(int64_t startNs, int64_t endNs) = 0;
+    virtual void recordDrawTime(float seconds) = 0;
     // Whether pad input is held back now (the same block rule as pointer and
     // keys, which a pause also keeps up).
     virtual bool isPadInputBlocked() = 0;

@@ -49,7 +49,6 @@ public:
         }
     }
     std::size_t size() const { return events_.size(); }
-    void clear() { events_.clear(); }
 
 private:
     std::deque<WindowEvent> events_;

@@ -39,7 +39,7 @@ public:
         log_.push_back("limiter");
         return 0.0f;
     }
-    void recordDrawTime(int64_t, int64_t) override {}
+    void recordDrawTime(float) override {}
     bool isPadInputBlocked() override { return false; }
     bool debugKeysEnabled() const override { return false; }
     void setCommandLine(int, char**) override {}

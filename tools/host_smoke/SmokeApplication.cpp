@@ -16,7 +16,7 @@ int SmokeApplication::onUpdate(float dt)
     }
     if (auto* input = dravel::fw::input::Input::getInstance()) {
         const auto& pad = input->pad();
-        pad_ = {pad.boundSlot, pad.deviceId, pad.padType, pad.updateCount, pad.held};
+        pad_ = {pad.joystickIndex(), pad.productId(), pad.rawLayout(), pad.padType(), pad.onMask()};
     }
     elapsed_ += dt;
     if (options_.runSeconds > 0.0 && elapsed_ >= options_.runSeconds && !closeRequested_) {

@@ -15,11 +15,11 @@ struct Options {
 };
 
 struct PadSummary {
-    int boundSlot = -1;
-    uint32_t deviceId = 0;
+    int joystickIndex = -1;
+    uint32_t productId = 0;
+    int rawLayout = 0;
     int padType = 0;
-    int updates = 0;
-    uint32_t held = 0;
+    uint32_t onMask = 0;
 };
 
 class SmokeApplication : public dravel::game::Application {

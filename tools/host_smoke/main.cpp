@@ -1,11 +1,13 @@
 // host_smoke [--run-seconds N] [--crash] [--inject-pad SLOT]
 // Runs the player's host over the stand-in root frame. Exit codes are the
 // player's (0 normal end, 1 failure); 2 for a usage error. With
-// --inject-pad a pad (a known type-1 device holding its first button) sits
-// in SLOT, and the pad record's final state is printed to stdout.
+// --inject-pad a plain joystick (a known type-1 device holding its first
+// button) sits in SLOT (0-3), and the pad device's final state is printed to
+// stdout.
 #include "SmokeApplication.h"
 
 #include "fw/platform/glfw/Glfwp.h"
+#include "fw/platform/glfw/InjectedJoysticks.h"
 #include "dravel/fw/platform/ProcessEntry.h"
 
 #include <cstdio>
@@ -16,7 +18,9 @@
 namespace {
 
 // A wired pad of a type-1 family.
-constexpr uint32_t kInjectedDeviceId = 0x045E028Eu;
+constexpr uint16_t kInjectedVendor = 0x045E;
+constexpr uint16_t kInjectedProduct = 0x028E;
+constexpr int kServedJoysticks = 4;
 
 int usage()
 {
@@ -45,20 +49,25 @@ int main(int argc, char** argv)
         } else if (arg == "--crash") {
             options.crash = true;
         } else if (arg == "--inject-pad" && i + 1 < argc && parseNumber(argv[i + 1], value) &&
-                   value < glfwp::kSlotCount && value == static_cast<int>(value)) {
+                   value < kServedJoysticks && value == static_cast<int>(value)) {
             options.injectPadSlot = static_cast<int>(value);
             ++i;
         } else {
             return usage();
         }
     }
+    static glfwp::InjectedJoysticks joysticks;
     if (options.injectPadSlot >= 0) {
-        glfwp::InjectedPad pad;
-        pad.deviceId = kInjectedDeviceId;
-        pad.buttons.assign(14, 0);
-        pad.buttons[0] = 1;
-        pad.axes.assign(6, 0.0f);
-        glfwp::injectPad(options.injectPadSlot, std::move(pad));
+        glfwp::JoystickPosition position;
+        position.axes.fill(32767);
+        position.buttons = 1;
+        position.pov = glfwp::kPovCentred;
+        glfwp::JoystickCaps caps;
+        caps.vendorId = kInjectedVendor;
+        caps.productId = kInjectedProduct;
+        caps.buttonCount = 12;
+        joysticks.setJoystick(options.injectPadSlot, position, caps);
+        glfwp::setBackend(&joysticks);
     }
 
     static host_smoke::SmokeApplication application(options);
@@ -66,8 +75,8 @@ int main(int argc, char** argv)
     const int exitCode = dravel::fw::platform::runProcess(argc, argv);
     if (options.injectPadSlot >= 0) {
         const host_smoke::PadSummary& pad = application.padSummary();
-        std::printf("pad slot %d device %08X type %d updates %d held %08X\n", pad.boundSlot, pad.deviceId, pad.padType,
-                    pad.updates, pad.held);
+        std::printf("pad slot %d product %08X layout %d type %d held %08X\n", pad.joystickIndex, pad.productId,
+                    pad.rawLayout, pad.padType, pad.onMask);
     }
     return exitCode;
 }

@@ -17,7 +17,8 @@ constexpr int kGuiDeviceKindMouse = 7;
 struct GuiHandOverInput {
     // False when there is no input object: no navigation, no device kind.
     bool present = false;
-    // Directions, buttons and an analogue pair.
+    // The input's digital state: held, trigger, release, repeat and long-press
+    // action bits, then the left and right stick in hundredths.
     std::array<int, 9> navigation{};
     // The kind the input object reports (1 pad, 7 mouse and keyboard).
     int deviceKind = 0;

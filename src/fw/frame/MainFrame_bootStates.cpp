@@ -160,8 +160,8 @@ int MainFrameLocal::runBootStates(float step)
             result = runSubFrameLogo(dt);
             if (result > 0) {
                 input::Input* input = input::Input::getInstance();
-                if (input != nullptr && input->padPresent) {
-                    input->pad().applyPadLayout(input::GamePad::kSavedPadLayout);
+                if (input != nullptr && input->isPadPresent()) {
+                    input->pad().setPadType(input::GamePad::kStoredPadType);
                 }
                 bootState_ = kDownloadObb;
             }

@@ -1,6 +1,7 @@
 // The root frame's window input entry points: the host's queued window
 // events (scroll, button, cursor, key, character, crossing) and the remote
-// keys drained into them, the pad's relative cursor moves, the input block
+// keys drained into them, the pad's cursor moves and its cursor-position
+// providers, the input block
 // and the synthetic click of the view service.
 #include <algorithm>
 #include <cstdint>
@@ -172,6 +173,16 @@ void MainFrameLocal::moveCursorBy(int dx, int dy)
     bool handled = false;
     dispatch::callListeners(inputListeners_.cursorSet, dispatch::Band::BeforeFrames, paused, handled, x, y);
     onCursorPos(x, y);
+}
+
+bool MainFrameLocal::padCursorReady()
+{
+    return initialized_ && !isInputBlocked() && tvn::gui::GuiSystem::instance() != nullptr;
+}
+
+void MainFrameLocal::offerCursorPoint(int& x, int& y)
+{
+    cursorProviders_.offer(x, y, dispatch::isPausedFor(*this, dispatch::kMousePauseKey));
 }
 
 void MainFrameLocal::onKey(int action, int key, int modifiers)

@@ -115,9 +115,14 @@ GuiHandOverInput MainFrameLocal::readGuiHandOverInput() const
     }
     read.present = true;
     read.deviceKind = in->deviceKind();
-    read.padType = in->pad().padType;
-    // The input object does not report navigation values, pad control of the
-    // cursor or stick positions yet; they read as idle until it does.
+    // The pad table's type of the connected pad is the device's raw layout.
+    read.padType = in->pad().rawLayout();
+    const input::DigitalState digital = in->getDigitalState();
+    read.navigation = {digital.on,    digital.trigger, digital.release, digital.repeat, digital.longPress,
+                       digital.leftX, digital.leftY,   digital.rightX,  digital.rightY};
+    read.padControlsCursor = in->isMousePadMode();
+    read.stickX = digital.leftX;
+    read.stickY = digital.leftY;
     return read;
 }
 

@@ -57,6 +57,7 @@
 #include "fw/frame/WaitingMark.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/io/hid/IHidSysCallback.h"
+#include "dravel/fw/input/InputHost.h"
 #include "dravel/fw/io/hid/IInputSysCallback.h"
 #include "dravel/fw/menu/SystemMenus.h"
 #include "dravel/fw/online/OnlineServices.h"
@@ -68,7 +69,10 @@
 
 namespace dravel::fw::frame {
 
-class MainFrameLocal final : public MainFrame, public io::hid::IHidSysCallback, public io::hid::IInputSysCallback {
+class MainFrameLocal final : public MainFrame,
+                             public io::hid::IHidSysCallback,
+                             public io::hid::IInputSysCallback,
+                             public input::InputHost {
 public:
     // Takes its directories from the host's environment and, as its last
     // act, asks the host for the window.
@@ -103,14 +107,14 @@ public:
     // that passes the block rule (not blocked, or a state flag set) is queued
     // for the HID dispatch and fed to the engine input object's devices.
     using FrameBase::onScroll;
-    void onScroll(float delta);
+    void onScroll(float delta) override;
     // Buttons 0 left, 1 right, 2 middle.
-    void onMouseButton(int button, bool pressed);
+    void onMouseButton(int button, bool pressed) override;
     // Window pixels, already scaled by the window layer.
-    void onCursorPos(int x, int y);
+    void onCursorPos(int x, int y) override;
     // The pad's cursor emulation: the GUI cursor moved by (dx, dy) and kept on
     // the screen; the cursor-set listeners of priority <= 0 hear of it first.
-    void moveCursorBy(int dx, int dy);
+    void moveCursorBy(int dx, int dy) override;
     // Press (1) and release (0) from the window layer and the remote keys; a
     // press in debug mode runs the function keys first.
     void onKey(int action, int key, int modifiers);
@@ -212,6 +216,7 @@ public:
     GuiHandOverInput readGuiHandOverInput() const;
     // The pad drives the drawn cursor.
     bool padCursorActive_ = false;
+    CursorPositionProviders cursorProviders_;
     // Key navigation reaches the GUI even while input is blocked (not while
     // paused).
     bool navigationOverride_ = false;
@@ -286,7 +291,7 @@ public:
     using FrameBase::onPadHoldChangeRequest;
     void onInputNotify(int value) override;
     void onPadHoldChangeRequest(int currentHold, int requestedHold, bool* accept) override;
-    void onValidHoldsChanged() override {}
+    void onValidHoldsChanged(int /*mask*/) override {}
     void onPadHoldChanged(int newHold) override;
     // The pad device's masks of one pad update; no GUI fallback and no
     // listeners of priority > 0.
@@ -294,10 +299,17 @@ public:
     using FrameBase::onPadRelease;
     using FrameBase::onPadRepeat;
     using FrameBase::onPadTrigger;
-    void onPadOn(unsigned mask);
-    void onPadTrigger(unsigned mask);
-    void onPadRelease(unsigned mask);
-    void onPadRepeat(unsigned mask);
+    void onPadOn(uint32_t mask) override;
+    void onPadTrigger(uint32_t mask) override;
+    void onPadRelease(uint32_t mask) override;
+    void onPadRepeat(uint32_t mask) override;
+    // The pad's mouse-pad cursor (input::InputHost; MainFrame_entry.cpp).
+    bool padCursorReady() override;
+    int screenWidth() const override { return screenWidth_; }
+    int screenHeight() const override { return screenHeight_; }
+    void offerCursorPoint(int& x, int& y) override;
+    void setPadCursorActive() override { padCursorActive_ = true; }
+    CursorPositionProviders& cursorPositionProviders() override { return cursorProviders_; }
     // After "dravel.config" was reloaded: every listener and every sub-frame,
     // whatever the frame's state.
     void onConfigReloaded() override;

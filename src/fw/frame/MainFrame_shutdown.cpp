@@ -106,6 +106,7 @@ void MainFrameLocal::stopThreadsAndPacks()
     removeRuntimePacks();
     if (input::Input* input = input::Input::getInstance()) {
         input->removeListener(this);
+        input->setHost(nullptr);
     }
     if (io::hid::HidSys* hid = io::hid::HidSys::getInstance()) {
         hid->removeListener(this);

@@ -197,9 +197,10 @@ void MainFrameLocal::stepInput()
     io::hid::HidSys::createInstance();
     if (input::Input* input = input::Input::createInstance()) {
         input->initialize();
+        input->setValidPadHold(input::Input::kEngineValidPadHolds);
         if (cursor_) {
-            input->mousepad = mousepad_;
-            input->autoswitchMousepad = autoswitchMousepad_;
+            input->setMousePadMode(mousepad_);
+            input->setMousePadAutoSwitch(autoswitchMousepad_);
         }
     }
     initState_ = 7;
@@ -286,6 +287,7 @@ int MainFrameLocal::stepFinish()
 {
     if (input::Input* input = input::Input::getInstance()) {
         input->addListener(this);
+        input->setHost(this);
     }
     if (io::hid::HidSys* hid = io::hid::HidSys::getInstance()) {
         hid->addListener(this);

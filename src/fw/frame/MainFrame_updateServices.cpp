@@ -63,7 +63,7 @@ void MainFrameLocal::stepMedia(float step, bool paused)
 void MainFrameLocal::stepPads()
 {
     input::Input* input = input::Input::getInstance();
-    if (input != nullptr && input->padPresent) {
+    if (input != nullptr && input->isPadPresent()) {
         input->stepPadLayer();
     }
 }
@@ -71,9 +71,7 @@ void MainFrameLocal::stepPads()
 void MainFrameLocal::printInputDeviceLines()
 {
     if (const input::Input* input = input::Input::getInstance()) {
-        for (const std::string& line : input->deviceLines(input->currentPad())) {
-            debug::DebugString::printf("%s", line.c_str());
-        }
+        input->printPadState(input->currentPad());
     }
 }
 

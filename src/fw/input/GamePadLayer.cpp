@@ -6,8 +6,8 @@ namespace dravel::fw::input {
 
 void GamePadLayer::update(const GamePad& pad)
 {
-    padType_ = pad.padType;
-    held_ = pad.held;
+    padType_ = pad.padType();
+    held_ = pad.onMask();
     ++updateCount_;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestRootFrame.h"
+#include "dravel/fw/input/Input.h"
 #include "dravel/fw/view/ViewSystem.h"
 #include "tvn/gui/GuiSystem.h"
 
@@ -241,6 +242,29 @@ TEST_F(GuiHandOver, PadCursorFollowsTheStickUntilPadControlEnds)
     EXPECT_EQ(callsOf({"setPointerInUse"}), std::vector<std::string>{"setPointerInUse 1"});
     EXPECT_EQ(callsOf({"showPadCursor", "setPadCursorPosition", "resetPadCursor"}),
               (std::vector<std::string>{"showPadCursor 1", "resetPadCursor"}));
+}
+
+TEST_F(GuiHandOver, ReadsTheInputsDigitalStateAndMousePadMode)
+{
+    input::Input* in = input::Input::createInstance();
+    in->initialize();
+    in->pad().setRawLayout(input::GamePad::kRawLayoutXInput);
+    constexpr uint8_t kEnter = 3;
+    constexpr int kEnterValue = 64; // the default action of Enter
+    in->keyboard().queueKey(kEnter, true);
+    in->update(1.0f / 60.0f);
+
+    GuiHandOverInput read = frame.readGuiHandOverInput();
+    EXPECT_TRUE(read.present);
+    EXPECT_EQ(read.padType, input::GamePad::kRawLayoutXInput);
+    EXPECT_EQ(read.navigation[0], kEnterValue) << "held";
+    EXPECT_EQ(read.navigation[1], kEnterValue) << "just pressed";
+    EXPECT_FALSE(read.padControlsCursor);
+
+    in->setMousePadMode(true);
+    read = frame.readGuiHandOverInput();
+    EXPECT_TRUE(read.padControlsCursor);
+    input::Input::destroyInstance();
 }
 
 } // namespace

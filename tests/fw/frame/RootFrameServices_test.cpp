@@ -129,7 +129,7 @@ TEST_F(RootServices, StoreReadyCallbackIsToldOnceWhetherTheClientCanServe)
 TEST_F(RootServices, InputChangeListenersHearOnlyOfUpdatesThatSawInput)
 {
     input::Input* input = input::Input::createInstance();
-    input->setKeyActionCount(1);
+    input->initialize();
     int changes = 0;
     input->addChangeListener([&changes] { ++changes; });
     frame_->onUpdate(0.016f);
@@ -149,18 +149,19 @@ TEST_F(RootServices, DebugLinesNameTheInputDevicesBetweenPointerAndLevels)
     debug::DebugString::takeFrameLines();
     frame_->onUpdate(0.016f);
     std::vector<std::string> lines = debug::DebugString::takeFrameLines();
-    ASSERT_GE(lines.size(), 4u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1].rfind("MOUSE <", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "PAD<-1> NONE\n") << "no pad: the lines of pad -1";
-    EXPECT_EQ(lines[3].rfind("CPU LEVEL", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[2].rfind("CPU LEVEL", 0), 0u) << "no pad, no pad lines: " << lines[2];
 
-    input->padPresent = true;
-    input->pad().boundSlot = 2;
-    input->pad().deviceId = 0x045e02ea;
+    input->initialize();
+    input->setPadPresent(true);
+    input->pad().setJoystickIndex(2);
+    input->pad().setProductId(0x045e02ea);
     frame_->onUpdate(0.016f);
     lines = debug::DebugString::takeFrameLines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[2], "PAD<2> ID 045E02EA TYPE 3\n");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "[PAD]<2:045e02ea>(DISABLED)\n");
+    EXPECT_EQ(lines[3].rfind("CPU LEVEL", 0), 0u) << lines[3];
     setDispDebugString(false);
 }
 
@@ -225,45 +226,48 @@ TEST_F(RootServices, PadsEndTheirFrameOnlyWhilePresent)
 {
     input::Input* input = input::Input::createInstance();
     input->frameAxes = {0.5f, -0.5f};
-    input->pad().held = 0x10;
+    std::array<uint8_t, input::GamePad::kButtonCount> buttons{};
+    buttons[3] = 1; // logical button 3: mask 0x10
+    input->pad().setPadType(0);
+    input->pad().update(0.016f, input::GamePad::kButtonCount, buttons.data(), 0, nullptr, nullptr);
     frame_->onUpdate(0.016f);
     EXPECT_EQ(input->padLayer().updateCount(), 0);
     EXPECT_EQ(input->frameAxes[0], 0.5f);
 
-    input->padPresent = true;
+    input->setPadPresent(true);
     frame_->onUpdate(0.016f);
     EXPECT_EQ(input->padLayer().updateCount(), 1);
     EXPECT_EQ(input->padLayer().held(), 0x10u);
     EXPECT_EQ(input->frameAxes, (std::array<float, 2>{0.0f, 0.0f}));
 }
 
-TEST_F(RootServices, LogoEndAppliesTheSavedPadLayoutWhenPadsExist)
+TEST_F(RootServices, LogoEndAppliesTheStoredPadTypeWhenPadsExist)
 {
     struct Case {
         bool pads;
         bool saved;
-        int layout;
+        int padType;
     };
     resetSubFrameScripts(); // the logo ends after one frame
     SubFrameScript obbRuns;
     obbRuns.exitCode = 0;
     setSubFrameScript(SubFrameKind::DownloadObb, obbRuns);
     for (const Case& c :
-         {Case{true, true, 1}, Case{true, false, input::GamePad::kDefaultPadType}, Case{false, true, -1}}) {
+         {Case{true, true, 1}, Case{true, false, input::GamePad::kDefaultPadType}, Case{false, true, 0}}) {
         db::Database* database = db::Database::create();
         if (c.saved) {
-            database->setInteger(input::GamePad::kSavedPadLayoutKey, 1);
+            database->setInteger(input::GamePad::kPadTypeKey, 1);
         }
         input::Input* input = input::Input::createInstance();
-        input->padPresent = c.pads;
-        input->pad().buttonLayout = -1;
+        input->setPadPresent(c.pads);
+        input->pad().setPadType(0); // left alone unless the logo's end applies the stored type
         frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->bootState_ = 2;
         for (int i = 0; i < 4 && frame_->bootState_ == 2; ++i) {
             frame_->onUpdate(0.016f);
         }
         EXPECT_EQ(frame_->bootState_, 3);
-        EXPECT_EQ(input->pad().buttonLayout, c.layout) << "pads " << c.pads << " saved " << c.saved;
+        EXPECT_EQ(input->pad().padType(), c.padType) << "pads " << c.pads << " saved " << c.saved;
         input::Input::destroyInstance();
         db::Database::destroy();
     }

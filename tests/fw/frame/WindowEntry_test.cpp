@@ -76,7 +76,6 @@ protected:
         hid_->addListener(&recorder_);
         input_ = fw::input::Input::createInstance();
         input_->initialize();
-        input_->setKeyActionCount(1);
         makeFrame("debug_mode: true\n");
     }
     void TearDown() override

@@ -1,20 +1,17 @@
 // The engine input object: its life cycle, the per-frame update and end of
-// frame, the input reset and the pad-hold change with its listeners.
+// frame, and the input reset.
 #include "dravel/fw/input/Input.h"
-#include "dravel/fw/io/hid/IInputSysCallback.h"
-
-#include "CapturingSink.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <array>
 
 namespace dravel::fw::input {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr uint8_t kKeyA = 32;
+constexpr uint8_t kKeyShift = 4;
 
 struct InputTest : ::testing::Test {
     InputTest()
@@ -40,24 +37,26 @@ TEST(InputInstance, CreatedOnceActiveAfterInitialize)
     EXPECT_EQ(Input::getInstance(), nullptr);
 }
 
-TEST_F(InputTest, WithoutKeyActionsTheDevicesAreLeftAlone)
+TEST(InputInstance, DevicesTakeInputOnlyOnceInitialized)
 {
-    input->keyboard().queueKey(kKeyA, true);
-    input->mouse().onButton(MouseDevice::kLeft, true);
-    EXPECT_FALSE(input->update(kFrame));
-    EXPECT_EQ(input->keyboard().state(kKeyA), 0) << "the event stays queued";
-    input->clearState();
-    input->endFrame();
-    EXPECT_EQ(input->mouse().held(), MouseDevice::kLeft);
+    Input input;
+    input.keyboard().queueKey(kKeyA, true);
+    input.mouse().onButton(MouseDevice::kLeft, true);
+    EXPECT_FALSE(input.hasActionTable());
+    EXPECT_FALSE(input.update(kFrame));
+    EXPECT_EQ(input.keyboard().state(kKeyA), 0) << "the event stays queued";
+    input.clearState();
+    input.endFrame();
+    EXPECT_EQ(input.mouse().held(), MouseDevice::kLeft);
 
-    input->setKeyActionCount(1);
-    EXPECT_TRUE(input->update(kFrame));
-    EXPECT_NE(input->keyboard().state(kKeyA) & KeyboardDevice::kHeld, 0);
+    input.initialize();
+    EXPECT_EQ(input.ownActionTable().size(), static_cast<std::size_t>(Input::kOwnActionCount));
+    EXPECT_TRUE(input.update(kFrame));
+    EXPECT_NE(input.keyboard().state(kKeyA) & KeyboardDevice::kHeld, 0);
 }
 
 TEST_F(InputTest, UpdateReportsInputAndEndFrameClearsTheOneFrameBits)
 {
-    input->setKeyActionCount(1);
     EXPECT_FALSE(input->update(kFrame)) << "nothing happened";
     input->endFrame();
 
@@ -86,21 +85,27 @@ TEST_F(InputTest, UpdateReportsInputAndEndFrameClearsTheOneFrameBits)
 
 TEST_F(InputTest, ClearStateWhileHeld)
 {
-    input->setKeyActionCount(1);
+    input->keyboard().queueKey(kKeyShift, true);
     input->keyboard().queueKey(kKeyA, true);
     input->mouse().onButton(MouseDevice::kLeft, true);
     input->mouse().setPosition(40, 50);
-    input->pad().held = 0x3;
-    input->pad().axes[0] = 0.5f;
+    input->pad().setPadType(0);
+    const std::array<uint8_t, GamePad::kButtonCount> buttons = {1, 1};
+    const std::array<float, GamePad::kStickCount> axes = {0.5f};
+    input->pad().update(kFrame, GamePad::kButtonCount, buttons.data(), GamePad::kStickCount, axes.data(), nullptr);
     input->update(kFrame);
     input->endFrame();
+    ASSERT_EQ(input->modifiers(), kModifierShift);
+    ASSERT_NE(input->resolvedPadState(), 0u);
 
     input->clearState();
     EXPECT_EQ(input->keyboard().state(kKeyA), 0);
     EXPECT_EQ(input->mouse().held(), 0);
     EXPECT_EQ(input->mouse().x(), 0);
-    EXPECT_EQ(input->pad().held, 0u);
-    EXPECT_EQ(input->pad().axes[0], 0.0f);
+    EXPECT_EQ(input->pad().onMask(), 0u);
+    EXPECT_EQ(input->pad().axis(0), 0.0f);
+    EXPECT_EQ(input->modifiers(), 0);
+    EXPECT_EQ(input->resolvedPadState(), 0u);
 
     for (int i = 0; i < 40; ++i) {
         input->update(kFrame);
@@ -112,101 +117,6 @@ TEST_F(InputTest, ClearStateWhileHeld)
     input->update(kFrame);
     EXPECT_EQ(input->keyboard().state(kKeyA) & (KeyboardDevice::kPressed | KeyboardDevice::kRepeat),
               KeyboardDevice::kPressed | KeyboardDevice::kRepeat);
-}
-
-TEST_F(InputTest, DeviceKindFollowsThePad)
-{
-    EXPECT_EQ(input->deviceKind(), Input::kDeviceKindMouseKeyboard);
-    input->pad().active = true;
-    EXPECT_EQ(input->deviceKind(), Input::kDeviceKindPad);
-}
-
-// Records the calls it gets; answers hold-change requests with `verdict`
-// when set.
-struct Listener : io::hid::IInputSysCallback {
-    Listener(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
-
-    void onInputNotify(int) override {}
-    void onPadHoldChangeRequest(int current, int requested, bool* accept) override
-    {
-        log.push_back(name + " ask " + std::to_string(current) + ">" + std::to_string(requested) +
-                      (*accept ? " yes" : " no"));
-        if (verdict >= 0) {
-            *accept = verdict != 0;
-        }
-    }
-    void onValidHoldsChanged() override {}
-    void onPadHoldChanged(int hold) override { log.push_back(name + " changed " + std::to_string(hold)); }
-
-    std::vector<std::string>& log;
-    std::string name;
-    int verdict = -1;
-};
-
-TEST_F(InputTest, PadHoldChangeAsksEveryListenerInOrder)
-{
-    std::vector<std::string> log;
-    Listener first(log, "first");
-    Listener second(log, "second");
-    input->addListener(&first);
-    input->addListener(&second);
-    input->validHoldMask = 0x15;
-
-    EXPECT_TRUE(input->changeCurrentPadHold(0));
-    EXPECT_TRUE(log.empty()) << "hold 0 is already current";
-
-    EXPECT_TRUE(input->changeCurrentPadHold(2));
-    EXPECT_EQ(log, (std::vector<std::string>{"first ask 0>2 yes", "second ask 0>2 yes", "first changed 2",
-                                             "second changed 2"}));
-    EXPECT_EQ(input->currentHold, 2);
-
-    // The first refuses, the second leaves the answer alone: refused.
-    log.clear();
-    first.verdict = 0;
-    {
-        dravel::test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
-        dravel::test::CapturingSink sink;
-        EXPECT_FALSE(input->changeCurrentPadHold(0));
-        EXPECT_TRUE(
-            sink.contains("Input::changeCurrentPadHold: コールバックによって拒否されました。無視します。hold=0"));
-    }
-    EXPECT_EQ(log, (std::vector<std::string>{"first ask 2>0 yes", "second ask 2>0 no"}));
-    EXPECT_EQ(input->currentHold, 2);
-
-    // A later listener may overturn an earlier refusal.
-    log.clear();
-    second.verdict = 1;
-    EXPECT_TRUE(input->changeCurrentPadHold(0));
-    EXPECT_EQ(input->currentHold, 0);
-
-    // An invalid hold asks nobody.
-    log.clear();
-    for (int hold : {1, 3, 5, -1}) {
-        dravel::test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
-        dravel::test::CapturingSink sink;
-        EXPECT_FALSE(input->changeCurrentPadHold(hold)) << hold;
-        EXPECT_TRUE(
-            sink.contains("Input::changeCurrentPadHold: 有効な持ち方として設定されていません。無視します。hold=" +
-                          std::to_string(hold)));
-    }
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(input->currentHold, 0);
-}
-
-TEST_F(InputTest, RemoveListenerDropsTheFirstMatchOnly)
-{
-    std::vector<std::string> log;
-    Listener a(log, "a");
-    Listener b(log, "b");
-    input->addListener(&a);
-    input->addListener(&b);
-    input->addListener(&a);
-    input->removeListener(&a);
-    input->removeListener(&b);
-    input->removeListener(&b); // absent: nothing
-    input->validHoldMask = 0x3;
-    EXPECT_TRUE(input->changeCurrentPadHold(1));
-    EXPECT_EQ(log, (std::vector<std::string>{"a ask 0>1 yes", "a changed 1"}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "dravel/fw/frame/CursorPositionProviders.h"
 #include "dravel/fw/frame/FrameBase.h"
 #include "dravel/fw/frame/InputListeners.h"
 #include "dravel/fw/frame/SubFrameKind.h"
@@ -58,6 +59,8 @@ public:
 
     // Input listeners of every kind; ids come from one counter.
     virtual InputListenerMaps& inputListeners() = 0;
+    // Where the pad's centred cursor may be moved by the game's screens.
+    virtual CursorPositionProviders& cursorPositionProviders() = 0;
     virtual UpdateListeners& updateListeners() = 0;
     virtual uint64_t nextListenerId() = 0;
     template <class Signature>

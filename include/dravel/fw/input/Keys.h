@@ -130,7 +130,7 @@ enum Key : int {
     kKeyLast = kKeyMenu,
 };
 
-enum KeyAction : int {
+enum KeyEventAction : int {
     kKeyRelease = 0,
     kKeyPress = 1,
     kKeyRepeat = 2,

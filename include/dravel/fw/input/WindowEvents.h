@@ -16,7 +16,7 @@ struct WindowEvent {
         MouseButton,
         // delta = vertical wheel steps.
         Scroll,
-        // a = KeyAction, b = Key, c = KeyModifier bits.
+        // a = KeyEventAction, b = Key, c = KeyModifier bits.
         Key,
         // a = code point.
         Character,

@@ -12,9 +12,6 @@
 namespace dravel::fw::platform {
 namespace {
 
-constexpr uint32_t kUnknownDeviceId = 0xFFFFFFFFu;
-constexpr uint32_t kXInputDeviceId = 0xA1234567u;
-
 struct PadFamily {
     uint16_t vendor;
     std::initializer_list<uint16_t> products;
@@ -39,26 +36,33 @@ PadPollState g_padPoll;
 void releaseSlot(input::Input& input, int slot)
 {
     input::GamePad& pad = input.pad();
-    if (pad.boundSlot == slot) {
-        pad.boundSlot = -1;
-        if (pad.active) {
+    if (pad.joystickIndex() == slot) {
+        pad.setJoystickIndex(-1);
+        if (pad.isActive()) {
             pad.resetState();
         }
-        pad.active = false;
-        pad.deviceId = 0;
+        pad.setActive(false);
+        pad.setProductId(0);
     }
 }
 
-void applyPadType(input::GamePad& pad, uint32_t deviceId)
+// A new pad: its raw layout from the product table, and the maps that layout
+// needs unless the player's own assignment is in place.
+void applyRawLayout(input::GamePad& pad, uint32_t productId)
 {
-    pad.deviceId = deviceId;
-    pad.padType = padTypeForDevice(deviceId);
-    if (pad.padType == 6) {
+    pad.setProductId(productId);
+    const int rawLayout = padTypeForDevice(productId);
+    pad.setRawLayout(rawLayout);
+    if (rawLayout == input::GamePad::kRawLayoutXInput) {
         pad.setIdentityMaps();
-    } else if (!pad.customMap && pad.padType == 1) {
-        std::copy(kType1Buttons.begin(), kType1Buttons.end(), pad.buttonMap.begin());
-        std::copy(kType1Axes.begin(), kType1Axes.end(), pad.axisMap.begin());
-    } else if (!pad.customMap && pad.padType == 0) {
+    } else if (!pad.isUserMapped() && rawLayout == input::GamePad::kRawLayoutSharedTriggers) {
+        for (int i = 0; i < static_cast<int>(kType1Buttons.size()); ++i) {
+            pad.setButtonMap(i, kType1Buttons[i]);
+        }
+        for (int i = 0; i < static_cast<int>(kType1Axes.size()); ++i) {
+            pad.setAxisMap(i, kType1Axes[i]);
+        }
+    } else if (!pad.isUserMapped() && rawLayout == input::GamePad::kRawLayoutLogical) {
         pad.setIdentityMaps();
     }
 }
@@ -75,8 +79,8 @@ bool padIfInactive()
 void servePad(frame::MainFrame& root, input::Input& input, int slot, float dt, bool focused)
 {
     input::GamePad& pad = input.pad();
-    const int hold = input.currentHold;
-    if (hold >= 1 && hold <= 4 && (input.validHoldMask & (1u << hold)) == 0) {
+    const int hold = input.currentPadHold();
+    if (hold >= 1 && hold <= 4 && (input.validPadHold() & (1u << hold)) == 0) {
         input.changeCurrentPadHold(0);
     }
     int buttonCount = 0;
@@ -92,16 +96,17 @@ void servePad(frame::MainFrame& root, input::Input& input, int slot, float dt, b
         axes = idleAxes.data();
     }
     // The pad device is usable once the Input is initialised.
-    if (input.isActive() && pad.boundSlot < 0) {
-        pad.boundSlot = slot;
-        pad.active = true;
+    if (input.isActive() && pad.joystickIndex() < 0) {
+        pad.setJoystickIndex(slot);
+        pad.setActive(true);
     }
-    const uint32_t published = glfwp::polledSlot() == slot ? glfwp::polledDeviceId() : 0;
-    if (published != kUnknownDeviceId && published != pad.deviceId) {
-        applyPadType(pad, published);
+    const uint32_t published = glfwp::padIndex() == slot ? glfwp::productId() : 0;
+    if (published != glfwp::kNoProductId && published != pad.productId()) {
+        applyRawLayout(pad, published);
     }
-    if (input.isActive() && pad.boundSlot == slot) {
-        pad.update(dt, buttons, buttonCount, axes, axisCount, input.currentHold, root.isPadInputBlocked());
+    if (input.isActive() && pad.joystickIndex() == slot) {
+        input.updatePad(slot, dt, buttonCount, buttons, axisCount, axes, root.isPadInputBlocked(),
+                        input.currentPadHold());
     }
 }
 
@@ -124,7 +129,7 @@ PadPollState& padPollState()
 
 int padTypeForDevice(uint32_t deviceId)
 {
-    if (deviceId == kXInputDeviceId) {
+    if (deviceId == glfwp::kGamepadProductId) {
         return 6;
     }
     const auto vendor = static_cast<uint16_t>(deviceId >> 16);
@@ -141,7 +146,7 @@ int padTypeForDevice(uint32_t deviceId)
 void checkPadPresence()
 {
     if (input::Input* input = input::Input::getInstance()) {
-        input->padPresent = anySlotHoldsPad();
+        input->setPadPresent(anySlotHoldsPad());
     }
 }
 
@@ -152,7 +157,7 @@ void pollPadInput(frame::MainFrame& root, float dt, bool focused)
         return;
     }
     input::Input& input = *instance;
-    if (!input.padPresent) {
+    if (!input.isPadPresent()) {
         for (int slot = 0; slot < glfwp::kSlotCount; ++slot) {
             releaseSlot(input, slot);
         }
@@ -174,7 +179,8 @@ void pollPadInput(frame::MainFrame& root, float dt, bool focused)
         servePad(root, input, slot, dt, focused);
     }
     // The walk polls every slot up to the first pad, so it also tells presence.
-    input.padPresent = taken;
+    input.setPadPresent(taken);
+    input.setXInputSlots(glfwp::xinputMask());
 }
 
 } // namespace dravel::fw::platform

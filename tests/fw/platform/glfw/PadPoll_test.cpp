@@ -1,34 +1,40 @@
 // The pad poll over injected joysticks: warm-up, one pad served, release on
-// unplug, idle input in the background, and the pad type table.
+// unplug and the retry after it, idle input in the background, the stored
+// assignment, and the pad type table.
+#include "TestGameKeyMap.h"
 #include "TestRootFrame.h"
-#include "fw/platform/glfw/Glfwp.h"
+#include "dravel/fw/db/Database.h"
 #include "dravel/fw/input/Input.h"
+#include "fw/platform/glfw/Glfwp.h"
+#include "fw/platform/glfw/InjectedJoysticks.h"
 #include "fw/platform/glfw/PadPoll.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace dravel::fw::platform {
 namespace {
 
-constexpr uint32_t kType1Pad = 0x045E028Eu;
+constexpr uint16_t kMicrosoft = 0x045E;
+constexpr uint16_t kType1Product = 0x028E;
+constexpr uint16_t kUnlisted = 0x1234;
 
-glfwp::InjectedPad padHoldingButton(uint32_t deviceId, int button)
-{
-    glfwp::InjectedPad pad;
-    pad.deviceId = deviceId;
-    pad.buttons.assign(16, 0);
-    pad.buttons[button] = 1;
-    pad.axes.assign(6, 0.0f);
-    return pad;
-}
+// Logical mask bits of the pad device for logical buttons 0, 1, 3 and 5.
+constexpr uint32_t kLogical0 = 0x80;
+constexpr uint32_t kLogical1 = 0x40;
+constexpr uint32_t kLogical3 = 0x10;
+constexpr uint32_t kLogical5 = 0x200;
 
 struct PadPoll : ::testing::Test {
     test::RootFramePtr framePtr = test::makeRootFrame("", "");
     frame::MainFrameLocal& frame = *framePtr;
+    glfwp::InjectedJoysticks joysticks;
 
     PadPoll()
     {
-        glfwp::clearInjectedPads();
+        glfwp::resetState();
+        glfwp::setBackend(&joysticks);
         padPollState() = PadPollState{};
         padPollState().padIfInactiveRead = true; // no configuration file here
         input::Input::createInstance()->initialize();
@@ -36,7 +42,22 @@ struct PadPoll : ::testing::Test {
     ~PadPoll() override
     {
         input::Input::destroyInstance();
-        glfwp::clearInjectedPads();
+        glfwp::setBackend(nullptr);
+        glfwp::resetState();
+    }
+
+    // A plain joystick holding raw button `button`.
+    void plugIn(int joy, uint16_t vendor, uint16_t product, int button)
+    {
+        glfwp::JoystickPosition position;
+        position.axes.fill(32767);
+        position.buttons = 1u << button;
+        position.pov = glfwp::kPovCentred;
+        glfwp::JoystickCaps caps;
+        caps.vendorId = vendor;
+        caps.productId = product;
+        caps.buttonCount = 12;
+        ASSERT_TRUE(joysticks.setJoystick(joy, position, caps));
     }
 
     void poll(int times, bool focused = true)
@@ -51,69 +72,123 @@ struct PadPoll : ::testing::Test {
 
 TEST_F(PadPoll, BoundOnEleventhPoll)
 {
-    glfwp::injectPad(4, padHoldingButton(kType1Pad, 0));
+    plugIn(2, kMicrosoft, kType1Product, 0);
     poll(10);
-    EXPECT_EQ(pad().boundSlot, -1);
-    EXPECT_EQ(pad().updateCount, 0);
+    EXPECT_EQ(pad().joystickIndex(), -1);
+    EXPECT_FALSE(pad().isActive());
     poll(1);
-    EXPECT_EQ(pad().boundSlot, 4);
-    EXPECT_EQ(pad().updateCount, 1);
-    EXPECT_EQ(pad().deviceId, kType1Pad);
-    EXPECT_EQ(pad().padType, 1);
-    // Type 1 maps raw button 0 onto logical button 1.
-    EXPECT_EQ(pad().held, 1u << 1);
-    EXPECT_TRUE(input().padPresent);
+    EXPECT_EQ(pad().joystickIndex(), 2);
+    EXPECT_EQ(pad().productId(), 0x045E028Eu);
+    EXPECT_EQ(pad().rawLayout(), input::GamePad::kRawLayoutSharedTriggers);
+    EXPECT_TRUE(input().isPadPresent());
+    // The first update with buttons re-derives the maps and reports nothing;
+    // then type 1 maps raw button 0 onto logical button 1.
+    EXPECT_EQ(pad().onMask(), 0u);
+    poll(1);
+    EXPECT_EQ(pad().onMask(), kLogical1);
 }
 
 TEST_F(PadPoll, UnplugReleasesAtOnceAndRestartsTheWarmUp)
 {
-    glfwp::injectPad(2, padHoldingButton(kType1Pad, 0));
-    poll(11);
-    ASSERT_EQ(pad().boundSlot, 2);
-    glfwp::removeInjectedPad(2);
+    plugIn(2, kMicrosoft, kType1Product, 0);
+    poll(12);
+    ASSERT_EQ(pad().joystickIndex(), 2);
+    joysticks.remove(2);
     poll(1);
-    EXPECT_EQ(pad().boundSlot, -1);
-    EXPECT_EQ(pad().deviceId, 0u);
-    EXPECT_EQ(pad().held, 0u);
-    EXPECT_FALSE(input().padPresent);
-    glfwp::injectPad(2, padHoldingButton(kType1Pad, 0));
+    EXPECT_EQ(pad().joystickIndex(), -1);
+    EXPECT_EQ(pad().productId(), 0u);
+    EXPECT_EQ(pad().onMask(), 0u);
+    EXPECT_FALSE(input().isPadPresent());
+
+    // The failed read keeps the joystick unasked for two seconds.
+    plugIn(2, kMicrosoft, kType1Product, 0);
+    poll(20);
+    EXPECT_EQ(pad().joystickIndex(), -1);
+    joysticks.setMilliseconds(2000);
     poll(10);
-    EXPECT_EQ(pad().boundSlot, -1);
+    EXPECT_EQ(pad().joystickIndex(), -1);
     poll(1);
-    EXPECT_EQ(pad().boundSlot, 2);
+    EXPECT_EQ(pad().joystickIndex(), 2);
 }
 
 TEST_F(PadPoll, OnlyTheFirstPadIsRead)
 {
-    glfwp::injectPad(1, padHoldingButton(0x12345678u, 3));
-    glfwp::injectPad(6, padHoldingButton(kType1Pad, 0));
+    plugIn(1, kMicrosoft, kUnlisted, 3);
+    plugIn(3, kMicrosoft, kType1Product, 0);
     poll(20);
-    EXPECT_EQ(pad().boundSlot, 1);
-    EXPECT_EQ(pad().held, 1u << 3);
-    EXPECT_EQ(padPollState().warmUp[6], 0);
+    EXPECT_EQ(pad().joystickIndex(), 1);
+    EXPECT_EQ(pad().rawLayout(), input::GamePad::kRawLayoutUnlisted);
+    EXPECT_EQ(pad().onMask(), kLogical3);
+    EXPECT_EQ(padPollState().warmUp[3], 0);
+}
+
+TEST_F(PadPoll, SlotsAboveThreeHoldNoPad)
+{
+    joysticks.setGamepad(4, glfwp::XInputState{});
+    poll(20);
+    EXPECT_FALSE(input().isPadPresent());
+    EXPECT_EQ(pad().joystickIndex(), -1);
 }
 
 TEST_F(PadPoll, BackgroundWindowReadsIdleUnlessPadIfInactive)
 {
-    glfwp::injectPad(0, padHoldingButton(0x12345678u, 5));
-    poll(11, false);
-    EXPECT_EQ(pad().boundSlot, 0);
-    EXPECT_EQ(pad().held, 0u);
+    plugIn(0, kMicrosoft, kUnlisted, 5);
+    poll(12, false);
+    EXPECT_EQ(pad().joystickIndex(), 0);
+    EXPECT_EQ(pad().onMask(), 0u);
     padPollState().padIfInactive = true;
     poll(1, false);
-    EXPECT_EQ(pad().held, 1u << 5);
+    EXPECT_EQ(pad().onMask(), kLogical5);
 }
 
-TEST_F(PadPoll, CustomMapWinsOverTheType1Map)
+TEST_F(PadPoll, StoredAssignmentWinsOverTheType1Map)
 {
-    pad().customMap = true;
-    pad().buttonMap[0] = 7;
-    glfwp::injectPad(0, padHoldingButton(kType1Pad, 7));
-    poll(11);
-    EXPECT_EQ(pad().padType, 1);
-    // Logical 0 reads raw 7 through the custom entry; logical 7 still reads
-    // raw 7 through its own, untouched entry.
-    EXPECT_EQ(pad().held, (1u << 0) | (1u << 7));
+    db::Database* database = db::Database::create();
+    // Logical button 0 on raw button 7; every other entry unassigned.
+    database->setInteger("sys_game_pad_button_index_0", static_cast<int64_t>(0xFFFFFFFFFFFFFF07ull));
+    pad().setPadType(input::GamePad::kStoredPadType);
+    plugIn(0, kMicrosoft, kType1Product, 7);
+    poll(12);
+    EXPECT_EQ(pad().rawLayout(), input::GamePad::kRawLayoutSharedTriggers);
+    EXPECT_TRUE(pad().isUserMapped());
+    EXPECT_EQ(pad().onMask(), kLogical0) << "the type-1 map would put raw 7 on logical 9";
+    db::Database::destroy();
+}
+
+TEST_F(PadPoll, MasksReachTheFrameTheActionsAndTheCursor)
+{
+    frame.initialized_ = true;
+    frame.screenWidth_ = 1920;
+    frame.screenHeight_ = 1080;
+    frame.cursorX_ = 100;
+    frame.cursorY_ = 100;
+    input().setHost(&frame);
+    input().setMousePadMode(true);
+    test::applyTestGameKeyMap(input());
+    std::vector<unsigned> triggers;
+    frame.addInputListener(frame.inputListeners().padTrigger, [&](unsigned mask, bool&) {
+        if (mask != 0) {
+            triggers.push_back(mask);
+        }
+    });
+
+    glfwp::XInputState state;
+    state.buttons = glfwp::kXInputA;
+    state.thumbLX = 32767;
+    joysticks.setGamepad(0, state);
+    poll(12);
+    EXPECT_EQ(pad().rawLayout(), input::GamePad::kRawLayoutXInput);
+    EXPECT_EQ(triggers, (std::vector<unsigned>{kLogical1 | 0x100000})) << "A and the left stick, once";
+    // The game's actions read the same update: A decides, the stick is full.
+    input().update(0.016f);
+    EXPECT_EQ(input().isActionTrigger(test::kTestDecide), 1);
+    EXPECT_EQ(input().isActionOn(test::kTestCancel), 0);
+    EXPECT_EQ(input().isActionOn(test::kTestStickRight), 100);
+    // Mouse-pad mode: the full stick moved the cursor by 53 pixels an update
+    // (the second update; the first only re-derived the maps).
+    EXPECT_EQ(frame.cursorX_, 153);
+    EXPECT_EQ(frame.cursorY_, 100);
+    input().setHost(nullptr);
 }
 
 TEST(PadType, ByDeviceId)
@@ -128,14 +203,6 @@ TEST(PadType, ByDeviceId)
     for (const auto& c : cases) {
         EXPECT_EQ(padTypeForDevice(c.id), c.type) << std::hex << c.id;
     }
-}
-
-TEST(PadType, DeviceIdFromGuid)
-{
-    // Bus 0003, vendor 045e, product 028e, little-endian in the GUID.
-    EXPECT_EQ(glfwp::deviceIdFromGuid("030000005e0400008e02000014010000"), 0x045E028Eu);
-    EXPECT_EQ(glfwp::deviceIdFromGuid("030000005e0400008e0200001401000"), 0u);
-    EXPECT_EQ(glfwp::deviceIdFromGuid("030000005e0400008e020000140100zz"), 0u);
 }
 
 } // namespace

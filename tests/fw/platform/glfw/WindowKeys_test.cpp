@@ -65,7 +65,6 @@ protected:
         hid_ = &fw::io::hid::HidSys::createInstance();
         input_ = fw::input::Input::createInstance();
         input_->initialize();
-        input_->setKeyActionCount(1);
 
         // A title of its own, so that parallel window checks never share it.
         const std::string title = "window-keys-" + std::to_string(getpid());

@@ -48,6 +48,7 @@ public:
     int gameScreenHeight() const override { return 0; }
     frame::InputListenerMaps& inputListeners() override { return maps_; }
     UpdateListeners& updateListeners() override { return updateListeners_; }
+    frame::CursorPositionProviders& cursorPositionProviders() override { return cursorProviders_; }
     uint64_t nextListenerId() override { return ++ids_; }
     bool pushWaiting(bool) override { return false; }
     bool popWaiting(int) override { return false; }
@@ -61,6 +62,7 @@ public:
 
     int updatesBeforeEnd = 3;
     std::vector<float> steps;
+    frame::CursorPositionProviders cursorProviders_;
 
 private:
     int note(const char* what, int result)

@@ -8,7 +8,8 @@ public:
     virtual void onInputNotify(int value) = 0;
     // `accept` starts true; a listener may refuse the change.
     virtual void onPadHoldChangeRequest(int currentHold, int requestedHold, bool* accept) = 0;
-    virtual void onValidHoldsChanged() = 0;
+    // The valid-hold mask changed (bit n: hold n may be used).
+    virtual void onValidHoldsChanged(int mask) = 0;
     virtual void onPadHoldChanged(int newHold) = 0;
     virtual ~IInputSysCallback() = default;
 };

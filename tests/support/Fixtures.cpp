@@ -1,9 +1,14 @@
 #include "Fixtures.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+extern char** environ;
 
 namespace dravel::test {
 
@@ -15,6 +20,25 @@ std::string fixturePath(std::string_view relative)
 std::string toolPath(std::string_view name)
 {
     return std::string(DRAVEL_TOOLS_DIR) + "/" + std::string(name);
+}
+
+int runTool(std::string_view name, const std::vector<std::string>& arguments)
+{
+    const std::string tool = toolPath(name);
+    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }
 
 std::string readFixture(std::string_view relative)

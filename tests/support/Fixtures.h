@@ -2,6 +2,7 @@
 // Where the checked-in fixtures and the built tools are.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dravel::test {
 
@@ -9,6 +10,9 @@ namespace dravel::test {
 std::string fixturePath(std::string_view relative);
 // Absolute path of a built tool, e.g. toolPath("dvtool").
 std::string toolPath(std::string_view name);
+// Runs the built tool `name` with `arguments`; its exit code, -1 when it
+// could not run or did not exit.
+int runTool(std::string_view name, const std::vector<std::string>& arguments);
 // Whole content of a fixture file; fails the calling test when it is missing.
 std::string readFixture(std::string_view relative);
 

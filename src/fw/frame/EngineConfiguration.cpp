@@ -74,8 +74,9 @@ void MainFrameLocal::readEngineConfiguration()
         readText("server_env_ex", serverenvex_);
         readText("patch_platform", patchPlatform_);
         readText("debug_projectname", projectname_);
-        if (readBool("debug_sound_log", false)) {
-            tvn::sound::SoundManager::getInstance().enableDebugLog(true);
+        tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance();
+        if (readBool("debug_sound_log", false) && sound != nullptr) {
+            sound->enableDebugLog(true);
         }
         if (readBool("gui_texture_low", false)) {
             guiTextureLow_ = true;

@@ -8,9 +8,39 @@ namespace dravel::fw::frame {
 
 EngineMovie::EngineMovie(std::string workDir) : workDir_(std::move(workDir)) {}
 
+namespace {
+
+bool climbsOut(std::string_view path)
+{
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = path.find('/', start);
+        if (path.substr(start, end == std::string_view::npos ? end : end - start) == "..") {
+            return true;
+        }
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+}
+
+} // namespace
+
 std::string EngineMovie::moviePath(std::string_view path) const
 {
-    if (path.starts_with(workDir_)) return std::string(path);
+    // Movie names come from scripts and game data.
+    if (path.find('\0') != std::string_view::npos || climbsOut(path)) {
+        return {};
+    }
+    const bool insideDataFolder =
+        path.starts_with(workDir_) && (path.size() == workDir_.size() || path[workDir_.size()] == '/');
+    if (insideDataFolder) {
+        return std::string(path);
+    }
+    if (path.starts_with('/')) {
+        return {};
+    }
     std::string full = workDir_;
     full += '/';
     full += path;
@@ -18,10 +48,15 @@ std::string EngineMovie::moviePath(std::string_view path) const
 }
 
 void EngineMovie::playMovie(media::MediaManager* manager, std::string_view path, const media::MovieOptions& options,
-                            media::IMovieListener* listener)
+                            tvn::movie::IMovieClipListener* listener)
 {
-    if (manager == nullptr) return;
-    manager->playMovie(moviePath(path), options, listener);
+    if (manager == nullptr) {
+        return;
+    }
+    const std::string full = moviePath(path);
+    if (!full.empty()) {
+        manager->playMovie(full, options, listener);
+    }
     // Set even when the open failed: the update sees that no movie exists
     // and clears it in the next frame.
     moviePlaying_ = true;
@@ -29,23 +64,26 @@ void EngineMovie::playMovie(media::MediaManager* manager, std::string_view path,
 
 void EngineMovie::update(media::MediaManager* manager, bool paused)
 {
-    if (!moviePlaying_ || manager == nullptr) return;
-    if (!paused) {
-        tvn::sound::SoundManager::getInstance().setInternalMovieVolume(movieVolume_);
-        manager->setMovieVolume(movieVolume_);
-    }
-
-    if (!movieStarted_) {
-        if (manager->hasMovie() && !manager->isBusy() && manager->startMovie()) {
-            movieStarted_ = true;
-        }
-        if (!movieStarted_ && !manager->hasMovie()) moviePlaying_ = false;
+    if (!moviePlaying_ || manager == nullptr) {
         return;
     }
-    if (!manager->isBusy()) {
+    if (!paused) {
+        if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
+            sound->setInternalMovieVolume(movieVolume_);
+        }
+        manager->setMovieVolume(movieVolume_);
+    }
+    if (!movieStarted_) {
+        if (manager->hasMovie() && !manager->isMovieActive()) {
+            manager->startMovie();
+            movieStarted_ = true;
+        }
+    } else if (!manager->isMovieActive()) {
         manager->stopMovie();
         movieStarted_ = false;
-        if (!manager->hasMovie()) moviePlaying_ = false;
+    }
+    if (!manager->hasMovie()) {
+        moviePlaying_ = false;
     }
 }
 

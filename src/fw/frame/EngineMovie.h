@@ -16,13 +16,15 @@ public:
     explicit EngineMovie(std::string workDir);
 
     // Nothing without a media manager. A path already inside the data folder
-    // is used as it is.
+    // is used as it is; an unsafe path opens nothing.
     void playMovie(media::MediaManager* manager, std::string_view path, const media::MovieOptions& options,
-                   media::IMovieListener* listener);
+                   tvn::movie::IMovieClipListener* listener);
     // The per-frame movie step while a movie is playing.
     void update(media::MediaManager* manager, bool paused);
 
-    // The path playMovie hands to the media manager.
+    // The path playMovie hands to the media manager: relative paths below the
+    // data folder. Empty when the path may not be opened (a NUL, a ".."
+    // piece, or an absolute path outside the data folder).
     std::string moviePath(std::string_view path) const;
 
     bool isMoviePlaying() const { return moviePlaying_; }

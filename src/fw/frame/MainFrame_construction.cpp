@@ -9,7 +9,6 @@
 
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/BuildMarker.h"
-#include "dravel/fw/media/SoundFileCallbacks.h"
 #include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/purchase/FileUtilHooks.h"
 #include "dravel/fw/util/EnginePaths.h"
@@ -26,13 +25,12 @@ constexpr std::string_view kPlatformName = "win";
 
 // The file hooks and the pack scramble table are process-wide; a second root
 // frame (tests, tools) must not install them again while others use them.
-// The media library and the server-client library read their files through
-// the engine's file API, so packed files reach them too.
+// The server-client library reads its files through the engine's file API,
+// so packed files reach it too (the media library gets it with its manager).
 void installFileAccessOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        media::installSoundFileCallbacks();
         util::FileUtil::installServerClientFileHooks();
         util::PackFile::initXorTable();
     });

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "dravel/fw/debug/DebugString.h"
-#include "fw/frame/DrawUtil.h"
+#include "dravel/fw/draw/DrawUtil.h"
 #include "fw/frame/GlCheck.h"
 #include "fw/frame/RootFrameSwitches.h"
 #include "dravel/fw/media/MediaManager.h"
@@ -98,7 +98,7 @@ void MainFrameLocal::onDraw()
     checkGlError(3526);
     media::MediaManager* media = media::MediaManager::instance();
     if (engineMovie().isMoviePlaying() && media != nullptr) {
-        media->drawMovie();
+        media->draw();
     }
 }
 
@@ -122,8 +122,8 @@ void MainFrameLocal::drawBootFader()
         fader.done_ = true;
     }
     const float alpha = fader.direction_ < 0 ? 1.0f - progress : progress;
-    DrawUtil::drawScreenColor(toByte(fader.colour_[0]), toByte(fader.colour_[1]), toByte(fader.colour_[2]),
-                              static_cast<uint8_t>(static_cast<int>(alpha * 255.0f)));
+    fw::DrawUtil::drawScreenColor(toByte(fader.colour_[0]), toByte(fader.colour_[1]), toByte(fader.colour_[2]),
+                                  static_cast<uint8_t>(static_cast<int>(alpha * 255.0f)));
 }
 
 int MainFrameLocal::onEndFrame()
@@ -217,7 +217,9 @@ void MainFrameLocal::onSuspend()
     }
     forEachBelow(*this, [](FrameBase& frame) { frame.onSuspend(); });
     versionChecker_->suspendTimeNs = time::steadyNowNs();
-    tvn::sound::SoundManager::getInstance().suspend();
+    if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
+        sound->suspend();
+    }
     enterSuspend();
 }
 
@@ -239,7 +241,9 @@ void MainFrameLocal::onResume()
             }
         }
     }
-    tvn::sound::SoundManager::getInstance().resume();
+    if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
+        sound->resume();
+    }
     forEachBelow(*this, [](FrameBase& frame) { frame.onResume(); });
     media::MediaManager* media = media::MediaManager::instance();
     if (media != nullptr && media->hasMovie()) {

@@ -150,7 +150,8 @@ public:
     bool updateInputBlock();
     // Plays a movie of the data folder through the media manager (nothing
     // without one); the update follows it until it has finished.
-    void playMovie(std::string_view path, const media::MovieOptions& options, media::IMovieListener* listener) override;
+    void playMovie(std::string_view path, const media::MovieOptions& options,
+                   tvn::movie::IMovieClipListener* listener) override;
     // Server discovery with the configured transport; cancelled at shutdown.
     int queryServer(std::string_view query, ServerQueryResult& result) override;
     void cancelServerQuery() override;

@@ -16,7 +16,6 @@
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/media/MediaManager.h"
-#include "dravel/fw/media/MovieManager.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/net/CurlManager.h"
 #include "dravel/fw/util/LogOutput.h"
@@ -170,7 +169,6 @@ void MainFrameLocal::releaseManagers()
     textInput.background_.release();
     db::DatabasePackUpdateMonitor::destroy();
     releaseMediaManager();
-    tvn::movie::MovieManager::reset();
     if (purchase::Client::instance().isStarted()) {
         purchase::stopLibrary();
     }
@@ -219,8 +217,14 @@ int MainFrameLocal::runStep()
         termstate_ = waitedStep(stopDatabase(), "Database::terminate", 5, 7);
         return 0;
     case 7:
-        // The HID system keeps no worker thread or vibration table yet; the
-        // vibration patterns work stops and frees them here.
+        // Sounds that start from now on no longer reach the vibration table
+        // that goes here.
+        if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
+            sound->setPlayCallback(nullptr);
+        }
+        if (io::hid::HidSys* hid = io::hid::HidSys::getInstance()) {
+            hid->stopVibrationLoader();
+        }
         termstate_ = 8;
         return 0;
     case 8:
@@ -235,10 +239,11 @@ int MainFrameLocal::runStep()
         termstate_ = next;
         return 0;
     }
-    case 10:
-        termstate_ =
-            waitedStep(tvn::sound::SoundManager::getInstance().doTerminate(), "SoundManager::doTerminate", 10, 11);
+    case 10: {
+        tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance();
+        termstate_ = waitedStep(sound != nullptr ? sound->doTerminate() : 1, "SoundManager::doTerminate", 10, 11);
         return 0;
+    }
     case 11: {
         debug::R2velManager* bridge = debug::R2velManager::getInstance();
         termstate_ = waitedStep(bridge != nullptr ? bridge->doTerminate() : 1, "R2velManager::doTerminate", 11, 12);

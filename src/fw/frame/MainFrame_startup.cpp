@@ -16,7 +16,6 @@
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/media/MediaManager.h"
-#include "dravel/fw/media/MovieManager.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/media/SystemSound.h"
 #include "dravel/fw/menu/MenuApi.h"
@@ -36,8 +35,6 @@
 namespace dravel::fw::frame {
 namespace {
 
-constexpr int kSampleRate = 48000;
-constexpr int kMovieOption = 1025;
 constexpr int kTextInputTextureSide = 8;
 constexpr int kCameraKindDriver = world::World::kKindSceneCamera;
 constexpr int kCameraKindDebug = world::World::kKindDebugCamera;
@@ -171,10 +168,9 @@ void MainFrameLocal::stepLanguage()
 
 void MainFrameLocal::startSoundAndGui(int soundResult)
 {
-    if (soundResult > 0) {
-        tvn::movie::MovieManager::setCallback(
-            [](int notification) { debugPrint("engine movie notification %d\n", notification); });
-        tvn::movie::MovieManager::setOption(kMovieOption);
+    media::MediaManager* media = media::MediaManager::instance();
+    if (soundResult > 0 && media != nullptr) {
+        media->configureMovies();
     }
     setupGui();
     media::SystemSound::load();
@@ -183,7 +179,8 @@ void MainFrameLocal::startSoundAndGui(int soundResult)
 
 void MainFrameLocal::stepSoundAndGui()
 {
-    const int result = tvn::sound::SoundManager::getInstance().doInitialize(kSampleRate);
+    tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance();
+    const int result = sound != nullptr ? sound->doInitialize(media::MediaManager::kSampleRate) : -1;
     if (result != 0) {
         componentWait_.finish();
         startSoundAndGui(result);
@@ -194,7 +191,7 @@ void MainFrameLocal::stepSoundAndGui()
 
 void MainFrameLocal::stepInput()
 {
-    io::hid::HidSys::createInstance();
+    io::hid::HidSys::createInstance().startVibrationLoader(workDir_);
     if (input::Input* input = input::Input::createInstance()) {
         input->initialize();
         input->setValidPadHold(input::Input::kEngineValidPadHolds);

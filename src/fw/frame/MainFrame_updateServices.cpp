@@ -11,6 +11,7 @@
 #include "dravel/fw/media/MediaManager.h"
 #include "dravel/fw/media/MovieManager.h"
 #include "dravel/fw/media/SoundManager.h"
+#include "dravel/fw/menu/MenuApi.h"
 #include "purchase/Client.h"
 
 namespace dravel::fw::frame {
@@ -49,12 +50,15 @@ void MainFrameLocal::stepMedia(float step, bool paused)
     if (media == nullptr) {
         return;
     }
-    tvn::sound::SoundManager& sound = tvn::sound::SoundManager::getInstance();
     if (!paused) {
-        sound.onUpdate(step);
-        tvn::movie::MovieManager::update(step);
-        if (const int channel = media->movieSoundChannel(); channel >= 0) {
-            sound.setChannelVolume(channel, media->movieVolume());
+        if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
+            sound->onUpdate(step);
+        }
+        if (tvn::movie::MovieManager* movies = tvn::movie::MovieManager::getInstance()) {
+            movies->update(step);
+        }
+        if (media->subtitleMenuId() > 0) {
+            menu::MenuApi::setSubtitleTime(media->subtitleMenuId(), media->movieCurrentTime());
         }
     }
     engineMovie().update(media, paused);
@@ -113,7 +117,7 @@ bool MainFrameLocal::updateInputBlock()
 }
 
 void MainFrameLocal::playMovie(std::string_view path, const media::MovieOptions& options,
-                               media::IMovieListener* listener)
+                               tvn::movie::IMovieClipListener* listener)
 {
     engineMovie().playMovie(media::MediaManager::instance(), path, options, listener);
 }

@@ -41,7 +41,9 @@ void installSoundFileCallbacks()
         return file::rename(pathOf(oldPath), pathOf(newPath));
     };
     callbacks.unlink = [](const char* path) { return file::unlink(pathOf(path)); };
-    tvn::sound::SoundManager::getInstance().setFileCallbacks(callbacks);
+    if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
+        sound->setFileCallbacks(callbacks);
+    }
 }
 
 } // namespace dravel::fw::media

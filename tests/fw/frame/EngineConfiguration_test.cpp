@@ -9,6 +9,7 @@
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "TestRootFrame.h"
+#include "dravel/fw/media/MediaManager.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "orlet/OlLogger.h"
@@ -25,6 +26,7 @@ protected:
     void TearDown() override
     {
         frame_.reset();
+        fw::media::MediaManager::release();
         // A dev configuration switches assertions to throwing; later tests
         // must not inherit it.
         fw::setDebugMode(false);
@@ -38,6 +40,8 @@ protected:
         dir_.write("data/dravel.config", "dravel {\n" + std::string(keys) + "}\n");
         frame_.reset(); // one root frame at a time, as in the process
         frame_ = test::makeRootFrame(dir_.file(""), dir_.file(""));
+        // Start-up makes the media bridge (and the sound library) just before.
+        fw::media::MediaManager::create(dir_.file(""));
         frame_->bootState_ = 7;
         frame_->readEngineConfiguration();
         return *frame_;
@@ -116,7 +120,7 @@ TEST_F(EngineConfiguration, KeysOverrideTheirDefaults)
     EXPECT_EQ(frame.projectname_, "com.example.other");
     EXPECT_TRUE(frame.guiTextureLow_);
     EXPECT_TRUE(frame.saveStorageReliable_);
-    EXPECT_TRUE(tvn::sound::SoundManager::getInstance().debugLog());
+    EXPECT_TRUE(tvn::sound::SoundManager::getInstance()->debugLog());
 }
 
 TEST_F(EngineConfiguration, EmptyTextValuesAndNonPositiveRatesKeepTheCurrentValue)

@@ -1,125 +1,116 @@
-// The engine-side movie: path prefixing and the per-frame movie loop over a
-// scripted media manager.
+// The engine-side movie: its paths, and the per-frame movie cycle over the
+// real media bridge with a short movie written by mkogv.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "../media/MovieTestSupport.h"
+#include "TempDir.h"
+#include "dravel/fw/media/MediaManager.h"
 #include "fw/frame/EngineMovie.h"
 
 namespace dravel::fw::frame {
 namespace {
 
-// A media manager whose movie opens, runs for `runFrames` busy frames once
-// started, and then finishes.
-class ScriptedMediaManager : public media::MediaManager {
-public:
-    ScriptedMediaManager() : MediaManager("/game/data") {}
-
-    bool playMovie(const std::string& path, const media::MovieOptions&, media::IMovieListener*) override
-    {
-        playedPath = path;
-        hasMovie_ = opens;
-        return opens;
-    }
-    bool hasMovie() const override { return hasMovie_; }
-    bool isBusy() const override { return opening || (starts > 0 && runFrames > 0); }
-    bool startMovie() override
-    {
-        ++starts;
-        return hasMovie_;
-    }
-    void stopMovie() override
-    {
-        ++stops;
-        hasMovie_ = false;
-    }
-    // One frame of the movie library.
-    void tick()
-    {
-        if (starts > 0 && runFrames > 0) --runFrames;
-    }
-
-    bool opens = true;
-    bool opening = false;
-    int runFrames = 2;
-    int starts = 0;
-    int stops = 0;
-    std::string playedPath;
-
-private:
-    bool hasMovie_ = false;
-};
-
-TEST(EngineMovie, PathPrefixedOnlyOutsideDataFolder)
+TEST(EngineMovie, PathsStayInsideTheDataFolder)
 {
     EngineMovie movie("/game/data");
-    EXPECT_EQ(movie.moviePath("root/data/opv/op.mp4"), "/game/data/root/data/opv/op.mp4");
-    EXPECT_EQ(movie.moviePath("/game/data/root/op.mp4"), "/game/data/root/op.mp4");
-
-    ScriptedMediaManager manager;
-    movie.playMovie(&manager, "/game/data/op.mp4", {}, nullptr);
-    EXPECT_EQ(manager.playedPath, "/game/data/op.mp4");
-    EXPECT_TRUE(movie.isMoviePlaying());
+    struct Case {
+        const char* path;
+        const char* full;
+    };
+    const Case cases[] = {
+        {"root/data/opv/op.ogv", "/game/data/root/data/opv/op.ogv"},
+        {"/game/data/root/op.ogv", "/game/data/root/op.ogv"},
+        // Names from scripts and game data never leave the data folder.
+        {"/etc/op.ogv", ""},
+        {"/game/data2/op.ogv", ""},
+        {"../op.ogv", ""},
+        {"root/../../op.ogv", ""},
+        {"/game/data/../op.ogv", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(movie.moviePath(c.path), c.full) << c.path;
+    }
+    EXPECT_EQ(movie.moviePath(std::string_view("op\0.ogv", 7)), "");
 }
 
 TEST(EngineMovie, NothingWithoutMediaManager)
 {
     EngineMovie movie("/game/data");
-    movie.playMovie(nullptr, "op.mp4", {}, nullptr);
+    movie.playMovie(nullptr, "op.ogv", {}, nullptr);
     EXPECT_FALSE(movie.isMoviePlaying());
 }
 
-TEST(EngineMovie, LoopStartsWaitsAndStops)
+class EngineMovieCycle : public test::GlTestFixture {
+protected:
+    void SetUp() override
+    {
+        GlTestFixture::SetUp();
+        ASSERT_EQ(tvn::movie::test::runMkogv(dir_.file("op.ogv"), {"--seconds", "0.5", "--no-audio"}), 0);
+        media_ = &media::MediaManager::create(dir_.file(""));
+        media_->configureMovies();
+    }
+    void TearDown() override
+    {
+        media::MediaManager::release();
+        GlTestFixture::TearDown();
+    }
+
+    // One frame: the movie library, then the frame's movie step.
+    void frame(EngineMovie& movie, bool paused = false)
+    {
+        tvn::movie::MovieManager::getInstance()->update(0.1f);
+        movie.update(media_, paused);
+    }
+
+    test::TempDir dir_;
+    media::MediaManager* media_ = nullptr;
+};
+
+TEST_F(EngineMovieCycle, StartsPlaysToTheEndAndStops)
 {
-    EngineMovie movie("/game/data");
-    ScriptedMediaManager manager;
-    manager.opening = true;
-    movie.playMovie(&manager, "op.mp4", {}, nullptr);
+    EngineMovie movie(dir_.file(""));
+    movie.playMovie(media_, "op.ogv", {}, nullptr);
+    ASSERT_TRUE(media_->hasMovie());
+    EXPECT_FALSE(media_->isMovieActive()) << "opened, not started";
 
-    movie.update(&manager, false);
-    EXPECT_EQ(manager.starts, 0) << "a movie still opening is not started";
-    EXPECT_TRUE(movie.isMoviePlaying());
-
-    manager.opening = false;
-    movie.update(&manager, false);
-    EXPECT_EQ(manager.starts, 1);
-
-    manager.tick();
-    movie.update(&manager, false);
-    EXPECT_EQ(manager.stops, 0) << "stopped before the movie finished";
-    manager.tick();
-    movie.update(&manager, false);
-    EXPECT_EQ(manager.stops, 1);
-    EXPECT_FALSE(movie.isMoviePlaying());
-    EXPECT_EQ(manager.starts, 1);
+    frame(movie);
+    EXPECT_TRUE(media_->isMovieActive()) << "the first frame starts it";
+    int frames = 1;
+    EXPECT_TRUE(tvn::movie::test::waitUntil([&] {
+        frame(movie);
+        ++frames;
+        return !movie.isMoviePlaying();
+    }));
+    EXPECT_FALSE(media_->hasMovie()) << "stopped once it finished";
+    EXPECT_GE(frames, 5) << "half a second at 0.1 s a frame";
 }
 
-TEST(EngineMovie, FailedOpenEndsPlaying)
+TEST_F(EngineMovieCycle, FailedOpenEndsPlaying)
 {
-    EngineMovie movie("/game/data");
-    ScriptedMediaManager manager;
-    manager.opens = false;
-    movie.playMovie(&manager, "missing.mp4", {}, nullptr);
-    movie.update(&manager, false);
+    EngineMovie movie(dir_.file(""));
+    movie.playMovie(media_, "missing.ogv", {}, nullptr);
+    EXPECT_TRUE(movie.isMoviePlaying()) << "until the next frame sees no movie";
+    frame(movie);
     EXPECT_FALSE(movie.isMoviePlaying());
-    EXPECT_EQ(manager.starts, 0);
-
-    // The process-wide stand-in has no decoder and says so the same way.
-    media::MediaManager& standIn = media::MediaManager::create("/game/data");
-    movie.playMovie(&standIn, "op.mp4", {}, nullptr);
-    movie.update(&standIn, false);
+    movie.playMovie(media_, "../outside.ogv", {}, nullptr);
+    frame(movie);
     EXPECT_FALSE(movie.isMoviePlaying());
-    media::MediaManager::release();
 }
 
-TEST(EngineMovie, VolumeAppliedOnlyWhenNotPaused)
+TEST_F(EngineMovieCycle, VolumeAppliedOnlyWhenNotPaused)
 {
-    EngineMovie movie("/game/data");
-    ScriptedMediaManager manager;
-    movie.playMovie(&manager, "op.mp4", {}, nullptr);
+    EngineMovie movie(dir_.file(""));
+    tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance();
+    ASSERT_NE(sound, nullptr);
+    sound->setInternalMovieVolume(1.0f);
+    movie.playMovie(media_, "op.ogv", {}, nullptr);
     movie.setMovieVolume(0.25f);
-    movie.update(&manager, true);
-    EXPECT_FLOAT_EQ(manager.movieVolume(), 1.0f);
-    movie.update(&manager, false);
-    EXPECT_FLOAT_EQ(manager.movieVolume(), 0.25f);
+    frame(movie, true);
+    EXPECT_FLOAT_EQ(sound->internalMovieVolume(), 1.0f);
+    frame(movie, false);
+    EXPECT_FLOAT_EQ(sound->internalMovieVolume(), 0.25f);
 }
 
 } // namespace

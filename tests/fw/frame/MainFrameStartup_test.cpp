@@ -40,7 +40,9 @@ protected:
     }
     void TearDown() override
     {
-        tvn::sound::SoundManager::getInstance().scriptInitialize(nullptr);
+        if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
+            sound->scriptInitialize(nullptr);
+        }
         fw::setGameEngineBinder(nullptr, nullptr);
         test::GlTestFixture::TearDown();
     }
@@ -100,7 +102,11 @@ TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
     ASSERT_NE(frame->world_->driverCamera_, nullptr);
     EXPECT_EQ(frame->world_->driverCamera_->key(), "drivercam");
     EXPECT_TRUE(frame->guiReady_);
-    EXPECT_EQ(tvn::movie::MovieManager::option(), 1025);
+    // The sound library started (the null device), so movies read through
+    // the engine's files.
+    ASSERT_NE(tvn::movie::MovieManager::getInstance(), nullptr);
+    EXPECT_TRUE(tvn::movie::MovieManager::getInstance()->isConfigured());
+    EXPECT_TRUE(tvn::movie::MovieManager::getInstance()->hasFileCallbacks());
 
     // A job of the main manager runs on the main thread, in its update.
     bool ran = false;
@@ -173,15 +179,18 @@ TEST_F(MainFrameStartup, LogFileIsNotWrittenThroughALink)
 
 TEST_F(MainFrameStartup, SoundDeviceThatNeverStartsIsGivenUp)
 {
-    tvn::sound::SoundManager::getInstance().scriptInitialize([] { return 0; });
-    tvn::movie::MovieManager::reset();
     test::CapturingSink sink;
     const auto frame = make();
+    // The media bridge makes the sound library in the first step.
+    while (tvn::sound::SoundManager::getInstance() == nullptr && frame->onInitialize() == 0) {
+    }
+    ASSERT_NE(tvn::sound::SoundManager::getInstance(), nullptr);
+    tvn::sound::SoundManager::getInstance()->scriptInitialize([] { return 0; });
     runStartup(*frame);
     EXPECT_TRUE(sink.contains("SoundManager::doInitialize gave no answer within 50 ms"));
     EXPECT_TRUE(frame->initialized_);
     EXPECT_TRUE(frame->guiReady_);
-    EXPECT_FALSE(tvn::movie::MovieManager::hasCallback());
+    EXPECT_FALSE(tvn::movie::MovieManager::getInstance()->hasFileCallbacks());
     runShutdown(*frame);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../media/MovieTestSupport.h"
 #include "GlTestFixture.h"
 #include "TempDir.h"
 #include "fw/frame/RootFrameSwitches.h"
@@ -18,6 +19,7 @@
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/media/MediaManager.h"
 #include "dravel/fw/vfx/VfxManager.h"
+#include "orlet/OlDwApi.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -81,19 +83,6 @@ public:
     void endFrame() override { log_.push_back("engine end"); }
     void drawSceneOverlay(const vfx::VfxManager&) override { log_.push_back("engine overlay"); }
     void terminate() override {}
-
-private:
-    std::vector<std::string>& log_;
-};
-
-// Its movie draws into the log.
-class LoggingMediaManager : public media::MediaManager {
-public:
-    explicit LoggingMediaManager(std::vector<std::string>& log) : MediaManager("/data"), log_(log) {}
-    bool playMovie(const std::string&, const media::MovieOptions&, media::IMovieListener*) override { return true; }
-    bool hasMovie() const override { return true; }
-    bool isBusy() const override { return true; }
-    void drawMovie() override { log_.push_back("movie draw"); }
 
 private:
     std::vector<std::string>& log_;
@@ -193,13 +182,32 @@ TEST_F(RootResolution, GameEngineDrawsAroundTheEffectScene)
 
 TEST_F(RootResolution, MovieIsDrawnWhilePlaying)
 {
+    // Start-up brings up the draw API before anything draws.
+    int drawContext = 0;
+    ASSERT_EQ(orlet::dw::OlDwApi::initialize(&drawContext), 0);
+    std::filesystem::create_directories(frame_->workDir_);
+    ASSERT_EQ(tvn::movie::test::runMkogv(frame_->workDir_ + "/op.ogv", {"--no-audio"}), 0);
+    media::MediaManager& media = media::MediaManager::create(frame_->workDir_);
+    media.configureMovies();
+    media.setScreenSize(kWidth, kHeight);
+    const auto topLeft = [this] {
+        const test::RgbaImage image = readPixels();
+        const uint8_t* p = image.at(kWidth / 4, kHeight / 4);
+        return tvn::movie::test::Rgb{p[0], p[1], p[2]};
+    };
     frame_->onDraw();
-    media::MediaManager::install(std::make_unique<LoggingMediaManager>(log_));
-    frame_->onDraw();
-    EXPECT_TRUE(log_.empty()) << "no movie was started";
-    frame_->engineMovie().playMovie(media::MediaManager::instance(), "op.mp4", {}, nullptr);
-    frame_->onDraw();
-    EXPECT_EQ(log_, (std::vector<std::string>{"movie draw"}));
+    EXPECT_FALSE(tvn::movie::test::near(topLeft(), tvn::movie::test::kTopLeft)) << "no movie was started";
+
+    frame_->engineMovie().playMovie(&media, "op.ogv", {}, nullptr);
+    const bool shown = tvn::movie::test::waitUntil([&] {
+        tvn::movie::MovieManager::getInstance()->update(0.0f);
+        frame_->engineMovie().update(&media, false);
+        frame_->onDraw();
+        return static_cast<bool>(tvn::movie::test::near(topLeft(), tvn::movie::test::kTopLeft));
+    });
+    EXPECT_TRUE(shown) << "the movie's picture never reached the screen";
+    media::MediaManager::release();
+    orlet::dw::OlDwApi::finalize();
 }
 
 TEST_F(RootResolution, DeferredChangeAppliesTheLastSizeOnceTheSwitchIsOff)

@@ -32,19 +32,6 @@
 namespace dravel::fw::frame {
 namespace {
 
-// A media manager with an open movie whose sound plays on channel 3.
-class MovieMediaManager : public media::MediaManager {
-public:
-    explicit MovieMediaManager(std::vector<std::string>& log) : MediaManager("/data"), log_(log) {}
-    bool hasMovie() const override { return true; }
-    int movieSoundChannel() const override { return 3; }
-    void pauseMovie() override { log_.push_back("movie pause"); }
-    void resumeMovie() override { log_.push_back("movie resume"); }
-
-private:
-    std::vector<std::string>& log_;
-};
-
 // A sub-frame that tells whether the sound library was suspended when it
 // heard of the suspend and the resume.
 class SuspendProbe : public FrameBase {
@@ -59,7 +46,8 @@ public:
 private:
     static const char* soundState()
     {
-        return tvn::sound::SoundManager::getInstance().isSuspended() ? "suspended" : "running";
+        const tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance();
+        return sound == nullptr ? "none" : sound->isSuspended() ? "suspended" : "running";
     }
     std::vector<std::string>& log_;
 };
@@ -95,7 +83,6 @@ protected:
         frame_.reset();
         media::MediaManager::release();
         input::Input::destroyInstance();
-        tvn::sound::SoundManager::getInstance().resume();
     }
 
     test::TempDir dir_;
@@ -201,25 +188,20 @@ TEST_F(RootServices, SoundListenerFollowsTheDebugCameraEvenWhilePaused)
 
 TEST_F(RootServices, MediaIsSteppedOnlyWhenItExistsAndTheFrameRuns)
 {
-    tvn::sound::SoundManager& sound = tvn::sound::SoundManager::getInstance();
+    frame_->onUpdate(0.05f); // no media bridge: nothing to step
+    EXPECT_EQ(tvn::sound::SoundManager::getInstance(), nullptr);
+
+    media::MediaManager::create(dir_.file("home"));
+    tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance();
+    ASSERT_NE(sound, nullptr);
     auto stepped = [&](bool paused) {
-        const double soundBefore = sound.clock();
-        const double movieBefore = tvn::movie::MovieManager::clock();
+        const double before = sound->clock();
         frame_->paused_ = paused;
         frame_->onUpdate(0.05f);
-        EXPECT_DOUBLE_EQ(sound.clock() - soundBefore, tvn::movie::MovieManager::clock() - movieBefore);
-        return sound.clock() - soundBefore;
+        return sound->clock() - before;
     };
-    EXPECT_EQ(stepped(false), 0.0) << "no media manager";
-
-    auto manager = std::make_unique<MovieMediaManager>(log_);
-    manager->setMovieVolume(0.25f);
-    media::MediaManager::install(std::move(manager));
-    sound.setChannelVolume(3, 1.0f);
     EXPECT_EQ(stepped(true), 0.0) << "paused";
-    EXPECT_FLOAT_EQ(sound.channelVolume(3), 1.0f);
     EXPECT_NEAR(stepped(false), 0.05, 1e-6);
-    EXPECT_FLOAT_EQ(sound.channelVolume(3), 0.25f) << "the movie's volume reaches its channel";
 }
 
 TEST_F(RootServices, PadsEndTheirFrameOnlyWhilePresent)
@@ -274,16 +256,15 @@ TEST_F(RootServices, LogoEndAppliesTheStoredPadTypeWhenPadsExist)
     resetSubFrameScripts();
 }
 
-TEST_F(RootServices, SuspendPausesTheMovieBeforeTheFramesAndTheSoundAfterThem)
+TEST_F(RootServices, SuspendStopsTheSoundAfterTheFramesHeardOfIt)
 {
     frame_->onUpdate(0.016f); // the probe starts
-    media::MediaManager::install(std::make_unique<MovieMediaManager>(log_));
+    media::MediaManager::create(dir_.file("home"));
     frame_->onSuspend();
-    EXPECT_TRUE(tvn::sound::SoundManager::getInstance().isSuspended());
+    EXPECT_TRUE(tvn::sound::SoundManager::getInstance()->isSuspended());
     frame_->onResume();
-    EXPECT_FALSE(tvn::sound::SoundManager::getInstance().isSuspended());
-    EXPECT_EQ(log_, (std::vector<std::string>{"movie pause", "frame suspend, sound running",
-                                              "frame resume, sound running", "movie resume"}));
+    EXPECT_FALSE(tvn::sound::SoundManager::getInstance()->isSuspended());
+    EXPECT_EQ(log_, (std::vector<std::string>{"frame suspend, sound running", "frame resume, sound running"}));
 }
 
 TEST_F(RootServices, SoundLibraryFilesGoThroughThePackAwareFileApi)
@@ -295,7 +276,8 @@ TEST_F(RootServices, SoundLibraryFilesGoThroughThePackAwareFileApi)
     util::addFileUtilPackSharedPath(data);
     util::FileUtil::addPackFile(pack, nullptr, false);
 
-    const tvn::sound::FileCallbacks& files = tvn::sound::SoundManager::getInstance().fileCallbacks();
+    media::MediaManager::create(data);
+    const tvn::sound::FileCallbacks& files = tvn::sound::SoundManager::getInstance()->fileCallbacks();
     ASSERT_NE(files.open, nullptr);
     const std::int32_t descriptor = files.open((data + "/sound/packed.fcd").c_str(), 0, 0);
     ASSERT_GE(descriptor, 0) << "the file exists only inside the pack";

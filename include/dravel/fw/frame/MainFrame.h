@@ -16,8 +16,11 @@
 
 namespace dravel::fw::media {
 struct MovieOptions;
-class IMovieListener;
 } // namespace dravel::fw::media
+
+namespace tvn::movie {
+class IMovieClipListener;
+} // namespace tvn::movie
 
 namespace dravel::fw::frame {
 
@@ -86,7 +89,7 @@ public:
     virtual bool clearNetworking() = 0;
     // A movie of the data folder, followed by the update until it ends.
     virtual void playMovie(std::string_view path, const media::MovieOptions& options,
-                           media::IMovieListener* listener) = 0;
+                           tvn::movie::IMovieClipListener* listener) = 0;
     // Server discovery with the configured transport; cancelled at shutdown.
     virtual int queryServer(std::string_view query, ServerQueryResult& result) = 0;
     virtual void cancelServerQuery() = 0;

@@ -1,68 +1,109 @@
 #pragma once
-// The engine's media manager: plays movies from the data folder for the root
-// frame and the game's engine-side movies.
-// Stand-in: the media module work (movie decoding into a GL texture, sound
-// channels, subtitles) plugs in here. No movie decoder exists yet, so
-// playMovie reports failure, no movie ever exists, the manager is never busy
-// and no movie plays on a sound channel. The methods are virtual so the real
-// manager can replace these bodies (install).
+// The engine's bridge to the media library: it creates and releases the sound
+// and movie managers, gives the sound library the provider that turns sound
+// names into files under the data folder (hashed tree, plain path, error
+// sound), hands the movie library the file API as its only way to read, and
+// owns the one engine-side movie, drawn fitted into the screen.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "dravel/fw/media/MovieManager.h"
+#include "dravel/fw/media/SoundManager.h"
+#include "orlet/OlDwResource.h"
+
+namespace orlet::dw {
+class OlTexture;
+}
+
 namespace dravel::fw::media {
 
-// Options handed through to the movie library with a movie.
+// Options of one engine movie, as the engine dialogs pass them.
 struct MovieOptions {
-    std::uint32_t flags = 0;
+    std::int32_t first = 0;
+    // 0 fit width, 1 cover (also any unknown value), 2 contain, 3 stretch.
+    std::int32_t fitMode = 0;
+    std::uint8_t third = 0;
+    std::uint8_t nativeSize = 0;
+    std::uint8_t flipVertical = 0;
+    std::uint8_t withSubtitles = 0;
 };
 
-// Told about the movie's progress by the movie library; its calls come with
-// the media module, until then it is only handed through.
-class IMovieListener {
-public:
-    virtual ~IMovieListener() = default;
+// A rectangle in screen pixels, origin top-left, y downwards.
+struct MovieRect {
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
 };
+
+// Where a movie picture of the given size lands on a W × H screen.
+MovieRect movieDestination(float pictureWidth, float pictureHeight, int screenWidth, int screenHeight, bool nativeSize,
+                           int fitMode);
 
 class MediaManager {
 public:
-    explicit MediaManager(std::string workDir);
-    virtual ~MediaManager() = default;
+    // Serves sound data by name from the data folder; called by the sound
+    // library on its own threads (only immutable strings and the file API).
+    class SoundProvider : public tvn::sound::ISoundResourceProvider {
+    public:
+        explicit SoundProvider(std::string root);
+        std::int32_t getSize(const tvn::sound::SoundResourceId& id) override;
+        std::int32_t readData(const tvn::sound::SoundResourceId& id, std::int32_t offset, void* buffer,
+                              std::int32_t size) override;
+
+    private:
+        template <class Operation>
+        std::int32_t lookUp(const std::string& name, Operation operation) const;
+
+        const std::string root_;
+        const std::string fallbackPath_;
+    };
+
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kMovieConfiguration = 1025;
+
+    // The process-wide instance for `root` (the root frame's data folder).
+    static MediaManager& create(std::string_view root);
+    // Null before create and after release.
+    static MediaManager* instance();
+    static void release();
+
+    explicit MediaManager(std::string root);
+    ~MediaManager();
     MediaManager(const MediaManager&) = delete;
     MediaManager& operator=(const MediaManager&) = delete;
 
-    // Makes the process-wide instance for `workDir` when there is none.
-    static MediaManager& create(std::string_view workDir);
-    // The instance, or null before create / after release.
-    static MediaManager* instance();
-    static void release();
-    // Makes `manager` the instance, replacing any other (the real media
-    // module, tests).
-    static void install(std::unique_ptr<MediaManager> manager);
+    // The file a sound name stands for: root/name (hashed false), or the
+    // hashed tree root/sound/tr/ggg/ggg/ggg/ggg/base.fcd of the lower-cased
+    // base name. Empty when the name may not become a path (absolute, "..",
+    // NUL).
+    static std::string resolveSoundPath(std::string_view root, std::string_view name, bool hashed);
+    // The movie library's file table over the engine file API.
+    static const tvn::movie::MovieFileCallbacks& fileCallbacks();
 
-    // Opens the movie at `path`; false when it cannot be opened.
-    virtual bool playMovie(const std::string& path, const MovieOptions& options, IMovieListener* listener);
-    // True while a movie is open (started or waiting to start).
-    virtual bool hasMovie() const;
-    // True while a movie is opening, or started and not at its end.
-    virtual bool isBusy() const;
-    // Starts the open movie; false when there is none.
-    virtual bool startMovie();
-    // Closes the open movie; nothing when none is open.
-    virtual void stopMovie();
-    virtual void setMovieVolume(float volume);
-    float movieVolume() const { return movieVolume_; }
-    // Draws the open movie's picture; nothing without one.
-    virtual void drawMovie() {}
-    // Pause and resume the open movie (the window was minimised and
-    // restored); nothing without one.
-    virtual void pauseMovie() {}
-    virtual void resumeMovie() {}
-    // The sound channel that plays the open movie's sound; -1 for none.
-    virtual int movieSoundChannel() const { return -1; }
+    // After the sound library started: the movie library reads only through
+    // the file table.
+    void configureMovies();
 
-    // The framebuffer size the movie picture is fitted to.
+    // Opens `path` when no movie is open; false when it cannot be opened.
+    bool playMovie(const std::string& path, const MovieOptions& options, tvn::movie::IMovieClipListener* listener);
+    bool hasMovie() const { return movie_ != nullptr; }
+    // Started, and the movie has not finished.
+    bool isMovieActive() const;
+    // Starts (or continues) playback; the root frame's movie cycle.
+    void startMovie();
+    // Closes the movie and its subtitles; nothing without one.
+    void stopMovie();
+    void pauseMovie();
+    void resumeMovie();
+    void setMovieVolume(float volume);
+    float movieCurrentTime() const;
+    int subtitleMenuId() const { return static_cast<int>(subtitleMenuId_); }
+    // Draws the movie's current picture fitted into the screen. GL thread.
+    void draw();
+
     void setScreenSize(int width, int height)
     {
         screenWidth_ = width;
@@ -70,19 +111,30 @@ public:
     }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
-
-    const std::string& workDir() const { return workDir_; }
+    // The game's movie layer level, the alpha of the movie picture.
+    void setOpacity(float opacity) { opacity_ = opacity; }
     // The media quality mode the root frame derives from the memory level or
     // the sub-frames' media limit (0 best).
     void setQualityMode(int mode) { qualityMode_ = mode; }
     int qualityMode() const { return qualityMode_; }
+    const std::string& root() const { return root_; }
 
 private:
-    std::string workDir_;
-    float movieVolume_ = 1.0f;
+    void drawMovieFrame(const MovieRect& destination);
+
+    std::string root_;
+    tvn::movie::Movie* movie_ = nullptr;
+    orlet::dw::OlRefPtr<orlet::dw::OlTexture> movieTexture_;
+    int screenWidth_ = 640;
+    int screenHeight_ = 480;
+    float opacity_ = 1.0f;
+    bool nativeSize_ = false;
+    bool started_ = false;
+    int fitMode_ = 0;
+    bool flipVertical_ = false;
+    std::int64_t subtitleMenuId_ = 0;
+    std::shared_ptr<SoundProvider> soundProvider_;
     int qualityMode_ = 0;
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
 };
 
 } // namespace dravel::fw::media

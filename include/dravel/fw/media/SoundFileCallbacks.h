@@ -4,8 +4,9 @@
 // mounted packs first, then on disk.
 namespace dravel::fw::media {
 
-// Fills every slot of the sound manager's file-callback table. The root frame
-// calls it once at construction, before any sound is loaded.
+// Fills every slot of the sound manager's file-callback table; the media
+// bridge calls it as soon as it has made the sound manager, before any sound
+// is loaded. Nothing without a sound manager.
 void installSoundFileCallbacks();
 
 } // namespace dravel::fw::media

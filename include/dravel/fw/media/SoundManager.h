@@ -1,20 +1,33 @@
 #pragma once
-// The media library's sound manager as the root frame drives it: start-up
-// with a sample rate, a per-frame step, suspend and resume, the movie and
-// channel volumes, the file callbacks, the debug-log switch and shutdown.
+// The media library's sound manager: one per process, made with the host's
+// resource provider. It opens the output device (OpenAL Soft), runs one mixer
+// thread that decodes the playing sounds (.fcd: Ogg Vorbis in a small header)
+// buffer by buffer and mixes them with their category and sound volumes,
+// fades, speeds and voice ducking into one streaming source. Sound data is
+// read only through resource providers, on the mixer thread.
 //
-// Stand-in: the media library (output device, sound data, channels) plugs in
-// here. Until it exists the manager is a null device: it starts and stops at
-// once and plays nothing; it keeps what it is given (its clock, the suspend
-// state, the volumes, the file callbacks). Tests may script the start-up and
-// shutdown answers (0 still working, positive done, negative failed) to
-// drive the root frame's waits.
+// Once doInitialize succeeded the OpenAL context stays current for the whole
+// process, so the movie player can add its own source to it.
+//
+// Tests may run the manager on a loopback device and render its output from
+// the test thread, and may script the start-up and shutdown answers the root
+// frame waits for.
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
+#include <vector>
+
+#include "dravel/fw/media/SoundObject.h"
+#include "dravel/fw/media/SoundResource.h"
 
 namespace tvn::sound {
+
+class AlOutput;
+class Mixer;
+class SoundLog;
 
 // Every file the library reads or writes goes through these callbacks, so
 // the host decides where files come from (its packs included). Open flags
@@ -30,59 +43,131 @@ struct FileCallbacks {
     std::int32_t (*unlink)(const char* path) = nullptr;
 };
 
+// Where the listener stands; kept for positioned sounds.
+struct SoundEar {
+    std::array<float, 3> position{0.0f, 0.0f, 0.0f};
+    std::array<float, 3> direction{0.0f, 0.0f, -1.0f};
+    std::array<float, 3> up{0.0f, 1.0f, 0.0f};
+    float farRange = 0.0f;
+    float nearRange = 0.0f;
+};
+
 class SoundManager {
 public:
     using StepScript = std::function<int()>;
+    // Called from the mixer thread when a playback starts: the sound's
+    // serial number, id and category, whether it loops, its volume (sound
+    // times category volume), then its fade-in, fade-out and start time.
+    using PlayCallback = void (*)(int serial, const SoundResourceId& id, SoundCategory category, bool loops,
+                                  float volume, float fadeIn, float fadeOut, float startTime);
+    using LogCallback = void (*)(const char* line);
 
-    static SoundManager& getInstance();
+    // Makes the instance when there is none (and returns the existing one
+    // otherwise). `option` > 0 is the number of sounds that may play at once;
+    // -1 (or any other value) keeps the default of 32.
+    static SoundManager* createInstance(std::shared_ptr<ISoundResourceProvider> provider, int option);
+    // Null before createInstance and after releaseInstance.
+    static SoundManager* getInstance();
+    // Stops every sound, closes the device and frees the instance.
+    static void releaseInstance();
 
-    // Resumable: 0 while starting, positive when started, negative when the
-    // device cannot start.
+    // Resumable, polled until it answers: positive once the output device is
+    // open (OpenAL Soft's null device counts), negative when none can be
+    // opened. The device opens within one call, so only a script answers 0.
     int doInitialize(int sampleRate);
-    // Resumable: 0 while stopping, positive when stopped.
+    // As doInitialize on a loopback device: nothing is played until
+    // renderLoopback asks for it.
+    int doInitializeLoopback(int sampleRate);
+    // Renders `frames` stereo frames (interleaved floats) of the loopback
+    // device's output into `out`, waiting for the mixer as a sound card
+    // would; false (and silence) when there is no loopback device or the
+    // mixer gave nothing within its time-out.
+    bool renderLoopback(float* out, int frames);
+    // Resumable: 0 while the mixer thread stops, positive once stopped and
+    // the device is closed.
     int doTerminate();
-    void onUpdate(float step) { clock_ += step; }
-    void enableDebugLog(bool on) { debugLog_ = on; }
+    void onUpdate(float dt);
 
     // Output stops while the application is minimised.
-    void suspend() { suspended_ = true; }
-    void resume() { suspended_ = false; }
+    void suspend();
+    void resume();
     bool isSuspended() const { return suspended_; }
 
-    // The volume of the sound of the engine's own movie.
+    // The volume of the engine's own movie sound; the movie player reads it.
     void setInternalMovieVolume(float volume) { internalMovieVolume_ = volume; }
     float internalMovieVolume() const { return internalMovieVolume_; }
-    void setChannelVolume(int channel, float volume) { channelVolumes_[channel] = volume; }
-    // 1 for a channel never set.
-    float channelVolume(int channel) const;
+    // Volume 0..1 of every sound of `category` (0..7); others are ignored.
+    void setCategoryVolume(SoundCategory category, float volume);
+    // Tried before the provider the manager was made with, in the order added.
+    void addResourceProvider(std::shared_ptr<ISoundResourceProvider> provider);
+    // Halves the number of sounds that may play at once (low-memory mode).
+    void setHalfChannelMode(bool on);
+    // Ends every sound at once.
+    void reset();
+    // While a voice (category 5) plays, the other sounds fall to `rate` (0..1).
+    void setVoiceAutoDuckingMode(bool on, float rate);
+
+    void setEarPosition(float x, float y, float z);
+    void setEarRange(float farRange, float nearRange);
+    void setFaceDirection(float dirX, float dirY, float dirZ, float upX, float upY, float upZ);
+    const SoundEar& ear() const { return ear_; }
+
+    // The library's log lines go to the callback (null removes it) while the
+    // debug log is on.
+    void enableDebugLog(bool on);
+    bool debugLog() const;
+    void setDebugLogCallback(LogCallback callback);
+    // Null removes the callback.
+    void setPlayCallback(PlayCallback callback);
+
+    // A sound read through the manager's providers, or one read through
+    // `provider`; empty (nothing plays) before the device is open, without a
+    // provider, or for a category outside 0..7.
+    std::shared_ptr<SoundObject> create(const SoundResourceId& id, SoundCategory category);
+    std::shared_ptr<SoundObject> create(std::shared_ptr<ISoundResourceProvider> provider, SoundCategory category);
 
     // Installed once by the host before any sound is loaded.
     void setFileCallbacks(const FileCallbacks& callbacks) { fileCallbacks_ = callbacks; }
     const FileCallbacks& fileCallbacks() const { return fileCallbacks_; }
 
+    // Started by doInitialize (or its script) and not terminated since.
     bool isStarted() const { return started_; }
     int sampleRate() const { return sampleRate_; }
-    bool debugLog() const { return debugLog_; }
     // Seconds stepped by onUpdate.
     double clock() const { return clock_; }
 
-    // Replaces the null device's answers; an empty script restores them.
+    // Replace the device's start-up and shutdown answers (no device is then
+    // opened or closed); an empty script restores them.
     void scriptInitialize(StepScript script) { initializeScript_ = std::move(script); }
     void scriptTerminate(StepScript script) { terminateScript_ = std::move(script); }
 
 private:
-    SoundManager() = default;
+    SoundManager(std::shared_ptr<ISoundResourceProvider> provider, int option);
+    ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
 
+    int open(int sampleRate, bool loopback);
+    std::shared_ptr<SoundObject> make(SoundResourceId id,
+                                      std::vector<std::shared_ptr<ISoundResourceProvider>> providers,
+                                      SoundCategory category);
+
+    std::unique_ptr<SoundLog> log_;
+    std::shared_ptr<Mixer> mixer_;
+    std::unique_ptr<AlOutput> output_;
+    std::shared_ptr<ISoundResourceProvider> provider_;
+    std::vector<std::shared_ptr<ISoundResourceProvider>> addedProviders_;
     StepScript initializeScript_;
     StepScript terminateScript_;
     FileCallbacks fileCallbacks_;
-    std::map<int, float> channelVolumes_;
+    SoundEar ear_;
     double clock_ = 0.0;
-    float internalMovieVolume_ = 1.0f;
+    std::atomic<float> internalMovieVolume_{1.0f};
     int sampleRate_ = 0;
+    int nextSerial_ = 1;
     bool started_ = false;
+    bool stopping_ = false;
     bool suspended_ = false;
-    bool debugLog_ = false;
 };
 
 } // namespace tvn::sound

@@ -103,7 +103,7 @@ void HidSys::deliver(const HidEvent& event)
 
 void HidSys::dispatch(float dt)
 {
-    clock_ += dt;
+    clock_.fetch_add(dt, std::memory_order_relaxed);
 
     HidEvent batch[kMaxPending];
     int count = 0;

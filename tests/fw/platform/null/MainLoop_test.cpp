@@ -54,7 +54,7 @@ public:
     bool popWaiting(int) override { return false; }
     bool clearWaiting() override { return false; }
     bool clearNetworking() override { return false; }
-    void playMovie(std::string_view, const media::MovieOptions&, media::IMovieListener*) override {}
+    void playMovie(std::string_view, const media::MovieOptions&, tvn::movie::IMovieClipListener*) override {}
     int queryServer(std::string_view, frame::ServerQueryResult&) override { return 0; }
     void cancelServerQuery() override {}
     void setSubFrameFactory(frame::SubFrameKind, SubFrameCreator) override {}

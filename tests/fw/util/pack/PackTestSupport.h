@@ -1,8 +1,6 @@
 #pragma once
 // Shared by the pack suites: the scramble table mixed once per process, and
 // packs written by the mkpack tool into a test's temp folder.
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +11,6 @@
 #include "Fixtures.h"
 #include "TempDir.h"
 #include "dravel/fw/util/PackFile.h"
-
-extern char** environ;
 
 namespace dravel::test {
 
@@ -31,15 +27,7 @@ inline void ensurePackTableMixed()
 // mkpack's exit code (-1 when it could not run).
 inline int runMkpack(const std::vector<std::string>& arguments)
 {
-    const std::string tool = toolPath("mkpack");
-    std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return runTool("mkpack", arguments);
 }
 
 // Writes `files` below `folder` in `dir` and packs them into `packName`;

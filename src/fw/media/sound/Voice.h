@@ -1,0 +1,121 @@
+#pragma once
+// One playback of a sound. The caller's thread steers it (stop, volume,
+// speed, layer, pause) through a small locked request record; the mixer
+// thread owns the stream, the resampler and the gain ramps, and mixes the
+// playback into each output buffer. The stream is opened on the mixer thread
+// at the first buffer, so providers are only ever called from there.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "dravel/fw/media/SoundManager.h"
+#include "dravel/fw/media/SoundObject.h"
+#include "dravel/fw/media/SoundResource.h"
+
+namespace tvn::sound {
+
+class FcdStream;
+class SoundLog;
+
+class Voice {
+public:
+    struct Setup {
+        SoundResourceId id;
+        std::vector<std::shared_ptr<ISoundResourceProvider>> providers;
+        SoundCategory category = 0;
+        SoundPlayInfo info;
+        float volume = 1.0f;
+        std::int32_t layer = 0;
+        float speed = 1.0f;
+        bool paused = false;
+        int serial = 0;
+    };
+    // What the mixer hands each voice for one buffer.
+    struct MixContext {
+        int rate = 0;
+        float categoryVolume = 1.0f;
+        float duck = 1.0f;
+        const SoundLog* log = nullptr;
+        SoundManager::PlayCallback playCallback = nullptr;
+    };
+
+    explicit Voice(Setup setup);
+    ~Voice();
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+
+    // The caller's side.
+    void stop(float fade);
+    void setVolume(float volume, float fade);
+    void setLayer(std::int32_t layer);
+    void setSpeed(float speed);
+    void setPaused(bool paused);
+    bool isActive() const { return !ended_; }
+    bool isPaused() const;
+    float playingTime() const { return playingTime_; }
+
+    // The mixer's side.
+    SoundCategory category() const { return setup_.category; }
+    bool ducked() const { return (setup_.info.flags & kPlayNoDucking) == 0; }
+    std::int32_t layer() const;
+    // Heard in the mix right now: started, not paused, not ended.
+    bool audible() const;
+    // Ends the playback at once (channel limit, reset).
+    void end() { ended_ = true; }
+    // Adds `frames` stereo frames into `mix`; false once the playback ended.
+    bool mix(float* mix, int frames, const MixContext& context);
+
+private:
+    // A gain moving linearly to its target over a number of output frames.
+    struct Ramp {
+        float value = 1.0f;
+        float target = 1.0f;
+        double framesLeft = 0.0;
+        void moveTo(float to, double frames);
+        void advance(int frames);
+    };
+
+    // The id's name for log lines; sounds from a provider of their own have none.
+    const char* name() const;
+    bool start(const MixContext& context);
+    int resample(float* out, int frames, double step);
+    int refill();
+    float endFade() const;
+    void finish();
+
+    Setup setup_;
+
+    // Requests from the caller, under mutex_.
+    mutable std::mutex mutex_;
+    float volumeTarget_;
+    float volumeFade_ = 0.0f;
+    unsigned volumeRequest_ = 0;
+    float stopFade_ = 0.0f;
+    bool stopRequested_ = false;
+    float speed_;
+    std::int32_t layer_;
+    bool paused_;
+
+    std::atomic<bool> ended_{false};
+    std::atomic<bool> started_{false};
+    std::atomic<float> playingTime_{0.0f};
+
+    // The mixer thread's own.
+    std::unique_ptr<FcdStream> stream_;
+    std::vector<float> source_;
+    std::size_t sourceFrames_ = 0;
+    double position_ = 0.0;   // read position in source_, in frames
+    double trackFrame_ = 0.0; // position in the sound, in its frames
+    int sourceRate_ = 0;
+    bool loops_ = false;
+    bool stopping_ = false;
+    unsigned volumeSeen_ = 0;
+    Ramp volume_;
+    Ramp fader_;
+    float lastGain_ = 0.0f;
+    std::vector<float> scratch_;
+};
+
+} // namespace tvn::sound

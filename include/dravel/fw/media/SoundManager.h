@@ -56,6 +56,14 @@ public:
     // 1 for a channel never set.
     float channelVolume(int channel) const;
 
+    // Half-channel mode leaves part of the output to a browser page's sound.
+    void setHalfChannelMode(bool on) { halfChannelMode_ = on; }
+    bool isHalfChannelMode() const { return halfChannelMode_; }
+    // Stops every channel so that the output starts over in the current
+    // mode; the null device only counts the calls.
+    void reset() { ++resetCount_; }
+    int resetCount() const { return resetCount_; }
+
     // Installed once by the host before any sound is loaded.
     void setFileCallbacks(const FileCallbacks& callbacks) { fileCallbacks_ = callbacks; }
     const FileCallbacks& fileCallbacks() const { return fileCallbacks_; }
@@ -80,6 +88,8 @@ private:
     double clock_ = 0.0;
     float internalMovieVolume_ = 1.0f;
     int sampleRate_ = 0;
+    int resetCount_ = 0;
+    bool halfChannelMode_ = false;
     bool started_ = false;
     bool suspended_ = false;
     bool debugLog_ = false;

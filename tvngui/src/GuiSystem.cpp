@@ -58,6 +58,25 @@ void GuiSystem::destroyInstance()
 
 GuiSystem::GuiSystem(int workerCount) : workerCount_(workerCount) {}
 
+void GuiSystem::openWebView(const std::string& url, WebViewCallback callback, bool flag, bool /*secondFlag*/,
+                            bool /*thirdFlag*/, std::string_view /*title*/, std::string_view /*body*/, uint8_t mode,
+                            const std::map<std::string, std::string>& strings)
+{
+    record("openWebView " + url);
+    webViewPage_ = WebViewPage{url, flag, mode, strings};
+    webViewCallback_ = std::move(callback);
+}
+
+void GuiSystem::sendWebViewEvent(int event, const std::string& text)
+{
+    if (!webViewCallback_) {
+        return;
+    }
+    // The callback may open the next page, which replaces the stored one.
+    const WebViewCallback callback = webViewCallback_;
+    callback(event, text);
+}
+
 void GuiSystem::record(std::string call)
 {
     // Bounded so a long run does not grow the record without end.

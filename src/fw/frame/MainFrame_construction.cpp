@@ -98,9 +98,11 @@ MainFrameLocal::~MainFrameLocal()
     releaseOnlineServices();
     platform::setRootFrameCounter(0);
     // A root deleted without its timed shutdown (a failed window) still owns
-    // whatever child it had.
+    // whatever child it had, its mount thread and the packs it mounted.
     delete child_;
     child_ = nullptr;
+    joinObbMountThread();
+    unmountPacks();
 }
 
 void MainFrameLocal::setPaths(const platform::HostEnvironment& environment)
@@ -111,6 +113,7 @@ void MainFrameLocal::setPaths(const platform::HostEnvironment& environment)
     workDir_ = StringUtil::normalizePath(StringUtil::normalizePath(environment.dataDirectory) + "/data");
     patchDir_ = workDir_ + "/.patch/";
     patchRootDir_ = StringUtil::normalizePath(workDir_ + "/tolvan/patch/root");
+    packDir_ = workDir_;
     // Logs the path itself.
     util::addFileUtilPackSharedPath(workDir_);
 }

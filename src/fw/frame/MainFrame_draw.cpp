@@ -227,10 +227,10 @@ void MainFrameLocal::onResume()
 {
     orlet::OlLogger::debug("MainFrame::onResume\n");
     leaveSuspend();
-    online::VersionChecker& checker = *versionChecker_;
-    if (checker.suspendTimeNs != online::VersionChecker::kNoSuspendTime) {
+    VersionChecker& checker = *versionChecker_;
+    if (checker.suspendTimeNs != VersionChecker::kNoSuspendTime) {
         const int64_t away = time::steadyNowNs() - checker.suspendTimeNs;
-        checker.suspendTimeNs = online::VersionChecker::kNoSuspendTime;
+        checker.suspendTimeNs = VersionChecker::kNoSuspendTime;
         if (!checker.busy && !checker.busyPatch) {
             if (away > kPatchCheckAfterNs && enablePatch_ && !patchCheckSuppressed_) {
                 checker.checkRequested = true;

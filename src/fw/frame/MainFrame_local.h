@@ -22,6 +22,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,11 +46,15 @@
 #include "fw/frame/HiScoreEventQueue.h"
 #include "dravel/fw/frame/InputListeners.h"
 #include "fw/frame/LogControl.h"
+#include "fw/frame/MainFramePatchHost.h"
 #include "fw/frame/MainFrameServerClient.h"
 #include "dravel/fw/frame/ResidentData.h"
 #include "fw/frame/Screenshot.h"
 #include "fw/frame/ServerDiscovery.h"
 #include "dravel/fw/frame/SubFrameKind.h"
+#include "dravel/fw/frame/UserPath.h"
+#include "dravel/fw/frame/VersionChecker.h"
+#include "dravel/fw/frame/WebViewRequest.h"
 #include "fw/frame/SystemFlagStore.h"
 #include "fw/frame/SystemMarks.h"
 #include "fw/frame/TapActionMark.h"
@@ -382,14 +387,35 @@ public:
     // rejected or no writer could be started.
     bool setupLogFile();
     void applyMediaMode();
-    // The locale step: the current and default language from languageIndex_,
-    // the user's interface language or the configured one.
-    void applyLocale();
+
+    // Packs, language, resident files and user folders -------------------------
+    // (MainFrame_packs.cpp, MainFrame_language.cpp)
+    void setPackDirectory(std::string directory) override { packDir_ = std::move(directory); }
+    // Registers the packs of packDir_ in their fixed order: patch before pack,
+    // the read-whole ('m') before the on-demand ('d') ones, numbers 00 and 01,
+    // each only when present; then "pack.bin", present or not.
+    void mountPacks();
+    // Removes every pack mountPacks registered and empties the list.
+    void unmountPacks();
+    // The current, requested and forced language, the number separators, the
+    // time-format locale, the GUI's and the server-client library's language,
+    // from languageIndex_ or, while that is -1, the user's interface language.
     void applyLanguage();
-    // The file holding the two-letter language code.
-    std::string languageFilePath() const { return workDir_ + "/.locale"; }
-    // Removes every pack mounted at run time and empties the list.
-    void removeRuntimePacks();
+    void setLanguage(int index) override;
+    // The file holding the chosen language's code (start-up reads it).
+    std::string getLocaleFilePath() const { return workDir_ + "/.locale"; }
+    std::optional<ResidentData::Range> findResidentFile(std::string_view name) const override
+    {
+        return residentData_.find(name);
+    }
+    std::string makeUserPath(std::string_view kind, std::int64_t number, const char* text, bool hashed) const override
+    {
+        return frame::makeUserPath(workDir_, kind, number, text, hashed);
+    }
+    // Where the downloaded packs are; the data directory until the
+    // data-download sub-frame names another.
+    std::string packDir_;
+    // End of the packs and language block.
 
     std::chrono::milliseconds componentWaitTimeout_ = kComponentWaitTimeout;
     ComponentWait componentWait_;
@@ -414,6 +440,8 @@ public:
     IGameEngine* gameEngine_ = nullptr;
     thread::JobManager* mainJobs_ = nullptr;
     std::thread obbMountThread_;
+    // What mountPacks registered, in order; only the mount thread and the
+    // shutdown touch it, never at the same time.
     std::vector<std::string> runtimePacks_;
     std::array<debug::FrameTimeGraph, kFrameTimeGraphCount> frameTimeGraphs_;
     // End of the start-up and shutdown block.
@@ -437,7 +465,8 @@ public:
     // previous call.
     float limitFrameRate() override;
     void applyResolution(int x, int y, int width, int height);
-    // Starts the OBB mount thread into obbMountThread_; joinObbMountThread
+    // Starts the OBB mount thread into obbMountThread_: it unmounts, mounts
+    // and then sets the boot fader's mount-finished flag. joinObbMountThread
     // waits for it and frees it (nothing when none runs).
     void startObbMountThread();
     void joinObbMountThread();
@@ -598,7 +627,14 @@ public:
     bool storeActive_ = false;
     // Host ":" port of the purchase server, as the version checker learnt it.
     std::string purchaseServerAddress_;
-    std::unique_ptr<online::VersionChecker> versionChecker_;
+    // The rest of what a patch environment gave (VersionChecker::buildPatchUrls).
+    std::int32_t spValue_ = 0;
+    ServerAddress webServer_;
+    std::string obbUrl_;
+    std::string obbDevUrl_;
+    VersionChecker* versionChecker() override { return versionChecker_.get(); }
+    MainFramePatchHost patchHost_{*this};
+    std::unique_ptr<VersionChecker> versionChecker_;
     std::unique_ptr<online::MaintenanceChecker> maintenanceChecker_;
     std::unique_ptr<online::AdManager> adManager_;
     std::unique_ptr<online::ExternalAccountManager> externalAccounts_;
@@ -606,6 +642,19 @@ public:
     std::unique_ptr<Conductor> conductor_;
     std::unique_ptr<online::PurchaseManager> purchaseManager_;
     // End of the server-client block.
+
+    // Web-view requests (MainFrame_webView.cpp) --------------------------------
+    void openWebView(const std::string& url, WebViewListener listener) override;
+    void openWebViewRequest(const WebViewRequest& request, const std::string& url, WebViewListener listener) override;
+    // The web view's callback for live-service pages: its close (event 4)
+    // ends half-channel mode unless the request asked to keep it; every
+    // event goes on to the stored listener.
+    void onWebViewEvent(int event, const std::string& data);
+    // The listener of the current live-service page; it stays after the page
+    // closed, until the next page is opened.
+    WebViewListener webViewListener_;
+    bool keepHalfChannel_ = false;
+    // End of the web-view block.
 
 private:
     void setPaths(const platform::HostEnvironment& environment);

@@ -3,6 +3,7 @@
 
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
+#include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LocalisedTexts.h"
 #include "hiscore/IHiScore.h"
 
@@ -12,7 +13,7 @@ void MainFrameLocal::createOnlineServices()
 {
     fileAccess_ = std::make_unique<CustomeFileAccess>();
     engineMovie_ = std::make_unique<EngineMovie>(workDir_);
-    versionChecker_ = std::make_unique<online::VersionChecker>();
+    versionChecker_ = std::make_unique<VersionChecker>(patchHost_);
     maintenanceChecker_ = std::make_unique<online::MaintenanceChecker>();
     adManager_ = std::make_unique<online::AdManager>();
     externalAccounts_ = std::make_unique<online::ExternalAccountManager>();
@@ -50,7 +51,7 @@ void MainFrameLocal::resetInput()
 
 std::string MainFrameLocal::windowTitle() const
 {
-    return util::LocalisedTexts::get("appdispname", languageIndex_) + " " + versionText_;
+    return util::LocalisedTexts::get("appdispname", getLanguage()) + " " + versionText_;
 }
 
 void MainFrameLocal::applyWindowTitle()

@@ -102,7 +102,7 @@ void MainFrameLocal::stopThreadsAndPacks()
     if (media::MediaManager* media = media::MediaManager::instance()) {
         media->stopMovie();
     }
-    removeRuntimePacks();
+    unmountPacks();
     if (input::Input* input = input::Input::getInstance()) {
         input->removeListener(this);
         input->setHost(nullptr);

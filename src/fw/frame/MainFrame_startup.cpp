@@ -151,7 +151,7 @@ void MainFrameLocal::stepStoreClient()
 
 void MainFrameLocal::stepLanguage()
 {
-    const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(languageFilePath(), 0);
+    const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(getLocaleFilePath(), 0);
     if (file != nullptr && file->size == 2) {
         const std::string code(reinterpret_cast<const char*>(file->data), 2);
         languageIndex_ = findLanguageIndex(code.c_str());
@@ -161,7 +161,6 @@ void MainFrameLocal::stepLanguage()
             languageIndex_ = storeLanguage;
         }
     }
-    applyLocale();
     applyLanguage();
     initState_ = 4;
 }

@@ -1,29 +1,16 @@
-// What the start-up steps call: resident data, system marks, the log file,
-// the language and the run-time packs.
+// What the start-up steps call: resident data, system marks and the log
+// file.
 #include "fw/frame/MainFrame_local.h"
 
-#include <algorithm>
 #include <system_error>
 
 #include "dravel/fw/config/DravelConfig.h"
 #include "fw/frame/SystemMarks.h"
-#include "dravel/fw/platform/UiLanguage.h"
 #include "dravel/fw/util/FileUtil.h"
-#include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LogOutput.h"
-#include "dravel/fw/util/PackRegistry.h"
 
 namespace dravel::fw::frame {
 namespace {
-
-// The languages this build ships, in preference order.
-constexpr std::int32_t kSupportedLanguages[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-
-bool isSupportedLanguage(std::int32_t index)
-{
-    return std::find(std::begin(kSupportedLanguages), std::end(kSupportedLanguages), index) !=
-           std::end(kSupportedLanguages);
-}
 
 // The log file's name must stay inside the data directory: no folders, no
 // parent references, nothing empty.
@@ -90,41 +77,6 @@ bool MainFrameLocal::setupLogFile()
         return false;
     }
     return true;
-}
-
-void MainFrameLocal::applyLocale()
-{
-    const std::int32_t requested = getRequestedLanguage();
-    std::int32_t chosen = languageIndex_ != kNoLanguage ? languageIndex_ : platform::getUiLanguage();
-    if (requested != kNoLanguage) {
-        chosen = requested;
-    }
-    setDefaultLanguage(chosen);
-    if (!isSupportedLanguage(chosen)) {
-        chosen = kSupportedLanguages[0];
-        if (requested == kNoLanguage) {
-            setDefaultLanguage(chosen);
-        }
-    }
-    setLanguage(chosen);
-}
-
-void MainFrameLocal::applyLanguage()
-{
-    languageIndex_ = getLanguage();
-    if (auto* gui = tvn::gui::GuiSystem::instance()) {
-        gui->setLanguage(languageIndex_);
-    }
-    applyWindowTitle();
-    forEachBelow(*this, [](FrameBase& frame) { frame.onLanguageChanged(); });
-}
-
-void MainFrameLocal::removeRuntimePacks()
-{
-    for (const std::string& path : runtimePacks_) {
-        util::FileUtil::removePackFileEntry(path);
-    }
-    runtimePacks_.clear();
 }
 
 } // namespace dravel::fw::frame

@@ -2,6 +2,10 @@
 // The engine sub-frames that are still stand-ins: each is where the real
 // sub-frame plugs in, and until then its life follows its script
 // (ScriptedSubFrame, named after the kind: "standby", "debugtop", ...).
+#include <string>
+#include <utility>
+
+#include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 
 // The standby sub-frame (server discovery, sign-in, standby
@@ -40,7 +44,34 @@ namespace dravel::fw::frame::obb {
 
 class SubFrameDownloadObb : public ScriptedSubFrame {
 public:
-    SubFrameDownloadObb() : ScriptedSubFrame(SubFrameKind::DownloadObb) {}
+    // `discoveryFile`: the local discovery file the patch URLs are built from
+    // when no server gave patch information; none when empty.
+    explicit SubFrameDownloadObb(std::string discoveryFile = {})
+        : ScriptedSubFrame(SubFrameKind::DownloadObb), discoveryFile_(std::move(discoveryFile))
+    {
+    }
+
+    // Asks the root's version checker for patch information until it
+    // answers; without any, builds the patch URLs from the discovery file.
+    // Then follows its script.
+    int onUpdate(float dt) override;
+    // Stands in for the finished download: tells the root the folder the
+    // packs are in (downloadedPackDirectory(), when one is set) before the
+    // mount thread registers them.
+    int onTerminate() override
+    {
+        const std::string packs = downloadedPackDirectory();
+        if (auto* root = dynamic_cast<MainFrame*>(parent_); root != nullptr && !packs.empty()) {
+            root->setPackDirectory(packs);
+        }
+        return ScriptedSubFrame::onTerminate();
+    }
+
+private:
+    void buildPatchUrlsFromDiscoveryFile();
+
+    std::string discoveryFile_;
+    bool patchInfoAnswered_ = false;
 };
 
 } // namespace dravel::fw::frame::obb
@@ -52,6 +83,13 @@ namespace dravel::fw::frame::patch {
 class SubFramePatch : public ScriptedSubFrame {
 public:
     SubFramePatch() : ScriptedSubFrame(SubFrameKind::Patch) {}
+
+    // Asks the root's version checker for patch information until it
+    // answers, then follows its script.
+    int onUpdate(float dt) override;
+
+private:
+    bool patchInfoAnswered_ = false;
 };
 
 } // namespace dravel::fw::frame::patch

@@ -165,6 +165,11 @@ void SoundManager::setHalfChannelMode(bool on)
     mixer_->setHalfChannels(on);
 }
 
+bool SoundManager::isHalfChannelMode() const
+{
+    return mixer_->halfChannels();
+}
+
 void SoundManager::reset()
 {
     mixer_->endAll();

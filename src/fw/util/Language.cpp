@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <string_view>
 
 #include "dravel/fw/util/StringUtil.h"
@@ -17,6 +18,18 @@ constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes = {
 std::atomic<std::int32_t> currentLanguage{0};
 std::atomic<std::int32_t> defaultLanguage{0};
 std::atomic<std::int32_t> requestedLanguage{kNoLanguage};
+
+struct NumberSeparators {
+    std::mutex mutex;
+    std::string decimal = ".";
+    std::string grouping = ",";
+};
+
+NumberSeparators& numberSeparators()
+{
+    static NumberSeparators separators;
+    return separators;
+}
 
 } // namespace
 
@@ -39,6 +52,26 @@ void setDefaultLanguage(std::int32_t index)
 std::int32_t getRequestedLanguage()
 {
     return requestedLanguage.load();
+}
+
+void setNumberSeparators(std::string_view decimal, std::string_view grouping)
+{
+    NumberSeparators& separators = numberSeparators();
+    const std::lock_guard lock(separators.mutex);
+    separators.decimal = decimal;
+    separators.grouping = grouping;
+}
+std::string getDecimalSeparator()
+{
+    NumberSeparators& separators = numberSeparators();
+    const std::lock_guard lock(separators.mutex);
+    return separators.decimal;
+}
+std::string getGroupingSeparator()
+{
+    NumberSeparators& separators = numberSeparators();
+    const std::lock_guard lock(separators.mutex);
+    return separators.grouping;
 }
 
 std::string getLanguageCode(std::int32_t index)

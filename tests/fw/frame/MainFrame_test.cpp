@@ -10,6 +10,7 @@
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/util/EnginePaths.h"
+#include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LocalisedTexts.h"
 
 namespace dravel {
@@ -183,15 +184,17 @@ TEST_F(MainFrameConstruction, WindowTitleIsTheLocalisedNameAndTheVersion)
     fw::util::LocalisedTexts::set("appdispname", -1, "Mirel");
     fw::util::LocalisedTexts::set("appdispname", 1, "Mirel (us)");
     const auto frame = make("dev", "r42");
+    const std::int32_t before = fw::getLanguage();
     struct Case {
         int language;
         const char* title;
     };
     for (const Case& c : {Case{0, "Mirel dev Ver 1.0.0 ( r42 )"}, Case{1, "Mirel (us) dev Ver 1.0.0 ( r42 )"},
                           Case{12, " dev Ver 1.0.0 ( r42 )"}, Case{-1, " dev Ver 1.0.0 ( r42 )"}}) {
-        frame->languageIndex_ = c.language;
+        fw::setLanguage(c.language);
         EXPECT_EQ(frame->windowTitle(), c.title) << c.language;
     }
+    fw::setLanguage(before);
 }
 
 TEST_F(MainFrameConstruction, ServerClientFaceAnswersFromTheFrame)

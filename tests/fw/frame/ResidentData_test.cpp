@@ -38,6 +38,7 @@ TEST(Resident, FirstNameWins)
     EXPECT_EQ(bytesOf(data, "logo"), "LL");
     EXPECT_EQ(bytesOf(data, "font"), "fff");
     EXPECT_EQ(bytesOf(data, "X"), "<none>");
+    EXPECT_EQ(bytesOf(data, "Logo"), "<none>") << "names match with their case";
     const auto texts = sink.texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], "regident path = " + path);

@@ -196,7 +196,7 @@ TEST_P(RootResume, PatchCheckRequestFollowsTheTimeAway)
     const ResumeCase& c = GetParam();
     frame_->enablePatch_ = c.enablePatch;
     frame_->patchCheckSuppressed_ = c.suppressed;
-    online::VersionChecker& checker = *frame_->versionChecker_;
+    VersionChecker& checker = *frame_->versionChecker_;
     checker.busy = c.busy;
     checker.checkRequested = c.alreadyRequested;
     checker.lightCheck = false;
@@ -211,7 +211,7 @@ TEST_P(RootResume, PatchCheckRequestFollowsTheTimeAway)
 
     EXPECT_EQ(engineSuspendCount(), engineBefore);
     EXPECT_EQ(applicationSuspendCount(), applicationBefore);
-    EXPECT_EQ(checker.suspendTimeNs, online::VersionChecker::kNoSuspendTime);
+    EXPECT_EQ(checker.suspendTimeNs, VersionChecker::kNoSuspendTime);
     EXPECT_EQ(checker.checkRequested, c.requested);
     EXPECT_EQ(checker.lightCheck, c.light);
 }
@@ -229,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RootResume,
 
 TEST_F(RootUpdate, ResumeWithoutASuspendTimeAsksForNothing)
 {
-    online::VersionChecker& checker = *frame_->versionChecker_;
+    VersionChecker& checker = *frame_->versionChecker_;
     frame_->onSuspend();
-    checker.suspendTimeNs = online::VersionChecker::kNoSuspendTime;
+    checker.suspendTimeNs = VersionChecker::kNoSuspendTime;
     frame_->onResume();
     EXPECT_FALSE(checker.checkRequested);
     EXPECT_FALSE(checker.lightCheck);

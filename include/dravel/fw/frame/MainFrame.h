@@ -5,13 +5,17 @@
 // files (MainFrame_local.h).
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "dravel/fw/frame/CursorPositionProviders.h"
 #include "dravel/fw/frame/FrameBase.h"
 #include "dravel/fw/frame/InputListeners.h"
+#include "dravel/fw/frame/ResidentData.h"
 #include "dravel/fw/frame/SubFrameKind.h"
+#include "dravel/fw/frame/WebViewRequest.h"
 #include "dravel/fw/platform/Host.h"
 
 namespace dravel::fw::media {
@@ -25,6 +29,7 @@ class IMovieClipListener;
 namespace dravel::fw::frame {
 
 struct ServerQueryResult;
+class VersionChecker;
 
 class MainFrame : public FrameBase {
 public:
@@ -96,9 +101,40 @@ public:
     // Replaces what the creator of `kind` builds (tests, the boot probe); an
     // empty factory restores the built-in sub-frame.
     virtual void setSubFrameFactory(SubFrameKind kind, SubFrameCreator factory) = 0;
+
+    // The folder of the downloaded packs; the data-download sub-frame sets it
+    // before the mount thread registers them.
+    virtual void setPackDirectory(std::string directory) = 0;
+    // Chooses language `index` (0 to 11) and keeps its code in "/.locale" for
+    // the next start; nothing when it is the one already chosen. The frames
+    // hear of it (onLanguageChanged) when the current language changed.
+    virtual void setLanguage(int index) = 0;
+    // A file of the resident bundle by its exact name (case counts).
+    virtual std::optional<ResidentData::Range> findResidentFile(std::string_view name) const = 0;
+    // The folder of one user's data below the data directory (UserPath.h);
+    // empty when the kind or text could name another folder.
+    virtual std::string makeUserPath(std::string_view kind, std::int64_t number, const char* text,
+                                     bool hashed) const = 0;
     // The remote debug tool's key actions, replayed by the update in debug
     // mode.
     virtual void queueRemoteKeyAction(int action, int key, int modifiers) = 0;
+
+    // The patch information, query key and patch URLs of this build; null
+    // on a frame without online services.
+    virtual VersionChecker* versionChecker() = 0;
+    // Browser pages through the GUI system's web view; https URLs only (any
+    // other is refused with a log line and changes nothing). Opening a page
+    // forgets the listener of the page before. The maker-account login's
+    // page hears its events directly and leaves the sound as it is.
+    virtual void openWebView(const std::string& url, WebViewListener listener) = 0;
+    // A live-service page: the sound is in half-channel mode while it is
+    // open, and its events reach `listener` through the frame.
+    virtual void openWebViewRequest(const WebViewRequest& request, const std::string& url,
+                                    WebViewListener listener) = 0;
+    // `body` as the web view gets it: decoded from Base64 for the encoding
+    // "BASE64" (up to the first character outside the alphabet), unchanged
+    // for any other.
+    static std::string decodeRequestBody(const std::string& body, const std::string& encoding);
 };
 
 // The process's one root frame; null when none exists.

@@ -29,7 +29,13 @@ using SubFrameScripts = std::map<SubFrameKind, SubFrameScript>;
 // sub-frame is a real one and takes no script.
 void setSubFrameScript(SubFrameKind kind, const SubFrameScript& script);
 SubFrameScript subFrameScript(SubFrameKind kind);
+// Also forgets the downloaded-pack folder.
 void resetSubFrameScripts();
+
+// The folder the data-download stand-in reports its packs in when it ends;
+// empty (the default) reports none, and the root keeps its own.
+void setDownloadedPackDirectory(std::string directory);
+std::string downloadedPackDirectory();
 
 // Reads scripts from a text such as "logo=-5,patch=1,standby.initFrames=3":
 // comma-separated entries, each "<kind>=<exit code>" or

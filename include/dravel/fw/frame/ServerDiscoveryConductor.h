@@ -5,6 +5,9 @@
 // so a query fails with kUnavailable and nothing is ever running.
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "dravel/fw/online/Responder.h"
 
 namespace dravel::fw::frame {
 
@@ -25,7 +28,15 @@ public:
     virtual void cancel();
     bool isStopped() const { return stopped_; }
 
+    // The discovery server's host name; the real query learns it.
+    void setHostName(std::string host) { hostName_ = std::move(host); }
+    const std::string& hostName() const { return hostName_; }
+    // Has `client` fill the responder library's settings record (this host
+    // and the library's ports) and hands the record to the library.
+    void configureResponder(responder::ResponderClient& client) { responder::configure(client); }
+
 private:
+    std::string hostName_;
     bool stopped_ = false;
 };
 

@@ -102,6 +102,7 @@ public:
     void addResourceProvider(std::shared_ptr<ISoundResourceProvider> provider);
     // Halves the number of sounds that may play at once (low-memory mode).
     void setHalfChannelMode(bool on);
+    bool isHalfChannelMode() const;
     // Ends every sound at once.
     void reset();
     // While a voice (category 5) plays, the other sounds fall to `rate` (0..1).

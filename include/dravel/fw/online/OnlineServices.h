@@ -1,7 +1,7 @@
 #pragma once
 // The online services the root frame owns and steps every frame: analytics,
-// purchases, the achievements sign-in, external accounts, the version and
-// maintenance checks.
+// purchases, the achievements sign-in, external accounts and the maintenance
+// check (the version checker is dravel/fw/frame/VersionChecker.h).
 //
 // Stand-ins: the online account, patches, achievements and store session work
 // plugs in here. No online service exists yet (the player runs as an offline
@@ -47,22 +47,6 @@ public:
 class MaintenanceChecker {
 public:
     void update() {}
-};
-
-// The version checker's state the root frame reads and writes: the patch
-// environment it learnt, and the check requests a resume may raise.
-class VersionChecker {
-public:
-    static constexpr std::int64_t kNoSuspendTime = INT64_MIN;
-
-    // The patch environment text; null while no patch information is held.
-    const std::string* patchEnvironment() const { return nullptr; }
-
-    std::int64_t suspendTimeNs = kNoSuspendTime;
-    bool busy = false;
-    bool busyPatch = false;
-    bool checkRequested = false;
-    bool lightCheck = false;
 };
 
 } // namespace dravel::fw::online

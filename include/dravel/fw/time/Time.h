@@ -5,6 +5,8 @@
 
 namespace dravel::fw::time {
 
+struct TimeFormatLocale;
+
 // A calendar time with milliseconds and a time-zone offset. The calendar
 // fields always describe the local time of the record's zone.
 struct Time {
@@ -33,6 +35,10 @@ struct Time {
 
     // The system time zone's bias in minutes; asserts and gives 0 when unknown.
     static std::int32_t getTimeZoneBias();
+    // The process-wide names formatted times show (TimeFormatLocale.h); the
+    // default locale until another is installed.
+    static void setFormatLocale(const TimeFormatLocale& locale);
+    static TimeFormatLocale formatLocale();
     // Fills `time` with the current UTC time (zone 0) and returns it.
     static Time& getCurrentUtc(Time& time);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The engine's twelve languages, known by index (0 to 11) and two-letter
 // code, and the three process-wide language values.
@@ -18,6 +19,12 @@ std::int32_t getDefaultLanguage();
 void setDefaultLanguage(std::int32_t index);
 // Set from configuration text by setLanguageFromCode; kNoLanguage when none.
 std::int32_t getRequestedLanguage();
+
+// The number separators of the current language: the decimal mark and the
+// mark between digit groups ("." and "," until set).
+void setNumberSeparators(std::string_view decimal, std::string_view grouping);
+std::string getDecimalSeparator();
+std::string getGroupingSeparator();
 
 // "jp", "us", ... for 0 to 11; an empty text otherwise.
 std::string getLanguageCode(std::int32_t index);

@@ -1,6 +1,17 @@
 #include "fw/frame/logo/SubFrameLogo.h"
 
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/frame/VersionChecker.h"
+
 namespace dravel::fw::frame::logo {
+
+int SubFrameLogo::onInitialize()
+{
+    if (auto* root = dynamic_cast<MainFrame*>(parent()); root != nullptr && root->versionChecker() != nullptr) {
+        root->versionChecker()->initPatchInfo();
+    }
+    return ScriptedSubFrame::onInitialize();
+}
 
 int SubFrameLogo::onUpdate(float dt)
 {

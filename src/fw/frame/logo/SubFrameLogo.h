@@ -16,6 +16,9 @@ public:
     // Ends the logo at its next update.
     void requestSkip() { skipRequested_ = true; }
 
+    // Fills the root's patch information (once per process) before the
+    // logo's own start.
+    int onInitialize() override;
     int onUpdate(float dt) override;
     void onSkipRequest(bool flag, bool& handled) override;
 

@@ -36,6 +36,7 @@ public:
     float categoryVolume(SoundCategory category) const;
     void setDucking(bool on, float rate);
     void setHalfChannels(bool on) { halfChannels_ = on; }
+    bool halfChannels() const { return halfChannels_; }
     void setPlayCallback(SoundManager::PlayCallback callback) { playCallback_ = callback; }
 
     // The mixer thread: `frames` stereo frames of every voice into `out`.

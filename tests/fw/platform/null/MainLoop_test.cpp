@@ -59,6 +59,13 @@ public:
     void cancelServerQuery() override {}
     void setSubFrameFactory(frame::SubFrameKind, SubFrameCreator) override {}
     void queueRemoteKeyAction(int, int, int) override {}
+    void setPackDirectory(std::string) override {}
+    void setLanguage(int) override {}
+    std::optional<frame::ResidentData::Range> findResidentFile(std::string_view) const override { return std::nullopt; }
+    std::string makeUserPath(std::string_view, std::int64_t, const char*, bool) const override { return {}; }
+    frame::VersionChecker* versionChecker() override { return nullptr; }
+    void openWebView(const std::string&, frame::WebViewListener) override {}
+    void openWebViewRequest(const frame::WebViewRequest&, const std::string&, frame::WebViewListener) override {}
 
     int updatesBeforeEnd = 3;
     std::vector<float> steps;

@@ -11,8 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,8 +54,21 @@ private:
     std::array<int, 4> sizes_{};
 };
 
+// A page handed to the web view: what the GUI system passes on of a request.
+struct WebViewPage {
+    std::string url;
+    bool flag = false;
+    uint8_t mode = 0;
+    std::map<std::string, std::string> strings;
+};
+
 class GuiSystem {
 public:
+    // (event, text) of the web view: 0 navigation completed, 1 navigation
+    // starting, 2 title changed, 3 new window requested, 4 closed (once per
+    // page), 6 a frame's navigation starting.
+    using WebViewCallback = std::function<void(int event, const std::string& text)>;
+
     // Creates the singleton on first use; later calls return it unchanged.
     static GuiSystem* getInstance(int workerCount);
     // The singleton, or null before getInstance / after destroyInstance.
@@ -116,6 +133,13 @@ public:
     void update(float step);
     void setDeviceKind(int kind);
 
+    // Opens a page in the web view. The web view takes the url, the callback,
+    // the first flag, the mode and the map; the two further flags, the title
+    // and the body are not its concern.
+    void openWebView(const std::string& url, WebViewCallback callback, bool flag, bool secondFlag, bool thirdFlag,
+                     std::string_view title, std::string_view body, uint8_t mode,
+                     const std::map<std::string, std::string>& strings);
+
     // The pointer position the GUI works with; setTouch moves it.
     GuiPosition getCursorPosition() const { return cursorPosition_; }
     void setTouch(int x, int y);
@@ -127,6 +151,11 @@ public:
     void clearCalls() { calls_.clear(); }
     void setBusy(bool busy) { busy_ = busy; }
     void setWantsPadCursorPosition(bool wants) { wantsPadCursorPosition_ = wants; }
+    // Stand-in: the web-view window plugs in here. The page opened last, and
+    // the window's side: an event sent to that page's callback (nothing when
+    // no page was opened).
+    const std::optional<WebViewPage>& lastWebViewPage() const { return webViewPage_; }
+    void sendWebViewEvent(int event, const std::string& text);
 
 private:
     explicit GuiSystem(int workerCount);
@@ -140,6 +169,8 @@ private:
     GuiPosition cursorPosition_;
     bool busy_ = false;
     bool wantsPadCursorPosition_ = false;
+    std::optional<WebViewPage> webViewPage_;
+    WebViewCallback webViewCallback_;
     std::deque<std::string> calls_;
 };
 

@@ -1,0 +1,209 @@
+// The root frame's web-view requests: half-channel sound around live-service
+// pages, the listener relay, https-only pages and the request body's decoding.
+// The GUI system's stand-in plays the web view and sends its events.
+#include "TestRootFrame.h"
+
+#include <gtest/gtest.h>
+
+#include "../media/SoundTestSupport.h"
+#include "dravel/fw/media/SoundObject.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "TempDir.h"
+#include "dravel/fw/media/SoundManager.h"
+#include "tvn/gui/GuiSystem.h"
+
+namespace dravel::fw::frame {
+namespace {
+
+using Events = std::vector<std::pair<int, std::string>>;
+
+constexpr int kClosed = 4;
+
+bool loggedAtDebugLevel(const test::CapturingSink& log, const std::string& text)
+{
+    for (const test::CapturingSink::Entry& entry : log.entries()) {
+        if (entry.text == text && entry.level == orlet::OlLogLevel::Debug) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class WebView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
+        gui_ = tvn::gui::GuiSystem::getInstance(1);
+        tvn::sound::SoundManager::createInstance(tvn::sound::test::tone(1.0), -1);
+        ASSERT_EQ(sound().doInitializeLoopback(tvn::sound::test::kRate), 1);
+        startProbe();
+    }
+    void TearDown() override
+    {
+        tvn::gui::GuiSystem::destroyInstance();
+        probe_.reset();
+        tvn::sound::SoundManager::releaseInstance();
+    }
+
+    static tvn::sound::SoundManager& sound() { return *tvn::sound::SoundManager::getInstance(); }
+    // A looping sound that only a reset of the sound library ends.
+    void startProbe()
+    {
+        probe_ = sound().create(tvn::sound::test::tone(1.0), 1);
+        ASSERT_NE(probe_, nullptr);
+        probe_->play({tvn::sound::kPlayLoop, 0.0f, 0.0f, 0.0f});
+        ASSERT_TRUE(probePlays());
+    }
+    bool probePlays()
+    {
+        tvn::sound::test::render(sound(), 0.05);
+        return probe_->isPlaying();
+    }
+
+    WebViewListener recordInto(Events& events)
+    {
+        return [&events](int event, const std::string& data) { events.emplace_back(event, data); };
+    }
+    void openLiveServicePage(bool keepHalfChannel)
+    {
+        WebViewRequest request;
+        request.flag1 = keepHalfChannel;
+        request.flag4 = true;
+        request.strings = {{"lang", "en"}};
+        frame_->openWebViewRequest(request, "https://live.example/page", recordInto(liveEvents_));
+    }
+
+    test::TempDir dir_;
+    test::RootFramePtr frame_;
+    tvn::gui::GuiSystem* gui_ = nullptr;
+    std::shared_ptr<tvn::sound::SoundObject> probe_;
+    Events liveEvents_;
+};
+
+TEST_F(WebView, HalfChannelRestoredOnClose)
+{
+    test::CapturingSink log;
+    openLiveServicePage(false);
+
+    EXPECT_TRUE(sound().isHalfChannelMode());
+    EXPECT_FALSE(probePlays()) << "opening ends every sound";
+    startProbe();
+    EXPECT_TRUE(loggedAtDebugLevel(log, "setHalfChannelMode(true)"));
+    ASSERT_TRUE(gui_->lastWebViewPage().has_value());
+    const tvn::gui::WebViewPage& page = *gui_->lastWebViewPage();
+    EXPECT_EQ(page.url, "https://live.example/page");
+    EXPECT_FALSE(page.flag);
+    EXPECT_EQ(page.mode, 1);
+    EXPECT_EQ(page.strings.at("lang"), "en");
+
+    // Events before the close pass through and leave the sound alone.
+    gui_->sendWebViewEvent(0, "https://live.example/page");
+    EXPECT_TRUE(sound().isHalfChannelMode());
+    gui_->sendWebViewEvent(kClosed, "");
+
+    EXPECT_FALSE(sound().isHalfChannelMode());
+    EXPECT_FALSE(probePlays()) << "closing ends every sound";
+    EXPECT_TRUE(loggedAtDebugLevel(log, "setHalfChannelMode(false)"));
+    EXPECT_EQ(liveEvents_, (Events{{0, "https://live.example/page"}, {kClosed, ""}}));
+}
+
+TEST_F(WebView, KeepHalfChannel)
+{
+    openLiveServicePage(true);
+    EXPECT_TRUE(gui_->lastWebViewPage()->flag);
+    EXPECT_FALSE(probePlays());
+    startProbe();
+
+    gui_->sendWebViewEvent(kClosed, "");
+
+    EXPECT_TRUE(sound().isHalfChannelMode());
+    EXPECT_TRUE(probePlays()) << "kept: the close leaves the sound alone";
+    EXPECT_EQ(liveEvents_, (Events{{kClosed, ""}}));
+}
+
+// The login page's events go straight to its own listener: the live-service
+// listener is dropped and the sound stays as the live page left it.
+TEST_F(WebView, LoginPageDropsTheLiveServiceListener)
+{
+    openLiveServicePage(false);
+    startProbe();
+    Events loginEvents;
+    frame_->openWebView("https://account.example/login", recordInto(loginEvents));
+
+    const tvn::gui::WebViewPage& page = *gui_->lastWebViewPage();
+    EXPECT_EQ(page.url, "https://account.example/login");
+    EXPECT_FALSE(page.flag);
+    EXPECT_EQ(page.mode, 0);
+    EXPECT_TRUE(page.strings.empty());
+    gui_->sendWebViewEvent(kClosed, "");
+
+    EXPECT_EQ(loginEvents, (Events{{kClosed, ""}}));
+    EXPECT_TRUE(liveEvents_.empty());
+    EXPECT_TRUE(sound().isHalfChannelMode());
+    EXPECT_TRUE(probePlays()) << "the login page never touches the sound";
+    EXPECT_FALSE(frame_->webViewListener_);
+}
+
+TEST_F(WebView, OnlyHttpsPagesOpen)
+{
+    for (const char* url : {"http://live.example/page", "file:///etc/passwd", "javascript:alert(1)", "https:/x", ""}) {
+        SCOPED_TRACE(url);
+        test::CapturingSink log;
+        Events events;
+        frame_->openWebViewRequest(WebViewRequest{}, url, recordInto(events));
+        frame_->openWebView(url, recordInto(events));
+
+        EXPECT_FALSE(gui_->lastWebViewPage().has_value());
+        EXPECT_FALSE(sound().isHalfChannelMode());
+        EXPECT_TRUE(probePlays());
+        EXPECT_FALSE(frame_->webViewListener_);
+        EXPECT_TRUE(log.contains("web view refused"));
+    }
+    // The scheme is matched without regard to case.
+    frame_->openWebView("HTTPS://account.example/", nullptr);
+    EXPECT_TRUE(gui_->lastWebViewPage().has_value());
+}
+
+TEST_F(WebView, NothingWithoutAGuiSystem)
+{
+    tvn::gui::GuiSystem::destroyInstance();
+    Events events;
+    openLiveServicePage(false);
+
+    EXPECT_FALSE(sound().isHalfChannelMode());
+    EXPECT_TRUE(probePlays());
+    EXPECT_FALSE(frame_->webViewListener_);
+}
+
+TEST(WebViewBody, DecodedOnlyForBase64)
+{
+    struct Case {
+        const char* body;
+        const char* encoding;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"aGVsbG8=", "BASE64", "hello"},
+        {"aGVsbG8=", "AES", "aGVsbG8="},
+        {"aGVsbG8=", "RSA", "aGVsbG8="},
+        {"aGVsbG8=", "", "aGVsbG8="},
+        {"aGVsbG8=", "base64", "aGVsbG8="},
+        // Decoding stops at the first character outside the alphabet.
+        {"aGVs!bG8=", "BASE64", "hel"},
+        {"AAEC", "BASE64", std::string("\0\1\2", 3)},
+        {"", "BASE64", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.body) + " " + c.encoding);
+        EXPECT_EQ(MainFrame::decodeRequestBody(c.body, c.encoding), c.expected);
+    }
+}
+
+} // namespace
+} // namespace dravel::fw::frame

@@ -105,9 +105,19 @@ bool GlfwJoysticks::readPosition(int joy, JoystickPosition& position)
     const float* axes = glfwGetJoystickAxes(joy, &axisCount);
     const unsigned char* buttons = glfwGetJoystickButtons(joy, &buttonCount);
     const unsigned char* hats = glfwGetJoystickHats(joy, &hatCount);
-    // Unplugged between the presence check and the reads.
-    if (axes == nullptr || buttons == nullptr || hats == nullptr) {
+    // A device without hats (or axes, or buttons) may give no array at all;
+    // only a device unplugged between the reads fails.
+    if (glfwJoystickPresent(joy) != GLFW_TRUE) {
         return false;
+    }
+    if (axes == nullptr) {
+        axisCount = 0;
+    }
+    if (buttons == nullptr) {
+        buttonCount = 0;
+    }
+    if (hats == nullptr) {
+        hatCount = 0;
     }
     // An axis the device lacks rests in the middle.
     for (int i = 0; i < int(position.axes.size()); ++i) {
@@ -141,8 +151,11 @@ bool GlfwJoysticks::readCaps(int joy, JoystickCaps& caps)
     int buttonCount = 0;
     int hatCount = 0;
     const char* guid = glfwGetJoystickGUID(joy);
-    if (glfwGetJoystickAxes(joy, &axisCount) == nullptr || glfwGetJoystickButtons(joy, &buttonCount) == nullptr ||
-        glfwGetJoystickHats(joy, &hatCount) == nullptr || guid == nullptr) {
+    // Counts of arrays a device does not have stay 0.
+    glfwGetJoystickAxes(joy, &axisCount);
+    glfwGetJoystickButtons(joy, &buttonCount);
+    glfwGetJoystickHats(joy, &hatCount);
+    if (guid == nullptr || glfwJoystickPresent(joy) != GLFW_TRUE) {
         return false;
     }
     const uint32_t deviceId = deviceIdFromGuid(guid);

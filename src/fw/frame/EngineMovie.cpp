@@ -3,34 +3,16 @@
 #include <utility>
 
 #include "dravel/fw/media/SoundManager.h"
+#include "dravel/fw/util/StringUtil.h"
 
 namespace dravel::fw::frame {
 
 EngineMovie::EngineMovie(std::string workDir) : workDir_(std::move(workDir)) {}
 
-namespace {
-
-bool climbsOut(std::string_view path)
-{
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = path.find('/', start);
-        if (path.substr(start, end == std::string_view::npos ? end : end - start) == "..") {
-            return true;
-        }
-        if (end == std::string_view::npos) {
-            return false;
-        }
-        start = end + 1;
-    }
-}
-
-} // namespace
-
 std::string EngineMovie::moviePath(std::string_view path) const
 {
     // Movie names come from scripts and game data.
-    if (path.find('\0') != std::string_view::npos || climbsOut(path)) {
+    if (path.find('\0') != std::string_view::npos || StringUtil::hasParentPiece(path)) {
         return {};
     }
     const bool insideDataFolder =

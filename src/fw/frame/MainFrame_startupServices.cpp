@@ -7,6 +7,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "fw/frame/SystemMarks.h"
 #include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/StringUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 
 namespace dravel::fw::frame {
@@ -16,8 +17,7 @@ namespace {
 // parent references, nothing empty.
 bool isBareFileName(std::string_view name)
 {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return !name.empty() && StringUtil::isPlainPathPiece(name);
 }
 
 } // namespace

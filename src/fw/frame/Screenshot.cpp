@@ -4,6 +4,7 @@
 
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/StringUtil.h"
 #include "orlet/OlLogger.h"
 
 namespace dravel::fw::frame {
@@ -24,10 +25,7 @@ void putLittle16(std::vector<std::uint8_t>& out, std::size_t at, int value)
 
 bool Screenshot::isBareFileName(std::string_view name)
 {
-    if (name.empty() || name.size() > kMaxFileNameLength || name == "." || name == "..") {
-        return false;
-    }
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return !name.empty() && name.size() <= kMaxFileNameLength && StringUtil::isPlainPathPiece(name);
 }
 
 std::vector<std::uint8_t> Screenshot::encodeTga(int width, int height, const std::vector<std::uint8_t>& rgba)

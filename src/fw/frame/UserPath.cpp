@@ -1,15 +1,11 @@
 #include "dravel/fw/frame/UserPath.h"
 
 #include "dravel/fw/util/MD5.h"
+#include "dravel/fw/util/StringUtil.h"
 #include "orlet/OlLogger.h"
 
 namespace dravel::fw::frame {
 namespace {
-
-bool isPlainComponent(std::string_view name)
-{
-    return name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
 
 std::string hashedFolderName(std::int64_t number, const char* text)
 {
@@ -45,7 +41,7 @@ std::string makeUserPath(std::string_view dataDirectory, std::string_view kind, 
         return std::string(dataDirectory);
     }
     const std::string_view name = text != nullptr ? std::string_view(text) : std::string_view();
-    if (kind.empty() || !isPlainComponent(kind) || (!hashed && !isPlainComponent(name))) {
+    if (kind.empty() || !StringUtil::isPlainPathPiece(kind) || (!hashed && !StringUtil::isPlainPathPiece(name))) {
         orlet::OlLogger::warn("<MainFrame::makeUserPath> refused: kind <%.*s> or text <%.*s> is not one folder name",
                               int(kind.size()), kind.data(), int(name.size()), name.data());
         return {};

@@ -37,32 +37,8 @@ std::unique_ptr<MediaManager>& slot()
 // climbs out with ".." never becomes a path.
 bool isSafeName(std::string_view name)
 {
-    if (name.find('\0') != std::string_view::npos || name.starts_with('/') || name.starts_with('\\')) {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = name.find_first_of("/\\", start);
-        const std::string_view piece = name.substr(start, end == std::string_view::npos ? end : end - start);
-        if (piece == "..") {
-            return false;
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
+    return name.find('\0') == std::string_view::npos && !name.starts_with('/') && !name.starts_with('\\') &&
+           !StringUtil::hasParentPiece(name);
 }
 
 // The media library's handle holds a file descriptor; 0 and handles whose low
@@ -150,7 +126,7 @@ std::string MediaManager::resolveSoundPath(std::string_view root, std::string_vi
     const std::vector<std::string> pieces = StringUtil::split(name, "/");
     const std::string last = pieces.empty() ? std::string() : pieces.back();
     const std::vector<std::string> dotted = StringUtil::split(last, ".");
-    const std::string base = lowerAscii(dotted.empty() ? std::string() : dotted.front());
+    const std::string base = StringUtil::toLower(dotted.empty() ? std::string() : dotted.front());
     if (base.find('\0') != std::string::npos) {
         return {};
     }

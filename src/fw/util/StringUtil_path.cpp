@@ -122,4 +122,24 @@ std::string normalizePath(std::string_view text)
     return path;
 }
 
+bool isPlainPathPiece(std::string_view name)
+{
+    return name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool hasParentPiece(std::string_view path)
+{
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = path.find_first_of("/\\", start);
+        if (path.substr(start, end == std::string_view::npos ? end : end - start) == "..") {
+            return true;
+        }
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+}
+
 } // namespace dravel::fw::StringUtil

@@ -45,6 +45,12 @@ bool isShiftJis(std::string_view text);
 void normalizeSeparators(std::string& text);
 // Absolute path with '/' separators and a lower-case drive letter.
 std::string normalizePath(std::string_view text);
+// Some piece between '/' or '\' separators is "..": the path climbs out of
+// the folder it is taken below.
+bool hasParentPiece(std::string_view path);
+// At most one plain path piece: no '/', '\' or NUL, and not "." or ".." (an
+// empty name passes; callers that need a name check that themselves).
+bool isPlainPathPiece(std::string_view name);
 
 std::vector<std::string> split(std::string_view text, std::string_view delimiter);
 std::string trim(std::string_view text);

@@ -44,6 +44,22 @@ public:
 void registerPacketEncryptKeyAccess(IPacketEncryptKeyAccess* provider);
 IPacketEncryptKeyAccess* packetEncryptKeyAccess();
 
+// Progress of one file operation of the client; the caller clears it before
+// each new operation.
+struct FileTransferProgress {
+    std::int64_t bytesDone = 0;
+    std::int64_t bytesTotal = 0;
+};
+
+// Where the file operations work. Stand-in: the client session's file
+// service plugs in here; until it does, `server` is a local folder standing
+// for the server's file list.
+struct FileServiceFolders {
+    std::string server;   // files findFile matches and downloadFile copies
+    std::string download; // the one folder downloads are written to
+    std::string install;  // where extractFile unpacks an archive
+};
+
 class Client final : public IPacketEncryptKeyAccess {
 public:
     // Request results besides the request's own.
@@ -118,6 +134,28 @@ public:
     // Drops the queued or running request; the client is idle afterwards.
     void abandonRequest();
 
+    // --- file operations --------------------------------------------------------
+    // Resumable steps, called until they answer: 0 while running, positive
+    // when done, negative on failure. One file operation runs at a time.
+    static constexpr std::size_t kFoundNameCapacity = 256;
+    static constexpr int kErrorCancelled = -35;
+    static constexpr int kErrorNoFile = -36;      // nothing on the server matches
+    static constexpr int kErrorFileIo = -37;      // a download could not be read or written
+    static constexpr int kErrorNoFileService = -38;
+
+    void setFileServiceFolders(FileServiceFolders folders);
+    // Writes the first server file name (in name order) that the regular
+    // expression `pattern` matches whole into `name` (at most `capacity` - 1
+    // bytes and a terminator).
+    int findFile(char* name, std::size_t capacity, const char* pattern);
+    // Copies the server file `name` into the download folder, a piece per
+    // step, with bytes done and total in `progress`.
+    int downloadFile(const char* name, FileTransferProgress* progress);
+    // Unpacks the downloaded archive `name` into the install folder.
+    int extractFile(const char* name, FileTransferProgress* progress);
+    // The running file operation fails with kErrorCancelled at its next step.
+    void requestCancel();
+
 private:
     static constexpr int kIdle = -1;
 
@@ -134,6 +172,20 @@ private:
     RequestExchange exchange_;
     int runningCommand_ = kIdle;
     std::vector<std::uint8_t> queuedPayload_;
+
+    // File operations (ClientFiles.cpp); fileMutex_ guards what follows it.
+    int startDownload(const std::string& name);
+    void abandonDownload();
+    std::atomic<bool> cancelRequested_{false};
+    std::mutex fileMutex_;
+    FileServiceFolders fileFolders_;
+    // The download in progress: its name, descriptors (-1 when closed) and
+    // bytes; the name is empty while none runs.
+    std::string downloadName_;
+    int downloadSource_ = -1;
+    int downloadTarget_ = -1;
+    std::int64_t downloadDone_ = 0;
+    std::int64_t downloadTotal_ = 0;
 };
 
 } // namespace purchase

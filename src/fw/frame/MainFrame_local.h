@@ -157,6 +157,7 @@ public:
     // without one); the update follows it until it has finished.
     void playMovie(std::string_view path, const media::MovieOptions& options,
                    tvn::movie::IMovieClipListener* listener) override;
+    void setMovieVolume(float volume) override { engineMovie().setMovieVolume(volume); }
     // Server discovery with the configured transport; cancelled at shutdown.
     int queryServer(std::string_view query, ServerQueryResult& result) override;
     void cancelServerQuery() override;

@@ -160,6 +160,11 @@ void SoundManager::addResourceProvider(std::shared_ptr<ISoundResourceProvider> p
     }
 }
 
+void SoundManager::removeResourceProvider(const ISoundResourceProvider* provider)
+{
+    std::erase_if(addedProviders_, [provider](const auto& added) { return added.get() == provider; });
+}
+
 void SoundManager::setHalfChannelMode(bool on)
 {
     mixer_->setHalfChannels(on);

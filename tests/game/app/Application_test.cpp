@@ -11,6 +11,22 @@
 namespace dravel::game {
 namespace {
 
+// A game frame that starts and ends at once, so the application's own steps
+// are what the tests count.
+class InstantFrame : public mirel::app::frame::MainFrame {
+public:
+    using MainFrame::MainFrame;
+    int onInitialize() override { return 1; }
+    int onTerminate() override { return 1; }
+};
+
+struct InstantApplication : Application {
+    mirel::app::frame::MainFrame* createGameFrame(int width, int height) override
+    {
+        return new InstantFrame(width, height);
+    }
+};
+
 int initialise(Application& app)
 {
     int calls = 0;
@@ -22,7 +38,7 @@ int initialise(Application& app)
 
 TEST(Application, NothingReachesTheGameFrameBeforeStartUpCompletes)
 {
-    Application app;
+    InstantApplication app;
     EXPECT_EQ(app.onUpdate(0.016f), 0);
     app.onDraw();
     EXPECT_EQ(app.onResolutionChanged(640, 360), 1);
@@ -48,7 +64,7 @@ TEST(Application, NothingReachesTheGameFrameBeforeStartUpCompletes)
 
 TEST(Application, TerminationEndsTheGameFrameAndReturnsOneOnTheFifthCall)
 {
-    Application app;
+    InstantApplication app;
     initialise(app);
     ASSERT_TRUE(app.isGameReady());
     const int expected[] = {0, 0, 0, 0, 1, 0};
@@ -63,9 +79,9 @@ TEST(Application, TerminationEndsTheGameFrameAndReturnsOneOnTheFifthCall)
 }
 
 // A game frame that never ends its update.
-class StubbornFrame : public mirel::app::frame::MainFrame {
+class StubbornFrame : public InstantFrame {
 public:
-    using MainFrame::MainFrame;
+    using InstantFrame::InstantFrame;
     int onUpdate(float) override { return 0; }
 };
 

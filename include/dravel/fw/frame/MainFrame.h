@@ -95,6 +95,9 @@ public:
     // A movie of the data folder, followed by the update until it ends.
     virtual void playMovie(std::string_view path, const media::MovieOptions& options,
                            tvn::movie::IMovieClipListener* listener) = 0;
+    // The engine movie's volume (0..1), applied by the update; the game's
+    // fade level drives it.
+    virtual void setMovieVolume(float volume) = 0;
     // Server discovery with the configured transport; cancelled at shutdown.
     virtual int queryServer(std::string_view query, ServerQueryResult& result) = 0;
     virtual void cancelServerQuery() = 0;

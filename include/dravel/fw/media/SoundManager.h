@@ -100,6 +100,8 @@ public:
     void setCategoryVolume(SoundCategory category, float volume);
     // Tried before the provider the manager was made with, in the order added.
     void addResourceProvider(std::shared_ptr<ISoundResourceProvider> provider);
+    // Sounds made afterwards no longer ask it; sounds already made keep it.
+    void removeResourceProvider(const ISoundResourceProvider* provider);
     // Halves the number of sounds that may play at once (low-memory mode).
     void setHalfChannelMode(bool on);
     bool isHalfChannelMode() const;

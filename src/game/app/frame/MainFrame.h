@@ -2,25 +2,42 @@
 // The game's root frame.
 // Stand-in: the game frames work replaces this with the scene flow (boot
 // checks, title, story, galleries ...). What is here is what the application
-// object relies on: construction with the screen size, the frame steps, the
-// resize, the end-of-frame pass and the exit request that ends its update.
+// object relies on (construction with the screen size, the frame steps, the
+// resize, the end-of-frame pass and the exit request that ends its update)
+// and the services the game frame owns: the resource loader, the media
+// manager with its opening movie and the stored debug log.
 #include <cstdint>
+#include <memory>
+
+namespace mirel::app::loader {
+class Loader;
+}
+namespace mirel::app::media {
+class MediaManager;
+}
 
 namespace mirel::app::frame {
 
 class MainFrame {
 public:
+    // The opening movie the frame plays once it has started.
+    static constexpr const char* kOpeningMovie = "op01";
+
     MainFrame(int screenWidth, int screenHeight);
-    virtual ~MainFrame() = default;
+    virtual ~MainFrame();
     MainFrame(const MainFrame&) = delete;
     MainFrame& operator=(const MainFrame&) = delete;
 
+    // Resumable: starts the stored debug log (when "use_stored_debug_log" is
+    // on), the loader and its worker, then the media manager. 0 while working.
     virtual int onInitialize();
-    // Non-zero once an exit has been requested.
+    // Steps the loader and the fade; non-zero once an exit has been requested.
     virtual int onUpdate(float dt);
-    // Fills the screen with the title colour until the scenes draw.
+    // The movie while one is shown, else the title colour until the scenes draw.
     virtual void onDraw();
     virtual void onDrawBack() {}
+    // Resumable: closes the movie, finalises the media manager, stops the
+    // loader's worker and the stored debug log. 0 while working.
     virtual int onTerminate();
     void onResize(int width, int height);
     void onEndFrame();
@@ -31,13 +48,22 @@ public:
     int height() const { return height_; }
     uint32_t updateCount() const { return updateCount_; }
     uint32_t endFrameCount() const { return endFrameCount_; }
+    // Null before start-up has finished and after termination.
+    media::MediaManager* mediaManager() { return mediaManager_.get(); }
 
 private:
+    void followOpeningMovie();
+
     int width_;
     int height_;
     bool exitRequested_ = false;
     uint32_t updateCount_ = 0;
     uint32_t endFrameCount_ = 0;
+    int initStep_ = 0;
+    int terminateStep_ = 0;
+    std::shared_ptr<loader::Loader> loader_;
+    std::unique_ptr<media::MediaManager> mediaManager_;
+    bool openingPlaying_ = false;
 };
 
 } // namespace mirel::app::frame

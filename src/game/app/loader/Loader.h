@@ -7,9 +7,16 @@
 //
 // Lock order: fileLock_ before queueLock_; nothing takes them the other way.
 //
+// It is also the game's source of sound data (a sound resource provider for
+// the media library) and of movie data (IMovieFile): both read from the
+// packs, and a pack read that fails queues the resource for the download
+// machine, stepped by update on the main thread, and waits for it.
+//
 // Sections: object | file database | requests and results | worker |
-// executing a load
+// executing a load | downloads | sound and movie faces
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -20,13 +27,17 @@
 #include <thread>
 #include <vector>
 
+#include "dravel/fw/media/SoundResource.h"
 #include "game/app/loader/CommandQueue.h"
+#include "game/app/loader/DownloadListener.h"
 #include "game/app/loader/FileDatabase.h"
 #include "game/app/loader/FileImage.h"
 #include "game/app/loader/ImageCache.h"
 #include "game/app/loader/LoadCommand.h"
 #include "game/app/loader/Semaphore.h"
+#include "game/app/loader/IMovieFile.h"
 #include "orlet/OlMemory.h"
+#include "purchase/Client.h"
 
 namespace mirel::app::loader {
 
@@ -43,7 +54,9 @@ struct LoadedEntry {
     std::int32_t reused = 0;
 };
 
-class Loader : public orlet::OlMemoryObjectAttr<orlet::noncopyable> {
+class Loader : public orlet::OlMemoryObjectAttr<orlet::noncopyable>,
+               public tvn::sound::ISoundResourceProvider,
+               public media::IMovieFile {
 public:
     static constexpr std::int32_t kFirstHandle = 100;
     static constexpr int kDecodeThreadCount = 3;
@@ -94,13 +107,49 @@ public:
     // Resumable start and stop steps: true when done.
     bool startWorker();
     bool stopWorker();
-    // Per-frame step: the image cache's trim.
+    // Per-frame step, main thread: the image cache's trim and one step of
+    // the download machine.
     void update(float dt);
     // Logs the loaded list.
     void dumpResources() const;
 
     // --- executing a load (decode threads) ------------------------------------------
     std::shared_ptr<FileImage> executeLoad(const LoadCommand& command);
+
+    // --- downloads ---------------------------------------------------------------------
+    static constexpr std::size_t kDownloadQueueSlots = 2048; // 2,047 usable
+    // False (the name is dropped) when the queue is full.
+    bool pushDownloadName(const char* name);
+    // One step of the download machine; main thread.
+    void stepDownloads();
+    // A name is queued or the machine is not idle.
+    bool isDownloading() const;
+    // Cancels the server operation and empties the name queue; callers then
+    // poll isDownloading.
+    void abortDownloads();
+    // Sub-frames that show download progress permit downloads while active.
+    void enableDownloads();
+    void disableDownloads();
+    // Not owned; null removes it.
+    void setDownloadListener(IDownloadListener* listener);
+    // The machine's state (0 idle ... 9 finished).
+    std::int32_t downloadState() const;
+    const DownloadProgress& downloadProgress() const { return progress_; }
+    // How long a sound or movie read waits for a download before it fails.
+    static constexpr std::chrono::milliseconds kDefaultDownloadWait{std::chrono::minutes(5)};
+    void setDownloadWaitTimeout(std::chrono::milliseconds timeout);
+
+    // --- sound face (media library threads) -----------------------------------------
+    std::int32_t getSize(const tvn::sound::SoundResourceId& id) override;
+    std::int32_t readData(const tvn::sound::SoundResourceId& id, std::int32_t offset, void* buffer,
+                          std::int32_t size) override;
+
+    // --- movie face (movie player threads) ------------------------------------------
+    std::intptr_t open(const char* name) override;
+    std::int64_t read(void* buffer, std::size_t elementSize, std::size_t count, std::intptr_t handle) override;
+    std::int64_t seek(std::intptr_t handle, std::int32_t offset, std::int32_t origin) override;
+    std::int32_t close(std::intptr_t handle) override;
+    std::int64_t tell(std::intptr_t handle) override;
 
 private:
     struct DecodeSlot;
@@ -130,6 +179,37 @@ private:
 
     // object
     void scanDebugResources(const std::string& folder);
+
+    // downloads
+    // One read waiting for a download, listed while it waits.
+    struct DownloadWait {
+        std::string name;
+        std::chrono::steady_clock::time_point deadline;
+        bool listed = false;
+        // The machine found nothing a download could mend for the name.
+        bool nothingToDownload = false;
+    };
+    void checkDownload(const LoadCommand& command);
+    void clearDownloadNames();
+    void settleWaits(const std::string& name);
+    void startBatch();
+    void stepNextFile();
+    void stepFind();
+    void stepFailed();
+    void finishFile();
+    void failFile(std::int32_t code);
+
+    // sound and movie faces
+    // One per open: a copy of the entry, so a handle never points into a
+    // file database that was rebuilt meanwhile.
+    struct MovieHandle {
+        std::int64_t position = 0;
+        FileEntry entry;
+        std::string datPath;
+    };
+    bool awaitDownload(DownloadWait& wait, std::atomic<std::int32_t>& waiting);
+    void endWait(DownloadWait& wait);
+    std::chrono::steady_clock::time_point downloadDeadline() const;
 
     std::string dataPath_;
     std::string prologueRoot_;
@@ -164,6 +244,36 @@ private:
 
     std::once_flag divisorOnce_;
     std::int32_t resolutionDivisor_ = 1;
+
+    // Download machine. The name queue and the list of waiting reads are
+    // guarded by queueLock_; the rest belongs to the main thread, except
+    // where a member says otherwise.
+    std::array<std::string, kDownloadQueueSlots> downloadNames_;
+    std::uint16_t downloadHead_ = 0;
+    std::uint16_t downloadTail_ = 0;
+    std::uint16_t downloadCount_ = 0;
+    std::list<DownloadWait*> downloadWaits_;
+    // Read by the waiting faces.
+    std::atomic<std::int32_t> downloadState_{0};
+    std::int32_t downloadPermits_ = 0;
+    IDownloadListener* listener_ = nullptr;
+    std::atomic<bool> abortFlag_{false};
+    // Written by the worker's check (release) and read by the main thread
+    // (acquire), which then reads currentUnit_ as the worker left it.
+    std::atomic<std::int32_t> checkResult_{0};
+    std::string currentUnit_;
+    std::string currentName_;
+    char foundFile_[512] = {};
+    purchase::FileTransferProgress clientProgress_;
+    DownloadProgress progress_;
+    // Reads waiting for a download: counts, since several threads may wait.
+    std::atomic<std::int32_t> movieWaiting_{0};
+    std::atomic<std::int32_t> soundWaiting_{0};
+    std::atomic<std::int64_t> downloadWaitMs_{kDefaultDownloadWait.count()};
+
+    // Movie handles by id, guarded by fileLock_.
+    std::map<std::intptr_t, MovieHandle> movieHandles_;
+    std::intptr_t nextMovieHandle_ = 1;
 };
 
 } // namespace mirel::app::loader

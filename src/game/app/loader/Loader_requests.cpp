@@ -161,6 +161,7 @@ bool Loader::hasPendingWork() const
 void Loader::update(float dt)
 {
     imageCache_.trim(dt);
+    stepDownloads();
 }
 
 void Loader::dumpResources() const

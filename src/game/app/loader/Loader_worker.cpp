@@ -207,6 +207,10 @@ void Loader::publish(const LoadCommand& command, std::shared_ptr<FileImage> imag
 // fileLock_ held.
 void Loader::executeCommand(const LoadCommand& command)
 {
+    if (command.type == kCommandCheckDownload) {
+        checkDownload(command);
+        return;
+    }
     std::lock_guard<std::mutex> lock(queueLock_);
     switch (command.type) {
     case kCommandReleaseByName:
@@ -231,7 +235,7 @@ void Loader::executeCommand(const LoadCommand& command)
         kept_.clear();
         break;
     default:
-        // Loads never get here, and downloads are not served by this loader.
+        // Loads never get here.
         MIREL_ASSERT(false);
         break;
     }

@@ -55,6 +55,7 @@ public:
     bool clearWaiting() override { return false; }
     bool clearNetworking() override { return false; }
     void playMovie(std::string_view, const media::MovieOptions&, tvn::movie::IMovieClipListener*) override {}
+    void setMovieVolume(float) override {}
     int queryServer(std::string_view, frame::ServerQueryResult&) override { return 0; }
     void cancelServerQuery() override {}
     void setSubFrameFactory(frame::SubFrameKind, SubFrameCreator) override {}

@@ -1,0 +1,19 @@
+#pragma once
+// A 4 × 4 float matrix in OpenGL's column-major order (element (row, column)
+// at m[column * 4 + row]); the media manager places its quads with it and the
+// GUI its nodes.
+#include <array>
+
+namespace mirel::app::math {
+
+using Vector4 = std::array<float, 4>;
+
+struct Matrix4 {
+    std::array<float, 16> m{};
+
+    static Matrix4 identity();
+    // out = matrix × in. `out` may be `in`.
+    static void transformVector4(const Matrix4& matrix, Vector4& out, const Vector4& in);
+};
+
+} // namespace mirel::app::math

@@ -1,0 +1,21 @@
+#pragma once
+// The two file tables the media library's movie player reads through: one
+// over the engine file API (local files, then packs), one forwarding to the
+// game loader's movie face. The media manager installs one or the other
+// before a movie is opened. Both live as long as the process; their entries
+// run on the movie player's threads.
+#include "dravel/fw/media/MovieManager.h"
+
+namespace mirel::app::media {
+
+// A handle is a file API descriptor. Handles that are negative (or beyond 32
+// bits, so no descriptor) are answered with 0 and touch no file; open gives
+// 0 for a file that cannot be opened.
+extern const tvn::movie::MovieFileCallbacks fileMovieStreams;
+
+// Each entry holds the loader's instance for the length of the call and
+// forwards its arguments unchanged. Without a loader: open 0, close 0, read,
+// seek and tell -1.
+extern const tvn::movie::MovieFileCallbacks loaderMovieStreams;
+
+} // namespace mirel::app::media

@@ -31,5 +31,8 @@ struct RegisterCommand {
 int usageError(const Command& command);
 // Prints "dvtool: <message>" to stderr and returns kExitFailed.
 int failure(const std::string& message);
+// Sends the libraries' log lines to stderr, each on its own line; the
+// first call attaches the sink, later ones do nothing.
+void attachStderrSink();
 
 } // namespace dvtool

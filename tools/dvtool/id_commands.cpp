@@ -3,16 +3,10 @@
 #include <cstdio>
 
 #include "Command.h"
-#include "orlet/OlLogger.h"
 #include "orlet/OlQID.h"
 
 namespace dvtool {
 namespace {
-
-void logToStderr(orlet::OlLogLevel, const char* text)
-{
-    std::fputs(text, stderr);
-}
 
 int runQid(const Arguments& args);
 int runQidHash(const Arguments& args);
@@ -23,7 +17,7 @@ const Command kQidHash{"qid-hash", "TEXT", "prints the 15-digit hash id of TEXT 
 int runQid(const Arguments& args)
 {
     if (args.size() != 1) return usageError(kQid);
-    orlet::OlLogger::getSlots().add(new orlet::OlLogSinkImpl(&logToStderr));
+    attachStderrSink();
     const orlet::OlQID id(args[0].c_str());
     std::printf("%s\n", id.c_str());
     return kExitOk;

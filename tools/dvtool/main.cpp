@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "orlet/OlLogger.h"
+
 namespace dvtool {
 
 namespace {
@@ -12,6 +14,13 @@ std::vector<Command>& registry()
 {
     static std::vector<Command> all;
     return all;
+}
+
+// Texts come with or without their line feed; each ends up on its own line.
+void printToStderr(orlet::OlLogLevel, const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::fprintf(stderr, (length > 0 && text[length - 1] == '\n') ? "%s" : "%s\n", text);
 }
 
 void printHelp(std::FILE* out)
@@ -44,6 +53,16 @@ int failure(const std::string& message)
 {
     std::fprintf(stderr, "dvtool: %s\n", message.c_str());
     return kExitFailed;
+}
+
+void attachStderrSink()
+{
+    static const bool attached = [] {
+        auto* sink = new orlet::OlLogSinkImpl(&printToStderr);
+        if (!orlet::OlLogger::getSlots().add(sink)) delete sink;
+        return true;
+    }();
+    (void)attached;
 }
 
 } // namespace dvtool

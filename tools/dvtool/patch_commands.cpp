@@ -16,7 +16,6 @@
 #include "dravel/fw/purchase/FileUtilHooks.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "fw/frame/MainFramePatchHost.h"
-#include "orlet/OlLogger.h"
 
 namespace dvtool {
 namespace {
@@ -82,23 +81,6 @@ public:
     std::string obbUrl;
     std::string obbDevUrl;
 };
-
-// Texts come with or without their line feed; each ends up on its own line.
-void printToStderr(orlet::OlLogLevel, const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    std::fprintf(stderr, (length > 0 && text[length - 1] == '\n') ? "%s" : "%s\n", text);
-}
-
-void attachStderrSink()
-{
-    static const bool attached = [] {
-        auto* sink = new orlet::OlLogSinkImpl(&printToStderr);
-        if (!orlet::OlLogger::getSlots().add(sink)) delete sink;
-        return true;
-    }();
-    (void)attached;
-}
 
 // "--name value" pairs; false for an odd count, an unknown name or a repeat.
 bool parseOptions(const Arguments& args, std::map<std::string, std::string>& options,

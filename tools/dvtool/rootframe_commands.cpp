@@ -9,7 +9,6 @@
 #include "Command.h"
 #include "fw/frame/MainFrame_local.h"
 #include "fw/platform/null/NullHost.h"
-#include "orlet/OlLogger.h"
 
 namespace dvtool {
 namespace {
@@ -21,23 +20,6 @@ const Command kRootframe{"rootframe", "--exe-dir DIR --data DIR",
                          "text, server environment, data path and memory level; the log goes to stderr",
                          runRootframe};
 const RegisterCommand kRegisterRootframe(kRootframe);
-
-// Texts come with or without their line feed; each ends up on its own line.
-void printToStderr(orlet::OlLogLevel, const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    std::fprintf(stderr, (length > 0 && text[length - 1] == '\n') ? "%s" : "%s\n", text);
-}
-
-void attachStderrSink()
-{
-    static const bool attached = [] {
-        auto* sink = new orlet::OlLogSinkImpl(&printToStderr);
-        if (!orlet::OlLogger::getSlots().add(sink)) delete sink;
-        return true;
-    }();
-    (void)attached;
-}
 
 int runRootframe(const Arguments& args)
 {

@@ -12,7 +12,6 @@
 #include "Command.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/db/SaveDatabaseStartup.h"
-#include "orlet/OlLogger.h"
 
 namespace dvtool {
 namespace {
@@ -32,21 +31,6 @@ const Command kSavedb{
     "context, 1 the game context of --slot",
     runSavedb};
 const RegisterCommand kRegisterSavedb(kSavedb);
-
-void printToStderr(orlet::OlLogLevel, const char* text)
-{
-    std::fprintf(stderr, "%s\n", text);
-}
-
-void attachStderrSink()
-{
-    static const bool attached = [] {
-        auto* sink = new orlet::OlLogSinkImpl(&printToStderr);
-        if (!orlet::OlLogger::getSlots().add(sink)) delete sink;
-        return true;
-    }();
-    (void)attached;
-}
 
 struct Options {
     std::string root;

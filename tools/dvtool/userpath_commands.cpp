@@ -8,7 +8,6 @@
 
 #include "Command.h"
 #include "dravel/fw/frame/UserPath.h"
-#include "orlet/OlLogger.h"
 
 namespace dvtool {
 namespace {
@@ -20,11 +19,6 @@ const Command kUserpath{"userpath", "--data DIR --kind KIND --number N [--text T
                         "when KIND or an unhashed TEXT is not one plain folder name",
                         runUserpath};
 const RegisterCommand kRegisterUserpath(kUserpath);
-
-void logToStderr(orlet::OlLogLevel, const char* text)
-{
-    std::fputs(text, stderr);
-}
 
 std::optional<std::int64_t> parseNumber(const std::string& text)
 {
@@ -64,7 +58,7 @@ int runUserpath(const Arguments& args)
     }
     if (!data || !kind || !number) return usageError(kUserpath);
 
-    orlet::OlLogger::getSlots().add(new orlet::OlLogSinkImpl(&logToStderr));
+    attachStderrSink();
     const std::string path =
         dravel::fw::frame::makeUserPath(*data, *kind, *number, text ? text->c_str() : nullptr, hashed);
     if (path.empty()) return failure("no user folder for kind \"" + *kind + "\"");

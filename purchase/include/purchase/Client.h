@@ -134,6 +134,17 @@ public:
     // Drops the queued or running request; the client is idle afterwards.
     void abandonRequest();
 
+    // --- command state -------------------------------------------------------------
+    // The command of the running request; -1 while idle.
+    int runningCommand() const;
+    // Requests waiting to be handed to the server: 1 from a request's first
+    // poll until the next one hands it over, else 0.
+    int queuedCount() const;
+    // True while the exchange carries a request.
+    bool isBusy() const;
+    // The last failure a request ended with; 0 before any.
+    int lastError() const;
+
     // --- file operations --------------------------------------------------------
     // Resumable steps, called until they answer: 0 while running, positive
     // when done, negative on failure. One file operation runs at a time.
@@ -171,6 +182,9 @@ private:
     bool dmmStoreAccess_ = false;
     RequestExchange exchange_;
     int runningCommand_ = kIdle;
+    bool requestQueued_ = false;
+    std::atomic<bool> exchanging_{false};
+    int lastError_ = 0;
     std::vector<std::uint8_t> queuedPayload_;
 
     // File operations (ClientFiles.cpp); fileMutex_ guards what follows it.

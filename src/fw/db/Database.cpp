@@ -159,12 +159,12 @@ std::int32_t Database::terminate()
 // --- requests --------------------------------------------------------------------
 
 std::int32_t Database::queueRequest(std::int32_t id, std::int32_t type, std::int32_t contextNum, std::int32_t index,
-                                    std::int32_t* result)
+                                    std::int32_t* result, CloudDataInfo* info)
 {
     std::lock_guard lock(queueMutex_);
     const bool full = std::uint16_t((tail_ + 1) % kQueueSize) == head_;
     if (!full) {
-        queue_[tail_] = DatabaseRequestEntry{type, contextNum, index, id, result, nullptr};
+        queue_[tail_] = DatabaseRequestEntry{type, contextNum, index, id, result, info};
         tail_ = std::uint16_t((tail_ + 1) % kQueueSize);
         count_.fetch_add(1);
     }
@@ -250,6 +250,11 @@ std::int32_t Database::requestCloudReload(std::int32_t* result)
 std::int32_t Database::requestRemoveCloudFile(std::int32_t* result)
 {
     return queueRequest(nextRequestId(), kRequestCheckContainer, -1, 0, result);
+}
+
+std::int32_t Database::queueCloudRequest(std::int32_t type, std::int32_t* result, CloudDataInfo* info)
+{
+    return queueRequest(nextRequestId(), type, -1, 0, result, info);
 }
 
 bool Database::isBusy() const

@@ -53,13 +53,15 @@ void Database::carryOut(const DatabaseRequestEntry& request)
         break;
     }
     case kRequestCloudUpload:
+    case kRequestCloudResetUpload:
+        result = executeCloudUpload(request.type == kRequestCloudResetUpload);
+        break;
     case kRequestCloudDownload:
     case kRequestCloudDownloadForced:
+        result = executeCloudDownload(request.type == kRequestCloudDownloadForced);
+        break;
     case kRequestCloudInfo:
-    case kRequestCloudResetUpload:
-        // The cloud transfer plugs in here; until it does, no back-end is
-        // attached and the request says so.
-        result = kResultNoCloud;
+        result = executeCloudInfo(request.info);
         break;
     case kRequestCloudReload:
         storage_->removeContainer();

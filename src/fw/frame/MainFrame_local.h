@@ -15,6 +15,7 @@
 // window entry points (MainFrame_entry.cpp), the HID queue and the dispatch
 // (MainFrame_dispatch*.cpp) and reaches the GUI through the hand-over
 // (MainFrame_guiInput.cpp).
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -34,6 +35,7 @@
 #include "dravel/fw/input/WindowEvents.h"
 #include "dravel/fw/debug/FrameTimeGraph.h"
 #include "fw/frame/BootFader.h"
+#include "fw/frame/CloudSaveManager.h"
 #include "fw/frame/ComponentWait.h"
 #include "fw/frame/CustomeFileAccess.h"
 #include "fw/frame/DrawCursor.h"
@@ -70,6 +72,7 @@
 #include "dravel/fw/thread/JobManager.h"
 #include "dravel/fw/view/ViewSystem.h"
 #include "dravel/fw/world/World.h"
+#include "hiscore/LocalStore.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace dravel::fw::frame {
@@ -642,6 +645,26 @@ public:
     std::unique_ptr<online::HiScoreSigner> hiscoreSigner_;
     std::unique_ptr<Conductor> conductor_;
     std::unique_ptr<online::PurchaseManager> purchaseManager_;
+    // The cloud-save conversations, stepped every update; registered as the
+    // process's CloudSaveManager while the frame exists.
+    struct CloudSaveHost final : CloudSaveManager::Host {
+        explicit CloudSaveHost(MainFrameLocal& owner) : frame(owner) {}
+        void blockInput() override { frame.blockInput(); }
+        void releaseInput() override { frame.inputLockCount_ = std::max(frame.inputLockCount_ - 1, 0); }
+        MainFrameLocal& frame;
+    };
+    CloudSaveHost cloudSaveHost_{*this};
+    std::unique_ptr<CloudSaveManager> cloudSave_;
+    // The local store client, made and registered when the engine
+    // configuration names a platform ("local_store_platform") and a player
+    // id ("local_store_player_id"); its files are in workDir_ "/localstore".
+    void startLocalStore();
+    // Unregisters and frees it (nothing when there is none).
+    void stopLocalStore();
+    std::unique_ptr<hiscore::LocalStore> localStore_;
+    // A store release's user data folder: the store account's folder, filled
+    // once from its older location (UserDataMigration).
+    std::string migrateStoreUserData() const;
     // End of the server-client block.
 
     // Web-view requests (MainFrame_webView.cpp) --------------------------------

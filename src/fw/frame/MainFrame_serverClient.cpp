@@ -1,10 +1,14 @@
-// The root frame's online services, its window title and its input reset.
+// The root frame's online services, its store client and user data folder,
+// its window title and its input reset.
 #include "fw/frame/MainFrame_local.h"
 
+#include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
+#include "dravel/fw/online/CloudStorage.h"
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LocalisedTexts.h"
+#include "fw/frame/UserDataMigration.h"
 #include "hiscore/IHiScore.h"
 
 namespace dravel::fw::frame {
@@ -21,13 +25,22 @@ void MainFrameLocal::createOnlineServices()
     conductor_ = std::make_unique<Conductor>();
     serverDiscovery_ = std::make_unique<ServerDiscovery>(*conductor_);
     purchaseManager_ = std::make_unique<online::PurchaseManager>();
-    // Stand-in: the local store client starts here once it exists; until then
-    // a store runs only when one has been registered (tests).
+    cloudSave_ = std::make_unique<CloudSaveManager>(cloudSaveHost_);
+    CloudSaveManager::setInstance(cloudSave_.get());
+    startLocalStore();
     storeActive_ = hiscore::instance() != nullptr;
+    online::setStoreActive(storeActive_);
+    serverClient().face().setUserDataMigration([this] { return migrateStoreUserData(); });
 }
 
 void MainFrameLocal::releaseOnlineServices()
 {
+    if (CloudSaveManager::instance() == cloudSave_.get()) {
+        CloudSaveManager::setInstance(nullptr);
+    }
+    cloudSave_.reset();
+    stopLocalStore();
+    online::setStoreActive(false);
     maintenanceChecker_.reset();
     versionChecker_.reset();
     adManager_.reset();
@@ -36,6 +49,39 @@ void MainFrameLocal::releaseOnlineServices()
     serverDiscovery_.reset();
     conductor_.reset();
     purchaseManager_.reset();
+}
+
+void MainFrameLocal::startLocalStore()
+{
+    // A release build reads no engine configuration, so it has no local store.
+    if (isRelease_ || !util::DravelConfig::load()) {
+        return;
+    }
+    const std::string platform = util::DravelConfig::getString("local_store_platform", "");
+    const std::string playerId = util::DravelConfig::getString("local_store_player_id", "");
+    if (platform.empty() || playerId.empty()) {
+        return;
+    }
+    localStore_ = std::make_unique<hiscore::LocalStore>(platform, playerId, workDir_ + "/localstore");
+    hiscore::setInstance(localStore_.get());
+}
+
+void MainFrameLocal::stopLocalStore()
+{
+    if (localStore_ && hiscore::instance() == localStore_.get()) {
+        hiscore::setInstance(nullptr);
+    }
+    localStore_.reset();
+}
+
+std::string MainFrameLocal::migrateStoreUserData() const
+{
+    const hiscore::IHiScore* store = hiscore::instance();
+    const std::string platform = store != nullptr ? store->getPlatformName() : "unknown";
+    const std::string playerId = store != nullptr ? store->getPlayerId() : "";
+    return migrateUserData(workDir_, platform, playerId, [this](std::string_view kind, std::string_view id) {
+        return makeUserPath(kind, 1, std::string(id).c_str(), true);
+    });
 }
 
 void MainFrameLocal::resetInput()

@@ -235,6 +235,7 @@ int MainFrameLocal::runStep()
         const int next = waitedStep(hiscore::terminate(), "hiscore::terminate", 9, 10);
         if (next == 10) {
             hiscoreEvent_.reset();
+            stopLocalStore();
         }
         termstate_ = next;
         return 0;

@@ -71,6 +71,8 @@ void MainFrameLocal::stepCreateManagers()
     media::MediaManager::create(workDir_);
 
     readEngineConfiguration();
+    // The cloud copies of the save container carry the project's name.
+    db::Database::setProjectName(projectname_);
     debugPrint("workdir <%s>\n", workDir_.c_str());
     debugPrint("bootdatdir <%s>\n", bootDatDir_.c_str());
     debugPrint("bootdatfile <%s>\n", bootDatFile_.c_str());

@@ -3,6 +3,7 @@
 // sub-frames' deferred tasks and the GUI input hand-over.
 #include "fw/frame/MainFrame_local.h"
 
+#include "dravel/fw/db/Database.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/debug/R2velManager.h"
 #include "fw/frame/RootFrameSwitches.h"
@@ -71,6 +72,7 @@ int MainFrameLocal::onUpdate(float dt)
     }
     bootFader_->update(dt);
     maintenanceChecker_->update();
+    cloudSave_->update(dt);
     purchaseManager_->update();
     hiscoreSigner_->signIn();
     externalAccounts_->update();
@@ -84,6 +86,9 @@ int MainFrameLocal::onUpdate(float dt)
         elapsedReadingNs_ = now;
     }
     adManager_->update();
+    if (db::Database* database = db::Database::getInstance()) {
+        database->updateCloudSave(dt);
+    }
 
     if (frameRateMode_ == 1) {
         dt = kFixedStep30;

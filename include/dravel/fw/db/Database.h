@@ -14,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,8 +32,6 @@ namespace dravel::fw::db {
 
 class DatabasePackBase;
 class DatabaseSecureStorage;
-// The cloud information record of the cloud transfer.
-struct CloudDataInfo;
 
 // --- types -----------------------------------------------------------------
 
@@ -64,6 +63,52 @@ enum RequestResult : std::int32_t {
     kResultNoData = -11065,
     // Cloud transfers: no cloud back-end is attached.
     kResultNoCloud = -11085,
+    // Cloud transfers: the downloaded text is unreadable or too short.
+    kResultCloudUnreadable = -11035,
+    // The store client refused the upload.
+    kResultCloudRefused = -13002,
+    // The download failed, or what came is not a whole container.
+    kResultCloudDownloadFailed = -13003,
+    // The cloud request could not be queued.
+    kResultCloudQueueFull = -13004,
+    // No cloud information: the live service is logged in, or the store
+    // flag is clear.
+    kResultCloudNoInfo = -13005,
+    // Nothing to upload (the container is empty or damaged), or no cloud file.
+    kResultCloudNothing = -13007,
+};
+
+// What a cloud transfer learned: the local container's time and size, the
+// cloud copy's time and size as the store client reports them.
+struct CloudDataInfo {
+    std::int64_t localStamp = 0;
+    std::int32_t localSize = 0;
+    std::int64_t cloudTime = 0;
+    std::int32_t cloudSize = 0;
+};
+
+// The cloud request record: filled by the cloud-save conversation when free,
+// turned into requests 7 to 11 by Database::updateCloudSave every frame.
+struct DatabaseRequest {
+    static constexpr std::uint8_t kKindNone = 255;
+    static constexpr std::uint8_t kKindUpload = 0;
+    static constexpr std::uint8_t kKindDownload = 1;
+    using Completion = std::function<void(std::int32_t result, CloudDataInfo* info)>;
+
+    std::uint8_t kind = kKindNone;
+    std::uint8_t step = 0;
+    std::uint8_t forceDownload = 0;     // download with type 9 rather than 8
+    std::uint8_t resetBeforeUpload = 0; // upload with type 11 rather than 7
+    std::uint8_t infoOnly = 0;          // gather the cloud information (type 10)
+    std::int32_t result = 0;
+    float timer = 0.0f;
+    Completion onComplete;
+    CloudDataInfo info;
+    std::int32_t requestId = 0;
+
+    // Kind none, step 0, flags and result cleared, no completion, info zeroed.
+    void reset();
+    bool isFree() const { return (kind & 0x80) != 0; }
 };
 
 struct DatabaseRequestEntry {
@@ -94,6 +139,13 @@ public:
     // ".bin"). The engine main frame hands its environment name here before
     // setup; "rel" until then.
     static void setServerEnvironment(std::string_view environment);
+    // The engine's project name: the container's copy on the live service
+    // and in the local simulation is project + "_" + its cloud name. The
+    // engine main frame hands it here; empty until then.
+    static void setProjectName(std::string_view name);
+    // The exec thread's pauses after a transfer: 1,000 ms for the local
+    // simulation, 3,000 ms for the store client. Tests shorten them.
+    static void setCloudPauses(std::uint32_t localMilliseconds, std::uint32_t storeMilliseconds);
 
     Database();
     ~Database();
@@ -126,6 +178,17 @@ public:
 
     bool isBusy() const;
     bool isRequestPending(std::int32_t requestId) const;
+
+    // --- cloud transfer (main thread) ---------------------------------------------------
+
+    // The container path without any "_rel"; its file name is the name the
+    // container travels under.
+    std::string getCloudUdatPath() const;
+    // The record the cloud-save conversation fills while it is free.
+    DatabaseRequest& cloudRequest() { return cloudRequest_; }
+    // The record's per-frame step: queues its request, waits for it, frees
+    // the record and calls its completion.
+    void updateCloudSave(float seconds);
 
     // --- values (main thread) ---------------------------------------------------------
 
@@ -167,7 +230,7 @@ private:
     struct ThumbnailSlot;
 
     std::int32_t queueRequest(std::int32_t id, std::int32_t type, std::int32_t contextNum, std::int32_t index,
-                              std::int32_t* result);
+                              std::int32_t* result, CloudDataInfo* info = nullptr);
     void execThreadMain();
     void carryOut(const DatabaseRequestEntry& request);
     std::int32_t executeLoad(const DatabaseRequestEntry& request);
@@ -180,6 +243,23 @@ private:
     std::int32_t decodeNamedEntry(const std::string& entryName, std::vector<std::uint8_t>& stream);
     void freeThumbnailList();
     void clearContext(ContextMap& context);
+
+    // Cloud transfer: the record's requests are queued on the main thread
+    // and carried out on the exec thread.
+    std::int32_t queueCloudRequest(std::int32_t type, std::int32_t* result, CloudDataInfo* info);
+    std::int32_t executeCloudUpload(bool resetFirst);
+    std::int32_t executeCloudDownload(bool force);
+    std::int32_t executeCloudInfo(CloudDataInfo* info);
+    std::int32_t installDownload(const std::vector<std::uint8_t>& container);
+    bool anySlotHoldsData();
+    void logContainerDigest();
+    std::int64_t readTimeStamp();
+    void writeTimeStamp();
+    // The container to the available back-end; 1 or 0 and more on success.
+    std::int32_t SaveToCloud(const std::string& name, const std::uint8_t* data, std::int32_t size, std::int64_t& time);
+    // The container from the available back-end with its cloud time; above
+    // 0 on success.
+    std::int32_t loadFromCloud(const std::string& name, std::vector<std::uint8_t>& data, std::int64_t& time);
 
     std::uint8_t setupStep_ = 0;
     std::uint8_t terminateStep_ = 0;
@@ -198,6 +278,8 @@ private:
     mutable std::mutex queueMutex_;
     mutable std::mutex dataMutex_;
     std::thread execThread_;
+
+    DatabaseRequest cloudRequest_;
 
     std::string dataRoot_;
     std::string containerPath_;

@@ -178,19 +178,23 @@ int Client::pollRequest(int command, std::span<const std::uint8_t> payload)
         std::lock_guard lock(mutex_);
         if (runningCommand_ == kIdle) {
             runningCommand_ = command;
+            requestQueued_ = true;
             queuedPayload_.assign(payload.begin(), payload.end());
             return 0;
         }
         if (runningCommand_ != command) {
             return kErrorBusy;
         }
+        requestQueued_ = false;
         exchange = exchange_;
         queued = std::move(queuedPayload_);
     }
 
     int result = kErrorNoExchange;
     if (exchange) {
+        exchanging_ = true;
         result = exchange(command, queued);
+        exchanging_ = false;
     } else {
         log("purchase::Client: request %d failed: no server session in this build\n", command);
     }
@@ -201,6 +205,9 @@ int Client::pollRequest(int command, std::span<const std::uint8_t> payload)
         queuedPayload_ = std::move(queued);
         return 0;
     }
+    if (result < 0) {
+        lastError_ = result;
+    }
     runningCommand_ = kIdle;
     queuedPayload_.clear();
     return result;
@@ -210,7 +217,31 @@ void Client::abandonRequest()
 {
     std::lock_guard lock(mutex_);
     runningCommand_ = kIdle;
+    requestQueued_ = false;
     queuedPayload_.clear();
+}
+
+int Client::runningCommand() const
+{
+    std::lock_guard lock(mutex_);
+    return runningCommand_;
+}
+
+int Client::queuedCount() const
+{
+    std::lock_guard lock(mutex_);
+    return requestQueued_ ? 1 : 0;
+}
+
+bool Client::isBusy() const
+{
+    return exchanging_;
+}
+
+int Client::lastError() const
+{
+    std::lock_guard lock(mutex_);
+    return lastError_;
 }
 
 } // namespace purchase

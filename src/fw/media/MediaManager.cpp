@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "dravel/fw/io/hid/HidSys.h"
@@ -43,10 +44,15 @@ bool isSafeName(std::string_view name)
 
 // The media library's handle holds a file descriptor; 0 and handles whose low
 // 32 bits are negative are no file.
+// A handle beyond 32 bits is no descriptor: cut short, it could name
+// another open file.
 bool descriptorOf(std::intptr_t handle, std::int32_t& descriptor)
 {
-    descriptor = static_cast<std::int32_t>(static_cast<std::uint64_t>(handle) & 0xFFFFFFFFu);
-    return handle != 0 && descriptor >= 0;
+    if (handle <= 0 || handle > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    descriptor = static_cast<std::int32_t>(handle);
+    return true;
 }
 
 void soundDebugLog(const char* text)

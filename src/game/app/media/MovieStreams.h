@@ -8,10 +8,10 @@
 
 namespace mirel::app::media {
 
-// A handle is a file API descriptor. Handles that are negative (or beyond 32
-// bits, so no descriptor) are answered with 0 and touch no file; open gives
-// 0 for a file that cannot be opened.
-extern const tvn::movie::MovieFileCallbacks fileMovieStreams;
+// The engine's table over its file API: a handle is a descriptor; handles
+// that are no descriptor (0, negative, beyond 32 bits) are answered with 0
+// and touch no file; open gives 0 for a file that cannot be opened.
+extern const tvn::movie::MovieFileCallbacks& fileMovieStreams;
 
 // Each entry holds the loader's instance for the length of the call and
 // forwards its arguments unchanged. Without a loader: open 0, close 0, read,

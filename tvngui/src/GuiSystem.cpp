@@ -1,5 +1,7 @@
 #include "tvn/gui/GuiSystem.h"
 
+#include "tvn/gui/GuiFileAccess.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -89,6 +91,7 @@ void GuiSystem::record(std::string call)
 void GuiSystem::setFileAccess(IGuiFileAccess* access)
 {
     fileAccess_ = access;
+    GuiFileAccess::install(access);
     record(access ? "setFileAccess set" : "setFileAccess null");
 }
 

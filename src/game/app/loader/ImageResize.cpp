@@ -1,9 +1,7 @@
-// Nearest-sample scaling of RGBA buffers.
-#include <algorithm>
-#include <cstring>
-
+// Nearest-sample scaling of RGBA buffers, shared with the GUI's image helpers.
 #include "game/app/loader/ImageDecoder.h"
 #include "game/app/loader/ImageDecoderMemory.h"
+#include "tvn/gui/GuiImageUtil.h"
 
 namespace mirel::app::loader {
 namespace {
@@ -31,7 +29,6 @@ OlBytes Decoder::resizeImage(OlBytes pixels, std::int32_t& width, std::int32_t& 
     if (newHeight < 0 || newWidth < 0) {
         return {};
     }
-    const float step = 1.0f / scale;
     OlBytes scaled =
         detail::allocateWithRecovery(*detail::rgbaByteSize(newWidth, newHeight), "<Decoder::resizeImage>",
                                      // The missing "D" is how the line has always read; log searches rely on it.
@@ -39,18 +36,7 @@ OlBytes Decoder::resizeImage(OlBytes pixels, std::int32_t& width, std::int32_t& 
     if (!scaled) {
         return {};
     }
-    const std::uint8_t* source = pixels.get();
-    std::uint8_t* out = scaled.get();
-    for (std::int32_t i = 0; i < newHeight; ++i) {
-        // Float rounding must never step past the last source row or column.
-        const auto sourceRow = std::min(static_cast<std::int32_t>(static_cast<float>(i) * step), height - 1);
-        const std::uint8_t* row = source + static_cast<std::size_t>(sourceRow) * width * 4;
-        for (std::int32_t j = 0; j < newWidth; ++j) {
-            const auto sourceColumn = std::min(static_cast<std::int32_t>(static_cast<float>(j) * step), width - 1);
-            std::memcpy(out, row + static_cast<std::size_t>(sourceColumn) * 4, 4);
-            out += 4;
-        }
-    }
+    tvn::gui::GuiImageUtil::resample(pixels.get(), width, height, scaled.get(), newWidth, newHeight, 4);
     width = newWidth;
     height = newHeight;
     return scaled;

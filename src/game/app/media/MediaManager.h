@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "game/app/math/Matrix4.h"
 #include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
+#include "tvn/gui/Matrix4.h"
 
 namespace orlet::dw {
 class OlTexture;
@@ -109,7 +109,7 @@ public:
     // whole pixels, on a viewport × viewport screen, y down; the draw
     // environment's colour with `alpha`.
     void drawMovieQuad(orlet::dw::OlTexture* texture, const QuadRect& source, const QuadRect& destination,
-                       const math::Matrix4& matrix, float alpha, int viewportWidth, int viewportHeight);
+                       const tvn::gui::Matrix4& matrix, float alpha, int viewportWidth, int viewportHeight);
     // The game settings' volumes onto the sound categories; only the master
     // volume is clamped.
     void applyVolumes();

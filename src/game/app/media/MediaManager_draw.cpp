@@ -48,10 +48,10 @@ void clearScreen()
 }
 
 // The vertex's screen position: matrix × (x, y, 0, 1), rounded half up.
-void place(orlet::dw::OlDwVertex& vertex, const math::Matrix4& matrix, float x, float y)
+void place(orlet::dw::OlDwVertex& vertex, const tvn::gui::Matrix4& matrix, float x, float y)
 {
-    math::Vector4 point{x, y, 0.0f, 1.0f};
-    math::Matrix4::transformVector4(matrix, point, point);
+    tvn::gui::Vector4 point{x, y, 0.0f, 1.0f};
+    tvn::gui::Matrix4::transformVector4(matrix, point, point);
     vertex.x = std::trunc(point[0] + 0.5f);
     vertex.y = std::trunc(point[1] + 0.5f);
 }
@@ -94,7 +94,7 @@ void MediaManager::drawMovie()
         const PictureRect picture{clip_->pictureLeft(), clip_->pictureTop(), clip_->pictureRight(),
                                   clip_->pictureBottom()};
         if (const std::optional<Letterbox> box = letterbox(picture, areaWidth_, areaHeight_)) {
-            math::Matrix4 matrix = math::Matrix4::identity();
+            tvn::gui::Matrix4 matrix = tvn::gui::Matrix4::identity();
             matrix.m[5] = static_cast<float>(box->height) / static_cast<float>(areaHeight_);
             matrix.m[13] = static_cast<float>(box->top);
             clearScreen();
@@ -111,12 +111,12 @@ void MediaManager::drawMovie()
         const QuadRect texels{stillRect_.left, stillRect_.top, stillRect_.right, stillRect_.bottom};
         drawMovieQuad(stillTexture_.get(), textureSource(texels, stillTexture_.get()),
                       {0.0f, 0.0f, static_cast<float>(areaWidth_), static_cast<float>(areaHeight_)},
-                      math::Matrix4::identity(), 1.0f, areaWidth_, areaHeight_);
+                      tvn::gui::Matrix4::identity(), 1.0f, areaWidth_, areaHeight_);
     }
 }
 
 void MediaManager::drawMovieQuad(orlet::dw::OlTexture* texture, const QuadRect& source, const QuadRect& destination,
-                                 const math::Matrix4& matrix, float alpha, int viewportWidth, int viewportHeight)
+                                 const tvn::gui::Matrix4& matrix, float alpha, int viewportWidth, int viewportHeight)
 {
     using namespace orlet::dw;
     const OlDrawEnv* env = OlDwApi::getDrawEnv();

@@ -1,6 +1,6 @@
-#include "game/app/math/Matrix4.h"
+#include "tvn/gui/Matrix4.h"
 
-namespace mirel::app::math {
+namespace tvn::gui {
 
 Matrix4 Matrix4::identity()
 {
@@ -19,4 +19,4 @@ void Matrix4::transformVector4(const Matrix4& matrix, Vector4& out, const Vector
     out = result;
 }
 
-} // namespace mirel::app::math
+} // namespace tvn::gui

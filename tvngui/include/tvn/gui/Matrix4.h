@@ -1,10 +1,10 @@
 #pragma once
 // A 4 × 4 float matrix in OpenGL's column-major order (element (row, column)
-// at m[column * 4 + row]); the media manager places its quads with it and the
-// GUI its nodes.
+// at m[column * 4 + row]); the GUI places its nodes and quads with it, the
+// game's media manager its movie quads.
 #include <array>
 
-namespace mirel::app::math {
+namespace tvn::gui {
 
 using Vector4 = std::array<float, 4>;
 
@@ -16,4 +16,4 @@ struct Matrix4 {
     static void transformVector4(const Matrix4& matrix, Vector4& out, const Vector4& in);
 };
 
-} // namespace mirel::app::math
+} // namespace tvn::gui

@@ -1,0 +1,105 @@
+// Loads arbitrary bytes as a binary (.gutb) and as an XML (.gut) layout
+// through an in-memory file access, then walks every entry the way readers
+// do: names, texts, attributes and the child and sibling links, which must
+// stay inside the entry array.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tvn/gui/GuiFileAccess.h"
+#include "tvn/gui/GutDocument.h"
+
+namespace {
+
+// Every name opens the one input.
+class InputAccess final : public tvn::gui::IGuiFileAccess {
+public:
+    InputAccess(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    std::int32_t open(const char*) override { return 0; }
+    std::int32_t read(std::int32_t, void* buffer, std::size_t size) override
+    {
+        const std::size_t n = std::min(size, size_ - position_);
+        if (n != 0) {
+            std::memcpy(buffer, data_ + position_, n);
+        }
+        position_ += n;
+        return static_cast<std::int32_t>(n);
+    }
+    std::int64_t seek(std::int32_t, std::int64_t offset, int origin) override
+    {
+        const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(size_) : origin == 1 ? position_ : 0;
+        position_ = static_cast<std::size_t>(std::clamp<std::int64_t>(base + offset, 0, size_));
+        return static_cast<std::int64_t>(position_);
+    }
+    int close(std::int32_t) override { return 0; }
+    char* getFullPath(char* buffer, const char*, std::size_t size) override
+    {
+        if (size != 0) {
+            buffer[0] = '\0';
+        }
+        return buffer;
+    }
+    void normalizePath(char*) override {}
+
+private:
+    const uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+void walk(const tvn::gui::GutDocument& document)
+{
+    const tvn::gui::GutElement* first = document.getFirstEntry();
+    std::vector<const tvn::gui::GutElement*> pending{first};
+    std::size_t visited = 0;
+    while (!pending.empty()) {
+        const tvn::gui::GutElement* e = pending.back();
+        if (e == nullptr) {
+            pending.pop_back();
+            continue;
+        }
+        // Pre-order links only ever point forwards; a loop would never end.
+        if (e < first || ++visited > 1u << 24) {
+            std::abort();
+        }
+        const char* name = e->getName();
+        const char* text = e->getText();
+        if (name == nullptr || tvn::gui::gutKey(name) != e->getNameKey() ||
+            tvn::gui::gutKey(text) != e->getValueKey()) {
+            std::abort();
+        }
+        for (const tvn::gui::GutAttribute* a = e->getAttributes(); a != nullptr; a = a->getNext()) {
+            if (a->getName() == nullptr || a->getValue() == nullptr) {
+                std::abort();
+            }
+        }
+        if (e->findChild(e->getNameKey()) == e || e->findNextSibling(e->getNameKey()) == e) {
+            std::abort();
+        }
+        pending.back() = e->getNextSibling();
+        pending.push_back(e->getFirstChild());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (const char* name : {"layout.gutb", "layout.gut"}) {
+        InputAccess access(data, size);
+        tvn::gui::GuiFileAccess::install(&access);
+        tvn::gui::GutDocument document;
+        const int result = document.load(name, true);
+        // A failed load keeps no entries; a successful one has a form.
+        if (result != 0 ? document.getFirstEntry() != nullptr : document.getKind() == 0) {
+            std::abort();
+        }
+        walk(document);
+        document.destroy();
+        tvn::gui::GuiFileAccess::install(nullptr);
+    }
+    return 0;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// A layout document: a ".gut"/".xml" (XML) or ".gutb" (binary) file flattened
+// into one array of entries in pre-order. Navigation is index arithmetic over
+// stored distances; names and texts are compared by their CRC-32 keys, so the
+// readers never see which form a file had.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace tinyxml2 {
+class XMLAttribute;
+class XMLDocument;
+class XMLElement;
+} // namespace tinyxml2
+
+namespace tvn::gui {
+
+class GutBinaryContext;
+class GutBinaryNode;
+class GutDocument;
+
+// One cell of an element's attribute list. A binary element has at most one:
+// its "xsi:type".
+class GutAttribute {
+public:
+    const char* getName() const;
+    const char* getValue() const;
+    const GutAttribute* getNext() const { return next_; }
+
+private:
+    friend class GutDocument;
+
+    const tinyxml2::XMLAttribute* xml_ = nullptr;
+    const char* typeString_ = nullptr;
+    const GutAttribute* next_ = nullptr;
+    std::int32_t kind_ = 0;
+};
+
+class GutElement {
+public:
+    GutElement();
+    ~GutElement();
+    GutElement(const GutElement&) = delete;
+    GutElement& operator=(const GutElement&) = delete;
+
+    const char* getName() const;
+    const char* getText() const;
+    const GutElement* getFirstChild() const { return firstChildDistance_ != 0 ? this + firstChildDistance_ : nullptr; }
+    const GutElement* getNextSibling() const { return siblingDistance_ != 0 ? this + siblingDistance_ : nullptr; }
+    const GutElement* findChild(std::uint32_t key) const;
+    const GutElement* findNextSibling(std::uint32_t key) const;
+    // Null for a binary element.
+    const tinyxml2::XMLElement* getXmlElement() const { return kind_ == 1 ? xml_ : nullptr; }
+    const GutAttribute* getAttributes() const { return attributes_.get(); }
+
+    std::uint32_t getNameKey() const { return nameKey_; }
+    std::uint32_t getValueKey() const { return valueKey_; }
+    std::uint32_t getSiblingDistance() const { return siblingDistance_; }
+    std::uint8_t getFirstChildDistance() const { return firstChildDistance_; }
+    // 1 XML, 2 binary, 0 an entry the file did not fill.
+    std::int32_t getKind() const { return kind_; }
+
+private:
+    friend class GutDocument;
+
+    const tinyxml2::XMLElement* xml_ = nullptr;
+    std::unique_ptr<GutBinaryNode> binary_;
+    // The cells of one element are allocated together, in document order.
+    std::unique_ptr<GutAttribute[]> attributes_;
+    std::uint32_t siblingDistance_ = 0;
+    std::uint8_t firstChildDistance_ = 0;
+    std::int32_t kind_ = 0;
+    std::uint32_t nameKey_ = 0;
+    std::uint32_t valueKey_ = 0;
+};
+
+class GutDocument {
+public:
+    // Load results, numbered as tinyxml2's errors; an XML parse error passes
+    // tinyxml2's own code through.
+    static constexpr int kSuccess = 0;
+    static constexpr int kFileNotFound = 3;
+    static constexpr int kFileReadError = 5;
+    static constexpr int kEmptyDocument = 15;
+    // Paths are handled in a buffer of this size; a longer one is refused.
+    static constexpr std::size_t kPathBufferSize = 512;
+
+    GutDocument();
+    ~GutDocument();
+    GutDocument(const GutDocument&) = delete;
+    GutDocument& operator=(const GutDocument&) = delete;
+
+    // With useExtension the named file is read by its extension when it
+    // exists; otherwise base + ".gut" is tried before base + ".gutb".
+    int load(const char* path, bool useExtension);
+    void destroy();
+
+    const GutElement* findRoot(std::uint32_t key) const;
+    const GutElement* getFirstEntry() const { return entryCount_ != 0 ? entries_.get() : nullptr; }
+    // 0 nothing loaded, 1 XML, 2 binary.
+    std::int32_t getKind() const { return kind_; }
+
+private:
+    int loadXml(const char* path);
+    int loadBinary(const char* path);
+    std::uint32_t flattenXml(const tinyxml2::XMLElement* first, std::uint32_t index);
+
+    std::unique_ptr<tinyxml2::XMLDocument> xml_;
+    std::unique_ptr<GutBinaryContext> binary_;
+    std::unique_ptr<GutElement[]> entries_;
+    std::uint32_t entryCount_ = 0;
+    std::int32_t kind_ = 0;
+};
+
+// The key every layout name and text is compared by: zlib's CRC-32 of the
+// text; null and the empty text give 0.
+std::uint32_t gutKey(const char* text);
+
+} // namespace tvn::gui

@@ -1,0 +1,31 @@
+#pragma once
+// Where GUI drawing goes: the process-wide draw queue and the draw
+// environment whose colour textured quads take. Tests put a queue on a
+// recording target and an environment of their own in place for a scope.
+#include "orlet/OlDwDrawEnv.h"
+#include "orlet/OlDwQueue.h"
+#include "tvn/gui/GuiDrawTypes.h"
+
+namespace tvn::gui::detail {
+
+orlet::dw::OlDwQueue& drawQueue();
+// The environment's colour as bytes, (int)(channel × 255) clamped.
+GuiColor drawColor();
+// All four 0 switches scissoring off; otherwise left and top are clamped to 0.
+void applyScissor(orlet::dw::OlDwQueue& queue, const GuiScissor& scissor);
+// Red in bits 0-7, as the queue's line strips take it.
+std::uint32_t packColor(GuiColor color);
+
+class ScopedGuiDrawTarget {
+public:
+    ScopedGuiDrawTarget(orlet::dw::OlDwQueue& queue, const orlet::dw::OlDrawEnv& env);
+    ~ScopedGuiDrawTarget();
+    ScopedGuiDrawTarget(const ScopedGuiDrawTarget&) = delete;
+    ScopedGuiDrawTarget& operator=(const ScopedGuiDrawTarget&) = delete;
+
+private:
+    orlet::dw::OlDwQueue* previousQueue_;
+    const orlet::dw::OlDrawEnv* previousEnv_;
+};
+
+} // namespace tvn::gui::detail

@@ -1,0 +1,70 @@
+#include "HostFileAccess.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace tvn::gui {
+
+std::int32_t HostFileAccess::open(const char* path)
+{
+    if (path == nullptr || *path == '\0') {
+        return -ENOENT;
+    }
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? -errno : fd;
+}
+
+std::int32_t HostFileAccess::read(std::int32_t descriptor, void* buffer, std::size_t size)
+{
+    // The result is an int32, so one call never reports more than INT_MAX.
+    const ssize_t got = ::read(descriptor, buffer, size > INT_MAX ? INT_MAX : size);
+    return got < 0 ? -errno : static_cast<std::int32_t>(got);
+}
+
+std::int64_t HostFileAccess::seek(std::int32_t descriptor, std::int64_t offset, int origin)
+{
+    static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (origin < 0 || origin > 2) {
+        return -EINVAL;
+    }
+    const off_t position = ::lseek(descriptor, offset, kWhence[origin]);
+    return position < 0 ? -errno : position;
+}
+
+int HostFileAccess::close(std::int32_t descriptor)
+{
+    return ::close(descriptor) == 0 ? 0 : -errno;
+}
+
+char* HostFileAccess::getFullPath(char* buffer, const char* path, std::size_t bufferSize)
+{
+    if (bufferSize == 0) {
+        return buffer;
+    }
+    std::error_code error;
+    std::string full = std::filesystem::absolute(path, error).lexically_normal().generic_string();
+    if (error) {
+        full = path;
+    }
+    const std::size_t length = full.size() < bufferSize - 1 ? full.size() : bufferSize - 1;
+    std::memcpy(buffer, full.data(), length);
+    buffer[length] = '\0';
+    return buffer;
+}
+
+void HostFileAccess::normalizePath(char* text)
+{
+    for (char* c = text; *c != '\0'; ++c) {
+        if (*c == '\\') {
+            *c = '/';
+        }
+    }
+}
+
+} // namespace tvn::gui

@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a binary (.gutb) and as an XML (.gut) layout
 // through an in-memory file access, then walks every entry the way readers
 // do: names, texts, attributes and the child and sibling links, which must
-// stay inside the entry array.
+// stay inside the entry array, and every typed reader.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +50,26 @@ private:
     std::size_t position_ = 0;
 };
 
+// Every typed reader once; the results are folded so none is optimised away.
+std::uint32_t readEverything(const tvn::gui::GutElement& e)
+{
+    const tvn::gui::GutColorBytes color = e.getColor({1, 2, 3});
+    const tvn::gui::Vector4 v3 = e.getVector3();
+    const tvn::gui::Vector4 size = e.getIntSize();
+    const tvn::gui::GutShortRect rect = e.getShortRect();
+    const tvn::gui::GutIntPair pair = e.getIntPair();
+    std::uint32_t sum = static_cast<std::uint32_t>(std::strlen(e.getString())) + color[0] + color[1] + color[2];
+    sum += static_cast<std::uint32_t>(
+        e.getInt(0) + static_cast<std::int32_t>(e.getFloat(0.0f) != 0.0f) + e.getBool(false) + e.getAnchor(0) +
+        e.getEasing(0) + e.getInputBits(0) + e.getInputCode(0) + e.getShowHideStyle(0) + e.getTransitionType(0) +
+        e.getDirection(0) + e.getMaskMode() + e.isHorizontal(false) + e.matchesFlagWord());
+    sum += static_cast<std::uint32_t>(v3[0] != 0.0f) + static_cast<std::uint32_t>(size[3] == 1.0f) +
+           static_cast<std::uint32_t>(rect[3] + pair[1]);
+    sum += static_cast<std::uint8_t>(e.getQID(true, orlet::OlQID()).c_str()[0]);
+    sum += static_cast<std::uint8_t>(e.getQID(false, orlet::OlQID()).c_str()[0]);
+    return sum;
+}
+
 void walk(const tvn::gui::GutDocument& document)
 {
     const tvn::gui::GutElement* first = document.getFirstEntry();
@@ -79,6 +99,8 @@ void walk(const tvn::gui::GutDocument& document)
         if (e->findChild(e->getNameKey()) == e || e->findNextSibling(e->getNameKey()) == e) {
             std::abort();
         }
+        static volatile std::uint32_t sink;
+        sink = sink + readEverything(*e);
         pending.back() = e->getNextSibling();
         pending.push_back(e->getFirstChild());
     }

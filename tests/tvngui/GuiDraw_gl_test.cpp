@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "GlTestFixture.h"
+#include "DrawTestFixture.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwDrawEnv.h"
 #include "orlet/OlDwQueue.h"
@@ -17,17 +17,14 @@ namespace {
 
 using namespace orlet::dw;
 
-class GuiDrawGl : public dravel::test::GlTestFixture {
+class GuiDrawGl : public DrawTestFixture {
 protected:
     void SetUp() override
     {
-        GlTestFixture::SetUp();
+        DrawTestFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_EQ(OlDwApi::initialize(&userContext_), 0);
-        initialized_ = true;
-        OlDwApi::setViewport(0, 0, kWidth, kHeight);
         OlDwQueue::getInstance().setTransform(Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
         // 2 × 2: red, green on the top row; blue, white below.
         const std::uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -39,10 +36,7 @@ protected:
     void TearDown() override
     {
         texture_.release();
-        if (initialized_) {
-            OlDwApi::finalize();
-        }
-        GlTestFixture::TearDown();
+        DrawTestFixture::TearDown();
     }
 
     static void expectPixel(const dravel::test::RgbaImage& image, int x, int y, std::uint8_t r, std::uint8_t g,
@@ -53,8 +47,6 @@ protected:
     }
 
     OlRefPtr<OlTexture> texture_;
-    int userContext_ = 0;
-    bool initialized_ = false;
 };
 
 TEST_F(GuiDrawGl, WholeTextureQuadKeepsTheImageUpright)

@@ -13,6 +13,28 @@ GutBinaryContext::GutBinaryContext(std::vector<char> image) : image_(std::move(i
     readU32(gutb::kTable8Field, table8_);
 }
 
+GutBinaryContext::~GutBinaryContext() = default;
+
+void GutBinaryContext::reserveNodes(std::uint32_t count)
+{
+    nodes_ = count != 0 ? std::make_unique<GutBinaryNode[]>(count) : nullptr;
+    nodeCount_ = count;
+    nodesUsed_ = 0;
+}
+
+const GutBinaryNode* GutBinaryContext::readNode(std::uint32_t record)
+{
+    if (nodesUsed_ == nodeCount_) {
+        return nullptr;
+    }
+    GutBinaryNode& node = nodes_[nodesUsed_];
+    if (!node.read(*this, record)) {
+        return nullptr;
+    }
+    ++nodesUsed_;
+    return &node;
+}
+
 bool GutBinaryContext::readU8(std::uint64_t offset, std::uint32_t& out) const
 {
     if (!inside(offset, 1)) {
@@ -84,60 +106,59 @@ bool GutBinaryContext::number(std::uint32_t widthCode, bool isSigned, std::uint3
     }
 }
 
-std::unique_ptr<GutBinaryNode> GutBinaryNode::read(const GutBinaryContext& context, std::uint32_t record)
+bool GutBinaryNode::read(const GutBinaryContext& context, std::uint32_t record)
 {
     std::uint32_t nameNumber = 0;
     std::uint32_t typeNumber = 0;
-    std::unique_ptr<GutBinaryNode> node(new GutBinaryNode);
-    node->record_ = record;
+    record_ = record;
     if (!context.readU16(std::uint64_t{record} + gutb::kRecordName, nameNumber) ||
         !context.readU16(std::uint64_t{record} + gutb::kRecordType, typeNumber) ||
-        !context.readU16(std::uint64_t{record} + gutb::kRecordFlags, node->flags_)) {
-        return nullptr;
+        !context.readU16(std::uint64_t{record} + gutb::kRecordFlags, flags_)) {
+        return false;
     }
-    node->name_ = context.string(nameNumber);
-    if (node->name_ == nullptr) {
-        return nullptr;
+    name_ = context.string(nameNumber);
+    if (name_ == nullptr) {
+        return false;
     }
     // Type string number 0 means the element has no "xsi:type".
-    if (typeNumber != 0 && (node->typeString_ = context.string(typeNumber)) == nullptr) {
-        return nullptr;
+    if (typeNumber != 0 && (typeString_ = context.string(typeNumber)) == nullptr) {
+        return false;
     }
-    const std::uint32_t kind = node->getValueKind();
+    const std::uint32_t kind = getValueKind();
     if (kind == 0) {
-        return node;
+        return true;
     }
     std::uint32_t value = 0;
     if (!context.readU32(std::uint64_t{record} + gutb::kRecordValue, value)) {
-        return nullptr;
+        return false;
     }
     if (kind == 1) {
-        node->text_ = context.string(value);
-        return node->text_ != nullptr ? std::move(node) : nullptr;
+        text_ = context.string(value);
+        return text_ != nullptr;
     }
-    if (!context.number(node->getWidthCode(), (node->flags_ & gutb::kSignBit) != 0, value, node->number_)) {
-        return nullptr;
+    if (!context.number(getWidthCode(), (flags_ & gutb::kSignBit) != 0, value, number_)) {
+        return false;
     }
     char printed[16];
     switch (kind) {
     case 2:
-        node->text_ = node->number_ != 0 ? "true" : "false";
-        return node;
+        text_ = number_ != 0 ? "true" : "false";
+        return true;
     case 3:
-        return node;
+        return true;
     case 4:
-        std::snprintf(printed, sizeof printed, "%d", node->number_);
+        std::snprintf(printed, sizeof printed, "%d", number_);
         break;
     case 5:
-        std::snprintf(printed, sizeof printed, "%06X", static_cast<unsigned>(node->number_));
+        std::snprintf(printed, sizeof printed, "%06X", static_cast<unsigned>(number_));
         break;
     default:
         printed[0] = '\0';
         break;
     }
-    node->printed_ = printed;
-    node->text_ = node->printed_.c_str();
-    return node;
+    printed_ = printed;
+    text_ = printed_.c_str();
+    return true;
 }
 
 } // namespace tvn::gui

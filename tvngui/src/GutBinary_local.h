@@ -28,10 +28,21 @@ inline constexpr std::uint32_t kWidthMask = 0x07;
 inline constexpr std::uint32_t kSignBit = 0x80;
 } // namespace gutb
 
+class GutBinaryNode;
+
 class GutBinaryContext {
 public:
     // The image must hold at least the header.
     explicit GutBinaryContext(std::vector<char> image);
+    GutBinaryContext(const GutBinaryContext&) = delete;
+    GutBinaryContext& operator=(const GutBinaryContext&) = delete;
+    ~GutBinaryContext();
+
+    // Room for `count` nodes, kept in one block that never moves.
+    void reserveNodes(std::uint32_t count);
+    // The node of a record, or null when the record or anything it names
+    // lies outside the image or all reserved nodes are used.
+    const GutBinaryNode* readNode(std::uint32_t record);
 
     std::size_t size() const { return image_.size(); }
     bool readU8(std::uint64_t offset, std::uint32_t& out) const;
@@ -47,6 +58,9 @@ private:
     bool inside(std::uint64_t offset, std::uint64_t width) const { return offset + width <= image_.size(); }
 
     std::vector<char> image_;
+    std::unique_ptr<GutBinaryNode[]> nodes_;
+    std::uint32_t nodeCount_ = 0;
+    std::uint32_t nodesUsed_ = 0;
     std::uint32_t stringTable_ = 0;
     std::uint32_t table32_ = 0;
     std::uint32_t table16_ = 0;
@@ -55,8 +69,8 @@ private:
 
 class GutBinaryNode {
 public:
-    // Null when the record or anything it names lies outside the image.
-    static std::unique_ptr<GutBinaryNode> read(const GutBinaryContext& context, std::uint32_t record);
+    // False when the record or anything it names lies outside the image.
+    bool read(const GutBinaryContext& context, std::uint32_t record);
 
     std::uint32_t getRecord() const { return record_; }
     const char* getName() const { return name_; }
@@ -69,8 +83,6 @@ public:
     std::int32_t getNumber() const { return number_; }
 
 private:
-    GutBinaryNode() = default;
-
     std::uint32_t record_ = 0;
     std::uint32_t flags_ = 0;
     std::int32_t number_ = 0;

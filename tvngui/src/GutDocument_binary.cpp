@@ -98,7 +98,7 @@ int GutDocument::loadBinary(const char* path)
         return result;
     }
     binary_ = std::make_unique<GutBinaryContext>(std::move(image));
-    const GutBinaryContext& context = *binary_;
+    GutBinaryContext& context = *binary_;
 
     std::uint32_t count = 0;
     context.readU32(gutb::kCountField, count);
@@ -108,6 +108,7 @@ int GutDocument::loadBinary(const char* path)
     }
     entryCount_ = count;
     entries_ = count != 0 ? std::make_unique<GutElement[]>(count) : nullptr;
+    context.reserveNodes(count);
 
     std::uint32_t used = 0;
     // Fills the next entry from a record; false when the file is refused.
@@ -116,7 +117,7 @@ int GutDocument::loadBinary(const char* path)
             return false;
         }
         GutElement& entry = entries_[used++];
-        entry.binary_ = GutBinaryNode::read(context, record);
+        entry.binary_ = context.readNode(record);
         if (!entry.binary_) {
             return false;
         }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Layout documents from the command line: the XML and binary forms of one
-# layout list the same entries, and broken binary files give their load error.
+# layout list the same entries, broken binary files give their load error, and
+# the typed readers read texts as layouts have always been read.
 # usage: gut.sh DVTOOL MKGUTB LAYER.gut
 set -u
 dvtool=$(realpath "$1")
@@ -34,5 +35,14 @@ out=$(cd "$work" && "$dvtool" gut noext)
 rc=$?
 expect "noext output" "load error 3" "$out"
 expect "noext exit" 1 "$rc"
+
+for case in "color|FFG|f0 0f 00" "color|#00FF00|00 00 00" "color|0|00 00 00" "bool|TRUE|false" \
+  "bool|true|true" "anchor|centertop|-1" "anchor|CenterTop|1" "style|Smiple|1" "style|None|100000" \
+  "inputcode|R_Taack|28" "inputcode|Key_Enter|39" "inputbits|Stick_L_Left|0x00100000" "maskmode|Fade|0"; do
+  reader=${case%%|*}
+  rest=${case#*|}
+  text=${rest%%|*}
+  expect "gutvalue $reader $text" "${rest#*|}" "$("$dvtool" gutvalue "$reader" "$text" 2>/dev/null)"
+done
 
 [ "$failures" -eq 0 ]

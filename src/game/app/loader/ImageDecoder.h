@@ -34,8 +34,6 @@ inline constexpr std::int32_t kMaxImageSide = 16384;
 // anything is decoded: an 8K screen (7680 x 4320) fits, and a header of a few
 // bytes cannot claim more than a 128 MiB buffer.
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t{8192} * 4096;
-// Largest width or height a PNG header may declare before it is refused.
-inline constexpr std::int32_t kMaxPngHeaderSide = 65535;
 
 namespace Decoder {
 

@@ -3,9 +3,13 @@
 // into one array of entries in pre-order. Navigation is index arithmetic over
 // stored distances; names and texts are compared by their CRC-32 keys, so the
 // readers never see which form a file had.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "orlet/OlQID.h"
+#include "tvn/gui/Matrix4.h"
 
 namespace tinyxml2 {
 class XMLAttribute;
@@ -15,6 +19,12 @@ class XMLElement;
 
 namespace tvn::gui {
 
+// A colour read from hexadecimal text: the value's low, middle and high byte.
+using GutColorBytes = std::array<std::uint8_t, 3>;
+using GutIntPair = std::array<std::int32_t, 2>;
+using GutShortRect = std::array<std::int16_t, 4>;
+
+enum class GutEnumTable;
 class GutBinaryContext;
 class GutBinaryNode;
 class GutDocument;
@@ -60,11 +70,48 @@ public:
     // 1 XML, 2 binary, 0 an entry the file did not fill.
     std::int32_t getKind() const { return kind_; }
 
+    // Typed readers. They read the same value from both forms: an XML
+    // element's text, a binary element's string or number. A default is
+    // returned when there is no value (or, for the vocabulary readers, when
+    // the word is not in its table).
+    const char* getString() const;
+    std::int32_t getInt(std::int32_t defaultValue) const;
+    float getFloat(float defaultValue) const;
+    // True only for the exact word "true" (or a binary number 1); an XML
+    // element without text is false whatever the default.
+    bool getBool(bool defaultValue) const;
+    // Up to six hexadecimal digits, no "#" prefix; "0" and longer texts give 0.
+    GutColorBytes getColor(const GutColorBytes& defaultValue) const;
+    orlet::OlQID getQID(bool hashLongNames, const orlet::OlQID& defaultId) const;
+    std::int32_t getAnchor(std::int32_t defaultValue) const;
+    std::int32_t getEasing(std::int32_t defaultValue) const;
+    std::int32_t getInputBits(std::int32_t defaultValue) const;
+    std::int32_t getInputCode(std::int32_t defaultValue) const;
+    std::int32_t getShowHideStyle(std::int32_t defaultValue) const;
+    std::int32_t getTransitionType(std::int32_t defaultValue) const;
+    std::int32_t getDirection(std::int32_t defaultValue) const;
+    // 0 for a word not in the table.
+    std::uint8_t getMaskMode() const;
+    bool isHorizontal(bool defaultValue) const;
+    bool matchesFlagWord() const;
+
+    // Readers of the first children in order, whatever their names; a
+    // missing child leaves its component 0.
+    Vector4 getVector2() const; // (x, y, 0, 1)
+    Vector4 getVector3() const; // (x, y, z, 1)
+    Vector4 getPoint() const;   // integers as floats: (x, y, 0, 1)
+    Vector4 getIntSize() const; // integers as floats: (w, h, 1, 1)
+    GutIntPair getIntPair() const;
+    GutShortRect getShortRect() const;
+
 private:
     friend class GutDocument;
 
+    std::int32_t readTable(GutEnumTable table, std::int32_t defaultValue) const;
+
     const tinyxml2::XMLElement* xml_ = nullptr;
-    std::unique_ptr<GutBinaryNode> binary_;
+    // Nodes live in the document's binary context.
+    const GutBinaryNode* binary_ = nullptr;
     // The cells of one element are allocated together, in document order.
     std::unique_ptr<GutAttribute[]> attributes_;
     std::uint32_t siblingDistance_ = 0;

@@ -1,16 +1,21 @@
 // Loads arbitrary bytes as a binary (.gutb) and as an XML (.gut) layout
 // through an in-memory file access, then walks every entry the way readers
 // do: names, texts, attributes and the child and sibling links, which must
-// stay inside the entry array, and every typed reader.
+// stay inside the entry array, and every typed reader. Every `TimeLine`
+// element found is loaded into a keyframe timeline, prepared and played a
+// few frames, and so is a copy of it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tvn/gui/GuiFileAccess.h"
+#include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
+#include "tvn/gui/NodeTimeLine.h"
 
 namespace {
 
@@ -106,6 +111,43 @@ void walk(const tvn::gui::GutDocument& document)
     }
 }
 
+void play(tvn::gui::NodeTimeLine& timeLine)
+{
+    timeLine.prepare();
+    for (int frame = 0; frame < 8; ++frame) {
+        timeLine.applyStart();
+        timeLine.applyCurrent();
+        timeLine.applyKind1Tracks(frame % 2 == 0);
+        timeLine.advance(0.25f);
+    }
+}
+
+void playTimeLines(const tvn::gui::GutDocument& document, bool hashLongNames)
+{
+    const std::uint32_t timeLineKey = tvn::gui::gutKey("TimeLine");
+    std::vector<const tvn::gui::GutElement*> pending{document.getFirstEntry()};
+    while (!pending.empty()) {
+        const tvn::gui::GutElement* e = pending.back();
+        if (e == nullptr) {
+            pending.pop_back();
+            continue;
+        }
+        if (e->getNameKey() == timeLineKey) {
+            tvn::gui::GuiNode node;
+            tvn::gui::NodeTimeLine timeLine;
+            timeLine.load(&node, e, &timeLine, hashLongNames);
+            if (timeLine.getTrackCount() > tvn::gui::NodeTimeLine::kMaxTracks) {
+                std::abort();
+            }
+            play(timeLine);
+            std::unique_ptr<tvn::gui::NodeTimeLine> copy = timeLine.cloneFrom(&node, &timeLine);
+            play(*copy);
+        }
+        pending.back() = e->getNextSibling();
+        pending.push_back(e->getFirstChild());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -120,6 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         }
         walk(document);
+        // The binary pass also hashes long label names.
+        playTimeLines(document, std::strstr(name, ".gutb") != nullptr);
         document.destroy();
         tvn::gui::GuiFileAccess::install(nullptr);
     }

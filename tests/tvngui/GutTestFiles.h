@@ -1,11 +1,13 @@
 #pragma once
 // Test helpers for layout documents: an in-memory file access that counts
-// opens, a small ".gutb" writer over a node tree, and a forger of texts with a
+// opens, a small ".gutb" writer over a node tree, and forgers of texts with a
 // chosen CRC-32 key.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orlet/OlCrc32.h"
@@ -212,9 +214,8 @@ private:
     std::vector<std::uint32_t> table8_;
 };
 
-// `prefix` plus four bytes (none of them NUL, so the text stays whole) whose
-// CRC-32 is `target`; the prefix gets a varying last letter until that holds.
-inline std::string forgeCrc(std::string prefix, std::uint32_t target)
+// The four bytes that, appended to `text`, give the CRC-32 `target`.
+inline std::string crcTail(const std::string& text, std::uint32_t target)
 {
     std::uint32_t table[256];
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -224,25 +225,53 @@ inline std::string forgeCrc(std::string prefix, std::uint32_t target)
         }
         table[i] = c;
     }
+    // Running backwards from the final register over four steps gives the
+    // register XOR the four appended bytes.
+    std::uint32_t state = ~target;
+    for (int step = 0; step < 4; ++step) {
+        std::uint32_t index = 0;
+        while ((table[index] >> 24) != (state >> 24)) {
+            ++index;
+        }
+        state = ((state ^ table[index]) << 8) | index;
+    }
+    const std::uint32_t word = state ^ ~orlet::calcCrc32(text.data(), static_cast<std::int32_t>(text.size()));
+    std::string tail(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        tail[i] = static_cast<char>(word >> (8 * i));
+    }
+    return tail;
+}
+
+// `prefix` plus four bytes (none of them NUL, so the text stays whole) whose
+// CRC-32 is `target`; the prefix gets a varying last letter until that holds.
+inline std::string forgeCrc(std::string prefix, std::uint32_t target)
+{
     for (char extra = 'a'; extra <= 'z'; ++extra) {
         const std::string text = prefix + extra;
-        // Running backwards from the final register over four steps gives the
-        // register XOR the four appended bytes.
-        std::uint32_t state = ~target;
-        for (int step = 0; step < 4; ++step) {
-            std::uint32_t index = 0;
-            while ((table[index] >> 24) != (state >> 24)) {
-                ++index;
-            }
-            state = ((state ^ table[index]) << 8) | index;
-        }
-        const std::uint32_t word = state ^ ~orlet::calcCrc32(text.data(), static_cast<std::int32_t>(text.size()));
-        std::string tail(4, '\0');
-        for (int i = 0; i < 4; ++i) {
-            tail[i] = static_cast<char>(word >> (8 * i));
-        }
+        const std::string tail = crcTail(text, target);
         if (tail.find('\0') == std::string::npos) {
             return text + tail;
+        }
+    }
+    return {};
+}
+
+// Like forgeCrc, for names written into XML layouts: two varying letters
+// after the prefix until the four forged bytes are printable, not blank and
+// none of < > & " '.
+inline std::string forgePrintableCrc(const std::string& prefix, std::uint32_t target)
+{
+    const auto fits = [](char c) {
+        return c > ' ' && c < 0x7F && std::string_view("<>&\"'").find(c) == std::string_view::npos;
+    };
+    for (char first = 'a'; first <= 'z'; ++first) {
+        for (char second = 'a'; second <= 'z'; ++second) {
+            const std::string text = prefix + first + second;
+            const std::string tail = crcTail(text, target);
+            if (std::all_of(tail.begin(), tail.end(), fits)) {
+                return text + tail;
+            }
         }
     }
     return {};

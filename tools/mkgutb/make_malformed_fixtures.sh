@@ -32,3 +32,6 @@ write child_offset_to_parent --child-offset 0
 printf '<Layer><Name>x</Layer>' >"$out/unclosed.gut"
 { for _ in $(seq 120); do printf '<a>'; done; for _ in $(seq 120); do printf '</a>'; done; } >"$out/deep.gut"
 : >"$out/empty.gut"
+# Seeds that reach the timeline reader: the timeline fixture in both forms.
+cp "$root/tests/fixtures/gui/timeline/all_kinds.gut" "$out/timeline_all_kinds.gut"
+"$mkgutb" "$out/timeline_all_kinds.gut" "$out/timeline_all_kinds.gutb"

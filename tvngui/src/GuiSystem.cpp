@@ -1,6 +1,7 @@
 #include "tvn/gui/GuiSystem.h"
 
 #include "tvn/gui/GuiFileAccess.h"
+#include "tvn/gui/GuiManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,17 +30,6 @@ std::string formatInts(const char* name, std::initializer_list<int> values)
 
 } // namespace
 
-void GuiManager::setSwitches(bool first, bool second)
-{
-    firstSwitch_ = first;
-    secondSwitch_ = second;
-}
-
-void GuiManager::setSizes(int a, int b, int c, int d)
-{
-    sizes_ = {a, b, c, d};
-}
-
 GuiSystem* GuiSystem::getInstance(int workerCount)
 {
     if (!g_instance) {
@@ -59,6 +49,13 @@ void GuiSystem::destroyInstance()
 }
 
 GuiSystem::GuiSystem(int workerCount) : workerCount_(workerCount) {}
+
+GuiSystem::~GuiSystem()
+{
+    for (GuiManager* manager : managers_) {
+        manager->terminate();
+    }
+}
 
 void GuiSystem::openWebView(const std::string& url, WebViewCallback callback, bool flag, bool /*secondFlag*/,
                             bool /*thirdFlag*/, std::string_view /*title*/, std::string_view /*body*/, uint8_t mode,
@@ -105,7 +102,7 @@ void GuiSystem::setRootFolder(std::string folder)
     record("setRootFolder " + folder);
 }
 
-void GuiSystem::setCursor(void* cursor)
+void GuiSystem::setCursor(std::shared_ptr<GuiCursor> cursor)
 {
     record(cursor ? "setCursor set" : "setCursor null");
 }
@@ -145,17 +142,30 @@ const std::vector<uint8_t>* GuiSystem::image(const std::string& path) const
 GuiManager* GuiSystem::createGuiManager()
 {
     record("createGuiManager");
-    managers_.push_back(std::make_unique<GuiManager>());
-    return managers_.back().get();
+    auto* manager = new GuiManager();
+    manager->initialize(workerCount_);
+    managers_.push_back(manager);
+    return manager;
 }
 
 void GuiSystem::destroyGuiManager(GuiManager* manager)
 {
     record("destroyGuiManager");
-    auto found = std::find_if(managers_.begin(), managers_.end(), [&](const auto& m) { return m.get() == manager; });
+    auto found = std::find(managers_.begin(), managers_.end(), manager);
     if (found != managers_.end()) {
         managers_.erase(found);
+        manager->terminate();
     }
+}
+
+void GuiSystem::setManagerSwitches(GuiManager& /*manager*/, bool first, bool second)
+{
+    record(formatInts("setManagerSwitches", {first, second}));
+}
+
+void GuiSystem::setManagerSizes(GuiManager& /*manager*/, int a, int b, int c, int d)
+{
+    record(formatInts("setManagerSizes", {a, b, c, d}));
 }
 
 void GuiSystem::beginFrame()

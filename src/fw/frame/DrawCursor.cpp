@@ -13,4 +13,21 @@ DrawCursor::DrawCursor(std::string_view workDir, std::string_view configPath, in
     loaded_ = util::FileUtil::readFile(path, 0) != nullptr;
 }
 
+// Without the configured animation there is no delay to skip.
+void DrawCursor::fadeIn(bool /*skipDelay*/)
+{
+    state_.opacity = 1.0f;
+}
+
+void DrawCursor::fadeOut(bool /*skipDelay*/)
+{
+    state_.opacity = 0.0f;
+}
+
+void DrawCursor::setScreenSize(std::int32_t width, std::int32_t height)
+{
+    width_ = width;
+    height_ = height;
+}
+
 } // namespace dravel::fw::frame

@@ -8,6 +8,7 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/PackRegistry.h"
+#include "tvn/gui/GuiManager.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -56,7 +57,7 @@ void MainFrameLocal::setupGui()
     gui.setFileAccess(&fileAccess());
     gui.setLanguage(getLanguage());
     gui.setRootFolder(workDir_ + "/.dravel/gui");
-    gui.setCursor(cursor_.get());
+    gui.setCursor(cursor_);
     gui.setSwitches(true, false);
     gui.setScreenSize(screenWidth_, screenHeight_);
     const input::Input* input = input::Input::getInstance();
@@ -65,8 +66,8 @@ void MainFrameLocal::setupGui()
     registerGamepadImage(gui, bootDatDir_);
 
     guiRoot_ = gui.createGuiManager();
-    guiRoot_->setSwitches(true, true);
-    guiRoot_->setSizes(kGuiBaseWidth, kGuiBaseHeight, kGuiBaseWidth, kGuiBaseHeight);
+    gui.setManagerSwitches(*guiRoot_, true, true);
+    gui.setManagerSizes(*guiRoot_, kGuiBaseWidth, kGuiBaseHeight, kGuiBaseWidth, kGuiBaseHeight);
     applyMediaMode();
     guiReady_ = true;
 
@@ -77,6 +78,7 @@ void MainFrameLocal::setupGui()
             views = &view::System::create();
         }
         viewService_ = &views->createService("dravel", viewFile);
+        guiRoot_->addMonitor(viewService_->weak_from_this());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace dravel::fw::view {
 namespace {
 
@@ -19,6 +21,23 @@ bool Service::reloadConfig()
     ++reloadCount_;
     struct stat info {};
     return ::stat(configPath_.c_str(), &info) == 0;
+}
+
+void Service::onAttached(tvn::gui::IGuiManager* /*manager*/) {}
+
+// The service tells its current view about a new menu, and detaches the view
+// components that refer to a menu that goes; it has no view objects yet (the
+// current view is only a name), so only the list changes.
+void Service::onMenuLoaded(tvn::gui::GuiMenu* menu)
+{
+    if (std::find(menus_.begin(), menus_.end(), menu) == menus_.end()) {
+        menus_.push_back(menu);
+    }
+}
+
+void Service::onMenuUnloaded(tvn::gui::GuiMenu* menu)
+{
+    std::erase(menus_, menu);
 }
 
 System& System::create()
@@ -41,7 +60,7 @@ void System::destroy()
 
 Service& System::createService(const std::string& name, const std::string& configPath, uint32_t options)
 {
-    services_.push_back(std::make_unique<Service>(name, configPath, options));
+    services_.push_back(std::make_shared<Service>(name, configPath, options));
     return *services_.back();
 }
 

@@ -5,16 +5,21 @@
 // Stand-in: the view service and navigation subsystem plugs in here. Until it
 // exists a service only keeps what the root frame and the input pipeline ask
 // of it: its name, configuration path and options, the focus cursor's
-// pointer mode, a configuration reload, and the focus-refresh requests that
-// the GUI hand-over serves.
+// pointer mode, a configuration reload, the focus-refresh requests that the
+// GUI hand-over serves, and, as a monitor of the GUI manager, the list of
+// loaded menus. It has no views yet, so a menu's coming and going reaches no
+// view and no view component.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tvn/gui/IGuiMonitor.h"
+
 namespace dravel::fw::view {
 
-class Service {
+// Held by shared pointer so that a GUI manager can watch it weakly.
+class Service : public tvn::gui::IGuiMonitor, public std::enable_shared_from_this<Service> {
 public:
     // Option bit: the focus cursor hides while the pointer is in use.
     static constexpr uint32_t kOptionFocusCursor = 0x1;
@@ -47,6 +52,13 @@ public:
 
     const std::string& currentViewName() const { return currentView_; }
 
+    void onAttached(tvn::gui::IGuiManager* manager) override;
+    // Adds the menu unless it is listed already.
+    void onMenuLoaded(tvn::gui::GuiMenu* menu) override;
+    void onMenuUnloaded(tvn::gui::GuiMenu* menu) override;
+    // The loaded menus, in the order they were told.
+    const std::vector<tvn::gui::GuiMenu*>& menus() const { return menus_; }
+
 private:
     std::string name_;
     std::string configPath_;
@@ -57,6 +69,7 @@ private:
     int focusRefreshCount_ = 0;
     bool pendingRefresh_ = false;
     std::string currentView_;
+    std::vector<tvn::gui::GuiMenu*> menus_;
 };
 
 class System {
@@ -66,7 +79,7 @@ public:
     static void destroy();
 
     Service& createService(const std::string& name, const std::string& configPath, uint32_t options = 0);
-    const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
+    const std::vector<std::shared_ptr<Service>>& services() const { return services_; }
 
     // One step of the view system per GUI hand-over.
     void update() { ++updateCount_; }
@@ -79,7 +92,7 @@ public:
     const std::string& versionText() const { return versionText_; }
 
 private:
-    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<std::shared_ptr<Service>> services_;
     int updateCount_ = 0;
     uint32_t frameCounter_ = 1;
     std::string versionText_ = "0";

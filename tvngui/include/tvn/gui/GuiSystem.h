@@ -1,13 +1,13 @@
 #pragma once
-// The GUI framework's process-wide top object and the GUI manager the root
-// frame creates through it.
+// The GUI framework's process-wide top object, which creates the GUI managers.
 //
-// Stand-in: the real GUI system plugs in here. Until the GUI framework exists
-// this object only keeps what the host gives it and records every call, in
-// order, as a short text ("update 0.011", "touch 1 (10,20) 0"), so the host's
-// call order and values can be checked. Nothing is drawn. The few answers the
-// real framework computes itself (busy, pad-cursor position request) are
-// plain settable values here.
+// Stand-in: the real GUI system plugs in here. Until it exists this object
+// creates real managers (constructed and initialized; their settings are not
+// handed on), and otherwise only keeps what the host gives it and records
+// every call, in order, as a short text ("update 0.011", "touch 1 (10,20) 0"),
+// so the host's call order and values can be checked. Nothing is drawn. The
+// few answers the real framework computes itself (busy, pad-cursor position
+// request) are plain settable values here.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -24,6 +24,9 @@
 
 namespace tvn::gui {
 
+class GuiCursor;
+class GuiManager;
+
 // One point of a GUI input event. Kinds: 1 touch begin, 2 touch end, 4 touch
 // move, 5 touch cancel, 7 cursor move, 8 wheel, 9 key down, 10 key up, 11
 // character.
@@ -37,21 +40,6 @@ struct GuiInputPoint {
 struct GuiPosition {
     int x = 0;
     int y = 0;
-};
-
-class GuiManager {
-public:
-    void setSwitches(bool first, bool second);
-    bool firstSwitch() const { return firstSwitch_; }
-    bool secondSwitch() const { return secondSwitch_; }
-
-    void setSizes(int a, int b, int c, int d);
-    const std::array<int, 4>& sizes() const { return sizes_; }
-
-private:
-    bool firstSwitch_ = false;
-    bool secondSwitch_ = false;
-    std::array<int, 4> sizes_{};
 };
 
 // A page handed to the web view: what the GUI system passes on of a request.
@@ -76,6 +64,7 @@ public:
     // Destroys the singleton and its managers.
     static void destroyInstance();
 
+    ~GuiSystem();
     GuiSystem(const GuiSystem&) = delete;
     GuiSystem& operator=(const GuiSystem&) = delete;
 
@@ -86,8 +75,8 @@ public:
     IGuiFileAccess* fileAccess() const { return fileAccess_; }
     void setLanguage(int languageIndex);
     void setRootFolder(std::string folder);
-    // The engine's drawn cursor; not owned, opaque here.
-    void setCursor(void* cursor);
+    // The engine's drawn cursor, shared with the host (may be null).
+    void setCursor(std::shared_ptr<GuiCursor> cursor);
     void setSwitches(bool first, bool second);
     void setScreenSize(int width, int height);
     void setInputDeviceMask(int first, int second);
@@ -95,10 +84,15 @@ public:
     // Bytes registered under `path`, or null.
     const std::vector<uint8_t>* image(const std::string& path) const;
 
-    // Managers: owned by the system until destroyGuiManager or destroyInstance.
+    // Managers: owned by the system until destroyGuiManager or destroyInstance,
+    // which terminate them.
     GuiManager* createGuiManager();
     void destroyGuiManager(GuiManager* manager);
     size_t managerCount() const { return managers_.size(); }
+    // Two settings the host gives its manager; recorded until the GUI system
+    // hands them to the manager.
+    void setManagerSwitches(GuiManager& manager, bool first, bool second);
+    void setManagerSizes(GuiManager& manager, int a, int b, int c, int d);
 
     // Frame and drawing.
     void beginFrame();
@@ -163,7 +157,7 @@ private:
 
     int workerCount_ = 0;
     IGuiFileAccess* fileAccess_ = nullptr;
-    std::vector<std::unique_ptr<GuiManager>> managers_;
+    std::vector<GuiManager*> managers_;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> images_;
     GuiPosition screenOffset_;
     GuiPosition cursorPosition_;

@@ -1,0 +1,299 @@
+// The manager's name ids, lookups, listener lists and the operations it
+// hands on to its sub-managers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CapturingSink.h"
+#include "GuiManagerTestSeam.h"
+#include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiCursor.h"
+#include "tvn/gui/GuiNames.h"
+#include "tvn/gui/ScrollviewComponentNode.h"
+
+namespace {
+
+using dravel::test::CapturingSink;
+using dravel::test::makeInitializedManager;
+using dravel::test::makeMenu;
+using dravel::test::ManagerPtr;
+using dravel::test::MenuRef;
+using dravel::test::WidgetRef;
+using orlet::OlQID;
+using tvn::gui::CollisionNode;
+using tvn::gui::ComponentNode;
+using tvn::gui::GuiManager;
+using tvn::gui::GuiManagerTestSeam;
+using tvn::gui::GuiMenu;
+using tvn::gui::GuiWidget;
+using tvn::gui::IGuiEventListener;
+
+OlQID hashed(const char* text)
+{
+    OlQID id;
+    OlQID::fromHash(id, text);
+    return id;
+}
+
+int lengthWarnings(const CapturingSink& sink)
+{
+    int count = 0;
+    for (const std::string& text : sink.texts()) {
+        count += text.find("length over!") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(GuiManager, MakeQidHashesLongNames)
+{
+    ManagerPtr manager = makeInitializedManager();
+    const char* sixteen = "menu_config_main"; // 16 bytes
+    const char* fifteen = "menu_config_mai";  // 15 bytes
+    struct Case {
+        bool hash;
+        const char* name;
+        OlQID expected;
+        int warnings;
+    };
+    const Case cases[] = {
+        {true, sixteen, hashed(sixteen), 0}, {false, sixteen, OlQID(fifteen), 1}, {true, fifteen, OlQID(fifteen), 0},
+        {false, fifteen, OlQID(fifteen), 0}, {true, nullptr, OlQID(), 0},
+    };
+    for (const Case& c : cases) {
+        manager->setHashLongNames(c.hash);
+        CapturingSink sink;
+        const OlQID id = manager->makeQID(c.name);
+        EXPECT_EQ(id, c.expected) << (c.name ? c.name : "null") << " hash " << c.hash;
+        EXPECT_EQ(lengthWarnings(sink), c.warnings) << (c.name ? c.name : "null") << " hash " << c.hash;
+        if (c.warnings == 1) {
+            EXPECT_TRUE(sink.contains("<OlQID> length over! 'menu_config_main' (16 > 15)"));
+        }
+    }
+    EXPECT_EQ(std::strlen(hashed(sixteen).c_str()), 15u);
+}
+
+TEST(GuiManager, MakeLayerQidCutsOnlyALayoutExtension)
+{
+    ManagerPtr manager = makeInitializedManager();
+    struct Case {
+        const char* fileName;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"title.gutb", "title"},
+        {"title.gut", "title"},
+        {"title.xml", "title"},
+        {"title", "title"},
+        {"a.b.gutb", "a.b"},
+        {"title.png", "title.png"},
+        {"title.gutbx", "title.gutbx"},
+        {"title.GUT", "title.GUT"},
+        {".gut", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(manager->makeLayerQID(c.fileName), manager->makeQID(c.expected)) << c.fileName;
+    }
+    // With hashing on the cut name is what gets hashed.
+    manager->setHashLongNames(true);
+    EXPECT_EQ(manager->makeLayerQID("layer_of_the_config.gutb"), hashed("layer_of_the_config"));
+}
+
+TEST(GuiManager, RemoveEventListenerChecksTheIndex)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    ASSERT_EQ(seam.listenerListCount(), 11u);
+    // Listeners are only compared, never called.
+    int storage[2];
+    auto* first = reinterpret_cast<IGuiEventListener*>(&storage[0]);
+    auto* second = reinterpret_cast<IGuiEventListener*>(&storage[1]);
+    seam.listeners(3) = {first, second, first};
+    seam.listeners(10) = {first};
+
+    for (int index : {-1, 11, 12}) {
+        manager->removeEventListener(first, index);
+    }
+    EXPECT_EQ(seam.listeners(3), (std::vector<IGuiEventListener*>{first, second, first}));
+    EXPECT_EQ(seam.listeners(10), (std::vector<IGuiEventListener*>{first}));
+
+    manager->removeEventListener(first, 3);
+    EXPECT_EQ(seam.listeners(3), (std::vector<IGuiEventListener*>{second}));
+    EXPECT_EQ(seam.listeners(10), (std::vector<IGuiEventListener*>{first}));
+    manager->removeEventListener(first, 10);
+    EXPECT_TRUE(seam.listeners(10).empty());
+}
+
+TEST(GuiManager, LookupsFindTheFirstMatchOrNull)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    MenuRef first = makeMenu("dialog");
+    MenuRef second = makeMenu("dialog");
+    MenuRef capture = makeMenu("capture");
+    for (GuiMenu* menu : {first.get(), second.get(), capture.get()}) {
+        seam.adopt(menu);
+    }
+    EXPECT_EQ(manager->findMenu(OlQID("dialog")), first.get());
+    EXPECT_EQ(manager->findMenu(OlQID("dialo")), nullptr);
+
+    EXPECT_EQ(manager->findInputCaptureMenu(), nullptr);
+    capture->setInputCapture(true);
+    EXPECT_EQ(manager->findInputCaptureMenu(), nullptr) << "capturing but not active";
+    capture->setActive(true);
+    second->setActive(true);
+    EXPECT_EQ(manager->findInputCaptureMenu(), capture.get());
+
+    seam.colorSets() = {{"red"}, {"redder"}, {"red"}};
+    seam.fontSets() = {{"Common"}, {"Title"}};
+    EXPECT_EQ(manager->findNamedEntry("red"), &seam.colorSets()[0]);
+    EXPECT_EQ(manager->findNamedEntry("redd"), nullptr);
+    EXPECT_EQ(manager->findFontSet("Title"), &seam.fontSets()[1]);
+    EXPECT_EQ(manager->findFontSet("Titles"), nullptr);
+}
+
+TEST(GuiManager, ResetMenuTimelinesRestartsBothSections)
+{
+    ManagerPtr manager = makeInitializedManager();
+    WidgetRef landscape(new GuiWidget(OlQID("h")));
+    WidgetRef portrait(new GuiWidget(OlQID("v")));
+    MenuRef both = makeMenu("both");
+    both->setSectionLayers(landscape.get(), portrait.get());
+    MenuRef none = makeMenu("none");
+
+    manager->resetMenuTimelines({both.get(), none.get(), both.get()});
+    EXPECT_EQ(landscape->getTimeLineResetCount(), 2);
+    EXPECT_EQ(portrait->getTimeLineResetCount(), 2);
+}
+
+TEST(GuiManager, PressedElementLetsItsTouchGo)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    CollisionNode hit;
+    ComponentNode button;
+    button.setCollisionNode(&hit);
+    hit.setComponent(&button);
+    hit.setPressed(true);
+
+    seam.setPressedElement(&hit);
+    manager->releasePressedElement();
+    EXPECT_FALSE(hit.isPressed());
+    EXPECT_EQ(hit.getTouchUpCount(), 1);
+    EXPECT_EQ(hit.getTouchUpFlag(), 0);
+    EXPECT_EQ(seam.pressedElement(), nullptr);
+
+    // Without a component only the record goes.
+    CollisionNode loose;
+    seam.setPressedElement(&loose);
+    manager->releasePressedElement();
+    EXPECT_EQ(loose.getTouchUpCount(), 0);
+    EXPECT_EQ(seam.pressedElement(), nullptr);
+}
+
+TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    tvn::gui::ScrollviewComponentNode scroll;
+    scroll.setDragging(true);
+    CollisionNode captured, other, outside;
+    ComponentNode item, loose;
+    item.setScrollContainer(&scroll);
+    captured.setComponent(&item);
+    other.setComponent(&item);
+    outside.setComponent(&loose);
+    scroll.setCapturedNode(&captured);
+    seam.systemCollisions().setHitNodes({&outside, &other, &captured});
+
+    seam.fixedSetupMode() = true;
+    manager->cancelCapturedTouches();
+    EXPECT_EQ(captured.getCancelCount(), 0) << "nothing in fixed set-up mode";
+
+    seam.fixedSetupMode() = false;
+    manager->cancelCapturedTouches();
+    EXPECT_EQ(captured.getCancelCount(), 1);
+    EXPECT_EQ(other.getCancelCount(), 0);
+    EXPECT_EQ(outside.getCancelCount(), 0);
+
+    scroll.setDragging(false);
+    manager->cancelCapturedTouches();
+    EXPECT_EQ(captured.getCancelCount(), 1);
+}
+
+TEST(GuiManager, FontForwardsNeedAFontCreator)
+{
+    ManagerPtr bare(new GuiManager()); // not initialized: no font manager
+    std::shared_ptr<tvn::gui::GuiFont> font;
+    EXPECT_FALSE(bare->loadFont(OlQID("main"), "/font/main.otf"));
+    EXPECT_FALSE(bare->loadFontFromMemory(OlQID("main"), "x", 1, "mem"));
+    bare->unloadFont(OlQID("main"));
+    bare->createFont(font, "text", "Common", 24, 1);
+    EXPECT_EQ(font, nullptr);
+
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    seam.setScreenWidth(1920);
+    manager->loadFont(OlQID("main"), "/font/main.otf");
+    manager->loadFontFromMemory(OlQID("sub"), "abc", 3, "memory");
+    manager->createFont(font, "Hello", "Common", 24, 1);
+    manager->unloadFont(OlQID("main"));
+    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(seam.fonts()->getCreator()->getCalls(),
+              (std::vector<std::string>{"loadFont main /font/main.otf", "loadFontFromMemory sub 3 memory",
+                                        "createFont Hello Common 24 1 1920 0x2000000", "unloadFont main"}));
+}
+
+class RecordingCursor : public tvn::gui::GuiCursor {
+public:
+    std::vector<std::string> calls;
+    const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
+    const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
+    bool isVisible() const override { return true; }
+    void fadeIn(bool skipDelay) override { calls.push_back(skipDelay ? "fadeIn skip" : "fadeIn"); }
+    void fadeOut(bool skipDelay) override { calls.push_back(skipDelay ? "fadeOut skip" : "fadeOut"); }
+    void setScreenSize(std::int32_t, std::int32_t) override {}
+    void setLayoutScale(float) override {}
+};
+
+TEST(GuiManager, ClearingTheFocusCursorFlagFadesTheCursorOut)
+{
+    ManagerPtr manager = makeInitializedManager();
+    EXPECT_TRUE(manager->getFocusCursorFlag());
+    manager->setFocusCursorFlag(false); // no cursor: nothing to fade
+    EXPECT_FALSE(manager->getFocusCursorFlag());
+
+    auto cursor = std::make_shared<RecordingCursor>();
+    manager->setCursor(cursor);
+    EXPECT_EQ(manager->getCursor(), cursor);
+    manager->setFocusCursorFlag(true);
+    manager->setFocusCursorFlag(false);
+    EXPECT_EQ(cursor->calls, std::vector<std::string>{"fadeOut"});
+
+    manager->setCursor(nullptr);
+    manager->setFocusCursorFlag(false);
+    EXPECT_EQ(cursor->calls.size(), 1u);
+}
+
+TEST(GuiManager, FocusForwardsPassTheirArgumentsOn)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    auto* node = reinterpret_cast<tvn::gui::GuiNode*>(&seam); // only passed on
+    manager->snapCursor(true);
+    manager->addUserCollision(node, 3, 4);
+    manager->notifyCollision(7, node);
+    const auto& calls = seam.focus().getCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_STREQ(calls[0].operation, "snapCursor");
+    EXPECT_EQ(calls[0].first, 1);
+    EXPECT_STREQ(calls[1].operation, "addUserCollision");
+    EXPECT_EQ(calls[1].node, node);
+    EXPECT_EQ(calls[1].first, 3);
+    EXPECT_EQ(calls[1].second, 4);
+    EXPECT_STREQ(calls[2].operation, "notifyCollision");
+    EXPECT_EQ(calls[2].node, node);
+    EXPECT_EQ(calls[2].first, 7);
+}
+
+} // namespace

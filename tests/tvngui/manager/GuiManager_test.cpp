@@ -1,0 +1,276 @@
+// The manager's menu lists, monitors, resets and the order it ends in.
+#include <gtest/gtest.h>
+
+#include "GuiManagerTestSeam.h"
+#include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/IGuiBehavior.h"
+
+namespace {
+
+using dravel::test::makeInitializedManager;
+using dravel::test::makeMenu;
+using dravel::test::makeMenuWithLayer;
+using dravel::test::ManagerPtr;
+using dravel::test::MenuRef;
+using dravel::test::RecordingMonitor;
+using dravel::test::WidgetRef;
+using tvn::gui::GuiManager;
+using tvn::gui::GuiManagerTestSeam;
+using tvn::gui::GuiMenu;
+using tvn::gui::GuiWidget;
+using Array = GuiManagerTestSeam::Array;
+
+class CountingBehavior : public tvn::gui::IGuiBehavior {
+public:
+    int unloaded = 0;
+    void onUnloadedMenu(const orlet::OlQID& /*name*/) override { ++unloaded; }
+};
+
+TEST(GuiManager, MonitorReplaysLoadedMenus)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    MenuRef title = makeMenu("title");
+    MenuRef config = makeMenu("config");
+    seam.adopt(title.get());
+    seam.adopt(config.get());
+
+    auto monitor = std::make_shared<RecordingMonitor>();
+    manager->addMonitor(monitor);
+    EXPECT_EQ(monitor->events, (std::vector<std::string>{"attached", "loaded title", "loaded config"}));
+
+    // Held once, but told again.
+    monitor->events.clear();
+    manager->addMonitor(monitor);
+    EXPECT_EQ(monitor->events, (std::vector<std::string>{"attached", "loaded title", "loaded config"}));
+    EXPECT_EQ(seam.monitorCount(), 1u);
+
+    // A monitor that is gone is never called, and the next walk drops it.
+    auto gone = std::make_shared<RecordingMonitor>();
+    manager->addMonitor(gone);
+    EXPECT_EQ(seam.monitorCount(), 2u);
+    gone.reset();
+    manager->addMonitor(std::weak_ptr<tvn::gui::IGuiMonitor>());
+    EXPECT_EQ(seam.monitorCount(), 2u) << "adding does not prune";
+
+    monitor->events.clear();
+    manager->reset();
+    EXPECT_EQ(monitor->events, (std::vector<std::string>{"unloaded title", "unloaded config"}));
+    EXPECT_EQ(seam.monitorCount(), 1u);
+    EXPECT_EQ(title->getRefCount(), 1) << "the manager's reference is dropped";
+}
+
+// One resident menu among three others, with layers, per-frame entries,
+// transitions and textures: only the resident menu and what it keeps remain.
+TEST(GuiManager, UnloadNonResidentKeepsResident)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    CountingBehavior behavior;
+    manager->setBehavior(&behavior);
+    WidgetRef systemLayer, aLayer, bLayer, cLayer;
+    MenuRef system = makeMenuWithLayer("system", true, systemLayer);
+    MenuRef a = makeMenuWithLayer("a", false, aLayer);
+    MenuRef b = makeMenuWithLayer("b", false, bLayer);
+    MenuRef c = makeMenuWithLayer("c", false, cLayer);
+    for (GuiMenu* menu : {a.get(), system.get(), b.get(), c.get()}) {
+        seam.adopt(menu);
+    }
+    for (GuiWidget* layer : {aLayer.get(), systemLayer.get(), bLayer.get(), cLayer.get()}) {
+        seam.addLayer(layer);
+    }
+    seam.push(Array::Active, a.get());
+    seam.push(Array::Active, system.get());
+    seam.push(Array::Active, b.get());
+    seam.push(Array::ActiveQueue, c.get());
+    seam.push(Array::DeactiveQueue, system.get());
+    seam.push(Array::Keep, b.get());
+    manager->getTransitionManager()->addTransition(false, {a.get(), system.get()});
+    manager->getTransitionManager()->addTransition(true, {b.get()});
+    seam.textures().addAtlas("system_atlas", true, {"sys_a.png"});
+    seam.textures().addAtlas("menu_atlas", false, {"menu_a.png"});
+    seam.textures().addTexture("/gui/textures/sys_a.png", 100);
+    seam.textures().addTexture("/gui/textures/menu_a.png", 30);
+    seam.crossFadeHold() = true;
+    auto monitor = std::make_shared<RecordingMonitor>();
+    manager->addMonitor(monitor);
+    monitor->events.clear();
+    const auto* componentFilesBefore = seam.componentFiles();
+
+    manager->unloadNonResident();
+
+    EXPECT_EQ(seam.menus(), std::vector<GuiMenu*>{system.get()});
+    EXPECT_EQ(seam.layers(), std::vector<GuiWidget*>{systemLayer.get()});
+    EXPECT_EQ(seam.entries(Array::Active), std::vector<GuiMenu*>{system.get()});
+    EXPECT_EQ(seam.entries(Array::DeactiveQueue), std::vector<GuiMenu*>{system.get()});
+    EXPECT_TRUE(seam.entries(Array::ActiveQueue).empty());
+    EXPECT_TRUE(seam.entries(Array::Keep).empty());
+    EXPECT_EQ(seam.residentMenuNames(), std::vector<orlet::OlQID>{orlet::OlQID("system")});
+    EXPECT_EQ(seam.residentLayerNames(), std::vector<orlet::OlQID>{orlet::OlQID("system")});
+    EXPECT_EQ(monitor->events, (std::vector<std::string>{"unloaded a", "unloaded b", "unloaded c"}));
+    EXPECT_EQ(behavior.unloaded, 0) << "the behaviour is not told";
+    EXPECT_EQ(a->getRefCount(), 1);
+    EXPECT_EQ(aLayer->getRefCount(), 2) << "the list's reference is dropped; the menu and the test keep theirs";
+
+    EXPECT_EQ(manager->getTransitionManager()->getQueueCount(), 1u);
+    EXPECT_EQ(manager->getTransitionManager()->getRunningCount(), 0u);
+    EXPECT_TRUE(seam.textures().hasAtlas("system_atlas"));
+    EXPECT_FALSE(seam.textures().hasAtlas("menu_atlas"));
+    EXPECT_TRUE(seam.textures().hasTexture("/gui/textures/sys_a.png"));
+    EXPECT_FALSE(seam.textures().hasTexture("/gui/textures/menu_a.png"));
+    EXPECT_EQ(seam.textures().getTotalBytes(), 100);
+    EXPECT_NE(seam.componentFiles(), componentFilesBefore) << "a fresh component-file manager";
+    EXPECT_EQ(manager->getTouchManager()->getResetCount(), 1);
+    EXPECT_TRUE(seam.crossFadeHold()) << "only reset clears it";
+}
+
+TEST(GuiManager, UnloadNonResidentWithoutResidentMenuUnloadsEverything)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    WidgetRef layer;
+    MenuRef menu = makeMenuWithLayer("title", false, layer);
+    seam.adopt(menu.get());
+    seam.addLayer(layer.get());
+    seam.push(Array::Active, menu.get());
+    seam.textures().addAtlas("shared", true, {"shared.png"});
+    seam.textures().addTexture("/gui/shared.png", 8);
+    seam.textures().addTexture("/gui/title.png", 4);
+    seam.settle() = true;
+    seam.setPadChipSheet(new tvn::gui::GuiPadChipSheet(*manager));
+
+    manager->unloadNonResident();
+
+    EXPECT_TRUE(seam.menus().empty());
+    EXPECT_TRUE(seam.layers().empty());
+    EXPECT_TRUE(seam.entries(Array::Active).empty());
+    EXPECT_TRUE(seam.textures().hasTexture("/gui/shared.png")) << "kept by its resident atlas";
+    EXPECT_FALSE(seam.textures().hasTexture("/gui/title.png"));
+    EXPECT_TRUE(seam.settle());
+    EXPECT_NE(seam.padChipSheet(), nullptr);
+}
+
+// A resident menu that shows no layer still survives.
+TEST(GuiManager, UnloadNonResidentKeepsResidentMenuWithoutLayer)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    MenuRef resident = makeMenu("overlay", true);
+    MenuRef other = makeMenu("title");
+    seam.adopt(resident.get());
+    seam.adopt(other.get());
+
+    manager->unloadNonResident();
+
+    EXPECT_EQ(seam.menus(), std::vector<GuiMenu*>{resident.get()});
+}
+
+TEST(GuiManager, ResetLeavesNothingBehind)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    WidgetRef layer;
+    MenuRef menu = makeMenuWithLayer("system", true, layer);
+    seam.adopt(menu.get());
+    seam.addLayer(layer.get());
+    manager->unloadNonResident(); // fills the resident names
+    for (Array array : {Array::Active, Array::ActiveQueue, Array::DeactiveQueue, Array::Keep}) {
+        seam.push(array, menu.get());
+    }
+    seam.setPadChipSheet(new tvn::gui::GuiPadChipSheet(*manager));
+    seam.crossFadeHold() = true;
+    seam.settle() = true;
+    manager->getTransitionManager()->addTransition(true, {menu.get()});
+    tvn::gui::CollisionNode hit;
+    seam.systemCollisions().addFrameNode(&hit);
+    seam.textures().addAtlas("system", true, {"system.png"});
+    seam.textures().addTexture("/gui/system.png", 64);
+    const auto* componentFilesBefore = seam.componentFiles();
+    const int touchResetsBefore = manager->getTouchManager()->getResetCount();
+
+    manager->reset();
+
+    EXPECT_TRUE(seam.menus().empty());
+    EXPECT_TRUE(seam.layers().empty());
+    for (Array array : {Array::Active, Array::ActiveQueue, Array::DeactiveQueue, Array::Keep}) {
+        EXPECT_TRUE(seam.entries(array).empty());
+    }
+    EXPECT_TRUE(seam.residentMenuNames().empty());
+    EXPECT_TRUE(seam.residentLayerNames().empty());
+    EXPECT_EQ(seam.padChipSheet(), nullptr);
+    EXPECT_FALSE(seam.crossFadeHold());
+    EXPECT_FALSE(seam.settle());
+    EXPECT_EQ(manager->getTransitionManager()->getRunningCount(), 0u);
+    EXPECT_TRUE(seam.systemCollisions().getFrameNodes().empty());
+    EXPECT_FALSE(seam.textures().hasAtlas("system")) << "reset keeps no resident atlas";
+    EXPECT_FALSE(seam.textures().hasTexture("/gui/system.png"));
+    EXPECT_EQ(seam.textures().getTotalBytes(), 0);
+    EXPECT_NE(seam.componentFiles(), componentFilesBefore);
+    EXPECT_EQ(manager->getTouchManager()->getResetCount(), touchResetsBefore + 1);
+    EXPECT_EQ(menu->getRefCount(), 1);
+}
+
+// terminate: reset, the second-stage objects, then the destructor's order:
+// the factory and the property tables, then the remaining sub-objects in the
+// reverse of their creation table.
+TEST(GuiManager, TerminateReleasesInOrder)
+{
+    dravel::test::ScopedTeardownLog log;
+    ManagerPtr manager = makeInitializedManager();
+    manager.reset();
+
+    const std::vector<std::string> expected = {
+        "GeneralComponentManager", // terminate's reset replaces it
+        "GuiLogOverlay",
+        "GuiFontManager",
+        "GuiMenuLoader",
+        "GeneralComponentManager", // the destructor's reset
+        "ComponentNodeFactory",
+        "table base node",
+        "table text node",
+        "table image node",
+        "table movie node",
+        "table arrow image node",
+        "table nine-grid node",
+        "table numerical node",
+        "table button",
+        "table gauge",
+        "table list",
+        "table log",
+        "table scroll bar",
+        "table scroll view",
+        "GuiAnimationSetRegistry",
+        "GuiFocusManager",
+        "GuiTouchManager",
+        "GuiCollisionList(user)",
+        "GuiCollisionList(system)",
+        "GuiTransitionManager",
+        "GeneralComponentManager",
+        "GuiTextureManager",
+    };
+    EXPECT_EQ(log.entries, expected);
+}
+
+TEST(GuiManager, ColourModeMatricesTransformColumnsAsTheRowsSay)
+{
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam(*manager);
+    // Pure red picks the first column: the r coefficient of each channel.
+    tvn::gui::Vector4 red;
+    tvn::gui::Matrix4::transformVector4(seam.modeMatrix(1), red, {1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(red, (tvn::gui::Vector4{0.152286f, 0.114503f, -0.038820f, 1.0f}));
+    tvn::gui::Vector4 blue;
+    tvn::gui::Matrix4::transformVector4(seam.modeMatrix(3), blue, {0.0f, 0.0f, 1.0f, 0.5f});
+    EXPECT_EQ(blue, (tvn::gui::Vector4{-0.178779f, 0.147602f, 0.303900f, 0.5f}));
+}
+
+TEST(GuiManagerDeathTest, OperationOfALaterPartStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ManagerPtr manager = makeInitializedManager();
+    EXPECT_DEATH(manager->loadMenu("title"), "");
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "TimeLineTestSupport.h"
+#include "tvn/gui/AnimationTrack.h"
+
+namespace {
+
+using dravel::test::CapturingSink;
+using dravel::test::RecordingNode;
+using dravel::test::ScopedMemoryFiles;
+using dravel::test::xmlAlpha;
+using dravel::test::xmlKey;
+using dravel::test::xmlLabel;
+using tvn::gui::AnimationKey;
+using Track = tvn::gui::AnimationTrack;
+using tvn::gui::AnimationTrackKind;
+using tvn::gui::GutDocument;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Tracks made by the factory from a `Keys` element at 30 fps; the documents
+// stay alive with the fixture.
+class AnimationTrack : public ::testing::Test {
+protected:
+    std::unique_ptr<Track> make(AnimationTrackKind kind, const std::vector<std::string>& keys)
+    {
+        std::string xml = "<Keys>";
+        for (const std::string& key : keys) {
+            xml += key;
+        }
+        const std::string name = "keys" + std::to_string(documents_.size()) + ".gut";
+        files_.access.files[name] = xml + "</Keys>";
+        documents_.push_back(std::make_unique<GutDocument>());
+        EXPECT_EQ(documents_.back()->load(name.c_str(), true), GutDocument::kSuccess);
+        return Track::create(kind, nullptr, *documents_.back()->getFirstEntry(), {30.0f, false});
+    }
+
+    // Keys at 0, 1 and 2 s.
+    std::unique_ptr<Track> threeKeys()
+    {
+        return make(AnimationTrackKind::Alpha, {xmlAlpha(0, 0.0f), xmlAlpha(30, 0.5f), xmlAlpha(60, 1.0f)});
+    }
+
+    // The current key's time, or −1 for none.
+    static float found(Track& track, float time)
+    {
+        const AnimationKey* key = track.keyAtTime(nullptr, 0.0f, time);
+        return key != nullptr ? key->time : -1.0f;
+    }
+
+    RecordingNode node_;
+
+private:
+    ScopedMemoryFiles files_;
+    std::vector<std::unique_ptr<GutDocument>> documents_;
+};
+
+// After its end a track gives its last key once, and again only after a time
+// inside its range; NaN matches nothing.
+TEST_F(AnimationTrack, PastEndOnce)
+{
+    std::unique_ptr<Track> track = threeKeys();
+    const struct {
+        float time;
+        float expected;
+    } steps[] = {
+        {kNaN, -1.0f}, {1.5f, 1.0f},  {2.0f, 2.0f}, {-0.1f, -1.0f}, {3.0f, 2.0f},
+        {3.5f, -1.0f}, {4.0f, -1.0f}, {1.2f, 1.0f}, {3.5f, 2.0f},   {kNaN, -1.0f},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(found(*track, step.time), step.expected) << "at " << step.time;
+    }
+    EXPECT_EQ(make(AnimationTrackKind::Alpha, {})->keyAtTime(nullptr, 0.0f, 0.0f), nullptr);
+}
+
+TEST_F(AnimationTrack, CopiesDoNotCarryThePastEndFlag)
+{
+    std::unique_ptr<Track> track = threeKeys();
+    ASSERT_EQ(found(*track, 3.0f), 2.0f);
+    std::unique_ptr<Track> clone = track->clone(nullptr);
+    EXPECT_EQ(found(*clone, 3.5f), 2.0f);
+    EXPECT_EQ(found(*track, 3.5f), -1.0f);
+
+    std::unique_ptr<Track> copy = make(AnimationTrackKind::Alpha, {xmlAlpha(0, 0.0f)});
+    copy->copyFrom(*track, nullptr);
+    EXPECT_EQ(copy->keyCount(), 3);
+    EXPECT_EQ(found(*copy, 3.5f), 2.0f);
+    // The copy's keys are its own: they reach their neighbours through it.
+    EXPECT_EQ(copy->getNextKey(copy->keyAt(0)), &copy->keyAt(1));
+    EXPECT_EQ(copy->keyAt(1).track, copy.get());
+
+    // A track of another class is no source.
+    std::unique_ptr<Track> chips = make(AnimationTrackKind::ChipIndex, {xmlKey("0", "")});
+    chips->copyFrom(*track, nullptr);
+    EXPECT_EQ(chips->keyCount(), 1);
+    EXPECT_EQ(chips->getKind(), AnimationTrackKind::ChipIndex);
+}
+
+TEST_F(AnimationTrack, EqualsComparesKeyTimesAndLabels)
+{
+    const auto alpha = [this](std::vector<std::string> keys) { return make(AnimationTrackKind::Alpha, keys); };
+    const auto labels = [this](std::vector<std::string> keys) { return make(AnimationTrackKind::Label, keys); };
+
+    EXPECT_TRUE(
+        alpha({xmlAlpha(0, 0.1f), xmlAlpha(30, 0.2f)})->equals(*alpha({xmlAlpha(0, 0.9f), xmlAlpha(30, 0.8f)})));
+    EXPECT_FALSE(
+        alpha({xmlAlpha(0, 0.1f), xmlAlpha(30, 0.2f)})->equals(*alpha({xmlAlpha(0, 0.1f), xmlAlpha(31, 0.2f)})));
+    EXPECT_FALSE(alpha({xmlAlpha(0, 0.1f)})->equals(*alpha({xmlAlpha(0, 0.1f), xmlAlpha(30, 0.2f)})));
+    EXPECT_TRUE(alpha({})->equals(*alpha({})));
+    EXPECT_FALSE(alpha({})->equals(*make(AnimationTrackKind::ChipIndex, {})));
+    // NaN times never match, not even a copy of themselves.
+    std::unique_ptr<Track> nan = alpha({xmlKey("nan", "<Alpha>1</Alpha>")});
+    EXPECT_FALSE(nan->equals(*nan->clone(nullptr)));
+
+    EXPECT_TRUE(labels({xmlLabel(0, "Play", "a"), xmlLabel(30, "Stop", "b")})
+                    ->equals(*labels({xmlLabel(0, "Play", "a"), xmlLabel(30, "Stop", "b")})));
+    EXPECT_FALSE(labels({xmlLabel(0, "Play", "a"), xmlLabel(30, "Stop", "b")})
+                     ->equals(*labels({xmlLabel(0, "Play", "c"), xmlLabel(30, "Stop", "b")})));
+    EXPECT_FALSE(labels({xmlLabel(0, "Jump", "a", "x")})->equals(*labels({xmlLabel(0, "Jump", "a", "y")})));
+    EXPECT_FALSE(labels({xmlLabel(0, "Play", "a")})->equals(*labels({xmlLabel(0, "Trigger", "a")})));
+}
+
+// 0.2 at frame 0 to 1.0 at frame 30: linear halfway at 0.5 s, the last value
+// once more after the end, then nothing; "None" holds until the next key.
+TEST_F(AnimationTrack, AlphaEasesTowardsTheNextKey)
+{
+    std::unique_ptr<Track> linear = make(AnimationTrackKind::Alpha, {xmlAlpha(0, 0.2f), xmlAlpha(30, 1.0f)});
+    std::unique_ptr<Track> none =
+        make(AnimationTrackKind::Alpha, {xmlAlpha(0, 0.2f, "None"), xmlAlpha(30, 1.0f, "None")});
+    std::unique_ptr<Track> easeIn =
+        make(AnimationTrackKind::Alpha, {xmlAlpha(0, 0.0f, "EasingIn"), xmlAlpha(30, 1.0f)});
+    for (float t : {0.5f, 0.9f, 1.0f, 1.5f, 2.0f}) {
+        linear->apply(&node_, 0.0f, t);
+        none->apply(&node_, 0.0f, t);
+        easeIn->apply(&node_, 0.0f, t);
+    }
+    EXPECT_EQ(node_.calls, (std::vector<std::string>{"alpha 0.6", "alpha 0.2", "alpha 0.125", "alpha 0.92", "alpha 0.2",
+                                                     "alpha 0.729", "alpha 1", "alpha 1", "alpha 1", "alpha 1",
+                                                     "alpha 1", "alpha 1"}));
+    // Without a node nothing is applied (and nothing breaks).
+    linear->apply(nullptr, 0.0f, 0.5f);
+}
+
+TEST_F(AnimationTrack, ColourKeysApplyThreeChannelsAndHonourTheSuppressingFlag)
+{
+    std::unique_ptr<Track> track = make(
+        AnimationTrackKind::Color,
+        {xmlKey("0", "<InterpolationType>Linear</InterpolationType><AddColor><R>0.5</R><G>0.25</G></AddColor>"),
+         xmlKey("30", "<AddColor><R>1</R><G>1</G><B>1</B></AddColor><MulColor><R>0</R><G>0</G><B>0</B></MulColor>")});
+    track->apply(&node_, 0.0f, 0.0f);
+    track->apply(&node_, 0.0f, 0.5f);
+    node_.setMulColorSuppressed(true);
+    track->apply(&node_, 0.0f, 0.5f);
+    // Two children read as (r, g, 0); a key without MulColor multiplies by one.
+    EXPECT_EQ(node_.calls, (std::vector<std::string>{"add 0.5 0.25 0", "mul 1 1 1", "add 0.75 0.625 0.5",
+                                                     "mul 0.5 0.5 0.5", "add 0.75 0.625 0.5"}));
+}
+
+TEST_F(AnimationTrack, ChipIndexStepsAndValuesComeOnlyAfterFrame)
+{
+    std::unique_ptr<Track> chips =
+        make(AnimationTrackKind::ChipIndex, {xmlKey("0",
+                                                    "<InterpolationType>Linear</InterpolationType>"
+                                                    "<ChipIndex>3</ChipIndex>"),
+                                             xmlKey("30", "<ChipIndex>7</ChipIndex>")});
+    chips->apply(&node_, 0.0f, 0.1f);
+    chips->apply(&node_, 0.0f, 0.9f);
+    chips->apply(&node_, 0.0f, 1.0f);
+    // A value before Frame is not read; a key without Frame reads nothing.
+    std::unique_ptr<Track> alpha =
+        make(AnimationTrackKind::Alpha, {"<AnimationKey><Alpha>0.7</Alpha><Frame>0</Frame></AnimationKey>",
+                                         "<AnimationKey><Alpha>0.9</Alpha></AnimationKey>"});
+    alpha->apply(&node_, 0.0f, 0.0f);
+    EXPECT_EQ(alpha->keyAt(1).time, 0.0f);
+    EXPECT_EQ(node_.calls, (std::vector<std::string>{"chip 3", "chip 3", "chip 7", "alpha 0"}));
+}
+
+TEST_F(AnimationTrack, UnknownInterpolationIsLoggedAndHolds)
+{
+    CapturingSink sink;
+    std::unique_ptr<Track> track =
+        make(AnimationTrackKind::Alpha, {xmlAlpha(0, 0.0f, "Wobble"), xmlAlpha(30, 1.0f), xmlAlpha(60, 0.0f, "")});
+    EXPECT_EQ(track->keyAt(0).interpolation, 0);
+    EXPECT_EQ(track->keyAt(2).interpolation, 0);
+    EXPECT_EQ(sink.texts().size(), 2u);
+    EXPECT_TRUE(sink.contains("[tvngui] 未解決の補間タイプ"));
+    EXPECT_EQ(track->keyAt(1).interpolation, 1);
+}
+
+TEST_F(AnimationTrack, TransformsInterpolateSixValuesAndTheLatePassOnlyThePosition)
+{
+    std::unique_ptr<Track> track =
+        make(AnimationTrackKind::Transform,
+             {xmlKey("0",
+                     "<InterpolationType>Linear</InterpolationType><Position><X>0</X><Y>10</Y></Position>"
+                     "<Rotate><X>0</X><Y>0</Y></Rotate>"),
+              xmlKey("30",
+                     "<Position><X>100</X><Y>20</Y></Position><Rotate><X>0</X><Y>90</Y></Rotate>"
+                     "<Scale><X>3</X><Y>0.5</Y></Scale>")});
+    track->apply(&node_, 0.0f, 0.5f);
+    track->keyAtTimeLate(&node_, 0.0f, 0.25f);
+    // The first key has no Scale: it scales by one.
+    EXPECT_EQ(node_.calls,
+              (std::vector<std::string>{"position 50 15", "rotation 0 45", "scale 2 0.75", "position 25 12.5"}));
+}
+
+TEST_F(AnimationTrack, TextColoursBlendEachByte)
+{
+    std::unique_ptr<Track> track =
+        make(AnimationTrackKind::TextColor,
+             {xmlKey("0", "<InterpolationType>Linear</InterpolationType><TextColorValue>000010</TextColorValue>"),
+              xmlKey("30", "<TextColorValue>FF8000</TextColorValue>")});
+    track->apply(&node_, 0.0f, 0.5f);
+    track->apply(&node_, 0.0f, 1.0f);
+    // Bytes are the value's low, middle and high byte.
+    EXPECT_EQ(node_.calls, (std::vector<std::string>{"text 08407f", "text 0080ff"}));
+}
+
+// A message goes out when the late search lands exactly on its key, once
+// until the track settles; the plain search and apply deliver nothing.
+TEST_F(AnimationTrack, MessagesAreDeliveredOnExactTimesOncePerSettle)
+{
+    std::unique_ptr<Track> track =
+        make(AnimationTrackKind::Message,
+             {xmlKey("15",
+                     "<MessageType>Effect</MessageType><Message>spark</Message><FilePath>fx/a.vfxb</FilePath>"
+                     "<AutoKill>true</AutoKill><ExtraData1>x</ExtraData1>")});
+    track->apply(&node_, 0.0f, 0.5f);
+    track->keyAtTime(&node_, 0.0f, 0.5f);
+    track->keyAtTimeLate(&node_, 0.0f, 0.6f);
+    ASSERT_TRUE(node_.calls.empty());
+    track->keyAtTimeLate(&node_, 0.0f, 0.5f);
+    track->keyAtTimeLate(&node_, 0.0f, 0.5f);
+    track->settleKeys(&node_);
+    track->keyAtTimeLate(&node_, 0.0f, 0.5f);
+    EXPECT_EQ(node_.calls, (std::vector<std::string>{"message spark fx/a.vfxb", "message spark fx/a.vfxb"}));
+    const auto& key = static_cast<const tvn::gui::MessageKey&>(track->keyAt(0));
+    EXPECT_EQ(node_.getLastMessage(), &key);
+    EXPECT_EQ(key.type, tvn::gui::MessageType::Effect);
+    EXPECT_TRUE(key.autoKill);
+    EXPECT_EQ(key.extraData1, "x");
+    EXPECT_EQ(key.extraData2, "");
+}
+
+TEST_F(AnimationTrack, LabelKeysReadTheirJumpLabelOnlyWhenJumping)
+{
+    std::unique_ptr<Track> track =
+        make(AnimationTrackKind::Label,
+             {xmlLabel(0, "Play", "a", "ignored"), xmlLabel(30, "Jump", "b", "a"), xmlLabel(40, "Bogus", "c")});
+    const auto& play = static_cast<const tvn::gui::LabelKey&>(track->keyAt(0));
+    const auto& jump = static_cast<const tvn::gui::LabelKey&>(track->keyAt(1));
+    const auto& bogus = static_cast<const tvn::gui::LabelKey&>(track->keyAt(2));
+    EXPECT_EQ(play.jumpLabel, orlet::OlQID());
+    EXPECT_EQ(jump.type, tvn::gui::LabelType::Jump);
+    EXPECT_EQ(jump.jumpLabel, orlet::OlQID("a"));
+    EXPECT_EQ(bogus.type, tvn::gui::LabelType::Play);
+    EXPECT_EQ(bogus.label, orlet::OlQID("c"));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Makes component nodes from layout elements by their type names; one
+// factory per GUI manager.
+//
+// Stand-in: the component types' creators plug in here; until then none is
+// registered, so every type name is unsupported.
+#include <cstdint>
+#include <map>
+
+namespace tvn::gui {
+
+class ComponentNode;
+class GuiManager;
+class GuiWidget;
+class GutElement;
+
+class ComponentNodeFactory {
+public:
+    explicit ComponentNodeFactory(GuiManager& manager);
+    ~ComponentNodeFactory();
+    ComponentNodeFactory(const ComponentNodeFactory&) = delete;
+    ComponentNodeFactory& operator=(const ComponentNodeFactory&) = delete;
+
+    // A new component for the element, or null (logged) when no creator
+    // knows the type name.
+    ComponentNode* generateElement(const char* typeName, const GutElement& element, GuiWidget* widget,
+                                   std::int32_t extra);
+
+private:
+    using Creator = ComponentNode* (*)(const GutElement& element, GuiWidget* widget, std::int32_t extra);
+
+    // By the CRC-32 of the type name.
+    std::map<std::uint32_t, Creator> creators_;
+};
+
+} // namespace tvn::gui

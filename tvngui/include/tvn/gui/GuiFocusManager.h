@@ -1,0 +1,50 @@
+#pragma once
+// The focus of one GUI manager: the focused node, the focus cursor and the
+// focus lists that pad navigation walks.
+//
+// Stand-in: the focus manager of the input layer plugs in here. Until then it
+// keeps the cursor flag, holds no focus lists, and records the calls the
+// manager forwards to it.
+#include <cstdint>
+#include <vector>
+
+namespace tvn::gui {
+
+class GuiManager;
+class GuiNode;
+
+class GuiFocusManager {
+public:
+    struct Call {
+        const char* operation;
+        const GuiNode* node;
+        std::int32_t first;
+        std::int32_t second;
+    };
+
+    explicit GuiFocusManager(GuiManager& manager);
+    ~GuiFocusManager();
+    GuiFocusManager(const GuiFocusManager&) = delete;
+    GuiFocusManager& operator=(const GuiFocusManager&) = delete;
+
+    // Whether the focus cursor is wanted (true at first).
+    bool getFocusCursorFlag() const { return focusCursorFlag_; }
+    void setFocusCursorFlag(bool flag) { focusCursorFlag_ = flag; }
+
+    // Puts the cursor on the focused node at once.
+    void snapCursor(bool value) { calls_.push_back({"snapCursor", nullptr, value ? 1 : 0, 0}); }
+    void addUserCollision(GuiNode* node, std::int32_t first, std::int32_t second)
+    {
+        calls_.push_back({"addUserCollision", node, first, second});
+    }
+    void notifyCollision(std::int32_t value, GuiNode* node) { calls_.push_back({"notifyCollision", node, value, 0}); }
+    const std::vector<Call>& getCalls() const { return calls_; }
+
+    void dumpCounts() const;
+
+private:
+    bool focusCursorFlag_ = true;
+    std::vector<Call> calls_;
+};
+
+} // namespace tvn::gui

@@ -1,0 +1,45 @@
+#pragma once
+// The on-screen log of one GUI manager: the latest lines, drawn right-aligned
+// in an area of the screen.
+//
+// Stand-in: the drawn overlay plugs in here (its lines are text objects of
+// the font creator with a colour). Until then a line is only its text and
+// nothing is drawn.
+#include <cstddef>
+#include <deque>
+#include <string>
+
+namespace tvn::gui {
+
+class GuiLogOverlay {
+public:
+    // The oldest line goes when a newer one would exceed this.
+    static constexpr std::size_t kMaxLines = 40;
+
+    GuiLogOverlay() = default;
+    ~GuiLogOverlay();
+    GuiLogOverlay(const GuiLogOverlay&) = delete;
+    GuiLogOverlay& operator=(const GuiLogOverlay&) = delete;
+
+    void addLine(std::string text);
+    void clear() { lines_.clear(); }
+    const std::deque<std::string>& getLines() const { return lines_; }
+
+    // The area for the 1280 × 960 design screen.
+    void resetArea();
+    // The screen becomes width × height and the area 90 % of each.
+    void setArea(float width, float height);
+    float getAreaWidth() const { return areaWidth_; }
+    float getAreaHeight() const { return areaHeight_; }
+    float getScreenWidth() const { return screenWidth_; }
+    float getScreenHeight() const { return screenHeight_; }
+
+private:
+    std::deque<std::string> lines_;
+    float screenWidth_ = 1280.0f;
+    float screenHeight_ = 960.0f;
+    float areaWidth_ = 1200.0f;
+    float areaHeight_ = 840.0f;
+};
+
+} // namespace tvn::gui

@@ -1,0 +1,403 @@
+#pragma once
+// The object through which a host screen uses the GUI framework: it owns the
+// sub-managers (textures, fonts, transitions, touches, focus), keeps the
+// loaded menus and layers and the menus active this frame, the screen
+// geometry, the colour and projection matrices, the composition sets and the
+// settings the host pushes in. GuiSystem creates one per GUI surface,
+// initializes it, and ends it with terminate.
+//
+// The operations the framework does not have yet (menu loading and the
+// per-frame update, drawing, screen geometry, composition files, input
+// masks) stop the program with a log line naming them until they exist.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orlet/OlDwResource.h"
+#include "orlet/OlMemory.h"
+#include "tvn/gui/GuiCompositionSet.h"
+#include "tvn/gui/GuiLabelTable.h"
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiPadChipSheet.h"
+#include "tvn/gui/GuiPropertyTable.h"
+#include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/IGuiManager.h"
+
+namespace tvn::gui {
+
+class ComponentNodeFactory;
+class GeneralComponentManager;
+class GuiAnimationSetRegistry;
+class GuiCollisionList;
+class GuiFocusManager;
+class GuiFontManager;
+class GuiLogOverlay;
+class GuiMenuLoader;
+class GuiTextureManager;
+class IGuiEventListener;
+
+class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
+public:
+    // The event-listener lists, indexed 0 to 10.
+    static constexpr std::int32_t kEventListenerListCount = 11;
+    // Entries of each of the four per-frame menu arrays.
+    static constexpr std::size_t kMenuArrayCapacity = 20;
+
+    GuiManager();
+    ~GuiManager() override;
+
+    // --- Operations built here --------------------------------------------
+    GuiTransitionManager* getTransitionManager() override { return transitionManager_.get(); }
+    GuiTouchManager* getTouchManager() override { return touchManager_.get(); }
+    void setBehavior(IGuiBehavior* behavior) override { behavior_ = behavior; }
+    void reset() override;
+    GuiMenu* findMenu(const orlet::OlQID& name) const override;
+    void unloadNonResident() override;
+    void addMonitor(const std::weak_ptr<IGuiMonitor>& monitor) override;
+    orlet::OlQID makeQID(const char* name) const override;
+    void setHashLongNames(bool hash) override;
+    void initialize(std::int32_t fontWorkerCount) override;
+    void terminate() override;
+
+    bool loadFont(const orlet::OlQID& label, const char* path) override;
+    bool loadFontFromMemory(const orlet::OlQID& label, const void* data, std::size_t size,
+                            const char* sourceName) override;
+    void unloadFont(const orlet::OlQID& label) override;
+    void createFont(std::shared_ptr<GuiFont>& result, const char* text, const char* fontName, std::int32_t size,
+                    std::int32_t style) override;
+    void clearLayoutCache() override;
+    void snapshotTextures() override;
+    void clearTextureSnapshot() override;
+    void clearLog() override;
+    void setCursor(std::shared_ptr<GuiCursor> cursor) override;
+    std::shared_ptr<GuiCursor> getCursor() const override { return cursor_; }
+    bool getFocusCursorFlag() const override;
+    void setFocusCursorFlag(bool flag) override;
+    void snapCursor(bool value) override;
+    void addUserCollision(GuiNode* node, std::int32_t first, std::int32_t second) override;
+    void notifyCollision(std::int32_t value, GuiNode* node) override;
+    void setLongPressTime(float seconds) override;
+    void setQIDList(const std::vector<std::string>& names) override;
+
+    // Plain stores and their getters.
+    void setHostByteA(bool value) override { settings_.hostByteA = value; }
+    bool getHostByteA() const override { return settings_.hostByteA; }
+    void setInstantOrientationChange(bool instant) override { settings_.instantOrientationChange = instant; }
+    bool isInstantOrientationChange() const override { return settings_.instantOrientationChange; }
+    void setHostEnabled(bool enabled) override { settings_.hostEnabled = enabled; }
+    bool isHostEnabled() const override { return settings_.hostEnabled; }
+    bool isDebugDrawEnabled() const override { return settings_.debugDraw; }
+    void setDebugDrawEnabled(bool enabled) override { settings_.debugDraw = enabled; }
+    bool getDebugOption2() const override { return settings_.debugOption2; }
+    void setDebugOption2(bool value) override { settings_.debugOption2 = value; }
+    bool getHostByteB() const override { return settings_.hostByteB; }
+    void setHostByteB(bool value) override { settings_.hostByteB = value; }
+    void setSoundCallback(GuiSoundCallback callback) override { soundCallback_ = std::move(callback); }
+    void setNodeOptionA(bool value) override { settings_.nodeOptionA = value; }
+    void setNodeOptionB(bool value) override { settings_.nodeOptionB = value; }
+    void setPerspectiveAspect(bool value) override { settings_.perspectiveAspect = value; }
+    bool areWidgetsShown() const override { return settings_.widgetsShown; }
+    void setWidgetsShown(bool shown) override { settings_.widgetsShown = shown; }
+    void setAspectBars(bool bars) override { settings_.aspectBars = bars; }
+    void setLogOptionA(bool value) override { settings_.logOptionA = value; }
+    void setLanguageIndex(std::int32_t index) override { settings_.languageIndex = index; }
+    void setLanguageSubIndex(std::int32_t index) override { settings_.languageSubIndex = index; }
+    void setStoredInt(std::int32_t value) override { settings_.storedInt = value; }
+    void setMultiTouch(bool multiTouch) override { settings_.multiTouch = multiTouch; }
+    void setCustomDrawCallback(GuiCustomDrawCallback callback) override { customDrawCallback_ = std::move(callback); }
+    void setImageSizeCallback(GuiImageSizeCallback callback) override { imageSizeCallback_ = std::move(callback); }
+    void setTouchEntryFlag(bool value) override { settings_.touchEntry = value; }
+    void setPadFocusNavigation(bool enabled) override { settings_.padFocusNavigation = enabled; }
+    bool getPadFocusNavigation() const override { return settings_.padFocusNavigation; }
+    void setCancelSwapHint(bool value) override { settings_.cancelSwapHint = value; }
+    void setCollisionFlag(bool value) override { settings_.collisionFlag = value; }
+    void setKeyShortcuts(bool enabled) override { settings_.keyShortcuts = enabled; }
+    void setInputBlock(bool block) override { settings_.inputBlock = block; }
+    void setBlackoutSuppressed(bool suppressed) override { settings_.blackoutSuppressed = suppressed; }
+    void setBlackoutHold(bool hold) override { settings_.blackoutHold = hold; }
+    void setComponentOption(bool flag, float value) override;
+    void setEffectResolver(GuiEffectResolver resolver) override { effectResolver_ = std::move(resolver); }
+    void setEffectMessageHandler(GuiEffectMessageHandler handler) override
+    {
+        effectMessageHandler_ = std::move(handler);
+    }
+    void setComponentFlag(bool value) override { settings_.componentFlag = value; }
+    void setImageQuality(std::int32_t quality) override { settings_.imageQuality = quality; }
+    void setLogOptionB(bool value) override { settings_.logOptionB = value; }
+    void setComponentFlagB(bool value) override { settings_.componentFlagB = value; }
+
+    // --- Operations not built yet (they stop the program) ----------------
+    GuiMenu* loadMenu(const std::string& name) override;
+    GuiMenu* loadMenuOnly(const std::string& name) override;
+    GuiMenu* loadLayer(const orlet::OlQID& name, const std::string& path) override;
+    void unloadMenu(const orlet::OlQID& name) override;
+    void setOtherMenusInputEnabled(const orlet::OlQID& name, bool enable, bool strong) override;
+    void drawSection(std::int32_t section, const Matrix4* projection2D) override;
+    std::int32_t setup(const std::string& rootPath, std::int32_t width, std::int32_t height) override;
+    void clearAll() override;
+    void setRootPath(const std::string& rootPath, const std::string& layerSuffix) override;
+    const std::string& getRootPath() const override;
+    void setTextureOption(bool option) override;
+    void unloadAllFonts() override;
+    void loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& result, const char* name, std::uint32_t flags) override;
+    GuiAtlas* loadAtlasInfo(const char* folder, const char* fileName, std::int32_t value, bool resident) override;
+    void unloadAtlasInfo(const char* name) override;
+    const GuiAtlasEntry* findTexture(std::string* atlasName, const char* textureName) override;
+    float getLayoutScale(std::int32_t designWidth, std::int32_t designHeight) override;
+    Vector4 designToScreen(float x, float y, float height, std::int32_t designWidth, std::int32_t designHeight,
+                           std::int32_t anchor) override;
+    void dump() override;
+    GuiMenu* loadResidentMenu(const std::string& name) override;
+    void setLogEnabled(bool enabled) override;
+    void log(const std::array<float, 4>& color, const char* format, ...) override __attribute__((format(printf, 3, 4)));
+    void setFontFloatOption(const orlet::OlQID& label, float value) override;
+    void setAspectLimits(std::int32_t a1, std::int32_t b1, std::int32_t a2, std::int32_t b2) override;
+    CollisionNode* releaseCapturedCollision() override;
+    void setTextureHostByte(bool value) override;
+    bool getTextureHostByte() const override;
+    bool isLoadingTextures() const override;
+    void setTouchCapture(bool capture) override;
+    GuiViewportRect getViewportRect() const override;
+    void setCollisionOption(bool value) override;
+    orlet::OlQID getCapturedCollisionName() const override;
+    std::int32_t getEffectiveOrientation() const override;
+    void setFontOptionA(bool value) override;
+    std::int32_t getMemoryMB() const override;
+    void setFixedSetupMode(bool fixed) override;
+    void setLanguage(const std::string& code) override;
+    void relayout() override;
+    GuiNode* getFocus() override;
+    void refreshFocus() override;
+    void focusFirst() override;
+    void pushFocus(GuiNode* node) override;
+    void setFocus(GuiNode* node) override;
+    void popFocus() override;
+    void addDecideEntry(GuiNode* node, std::uint32_t first, std::uint32_t second) override;
+    void removeDecideEntry(const orlet::OlQID& nodeId) override;
+    void setCursorPosition(const GuiCursorRequest& request, std::uint32_t first, std::uint32_t second) override;
+    void restoreCursor() override;
+    void removeUserCollision(const orlet::OlQID& nodeId) override;
+    void clearUserCollisions() override;
+    void setNavigationOption(bool option) override;
+    const std::uint8_t* getFocusValue() const override;
+    void setColorMatrixMode(std::int32_t mode) override;
+    std::int32_t getColorMatrixMode() const override;
+    Matrix4 getColorMatrix() const override;
+    void loadFontConfig(const std::string& fileName) override;
+    void setFontOptionB(bool value) override;
+    void getGlyphOffset(float& x, float& y) const override;
+    void setButtonSwap(bool swap) override;
+    void setDecideCancelSwap(bool swap) override;
+    std::uint32_t getDecideButtonBit() const override;
+    std::uint32_t getCancelButtonBit() const override;
+    std::uint32_t getThirdButtonBit() const override;
+    std::uint32_t getFourthButtonBit() const override;
+    void loadCompositionConfig(const std::string& rootPath) override;
+    void setPadType(std::int32_t type) override;
+    bool isCreatingFonts() const override;
+    void applyColorSet(const std::string& group, const std::string& source) override;
+    std::vector<GuiMenu*> getActiveMenus() const override;
+    void requestClick(const std::weak_ptr<GuiInterface>& target) override;
+    void requestEnter(const std::weak_ptr<GuiInterface>& target) override;
+    void requestLeave(const std::weak_ptr<GuiInterface>& target) override;
+    void setPadChipImage(const void* bytes, std::int32_t size, const char* fileName) override;
+    void applyFontSet(const std::string& group, const std::string& source) override;
+    void setForcedOrientation(std::int32_t orientation) override;
+    std::int32_t setResolutionLevel(std::int32_t level) override;
+    std::int32_t getTextureLevel() const override;
+    void setTextureLevelWithReload(std::int32_t level, bool reload) override;
+    void setTextureLevel(std::int32_t level) override;
+    void loadPadChipImage(const std::string& path) override;
+
+    // --- Lookups and services outside the interface -----------------------
+    const GuiLabelTable& getLabelTable() const { return *labelTable_; }
+    // By label: the same length and bytes. Null when none matches.
+    GuiColorSet* findNamedEntry(const std::string& label);
+    GuiFontSet* findFontSet(const std::string& label);
+    // The first loaded menu that is active and captures input, or null.
+    GuiMenu* findInputCaptureMenu() const;
+    // Tells the monitors about every menu, then drops every menu and layer.
+    void unloadAllMenus();
+    // The node a button captured on press lets its touch go.
+    void releasePressedElement();
+    // A second touch while multi-touch is off: hit areas a dragging scroll
+    // view captured give their touch up.
+    void cancelCapturedTouches();
+    // Each menu's portrait, then landscape layer restarts its node timelines.
+    void resetMenuTimelines(const std::vector<GuiMenu*>& menus);
+    // Nothing for an index outside 0 to 10.
+    void removeEventListener(IGuiEventListener* listener, std::int32_t index);
+    // The id of a layer file name without its ".gut", ".gutb" or ".xml".
+    orlet::OlQID makeLayerQID(const char* fileName) const;
+
+private:
+    // Lets tests stand in for the menu loading that is not built yet.
+    friend class GuiManagerTestSeam;
+
+    struct IntPair {
+        std::int32_t first = 0;
+        std::int32_t second = 0;
+    };
+
+    // One of the four per-frame menu arrays; the menus are not counted and
+    // stay valid only while the menu list holds them.
+    struct MenuArray {
+        std::array<GuiMenu*, kMenuArrayCapacity> entries{};
+        std::int32_t count = 0;
+    };
+
+    // Screen geometry and orientation.
+    struct Geometry {
+        std::int32_t orientation = 1; // 1: wider than tall
+        std::int32_t previousOrientation = 1;
+        std::int32_t orientationLock = 0;
+        std::int32_t forcedOrientation = 0;
+        IntPair screenOrigin;
+        IntPair drawOrigin;
+        IntPair aspectLimits;
+        IntPair defaultScreenSize;
+        std::int32_t resolutionLevel = 1;
+        std::int32_t resolutionOverride = 0;
+        std::int32_t textureLevel = 0;
+        std::array<float, 2> baseAspect{16.0f, 9.0f};
+        float screenWidth = 0.0f; // as the last draw section saw them
+        float screenHeight = 0.0f;
+        float pixelScale = 0.0f;
+        float eyeDistance = 0.0f;
+        IntPair previousScreenSize;
+        IntPair screenSize;
+        IntPair portraitSize;
+        IntPair landscapeSize;
+    };
+
+    // The scalar settings, counters and per-frame flags, with their first
+    // values.
+    struct Settings {
+        std::int64_t textTextureBytes = 0; // glyph textures of the text nodes
+        float settleTimer = 0.0f;
+        float componentOptionValue = 0.0f;
+        float totalTime = 0.0f;
+        std::int32_t languageIndex = 0;
+        std::int32_t languageSubIndex = 0;
+        std::int32_t imageQuality = 1;
+        std::int32_t colorMatrixMode = 0;
+        std::int32_t inputMode = 0;
+        std::int32_t padType = 0;
+        std::int32_t inputDeviceType = 0; // set by the GUI system
+        std::int32_t storedInt = 0;
+        std::int32_t orientationMode = 0;
+        bool pendingScreenChange = false;
+        bool hostEnabled = true;
+        bool layerLoading = false;
+        bool hostByteA = false;
+        bool hostByteB = true;
+        bool instantOrientationChange = true;
+        bool fixedSetupMode = false;
+        bool hashLongNames = false;
+        bool debugDraw = false;
+        bool debugOption2 = false;
+        bool logEnabled = false;
+        bool active = true;
+        bool textureHostByte = false;
+        bool nodeOptionA = false;
+        bool nodeOptionB = false;
+        bool perspectiveAspect = false;
+        bool widgetsShown = true;
+        bool aspectBars = false;
+        bool inputTaken = false;
+        bool logOptionA = false;
+        bool logOptionB = false;
+        bool offscreenTarget = false;
+        bool multiTouch = false;
+        bool hasCursor = false;
+        bool touchEntry = false;
+        bool padFocusNavigation = false;
+        bool keyShortcuts = false;
+        bool decideCancelSwap = false;
+        bool thirdFourthSwap = false;
+        bool cancelSwapHint = false;
+        bool collisionFlag = false;
+        bool mouseCursorActive = true;
+        bool inputBlock = false;
+        bool crossFadeHold = false;
+        bool settle = false;
+        bool blackoutSuppressed = false;
+        bool blackoutHold = false;
+        bool componentOption = false;
+        bool storedByte = false;
+        bool transitionInputHold = false;
+        bool componentFlag = false;
+        bool componentFlagB = false;
+    };
+
+    // Appends a loaded menu to the menu list with one reference.
+    void adoptMenu(GuiMenu* menu);
+    bool isResidentMenuName(const orlet::OlQID& name) const;
+    // Calls `tell` with every live monitor, in list order, removing the
+    // entries whose monitor is gone.
+    template <class Tell>
+    void tellMonitors(Tell&& tell);
+    void tellMonitorsUnloaded(GuiMenu* menu);
+
+    // Owned sub-objects, in the order of their creation table.
+    std::unique_ptr<GuiTextureManager> textureManager_;
+    std::unique_ptr<GuiFontManager> fontManager_;
+    std::unique_ptr<GeneralComponentManager> componentFiles_;
+    std::unique_ptr<GuiTransitionManager> transitionManager_;
+    std::unique_ptr<GuiLabelTable> labelTable_;
+    std::unique_ptr<GuiLogOverlay> logOverlay_;
+    std::unique_ptr<GuiMenuLoader> menuLoader_;
+    std::unique_ptr<GuiCollisionList> systemCollisions_;
+    std::unique_ptr<GuiCollisionList> userCollisions_;
+    std::unique_ptr<GuiTouchManager> touchManager_;
+    std::unique_ptr<GuiFocusManager> focusManager_;
+    std::unique_ptr<ComponentNodeFactory> componentFactory_;
+    std::unique_ptr<GuiAnimationSetRegistry> animationSets_;
+    std::array<std::unique_ptr<GuiPropertyTable>, GuiPropertyTable::kKindCount> propertyTables_;
+
+    std::string rootPath_;
+    std::string systemRootPath_;
+    std::string layerFolderName_;
+    std::string languageCode_;
+
+    Matrix4 saturationMatrix_;
+    std::array<Matrix4, 3> modeMatrices_; // colour-matrix modes 1 to 3
+    Matrix4 projection2D_;
+    Matrix4 projection3D_;
+
+    // Per-type node collections reused between requests (not owning).
+    std::array<std::vector<GuiNode*>, 22> scratchNodes_;
+
+    std::vector<orlet::dw::OlRefPtr<GuiMenu>> menus_;
+    MenuArray activeMenus_;
+    MenuArray activeQueue_;
+    MenuArray deactiveQueue_;
+    MenuArray keepQueue_;
+    std::vector<orlet::dw::OlRefPtr<GuiWidget>> layers_;
+    std::vector<orlet::OlQID> residentMenuNames_;
+    std::vector<orlet::OlQID> residentLayerNames_;
+
+    GuiSoundCallback soundCallback_;
+    GuiCustomDrawCallback customDrawCallback_;
+    GuiImageSizeCallback imageSizeCallback_;
+    GuiEffectResolver effectResolver_;
+    GuiEffectMessageHandler effectMessageHandler_;
+    IGuiBehavior* behavior_ = nullptr;
+    CollisionNode* pressedElement_ = nullptr;
+    Geometry geometry_;
+    std::shared_ptr<GuiCursor> cursor_;
+    std::vector<GuiColorSet> colorSets_;
+    std::vector<GuiFontSet> fontSets_;
+    std::vector<std::vector<IGuiEventListener*>> eventListeners_;
+    std::vector<orlet::OlQID> nameList_;
+    std::vector<std::weak_ptr<IGuiMonitor>> monitors_;
+    std::vector<std::weak_ptr<GuiInterface>> clickRequests_;
+    std::vector<std::weak_ptr<GuiInterface>> enterRequests_;
+    std::vector<std::weak_ptr<GuiInterface>> leaveRequests_;
+    orlet::dw::OlRefPtr<GuiPadChipSheet> padChipSheet_;
+    Settings settings_;
+};
+
+} // namespace tvn::gui

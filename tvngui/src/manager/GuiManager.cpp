@@ -1,0 +1,157 @@
+// GuiManager: construction, initialization and the two ways it ends
+// (terminate and the destructor that terminate reaches).
+#include "tvn/gui/GuiManager.h"
+
+#include "orlet/OlLogger.h"
+#include "tvn/gui/ComponentNodeFactory.h"
+#include "tvn/gui/GeneralComponentManager.h"
+#include "tvn/gui/GuiAnimationSetRegistry.h"
+#include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/GuiCursor.h"
+#include "tvn/gui/GuiFocusManager.h"
+#include "tvn/gui/GuiFontManager.h"
+#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiMenuLoader.h"
+#include "tvn/gui/GuiTextureManager.h"
+#include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/GuiTransitionManager.h"
+
+namespace tvn::gui {
+namespace {
+
+// Upper-left 3 × 3 of the colour-matrix modes 1 to 3, row by row: row i gives
+// output channel i (r, g, b) from the input r, g, b. Alpha passes through.
+constexpr float kModeRows[3][3][3] = {
+    {{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.0992216f}, {-0.038820f, -0.048116f, 1.051998f}},
+    {{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}},
+    {{1.255280f, -0.076749f, -0.178779f}, {-0.078411f, 0.930809f, 0.147602f}, {0.004733f, 0.691367f, 0.303900f}},
+};
+
+// The scratch vectors the per-type requests fill most: the 1st to 15th, the
+// 17th and the 18th.
+constexpr bool kScratchReserved[22] = {true, true, true, true, true,  true, true, true,  true,  true,  true,
+                                       true, true, true, true, false, true, true, false, false, false, false};
+
+Matrix4 modeMatrix(const float (&rows)[3][3])
+{
+    Matrix4 matrix = Matrix4::identity();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            matrix.m[column * 4 + row] = rows[row][column];
+        }
+    }
+    return matrix;
+}
+
+} // namespace
+
+GuiManager::GuiManager()
+{
+    orlet::OlLogger::info("[tvngui] GuiManager()");
+
+    touchManager_ = std::make_unique<GuiTouchManager>(*this);
+    focusManager_ = std::make_unique<GuiFocusManager>(*this);
+    systemCollisions_ = std::make_unique<GuiCollisionList>(GuiCollisionList::Kind::System);
+    userCollisions_ = std::make_unique<GuiCollisionList>(GuiCollisionList::Kind::User);
+    labelTable_ = std::make_unique<GuiLabelTable>(settings_.hashLongNames);
+    textureManager_ = std::make_unique<GuiTextureManager>(*this);
+    transitionManager_ = std::make_unique<GuiTransitionManager>(*this);
+    menuLoader_ = std::make_unique<GuiMenuLoader>(*this);
+    componentFactory_ = std::make_unique<ComponentNodeFactory>(*this);
+    animationSets_ = std::make_unique<GuiAnimationSetRegistry>();
+
+    projection2D_ = Matrix4::identity();
+    projection3D_ = Matrix4::identity();
+
+    eventListeners_.assign(kEventListenerListCount, {});
+
+    languageCode_ = "jp";
+
+    for (std::size_t i = 0; i < propertyTables_.size(); ++i) {
+        propertyTables_[i] = std::make_unique<GuiPropertyTable>(static_cast<GuiPropertyTable::Kind>(i));
+    }
+
+    menus_.reserve(20);
+    layers_.reserve(40);
+    for (std::size_t i = 0; i < scratchNodes_.size(); ++i) {
+        if (kScratchReserved[i]) {
+            scratchNodes_[i].reserve(20);
+        }
+    }
+
+    saturationMatrix_ = Matrix4::identity();
+    for (std::size_t mode = 0; mode < modeMatrices_.size(); ++mode) {
+        modeMatrices_[mode] = modeMatrix(kModeRows[mode]);
+    }
+}
+
+GuiManager::~GuiManager()
+{
+    orlet::OlLogger::info("[tvngui] ~GuiManager()");
+    // Loader threads hold references into the texture table; they must be
+    // idle before anything is released.
+    textureManager_->waitForLoaders();
+    reset();
+
+    componentFactory_.reset();
+    for (auto& table : propertyTables_) {
+        table.reset();
+    }
+    cursor_.reset();
+    padChipSheet_.release();
+
+    clickRequests_.clear();
+    enterRequests_.clear();
+    leaveRequests_.clear();
+    monitors_.clear();
+    nameList_.clear();
+    eventListeners_.clear();
+    fontSets_.clear();
+    colorSets_.clear();
+    soundCallback_ = nullptr;
+    customDrawCallback_ = nullptr;
+    imageSizeCallback_ = nullptr;
+    effectResolver_ = nullptr;
+    effectMessageHandler_ = nullptr;
+    residentMenuNames_.clear();
+    residentLayerNames_.clear();
+    layers_.clear();
+    menus_.clear();
+
+    // The sub-objects that remain, in the reverse of their creation table.
+    animationSets_.reset();
+    focusManager_.reset();
+    touchManager_.reset();
+    userCollisions_.reset();
+    systemCollisions_.reset();
+    menuLoader_.reset();
+    logOverlay_.reset();
+    labelTable_.reset();
+    transitionManager_.reset();
+    componentFiles_.reset();
+    fontManager_.reset();
+    textureManager_.reset();
+}
+
+void GuiManager::initialize(std::int32_t fontWorkerCount)
+{
+    fontManager_ = std::make_unique<GuiFontManager>(settings_.hashLongNames, fontWorkerCount);
+    componentFiles_ = std::make_unique<GeneralComponentManager>(*this);
+    logOverlay_ = std::make_unique<GuiLogOverlay>();
+}
+
+void GuiManager::terminate()
+{
+    reset();
+    animationSets_->clear();
+    logOverlay_.reset();
+    if (fontManager_) {
+        fontManager_->stopWorkers();
+        fontManager_.reset();
+    }
+    menuLoader_->clearDocuments();
+    menuLoader_.reset();
+    delete this;
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,173 @@
+// GuiManager: name ids, and the operations that hand their arguments on to a
+// sub-manager or keep a host setting.
+#include <cstring>
+#include <string_view>
+
+#include "tvn/gui/GuiCursor.h"
+#include "tvn/gui/GuiFocusManager.h"
+#include "tvn/gui/GuiFontManager.h"
+#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenuLoader.h"
+#include "tvn/gui/GuiNames.h"
+#include "tvn/gui/GuiTextureManager.h"
+
+namespace tvn::gui {
+namespace {
+
+// Layer names are copied into a 512-byte buffer before their extension is cut.
+constexpr std::size_t kMaxLayerNameLength = 511;
+
+// The name without a trailing ".gut", ".gutb" or ".xml"; any other ending
+// stays.
+std::string_view withoutLayoutExtension(std::string_view name)
+{
+    for (std::string_view extension : {".gut", ".gutb", ".xml"}) {
+        if (name.ends_with(extension)) {
+            return name.substr(0, name.size() - extension.size());
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+orlet::OlQID GuiManager::makeQID(const char* name) const
+{
+    return tvn::gui::makeQID(name, settings_.hashLongNames);
+}
+
+orlet::OlQID GuiManager::makeLayerQID(const char* fileName) const
+{
+    if (fileName == nullptr) {
+        return {};
+    }
+    const std::string name(withoutLayoutExtension({fileName, ::strnlen(fileName, kMaxLayerNameLength)}));
+    return makeQID(name.c_str());
+}
+
+void GuiManager::setHashLongNames(bool hash)
+{
+    settings_.hashLongNames = hash;
+    if (fontManager_) {
+        fontManager_->setHashLongNames(hash);
+    }
+    labelTable_->rebuild(hash);
+}
+
+bool GuiManager::loadFont(const orlet::OlQID& label, const char* path)
+{
+    GuiFontCreator* creator = fontManager_ ? fontManager_->getCreator() : nullptr;
+    return creator != nullptr && creator->loadFont(label, path);
+}
+
+bool GuiManager::loadFontFromMemory(const orlet::OlQID& label, const void* data, std::size_t size,
+                                    const char* sourceName)
+{
+    GuiFontCreator* creator = fontManager_ ? fontManager_->getCreator() : nullptr;
+    return creator != nullptr && creator->loadFontFromMemory(label, data, size, sourceName);
+}
+
+void GuiManager::unloadFont(const orlet::OlQID& label)
+{
+    if (GuiFontCreator* creator = fontManager_ ? fontManager_->getCreator() : nullptr) {
+        creator->unloadFont(label);
+    }
+}
+
+void GuiManager::createFont(std::shared_ptr<GuiFont>& result, const char* text, const char* fontName, std::int32_t size,
+                            std::int32_t style)
+{
+    result.reset();
+    if (!fontManager_ || fontManager_->getCreator() == nullptr) {
+        return;
+    }
+    // Every option the caller does not name stays 0; the default colour is
+    // four zeros.
+    GuiFontRequest request;
+    request.text = text != nullptr ? text : "";
+    request.fontName = fontName != nullptr ? fontName : "";
+    request.size = size;
+    request.style = style;
+    request.width = geometry_.screenSize.first;
+    request.flags = 0x2000000;
+    fontManager_->createFont(result, request);
+}
+
+void GuiManager::clearLayoutCache()
+{
+    menuLoader_->clearDocuments();
+}
+
+void GuiManager::snapshotTextures()
+{
+    textureManager_->snapshotTextures();
+}
+
+void GuiManager::clearTextureSnapshot()
+{
+    textureManager_->clearSnapshot();
+}
+
+void GuiManager::clearLog()
+{
+    if (logOverlay_) {
+        logOverlay_->clear();
+    }
+}
+
+void GuiManager::setCursor(std::shared_ptr<GuiCursor> cursor)
+{
+    cursor_ = std::move(cursor);
+    settings_.hasCursor = cursor_ != nullptr;
+}
+
+bool GuiManager::getFocusCursorFlag() const
+{
+    return focusManager_->getFocusCursorFlag();
+}
+
+void GuiManager::setFocusCursorFlag(bool flag)
+{
+    focusManager_->setFocusCursorFlag(flag);
+    if (!flag && settings_.hasCursor && cursor_) {
+        cursor_->fadeOut(false);
+    }
+}
+
+void GuiManager::snapCursor(bool value)
+{
+    focusManager_->snapCursor(value);
+}
+
+void GuiManager::addUserCollision(GuiNode* node, std::int32_t first, std::int32_t second)
+{
+    focusManager_->addUserCollision(node, first, second);
+}
+
+void GuiManager::notifyCollision(std::int32_t value, GuiNode* node)
+{
+    focusManager_->notifyCollision(value, node);
+}
+
+void GuiManager::setLongPressTime(float seconds)
+{
+    labelTable_->setLongPressTime(seconds);
+}
+
+void GuiManager::setQIDList(const std::vector<std::string>& names)
+{
+    // Never hashed: a long name is cut (with the id's warning).
+    nameList_.clear();
+    for (const std::string& name : names) {
+        nameList_.emplace_back(name.c_str());
+    }
+}
+
+void GuiManager::setComponentOption(bool flag, float value)
+{
+    settings_.componentOption = flag;
+    settings_.componentOptionValue = value;
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,95 @@
+// GuiManager: lookups over its lists and the small services on the menus and
+// nodes they hold.
+#include <algorithm>
+
+#include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/ScrollviewComponentNode.h"
+
+namespace tvn::gui {
+
+GuiMenu* GuiManager::findMenu(const orlet::OlQID& name) const
+{
+    for (const auto& menu : menus_) {
+        if (menu->getName() == name) {
+            return menu.get();
+        }
+    }
+    return nullptr;
+}
+
+GuiColorSet* GuiManager::findNamedEntry(const std::string& label)
+{
+    auto found =
+        std::find_if(colorSets_.begin(), colorSets_.end(), [&](const auto& set) { return set.label == label; });
+    return found != colorSets_.end() ? &*found : nullptr;
+}
+
+GuiFontSet* GuiManager::findFontSet(const std::string& label)
+{
+    auto found = std::find_if(fontSets_.begin(), fontSets_.end(), [&](const auto& set) { return set.label == label; });
+    return found != fontSets_.end() ? &*found : nullptr;
+}
+
+GuiMenu* GuiManager::findInputCaptureMenu() const
+{
+    for (const auto& menu : menus_) {
+        if (menu->isActive() && menu->isInputCapture()) {
+            return menu.get();
+        }
+    }
+    return nullptr;
+}
+
+void GuiManager::releasePressedElement()
+{
+    if (pressedElement_ == nullptr) {
+        return;
+    }
+    if (ComponentNode* component = pressedElement_->getComponent()) {
+        component->releaseTouch();
+    }
+    pressedElement_ = nullptr;
+}
+
+void GuiManager::cancelCapturedTouches()
+{
+    if (settings_.fixedSetupMode) {
+        return;
+    }
+    std::vector<CollisionNode*> hits;
+    systemCollisions_->copyHitNodes(hits);
+    for (CollisionNode* node : hits) {
+        ComponentNode* component = node->getComponent();
+        if (component == nullptr) {
+            continue;
+        }
+        if (ScrollviewComponentNode* container = component->getScrollContainer()) {
+            container->cancelIfCaptured(node);
+        }
+    }
+}
+
+void GuiManager::resetMenuTimelines(const std::vector<GuiMenu*>& menus)
+{
+    for (GuiMenu* menu : menus) {
+        if (GuiWidget* portrait = menu->getPortraitLayer()) {
+            portrait->resetTimeLines();
+        }
+        if (GuiWidget* landscape = menu->getLandscapeLayer()) {
+            landscape->resetTimeLines();
+        }
+    }
+}
+
+void GuiManager::removeEventListener(IGuiEventListener* listener, std::int32_t index)
+{
+    if (index < 0 || index >= static_cast<std::int32_t>(eventListeners_.size())) {
+        return;
+    }
+    std::erase(eventListeners_[static_cast<std::size_t>(index)], listener);
+}
+
+} // namespace tvn::gui

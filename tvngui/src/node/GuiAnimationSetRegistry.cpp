@@ -1,0 +1,12 @@
+#include "tvn/gui/GuiAnimationSetRegistry.h"
+
+#include "../manager/GuiTeardownLog.h"
+
+namespace tvn::gui {
+
+GuiAnimationSetRegistry::~GuiAnimationSetRegistry()
+{
+    noteTeardown("GuiAnimationSetRegistry");
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,37 @@
+#include "tvn/gui/AnimationKey.h"
+
+#include "orlet/OlLogger.h"
+#include "tvn/gui/GutDocument.h"
+
+#include "TimeLineNames.h"
+
+namespace tvn::gui {
+
+const GutElement* AnimationKey::load(const GutElement& element, const KeyLoadContext& context)
+{
+    const GutElement* frame = element.findChild(timeline::kFrame);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    time = frame->getFloat(0.0f) / context.fps;
+    if (const GutElement* type = element.findChild(timeline::kInterpolationType)) {
+        constexpr std::int32_t kUnknown = -1;
+        const std::int32_t value = type->getEasing(kUnknown);
+        if (value == kUnknown) {
+            orlet::OlLogger::warn("[tvngui] 未解決の補間タイプ");
+        } else {
+            interpolation = value;
+        }
+    }
+    return frame;
+}
+
+void AnimationKey::copy(const AnimationKey& source, AnimationTrack* owner)
+{
+    track = owner;
+    interpolation = source.interpolation;
+    time = source.time;
+    index = source.index;
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,144 @@
+#pragma once
+// The seven track classes, one per kind, over one template that keeps the
+// keys and does the search; each class adds what its kind applies.
+#include <memory>
+#include <vector>
+
+#include "tvn/gui/AnimationKeys.h"
+#include "tvn/gui/AnimationNodeKeys.h"
+#include "tvn/gui/AnimationTrack.h"
+#include "tvn/gui/GutDocument.h"
+
+#include "TimeLineNames.h"
+
+namespace tvn::gui {
+
+template <class Derived, class Key, AnimationTrackKind Kind>
+class KeyTrack : public AnimationTrack {
+public:
+    // Reads `count` keys from `first` and the `AnimationKey` siblings after it.
+    void load(NodeTimeLine* owner, const GutElement* first, std::int32_t count, const KeyLoadContext& context);
+
+    void reindex() override
+    {
+        for (std::int32_t i = keyCount() - 1; i >= 0; --i) {
+            keys_[i].index = i;
+        }
+    }
+    const AnimationKey* keyAtTime(GuiNode*, float, float time) override { return current(time); }
+    const AnimationKey* keyAtTimeLate(GuiNode*, float, float time) override { return current(time); }
+    const AnimationKey& keyAt(std::int32_t index) const override { return keys_[index]; }
+    std::int32_t keyCount() const override { return static_cast<std::int32_t>(keys_.size()); }
+
+    void copyFrom(const AnimationTrack& source, NodeTimeLine* owner) override
+    {
+        const auto* from = dynamic_cast<const KeyTrack*>(&source);
+        if (from == nullptr) {
+            return;
+        }
+        // Built aside first: the source may be this track.
+        std::vector<Key> keys(from->keys_.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            keys[i].copy(from->keys_[i], this);
+        }
+        owner_ = owner;
+        kind_ = from->kind_;
+        keys_ = std::move(keys);
+    }
+
+    std::unique_ptr<AnimationTrack> clone(NodeTimeLine* owner) const override
+    {
+        auto track = std::make_unique<Derived>();
+        track->copyFrom(*this, owner);
+        return track;
+    }
+
+protected:
+    // The current key at `time`: an exact match, else the key before the
+    // first later one. Past the last key that key comes once, guarded by
+    // the past-end flag; NaN matches nothing.
+    Key* current(float time)
+    {
+        const std::size_t count = keys_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (keys_[i].time == time) {
+                pastEnd_ = false;
+                return &keys_[i];
+            }
+            if (keys_[i].time > time) {
+                pastEnd_ = false;
+                return i == 0 ? nullptr : &keys_[i - 1];
+            }
+        }
+        if (count == 0 || pastEnd_ || !(time > keys_[count - 1].time)) {
+            return nullptr;
+        }
+        pastEnd_ = true;
+        return &keys_[count - 1];
+    }
+
+    std::vector<Key> keys_;
+};
+
+template <class Derived, class Key, AnimationTrackKind Kind>
+void KeyTrack<Derived, Key, Kind>::load(NodeTimeLine* owner, const GutElement* first, std::int32_t count,
+                                        const KeyLoadContext& context)
+{
+    owner_ = owner;
+    kind_ = Kind;
+    keys_.assign(static_cast<std::size_t>(count), Key{});
+    const GutElement* element = first;
+    for (std::int32_t i = 0; i < count && element != nullptr; ++i) {
+        Key& key = keys_[i];
+        key.track = this;
+        key.index = i;
+        key.load(*element, context);
+        element = element->findNextSibling(timeline::kAnimationKey);
+    }
+}
+
+class LabelTrack final : public KeyTrack<LabelTrack, LabelKey, AnimationTrackKind::Label> {
+public:
+    void reindex() override;
+    void apply(GuiNode*, float, float time) override { current(time); }
+    bool equals(const AnimationTrack& other) const override;
+
+    const LabelKey& label(std::int32_t index) const { return keys_[index]; }
+    // Index of the first key carrying `id`, or −1.
+    std::int32_t find(const orlet::OlQID& id) const;
+};
+
+class MessageTrack final : public KeyTrack<MessageTrack, MessageKey, AnimationTrackKind::Message> {
+public:
+    void apply(GuiNode*, float, float time) override { current(time); }
+    const AnimationKey* keyAtTimeLate(GuiNode* node, float previousTime, float time) override;
+    void settleKeys(GuiNode* node) override;
+};
+
+class TransformTrack final : public KeyTrack<TransformTrack, TransformKey, AnimationTrackKind::Transform> {
+public:
+    void apply(GuiNode* node, float previousTime, float time) override;
+    const AnimationKey* keyAtTimeLate(GuiNode* node, float previousTime, float time) override;
+};
+
+class ColorTrack final : public KeyTrack<ColorTrack, ColorKey, AnimationTrackKind::Color> {
+public:
+    void apply(GuiNode* node, float previousTime, float time) override;
+};
+
+class AlphaTrack final : public KeyTrack<AlphaTrack, AlphaKey, AnimationTrackKind::Alpha> {
+public:
+    void apply(GuiNode* node, float previousTime, float time) override;
+};
+
+class ChipIndexTrack final : public KeyTrack<ChipIndexTrack, ChipIndexKey, AnimationTrackKind::ChipIndex> {
+public:
+    void apply(GuiNode* node, float previousTime, float time) override;
+};
+
+class TextColorTrack final : public KeyTrack<TextColorTrack, TextColorKey, AnimationTrackKind::TextColor> {
+public:
+    void apply(GuiNode* node, float previousTime, float time) override;
+};
+
+} // namespace tvn::gui

@@ -3,7 +3,8 @@
 // do: names, texts, attributes and the child and sibling links, which must
 // stay inside the entry array, and every typed reader. Every `TimeLine`
 // element found is loaded into a keyframe timeline, prepared and played a
-// few frames, and so is a copy of it.
+// few frames, and so is a copy of it. Each document is also loaded as a
+// widget's layer and set up with its back and front nodes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "orlet/OlDwResource.h"
 #include "tvn/gui/GuiFileAccess.h"
+#include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeFactory.h"
+#include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
@@ -148,6 +153,27 @@ void playTimeLines(const tvn::gui::GutDocument& document, bool hashLongNames)
     }
 }
 
+// Managers end through terminate, as the GUI system ends them.
+struct TerminateManager {
+    void operator()(tvn::gui::GuiManager* manager) const { manager->terminate(); }
+};
+
+void loadWidget(const tvn::gui::GutDocument& document)
+{
+    const tvn::gui::GutElement* root = document.getFirstEntry();
+    if (root == nullptr) {
+        return;
+    }
+    std::unique_ptr<tvn::gui::GuiManager, TerminateManager> manager(new tvn::gui::GuiManager());
+    manager->initialize(0);
+    orlet::dw::OlRefPtr<tvn::gui::GuiWidget> widget(new tvn::gui::GuiWidget(orlet::OlQID("fuzz"), "fuzz"));
+    widget->setManager(manager.get());
+    widget->load(*root, false);
+    widget->setup(1, true, true, false);
+    widget.release(); // the widget goes before its manager
+    tvn::gui::GuiNodeFactory::releaseInstance();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -164,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         walk(document);
         // The binary pass also hashes long label names.
         playTimeLines(document, std::strstr(name, ".gutb") != nullptr);
+        loadWidget(document);
         document.destroy();
         tvn::gui::GuiFileAccess::install(nullptr);
     }

@@ -11,6 +11,13 @@ struct Matrix44 {
     static Matrix44 identity();
     // The OpenGL orthographic projection (as glOrtho builds it).
     static Matrix44 makeOrtho(float left, float right, float bottom, float top, float nearZ, float farZ);
+    // Rotations by an angle in radians, counter-clockwise looking down the
+    // axis towards the origin; each fills every element of out.
+    static void rotationX(Matrix44& out, float radians);
+    static void rotationY(Matrix44& out, float radians);
+    static Matrix44& makeRotationZ(Matrix44& out, float radians);
+    // out = left × right (right acts first); out may be either operand.
+    static Matrix44& multiply(Matrix44& out, const Matrix44& left, const Matrix44& right);
 
     float& at(int row, int column) { return m[column * 4 + row]; }
     float at(int row, int column) const { return m[column * 4 + row]; }

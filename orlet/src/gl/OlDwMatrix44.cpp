@@ -1,5 +1,7 @@
 #include "orlet/OlDwMatrix44.h"
 
+#include <cmath>
+
 namespace orlet::dw {
 
 Matrix44 Matrix44::identity()
@@ -22,6 +24,47 @@ Matrix44 Matrix44::makeOrtho(float left, float right, float bottom, float top, f
     result.at(2, 3) = -(farZ + nearZ) / (farZ - nearZ);
     result.at(3, 3) = 1.0f;
     return result;
+}
+
+void Matrix44::rotationX(Matrix44& out, float radians)
+{
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    out = identity();
+    out.at(1, 1) = cs;
+    out.at(2, 1) = sn;
+    out.at(1, 2) = -sn;
+    out.at(2, 2) = cs;
+}
+
+void Matrix44::rotationY(Matrix44& out, float radians)
+{
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    out = identity();
+    out.at(0, 0) = cs;
+    out.at(2, 0) = -sn;
+    out.at(0, 2) = sn;
+    out.at(2, 2) = cs;
+}
+
+Matrix44& Matrix44::makeRotationZ(Matrix44& out, float radians)
+{
+    const float cs = std::cos(radians);
+    const float sn = std::sin(radians);
+    out = identity();
+    out.at(0, 0) = cs;
+    out.at(1, 0) = sn;
+    out.at(0, 1) = -sn;
+    out.at(1, 1) = cs;
+    return out;
+}
+
+Matrix44& Matrix44::multiply(Matrix44& out, const Matrix44& left, const Matrix44& right)
+{
+    // The product goes through a temporary so out may alias an operand.
+    out = left * right;
+    return out;
 }
 
 Matrix44 operator*(const Matrix44& a, const Matrix44& b)

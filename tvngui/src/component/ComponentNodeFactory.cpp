@@ -2,11 +2,35 @@
 
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
+#include "tvn/gui/ButtonComponentNode.h"
+#include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiNodeFactory.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
+namespace {
 
-ComponentNodeFactory::ComponentNodeFactory(GuiManager& /*manager*/) {}
+ComponentNode* createPlain(const GutElement& element, GuiWidget* widget, std::int32_t /*extra*/)
+{
+    ComponentNode* component = GuiNodeFactory::getInstance().createComponent(widget, nullptr);
+    component->loadLayout(element);
+    return component;
+}
+
+ComponentNode* createButton(const GutElement& element, GuiWidget* widget, std::int32_t /*extra*/)
+{
+    ButtonComponentNode* button = GuiNodeFactory::getInstance().createButton(widget, nullptr);
+    button->loadLayout(element);
+    return button;
+}
+
+} // namespace
+
+ComponentNodeFactory::ComponentNodeFactory(GuiManager& /*manager*/)
+{
+    creators_.emplace(gutKey("ComponentNode"), &createPlain);
+    creators_.emplace(gutKey("ButtonComponentNode"), &createButton);
+}
 
 ComponentNodeFactory::~ComponentNodeFactory()
 {

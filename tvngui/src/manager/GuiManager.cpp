@@ -58,6 +58,7 @@ GuiManager::GuiManager()
     transitionManager_ = std::make_unique<GuiTransitionManager>(*this);
     menuLoader_ = std::make_unique<GuiMenuLoader>(*this);
     componentFactory_ = std::make_unique<ComponentNodeFactory>(*this);
+    menuLoader_->setComponentFactory(componentFactory_.get());
     animationSets_ = std::make_unique<GuiAnimationSetRegistry>();
 
     projection2D_ = Matrix4::identity();
@@ -133,10 +134,16 @@ GuiManager::~GuiManager()
     textureManager_.reset();
 }
 
+void GuiManager::replaceComponentFiles()
+{
+    componentFiles_ = std::make_unique<GeneralComponentManager>(*this);
+    componentFiles_->setMenuLoader(menuLoader_.get());
+}
+
 void GuiManager::initialize(std::int32_t fontWorkerCount)
 {
     fontManager_ = std::make_unique<GuiFontManager>(settings_.hashLongNames, fontWorkerCount);
-    componentFiles_ = std::make_unique<GeneralComponentManager>(*this);
+    replaceComponentFiles();
     logOverlay_ = std::make_unique<GuiLogOverlay>();
 }
 

@@ -7,6 +7,7 @@
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
+#include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {
 
@@ -90,6 +91,22 @@ void GuiManager::removeEventListener(IGuiEventListener* listener, std::int32_t i
         return;
     }
     std::erase(eventListeners_[static_cast<std::size_t>(index)], listener);
+}
+
+WidgetScreenValues GuiManager::getWidgetScreenValues() const
+{
+    WidgetScreenValues values;
+    values.landscapeForm = {geometry_.landscapeSize.first, geometry_.landscapeSize.second};
+    values.portraitForm = {geometry_.portraitSize.first, geometry_.portraitSize.second};
+    values.screenSize = {geometry_.screenSize.first, geometry_.screenSize.second};
+    values.forcedOrientation = geometry_.forcedOrientation;
+    values.aspectLimitWide = geometry_.aspectLimits.first;
+    values.aspectLimitTall = geometry_.aspectLimits.second;
+    values.baseAspect = geometry_.baseAspect;
+    // The rotation mode is the GUI system's setting and isFitActive is
+    // computed by the screen geometry; until both exist they keep their
+    // defaults (no rotation, no fit).
+    return values;
 }
 
 } // namespace tvn::gui

@@ -84,7 +84,7 @@ void GuiManager::reset()
     for (MenuArray* array : {&activeMenus_, &activeQueue_, &deactiveQueue_, &keepQueue_}) {
         array->count = 0;
     }
-    componentFiles_ = std::make_unique<GeneralComponentManager>(*this);
+    replaceComponentFiles();
     transitionManager_->clear();
     touchManager_->reset();
     systemCollisions_->clearFrameNodes();
@@ -134,7 +134,7 @@ void GuiManager::unloadNonResident()
         }
     }
 
-    componentFiles_ = std::make_unique<GeneralComponentManager>(*this);
+    replaceComponentFiles();
     touchManager_->reset();
     systemCollisions_->clearFrameNodes();
     textureManager_->unloadNonResident();

@@ -1,27 +1,49 @@
 #pragma once
 // A node's hit area: what touches and the focus cursor find.
 //
-// Stand-in: the collision node of the touch layer (hit tests, listeners,
-// registration with the input lists) plugs in here. Until then it holds the
-// component it belongs to and a pressed state, and ending or cancelling its
-// touch only changes that state and counts the call.
+// Stand-in: the node layer plugs in here. A hit area holds the component it
+// belongs to, its pass-through flag, its input priority, its listeners and
+// a pressed state. Ending or cancelling its touch only changes that state
+// and counts the call; taking part in input registration only marks it,
+// since hit tests and the manager's input and focus lists belong to the
+// touch layer.
 #include <cstdint>
+
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeBehavior.h"
 
 namespace tvn::gui {
 
 class ComponentNode;
 struct GuiTouch;
 
-class CollisionNode {
+class CollisionNode : public GuiNode {
 public:
     CollisionNode() = default;
-    virtual ~CollisionNode() = default;
-    CollisionNode(const CollisionNode&) = delete;
-    CollisionNode& operator=(const CollisionNode&) = delete;
+    CollisionNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
+
+    void* queryKind(GuiNodeKind kind) override
+    {
+        return kind == GuiNodeKind::Collision ? this : GuiNode::queryKind(kind);
+    }
 
     // The component this hit area belongs to, or null.
     ComponentNode* getComponent() const { return component_; }
     void setComponent(ComponentNode* component) { component_ = component; }
+
+    // A pass-through hit area lets touches reach what lies under it.
+    bool isPassThrough() const { return passThrough_; }
+    void setPassThrough(bool passThrough) { passThrough_ = passThrough; }
+    std::uint16_t getPriority() const { return priority_; }
+    void setPriority(std::uint16_t priority) { priority_ = priority; }
+
+    void addListener(IGuiNodeBehavior* listener) { listeners_.add(listener); }
+    void removeListener(IGuiNodeBehavior* listener) { listeners_.remove(listener); }
+    const std::vector<IGuiNodeBehavior*>& getListeners() const { return listeners_.get(); }
+
+    // Set while registered for input: its widget was opened with input
+    // registration on and the node was visible in its tree.
+    bool isInputRegistered() const { return inputRegistered_; }
 
     bool isPressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }
@@ -45,8 +67,16 @@ public:
     int getTouchUpCount() const { return touchUps_; }
     int getCancelCount() const { return cancels_; }
 
+protected:
+    void onEnableInputRegistration() override;
+    void onDisableInputRegistration() override { inputRegistered_ = false; }
+
 private:
     ComponentNode* component_ = nullptr;
+    GuiNodeListeners listeners_;
+    std::uint16_t priority_ = 0;
+    bool passThrough_ = false;
+    bool inputRegistered_ = false;
     bool pressed_ = false;
     std::int32_t touchUpFlag_ = 0;
     int touchUps_ = 0;

@@ -1,26 +1,32 @@
 #pragma once
-// The base of the component nodes (buttons, lists, scroll views …).
+// The base of the component nodes (buttons, lists, scroll views …): a node
+// with a hit area, listeners and the scroll container it sits in.
 //
-// Stand-in: the component layer plugs in here. Until then a component holds
-// only its hit area and the scroll container it sits in, both set directly.
+// Stand-in: the node layer plugs in here. Until the component kinds exist a
+// component holds only its hit area, its listeners and its scroll
+// container; the hit area and container are set directly.
 #include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeBehavior.h"
 
 namespace tvn::gui {
 
 class ScrollviewComponentNode;
 
-class ComponentNode {
+class ComponentNode : public GuiNode {
 public:
     ComponentNode() = default;
-    virtual ~ComponentNode() = default;
-    ComponentNode(const ComponentNode&) = delete;
-    ComponentNode& operator=(const ComponentNode&) = delete;
+    ComponentNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
 
     CollisionNode* getCollisionNode() const { return collision_; }
     void setCollisionNode(CollisionNode* node) { collision_ = node; }
     // The scroll container that contains this component, or null.
     ScrollviewComponentNode* getScrollContainer() const { return scrollContainer_; }
     void setScrollContainer(ScrollviewComponentNode* container) { scrollContainer_ = container; }
+
+    void addListener(IGuiNodeBehavior* listener) { listeners_.add(listener); }
+    void removeListener(IGuiNodeBehavior* listener) { listeners_.remove(listener); }
+    const std::vector<IGuiNodeBehavior*>& getListeners() const { return listeners_.get(); }
 
     // The hit area, when there is one, ends its current touch with flag 0.
     void releaseTouch()
@@ -33,6 +39,7 @@ public:
 private:
     CollisionNode* collision_ = nullptr;
     ScrollviewComponentNode* scrollContainer_ = nullptr;
+    GuiNodeListeners listeners_;
 };
 
 } // namespace tvn::gui

@@ -2,8 +2,10 @@
 // Makes component nodes from layout elements by their type names; one
 // factory per GUI manager.
 //
-// Stand-in: the component types' creators plug in here; until then none is
-// registered, so every type name is unsupported.
+// Stand-in: the component types' creators plug in here. Until then it knows
+// the kinds the node layer has: "ComponentNode" (a plain component) and
+// "ButtonComponentNode"; each is made by the node factory and reads its
+// layout element. Every other type name is unsupported.
 #include <cstdint>
 #include <map>
 

@@ -27,6 +27,8 @@
 
 namespace tvn::gui {
 
+struct WidgetScreenValues;
+
 class ComponentNodeFactory;
 class GeneralComponentManager;
 class GuiAnimationSetRegistry;
@@ -232,7 +234,22 @@ public:
     // The id of a layer file name without its ".gut", ".gutb" or ".xml".
     orlet::OlQID makeLayerQID(const char* fileName) const;
 
+    // --- What widgets read ----------------------------------------------------
+    bool isHashLongNames() const { return settings_.hashLongNames; }
+    GuiMenuLoader* getMenuLoader() const { return menuLoader_.get(); }
+    GeneralComponentManager* getGeneralComponentManager() const { return componentFiles_.get(); }
+    // One of the per-kind node lists the collect and behaviour operations
+    // empty and reuse (0 to 21).
+    std::vector<GuiNode*>& getScratchNodes(std::size_t slot) { return scratchNodes_.at(slot); }
+    const std::array<float, 2>& getBaseAspect() const { return geometry_.baseAspect; }
+    // The screen forms, size, orientation settings and aspect limits a
+    // widget fits itself with.
+    WidgetScreenValues getWidgetScreenValues() const;
+
 private:
+    // A new component-file manager that loads through this manager's loader.
+    void replaceComponentFiles();
+
     // Lets tests stand in for the menu loading that is not built yet.
     friend class GuiManagerTestSeam;
 

@@ -3,9 +3,10 @@
 // each showing one layer (GuiWidget).
 //
 // Stand-in: the menu with its sections, states and node queries plugs in
-// here. Until then a menu holds only what its manager reads (name, resident,
-// active and input-capture flags, its sections' layers and which section is
-// current), and those are set directly.
+// here. Until then a menu holds only what its manager and its loader use
+// (name, manager, resident, active and input-capture flags, its sections'
+// layers and which section is current), and those are set directly;
+// readSections only records the element it was given.
 #include <cstdint>
 
 #include "orlet/OlDwResource.h"
@@ -13,7 +14,13 @@
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiWidget.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 namespace tvn::gui {
+
+class GuiManager;
 
 class GuiMenu : public orlet::OlRefCountedAttr<> {
 public:
@@ -25,6 +32,15 @@ public:
     explicit GuiMenu(const orlet::OlQID& name) : name_(name) {}
 
     const orlet::OlQID& getName() const { return name_; }
+
+    // Set by the loader before the sections are read; not owned.
+    GuiManager* getManager() const { return manager_; }
+    void setManager(GuiManager* manager) { manager_ = manager; }
+
+    // Reads the sections from the "menu" element of an XML menu file. The
+    // element belongs to the loader's cached document.
+    void readSections(const tinyxml2::XMLElement* element) { sectionsElement_ = element; }
+    const tinyxml2::XMLElement* getSectionsElement() const { return sectionsElement_; }
 
     // A resident menu survives the manager's keep-resident reset.
     bool isResident() const { return resident_; }
@@ -48,6 +64,8 @@ public:
 
 private:
     orlet::OlQID name_;
+    GuiManager* manager_ = nullptr;
+    const tinyxml2::XMLElement* sectionsElement_ = nullptr;
     bool resident_ = false;
     bool active_ = false;
     bool inputCapture_ = false;

@@ -1,27 +1,303 @@
 #pragma once
 // One loaded layer file: the content of one orientation variant of a menu.
+// It holds the layer's design size (in its transform), image assets, own
+// timeline and root widget nodes, each the root of a node tree, kept in
+// ascending draw priority. Set-up adds a back node (with a full-size back
+// button) drawn behind the roots and a front node (with a full-size
+// pass-through hit area) drawn over them. Typed queries search the back
+// node's tree, then each root's; the front node's tree is never searched.
 //
-// Stand-in: the widget with its node trees, assets and timeline plugs in
-// here. Until then a widget has its name and no nodes; resetting the
-// timelines of its back, root and front nodes only counts the request.
+// Sections: life cycle and passes; status; image assets; component files
+// and node creation; operations on the trees; typed queries and behaviours.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
+#include "tvn/gui/GuiLabelTable.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeBehavior.h"
+#include "tvn/gui/GuiNodeKind.h"
+#include "tvn/gui/ImageAssetMap.h"
+#include "tvn/gui/WidgetNode.h"
+#include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {
 
+class ButtonComponentNode;
+class CollisionNode;
+class ComponentNode;
+class GuiManager;
+class GuiMenu;
+class GuiMenuSection;
+class GutElement;
+class IGuiAnimationBehavior;
+class NodeTimeLine;
+
+// The behaviour a kind's add and remove operations take: a timeline
+// listener for Node, the kind's listener for the others.
+template <GuiNodeKind K>
+struct GuiNodeKindBehaviour {
+    using Type = IGuiNodeBehavior;
+};
+template <>
+struct GuiNodeKindBehaviour<GuiNodeKind::Node> {
+    using Type = IGuiAnimationBehavior;
+};
+
 class GuiWidget : public orlet::OlRefCountedAttr<> {
 public:
-    explicit GuiWidget(const orlet::OlQID& name) : name_(name) {}
+    // `layerName` is kept only when it differs from the text of `name`.
+    explicit GuiWidget(const orlet::OlQID& name, const char* layerName = nullptr);
+    ~GuiWidget() override;
 
-    const orlet::OlQID& getName() const { return name_; }
-
-    // The timelines of the back node, every root node and the front node
-    // start again.
-    void resetTimeLines() { ++timeLineResets_; }
+    // --- Life cycle and passes ---------------------------------------------
+    // Also binds the image assets; called before load.
+    void setManager(GuiManager* manager);
+    GuiManager* getManager() const { return manager_; }
+    // Reads the design size and, when the manager has a menu loader, the
+    // image assets, timeline and roots from the layer's first element.
+    // False when there was no loader to read the rest with.
+    bool load(const GutElement& root, bool loadFlag);
+    // Fits, rewinds the timeline, makes the back and front nodes once,
+    // relayouts them and the roots, and updates once with force.
+    void setup(std::int32_t orientation, bool withFront, bool withBack, bool backButtonPassThrough);
+    void setMenu(GuiMenu* menu) { menu_ = menu; }
+    void setSection(GuiMenuSection* section) { section_ = section; }
+    GuiMenu* getMenu() const { return menu_; }
+    GuiMenuSection* getSection() const { return section_; }
+    void requestRootSort() { rootSortNeeded_ = true; }
+    void broadcastOpenStart();
+    void broadcastCloseStart();
+    void broadcastOpened();
+    void broadcastClosed();
+    void update(float dt, bool force);
+    void draw();
+    void fitToScreen();
+    void relayout(bool flag);
+    void refreshTexts();
+    // The timelines of the back node, every root and the front node start
+    // again from their first label.
+    void resetTimeLines();
+    // How often resetTimeLines ran; the manager's tests read it.
     int getTimeLineResetCount() const { return timeLineResets_; }
 
+    // --- Status ------------------------------------------------------------
+    bool isShown() const;
+    void setShown(bool shown) { shown_ = shown; }
+    bool isCurrentSection() const;
+    bool isOpened() const { return opened_; }
+    bool isInputRegistrationOn() const { return inputRegistration_; }
+    const orlet::OlQID& getName() const { return name_; }
+    std::string getLayerName() const;
+    std::uint32_t getFlags() const { return flags_; }
+    void setFlags(bool clear, std::uint32_t bits);
+    std::int32_t getOrientation() const { return orientation_; }
+    std::uint16_t getPriority() const { return priority_; }
+    void setPriority(std::uint16_t priority) { priority_ = priority; }
+    bool hasAttachmentList() const { return hasAttachmentList_; }
+    void setHasAttachmentList(bool has) { hasAttachmentList_ = has; }
+    WidgetTransform& getTransform() { return transform_; }
+    const WidgetTransform& getTransform() const { return transform_; }
+    NodeTimeLine* getTimeLine() const { return timeLine_.get(); }
+    std::int32_t getRootCount() const { return rootCount_; }
+    WidgetNode* getRoot(std::int32_t index) const;
+    WidgetNode* getBackNode() const { return backNode_.get(); }
+    WidgetNode* getFrontNode() const { return frontNode_.get(); }
+    CollisionNode* getFrontCollision() const { return frontCollision_; }
+
+    // What nodes read from their widget: ids made with the manager's hash
+    // flag, and the manager's standard labels.
+    bool isHashLongNames() const;
+    orlet::OlQID readQID(const GutElement& element) const;
+    orlet::OlQID getLabel(GuiLabel label) const;
+
+    // --- Image assets -----------------------------------------------------
+    void addImageAsset(const GutElement& element, bool loadFlag);
+    // Null for the all-zero label and for a label no asset has.
+    ImageAsset* findImageAsset(const orlet::OlQID& label) const;
+    // A node that found no asset marks it; load then runs the loaded pass.
+    void markUnresolvedAssets() { unresolvedAssets_ = true; }
+    void setImageAsset(const orlet::OlQID& label, const char* fileName, bool a, bool b);
+    void loadImageAssets();
+    void loadImageAsset(const orlet::OlQID& label);
+    void unloadImageAssets(bool flag);
+    void unloadImageAsset(const orlet::OlQID& label);
+    bool isImageAssetLoaded(const orlet::OlQID& label) const;
+
+    // --- Component files and node creation --------------------------------
+    ComponentNode* loadGeneralComponent(const char* fileName);
+    void addComponentFileName(const std::string& name) { componentFileNames_.push_back(name); }
+    std::int32_t getComponentFileCount() const { return static_cast<std::int32_t>(componentFileNames_.size()); }
+    const std::string& getComponentFileName(std::int32_t index) const
+    {
+        return componentFileNames_[static_cast<std::size_t>(index)];
+    }
+    // A component loaded for another widget: its whole tree is told that
+    // this widget shares it (the first user stays its owner).
+    void shareGeneralComponent(ComponentNode* component);
+    // The new node belongs to the caller, who appends it.
+    WidgetNode* createWidgetNode(float x, float y, float w, float h);
+    ButtonComponentNode* createButtonNode(GuiNode* parent, bool passThrough, float x, float y, float w, float h);
+    CollisionNode* createCollisionNode(GuiNode* parent, float x, float y, float w, float h);
+    ComponentNode* createComponentNode(GuiNode* parent, float x, float y, float w, float h);
+
+    // --- Operations on the trees (an all-zero id matches every node) ------
+    void pauseVisibleAnimations();
+    void resumeVisibleAnimations();
+    void setAnimationsPaused(bool paused);
+    void enableInputRegistration();
+    void disableInputRegistration();
+    void setNodesVisible(bool show, const orlet::OlQID& tag);
+    void setNodesOpen(bool open, const orlet::OlQID& tag);
+    // The back node first; a non-zero tag that names it ends the request.
+    void setRootsVisible(bool show, const orlet::OlQID& tag);
+    void setRootsVisibleByName(bool show, const orlet::OlQID& name);
+    // Exact Tag comparison: the all-zero tag selects only untagged roots.
+    void setRootPriority(std::uint32_t priority, const orlet::OlQID& tag);
+    void animateRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label, bool immediate);
+    void openRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label);
+    void switchRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label);
+
+    // --- Typed queries and behaviours --------------------------------------
+    // First match in search order; `out` is written only on a hit.
+    template <GuiNodeKind K>
+    bool find(GuiNodeKindType<K>*& out, const orlet::OlQID& tag)
+    {
+        bool found = false;
+        eachSearchedTree([&](GuiNode& tree) { return found = tree.findFirst<K>(out, tag); });
+        return found;
+    }
+    // Appends; `out` is not emptied first. Widget: the back node, the roots
+    // and the front node themselves, without their trees.
+    template <GuiNodeKind K>
+    void collect(std::vector<GuiNodeKindType<K>*>& out, const orlet::OlQID& tag)
+    {
+        if constexpr (K == GuiNodeKind::Widget) {
+            collectRootLevel(out, tag);
+        } else {
+            eachSearchedTree([&](GuiNode& tree) {
+                tree.collect<K>(out, tag);
+                return false;
+            });
+        }
+    }
+    template <GuiNodeKind K>
+    void forEach(const orlet::OlQID& tag, const std::function<void(GuiNodeKindType<K>*)>& fn)
+    {
+        eachSearchedTree([&](GuiNode& tree) {
+            tree.forEach<K>(tag, fn);
+            return false;
+        });
+    }
+    // Through the manager's scratch list of the kind, so that registering
+    // allocates nothing once the list has grown.
+    template <GuiNodeKind K>
+    void addBehavior(typename GuiNodeKindBehaviour<K>::Type* behaviour, const orlet::OlQID& tag);
+    // Through a list of its own, made and freed on every call.
+    template <GuiNodeKind K>
+    void removeBehavior(typename GuiNodeKindBehaviour<K>::Type* behaviour, const orlet::OlQID& tag);
+
+#define TVN_GUI_WIDGET_QUERIES(Kind, Class, Behaviour)                                 \
+    bool find##Kind(Class*& out, const orlet::OlQID& tag)                              \
+    {                                                                                  \
+        return find<GuiNodeKind::Kind>(out, tag);                                      \
+    }                                                                                  \
+    void collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag)              \
+    {                                                                                  \
+        collect<GuiNodeKind::Kind>(out, tag);                                          \
+    }                                                                                  \
+    void forEach##Kind(const orlet::OlQID& tag, const std::function<void(Class*)>& fn) \
+    {                                                                                  \
+        forEach<GuiNodeKind::Kind>(tag, fn);                                           \
+    }
+    TVN_GUI_NODE_KINDS(TVN_GUI_WIDGET_QUERIES)
+#undef TVN_GUI_WIDGET_QUERIES
+
+#define TVN_GUI_WIDGET_BEHAVIOURS(Kind, Class, Behaviour)                                                          \
+    void add##Kind##Behavior(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type* behaviour, const orlet::OlQID& tag)    \
+    {                                                                                                              \
+        addBehavior<GuiNodeKind::Kind>(behaviour, tag);                                                            \
+    }                                                                                                              \
+    void remove##Kind##Behavior(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type* behaviour, const orlet::OlQID& tag) \
+    {                                                                                                              \
+        removeBehavior<GuiNodeKind::Kind>(behaviour, tag);                                                         \
+    }
+#define TVN_GUI_WIDGET_BEHAVIOURS_IF(Kind, Class, Behaviour) TVN_GUI_WIDGET_BEHAVIOURS_##Behaviour(Kind, Class)
+#define TVN_GUI_WIDGET_BEHAVIOURS_0(Kind, Class)
+#define TVN_GUI_WIDGET_BEHAVIOURS_1(Kind, Class) TVN_GUI_WIDGET_BEHAVIOURS(Kind, Class, 1)
+    TVN_GUI_NODE_KINDS(TVN_GUI_WIDGET_BEHAVIOURS_IF)
+#undef TVN_GUI_WIDGET_BEHAVIOURS_1
+#undef TVN_GUI_WIDGET_BEHAVIOURS_0
+#undef TVN_GUI_WIDGET_BEHAVIOURS_IF
+#undef TVN_GUI_WIDGET_BEHAVIOURS
+
 private:
+    // Calls visit(tree) with the back node, then each root, until it
+    // returns true.
+    template <class Visit>
+    void eachSearchedTree(Visit&& visit)
+    {
+        if (backNode_ != nullptr && visit(static_cast<GuiNode&>(*backNode_))) {
+            return;
+        }
+        for (std::int32_t i = 0; i < rootCount_; ++i) {
+            if (visit(static_cast<GuiNode&>(*roots_[static_cast<std::size_t>(i)]))) {
+                return;
+            }
+        }
+    }
+    // Back node, roots, front node.
+    template <class Visit>
+    void eachTopNode(Visit&& visit)
+    {
+        if (backNode_ != nullptr) {
+            visit(static_cast<GuiNode&>(*backNode_));
+        }
+        for (std::int32_t i = 0; i < rootCount_; ++i) {
+            visit(static_cast<GuiNode&>(*roots_[static_cast<std::size_t>(i)]));
+        }
+        if (frontNode_ != nullptr) {
+            visit(static_cast<GuiNode&>(*frontNode_));
+        }
+    }
+    void collectRootLevel(std::vector<WidgetNode*>& out, const orlet::OlQID& tag);
+    // The nodes a kind's behaviour goes to: root level for Widget.
+    template <GuiNodeKind K>
+    void collectBehaviourTargets(std::vector<GuiNode*>& out, const orlet::OlQID& tag);
+    // Every node of any kind whose Tag matches, into the Node kind's scratch
+    // list.
+    std::vector<GuiNode*>& collectTagged(const orlet::OlQID& tag);
+    std::vector<GuiNode*>& scratchList(GuiNodeKind kind);
+    void sortRoots();
+
     orlet::OlQID name_;
+    std::string layerName_; // empty when the text of name_ says it all
+    orlet::dw::OlRefPtr<ImageAssetMap> imageAssets_;
+    std::vector<std::string> componentFileNames_;
+    WidgetTransform transform_;
+    GuiManager* manager_ = nullptr;
+    GuiMenu* menu_ = nullptr;
+    GuiMenuSection* section_ = nullptr;
+    std::unique_ptr<NodeTimeLine> timeLine_;
+    std::unique_ptr<WidgetNode*[]> roots_;
+    std::int32_t rootCount_ = 0;
+    std::unique_ptr<WidgetNode> frontNode_;
+    std::unique_ptr<WidgetNode> backNode_;
+    CollisionNode* frontCollision_ = nullptr; // owned by the front node
+    std::int32_t orientation_ = WidgetTransform::kLandscape;
+    std::uint32_t flags_ = 0;
+    std::uint16_t priority_ = 0;
+    bool shown_ = true;
+    bool opened_ = false;
+    bool inputRegistration_ = true;
+    bool hasAttachmentList_ = false;
+    bool unresolvedAssets_ = false;
+    bool rootSortNeeded_ = false;
     int timeLineResets_ = 0;
 };
 

@@ -2,14 +2,22 @@
 // A scroll view: a component that drags its content and, while dragging,
 // holds the touch of the hit area it captured.
 //
-// Stand-in: the scroll view of the component layer plugs in here. Until then
-// its dragging state and captured hit area are set directly.
+// Stand-in: the node layer plugs in here. Until the scroll view exists its
+// dragging state and captured hit area are set directly.
 #include "tvn/gui/ComponentNode.h"
 
 namespace tvn::gui {
 
 class ScrollviewComponentNode : public ComponentNode {
 public:
+    ScrollviewComponentNode() = default;
+    ScrollviewComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent) {}
+
+    void* queryKind(GuiNodeKind kind) override
+    {
+        return kind == GuiNodeKind::Scrollview ? this : ComponentNode::queryKind(kind);
+    }
+
     bool isDragging() const { return dragging_; }
     void setDragging(bool dragging) { dragging_ = dragging; }
     CollisionNode* getCapturedNode() const { return captured_; }

@@ -1,0 +1,88 @@
+// The rotation builders and the aliasing-safe product of Matrix44.
+#include "orlet/OlDwMatrix44.h"
+
+#include <array>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+namespace orlet::dw {
+namespace {
+
+using Vec = std::array<float, 4>;
+
+Vec transformed(const Matrix44& m, const Vec& v)
+{
+    Vec out{};
+    for (int row = 0; row < 4; ++row) {
+        for (int k = 0; k < 4; ++k) {
+            out[row] += m.at(row, k) * v[k];
+        }
+    }
+    return out;
+}
+
+void expectNear(const Vec& actual, const Vec& expected, const char* what)
+{
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " component " << i;
+    }
+}
+
+// Garbage in the output must not survive: every element is written.
+Matrix44 filledWith(float value)
+{
+    Matrix44 m;
+    m.m.fill(value);
+    return m;
+}
+
+TEST(Matrix44, QuarterTurnsCarryOneAxisOntoTheNext)
+{
+    struct Case {
+        const char* name;
+        void (*build)(Matrix44&, float);
+        Vec from;
+        Vec to;
+    };
+    const Case cases[] = {
+        {"about x", Matrix44::rotationX, {0, 1, 0, 1}, {0, 0, 1, 1}},
+        {"about y", Matrix44::rotationY, {0, 0, 1, 1}, {1, 0, 0, 1}},
+        {"about z", [](Matrix44& out, float a) { Matrix44::makeRotationZ(out, a); }, {1, 0, 0, 1}, {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        Matrix44 m = filledWith(7.0f);
+        c.build(m, std::numbers::pi_v<float> / 2);
+        expectNear(transformed(m, c.from), c.to, c.name);
+        Matrix44 none = filledWith(7.0f);
+        c.build(none, 0.0f);
+        EXPECT_TRUE(none.isIdentity()) << c.name;
+    }
+}
+
+TEST(Matrix44, RotationZReturnsItsOutput)
+{
+    Matrix44 out;
+    EXPECT_EQ(&Matrix44::makeRotationZ(out, 1.0f), &out);
+}
+
+TEST(Matrix44, MultiplyIsTheProductEvenWhenTheOutputIsAnOperand)
+{
+    Matrix44 scale = Matrix44::identity();
+    scale.at(0, 0) = 2.0f;
+    Matrix44 move = Matrix44::identity();
+    move.at(0, 3) = 3.0f;
+    Matrix44 out = filledWith(5.0f);
+    EXPECT_EQ(&Matrix44::multiply(out, move, scale), &out);
+    EXPECT_EQ(out, move * scale) << "x = 1 goes to 2 x 1 + 3: the right operand acts first";
+
+    Matrix44 left = move;
+    Matrix44::multiply(left, left, scale);
+    EXPECT_EQ(left, move * scale);
+    Matrix44 right = scale;
+    Matrix44::multiply(right, move, right);
+    EXPECT_EQ(right, move * scale);
+}
+
+} // namespace
+} // namespace orlet::dw

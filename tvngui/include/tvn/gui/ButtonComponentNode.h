@@ -1,0 +1,34 @@
+#pragma once
+// A button: a component whose hit area is a child named "tvn_btnhit" and
+// which carries an action parameter for the game.
+//
+// Stand-in: the node layer plugs in here. The button makes its hit area and
+// holds its action parameter; pressing, sounds and its animations come with
+// the component layer.
+#include "orlet/OlQID.h"
+#include "tvn/gui/ComponentNode.h"
+
+namespace tvn::gui {
+
+class ButtonComponentNode : public ComponentNode {
+public:
+    ButtonComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent) {}
+
+    void* queryKind(GuiNodeKind kind) override
+    {
+        return kind == GuiNodeKind::Button ? this : ComponentNode::queryKind(kind);
+    }
+
+    // Makes the hit area over the button's size, once; later calls return
+    // the existing one.
+    CollisionNode* createHitNode(bool passThrough);
+
+    // The "ActionParam" the game reads when the button is pressed.
+    const orlet::OlQID& getActionParam() const { return actionParam_; }
+    void setActionParam(const orlet::OlQID& param) { actionParam_ = param; }
+
+private:
+    orlet::OlQID actionParam_;
+};
+
+} // namespace tvn::gui

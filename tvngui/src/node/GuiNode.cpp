@@ -1,0 +1,286 @@
+#include "tvn/gui/GuiNode.h"
+
+#include <cstring>
+
+#include "tvn/gui/ButtonComponentNode.h"
+#include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/GuiWidget.h"
+
+namespace tvn::gui {
+
+bool isZeroId(const orlet::OlQID& id)
+{
+    static const orlet::OlQID kZero;
+    return std::memcmp(id.data(), kZero.data(), orlet::OlQID::kSize) == 0;
+}
+
+bool matchesTag(const orlet::OlQID& id, const orlet::OlQID& tag)
+{
+    return isZeroId(tag) || std::memcmp(id.data(), tag.data(), orlet::OlQID::kSize) == 0;
+}
+
+GuiNode::~GuiNode()
+{
+    GuiNode* child = firstChild_;
+    while (child != nullptr) {
+        GuiNode* next = child->nextSibling_;
+        delete child;
+        child = next;
+    }
+}
+
+void GuiNode::loadLayout(const GutElement& element)
+{
+    if (owner_ == nullptr) {
+        return;
+    }
+    if (const GutElement* name = element.findChild(gutKey("Name"))) {
+        name_ = owner_->readQID(*name);
+    }
+    if (const GutElement* tag = element.findChild(gutKey("Tag"))) {
+        tag_ = owner_->readQID(*tag);
+    }
+    if (const GutElement* timeLine = element.findChild(gutKey("TimeLine"))) {
+        timeLine_ = std::make_unique<NodeTimeLine>();
+        timeLine_->load(this, timeLine, timeLine_.get(), owner_->isHashLongNames());
+        // Links each label to its end so that ranges can be played.
+        timeLine_->prepare();
+    }
+}
+
+void GuiNode::appendChild(GuiNode* child)
+{
+    child->parent_ = this;
+    child->nextSibling_ = nullptr;
+    GuiNode** slot = &firstChild_;
+    while (*slot != nullptr) {
+        slot = &(*slot)->nextSibling_;
+    }
+    *slot = child;
+}
+
+GuiNode* GuiNode::findChildByKey(const orlet::OlQID& name) const
+{
+    for (GuiNode* child = firstChild_; child != nullptr; child = child->nextSibling_) {
+        if (child->name_ == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+ButtonComponentNode* GuiNode::addButtonChild(bool passThrough, float x, float y, float w, float h)
+{
+    ButtonComponentNode* button = owner_->createButtonNode(this, passThrough, x, y, w, h);
+    appendChild(button);
+    return button;
+}
+
+CollisionNode* GuiNode::addCollisionChild(float x, float y, float w, float h)
+{
+    CollisionNode* collision = owner_->createCollisionNode(this, x, y, w, h);
+    appendChild(collision);
+    return collision;
+}
+
+void GuiNode::setOwnerRecursive(GuiWidget* owner)
+{
+    owner_ = owner;
+    eachChild([owner](GuiNode& child) { child.setOwnerRecursive(owner); });
+}
+
+void GuiNode::onOwnerChanged(GuiWidget* widget)
+{
+    ownerChanged(widget);
+    eachChild([widget](GuiNode& child) { child.onOwnerChanged(widget); });
+}
+
+std::uint32_t GuiNode::getInheritedFlags() const
+{
+    if (parent_ != nullptr) {
+        return flags_ | parent_->getInheritedFlags();
+    }
+    return flags_ | (owner_ != nullptr ? owner_->getFlags() : 0u);
+}
+
+void GuiNode::show(bool updateOnce)
+{
+    if (visible_) {
+        return;
+    }
+    visible_ = true;
+    dirty_ = true;
+    onVisibilityChanged(true);
+    if (updateOnce) {
+        updateRecursive(0.0f, true);
+    }
+}
+
+void GuiNode::hide(bool /*updateOnce*/)
+{
+    if (!visible_) {
+        return;
+    }
+    visible_ = false;
+    onVisibilityChanged(false);
+}
+
+void GuiNode::open()
+{
+    if (!open_) {
+        open_ = true;
+        onVisibilityChanged(visible_);
+    }
+}
+
+void GuiNode::close()
+{
+    if (open_) {
+        open_ = false;
+        onVisibilityChanged(false);
+    }
+}
+
+void GuiNode::setPosition(float x, float y)
+{
+    if (position_[0] != x || position_[1] != y) {
+        position_ = {x, y};
+        dirty_ = true;
+    }
+}
+
+void GuiNode::setSize(float w, float h)
+{
+    if (size_[0] != w || size_[1] != h) {
+        size_ = {w, h};
+        dirty_ = true;
+    }
+}
+
+void GuiNode::broadcastLoaded()
+{
+    onLoaded();
+    eachChild([](GuiNode& child) { child.broadcastLoaded(); });
+}
+
+void GuiNode::broadcastOpenStart()
+{
+    eachChild([](GuiNode& child) { child.broadcastOpenStart(); });
+    onOpenStart();
+}
+
+void GuiNode::broadcastCloseStart()
+{
+    onCloseStartFirst();
+    eachChild([](GuiNode& child) { child.broadcastCloseStart(); });
+    onCloseStartSecond();
+}
+
+void GuiNode::broadcastOpened()
+{
+    eachChild([](GuiNode& child) { child.broadcastOpened(); });
+    onOpened();
+}
+
+void GuiNode::broadcastClosed()
+{
+    eachChild([](GuiNode& child) { child.broadcastClosed(); });
+    onClosed();
+}
+
+void GuiNode::advanceTimeLineRecursive(float dt, bool force)
+{
+    if (!visible_ && !force) {
+        return;
+    }
+    if (timeLine_ != nullptr) {
+        timeLine_->advance(dt);
+    }
+    eachChild([dt, force](GuiNode& child) { child.advanceTimeLineRecursive(dt, force); });
+}
+
+void GuiNode::preUpdateRecursive(float dt, bool force)
+{
+    if (!visible_ && !force) {
+        return;
+    }
+    onPreUpdate(dt);
+    eachChild([dt, force](GuiNode& child) { child.preUpdateRecursive(dt, force); });
+}
+
+void GuiNode::updateRecursive(float dt, bool force)
+{
+    if (!visible_ && !force) {
+        return;
+    }
+    onUpdate(dt);
+    dirty_ = false;
+    eachChild([dt, force](GuiNode& child) { child.updateRecursive(dt, force); });
+}
+
+void GuiNode::drawRecursive()
+{
+    if (!visible_) {
+        return;
+    }
+    onDraw();
+    eachChild([](GuiNode& child) { child.drawRecursive(); });
+}
+
+void GuiNode::drawShadowRecursive()
+{
+    if (!visible_) {
+        return;
+    }
+    onDrawShadow();
+    eachChild([](GuiNode& child) { child.drawShadowRecursive(); });
+}
+
+void GuiNode::drawOverlayRecursive()
+{
+    if (!visible_) {
+        return;
+    }
+    onDrawOverlay();
+    eachChild([](GuiNode& child) { child.drawOverlayRecursive(); });
+}
+
+void GuiNode::refreshRecursive(bool flag)
+{
+    onRefresh(flag);
+    eachChild([flag](GuiNode& child) { child.refreshRecursive(flag); });
+}
+
+void GuiNode::relayoutRecursive()
+{
+    onRelayout();
+    eachChild([](GuiNode& child) { child.relayoutRecursive(); });
+}
+
+void GuiNode::refreshTextRecursive()
+{
+    onRefreshText();
+    eachChild([](GuiNode& child) { child.refreshTextRecursive(); });
+}
+
+void GuiNode::enableInputRegistration()
+{
+    onEnableInputRegistration();
+    eachChild([](GuiNode& child) { child.enableInputRegistration(); });
+}
+
+void GuiNode::disableInputRegistration()
+{
+    onDisableInputRegistration();
+    eachChild([](GuiNode& child) { child.disableInputRegistration(); });
+}
+
+void GuiNode::setTimeLinesPaused(bool paused)
+{
+    if (timeLine_ != nullptr) {
+        timeLine_->setPaused(paused);
+    }
+    eachChild([paused](GuiNode& child) { child.setTimeLinesPaused(paused); });
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,278 @@
+// GuiWidget: life cycle, loading, set-up, the menu-state passes, update and
+// drawing.
+#include "tvn/gui/GuiWidget.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "../draw/GuiDrawTarget.h"
+#include "WidgetManagerAccess.h"
+#include "tvn/gui/ButtonComponentNode.h"
+#include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/GeneralComponentManager.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiMenuLoader.h"
+#include "tvn/gui/GutDocument.h"
+#include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/WidgetNode.h"
+
+namespace tvn::gui {
+
+GuiWidget::GuiWidget(const orlet::OlQID& name, const char* layerName) : name_(name), imageAssets_(new ImageAssetMap())
+{
+    if (layerName != nullptr && std::strcmp(layerName, name_.c_str()) != 0) {
+        layerName_ = layerName;
+    }
+}
+
+GuiWidget::~GuiWidget()
+{
+    // The component files hand their shared trees on before any node goes.
+    if (manager_ != nullptr) {
+        if (GeneralComponentManager* files = widget_access::componentFiles(*manager_)) {
+            files->releaseWidget(this);
+        }
+    }
+    imageAssets_.release();
+    timeLine_.reset();
+    frontNode_.reset();
+    backNode_.reset();
+    for (std::int32_t i = 0; i < rootCount_; ++i) {
+        delete roots_[static_cast<std::size_t>(i)];
+        roots_[static_cast<std::size_t>(i)] = nullptr;
+    }
+    roots_.reset();
+    rootCount_ = 0;
+}
+
+void GuiWidget::setManager(GuiManager* manager)
+{
+    manager_ = manager;
+    imageAssets_->setManager(manager);
+}
+
+bool GuiWidget::load(const GutElement& root, bool loadFlag)
+{
+    std::array<float, 2> design = transform_.getDesignSize();
+    // The height counts only after the width, as a sibling that follows it.
+    if (const GutElement* width = root.findChild(gutKey("ResolutionWidth"))) {
+        design[0] = width->getFloat(0.0f);
+        if (const GutElement* height = width->findNextSibling(gutKey("ResolutionHeight"))) {
+            design[1] = height->getFloat(0.0f);
+        }
+    }
+    const std::array<float, 2> aspect =
+        manager_ != nullptr ? widget_access::baseAspect(*manager_) : std::array<float, 2>{16.0f, 9.0f};
+    transform_.setDesignSize(design[0], design[1], aspect);
+
+    GuiMenuLoader* loader = manager_ != nullptr ? widget_access::menuLoader(*manager_) : nullptr;
+    if (loader == nullptr) {
+        return false;
+    }
+    loader->loadImageAssets(root.findChild(gutKey("ImageAssets")), *this, loadFlag);
+    timeLine_ = loader->createTimeLine(root.findChild(gutKey("TimeLine")), nullptr, nullptr, isHashLongNames());
+    roots_ = loader->createWidgetNodes(root.findChild(gutKey("Widgets")), *this, rootCount_);
+    // Nodes that asked for an asset defined later in the file look again.
+    if (unresolvedAssets_) {
+        for (std::int32_t i = 0; i < rootCount_; ++i) {
+            roots_[static_cast<std::size_t>(i)]->broadcastLoaded();
+        }
+        unresolvedAssets_ = false;
+    }
+    return true;
+}
+
+void GuiWidget::setup(std::int32_t orientation, bool withFront, bool withBack, bool backButtonPassThrough)
+{
+    orientation_ = orientation;
+    fitToScreen();
+    if (timeLine_ != nullptr) {
+        timeLine_->prepare();
+    }
+    const std::array<float, 2>& design = transform_.getDesignSize();
+    if (backNode_ == nullptr && withBack) {
+        backNode_.reset(createWidgetNode(0.0f, 0.0f, design[0], design[1]));
+        backNode_->setName(getLabel(GuiLabel::BackWidget));
+        backNode_->setTag(getLabel(GuiLabel::BackWidget));
+        ButtonComponentNode* button =
+            backNode_->addButtonChild(backButtonPassThrough, 0.0f, 0.0f, design[0], design[1]);
+        button->setName(getLabel(GuiLabel::BackButton));
+        button->setTag(getLabel(GuiLabel::BackButton));
+        button->setActionParam(getLabel(GuiLabel::BackLabel));
+    }
+    if (backNode_ != nullptr) {
+        backNode_->relayoutRecursive();
+    }
+    if (frontNode_ == nullptr && withFront) {
+        frontNode_.reset(createWidgetNode(0.0f, 0.0f, design[0], design[1]));
+        frontNode_->setName(getLabel(GuiLabel::FrontWidget));
+        frontCollision_ = frontNode_->addCollisionChild(0.0f, 0.0f, design[0], design[1]);
+        frontCollision_->setPassThrough(true);
+        frontCollision_->setName(getLabel(GuiLabel::FrontCatcher));
+    }
+    if (frontNode_ != nullptr) {
+        frontNode_->relayoutRecursive();
+    }
+    for (std::int32_t i = 0; i < rootCount_; ++i) {
+        roots_[static_cast<std::size_t>(i)]->relayoutRecursive();
+    }
+    update(0.0f, true);
+}
+
+void GuiWidget::fitToScreen()
+{
+    if (manager_ != nullptr) {
+        transform_.fitToScreen(orientation_, widget_access::screenValues(*manager_));
+    }
+}
+
+void GuiWidget::relayout(bool flag)
+{
+    fitToScreen();
+    eachTopNode([flag](GuiNode& node) { node.refreshRecursive(flag); });
+}
+
+void GuiWidget::refreshTexts()
+{
+    eachTopNode([](GuiNode& node) { node.refreshTextRecursive(); });
+}
+
+void GuiWidget::resetTimeLines()
+{
+    ++timeLineResets_;
+    eachTopNode([](GuiNode& node) {
+        if (NodeTimeLine* timeLine = node.getTimeLine()) {
+            timeLine->prepare();
+        }
+    });
+}
+
+void GuiWidget::broadcastOpenStart()
+{
+    eachTopNode([](GuiNode& node) { node.broadcastOpenStart(); });
+}
+
+void GuiWidget::broadcastCloseStart()
+{
+    opened_ = false;
+    eachTopNode([](GuiNode& node) { node.broadcastCloseStart(); });
+}
+
+void GuiWidget::broadcastOpened()
+{
+    opened_ = true;
+    eachTopNode([](GuiNode& node) { node.broadcastOpened(); });
+}
+
+void GuiWidget::broadcastClosed()
+{
+    eachTopNode([](GuiNode& node) { node.broadcastClosed(); });
+}
+
+void GuiWidget::sortRoots()
+{
+    WidgetNode** begin = roots_.get();
+    std::sort(begin, begin + rootCount_,
+              [](const WidgetNode* a, const WidgetNode* b) { return a->getPriority() < b->getPriority(); });
+}
+
+void GuiWidget::update(float dt, bool force)
+{
+    if (!isShown() && !force) {
+        return;
+    }
+    if (rootSortNeeded_) {
+        sortRoots();
+        rootSortNeeded_ = false;
+    }
+    if (timeLine_ != nullptr) {
+        timeLine_->advance(dt);
+    }
+    transform_.update();
+    eachTopNode([dt, force](GuiNode& node) { node.advanceTimeLineRecursive(dt, force); });
+    eachTopNode([dt, force](GuiNode& node) { node.preUpdateRecursive(dt, force); });
+    eachTopNode([dt, force](GuiNode& node) { node.updateRecursive(dt, force); });
+    transform_.clearDirty();
+}
+
+void GuiWidget::draw()
+{
+    if (!isShown() || transform_.getOpacity() <= 0.0f) {
+        return;
+    }
+    orlet::dw::OlDwQueue& queue = detail::drawQueue();
+    if (transform_.isClipped()) {
+        const std::array<std::int32_t, 4>& clip = transform_.getClipRect();
+        queue.setScissor(true, clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
+    } else {
+        queue.setScissor(false, 0, 0, 0, 0);
+    }
+    if (backNode_ != nullptr) {
+        backNode_->drawRecursive();
+    }
+    const bool wholeShadow = transform_.hasPerspective() && transform_.hasShadow();
+    for (std::int32_t i = 0; i < rootCount_; ++i) {
+        WidgetNode* root = roots_[static_cast<std::size_t>(i)];
+        if (wholeShadow || root->hasActiveShadow()) {
+            root->drawShadowRecursive();
+        }
+    }
+    for (std::int32_t i = 0; i < rootCount_; ++i) {
+        roots_[static_cast<std::size_t>(i)]->drawRecursive();
+    }
+    for (std::int32_t i = 0; i < rootCount_; ++i) {
+        roots_[static_cast<std::size_t>(i)]->drawOverlayRecursive();
+    }
+    if (frontNode_ != nullptr) {
+        frontNode_->drawRecursive();
+    }
+}
+
+bool GuiWidget::isShown() const
+{
+    return shown_ && (manager_ == nullptr || manager_->areWidgetsShown());
+}
+
+bool GuiWidget::isCurrentSection() const
+{
+    return isShown() && menu_ != nullptr && section_ != nullptr && menu_->getCurrentLayer() == this;
+}
+
+std::string GuiWidget::getLayerName() const
+{
+    return layerName_.empty() ? std::string(name_.c_str()) : layerName_;
+}
+
+void GuiWidget::setFlags(bool clear, std::uint32_t bits)
+{
+    flags_ = clear ? (flags_ & ~bits) : (flags_ | bits);
+}
+
+WidgetNode* GuiWidget::getRoot(std::int32_t index) const
+{
+    return index >= 0 && index < rootCount_ ? roots_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool GuiWidget::isHashLongNames() const
+{
+    return manager_ != nullptr && widget_access::hashLongNames(*manager_);
+}
+
+orlet::OlQID GuiWidget::readQID(const GutElement& element) const
+{
+    return element.getQID(isHashLongNames(), orlet::OlQID());
+}
+
+orlet::OlQID GuiWidget::getLabel(GuiLabel label) const
+{
+    if (manager_ != nullptr) {
+        return manager_->getLabelTable().get(label);
+    }
+    // Without a manager the ids are made as a manager that does not hash
+    // long names would make them.
+    static const GuiLabelTable kPlainLabels(false);
+    return kPlainLabels.get(label);
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,107 @@
+// GuiWidget: image assets, general component files and the nodes it makes
+// for set-up and for components.
+#include "tvn/gui/ButtonComponentNode.h"
+#include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GeneralComponentManager.h"
+#include "tvn/gui/GuiNodeFactory.h"
+#include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/GutDocument.h"
+#include "tvn/gui/WidgetNode.h"
+#include "WidgetManagerAccess.h"
+
+namespace tvn::gui {
+
+void GuiWidget::addImageAsset(const GutElement& element, bool loadFlag)
+{
+    const GutElement* label = element.findChild(gutKey("Label"));
+    imageAssets_->addFromElement(element, label != nullptr ? readQID(*label) : orlet::OlQID(), loadFlag);
+}
+
+ImageAsset* GuiWidget::findImageAsset(const orlet::OlQID& label) const
+{
+    return isZeroId(label) ? nullptr : imageAssets_->find(label);
+}
+
+void GuiWidget::setImageAsset(const orlet::OlQID& label, const char* fileName, bool a, bool b)
+{
+    imageAssets_->setFile(label, fileName, a, b);
+}
+
+void GuiWidget::loadImageAssets()
+{
+    imageAssets_->ensureAllLoaded();
+}
+
+void GuiWidget::loadImageAsset(const orlet::OlQID& label)
+{
+    if (ImageAsset* asset = imageAssets_->find(label)) {
+        asset->ensureLoaded();
+    }
+}
+
+void GuiWidget::unloadImageAssets(bool flag)
+{
+    imageAssets_->releaseAllTextures(flag);
+}
+
+void GuiWidget::unloadImageAsset(const orlet::OlQID& label)
+{
+    if (ImageAsset* asset = imageAssets_->find(label)) {
+        asset->releaseTexture(false);
+    }
+}
+
+bool GuiWidget::isImageAssetLoaded(const orlet::OlQID& label) const
+{
+    const ImageAsset* asset = imageAssets_->find(label);
+    return asset != nullptr && asset->isLoaded();
+}
+
+ComponentNode* GuiWidget::loadGeneralComponent(const char* fileName)
+{
+    GeneralComponentManager* files = manager_ != nullptr ? widget_access::componentFiles(*manager_) : nullptr;
+    return files != nullptr ? files->getComponent(fileName, this) : nullptr;
+}
+
+void GuiWidget::shareGeneralComponent(ComponentNode* component)
+{
+    if (component != nullptr) {
+        component->onOwnerChanged(this);
+    }
+}
+
+WidgetNode* GuiWidget::createWidgetNode(float x, float y, float w, float h)
+{
+    WidgetNode* node = GuiNodeFactory::getInstance().createWidgetNode(this, nullptr);
+    node->setPosition(x, y);
+    node->setSize(w, h);
+    return node;
+}
+
+ButtonComponentNode* GuiWidget::createButtonNode(GuiNode* parent, bool passThrough, float x, float y, float w, float h)
+{
+    ButtonComponentNode* button = GuiNodeFactory::getInstance().createButton(this, parent);
+    button->setPosition(x, y);
+    button->setSize(w, h);
+    button->createHitNode(passThrough);
+    return button;
+}
+
+CollisionNode* GuiWidget::createCollisionNode(GuiNode* parent, float x, float y, float w, float h)
+{
+    CollisionNode* collision = GuiNodeFactory::getInstance().createCollision(this, parent);
+    collision->setPosition(x, y);
+    collision->setSize(w, h);
+    return collision;
+}
+
+ComponentNode* GuiWidget::createComponentNode(GuiNode* parent, float x, float y, float w, float h)
+{
+    ComponentNode* component = GuiNodeFactory::getInstance().createComponent(this, parent);
+    component->setPosition(x, y);
+    component->setSize(w, h);
+    return component;
+}
+
+} // namespace tvn::gui

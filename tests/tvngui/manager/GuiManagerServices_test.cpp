@@ -5,21 +5,29 @@
 #include <cstring>
 #include <string>
 
+#include "../timeline/TimeLineTestSupport.h"
 #include "CapturingSink.h"
 #include "GuiManagerTestSeam.h"
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiNames.h"
+#include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
+#include "tvn/gui/WidgetNode.h"
 
 namespace {
 
 using dravel::test::CapturingSink;
+using dravel::test::kLabelType;
 using dravel::test::makeInitializedManager;
 using dravel::test::makeMenu;
 using dravel::test::ManagerPtr;
 using dravel::test::MenuRef;
+using dravel::test::ScopedMemoryFiles;
 using dravel::test::WidgetRef;
+using dravel::test::xmlLabel;
+using dravel::test::xmlList;
+using dravel::test::xmlTimeLine;
 using orlet::OlQID;
 using tvn::gui::CollisionNode;
 using tvn::gui::ComponentNode;
@@ -154,16 +162,35 @@ TEST(GuiManager, LookupsFindTheFirstMatchOrNull)
 
 TEST(GuiManager, ResetMenuTimelinesRestartsBothSections)
 {
+    // One root whose timeline starts with "in" and has "idle" further on.
+    const std::string timeLine =
+        xmlTimeLine({xmlList(kLabelType, {xmlLabel(0, "Play", "in"), xmlLabel(30, "Stop", "in_end"),
+                                          xmlLabel(40, "Play", "idle"), xmlLabel(50, "Stop", "idle_end")})});
+    ScopedMemoryFiles files;
+    files.access.files["/gui/layers/timed.gut"] =
+        "<Layer><Widgets><WidgetNode>" + timeLine + "</WidgetNode></Widgets></Layer>";
     ManagerPtr manager = makeInitializedManager();
-    WidgetRef landscape(new GuiWidget(OlQID("h")));
-    WidgetRef portrait(new GuiWidget(OlQID("v")));
+    manager->getMenuLoader()->setRootPath("/gui", "layers");
+    WidgetRef landscape(manager->getMenuLoader()->loadWidgetFile("timed", "", false));
+    WidgetRef portrait(manager->getMenuLoader()->loadWidgetFile("timed", "", false));
+    ASSERT_NE(landscape.get(), nullptr);
+    ASSERT_NE(portrait.get(), nullptr);
     MenuRef both = makeMenu("both");
     both->setSectionLayers(landscape.get(), portrait.get());
     MenuRef none = makeMenu("none");
 
-    manager->resetMenuTimelines({both.get(), none.get(), both.get()});
-    EXPECT_EQ(landscape->getTimeLineResetCount(), 2);
-    EXPECT_EQ(portrait->getTimeLineResetCount(), 2);
+    for (GuiWidget* layer : {landscape.get(), portrait.get()}) {
+        tvn::gui::NodeTimeLine* played = layer->getRoot(0)->getTimeLine();
+        ASSERT_TRUE(played->play(OlQID("idle")));
+        played->advance(0.1f);
+    }
+    manager->resetMenuTimelines({none.get(), both.get()});
+    for (GuiWidget* layer : {landscape.get(), portrait.get()}) {
+        const tvn::gui::NodeTimeLine* played = layer->getRoot(0)->getTimeLine();
+        EXPECT_TRUE(played->isPlaying());
+        EXPECT_EQ(played->getCurrentLabel(), OlQID("in"));
+        EXPECT_FLOAT_EQ(played->getTime(), 0.0f);
+    }
 }
 
 TEST(GuiManager, PressedElementLetsItsTouchGo)

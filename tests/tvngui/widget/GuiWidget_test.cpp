@@ -10,6 +10,9 @@
 #include "WidgetTestSupport.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GeneralComponentManager.h"
+#include "tvn/gui/GuiMenuLoader.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
@@ -268,6 +271,31 @@ TEST(Widget, ImageAssetsFirstLabelWinsAndSetCreates)
     EXPECT_FALSE(widget->isImageAssetLoaded(id("logo"))) << "an asset without a file has nothing to load";
     widget->unloadImageAssets(false);
     EXPECT_FALSE(widget->isImageAssetLoaded(id("bg")));
+}
+
+// A widget that goes hands on the component files it shares: the next user
+// owns the component, and the last one's going frees it.
+TEST(Widget, DestructionReleasesSharedComponentsFirst)
+{
+    ScopedMemoryFiles files;
+    files.access.files["/gui/components/a.gut"] =
+        R"(<ComponentNode xmlns:xsi="x" xsi:type="ButtonComponentNode"><FilePath>a</FilePath></ComponentNode>)";
+    TestWidget first = makeWidget("w1");
+    first.manager->getMenuLoader()->setRootPath("/gui", "layers");
+    orlet::dw::OlRefPtr<tvn::gui::GuiWidget> second(new tvn::gui::GuiWidget(id("w2"), "w2"));
+    second->setManager(first.manager.get());
+
+    tvn::gui::ComponentNode* shared = first->loadGeneralComponent("a");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(second->loadGeneralComponent("a"), shared);
+    EXPECT_EQ(shared->getOwner(), first.get());
+
+    const tvn::gui::GeneralComponentManager& components = *first.manager->getGeneralComponentManager();
+    first.widget.reset();
+    EXPECT_EQ(shared->getOwner(), second.get());
+    EXPECT_EQ(components.getUseCount("a"), 1);
+    second.reset();
+    EXPECT_EQ(components.getUseCount("a"), 0);
 }
 
 } // namespace

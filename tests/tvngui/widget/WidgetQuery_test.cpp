@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "../timeline/TimeLineTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "orlet/OlMemory.h"
 #include "tvn/gui/ButtonComponentNode.h"
@@ -132,6 +134,68 @@ TEST(WidgetQuery, NodeBehaviourGoesToTimelines)
     widget->addNodeBehavior(&behaviour, {});
     ASSERT_NE(widget->getBackNode()->getTimeLine()->getListeners(), nullptr);
     EXPECT_EQ(widget->getFrontNode()->getTimeLine()->getListeners(), nullptr) << "no front tree";
+}
+
+TEST(WidgetQuery, RootsAreSearchedAfterTheBackNode)
+{
+    TestWidget widget = loadWidget(
+        "<Layer><ResolutionWidth>100</ResolutionWidth><Widgets>"
+        "<WidgetNode><Name>r0</Name></WidgetNode>"
+        "<WidgetNode><Name>r1</Name><Tag>row</Tag></WidgetNode></Widgets></Layer>");
+    ASSERT_NE(widget.get(), nullptr);
+    widget->setup(1, true, true, false);
+    WidgetNode* back = widget->getBackNode();
+    WidgetNode* front = widget->getFrontNode();
+    WidgetNode* r0 = widget->getRoot(0);
+    WidgetNode* r1 = widget->getRoot(1);
+    ButtonComponentNode* rootButton = r1->addButtonChild(false, 0, 0, 10, 10);
+    WidgetNode* nested = widget->createWidgetNode(0, 0, 10, 10);
+    nested->setTag(id("row"));
+    r0->appendChild(nested);
+
+    std::vector<ButtonComponentNode*> buttons;
+    widget->collectButton(buttons, {});
+    EXPECT_EQ(buttons, (std::vector<ButtonComponentNode*>{static_cast<ButtonComponentNode*>(back->getFirstChild()),
+                                                          rootButton}));
+
+    // Root level: the front node too, but nothing below a root.
+    std::vector<WidgetNode*> level;
+    widget->collectWidget(level, {});
+    EXPECT_EQ(level, (std::vector<WidgetNode*>{back, r0, r1, front}));
+    level.clear();
+    widget->collectWidget(level, id("row"));
+    EXPECT_EQ(level, std::vector<WidgetNode*>{r1});
+
+    // Whole trees, but never the front node.
+    std::vector<WidgetNode*> visited;
+    widget->forEachWidget({}, [&visited](WidgetNode* node) { visited.push_back(node); });
+    EXPECT_EQ(visited, (std::vector<WidgetNode*>{back, r0, nested, r1}));
+    WidgetNode* found = nullptr;
+    ASSERT_TRUE(widget->findWidget(found, id("row")));
+    EXPECT_EQ(found, nested);
+}
+
+TEST(WidgetQuery, NodeBehaviourFollowsLoadedRootTimelines)
+{
+    const std::string timeLine =
+        xmlTimeLine({xmlList(kLabelType, {xmlLabel(0, "Play", "in"), xmlLabel(30, "Stop", "in_end")})});
+    TestWidget widget = loadWidget(
+        "<Layer><Widgets><WidgetNode><Name>plain</Name></WidgetNode>"
+        "<WidgetNode><Name>timed</Name>" +
+        timeLine + "</WidgetNode></Widgets></Layer>");
+    ASSERT_NE(widget.get(), nullptr);
+    tvn::gui::NodeTimeLine* played = widget->getRoot(1)->getTimeLine();
+    ASSERT_NE(played, nullptr);
+    RecordingBehavior behaviour;
+
+    widget->addNodeBehavior(&behaviour, {});
+    played->stop();
+    EXPECT_EQ(behaviour.events, std::vector<std::string>{"end in"});
+
+    widget->removeNodeBehavior(&behaviour, {});
+    ASSERT_TRUE(played->play(id("in")));
+    played->stop();
+    EXPECT_EQ(behaviour.events.size(), 1u);
 }
 
 TEST(WidgetQuery, RegisteringAgainAllocatesNothing)

@@ -1,13 +1,16 @@
 #pragma once
-// Widgets for tests, each with a manager of its own, and a node that
-// records the passes that reach it.
+// Widgets for tests, each with a manager of its own (made directly or read
+// from a layer through the manager's menu loader), and a node that records
+// the passes that reach it.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../GutTestFiles.h"
 #include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenuLoader.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
 
@@ -33,6 +36,21 @@ inline TestWidget makeWidget(const char* name = "layer")
     out.manager->initialize(0);
     out.widget.reset(new tvn::gui::GuiWidget(orlet::OlQID(name), name));
     out.widget->setManager(out.manager.get());
+    return out;
+}
+
+// The widget the manager's menu loader makes of `xml` as the layer "layer";
+// null when the loader refuses it.
+inline TestWidget loadWidget(const std::string& xml)
+{
+    ScopedMemoryFiles files;
+    files.access.files["/gui/layers/layer.gut"] = xml;
+    TestWidget out;
+    out.manager.reset(new tvn::gui::GuiManager());
+    out.manager->initialize(0);
+    tvn::gui::GuiMenuLoader* loader = out.manager->getMenuLoader();
+    loader->setRootPath("/gui", "layers");
+    out.widget.reset(loader->loadWidgetFile("layer", "", false));
     return out;
 }
 

@@ -140,7 +140,6 @@ void GuiWidget::refreshTexts()
 
 void GuiWidget::resetTimeLines()
 {
-    ++timeLineResets_;
     eachTopNode([](GuiNode& node) {
         if (NodeTimeLine* timeLine = node.getTimeLine()) {
             timeLine->prepare();

@@ -83,8 +83,6 @@ public:
     // The timelines of the back node, every root and the front node start
     // again from their first label.
     void resetTimeLines();
-    // How often resetTimeLines ran; the manager's tests read it.
-    int getTimeLineResetCount() const { return timeLineResets_; }
 
     // --- Status ------------------------------------------------------------
     bool isShown() const;
@@ -298,7 +296,6 @@ private:
     bool hasAttachmentList_ = false;
     bool unresolvedAssets_ = false;
     bool rootSortNeeded_ = false;
-    int timeLineResets_ = 0;
 };
 
 } // namespace tvn::gui

@@ -2,6 +2,7 @@
 
 #include "tvn/gui/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiNodeFactory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,13 +49,17 @@ void GuiSystem::destroyInstance()
     g_instance.reset();
 }
 
-GuiSystem::GuiSystem(int workerCount) : workerCount_(workerCount) {}
+GuiSystem::GuiSystem(int workerCount) : workerCount_(workerCount)
+{
+    GuiNodeFactory::createInstance();
+}
 
 GuiSystem::~GuiSystem()
 {
     for (GuiManager* manager : managers_) {
         manager->terminate();
     }
+    GuiNodeFactory::releaseInstance();
 }
 
 void GuiSystem::openWebView(const std::string& url, WebViewCallback callback, bool flag, bool /*secondFlag*/,

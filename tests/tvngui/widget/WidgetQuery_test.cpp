@@ -9,6 +9,7 @@
 #include "orlet/OlMemory.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -196,6 +197,22 @@ TEST(WidgetQuery, NodeBehaviourFollowsLoadedRootTimelines)
     ASSERT_TRUE(played->play(id("in")));
     played->stop();
     EXPECT_EQ(behaviour.events.size(), 1u);
+}
+
+TEST(WidgetQuery, PlainComponentIsTheCustomKind)
+{
+    TestWidget widget = makeSetUpWidget();
+    GuiNode* back = widget->getBackNode();
+    tvn::gui::ComponentNode* plain = widget->createComponentNode(back, 0, 0, 10, 10);
+    back->appendChild(plain);
+
+    std::vector<tvn::gui::CustomComponentNode*> custom;
+    widget->collectCustom(custom, {});
+    ASSERT_EQ(custom.size(), 1u) << "the back button is not a plain component";
+    EXPECT_EQ(static_cast<GuiNode*>(custom[0]), static_cast<GuiNode*>(plain));
+    std::vector<ButtonComponentNode*> buttons;
+    widget->collectButton(buttons, {});
+    EXPECT_EQ(buttons.size(), 1u);
 }
 
 TEST(WidgetQuery, RegisteringAgainAllocatesNothing)

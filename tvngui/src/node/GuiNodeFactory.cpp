@@ -2,7 +2,7 @@
 
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetNode.h"
 
@@ -55,7 +55,7 @@ CollisionNode* GuiNodeFactory::createCollision(GuiWidget* widget, GuiNode* paren
 
 ComponentNode* GuiNodeFactory::createComponent(GuiWidget* widget, GuiNode* parent)
 {
-    return new ComponentNode(widget, parent);
+    return new CustomComponentNode(widget, parent);
 }
 
 } // namespace tvn::gui

@@ -15,7 +15,7 @@ namespace tvn::gui {
 
 void GuiWidget::pauseVisibleAnimations()
 {
-    eachTopNode([](GuiNode& node) {
+    eachRootFrontBack([](GuiNode& node) {
         if (node.isVisible()) {
             node.setTimeLinesPaused(true);
         }
@@ -24,7 +24,7 @@ void GuiWidget::pauseVisibleAnimations()
 
 void GuiWidget::resumeVisibleAnimations()
 {
-    eachTopNode([](GuiNode& node) {
+    eachRootFrontBack([](GuiNode& node) {
         if (node.isVisible()) {
             node.setTimeLinesPaused(false);
         }
@@ -33,7 +33,7 @@ void GuiWidget::resumeVisibleAnimations()
 
 void GuiWidget::setAnimationsPaused(bool paused)
 {
-    eachTopNode([paused](GuiNode& node) { node.setTimeLinesPaused(paused); });
+    eachRootFrontBack([paused](GuiNode& node) { node.setTimeLinesPaused(paused); });
 }
 
 void GuiWidget::enableInputRegistration()

@@ -36,6 +36,7 @@ public:
     virtual WidgetNode* createWidgetNode(GuiWidget* widget, GuiNode* parent);
     virtual ButtonComponentNode* createButton(GuiWidget* widget, GuiNode* parent);
     virtual CollisionNode* createCollision(GuiWidget* widget, GuiNode* parent);
+    // A plain component, found by the Custom kind.
     virtual ComponentNode* createComponent(GuiWidget* widget, GuiNode* parent);
 };
 

@@ -263,6 +263,20 @@ private:
             visit(static_cast<GuiNode&>(*frontNode_));
         }
     }
+    // The timeline passes take the roots first, then the front and the back node.
+    template <typename Visit>
+    void eachRootFrontBack(Visit&& visit)
+    {
+        for (std::int32_t i = 0; i < rootCount_; ++i) {
+            visit(static_cast<GuiNode&>(*roots_[static_cast<std::size_t>(i)]));
+        }
+        if (frontNode_ != nullptr) {
+            visit(static_cast<GuiNode&>(*frontNode_));
+        }
+        if (backNode_ != nullptr) {
+            visit(static_cast<GuiNode&>(*backNode_));
+        }
+    }
     void collectRootLevel(std::vector<WidgetNode*>& out, const orlet::OlQID& tag);
     // The nodes a kind's behaviour goes to: root level for Widget.
     template <GuiNodeKind K>

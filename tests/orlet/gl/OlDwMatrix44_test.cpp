@@ -6,21 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Matrix44Points.h"
+
 namespace orlet::dw {
 namespace {
 
-using Vec = std::array<float, 4>;
-
-Vec transformed(const Matrix44& m, const Vec& v)
-{
-    Vec out{};
-    for (int row = 0; row < 4; ++row) {
-        for (int k = 0; k < 4; ++k) {
-            out[row] += m.at(row, k) * v[k];
-        }
-    }
-    return out;
-}
+using dravel::test::transformed;
+using Vec = dravel::test::Vec4;
 
 void expectNear(const Vec& actual, const Vec& expected, const char* what)
 {

@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "CapturingSink.h"
+#include "Matrix44Points.h"
 
 namespace tvn::gui {
 namespace {
 
 using orlet::dw::Matrix44;
-using Vec = std::array<float, 4>;
+using dravel::test::transformed;
+using Vec = dravel::test::Vec4;
 using Pair = std::array<std::int32_t, 2>;
 using Rect = std::array<std::int32_t, 4>;
 
@@ -42,17 +44,6 @@ WidgetTransform fitted(float designW, float designH, std::int32_t orientation, c
     transform.setDesignSize(designW, designH, {16.0f, 9.0f});
     transform.fitToScreen(orientation, screen);
     return transform;
-}
-
-Vec transformed(const Matrix44& m, const Vec& v)
-{
-    Vec out{};
-    for (int row = 0; row < 4; ++row) {
-        for (int k = 0; k < 4; ++k) {
-            out[row] += m.at(row, k) * v[k];
-        }
-    }
-    return out;
 }
 
 void expectPoint(const Matrix44& m, const Vec& in, float x, float y, float z, const std::string& what)

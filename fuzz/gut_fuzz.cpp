@@ -4,7 +4,8 @@
 // stay inside the entry array, and every typed reader. Every `TimeLine`
 // element found is loaded into a keyframe timeline, prepared and played a
 // few frames, and so is a copy of it. Each document is also loaded as a
-// widget's layer and set up with its back and front nodes.
+// widget's layer and set up with its back and front nodes, and read as a
+// menu's sections.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "orlet/OlDwResource.h"
 #include "tvn/gui/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
@@ -158,19 +160,40 @@ struct TerminateManager {
     void operator()(tvn::gui::GuiManager* manager) const { manager->terminate(); }
 };
 
-void loadWidget(const tvn::gui::GutDocument& document)
+void loadWidget(const tvn::gui::GutDocument& document, tvn::gui::GuiManager& manager)
 {
     const tvn::gui::GutElement* root = document.getFirstEntry();
     if (root == nullptr) {
         return;
     }
-    std::unique_ptr<tvn::gui::GuiManager, TerminateManager> manager(new tvn::gui::GuiManager());
-    manager->initialize(0);
     orlet::dw::OlRefPtr<tvn::gui::GuiWidget> widget(new tvn::gui::GuiWidget(orlet::OlQID("fuzz"), "fuzz"));
-    widget->setManager(manager.get());
+    widget->setManager(&manager);
     widget->load(*root, false);
     widget->setup(1, true, true, false);
-    widget.release(); // the widget goes before its manager
+}
+
+// The "menu" child of the first element, as the menu loader hands it on,
+// or else the first element itself.
+void readMenu(const tvn::gui::GutDocument& document, tvn::gui::GuiManager& manager)
+{
+    const tvn::gui::GutElement* root = document.getFirstEntry();
+    if (root == nullptr) {
+        return;
+    }
+    const tvn::gui::GutElement* menuElement = root->findChild(tvn::gui::gutKey("menu"));
+    orlet::dw::OlRefPtr<tvn::gui::GuiMenu> menu(new tvn::gui::GuiMenu(orlet::OlQID("fuzz")));
+    menu->setManager(&manager);
+    menu->readSections(menuElement != nullptr ? *menuElement : *root);
+}
+
+void loadWidgetAndMenu(const tvn::gui::GutDocument& document)
+{
+    std::unique_ptr<tvn::gui::GuiManager, TerminateManager> manager(new tvn::gui::GuiManager());
+    manager->initialize(0);
+    // Widgets and menus go before their manager.
+    loadWidget(document, *manager);
+    readMenu(document, *manager);
+    manager.reset();
     tvn::gui::GuiNodeFactory::releaseInstance();
 }
 
@@ -190,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         walk(document);
         // The binary pass also hashes long label names.
         playTimeLines(document, std::strstr(name, ".gutb") != nullptr);
-        loadWidget(document);
+        loadWidgetAndMenu(document);
         document.destroy();
         tvn::gui::GuiFileAccess::install(nullptr);
     }

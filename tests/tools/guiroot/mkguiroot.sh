@@ -16,9 +16,12 @@ components/button.gut
 components/nofilepath.gut
 components/unknown.gut
 frame/nomenu.xml
+frame/sample.xml
 frame/title.xml
 frame_atlas/shop.xml
 layers/dialog/confirm.gutb
+layers/sample_h.gut
+layers/sample_v.gut
 layers/title.gut
 layers/title.gutb
 OUT

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <tinyxml2.h>
-
 #include "../../../tvngui/src/menu/LayoutPaths.h"
 #include "../GutTestFiles.h"
 #include "../manager/GuiManagerTestSeam.h"
@@ -135,8 +133,7 @@ TEST(MenuLoader, MenuFromFrameAtlasOrFrame)
     EXPECT_STREQ(title->getName().c_str(), "title");
     EXPECT_TRUE(title->isResident());
     EXPECT_EQ(title->getManager(), f.manager.get());
-    ASSERT_NE(title->getSectionsElement(), nullptr);
-    EXPECT_STREQ(title->getSectionsElement()->Name(), "menu");
+    EXPECT_EQ(title->getSectionCount(), 1) << "the sections come from the \"menu\" element";
     EXPECT_TRUE(log.entries().empty());
 
     dravel::test::MenuRef shop(f.loader.loadMenuFile("shop", false));

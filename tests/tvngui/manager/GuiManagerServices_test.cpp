@@ -148,8 +148,8 @@ TEST(GuiManager, LookupsFindTheFirstMatchOrNull)
     EXPECT_EQ(manager->findInputCaptureMenu(), nullptr);
     capture->setInputCapture(true);
     EXPECT_EQ(manager->findInputCaptureMenu(), nullptr) << "capturing but not active";
-    capture->setActive(true);
-    second->setActive(true);
+    capture->activate();
+    second->activate();
     EXPECT_EQ(manager->findInputCaptureMenu(), capture.get());
 
     seam.colorSets() = {{"red"}, {"redder"}, {"red"}};
@@ -167,25 +167,28 @@ TEST(GuiManager, ResetMenuTimelinesRestartsBothSections)
         xmlTimeLine({xmlList(kLabelType, {xmlLabel(0, "Play", "in"), xmlLabel(30, "Stop", "in_end"),
                                           xmlLabel(40, "Play", "idle"), xmlLabel(50, "Stop", "idle_end")})});
     ScopedMemoryFiles files;
-    files.access.files["/gui/layers/timed.gut"] =
-        "<Layer><Widgets><WidgetNode>" + timeLine + "</WidgetNode></Widgets></Layer>";
+    for (const char* layer : {"timed_h", "timed_v"}) {
+        files.access.files[std::string("/gui/layers/") + layer + ".gut"] =
+            "<Layer><Widgets><WidgetNode>" + timeLine + "</WidgetNode></Widgets></Layer>";
+    }
+    files.access.files["/gui/frame/both.xml"] =
+        "<MenuFile><menu><hLayer><layer>timed_h</layer></hLayer><vLayer><layer>timed_v</layer></vLayer></menu>"
+        "</MenuFile>";
     ManagerPtr manager = makeInitializedManager();
-    manager->getMenuLoader()->setRootPath("/gui", "layers");
-    WidgetRef landscape(manager->getMenuLoader()->loadWidgetFile("timed", "", false));
-    WidgetRef portrait(manager->getMenuLoader()->loadWidgetFile("timed", "", false));
-    ASSERT_NE(landscape.get(), nullptr);
-    ASSERT_NE(portrait.get(), nullptr);
-    MenuRef both = makeMenu("both");
-    both->setSectionLayers(landscape.get(), portrait.get());
+    manager->setRootPath("/gui", "");
+    GuiMenu* both = manager->loadMenu("both");
+    ASSERT_NE(both, nullptr);
+    std::vector<GuiWidget*> layers = GuiManagerTestSeam(*manager).layers();
+    ASSERT_EQ(layers.size(), 2u);
     MenuRef none = makeMenu("none");
 
-    for (GuiWidget* layer : {landscape.get(), portrait.get()}) {
+    for (GuiWidget* layer : layers) {
         tvn::gui::NodeTimeLine* played = layer->getRoot(0)->getTimeLine();
         ASSERT_TRUE(played->play(OlQID("idle")));
         played->advance(0.1f);
     }
-    manager->resetMenuTimelines({none.get(), both.get()});
-    for (GuiWidget* layer : {landscape.get(), portrait.get()}) {
+    manager->resetMenuTimelines({none.get(), both});
+    for (GuiWidget* layer : layers) {
         const tvn::gui::NodeTimeLine* played = layer->getRoot(0)->getTimeLine();
         EXPECT_TRUE(played->isPlaying());
         EXPECT_EQ(played->getCurrentLabel(), OlQID("in"));

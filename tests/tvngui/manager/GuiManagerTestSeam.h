@@ -1,15 +1,17 @@
 #pragma once
-// Test access to a GuiManager's lists and sub-objects, standing in for the
-// menu loading and per-frame bookkeeping the framework does not have yet,
-// plus a monitor that records what it is told.
+// Test access to a GuiManager's lists and sub-objects, so that a test can
+// put menus into its lists and arrays directly.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../../../tvngui/src/manager/GuiFrameSteps.h"
 #include "../../../tvngui/src/manager/GuiTeardownLog.h"
+#include "../GutTestFiles.h"
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiFontManager.h"
+#include "tvn/gui/GuiLogOverlay.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenuLoader.h"
 #include "tvn/gui/GuiTextureManager.h"
@@ -57,19 +59,34 @@ public:
     const std::vector<orlet::OlQID>& residentLayerNames() const { return m_.residentLayerNames_; }
     std::size_t monitorCount() const { return m_.monitors_.size(); }
 
+    // Calls fn with each menu of the active list, in order, without copying
+    // the list.
+    template <class Fn>
+    void forEachActive(Fn&& fn) const
+    {
+        for (std::int32_t i = 0; i < m_.activeMenus_.count; ++i) {
+            fn(m_.activeMenus_.entries[static_cast<std::size_t>(i)]);
+        }
+    }
+
     GuiTextureManager& textures() { return *m_.textureManager_; }
     GuiCollisionList& systemCollisions() { return *m_.systemCollisions_; }
     GuiFocusManager& focus() { return *m_.focusManager_; }
     GuiFontManager* fonts() { return m_.fontManager_.get(); }
     GuiMenuLoader& menuLoader() { return *m_.menuLoader_; }
+    const std::deque<std::string>& logLines() const { return m_.logOverlay_->getLines(); }
     const GeneralComponentManager* componentFiles() const { return m_.componentFiles_.get(); }
 
     void setPadChipSheet(GuiPadChipSheet* sheet) { m_.padChipSheet_.reset(sheet); }
     GuiPadChipSheet* padChipSheet() const { return m_.padChipSheet_.get(); }
     bool& crossFadeHold() { return m_.settings_.crossFadeHold; }
     bool& settle() { return m_.settings_.settle; }
+    bool& layerLoading() { return m_.settings_.layerLoading; }
     bool& fixedSetupMode() { return m_.settings_.fixedSetupMode; }
     void setScreenWidth(std::int32_t width) { m_.geometry_.screenSize.first = width; }
+    std::int32_t& orientation() { return m_.geometry_.orientation; }
+    std::int32_t& forcedOrientation() { return m_.geometry_.forcedOrientation; }
+    std::int32_t& orientationLock() { return m_.geometry_.orientationLock; }
 
     std::vector<IGuiEventListener*>& listeners(std::size_t index) { return m_.eventListeners_.at(index); }
     std::size_t listenerListCount() const { return m_.eventListeners_.size(); }
@@ -125,29 +142,33 @@ inline MenuRef makeMenu(const char* name, bool resident = false)
     return menu;
 }
 
-// A menu whose current (landscape) section shows a layer of its own name.
-inline MenuRef makeMenuWithLayer(const char* name, bool resident, WidgetRef& layer)
+// A layer with one root widget node.
+inline constexpr const char* kPlainLayer = "<Layer><Widgets><WidgetNode/></Widgets></Layer>";
+
+// A menu whose landscape (and so current) section shows the layer of its own
+// name, written into `files` as "/gui/layers/<name>.gut". Preparing the menu
+// loads the layer into the manager's layer list; the manager's root must be
+// "/gui" (setRootPath("/gui", "")). The menu is not in the menu list.
+inline MenuRef makeMenuWithLayer(tvn::gui::GuiManager& manager, MemoryFileAccess& files, const char* name,
+                                 bool resident = false)
 {
+    files.files[std::string("/gui/layers/") + name + ".gut"] = kPlainLayer;
     MenuRef menu = makeMenu(name, resident);
-    layer.reset(new tvn::gui::GuiWidget(orlet::OlQID(name)));
-    menu->setSectionLayers(layer.get(), nullptr);
-    menu->setCurrentSection(tvn::gui::GuiMenu::kLandscape);
+    menu->setManager(&manager);
+    menu->createSection(name, "", 1);
+    menu->prepare(false);
     return menu;
 }
 
-class RecordingMonitor : public tvn::gui::IGuiMonitor {
+// Collects the per-frame steps the sub-object stand-ins are given.
+class ScopedFrameSteps {
 public:
-    std::vector<std::string> events;
+    ScopedFrameSteps() { tvn::gui::installFrameStepLog(&entries); }
+    ~ScopedFrameSteps() { tvn::gui::installFrameStepLog(nullptr); }
+    ScopedFrameSteps(const ScopedFrameSteps&) = delete;
+    ScopedFrameSteps& operator=(const ScopedFrameSteps&) = delete;
 
-    void onAttached(tvn::gui::IGuiManager* /*manager*/) override { events.emplace_back("attached"); }
-    void onMenuLoaded(tvn::gui::GuiMenu* menu) override
-    {
-        events.push_back(std::string("loaded ") + menu->getName().c_str());
-    }
-    void onMenuUnloaded(tvn::gui::GuiMenu* menu) override
-    {
-        events.push_back(std::string("unloaded ") + menu->getName().c_str());
-    }
+    std::vector<std::string> entries;
 };
 
 // Collects what the sub-object stand-ins log while they are destroyed.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiManagerTestSeam.h"
+#include "ManagerTestSupport.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
@@ -14,7 +15,8 @@ using dravel::test::makeMenu;
 using dravel::test::makeMenuWithLayer;
 using dravel::test::ManagerPtr;
 using dravel::test::MenuRef;
-using dravel::test::RecordingMonitor;
+using dravel::test::RecordingMonitorLog;
+using dravel::test::ScopedMemoryFiles;
 using dravel::test::WidgetRef;
 using tvn::gui::GuiManager;
 using tvn::gui::GuiManagerTestSeam;
@@ -37,27 +39,29 @@ TEST(GuiManager, MonitorReplaysLoadedMenus)
     seam.adopt(title.get());
     seam.adopt(config.get());
 
-    auto monitor = std::make_shared<RecordingMonitor>();
+    auto monitor = std::make_shared<RecordingMonitorLog>();
     manager->addMonitor(monitor);
-    EXPECT_EQ(monitor->events, (std::vector<std::string>{"attached", "loaded title", "loaded config"}));
+    EXPECT_EQ(monitor->ownEvents,
+              (std::vector<std::string>{"onAttached", "onMenuLoaded title", "onMenuLoaded config"}));
 
     // Held once, but told again.
-    monitor->events.clear();
+    monitor->ownEvents.clear();
     manager->addMonitor(monitor);
-    EXPECT_EQ(monitor->events, (std::vector<std::string>{"attached", "loaded title", "loaded config"}));
+    EXPECT_EQ(monitor->ownEvents,
+              (std::vector<std::string>{"onAttached", "onMenuLoaded title", "onMenuLoaded config"}));
     EXPECT_EQ(seam.monitorCount(), 1u);
 
     // A monitor that is gone is never called, and the next walk drops it.
-    auto gone = std::make_shared<RecordingMonitor>();
+    auto gone = std::make_shared<RecordingMonitorLog>();
     manager->addMonitor(gone);
     EXPECT_EQ(seam.monitorCount(), 2u);
     gone.reset();
     manager->addMonitor(std::weak_ptr<tvn::gui::IGuiMonitor>());
     EXPECT_EQ(seam.monitorCount(), 2u) << "adding does not prune";
 
-    monitor->events.clear();
+    monitor->ownEvents.clear();
     manager->reset();
-    EXPECT_EQ(monitor->events, (std::vector<std::string>{"unloaded title", "unloaded config"}));
+    EXPECT_EQ(monitor->ownEvents, (std::vector<std::string>{"onMenuUnloaded title", "onMenuUnloaded config"}));
     EXPECT_EQ(seam.monitorCount(), 1u);
     EXPECT_EQ(title->getRefCount(), 1) << "the manager's reference is dropped";
 }
@@ -66,20 +70,20 @@ TEST(GuiManager, MonitorReplaysLoadedMenus)
 // transitions and textures: only the resident menu and what it keeps remain.
 TEST(GuiManager, UnloadNonResidentKeepsResident)
 {
+    ScopedMemoryFiles files;
     ManagerPtr manager = makeInitializedManager();
+    manager->setRootPath("/gui", "");
     GuiManagerTestSeam seam(*manager);
     CountingBehavior behavior;
     manager->setBehavior(&behavior);
-    WidgetRef systemLayer, aLayer, bLayer, cLayer;
-    MenuRef system = makeMenuWithLayer("system", true, systemLayer);
-    MenuRef a = makeMenuWithLayer("a", false, aLayer);
-    MenuRef b = makeMenuWithLayer("b", false, bLayer);
-    MenuRef c = makeMenuWithLayer("c", false, cLayer);
+    MenuRef a = makeMenuWithLayer(*manager, files.access, "a");
+    MenuRef system = makeMenuWithLayer(*manager, files.access, "system", true);
+    MenuRef b = makeMenuWithLayer(*manager, files.access, "b");
+    MenuRef c = makeMenuWithLayer(*manager, files.access, "c");
+    const WidgetRef systemLayer(system->getCurrentWidget());
+    const WidgetRef aLayer(a->getCurrentWidget());
     for (GuiMenu* menu : {a.get(), system.get(), b.get(), c.get()}) {
         seam.adopt(menu);
-    }
-    for (GuiWidget* layer : {aLayer.get(), systemLayer.get(), bLayer.get(), cLayer.get()}) {
-        seam.addLayer(layer);
     }
     seam.push(Array::Active, a.get());
     seam.push(Array::Active, system.get());
@@ -87,16 +91,17 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
     seam.push(Array::ActiveQueue, c.get());
     seam.push(Array::DeactiveQueue, system.get());
     seam.push(Array::Keep, b.get());
-    manager->getTransitionManager()->addTransition(false, {a.get(), system.get()});
-    manager->getTransitionManager()->addTransition(true, {b.get()});
+    manager->getTransitionManager()->requestTransition(a.get(), 0, 1, 0.2f, false, false);
+    manager->getTransitionManager()->requestTransition(system.get(), 0, 1, 0.2f, false, false);
+    manager->getTransitionManager()->requestTransition(b.get(), 0, 1, 0.2f, false, true);
     seam.textures().addAtlas("system_atlas", true, {"sys_a.png"});
     seam.textures().addAtlas("menu_atlas", false, {"menu_a.png"});
     seam.textures().addTexture("/gui/textures/sys_a.png", 100);
     seam.textures().addTexture("/gui/textures/menu_a.png", 30);
     seam.crossFadeHold() = true;
-    auto monitor = std::make_shared<RecordingMonitor>();
+    auto monitor = std::make_shared<RecordingMonitorLog>();
     manager->addMonitor(monitor);
-    monitor->events.clear();
+    monitor->ownEvents.clear();
     const auto* componentFilesBefore = seam.componentFiles();
 
     manager->unloadNonResident();
@@ -109,10 +114,11 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
     EXPECT_TRUE(seam.entries(Array::Keep).empty());
     EXPECT_EQ(seam.residentMenuNames(), std::vector<orlet::OlQID>{orlet::OlQID("system")});
     EXPECT_EQ(seam.residentLayerNames(), std::vector<orlet::OlQID>{orlet::OlQID("system")});
-    EXPECT_EQ(monitor->events, (std::vector<std::string>{"unloaded a", "unloaded b", "unloaded c"}));
+    EXPECT_EQ(monitor->ownEvents,
+              (std::vector<std::string>{"onMenuUnloaded a", "onMenuUnloaded b", "onMenuUnloaded c"}));
     EXPECT_EQ(behavior.unloaded, 0) << "the behaviour is not told";
     EXPECT_EQ(a->getRefCount(), 1);
-    EXPECT_EQ(aLayer->getRefCount(), 2) << "the list's reference is dropped; the menu and the test keep theirs";
+    EXPECT_EQ(aLayer->getRefCount(), 2) << "the list's reference is dropped; the section and the test keep theirs";
 
     EXPECT_EQ(manager->getTransitionManager()->getQueueCount(), 1u);
     EXPECT_EQ(manager->getTransitionManager()->getRunningCount(), 0u);
@@ -128,12 +134,12 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
 
 TEST(GuiManager, UnloadNonResidentWithoutResidentMenuUnloadsEverything)
 {
+    ScopedMemoryFiles files;
     ManagerPtr manager = makeInitializedManager();
+    manager->setRootPath("/gui", "");
     GuiManagerTestSeam seam(*manager);
-    WidgetRef layer;
-    MenuRef menu = makeMenuWithLayer("title", false, layer);
+    MenuRef menu = makeMenuWithLayer(*manager, files.access, "title");
     seam.adopt(menu.get());
-    seam.addLayer(layer.get());
     seam.push(Array::Active, menu.get());
     seam.textures().addAtlas("shared", true, {"shared.png"});
     seam.textures().addTexture("/gui/shared.png", 8);
@@ -169,12 +175,12 @@ TEST(GuiManager, UnloadNonResidentKeepsResidentMenuWithoutLayer)
 
 TEST(GuiManager, ResetLeavesNothingBehind)
 {
+    ScopedMemoryFiles files;
     ManagerPtr manager = makeInitializedManager();
+    manager->setRootPath("/gui", "");
     GuiManagerTestSeam seam(*manager);
-    WidgetRef layer;
-    MenuRef menu = makeMenuWithLayer("system", true, layer);
+    MenuRef menu = makeMenuWithLayer(*manager, files.access, "system", true);
     seam.adopt(menu.get());
-    seam.addLayer(layer.get());
     manager->unloadNonResident(); // fills the resident names
     for (Array array : {Array::Active, Array::ActiveQueue, Array::DeactiveQueue, Array::Keep}) {
         seam.push(array, menu.get());
@@ -182,7 +188,7 @@ TEST(GuiManager, ResetLeavesNothingBehind)
     seam.setPadChipSheet(new tvn::gui::GuiPadChipSheet(*manager));
     seam.crossFadeHold() = true;
     seam.settle() = true;
-    manager->getTransitionManager()->addTransition(true, {menu.get()});
+    manager->getTransitionManager()->requestTransition(menu.get(), 0, 1, 0.2f, false, true);
     tvn::gui::CollisionNode hit;
     seam.systemCollisions().addFrameNode(&hit);
     seam.textures().addAtlas("system", true, {"system.png"});
@@ -270,7 +276,7 @@ TEST(GuiManagerDeathTest, OperationOfALaterPartStopsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ManagerPtr manager = makeInitializedManager();
-    EXPECT_DEATH(manager->loadMenu("title"), "");
+    EXPECT_DEATH(manager->dump(), "");
 }
 
 } // namespace

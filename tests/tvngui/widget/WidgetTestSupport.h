@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../GutTestFiles.h"
+#include "../manager/GuiManagerTestSeam.h"
 #include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiManager.h"
@@ -16,13 +17,9 @@
 
 namespace dravel::test::widget {
 
-struct TerminateGuiManager {
-    void operator()(tvn::gui::GuiManager* manager) const { manager->terminate(); }
-};
-
 // The widget goes before its manager.
 struct TestWidget {
-    std::unique_ptr<tvn::gui::GuiManager, TerminateGuiManager> manager;
+    ManagerPtr manager;
     orlet::dw::OlRefPtr<tvn::gui::GuiWidget> widget;
 
     tvn::gui::GuiWidget* operator->() const { return widget.get(); }

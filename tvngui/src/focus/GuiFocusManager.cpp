@@ -1,5 +1,6 @@
 #include "tvn/gui/GuiFocusManager.h"
 
+#include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
 
@@ -10,6 +11,19 @@ GuiFocusManager::GuiFocusManager(GuiManager& /*manager*/) {}
 GuiFocusManager::~GuiFocusManager()
 {
     noteTeardown("GuiFocusManager");
+}
+
+void GuiFocusManager::update(float /*seconds*/)
+{
+    noteFrameStep("focus.update");
+}
+
+void GuiFocusManager::endFrame(float /*seconds*/)
+{
+    if (cursorSuspended_) {
+        return;
+    }
+    noteFrameStep("focus.endFrame");
 }
 
 void GuiFocusManager::dumpCounts() const

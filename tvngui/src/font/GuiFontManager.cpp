@@ -1,5 +1,6 @@
 #include "tvn/gui/GuiFontManager.h"
 
+#include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 
 namespace tvn::gui {
@@ -29,6 +30,11 @@ void GuiFontManager::createFont(std::shared_ptr<GuiFont>& result, const GuiFontR
         return;
     }
     creator_->createFont(result, request);
+}
+
+void GuiFontManager::update(float /*seconds*/)
+{
+    noteFrameStep("font.update");
 }
 
 } // namespace tvn::gui

@@ -75,12 +75,18 @@ void GuiManager::cancelCapturedTouches()
 
 void GuiManager::resetMenuTimelines(const std::vector<GuiMenu*>& menus)
 {
+    // A section's layer is the one the layer list holds under its name.
     for (GuiMenu* menu : menus) {
-        if (GuiWidget* portrait = menu->getPortraitLayer()) {
-            portrait->resetTimeLines();
-        }
-        if (GuiWidget* landscape = menu->getLandscapeLayer()) {
-            landscape->resetTimeLines();
+        for (const orlet::OlQID& name : {menu->getPortraitLayerName(), menu->getLandscapeLayerName()}) {
+            if (name == orlet::OlQID()) {
+                continue;
+            }
+            for (const auto& layer : layers_) {
+                if (layer->getName() == name) {
+                    layer->resetTimeLines();
+                    break;
+                }
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 // two resets (full, and keeping the resident menus).
 #include <algorithm>
 
+#include "GuiManager_local.h"
 #include "tvn/gui/GeneralComponentManager.h"
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
@@ -28,19 +29,6 @@ void GuiManager::adoptMenu(GuiMenu* menu)
 bool GuiManager::isResidentMenuName(const orlet::OlQID& name) const
 {
     return contains(residentMenuNames_, name);
-}
-
-template <class Tell>
-void GuiManager::tellMonitors(Tell&& tell)
-{
-    for (std::size_t i = 0; i < monitors_.size();) {
-        if (std::shared_ptr<IGuiMonitor> monitor = monitors_[i].lock()) {
-            tell(*monitor);
-            ++i;
-        } else {
-            monitors_.erase(monitors_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
 }
 
 void GuiManager::tellMonitorsUnloaded(GuiMenu* menu)
@@ -102,7 +90,7 @@ void GuiManager::unloadNonResident()
     for (const auto& menu : menus_) {
         if (menu->isResident()) {
             residentMenuNames_.push_back(menu->getName());
-            if (const GuiWidget* layer = menu->getCurrentLayer()) {
+            if (const GuiWidget* layer = menu->getCurrentWidget()) {
                 residentLayerNames_.push_back(layer->getName());
             }
         }

@@ -1,7 +1,7 @@
-// GuiManager: the operations the framework does not have yet (menu loading
-// and the per-frame update, drawing and dump, screen geometry, composition
-// files and font options, input masks, colour matrices and the pad chip
-// sheet). Each one stops the program with a line naming it, so a caller that
+// GuiManager: the operations the framework does not have yet (drawing and
+// dump, screen geometry, composition files and font options, input masks,
+// colour matrices, the pad chip sheet, node requests and the focus and
+// texture forwards). Each one stops the program with a line naming it, so a caller that
 // reaches one early is found at once instead of going on with a silently
 // wrong manager.
 #include <cstdlib>
@@ -20,31 +20,6 @@ namespace {
 
 } // namespace
 
-GuiMenu* GuiManager::loadMenu(const std::string& /*name*/)
-{
-    notAvailableYet("loadMenu");
-}
-
-GuiMenu* GuiManager::loadMenuOnly(const std::string& /*name*/)
-{
-    notAvailableYet("loadMenuOnly");
-}
-
-GuiMenu* GuiManager::loadLayer(const orlet::OlQID& /*name*/, const std::string& /*path*/)
-{
-    notAvailableYet("loadLayer");
-}
-
-void GuiManager::unloadMenu(const orlet::OlQID& /*name*/)
-{
-    notAvailableYet("unloadMenu");
-}
-
-void GuiManager::setOtherMenusInputEnabled(const orlet::OlQID& /*name*/, bool /*enable*/, bool /*strong*/)
-{
-    notAvailableYet("setOtherMenusInputEnabled");
-}
-
 void GuiManager::drawSection(std::int32_t /*section*/, const Matrix4* /*projection2D*/)
 {
     notAvailableYet("drawSection");
@@ -55,29 +30,9 @@ std::int32_t GuiManager::setup(const std::string& /*rootPath*/, std::int32_t /*w
     notAvailableYet("setup");
 }
 
-void GuiManager::clearAll()
-{
-    notAvailableYet("clearAll");
-}
-
-void GuiManager::setRootPath(const std::string& /*rootPath*/, const std::string& /*layerSuffix*/)
-{
-    notAvailableYet("setRootPath");
-}
-
-const std::string& GuiManager::getRootPath() const
-{
-    notAvailableYet("getRootPath");
-}
-
 void GuiManager::setTextureOption(bool /*option*/)
 {
     notAvailableYet("setTextureOption");
-}
-
-void GuiManager::unloadAllFonts()
-{
-    notAvailableYet("unloadAllFonts");
 }
 
 void GuiManager::loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& /*result*/, const char* /*name*/,
@@ -118,21 +73,6 @@ void GuiManager::dump()
     notAvailableYet("dump");
 }
 
-GuiMenu* GuiManager::loadResidentMenu(const std::string& /*name*/)
-{
-    notAvailableYet("loadResidentMenu");
-}
-
-void GuiManager::setLogEnabled(bool /*enabled*/)
-{
-    notAvailableYet("setLogEnabled");
-}
-
-void GuiManager::log(const std::array<float, 4>& /*color*/, const char* /*format*/, ...)
-{
-    notAvailableYet("log");
-}
-
 void GuiManager::setFontFloatOption(const orlet::OlQID& /*label*/, float /*value*/)
 {
     notAvailableYet("setFontFloatOption");
@@ -156,11 +96,6 @@ void GuiManager::setTextureHostByte(bool /*value*/)
 bool GuiManager::getTextureHostByte() const
 {
     notAvailableYet("getTextureHostByte");
-}
-
-bool GuiManager::isLoadingTextures() const
-{
-    notAvailableYet("isLoadingTextures");
 }
 
 void GuiManager::setTouchCapture(bool /*capture*/)
@@ -191,11 +126,6 @@ std::int32_t GuiManager::getEffectiveOrientation() const
 void GuiManager::setFontOptionA(bool /*value*/)
 {
     notAvailableYet("setFontOptionA");
-}
-
-std::int32_t GuiManager::getMemoryMB() const
-{
-    notAvailableYet("getMemoryMB");
 }
 
 void GuiManager::setFixedSetupMode(bool /*fixed*/)
@@ -362,11 +292,6 @@ bool GuiManager::isCreatingFonts() const
 void GuiManager::applyColorSet(const std::string& /*group*/, const std::string& /*source*/)
 {
     notAvailableYet("applyColorSet");
-}
-
-std::vector<GuiMenu*> GuiManager::getActiveMenus() const
-{
-    notAvailableYet("getActiveMenus");
 }
 
 void GuiManager::requestClick(const std::weak_ptr<GuiInterface>& /*target*/)

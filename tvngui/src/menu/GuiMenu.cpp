@@ -1,23 +1,300 @@
+// GuiMenu: reading and preparing the sections, choosing the current one, the
+// per-frame update and draw, the section-wide operations, activation and the
+// four state entries. The game's requests are in GuiMenu_requests.cpp, the
+// typed query families in GuiMenu_queries.cpp.
 #include "tvn/gui/GuiMenu.h"
+
+#include <cstring>
+#include <string>
+
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiTextureManager.h"
+#include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
 
-void GuiMenu::setSectionLayers(GuiWidget* landscape, GuiWidget* portrait)
+namespace {
+
+// An attribute's value by name; null when absent. A binary layout keeps no
+// attribute but "xsi:type", so its atlas has neither path nor force-load.
+const char* attributeValue(const GutElement& element, const char* name)
 {
-    landscape_.reset(landscape);
-    portrait_.reset(portrait);
+    for (const GutAttribute* a = element.getAttributes(); a != nullptr; a = a->getNext()) {
+        if (a->getName() != nullptr && std::strcmp(a->getName(), name) == 0) {
+            return a->getValue();
+        }
+    }
+    return nullptr;
 }
 
-GuiWidget* GuiMenu::getCurrentLayer() const
+} // namespace
+
+GuiMenu::GuiMenu(const orlet::OlQID& name) : name_(name) {}
+
+GuiMenu::~GuiMenu()
 {
-    switch (currentSection_) {
-    case kLandscape:
-        return landscape_.get();
-    case kPortrait:
-        return portrait_.get();
-    default:
-        return nullptr;
+    current_ = nullptr;
+    portrait_.reset();
+    landscape_.reset();
+}
+
+std::unique_ptr<GuiMenuSection> GuiMenu::makeSection(std::int32_t kind)
+{
+    auto section = std::make_unique<GuiMenuSection>(*this);
+    section->setKind(kind);
+    return section;
+}
+
+void GuiMenu::registerAtlas(const GutElement& atlas)
+{
+    // The texture manager does not read atlas descriptions yet: the atlas
+    // enters under its path (or, without one, the element's text) and a
+    // resident menu's atlas stays across unloads. Force-loading has nothing
+    // to load until then.
+    const char* path = attributeValue(atlas, "path");
+    const std::string name = path != nullptr ? path : atlas.getString();
+    if (!name.empty()) {
+        manager_->getTextureManager()->addAtlas(name, resident_, {});
     }
+}
+
+void GuiMenu::readSections(const GutElement& element)
+{
+    if (const GutElement* atlas = element.findChild(gutKey("atlas")); atlas != nullptr && manager_ != nullptr) {
+        registerAtlas(*atlas);
+    }
+    const std::int32_t lock = manager_ != nullptr ? manager_->getOrientationLock() : 0;
+    if (const GutElement* h = element.findChild(gutKey("hLayer")); h != nullptr && lock != 2) {
+        landscape_ = makeSection(GuiMenuSection::kLandscape);
+        landscape_->readElement(*h);
+    }
+    if (const GutElement* v = element.findChild(gutKey("vLayer")); v != nullptr && lock != 1) {
+        portrait_ = makeSection(GuiMenuSection::kPortrait);
+        portrait_->readElement(*v);
+    }
+    if (const GutElement* section = element.findChild(gutKey("section"))) {
+        drawSection_ = section->getInt(0);
+    }
+}
+
+void GuiMenu::createSection(const char* layerName, const char* path, std::int32_t orientation)
+{
+    std::unique_ptr<GuiMenuSection>& slot = orientation == 1 ? landscape_ : portrait_;
+    if (slot.get() == current_) {
+        current_ = nullptr;
+    }
+    slot = makeSection(orientation == 1 ? GuiMenuSection::kLandscape : GuiMenuSection::kPortrait);
+    slot->setNames(layerName, path);
+}
+
+void GuiMenu::prepare(bool loadOnly)
+{
+    if (landscape_ != nullptr) {
+        landscape_->load(1, loadOnly);
+    }
+    if (portrait_ != nullptr) {
+        portrait_->load(0, loadOnly);
+    }
+    chooseSection();
+    if (manager_ != nullptr) {
+        manager_->notifyMenuPrepared(this);
+    }
+}
+
+void GuiMenu::chooseSection()
+{
+    if (manager_ == nullptr) {
+        return;
+    }
+    const std::int32_t orientation = manager_->getOrientation();
+    const std::int32_t forced = manager_->getForcedOrientation();
+    GuiMenuSection* preferred = nullptr;
+    GuiMenuSection* other = nullptr;
+    if (orientation == 1) {
+        const bool portraitForced = forced == 1;
+        preferred = portraitForced ? portrait_.get() : landscape_.get();
+        other = portraitForced ? landscape_.get() : portrait_.get();
+    } else if (orientation == 0) {
+        const bool landscapeForced = forced == 2;
+        preferred = landscapeForced ? landscape_.get() : portrait_.get();
+        other = landscapeForced ? portrait_.get() : landscape_.get();
+    } else {
+        return;
+    }
+    // A menu with one section shows it whatever the screen or the forced
+    // orientation asks for; only a menu without sections has none.
+    current_ = preferred != nullptr ? preferred : other;
+}
+
+void GuiMenu::update(float dt)
+{
+    if (paused_) {
+        return;
+    }
+    updated_ = true;
+    if (manager_ != nullptr) {
+        manager_->notifyMenuUpdateBegin(this);
+    }
+    const float step = dt * speed_;
+    if (current_ != nullptr) {
+        current_->update(step);
+    }
+    if (manager_ != nullptr) {
+        manager_->notifyMenuUpdateEnd(this, step);
+    }
+}
+
+void GuiMenu::drawSection(std::int32_t section)
+{
+    // A menu without sections has nothing to draw and says nothing; one whose
+    // widget failed to load still frames its (empty) draw.
+    if (paused_ || section != drawSection_ || !updated_ || current_ == nullptr) {
+        return;
+    }
+    if (manager_ != nullptr) {
+        manager_->notifySectionDrawBegin(this);
+    }
+    current_->draw();
+    if (manager_ != nullptr) {
+        manager_->notifySectionDrawEnd(this);
+    }
+}
+
+bool GuiMenu::hasPerspective() const
+{
+    GuiWidget* widget = getCurrentWidget();
+    return widget != nullptr && widget->getTransform().hasPerspective();
+}
+
+void GuiMenu::getViewEye(float* eyeX, float* eyeY, float* targetX, float* targetY, float* targetZ) const
+{
+    GuiWidget* widget = getCurrentWidget();
+    if (widget != nullptr && manager_ != nullptr) {
+        widget->getTransform().getViewEye(eyeX, eyeY, targetX, targetY, targetZ, manager_->getScreenWidth(),
+                                          manager_->getScreenHeight());
+    }
+}
+
+void GuiMenu::relayoutSections(bool orientationChanged)
+{
+    for (GuiMenuSection* section : {landscape_.get(), portrait_.get()}) {
+        if (section != nullptr) {
+            section->relayout(orientationChanged);
+        }
+    }
+}
+
+void GuiMenu::refreshSections()
+{
+    for (GuiMenuSection* section : {landscape_.get(), portrait_.get()}) {
+        if (section != nullptr) {
+            section->refresh();
+        }
+    }
+}
+
+std::int32_t GuiMenu::getSectionCount() const
+{
+    return (landscape_ != nullptr ? 1 : 0) + (portrait_ != nullptr ? 1 : 0);
+}
+
+bool GuiMenu::isCurrentSection(const GuiMenuSection* section) const
+{
+    return current_ != nullptr && current_ == section;
+}
+
+GuiWidget* GuiMenu::getCurrentWidget() const
+{
+    return current_ != nullptr ? current_->getWidget() : nullptr;
+}
+
+void GuiMenu::releaseImageAssets(bool flag)
+{
+    eachWidgetPortraitFirst([flag](GuiWidget& widget) { widget.unloadImageAssets(flag); });
+}
+
+orlet::OlQID GuiMenu::layerNameOf(const GuiMenuSection* section) const
+{
+    return section != nullptr ? section->getLayerQID() : orlet::OlQID();
+}
+
+orlet::OlQID GuiMenu::getPortraitLayerName() const
+{
+    return layerNameOf(portrait_.get());
+}
+
+orlet::OlQID GuiMenu::getLandscapeLayerName() const
+{
+    return layerNameOf(landscape_.get());
+}
+
+void GuiMenu::setWidgetFlags(bool clear, std::int32_t bits)
+{
+    for (GuiMenuSection* section : {landscape_.get(), portrait_.get()}) {
+        if (section != nullptr) {
+            section->setWidgetFlags(clear, static_cast<std::uint32_t>(bits));
+        }
+    }
+}
+
+void GuiMenu::activate()
+{
+    active_ = true;
+    updated_ = false;
+    for (GuiMenuSection* section : {landscape_.get(), portrait_.get()}) {
+        if (section != nullptr) {
+            section->resetTransform();
+        }
+    }
+}
+
+bool GuiMenu::onOpenStart()
+{
+    state_ = kOpenStart;
+    // A menu opens in the section that matches the screen at this moment.
+    chooseSection();
+    if (current_ != nullptr) {
+        current_->onOpenStart();
+    }
+    return manager_ != nullptr && manager_->notifyMenuOpenStart(this);
+}
+
+void GuiMenu::onCloseStart()
+{
+    state_ = kCloseStart;
+    if (current_ != nullptr) {
+        current_->onCloseStart();
+    }
+    if (manager_ != nullptr) {
+        manager_->notifyMenuCloseStart(this);
+    }
+}
+
+void GuiMenu::onOpened()
+{
+    state_ = kOpened;
+    if (current_ != nullptr) {
+        current_->onOpened();
+    }
+    if (manager_ != nullptr) {
+        manager_->notifyMenuOpened(this);
+    }
+}
+
+void GuiMenu::onClosed()
+{
+    state_ = kClosed;
+    if (current_ != nullptr) {
+        current_->onClosed();
+    }
+    if (manager_ != nullptr) {
+        manager_->notifyMenuClosed(this);
+    }
+}
+
+bool GuiMenu::filterInput(std::uint32_t a, std::uint32_t b)
+{
+    return manager_ != nullptr && manager_->notifyMenuInput(this, a, b);
 }
 
 } // namespace tvn::gui

@@ -135,10 +135,8 @@ GuiMenu* GuiMenuLoader::loadMenuFile(std::string_view name, bool resident)
     const std::string baseText(base);
     const orlet::OlQID id = manager_.makeQID(baseText.c_str());
 
-    const std::string* path = &atlasPath;
     std::shared_ptr<GutDocument> document = loadDocument(atlasPath.c_str(), false, true);
     if (!hasEntries(*document)) {
-        path = &framePath;
         document = loadDocument(framePath.c_str(), true, true);
         if (!hasEntries(*document)) {
             logNotLoaded(framePath);
@@ -153,16 +151,10 @@ GuiMenu* GuiMenuLoader::loadMenuFile(std::string_view name, bool resident)
         orlet::OlLogger::error("\"%s\"定義済みのメニュー名です。", id.c_str());
         return nullptr;
     }
-    // The section reader reads XML; a menu that exists only in the binary
-    // form has nothing it could read.
-    if (menuElement->getXmlElement() == nullptr) {
-        logNotLoaded(*path);
-        return nullptr;
-    }
     GuiMenu* menu = new GuiMenu(id);
     menu->setManager(&manager_);
     menu->setResident(resident);
-    menu->readSections(menuElement->getXmlElement());
+    menu->readSections(*menuElement);
     return menu;
 }
 

@@ -1,5 +1,8 @@
 #include "tvn/gui/GuiTouchManager.h"
 
+#include <algorithm>
+
+#include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 
 namespace tvn::gui {
@@ -9,6 +12,47 @@ GuiTouchManager::GuiTouchManager(GuiManager& /*manager*/) {}
 GuiTouchManager::~GuiTouchManager()
 {
     noteTeardown("GuiTouchManager");
+}
+
+void GuiTouchManager::reset()
+{
+    ++resets_;
+    touchCount_ = 0;
+    pendingKey_ = -1;
+}
+
+void GuiTouchManager::setTouch(const GuiTouch* touches, std::int32_t count)
+{
+    touchCount_ = std::clamp(count, 0, kMaxTouches);
+    std::copy_n(touches, touchCount_, touches_.begin());
+}
+
+const GuiTouch* GuiTouchManager::getTouch(std::int32_t index) const
+{
+    if (index < 0 || index >= touchCount_) {
+        return nullptr;
+    }
+    return &touches_[static_cast<std::size_t>(index)];
+}
+
+void GuiTouchManager::setHoldOption(bool hold)
+{
+    holdOption_ = hold;
+    if (hold) {
+        holdCompanion_ = true;
+    }
+}
+
+void GuiTouchManager::update(float /*seconds*/)
+{
+    noteFrameStep("touch.update");
+}
+
+void GuiTouchManager::endFrame()
+{
+    noteFrameStep("touch.endFrame");
+    pendingKey_ = -1;
+    touchCount_ = 0;
 }
 
 } // namespace tvn::gui

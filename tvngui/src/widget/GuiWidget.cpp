@@ -235,7 +235,12 @@ bool GuiWidget::isShown() const
 
 bool GuiWidget::isCurrentSection() const
 {
-    return isShown() && menu_ != nullptr && section_ != nullptr && menu_->getCurrentLayer() == this;
+    return isShown() && menu_ != nullptr && section_ != nullptr && menu_->isCurrentSection(section_);
+}
+
+bool GuiWidget::isSmooth() const
+{
+    return section_ != nullptr && section_->isSmooth();
 }
 
 std::string GuiWidget::getLayerName() const

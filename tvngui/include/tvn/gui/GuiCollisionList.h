@@ -3,15 +3,22 @@
 // area of the shown menus) or the user list (hit areas the focus cursor
 // adds).
 //
-// Stand-in: the touch dispatch and the registration of collision nodes plug
-// in here. Until then the nodes of this frame enter through addFrameNode and
-// the nodes under the last touch through setHitNodes.
+// Stand-in: the touch dispatch, pad navigation, key shortcuts, the back-key
+// press and the registration of collision nodes plug in here. Until then the
+// nodes of this frame enter through addFrameNode, the nodes under the last
+// touch through setHitNodes, and the per-frame passes collect no candidates,
+// only count the touches handed to them and answer what was set for them
+// (the back key presses nothing, whatever it answers).
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace tvn::gui {
 
 class CollisionNode;
+class GuiManager;
+class GuiTouchManager;
+struct GuiTouch;
 
 class GuiCollisionList {
 public:
@@ -30,6 +37,31 @@ public:
     void clearFrameNodes() { frameNodes_.clear(); }
     void dumpCount() const;
 
+    // --- Per-frame passes of the manager's update ----------------------------
+    // Collects the nodes that can take input this frame.
+    void buildCandidates();
+    // 1 when pad input moved the focus or pressed the focused control, else
+    // 0; only with the manager's pad focus navigation on and some event
+    // listener registered.
+    std::int32_t navigateByPad(const GuiManager& manager, GuiTouchManager& touches);
+    // 1 when a key shortcut was handled, else 0; only with the manager's key
+    // shortcuts on.
+    std::int32_t handleKeyShortcuts(const GuiManager& manager, GuiTouchManager& touches, float seconds);
+    // 0 when no back-key button could be pressed; else 2 when the pressed
+    // button's component has listeners, 1 when not.
+    std::int32_t pressBackKey(GuiTouchManager& touches);
+    void dispatchTouches(const GuiTouch* const* touches, std::int32_t count, bool multiTouch);
+    void endFrame();
+
+    // What the stand-in passes answer.
+    void setPadNavigationResult(std::int32_t result) { padNavigationResult_ = result; }
+    void setKeyShortcutResult(std::int32_t result) { keyShortcutResult_ = result; }
+    void setBackKeyResult(std::int32_t result) { backKeyResult_ = result; }
+    int getBackKeyPressCount() const { return backKeyPresses_; }
+    // The touches of the last dispatch and its multi-touch flag.
+    std::int32_t getDispatchedTouchCount() const { return dispatchedTouches_; }
+    bool getDispatchedMultiTouch() const { return dispatchedMultiTouch_; }
+
     void setHitNodes(std::vector<CollisionNode*> nodes) { hitNodes_ = std::move(nodes); }
     // `out` becomes the nodes the last touch dispatch found, in order.
     void copyHitNodes(std::vector<CollisionNode*>& out) const { out = hitNodes_; }
@@ -38,6 +70,12 @@ private:
     Kind kind_;
     std::vector<CollisionNode*> frameNodes_;
     std::vector<CollisionNode*> hitNodes_;
+    std::int32_t padNavigationResult_ = 0;
+    std::int32_t keyShortcutResult_ = 0;
+    std::int32_t backKeyResult_ = 0;
+    int backKeyPresses_ = 0;
+    std::int32_t dispatchedTouches_ = 0;
+    bool dispatchedMultiTouch_ = false;
 };
 
 } // namespace tvn::gui

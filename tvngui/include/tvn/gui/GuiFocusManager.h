@@ -3,8 +3,9 @@
 // focus lists that pad navigation walks.
 //
 // Stand-in: the focus manager of the input layer plugs in here. Until then it
-// keeps the cursor flag, holds no focus lists, and records the calls the
-// manager forwards to it.
+// keeps the cursor flag, holds no focus lists, records the calls the manager
+// forwards to it, moves nothing on its per-frame steps, and reports the
+// decide mode it is given.
 #include <cstdint>
 #include <vector>
 
@@ -40,10 +41,24 @@ public:
     void notifyCollision(std::int32_t value, GuiNode* node) { calls_.push_back({"notifyCollision", node, value, 0}); }
     const std::vector<Call>& getCalls() const { return calls_; }
 
+    // While set, the cursor is neither stepped nor given the layout scale.
+    bool isCursorSuspended() const { return cursorSuspended_; }
+    void setCursorSuspended(bool suspended) { cursorSuspended_ = suspended; }
+
+    // The per-frame focus and cursor movement.
+    void update(float seconds);
+    // The end-of-frame focus step; nothing while the cursor is suspended.
+    void endFrame(float seconds);
+    // True while deciding or while the decide list holds an entry.
+    bool isDeciding() const { return deciding_; }
+    void setDeciding(bool deciding) { deciding_ = deciding; }
+
     void dumpCounts() const;
 
 private:
     bool focusCursorFlag_ = true;
+    bool cursorSuspended_ = false;
+    bool deciding_ = false;
     std::vector<Call> calls_;
 };
 

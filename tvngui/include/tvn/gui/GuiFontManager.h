@@ -3,7 +3,7 @@
 //
 // Stand-in: the font manager of the text layer (configuration files, worker
 // start and stop, clock) plugs in here. Until then it holds a creator that
-// runs no workers.
+// runs no workers, so its per-frame step has nobody to wake.
 #include <cstdint>
 #include <memory>
 
@@ -27,9 +27,16 @@ public:
 
     // Stops and joins the creator's workers (the stand-in runs none).
     void stopWorkers() {}
+    // Removes every font of the creator (the stand-in creator registers
+    // none, so this only counts the calls).
+    void unloadAllFonts() { ++unloadAllCalls_; }
+    int getUnloadAllCount() const { return unloadAllCalls_; }
+    // Advances the creator's clock and wakes the workers that have work.
+    void update(float seconds);
 
 private:
     std::unique_ptr<GuiFontCreator> creator_;
+    int unloadAllCalls_ = 0;
 };
 
 } // namespace tvn::gui

@@ -6,9 +6,9 @@
 // settings the host pushes in. GuiSystem creates one per GUI surface,
 // initializes it, and ends it with terminate.
 //
-// The operations the framework does not have yet (menu loading and the
-// per-frame update, drawing, screen geometry, composition files, input
-// masks) stop the program with a log line naming them until they exist.
+// The operations the framework does not have yet (drawing, screen geometry,
+// composition files, input masks) stop the program with a log line naming
+// them until they exist.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -130,19 +130,26 @@ public:
     void setLogOptionB(bool value) override { settings_.logOptionB = value; }
     void setComponentFlagB(bool value) override { settings_.componentFlagB = value; }
 
-    // --- Operations not built yet (they stop the program) ----------------
     GuiMenu* loadMenu(const std::string& name) override;
     GuiMenu* loadMenuOnly(const std::string& name) override;
     GuiMenu* loadLayer(const orlet::OlQID& name, const std::string& path) override;
     void unloadMenu(const orlet::OlQID& name) override;
     void setOtherMenusInputEnabled(const orlet::OlQID& name, bool enable, bool strong) override;
-    void drawSection(std::int32_t section, const Matrix4* projection2D) override;
-    std::int32_t setup(const std::string& rootPath, std::int32_t width, std::int32_t height) override;
     void clearAll() override;
     void setRootPath(const std::string& rootPath, const std::string& layerSuffix) override;
     const std::string& getRootPath() const override;
-    void setTextureOption(bool option) override;
     void unloadAllFonts() override;
+    GuiMenu* loadResidentMenu(const std::string& name) override;
+    void setLogEnabled(bool enabled) override;
+    void log(const std::array<float, 4>& color, const char* format, ...) override __attribute__((format(printf, 3, 4)));
+    bool isLoadingTextures() const override;
+    std::int32_t getMemoryMB() const override;
+    std::vector<GuiMenu*> getActiveMenus() const override;
+
+    // --- Operations not built yet (they stop the program) ----------------
+    void drawSection(std::int32_t section, const Matrix4* projection2D) override;
+    std::int32_t setup(const std::string& rootPath, std::int32_t width, std::int32_t height) override;
+    void setTextureOption(bool option) override;
     void loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& result, const char* name, std::uint32_t flags) override;
     GuiAtlas* loadAtlasInfo(const char* folder, const char* fileName, std::int32_t value, bool resident) override;
     void unloadAtlasInfo(const char* name) override;
@@ -151,22 +158,17 @@ public:
     Vector4 designToScreen(float x, float y, float height, std::int32_t designWidth, std::int32_t designHeight,
                            std::int32_t anchor) override;
     void dump() override;
-    GuiMenu* loadResidentMenu(const std::string& name) override;
-    void setLogEnabled(bool enabled) override;
-    void log(const std::array<float, 4>& color, const char* format, ...) override __attribute__((format(printf, 3, 4)));
     void setFontFloatOption(const orlet::OlQID& label, float value) override;
     void setAspectLimits(std::int32_t a1, std::int32_t b1, std::int32_t a2, std::int32_t b2) override;
     CollisionNode* releaseCapturedCollision() override;
     void setTextureHostByte(bool value) override;
     bool getTextureHostByte() const override;
-    bool isLoadingTextures() const override;
     void setTouchCapture(bool capture) override;
     GuiViewportRect getViewportRect() const override;
     void setCollisionOption(bool value) override;
     orlet::OlQID getCapturedCollisionName() const override;
     std::int32_t getEffectiveOrientation() const override;
     void setFontOptionA(bool value) override;
-    std::int32_t getMemoryMB() const override;
     void setFixedSetupMode(bool fixed) override;
     void setLanguage(const std::string& code) override;
     void relayout() override;
@@ -200,7 +202,6 @@ public:
     void setPadType(std::int32_t type) override;
     bool isCreatingFonts() const override;
     void applyColorSet(const std::string& group, const std::string& source) override;
-    std::vector<GuiMenu*> getActiveMenus() const override;
     void requestClick(const std::weak_ptr<GuiInterface>& target) override;
     void requestEnter(const std::weak_ptr<GuiInterface>& target) override;
     void requestLeave(const std::weak_ptr<GuiInterface>& target) override;
@@ -233,6 +234,89 @@ public:
     void removeEventListener(IGuiEventListener* listener, std::int32_t index);
     // The id of a layer file name without its ".gut", ".gutb" or ".xml".
     orlet::OlQID makeLayerQID(const char* fileName) const;
+
+    // --- Menus, layers and the frame (outside the interface) ---------------
+    // The layer file `name` (a trailing ".gut", ".gutb" or ".xml" cut) in
+    // `folder`, read once and then found in the layer list by its id; null
+    // when it cannot be read.
+    GuiWidget* loadLayerFile(const std::string& name, const std::string& folder, bool loadOnly);
+    // Input block reason 256 on every non-resident menu's layers.
+    void setAllMenusInputEnabled(bool enable);
+    // Puts `listener` at the front of list `index` (0 to 10), once.
+    void addEventListener(IGuiEventListener* listener, std::int32_t index);
+    bool hasEventListeners() const;
+    // One frame: input, transitions, touches, the active menus' updates and
+    // the activation bookkeeping, in that order.
+    void update(float step);
+    float getTotalTime() const { return settings_.totalTime; }
+    // Set when this frame's input was taken (read by the GUI system and the
+    // drawing code).
+    bool isInputTaken() const { return settings_.inputTaken; }
+    // Whether drawing is held back now; `ignoreHold` leaves the host's hold out.
+    bool isDrawSuppressed(bool ignoreHold) const;
+    // Re-sorts the active list by priority and logs it; a menu whose
+    // priority changed while active asks for it.
+    void logActiveMenus();
+
+    // --- Hooks the menus call as they change state --------------------------
+    void notifyMenuPrepared(GuiMenu* menu);
+    // Queues the menu for activation; false when the queue is full (the menu
+    // then stays out and the behaviour is not told).
+    bool notifyMenuOpenStart(GuiMenu* menu);
+    void notifyMenuCloseStart(GuiMenu* menu);
+    void notifyMenuOpened(GuiMenu* menu);
+    // Queues the menu for deactivation (refused with an error when full).
+    void notifyMenuClosed(GuiMenu* menu);
+    void notifyMenuUpdateBegin(GuiMenu* menu);
+    void notifyMenuUpdateEnd(GuiMenu* menu, float step);
+    void notifySectionDrawBegin(GuiMenu* menu);
+    void notifySectionDrawEnd(GuiMenu* menu);
+    // Whether the behaviour takes the menu action; false without a behaviour.
+    bool notifyMenuInput(GuiMenu* menu, std::uint32_t first, std::uint32_t second);
+
+    // --- What the transitions use ---------------------------------------------
+    // While set, transitions leave menu input alone.
+    bool isTransitionInputHold() const { return settings_.transitionInputHold; }
+    void setTransitionInputHold(bool hold) { settings_.transitionInputHold = hold; }
+    // Drawing is held while a replace transition covers the screen.
+    void setCrossFadeHold(bool hold) { settings_.crossFadeHold = hold; }
+    bool isCrossFadeHold() const { return settings_.crossFadeHold; }
+    // Every loaded menu's sections refresh their node trees.
+    void refreshAllMenuSections();
+
+    // --- Host settings the GUI system sets directly --------------------------
+    void setLayerLoading(bool enabled) { settings_.layerLoading = enabled; }
+    void setActive(bool active) { settings_.active = active; }
+    // This manager is the active one and the host has it enabled.
+    bool isActive() const { return settings_.active && settings_.hostEnabled; }
+    // Drawing waits 0.1 s of updates after this is set.
+    void setSettle(bool settle);
+    void setMouseCursorActive(bool active) { settings_.mouseCursorActive = active; }
+    bool isCursorActive() const { return cursor_ != nullptr && settings_.mouseCursorActive; }
+    void setInputMode(std::int32_t mode) { settings_.inputMode = mode; }
+    void setInputDeviceType(std::int32_t type) { settings_.inputDeviceType = type; }
+    void setDrawOrigin(std::int32_t x, std::int32_t y) { geometry_.drawOrigin = {x, y}; }
+    void setDefaultScreenSize(std::int32_t width, std::int32_t height)
+    {
+        geometry_.defaultScreenSize = {width, height};
+    }
+    void setSystemRootPath(const std::string& path) { systemRootPath_ = path; }
+    void setStoredByte(bool value) { settings_.storedByte = value; }
+    void setOrientationMode(std::int32_t mode) { settings_.orientationMode = mode; }
+    bool isKeyShortcutsEnabled() const { return settings_.keyShortcuts; }
+    // The touch manager's hold byte (setting it also sets its companion).
+    void setTouchHoldOption(bool value);
+
+    // --- What menus read ---------------------------------------------------------
+    // 1 when the screen is wider than tall, else 0.
+    std::int32_t getOrientation() const { return geometry_.orientation; }
+    std::int32_t getForcedOrientation() const { return geometry_.forcedOrientation; }
+    // 1 keeps the menus to landscape sections, 2 to portrait ones.
+    std::int32_t getOrientationLock() const { return geometry_.orientationLock; }
+    // The screen size the last draw section used.
+    float getScreenWidth() const { return geometry_.screenWidth; }
+    float getScreenHeight() const { return geometry_.screenHeight; }
+    GuiTextureManager* getTextureManager() const { return textureManager_.get(); }
 
     // --- What widgets read ----------------------------------------------------
     bool isHashLongNames() const { return settings_.hashLongNames; }
@@ -351,6 +435,18 @@ private:
 
     // Appends a loaded menu to the menu list with one reference.
     void adoptMenu(GuiMenu* menu);
+    // adoptMenu, then prepare, the loaded flag and onLoadedMenu.
+    GuiMenu* adoptLoadedMenu(GuiMenu* menu, bool loadOnly);
+    // False, with an error naming the menu, when the array is full.
+    bool appendMenu(MenuArray& array, GuiMenu* menu, const char* arrayName);
+    static void removeMenuAt(MenuArray& array, std::int32_t index);
+    // −1 when the menu is not in the array.
+    static std::int32_t indexOfMenu(const MenuArray& array, const GuiMenu* menu);
+    void sortActiveMenus();
+    // The input part of update; true when the input was handled.
+    bool handleInput(float step);
+    // Deactivation, held menus and activation at the end of update.
+    void updateMenuQueues();
     bool isResidentMenuName(const orlet::OlQID& name) const;
     // Calls `tell` with every live monitor, in list order, removing the
     // entries whose monitor is gone.

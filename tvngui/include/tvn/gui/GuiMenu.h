@@ -1,77 +1,216 @@
 #pragma once
-// A menu: a named screen of the GUI with a landscape and a portrait section,
-// each showing one layer (GuiWidget).
+// One loaded menu: a named, reference-counted screen with up to two
+// sections, landscape ("hLayer") and portrait ("vLayer"), each showing one
+// layer. The section that matches the screen's orientation is current; it
+// alone is updated, drawn and told of the open and close states, while the
+// game's requests reach both widgets so that switching orientation shows the
+// same state.
 //
-// Stand-in: the menu with its sections, states and node queries plugs in
-// here. Until then a menu holds only what its manager and its loader use
-// (name, manager, resident, active and input-capture flags, its sections'
-// layers and which section is current), and those are set directly;
-// readSections only records the element it was given.
+// Sections: construction and loading; per-frame work; sections and
+// widgets; activation and flags; the four state entries; IGuiMenu.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
+#include "tvn/gui/GuiMenuSection.h"
 #include "tvn/gui/GuiWidget.h"
-
-namespace tinyxml2 {
-class XMLElement;
-}
+#include "tvn/gui/IGuiMenu.h"
 
 namespace tvn::gui {
 
 class GuiManager;
+class GutElement;
 
-class GuiMenu : public orlet::OlRefCountedAttr<> {
+class GuiMenu : public IGuiMenu, public orlet::OlRefCountedAttr<> {
 public:
-    // Section kinds, as the menu file names them.
-    static constexpr std::int32_t kNoSection = 0;
-    static constexpr std::int32_t kLandscape = 1;
-    static constexpr std::int32_t kPortrait = 2;
+    // The states the open and close transitions move a menu through.
+    static constexpr std::int32_t kOpenStart = 0;
+    static constexpr std::int32_t kCloseStart = 1;
+    static constexpr std::int32_t kOpened = 2;
+    static constexpr std::int32_t kClosed = 3;
 
-    explicit GuiMenu(const orlet::OlQID& name) : name_(name) {}
+    explicit GuiMenu(const orlet::OlQID& name);
+    ~GuiMenu() override;
 
-    const orlet::OlQID& getName() const { return name_; }
-
+    // --- Construction and loading ---------------------------------------------
     // Set by the loader before the sections are read; not owned.
     GuiManager* getManager() const { return manager_; }
     void setManager(GuiManager* manager) { manager_ = manager; }
-
-    // Reads the sections from the "menu" element of an XML menu file. The
-    // element belongs to the loader's cached document.
-    void readSections(const tinyxml2::XMLElement* element) { sectionsElement_ = element; }
-    const tinyxml2::XMLElement* getSectionsElement() const { return sectionsElement_; }
-
-    // A resident menu survives the manager's keep-resident reset.
     bool isResident() const { return resident_; }
     void setResident(bool resident) { resident_ = resident; }
-    bool isActive() const { return active_; }
-    void setActive(bool active) { active_ = active; }
-    // An input-capturing menu is offered pointer and key input first.
+    // The "menu" element of a menu file, in either form: the atlas, the
+    // sections the manager's orientation lock allows, the draw section.
+    void readSections(const GutElement& element);
+    // One section made from a layer file: landscape for orientation 1,
+    // portrait otherwise.
+    void createSection(const char* layerName, const char* path, std::int32_t orientation);
+    // Loads both widgets (landscape first), chooses the current section and
+    // tells the manager.
+    void prepare(bool loadOnly);
+    void chooseSection();
+
+    // --- Per-frame work ------------------------------------------------------------
+    void update(float dt);
+    void drawSection(std::int32_t section);
+    bool hasPerspective() const;
+    // The current widget's eye over the manager's screen size; the outputs
+    // stay untouched without a current widget.
+    void getViewEye(float* eyeX, float* eyeY, float* targetX, float* targetY, float* targetZ) const;
+
+    // --- Sections and widgets -------------------------------------------------------
+    void relayoutSections(bool orientationChanged);
+    void refreshSections();
+    std::int32_t getSectionCount() const;
+    bool isCurrentSection(const GuiMenuSection* section) const;
+    GuiMenuSection* getCurrentSection() const { return current_; }
+    GuiWidget* getCurrentWidget() const;
+    // Ignores the resident flag, unlike unloadImageAssets.
+    void releaseImageAssets(bool flag);
+    orlet::OlQID getPortraitLayerName() const;
+    orlet::OlQID getLandscapeLayerName() const;
+    // Landscape first; clears or sets input-block reason bits of both widgets.
+    void setWidgetFlags(bool clear, std::int32_t bits);
+
+    // --- Activation and flags ---------------------------------------------------------
+    // Activation clears `updated` and undoes what a transition left on the
+    // widgets (opacity, offset).
+    void activate();
+    void deactivate() { active_ = false; }
+    void setLoaded(bool loaded) { loaded_ = loaded; }
+    // A pending menu action holds a closing menu in the active list.
+    bool isHeld() const { return held_; }
+    void setHeld() { held_ = true; }
+    void clearHeld() { held_ = false; }
+    // Set by the transitions when opening ends, cleared when closing ends.
+    void setOpen(bool open) { open_ = open; }
+    bool isUpdated() const { return updated_; }
+    void setLastStep(float step) { lastStep_ = step; }
+    bool isPaused() const { return paused_; }
     bool isInputCapture() const { return inputCapture_; }
-    void setInputCapture(bool capture) { inputCapture_ = capture; }
+    std::int32_t getState() const { return state_; }
 
-    // The layers of the two sections (either may be null); the menu keeps a
-    // reference to each.
-    void setSectionLayers(GuiWidget* landscape, GuiWidget* portrait);
-    GuiWidget* getLandscapeLayer() const { return landscape_.get(); }
-    GuiWidget* getPortraitLayer() const { return portrait_.get(); }
+    // --- The four state entries (they never look at the state they leave) ------
+    // False when the manager refused the menu (its activation queue is full).
+    bool onOpenStart();
+    void onCloseStart();
+    void onOpened();
+    void onClosed();
+    // True when the game takes the input the two words describe.
+    bool filterInput(std::uint32_t a, std::uint32_t b);
 
-    // kLandscape, kPortrait or kNoSection.
-    void setCurrentSection(std::int32_t kind) { currentSection_ = kind; }
-    // The current section's layer, or null.
-    GuiWidget* getCurrentLayer() const;
+    // --- IGuiMenu --------------------------------------------------------------------
+    void setInputEnabled(bool enable) override;
+    bool isInputEnabled() const override;
+    void setRootsVisible(bool show, const orlet::OlQID& tag) override;
+    void setRootsVisibleByName(bool show, const orlet::OlQID& name) override;
+    void openRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label) override;
+    void switchRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label) override;
+    void setNodesVisible(bool show, const orlet::OlQID& tag) override;
+    void setRootsPriority(std::int32_t priority, const orlet::OlQID& tag) override;
+    void animateRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label, bool immediate) override;
+    const orlet::OlQID& getName() const override { return name_; }
+    std::uint16_t getPriority() const override { return priority_; }
+    void setPriority(std::uint16_t priority) override;
+    bool isActive() const override { return active_; }
+    void pause() override;
+    void resume() override;
+    void setImageAsset(const orlet::OlQID& label, const char* fileName, bool a, bool b) override;
+    void loadImageAssets() override;
+    void unloadImageAssets() override;
+    void loadImageAsset(const orlet::OlQID& label) override;
+    void unloadImageAsset(const orlet::OlQID& label) override;
+    void resumeAnimations() override;
+    void pauseAnimations() override;
+    void setDrawSection(std::int32_t section) override { drawSection_ = section; }
+    std::int32_t getDrawSection() const override { return drawSection_; }
+    std::int32_t getImageAssetState(const orlet::OlQID& label) const override;
+    void setSpeed(float speed) override { speed_ = speed; }
+    float getLastStep() const override { return lastStep_; }
+    bool isLoaded() const override { return loaded_; }
+    bool isOpened() const override { return state_ == kOpened; }
+    bool isClosed() const override { return state_ == kClosed; }
+    bool isOpen() const override { return open_; }
+    bool isNotOpen() const override { return !isOpen(); }
+    void setRotation(float angleZ, float angleY, float angleX) override;
+    void setAnchor(std::int32_t code) override;
+    void setPosition(float x, float y) override;
+    void setScale(float x, float y) override;
+    void setViewPoint(float x, float y) override;
+    void setViewMode(std::int32_t mode) override;
+    void setShadow(float x, float y, float r, float g, float b, float a) override;
+    void setViewTarget(float x, float y, float z) override;
+    void setNodesOpen(bool open, const orlet::OlQID& tag) override;
+    void setInputCapture(bool capture) override { inputCapture_ = capture; }
+    void setAnimationsPaused(bool paused) override;
+    orlet::OlQID getCurrentLayerName() const override;
+    void getRootRange(const char* layerName, std::int32_t* first, std::int32_t* end) const override;
+
+#define TVN_GUI_MENU_QUERIES(Kind, Class, Behaviour)                                \
+    void collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag) override; \
+    bool find##Kind(Class*& out, const orlet::OlQID& tag) override;                 \
+    void forEach##Kind(const orlet::OlQID& tag, const std::function<void(Class*)>& fn) override;
+    TVN_GUI_NODE_KINDS(TVN_GUI_MENU_QUERIES)
+#undef TVN_GUI_MENU_QUERIES
+#define TVN_GUI_MENU_BEHAVIOURS_1(Kind)                                                                            \
+    void add##Kind##Behavior(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type* behaviour, const orlet::OlQID& tag)    \
+        override;                                                                                                  \
+    void remove##Kind##Behavior(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type* behaviour, const orlet::OlQID& tag) \
+        override;
+#define TVN_GUI_MENU_BEHAVIOURS_0(Kind)
+#define TVN_GUI_MENU_BEHAVIOURS(Kind, Class, Behaviour) TVN_GUI_MENU_BEHAVIOURS_##Behaviour(Kind)
+    TVN_GUI_NODE_KINDS(TVN_GUI_MENU_BEHAVIOURS)
+#undef TVN_GUI_MENU_BEHAVIOURS
+#undef TVN_GUI_MENU_BEHAVIOURS_0
+#undef TVN_GUI_MENU_BEHAVIOURS_1
 
 private:
+    // The widgets of the present sections: portrait first, or landscape
+    // first, each only when loaded.
+    template <class Fn>
+    void eachWidgetPortraitFirst(Fn&& fn) const
+    {
+        for (const auto* section : {portrait_.get(), landscape_.get()}) {
+            if (section != nullptr && section->getWidget() != nullptr) {
+                fn(*section->getWidget());
+            }
+        }
+    }
+    template <class Fn>
+    void eachWidgetLandscapeFirst(Fn&& fn) const
+    {
+        for (const auto* section : {landscape_.get(), portrait_.get()}) {
+            if (section != nullptr && section->getWidget() != nullptr) {
+                fn(*section->getWidget());
+            }
+        }
+    }
+    void registerAtlas(const GutElement& atlas);
+    orlet::OlQID layerNameOf(const GuiMenuSection* section) const;
+    std::unique_ptr<GuiMenuSection> makeSection(std::int32_t kind);
+
     orlet::OlQID name_;
     GuiManager* manager_ = nullptr;
-    const tinyxml2::XMLElement* sectionsElement_ = nullptr;
-    bool resident_ = false;
+    GuiMenuSection* current_ = nullptr; // one of the two below, or null
+    // The portrait section is declared last so that it is destroyed first.
+    std::unique_ptr<GuiMenuSection> landscape_;
+    std::unique_ptr<GuiMenuSection> portrait_;
+    std::int32_t state_ = kClosed;
+    std::uint16_t priority_ = 0;
+    float lastStep_ = 0.0f;
+    float speed_ = 1.0f;
+    std::int32_t drawSection_ = 0;
     bool active_ = false;
+    bool paused_ = false;
+    bool held_ = false;
+    bool resident_ = false;
+    bool updated_ = false;
+    bool loaded_ = false;
+    bool open_ = false;
     bool inputCapture_ = false;
-    orlet::dw::OlRefPtr<GuiWidget> landscape_;
-    orlet::dw::OlRefPtr<GuiWidget> portrait_;
-    std::int32_t currentSection_ = kNoSection;
 };
 
 } // namespace tvn::gui

@@ -87,7 +87,10 @@ public:
     // --- Status ------------------------------------------------------------
     bool isShown() const;
     void setShown(bool shown) { shown_ = shown; }
+    // Shown, and its section is its menu's current one.
     bool isCurrentSection() const;
+    // The "smooth" setting of its section; nodes filter textures by it.
+    bool isSmooth() const;
     bool isOpened() const { return opened_; }
     bool isInputRegistrationOn() const { return inputRegistration_; }
     const orlet::OlQID& getName() const { return name_; }

@@ -1,0 +1,442 @@
+// The manager's per-frame update: its order, the activation bookkeeping of
+// opened and closed menus, the back key, the priority order, the settle
+// timer and the input block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "GuiManagerTestSeam.h"
+#include "ManagerTestSupport.h"
+#include "orlet/OlMemory.h"
+#include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/GuiFocusManager.h"
+#include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/GuiTransitionManager.h"
+
+namespace {
+
+using dravel::test::CapturingSink;
+using dravel::test::makeInitializedManager;
+using dravel::test::makeMenu;
+using dravel::test::makeMenuWithLayer;
+using dravel::test::ManagerPtr;
+using dravel::test::MenuRef;
+using dravel::test::RecordingGuiBehavior;
+using dravel::test::runFrames;
+using dravel::test::ScopedFrameSteps;
+using dravel::test::ScopedMemoryFiles;
+using tvn::gui::GuiManager;
+using tvn::gui::GuiManagerTestSeam;
+using tvn::gui::GuiMenu;
+using tvn::gui::GuiTouch;
+using tvn::gui::GuiTouchManager;
+using Array = GuiManagerTestSeam::Array;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// A manager over an in-memory root "/gui" with a recording behaviour.
+struct Frame {
+    ScopedMemoryFiles files;
+    ManagerPtr manager = makeInitializedManager();
+    GuiManagerTestSeam seam{*manager};
+    RecordingGuiBehavior behavior;
+
+    Frame()
+    {
+        manager->setRootPath("/gui", "");
+        manager->setBehavior(&behavior);
+    }
+
+    // A loaded menu (one landscape layer of its name) in the menu list.
+    GuiMenu* load(const char* name)
+    {
+        MenuRef menu = makeMenuWithLayer(*manager, files.access, name);
+        seam.adopt(menu.get());
+        return menu.get();
+    }
+    std::vector<std::string> names(Array array) const
+    {
+        std::vector<std::string> out;
+        for (GuiMenu* menu : seam.entries(array)) {
+            out.emplace_back(menu->getName().c_str());
+        }
+        return out;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST(GuiManager, OpenAndCloseSameFrameStaysActive)
+{
+    Frame f;
+    GuiMenu* menu = f.load("m");
+
+    // Closing an active menu takes it out at the next update.
+    menu->onOpenStart();
+    f.manager->update(kStep);
+    ASSERT_TRUE(menu->isActive());
+    menu->onClosed();
+    f.manager->update(kStep);
+    EXPECT_FALSE(menu->isActive());
+    EXPECT_TRUE(f.names(Array::Active).empty());
+
+    // Opened and closed within one frame: the closed menu leaves first, then
+    // the opened one joins, so the frame ends with it active.
+    f.behavior.recordFrames = false;
+    f.behavior.ownEvents.clear();
+    menu->onOpenStart();
+    menu->onClosed();
+    EXPECT_EQ(f.names(Array::ActiveQueue), Names{"m"});
+    EXPECT_EQ(f.names(Array::DeactiveQueue), Names{"m"});
+    f.manager->update(kStep);
+    EXPECT_TRUE(menu->isActive());
+    EXPECT_EQ(f.names(Array::Active), Names{"m"});
+    EXPECT_TRUE(f.names(Array::ActiveQueue).empty());
+    EXPECT_TRUE(f.names(Array::DeactiveQueue).empty());
+    EXPECT_EQ(f.behavior.ownEvents, (Names{"onOpenMenu m 0", "onClosedMenu m 0"}));
+}
+
+TEST(GuiManager, HeldMenuStaysActive)
+{
+    Frame f;
+    GuiMenu* menu = f.load("m");
+    menu->onOpenStart();
+    f.manager->update(kStep);
+
+    menu->setHeld();
+    menu->onClosed();
+    for (int frame = 0; frame < 3; ++frame) {
+        f.behavior.ownEvents.clear();
+        f.manager->update(kStep);
+        EXPECT_TRUE(menu->isActive());
+        EXPECT_EQ(f.names(Array::Active), Names{"m"});
+        EXPECT_EQ(f.names(Array::DeactiveQueue), Names{"m"}) << "looked at again next frame";
+        EXPECT_TRUE(f.names(Array::Keep).empty());
+        EXPECT_EQ(std::count(f.behavior.ownEvents.begin(), f.behavior.ownEvents.end(), "onUpdateMenuBegin m"), 1)
+            << "still updated";
+    }
+
+    menu->clearHeld();
+    f.manager->update(kStep);
+    EXPECT_FALSE(menu->isActive());
+    EXPECT_TRUE(f.names(Array::Active).empty());
+    EXPECT_TRUE(f.names(Array::DeactiveQueue).empty());
+}
+
+// Each fixed array holds 20 menus; the 21st is refused with an error naming
+// it and nothing already in the array changes.
+TEST(GuiManager, TwentyFirstMenuRefused)
+{
+    Frame f;
+    f.behavior.recordFrames = false;
+    std::vector<MenuRef> menus;
+    Names first20;
+    for (int i = 0; i < 21; ++i) {
+        const std::string name = "menu" + std::to_string(i);
+        menus.push_back(makeMenu(name.c_str()));
+        menus.back()->setManager(f.manager.get());
+        f.seam.adopt(menus.back().get());
+        if (i < 20) {
+            first20.push_back(name);
+        }
+    }
+    CapturingSink log;
+
+    for (const MenuRef& menu : menus) {
+        menu->onOpenStart();
+    }
+    EXPECT_EQ(f.names(Array::ActiveQueue), first20);
+    EXPECT_TRUE(log.contains("menu20 refused"));
+    EXPECT_EQ(std::count(f.behavior.ownEvents.begin(), f.behavior.ownEvents.end(), "onOpenMenu menu20 20"), 0)
+        << "the behaviour hears only of queued menus";
+
+    f.manager->update(kStep);
+    EXPECT_EQ(f.names(Array::Active), first20);
+
+    // The active list is full too: an extra opening is refused at the update.
+    log.clear();
+    menus[20]->onOpenStart();
+    f.manager->update(kStep);
+    EXPECT_EQ(f.names(Array::Active), first20);
+    EXPECT_FALSE(menus[20]->isActive());
+    EXPECT_TRUE(log.contains("menu20 refused"));
+
+    // And the deactive queue.
+    log.clear();
+    for (const MenuRef& menu : menus) {
+        menu->onClosed();
+    }
+    EXPECT_EQ(f.names(Array::DeactiveQueue), first20);
+    EXPECT_TRUE(log.contains("menu20 refused"));
+    f.manager->update(kStep);
+    EXPECT_TRUE(f.names(Array::Active).empty());
+}
+
+// Update, then the draw of every active menu's section, as the manager's
+// draw will do it: once warm, a frame allocates nothing.
+TEST(GuiManager, WarmFrameAllocatesNothing)
+{
+    Frame f;
+    f.manager->setBehavior(nullptr);
+    for (int i = 0; i < 10; ++i) {
+        f.load(("menu" + std::to_string(i)).c_str())->onOpenStart();
+    }
+    GuiTouchManager& touches = *f.manager->getTouchManager();
+    const GuiTouch touch[2] = {{1, 10.0f, 20.0f}, {2, 30.0f, 40.0f}};
+    auto frame = [&] {
+        touches.setTouch(touch, 2);
+        touches.setPendingKey(GuiTouchManager::kBackKey);
+        f.manager->update(kStep);
+        f.seam.forEachActive([](GuiMenu* menu) { menu->drawSection(0); });
+    };
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    ASSERT_EQ(f.seam.entries(Array::Active).size(), 10u);
+
+    const std::uint32_t blocks = orlet::OlMemoryProvider::getBlockCount();
+    frame();
+    EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocks);
+}
+
+// Steps 1 to 18 in order: input, focus, transitions, touches, the menus'
+// updates, then the activation of menus opened this frame, then the end of
+// the frame. The stand-ins name their steps; the behaviour's events
+// interleave.
+TEST(GuiManager, UpdateRunsItsStepsInOrder)
+{
+    Frame f;
+    ScopedFrameSteps steps;
+    f.behavior.events = &steps.entries;
+    GuiMenu* a = f.load("a");
+    GuiMenu* b = f.load("b");
+    a->onOpenStart();
+    f.manager->update(kStep);
+
+    steps.entries.clear();
+    b->onOpenStart(); // joins at the end of this frame, so it is not updated in it
+    f.manager->getTouchManager()->setPendingKey(GuiTouchManager::kBackKey);
+    f.manager->update(0.5f);
+    EXPECT_EQ(steps.entries, (Names{
+                                 "onOpenMenu b 0",
+                                 "touch.update",
+                                 "collision.buildCandidates",
+                                 "collision.navigateByPad",
+                                 "collision.handleKeyShortcuts",
+                                 "collision.pressBackKey",
+                                 "onUnhandledBack",
+                                 "focus.update",
+                                 "collision.dispatchTouches",
+                                 "collision.endFrame",
+                                 "onUpdateMenuBegin a",
+                                 "onUpdateMenuEnd a 0.5",
+                                 "focus.endFrame",
+                                 "touch.endFrame",
+                                 "font.update",
+                             }));
+    EXPECT_EQ(f.names(Array::Active), (Names{"a", "b"}));
+    EXPECT_FLOAT_EQ(a->getLastStep(), 0.5f);
+    EXPECT_FLOAT_EQ(f.manager->getTotalTime(), kStep + 0.5f);
+
+    // While a transition runs, input and touches are left alone; the
+    // transition steps between the focus and the end of the touch frame.
+    steps.entries.clear();
+    ASSERT_TRUE(f.manager->getTransitionManager()->requestTransition(b, 1, 1, 1.0f, false, false));
+    f.manager->update(kStep);
+    const Names busy(steps.entries.begin(), steps.entries.begin() + 6);
+    EXPECT_EQ(busy, (Names{"touch.update", "collision.buildCandidates", "focus.update", "onCloseMenu b",
+                           "collision.endFrame", "onUpdateMenuBegin a"}));
+    EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "collision.dispatchTouches"), 0);
+}
+
+// The back key: pressed only when it is the pending key, key shortcuts are
+// off, nothing is being decided and no transition runs; an unpressed key
+// goes to the behaviour and a button with listeners takes the input.
+TEST(GuiManager, BackKeyPressesTheBackButton)
+{
+    struct Case {
+        const char* what;
+        std::int32_t key;
+        bool keyShortcuts;
+        bool deciding;
+        bool transitioning;
+        bool behavior;
+        std::int32_t answer;
+        bool pressed;
+        bool unhandled;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"no taker", 256, false, false, false, true, 0, true, true, false},
+        {"a button without listeners", 256, false, false, false, true, 1, true, false, false},
+        {"a button with listeners", 256, false, false, false, true, 2, true, false, true},
+        {"no taker, no behaviour", 256, false, false, false, false, 0, true, false, false},
+        {"another key", 13, false, false, false, true, 0, false, false, false},
+        {"key shortcuts on", 256, true, false, false, true, 0, false, false, false},
+        {"deciding", 256, false, true, false, true, 0, false, false, false},
+        {"a transition running", 256, false, false, true, true, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame f;
+        f.behavior.recordFrames = false;
+        f.manager->setBehavior(c.behavior ? &f.behavior : nullptr);
+        f.manager->setKeyShortcuts(c.keyShortcuts);
+        f.seam.focus().setDeciding(c.deciding);
+        if (c.transitioning) {
+            GuiMenu* menu = f.load("m");
+            ASSERT_TRUE(f.manager->getTransitionManager()->requestTransition(menu, 0, 1, 1.0f, false, false));
+            f.manager->update(kStep);
+        }
+        f.behavior.ownEvents.clear();
+        f.seam.systemCollisions().setBackKeyResult(c.answer);
+        f.manager->getTouchManager()->setPendingKey(c.key);
+
+        f.manager->update(kStep);
+
+        EXPECT_EQ(f.seam.systemCollisions().getBackKeyPressCount(), c.pressed ? 1 : 0);
+        EXPECT_EQ(f.behavior.ownEvents == Names{"onUnhandledBack"}, c.unhandled);
+        EXPECT_EQ(f.manager->isInputTaken(), c.taken);
+        EXPECT_EQ(f.manager->getTouchManager()->getPendingKey(), -1) << "forgotten at the end of the frame";
+    }
+}
+
+// Pad navigation or a key shortcut that acts takes the input: the focus
+// stands still and the back key is not looked at.
+TEST(GuiManager, HandledInputHoldsTheFocus)
+{
+    Frame f;
+    ScopedFrameSteps steps;
+    f.manager->getTouchManager()->setPendingKey(GuiTouchManager::kBackKey);
+    f.seam.systemCollisions().setPadNavigationResult(1);
+    f.manager->setPadFocusNavigation(true);
+    f.manager->update(kStep);
+    EXPECT_FALSE(f.manager->isInputTaken()) << "navigation needs a registered listener";
+    EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "focus.update"), 1);
+
+    auto* listener = reinterpret_cast<tvn::gui::IGuiEventListener*>(&f);
+    f.manager->addEventListener(listener, 9);
+    steps.entries.clear();
+    f.manager->getTouchManager()->setPendingKey(GuiTouchManager::kBackKey);
+    f.manager->update(kStep);
+    EXPECT_TRUE(f.manager->isInputTaken());
+    EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "focus.update"), 0);
+    EXPECT_EQ(f.seam.systemCollisions().getBackKeyPressCount(), 1) << "only the first frame's";
+
+    f.manager->setPadFocusNavigation(false);
+    f.manager->setKeyShortcuts(true);
+    f.seam.systemCollisions().setKeyShortcutResult(1);
+    steps.entries.clear();
+    f.manager->update(kStep);
+    EXPECT_TRUE(f.manager->isInputTaken());
+    EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "focus.update"), 0);
+}
+
+// Activated menus sort by priority; equal priorities keep their order; a
+// priority change of an active menu re-sorts the list and logs it.
+TEST(GuiManager, ActiveMenusSortByPriorityStably)
+{
+    Frame f;
+    f.behavior.recordFrames = false;
+    GuiMenu* a = f.load("a");
+    GuiMenu* b = f.load("b");
+    GuiMenu* c = f.load("c");
+    GuiMenu* d = f.load("d");
+    a->setPriority(5);
+    c->setPriority(5);
+    d->setPriority(65535);
+    for (GuiMenu* menu : {d, a, b, c}) {
+        menu->onOpenStart();
+    }
+    f.manager->update(kStep);
+    EXPECT_EQ(f.names(Array::Active), (Names{"b", "a", "c", "d"}));
+
+    CapturingSink log;
+    c->setPriority(0);
+    EXPECT_EQ(f.names(Array::Active), (Names{"b", "c", "a", "d"}));
+    const std::string rule = std::string(36, '-') + "\n";
+    EXPECT_EQ(log.texts(), (Names{rule, "name : b, priority: 0\n", "name : c, priority: 0\n", "name : a, priority: 5\n",
+                                  "name : d, priority: 65535\n", rule}));
+}
+
+TEST(GuiManager, SettleHoldsDrawingForATenthOfASecond)
+{
+    Frame f;
+    EXPECT_FALSE(f.manager->isDrawSuppressed(false));
+    f.manager->setSettle(true);
+    EXPECT_TRUE(f.manager->isDrawSuppressed(false));
+    runFrames(*f.manager, 2, 0.05f);
+    EXPECT_TRUE(f.manager->isDrawSuppressed(false)) << "0.1 s is not yet over it";
+    f.manager->update(0.01f);
+    EXPECT_FALSE(f.manager->isDrawSuppressed(false));
+
+    // The host's hold counts unless asked without it; suppression switched
+    // off overrides every hold.
+    f.manager->setBlackoutHold(true);
+    EXPECT_TRUE(f.manager->isDrawSuppressed(false));
+    EXPECT_FALSE(f.manager->isDrawSuppressed(true));
+    f.manager->setCrossFadeHold(true);
+    EXPECT_TRUE(f.manager->isDrawSuppressed(true));
+    f.manager->setBlackoutSuppressed(true);
+    EXPECT_FALSE(f.manager->isDrawSuppressed(false));
+}
+
+TEST(GuiManager, InputBlockTakesTheInputAtTheEndOfTheFrame)
+{
+    Frame f;
+    f.manager->setInputBlock(true);
+    f.manager->update(kStep);
+    EXPECT_TRUE(f.manager->isInputTaken());
+    f.manager->setInputBlock(false);
+    f.manager->update(kStep);
+    EXPECT_FALSE(f.manager->isInputTaken());
+}
+
+// A behaviour that unloads menus from an update event: the menu being
+// updated lives until its update returns, and the loop stops at the list's
+// new end.
+TEST(GuiManager, MenuUnloadedDuringItsUpdateIsSafe)
+{
+    class Unloading : public tvn::gui::IGuiBehavior {
+    public:
+        GuiManager* manager = nullptr;
+        int updates = 0;
+        void onUpdateMenuBegin(GuiMenu* /*menu*/) override
+        {
+            ++updates;
+            manager->unloadMenu(orlet::OlQID("a"));
+            manager->unloadMenu(orlet::OlQID("b"));
+        }
+    };
+    Frame f;
+    Unloading behavior;
+    behavior.manager = f.manager.get();
+    for (const char* name : {"a", "b"}) {
+        f.load(name)->onOpenStart();
+    }
+    f.manager->update(kStep);
+    f.manager->setBehavior(&behavior);
+
+    f.manager->update(kStep);
+
+    EXPECT_EQ(behavior.updates, 1);
+    EXPECT_TRUE(f.seam.menus().empty());
+    EXPECT_TRUE(f.names(Array::Active).empty());
+}
+
+TEST(GuiManager, TouchesGoToTheDispatchAtMostThirty)
+{
+    Frame f;
+    f.manager->setMultiTouch(true);
+    std::vector<GuiTouch> many(40);
+    f.manager->getTouchManager()->setTouch(many.data(), 40);
+    f.manager->update(kStep);
+    EXPECT_EQ(f.seam.systemCollisions().getDispatchedTouchCount(), 30);
+    EXPECT_TRUE(f.seam.systemCollisions().getDispatchedMultiTouch());
+    EXPECT_EQ(f.manager->getTouchManager()->getTouchCount(), 0) << "forgotten at the end of the frame";
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#pragma once
+// A behaviour and a monitor that write every event they receive as one line
+// of text ("onOpenMenu sample 0", "onMenuLoaded sample"), and a frame driver
+// that runs a manager's update a number of times.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/IGuiBehavior.h"
+#include "tvn/gui/IGuiMonitor.h"
+
+namespace dravel::test {
+
+inline std::string menuName(const tvn::gui::GuiMenu* menu)
+{
+    return menu != nullptr ? menu->getName().c_str() : "(null)";
+}
+
+// `events` may be pointed at a log shared with other recorders so that
+// their lines interleave in the order they happened.
+class RecordingGuiBehavior : public tvn::gui::IGuiBehavior {
+public:
+    std::vector<std::string> ownEvents;
+    std::vector<std::string>* events = &ownEvents;
+    // Off: the per-frame update and draw events are not written.
+    bool recordFrames = true;
+    // What onFilterInput answers.
+    bool takeInput = false;
+
+    void onLoadedMenu(tvn::gui::GuiMenu* menu) override { add("onLoadedMenu", menu); }
+    void onPreparedMenu(tvn::gui::GuiMenu* menu) override { add("onPreparedMenu", menu); }
+    void onOpenMenu(tvn::gui::GuiMenu* menu, std::int32_t index) override
+    {
+        add("onOpenMenu", menu, " " + std::to_string(index));
+    }
+    void onCloseMenu(tvn::gui::GuiMenu* menu) override { add("onCloseMenu", menu); }
+    void onOpenedMenu(tvn::gui::GuiMenu* menu) override { add("onOpenedMenu", menu); }
+    void onClosedMenu(tvn::gui::GuiMenu* menu, std::int32_t index) override
+    {
+        add("onClosedMenu", menu, " " + std::to_string(index));
+    }
+    void onUpdateMenuBegin(tvn::gui::GuiMenu* menu) override
+    {
+        if (recordFrames) {
+            add("onUpdateMenuBegin", menu);
+        }
+    }
+    void onUpdateMenuEnd(tvn::gui::GuiMenu* menu, float step) override
+    {
+        if (recordFrames) {
+            char text[32];
+            std::snprintf(text, sizeof(text), " %g", static_cast<double>(step));
+            add("onUpdateMenuEnd", menu, text);
+        }
+    }
+    void onDrawSectionBegin(tvn::gui::GuiMenu* menu) override
+    {
+        if (recordFrames) {
+            add("onDrawSectionBegin", menu);
+        }
+    }
+    void onDrawSectionEnd(tvn::gui::GuiMenu* menu) override
+    {
+        if (recordFrames) {
+            add("onDrawSectionEnd", menu);
+        }
+    }
+    void onUnloadedMenu(const orlet::OlQID& name) override
+    {
+        events->push_back(std::string("onUnloadedMenu ") + name.c_str());
+    }
+    bool onFilterInput(tvn::gui::GuiMenu* menu, std::uint32_t first, std::uint32_t second) override
+    {
+        add("onFilterInput", menu, " " + std::to_string(first) + " " + std::to_string(second));
+        return takeInput;
+    }
+    void onUnhandledBack() override { events->push_back("onUnhandledBack"); }
+
+private:
+    void add(const char* event, const tvn::gui::GuiMenu* menu, const std::string& rest = {})
+    {
+        events->push_back(std::string(event) + " " + menuName(menu) + rest);
+    }
+};
+
+class RecordingMonitorLog : public tvn::gui::IGuiMonitor {
+public:
+    std::vector<std::string> ownEvents;
+    std::vector<std::string>* events = &ownEvents;
+
+    void onAttached(tvn::gui::IGuiManager* /*manager*/) override { events->push_back("onAttached"); }
+    void onMenuLoaded(tvn::gui::GuiMenu* menu) override { events->push_back("onMenuLoaded " + menuName(menu)); }
+    void onMenuUnloaded(tvn::gui::GuiMenu* menu) override { events->push_back("onMenuUnloaded " + menuName(menu)); }
+};
+
+// `count` updates of `step` seconds each.
+inline void runFrames(tvn::gui::GuiManager& manager, int count, float step)
+{
+    for (int i = 0; i < count; ++i) {
+        manager.update(step);
+    }
+}
+
+} // namespace dravel::test

@@ -1,0 +1,15 @@
+#pragma once
+// Stand-in record: the sub-object stand-ins name the per-frame steps the
+// manager's update runs on them, so that the order of the update can be
+// checked. Nothing is kept (and nothing allocated) unless a test installs a
+// log; the real sub-objects that replace the stand-ins do not take part.
+#include <string>
+#include <vector>
+
+namespace tvn::gui {
+
+// Null stops recording. The log must outlive the recording.
+void installFrameStepLog(std::vector<std::string>* log);
+void noteFrameStep(const char* step);
+
+} // namespace tvn::gui

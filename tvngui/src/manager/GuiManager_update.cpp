@@ -1,0 +1,289 @@
+// GuiManager: the per-frame update, the hooks through which menus report
+// their state changes, and the four fixed menu arrays behind both.
+//
+// The arrays hold 20 menus each and the frame never allocates; an entry that
+// would be the 21st is refused with an error naming the menu, so nothing
+// already queued or active is overwritten.
+#include <array>
+
+#include "orlet/OlLogger.h"
+#include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/GuiFocusManager.h"
+#include "tvn/gui/GuiFontManager.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/IGuiBehavior.h"
+
+namespace tvn::gui {
+namespace {
+
+// Drawing stays held this long after the settle flag is set.
+constexpr float kSettleSeconds = 0.1f;
+
+} // namespace
+
+bool GuiManager::appendMenu(MenuArray& array, GuiMenu* menu, const char* arrayName)
+{
+    if (array.count >= static_cast<std::int32_t>(kMenuArrayCapacity)) {
+        orlet::OlLogger::error("[tvngui] %s is full (%d menus): %s refused", arrayName,
+                               static_cast<int>(kMenuArrayCapacity), menu->getName().c_str());
+        return false;
+    }
+    array.entries[static_cast<std::size_t>(array.count++)] = menu;
+    return true;
+}
+
+void GuiManager::removeMenuAt(MenuArray& array, std::int32_t index)
+{
+    for (std::int32_t i = index + 1; i < array.count; ++i) {
+        array.entries[static_cast<std::size_t>(i - 1)] = array.entries[static_cast<std::size_t>(i)];
+    }
+    --array.count;
+}
+
+std::int32_t GuiManager::indexOfMenu(const MenuArray& array, const GuiMenu* menu)
+{
+    for (std::int32_t i = 0; i < array.count; ++i) {
+        if (array.entries[static_cast<std::size_t>(i)] == menu) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void GuiManager::sortActiveMenus()
+{
+    // Stable: an entry moves left only past strictly greater priorities, so
+    // menus of equal priority keep the order in which they were activated.
+    auto& entries = activeMenus_.entries;
+    for (std::int32_t i = 1; i < activeMenus_.count; ++i) {
+        GuiMenu* menu = entries[static_cast<std::size_t>(i)];
+        const auto priority = static_cast<std::uint32_t>(menu->getPriority());
+        std::int32_t at = i;
+        while (at > 0 &&
+               static_cast<std::uint32_t>(entries[static_cast<std::size_t>(at - 1)]->getPriority()) > priority) {
+            entries[static_cast<std::size_t>(at)] = entries[static_cast<std::size_t>(at - 1)];
+            --at;
+        }
+        entries[static_cast<std::size_t>(at)] = menu;
+    }
+}
+
+void GuiManager::logActiveMenus()
+{
+    sortActiveMenus();
+    static constexpr const char* kRule = "------------------------------------";
+    orlet::OlLogger::info("%s", kRule);
+    for (std::int32_t i = 0; i < activeMenus_.count; ++i) {
+        const GuiMenu* menu = activeMenus_.entries[static_cast<std::size_t>(i)];
+        orlet::OlLogger::info("name : %s, priority: %d", menu->getName().c_str(),
+                              static_cast<int>(menu->getPriority()));
+    }
+    orlet::OlLogger::info("%s", kRule);
+}
+
+std::vector<GuiMenu*> GuiManager::getActiveMenus() const
+{
+    return {activeMenus_.entries.begin(), activeMenus_.entries.begin() + activeMenus_.count};
+}
+
+void GuiManager::notifyMenuPrepared(GuiMenu* menu)
+{
+    if (behavior_ != nullptr) {
+        behavior_->onPreparedMenu(menu);
+    }
+}
+
+bool GuiManager::notifyMenuOpenStart(GuiMenu* menu)
+{
+    if (!appendMenu(activeQueue_, menu, "active queue")) {
+        return false;
+    }
+    if (behavior_ != nullptr) {
+        behavior_->onOpenMenu(menu, activeQueue_.count - 1);
+    }
+    return true;
+}
+
+void GuiManager::notifyMenuCloseStart(GuiMenu* menu)
+{
+    if (behavior_ != nullptr) {
+        behavior_->onCloseMenu(menu);
+    }
+}
+
+void GuiManager::notifyMenuOpened(GuiMenu* menu)
+{
+    if (behavior_ != nullptr) {
+        behavior_->onOpenedMenu(menu);
+    }
+}
+
+void GuiManager::notifyMenuClosed(GuiMenu* menu)
+{
+    if (!appendMenu(deactiveQueue_, menu, "deactive queue")) {
+        return;
+    }
+    if (behavior_ != nullptr) {
+        behavior_->onClosedMenu(menu, deactiveQueue_.count - 1);
+    }
+}
+
+void GuiManager::notifyMenuUpdateBegin(GuiMenu* menu)
+{
+    if (behavior_ != nullptr) {
+        behavior_->onUpdateMenuBegin(menu);
+    }
+}
+
+void GuiManager::notifyMenuUpdateEnd(GuiMenu* menu, float step)
+{
+    if (behavior_ != nullptr) {
+        menu->setLastStep(step);
+        behavior_->onUpdateMenuEnd(menu, step);
+    }
+}
+
+void GuiManager::notifySectionDrawBegin(GuiMenu* menu)
+{
+    if (behavior_ != nullptr) {
+        behavior_->onDrawSectionBegin(menu);
+    }
+}
+
+void GuiManager::notifySectionDrawEnd(GuiMenu* menu)
+{
+    if (behavior_ != nullptr) {
+        behavior_->onDrawSectionEnd(menu);
+    }
+}
+
+bool GuiManager::notifyMenuInput(GuiMenu* menu, std::uint32_t first, std::uint32_t second)
+{
+    return behavior_ != nullptr && behavior_->onFilterInput(menu, first, second);
+}
+
+// Returns true when the input of this frame was handled (the focus then
+// stands still).
+bool GuiManager::handleInput(float step)
+{
+    if (!settings_.inputTaken && systemCollisions_->navigateByPad(*this, *touchManager_) > 0) {
+        settings_.inputTaken = true;
+        return true;
+    }
+    if (!settings_.inputTaken && systemCollisions_->handleKeyShortcuts(*this, *touchManager_, step) > 0) {
+        settings_.inputTaken = true;
+        return true;
+    }
+    if (!settings_.inputTaken && !settings_.keyShortcuts &&
+        touchManager_->getPendingKey() == GuiTouchManager::kBackKey && !focusManager_->isDeciding()) {
+        const std::int32_t pressed = systemCollisions_->pressBackKey(*touchManager_);
+        if (pressed == 0) {
+            if (behavior_ != nullptr) {
+                behavior_->onUnhandledBack();
+            }
+        } else if (pressed > 1) {
+            // Taken but not handled: the focus still moves this frame.
+            settings_.inputTaken = true;
+        }
+    }
+    return false;
+}
+
+void GuiManager::updateMenuQueues()
+{
+    // Closed menus leave the active list, unless a pending menu action holds
+    // them; those are looked at again next frame.
+    const std::int32_t closing = deactiveQueue_.count;
+    for (std::int32_t i = 0; i < closing; ++i) {
+        GuiMenu* menu = deactiveQueue_.entries[static_cast<std::size_t>(i)];
+        const std::int32_t at = indexOfMenu(activeMenus_, menu);
+        if (at >= 0 && menu->isHeld()) {
+            appendMenu(keepQueue_, menu, "keep queue");
+            continue;
+        }
+        if (at >= 0) {
+            removeMenuAt(activeMenus_, at);
+        }
+        menu->deactivate();
+    }
+    deactiveQueue_.count = 0;
+    for (std::int32_t i = 0; i < keepQueue_.count; ++i) {
+        appendMenu(deactiveQueue_, keepQueue_.entries[static_cast<std::size_t>(i)], "deactive queue");
+    }
+    keepQueue_.count = 0;
+
+    // Opened menus join after the closed ones left, so a menu opened and
+    // closed within one frame ends it active.
+    for (std::int32_t i = 0; i < activeQueue_.count; ++i) {
+        GuiMenu* menu = activeQueue_.entries[static_cast<std::size_t>(i)];
+        if (indexOfMenu(activeMenus_, menu) < 0 && !appendMenu(activeMenus_, menu, "active menu list")) {
+            continue;
+        }
+        menu->activate();
+    }
+    sortActiveMenus();
+    activeQueue_.count = 0;
+}
+
+void GuiManager::update(float step)
+{
+    settings_.totalTime += step;
+    settings_.inputTaken = false;
+
+    // The texture reload, the screen change and the cursor's step join the
+    // frame with the texture loader, the screen geometry and a cursor that
+    // steps; none of them exists yet.
+    touchManager_->update(step);
+    systemCollisions_->buildCandidates();
+
+    const bool transitioning = transitionManager_->isBusy();
+    const bool handled = !transitioning && handleInput(step);
+    if (!handled) {
+        focusManager_->update(step);
+    }
+    transitionManager_->update(step);
+
+    if (!transitioning) {
+        std::array<const GuiTouch*, GuiTouchManager::kMaxTouches> touches{};
+        std::int32_t count = 0;
+        while (count < GuiTouchManager::kMaxTouches && count < touchManager_->getTouchCount()) {
+            touches[static_cast<std::size_t>(count)] = touchManager_->getTouch(count);
+            ++count;
+        }
+        systemCollisions_->dispatchTouches(touches.data(), count, settings_.multiTouch);
+    }
+    systemCollisions_->endFrame();
+
+    // The count is taken once; a menu unloaded by a behaviour during the loop
+    // shortens the list, and the loop stops at its new end.
+    // A behaviour may also unload the menu from its own update event; the
+    // reference keeps it alive until its update returns.
+    const std::int32_t updating = activeMenus_.count;
+    for (std::int32_t i = 0; i < updating && i < activeMenus_.count; ++i) {
+        const orlet::dw::OlRefPtr<GuiMenu> updated(activeMenus_.entries[static_cast<std::size_t>(i)]);
+        updated->update(step);
+    }
+
+    updateMenuQueues();
+
+    focusManager_->endFrame(step);
+    touchManager_->endFrame();
+    if (fontManager_) {
+        fontManager_->update(step);
+    }
+
+    if (settings_.settle) {
+        settings_.settleTimer += step;
+        if (settings_.settleTimer > kSettleSeconds) {
+            settings_.settle = false;
+            settings_.settleTimer = 0.0f;
+        }
+    }
+    if (settings_.inputBlock) {
+        settings_.inputTaken = true;
+    }
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,43 @@
+// GuiMenu: the typed query and behaviour families, one set per node kind,
+// each passing the widget's operation of the same kind on.
+#include "tvn/gui/GuiMenu.h"
+
+namespace tvn::gui {
+
+#define TVN_GUI_MENU_QUERIES(Kind, Class, Behaviour)                                                       \
+    void GuiMenu::collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag)                         \
+    {                                                                                                      \
+        eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.collect##Kind(out, tag); });               \
+    }                                                                                                      \
+    bool GuiMenu::find##Kind(Class*& out, const orlet::OlQID& tag)                                         \
+    {                                                                                                      \
+        bool found = false;                                                                                \
+        eachWidgetPortraitFirst([&](GuiWidget& widget) { found = found || widget.find##Kind(out, tag); }); \
+        return found;                                                                                      \
+    }                                                                                                      \
+    void GuiMenu::forEach##Kind(const orlet::OlQID& tag, const std::function<void(Class*)>& fn)            \
+    {                                                                                                      \
+        eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.forEach##Kind(tag, fn); });                \
+    }
+TVN_GUI_NODE_KINDS(TVN_GUI_MENU_QUERIES)
+#undef TVN_GUI_MENU_QUERIES
+
+#define TVN_GUI_MENU_BEHAVIOURS_1(Kind)                                                                     \
+    void GuiMenu::add##Kind##Behavior(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type* behaviour,             \
+                                      const orlet::OlQID& tag)                                              \
+    {                                                                                                       \
+        eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.add##Kind##Behavior(behaviour, tag); });    \
+    }                                                                                                       \
+    void GuiMenu::remove##Kind##Behavior(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type* behaviour,          \
+                                         const orlet::OlQID& tag)                                           \
+    {                                                                                                       \
+        eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.remove##Kind##Behavior(behaviour, tag); }); \
+    }
+#define TVN_GUI_MENU_BEHAVIOURS_0(Kind)
+#define TVN_GUI_MENU_BEHAVIOURS(Kind, Class, Behaviour) TVN_GUI_MENU_BEHAVIOURS_##Behaviour(Kind)
+TVN_GUI_NODE_KINDS(TVN_GUI_MENU_BEHAVIOURS)
+#undef TVN_GUI_MENU_BEHAVIOURS
+#undef TVN_GUI_MENU_BEHAVIOURS_0
+#undef TVN_GUI_MENU_BEHAVIOURS_1
+
+} // namespace tvn::gui

@@ -28,6 +28,8 @@ public:
     bool isVisible() const override { return state_.opacity > 0.0f; }
     void fadeIn(bool skipDelay) override;
     void fadeOut(bool skipDelay) override;
+    // Nothing animates: the fades act at once.
+    void update(float /*seconds*/) override {}
     void setScreenSize(std::int32_t width, std::int32_t height) override;
     void setLayoutScale(float scale) override { state_.scale = scale; }
 

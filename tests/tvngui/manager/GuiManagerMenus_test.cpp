@@ -239,16 +239,21 @@ TEST(GuiManager, LogGoesToTheOverlayWhileEnabled)
 {
     Root root;
     const std::array<float, 4> white{1.0f, 1.0f, 1.0f, 1.0f};
-    const std::deque<std::string>& lines = root.seam.logLines();
+    const std::array<float, 4> red{1.0f, 0.0f, 0.0f, 0.5f};
+    const auto& lines = root.seam.logLines();
     root.manager->log(white, "off %d", 1);
     EXPECT_TRUE(lines.empty());
 
     root.manager->setLogEnabled(true);
-    root.manager->log(white, "%s %d", "読み込み", 2);
+    root.manager->log(red, "%s %d", "読み込み", 2);
     root.manager->log(white, "%s", std::string(2000, 'x').c_str());
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "読み込み 2");
-    EXPECT_EQ(lines[1], std::string(1023, 'x')) << "cut to the line buffer";
+    EXPECT_EQ(lines[0].text, "読み込み 2");
+    EXPECT_EQ(lines[0].fontLabel, OlQID("Common"));
+    EXPECT_EQ(lines[0].size, 24);
+    EXPECT_EQ(lines[0].color, red);
+    EXPECT_EQ(lines[1].text, std::string(1023, 'x')) << "cut to the line buffer";
+    EXPECT_EQ(lines[1].color, white);
 
     root.manager->setLogEnabled(false);
     EXPECT_TRUE(lines.empty());

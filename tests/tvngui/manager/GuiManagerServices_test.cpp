@@ -8,8 +8,12 @@
 #include "../timeline/TimeLineTestSupport.h"
 #include "CapturingSink.h"
 #include "GuiManagerTestSeam.h"
+#include "ManagerTestSupport.h"
+#include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/GuiCursor.h"
+#include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
@@ -23,6 +27,7 @@ using dravel::test::makeInitializedManager;
 using dravel::test::makeMenu;
 using dravel::test::ManagerPtr;
 using dravel::test::MenuRef;
+using dravel::test::RecordingCursor;
 using dravel::test::ScopedMemoryFiles;
 using dravel::test::WidgetRef;
 using dravel::test::xmlLabel;
@@ -31,6 +36,7 @@ using dravel::test::xmlTimeLine;
 using orlet::OlQID;
 using tvn::gui::CollisionNode;
 using tvn::gui::ComponentNode;
+using tvn::gui::GuiInterface;
 using tvn::gui::GuiManager;
 using tvn::gui::GuiManagerTestSeam;
 using tvn::gui::GuiMenu;
@@ -274,18 +280,6 @@ TEST(GuiManager, FontForwardsNeedAFontCreator)
                                         "createFont Hello Common 24 1 1920 0x2000000", "unloadFont main"}));
 }
 
-class RecordingCursor : public tvn::gui::GuiCursor {
-public:
-    std::vector<std::string> calls;
-    const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
-    const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
-    bool isVisible() const override { return true; }
-    void fadeIn(bool skipDelay) override { calls.push_back(skipDelay ? "fadeIn skip" : "fadeIn"); }
-    void fadeOut(bool skipDelay) override { calls.push_back(skipDelay ? "fadeOut skip" : "fadeOut"); }
-    void setScreenSize(std::int32_t, std::int32_t) override {}
-    void setLayoutScale(float) override {}
-};
-
 TEST(GuiManager, ClearingTheFocusCursorFlagFadesTheCursorOut)
 {
     ManagerPtr manager = makeInitializedManager();
@@ -298,11 +292,11 @@ TEST(GuiManager, ClearingTheFocusCursorFlagFadesTheCursorOut)
     EXPECT_EQ(manager->getCursor(), cursor);
     manager->setFocusCursorFlag(true);
     manager->setFocusCursorFlag(false);
-    EXPECT_EQ(cursor->calls, std::vector<std::string>{"fadeOut"});
+    EXPECT_EQ(cursor->ownCalls, std::vector<std::string>{"fadeOut"});
 
     manager->setCursor(nullptr);
     manager->setFocusCursorFlag(false);
-    EXPECT_EQ(cursor->calls.size(), 1u);
+    EXPECT_EQ(cursor->ownCalls.size(), 1u);
 }
 
 TEST(GuiManager, FocusForwardsPassTheirArgumentsOn)
@@ -324,6 +318,77 @@ TEST(GuiManager, FocusForwardsPassTheirArgumentsOn)
     EXPECT_STREQ(calls[2].operation, "notifyCollision");
     EXPECT_EQ(calls[2].node, node);
     EXPECT_EQ(calls[2].first, 7);
+}
+
+// Requests to collision nodes: each list keeps only objects that name a
+// node; a take finds the first live request whose object addresses the node
+// by its kind (a hit area itself, a button's hit area), drops the requests
+// whose object is gone on the way, and leaves the other lists alone.
+TEST(GuiManager, CollisionRequestsAreTakenByTheNodeTheyAddress)
+{
+    using Requests = GuiManagerTestSeam::Requests;
+    using Request = void (GuiManager::*)(const std::weak_ptr<GuiInterface>&);
+    using Take = std::shared_ptr<GuiInterface> (GuiManager::*)(const CollisionNode&);
+    struct List {
+        const char* name;
+        Requests list;
+        Request request;
+        Take take;
+    };
+    const List lists[] = {
+        {"leave", Requests::Leave, &GuiManager::requestLeave, &GuiManager::takeLeaveRequest},
+        {"enter", Requests::Enter, &GuiManager::requestEnter, &GuiManager::takeEnterRequest},
+        {"click", Requests::Click, &GuiManager::requestClick, &GuiManager::takeClickRequest},
+    };
+
+    // a and b are hit areas; the button's is b. The scroll view and the plain
+    // component hold a as their hit area, but their kinds address nothing.
+    CollisionNode a;
+    CollisionNode b;
+    tvn::gui::ButtonComponentNode button(nullptr, nullptr);
+    button.setCollisionNode(&b);
+    tvn::gui::ButtonComponentNode bareButton(nullptr, nullptr);
+    tvn::gui::ScrollviewComponentNode scrollview;
+    scrollview.setCollisionNode(&a);
+    tvn::gui::CustomComponentNode custom(nullptr, nullptr);
+    custom.setCollisionNode(&a);
+
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.name);
+        ManagerPtr manager = makeInitializedManager();
+        GuiManager& m = *manager;
+        GuiManagerTestSeam seam(m);
+        auto gone = std::make_shared<GuiInterface>(&a);
+        const auto namesNothing = std::make_shared<GuiInterface>(nullptr);
+        const auto onScrollview = std::make_shared<GuiInterface>(&scrollview);
+        const auto onCustom = std::make_shared<GuiInterface>(&custom);
+        const auto onBareButton = std::make_shared<GuiInterface>(&bareButton);
+        const auto onButton = std::make_shared<GuiInterface>(&button);
+        const auto onA = std::make_shared<GuiInterface>(&a);
+        const auto onB = std::make_shared<GuiInterface>(&b);
+
+        (m.*l.request)(std::weak_ptr<GuiInterface>());
+        (m.*l.request)(namesNothing);
+        EXPECT_EQ(seam.requestCount(l.list), 0u) << "kept only when it locks and names a node";
+        for (const auto& target : {gone, onScrollview, onCustom, onBareButton, onButton, onA, onB}) {
+            (m.*l.request)(target);
+        }
+        ASSERT_EQ(seam.requestCount(l.list), 7u);
+        gone.reset();
+
+        for (const List& other : lists) {
+            if (other.list != l.list) {
+                EXPECT_EQ((m.*other.take)(a), nullptr) << other.name;
+            }
+        }
+        EXPECT_EQ((m.*l.take)(a), onA);
+        EXPECT_EQ(seam.requestCount(l.list), 5u) << "the gone object's request dropped, a's taken";
+        EXPECT_EQ((m.*l.take)(a), nullptr);
+        EXPECT_EQ((m.*l.take)(b), onButton) << "the first of two requests for b";
+        EXPECT_EQ((m.*l.take)(b), onB);
+        EXPECT_EQ((m.*l.take)(b), nullptr);
+        EXPECT_EQ(seam.requestCount(l.list), 3u);
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@ namespace tvn::gui {
 class GuiManagerTestSeam {
 public:
     enum class Array { Active, ActiveQueue, DeactiveQueue, Keep };
+    enum class Requests { Leave, Enter, Click };
 
     explicit GuiManagerTestSeam(GuiManager& manager) : m_(manager) {}
 
@@ -58,6 +59,19 @@ public:
     const std::vector<orlet::OlQID>& residentMenuNames() const { return m_.residentMenuNames_; }
     const std::vector<orlet::OlQID>& residentLayerNames() const { return m_.residentLayerNames_; }
     std::size_t monitorCount() const { return m_.monitors_.size(); }
+    // Entries of a request list, live or not.
+    std::size_t requestCount(Requests list) const
+    {
+        switch (list) {
+        case Requests::Leave:
+            return m_.leaveRequests_.size();
+        case Requests::Enter:
+            return m_.enterRequests_.size();
+        case Requests::Click:
+            break;
+        }
+        return m_.clickRequests_.size();
+    }
 
     // Calls fn with each menu of the active list, in order, without copying
     // the list.
@@ -74,13 +88,15 @@ public:
     GuiFocusManager& focus() { return *m_.focusManager_; }
     GuiFontManager* fonts() { return m_.fontManager_.get(); }
     GuiMenuLoader& menuLoader() { return *m_.menuLoader_; }
-    const std::deque<std::string>& logLines() const { return m_.logOverlay_->getLines(); }
+    const std::deque<GuiLogOverlay::Line>& logLines() const { return m_.logOverlay_->getLines(); }
     const GeneralComponentManager* componentFiles() const { return m_.componentFiles_.get(); }
 
     void setPadChipSheet(GuiPadChipSheet* sheet) { m_.padChipSheet_.reset(sheet); }
     GuiPadChipSheet* padChipSheet() const { return m_.padChipSheet_.get(); }
     bool& crossFadeHold() { return m_.settings_.crossFadeHold; }
     bool& settle() { return m_.settings_.settle; }
+    // What the screen-size setter sets (the screen geometry has no setter yet).
+    bool& pendingScreenChange() { return m_.settings_.pendingScreenChange; }
     bool& layerLoading() { return m_.settings_.layerLoading; }
     bool& fixedSetupMode() { return m_.settings_.fixedSetupMode; }
     void setScreenWidth(std::int32_t width) { m_.geometry_.screenSize.first = width; }

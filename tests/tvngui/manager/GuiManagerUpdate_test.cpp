@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "orlet/OlMemory.h"
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiFocusManager.h"
+#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
@@ -24,6 +27,7 @@ using dravel::test::makeMenu;
 using dravel::test::makeMenuWithLayer;
 using dravel::test::ManagerPtr;
 using dravel::test::MenuRef;
+using dravel::test::RecordingCursor;
 using dravel::test::RecordingGuiBehavior;
 using dravel::test::runFrames;
 using dravel::test::ScopedFrameSteps;
@@ -202,15 +206,18 @@ TEST(GuiManager, WarmFrameAllocatesNothing)
     EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocks);
 }
 
-// Steps 1 to 18 in order: input, focus, transitions, touches, the menus'
-// updates, then the activation of menus opened this frame, then the end of
-// the frame. The stand-ins name their steps; the behaviour's events
-// interleave.
+// Steps 1 to 18 in order: textures, input, focus, transitions, the cursor,
+// touches, the menus' updates, then the activation of menus opened this
+// frame, then the end of the frame. The stand-ins name their steps; the
+// behaviour's events and the cursor's calls interleave.
 TEST(GuiManager, UpdateRunsItsStepsInOrder)
 {
     Frame f;
     ScopedFrameSteps steps;
     f.behavior.events = &steps.entries;
+    auto cursor = std::make_shared<RecordingCursor>();
+    cursor->calls = &steps.entries;
+    f.manager->setCursor(cursor);
     GuiMenu* a = f.load("a");
     GuiMenu* b = f.load("b");
     a->onOpenStart();
@@ -222,6 +229,7 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
     f.manager->update(0.5f);
     EXPECT_EQ(steps.entries, (Names{
                                  "onOpenMenu b 0",
+                                 "texture.applyPendingReload",
                                  "touch.update",
                                  "collision.buildCandidates",
                                  "collision.navigateByPad",
@@ -229,6 +237,7 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
                                  "collision.pressBackKey",
                                  "onUnhandledBack",
                                  "focus.update",
+                                 "cursor.update 0.5",
                                  "collision.dispatchTouches",
                                  "collision.endFrame",
                                  "onUpdateMenuBegin a",
@@ -242,14 +251,83 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
     EXPECT_FLOAT_EQ(f.manager->getTotalTime(), kStep + 0.5f);
 
     // While a transition runs, input and touches are left alone; the
-    // transition steps between the focus and the end of the touch frame.
+    // transition steps between the focus and the cursor.
     steps.entries.clear();
     ASSERT_TRUE(f.manager->getTransitionManager()->requestTransition(b, 1, 1, 1.0f, false, false));
-    f.manager->update(kStep);
-    const Names busy(steps.entries.begin(), steps.entries.begin() + 6);
-    EXPECT_EQ(busy, (Names{"touch.update", "collision.buildCandidates", "focus.update", "onCloseMenu b",
-                           "collision.endFrame", "onUpdateMenuBegin a"}));
+    f.manager->update(0.25f);
+    const Names busy(steps.entries.begin(), steps.entries.begin() + 8);
+    EXPECT_EQ(busy, (Names{"texture.applyPendingReload", "touch.update", "collision.buildCandidates", "focus.update",
+                           "onCloseMenu b", "cursor.update 0.25", "collision.endFrame", "onUpdateMenuBegin a"}));
     EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "collision.dispatchTouches"), 0);
+
+    // A suspended focus cursor stands still.
+    f.seam.focus().setCursorSuspended(true);
+    f.manager->update(kStep);
+    EXPECT_EQ(std::count_if(steps.entries.begin(), steps.entries.end(),
+                            [](const std::string& s) { return s.rfind("cursor.", 0) == 0; }),
+              1);
+}
+
+// A requested reload waits for a frame in which the GUI system has no task
+// queued, then happens once; a manager without a GUI system has none queued.
+TEST(GuiManager, TextureReloadWaitsUntilNoTaskIsQueued)
+{
+    Frame f;
+    tvn::gui::GuiTextureManager& textures = f.seam.textures();
+    f.manager->update(kStep);
+    EXPECT_EQ(textures.getReloadCount(), 0) << "nothing requested";
+    textures.requestReload();
+    f.manager->update(kStep);
+    EXPECT_EQ(textures.getReloadCount(), 1);
+
+    struct SystemGuard {
+        tvn::gui::GuiSystem* system = tvn::gui::GuiSystem::getInstance(0);
+        ~SystemGuard() { tvn::gui::GuiSystem::destroyInstance(); }
+    } guard;
+    textures.requestReload();
+    for (int queue : {0, 1}) {
+        SCOPED_TRACE(queue);
+        guard.system->setPendingTasks(queue, true);
+        f.manager->update(kStep);
+        EXPECT_EQ(textures.getReloadCount(), 1);
+        EXPECT_TRUE(textures.isReloadRequested());
+        guard.system->setPendingTasks(queue, false);
+    }
+    f.manager->update(kStep);
+    EXPECT_EQ(textures.getReloadCount(), 2);
+    EXPECT_FALSE(textures.isReloadRequested());
+    f.manager->update(kStep);
+    EXPECT_EQ(textures.getReloadCount(), 2) << "once per request";
+}
+
+void logToStderr(orlet::OlLogLevel /*level*/, const char* text)
+{
+    std::fputs(text, stderr);
+}
+
+// A pending screen change waits while a transition is queued or running and
+// is applied at the first update without one. Applying it belongs to the
+// screen geometry, which stops the program until it exists.
+TEST(GuiManagerDeathTest, ScreenChangeWaitsForTheTransitions)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Frame f;
+    f.behavior.recordFrames = false;
+    GuiMenu* menu = f.load("m");
+    ASSERT_TRUE(f.manager->getTransitionManager()->requestTransition(menu, 0, 1, 0.1f, false, false));
+    f.seam.pendingScreenChange() = true;
+    for (int frame = 0; frame < 60 && f.manager->getTransitionManager()->isBusy(); ++frame) {
+        f.manager->update(kStep);
+        EXPECT_TRUE(f.seam.pendingScreenChange());
+    }
+    ASSERT_FALSE(f.manager->getTransitionManager()->isBusy());
+
+    EXPECT_DEATH(
+        {
+            orlet::OlLogger::getSlots().add(new orlet::OlLogSinkImpl(&logToStderr));
+            f.manager->update(kStep);
+        },
+        "applyScreenChange is not available yet");
 }
 
 // The back key: pressed only when it is the pending key, key shortcuts are

@@ -1,11 +1,13 @@
 #pragma once
-// A behaviour and a monitor that write every event they receive as one line
-// of text ("onOpenMenu sample 0", "onMenuLoaded sample"), and a frame driver
-// that runs a manager's update a number of times.
+// A behaviour, a monitor and a cursor that write every event they receive as
+// one line of text ("onOpenMenu sample 0", "onMenuLoaded sample",
+// "cursor.update 0.5"), and a frame driver that runs a manager's update a
+// number of times.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/IGuiBehavior.h"
@@ -96,6 +98,27 @@ public:
 };
 
 // `count` updates of `step` seconds each.
+// `calls` may be pointed at a shared log, as the behaviour's events.
+class RecordingCursor : public tvn::gui::GuiCursor {
+public:
+    std::vector<std::string> ownCalls;
+    std::vector<std::string>* calls = &ownCalls;
+
+    const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
+    const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
+    bool isVisible() const override { return true; }
+    void fadeIn(bool skipDelay) override { calls->push_back(skipDelay ? "fadeIn skip" : "fadeIn"); }
+    void fadeOut(bool skipDelay) override { calls->push_back(skipDelay ? "fadeOut skip" : "fadeOut"); }
+    void update(float seconds) override
+    {
+        char line[48];
+        std::snprintf(line, sizeof line, "cursor.update %g", static_cast<double>(seconds));
+        calls->push_back(line);
+    }
+    void setScreenSize(std::int32_t, std::int32_t) override {}
+    void setLayoutScale(float) override {}
+};
+
 inline void runFrames(tvn::gui::GuiManager& manager, int count, float step)
 {
     for (int i = 0; i < count; ++i) {

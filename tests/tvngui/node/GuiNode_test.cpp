@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "../widget/WidgetTestSupport.h"
+#include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/ImageAssetMap.h"
+#include "tvn/gui/ScrollviewComponentNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace dravel::test::widget {
@@ -56,6 +59,25 @@ TEST(GuiNode, KindWalksAreDepthFirstAndFilterByTag)
     EXPECT_EQ(tree.root.findChildByKey(id("none")), nullptr);
     tree.b->setName(id("b"));
     EXPECT_EQ(tree.root.findChildByKey(id("b")), tree.b);
+}
+
+// The kind numbers are shared by the whole framework (scripts address nodes
+// by them), so each class answers its fixed one.
+TEST(GuiNode, KindNumbersAreFixedPerClass)
+{
+    GuiNode node;
+    CollisionNode collision;
+    tvn::gui::WidgetNode widget(nullptr, nullptr);
+    tvn::gui::ButtonComponentNode button(nullptr, nullptr);
+    tvn::gui::ComponentNode component;
+    tvn::gui::CustomComponentNode custom(nullptr, nullptr);
+    tvn::gui::ScrollviewComponentNode scrollview;
+    const std::pair<const GuiNode*, std::int32_t> cases[] = {
+        {&node, 2}, {&collision, 3}, {&widget, 10}, {&button, 11}, {&component, 12}, {&custom, 12}, {&scrollview, 23},
+    };
+    for (const auto& [n, kind] : cases) {
+        EXPECT_EQ(n->getKind(), kind);
+    }
 }
 
 TEST(GuiNode, ShowAndHideChangeVisibilityOnce)

@@ -17,8 +17,8 @@ using tvn::gui::GuiTransitionManager;
 using tvn::gui::GuiTransitionSet;
 using Strings = std::vector<std::string>;
 
-constexpr std::int32_t kOpen = tvn::gui::GuiTransitionRequest::kOpen;
-constexpr std::int32_t kClose = tvn::gui::GuiTransitionRequest::kClose;
+using dravel::test::transition::kClose;
+using dravel::test::transition::kOpen;
 constexpr std::int32_t kAlpha = GuiTransitionSet::kAlpha;
 
 // Events per update until the manager is idle.

@@ -20,8 +20,8 @@ using tvn::gui::GuiMenu;
 using tvn::gui::GuiTransitionSet;
 using Strings = std::vector<std::string>;
 
-constexpr std::int32_t kOpen = tvn::gui::GuiTransitionRequest::kOpen;
-constexpr std::int32_t kClose = tvn::gui::GuiTransitionRequest::kClose;
+using dravel::test::transition::kClose;
+using dravel::test::transition::kOpen;
 
 // Steps until the transition manager is idle (at most `limit` updates) and
 // returns the opacity seen after each update.

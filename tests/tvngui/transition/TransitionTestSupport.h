@@ -11,6 +11,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/GuiTransitionRequest.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace dravel::test::transition {
@@ -19,6 +20,8 @@ namespace dravel::test::transition {
 inline constexpr float kDesignWidth = 1280.0f;
 inline constexpr float kDesignHeight = 720.0f;
 inline constexpr float kFrame = 1.0f / 60.0f;
+inline constexpr std::int32_t kOpen = tvn::gui::GuiTransitionRequest::kOpen;
+inline constexpr std::int32_t kClose = tvn::gui::GuiTransitionRequest::kClose;
 
 // Members in the order they must outlive each other: the files and the
 // behaviour outlast the manager.

@@ -1,6 +1,6 @@
 // GuiManager: the operations the framework does not have yet (drawing and
-// dump, screen geometry, composition files and font options, input masks,
-// colour matrices, the pad chip sheet, node requests and the focus and
+// dump, screen geometry and the screen change, composition files and font
+// options, input masks, colour matrices, the pad chip sheet and the focus and
 // texture forwards). Each one stops the program with a line naming it, so a caller that
 // reaches one early is found at once instead of going on with a silently
 // wrong manager.
@@ -76,6 +76,11 @@ void GuiManager::dump()
 void GuiManager::setFontFloatOption(const orlet::OlQID& /*label*/, float /*value*/)
 {
     notAvailableYet("setFontFloatOption");
+}
+
+void GuiManager::applyScreenChange()
+{
+    notAvailableYet("applyScreenChange");
 }
 
 void GuiManager::setAspectLimits(std::int32_t /*a1*/, std::int32_t /*b1*/, std::int32_t /*a2*/, std::int32_t /*b2*/)
@@ -292,21 +297,6 @@ bool GuiManager::isCreatingFonts() const
 void GuiManager::applyColorSet(const std::string& /*group*/, const std::string& /*source*/)
 {
     notAvailableYet("applyColorSet");
-}
-
-void GuiManager::requestClick(const std::weak_ptr<GuiInterface>& /*target*/)
-{
-    notAvailableYet("requestClick");
-}
-
-void GuiManager::requestEnter(const std::weak_ptr<GuiInterface>& /*target*/)
-{
-    notAvailableYet("requestEnter");
-}
-
-void GuiManager::requestLeave(const std::weak_ptr<GuiInterface>& /*target*/)
-{
-    notAvailableYet("requestLeave");
 }
 
 void GuiManager::setPadChipImage(const void* /*bytes*/, std::int32_t /*size*/, const char* /*fileName*/)

@@ -23,6 +23,9 @@ constexpr std::int32_t kAllMenusBlock = 256;
 
 // A log line is formatted into a buffer of this size (longer lines are cut).
 constexpr std::size_t kLogLineSize = 1024;
+// The on-screen log's font set and size.
+constexpr const char* kLogFontLabel = "Common";
+constexpr std::int32_t kLogFontSize = 24;
 
 // `clearAll` empties the first fourteen scratch node vectors.
 constexpr std::size_t kClearedScratchVectors = 14;
@@ -50,7 +53,7 @@ void GuiManager::setLogEnabled(bool enabled)
 }
 
 // Texts are UTF-8 throughout, so the line goes to the overlay as formatted.
-void GuiManager::log(const std::array<float, 4>& /*color*/, const char* format, ...)
+void GuiManager::log(const std::array<float, 4>& color, const char* format, ...)
 {
     if (!settings_.logEnabled || !logOverlay_) {
         return;
@@ -63,7 +66,7 @@ void GuiManager::log(const std::array<float, 4>& /*color*/, const char* format, 
     if (written < 0) {
         return;
     }
-    logOverlay_->addLine(line);
+    logOverlay_->addLine(makeQID(kLogFontLabel), kLogFontSize, color, line);
 }
 
 void GuiManager::unloadAllFonts()

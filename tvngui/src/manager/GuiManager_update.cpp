@@ -8,9 +8,11 @@
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiBehavior.h"
@@ -232,10 +234,14 @@ void GuiManager::update(float step)
     settings_.totalTime += step;
     settings_.inputTaken = false;
 
-    // The texture reload, the screen change and the cursor's step join the
-    // frame with the texture loader, the screen geometry and a cursor that
-    // steps; none of them exists yet.
+    textureManager_->applyPendingReload();
     touchManager_->update(step);
+    // A resize during a transition takes effect once the transitions are
+    // over; the change may itself start one, which the input step then sees.
+    if (settings_.pendingScreenChange && !transitionManager_->isBusy()) {
+        settings_.pendingScreenChange = false;
+        applyScreenChange();
+    }
     systemCollisions_->buildCandidates();
 
     const bool transitioning = transitionManager_->isBusy();
@@ -244,6 +250,9 @@ void GuiManager::update(float step)
         focusManager_->update(step);
     }
     transitionManager_->update(step);
+    if (cursor_ && !focusManager_->isCursorSuspended()) {
+        cursor_->update(step);
+    }
 
     if (!transitioning) {
         std::array<const GuiTouch*, GuiTouchManager::kMaxTouches> touches{};

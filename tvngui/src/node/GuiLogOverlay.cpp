@@ -9,9 +9,10 @@ GuiLogOverlay::~GuiLogOverlay()
     noteTeardown("GuiLogOverlay");
 }
 
-void GuiLogOverlay::addLine(std::string text)
+void GuiLogOverlay::addLine(const orlet::OlQID& fontLabel, std::int32_t size, const std::array<float, 4>& color,
+                            std::string text)
 {
-    lines_.push_back(std::move(text));
+    lines_.push_back({fontLabel, size, color, std::move(text)});
     if (lines_.size() > kMaxLines) {
         lines_.pop_front();
     }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
+#include "tvn/gui/GuiSystem.h"
 
 namespace tvn::gui {
 
@@ -84,6 +86,18 @@ void GuiTextureManager::unloadNonResident()
         }
     }
     std::erase_if(atlases_, [](const Atlas& atlas) { return !atlas.resident; });
+}
+
+void GuiTextureManager::applyPendingReload()
+{
+    noteFrameStep("texture.applyPendingReload");
+    // Without a GUI system (a manager made on its own) no work is queued.
+    const GuiSystem* system = GuiSystem::instance();
+    if (!reloadRequested_ || (system != nullptr && (system->hasPendingTasks(0) || system->hasPendingTasks(1)))) {
+        return;
+    }
+    ++reloads_;
+    reloadRequested_ = false;
 }
 
 void GuiTextureManager::dump() const

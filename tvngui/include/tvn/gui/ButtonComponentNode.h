@@ -14,6 +14,7 @@ class ButtonComponentNode : public ComponentNode {
 public:
     ButtonComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent) {}
 
+    std::int32_t getKind() const override { return kKindNumberButton; }
     void* queryKind(GuiNodeKind kind) override
     {
         return kind == GuiNodeKind::Button ? this : ComponentNode::queryKind(kind);

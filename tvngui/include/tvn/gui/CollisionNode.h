@@ -22,6 +22,7 @@ public:
     CollisionNode() = default;
     CollisionNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
 
+    std::int32_t getKind() const override { return kKindNumberCollision; }
     void* queryKind(GuiNodeKind kind) override
     {
         return kind == GuiNodeKind::Collision ? this : GuiNode::queryKind(kind);

@@ -18,6 +18,9 @@ public:
     ComponentNode() = default;
     ComponentNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
 
+    // A plain component made from a "ComponentNode" element answers this too.
+    std::int32_t getKind() const override { return kKindNumberComponent; }
+
     CollisionNode* getCollisionNode() const { return collision_; }
     void setCollisionNode(CollisionNode* node) { collision_ = node; }
     // The scroll container that contains this component, or null.

@@ -47,6 +47,9 @@ public:
     virtual void fadeIn(bool skipDelay) = 0;
     // Visible → hidden (after the cursor's delay unless skipped).
     virtual void fadeOut(bool skipDelay) = 0;
+    // The per-frame step of the cursor's own animation; the manager's update
+    // gives it while the focus cursor is not suspended.
+    virtual void update(float seconds) = 0;
     virtual void setScreenSize(std::int32_t width, std::int32_t height) = 0;
     virtual void setLayoutScale(float scale) = 0;
 };

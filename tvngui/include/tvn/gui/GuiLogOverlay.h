@@ -2,12 +2,16 @@
 // The on-screen log of one GUI manager: the latest lines, drawn right-aligned
 // in an area of the screen.
 //
-// Stand-in: the drawn overlay plugs in here (its lines are text objects of
-// the font creator with a colour). Until then a line is only its text and
-// nothing is drawn.
+// Stand-in: the drawn overlay plugs in here (its lines are text objects the
+// font manager makes from the font label and size). Until then a line keeps
+// what it would be made from and nothing is drawn.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
+
+#include "orlet/OlQID.h"
 
 namespace tvn::gui {
 
@@ -16,14 +20,21 @@ public:
     // The oldest line goes when a newer one would exceed this.
     static constexpr std::size_t kMaxLines = 40;
 
+    struct Line {
+        orlet::OlQID fontLabel;
+        std::int32_t size = 0;
+        std::array<float, 4> color{};
+        std::string text; // UTF-8
+    };
+
     GuiLogOverlay() = default;
     ~GuiLogOverlay();
     GuiLogOverlay(const GuiLogOverlay&) = delete;
     GuiLogOverlay& operator=(const GuiLogOverlay&) = delete;
 
-    void addLine(std::string text);
+    void addLine(const orlet::OlQID& fontLabel, std::int32_t size, const std::array<float, 4>& color, std::string text);
     void clear() { lines_.clear(); }
-    const std::deque<std::string>& getLines() const { return lines_; }
+    const std::deque<Line>& getLines() const { return lines_; }
 
     // The area for the 1280 × 960 design screen.
     void resetArea();
@@ -35,7 +46,7 @@ public:
     float getScreenHeight() const { return screenHeight_; }
 
 private:
-    std::deque<std::string> lines_;
+    std::deque<Line> lines_;
     float screenWidth_ = 1280.0f;
     float screenHeight_ = 960.0f;
     float areaWidth_ = 1200.0f;

@@ -258,6 +258,14 @@ public:
     // priority changed while active asks for it.
     void logActiveMenus();
 
+    // --- What collision nodes take on their update, in this order ------------
+    // The first live request of the list whose object addresses `node`,
+    // removed from the list (requests whose object is gone are dropped on
+    // the way); empty when there is none.
+    std::shared_ptr<GuiInterface> takeLeaveRequest(const CollisionNode& node);
+    std::shared_ptr<GuiInterface> takeEnterRequest(const CollisionNode& node);
+    std::shared_ptr<GuiInterface> takeClickRequest(const CollisionNode& node);
+
     // --- Hooks the menus call as they change state --------------------------
     void notifyMenuPrepared(GuiMenu* menu);
     // Queues the menu for activation; false when the queue is full (the menu
@@ -447,6 +455,9 @@ private:
     bool handleInput(float step);
     // Deactivation, held menus and activation at the end of update.
     void updateMenuQueues();
+    // The screen size set last takes effect (update runs it once no
+    // transition runs).
+    void applyScreenChange();
     bool isResidentMenuName(const orlet::OlQID& name) const;
     // Calls `tell` with every live monitor, in list order, removing the
     // entries whose monitor is gone.

@@ -84,6 +84,9 @@ public:
     void close();
     bool isDirty() const { return dirty_; }
 
+    // The node's kind number (kKindNumberNode and the others beside it).
+    virtual std::int32_t getKind() const { return kKindNumberNode; }
+
     // --- Typed queries: this node, then its children, depth first ---------
     // The node as the class of `kind`, or null when it is not of that kind.
     virtual void* queryKind(GuiNodeKind kind) { return kind == GuiNodeKind::Node ? this : nullptr; }

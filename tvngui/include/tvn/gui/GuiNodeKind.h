@@ -85,4 +85,14 @@ constexpr std::size_t behaviourSlot(GuiNodeKind kind)
 
 static_assert(behaviourSlot(GuiNodeKind::Node) == 20, "21 behaviour kinds");
 
+// The numbers the node classes answer through GuiNode::getKind, shared by the
+// whole framework (unrelated to the query order above). Only the classes that
+// exist are listed.
+inline constexpr std::int32_t kKindNumberNode = 2;
+inline constexpr std::int32_t kKindNumberCollision = 3;
+inline constexpr std::int32_t kKindNumberWidget = 10;
+inline constexpr std::int32_t kKindNumberButton = 11;
+inline constexpr std::int32_t kKindNumberComponent = 12;
+inline constexpr std::int32_t kKindNumberScrollview = 23;
+
 } // namespace tvn::gui

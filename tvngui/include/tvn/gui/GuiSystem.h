@@ -7,7 +7,7 @@
 // every call, in order, as a short text ("update 0.011", "touch 1 (10,20) 0"),
 // so the host's call order and values can be checked. Nothing is drawn. The
 // few answers the real framework computes itself (busy, pad-cursor position
-// request) are plain settable values here.
+// request, queued tasks) are plain settable values here.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -144,6 +144,12 @@ public:
     std::vector<std::string> calls() const { return {calls_.begin(), calls_.end()}; }
     void clearCalls() { calls_.clear(); }
     void setBusy(bool busy) { busy_ = busy; }
+    // Whether task queue 0 or 1 holds tasks; false for other numbers.
+    bool hasPendingTasks(int queue) const
+    {
+        return (queue == 0 || queue == 1) && pendingTasks_[static_cast<size_t>(queue)];
+    }
+    void setPendingTasks(int queue, bool pending) { pendingTasks_.at(static_cast<size_t>(queue)) = pending; }
     void setWantsPadCursorPosition(bool wants) { wantsPadCursorPosition_ = wants; }
     // Stand-in: the web-view window plugs in here. The page opened last, and
     // the window's side: an event sent to that page's callback (nothing when
@@ -162,6 +168,7 @@ private:
     GuiPosition screenOffset_;
     GuiPosition cursorPosition_;
     bool busy_ = false;
+    std::array<bool, 2> pendingTasks_{};
     bool wantsPadCursorPosition_ = false;
     std::optional<WebViewPage> webViewPage_;
     WebViewCallback webViewCallback_;

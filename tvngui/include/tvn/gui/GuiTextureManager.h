@@ -4,8 +4,8 @@
 // Stand-in: the real cache with its two loader threads, file loading and
 // atlas descriptions plugs in here. Until then textures and atlases enter
 // through addTexture and addAtlas, no loader runs (so nothing is ever queued
-// and waitForLoaders returns at once), and a texture is only its name and
-// byte size.
+// and waitForLoaders returns at once), a texture is only its name and byte
+// size, and a reload, having no file to read again, is only counted.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +44,14 @@ public:
     std::int64_t getTotalBytes() const { return totalBytes_; }
     void dump() const;
 
+    // The textures are reloaded at the first applyPendingReload that finds
+    // the GUI system without queued work.
+    void requestReload() { reloadRequested_ = true; }
+    bool isReloadRequested() const { return reloadRequested_; }
+    // The manager's per-frame step.
+    void applyPendingReload();
+    int getReloadCount() const { return reloads_; }
+
 private:
     struct Texture {
         std::string name;
@@ -63,6 +71,8 @@ private:
     std::vector<std::string> residentAtlasNames_;
     std::vector<std::string> residentTextureNames_;
     std::int64_t totalBytes_ = 0;
+    bool reloadRequested_ = false;
+    int reloads_ = 0;
 };
 
 } // namespace tvn::gui

@@ -13,6 +13,7 @@ public:
     ScrollviewComponentNode() = default;
     ScrollviewComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent) {}
 
+    std::int32_t getKind() const override { return kKindNumberScrollview; }
     void* queryKind(GuiNodeKind kind) override
     {
         return kind == GuiNodeKind::Scrollview ? this : ComponentNode::queryKind(kind);

@@ -21,6 +21,7 @@ class WidgetNode : public GuiNode {
 public:
     WidgetNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
 
+    std::int32_t getKind() const override { return kKindNumberWidget; }
     void* queryKind(GuiNodeKind kind) override { return kind == GuiNodeKind::Widget ? this : GuiNode::queryKind(kind); }
 
     std::uint32_t getPriority() const { return priority_; }

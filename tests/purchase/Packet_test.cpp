@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dravel/fw/util/BigEndian.h"
 #include "purchase/Blowfish.h"
 #include "purchase/Client.h"
 #include "purchase/KeyDigest.h"
@@ -46,12 +47,6 @@ void putBigEndian32(std::uint8_t* bytes, std::uint32_t value)
     bytes[1] = std::uint8_t(value >> 16);
     bytes[2] = std::uint8_t(value >> 8);
     bytes[3] = std::uint8_t(value);
-}
-
-std::uint32_t bigEndian32(const std::uint8_t* bytes)
-{
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           bytes[3];
 }
 
 // A request of `command` for the known account with a patterned payload; the
@@ -119,7 +114,7 @@ TEST_F(Packet, SealOpenEveryCode)
         EXPECT_NE(0, std::memcmp(packet.data() + 32, original.data() + 32, 32)) << "header left in clear";
 
         ASSERT_EQ(purchase::openPacket(packet.data(), std::size_t(total)), 0);
-        EXPECT_EQ(bigEndian32(packet.data() + offset::kTotal), std::uint32_t(total));
+        EXPECT_EQ(dravel::fw::be::get32(packet.data() + offset::kTotal), std::uint32_t(total));
         EXPECT_EQ(packet[offset::kVersion], purchase::kPacketFormatVersion);
         EXPECT_EQ(packet[offset::kPlatform], 2);
         for (int i = 16; i < total; ++i) {

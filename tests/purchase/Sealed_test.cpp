@@ -11,6 +11,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "dravel/fw/util/BigEndian.h"
 #include "purchase/Blowfish.h"
 #include "purchase/CipherConstants.h"
 #include "purchase/EncryptedFile.h"
@@ -38,12 +39,6 @@ Bytes bufferFor(const Bytes& plain, std::size_t total)
     Bytes buffer(total, 0xCD);
     std::copy(plain.begin(), plain.end(), buffer.begin());
     return buffer;
-}
-
-std::uint32_t bigEndian32(const std::uint8_t* bytes)
-{
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           bytes[3];
 }
 
 // The tag as OpenSSL's one-shot HMAC computes it over the same input.
@@ -93,7 +88,7 @@ TEST(Sealed, TrailerLayout)
 
     const std::uint8_t* trailer = sealed.data() + 16;
     EXPECT_EQ(Bytes(trailer, trailer + 16), Bytes(16, 0));
-    EXPECT_EQ(bigEndian32(trailer + 16), 13u);
+    EXPECT_EQ(dravel::fw::be::get32(trailer + 16), 13u);
     EXPECT_EQ(Bytes(trailer + 20, trailer + 32), Bytes(12, 0));
     EXPECT_EQ(Bytes(trailer + 32, trailer + 48), referenceTag(kKey, sealed));
 }

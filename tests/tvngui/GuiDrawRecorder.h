@@ -13,6 +13,7 @@
 #include "orlet/OlDwDrawEnv.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
+#include "tvn/gui/Matrix4.h"
 
 namespace tvn::gui::test {
 
@@ -43,6 +44,16 @@ public:
 
     std::vector<RecordedBatch> batches;
 };
+
+// A transform that only moves.
+inline Matrix4 translation(float x, float y, float z = 0.0f)
+{
+    Matrix4 m = Matrix4::identity();
+    m.m[12] = x;
+    m.m[13] = y;
+    m.m[14] = z;
+    return m;
+}
 
 class GuiDrawRecorder : public ::testing::Test {
 protected:

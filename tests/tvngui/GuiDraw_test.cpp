@@ -23,15 +23,6 @@ using orlet::dw::OlDwVertex;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr GuiScissor kNoScissor{};
 
-Matrix4 translation(float x, float y, float z = 0.0f)
-{
-    Matrix4 m = Matrix4::identity();
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = z;
-    return m;
-}
-
 struct Corner {
     float x, y, u, v;
 };

@@ -30,14 +30,6 @@ protected:
     }
 };
 
-Matrix4 translation(float x, float y)
-{
-    Matrix4 m = Matrix4::identity();
-    m.m[12] = x;
-    m.m[13] = y;
-    return m;
-}
-
 constexpr GuiColor kRed{255, 0, 0, 200};
 
 TEST_F(GuiOutline, RectangleGoesRoundFromP0AndRoundsUnlessExact)
@@ -52,10 +44,10 @@ TEST_F(GuiOutline, TriangleAndHexagonUseRoundedCorners)
 {
     // Corners after rounding: P0 (1, 20), P1 (1, 0), P2 (9, 20), P3 (9, 0).
     const Matrix4 move = translation(0.6f, 0.0f);
-    GuiDraw::drawCollisionTriangle({0, 0, 8, 20}, move, kRed);
+    tvn::gui::GuiDraw::drawCollisionTriangle({0, 0, 8, 20}, move, kRed);
     EXPECT_EQ(strip(kRed), (Points{{5, 0}, {1, 20}, {9, 20}, {5, 0}}));
 
-    GuiDraw::drawCollisionHexagon({0, 0, 8, 20}, move, kRed);
+    tvn::gui::GuiDraw::drawCollisionHexagon({0, 0, 8, 20}, move, kRed);
     EXPECT_EQ(strip(kRed), (Points{{3, 0}, {1, 10}, {3, 20}, {7, 20}, {9, 10}, {7, 0}, {3, 0}}));
 }
 
@@ -75,7 +67,7 @@ TEST_F(GuiOutline, CircleHas41PointsAndStretchesUnlessTheRatioReadsAs1000)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rect.y1);
-        GuiDraw::drawCollisionCircle(c.rect, Matrix4::identity(), kRed);
+        tvn::gui::GuiDraw::drawCollisionCircle(c.rect, Matrix4::identity(), kRed);
         const Points points = strip(kRed);
         ASSERT_EQ(points.size(), 41u);
         EXPECT_EQ(points.front(), points.back());
@@ -97,7 +89,7 @@ TEST_F(GuiOutline, OutlinesLeaveTheScissorAlone)
 {
     queue_->setScissor(true, 1, 2, 3, 4);
     GuiRect::drawColored({0, 0, 4, 4}, Matrix4::identity(), kRed, false);
-    GuiDraw::drawCollisionCircle({0, 0, 4, 4}, Matrix4::identity(), kRed);
+    tvn::gui::GuiDraw::drawCollisionCircle({0, 0, 4, 4}, Matrix4::identity(), kRed);
     EXPECT_TRUE(queue_->getState().scissorEnabled);
     EXPECT_EQ(queue_->getState().scissorX, 1);
 }

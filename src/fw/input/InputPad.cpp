@@ -10,6 +10,7 @@
 #include "dravel/fw/input/InputHost.h"
 #include "dravel/fw/io/hid/IInputSysCallback.h"
 #include "dravel/fw/util/LogOutput.h"
+#include "fw/input/InputCodes.h"
 
 namespace dravel::fw::input {
 namespace {
@@ -63,11 +64,6 @@ constexpr uint32_t kLeftStickClick = 0x1000;
 // Stick values in hundredths inside this band leave the pad cursor still.
 constexpr int kPadCursorDeadZone = 26;
 constexpr float kPadCursorRange = 74.0f;
-
-int hundredths(float value)
-{
-    return static_cast<int>(value * 100.0f);
-}
 
 int outsideDeadZone(int value)
 {
@@ -272,8 +268,8 @@ void Input::updatePad(int slot, float dt, int buttonCount, const uint8_t* button
 
 void Input::movePadCursor()
 {
-    const int lx = hundredths(pad_.axis(0));
-    const int ly = hundredths(pad_.axis(1));
+    const int lx = code::hundredths(pad_.axis(0));
+    const int ly = code::hundredths(pad_.axis(1));
     if (lx == 0 && ly == 0) {
         // A click of the idle stick brings the cursor back to the centre.
         if ((pad_.onMask() & kLeftStickClick) == 0 || !host_->padCursorReady()) {
@@ -332,8 +328,8 @@ void Input::printPadState(int slot) const
         const float fx = pad_.axis(x);
         const float fy = pad_.axis(y);
         char part[32];
-        std::snprintf(part, sizeof part, format, hundredths(fx), hundredths(fy),
-                      hundredths(std::sqrt(fx * fx + fy * fy)));
+        std::snprintf(part, sizeof part, format, code::hundredths(fx), code::hundredths(fy),
+                      code::hundredths(std::sqrt(fx * fx + fy * fy)));
         return std::string(part);
     };
     printLine("  " + stick("LS(%4d,%4d)%3d ", 0, 1) + stick("RS(%4d,%4d)%3d", 2, 3));

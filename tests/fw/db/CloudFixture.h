@@ -9,13 +9,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FileBytes.h"
 #include "SaveDbFixture.h"
 #include "dravel/fw/online/CloudStorage.h"
 #include "dravel/fw/util/Base64.h"
@@ -23,20 +22,6 @@
 #include "fw/platform/posix/PrivateTempFolder.h"
 
 namespace dravel::test {
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 inline unsigned modeOf(const std::string& path)
 {

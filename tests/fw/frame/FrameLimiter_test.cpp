@@ -57,7 +57,7 @@ TEST(Limiter, SleepsTheRestOfTheSlotInWholeMilliseconds)
         {0, 1 * kMs, {}},                // no target
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fps << " fps, frame " << c.frameNs << " ns");
+        SCOPED_TRACE(::testing::Message() << c.fps << " fps, frame " << c.frameNs << " ns");
         FakeTime time;
         FrameLimiter limiter = time.limiter();
         limiter.limitFrameRate();

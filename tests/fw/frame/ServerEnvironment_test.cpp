@@ -14,7 +14,7 @@ namespace {
 
 using fw::frame::ServerEnvironment;
 
-class FakeFrame final : public ServerEnvironment::Host {
+class FakeEnvironmentHost final : public ServerEnvironment::Host {
 public:
     const std::string& serverEnv() const override { return env; }
     const std::string& serverEnvEx() const override { return envEx; }
@@ -31,7 +31,7 @@ public:
 
 class ServerEnvironmentTest : public ::testing::Test {
 protected:
-    FakeFrame frame;
+    FakeEnvironmentHost frame;
     fw::util::ConfigFile config{"dravel.config"};
     ServerEnvironment environment{frame, config};
 };
@@ -51,7 +51,7 @@ TEST_F(ServerEnvironmentTest, EffectiveEnvironment)
         {"stg", "", "patchenv", "patchenv"},
     };
     for (const auto& c : cases) {
-        FakeFrame f;
+        FakeEnvironmentHost f;
         f.env = c.env;
         f.envEx = c.envEx;
         f.patch = c.patch;

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "dravel/fw/db/Database.h"
+#include "FrameStep.h"
 
 namespace dravel::fw::input {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using dravel::test::kFrame;
 
 // The stored assignment lives in the process-wide save database.
 struct SaveDatabase {

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "FrameStep.h"
+
 namespace dravel::fw::input {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using dravel::test::kFrame;
 
 // Keyboard codes.
 constexpr int kBackspace = 1;

@@ -13,6 +13,7 @@
 #include "dravel/fw/input/InputHost.h"
 #include "dravel/fw/io/hid/IInputSysCallback.h"
 #include "dravel/fw/util/EngineSwitches.h"
+#include "FrameStep.h"
 
 namespace dravel::fw::input {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using io::hid::PadHoldLayout;
 using io::hid::PadKeyLayout;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using dravel::test::kFrame;
 constexpr int kSlot = 0;
 
 // Raw indices of an identity-mapped pad (type 0).

@@ -6,10 +6,12 @@
 
 #include <array>
 
+#include "FrameStep.h"
+
 namespace dravel::fw::input {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using dravel::test::kFrame;
 constexpr uint8_t kKeyA = 32;
 constexpr uint8_t kKeyShift = 4;
 

@@ -6,16 +6,18 @@
 
 #include <vector>
 
+#include "FrameStep.h"
+
 namespace dravel::fw::input {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr uint8_t kKeyA = 32;
+using dravel::test::kFrame;
+constexpr uint8_t kKeyboardA = 32;
 
 using K = KeyboardDevice;
 
 // One engine frame: events, update, then the end of the frame.
-struct Frames {
+struct KeyboardFrames {
     KeyboardDevice keyboard;
     std::vector<int> repeatFrames;
     int frame = 0;
@@ -25,7 +27,7 @@ struct Frames {
         for (int i = 0; i < count; ++i) {
             ++frame;
             keyboard.update(kFrame);
-            if ((keyboard.state(kKeyA) & K::kRepeat) != 0) {
+            if ((keyboard.state(kKeyboardA) & K::kRepeat) != 0) {
                 repeatFrames.push_back(frame);
             }
             keyboard.endFrame();
@@ -35,16 +37,16 @@ struct Frames {
 
 TEST(KeyboardDevice, HeldKeyRepeatsInThePressFrameThenAfterHalfASecondThenEveryTenth)
 {
-    Frames f;
-    ASSERT_TRUE(f.keyboard.queueKey(kKeyA, true));
+    KeyboardFrames f;
+    ASSERT_TRUE(f.keyboard.queueKey(kKeyboardA, true));
     f.keyboard.update(kFrame);
     f.frame = 1;
-    EXPECT_EQ(f.keyboard.state(kKeyA), K::kTracked | K::kHeld | K::kPressed | K::kRepeat);
-    EXPECT_EQ(f.keyboard.frameState(kKeyA), f.keyboard.state(kKeyA));
+    EXPECT_EQ(f.keyboard.state(kKeyboardA), K::kTracked | K::kHeld | K::kPressed | K::kRepeat);
+    EXPECT_EQ(f.keyboard.frameState(kKeyboardA), f.keyboard.state(kKeyboardA));
     EXPECT_TRUE(f.keyboard.inputSeen());
     f.repeatFrames.push_back(1);
     f.keyboard.endFrame();
-    EXPECT_EQ(f.keyboard.state(kKeyA), K::kTracked | K::kHeld | K::kRepeat);
+    EXPECT_EQ(f.keyboard.state(kKeyboardA), K::kTracked | K::kHeld | K::kRepeat);
 
     // 0.65 s at 60 frames per second: frames 1 to 40.
     f.run(39);
@@ -54,36 +56,36 @@ TEST(KeyboardDevice, HeldKeyRepeatsInThePressFrameThenAfterHalfASecondThenEveryT
     EXPECT_EQ(f.repeatFrames[1], 31);
     EXPECT_GE(f.repeatFrames[2], 37);
     EXPECT_LE(f.repeatFrames[2], 38);
-    EXPECT_EQ(f.keyboard.state(kKeyA), K::kTracked | K::kHeld);
+    EXPECT_EQ(f.keyboard.state(kKeyboardA), K::kTracked | K::kHeld);
 }
 
 TEST(KeyboardDevice, PressAndReleaseInOneFrame)
 {
     KeyboardDevice keyboard;
-    ASSERT_TRUE(keyboard.queueKey(kKeyA, true));
-    ASSERT_TRUE(keyboard.queueKey(kKeyA, false));
+    ASSERT_TRUE(keyboard.queueKey(kKeyboardA, true));
+    ASSERT_TRUE(keyboard.queueKey(kKeyboardA, false));
     keyboard.update(kFrame);
-    EXPECT_EQ(keyboard.state(kKeyA), K::kPressed | K::kReleased);
-    EXPECT_EQ(keyboard.frameState(kKeyA), K::kPressed | K::kReleased);
+    EXPECT_EQ(keyboard.state(kKeyboardA), K::kPressed | K::kReleased);
+    EXPECT_EQ(keyboard.frameState(kKeyboardA), K::kPressed | K::kReleased);
     EXPECT_TRUE(keyboard.inputSeen());
     keyboard.endFrame();
-    EXPECT_EQ(keyboard.state(kKeyA), 0);
+    EXPECT_EQ(keyboard.state(kKeyboardA), 0);
     EXPECT_FALSE(keyboard.inputSeen());
     EXPECT_TRUE(keyboard.inputSeenLast());
     keyboard.update(kFrame);
-    EXPECT_EQ(keyboard.state(kKeyA), 0);
+    EXPECT_EQ(keyboard.state(kKeyboardA), 0);
     EXPECT_FALSE(keyboard.inputSeenLast());
 }
 
 TEST(KeyboardDevice, ReleaseAndPressAgainInOneFrameRestartsTheRepeat)
 {
-    Frames f;
-    f.keyboard.queueKey(kKeyA, true);
+    KeyboardFrames f;
+    f.keyboard.queueKey(kKeyboardA, true);
     f.run(20);
-    f.keyboard.queueKey(kKeyA, false);
-    f.keyboard.queueKey(kKeyA, true);
+    f.keyboard.queueKey(kKeyboardA, false);
+    f.keyboard.queueKey(kKeyboardA, true);
     f.keyboard.update(kFrame);
-    EXPECT_EQ(f.keyboard.state(kKeyA), K::kTracked | K::kHeld | K::kPressed | K::kReleased | K::kRepeat);
+    EXPECT_EQ(f.keyboard.state(kKeyboardA), K::kTracked | K::kHeld | K::kPressed | K::kReleased | K::kRepeat);
     f.keyboard.endFrame();
     f.frame = 21;
     f.repeatFrames.clear();
@@ -116,34 +118,34 @@ TEST(KeyboardDevice, QueueTakesThirtyOneEventsAndOnlyKeyCodes)
 TEST(KeyboardDevice, ReleaseOfAKeyNotHeldOnlyTracksIt)
 {
     KeyboardDevice keyboard;
-    keyboard.queueKey(kKeyA, false);
+    keyboard.queueKey(kKeyboardA, false);
     keyboard.update(kFrame);
-    EXPECT_EQ(keyboard.state(kKeyA), 0);
+    EXPECT_EQ(keyboard.state(kKeyboardA), 0);
     EXPECT_TRUE(keyboard.inputSeen());
 }
 
 TEST(KeyboardDevice, ClearInputForgetsHeldKeysAndPendingEventsButKeepsTheTiming)
 {
-    Frames f;
-    f.keyboard.queueKey(kKeyA, true);
+    KeyboardFrames f;
+    f.keyboard.queueKey(kKeyboardA, true);
     f.run(10);
-    f.keyboard.queueKey(kKeyA + 1, true);
+    f.keyboard.queueKey(kKeyboardA + 1, true);
     f.keyboard.clearInput();
-    EXPECT_EQ(f.keyboard.state(kKeyA), 0);
+    EXPECT_EQ(f.keyboard.state(kKeyboardA), 0);
     EXPECT_FALSE(f.keyboard.inputSeenLast());
 
     f.repeatFrames.clear();
     f.run(5);
-    EXPECT_EQ(f.keyboard.state(kKeyA), 0) << "not held until a new press";
-    EXPECT_EQ(f.keyboard.state(kKeyA + 1), 0) << "the pending press was dropped";
+    EXPECT_EQ(f.keyboard.state(kKeyboardA), 0) << "not held until a new press";
+    EXPECT_EQ(f.keyboard.state(kKeyboardA + 1), 0) << "the pending press was dropped";
     EXPECT_TRUE(f.repeatFrames.empty());
 
     // The stale release changes nothing; a new press starts over with the
     // 0.5 s delay.
-    f.keyboard.queueKey(kKeyA, false);
+    f.keyboard.queueKey(kKeyboardA, false);
     f.run(1);
-    EXPECT_EQ(f.keyboard.state(kKeyA), 0);
-    f.keyboard.queueKey(kKeyA, true);
+    EXPECT_EQ(f.keyboard.state(kKeyboardA), 0);
+    f.keyboard.queueKey(kKeyboardA, true);
     f.run(31);
     EXPECT_EQ(f.repeatFrames, (std::vector<int>{17, 47}));
 }

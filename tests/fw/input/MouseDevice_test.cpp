@@ -6,16 +6,18 @@
 
 #include <vector>
 
+#include "FrameStep.h"
+
 namespace dravel::fw::input {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using dravel::test::kFrame;
 
 using M = MouseDevice;
 
 // Runs engine frames (update, then the end of the frame) and notes the
 // frames in which each button's repeat fired.
-struct Frames {
+struct MouseFrames {
     MouseDevice mouse;
     int frame = 0;
     std::vector<int> left;
@@ -39,7 +41,7 @@ struct Frames {
 
 TEST(MouseDevice, HeldButtonRepeatsOnTheKeyboardTimingNotEveryFrame)
 {
-    Frames f;
+    MouseFrames f;
     f.mouse.onButton(M::kLeft, true);
     f.mouse.update(kFrame);
     f.frame = 1;
@@ -66,7 +68,7 @@ TEST(MouseDevice, HeldButtonRepeatsOnTheKeyboardTimingNotEveryFrame)
 
 TEST(MouseDevice, EachButtonKeepsItsOwnTimer)
 {
-    Frames f;
+    MouseFrames f;
     // Left and right pressed in the same frame are both new presses.
     f.mouse.onButton(M::kLeft, true);
     f.mouse.onButton(M::kRight, true);
@@ -83,7 +85,7 @@ TEST(MouseDevice, EachButtonKeepsItsOwnTimer)
 
 TEST(MouseDevice, ClickInsideOneFrame)
 {
-    Frames f;
+    MouseFrames f;
     f.mouse.onButton(M::kMiddle, true);
     f.mouse.onButton(M::kMiddle, false);
     f.mouse.update(kFrame);
@@ -120,7 +122,7 @@ TEST(MouseDevice, WheelBits)
 
 TEST(MouseDevice, ClearForgetsButtonsWheelPositionAndTimers)
 {
-    Frames f;
+    MouseFrames f;
     f.mouse.setPosition(300, 200);
     f.mouse.onButton(M::kLeft, true);
     f.mouse.setWheel(-2);

@@ -2,6 +2,7 @@
 #include "dravel/fw/thread/JobManager.h"
 
 #include "CapturingSink.h"
+#include "JobManagerPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,7 @@ namespace frame = dravel::fw::frame;
 
 namespace {
 
-struct ManagerDeleter {
-    void operator()(JobManager* manager) const { JobManager::destroyInstance(manager); }
-};
-using ManagerPtr = std::unique_ptr<JobManager, ManagerDeleter>;
+using dravel::test::ManagerPtr;
 
 // Registers a manager as the root frame's for one test.
 class ScopedMainFrameJobs {

@@ -3,6 +3,7 @@
 #include "dravel/fw/platform/ThreadName.h"
 
 #include "CapturingSink.h"
+#include "JobManagerPtr.h"
 
 #include <pthread.h>
 
@@ -86,10 +87,7 @@ bool updateUntil(JobManager& manager, Predicate done)
     return true;
 }
 
-struct ManagerDeleter {
-    void operator()(JobManager* manager) const { JobManager::destroyInstance(manager); }
-};
-using ManagerPtr = std::unique_ptr<JobManager, ManagerDeleter>;
+using dravel::test::ManagerPtr;
 
 ManagerPtr makeManager(const char* name, int threads)
 {

@@ -28,9 +28,7 @@ namespace FileControl = dravel::fw::util::FileControl;
 namespace EnginePaths = dravel::fw::util::EnginePaths;
 using dravel::test::TempDir;
 
-constexpr std::uint32_t kRead = FileControl::kRead;
-
-std::string readAll(std::int32_t descriptor)
+std::string readDescriptor(std::int32_t descriptor)
 {
     std::string text;
     char buffer[5];
@@ -95,16 +93,16 @@ protected:
 
 TEST_F(FileUtilPacks, LocalStorageFirstThenThePack)
 {
-    std::int32_t descriptor = FileUtil::open(path("a/b.txt"), kRead, FileUtil::kReadMode);
-    EXPECT_EQ(readAll(descriptor), "loose b");
+    std::int32_t descriptor = FileUtil::open(path("a/b.txt"), FileControl::kRead, FileUtil::kReadMode);
+    EXPECT_EQ(readDescriptor(descriptor), "loose b");
     FileUtil::close(descriptor);
 
-    descriptor = FileUtil::open(path("a/only.txt"), kRead, FileUtil::kReadMode);
+    descriptor = FileUtil::open(path("a/only.txt"), FileControl::kRead, FileUtil::kReadMode);
     ASSERT_GE(descriptor, 0);
     EXPECT_NE(descriptor & FileUtil::kDescriptorBit, 0);
     EXPECT_EQ(FileUtil::lseek(descriptor, 0, 2), 16);
     EXPECT_EQ(FileUtil::lseek(descriptor, 5, 0), 5);
-    EXPECT_EQ(readAll(descriptor), "in the pack");
+    EXPECT_EQ(readDescriptor(descriptor), "in the pack");
     FileUtil::commit(descriptor); // nothing to flush
     FileUtil::close(descriptor);
     EXPECT_EQ(FileUtil::read(descriptor, nullptr, 0), FileUtil::kErrorBadDescriptor);
@@ -137,9 +135,9 @@ TEST_F(FileUtilPacks, PackedFilesAreReadOnly)
     // With create, a loose folder would take a new local file, so that case
     // uses a folder only the pack has.
     const Case cases[] = {
-        {"a/only.txt", kRead | FileControl::kWrite},
-        {"a/only.txt", kRead | FileControl::kReadWrite | FileControl::kAppend},
-        {"cfg/inherit.config", kRead | FileControl::kWrite | FileControl::kCreate},
+        {"a/only.txt", FileControl::kRead | FileControl::kWrite},
+        {"a/only.txt", FileControl::kRead | FileControl::kReadWrite | FileControl::kAppend},
+        {"cfg/inherit.config", FileControl::kRead | FileControl::kWrite | FileControl::kCreate},
     };
     for (const Case& c : cases) {
         const std::int32_t result = FileUtil::open(path(c.inner), c.flags, 0600);
@@ -148,7 +146,7 @@ TEST_F(FileUtilPacks, PackedFilesAreReadOnly)
     }
     EXPECT_FALSE(std::filesystem::exists(path("a/only.txt")));
 
-    const std::int32_t descriptor = FileUtil::open(path("a/only.txt"), kRead, FileUtil::kReadMode);
+    const std::int32_t descriptor = FileUtil::open(path("a/only.txt"), FileControl::kRead, FileUtil::kReadMode);
     EXPECT_EQ(FileUtil::write(descriptor, "x", 1), FileUtil::kErrorBadDescriptor);
     FileUtil::close(descriptor);
 }
@@ -193,14 +191,15 @@ TEST(FileUtil, IgnoreLocalStorage)
     EXPECT_FALSE(FileUtil::isIgnoredLocalStoragePath(data.path("a/b.txt")));
 
     // The loose file is invisible; the packed one with the same path answers.
-    std::int32_t descriptor = FileUtil::open(tolvan + "/t.txt", kRead, FileUtil::kReadMode);
-    EXPECT_EQ(readAll(descriptor), "packed t");
+    std::int32_t descriptor = FileUtil::open(tolvan + "/t.txt", FileControl::kRead, FileUtil::kReadMode);
+    EXPECT_EQ(readDescriptor(descriptor), "packed t");
     FileUtil::close(descriptor);
     EXPECT_TRUE(FileUtil::exists(tolvan + "/t.txt"));
     EXPECT_EQ(FileUtil::getFileSize(tolvan + "/t.txt"), 8);
     // No local lookup even for a write.
-    EXPECT_EQ(FileUtil::open(tolvan + "/new.txt", kRead | FileControl::kWrite | FileControl::kCreate, 0600),
-              FileUtil::kErrorPackOnly);
+    EXPECT_EQ(
+        FileUtil::open(tolvan + "/new.txt", FileControl::kRead | FileControl::kWrite | FileControl::kCreate, 0600),
+        FileUtil::kErrorPackOnly);
     EXPECT_FALSE(std::filesystem::exists(tolvan + "/new.txt"));
     // Listings do not follow the rule.
     EXPECT_EQ(listing(tolvan), (std::vector<std::string>{".", "..", "t.txt"}));
@@ -208,7 +207,7 @@ TEST(FileUtil, IgnoreLocalStorage)
     // Without the pack, the loose file is not found at all.
     FileUtil::removePackFileEntry(data.pack);
     EXPECT_FALSE(FileUtil::exists(tolvan + "/t.txt"));
-    EXPECT_EQ(FileUtil::open(tolvan + "/t.txt", kRead, FileUtil::kReadMode), FileUtil::kErrorNotFound);
+    EXPECT_EQ(FileUtil::open(tolvan + "/t.txt", FileControl::kRead, FileUtil::kReadMode), FileUtil::kErrorNotFound);
     EXPECT_EQ(FileUtil::getModifiedTime(tolvan + "/t.txt"), 0);
 
     // Removing by the text without the trailing '/' undoes the addition.

@@ -1,6 +1,7 @@
 // Building the shader variants on the real GL and selecting among them.
 #include "CapturingSink.h"
 #include "DrawTestFixture.h"
+#include "ShaderPlanFlags.h"
 #include "orlet/OlDwDrawEnv.h"
 #include "orlet/OlShaderSet.h"
 #include "orlet/OlTexture.h"
@@ -15,14 +16,7 @@ namespace {
 
 using ShaderSetGl = DrawTestFixture;
 
-std::vector<std::uint8_t> flagsOf(const std::vector<OlShaderVariantSpec>& plan)
-{
-    std::vector<std::uint8_t> flags;
-    for (const OlShaderVariantSpec& spec : plan) {
-        flags.push_back(spec.flags());
-    }
-    return flags;
-}
+using test::flagsOf;
 
 TEST_F(ShaderSetGl, BuildsThePlannedVariantsAndLogsTheLimits)
 {

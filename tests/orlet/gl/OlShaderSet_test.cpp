@@ -1,4 +1,5 @@
 // Which shader variants are built and which one a draw picks, without GL.
+#include "ShaderPlanFlags.h"
 #include "orlet/OlDwDrawEnv.h"
 #include "orlet/OlShaderSet.h"
 #include "orlet/OlTexture.h"
@@ -10,14 +11,7 @@
 namespace orlet::dw {
 namespace {
 
-std::vector<std::uint8_t> flagsOf(const std::vector<OlShaderVariantSpec>& plan)
-{
-    std::vector<std::uint8_t> flags;
-    for (const OlShaderVariantSpec& spec : plan) {
-        flags.push_back(spec.flags());
-    }
-    return flags;
-}
+using test::flagsOf;
 
 constexpr std::uint8_t M = kVariantColorMatrix;
 constexpr std::uint8_t D = kVariantAlphaDiscard;

@@ -9,7 +9,7 @@ namespace purchase {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerMillisecond = 1000 * 1000;
-constexpr std::size_t kLogBufferSize = 1024;
+constexpr std::size_t kClockLogBufferSize = 1024;
 // The top bit of the 32-bit count stays clear so that readers may take it as
 // a signed number.
 constexpr std::uint32_t kSecondsMask = 0x7FFFFFFFu;
@@ -100,7 +100,7 @@ void Clock::setLogEnabled(bool enabled)
 
 int Clock::log(const char* format, ...)
 {
-    char buffer[kLogBufferSize];
+    char buffer[kClockLogBufferSize];
     va_list arguments;
     va_start(arguments, format);
     const int length = std::vsnprintf(buffer, sizeof(buffer), format, arguments);

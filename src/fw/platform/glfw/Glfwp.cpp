@@ -23,12 +23,12 @@ constexpr uint32_t kGamepadFlags = kReturnX | kReturnY | kReturnZ | kReturnR | k
 constexpr uint32_t kGamepadCapabilities = kHasZ | kHasR | kHasPov;
 constexpr uint32_t kGamepadButtonCount = 16;
 
-struct GamepadButton {
+struct GamepadButtonBit {
     uint16_t xinput;
     uint32_t bit;
 };
 // The triggers take bits 0x40 and 0x80 between the shoulders and back.
-constexpr GamepadButton kGamepadButtons[] = {
+constexpr GamepadButtonBit kGamepadButtonBits[] = {
     {kXInputX, 0x001},
     {kXInputA, 0x002},
     {kXInputB, 0x004},
@@ -106,7 +106,7 @@ void takeGamepad(int joy, const XInputState& state)
     const uint16_t held = state.buttons;
     g.position.pov = povFromDirections((held & kXInputDpadUp) != 0, (held & kXInputDpadDown) != 0,
                                        (held & kXInputDpadLeft) != 0, (held & kXInputDpadRight) != 0);
-    for (const GamepadButton& button : kGamepadButtons) {
+    for (const GamepadButtonBit& button : kGamepadButtonBits) {
         if ((held & button.xinput) != 0) {
             g.position.buttons |= button.bit;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RecordingHidListener.h"
+#include "FrameStep.h"
 
 namespace dravel::fw::io::hid {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::RecordingHidListener;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using dravel::test::kFrame;
 
 class HidSysTest : public ::testing::Test {
 protected:

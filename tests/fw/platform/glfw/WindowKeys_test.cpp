@@ -21,6 +21,7 @@
 #include "dravel/fw/io/hid/HidSys.h"
 #include "fw/platform/glfw/GlfwHost.h"
 #include "fw/platform/glfw/WindowCallbacks.h"
+#include "FrameStep.h"
 
 namespace dravel {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 using fw::frame::MainFrameLocal;
 using fw::input::KeyboardDevice;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using dravel::test::kFrame;
 
 std::string commandOutput(const std::string& command)
 {

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "PackTestSupport.h"
 #include "dravel/fw/util/ErrorCode.h"
 #include "dravel/fw/util/MD5.h"
@@ -31,17 +31,8 @@ void putBigEndian(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t 
     for (int i = count - 1; i >= 0; --i, value >>= 8) out[at + std::size_t(i)] = std::uint8_t(value);
 }
 
-std::vector<std::uint8_t> readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using dravel::test::readBytes;
+using dravel::test::writeBytes;
 
 // A version 1 pack built field by field: entries "a" ("hi") and "b/c"
 // ("xyz"); names sit in the index area at file offsets.

@@ -23,4 +23,24 @@ inline Bytes pixelBytes(const OlBytes& pixels, std::int32_t size)
     return Bytes(pixels.get(), pixels.get() + size);
 }
 
+using DecodeFunction = OlBytes (*)(OlBytes, std::int32_t&, std::int32_t&, std::int32_t&);
+
+// What a decoder hands back: the pixel block and the size and sides it set.
+struct Decoded {
+    OlBytes pixels;
+    std::int32_t size = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    Bytes bytes() const { return pixelBytes(pixels, size); }
+};
+
+inline Decoded decode(DecodeFunction function, const Bytes& file)
+{
+    Decoded out;
+    out.size = static_cast<std::int32_t>(file.size());
+    out.pixels = function(toOlBytes(file), out.size, out.width, out.height);
+    return out;
+}
+
 } // namespace mirel::app::loader::test

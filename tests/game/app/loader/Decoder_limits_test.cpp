@@ -11,22 +11,9 @@ namespace mirel::app::loader {
 namespace {
 
 using test::Bytes;
-using DecodeFunction = OlBytes (*)(OlBytes, std::int32_t&, std::int32_t&, std::int32_t&);
-
-struct Decoded {
-    OlBytes pixels;
-    std::int32_t size = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
-
-Decoded decode(DecodeFunction function, const Bytes& file)
-{
-    Decoded out;
-    out.size = static_cast<std::int32_t>(file.size());
-    out.pixels = function(test::toOlBytes(file), out.size, out.width, out.height);
-    return out;
-}
+using test::decode;
+using test::Decoded;
+using test::DecodeFunction;
 
 Bytes fixture(const char* name)
 {

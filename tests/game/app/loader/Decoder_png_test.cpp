@@ -13,23 +13,12 @@ namespace mirel::app::loader {
 namespace {
 
 using test::Bytes;
+using test::Decoded;
 using test::PngDescription;
-
-struct Decoded {
-    OlBytes pixels;
-    std::int32_t size = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-
-    Bytes bytes() const { return test::pixelBytes(pixels, size); }
-};
 
 Decoded decodePng(const Bytes& file)
 {
-    Decoded out;
-    out.size = static_cast<std::int32_t>(file.size());
-    out.pixels = Decoder::decodePng(test::toOlBytes(file), out.size, out.width, out.height);
-    return out;
+    return test::decode(&Decoder::decodePng, file);
 }
 
 PngDescription palette(std::uint32_t width, Bytes indices, Bytes transparency)

@@ -1,14 +1,13 @@
 // dvtool easing: the GUI's easing curves from the command line, as keyframe
 // interpolation (progress, types numbered as in layouts) and as the free
 // easing of other animations (value, curves numbered one lower).
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Command.h"
+#include "NumberArgs.h"
 #include "tvn/gui/Easing.h"
 
 namespace dvtool {
@@ -23,32 +22,13 @@ const Command kEasing{"easing", "progress TYPE X | value TYPE FROM TO X",
                       runEasing};
 const RegisterCommand kRegisterEasing(kEasing);
 
-bool parseType(const std::string& text, std::int32_t& type)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX) {
-        return false;
-    }
-    type = static_cast<std::int32_t>(value);
-    return true;
-}
-
-bool parseFloat(const std::string& text, float& number)
-{
-    char* end = nullptr;
-    number = std::strtof(text.c_str(), &end);
-    return !text.empty() && *end == '\0';
-}
-
 int runEasing(const Arguments& args)
 {
     std::int32_t type = 0;
     float numbers[3] = {};
     const bool progress = args.size() == 3 && args[0] == "progress";
     const bool value = args.size() == 5 && args[0] == "value";
-    if ((!progress && !value) || !parseType(args[1], type)) {
+    if ((!progress && !value) || !parseInt32(args[1], INT32_MIN, INT32_MAX, type)) {
         return usageError(kEasing);
     }
     for (std::size_t i = 2; i < args.size(); ++i) {

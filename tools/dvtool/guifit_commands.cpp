@@ -1,14 +1,13 @@
 // dvtool guifit: a widget's screen fit for one window size, aspect-limit pair
 // and design size, as a layer would be fitted on that screen.
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Command.h"
+#include "NumberArgs.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace dvtool {
@@ -26,25 +25,6 @@ const RegisterCommand kRegisterGuiFit(kGuiFit);
 // Far beyond any window; keeps the even rounding of a side in range.
 constexpr long kMaxScreenSide = 65536;
 
-bool parseInt(const std::string& text, long low, long high, std::int32_t& number)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) {
-        return false;
-    }
-    number = static_cast<std::int32_t>(value);
-    return true;
-}
-
-bool parseFloat(const std::string& text, float& number)
-{
-    char* end = nullptr;
-    number = std::strtof(text.c_str(), &end);
-    return !text.empty() && *end == '\0';
-}
-
 // "AxB" or "A,B", split before parsing so that "0x720" is not read as hex.
 bool split(const std::string& text, char separator, std::string& first, std::string& second)
 {
@@ -57,37 +37,37 @@ bool split(const std::string& text, char separator, std::string& first, std::str
     return true;
 }
 
-struct Options {
+struct GuiFitOptions {
     std::int32_t screen[2] = {0, 0};
     std::int32_t limits[2] = {0, 0};
     float design[2] = {1280.0f, 720.0f};
     std::int32_t orientation = tvn::gui::WidgetTransform::kLandscape;
 };
 
-bool parseOption(const std::string& name, const std::string& value, Options& options)
+bool parseOption(const std::string& name, const std::string& value, GuiFitOptions& options)
 {
     std::string a;
     std::string b;
     if (name == "--screen") {
-        return split(value, 'x', a, b) && parseInt(a, 1, kMaxScreenSide, options.screen[0]) &&
-               parseInt(b, 1, kMaxScreenSide, options.screen[1]);
+        return split(value, 'x', a, b) && parseInt32(a, 1, kMaxScreenSide, options.screen[0]) &&
+               parseInt32(b, 1, kMaxScreenSide, options.screen[1]);
     }
     if (name == "--limits") {
-        return split(value, ',', a, b) && parseInt(a, INT32_MIN, INT32_MAX, options.limits[0]) &&
-               parseInt(b, INT32_MIN, INT32_MAX, options.limits[1]);
+        return split(value, ',', a, b) && parseInt32(a, INT32_MIN, INT32_MAX, options.limits[0]) &&
+               parseInt32(b, INT32_MIN, INT32_MAX, options.limits[1]);
     }
     if (name == "--design") {
         return split(value, 'x', a, b) && parseFloat(a, options.design[0]) && parseFloat(b, options.design[1]);
     }
     if (name == "--orientation") {
-        return parseInt(value, 0, 1, options.orientation);
+        return parseInt32(value, 0, 1, options.orientation);
     }
     return false;
 }
 
 int runGuiFit(const Arguments& args)
 {
-    Options options;
+    GuiFitOptions options;
     if (args.size() % 2 != 0) {
         return usageError(kGuiFit);
     }

@@ -2,14 +2,13 @@
 // root, opened through a transition request, updated, and unloaded, with the
 // behaviour events it causes printed one per line (the per-frame update and
 // draw events left out).
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "Command.h"
+#include "NumberArgs.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNodeFactory.h"
@@ -60,18 +59,18 @@ private:
     }
 };
 
-struct Options {
+struct GuiMenuOptions {
     std::string root;
     std::string menu;
     float time = 0.0f;
-    long updates = 1;
+    std::int32_t updates = 1;
     bool unload = false;
 };
 
 // Far more frames than a check needs; keeps a typo from running for hours.
 constexpr long kMaxUpdates = 100000;
 
-bool parseOptions(const Arguments& args, Options& options)
+bool parseOptions(const Arguments& args, GuiMenuOptions& options)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
@@ -83,20 +82,16 @@ bool parseOptions(const Arguments& args, Options& options)
             return false;
         }
         const std::string& value = args[++i];
-        char* end = nullptr;
-        errno = 0;
         if (name == "--root") {
             options.root = value;
         } else if (name == "--open") {
             options.menu = value;
         } else if (name == "--time") {
-            options.time = std::strtof(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(options.time >= 0.0f)) {
+            if (!parseFloat(value, options.time) || !(options.time >= 0.0f)) {
                 return false;
             }
         } else if (name == "--updates") {
-            options.updates = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || errno != 0 || options.updates < 0 || options.updates > kMaxUpdates) {
+            if (!parseInt32(value, 0, kMaxUpdates, options.updates)) {
                 return false;
             }
         } else {
@@ -121,7 +116,7 @@ struct TerminateManager {
 
 int runGuiMenu(const Arguments& args)
 {
-    Options options;
+    GuiMenuOptions options;
     if (!parseOptions(args, options)) {
         return usageError(kGuiMenu);
     }

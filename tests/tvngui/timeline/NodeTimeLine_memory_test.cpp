@@ -10,7 +10,7 @@
 
 namespace {
 
-class CountingBehavior : public tvn::gui::IGuiAnimationBehavior {
+class CountingAnimationBehavior : public tvn::gui::IGuiAnimationBehavior {
 public:
     int ends = 0;
     int triggers = 0;
@@ -31,7 +31,7 @@ TEST(TimelineMemory, AdvancingAndApplyingAllocateNothing)
     ASSERT_EQ(document.load(dravel::test::fixturePath("gui/timeline/all_kinds.gut").c_str(), true), 0);
     std::vector<tvn::gui::GuiNode> nodes(kTimeLines);
     std::vector<std::unique_ptr<tvn::gui::NodeTimeLine>> timeLines;
-    CountingBehavior behavior;
+    CountingAnimationBehavior behavior;
     for (int i = 0; i < kTimeLines; ++i) {
         auto timeLine = std::make_unique<tvn::gui::NodeTimeLine>();
         timeLine->load(&nodes[i], document.getFirstEntry(), timeLine.get(), false);

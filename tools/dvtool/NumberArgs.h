@@ -1,0 +1,30 @@
+#pragma once
+// Whole-text number parsing for command arguments: trailing characters,
+// an empty text or a value outside the range make the argument wrong.
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace dvtool {
+
+inline bool parseInt32(const std::string& text, long low, long high, std::int32_t& number)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) {
+        return false;
+    }
+    number = static_cast<std::int32_t>(value);
+    return true;
+}
+
+inline bool parseFloat(const std::string& text, float& number)
+{
+    char* end = nullptr;
+    number = std::strtof(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+} // namespace dvtool

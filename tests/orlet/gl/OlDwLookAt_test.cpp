@@ -36,8 +36,9 @@ TEST(Matrix44, LookAtPlacesEyeTargetAndUp)
     EXPECT_EQ(&Matrix44::makeLookAt(view, {10, 20, -5}, {10, 20, 0}, {0, -1, 0}), &view);
     expectNear(transform(view, {10, 20, -5, 1}), {0, 0, 0, 1});
     expectNear(transform(view, {10, 20, 0, 1}), {0, 0, -5, 1});
-    expectNear(transform(view, {10, 17, -5, 1}), {0, 3, 0, 1}) << "up (0, -1, 0) becomes +y";
-    expectNear(transform(view, {12, 20, -5, 1}), {2, 0, 0, 1}) << "right-handed: x stays x";
+    // Up (0, -1, 0) becomes +y; right-handed, so x stays x.
+    expectNear(transform(view, {10, 17, -5, 1}), {0, 3, 0, 1});
+    expectNear(transform(view, {12, 20, -5, 1}), {2, 0, 0, 1});
 
     // Off-axis: only the direction to the target matters, not its distance.
     Matrix44::makeLookAt(view, {0, 0, 0}, {3, 0, 0}, {0, 0, 1});

@@ -5,7 +5,6 @@
 #include "../draw/GuiDrawTarget.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwMatrix44.h"
-#include "tvn/gui/GuiAnimationSetRegistry.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiFontManager.h"
 #include "tvn/gui/GuiLogOverlay.h"
@@ -148,7 +147,6 @@ std::int32_t GuiManager::setup(const std::string& rootPath, std::int32_t width, 
     setRootPath(rootPath, "");
     setupFonts(rootPath);
     loadCompositionConfig(rootPath);
-    //TMP animationSets_->addBuiltInSets();
     relayout();
     const std::int32_t level = updateResolutionLevel(false);
     geometry_.textureLevel = 0;

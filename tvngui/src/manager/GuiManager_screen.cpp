@@ -120,8 +120,8 @@ float GuiManager::computeLayoutScale(std::int32_t designWidth, std::int32_t desi
         if (u > 0) {
             float& usedAcross = landscapeDesign ? usedHeight : usedWidth;
             const std::int32_t designAlong = landscapeDesign ? designWidth : designHeight;
-            const auto limited = static_cast<float>(static_cast<std::int32_t>(
-                static_cast<float>(u) * static_cast<float>(designAlong) / kLimitDesignWidth));
+            const auto limited = static_cast<float>(
+                static_cast<std::int32_t>(static_cast<float>(u) * static_cast<float>(designAlong) / kLimitDesignWidth));
             usedAcross = std::min(limited, usedAcross);
         }
         const float aspect = static_cast<float>(along) / static_cast<float>(across);
@@ -155,8 +155,8 @@ GuiViewportRect GuiManager::getViewportRect() const
     const std::int32_t screenWidth = geometry_.screenSize.first;
     const std::int32_t screenHeight = geometry_.screenSize.second;
     LayoutFit fit;
-    const float scale = (geometry_.orientationLock == 2) ? computeLayoutScale(960, 1280, &fit)
-                                                         : computeLayoutScale(1280, 960, &fit);
+    const float scale =
+        (geometry_.orientationLock == 2) ? computeLayoutScale(960, 1280, &fit) : computeLayoutScale(1280, 960, &fit);
     if (!fit.clamped) {
         return {0, 0, screenWidth, screenHeight};
     }
@@ -169,8 +169,8 @@ GuiViewportRect GuiManager::getViewportRect() const
             static_cast<std::int32_t>(std::min(bottom, static_cast<float>(screenHeight)))};
 }
 
-Vector4 GuiManager::designToScreen(float x, float y, float height, std::int32_t designWidth,
-                                   std::int32_t designHeight, std::int32_t anchor)
+Vector4 GuiManager::designToScreen(float x, float y, float height, std::int32_t designWidth, std::int32_t designHeight,
+                                   std::int32_t anchor)
 {
     LayoutFit fit;
     const float scale = computeLayoutScale(designWidth, designHeight, &fit);

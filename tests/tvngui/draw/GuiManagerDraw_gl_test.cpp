@@ -10,14 +10,16 @@
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
 
-namespace tvn::gui::test {
+// The suite sits outside tvn::gui, where GuiDraw names the draw primitives.
 namespace {
 
 using dravel::test::matchesGolden;
+using tvn::gui::GuiWidget;
+using tvn::gui::test::FixedCursor;
 
-class GuiManagerDraw : public ManagerDrawFixture {};
+class GuiDraw : public tvn::gui::test::ManagerDrawFixture {};
 
-TEST_F(GuiManagerDraw, PillarboxBarsGolden)
+TEST_F(GuiDraw, PillarboxBarsGolden)
 {
     GuiWidget* content = addActiveMenu("content")->getCurrentWidget();
     ASSERT_NE(content, nullptr);
@@ -33,7 +35,7 @@ TEST_F(GuiManagerDraw, PillarboxBarsGolden)
     EXPECT_TRUE(matchesGolden(readPixels(), "gui_pillarbox_bars.ppm", 0));
 }
 
-TEST_F(GuiManagerDraw, CursorChipUv)
+TEST_F(GuiDraw, CursorChipUv)
 {
     // A 4 × 2 sheet of one-texel chips; chip 5 is column 1 of the lower row.
     std::array<std::uint8_t, 4 * 2 * 4> texels{};
@@ -65,4 +67,3 @@ TEST_F(GuiManagerDraw, CursorChipUv)
 }
 
 } // namespace
-} // namespace tvn::gui::test

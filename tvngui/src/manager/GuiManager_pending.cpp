@@ -1,8 +1,7 @@
-// GuiManager: the operations the framework does not have yet (screen geometry and the screen change, composition files and font
-// options, input masks, colour matrices, the pad chip sheet and the focus and
-// texture forwards). Each one stops the program with a line naming it, so a caller that
-// reaches one early is found at once instead of going on with a silently
-// wrong manager.
+// GuiManager: the operations the framework does not have yet (the texture and
+// atlas forwards, captured collisions and the focus forwards). Each one stops
+// the program with a line naming it, so a caller that reaches one early is
+// found at once instead of going on with a silently wrong manager.
 #include <cstdlib>
 
 #include "orlet/OlLogger.h"
@@ -46,7 +45,6 @@ const GuiAtlasEntry* GuiManager::findTexture(std::string* /*atlasName*/, const c
     notAvailableYet("findTexture");
 }
 
-
 CollisionNode* GuiManager::releaseCapturedCollision()
 {
     notAvailableYet("releaseCapturedCollision");
@@ -76,9 +74,6 @@ orlet::OlQID GuiManager::getCapturedCollisionName() const
 {
     notAvailableYet("getCapturedCollisionName");
 }
-
-
-
 
 GuiNode* GuiManager::getFocus()
 {
@@ -145,12 +140,5 @@ const std::uint8_t* GuiManager::getFocusValue() const
 {
     notAvailableYet("getFocusValue");
 }
-
-
-
-
-
-
-
 
 } // namespace tvn::gui

@@ -146,34 +146,35 @@ public:
     std::int32_t getMemoryMB() const override;
     std::vector<GuiMenu*> getActiveMenus() const override;
 
-    // --- Operations not built yet (they stop the program) ----------------
+    // --- Screen geometry, drawing, dump and composition -------------------
     void drawSection(std::int32_t section, const Matrix4* projection2D) override;
     std::int32_t setup(const std::string& rootPath, std::int32_t width, std::int32_t height) override;
-    void setTextureOption(bool option) override;
-    void loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& result, const char* name, std::uint32_t flags) override;
-    GuiAtlas* loadAtlasInfo(const char* folder, const char* fileName, std::int32_t value, bool resident) override;
-    void unloadAtlasInfo(const char* name) override;
-    const GuiAtlasEntry* findTexture(std::string* atlasName, const char* textureName) override;
     float getLayoutScale(std::int32_t designWidth, std::int32_t designHeight) override;
     Vector4 designToScreen(float x, float y, float height, std::int32_t designWidth, std::int32_t designHeight,
                            std::int32_t anchor) override;
     void dump() override;
     void setFontFloatOption(const orlet::OlQID& label, float value) override;
     void setAspectLimits(std::int32_t a1, std::int32_t b1, std::int32_t a2, std::int32_t b2) override;
-    CollisionNode* releaseCapturedCollision() override;
-    void setTextureHostByte(bool value) override;
-    bool getTextureHostByte() const override;
-    void setTouchCapture(bool capture) override;
     GuiViewportRect getViewportRect() const override;
-    void setCollisionOption(bool value) override;
-    orlet::OlQID getCapturedCollisionName() const override;
     std::int32_t getEffectiveOrientation() const override;
     void setFontOptionA(bool value) override;
     void setFixedSetupMode(bool fixed) override;
     void setLanguage(const std::string& code) override;
     void relayout() override;
+
+    // --- Operations not built yet (they stop the program) ----------------
+    void setTextureOption(bool option) override;
+    void loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& result, const char* name, std::uint32_t flags) override;
+    GuiAtlas* loadAtlasInfo(const char* folder, const char* fileName, std::int32_t value, bool resident) override;
+    void unloadAtlasInfo(const char* name) override;
+    const GuiAtlasEntry* findTexture(std::string* atlasName, const char* textureName) override;
+    CollisionNode* releaseCapturedCollision() override;
+    void setTextureHostByte(bool value) override;
+    bool getTextureHostByte() const override;
+    void setTouchCapture(bool capture) override;
+    void setCollisionOption(bool value) override;
+    orlet::OlQID getCapturedCollisionName() const override;
     GuiNode* getFocus() override;
-    void refreshFocus() override;
     void focusFirst() override;
     void pushFocus(GuiNode* node) override;
     void setFocus(GuiNode* node) override;
@@ -186,6 +187,7 @@ public:
     void clearUserCollisions() override;
     void setNavigationOption(bool option) override;
     const std::uint8_t* getFocusValue() const override;
+    void refreshFocus() override;
     void setColorMatrixMode(std::int32_t mode) override;
     std::int32_t getColorMatrixMode() const override;
     Matrix4 getColorMatrix() const override;
@@ -418,7 +420,7 @@ private:
     // A new component-file manager that loads through this manager's loader.
     void replaceComponentFiles();
 
-    // Lets tests stand in for the menu loading that is not built yet.
+    // Lets tests put menus into the lists and arrays directly.
     friend class GuiManagerTestSeam;
 
     struct IntPair {

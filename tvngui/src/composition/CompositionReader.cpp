@@ -65,9 +65,8 @@ void readCompositionByteColor(const tinyxml2::XMLElement& element, GuiFontSet::R
 const tinyxml2::XMLElement* firstCompositionSet(tinyxml2::XMLDocument& document, const std::string& path,
                                                 const char* listName, const char* setName)
 {
-    std::vector<char> bytes;
-    if (!GuiFileAccess::readWholeFile(path.c_str(), bytes) ||
-        document.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
+    const std::unique_ptr<GuiFileBuffer> file = GuiFileAccess::readWholeFile(path.c_str());
+    if (file == nullptr || document.Parse(file->data(), file->size()) != tinyxml2::XML_SUCCESS) {
         return nullptr;
     }
     const tinyxml2::XMLElement* root = document.FirstChildElement();

@@ -2,7 +2,6 @@
 // never hard-code them), the colour-matrix modes the whole GUI is drawn
 // through, the saturation matrix of image nodes, and the pad chip sheet.
 #include <cstdint>
-#include <vector>
 
 #include "../draw/GuiDrawTarget.h"
 #include "orlet/OlDwMatrix44.h"
@@ -234,13 +233,13 @@ void GuiManager::setPadChipImage(const void* bytes, std::int32_t size, const cha
 
 void GuiManager::loadPadChipImage(const std::string& path)
 {
-    // The file access hands each caller a buffer of its own (16-byte aligned
-    // by operator new), so no other holder can be using it while it is read.
-    std::vector<char> bytes;
-    if (!GuiFileAccess::readWholeFile(path.c_str(), bytes)) {
+    const std::unique_ptr<GuiFileBuffer> file = GuiFileAccess::readWholeFile(path.c_str(), 16);
+    if (file == nullptr || file->isBusy()) {
         return;
     }
-    setPadChipImage(bytes.data(), static_cast<std::int32_t>(bytes.size()), path.c_str());
+    file->setBusy(true);
+    setPadChipImage(file->data(), static_cast<std::int32_t>(file->size()), path.c_str());
+    file->setBusy(false);
 }
 
 } // namespace tvn::gui

@@ -18,20 +18,6 @@ const char* fontSetBoolText(bool value)
     return value ? "true" : "false";
 }
 
-// Every node of the menu's two sections (back node and roots, whole trees)
-// that `select` accepts, in search order.
-template <class Select>
-void collectCompositionNodes(GuiMenu& menu, std::vector<GuiNode*>& out, Select select)
-{
-    std::vector<GuiNode*> all;
-    menu.collectNode(all, orlet::OlQID());
-    for (GuiNode* node : all) {
-        if (select(*node)) {
-            out.push_back(node);
-        }
-    }
-}
-
 } // namespace
 
 void GuiManager::loadCompositionConfig(const std::string& rootPath)
@@ -79,8 +65,7 @@ void GuiManager::applyColorSet(const std::string& group, const std::string& sour
     if (from != nullptr && target != nullptr && target->id != 0) {
         std::vector<GuiNode*> nodes;
         for (const auto& menu : menus_) {
-            collectCompositionNodes(*menu, nodes,
-                                    [id = target->id](const GuiNode& node) { return node.getColorDefine() == id; });
+            menu->collectByColorDefine(nodes, target->id);
         }
         for (GuiNode* node : nodes) {
             node->setAddColor(from->addColor[0], from->addColor[1], from->addColor[2]);
@@ -111,9 +96,7 @@ void GuiManager::applyFontSet(const std::string& group, const std::string& sourc
     }
     std::vector<GuiNode*> texts;
     for (const auto& menu : menus_) {
-        collectCompositionNodes(*menu, texts, [id = target->id](GuiNode& node) {
-            return node.queryKind(GuiNodeKind::Text) != nullptr && node.getFontDefine() == id;
-        });
+        menu->collectTextByFontDefine(texts, target->id);
     }
     for (GuiNode* text : texts) {
         text->applyFontSet(group);

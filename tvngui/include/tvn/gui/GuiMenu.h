@@ -174,6 +174,10 @@ public:
     orlet::OlQID getCurrentLayerName() const override;
     void getRootRange(const char* layerName, std::int32_t* first, std::int32_t* end) const override;
 
+    // Both sections' widgets, portrait first (GuiWidget's operations).
+    void collectByColorDefine(std::vector<GuiNode*>& out, std::int32_t group);
+    void collectTextByFontDefine(std::vector<GuiNode*>& out, std::int32_t group);
+
 #define TVN_GUI_MENU_QUERIES(Kind, Class, Behaviour)                                \
     void collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag) override; \
     bool find##Kind(Class*& out, const orlet::OlQID& tag) override;                 \

@@ -147,6 +147,8 @@ std::int32_t GuiManager::setup(const std::string& rootPath, std::int32_t width, 
     setRootPath(rootPath, "");
     setupFonts(rootPath);
     loadCompositionConfig(rootPath);
+    // The built-in show and hide animation sets are registered here once the
+    // node layer's animation table replaces the registry's stand-in.
     relayout();
     const std::int32_t level = updateResolutionLevel(false);
     geometry_.textureLevel = 0;

@@ -135,6 +135,26 @@ TEST(Composition, SecondSetKeepsAddColor)
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5), expected);
 }
 
+TEST(Composition, ColourPartsReadTheLeadingDecimalNumber)
+{
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {" 1.5e1x", 15.0f}, {"-0.5", -0.5f}, {"+2", 2.0f},  {".5", 0.5f},  {"1,5", 1.0f},
+        {"0x10", 0.0f},     {"inf", 0.0f},   {"nan", 0.0f}, {"+-1", 0.0f}, {"-", 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CompositionRig rig;
+        rig.setColors(compositionColorFile(std::string("<CompositionColorSet><Label>c</Label><AddColor><R>") + c.text +
+                                           "</R></AddColor></CompositionColorSet>"));
+        rig.manager->loadCompositionColors("/gui");
+        ASSERT_EQ(rig.seam.colorSets().size(), 1u);
+        EXPECT_EQ(rig.seam.colorSets()[0].addColor[0], c.value);
+    }
+}
+
 TEST(Composition, FontSetsReadEveryFieldAndResetPerSet)
 {
     CompositionRig rig;

@@ -12,6 +12,7 @@
 #include "../../../tvngui/src/draw/GuiDrawTarget.h"
 #include "../GuiDrawRecorder.h"
 #include "ManagerDrawFixture.h"
+#include "Matrix44Points.h"
 #include "orlet/OlDwMatrix44.h"
 #include "orlet/OlMemory.h"
 #include "tvn/gui/IGuiBehavior.h"
@@ -159,6 +160,40 @@ TEST_F(GuiManagerDrawQueue, MenuWithA3DViewDrawsThroughItsViewMatrix)
     EXPECT_EQ(target_.batches[1].state.transform, expected);
     EXPECT_NE(expected, screenOrtho32());
     EXPECT_EQ(queue_->getState().transform, screenOrtho32());
+}
+
+// The section's camera seen through the 3-D view of a menu: screen points at
+// depth 0 land where a 45° perspective puts them, so the eye distance, the
+// projection's terms, the aspect byte and the pixel scale all show.
+TEST_F(GuiManagerDrawQueue, SectionCameraPutsTheScreenEdgesOnTheFrustum)
+{
+    manager_->setScreenSize(64, 32, 0, 0);
+    const float eye = 32.0f / (2.0f * std::tan(0.3926991f));
+    struct Case {
+        const char* name;
+        bool aspect;
+        std::array<float, 5> view; // as getViewEye gives them
+        dravel::test::Vec4 point;
+        std::array<float, 2> ndc;
+    };
+    const Case cases[] = {
+        {"aspect off: x measured by the height", false, {0, 0, 0, 0, 0}, {64, 0, 0, 1}, {2, 1}},
+        {"aspect on: the right top corner", true, {0, 0, 0, 0, 0}, {64, 0, 0, 1}, {1, 1}},
+        {"aspect on: the left bottom corner", true, {0, 0, 0, 0, 0}, {0, 32, 0, 1}, {-1, -1}},
+        {"360 design units are 16 pixels on a 32-pixel height", true, {360, 0, 360, 0, 0}, {48, 16, 0, 1}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager_->setPerspectiveAspect(c.aspect);
+        manager_->drawSection(0, nullptr);
+        Matrix44 view;
+        view.m = manager_->designToFramebuffer(c.view[0], c.view[1], c.view[2], c.view[3], c.view[4], false).m;
+        const dravel::test::Vec4 clip = dravel::test::transformed(view, c.point);
+        EXPECT_NEAR(clip[3], eye, 1e-4f);
+        EXPECT_NEAR(clip[2], 1.0000667572f * eye - 0.2000066638f, 1e-4f);
+        EXPECT_NEAR(clip[0] / clip[3], c.ndc[0], 1e-5f);
+        EXPECT_NEAR(clip[1] / clip[3], c.ndc[1], 1e-5f);
+    }
 }
 
 TEST_F(GuiManagerDrawQueue, SuppressedSectionDrawsNothing)

@@ -66,4 +66,17 @@ TEST_F(GuiDraw, CursorChipUv)
     sheet.release();
 }
 
+TEST_F(GuiDraw, OffscreenTargetClearsToOpaqueBlack)
+{
+    manager_->setOffscreenTarget(nullptr, false);
+    const dravel::test::RgbaImage before = readPixels();
+    const std::uint8_t* kept = before.at(4, 4);
+    EXPECT_EQ((std::array<int, 4>{kept[0], kept[1], kept[2], kept[3]}), (std::array<int, 4>{64, 64, 64, 255}));
+
+    manager_->setOffscreenTarget(nullptr, true);
+    const dravel::test::RgbaImage after = readPixels();
+    const std::uint8_t* cleared = after.at(4, 4);
+    EXPECT_EQ((std::array<int, 4>{cleared[0], cleared[1], cleared[2], cleared[3]}), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
 } // namespace

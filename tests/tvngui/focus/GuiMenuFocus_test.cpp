@@ -281,6 +281,26 @@ TEST(FocusNav, SpatialTieLowerIndex)
     EXPECT_EQ(f.menu->getFocusIndex(), 2) << "up from 3: 2 (50) is nearer than 0 (60)";
 }
 
+TEST(FocusNav, ItemsOfAHiddenLayerAreSkipped)
+{
+    FocusFixture f;
+    f.add(100, 100); // 0: current
+    TestWidget layer = dravel::test::widget::makeWidget("hidden");
+    layer->setup(1, true, true, false);
+    GuiInterface onHiddenLayer(layer->getFrontNode()->addButtonChild(false, 140, 90, 20, 20)); // 1: nearest
+    f.menu->addFocusItem(&onHiddenLayer);
+    f.add(200, 100); // 2
+    layer->setShown(false);
+
+    for (const std::uint32_t flags : {0u, kSpatial}) {
+        SCOPED_TRACE(flags);
+        f.enable(flags);
+        f.menu->setFocusIndex(0);
+        EXPECT_TRUE(f.press(0, f.manager().getRightInputMask(false, false, false) | f.next()));
+        EXPECT_EQ(f.menu->getFocusIndex(), 2) << "the button's nodes are visible, its layer is not";
+    }
+}
+
 TEST(FocusNav, SpatialDirectionsAndListener)
 {
     FocusFixture f;

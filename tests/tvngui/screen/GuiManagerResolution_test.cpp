@@ -117,37 +117,58 @@ TEST(GuiResolution, ResizeSettlesAndReloadsOnALevelChange)
 
 TEST(GuiResolution, OrientationChangeFadesOnceInsteadOfSettling)
 {
-    ScopedMemoryFiles files;
-    ManagerPtr manager = makeInitializedManager();
-    GuiManagerTestSeam seam(*manager);
-    manager->setRootPath("/gui", "");
-    manager->setInstantOrientationChange(false);
-    files.access.files["/gui/layers/wide.gut"] = dravel::test::kPlainLayer;
-    files.access.files["/gui/layers/tall.gut"] = dravel::test::kPlainLayer;
-    MenuRef menu = makeMenu("both");
-    menu->setManager(manager.get());
-    menu->createSection("wide", "", 1);
-    menu->createSection("tall", "", 0);
-    menu->prepare(false);
-    seam.adopt(menu.get());
-    seam.push(Array::Active, menu.get());
+    // The fade takes the label table's 0.2 s unless the instant setting (and
+    // not the fixed set-up mode) makes it 0; eight frames tell them apart.
+    struct Case {
+        const char* name;
+        bool instant;
+        bool fixedSetup;
+        bool fadingAfterEightFrames;
+    };
+    const Case cases[] = {
+        {"default fade", false, false, true},
+        {"instant", true, false, false},
+        {"fixed set-up ignores instant", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedMemoryFiles files;
+        ManagerPtr manager = makeInitializedManager();
+        GuiManagerTestSeam seam(*manager);
+        manager->setRootPath("/gui", "");
+        manager->setInstantOrientationChange(c.instant);
+        seam.fixedSetupMode() = c.fixedSetup;
+        files.access.files["/gui/layers/wide.gut"] = dravel::test::kPlainLayer;
+        files.access.files["/gui/layers/tall.gut"] = dravel::test::kPlainLayer;
+        MenuRef menu = makeMenu("both");
+        menu->setManager(manager.get());
+        menu->createSection("wide", "", 1);
+        menu->createSection("tall", "", 0);
+        menu->prepare(false);
+        seam.adopt(menu.get());
+        seam.push(Array::Active, menu.get());
+        tvn::gui::GuiTransitionManager& transitions = *manager->getTransitionManager();
 
-    manager->setScreenSize(1920, 1080, 0, 0);
-    runFrames(*manager, 1, kStep);
-    EXPECT_EQ(manager->getTransitionManager()->getQueueCount(), 0u);
-
-    manager->setScreenSize(1080, 1920, 0, 0);
-    // A resize during a transition waits for its end.
-    ASSERT_TRUE(manager->getTransitionManager()->startOrientationTransition(1, 0.05f));
-    runFrames(*manager, 1, kStep);
-    EXPECT_TRUE(seam.pendingScreenChange());
-    for (int frame = 0; frame < 20 && seam.pendingScreenChange(); ++frame) {
+        manager->setScreenSize(1920, 1080, 0, 0);
         runFrames(*manager, 1, kStep);
+        EXPECT_EQ(transitions.getQueueCount(), 0u);
+
+        manager->setScreenSize(1080, 1920, 0, 0);
+        // A resize during a transition waits for its end.
+        ASSERT_TRUE(transitions.startOrientationTransition(1, 0.05f));
+        runFrames(*manager, 1, kStep);
+        EXPECT_TRUE(seam.pendingScreenChange());
+        for (int frame = 0; frame < 20 && seam.pendingScreenChange(); ++frame) {
+            runFrames(*manager, 1, kStep);
+        }
+        EXPECT_FALSE(seam.pendingScreenChange());
+        EXPECT_EQ(transitions.getQueueCount(), 1u) << "one orientation fade";
+        EXPECT_FALSE(seam.settle()) << "an orientation change fades instead";
+        EXPECT_EQ(manager->getOrientation(), 0);
+
+        runFrames(*manager, 8, kStep);
+        EXPECT_EQ(transitions.getQueueCount() + transitions.getRunningCount() > 0, c.fadingAfterEightFrames);
     }
-    EXPECT_FALSE(seam.pendingScreenChange());
-    EXPECT_EQ(manager->getTransitionManager()->getQueueCount(), 1u) << "one orientation fade";
-    EXPECT_FALSE(seam.settle()) << "an orientation change fades instead";
-    EXPECT_EQ(manager->getOrientation(), 0);
 }
 
 TEST(GuiResolution, SetupFallsBackToTheDefaultSize)

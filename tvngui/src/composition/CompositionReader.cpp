@@ -1,8 +1,11 @@
 #include "CompositionReader.h"
 
+#include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include <tinyxml2.h>
@@ -20,10 +23,25 @@ const char* compositionText(const tinyxml2::XMLElement& element)
     return text != nullptr ? text : "";
 }
 
-// The leading numeric part of the text, 0 when there is none.
+// The leading decimal number of the text, 0 when there is none. Not strtod:
+// it follows the locale's decimal point and also reads hexadecimal, "inf"
+// and "nan", none of which is a decimal number.
 float compositionFloat(const char* text)
 {
-    return static_cast<float>(std::strtod(text, nullptr));
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
+        ++text;
+    }
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-') {
+        ++text;
+    }
+    const bool isNumber = std::isdigit(static_cast<unsigned char>(text[0])) != 0 ||
+                          (text[0] == '.' && std::isdigit(static_cast<unsigned char>(text[1])) != 0);
+    float value = 0.0f;
+    if (!isNumber || std::from_chars(text, text + std::strlen(text), value).ec != std::errc{}) {
+        return 0.0f;
+    }
+    return negative ? -value : value;
 }
 
 std::int32_t compositionInt(const char* text)

@@ -12,6 +12,7 @@
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiMenuFocusBehavior.h"
 
 namespace tvn::gui {
@@ -43,9 +44,11 @@ bool asked(Ask&& ask)
     return handled;
 }
 
+// Visible in its tree: the node and every ancestor visible, and the owner
+// widget shown (a hidden layer hides its buttons from the pad too).
 bool isVisibleInTree(const GuiNode* node)
 {
-    if (node == nullptr) {
+    if (node == nullptr || (node->getOwner() != nullptr && !node->getOwner()->isShown())) {
         return false;
     }
     for (; node != nullptr; node = node->getParent()) {

@@ -48,7 +48,7 @@ void expectUv(const RecordedBatch& batch, GuiUvRect uv)
     EXPECT_FLOAT_EQ(batch.vertices[3].v, uv.vb);
 }
 
-class GuiDraw : public GuiDrawRecorder {
+class GuiDrawPrimitives : public GuiDrawRecorder {
 protected:
     // The triangles of a batch of three-vertex strips, which the queue joins
     // with two repeated vertices.
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(GuiDraw, QuadCornersTakeTheUvRectangleAndTheDrawColour)
+TEST_F(GuiDrawPrimitives, QuadCornersTakeTheUvRectangleAndTheDrawColour)
 {
     env_->color[0] = 0.5f;
     env_->color[1] = 2.0f;
@@ -85,7 +85,7 @@ TEST_F(GuiDraw, QuadCornersTakeTheUvRectangleAndTheDrawColour)
     }
 }
 
-TEST_F(GuiDraw, ShearMovesTheY0EdgeBeforeTheTransform)
+TEST_F(GuiDrawPrimitives, ShearMovesTheY0EdgeBeforeTheTransform)
 {
     Matrix4 scale = Matrix4::identity();
     scale.m[0] = 2.0f;
@@ -93,7 +93,7 @@ TEST_F(GuiDraw, ShearMovesTheY0EdgeBeforeTheTransform)
     expectCorners(flushed().vertices, {{20, 60, 0, 1}, {30, 20, 0, 0}, {60, 60, 1, 1}, {70, 20, 1, 0}});
 }
 
-TEST_F(GuiDraw, CoordinatesRoundToWholePixelsUnlessExact)
+TEST_F(GuiDrawPrimitives, CoordinatesRoundToWholePixelsUnlessExact)
 {
     struct Case {
         float dx;
@@ -122,7 +122,7 @@ TEST_F(GuiDraw, CoordinatesRoundToWholePixelsUnlessExact)
     EXPECT_FLOAT_EQ(flushed().vertices.at(2).x, 1e30f);
 }
 
-TEST_F(GuiDraw, ScissorClampsLeftAndTopAndAllZeroSwitchesItOff)
+TEST_F(GuiDrawPrimitives, ScissorClampsLeftAndTopAndAllZeroSwitchesItOff)
 {
     draw::fillRect({0, 0, 1, 1}, Matrix4::identity(), {}, {-5, 10, 100, 50}, false);
     const orlet::dw::OlDwRenderState& state = queue_->getState();
@@ -136,7 +136,7 @@ TEST_F(GuiDraw, ScissorClampsLeftAndTopAndAllZeroSwitchesItOff)
     EXPECT_FALSE(queue_->getState().scissorEnabled);
 }
 
-TEST_F(GuiDraw, RegionsBecomeTextureCoordinates)
+TEST_F(GuiDrawPrimitives, RegionsBecomeTextureCoordinates)
 {
     const auto texture = fakeTexture(64, 32);
     const GuiImageResource image(texture);
@@ -165,7 +165,7 @@ TEST_F(GuiDraw, RegionsBecomeTextureCoordinates)
     expectUv(flushed(), {0, 0.75f, 0.25f, 1});
 }
 
-TEST_F(GuiDraw, MissingImagesAndTexturesForRegionsDrawNothing)
+TEST_F(GuiDrawPrimitives, MissingImagesAndTexturesForRegionsDrawNothing)
 {
     const GuiImageResource empty{orlet::dw::OlRefPtr<orlet::dw::OlTexture>()};
     const GuiRectF rect{0, 0, 10, 10};
@@ -176,7 +176,7 @@ TEST_F(GuiDraw, MissingImagesAndTexturesForRegionsDrawNothing)
     EXPECT_EQ(queue_->getVertexCount(), 0);
 }
 
-TEST_F(GuiDraw, TextureByIdWrapsTheNameForTheCall)
+TEST_F(GuiDrawPrimitives, TextureByIdWrapsTheNameForTheCall)
 {
     draw::drawTextureById(1234, {0, 1, 1, 0}, {0, 0, 4, 4}, Matrix4::identity(), kNoScissor, true);
     const RecordedBatch batch = flushed();
@@ -184,7 +184,7 @@ TEST_F(GuiDraw, TextureByIdWrapsTheNameForTheCall)
     EXPECT_EQ(batch.textureWidths, std::vector<int>{0});
 }
 
-TEST_F(GuiDraw, GradientColoursFollowTheHorizontalFlag)
+TEST_F(GuiDrawPrimitives, GradientColoursFollowTheHorizontalFlag)
 {
     const GuiColor c1{10, 20, 30, 40};
     const GuiColor c2{50, 60, 70, 80};
@@ -211,7 +211,7 @@ TEST_F(GuiDraw, GradientColoursFollowTheHorizontalFlag)
     }
 }
 
-TEST_F(GuiDraw, FillRectIsUntexturedInItsOwnColour)
+TEST_F(GuiDrawPrimitives, FillRectIsUntexturedInItsOwnColour)
 {
     draw::fillRect({0, 0, 4, 4}, Matrix4::identity(), {9, 8, 7, 6}, kNoScissor, true);
     const RecordedBatch batch = flushed();
@@ -225,7 +225,7 @@ TEST_F(GuiDraw, FillRectIsUntexturedInItsOwnColour)
     }
 }
 
-TEST_F(GuiDraw, BuildQuadVerticesHandsOutRoundedCornersOnce)
+TEST_F(GuiDrawPrimitives, BuildQuadVerticesHandsOutRoundedCornersOnce)
 {
     int calls = 0;
     int context = 0;
@@ -248,7 +248,7 @@ TEST_F(GuiDraw, BuildQuadVerticesHandsOutRoundedCornersOnce)
 }
 
 // Sectors on a 100-wide rectangle: radius 50, centre (50, 50).
-TEST_F(GuiDraw, SectorQuarterOneTriangle)
+TEST_F(GuiDrawPrimitives, SectorQuarterOneTriangle)
 {
     const auto texture = fakeTexture(64, 64);
     draw::drawTextureSector(texture.get(), {}, {0, 0, 100, 100}, Matrix4::identity(), kNoScissor, 0.25f, 0, 0);
@@ -258,7 +258,7 @@ TEST_F(GuiDraw, SectorQuarterOneTriangle)
     expectCorners(tris[0], {{50, 50, 0.5f, 0.5f}, {50, 0, 0.5f, 0}, {100, 50, 1, 0.5f}});
 }
 
-TEST_F(GuiDraw, SectorEndsAtTheHandBetweenAxisPoints)
+TEST_F(GuiDrawPrimitives, SectorEndsAtTheHandBetweenAxisPoints)
 {
     struct Case {
         float fraction;
@@ -286,7 +286,7 @@ TEST_F(GuiDraw, SectorEndsAtTheHandBetweenAxisPoints)
     }
 }
 
-TEST_F(GuiDraw, SectorFlipsMirrorPositionsButNotTextureCoordinates)
+TEST_F(GuiDrawPrimitives, SectorFlipsMirrorPositionsButNotTextureCoordinates)
 {
     struct Case {
         int flipX, flipY;
@@ -304,7 +304,7 @@ TEST_F(GuiDraw, SectorFlipsMirrorPositionsButNotTextureCoordinates)
     }
 }
 
-TEST_F(GuiDraw, SectorTakesItsTextureWindowFromTheRegionAndNeedsAWidth)
+TEST_F(GuiDrawPrimitives, SectorTakesItsTextureWindowFromTheRegionAndNeedsAWidth)
 {
     const auto texture = fakeTexture(64, 32);
     // Window origin (0.25, 0), size (0.5, 1).

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "GutTestFiles.h"
 #include "TempDir.h"
@@ -19,11 +19,23 @@ TEST(GuiFileAccess, BuiltInReadsHostFiles)
     EXPECT_TRUE(GuiFileAccess::exists(path.c_str()));
     EXPECT_FALSE(GuiFileAccess::exists(dir.file("a/missing.gut").c_str()));
 
-    std::vector<char> bytes{'x'};
-    ASSERT_TRUE(GuiFileAccess::readWholeFile(path.c_str(), bytes));
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("<X>\0</X>", 8));
-    EXPECT_FALSE(GuiFileAccess::readWholeFile(dir.file("a/missing.gut").c_str(), bytes));
-    EXPECT_TRUE(bytes.empty());
+    const auto file = GuiFileAccess::readWholeFile(path.c_str(), 64);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::string(file->data(), file->size()), std::string("<X>\0</X>", 8));
+    EXPECT_EQ(file->data()[file->size()], '\0');
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(file->data()) % 64, 0u);
+    // Owned bytes, no busy mark, the count in the low 30 bits.
+    EXPECT_EQ(file->sizeWord(), 0x80000000u | 8u);
+    file->setBusy(true);
+    EXPECT_EQ(file->sizeWord(), 0xC0000000u | 8u);
+    file->setBusy(false);
+    EXPECT_FALSE(file->isBusy());
+    EXPECT_EQ(GuiFileAccess::readWholeFile(dir.file("a/missing.gut").c_str()), nullptr);
+
+    const auto empty = GuiFileAccess::readWholeFile(dir.write("a/empty.gut", "").c_str());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->size(), 0u);
+    EXPECT_NE(empty->data(), nullptr);
 
     char text[] = "a\\b\\c.gut";
     GuiFileAccess::normalizePath(text);
@@ -37,9 +49,9 @@ TEST(GuiFileAccess, InstalledAccessIsUsedUntilReset)
     {
         dravel::test::ScopedMemoryFiles files;
         files.access.files["m.gut"] = "memory";
-        std::vector<char> bytes;
-        ASSERT_TRUE(GuiFileAccess::readWholeFile("m.gut", bytes));
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "memory");
+        const auto file = GuiFileAccess::readWholeFile("m.gut");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(std::string(file->data(), file->size()), "memory");
         EXPECT_FALSE(GuiFileAccess::exists(hostFile.c_str()));
         EXPECT_EQ(files.access.opens, 2);
     }

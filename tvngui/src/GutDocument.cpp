@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "GutBinary_local.h"
 #include "orlet/OlCrc32.h"
@@ -109,13 +108,11 @@ int GutDocument::loadXml(const char* path)
 {
     xml_ = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
     kind_ = 1;
-    std::vector<char> bytes;
-    if (!GuiFileAccess::readWholeFile(path, bytes)) {
+    const std::unique_ptr<GuiFileBuffer> file = GuiFileAccess::readWholeFile(path);
+    if (file == nullptr) {
         return kFileReadError;
     }
-    // An empty buffer still needs a valid pointer for tinyxml2.
-    const char empty = '\0';
-    const int result = xml_->Parse(bytes.empty() ? &empty : bytes.data(), bytes.size());
+    const int result = xml_->Parse(file->data(), file->size());
     if (result != tinyxml2::XML_SUCCESS) {
         return result;
     }

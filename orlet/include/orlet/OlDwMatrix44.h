@@ -16,6 +16,10 @@ struct Matrix44 {
     static void rotationX(Matrix44& out, float radians);
     static void rotationY(Matrix44& out, float radians);
     static Matrix44& makeRotationZ(Matrix44& out, float radians);
+    // The gluLookAt view: the eye at the origin looking down -z with `up`
+    // as +y. Stand-in: the engine's drawing helpers plug in here.
+    static Matrix44& makeLookAt(Matrix44& out, const std::array<float, 3>& eye, const std::array<float, 3>& target,
+                                const std::array<float, 3>& up);
     // out = left × right (right acts first); out may be either operand.
     static Matrix44& multiply(Matrix44& out, const Matrix44& left, const Matrix44& right);
 

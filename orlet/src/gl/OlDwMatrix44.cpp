@@ -60,6 +60,51 @@ Matrix44& Matrix44::makeRotationZ(Matrix44& out, float radians)
     return out;
 }
 
+namespace {
+
+using LookAtVector = std::array<float, 3>;
+
+LookAtVector lookAtCross(const LookAtVector& a, const LookAtVector& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+float lookAtDot(const LookAtVector& a, const LookAtVector& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// A zero vector (eye on the target, or up along the view) stays zero
+// instead of turning the whole view into NaN.
+LookAtVector lookAtNormalized(const LookAtVector& v)
+{
+    const float length = std::sqrt(lookAtDot(v, v));
+    if (length == 0.0f) {
+        return v;
+    }
+    return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+} // namespace
+
+Matrix44& Matrix44::makeLookAt(Matrix44& out, const std::array<float, 3>& eye, const std::array<float, 3>& target,
+                               const std::array<float, 3>& up)
+{
+    const LookAtVector forward = lookAtNormalized({target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]});
+    const LookAtVector side = lookAtNormalized(lookAtCross(forward, up));
+    const LookAtVector trueUp = lookAtCross(side, forward);
+    out = identity();
+    for (int column = 0; column < 3; ++column) {
+        out.at(0, column) = side[column];
+        out.at(1, column) = trueUp[column];
+        out.at(2, column) = -forward[column];
+    }
+    out.at(0, 3) = -lookAtDot(side, eye);
+    out.at(1, 3) = -lookAtDot(trueUp, eye);
+    out.at(2, 3) = lookAtDot(forward, eye);
+    return out;
+}
+
 Matrix44& Matrix44::multiply(Matrix44& out, const Matrix44& left, const Matrix44& right)
 {
     // The product goes through a temporary so out may alias an operand.

@@ -159,7 +159,9 @@ TEST(GuiManager, LookupsFindTheFirstMatchOrNull)
     EXPECT_EQ(manager->findInputCaptureMenu(), capture.get());
 
     seam.colorSets() = {{"red"}, {"redder"}, {"red"}};
-    seam.fontSets() = {{"Common"}, {"Title"}};
+    seam.fontSets().assign(2, tvn::gui::GuiFontSet{});
+    seam.fontSets()[0].label = "Common";
+    seam.fontSets()[1].label = "Title";
     EXPECT_EQ(manager->findNamedEntry("red"), &seam.colorSets()[0]);
     EXPECT_EQ(manager->findNamedEntry("redd"), nullptr);
     EXPECT_EQ(manager->findFontSet("Title"), &seam.fontSets()[1]);

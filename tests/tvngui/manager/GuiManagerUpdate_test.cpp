@@ -300,17 +300,10 @@ TEST(GuiManager, TextureReloadWaitsUntilNoTaskIsQueued)
     EXPECT_EQ(textures.getReloadCount(), 2) << "once per request";
 }
 
-void logToStderr(orlet::OlLogLevel /*level*/, const char* text)
-{
-    std::fputs(text, stderr);
-}
-
 // A pending screen change waits while a transition is queued or running and
-// is applied at the first update without one. Applying it belongs to the
-// screen geometry, which stops the program until it exists.
-TEST(GuiManagerDeathTest, ScreenChangeWaitsForTheTransitions)
+// is applied at the first update without one.
+TEST(GuiManager, ScreenChangeWaitsForTheTransitions)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Frame f;
     f.behavior.recordFrames = false;
     GuiMenu* menu = f.load("m");
@@ -322,12 +315,8 @@ TEST(GuiManagerDeathTest, ScreenChangeWaitsForTheTransitions)
     }
     ASSERT_FALSE(f.manager->getTransitionManager()->isBusy());
 
-    EXPECT_DEATH(
-        {
-            orlet::OlLogger::getSlots().add(new orlet::OlLogSinkImpl(&logToStderr));
-            f.manager->update(kStep);
-        },
-        "applyScreenChange is not available yet");
+    f.manager->update(kStep);
+    EXPECT_FALSE(f.seam.pendingScreenChange());
 }
 
 // The back key: pressed only when it is the pending key, key shortcuts are

@@ -276,7 +276,7 @@ TEST(GuiManagerDeathTest, OperationOfALaterPartStopsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ManagerPtr manager = makeInitializedManager();
-    EXPECT_DEATH(manager->dump(), "");
+    EXPECT_DEATH(manager->getFocus(), "");
 }
 
 } // namespace

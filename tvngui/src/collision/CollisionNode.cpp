@@ -18,4 +18,12 @@ void CollisionNode::onEnableInputRegistration()
     inputRegistered_ = true;
 }
 
+void CollisionNode::click()
+{
+    const Pair& position = getPosition();
+    const Pair& size = getSize();
+    lastClickPoint_ = {position[0] + size[0] * 0.5f, position[1] + size[1] * 0.5f};
+    ++clicks_;
+}
+
 } // namespace tvn::gui

@@ -19,4 +19,15 @@ CollisionNode* ButtonComponentNode::createHitNode(bool passThrough)
     return hit;
 }
 
+void ButtonComponentNode::pressByPad()
+{
+    CollisionNode* hit = getCollisionNode();
+    if (hit == nullptr) {
+        return;
+    }
+    padPress_ = true;
+    hit->click();
+    padPress_ = false;
+}
+
 } // namespace tvn::gui

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "orlet/OlLogger.h"
+
 namespace tvn::gui {
 
 GuiFontCreator::GuiFontCreator(std::int32_t /*workerCount*/) {}
@@ -33,6 +35,49 @@ void GuiFontCreator::createFont(std::shared_ptr<GuiFont>& result, const GuiFontR
     std::snprintf(numbers, sizeof numbers, " %d %d %d 0x%x", request.size, request.style, request.width, request.flags);
     calls_.push_back("createFont " + request.text + " " + request.fontName + numbers);
     result.reset();
+}
+
+void GuiFontCreator::initialize()
+{
+    if (initialized_) {
+        orlet::OlLogger::info("[tvngui] GuiFontCreator already initialized.");
+        return;
+    }
+    initialized_ = true;
+    calls_.push_back("initialize");
+}
+
+void GuiFontCreator::loadFontConfig(const std::string& rootOrName, std::int32_t languageIndex,
+                                    const std::function<bool(const char*)>& /*fileCheck*/, bool byName)
+{
+    calls_.push_back(std::string(byName ? "loadFontConfigByName " : "loadFontConfig ") + rootOrName + " " +
+                     std::to_string(languageIndex));
+}
+
+void GuiFontCreator::loadProhibitedFile(const std::string& rootPath)
+{
+    calls_.push_back("loadProhibitedFile " + rootPath + "/font/prohibited.xml");
+}
+
+void GuiFontCreator::setLabelFloat(const orlet::OlQID& label, float value)
+{
+    for (LabelFloat& entry : labelFloats_) {
+        if (entry.label == label) {
+            entry.value = value;
+            return;
+        }
+    }
+    labelFloats_.push_back({label, value});
+}
+
+float GuiFontCreator::getLabelFloat(const orlet::OlQID& label) const
+{
+    for (const LabelFloat& entry : labelFloats_) {
+        if (entry.label == label) {
+            return entry.value;
+        }
+    }
+    return 0.0f;
 }
 
 } // namespace tvn::gui

@@ -32,6 +32,34 @@ void GuiFontManager::createFont(std::shared_ptr<GuiFont>& result, const GuiFontR
     creator_->createFont(result, request);
 }
 
+void GuiFontManager::startWorkers()
+{
+    if (creator_) {
+        creator_->initialize();
+    }
+}
+
+void GuiFontManager::loadFontConfig(const std::string& rootPath, std::int32_t languageIndex)
+{
+    if (creator_) {
+        creator_->loadFontConfig(rootPath, languageIndex, fileCheck_, false);
+    }
+}
+
+void GuiFontManager::loadFontConfigByName(const std::string& fileName, std::int32_t languageIndex)
+{
+    if (creator_) {
+        creator_->loadFontConfig(fileName, languageIndex, fileCheck_, true);
+    }
+}
+
+void GuiFontManager::loadProhibitedFile(const std::string& rootPath)
+{
+    if (creator_) {
+        creator_->loadProhibitedFile(rootPath);
+    }
+}
+
 void GuiFontManager::update(float /*seconds*/)
 {
     noteFrameStep("font.update");

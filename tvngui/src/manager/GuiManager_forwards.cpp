@@ -164,6 +164,11 @@ void GuiManager::setQIDList(const std::vector<std::string>& names)
     }
 }
 
+void GuiManager::refreshFocus()
+{
+    focusManager_->refreshFocus();
+}
+
 void GuiManager::setComponentOption(bool flag, float value)
 {
     settings_.componentOption = flag;

@@ -109,9 +109,9 @@ WidgetScreenValues GuiManager::getWidgetScreenValues() const
     values.aspectLimitWide = geometry_.aspectLimits.first;
     values.aspectLimitTall = geometry_.aspectLimits.second;
     values.baseAspect = geometry_.baseAspect;
-    // The rotation mode is the GUI system's setting and isFitActive is
-    // computed by the screen geometry; until both exist they keep their
-    // defaults (no rotation, no fit).
+    values.fitActive = isFitActive();
+    // The rotation mode is the GUI system's setting; until the system object
+    // exists it keeps its default (no rotation).
     return values;
 }
 

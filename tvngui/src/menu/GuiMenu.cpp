@@ -33,6 +33,9 @@ GuiMenu::GuiMenu(const orlet::OlQID& name) : name_(name) {}
 
 GuiMenu::~GuiMenu()
 {
+    if (!focusItems_.empty()) {
+        disableFocusNavigation();
+    }
     current_ = nullptr;
     portrait_.reset();
     landscape_.reset();

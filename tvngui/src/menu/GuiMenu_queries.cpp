@@ -4,6 +4,16 @@
 
 namespace tvn::gui {
 
+void GuiMenu::collectByColorDefine(std::vector<GuiNode*>& out, std::int32_t group)
+{
+    eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.collectByColorDefine(out, group); });
+}
+
+void GuiMenu::collectTextByFontDefine(std::vector<GuiNode*>& out, std::int32_t group)
+{
+    eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.collectTextByFontDefine(out, group); });
+}
+
 #define TVN_GUI_MENU_QUERIES(Kind, Class, Behaviour)                                                       \
     void GuiMenu::collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag)                         \
     {                                                                                                      \

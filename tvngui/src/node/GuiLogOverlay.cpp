@@ -1,6 +1,10 @@
 #include "tvn/gui/GuiLogOverlay.h"
 
+#include "../draw/GuiDrawTarget.h"
 #include "../manager/GuiTeardownLog.h"
+#include "orlet/OlDwApi.h"
+#include "orlet/OlDwDrawEnv.h"
+#include "orlet/OlDwQueue.h"
 
 namespace tvn::gui {
 
@@ -16,6 +20,22 @@ void GuiLogOverlay::addLine(const orlet::OlQID& fontLabel, std::int32_t size, co
     if (lines_.size() > kMaxLines) {
         lines_.pop_front();
     }
+}
+
+void GuiLogOverlay::draw()
+{
+    if (lines_.empty()) {
+        return;
+    }
+    orlet::dw::OlDwQueue& queue = detail::drawQueue();
+    queue.setColorMatrix(orlet::dw::Matrix44::identity());
+    // The lines' text textures are drawn here once the font manager makes them.
+    if (orlet::dw::OlDrawEnv* env = orlet::dw::OlDwApi::getDrawEnv()) {
+        env->color[0] = env->color[1] = env->color[2] = env->color[3] = 1.0f;
+    }
+    queue.flushExplicit();
+    queue.setScissor(false, 0, 0, 0, 0);
+    orlet::dw::OlDwApi::applyScissor(false, 0, 0, 0, 0);
 }
 
 void GuiLogOverlay::resetArea()

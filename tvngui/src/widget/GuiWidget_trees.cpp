@@ -65,6 +65,24 @@ std::vector<GuiNode*>& GuiWidget::collectTagged(const orlet::OlQID& tag)
     return nodes;
 }
 
+void GuiWidget::collectByColorDefine(std::vector<GuiNode*>& out, std::int32_t group)
+{
+    for (GuiNode* node : collectTagged(orlet::OlQID())) {
+        if (node->getColorDefine() == group) {
+            out.push_back(node);
+        }
+    }
+}
+
+void GuiWidget::collectTextByFontDefine(std::vector<GuiNode*>& out, std::int32_t group)
+{
+    for (GuiNode* node : collectTagged(orlet::OlQID())) {
+        if (node->getFontDefine() == group && node->queryKind(GuiNodeKind::Text) != nullptr) {
+            out.push_back(node);
+        }
+    }
+}
+
 void GuiWidget::setNodesVisible(bool show, const orlet::OlQID& tag)
 {
     for (GuiNode* node : collectTagged(tag)) {

@@ -24,12 +24,18 @@ public:
     // the existing one.
     CollisionNode* createHitNode(bool passThrough);
 
+    // A press by pad: clicks the hit area with the pad-press mark set, so
+    // the button can tell a pad press from a touch while it runs.
+    void pressByPad();
+    bool isPadPress() const { return padPress_; }
+
     // The "ActionParam" the game reads when the button is pressed.
     const orlet::OlQID& getActionParam() const { return actionParam_; }
     void setActionParam(const orlet::OlQID& param) { actionParam_ = param; }
 
 private:
     orlet::OlQID actionParam_;
+    bool padPress_ = false;
 };
 
 } // namespace tvn::gui

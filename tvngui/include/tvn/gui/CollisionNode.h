@@ -7,6 +7,9 @@
 // and counts the call; taking part in input registration only marks it,
 // since hit tests and the manager's input and focus lists belong to the
 // touch layer.
+//
+// Stand-in: the touch layer's click plugs in here. A click only counts and
+// keeps the centre of the hit rectangle where its press and release land.
 #include <cstdint>
 
 #include "tvn/gui/GuiNode.h"
@@ -64,6 +67,15 @@ public:
         ++cancels_;
     }
 
+    // Set by a menu's focus list, read by the key dispatch.
+    bool isFocusTarget() const { return focusTarget_; }
+    void setFocusTarget(bool target) { focusTarget_ = target; }
+
+    // A press and release at the centre of the hit rectangle.
+    void click();
+    int getClickCount() const { return clicks_; }
+    const Pair& getLastClickPoint() const { return lastClickPoint_; }
+
     std::int32_t getTouchUpFlag() const { return touchUpFlag_; }
     int getTouchUpCount() const { return touchUps_; }
     int getCancelCount() const { return cancels_; }
@@ -79,7 +91,10 @@ private:
     bool passThrough_ = false;
     bool inputRegistered_ = false;
     bool pressed_ = false;
+    bool focusTarget_ = false;
     std::int32_t touchUpFlag_ = 0;
+    int clicks_ = 0;
+    Pair lastClickPoint_{0.0f, 0.0f};
     int touchUps_ = 0;
     int cancels_ = 0;
 };

@@ -2,6 +2,10 @@
 // The pointer cursor a host hands to every GUI manager (shared). The GUI
 // reads its sprite and state to draw it and fades it in and out as the
 // pointer comes and goes.
+//
+// Stand-in: the engine's cursor (its sprites, marks and easing) plugs in
+// here. The records hold only the fields the GUI reads; the engine's
+// DrawCursor returns fixed records until then.
 #include <cstdint>
 
 namespace orlet::dw {

@@ -39,6 +39,8 @@ public:
         calls_.push_back({"addUserCollision", node, first, second});
     }
     void notifyCollision(std::int32_t value, GuiNode* node) { calls_.push_back({"notifyCollision", node, value, 0}); }
+    // Keeps the focus when its node can still take it, else picks another.
+    void refreshFocus() { calls_.push_back({"refreshFocus", nullptr, 0, 0}); }
     const std::vector<Call>& getCalls() const { return calls_; }
 
     // While set, the cursor is neither stepped nor given the layout scale.

@@ -3,11 +3,13 @@
 // from the fonts registered under labels.
 //
 // Stand-in: the font creator with its workers and FreeType plugs in here.
-// Until then no worker runs, no font is registered and no text object is
-// made; the calls are recorded, one text line each.
+// Until then no worker runs (so none has queued work), no font or font
+// configuration is read and no text object is made; the calls are recorded,
+// one text line each. The option bytes and per-label floats are only kept.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,10 +53,51 @@ public:
     // `result` becomes the text object, null when none could be made.
     void createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request);
 
+    // Starts the font workers; a second call only logs.
+    void initialize();
+    // "Font_%s.cfg" per language or "Font.cfg" under root + "/font/", or the
+    // named file when `byName`; every font file it names passes `fileCheck`.
+    void loadFontConfig(const std::string& rootOrName, std::int32_t languageIndex,
+                        const std::function<bool(const char*)>& fileCheck, bool byName);
+    // The line-break rules, root + "/font/prohibited.xml".
+    void loadProhibitedFile(const std::string& rootPath);
+
+    // The option bytes: the fixed set-up mode and two more.
+    void setOption(bool value) { option_ = value; }
+    void setOptionA(bool value) { optionA_ = value; }
+    void setOptionB(bool value) { optionB_ = value; }
+    bool getOption() const { return option_; }
+    bool getOptionA() const { return optionA_; }
+    bool getOptionB() const { return optionB_; }
+    // Creates the label's entry when missing.
+    void setLabelFloat(const orlet::OlQID& label, float value);
+    // 0 for a label without an entry.
+    float getLabelFloat(const orlet::OlQID& label) const;
+
+    bool hasQueuedWork() const { return false; }
+    // Minus half of the glyph margin around every glyph.
+    void getGlyphOffset(float& x, float& y) const
+    {
+        x = -kGlyphMargin / 2.0f;
+        y = -kGlyphMargin / 2.0f;
+    }
+
     const std::vector<std::string>& getCalls() const { return calls_; }
 
 private:
+    static constexpr float kGlyphMargin = 8.0f;
+
+    struct LabelFloat {
+        orlet::OlQID label;
+        float value = 0.0f;
+    };
+
     bool hashLongNames_ = false;
+    bool initialized_ = false;
+    bool option_ = false;
+    bool optionA_ = false;
+    bool optionB_ = false;
+    std::vector<LabelFloat> labelFloats_;
     std::vector<std::string> calls_;
 };
 

@@ -5,7 +5,9 @@
 // start and stop, clock) plugs in here. Until then it holds a creator that
 // runs no workers, so its per-frame step has nobody to wake.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "tvn/gui/GuiFontCreator.h"
 
@@ -25,8 +27,17 @@ public:
     // `result` becomes the creator's text object; null without a creator.
     void createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request);
 
+    // Starts the creator's workers; nothing without a creator.
+    void startWorkers();
     // Stops and joins the creator's workers (the stand-in runs none).
     void stopWorkers() {}
+    // Kept and handed to every font-configuration load.
+    void setFileCheck(std::function<bool(const char*)> check) { fileCheck_ = std::move(check); }
+    // The creator's font configuration under the root ("Font_%s.cfg" per
+    // language or "Font.cfg"), or the one named file.
+    void loadFontConfig(const std::string& rootPath, std::int32_t languageIndex);
+    void loadFontConfigByName(const std::string& fileName, std::int32_t languageIndex);
+    void loadProhibitedFile(const std::string& rootPath);
     // Removes every font of the creator (the stand-in creator registers
     // none, so this only counts the calls).
     void unloadAllFonts() { ++unloadAllCalls_; }
@@ -36,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<GuiFontCreator> creator_;
+    std::function<bool(const char*)> fileCheck_;
     int unloadAllCalls_ = 0;
 };
 

@@ -4,7 +4,8 @@
 //
 // Stand-in: the drawn overlay plugs in here (its lines are text objects the
 // font manager makes from the font label and size). Until then a line keeps
-// what it would be made from and nothing is drawn.
+// what it would be made from, and draw leaves the draw state as drawn lines
+// would but puts no text on the screen.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     void addLine(const orlet::OlQID& fontLabel, std::int32_t size, const std::array<float, 4>& color, std::string text);
     void clear() { lines_.clear(); }
     const std::deque<Line>& getLines() const { return lines_; }
+    // With lines held: identity colour matrix for the lines, then the draw
+    // colour back to white, a flush and both scissors off.
+    void draw();
 
     // The area for the 1280 × 960 design screen.
     void resetArea();

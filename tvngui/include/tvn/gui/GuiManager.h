@@ -146,34 +146,35 @@ public:
     std::int32_t getMemoryMB() const override;
     std::vector<GuiMenu*> getActiveMenus() const override;
 
-    // --- Operations not built yet (they stop the program) ----------------
+    // --- Screen geometry, drawing, dump and composition -------------------
     void drawSection(std::int32_t section, const Matrix4* projection2D) override;
     std::int32_t setup(const std::string& rootPath, std::int32_t width, std::int32_t height) override;
-    void setTextureOption(bool option) override;
-    void loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& result, const char* name, std::uint32_t flags) override;
-    GuiAtlas* loadAtlasInfo(const char* folder, const char* fileName, std::int32_t value, bool resident) override;
-    void unloadAtlasInfo(const char* name) override;
-    const GuiAtlasEntry* findTexture(std::string* atlasName, const char* textureName) override;
     float getLayoutScale(std::int32_t designWidth, std::int32_t designHeight) override;
     Vector4 designToScreen(float x, float y, float height, std::int32_t designWidth, std::int32_t designHeight,
                            std::int32_t anchor) override;
     void dump() override;
     void setFontFloatOption(const orlet::OlQID& label, float value) override;
     void setAspectLimits(std::int32_t a1, std::int32_t b1, std::int32_t a2, std::int32_t b2) override;
-    CollisionNode* releaseCapturedCollision() override;
-    void setTextureHostByte(bool value) override;
-    bool getTextureHostByte() const override;
-    void setTouchCapture(bool capture) override;
     GuiViewportRect getViewportRect() const override;
-    void setCollisionOption(bool value) override;
-    orlet::OlQID getCapturedCollisionName() const override;
     std::int32_t getEffectiveOrientation() const override;
     void setFontOptionA(bool value) override;
     void setFixedSetupMode(bool fixed) override;
     void setLanguage(const std::string& code) override;
     void relayout() override;
+
+    // --- Operations not built yet (they stop the program) ----------------
+    void setTextureOption(bool option) override;
+    void loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& result, const char* name, std::uint32_t flags) override;
+    GuiAtlas* loadAtlasInfo(const char* folder, const char* fileName, std::int32_t value, bool resident) override;
+    void unloadAtlasInfo(const char* name) override;
+    const GuiAtlasEntry* findTexture(std::string* atlasName, const char* textureName) override;
+    CollisionNode* releaseCapturedCollision() override;
+    void setTextureHostByte(bool value) override;
+    bool getTextureHostByte() const override;
+    void setTouchCapture(bool capture) override;
+    void setCollisionOption(bool value) override;
+    orlet::OlQID getCapturedCollisionName() const override;
     GuiNode* getFocus() override;
-    void refreshFocus() override;
     void focusFirst() override;
     void pushFocus(GuiNode* node) override;
     void setFocus(GuiNode* node) override;
@@ -186,6 +187,7 @@ public:
     void clearUserCollisions() override;
     void setNavigationOption(bool option) override;
     const std::uint8_t* getFocusValue() const override;
+    void refreshFocus() override;
     void setColorMatrixMode(std::int32_t mode) override;
     std::int32_t getColorMatrixMode() const override;
     Matrix4 getColorMatrix() const override;
@@ -221,6 +223,17 @@ public:
     GuiFontSet* findFontSet(const std::string& label);
     // The first loaded menu that is active and captures input, or null.
     GuiMenu* findInputCaptureMenu() const;
+    // The composition files under root + "/font/"; each load empties its
+    // vector first.
+    void loadCompositionColors(const std::string& rootPath);
+    void loadCompositionFonts(const std::string& rootPath);
+    // Logs the set and appends a copy.
+    void addFontSet(const GuiFontSet& set);
+    // True when the path opens through the GUI file access.
+    static bool fontFileExists(const char* path);
+    // The fonts step of setup: the three built-in fonts in the fixed set-up
+    // mode, else the font configuration and the line-break rules.
+    void setupFonts(const std::string& rootPath);
     // Tells the monitors about every menu, then drops every menu and layer.
     void unloadAllMenus();
     // The node a button captured on press lets its touch go.
@@ -257,6 +270,50 @@ public:
     // Re-sorts the active list by priority and logs it; a menu whose
     // priority changed while active asks for it.
     void logActiveMenus();
+
+    // --- Drawing (the GUI system calls these from the host's render step) ---
+    // drawSection (0, projection2D), then endFrame (true, 0, 0, 0, 255).
+    void draw(const Matrix4* projection2D);
+    // Letterbox bars in the colour (channels clamped to 0..255) when
+    // `barsOn`, then the on-screen log.
+    void endFrame(bool barsOn, std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha);
+    void drawCursor();
+    // Opaque black over the whole screen.
+    void drawBlackout();
+    // One untextured rectangle in the current transform.
+    void fillRect(float x0, float y0, float x1, float y1, const std::array<std::uint8_t, 4>& rgba);
+
+    // --- Screen geometry ------------------------------------------------------
+    // What a layout scale is worked out from, besides the scale itself.
+    struct LayoutFit {
+        std::int32_t width = 0; // the screen area the design covers, after the aspect limits
+        std::int32_t height = 0;
+        std::int32_t fullWidth = 0; // the same before the limits
+        std::int32_t fullHeight = 0;
+        float ratioX = 0.0f; // width / designWidth
+        float ratioY = 0.0f;
+        bool clamped = false;
+        float designWidth = 0.0f; // the design size after the tallest-aspect limit
+        float designHeight = 0.0f;
+    };
+
+    // Only records the size: update applies it once no transition runs.
+    void setScreenSize(std::int32_t width, std::int32_t height, std::int32_t originX, std::int32_t originY);
+    // `fit` may be null.
+    float computeLayoutScale(std::int32_t designWidth, std::int32_t designHeight, LayoutFit* fit) const;
+    // Whether nodes that fit themselves to the screen do so now.
+    bool isFitActive() const;
+    bool isInsideScreen(std::int32_t x, std::int32_t y) const;
+    // 1, 2 or 4 from the layout scale; `reload` asks the textures to follow a change.
+    std::int32_t updateResolutionLevel(bool reload);
+    std::int32_t getResolutionLevel() const { return geometry_.resolutionLevel; }
+    // The 3-D view of a target and eye in design units, with the camera values
+    // of the last draw section; `apply` makes it the draw queue's transform.
+    Matrix4 designToFramebuffer(float targetX, float targetY, float eyeX, float eyeY, float eyeZ, bool apply) const;
+    // The 2-D projection becomes the draw queue's transform.
+    void applyBaseMatrix() const;
+    // Null draws to the screen; `clear` fills the target with opaque black.
+    void setOffscreenTarget(const orlet::dw::OlTexture* target, bool clear);
 
     // --- What collision nodes take on their update, in this order ------------
     // The first live request of the list whose object addresses `node`,
@@ -338,11 +395,32 @@ public:
     // widget fits itself with.
     WidgetScreenValues getWidgetScreenValues() const;
 
+    // --- Input masks, colour matrices and the pad chip sheet -----------------
+    // The pad bits of one direction: the left stick's, the d-pad's or both;
+    // `withRightStick` adds the right stick's bit to all but the d-pad answer.
+    std::uint32_t getUpInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const;
+    std::uint32_t getDownInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const;
+    std::uint32_t getLeftInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const;
+    std::uint32_t getRightInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const;
+    // The paging bits for a list's navigation flags (0x20 second shoulder
+    // pair, 4 first pair, 2 stick only, 1 d-pad only, 8 horizontal).
+    std::uint32_t getNextInputMask(std::uint32_t flags) const;
+    std::uint32_t getPrevInputMask(std::uint32_t flags) const;
+    // The draw queue's colour matrix becomes `matrix` applied after the
+    // current mode's matrix.
+    void setDrawColorMatrix(const Matrix4& matrix);
+    // Rewrites the upper-left 3 × 3 of the one scratch matrix, so each call
+    // overwrites the result of the last.
+    const Matrix4* setSaturationMatrix(float saturation);
+    GuiPadChipSheet* getPadChipSheet() const { return padChipSheet_.get(); }
+    // Picks the image a layout's generic pad chip path stands for.
+    std::int32_t getPadType() const { return settings_.padType; }
+
 private:
     // A new component-file manager that loads through this manager's loader.
     void replaceComponentFiles();
 
-    // Lets tests stand in for the menu loading that is not built yet.
+    // Lets tests put menus into the lists and arrays directly.
     friend class GuiManagerTestSeam;
 
     struct IntPair {

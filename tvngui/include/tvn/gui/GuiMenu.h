@@ -7,10 +7,12 @@
 // same state.
 //
 // Sections: construction and loading; per-frame work; sections and
-// widgets; activation and flags; the four state entries; IGuiMenu.
+// widgets; activation and flags; the four state entries; the event-list
+// face; IGuiMenu.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "orlet/OlDwResource.h"
@@ -18,6 +20,7 @@
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenuSection.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/IGuiEventListener.h"
 #include "tvn/gui/IGuiMenu.h"
 
 namespace tvn::gui {
@@ -25,7 +28,9 @@ namespace tvn::gui {
 class GuiManager;
 class GutElement;
 
-class GuiMenu : public IGuiMenu, public orlet::OlRefCountedAttr<> {
+// The event-list face is the menu's part in the manager's key dispatch: it
+// drives the pad focus among the focus items.
+class GuiMenu : public IGuiMenu, public IGuiEventListener, public orlet::OlRefCountedAttr<> {
 public:
     // The states the open and close transitions move a menu through.
     static constexpr std::int32_t kOpenStart = 0;
@@ -101,6 +106,15 @@ public:
     void onClosed();
     // True when the game takes the input the two words describe.
     bool filterInput(std::uint32_t a, std::uint32_t b);
+    // The capturing menu's listener sees the frame's words first; true when
+    // it took them. False without a listener.
+    bool notifyRawInput(std::uint32_t on, std::uint32_t trigger, std::uint32_t repeat);
+
+    // --- Event-list face: pad focus navigation ----------------------------------------
+    void handleInput(GuiNode* node, std::uint32_t on, std::uint32_t trigger, std::uint32_t repeat,
+                     std::uint32_t release, bool& handled) override;
+    GuiNode* getNode() override { return nullptr; }
+    GuiMenu* getMenu() override { return this; }
 
     // --- IGuiMenu --------------------------------------------------------------------
     void setInputEnabled(bool enable) override;
@@ -144,10 +158,25 @@ public:
     void setShadow(float x, float y, float r, float g, float b, float a) override;
     void setViewTarget(float x, float y, float z) override;
     void setNodesOpen(bool open, const orlet::OlQID& tag) override;
+    void addFocusItem(GuiInterface* item) override;
+    void clearFocusItems() override;
+    std::int32_t getFocusIndex() const override { return focusIndex_; }
+    void setFocusIndex(std::int32_t index) override { focusIndex_ = index; }
+    std::int32_t getFocusItemCount() const override { return static_cast<std::int32_t>(focusItems_.size()); }
+    GuiInterface* getFocusItem(std::int32_t index) const override;
+    void enableFocusNavigation(std::uint32_t flags) override;
+    void disableFocusNavigation() override;
+    void setFocusListener(IGuiMenuFocusBehavior* listener) override { focusListener_ = listener; }
+    void removeFocusListener(IGuiMenuFocusBehavior* listener) override;
+    void setFocusNavigationEnabled(bool enabled) override { focusNavigationEnabled_ = enabled; }
     void setInputCapture(bool capture) override { inputCapture_ = capture; }
     void setAnimationsPaused(bool paused) override;
     orlet::OlQID getCurrentLayerName() const override;
     void getRootRange(const char* layerName, std::int32_t* first, std::int32_t* end) const override;
+
+    // Both sections' widgets, portrait first (GuiWidget's operations).
+    void collectByColorDefine(std::vector<GuiNode*>& out, std::int32_t group);
+    void collectTextByFontDefine(std::vector<GuiNode*>& out, std::int32_t group);
 
 #define TVN_GUI_MENU_QUERIES(Kind, Class, Behaviour)                                \
     void collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag) override; \
@@ -191,6 +220,15 @@ private:
     void registerAtlas(const GutElement& atlas);
     orlet::OlQID layerNameOf(const GuiMenuSection* section) const;
     std::unique_ptr<GuiMenuSection> makeSection(std::int32_t kind);
+    // Focus navigation steps of handleInput: the new focus index, or none
+    // when the input ends there.
+    std::optional<std::int32_t> spatialTarget(std::uint32_t repeat, bool& handled);
+    std::optional<std::int32_t> listTarget(std::uint32_t repeat, std::uint32_t prev, std::uint32_t next, bool& handled);
+    // The first item with a visible node from `from` in `step` direction, or
+    // `from` when there is none.
+    std::int32_t nextVisible(std::int32_t from, std::int32_t step, bool wrap) const;
+    GuiNode* focusNode(std::int32_t index) const;
+    bool askFocusNavigate();
 
     orlet::OlQID name_;
     GuiManager* manager_ = nullptr;
@@ -211,6 +249,12 @@ private:
     bool loaded_ = false;
     bool open_ = false;
     bool inputCapture_ = false;
+    // Pad focus: items not owned, in insertion order; the listener not owned.
+    std::vector<GuiInterface*> focusItems_;
+    std::int32_t focusIndex_ = 0;
+    std::uint32_t navigationFlags_ = 0;
+    IGuiMenuFocusBehavior* focusListener_ = nullptr;
+    bool focusNavigationEnabled_ = true;
 };
 
 } // namespace tvn::gui

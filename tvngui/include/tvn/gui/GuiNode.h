@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
@@ -177,6 +178,17 @@ public:
     // The key stays owned by its track; only its address is kept.
     virtual void receiveMessage(const MessageKey& key) { lastMessage_ = &key; }
 
+    // The composition groups the node's "ColorDefine" and "FontDefine"
+    // properties named (a set's id; 0 names none).
+    std::uint8_t getColorDefine() const { return colorDefine_; }
+    void setColorDefine(std::uint8_t group) { colorDefine_ = group; }
+    std::uint8_t getFontDefine() const { return fontDefine_; }
+    void setFontDefine(std::uint8_t group) { fontDefine_ = group; }
+    // Stand-in: the text node's font-set re-apply plugs in here; until then
+    // the node keeps the group label it was asked to re-apply.
+    virtual void applyFontSet(const std::string& label) { appliedFontSet_ = label; }
+    const std::string& getAppliedFontSet() const { return appliedFontSet_; }
+
     // While set, colour keys leave the multiply colour alone.
     bool isMulColorSuppressed() const { return mulColorSuppressed_; }
     void setMulColorSuppressed(bool suppressed) { mulColorSuppressed_ = suppressed; }
@@ -237,6 +249,9 @@ private:
     Rgb addColor_{0.0f, 0.0f, 0.0f};
     Rgb mulColor_{1.0f, 1.0f, 1.0f};
     bool mulColorSuppressed_ = false;
+    std::uint8_t colorDefine_ = 0;
+    std::uint8_t fontDefine_ = 0;
+    std::string appliedFontSet_;
     std::int32_t chipIndex_ = 0;
     Pair position_{0.0f, 0.0f};
     Pair size_{0.0f, 0.0f};

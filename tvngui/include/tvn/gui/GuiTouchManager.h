@@ -44,6 +44,14 @@ public:
     std::int32_t getPendingKey() const { return pendingKey_; }
 
     void setTouchCapture(bool capture) { touchCapture_ = capture; }
+    // Added to touch positions: the negated origin of the manager's screen.
+    void setOffset(std::int32_t x, std::int32_t y)
+    {
+        offsetX_ = x;
+        offsetY_ = y;
+    }
+    std::int32_t getOffsetX() const { return offsetX_; }
+    std::int32_t getOffsetY() const { return offsetY_; }
     bool getTouchCapture() const { return touchCapture_; }
     // Setting the hold byte true also sets its companion.
     void setHoldOption(bool hold);
@@ -59,6 +67,8 @@ private:
     std::array<GuiTouch, kMaxTouches> touches_{};
     std::int32_t touchCount_ = 0;
     std::int32_t pendingKey_ = -1;
+    std::int32_t offsetX_ = 0;
+    std::int32_t offsetY_ = 0;
     bool touchCapture_ = false;
     bool holdOption_ = false;
     bool holdCompanion_ = false;

@@ -163,6 +163,10 @@ public:
     void animateRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label, bool immediate);
     void openRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label);
     void switchRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label);
+    // Append every node of the back node's and the roots' trees whose
+    // composition colour group, or (text nodes only) font group, is `group`.
+    void collectByColorDefine(std::vector<GuiNode*>& out, std::int32_t group);
+    void collectTextByFontDefine(std::vector<GuiNode*>& out, std::int32_t group);
 
     // --- Typed queries and behaviours --------------------------------------
     // First match in search order; `out` is written only on a hit.

@@ -17,6 +17,9 @@
 
 namespace tvn::gui {
 
+class GuiInterface;
+class IGuiMenuFocusBehavior;
+
 class IGuiMenu {
 public:
     // --- Roots and nodes (an all-zero id selects every node) ---------------
@@ -80,6 +83,27 @@ public:
     virtual void setShadow(float x, float y, float r, float g, float b, float a) = 0;
     virtual void setViewTarget(float x, float y, float z) = 0;
     virtual void setNodesOpen(bool open, const orlet::OlQID& tag) = 0;
+
+    // --- Pad focus navigation ----------------------------------------------------
+    // Only a button with a hit area joins (as often as it is given); its hit
+    // area is marked as a focus target, which outlasts clearFocusItems.
+    virtual void addFocusItem(GuiInterface* item) = 0;
+    virtual void clearFocusItems() = 0;
+    virtual std::int32_t getFocusIndex() const = 0;
+    // Not range-checked: -1 lets the next "next" pick the first visible item.
+    virtual void setFocusIndex(std::int32_t index) = 0;
+    virtual std::int32_t getFocusItemCount() const = 0;
+    // Null outside 0 to count - 1.
+    virtual GuiInterface* getFocusItem(std::int32_t index) const = 0;
+    // Joins the manager's focus event list with the navigation flags; with
+    // no focus item nothing changes, the flags included.
+    virtual void enableFocusNavigation(std::uint32_t flags) = 0;
+    virtual void disableFocusNavigation() = 0;
+    virtual void setFocusListener(IGuiMenuFocusBehavior* listener) = 0;
+    // Only when `listener` is the one set.
+    virtual void removeFocusListener(IGuiMenuFocusBehavior* listener) = 0;
+    // Off: the listener is still asked, but the focus never moves or clicks.
+    virtual void setFocusNavigationEnabled(bool enabled) = 0;
     // The first active menu that captures input gets key input first.
     virtual void setInputCapture(bool capture) = 0;
     // Current section; visible or not.

@@ -74,7 +74,7 @@ expect_clean_end() { # expect_clean_end NAME STATUS
 
 # --- 1. SIGTERM --------------------------------------------------------------
 start term
-[ -n "$(ready term)" ] || fail "term: no window shown"
+[ -n "$(ready term)" ] || fail "term: no window shown: $(tail -5 "$work/term.log")"
 kill -TERM "$pid" 2>/dev/null || true
 finish 60
 expect_clean_end term "$status"
@@ -86,7 +86,7 @@ expect "term: shutdown steps logged" "0 1 2 3 5 7 8 9 10 11 12 13" "$steps"
 start close
 window=$(ready close)
 if [ -z "$window" ]; then
-  fail "close: no window shown"
+  fail "close: no window shown: $(tail -5 "$work/close.log")"
 else
   "$wm_close" "$window" || fail "close: wm_close exited $?"
 fi
@@ -95,7 +95,7 @@ expect_clean_end close "$status"
 
 # --- 3. a second signal -------------------------------------------------------
 start twice
-[ -n "$(ready twice)" ] || fail "twice: no window shown"
+[ -n "$(ready twice)" ] || fail "twice: no window shown: $(tail -5 "$work/twice.log")"
 # Different signals stay pending side by side; one of the same kind would fold.
 kill -STOP "$pid"
 kill -TERM "$pid"

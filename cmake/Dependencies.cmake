@@ -14,6 +14,16 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
 # Image decoders of the GUI framework: PNG, WebP and AVIF.
 find_package(libavif REQUIRED)
+# The GUI framework's text input dialog: a GTK 3 window on the game's X11
+# display, found through Xlib. Linked as needed, so that only programs that
+# can open the dialog load GTK at all.
+pkg_check_modules(GTK3 REQUIRED gtk+-3.0 x11)
+set(CMAKE_LINK_LIBRARY_USING_AS_NEEDED "LINKER:--push-state,--as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_AS_NEEDED_SUPPORTED TRUE)
+add_library(dravel_gtk3 INTERFACE)
+target_include_directories(dravel_gtk3 SYSTEM INTERFACE ${GTK3_INCLUDE_DIRS})
+target_compile_options(dravel_gtk3 INTERFACE ${GTK3_CFLAGS_OTHER})
+target_link_libraries(dravel_gtk3 INTERFACE "$<LINK_LIBRARY:AS_NEEDED,${GTK3_LINK_LIBRARIES}>")
 # Sound output and data; the encoder writes .fcd files for mkfcd, the tests and
 # the benchmark.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

@@ -5,7 +5,8 @@
 // element found is loaded into a keyframe timeline, prepared and played a
 // few frames, and so is a copy of it. Each document is also loaded as a
 // widget's layer and set up with its back and front nodes, and read as a
-// menu's sections.
+// menu's sections. Every element typed "DialogComponentNode" is made into a
+// dialog, laid out for a few text sizes, and copied.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "orlet/OlDwResource.h"
+#include "tvn/gui/ComponentNodeFactory.h"
+#include "tvn/gui/DialogComponentNode.h"
 #include "tvn/gui/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
@@ -23,6 +26,7 @@
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/TextNode.h"
 
 namespace {
 
@@ -186,13 +190,69 @@ void readMenu(const tvn::gui::GutDocument& document, tvn::gui::GuiManager& manag
     menu->readSections(menuElement != nullptr ? *menuElement : *root);
 }
 
+bool isDialogElement(const tvn::gui::GutElement& e)
+{
+    const std::uint32_t dialogKey = tvn::gui::gutKey("DialogComponentNode");
+    if (e.getNameKey() == dialogKey) {
+        return true;
+    }
+    for (const tvn::gui::GutAttribute* a = e.getAttributes(); a != nullptr; a = a->getNext()) {
+        if (std::strcmp(a->getName(), "xsi:type") == 0 && tvn::gui::gutKey(a->getValue()) == dialogKey) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void layOutDialog(tvn::gui::DialogComponentNode& dialog)
+{
+    tvn::gui::GuiNode* text = dialog.getPart(tvn::gui::DialogComponentNode::Part::Text);
+    for (const float size : {0.0f, 37.5f, 1e6f}) {
+        if (text != nullptr && text->as<tvn::gui::GuiNodeKind::Text>() != nullptr) {
+            text->as<tvn::gui::GuiNodeKind::Text>()->setContentSize(size, size * 0.5f);
+        }
+        dialog.setText("fuzz");
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        dialog.getPositionChange(x, y);
+    }
+}
+
+// In preview mode, so each dialog also lays itself out as it loads.
+void layOutDialogs(const tvn::gui::GutDocument& document, tvn::gui::GuiManager& manager)
+{
+    manager.setScreenSize(1280, 720, 0, 0);
+    manager.setPreviewMode(true);
+    orlet::dw::OlRefPtr<tvn::gui::GuiWidget> widget(new tvn::gui::GuiWidget(orlet::OlQID("fuzz"), "fuzz"));
+    widget->setManager(&manager);
+    std::vector<const tvn::gui::GutElement*> pending{document.getFirstEntry()};
+    while (!pending.empty()) {
+        const tvn::gui::GutElement* e = pending.back();
+        if (e == nullptr) {
+            pending.pop_back();
+            continue;
+        }
+        if (isDialogElement(*e)) {
+            std::unique_ptr<tvn::gui::ComponentNode> node(
+                manager.getComponentFactory()->generateElement("DialogComponentNode", *e, widget.get(), 0));
+            tvn::gui::DialogComponentNode* dialog = node->as<tvn::gui::GuiNodeKind::Dialog>();
+            layOutDialog(*dialog);
+            std::unique_ptr<tvn::gui::GuiNode> copy(dialog->clone(nullptr));
+            layOutDialog(*copy->as<tvn::gui::GuiNodeKind::Dialog>());
+        }
+        pending.back() = e->getNextSibling();
+        pending.push_back(e->getFirstChild());
+    }
+}
+
 void loadWidgetAndMenu(const tvn::gui::GutDocument& document)
 {
     std::unique_ptr<tvn::gui::GuiManager, TerminateManager> manager(new tvn::gui::GuiManager());
     manager->initialize(0);
-    // Widgets and menus go before their manager.
+    // Widgets, menus and dialogs go before their manager.
     loadWidget(document, *manager);
     readMenu(document, *manager);
+    layOutDialogs(document, *manager);
     manager.reset();
     tvn::gui::GuiNodeFactory::releaseInstance();
 }

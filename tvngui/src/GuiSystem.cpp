@@ -1,57 +1,81 @@
+// GuiSystem: the singleton, construction and destruction, the managers and
+// what is made for them (the settings they start with, the pad chip image),
+// the web view and the listeners.
 #include "tvn/gui/GuiSystem.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "GuiSystem_local.h"
 #include "tvn/gui/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNodeFactory.h"
-
-#include <algorithm>
-#include <cstdio>
+#include "tvn/gui/GuiTaskQueue.h"
+#include "tvn/gui/GuiWebViewHolder.h"
 
 namespace tvn::gui {
 namespace {
 
-std::unique_ptr<GuiSystem> g_instance;
-
-std::string formatPoint(const char* name, const GuiInputPoint& p)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "%s %d (%d,%d) %d", name, p.kind, p.x, p.y, p.value);
-    return text;
-}
-
-std::string formatInts(const char* name, std::initializer_list<int> values)
-{
-    std::string text = name;
-    for (int v : values) {
-        text += ' ';
-        text += std::to_string(v);
-    }
-    return text;
-}
+IGuiSystem* g_singleton = nullptr;
+GuiSystem* g_frameworkSystem = nullptr;
 
 } // namespace
 
-GuiSystem* GuiSystem::getInstance(int workerCount)
+namespace detail {
+
+GuiSystem* frameworkSystem()
 {
-    if (!g_instance) {
-        g_instance.reset(new GuiSystem(workerCount));
+    return g_frameworkSystem;
+}
+
+} // namespace detail
+
+IGuiSystem::IGuiSystem()
+{
+    g_singleton = this;
+}
+
+IGuiSystem::~IGuiSystem()
+{
+    if (g_singleton == this) {
+        g_singleton = nullptr;
     }
-    return g_instance.get();
+}
+
+IGuiSystem* IGuiSystem::getSingleton()
+{
+    return g_singleton;
+}
+
+GuiSystem* GuiSystem::getInstance(std::int32_t fontWorkers)
+{
+    if (g_singleton == nullptr) {
+        auto* system = new GuiSystem();
+        system->initialize(fontWorkers);
+    }
+    return instance();
 }
 
 GuiSystem* GuiSystem::instance()
 {
-    return g_instance.get();
+    return dynamic_cast<GuiSystem*>(g_singleton);
 }
 
 void GuiSystem::destroyInstance()
 {
-    g_instance.reset();
+    if (GuiSystem* system = instance()) {
+        system->shutdown();
+    }
+    g_singleton = nullptr;
 }
 
-GuiSystem::GuiSystem(int workerCount) : workerCount_(workerCount)
+GuiSystem::GuiSystem()
 {
-    GuiNodeFactory::createInstance();
+    g_frameworkSystem = this;
+    GuiWebViewHolder::install(std::make_unique<GuiWebViewHolder>());
+    lateTasks_ = std::make_unique<GuiTaskQueue>();
+    mainTasks_ = std::make_unique<GuiTaskQueue>();
 }
 
 GuiSystem::~GuiSystem()
@@ -59,241 +83,151 @@ GuiSystem::~GuiSystem()
     for (GuiManager* manager : managers_) {
         manager->terminate();
     }
+    managers_.clear();
+    cursor_.reset();
+    GuiWebViewHolder::install(nullptr);
+    // Queued tasks are dropped unrun, queue 1 first.
+    lateTasks_.reset();
+    mainTasks_.reset();
+    padChipImage_.reset();
+    // Left set, framework code running after this would reach a deleted
+    // object.
+    if (g_frameworkSystem == this) {
+        g_frameworkSystem = nullptr;
+    }
+}
+
+void GuiSystem::shutdown()
+{
     GuiNodeFactory::releaseInstance();
+    // Back to the built-in access: the host's may not outlive the system.
+    GuiFileAccess::install(nullptr);
+    delete this;
 }
 
-void GuiSystem::openWebView(const std::string& url, WebViewCallback callback, bool flag, bool /*secondFlag*/,
-                            bool /*thirdFlag*/, std::string_view /*title*/, std::string_view /*body*/, uint8_t mode,
-                            const std::map<std::string, std::string>& strings)
+void GuiSystem::initialize(std::int32_t fontWorkers)
 {
-    record("openWebView " + url);
-    webViewPage_ = WebViewPage{url, flag, mode, strings};
-    webViewCallback_ = std::move(callback);
-}
-
-void GuiSystem::sendWebViewEvent(int event, const std::string& text)
-{
-    if (!webViewCallback_) {
-        return;
+    if (fontWorkers > 0) {
+        fontWorkerCount_ = fontWorkers;
     }
-    // The callback may open the next page, which replaces the stored one.
-    const WebViewCallback callback = webViewCallback_;
-    callback(event, text);
-}
-
-void GuiSystem::record(std::string call)
-{
-    // Bounded so a long run does not grow the record without end.
-    if (calls_.size() == kMaxRecordedCalls) {
-        calls_.pop_front();
-    }
-    calls_.push_back(std::move(call));
-}
-
-void GuiSystem::setFileAccess(IGuiFileAccess* access)
-{
-    fileAccess_ = access;
-    GuiFileAccess::install(access);
-    record(access ? "setFileAccess set" : "setFileAccess null");
-}
-
-void GuiSystem::setLanguage(int languageIndex)
-{
-    record(formatInts("setLanguage", {languageIndex}));
-}
-
-void GuiSystem::setRootFolder(std::string folder)
-{
-    record("setRootFolder " + folder);
-}
-
-void GuiSystem::setCursor(std::shared_ptr<GuiCursor> cursor)
-{
-    record(cursor ? "setCursor set" : "setCursor null");
-}
-
-void GuiSystem::setSwitches(bool first, bool second)
-{
-    record(formatInts("setSwitches", {first, second}));
-}
-
-void GuiSystem::setScreenSize(int width, int height)
-{
-    record(formatInts("setScreenSize", {width, height}));
-}
-
-void GuiSystem::setInputDeviceMask(int first, int second)
-{
-    record(formatInts("setInputDeviceMask", {first, second}));
-}
-
-void GuiSystem::registerImage(std::string path, std::vector<uint8_t> bytes)
-{
-    record("registerImage " + path + " " + std::to_string(bytes.size()));
-    auto found = std::find_if(images_.begin(), images_.end(), [&](const auto& e) { return e.first == path; });
-    if (found != images_.end()) {
-        found->second = std::move(bytes);
-    } else {
-        images_.emplace_back(std::move(path), std::move(bytes));
-    }
-}
-
-const std::vector<uint8_t>* GuiSystem::image(const std::string& path) const
-{
-    auto found = std::find_if(images_.begin(), images_.end(), [&](const auto& e) { return e.first == path; });
-    return found != images_.end() ? &found->second : nullptr;
+    // The file-access gateway lives with the process, the built-in access
+    // installed from the start; only the node factory is made here.
+    GuiNodeFactory::createInstance();
 }
 
 GuiManager* GuiSystem::createGuiManager()
 {
-    record("createGuiManager");
     auto* manager = new GuiManager();
-    manager->initialize(workerCount_);
+    manager->initialize(fontWorkerCount_);
+    manager->setLanguageIndex(languageIndex_);
+    manager->setLanguageSubIndex(subLanguageIndex_);
+    manager->setLanguage(languageCode_);
+    manager->setColorMatrixMode(colorMatrixMode_);
+    manager->setSystemRootPath(rootPath_);
+    manager->setCursor(cursor_);
+    manager->setButtonSwap(buttonSwap_);
+    manager->setCancelSwapHint(buttonSwapHint_);
+    manager->setMouseCursorActive(mouseCursorActive_);
+    manager->setOrientationMode(orientation_);
+    manager->setInputMode(inputMode_);
+    if (!blackoutActive_) {
+        manager->setBlackoutSuppressed(true);
+    }
+    manager->setPadChipImage(padChipImage_.get(), padChipImageSize_,
+                             padChipImageName_.empty() ? nullptr : padChipImageName_.c_str());
+    manager->setStoredByte(drawOptionFlag_);
+    manager->setComponentFlag(componentFlag_);
+    manager->setDefaultScreenSize(windowWidth_, windowHeight_);
+    manager->setInputDeviceType(inputDeviceType_);
+    manager->setResolutionLevel(resolutionLevel_);
+    manager->setDebugDrawEnabled(debugDrawEnabled_);
+    manager->setDebugOption2(debugOption2_);
+    if (switchPreset_ == 1) {
+        manager->setPadFocusNavigation(true);
+        manager->setKeyShortcuts(true);
+    }
     managers_.push_back(manager);
     return manager;
 }
 
-void GuiSystem::destroyGuiManager(GuiManager* manager)
+void GuiSystem::destroyGuiManager(GuiManager*& manager)
 {
-    record("destroyGuiManager");
-    auto found = std::find(managers_.begin(), managers_.end(), manager);
+    const auto found = std::find(managers_.begin(), managers_.end(), manager);
     if (found != managers_.end()) {
         managers_.erase(found);
+    }
+    if (manager != nullptr) {
         manager->terminate();
     }
+    manager = nullptr;
 }
 
-void GuiSystem::setManagerSwitches(GuiManager& /*manager*/, bool first, bool second)
+void GuiSystem::openWebView(const std::string& url, WebViewCallback callback, bool flag, bool /*secondFlag*/,
+                            bool /*thirdFlag*/, std::string_view /*title*/, std::string_view /*body*/,
+                            std::uint8_t mode, const std::map<std::string, std::string>& strings)
 {
-    record(formatInts("setManagerSwitches", {first, second}));
+    if (GuiWebViewHolder* holder = GuiWebViewHolder::getInstance()) {
+        holder->open(url, std::move(callback), flag, mode, strings);
+    }
 }
 
-void GuiSystem::setManagerSizes(GuiManager& /*manager*/, int a, int b, int c, int d)
+void GuiSystem::closeWebView()
 {
-    record(formatInts("setManagerSizes", {a, b, c, d}));
+    if (GuiWebViewHolder* holder = GuiWebViewHolder::getInstance()) {
+        holder->close();
+    }
 }
 
-void GuiSystem::beginFrame()
+void GuiSystem::runWebViewScript(const std::string& script)
 {
-    record("beginFrame");
+    if (GuiWebViewHolder* holder = GuiWebViewHolder::getInstance()) {
+        holder->runScript(script);
+    }
 }
 
-void GuiSystem::drawSection(int section)
+std::int32_t GuiSystem::addListener(const Listener& listener)
 {
-    record(formatInts("drawSection", {section}));
+    listeners_.push_back(listener);
+    return static_cast<std::int32_t>(listeners_.size()) - 1;
 }
 
-void GuiSystem::drawMainLayer()
+void GuiSystem::removeListener(std::int32_t index)
 {
-    record("drawMainLayer");
-}
-
-void GuiSystem::drawTopLayer()
-{
-    record("drawTopLayer");
-}
-
-void GuiSystem::endFrame()
-{
-    record("endFrame");
-}
-
-void GuiSystem::resize(int width, int height)
-{
-    record(formatInts("resize", {width, height}));
-}
-
-void GuiSystem::setScreenOffset(int x, int y)
-{
-    // Called every rendered frame; only a change is worth a record entry.
-    if (x == screenOffset_.x && y == screenOffset_.y) {
+    if (index < 0 || static_cast<std::size_t>(index) >= listeners_.size()) {
         return;
     }
-    screenOffset_ = {x, y};
-    record(formatInts("setScreenOffset", {x, y}));
+    listeners_.erase(listeners_.begin() + index);
 }
 
-void GuiSystem::setPointerInUse(bool inUse)
+void GuiSystem::notifyListeners(const GuiSystemEvent& event)
 {
-    record(formatInts("setPointerInUse", {inUse}));
+    for (const Listener& listener : listeners_) {
+        listener(event);
+    }
 }
 
-void GuiSystem::setTouchCount(int count)
+std::vector<GuiMenu*> GuiSystem::getActiveMenus() const
 {
-    record(formatInts("setTouchCount", {count}));
+    if (managers_.empty()) {
+        return {};
+    }
+    return managers_.back()->getActiveMenus();
 }
 
-void GuiSystem::directInput(const GuiInputPoint& point)
+void GuiSystem::setPadChipImage(const void* bytes, std::int32_t size, const char* fileName)
 {
-    record(formatPoint("directInput", point));
-}
-
-void GuiSystem::touch(const GuiInputPoint& point)
-{
-    record(formatPoint("touch", point));
-}
-
-void GuiSystem::wheel(int value)
-{
-    record(formatInts("wheel", {value}));
-}
-
-void GuiSystem::keyDown(int value)
-{
-    record(formatInts("keyDown", {value}));
-}
-
-void GuiSystem::keyUp(int value)
-{
-    record(formatInts("keyUp", {value}));
-}
-
-void GuiSystem::character(int value)
-{
-    record(formatInts("character", {value}));
-}
-
-void GuiSystem::endEvent()
-{
-    record("endEvent");
-}
-
-void GuiSystem::setNavigation(const std::array<int, 9>& v)
-{
-    record(formatInts("setNavigation", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]}));
-}
-
-void GuiSystem::showPadCursor(bool shown)
-{
-    record(formatInts("showPadCursor", {shown}));
-}
-
-void GuiSystem::setPadCursorPosition(int x, int y)
-{
-    record(formatInts("setPadCursorPosition", {x, y}));
-}
-
-void GuiSystem::resetPadCursor()
-{
-    record("resetPadCursor");
-}
-
-void GuiSystem::update(float step)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "update %g", static_cast<double>(step));
-    record(text);
-}
-
-void GuiSystem::setDeviceKind(int kind)
-{
-    record(formatInts("setDeviceKind", {kind}));
-}
-
-void GuiSystem::setTouch(int x, int y)
-{
-    cursorPosition_ = {x, y};
-    record(formatInts("setTouch", {x, y}));
+    if (padChipImage_ != nullptr || bytes == nullptr || size <= 0) {
+        return;
+    }
+    padChipImage_ = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size));
+    std::memcpy(padChipImage_.get(), bytes, static_cast<std::size_t>(size));
+    padChipImageSize_ = size;
+    if (fileName != nullptr) {
+        padChipImageName_ = fileName;
+    }
+    for (GuiManager* manager : managers_) {
+        manager->setPadChipImage(padChipImage_.get(), size, fileName);
+    }
 }
 
 } // namespace tvn::gui

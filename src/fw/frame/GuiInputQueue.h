@@ -8,14 +8,17 @@
 #include <mutex>
 #include <vector>
 
-#include "tvn/gui/GuiSystem.h"
-
 namespace dravel::fw::frame {
 
-// Point kinds: 1 touch begin, 2 touch end (0 when something handled it),
-// 4 touch move, 5 touch cancel, 7 cursor move, 8 wheel, 9 key down, 10 key
-// up, 11 character. The GUI framework's own point type, handed over as is.
-using GuiInputPoint = tvn::gui::GuiInputPoint;
+// One point of a GUI input event. Kinds: 1 touch begin, 2 touch end (0 when
+// something handled it), 4 touch move, 5 touch cancel, 7 cursor move, 8
+// wheel, 9 key down, 10 key up, 11 character.
+struct GuiInputPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t value = 0;
+    int32_t kind = 0;
+};
 
 struct GuiInputEvent {
     static constexpr int kMaxPoints = 3;

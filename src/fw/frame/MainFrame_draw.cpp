@@ -42,7 +42,7 @@ void drawGuiSection(const MainFrameLocal& frame, int section)
     }
     auto* gui = tvn::gui::GuiSystem::instance();
     if (gui != nullptr && frame.guiDrawSections_) {
-        gui->drawSection(section);
+        gui->drawSection(section, nullptr);
     }
     orlet::dw::OlDwApi::setViewport(0, 0, frame.screenWidth_, frame.screenHeight_);
 }
@@ -73,7 +73,7 @@ void MainFrameLocal::onDraw()
     auto* vfx = vfx::VfxManager::getInstance();
     if (guiReady_) {
         if (auto* gui = tvn::gui::GuiSystem::instance()) {
-            gui->setScreenOffset(vfx != nullptr ? vfx->drawOffsetX() : 0, vfx != nullptr ? vfx->drawOffsetY() : 0);
+            gui->setViewportOrigin(vfx != nullptr ? vfx->drawOffsetX() : 0, vfx != nullptr ? vfx->drawOffsetY() : 0);
         }
     }
     if (initialized_) {
@@ -145,7 +145,7 @@ int MainFrameLocal::onEndFrame()
         }
     }
     if (gui != nullptr) {
-        gui->drawMainLayer();
+        gui->drawBlackout();
     }
     drawGuiSection(*this, 3);
     if (vfx != nullptr) {
@@ -154,9 +154,6 @@ int MainFrameLocal::onEndFrame()
     drawBatch([this] { drawMarks(); }, marksBatchDone_);
     checkGlError(3601);
     drawGuiSection(*this, 4);
-    if (gui != nullptr) {
-        gui->drawTopLayer();
-    }
     checkGlError(3610);
     drawBatch([this] { drawTapMarks(); }, tapMarksBatchDone_);
     checkGlError(3613);
@@ -172,6 +169,8 @@ int MainFrameLocal::onEndFrame()
     checkGlError(3624);
     if (gui != nullptr) {
         gui->endFrame();
+        // Last, so nothing of the frame covers the pointer.
+        gui->drawCursor();
     }
     checkGlError(3627);
     return 1;

@@ -164,9 +164,8 @@ void MainFrameLocal::moveCursorBy(int dx, int dy)
     int originX = cursorX_;
     int originY = cursorY_;
     if (const tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::instance()) {
-        const tvn::gui::GuiPosition position = gui->getCursorPosition();
-        originX = position.x;
-        originY = position.y;
+        // Left as they are when no manager shows a focus cursor.
+        gui->getCursorPosition(originX, originY);
     }
     const int x = clampCoordinate(int64_t{originX} + dx, screenWidth_);
     const int y = clampCoordinate(int64_t{originY} + dy, screenHeight_);

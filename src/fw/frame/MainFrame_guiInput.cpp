@@ -2,6 +2,8 @@
 // events, the navigation state and the device kind go to the GUI system, and
 // the GUI and the view system are stepped with the frame step.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <span>
 
 #include "fw/frame/MainFrame_local.h"
@@ -9,6 +11,7 @@
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/view/ViewSystem.h"
 #include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/GuiTouchManager.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -37,45 +40,84 @@ bool hasPointOfKind(const GuiInputEvent& event, int kind)
     return std::any_of(points.begin(), points.end(), [kind](const GuiInputPoint& p) { return p.kind == kind; });
 }
 
-void handPoint(tvn::gui::GuiSystem& gui, const GuiInputPoint& point)
+// A touch-like point as the GUI's touch record: the record's id carries the
+// point's kind (begin, end, move, cancel, cursor move), which tells the touch
+// manager what happened to it.
+tvn::gui::GuiTouch touchRecord(const GuiInputPoint& point)
 {
-    switch (point.kind) {
-    case kKindWheel:
-        gui.wheel(point.value);
-        break;
-    case kKindKeyDown:
-        gui.keyDown(point.value);
-        break;
-    case kKindKeyUp:
-        gui.keyUp(point.value);
-        break;
-    case kKindCharacter:
-        gui.character(point.value);
-        break;
-    default:
-        gui.touch(point);
-        break;
+    return {point.kind, static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
+// One event's points: values and codes go to their entries in order; the
+// touch-like points reach the touch manager together as the event's touches.
+void handEvent(tvn::gui::GuiSystem& gui, std::span<const GuiInputPoint> points)
+{
+    std::array<tvn::gui::GuiTouch, GuiInputEvent::kMaxPoints> touches{};
+    std::int32_t touchCount = 0;
+    for (const GuiInputPoint& point : points) {
+        switch (point.kind) {
+        case kKindWheel:
+            gui.setTouchValue(static_cast<float>(point.value));
+            break;
+        case kKindKeyDown:
+            gui.setTouchCodeA(point.value);
+            break;
+        case kKindKeyUp:
+            gui.setTouchCodeB(point.value);
+            break;
+        case kKindCharacter:
+            gui.setTouchCodeC(point.value);
+            break;
+        default:
+            touches[static_cast<std::size_t>(touchCount++)] = touchRecord(point);
+            break;
+        }
+    }
+    if (touchCount > 0) {
+        gui.setTouch(touches.data(), touchCount);
     }
 }
 
+// The GUI's direct handler: one point on its own.
+void handDirect(tvn::gui::GuiSystem& gui, const GuiInputPoint& point)
+{
+    const tvn::gui::GuiTouch touch = touchRecord(point);
+    gui.setTouch(&touch, 1);
+}
+
 // The pad's cursor mode: the GUI shows the drawn cursor while the stick moves
-// and, when it asks, gets the screen point the stick points at.
+// and, while it shows it, gets the screen point the stick points at. When pad
+// control ends the cursor is the pointer's again and leaves the stick's point.
 void handPadCursor(tvn::gui::GuiSystem& gui, const GuiHandOverInput& input, int width, int height,
                    bool& padCursorActive)
 {
     if (input.padControlsCursor) {
-        gui.showPadCursor(input.stickX != 0 || input.stickY != 0);
-        if (gui.wantsPadCursorPosition()) {
+        gui.setMouseCursorActive(input.stickX != 0 || input.stickY != 0);
+        if (gui.isMouseCursorActive()) {
             const int x = width / 2 + std::clamp(input.stickX, -100, 100) * (width / 2) / 100;
             const int y = height / 2 + std::clamp(input.stickY, -100, 100) * (height / 2) / 100;
-            gui.setPadCursorPosition(x, y);
+            // As the engine sends it: no amount, the first three flags set.
+            gui.moveMouseCursor({static_cast<float>(x), static_cast<float>(y), 0.0f, {1, 1, 1, 0}});
         }
         padCursorActive = true;
     } else if (padCursorActive) {
-        gui.showPadCursor(true);
-        gui.resetPadCursor();
+        gui.setMouseCursorActive(true);
+        gui.leaveMouseCursor();
         padCursorActive = false;
     }
+}
+
+// The nine navigation values: the five key-action words, then the first and
+// the second stick.
+void handNavigation(tvn::gui::GuiSystem& gui, const std::array<int, 9>& values)
+{
+    gui.setKeyOn(static_cast<std::uint32_t>(values[0]));
+    gui.setKeyTrigger(static_cast<std::uint32_t>(values[1]));
+    gui.setKeyRelease(static_cast<std::uint32_t>(values[2]));
+    gui.setKeyRepeat(static_cast<std::uint32_t>(values[3]));
+    gui.setKeyExtra(static_cast<std::uint32_t>(values[4]));
+    gui.setStickB(values[5], values[6]);
+    gui.setStickA(values[7], values[8]);
 }
 
 } // namespace
@@ -140,20 +182,20 @@ void MainFrameLocal::handOverGuiInput(float step, const GuiHandOverInput& input)
     std::vector<GuiInputEvent> events = guiInputQueue_.takeAll();
 
     const io::hid::HidSys* hid = io::hid::HidSys::getInstance();
-    gui->setPointerInUse(pointerInside_ || padCursorActive_);
-    gui->setTouchCount(hid ? hid->touchCount() : 0);
-    const bool busy = gui->isBusy();
+    gui->setPointerMode(pointerInside_ || padCursorActive_);
+    gui->setTouchCodeD(hid ? hid->touchCount() : 0);
+    const bool busy = gui->isTransitionRunning();
 
     int deviceKind = 0;
     if (const auto cancel = findPointOfKind(events, kKindTouchCancel)) {
         // A cancelled touch invalidates everything else of the batch.
-        gui->directInput(*cancel);
+        handDirect(*gui, *cancel);
         events.clear();
     } else {
         const bool blocked = inputBlocked_ || inputLockCount_ > 0;
         const bool navigationAllowed = !blocked || (navigationOverride_ && !isPaused());
         if (!busy && navigationAllowed && input.present) {
-            gui->setNavigation(input.navigation);
+            handNavigation(*gui, input.navigation);
             const bool anyNavigation =
                 std::any_of(input.navigation.begin(), input.navigation.end(), [](int v) { return v != 0; });
             if (anyNavigation) {
@@ -178,7 +220,7 @@ void MainFrameLocal::handOverGuiInput(float step, const GuiHandOverInput& input)
     int counted = static_cast<int>(events.size());
     if (const auto move = findPointOfKind(events, kKindCursorMove)) {
         if (counted == 1 || findPointOfKind(events, kKindWheel)) {
-            gui->directInput(*move);
+            handDirect(*gui, *move);
         }
         // Every emptied event leaves the count, so the GUI steps add up to
         // the whole frame step.
@@ -206,10 +248,7 @@ void MainFrameLocal::handOverGuiInput(float step, const GuiHandOverInput& input)
                 continue;
             }
             if (!busy) {
-                for (const GuiInputPoint& point : points) {
-                    handPoint(*gui, point);
-                }
-                gui->endEvent();
+                handEvent(*gui, points);
             }
             gui->update(share);
         }
@@ -225,8 +264,8 @@ void MainFrameLocal::handOverGuiInput(float step, const GuiHandOverInput& input)
     }
 
     if (deviceKind != 0) {
-        gui->setDeviceKind(deviceKind == kGuiDeviceKindPad ? padGuiDeviceKind(input.padType, alternativeGlyphs_)
-                                                           : deviceKind);
+        gui->setInputDeviceType(deviceKind == kGuiDeviceKindPad ? padGuiDeviceKind(input.padType, alternativeGlyphs_)
+                                                                : deviceKind);
     }
 }
 

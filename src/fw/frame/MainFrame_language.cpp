@@ -58,7 +58,7 @@ void MainFrameLocal::applyLanguage()
     time::Time::setFormatLocale(time::TimeFormatLocale());
     if (guiReady_) {
         if (auto* gui = tvn::gui::GuiSystem::instance()) {
-            gui->setLanguage(current);
+            gui->setLanguageIndex(current);
         }
     }
     purchase::setLanguageCode(getLanguageCode(current).c_str());

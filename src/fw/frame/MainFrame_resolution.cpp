@@ -93,7 +93,9 @@ void MainFrameLocal::applyResolution(int x, int y, int width, int height)
     }
     if (guiReady_ && (width != oldWidth || height != oldHeight)) {
         if (auto* gui = tvn::gui::GuiSystem::instance()) {
-            gui->resize(width, height);
+            // The viewport's vertical origin is the GUI's screen offset.
+            gui->setScreenSize(width, height, 0, y);
+            gui->setWindowSize(width, height);
         }
     }
     if (media::MediaManager* media = media::MediaManager::instance()) {

@@ -15,7 +15,12 @@ namespace {
 
 constexpr int kGuiBaseWidth = 720;
 constexpr int kGuiBaseHeight = 960;
-constexpr int kAllInputDevices = 7;
+constexpr int kInputDevicePad = 1;
+constexpr int kInputDeviceMouseAndKeyboard = 7;
+// The engine's two GUI switches: orientation mode on, the managers' preset
+// switches off.
+constexpr int kOrientationMode = 1;
+constexpr int kSwitchPresetOff = 0;
 constexpr int kMediaLimitLowTextures = 4096;
 
 std::vector<std::uint8_t> readWhole(const std::string& path)
@@ -27,8 +32,8 @@ std::vector<std::uint8_t> readWhole(const std::string& path)
     return {file->data, file->data + file->size};
 }
 
-// The pad image of the build's dependency pack, registered with the GUI
-// under its path; the pack is mounted only for this.
+// The pad image of the build's dependency pack, handed to the GUI as its pad
+// chip image under its path; the pack is mounted only for this.
 void registerGamepadImage(tvn::gui::GuiSystem& gui, const std::string& bootDatDir)
 {
     const std::string pack = bootDatDir + "/pldep.dat";
@@ -38,9 +43,9 @@ void registerGamepadImage(tvn::gui::GuiSystem& gui, const std::string& bootDatDi
     const std::string mount = bootDatDir + "/data";
     util::FileUtil::addPackFileEntry(pack, mount.c_str());
     const std::string image = mount + "/gamepad.png";
-    std::vector<std::uint8_t> bytes = readWhole(image);
+    const std::vector<std::uint8_t> bytes = readWhole(image);
     if (!bytes.empty()) {
-        gui.registerImage(image, std::move(bytes));
+        gui.setPadChipImage(bytes.data(), static_cast<std::int32_t>(bytes.size()), image.c_str());
     }
     util::FileUtil::removePackFileEntry(pack);
 }
@@ -55,19 +60,22 @@ void MainFrameLocal::setupGui()
     tvn::gui::GuiSystem& gui =
         *tvn::gui::GuiSystem::getInstance(static_cast<int>(std::thread::hardware_concurrency() / 2));
     gui.setFileAccess(&fileAccess());
-    gui.setLanguage(getLanguage());
-    gui.setRootFolder(workDir_ + "/.dravel/gui");
+    gui.setLanguageIndex(getLanguage());
+    gui.setRootPath(workDir_ + "/.dravel/gui");
     gui.setCursor(cursor_);
-    gui.setSwitches(true, false);
-    gui.setScreenSize(screenWidth_, screenHeight_);
+    gui.setOrientation(kOrientationMode);
+    gui.setSwitchPreset(kSwitchPresetOff);
+    gui.setWindowSize(screenWidth_, screenHeight_);
     const input::Input* input = input::Input::getInstance();
     const bool padDevice = input != nullptr && input->deviceKind() == input::Input::kDeviceKindPad;
-    gui.setInputDeviceMask(padDevice ? 1 : kAllInputDevices, kAllInputDevices);
+    gui.setInputDeviceType(padDevice ? kInputDevicePad : kInputDeviceMouseAndKeyboard);
     registerGamepadImage(gui, bootDatDir_);
 
     guiRoot_ = gui.createGuiManager();
-    gui.setManagerSwitches(*guiRoot_, true, true);
-    gui.setManagerSizes(*guiRoot_, kGuiBaseWidth, kGuiBaseHeight, kGuiBaseWidth, kGuiBaseHeight);
+    // The engine's menus are worked with pad and keys as well as the pointer.
+    guiRoot_->setPadFocusNavigation(true);
+    guiRoot_->setKeyShortcuts(true);
+    guiRoot_->setAspectLimits(kGuiBaseWidth, kGuiBaseHeight, kGuiBaseWidth, kGuiBaseHeight);
     applyMediaMode();
     guiReady_ = true;
 

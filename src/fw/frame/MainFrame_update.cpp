@@ -63,7 +63,7 @@ int MainFrameLocal::onUpdate(float dt)
     }
     tvn::gui::GuiSystem* gui = guiReady_ ? tvn::gui::GuiSystem::instance() : nullptr;
     if (gui != nullptr) {
-        gui->beginFrame();
+        gui->runPendingTasks();
     }
     hiscore::update();
     // One request per update keeps the analytics traffic even.

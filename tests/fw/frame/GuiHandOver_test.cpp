@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "GuiProbe.h"
 #include "TestRootFrame.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/view/ViewSystem.h"
-#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/GuiFocusManager.h"
+#include "tvn/gui/GuiTransitionManager.h"
 
 namespace dravel::fw::frame {
 namespace {
+
+using HandOverSteps = std::vector<std::string>;
 
 GuiInputEvent event(std::initializer_list<GuiInputPoint> points)
 {
@@ -31,27 +36,10 @@ GuiInputEvent touchBegin(int x, int y)
 struct GuiHandOver : ::testing::Test {
     test::RootFramePtr framePtr = test::makeRootFrame("", "");
     MainFrameLocal& frame = *framePtr;
-    tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::getInstance(1);
+    test::GuiProbe probe;
+    tvn::gui::GuiSystem& gui = probe.gui;
 
-    GuiHandOver() { gui->clearCalls(); }
-    ~GuiHandOver() override
-    {
-        tvn::gui::GuiSystem::destroyInstance();
-        view::System::destroy();
-    }
-
-    // The recorded calls that start with one of `prefixes`, in order.
-    std::vector<std::string> callsOf(std::initializer_list<std::string> prefixes) const
-    {
-        std::vector<std::string> out;
-        for (const std::string& call : gui->calls()) {
-            if (std::any_of(prefixes.begin(), prefixes.end(),
-                            [&](const std::string& p) { return call.rfind(p, 0) == 0; })) {
-                out.push_back(call);
-            }
-        }
-        return out;
-    }
+    ~GuiHandOver() override { view::System::destroy(); }
 };
 
 TEST_F(GuiHandOver, EighthEventDropped)
@@ -60,16 +48,16 @@ TEST_F(GuiHandOver, EighthEventDropped)
         EXPECT_EQ(frame.queueGuiInput(touchBegin(i, 10 * i)), i < 7) << i;
     }
     frame.handOverGuiInput(0.07f, {});
-    std::vector<std::string> expected;
+    HandOverSteps expected;
     for (int i = 0; i < 7; ++i) {
-        expected.push_back("touch 1 (" + std::to_string(i) + "," + std::to_string(10 * i) + ") 0");
+        expected.push_back("update 0.01 touch 1 (" + std::to_string(i) + "," + std::to_string(10 * i) + ")");
     }
-    EXPECT_EQ(callsOf({"touch"}), expected);
+    EXPECT_EQ(probe.steps, expected);
 
     // The batch was taken: the next update has no events and room for seven.
-    gui->clearCalls();
+    probe.steps.clear();
     frame.handOverGuiInput(0.07f, {});
-    EXPECT_TRUE(callsOf({"touch"}).empty());
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.07"});
     EXPECT_TRUE(frame.queueGuiInput(touchBegin(0, 0)));
 }
 
@@ -79,8 +67,7 @@ TEST_F(GuiHandOver, TouchCancelShortCircuitsTheBatch)
     frame.queueGuiInput(event({{5, 6, 0, 4}, {7, 8, 0, 5}}));
     frame.queueGuiInput(event({{0, 0, 65, 11}}));
     frame.handOverGuiInput(0.03f, {});
-    EXPECT_EQ(callsOf({"directInput", "touch", "character", "endEvent", "update"}),
-              (std::vector<std::string>{"directInput 5 (7,8) 0", "update 0.03"}));
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.03 touch 5 (7,8)"});
 }
 
 TEST_F(GuiHandOver, GuiSteppedOncePerEventWithItsShareOfTheScaledStep)
@@ -89,28 +76,47 @@ TEST_F(GuiHandOver, GuiSteppedOncePerEventWithItsShareOfTheScaledStep)
     frame.queueGuiInput(touchBegin(1, 2));
     frame.queueGuiInput(event({{0, 0, -1, 8}}));
     frame.queueGuiInput(event({{0, 0, 32, 9}, {0, 0, 32, 10}}));
-    frame.handOverGuiInput(0.06f, {});
-    EXPECT_EQ(callsOf({"touch", "wheel", "key", "endEvent", "update"}),
-              (std::vector<std::string>{"touch 1 (1,2) 0", "endEvent", "update 0.01", "wheel -1", "endEvent",
-                                        "update 0.01", "keyDown 32", "keyUp 32", "endEvent", "update 0.01"}));
+    frame.queueGuiInput(event({{3, 4, 0, 4}, {0, 0, 97, 11}, {5, 6, 0, 2}}));
+    frame.handOverGuiInput(0.08f, {});
+    EXPECT_EQ(probe.steps,
+              (HandOverSteps{"update 0.01 touch 1 (1,2)", "update 0.01 wheel -1", "update 0.01 keyDown 32 keyUp 32",
+                             "update 0.01 touch 4 (3,4) touch 2 (5,6) char 97"}));
 }
 
 TEST_F(GuiHandOver, NoEventsStepsOnceWithTheWholeScaledStep)
 {
     frame.timeScale_ = 2.0f;
     frame.handOverGuiInput(0.25f, {});
-    EXPECT_EQ(callsOf({"update", "endEvent"}), std::vector<std::string>{"update 0.5"});
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.5"});
 }
 
 TEST_F(GuiHandOver, BusyGuiGetsNoPointsButIsStillStepped)
 {
-    gui->setBusy(true);
+    // A running transition keeps the GUI busy.
+    ASSERT_TRUE(probe.manager.getTransitionManager()->startOrientationTransition(0, 100.0f));
     frame.queueGuiInput(touchBegin(3, 4));
     GuiHandOverInput input;
     input.present = true;
     input.navigation[0] = 1;
     frame.handOverGuiInput(0.02f, input);
-    EXPECT_EQ(callsOf({"touch", "setNavigation", "endEvent", "update"}), std::vector<std::string>{"update 0.02"});
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.02"});
+    EXPECT_EQ(probe.touches().getKeyOn(), 0u);
+}
+
+TEST_F(GuiHandOver, NavigationValuesReachTheKeyWordsAndSticks)
+{
+    GuiHandOverInput input;
+    input.present = true;
+    input.navigation = {1, 2, 4, 8, 16, 10, -20, 30, -40};
+    frame.handOverGuiInput(0.01f, input);
+    const tvn::gui::GuiTouchManager& in = probe.touches();
+    EXPECT_EQ(in.getKeyOn(), 1u);
+    EXPECT_EQ(in.getKeyTrigger(), 2u);
+    EXPECT_EQ(in.getKeyRelease(), 4u);
+    EXPECT_EQ(in.getKeyRepeat(), 8u);
+    EXPECT_EQ(in.getKeyExtra(), 16u);
+    EXPECT_EQ(in.getStickB(), (std::array<std::int32_t, 2>{10, -20})) << "the first (left) stick";
+    EXPECT_EQ(in.getStickA(), (std::array<std::int32_t, 2>{30, -40})) << "the second (right) stick";
 }
 
 TEST_F(GuiHandOver, BlockedInputWithholdsNavigationButNotTouches)
@@ -136,15 +142,16 @@ TEST_F(GuiHandOver, BlockedInputWithholdsNavigationButNotTouches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gui->clearCalls();
+        probe.steps.clear();
+        probe.touches().setKeyTrigger(probe.manager, 0);
         frame.inputBlocked_ = c.waitingRequest;
         frame.inputLockCount_ = c.lockCount;
         frame.navigationOverride_ = c.overrideSet;
         frame.paused_ = c.paused;
         frame.queueGuiInput(touchBegin(9, 9));
         frame.handOverGuiInput(0.01f, input);
-        EXPECT_EQ(callsOf({"setNavigation"}).size(), c.navigationHanded ? 1u : 0u);
-        EXPECT_EQ(callsOf({"touch"}), std::vector<std::string>{"touch 1 (9,9) 0"});
+        EXPECT_EQ(probe.touches().getKeyTrigger(), c.navigationHanded ? 1u : 0u);
+        EXPECT_EQ(probe.steps, HandOverSteps{"update 0.01 touch 1 (9,9)"});
     }
 }
 
@@ -179,26 +186,29 @@ TEST_F(GuiHandOver, CursorMoveGoesDirectAndLeavesTheStepWhole)
     pad.present = true;
     pad.deviceKind = kGuiDeviceKindPad;
     frame.handOverGuiInput(0.04f, pad);
-    EXPECT_EQ(callsOf({"directInput", "touch", "update", "setDeviceKind"}),
-              (std::vector<std::string>{"directInput 7 (4,5) 0", "update 0.04", "setDeviceKind 7"}));
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.04 touch 7 (4,5)"});
+    EXPECT_EQ(probe.manager.getInputDeviceType(), kGuiDeviceKindMouse);
 
     // With a touch beside it (no wheel) the move is dropped, not handed; two
     // moves leave one counted event, which gets the whole step.
-    gui->clearCalls();
+    probe.steps.clear();
     frame.queueGuiInput(event({{4, 5, 0, 7}}));
     frame.queueGuiInput(touchBegin(6, 7));
     frame.queueGuiInput(event({{8, 9, 0, 7}}));
     frame.handOverGuiInput(0.04f, pad);
-    EXPECT_EQ(callsOf({"directInput", "touch", "update"}),
-              (std::vector<std::string>{"touch 1 (6,7) 0", "update 0.04"}));
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.04 touch 1 (6,7)"});
 
     // A wheel in the batch lets the move through to the direct handler.
-    gui->clearCalls();
+    probe.steps.clear();
     frame.queueGuiInput(event({{4, 5, 0, 7}}));
     frame.queueGuiInput(event({{0, 0, 1, 8}}));
     frame.handOverGuiInput(0.04f, pad);
-    EXPECT_EQ(callsOf({"directInput", "wheel", "update"}),
-              (std::vector<std::string>{"directInput 7 (4,5) 0", "wheel 1", "update 0.04"}));
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.04 touch 7 (4,5) wheel 1"});
+
+    // Without a cursor move the pad's kind is refined by its type.
+    pad.padType = 0;
+    frame.handOverGuiInput(0.04f, pad);
+    EXPECT_EQ(probe.manager.getInputDeviceType(), padGuiDeviceKind(0, false));
 }
 
 TEST(GuiHandOverPad, DeviceKindByPadTypeAndGlyphSwitch)
@@ -222,7 +232,7 @@ TEST_F(GuiHandOver, PadCursorFollowsTheStickUntilPadControlEnds)
     frame.mousepad_ = true;
     frame.screenWidth_ = 200;
     frame.screenHeight_ = 100;
-    gui->setWantsPadCursorPosition(true);
+    const tvn::gui::GuiFocusManager& focus = *probe.manager.getFocusManager();
     GuiHandOverInput input;
     input.present = true;
     input.padControlsCursor = true;
@@ -230,18 +240,31 @@ TEST_F(GuiHandOver, PadCursorFollowsTheStickUntilPadControlEnds)
     input.stickY = -100;
     frame.handOverGuiInput(0.01f, input);
     EXPECT_TRUE(frame.padCursorActive_);
-    EXPECT_EQ(callsOf({"setPointerInUse"}), std::vector<std::string>{"setPointerInUse 0"});
-    EXPECT_EQ(callsOf({"showPadCursor", "setPadCursorPosition", "resetPadCursor"}),
-              (std::vector<std::string>{"showPadCursor 1", "setPadCursorPosition 150 0"}));
+    EXPECT_FALSE(probe.touches().getPointerMode());
+    EXPECT_TRUE(gui.isMouseCursorActive());
+    EXPECT_EQ(focus.getCursorRect().x, 150.0f);
+    EXPECT_EQ(focus.getCursorRect().y, 0.0f);
+    EXPECT_EQ(probe.cursor->fades, std::vector<std::string>{"fadeIn"}) << "the stick brought the cursor";
 
-    gui->clearCalls();
+    // A stick at rest hides the cursor and leaves it where it is.
+    input.stickX = 0;
+    input.stickY = 0;
+    frame.handOverGuiInput(0.01f, input);
+    EXPECT_FALSE(gui.isMouseCursorActive());
+    EXPECT_EQ(focus.getCursorRect().x, 150.0f);
+
     input.padControlsCursor = false;
     frame.handOverGuiInput(0.01f, input);
     EXPECT_FALSE(frame.padCursorActive_);
     // The pointer counted as in use while the pad drove it.
-    EXPECT_EQ(callsOf({"setPointerInUse"}), std::vector<std::string>{"setPointerInUse 1"});
-    EXPECT_EQ(callsOf({"showPadCursor", "setPadCursorPosition", "resetPadCursor"}),
-              (std::vector<std::string>{"showPadCursor 1", "resetPadCursor"}));
+    EXPECT_TRUE(probe.touches().getPointerMode());
+    EXPECT_TRUE(gui.isMouseCursorActive());
+    EXPECT_EQ(focus.getCursorRect().x, 0.0f) << "back where it was before the stick";
+    EXPECT_EQ(probe.cursor->fades, (std::vector<std::string>{"fadeIn", "fadeOut"}));
+
+    // Pad control that has ended is not ended again.
+    frame.handOverGuiInput(0.01f, input);
+    EXPECT_EQ(probe.cursor->fades.size(), 2u);
 }
 
 TEST_F(GuiHandOver, ReadsTheInputsDigitalStateAndMousePadMode)

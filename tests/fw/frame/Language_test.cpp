@@ -161,7 +161,7 @@ TEST_F(Language, FrenchUiKeepsRequested)
     EXPECT_EQ(getDefaultLanguage(), 3);
     EXPECT_EQ(frame_->languageIndex_, -1) << "nothing was chosen";
     EXPECT_EQ(purchase::languageCode(), "us");
-    EXPECT_EQ(gui->calls().back(), "setLanguage 1");
+    EXPECT_EQ(gui->getLanguageIndex(), 1);
     EXPECT_EQ(time::Time::formatLocale().am, "a.m.") << "the default time locale is installed";
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 
 #include "../media/MovieTestSupport.h"
 #include "GlTestFixture.h"
+#include "GuiProbe.h"
 #include "TempDir.h"
 #include "fw/frame/RootFrameSwitches.h"
 #include "fw/frame/Screenshot.h"
@@ -20,6 +23,7 @@
 #include "dravel/fw/media/MediaManager.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "orlet/OlDwApi.h"
+#include "tvn/gui/WidgetTransform.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -226,6 +230,23 @@ TEST_F(RootResolution, DeferredChangeAppliesTheLastSizeOnceTheSwitchIsOff)
     EXPECT_EQ(log_, (std::vector<std::string>{"frame changing 32x32", "frame changed 24x12"}));
     EXPECT_EQ(frame_->screenWidth_, 24);
     EXPECT_FALSE(frame_->pendingResolution_);
+}
+
+// The GUI takes a new size with the viewport's vertical origin as its screen
+// offset (its touches move the other way), and only when the size changed.
+TEST_F(RootResolution, GuiFollowsTheScreenSizeWhenItChanges)
+{
+    test::GuiProbe probe;
+    frame_->guiReady_ = true;
+    frame_->applyResolution(0, 12, 640, 480);
+    const tvn::gui::WidgetScreenValues screen = probe.manager.getWidgetScreenValues();
+    EXPECT_EQ(screen.screenSize, (std::array<std::int32_t, 2>{640, 480}));
+    EXPECT_EQ(probe.touches().getOffsetX(), 0);
+    EXPECT_EQ(probe.touches().getOffsetY(), -12);
+
+    frame_->applyResolution(0, 20, 640, 480);
+    EXPECT_EQ(probe.touches().getOffsetY(), -12) << "same size: the GUI is not told";
+    frame_->guiReady_ = false;
 }
 
 using RootScreenshot = test::GlTestFixture;

@@ -16,6 +16,7 @@
 #include "TempDir.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/GuiWebViewHolder.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -52,6 +53,8 @@ protected:
     }
 
     static tvn::sound::SoundManager& sound() { return *tvn::sound::SoundManager::getInstance(); }
+    // The GUI system's web-view holder, where the page lands.
+    static tvn::gui::GuiWebViewHolder& webView() { return *tvn::gui::GuiWebViewHolder::getInstance(); }
     // A looping sound that only a reset of the sound library ends.
     void startProbe()
     {
@@ -95,17 +98,17 @@ TEST_F(WebView, HalfChannelRestoredOnClose)
     EXPECT_FALSE(probePlays()) << "opening ends every sound";
     startProbe();
     EXPECT_TRUE(loggedAtDebugLevel(log, "setHalfChannelMode(true)"));
-    ASSERT_TRUE(gui_->lastWebViewPage().has_value());
-    const tvn::gui::WebViewPage& page = *gui_->lastWebViewPage();
+    ASSERT_TRUE(webView().lastPage().has_value());
+    const tvn::gui::WebViewPage& page = *webView().lastPage();
     EXPECT_EQ(page.url, "https://live.example/page");
     EXPECT_FALSE(page.flag);
     EXPECT_EQ(page.mode, 1);
     EXPECT_EQ(page.strings.at("lang"), "en");
 
     // Events before the close pass through and leave the sound alone.
-    gui_->sendWebViewEvent(0, "https://live.example/page");
+    webView().sendEvent(0, "https://live.example/page");
     EXPECT_TRUE(sound().isHalfChannelMode());
-    gui_->sendWebViewEvent(kClosed, "");
+    webView().sendEvent(kClosed, "");
 
     EXPECT_FALSE(sound().isHalfChannelMode());
     EXPECT_FALSE(probePlays()) << "closing ends every sound";
@@ -116,11 +119,11 @@ TEST_F(WebView, HalfChannelRestoredOnClose)
 TEST_F(WebView, KeepHalfChannel)
 {
     openLiveServicePage(true);
-    EXPECT_TRUE(gui_->lastWebViewPage()->flag);
+    EXPECT_TRUE(webView().lastPage()->flag);
     EXPECT_FALSE(probePlays());
     startProbe();
 
-    gui_->sendWebViewEvent(kClosed, "");
+    webView().sendEvent(kClosed, "");
 
     EXPECT_TRUE(sound().isHalfChannelMode());
     EXPECT_TRUE(probePlays()) << "kept: the close leaves the sound alone";
@@ -128,26 +131,28 @@ TEST_F(WebView, KeepHalfChannel)
 }
 
 // The login page's events go straight to its own listener: the live-service
-// listener is dropped and the sound stays as the live page left it.
+// listener is dropped. The live page closes as the login page replaces it,
+// and that close, through the frame's callback, ends its half-channel mode.
 TEST_F(WebView, LoginPageDropsTheLiveServiceListener)
 {
     openLiveServicePage(false);
-    startProbe();
     Events loginEvents;
     frame_->openWebView("https://account.example/login", recordInto(loginEvents));
 
-    const tvn::gui::WebViewPage& page = *gui_->lastWebViewPage();
+    const tvn::gui::WebViewPage& page = *webView().lastPage();
     EXPECT_EQ(page.url, "https://account.example/login");
     EXPECT_FALSE(page.flag);
     EXPECT_EQ(page.mode, 0);
     EXPECT_TRUE(page.strings.empty());
-    gui_->sendWebViewEvent(kClosed, "");
+    EXPECT_TRUE(liveEvents_.empty()) << "dropped before the live page closed";
+    EXPECT_FALSE(sound().isHalfChannelMode());
+    EXPECT_FALSE(frame_->webViewListener_);
 
+    startProbe();
+    webView().sendEvent(kClosed, "");
     EXPECT_EQ(loginEvents, (Events{{kClosed, ""}}));
     EXPECT_TRUE(liveEvents_.empty());
-    EXPECT_TRUE(sound().isHalfChannelMode());
     EXPECT_TRUE(probePlays()) << "the login page never touches the sound";
-    EXPECT_FALSE(frame_->webViewListener_);
 }
 
 TEST_F(WebView, OnlyHttpsPagesOpen)
@@ -159,7 +164,7 @@ TEST_F(WebView, OnlyHttpsPagesOpen)
         frame_->openWebViewRequest(WebViewRequest{}, url, recordInto(events));
         frame_->openWebView(url, recordInto(events));
 
-        EXPECT_FALSE(gui_->lastWebViewPage().has_value());
+        EXPECT_FALSE(webView().lastPage().has_value());
         EXPECT_FALSE(sound().isHalfChannelMode());
         EXPECT_TRUE(probePlays());
         EXPECT_FALSE(frame_->webViewListener_);
@@ -167,7 +172,7 @@ TEST_F(WebView, OnlyHttpsPagesOpen)
     }
     // The scheme is matched without regard to case.
     frame_->openWebView("HTTPS://account.example/", nullptr);
-    EXPECT_TRUE(gui_->lastWebViewPage().has_value());
+    EXPECT_TRUE(webView().lastPage().has_value());
 }
 
 TEST_F(WebView, NothingWithoutAGuiSystem)

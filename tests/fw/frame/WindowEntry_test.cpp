@@ -13,7 +13,7 @@
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/view/ViewSystem.h"
-#include "tvn/gui/GuiSystem.h"
+#include "GuiProbe.h"
 
 namespace dravel {
 namespace {
@@ -469,11 +469,12 @@ TEST_F(WindowEntry, MoveCursorByClampsToTheScreenAndTellsTheCursorSetListeners)
     EXPECT_EQ(frame_->cursorY_, 720);
     EXPECT_EQ(heard, (Log{"0,200", "1280,720"})) << "priority 1 is never told";
 
-    // The GUI's cursor is the origin when there is a GUI system.
-    auto* gui = tvn::gui::GuiSystem::getInstance(0);
-    gui->setTouch(300, 400);
-    frame_->moveCursorBy(-10, 5);
-    tvn::gui::GuiSystem::destroyInstance();
+    // The GUI's focus cursor is the origin when the GUI shows one.
+    {
+        test::GuiProbe probe(0);
+        probe.gui.moveMouseCursor({300.0f, 400.0f, 0.0f, {1, 1, 1, 0}});
+        frame_->moveCursorBy(-10, 5);
+    }
     EXPECT_EQ(frame_->cursorX_, 290);
     EXPECT_EQ(frame_->cursorY_, 405);
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CapturingSink.h"
@@ -287,11 +289,14 @@ TEST(GuiManager, TextureReloadWaitsUntilNoTaskIsQueued)
     textures.requestReload();
     for (int queue : {0, 1}) {
         SCOPED_TRACE(queue);
-        guard.system->setPendingTasks(queue, true);
+        // Posted from another thread, the task waits in the queue.
+        std::uint32_t key = 0;
+        std::thread worker([&] { key = guard.system->postTask(queue, [] {}); });
+        worker.join();
         f.manager->update(kStep);
         EXPECT_EQ(textures.getReloadCount(), 1);
         EXPECT_TRUE(textures.isReloadRequested());
-        guard.system->setPendingTasks(queue, false);
+        guard.system->cancelTask(queue, key);
     }
     f.manager->update(kStep);
     EXPECT_EQ(textures.getReloadCount(), 2);

@@ -12,6 +12,14 @@ GuiCollisionList::~GuiCollisionList()
     noteTeardown(kind_ == Kind::System ? "GuiCollisionList(system)" : "GuiCollisionList(user)");
 }
 
+CollisionNode* GuiCollisionList::findNodeUnder(const GuiTouch* touches, std::int32_t count) const
+{
+    if (touches == nullptr || count <= 0 || hitNodes_.empty()) {
+        return nullptr;
+    }
+    return hitNodes_.front();
+}
+
 void GuiCollisionList::dumpCount() const
 {
     orlet::OlLogger::info("collision count %d", static_cast<int>(frameNodes_.size()));

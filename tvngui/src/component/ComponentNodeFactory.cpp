@@ -4,8 +4,10 @@
 #include "orlet/OlLogger.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/DialogComponentNode.h"
 #include "tvn/gui/GuiNodeFactory.h"
 #include "tvn/gui/GutDocument.h"
+#include "tvn/gui/InputTextComponentNode.h"
 
 namespace tvn::gui {
 namespace {
@@ -24,12 +26,28 @@ ComponentNode* createButton(const GutElement& element, GuiWidget* widget, std::i
     return button;
 }
 
+ComponentNode* createDialog(const GutElement& element, GuiWidget* widget, std::int32_t /*extra*/)
+{
+    auto* dialog = new DialogComponentNode(widget, nullptr);
+    dialog->loadLayout(element);
+    return dialog;
+}
+
+ComponentNode* createInputText(const GutElement& element, GuiWidget* widget, std::int32_t /*extra*/)
+{
+    auto* inputText = new InputTextComponentNode(widget, nullptr);
+    inputText->loadLayout(element);
+    return inputText;
+}
+
 } // namespace
 
 ComponentNodeFactory::ComponentNodeFactory(GuiManager& /*manager*/)
 {
     creators_.emplace(gutKey("ComponentNode"), &createPlain);
     creators_.emplace(gutKey("ButtonComponentNode"), &createButton);
+    creators_.emplace(gutKey("DialogComponentNode"), &createDialog);
+    creators_.emplace(gutKey("InputTextComponentNode"), &createInputText);
 }
 
 ComponentNodeFactory::~ComponentNodeFactory()

@@ -3,10 +3,11 @@
 #include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
+#include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {
 
-GuiFocusManager::GuiFocusManager(GuiManager& /*manager*/) {}
+GuiFocusManager::GuiFocusManager(GuiManager& manager) : manager_(manager) {}
 
 GuiFocusManager::~GuiFocusManager()
 {
@@ -24,6 +25,37 @@ void GuiFocusManager::endFrame(float /*seconds*/)
         return;
     }
     noteFrameStep("focus.endFrame");
+}
+
+bool GuiFocusManager::arbitrateCursor(bool shownBefore, bool keptBefore)
+{
+    cursorKeptBefore_ = keptBefore;
+    cursorShown_ = !shownBefore && focusCursorFlag_ && manager_.isCursorActive();
+    return cursorShown_;
+}
+
+void GuiFocusManager::followPointer(const CursorMove& move)
+{
+    if (!following_) {
+        savedCursorRect_ = cursorRect_;
+        following_ = true;
+    }
+    cursorRect_.x = move.x;
+    cursorRect_.y = move.y;
+}
+
+void GuiFocusManager::restoreCursor()
+{
+    if (following_) {
+        cursorRect_ = savedCursorRect_;
+        following_ = false;
+    }
+}
+
+GuiCursorRect GuiFocusManager::takeCursorValue(float value)
+{
+    cursorValue_ = value;
+    return cursorRect_;
 }
 
 void GuiFocusManager::dumpCounts() const

@@ -135,6 +135,11 @@ void GuiManager::setFocusCursorFlag(bool flag)
     }
 }
 
+void GuiManager::restoreCursor()
+{
+    focusManager_->restoreCursor();
+}
+
 void GuiManager::snapCursor(bool value)
 {
     focusManager_->snapCursor(value);

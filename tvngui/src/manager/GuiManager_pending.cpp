@@ -116,11 +116,6 @@ void GuiManager::setCursorPosition(const GuiCursorRequest& /*request*/, std::uin
     notAvailableYet("setCursorPosition");
 }
 
-void GuiManager::restoreCursor()
-{
-    notAvailableYet("restoreCursor");
-}
-
 void GuiManager::removeUserCollision(const orlet::OlQID& /*nodeId*/)
 {
     notAvailableYet("removeUserCollision");

@@ -40,11 +40,64 @@ void GuiNode::loadLayout(const GutElement& element)
     if (const GutElement* tag = element.findChild(gutKey("Tag"))) {
         tag_ = owner_->readQID(*tag);
     }
+    if (const GutElement* position = element.findChild(gutKey("Position"))) {
+        const Vector4 point = position->getPoint();
+        position_ = {point[0], point[1]};
+    }
+    if (const GutElement* size = element.findChild(gutKey("Size"))) {
+        const Vector4 wh = size->getIntSize();
+        size_ = {wh[0], wh[1]};
+        layoutSize_ = size_;
+    }
+    if (const GutElement* center = element.findChild(gutKey("Center"))) {
+        const GutIntPair xy = center->getIntPair();
+        center_ = {static_cast<std::int16_t>(xy[0]), static_cast<std::int16_t>(xy[1])};
+    }
     if (const GutElement* timeLine = element.findChild(gutKey("TimeLine"))) {
         timeLine_ = std::make_unique<NodeTimeLine>();
         timeLine_->load(this, timeLine, timeLine_.get(), owner_->isHashLongNames());
         // Links each label to its end so that ranges can be played.
         timeLine_->prepare();
+    }
+}
+
+GuiNode* GuiNode::clone(GuiNode* parent) const
+{
+    auto* copy = new GuiNode(owner_, parent);
+    copy->copyFrom(*this);
+    return copy;
+}
+
+void GuiNode::copyFrom(const GuiNode& source)
+{
+    // The children are rebuilt from the source's, which would be gone.
+    if (&source == this) {
+        return;
+    }
+    owner_ = source.owner_;
+    name_ = source.name_;
+    tag_ = source.tag_;
+    position_ = source.position_;
+    size_ = source.size_;
+    layoutSize_ = source.layoutSize_;
+    center_ = source.center_;
+    holdLayout_ = source.holdLayout_;
+    rotation_ = source.rotation_;
+    scale_ = source.scale_;
+    alpha_ = source.alpha_;
+    addColor_ = source.addColor_;
+    mulColor_ = source.mulColor_;
+    visible_ = source.visible_;
+    open_ = source.open_;
+    colorDefine_ = source.colorDefine_;
+    dirty_ = true;
+    while (firstChild_ != nullptr) {
+        GuiNode* next = firstChild_->nextSibling_;
+        delete firstChild_;
+        firstChild_ = next;
+    }
+    for (const GuiNode* child = source.firstChild_; child != nullptr; child = child->nextSibling_) {
+        appendChild(child->clone(this));
     }
 }
 

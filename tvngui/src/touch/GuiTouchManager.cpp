@@ -35,6 +35,14 @@ const GuiTouch* GuiTouchManager::getTouch(std::int32_t index) const
     return &touches_[static_cast<std::size_t>(index)];
 }
 
+std::int32_t GuiTouchManager::makeTouchRecords(float x, float y, std::array<GuiTouch, 2>& records) const
+{
+    records = {};
+    records[0].x = x + static_cast<float>(offsetX_);
+    records[0].y = y + static_cast<float>(offsetY_);
+    return 1;
+}
+
 void GuiTouchManager::setHoldOption(bool hold)
 {
     holdOption_ = hold;

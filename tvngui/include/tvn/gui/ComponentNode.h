@@ -4,7 +4,10 @@
 //
 // Stand-in: the node layer plugs in here. Until the component kinds exist a
 // component holds only its hit area, its listeners and its scroll
-// container; the hit area and container are set directly.
+// container; the hit area and container are set directly. Loading reads the
+// node properties and makes the children of the "Children" element: text
+// nodes, and the component types the manager's factory knows (others are
+// logged and skipped, as the factory does).
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeBehavior.h"
@@ -20,6 +23,9 @@ public:
 
     // A plain component made from a "ComponentNode" element answers this too.
     std::int32_t getKind() const override { return kKindNumberComponent; }
+
+    void loadLayout(const GutElement& element) override;
+    GuiNode* clone(GuiNode* parent) const override;
 
     CollisionNode* getCollisionNode() const { return collision_; }
     void setCollisionNode(CollisionNode* node) { collision_ = node; }

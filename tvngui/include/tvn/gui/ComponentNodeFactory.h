@@ -4,8 +4,10 @@
 //
 // Stand-in: the component types' creators plug in here. Until then it knows
 // the kinds the node layer has: "ComponentNode" (a plain component) and
-// "ButtonComponentNode"; each is made by the node factory and reads its
-// layout element. Every other type name is unsupported.
+// "ButtonComponentNode", made by the node factory, and the dialog
+// ("DialogComponentNode") and input-text ("InputTextComponentNode")
+// components; each reads its layout element. Every other type name is
+// unsupported.
 #include <cstdint>
 #include <map>
 

@@ -8,8 +8,10 @@
 // nodes of this frame enter through addFrameNode, the nodes under the last
 // touch through setHitNodes, and the per-frame passes collect no candidates,
 // only count the touches handed to them and answer what was set for them
-// (the back key presses nothing, whatever it answers).
+// (the back key presses nothing, whatever it answers). Asked for the node
+// under touch records, it answers the first node under the last touch.
 #include <cstdint>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,15 @@ public:
     GuiCollisionList& operator=(const GuiCollisionList&) = delete;
 
     bool isSystemList() const { return kind_ == Kind::System; }
+    // The system list's order sign, +1 or −1.
+    std::int32_t getOrderSign() const { return orderSign_; }
+    void setOrderSign(std::int32_t sign) { orderSign_ = sign; }
+
+    // Other threads may ask the user list for hits; lock it around a query.
+    void lock() { mutex_.lock(); }
+    void unlock() { mutex_.unlock(); }
+    // The node under the touch records, or null.
+    CollisionNode* findNodeUnder(const GuiTouch* touches, std::int32_t count) const;
 
     void addFrameNode(CollisionNode* node) { frameNodes_.push_back(node); }
     const std::vector<CollisionNode*>& getFrameNodes() const { return frameNodes_; }
@@ -68,6 +79,8 @@ public:
 
 private:
     Kind kind_;
+    std::mutex mutex_;
+    std::int32_t orderSign_ = 1;
     std::vector<CollisionNode*> frameNodes_;
     std::vector<CollisionNode*> hitNodes_;
     std::int32_t padNavigationResult_ = 0;

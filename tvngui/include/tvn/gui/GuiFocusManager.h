@@ -6,8 +6,17 @@
 // keeps the cursor flag, holds no focus lists, records the calls the manager
 // forwards to it, moves nothing on its per-frame steps, and reports the
 // decide mode it is given.
+//
+// Stand-in: the focus manager's cursor arbitration plugs in here. It shows
+// the focus cursor when no earlier manager does, its cursor flag is on and
+// its manager has an active cursor; following the pointer puts the cursor
+// rectangle at the pointer and restoring puts it back where it was before;
+// the cursor value is only kept (handing it to the cursor belongs to the
+// focus layer).
 #include <cstdint>
 #include <vector>
+
+#include "tvn/gui/IGuiSystem.h"
 
 namespace tvn::gui {
 
@@ -57,7 +66,36 @@ public:
 
     void dumpCounts() const;
 
+    // --- Cursor arbitration the GUI system runs each frame -------------------
+    // Told whether an earlier manager shows the focus cursor and whether an
+    // earlier one keeps its position; answers whether this one shows it.
+    bool arbitrateCursor(bool shownBefore, bool keptBefore);
+    bool isCursorShown() const { return cursorShown_; }
+    bool wasCursorKeptBefore() const { return cursorKeptBefore_; }
+    // Whether this manager keeps the cursor where it is.
+    bool keepsCursorPosition() const { return keepsCursorPosition_; }
+    void setKeepsCursorPosition(bool keep) { keepsCursorPosition_ = keep; }
+    // A suppressed focus cursor gives no position to the host.
+    bool isCursorSuppressed() const { return cursorSuppressed_; }
+    void setCursorSuppressed(bool suppressed) { cursorSuppressed_ = suppressed; }
+    const GuiCursorRect& getCursorRect() const { return cursorRect_; }
+    void setCursorRect(const GuiCursorRect& rect) { cursorRect_ = rect; }
+    void followPointer(const CursorMove& move);
+    void restoreCursor();
+    // Keeps the value; answers the cursor rectangle.
+    GuiCursorRect takeCursorValue(float value);
+    float getCursorValue() const { return cursorValue_; }
+
 private:
+    GuiManager& manager_;
+    GuiCursorRect cursorRect_;
+    GuiCursorRect savedCursorRect_;
+    float cursorValue_ = 0.0f;
+    bool following_ = false;
+    bool cursorShown_ = false;
+    bool cursorKeptBefore_ = false;
+    bool keepsCursorPosition_ = false;
+    bool cursorSuppressed_ = false;
     bool focusCursorFlag_ = true;
     bool cursorSuspended_ = false;
     bool deciding_ = false;

@@ -360,6 +360,8 @@ public:
     bool isCursorActive() const { return cursor_ != nullptr && settings_.mouseCursorActive; }
     void setInputMode(std::int32_t mode) { settings_.inputMode = mode; }
     void setInputDeviceType(std::int32_t type) { settings_.inputDeviceType = type; }
+    // Components and the debug bridge read it.
+    std::int32_t getInputDeviceType() const { return settings_.inputDeviceType; }
     void setDrawOrigin(std::int32_t x, std::int32_t y) { geometry_.drawOrigin = {x, y}; }
     void setDefaultScreenSize(std::int32_t width, std::int32_t height)
     {
@@ -382,10 +384,19 @@ public:
     float getScreenWidth() const { return geometry_.screenWidth; }
     float getScreenHeight() const { return geometry_.screenHeight; }
     GuiTextureManager* getTextureManager() const { return textureManager_.get(); }
+    // The sub-managers the GUI system hands input and cursor work to.
+    GuiFocusManager* getFocusManager() const { return focusManager_.get(); }
+    GuiCollisionList* getSystemCollisions() const { return systemCollisions_.get(); }
+    GuiCollisionList* getUserCollisions() const { return userCollisions_.get(); }
 
     // --- What widgets read ----------------------------------------------------
     bool isHashLongNames() const { return settings_.hashLongNames; }
     GuiMenuLoader* getMenuLoader() const { return menuLoader_.get(); }
+    // Components make the children of their layout elements through it.
+    ComponentNodeFactory* getComponentFactory() const { return componentFactory_.get(); }
+    // Layout tools preview layers: nodes lay themselves out as they load.
+    bool isPreviewMode() const { return settings_.previewMode; }
+    void setPreviewMode(bool preview) { settings_.previewMode = preview; }
     GeneralComponentManager* getGeneralComponentManager() const { return componentFiles_.get(); }
     // One of the per-kind node lists the collect and behaviour operations
     // empty and reuse (0 to 21).
@@ -517,6 +528,7 @@ private:
         bool transitionInputHold = false;
         bool componentFlag = false;
         bool componentFlagB = false;
+        bool previewMode = false;
     };
 
     // Appends a loaded menu to the menu list with one reference.

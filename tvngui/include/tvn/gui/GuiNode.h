@@ -3,9 +3,10 @@
 //
 // Stand-in: the node layer plugs in here. A node holds its Name and Tag, its
 // owner widget, its keyframe timeline, its children (owned, through first
-// child and next sibling links), a flag word, its visible and open flags and
-// what timelines set (opacity, colours, chip index, position, rotation,
-// scale, text colour, the last message). The tree walks (typed queries,
+// child and next sibling links), a flag word, its visible and open flags,
+// its layout size, Center and hold-layout flag, and what timelines set
+// (opacity, colours, chip index, position, rotation, scale, text colour, the
+// last message). The tree walks (typed queries,
 // menu-state passes, update and draw passes) run over the children; the
 // per-node steps they call are hooks that do nothing in the base, since
 // drawing, layout and input registration belong to the node kinds.
@@ -33,6 +34,7 @@ class GuiNode : public orlet::OlMemoryObjectAttr<> {
 public:
     using Rgb = std::array<float, 3>;
     using Pair = std::array<float, 2>;
+    using ShortPair = std::array<std::int16_t, 2>;
 
     GuiNode() = default;
     // Not yet a child of `parent`; the creator appends it.
@@ -44,8 +46,18 @@ public:
     const orlet::OlQID& getTag() const { return tag_; }
     void setTag(const orlet::OlQID& tag) { tag_ = tag; }
 
-    // Name, Tag and timeline from the node's layout element.
+    // Name, Tag, Position, Size (also the layout size), Center and timeline
+    // from the node's layout element.
     virtual void loadLayout(const GutElement& element);
+
+    // A copy of this node and its subtree for `parent` (not yet appended).
+    // Stand-in: each node kind's own copy plugs in here; a kind that does
+    // not override clone is copied as a plain node.
+    virtual GuiNode* clone(GuiNode* parent) const;
+    // Takes the source's owner, ids, placement, visibility and colours (not
+    // its flag word or timeline) and rebuilds the children as clones of the
+    // source's, in order.
+    virtual void copyFrom(const GuiNode& source);
 
     // --- Tree -------------------------------------------------------------
     GuiWidget* getOwner() const { return owner_; }
@@ -172,6 +184,16 @@ public:
     // Marks the node dirty when the value changes.
     virtual void setPosition(float x, float y);
     virtual void setSize(float w, float h);
+    // The Size the node's layout gave it.
+    const Pair& getLayoutSize() const { return layoutSize_; }
+    void setLayoutSize(float w, float h) { layoutSize_ = {w, h}; }
+    // The pivot in node units.
+    const ShortPair& getCenter() const { return center_; }
+    void setCenter(std::int16_t x, std::int16_t y) { center_ = {x, y}; }
+    // While clear, the node's own relayout stretches and moves it with its
+    // parent by its anchor flags.
+    bool isHoldLayout() const { return holdLayout_; }
+    void setHoldLayout(bool hold) { holdLayout_ = hold; }
     virtual void setRotation(float x, float y) { rotation_ = {x, y}; }
     virtual void setScale(float x, float y) { scale_ = {x, y}; }
     virtual void setTextColor(const GutColorBytes& color) { textColor_ = color; }
@@ -255,6 +277,9 @@ private:
     std::int32_t chipIndex_ = 0;
     Pair position_{0.0f, 0.0f};
     Pair size_{0.0f, 0.0f};
+    Pair layoutSize_{0.0f, 0.0f};
+    ShortPair center_{0, 0};
+    bool holdLayout_ = false;
     Pair rotation_{0.0f, 0.0f};
     Pair scale_{1.0f, 1.0f};
     GutColorBytes textColor_{0, 0, 0};

@@ -90,9 +90,12 @@ static_assert(behaviourSlot(GuiNodeKind::Node) == 20, "21 behaviour kinds");
 // exist are listed.
 inline constexpr std::int32_t kKindNumberNode = 2;
 inline constexpr std::int32_t kKindNumberCollision = 3;
+inline constexpr std::int32_t kKindNumberText = 7;
 inline constexpr std::int32_t kKindNumberWidget = 10;
 inline constexpr std::int32_t kKindNumberButton = 11;
 inline constexpr std::int32_t kKindNumberComponent = 12;
 inline constexpr std::int32_t kKindNumberScrollview = 23;
+inline constexpr std::int32_t kKindNumberDialog = 34;
+inline constexpr std::int32_t kKindNumberInputText = 27;
 
 } // namespace tvn::gui

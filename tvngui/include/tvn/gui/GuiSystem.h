@@ -1,178 +1,183 @@
 #pragma once
-// The GUI framework's process-wide top object, which creates the GUI managers.
+// The single object through which a host drives the GUI framework: it owns
+// the GUI managers, keeps the host's settings for managers made later and
+// passes later changes to every manager in creation order, hands the host's
+// per-frame input to each manager's touch and focus managers, runs the
+// update and draw passes, and owns the two task queues through which other
+// threads hand work to the GUI thread. It also owns the web-view holder and
+// installs the framework's file access and node factory.
 //
-// Stand-in: the real GUI system plugs in here. Until it exists this object
-// creates real managers (constructed and initialized; their settings are not
-// handed on), and otherwise only keeps what the host gives it and records
-// every call, in order, as a short text ("update 0.011", "touch 1 (10,20) 0"),
-// so the host's call order and values can be checked. Nothing is drawn. The
-// few answers the real framework computes itself (busy, pad-cursor position
-// request, queued tasks) are plain settable values here.
+// Everything but the task operations runs on the thread that drives the GUI.
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "tvn/gui/IGuiFileAccess.h"
+#include "orlet/OlMemory.h"
+#include "tvn/gui/IGuiSystem.h"
 
 namespace tvn::gui {
 
-class GuiCursor;
-class GuiManager;
+class GuiTaskQueue;
 
-// One point of a GUI input event. Kinds: 1 touch begin, 2 touch end, 4 touch
-// move, 5 touch cancel, 7 cursor move, 8 wheel, 9 key down, 10 key up, 11
-// character.
-struct GuiInputPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t value = 0;
-    int32_t kind = 0;
-};
-
-struct GuiPosition {
-    int x = 0;
-    int y = 0;
-};
-
-// A page handed to the web view: what the GUI system passes on of a request.
-struct WebViewPage {
-    std::string url;
-    bool flag = false;
-    uint8_t mode = 0;
-    std::map<std::string, std::string> strings;
-};
-
-class GuiSystem {
+class GuiSystem final : public IGuiSystem, public orlet::OlMemoryObjectAttr<> {
 public:
-    // (event, text) of the web view: 0 navigation completed, 1 navigation
-    // starting, 2 title changed, 3 new window requested, 4 closed (once per
-    // page), 6 a frame's navigation starting.
-    using WebViewCallback = std::function<void(int event, const std::string& text)>;
-
-    // Creates the singleton on first use; later calls return it unchanged.
-    static GuiSystem* getInstance(int workerCount);
-    // The singleton, or null before getInstance / after destroyInstance.
+    // The first call makes the system and initializes it with `fontWorkers`
+    // (the engine passes half the hardware threads); later calls return it.
+    static GuiSystem* getInstance(std::int32_t fontWorkers);
+    // The system, or null before getInstance and after destroyInstance.
     static GuiSystem* instance();
-    // Destroys the singleton and its managers.
+    // Shuts the system down; the next getInstance makes a new one.
     static void destroyInstance();
 
-    ~GuiSystem();
-    GuiSystem(const GuiSystem&) = delete;
-    GuiSystem& operator=(const GuiSystem&) = delete;
-
-    int workerCount() const { return workerCount_; }
-
-    // Settings.
-    void setFileAccess(IGuiFileAccess* access);
-    IGuiFileAccess* fileAccess() const { return fileAccess_; }
-    void setLanguage(int languageIndex);
-    void setRootFolder(std::string folder);
-    // The engine's drawn cursor, shared with the host (may be null).
-    void setCursor(std::shared_ptr<GuiCursor> cursor);
-    void setSwitches(bool first, bool second);
-    void setScreenSize(int width, int height);
-    void setInputDeviceMask(int first, int second);
-    void registerImage(std::string path, std::vector<uint8_t> bytes);
-    // Bytes registered under `path`, or null.
-    const std::vector<uint8_t>* image(const std::string& path) const;
-
-    // Managers: owned by the system until destroyGuiManager or destroyInstance,
-    // which terminate them.
-    GuiManager* createGuiManager();
-    void destroyGuiManager(GuiManager* manager);
-    size_t managerCount() const { return managers_.size(); }
-    // Two settings the host gives its manager; recorded until the GUI system
-    // hands them to the manager.
-    void setManagerSwitches(GuiManager& manager, bool first, bool second);
-    void setManagerSizes(GuiManager& manager, int a, int b, int c, int d);
-
-    // Frame and drawing.
-    void beginFrame();
-    void drawSection(int section);
-    void drawMainLayer();
-    void drawTopLayer();
-    void endFrame();
-    void resize(int width, int height);
-    // Every manager adds this to its draw viewport origin.
-    void setScreenOffset(int x, int y);
-    GuiPosition screenOffset() const { return screenOffset_; }
-
-    // Input hand-over entries.
-    void setPointerInUse(bool inUse);
-    void setTouchCount(int count);
-    bool isBusy() const { return busy_; }
-    void directInput(const GuiInputPoint& point);
-    void touch(const GuiInputPoint& point);
-    void wheel(int value);
-    void keyDown(int value);
-    void keyUp(int value);
-    void character(int value);
-    // Closes the points handed since the last endEvent into one event.
-    void endEvent();
-    // Directions, buttons and an analogue pair.
-    void setNavigation(const std::array<int, 9>& values);
-    void showPadCursor(bool shown);
-    // True while the GUI wants a pad-driven cursor position.
-    bool wantsPadCursorPosition() const { return wantsPadCursorPosition_; }
-    void setPadCursorPosition(int x, int y);
-    void resetPadCursor();
-    void update(float step);
-    void setDeviceKind(int kind);
-
-    // Opens a page in the web view. The web view takes the url, the callback,
-    // the first flag, the mode and the map; the two further flags, the title
-    // and the body are not its concern.
+    GuiManager* createGuiManager() override;
+    void destroyGuiManager(GuiManager*& manager) override;
+    void update(float dt) override;
+    void runPendingTasks() override;
+    void draw(const Matrix4* projection) override;
+    void drawSection(std::int32_t section, const Matrix4* projection) override;
+    void endFrame() override;
+    void setScreenSize(std::int32_t width, std::int32_t height, std::int32_t offsetX, std::int32_t offsetY) override;
+    void setViewportOrigin(std::int32_t x, std::int32_t y) override;
+    void setTouch(const GuiTouch* records, std::int32_t count) override;
+    void setTouchValue(float value) override;
+    void setTouchCodeA(std::int32_t code) override;
+    void setTouchCodeB(std::int32_t code) override;
+    void setTouchCodeC(std::int32_t code) override;
+    void setKeyOn(std::uint32_t mask) override;
+    void setKeyTrigger(std::uint32_t mask) override;
+    void setKeyRelease(std::uint32_t mask) override;
+    void setKeyRepeat(std::uint32_t mask) override;
+    void setKeyExtra(std::uint32_t mask) override;
+    void setStickA(std::int32_t x, std::int32_t y) override;
+    void setStickB(std::int32_t x, std::int32_t y) override;
+    void setUserValue1(std::int64_t value) override { userValue1_ = value; }
+    std::int64_t getUserValue1() const override { return userValue1_; }
+    void setUserValue2(std::int64_t value) override { userValue2_ = value; }
+    std::int64_t getUserValue2() const override { return userValue2_; }
+    void setFileAccess(IGuiFileAccess* access) override;
+    void setPointerMode(bool pointer) override;
+    void setPreviewMode(bool preview) override;
+    void setLongPressTime(float seconds) override;
+    void setActiveManager(GuiManager* manager) override;
+    void emptyHookA() override {}
     void openWebView(const std::string& url, WebViewCallback callback, bool flag, bool secondFlag, bool thirdFlag,
-                     std::string_view title, std::string_view body, uint8_t mode,
-                     const std::map<std::string, std::string>& strings);
+                     std::string_view title, std::string_view body, std::uint8_t mode,
+                     const std::map<std::string, std::string>& strings) override;
+    void closeWebView() override;
+    void runWebViewScript(const std::string& script) override;
+    std::string getWebViewResult() const override { return {}; }
+    void setLetterboxColor(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha) override;
+    bool isTransitionRunning() const override;
+    bool hasWebViewBridge() const override { return false; }
+    void setSoundCallback(const GuiSoundCallback& callback) override;
+    std::int32_t getMemoryMB() const override;
+    void setSystemCollisionOrder(bool ascending) override;
+    bool hasCursor() const override { return hasCursor_; }
+    std::int32_t getLanguageIndex() const override { return languageIndex_; }
+    void setLanguageIndex(std::int32_t index) override;
+    void setLanguageSubIndex(std::int32_t index) override;
+    void setLanguage(const std::string& code) override;
+    void setTouchCodeD(std::int32_t code) override;
+    void setColorMatrixMode(std::int32_t mode) override;
+    void setCursor(std::shared_ptr<GuiCursor> cursor) override;
+    void getCursorPosition(std::int32_t& x, std::int32_t& y) const override;
+    void setMouseCursorActive(bool active) override;
+    bool isMouseCursorActive() const override { return mouseCursorActive_; }
+    void moveMouseCursor(const CursorMove& move) override;
+    void leaveMouseCursor() override;
+    void drawCursor() override;
+    void setRootPath(const std::string& path) override { rootPath_ = path; }
+    void setButtonSwap(bool swap) override;
+    void setButtonSwapHint(bool hint) override { buttonSwapHint_ = hint; }
+    void setOrientation(std::int32_t orientation) override { orientation_ = orientation; }
+    void setSwitchPreset(std::int32_t preset) override;
+    void setDecideCancelSwap(bool swap) override;
+    void setInputMode(bool mode) override;
+    void emptyHookB() override {}
+    bool hitTest(float x, float y, orlet::OlQID& value, GuiNode*& node) override;
+    void cancelTask(std::int32_t queue, std::uint32_t key) override;
+    std::uint32_t postTask(std::int32_t queue, Task task) override;
+    bool isTaskDone(std::int32_t queue, std::uint32_t key) const override;
+    void setPadType(std::int32_t type) override;
+    void drawBlackout() override;
+    void startBlackout() override;
+    void setBlackoutSuppressed(bool suppressed) override;
+    void setBlackoutHold(bool hold) override;
+    std::int32_t addListener(const Listener& listener) override;
+    void removeListener(std::int32_t index) override;
+    void notifyListeners(const GuiSystemEvent& event) override;
+    std::vector<GuiMenu*> getActiveMenus() const override;
+    void releaseMouseCursor(bool skipDelay) override;
+    void setPadChipImage(const void* bytes, std::int32_t size, const char* fileName) override;
+    void setDrawOptionFlag(bool flag) override;
+    void setComponentFlag(bool flag) override;
+    void setImageQuality(std::int32_t quality) override;
+    GuiCursorRect setFocusCursorValue(float value) override;
+    void setWindowSize(std::int32_t width, std::int32_t height) override;
+    void setResolutionLevel(std::int32_t level) override;
+    void setInputDeviceType(std::int32_t type) override;
+    void setDebugDrawEnabled(bool enabled) override;
+    void setDebugOption2(bool value) override;
+    void setFontWorkerCount(std::int32_t count) override { fontWorkerCount_ = count; }
+    void releasePressedElements() override;
+    ~GuiSystem() override;
 
-    // The pointer position the GUI works with; setTouch moves it.
-    GuiPosition getCursorPosition() const { return cursorPosition_; }
-    void setTouch(int x, int y);
+    // Releases the node factory and the file-access gateway, then deletes
+    // the system.
+    void shutdown();
+    // `fontWorkers` replaces the font worker count when above 0; makes the
+    // node factory once.
+    void initialize(std::int32_t fontWorkers);
 
-    // The stand-in's record (the latest kMaxRecordedCalls calls, oldest
-    // first) and the answers the real framework would compute.
-    static constexpr size_t kMaxRecordedCalls = 1024;
-    std::vector<std::string> calls() const { return {calls_.begin(), calls_.end()}; }
-    void clearCalls() { calls_.clear(); }
-    void setBusy(bool busy) { busy_ = busy; }
-    // Whether task queue 0 or 1 holds tasks; false for other numbers.
-    bool hasPendingTasks(int queue) const
-    {
-        return (queue == 0 || queue == 1) && pendingTasks_[static_cast<size_t>(queue)];
-    }
-    void setPendingTasks(int queue, bool pending) { pendingTasks_.at(static_cast<size_t>(queue)) = pending; }
-    void setWantsPadCursorPosition(bool wants) { wantsPadCursorPosition_ = wants; }
-    // Stand-in: the web-view window plugs in here. The page opened last, and
-    // the window's side: an event sent to that page's callback (nothing when
-    // no page was opened).
-    const std::optional<WebViewPage>& lastWebViewPage() const { return webViewPage_; }
-    void sendWebViewEvent(int event, const std::string& text);
+    // Whether queue 0 or 1 holds tasks; false for other numbers.
+    bool hasPendingTasks(std::int32_t queue) const;
 
 private:
-    explicit GuiSystem(int workerCount);
-    void record(std::string call);
+    GuiSystem();
+    // Queue 0 or 1, null for other numbers.
+    GuiTaskQueue* findQueue(std::int32_t queue) const;
+    // The first manager whose focus mode is on, or null.
+    GuiManager* findFocusModeManager() const;
+    // The first manager with a cursor whose focus cursor is shown.
+    GuiManager* findCursorManager() const;
 
-    int workerCount_ = 0;
-    IGuiFileAccess* fileAccess_ = nullptr;
     std::vector<GuiManager*> managers_;
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> images_;
-    GuiPosition screenOffset_;
-    GuiPosition cursorPosition_;
-    bool busy_ = false;
-    std::array<bool, 2> pendingTasks_{};
-    bool wantsPadCursorPosition_ = false;
-    std::optional<WebViewPage> webViewPage_;
-    WebViewCallback webViewCallback_;
-    std::deque<std::string> calls_;
+    std::shared_ptr<GuiCursor> cursor_;
+    std::string rootPath_;
+    std::string padChipImageName_;
+    std::string languageCode_ = "jp";
+    std::vector<Listener> listeners_;
+    std::unique_ptr<GuiTaskQueue> lateTasks_;
+    std::unique_ptr<GuiTaskQueue> mainTasks_;
+    std::int64_t userValue1_ = 0;
+    std::int64_t userValue2_ = 0;
+    std::unique_ptr<std::uint8_t[]> padChipImage_;
+    std::array<std::int32_t, 4> letterboxColor_{0, 0, 0, 255};
+    std::int32_t languageIndex_ = 0;
+    std::int32_t subLanguageIndex_ = 0;
+    std::int32_t colorMatrixMode_ = 0;
+    std::int32_t inputMode_ = 0;
+    std::int32_t inputDeviceType_ = 0;
+    std::int32_t orientation_ = 0;
+    std::int32_t switchPreset_ = 0;
+    std::int32_t padChipImageSize_ = 0;
+    std::int32_t windowWidth_ = 0;
+    std::int32_t windowHeight_ = 0;
+    std::int32_t resolutionLevel_ = 0;
+    std::int32_t fontWorkerCount_ = 8;
+    bool letterboxEnabled_ = false;
+    bool hasCursor_ = false;
+    bool mouseCursorActive_ = true;
+    bool cursorWasVisible_ = false;
+    bool buttonSwap_ = false;
+    bool buttonSwapHint_ = false;
+    bool blackoutActive_ = true;
+    bool drawOptionFlag_ = false;
+    bool componentFlag_ = false;
+    bool debugDrawEnabled_ = false;
+    bool debugOption2_ = false;
 };
 
 } // namespace tvn::gui

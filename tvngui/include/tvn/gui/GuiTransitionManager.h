@@ -11,8 +11,9 @@
 //
 // Stand-in: the component layer's transition manager plugs in here. This one
 // runs the open, close and orientation transitions the GUI core asks for; it
-// does not read a dialog's position change, which belongs to the dialog
-// component.
+// does not read a dialog's position change
+// (DialogComponentNode::getPositionChange): how a transition moves a dialog
+// by it comes with the component layer's transitions.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

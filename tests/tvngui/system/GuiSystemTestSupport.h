@@ -1,0 +1,43 @@
+#pragma once
+// A GUI system made and shut down per test, and a cursor that records what
+// the system asks of it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tvn/gui/GuiCursor.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiSystem.h"
+
+namespace tvn::gui::test {
+
+class FadeRecordingCursor final : public GuiCursor {
+public:
+    bool visible = false;
+    std::vector<std::string> calls;
+
+    const GuiCursorSprite* getSprite() const override { return nullptr; }
+    const GuiCursorState* getState() const override { return nullptr; }
+    bool isVisible() const override { return visible; }
+    void fadeIn(bool skipDelay) override { calls.push_back(skipDelay ? "fadeIn skip" : "fadeIn"); }
+    void fadeOut(bool skipDelay) override { calls.push_back(skipDelay ? "fadeOut skip" : "fadeOut"); }
+    void update(float) override {}
+    void setScreenSize(std::int32_t, std::int32_t) override {}
+    void setLayoutScale(float) override {}
+};
+
+class GuiSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        system_ = GuiSystem::getInstance(0);
+        // No font threads for managers that only hold settings.
+        system_->setFontWorkerCount(0);
+    }
+    void TearDown() override { GuiSystem::destroyInstance(); }
+
+    GuiSystem* system_ = nullptr;
+};
+
+} // namespace tvn::gui::test

@@ -1,0 +1,32 @@
+#include "tvn/gui/TextNode.h"
+
+namespace tvn::gui {
+
+void TextNode::setText(const std::string& text, std::int32_t* /*outFirst*/, std::int32_t* /*outSecond*/)
+{
+    text_ = text;
+}
+
+void TextNode::getContentSize(float& width, float& height, bool /*ignoreWidgetScale*/) const
+{
+    width = contentSize_[0];
+    height = contentSize_[1];
+}
+
+GuiNode* TextNode::clone(GuiNode* parent) const
+{
+    auto* copy = new TextNode(getOwner(), parent);
+    copy->copyFrom(*this);
+    return copy;
+}
+
+void TextNode::copyFrom(const GuiNode& source)
+{
+    GuiNode::copyFrom(source);
+    if (const auto* text = dynamic_cast<const TextNode*>(&source)) {
+        text_ = text->text_;
+        contentSize_ = text->contentSize_;
+    }
+}
+
+} // namespace tvn::gui

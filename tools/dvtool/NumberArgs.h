@@ -20,6 +20,19 @@ inline bool parseInt32(const std::string& text, long low, long high, std::int32_
     return true;
 }
 
+// "AxB" or "A,B" into its two texts, split before parsing so that "0x720"
+// is not read as hexadecimal.
+inline bool splitPair(const std::string& text, char separator, std::string& first, std::string& second)
+{
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos) {
+        return false;
+    }
+    first = text.substr(0, at);
+    second = text.substr(at + 1);
+    return true;
+}
+
 inline bool parseFloat(const std::string& text, float& number)
 {
     char* end = nullptr;

@@ -25,18 +25,6 @@ const RegisterCommand kRegisterGuiFit(kGuiFit);
 // Far beyond any window; keeps the even rounding of a side in range.
 constexpr long kMaxScreenSide = 65536;
 
-// "AxB" or "A,B", split before parsing so that "0x720" is not read as hex.
-bool split(const std::string& text, char separator, std::string& first, std::string& second)
-{
-    const std::size_t at = text.find(separator);
-    if (at == std::string::npos) {
-        return false;
-    }
-    first = text.substr(0, at);
-    second = text.substr(at + 1);
-    return true;
-}
-
 struct GuiFitOptions {
     std::int32_t screen[2] = {0, 0};
     std::int32_t limits[2] = {0, 0};
@@ -49,15 +37,15 @@ bool parseOption(const std::string& name, const std::string& value, GuiFitOption
     std::string a;
     std::string b;
     if (name == "--screen") {
-        return split(value, 'x', a, b) && parseInt32(a, 1, kMaxScreenSide, options.screen[0]) &&
+        return splitPair(value, 'x', a, b) && parseInt32(a, 1, kMaxScreenSide, options.screen[0]) &&
                parseInt32(b, 1, kMaxScreenSide, options.screen[1]);
     }
     if (name == "--limits") {
-        return split(value, ',', a, b) && parseInt32(a, INT32_MIN, INT32_MAX, options.limits[0]) &&
+        return splitPair(value, ',', a, b) && parseInt32(a, INT32_MIN, INT32_MAX, options.limits[0]) &&
                parseInt32(b, INT32_MIN, INT32_MAX, options.limits[1]);
     }
     if (name == "--design") {
-        return split(value, 'x', a, b) && parseFloat(a, options.design[0]) && parseFloat(b, options.design[1]);
+        return splitPair(value, 'x', a, b) && parseFloat(a, options.design[0]) && parseFloat(b, options.design[1]);
     }
     if (name == "--orientation") {
         return parseInt32(value, 0, 1, options.orientation);

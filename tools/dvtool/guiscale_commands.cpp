@@ -24,18 +24,6 @@ const RegisterCommand kRegisterGuiScale(kGuiScale);
 // Far beyond any window; keeps the even rounding of a side in range.
 constexpr long kMaxScaleSide = 65536;
 
-// "AxB" or "A,B", split before parsing so that "0x720" is not read as hex.
-bool splitScaleArgument(const std::string& text, char separator, std::string& first, std::string& second)
-{
-    const std::size_t at = text.find(separator);
-    if (at == std::string::npos) {
-        return false;
-    }
-    first = text.substr(0, at);
-    second = text.substr(at + 1);
-    return true;
-}
-
 struct GuiScaleOptions {
     std::int32_t screen[2] = {0, 0};
     std::int32_t limits[2] = {0, 0};
@@ -47,15 +35,15 @@ bool parseScaleOption(const std::string& name, const std::string& value, GuiScal
     std::string a;
     std::string b;
     if (name == "--screen") {
-        return splitScaleArgument(value, 'x', a, b) && parseInt32(a, 1, kMaxScaleSide, options.screen[0]) &&
+        return splitPair(value, 'x', a, b) && parseInt32(a, 1, kMaxScaleSide, options.screen[0]) &&
                parseInt32(b, 1, kMaxScaleSide, options.screen[1]);
     }
     if (name == "--limits") {
-        return splitScaleArgument(value, ',', a, b) && parseInt32(a, INT32_MIN, INT32_MAX, options.limits[0]) &&
+        return splitPair(value, ',', a, b) && parseInt32(a, INT32_MIN, INT32_MAX, options.limits[0]) &&
                parseInt32(b, INT32_MIN, INT32_MAX, options.limits[1]);
     }
     if (name == "--design") {
-        return splitScaleArgument(value, 'x', a, b) && parseInt32(a, 1, kMaxScaleSide, options.design[0]) &&
+        return splitPair(value, 'x', a, b) && parseInt32(a, 1, kMaxScaleSide, options.design[0]) &&
                parseInt32(b, 1, kMaxScaleSide, options.design[1]);
     }
     return false;

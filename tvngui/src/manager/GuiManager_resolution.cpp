@@ -128,18 +128,8 @@ std::int32_t GuiManager::setup(const std::string& rootPath, std::int32_t width, 
         width = geometry_.defaultScreenSize.first;
         height = geometry_.defaultScreenSize.second;
     }
-    if (height < width) {
-        geometry_.landscapeSize = {width, height};
-        geometry_.portraitSize = {height, width};
-        geometry_.orientation = 1;
-    } else {
-        geometry_.landscapeSize = {height, width};
-        geometry_.portraitSize = {width, height};
-        geometry_.orientation = 0;
-    }
+    setScreenForms(width, height);
     geometry_.previousOrientation = geometry_.orientation;
-    geometry_.previousScreenSize = geometry_.screenSize;
-    geometry_.screenSize = {width, height};
 
     fontManager_->startWorkers();
     logOverlay_->resetArea();

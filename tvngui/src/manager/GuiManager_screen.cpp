@@ -39,12 +39,8 @@ bool isBottomAnchor(std::int32_t anchor)
 
 } // namespace
 
-void GuiManager::setScreenSize(std::int32_t width, std::int32_t height, std::int32_t originX, std::int32_t originY)
+void GuiManager::setScreenForms(std::int32_t width, std::int32_t height)
 {
-    if (width == 0 && height == 0) {
-        return;
-    }
-    // A square screen counts as portrait.
     if (width > height) {
         geometry_.landscapeSize = {width, height};
         geometry_.portraitSize = {height, width};
@@ -56,6 +52,14 @@ void GuiManager::setScreenSize(std::int32_t width, std::int32_t height, std::int
     }
     geometry_.previousScreenSize = geometry_.screenSize;
     geometry_.screenSize = {width, height};
+}
+
+void GuiManager::setScreenSize(std::int32_t width, std::int32_t height, std::int32_t originX, std::int32_t originY)
+{
+    if (width == 0 && height == 0) {
+        return;
+    }
+    setScreenForms(width, height);
     geometry_.screenOrigin = {originX, originY};
     touchManager_->setOffset(-originX, -originY);
     // The overlay exists only between initialize and terminate.

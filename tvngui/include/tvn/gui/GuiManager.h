@@ -548,6 +548,9 @@ private:
     // The screen size set last takes effect (update runs it once no
     // transition runs).
     void applyScreenChange();
+    // Both forms of the screen, its orientation (a square screen counts as
+    // portrait) and the size, keeping the previous size.
+    void setScreenForms(std::int32_t width, std::int32_t height);
     bool isResidentMenuName(const orlet::OlQID& name) const;
     // Calls `tell` with every live monitor, in list order, removing the
     // entries whose monitor is gone.

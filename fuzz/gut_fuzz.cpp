@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GuiInputAccess.h"
 #include "orlet/OlDwResource.h"
 #include "tvn/gui/ComponentNodeFactory.h"
 #include "tvn/gui/DialogComponentNode.h"
@@ -29,42 +30,6 @@
 #include "tvn/gui/TextNode.h"
 
 namespace {
-
-// Every name opens the one input.
-class InputAccess final : public tvn::gui::IGuiFileAccess {
-public:
-    InputAccess(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    std::int32_t open(const char*) override { return 0; }
-    std::int32_t read(std::int32_t, void* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min(size, size_ - position_);
-        if (n != 0) {
-            std::memcpy(buffer, data_ + position_, n);
-        }
-        position_ += n;
-        return static_cast<std::int32_t>(n);
-    }
-    std::int64_t seek(std::int32_t, std::int64_t offset, int origin) override
-    {
-        const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(size_) : origin == 1 ? position_ : 0;
-        position_ = static_cast<std::size_t>(std::clamp<std::int64_t>(base + offset, 0, size_));
-        return static_cast<std::int64_t>(position_);
-    }
-    int close(std::int32_t) override { return 0; }
-    char* getFullPath(char* buffer, const char*, std::size_t size) override
-    {
-        if (size != 0) {
-            buffer[0] = '\0';
-        }
-        return buffer;
-    }
-    void normalizePath(char*) override {}
-
-private:
-    const uint8_t* data_;
-    std::size_t size_;
-    std::size_t position_ = 0;
-};
 
 // Every typed reader once; the results are folded so none is optimised away.
 std::uint32_t readEverything(const tvn::gui::GutElement& e)
@@ -262,7 +227,7 @@ void loadWidgetAndMenu(const tvn::gui::GutDocument& document)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const char* name : {"layout.gutb", "layout.gut"}) {
-        InputAccess access(data, size);
+        GuiInputAccess access(data, size);
         tvn::gui::GuiFileAccess::install(&access);
         tvn::gui::GutDocument document;
         const int result = document.load(name, true);

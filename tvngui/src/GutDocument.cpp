@@ -7,6 +7,7 @@
 
 #include "GutBinary_local.h"
 #include "orlet/OlCrc32.h"
+#include "system/GuiXmlFile.h"
 #include "tvn/gui/GuiFileAccess.h"
 
 namespace tvn::gui {
@@ -108,11 +109,7 @@ int GutDocument::loadXml(const char* path)
 {
     xml_ = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
     kind_ = 1;
-    const std::unique_ptr<GuiFileBuffer> file = GuiFileAccess::readWholeFile(path);
-    if (file == nullptr) {
-        return kFileReadError;
-    }
-    const int result = xml_->Parse(file->data(), file->size());
+    const int result = loadGuiXml(*xml_, path);
     if (result != tinyxml2::XML_SUCCESS) {
         return result;
     }

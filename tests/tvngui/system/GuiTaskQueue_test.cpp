@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "CapturingSink.h"
+
 namespace {
 
 using tvn::gui::GuiTaskQueue;
@@ -21,7 +23,7 @@ int postFromWorker(GuiTaskQueue& queue, GuiTaskQueue::Task task)
     return key;
 }
 
-TEST(GuiTaskQueue, OwnerThreadPostRunsAtOnceWithKeyZero)
+TEST(GuiTaskQueue, OwnerPostRunsAtOnce)
 {
     GuiTaskQueue queue;
     bool ran = false;
@@ -29,10 +31,25 @@ TEST(GuiTaskQueue, OwnerThreadPostRunsAtOnceWithKeyZero)
     EXPECT_TRUE(ran);
     EXPECT_FALSE(queue.hasPending());
     EXPECT_FALSE(queue.isQueued(0));
-    EXPECT_THROW(queue.post(nullptr), std::bad_function_call);
 }
 
-TEST(GuiTaskQueue, WorkerPostsQueueWithAscendingKeysAndRunInOrderOnDrainer)
+// An empty task would throw where it runs: it is refused on every thread,
+// with an error line, and nothing is queued.
+TEST(GuiTaskQueue, EmptyTaskRefused)
+{
+    dravel::test::CapturingSink log;
+    GuiTaskQueue queue;
+    EXPECT_EQ(queue.post(nullptr), 0);
+    EXPECT_EQ(postFromWorker(queue, GuiTaskQueue::Task()), 0);
+    EXPECT_FALSE(queue.hasPending());
+    EXPECT_EQ(log.texts().size(), 2u);
+    EXPECT_TRUE(log.contains("[tvngui] GuiTaskQueue::post: empty task refused"));
+    EXPECT_NO_THROW(queue.runPending());
+    // The refused posts drew no key.
+    EXPECT_EQ(postFromWorker(queue, [] {}), 0x40000001);
+}
+
+TEST(GuiTaskQueue, ForeignKeysFrom0x40000001)
 {
     GuiTaskQueue queue;
     std::vector<std::string> ran;

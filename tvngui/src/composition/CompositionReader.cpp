@@ -10,8 +10,8 @@
 
 #include <tinyxml2.h>
 
+#include "../system/GuiXmlFile.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
@@ -83,8 +83,7 @@ void readCompositionByteColor(const tinyxml2::XMLElement& element, GuiFontSet::R
 const tinyxml2::XMLElement* firstCompositionSet(tinyxml2::XMLDocument& document, const std::string& path,
                                                 const char* listName, const char* setName)
 {
-    const std::unique_ptr<GuiFileBuffer> file = GuiFileAccess::readWholeFile(path.c_str());
-    if (file == nullptr || document.Parse(file->data(), file->size()) != tinyxml2::XML_SUCCESS) {
+    if (loadGuiXml(document, path.c_str()) != tinyxml2::XML_SUCCESS) {
         return nullptr;
     }
     const tinyxml2::XMLElement* root = document.FirstChildElement();

@@ -3,43 +3,71 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace tvn::gui {
+namespace {
+
+// Runs of '/' after the first byte become one; a leading "//" stays, as the
+// GUI's own path rewrite keeps it.
+void collapseSlashes(char* text)
+{
+    if (*text == '\0') {
+        return;
+    }
+    char* out = text + 1;
+    for (const char* in = text + 1; *in != '\0'; ++in) {
+        if (*in == '/' && out[-1] == '/' && out - 1 != text) {
+            continue;
+        }
+        *out++ = *in;
+    }
+    *out = '\0';
+}
+
+} // namespace
 
 std::int32_t HostFileAccess::open(const char* path)
 {
     if (path == nullptr || *path == '\0') {
-        return -ENOENT;
+        return -1;
     }
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    return fd < 0 ? -errno : fd;
+    const std::size_t length = std::strlen(path);
+    if (length > kMaxOpenPathLength) {
+        return -1;
+    }
+    char name[kMaxOpenPathLength + 1];
+    std::memcpy(name, path, length + 1);
+    collapseSlashes(name);
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? -1 : fd;
 }
 
 std::int32_t HostFileAccess::read(std::int32_t descriptor, void* buffer, std::size_t size)
 {
     // The result is an int32, so one call never reports more than INT_MAX.
     const ssize_t got = ::read(descriptor, buffer, size > INT_MAX ? INT_MAX : size);
-    return got < 0 ? -errno : static_cast<std::int32_t>(got);
+    return got < 0 ? -1 : static_cast<std::int32_t>(got);
 }
 
 std::int64_t HostFileAccess::seek(std::int32_t descriptor, std::int64_t offset, int origin)
 {
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (origin < 0 || origin > 2) {
-        return -EINVAL;
+        return -1;
     }
+    static_assert(sizeof(off_t) == 8, "64-bit file offsets");
     const off_t position = ::lseek(descriptor, offset, kWhence[origin]);
-    return position < 0 ? -errno : position;
+    return position < 0 ? -1 : position;
 }
 
 int HostFileAccess::close(std::int32_t descriptor)
 {
-    return ::close(descriptor) == 0 ? 0 : -errno;
+    ::close(descriptor);
+    return 0;
 }
 
 char* HostFileAccess::getFullPath(char* buffer, const char* path, std::size_t bufferSize)
@@ -65,6 +93,7 @@ void HostFileAccess::normalizePath(char* text)
             *c = '/';
         }
     }
+    collapseSlashes(text);
 }
 
 } // namespace tvn::gui

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <utility>
 
+#include "orlet/OlLogger.h"
+
 namespace tvn::gui {
 
 GuiTaskQueue::GuiTaskQueue() : owner_(std::this_thread::get_id()) {}
 
 int GuiTaskQueue::post(Task task)
 {
+    // Running or queueing an empty task would throw on the thread that runs
+    // it; nothing in the GUI throws, so it is refused here.
+    if (!task) {
+        orlet::OlLogger::error("[tvngui] GuiTaskQueue::post: empty task refused");
+        return 0;
+    }
     if (std::this_thread::get_id() == owner_.load(std::memory_order_acquire)) {
         task();
         return 0;

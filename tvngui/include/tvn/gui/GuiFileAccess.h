@@ -1,9 +1,10 @@
 #pragma once
 // The GUI's one gateway to files. Everything the framework reads goes through
 // the installed IGuiFileAccess, so the host's packs and patches are seen; with
-// none installed the host file system is used.
-// Stand-in: the text and file subsystem of the GUI takes this gateway over
-// (its gui_fopen family plugs in here).
+// none installed the host file system is used. The memory files behind the
+// gui_* functions (GuiFileFunctions.h) sit on top of it.
+// Stand-in: the GUI's text and font subsystem takes this gateway over (its
+// file layer, with font bytes kept for the system's life, plugs in here).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

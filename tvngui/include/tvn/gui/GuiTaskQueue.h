@@ -27,7 +27,8 @@ public:
     GuiTaskQueue& operator=(const GuiTaskQueue&) = delete;
 
     // On the owner thread runs `task` at once and returns 0; from any other
-    // thread queues it and returns its key (the first is 0x40000001).
+    // thread queues it and returns its key (the first is 0x40000001). An
+    // empty task is refused with an error line: 0, nothing queued.
     int post(Task task);
     // The calling thread becomes the owner; runs every task queued so far in
     // posting order, outside the lock, so tasks may post, cancel and query.

@@ -1,9 +1,8 @@
 #pragma once
 // How the GUI framework reaches files: the host installs one implementation
 // so layouts, fonts and images come through its own file API and packs.
-// The host installs its implementation with GuiSystem::setFileAccess; the
-// GUI system stand-in keeps it but reads nothing through it yet (the real GUI
-// framework plugs in there).
+// The host installs its implementation with GuiSystem::setFileAccess; without
+// one the built-in access reads the host file system.
 #include <cstddef>
 #include <cstdint>
 

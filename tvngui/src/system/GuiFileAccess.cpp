@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/HostFileAccess.h"
+#include "../platform/HostFileAccess.h"
 
 namespace tvn::gui {
 namespace {

@@ -29,38 +29,6 @@ GuiNode::~GuiNode()
     }
 }
 
-void GuiNode::loadLayout(const GutElement& element)
-{
-    if (owner_ == nullptr) {
-        return;
-    }
-    if (const GutElement* name = element.findChild(gutKey("Name"))) {
-        name_ = owner_->readQID(*name);
-    }
-    if (const GutElement* tag = element.findChild(gutKey("Tag"))) {
-        tag_ = owner_->readQID(*tag);
-    }
-    if (const GutElement* position = element.findChild(gutKey("Position"))) {
-        const Vector4 point = position->getPoint();
-        position_ = {point[0], point[1]};
-    }
-    if (const GutElement* size = element.findChild(gutKey("Size"))) {
-        const Vector4 wh = size->getIntSize();
-        size_ = {wh[0], wh[1]};
-        layoutSize_ = size_;
-    }
-    if (const GutElement* center = element.findChild(gutKey("Center"))) {
-        const GutIntPair xy = center->getIntPair();
-        center_ = {static_cast<std::int16_t>(xy[0]), static_cast<std::int16_t>(xy[1])};
-    }
-    if (const GutElement* timeLine = element.findChild(gutKey("TimeLine"))) {
-        timeLine_ = std::make_unique<NodeTimeLine>();
-        timeLine_->load(this, timeLine, timeLine_.get(), owner_->isHashLongNames());
-        // Links each label to its end so that ranges can be played.
-        timeLine_->prepare();
-    }
-}
-
 GuiNode* GuiNode::clone(GuiNode* parent) const
 {
     auto* copy = new GuiNode(owner_, parent);
@@ -241,73 +209,10 @@ void GuiNode::broadcastClosed()
     onClosed();
 }
 
-void GuiNode::advanceTimeLineRecursive(float dt, bool force)
-{
-    if (!visible_ && !force) {
-        return;
-    }
-    if (timeLine_ != nullptr) {
-        timeLine_->advance(dt);
-    }
-    eachChild([dt, force](GuiNode& child) { child.advanceTimeLineRecursive(dt, force); });
-}
-
-void GuiNode::preUpdateRecursive(float dt, bool force)
-{
-    if (!visible_ && !force) {
-        return;
-    }
-    onPreUpdate(dt);
-    eachChild([dt, force](GuiNode& child) { child.preUpdateRecursive(dt, force); });
-}
-
-void GuiNode::updateRecursive(float dt, bool force)
-{
-    if (!visible_ && !force) {
-        return;
-    }
-    onUpdate(dt);
-    dirty_ = false;
-    eachChild([dt, force](GuiNode& child) { child.updateRecursive(dt, force); });
-}
-
-void GuiNode::drawRecursive()
-{
-    if (!visible_) {
-        return;
-    }
-    onDraw();
-    eachChild([](GuiNode& child) { child.drawRecursive(); });
-}
-
-void GuiNode::drawShadowRecursive()
-{
-    if (!visible_) {
-        return;
-    }
-    onDrawShadow();
-    eachChild([](GuiNode& child) { child.drawShadowRecursive(); });
-}
-
-void GuiNode::drawOverlayRecursive()
-{
-    if (!visible_) {
-        return;
-    }
-    onDrawOverlay();
-    eachChild([](GuiNode& child) { child.drawOverlayRecursive(); });
-}
-
 void GuiNode::refreshRecursive(bool flag)
 {
     onRefresh(flag);
     eachChild([flag](GuiNode& child) { child.refreshRecursive(flag); });
-}
-
-void GuiNode::relayoutRecursive()
-{
-    onRelayout();
-    eachChild([](GuiNode& child) { child.relayoutRecursive(); });
 }
 
 void GuiNode::refreshTextRecursive()

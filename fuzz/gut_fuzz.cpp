@@ -173,8 +173,8 @@ void layOutDialog(tvn::gui::DialogComponentNode& dialog)
 {
     tvn::gui::GuiNode* text = dialog.getPart(tvn::gui::DialogComponentNode::Part::Text);
     for (const float size : {0.0f, 37.5f, 1e6f}) {
-        if (text != nullptr && text->as<tvn::gui::GuiNodeKind::Text>() != nullptr) {
-            text->as<tvn::gui::GuiNodeKind::Text>()->setContentSize(size, size * 0.5f);
+        if (tvn::gui::TextNode* textNode = text != nullptr ? text->asTextNode() : nullptr) {
+            textNode->setContentSize(size, size * 0.5f);
         }
         dialog.setText("fuzz");
         std::int32_t x = 0;
@@ -199,11 +199,11 @@ void layOutDialogs(const tvn::gui::GutDocument& document, tvn::gui::GuiManager& 
         }
         if (isDialogElement(*e)) {
             std::unique_ptr<tvn::gui::ComponentNode> node(
-                manager.getComponentFactory()->generateElement("DialogComponentNode", *e, widget.get(), 0));
-            tvn::gui::DialogComponentNode* dialog = node->as<tvn::gui::GuiNodeKind::Dialog>();
+                manager.getComponentFactory()->generateElement("DialogComponentNode", *e, widget.get(), nullptr));
+            tvn::gui::DialogComponentNode* dialog = node->asDialogComponent();
             layOutDialog(*dialog);
             std::unique_ptr<tvn::gui::GuiNode> copy(dialog->clone(nullptr));
-            layOutDialog(*copy->as<tvn::gui::GuiNodeKind::Dialog>());
+            layOutDialog(*copy->asDialogComponent());
         }
         pending.back() = e->getNextSibling();
         pending.push_back(e->getFirstChild());
@@ -212,6 +212,8 @@ void layOutDialogs(const tvn::gui::GutDocument& document, tvn::gui::GuiManager& 
 
 void loadWidgetAndMenu(const tvn::gui::GutDocument& document)
 {
+    // The GUI system makes the node factory at start-up; the harness has none.
+    tvn::gui::GuiNodeFactory::createInstance();
     std::unique_ptr<tvn::gui::GuiManager, TerminateManager> manager(new tvn::gui::GuiManager());
     manager->initialize(0);
     // Widgets, menus and dialogs go before their manager.

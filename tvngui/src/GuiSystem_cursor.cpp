@@ -133,7 +133,7 @@ bool GuiSystem::hitTest(float x, float y, orlet::OlQID& value, GuiNode*& node)
         const std::int32_t count = manager->getTouchManager()->makeTouchRecords(x, y, records);
         CollisionNode* hit = list->findNodeUnder(records.data(), count);
         ComponentNode* component = hit != nullptr ? hit->getComponent() : nullptr;
-        ButtonComponentNode* button = component != nullptr ? component->as<GuiNodeKind::Button>() : nullptr;
+        ButtonComponentNode* button = component != nullptr ? component->asButtonComponent() : nullptr;
         if (button != nullptr) {
             value = button->getActionParam();
             node = hit;

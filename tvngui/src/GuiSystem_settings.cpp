@@ -220,12 +220,12 @@ void GuiSystem::setDebugOption2(bool value)
     }
     // The hit areas draw themselves differently under this switch, so the
     // shown ones are refreshed at once.
-    std::vector<CollisionNode*> nodes;
+    std::vector<IGuiCollisionNode*> nodes;
     for (GuiMenu* menu : getActiveMenus()) {
         nodes.clear();
         menu->collectCollision(nodes, orlet::OlQID());
-        for (CollisionNode* node : nodes) {
-            node->refreshRecursive(false);
+        for (IGuiCollisionNode* node : nodes) {
+            node->getNode()->refreshRecursive(false);
         }
     }
 }

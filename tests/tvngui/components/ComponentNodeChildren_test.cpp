@@ -50,15 +50,15 @@ TEST(ComponentChildren, MadeFromTheLayout)
     ASSERT_NE(component, nullptr);
     GuiNode* text = component->getFirstChild();
     ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->as<GuiNodeKind::Text>(), nullptr);
+    EXPECT_NE(text->asTextNode(), nullptr);
     EXPECT_EQ(text->getParent(), component.get());
     EXPECT_EQ(text->getPosition(), (GuiNode::Pair{3, 4}));
     EXPECT_EQ(text->getSize(), (GuiNode::Pair{5, 6}));
     EXPECT_EQ(text->getLayoutSize(), (GuiNode::Pair{5, 6}));
-    EXPECT_EQ(text->getCenter(), (GuiNode::ShortPair{static_cast<std::int16_t>(70000), -2})) << "kept as 16 bits";
+    EXPECT_EQ(text->getCenterShort(), (GuiNode::ShortPair{static_cast<std::int16_t>(70000), -2})) << "kept as 16 bits";
     GuiNode* button = text->getNextSibling();
     ASSERT_NE(button, nullptr) << "the unknown type is skipped";
-    EXPECT_NE(button->as<GuiNodeKind::Button>(), nullptr) << "typed by its element name";
+    EXPECT_NE(button->asButtonComponent(), nullptr) << "typed by its element name";
     EXPECT_EQ(button->getNextSibling(), nullptr);
     EXPECT_TRUE(log.contains("GenerateElement::未対応 MysteryNode"));
 }

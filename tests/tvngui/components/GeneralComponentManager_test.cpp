@@ -41,6 +41,9 @@ struct ComponentFixture {
         loader.setComponentFactory(&factory);
         components.setMenuLoader(&loader);
         files.access.files["/gui/components/a.gut"] = kButtonFile;
+        // Nodes read their properties through their widget's manager.
+        w1->setManager(manager.get());
+        w2->setManager(manager.get());
     }
 };
 

@@ -8,12 +8,14 @@
 #include "../manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
+#include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "tvn/gui/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
+#include "tvn/gui/TextNode.h"
 
 namespace {
 
@@ -30,14 +32,8 @@ using tvn::gui::GuiFontSet;
 using tvn::gui::GuiManagerTestSeam;
 using tvn::gui::GuiNode;
 
-// A node that answers as a text node, so font sets reach it.
-class CompositionTextNode : public GuiNode {
-public:
-    void* queryKind(tvn::gui::GuiNodeKind kind) override
-    {
-        return kind == tvn::gui::GuiNodeKind::Text ? this : GuiNode::queryKind(kind);
-    }
-};
+// Font sets reach text nodes only.
+using CompositionTextNode = tvn::gui::TextNode;
 
 // A manager over an in-memory root "/gui" whose composition files the test
 // writes.
@@ -59,7 +55,7 @@ struct CompositionRig {
     GuiNode* addNode(const char* menuName, GuiNode* node)
     {
         MenuRef menu = makeMenuWithLayer(*manager, files.access, menuName);
-        menu->getCurrentWidget()->getRoot(0)->appendChild(node);
+        menu->getCurrentWidget()->getRoot(0)->appendChild(node, false);
         seam.adopt(menu.get());
         return node;
     }
@@ -289,10 +285,11 @@ TEST(Composition, ApplyColorSetRecoloursTheGroupsNodes)
     CompositionRig rig;
     rig.useFixtures();
     rig.manager->loadCompositionConfig("/gui");
-    auto* inGroup = new GuiNode();
+    // Components carry colours; a plain node has none to set.
+    auto* inGroup = new tvn::gui::ComponentNode();
     inGroup->setColorDefine(2); // "Cool"
     rig.addNode("first", inGroup);
-    auto* other = rig.addNode("second", new GuiNode());
+    auto* other = rig.addNode("second", new tvn::gui::ComponentNode());
     other->setColorDefine(1);
 
     rig.manager->applyColorSet("Cool", "Partial");

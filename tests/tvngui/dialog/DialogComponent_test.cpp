@@ -70,15 +70,15 @@ TEST_P(DialogLayoutFiles, ReadsPartsAndKeys)
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(dialog->getPart(static_cast<DialogPart>(i)), &child(*dialog, names[i])) << names[i];
     }
-    EXPECT_NE(dialog->getPart(DialogPart::Text)->as<tvn::gui::GuiNodeKind::Text>(), nullptr);
+    EXPECT_NE(dialog->getPart(DialogPart::Text)->asTextNode(), nullptr);
     EXPECT_EQ(dialog->getLayoutSize(), (NodePair{200.0f, 100.0f}));
-    EXPECT_EQ(dialog->getCenter(), (NodeShortPair{100, 50}));
+    EXPECT_EQ(dialog->getCenterShort(), (NodeShortPair{100, 50}));
 
     // Menus find it by its Tag.
-    DialogComponentNode* found = nullptr;
-    EXPECT_TRUE(scene.root->findFirst<tvn::gui::GuiNodeKind::Dialog>(found, orlet::OlQID("dialog")));
-    EXPECT_EQ(found, dialog);
-    EXPECT_FALSE(scene.root->findFirst<tvn::gui::GuiNodeKind::Dialog>(found, orlet::OlQID("other")));
+    tvn::gui::IGuiDialogComponent* found = nullptr;
+    EXPECT_TRUE(scene.root->findByTag(found, orlet::OlQID("dialog")));
+    EXPECT_EQ(found, dialog->asDialogFace());
+    EXPECT_FALSE(scene.root->findByTag(found, orlet::OlQID("other")));
 
     // An empty text still gives the minimum size, not the layout size.
     showText(*dialog, 0.0f, 0.0f);
@@ -132,7 +132,7 @@ TEST_P(DialogLayoutFiles, SecondSetTextDoesNotCompound)
     showText(*dialog, 260.0f, 130.0f);
     EXPECT_EQ(dialog->getPosition(), position);
     EXPECT_EQ(dialog->getSize(), (NodePair{300, 150}));
-    EXPECT_EQ(dialog->getCenter(), (NodeShortPair{150, 75}));
+    EXPECT_EQ(dialog->getCenterShort(), (NodeShortPair{150, 75}));
     EXPECT_EQ(child(*dialog, "badge").getSize(), (NodePair{45, 60}));
     EXPECT_EQ(child(child(*dialog, "badge"), "badgeIcon").getPosition(), (NodePair{3, 6}));
     EXPECT_EQ(child(*dialog, "middle").getSize(), (NodePair{260, 130}));
@@ -140,7 +140,7 @@ TEST_P(DialogLayoutFiles, SecondSetTextDoesNotCompound)
     // Back to the layout's text size: everything returns to the layout.
     showText(*dialog, 160.0f, 80.0f);
     EXPECT_EQ(dialog->getPosition(), (NodePair{100, 200}));
-    EXPECT_EQ(dialog->getCenter(), (NodeShortPair{100, 50}));
+    EXPECT_EQ(dialog->getCenterShort(), (NodeShortPair{100, 50}));
     EXPECT_EQ(child(*dialog, "badge").getPosition(), (NodePair{10, 20}));
     EXPECT_EQ(child(*dialog, "middle").getSize(), (NodePair{160, 80}));
     EXPECT_EQ(child(*dialog, "dr").getPosition(), (NodePair{180, 90}));
@@ -152,8 +152,8 @@ TEST_P(DialogLayoutFiles, CopyTakesItsOwnParts)
     DialogComponentNode* source = loadMessage(scene);
     ASSERT_NE(source, nullptr);
     showText(*source, 260.0f, 130.0f);
-    std::unique_ptr<GuiNode> cloned(source->clone(nullptr));
-    DialogComponentNode* copy = cloned->as<tvn::gui::GuiNodeKind::Dialog>();
+    std::unique_ptr<GuiNode> cloned(source->clone(scene.root.get()));
+    DialogComponentNode* copy = cloned->asDialogComponent();
     ASSERT_NE(copy, nullptr);
     for (std::size_t i = 0; i < DialogComponentNode::kPartCount; ++i) {
         GuiNode* part = copy->getPart(static_cast<DialogPart>(i));
@@ -168,12 +168,12 @@ TEST_P(DialogLayoutFiles, CopyTakesItsOwnParts)
     copy->getPositionChange(x, y);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
-    scene.root->appendChild(cloned.release());
+    scene.root->appendChild(cloned.release(), false);
     showText(*copy, 0.0f, 0.0f);
     EXPECT_EQ(copy->getSize(), (NodePair{120, 60}));
     showText(*copy, 260.0f, 130.0f);
     EXPECT_EQ(copy->getPosition(), source->getPosition());
-    EXPECT_EQ(copy->getCenter(), source->getCenter());
+    EXPECT_EQ(copy->getCenterShort(), source->getCenterShort());
     EXPECT_EQ(child(*copy, "badge").getSize(), (NodePair{45, 60}));
 }
 
@@ -208,7 +208,7 @@ TEST(DialogComponent, CenterScalesAboutBase)
     showText(*dialog, 260.0f, 130.0f); // 200 × 100 → 300 × 150
     EXPECT_EQ(dialog->getSize(), (NodePair{300, 150}));
     EXPECT_EQ(dialog->getPosition(), (NodePair{100 - 50, 200 - 25}));
-    EXPECT_EQ(dialog->getCenter(), (NodeShortPair{150, 75}));
+    EXPECT_EQ(dialog->getCenterShort(), (NodeShortPair{150, 75}));
     std::int32_t x = 0;
     std::int32_t y = 0;
     dialog->getPositionChange(x, y);
@@ -291,7 +291,7 @@ TEST(DialogComponent, PositionChangeOnlyWithFlag)
         dialog->getPositionChange(x, y);
         EXPECT_EQ(x, animate ? -100 : 7);
         EXPECT_EQ(y, animate ? -25 : 9) << "truncated toward zero";
-        EXPECT_EQ(dialog->getCenter(), (NodeShortPair{200, 76}));
+        EXPECT_EQ(dialog->getCenterShort(), (NodeShortPair{200, 76}));
     }
 }
 
@@ -309,7 +309,7 @@ TEST(DialogComponent, ZeroLayoutSizeIsNotLaidOut)
         EXPECT_EQ(textOf(*dialog).getText(), "text") << "the text node still takes the text";
         EXPECT_EQ(dialog->getSize(), layoutSize) << size;
         EXPECT_EQ(dialog->getPosition(), (NodePair{10, 20}));
-        EXPECT_EQ(dialog->getCenter(), (NodeShortPair{5, 5}));
+        EXPECT_EQ(dialog->getCenterShort(), (NodeShortPair{5, 5}));
         EXPECT_EQ(textOf(*dialog).getSize(), (NodePair{0, 0}));
         ASSERT_EQ(log.texts().size(), 1u) << size;
         EXPECT_TRUE(log.contains("not laid out"));

@@ -43,9 +43,9 @@ struct DialogScene {
             return nullptr;
         }
         tvn::gui::ComponentNode* node = manager->getComponentFactory()->generateElement(
-            "DialogComponentNode", *document.getFirstEntry(), widget.get(), 0);
-        root->appendChild(node);
-        return node->as<tvn::gui::GuiNodeKind::Dialog>();
+            "DialogComponentNode", *document.getFirstEntry(), widget.get(), root.get());
+        root->appendChild(node, false);
+        return node->asDialogComponent();
     }
 
     // The same for a layout held in memory.
@@ -68,7 +68,7 @@ inline tvn::gui::GuiNode& child(const tvn::gui::GuiNode& node, const char* name)
 
 inline tvn::gui::TextNode& textOf(tvn::gui::DialogComponentNode& dialog)
 {
-    return *dialog.getPart(tvn::gui::DialogComponentNode::Part::Text)->as<tvn::gui::GuiNodeKind::Text>();
+    return *dialog.getPart(tvn::gui::DialogComponentNode::Part::Text)->asTextNode();
 }
 
 // Lays the dialog out for a text of the given measured size.

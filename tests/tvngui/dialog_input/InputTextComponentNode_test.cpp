@@ -53,14 +53,14 @@ struct Field {
         EXPECT_EQ(document.load("/gui/field.gut", true), tvn::gui::GutDocument::kSuccess);
         node.reset(manager->getComponentFactory()->generateElement("InputTextComponentNode", *document.getFirstEntry(),
                                                                    menu->getCurrentWidget(), 0));
-        field = node != nullptr ? node->as<GuiNodeKind::InputText>() : nullptr;
+        field = node != nullptr ? node->asInputTextComponent() : nullptr;
         EXPECT_NE(field, nullptr);
     }
 
     static const std::string& shown(tvn::gui::GuiNode& component)
     {
         tvn::gui::GuiNode* child = component.findChildByKey(orlet::OlQID("label"));
-        TextNode* text = child != nullptr ? child->as<GuiNodeKind::Text>() : nullptr;
+        TextNode* text = child != nullptr ? child->asTextNode() : nullptr;
         static const std::string none = "(no text node)";
         return text != nullptr ? text->getText() : none;
     }
@@ -92,7 +92,7 @@ TEST(InputTextComponent, ShowsItsTextInItsTextNode)
 
     // A copy is an input text again and finds its own copy of the text node.
     std::unique_ptr<tvn::gui::GuiNode> copy(f.field->clone(nullptr));
-    InputTextComponentNode* copied = copy->as<GuiNodeKind::InputText>();
+    InputTextComponentNode* copied = copy->asInputTextComponent();
     ASSERT_NE(copied, nullptr);
     copied->setText("ab");
     EXPECT_EQ(Field::shown(*copied), "**");

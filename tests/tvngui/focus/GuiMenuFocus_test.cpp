@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "../widget/WidgetTestSupport.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
+#include "../NodeHandle.h"
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/IGuiMenuFocusBehavior.h"
@@ -15,6 +17,7 @@
 namespace {
 
 using dravel::test::MenuRef;
+using dravel::test::NodeHandle;
 using dravel::test::widget::TestWidget;
 using tvn::gui::ButtonComponentNode;
 using tvn::gui::GuiInterface;
@@ -94,7 +97,7 @@ struct FocusFixture {
     {
         ButtonComponentNode* button = widget->getFrontNode()->addButtonChild(false, cx - 10, cy - 10, 20, 20);
         buttons.push_back(button);
-        items.push_back(std::make_unique<GuiInterface>(button));
+        items.push_back(std::make_unique<NodeHandle>(button));
         menu->addFocusItem(items.back().get());
         return button;
     }
@@ -137,11 +140,11 @@ TEST(FocusNav, AddFocusItemTakesOnlyButtonsWithHitArea)
     ASSERT_TRUE(button->getCollisionNode()->isFocusTarget());
 
     tvn::gui::WidgetNode* front = f.widget->getFrontNode();
-    GuiInterface plainNode(front);
+    NodeHandle plainNode(front);
     ButtonComponentNode bare(f.widget.get(), front); // never given a hit area
-    GuiInterface bareButton(&bare);
-    GuiInterface noNode(nullptr);
-    for (GuiInterface* item : {static_cast<GuiInterface*>(nullptr), &plainNode, &bareButton, &noNode}) {
+    NodeHandle bareButton(&bare);
+    NodeHandle noNode(nullptr);
+    for (GuiInterface* item : std::initializer_list<GuiInterface*>{nullptr, &plainNode, &bareButton, &noNode}) {
         f.menu->addFocusItem(item);
     }
     EXPECT_EQ(f.menu->getFocusItemCount(), 1);
@@ -222,7 +225,7 @@ TEST(FocusNav, ListModeSteps)
         FocusFixture f;
         f.addRow(3);
         for (int index : c.hidden) {
-            f.buttons[static_cast<std::size_t>(index)]->hide(false);
+            f.buttons[static_cast<std::size_t>(index)]->hide();
         }
         f.enable(c.flags);
         f.menu->setFocusListener(&f.listener);
@@ -245,7 +248,7 @@ TEST(FocusNav, WrapWithoutVisibleItemEnds)
         FocusFixture f;
         f.addRow(3);
         for (ButtonComponentNode* button : f.buttons) {
-            button->hide(false);
+            button->hide();
         }
         f.enable(kWrap);
         f.menu->setFocusListener(&f.listener);
@@ -268,7 +271,7 @@ TEST(FocusNav, SpatialTieLowerIndex)
     f.add(300, 300);              // 1: far
     f.add(200, 200);              // 2: current
     f.add(160, 230);              // 3: 50 down-left, the same distance as 0
-    f.add(190, 200)->hide(false); // 4: nearest, but hidden
+    f.add(190, 200)->hide();      // 4: nearest, but hidden
     f.add(100, 200);              // 5: 100 left
     f.enable(kSpatial);
     f.menu->setFocusIndex(2);
@@ -287,7 +290,7 @@ TEST(FocusNav, ItemsOfAHiddenLayerAreSkipped)
     f.add(100, 100); // 0: current
     TestWidget layer = dravel::test::widget::makeWidget("hidden");
     layer->setup(1, true, true, false);
-    GuiInterface onHiddenLayer(layer->getFrontNode()->addButtonChild(false, 140, 90, 20, 20)); // 1: nearest
+    NodeHandle onHiddenLayer(layer->getFrontNode()->addButtonChild(false, 140, 90, 20, 20)); // 1: nearest
     f.menu->addFocusItem(&onHiddenLayer);
     f.add(200, 100); // 2
     layer->setShown(false);

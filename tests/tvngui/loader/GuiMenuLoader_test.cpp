@@ -200,6 +200,8 @@ TEST(MenuLoader, WidgetHelpers)
     auto document = f.loader.loadDocument("/gui/layers/three.gut", true, false);
     const tvn::gui::GutElement* root = document->getFirstEntry();
     dravel::test::WidgetRef widget(new tvn::gui::GuiWidget(orlet::OlQID("three")));
+    // Nodes read their properties through the manager's table.
+    widget->setManager(f.manager.get());
 
     // Every child is an asset, whatever its name.
     f.loader.loadImageAssets(root->findChild(tvn::gui::gutKey("ImageAssets")), *widget, false);
@@ -259,13 +261,13 @@ TEST(MenuLoader, LoadsWrittenRoot)
     dravel::test::WidgetRef owner(new tvn::gui::GuiWidget(orlet::OlQID("owner")));
     std::unique_ptr<tvn::gui::ComponentNode> button(f.loader.loadComponentFile("button", owner.get()));
     ASSERT_NE(button, nullptr);
-    EXPECT_NE(button->as<tvn::gui::GuiNodeKind::Button>(), nullptr);
+    EXPECT_NE(button->asButtonComponent(), nullptr);
     EXPECT_EQ(f.loader.loadComponentFile("nofilepath", owner.get()), nullptr);
     EXPECT_FALSE(log.contains("未解決のアトリビュート"));
 
     std::unique_ptr<tvn::gui::ComponentNode> plain(f.loader.loadComponentFile("unknown", owner.get()));
     ASSERT_NE(plain, nullptr) << "resolved by the root's own name";
-    EXPECT_EQ(plain->as<tvn::gui::GuiNodeKind::Button>(), nullptr);
+    EXPECT_EQ(plain->asButtonComponent(), nullptr);
     EXPECT_TRUE(log.contains("未解決のアトリビュート : " + dir.file("gui/components/unknown.gut") +
                              " xsi:type ='MysteryComponentNode'"));
     EXPECT_TRUE(log.contains("[tvngui] DbgGutFileCheckWarning : xml=4, bin=1"));

@@ -13,6 +13,7 @@
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/GuiCursor.h"
+#include "../NodeHandle.h"
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -27,6 +28,7 @@ using dravel::test::makeInitializedManager;
 using dravel::test::makeMenu;
 using dravel::test::ManagerPtr;
 using dravel::test::MenuRef;
+using dravel::test::NodeHandle;
 using dravel::test::RecordingCursor;
 using dravel::test::ScopedMemoryFiles;
 using dravel::test::WidgetRef;
@@ -177,7 +179,7 @@ TEST(GuiManager, ResetMenuTimelinesRestartsBothSections)
     ScopedMemoryFiles files;
     for (const char* layer : {"timed_h", "timed_v"}) {
         files.access.files[std::string("/gui/layers/") + layer + ".gut"] =
-            "<Layer><Widgets><WidgetNode>" + timeLine + "</WidgetNode></Widgets></Layer>";
+            "<Layer><Widgets><WidgetNode><Name>r</Name><Children/>" + timeLine + "</WidgetNode></Widgets></Layer>";
     }
     files.access.files["/gui/frame/both.xml"] =
         "<MenuFile><menu><hLayer><layer>timed_h</layer></hLayer><vLayer><layer>timed_v</layer></vLayer></menu>"
@@ -360,14 +362,14 @@ TEST(GuiManager, CollisionRequestsAreTakenByTheNodeTheyAddress)
         ManagerPtr manager = makeInitializedManager();
         GuiManager& m = *manager;
         GuiManagerTestSeam seam(m);
-        auto gone = std::make_shared<GuiInterface>(&a);
-        const auto namesNothing = std::make_shared<GuiInterface>(nullptr);
-        const auto onScrollview = std::make_shared<GuiInterface>(&scrollview);
-        const auto onCustom = std::make_shared<GuiInterface>(&custom);
-        const auto onBareButton = std::make_shared<GuiInterface>(&bareButton);
-        const auto onButton = std::make_shared<GuiInterface>(&button);
-        const auto onA = std::make_shared<GuiInterface>(&a);
-        const auto onB = std::make_shared<GuiInterface>(&b);
+        auto gone = std::make_shared<NodeHandle>(&a);
+        const auto namesNothing = std::make_shared<NodeHandle>(nullptr);
+        const auto onScrollview = std::make_shared<NodeHandle>(&scrollview);
+        const auto onCustom = std::make_shared<NodeHandle>(&custom);
+        const auto onBareButton = std::make_shared<NodeHandle>(&bareButton);
+        const auto onButton = std::make_shared<NodeHandle>(&button);
+        const auto onA = std::make_shared<NodeHandle>(&a);
+        const auto onB = std::make_shared<NodeHandle>(&b);
 
         (m.*l.request)(std::weak_ptr<GuiInterface>());
         (m.*l.request)(namesNothing);

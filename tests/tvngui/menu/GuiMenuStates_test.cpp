@@ -46,7 +46,7 @@ struct StateFixture {
         if (menu == nullptr) {
             return;
         }
-        menu->getCurrentWidget()->getRoot(0)->appendChild(new StateRecordingNode(log));
+        menu->getCurrentWidget()->getRoot(0)->appendChild(new StateRecordingNode(log), false);
         menu->getCurrentSection()->addController(std::make_unique<RecordingController>("h", log));
         f.seam.orientation() = 0;
         menu->chooseSection();

@@ -15,9 +15,9 @@
 namespace dravel::test::menu {
 namespace {
 
-using tvn::gui::CollisionNode;
 using tvn::gui::GuiMenu;
 using tvn::gui::GuiWidget;
+using tvn::gui::IGuiCollisionNode;
 
 std::string currentLayer(const GuiMenu& menu)
 {
@@ -209,31 +209,35 @@ TEST(GuiMenu, QueriesTakeThePortraitWidgetFirst)
     GuiWidget* v = sectionWidget(*menu, "v");
     ASSERT_NE(h, nullptr);
     ASSERT_NE(v, nullptr);
-    CollisionNode* hHit = nullptr;
-    CollisionNode* vHit = nullptr;
+    IGuiCollisionNode* hHit = nullptr;
+    IGuiCollisionNode* vHit = nullptr;
     ASSERT_TRUE(h->findCollision(hHit, {}));
     ASSERT_TRUE(v->findCollision(vHit, {}));
 
-    CollisionNode* found = nullptr;
+    IGuiCollisionNode* found = nullptr;
     ASSERT_TRUE(menu->findCollision(found, {}));
     EXPECT_EQ(found, vHit) << "a hit in both sections: the portrait one";
 
-    std::vector<CollisionNode*> hits;
+    std::vector<IGuiCollisionNode*> hits;
     menu->collectCollision(hits, {});
-    EXPECT_EQ(hits, (std::vector<CollisionNode*>{vHit, hHit}));
+    EXPECT_EQ(hits, (std::vector<IGuiCollisionNode*>{vHit, hHit}));
 
+    std::vector<tvn::gui::IGuiWidgetNode*> faces;
+    menu->collectWidget(faces, {});
+    ASSERT_EQ(faces.size(), 5u) << "v: back node, c; h: back node, a, b";
     std::vector<tvn::gui::WidgetNode*> roots;
-    menu->collectWidget(roots, {});
-    ASSERT_EQ(roots.size(), 5u) << "v: back node, c; h: back node, a, b";
+    for (tvn::gui::IGuiWidgetNode* face : faces) {
+        roots.push_back(face->getNode()->asWidgetNode());
+    }
     EXPECT_EQ(roots[1]->getName(), qid("c"));
     EXPECT_EQ(roots[4]->getName(), qid("b"));
 
-    CollisionNode* untouched = hHit;
+    IGuiCollisionNode* untouched = hHit;
     EXPECT_FALSE(menu->findCollision(untouched, qid("nothing")));
     EXPECT_EQ(untouched, hHit) << "out is left alone without a hit";
 
-    std::vector<tvn::gui::GuiNode*> visited;
-    menu->forEachNode(qid("nothing"), [&visited](tvn::gui::GuiNode* node) { visited.push_back(node); });
+    std::vector<tvn::gui::IGuiNode*> visited;
+    menu->forEachNode(qid("nothing"), [&visited](tvn::gui::IGuiNode* node) { visited.push_back(node); });
     EXPECT_TRUE(visited.empty());
 
     struct Behaviour : tvn::gui::IGuiNodeBehavior {
@@ -257,14 +261,14 @@ TEST(GuiMenu, PriorityReachesWidgetsAndHitAreasAndResortsWhenActive)
 
     menu->setPriority(7);
     EXPECT_EQ(menu->getPriority(), 7);
-    std::vector<CollisionNode*> hits;
+    std::vector<IGuiCollisionNode*> hits;
     menu->collectCollision(hits, {});
     ASSERT_EQ(hits.size(), 2u);
     for (GuiWidget* widget : {sectionWidget(*menu, "h"), sectionWidget(*menu, "v")}) {
         EXPECT_EQ(widget->getPriority(), 7);
     }
-    for (CollisionNode* hit : hits) {
-        EXPECT_EQ(hit->getPriority(), 7);
+    for (IGuiCollisionNode* hit : hits) {
+        EXPECT_EQ(hit->getNode()->asCollisionNode()->getPriority(), 7);
     }
     EXPECT_FALSE(log.contains("priority")) << "an inactive menu keeps the active list alone";
 

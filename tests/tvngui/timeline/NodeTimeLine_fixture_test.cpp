@@ -74,17 +74,17 @@ TEST(TimelineFixture, AllKindsPlayTheSameFromBothForms)
     EXPECT_EQ(playFixture(binary), xml);
 
     // Start of "in_start": every kind applies its first key; the message on
-    // frame 0 goes out in the late pass, which sets the position again.
+    // frame 0 goes to the listener in the late pass.
     EXPECT_EQ(firstFrame(xml), (std::vector<std::string>{"position 0 0", "rotation 0 0", "scale 1 1", "add 0 0 0",
                                                          "mul 1 1 1", "alpha 0.2", "chip 1", "text 000000",
-                                                         "message fade anim/fade.anm", "position 0 0", "frame 0.25"}));
+                                                         "message Anime fade", "frame 0.25"}));
     const std::vector<std::string> milestones{// 0.5 s: the trigger; the chip index has stepped to 3.
                                               "trigger hit", "chip 3",
                                               // 1 s: the "Stop" holds the last keys, then the range ends.
                                               "frame 1", "position 100 50", "rotation 0 90", "scale 2 0.5",
                                               "add 0.5 0.25 0", "mul 0 0.5 1", "alpha 1", "text 0080ff", "end in_start",
                                               // "loop" starts at 1.5 s with its message, then jumps back at 2 s.
-                                              "alpha 0", "message spark fx/spark.vfxb", "frame 1.75", "alpha 0.125",
+                                              "alpha 0", "message Effect spark", "frame 1.75", "alpha 0.125",
                                               "frame 1.5", "alpha 0", "frame 1.75"};
     std::size_t at = 0;
     for (const std::string& milestone : milestones) {

@@ -14,10 +14,11 @@ class CountingAnimationBehavior : public tvn::gui::IGuiAnimationBehavior {
 public:
     int ends = 0;
     int triggers = 0;
+    int messages = 0;
 
-    void onAnimationEnd(tvn::gui::GuiNode*, const orlet::OlQID&) override { ++ends; }
-    void onAnimationTrigger(tvn::gui::GuiNode*, const orlet::OlQID&) override { ++triggers; }
-    void onAnimationMessage(tvn::gui::GuiNode*, const char*, const char*) override {}
+    void onEndAnimation(tvn::gui::IGuiNode*, const orlet::OlQID&) override { ++ends; }
+    void onAnimationTrigger(tvn::gui::IGuiNode*, const orlet::OlQID&) override { ++triggers; }
+    void onAnimationMessage(tvn::gui::IGuiNode*, const orlet::OlQID&, const char*) override { ++messages; }
 };
 
 // Playing is per-frame work: once prepared, advancing and applying take no
@@ -63,8 +64,9 @@ TEST(TimelineMemory, AdvancingAndApplyingAllocateNothing)
     EXPECT_EQ(orlet::OlMemoryProvider::getAllocatedBytes(), bytes);
     EXPECT_EQ(behavior.ends, kTimeLines / 2);
     EXPECT_EQ(behavior.triggers, kTimeLines / 2);
-    EXPECT_NE(nodes[0].getLastMessage(), nullptr);
-    EXPECT_NE(nodes[1].getLastMessage(), nullptr);
+    // "in_start" sends its message once; "loop" (0.5 s) sends its own on
+    // each of its seven passes in 100 frames.
+    EXPECT_EQ(behavior.messages, kTimeLines / 2 * (1 + 7));
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST(Timeline, LabelsWithoutEndPlayOneFrame)
     Played p({xmlLabel(0, "Play", "a"), xmlLabel(30, "Stop", "a_end"), xmlLabel(40, "Play", "open"),
               xmlLabel(45, "Trigger", "open_t")});
     EXPECT_EQ(sink.texts().size(), 2u);
-    EXPECT_TRUE(sink.contains("[tvngui] 未解決： 終了ラベルのないデータ"));
+    EXPECT_TRUE(sink.contains("未解決： 終了ラベルのないデータ"));
 
     for (const char* label : {"a_end", "open"}) {
         ASSERT_TRUE(p.timeLine.play(qid(label)));

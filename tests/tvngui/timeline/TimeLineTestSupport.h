@@ -2,7 +2,7 @@
 // Timelines for tests: `TimeLine` XML built from short pieces (list type names
 // forged to the kinds' keys), loaded through in-memory files; a node that
 // records every setter a key calls; a behaviour that records what its
-// timeline tells it.
+// timeline tells it; an effect that records its calls.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,10 +12,12 @@
 
 #include "../GutTestFiles.h"
 #include "tvn/gui/AnimationNodeKeys.h"
+#include "tvn/gui/GuiEffect.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/TextNode.h"
 
 namespace dravel::test {
 
@@ -82,60 +84,53 @@ inline std::string xmlTimeLine(const std::vector<std::string>& lists, const std:
     return xml + "</KeyFrameListContainer></TimeLine>";
 }
 
-// Records each setter call as one line, then stores the value as the node does.
-class RecordingNode : public tvn::gui::GuiNode {
+// Records each setter call as one line, then stores the value as the node
+// does. RecordingNode is a text node, so text colour keys reach it;
+// RecordingPlainNode is not.
+template <class Base>
+class RecordingNodeOf : public Base {
 public:
-    explicit RecordingNode(const char* name = "node") { setName(orlet::OlQID(name)); }
+    explicit RecordingNodeOf(const char* name = "node") { this->setName(orlet::OlQID(name)); }
 
     std::vector<std::string> calls;
 
     void setAlpha(float alpha) override
     {
         record("alpha %g", alpha);
-        GuiNode::setAlpha(alpha);
+        Base::setAlpha(alpha);
     }
     void setAddColor(float r, float g, float b) override
     {
         record("add %g %g %g", r, g, b);
-        GuiNode::setAddColor(r, g, b);
+        Base::setAddColor(r, g, b);
     }
     void setMulColor(float r, float g, float b) override
     {
         record("mul %g %g %g", r, g, b);
-        GuiNode::setMulColor(r, g, b);
+        Base::setMulColor(r, g, b);
     }
     void setChipIndex(std::int32_t index) override
     {
         record("chip %d", index);
-        GuiNode::setChipIndex(index);
+        Base::setChipIndex(index);
     }
     void setPosition(float x, float y) override
     {
         record("position %g %g", x, y);
-        GuiNode::setPosition(x, y);
+        Base::setPosition(x, y);
     }
     void setRotation(float x, float y) override
     {
         record("rotation %g %g", x, y);
-        GuiNode::setRotation(x, y);
+        Base::setRotation(x, y);
     }
     void setScale(float x, float y) override
     {
         record("scale %g %g", x, y);
-        GuiNode::setScale(x, y);
-    }
-    void setTextColor(const tvn::gui::GutColorBytes& c) override
-    {
-        record("text %02x%02x%02x", c[0], c[1], c[2]);
-        GuiNode::setTextColor(c);
-    }
-    void receiveMessage(const tvn::gui::MessageKey& key) override
-    {
-        record("message %s %s", key.message.c_str(), key.filePath.c_str());
-        GuiNode::receiveMessage(key);
+        Base::setScale(x, y);
     }
 
-private:
+protected:
     template <class... Args>
     void record(const char* format, Args... args)
     {
@@ -145,21 +140,62 @@ private:
     }
 };
 
+class RecordingNode : public RecordingNodeOf<tvn::gui::TextNode> {
+public:
+    using RecordingNodeOf::RecordingNodeOf;
+
+    void setTextColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override
+    {
+        record("text %02x%02x%02x", r, g, b);
+        TextNode::setTextColor(r, g, b);
+    }
+};
+
+using RecordingPlainNode = RecordingNodeOf<tvn::gui::GuiNode>;
+
+// Records what a timeline tells its listeners, one line each.
 class RecordingBehavior : public tvn::gui::IGuiAnimationBehavior {
 public:
     std::vector<std::string> events;
 
-    void onAnimationEnd(tvn::gui::GuiNode*, const orlet::OlQID& label) override
+    void onEndAnimation(tvn::gui::IGuiNode*, const orlet::OlQID& label) override
     {
         events.push_back(std::string("end ") + label.c_str());
     }
-    void onAnimationTrigger(tvn::gui::GuiNode*, const orlet::OlQID& label) override
+    void onAnimationTrigger(tvn::gui::IGuiNode*, const orlet::OlQID& label) override
     {
         events.push_back(std::string("trigger ") + label.c_str());
     }
-    void onAnimationMessage(tvn::gui::GuiNode*, const char* message, const char* filePath) override
+    void onAnimationMessage(tvn::gui::IGuiNode*, const orlet::OlQID& messageType, const char* text) override
     {
-        events.push_back(std::string("message ") + message + " " + filePath);
+        events.push_back(std::string("message ") + messageType.c_str() + " " + text);
+    }
+};
+
+// An effect that records what message and transform keys do with it.
+class RecordingEffect : public tvn::gui::GuiEffect {
+public:
+    std::vector<std::string> calls;
+    bool running = false;
+
+    void bindNode(tvn::gui::IGuiNode* node) override { record("bind %s", node != nullptr ? "node" : "none"); }
+    void start(const tvn::gui::GuiEffectPlacement& p) override { record("start", p); }
+    void stop(const tvn::gui::GuiEffectPlacement& p) override { record("stop", p); }
+    void place(const tvn::gui::GuiEffectPlacement& p) override { record("place", p); }
+    bool isRunning() const override { return running; }
+
+private:
+    void record(const char* what, const tvn::gui::GuiEffectPlacement& p)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s %g %g %g %g", what, p.scaleX, p.scaleY, p.x, p.y);
+        calls.emplace_back(line);
+    }
+    void record(const char* format, const char* text)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, format, text);
+        calls.emplace_back(line);
     }
 };
 
@@ -174,9 +210,15 @@ struct LoadedTimeLine {
         : LoadedTimeLine(xml, node, &timeLine, hashLongNames)
     {
     }
-    LoadedTimeLine(const std::string& xml, tvn::gui::GuiNode* node, tvn::gui::NodeTimeLine* clock,
-                   bool hashLongNames = false)
+    // The timeline holds `effect` before it reads its keys.
+    LoadedTimeLine(const std::string& xml, tvn::gui::GuiNode* node, std::shared_ptr<tvn::gui::GuiEffect> effect)
+        : LoadedTimeLine(xml, node, &timeLine, false, std::move(effect))
     {
+    }
+    LoadedTimeLine(const std::string& xml, tvn::gui::GuiNode* node, tvn::gui::NodeTimeLine* clock,
+                   bool hashLongNames = false, std::shared_ptr<tvn::gui::GuiEffect> effect = nullptr)
+    {
+        timeLine.setCurrentEffect(std::move(effect));
         files.access.files["timeline.gut"] = xml;
         EXPECT_EQ(document.load("timeline.gut", true), tvn::gui::GutDocument::kSuccess) << xml;
         timeLine.load(node, document.getFirstEntry(), clock, hashLongNames);

@@ -38,7 +38,7 @@ std::string threeRootLayer()
            "<ImageAssets><ImageAsset><Label>bg</Label></ImageAsset></ImageAssets>" +
            twoRangeTimeLine() +
            "<Widgets><WidgetNode><Name>a</Name><Tag>ta</Tag></WidgetNode>"
-           "<WidgetNode><Name>b</Name>" +
+           "<WidgetNode><Name>b</Name><Children/>" +
            twoRangeTimeLine() + "</WidgetNode><WidgetNode><Name>c</Name><Tag>tc</Tag></WidgetNode></Widgets></Layer>";
 }
 
@@ -56,7 +56,7 @@ void recordRoots(tvn::gui::GuiWidget& widget, std::vector<std::string>& log)
 {
     for (std::int32_t i = 0; i < widget.getRootCount(); ++i) {
         WidgetNode* root = widget.getRoot(i);
-        root->appendChild(new PassRecordingNode(root->getName().c_str(), log));
+        root->appendChild(new PassRecordingNode(root->getName().c_str(), log), false);
     }
 }
 
@@ -141,9 +141,9 @@ TEST(WidgetRoots, DrawPassesRunBackShadowRootsOverlaysFront)
     widget->setup(1, true, true, false);
     std::vector<std::string> log;
     recordRoots(*widget.get(), log);
-    widget->getBackNode()->appendChild(new PassRecordingNode("back", log));
-    widget->getFrontNode()->appendChild(new PassRecordingNode("front", log));
-    widget->getRoot(2)->hide(false);
+    widget->getBackNode()->appendChild(new PassRecordingNode("back", log), false);
+    widget->getFrontNode()->appendChild(new PassRecordingNode("front", log), false);
+    widget->getRoot(2)->hide();
 
     widget->draw();
     EXPECT_EQ(log, (std::vector<std::string>{"back:draw", "a:draw", "b:draw", "a:overlay", "b:overlay", "front:draw"}))
@@ -197,7 +197,7 @@ TEST(WidgetRoots, OnlyVisibleRootHitAreasOfAnOpenedWidgetRegister)
     widget->setup(1, true, true, false);
     CollisionNode* shown = widget->getRoot(0)->addCollisionChild(0, 0, 10, 10);
     CollisionNode* hidden = widget->getRoot(1)->addCollisionChild(0, 0, 10, 10);
-    widget->getRoot(1)->hide(false);
+    widget->getRoot(1)->hide();
     CollisionNode* backHit =
         static_cast<tvn::gui::ButtonComponentNode*>(widget->getBackNode()->getFirstChild())->getCollisionNode();
     CollisionNode* catcher = widget->getFrontCollision();

@@ -48,7 +48,7 @@ TEST(Widget, SetupTwiceMakesNodesOnce)
     ASSERT_EQ(childCount(*back), 1u);
     ASSERT_EQ(childCount(*front), 1u);
 
-    auto* button = back->getFirstChild()->as<tvn::gui::GuiNodeKind::Button>();
+    auto* button = back->getFirstChild()->asButtonComponent();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(back->getName(), id("tvngui_back_w"));
     EXPECT_EQ(back->getTag(), id("tvngui_back_w"));
@@ -112,9 +112,9 @@ TEST(Widget, NodeRequestsSelectByTagOutsideTheFrontTree)
     EXPECT_TRUE(back->isVisible());
 
     widget->setNodesOpen(false, {});
-    EXPECT_FALSE(back->isOpen());
-    EXPECT_FALSE(button->getFirstChild()->isOpen());
-    EXPECT_TRUE(catcher->isOpen()) << "the front tree is not searched";
+    EXPECT_FALSE(back->isOpened());
+    EXPECT_FALSE(button->getFirstChild()->isOpened());
+    EXPECT_TRUE(catcher->isOpened()) << "the front tree is not searched";
 }
 
 TEST(Widget, PausingVisibleAnimationsSkipsHiddenTrees)
@@ -123,7 +123,7 @@ TEST(Widget, PausingVisibleAnimationsSkipsHiddenTrees)
     widget->setup(1, true, true, false);
     widget->getBackNode()->setTimeLine(std::make_unique<tvn::gui::NodeTimeLine>());
     widget->getFrontNode()->setTimeLine(std::make_unique<tvn::gui::NodeTimeLine>());
-    widget->getFrontNode()->hide(false);
+    widget->getFrontNode()->hide();
 
     widget->pauseVisibleAnimations();
     EXPECT_TRUE(widget->getBackNode()->getTimeLine()->isPaused());
@@ -140,8 +140,8 @@ TEST(Widget, DrawsBackBeforeFrontAndNothingWhenTransparent)
     std::vector<std::string> log;
     TestWidget widget = makeWidget();
     widget->setup(1, true, true, false);
-    widget->getFrontNode()->appendChild(new PassRecordingNode("front", log));
-    widget->getBackNode()->appendChild(new PassRecordingNode("back", log));
+    widget->getFrontNode()->appendChild(new PassRecordingNode("front", log), false);
+    widget->getBackNode()->appendChild(new PassRecordingNode("back", log), false);
 
     widget->draw();
     EXPECT_EQ(log, (std::vector<std::string>{"back:draw", "front:draw"})) << "no shadow or overlay pass for them";
@@ -152,7 +152,7 @@ TEST(Widget, DrawsBackBeforeFrontAndNothingWhenTransparent)
     EXPECT_TRUE(log.empty());
 
     widget->getTransform().setOpacity(1.0f);
-    widget->getBackNode()->hide(false);
+    widget->getBackNode()->hide();
     widget->draw();
     EXPECT_EQ(log, std::vector<std::string>{"front:draw"}) << "a hidden tree is skipped";
 }
@@ -162,17 +162,17 @@ TEST(Widget, UpdatePassesSkipHiddenNodesUnlessForced)
     std::vector<std::string> log;
     TestWidget widget = makeWidget();
     widget->setup(1, false, true, false);
-    widget->getBackNode()->appendChild(new PassRecordingNode("back", log));
-    widget->getBackNode()->hide(false);
+    widget->getBackNode()->appendChild(new PassRecordingNode("back", log), false);
+    widget->getBackNode()->hide();
 
     widget->update(0.1f, false);
     EXPECT_TRUE(log.empty());
     widget->update(0.1f, true);
     EXPECT_EQ(log, std::vector<std::string>{"back:update"});
 
-    log.clear();
     widget->setShown(false);
-    widget->getBackNode()->show(false);
+    widget->getBackNode()->show();
+    log.clear();
     widget->update(0.1f, false);
     EXPECT_TRUE(log.empty()) << "a widget that is not shown is not updated";
 }
@@ -182,8 +182,8 @@ TEST(Widget, MenuStatePassesTrackTheOpenedMark)
     std::vector<std::string> log;
     TestWidget widget = makeWidget();
     widget->setup(1, true, true, false);
-    widget->getBackNode()->appendChild(new PassRecordingNode("back", log));
-    widget->getFrontNode()->appendChild(new PassRecordingNode("front", log));
+    widget->getBackNode()->appendChild(new PassRecordingNode("back", log), false);
+    widget->getFrontNode()->appendChild(new PassRecordingNode("front", log), false);
 
     EXPECT_FALSE(widget->isOpened());
     widget->broadcastOpenStart();
@@ -200,7 +200,7 @@ TEST(Widget, FlagWordReachesTopNodesAndTheirChildren)
     TestWidget widget = makeWidget();
     widget->setup(1, false, true, false);
     GuiNode* button = widget->getBackNode()->getFirstChild();
-    button->setFlags(1);
+    button->setFlag(false, 1);
 
     widget->setFlags(false, 2);
     EXPECT_EQ(widget->getBackNode()->getInheritedFlags(), 2u);

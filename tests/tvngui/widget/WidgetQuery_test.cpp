@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../NodeHandle.h"
 #include "../timeline/TimeLineTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "orlet/OlMemory.h"
@@ -21,14 +22,18 @@ namespace {
 using tvn::gui::ButtonComponentNode;
 using tvn::gui::CollisionNode;
 using tvn::gui::GuiNode;
+using tvn::gui::IGuiButtonComponent;
+using tvn::gui::IGuiCollisionNode;
+using tvn::gui::IGuiNode;
+using tvn::gui::IGuiWidgetNode;
 using tvn::gui::WidgetNode;
 
 struct Behaviour : tvn::gui::IGuiNodeBehavior {};
 
 struct AnimationBehaviour : tvn::gui::IGuiAnimationBehavior {
-    void onAnimationEnd(GuiNode*, const orlet::OlQID&) override {}
-    void onAnimationTrigger(GuiNode*, const orlet::OlQID&) override {}
-    void onAnimationMessage(GuiNode*, const char*, const char*) override {}
+    void onEndAnimation(IGuiNode*, const orlet::OlQID&) override {}
+    void onAnimationTrigger(IGuiNode*, const orlet::OlQID&) override {}
+    void onAnimationMessage(IGuiNode*, const orlet::OlQID&, const char*) override {}
 };
 
 // A widget with its back and front nodes; the front node also holds a
@@ -47,15 +52,15 @@ TEST(WidgetQuery, BackButtonFirst)
     TestWidget widget = makeSetUpWidget();
     GuiNode* backButton = widget->getBackNode()->getFirstChild();
 
-    ButtonComponentNode* found = nullptr;
+    IGuiButtonComponent* found = nullptr;
     ASSERT_TRUE(widget->findButton(found, {}));
-    EXPECT_EQ(found, backButton);
+    EXPECT_EQ(nodeOf(found), backButton);
 
-    CollisionNode* hit = nullptr;
+    IGuiCollisionNode* hit = nullptr;
     ASSERT_TRUE(widget->findCollision(hit, {}));
-    EXPECT_EQ(hit, static_cast<ButtonComponentNode*>(backButton)->getCollisionNode());
+    EXPECT_EQ(nodeOf(hit), backButton->asButtonComponent()->getCollisionNode());
 
-    ButtonComponentNode* untouched = found;
+    IGuiButtonComponent* untouched = found;
     EXPECT_FALSE(widget->findButton(untouched, id("hidden"))) << "the front node's tree is never searched";
     EXPECT_EQ(untouched, found) << "out is written only on a hit";
 }
@@ -63,7 +68,7 @@ TEST(WidgetQuery, BackButtonFirst)
 TEST(WidgetQuery, CollectAppendsAndSkipsTheFrontTree)
 {
     TestWidget widget = makeSetUpWidget();
-    std::vector<CollisionNode*> hits;
+    std::vector<IGuiCollisionNode*> hits;
     widget->collectCollision(hits, {});
     ASSERT_EQ(hits.size(), 1u) << "the back button's hit area, not the front catcher";
     widget->collectCollision(hits, {});
@@ -71,13 +76,13 @@ TEST(WidgetQuery, CollectAppendsAndSkipsTheFrontTree)
     EXPECT_EQ(hits[0], hits[1]);
 
     std::vector<GuiNode*> visited;
-    widget->forEachNode({}, [&visited](GuiNode* node) { visited.push_back(node); });
+    widget->forEachNode({}, [&visited](IGuiNode* node) { visited.push_back(node->getNode()); });
     ASSERT_EQ(visited.size(), 3u) << "back node, its button, the button's hit area: node before children";
     EXPECT_EQ(visited[0], widget->getBackNode());
     EXPECT_EQ(visited[1], widget->getBackNode()->getFirstChild());
-    EXPECT_EQ(visited[2], hits[0]);
+    EXPECT_EQ(visited[2], nodeOf(hits[0]));
 
-    std::vector<ButtonComponentNode*> tagged;
+    std::vector<IGuiButtonComponent*> tagged;
     widget->collectButton(tagged, id("tvngui_back_b"));
     EXPECT_EQ(tagged.size(), 1u);
     widget->collectButton(tagged, id("tvngui_back_w"));
@@ -88,10 +93,10 @@ TEST(WidgetQuery, WidgetCollectionIsRootLevelWithTheFrontNode)
 {
     TestWidget widget = makeWidget();
     widget->setup(1, true, false, false);
-    std::vector<WidgetNode*> widgets;
+    std::vector<IGuiWidgetNode*> widgets;
     widget->collectWidget(widgets, {});
-    EXPECT_EQ(widgets, std::vector<WidgetNode*>{widget->getFrontNode()});
-    WidgetNode* found = nullptr;
+    EXPECT_EQ(nodesOf(widgets), std::vector<GuiNode*>{widget->getFrontNode()});
+    IGuiWidgetNode* found = nullptr;
     EXPECT_FALSE(widget->findWidget(found, {}));
 }
 
@@ -152,28 +157,27 @@ TEST(WidgetQuery, RootsAreSearchedAfterTheBackNode)
     ButtonComponentNode* rootButton = r1->addButtonChild(false, 0, 0, 10, 10);
     WidgetNode* nested = widget->createWidgetNode(0, 0, 10, 10);
     nested->setTag(id("row"));
-    r0->appendChild(nested);
+    r0->appendChild(nested, false);
 
-    std::vector<ButtonComponentNode*> buttons;
+    std::vector<IGuiButtonComponent*> buttons;
     widget->collectButton(buttons, {});
-    EXPECT_EQ(buttons, (std::vector<ButtonComponentNode*>{static_cast<ButtonComponentNode*>(back->getFirstChild()),
-                                                          rootButton}));
+    EXPECT_EQ(nodesOf(buttons), (std::vector<GuiNode*>{back->getFirstChild(), rootButton}));
 
     // Root level: the front node too, but nothing below a root.
-    std::vector<WidgetNode*> level;
+    std::vector<IGuiWidgetNode*> level;
     widget->collectWidget(level, {});
-    EXPECT_EQ(level, (std::vector<WidgetNode*>{back, r0, r1, front}));
+    EXPECT_EQ(nodesOf(level), (std::vector<GuiNode*>{back, r0, r1, front}));
     level.clear();
     widget->collectWidget(level, id("row"));
-    EXPECT_EQ(level, std::vector<WidgetNode*>{r1});
+    EXPECT_EQ(nodesOf(level), std::vector<GuiNode*>{r1});
 
     // Whole trees, but never the front node.
-    std::vector<WidgetNode*> visited;
-    widget->forEachWidget({}, [&visited](WidgetNode* node) { visited.push_back(node); });
-    EXPECT_EQ(visited, (std::vector<WidgetNode*>{back, r0, nested, r1}));
-    WidgetNode* found = nullptr;
+    std::vector<GuiNode*> visited;
+    widget->forEachWidget({}, [&visited](IGuiWidgetNode* node) { visited.push_back(node->getNode()); });
+    EXPECT_EQ(visited, (std::vector<GuiNode*>{back, r0, nested, r1}));
+    IGuiWidgetNode* found = nullptr;
     ASSERT_TRUE(widget->findWidget(found, id("row")));
-    EXPECT_EQ(found, nested);
+    EXPECT_EQ(nodeOf(found), nested);
 }
 
 TEST(WidgetQuery, NodeBehaviourFollowsLoadedRootTimelines)
@@ -182,7 +186,7 @@ TEST(WidgetQuery, NodeBehaviourFollowsLoadedRootTimelines)
         xmlTimeLine({xmlList(kLabelType, {xmlLabel(0, "Play", "in"), xmlLabel(30, "Stop", "in_end")})});
     TestWidget widget = loadWidget(
         "<Layer><Widgets><WidgetNode><Name>plain</Name></WidgetNode>"
-        "<WidgetNode><Name>timed</Name>" +
+        "<WidgetNode><Name>timed</Name><Children/>" +
         timeLine + "</WidgetNode></Widgets></Layer>");
     ASSERT_NE(widget.get(), nullptr);
     tvn::gui::NodeTimeLine* played = widget->getRoot(1)->getTimeLine();
@@ -199,18 +203,20 @@ TEST(WidgetQuery, NodeBehaviourFollowsLoadedRootTimelines)
     EXPECT_EQ(behaviour.events.size(), 1u);
 }
 
-TEST(WidgetQuery, PlainComponentIsTheCustomKind)
+// The widget makes the bare component base (node factory slot 16), which
+// the Custom kind (a layout's "ComponentNode") does not find.
+TEST(WidgetQuery, CreatedComponentIsTheBareBase)
 {
     TestWidget widget = makeSetUpWidget();
     GuiNode* back = widget->getBackNode();
     tvn::gui::ComponentNode* plain = widget->createComponentNode(back, 0, 0, 10, 10);
-    back->appendChild(plain);
+    back->appendChild(plain, false);
+    EXPECT_EQ(plain->asCustomComponent(), nullptr);
 
-    std::vector<tvn::gui::CustomComponentNode*> custom;
+    std::vector<tvn::gui::IGuiComponent*> custom;
     widget->collectCustom(custom, {});
-    ASSERT_EQ(custom.size(), 1u) << "the back button is not a plain component";
-    EXPECT_EQ(static_cast<GuiNode*>(custom[0]), static_cast<GuiNode*>(plain));
-    std::vector<ButtonComponentNode*> buttons;
+    EXPECT_TRUE(custom.empty()) << "neither the back button nor the bare base is a custom component";
+    std::vector<IGuiButtonComponent*> buttons;
     widget->collectButton(buttons, {});
     EXPECT_EQ(buttons.size(), 1u);
 }

@@ -14,7 +14,7 @@ CollisionNode* ButtonComponentNode::createHitNode(bool passThrough)
     hit->setName(getOwner()->getLabel(GuiLabel::ButtonHit));
     hit->setPassThrough(passThrough);
     hit->setComponent(this);
-    appendChild(hit);
+    appendChild(hit, false);
     setCollisionNode(hit);
     return hit;
 }

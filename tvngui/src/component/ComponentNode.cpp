@@ -37,17 +37,17 @@ const char* componentChildType(const GutElement& element)
 
 } // namespace
 
-void ComponentNode::loadLayout(const GutElement& element)
+const GutElement* ComponentNode::loadLayout(const GutElement& element)
 {
-    GuiNode::loadLayout(element);
+    const GutElement* stop = GuiNode::loadLayout(element);
     GuiWidget* owner = getOwner();
     const GutElement* children = element.findChild(gutKey("Children"));
     if (owner == nullptr || owner->getManager() == nullptr || children == nullptr) {
-        return;
+        return stop;
     }
     if (componentNesting >= kMaxComponentNesting) {
         orlet::OlLogger::warn("[tvngui] component children nested deeper than %d are left out", kMaxComponentNesting);
-        return;
+        return stop;
     }
     const ComponentNestingLevel level;
     ComponentNodeFactory* factory = owner->getManager()->getComponentFactory();
@@ -58,12 +58,11 @@ void ComponentNode::loadLayout(const GutElement& element)
             node = new TextNode(owner, this);
             node->loadLayout(*child);
         } else if (factory != nullptr) {
-            node = factory->generateElement(type, *child, owner, 0);
+            node = factory->generateElement(type, *child, owner, this);
         }
-        if (node != nullptr) {
-            appendChild(node);
-        }
+        appendChild(node, false);
     }
+    return stop;
 }
 
 GuiNode* ComponentNode::clone(GuiNode* parent) const

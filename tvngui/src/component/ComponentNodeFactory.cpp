@@ -4,6 +4,7 @@
 #include "orlet/OlLogger.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/DialogComponentNode.h"
 #include "tvn/gui/GuiNodeFactory.h"
 #include "tvn/gui/GutDocument.h"
@@ -12,42 +13,31 @@
 namespace tvn::gui {
 namespace {
 
-ComponentNode* createPlain(const GutElement& element, GuiWidget* widget, std::int32_t /*extra*/)
+// Makes the node through the node factory's creator and reads its layout;
+// null when the factory answers none.
+template <class Node, Node* (GuiNodeFactory::*Create)(GuiWidget*, GuiNode*)>
+ComponentNode* createFromLayout(const GutElement& element, GuiWidget* widget, GuiNode* parent)
 {
-    ComponentNode* component = GuiNodeFactory::getInstance().createComponent(widget, nullptr);
-    component->loadLayout(element);
-    return component;
-}
-
-ComponentNode* createButton(const GutElement& element, GuiWidget* widget, std::int32_t /*extra*/)
-{
-    ButtonComponentNode* button = GuiNodeFactory::getInstance().createButton(widget, nullptr);
-    button->loadLayout(element);
-    return button;
-}
-
-ComponentNode* createDialog(const GutElement& element, GuiWidget* widget, std::int32_t /*extra*/)
-{
-    auto* dialog = new DialogComponentNode(widget, nullptr);
-    dialog->loadLayout(element);
-    return dialog;
-}
-
-ComponentNode* createInputText(const GutElement& element, GuiWidget* widget, std::int32_t /*extra*/)
-{
-    auto* inputText = new InputTextComponentNode(widget, nullptr);
-    inputText->loadLayout(element);
-    return inputText;
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
+    Node* node = factory != nullptr ? (factory->*Create)(widget, parent) : nullptr;
+    if (node != nullptr) {
+        node->loadLayout(element);
+    }
+    return node;
 }
 
 } // namespace
 
 ComponentNodeFactory::ComponentNodeFactory(GuiManager& /*manager*/)
 {
-    creators_.emplace(gutKey("ComponentNode"), &createPlain);
-    creators_.emplace(gutKey("ButtonComponentNode"), &createButton);
-    creators_.emplace(gutKey("DialogComponentNode"), &createDialog);
-    creators_.emplace(gutKey("InputTextComponentNode"), &createInputText);
+    creators_.emplace(gutKey("ComponentNode"),
+                      &createFromLayout<CustomComponentNode, &GuiNodeFactory::createCustomComponentNode>);
+    creators_.emplace(gutKey("ButtonComponentNode"),
+                      &createFromLayout<ButtonComponentNode, &GuiNodeFactory::createButtonComponentNode>);
+    creators_.emplace(gutKey("DialogComponentNode"),
+                      &createFromLayout<DialogComponentNode, &GuiNodeFactory::createDialogComponentNode>);
+    creators_.emplace(gutKey("InputTextComponentNode"),
+                      &createFromLayout<InputTextComponentNode, &GuiNodeFactory::createInputTextComponentNode>);
 }
 
 ComponentNodeFactory::~ComponentNodeFactory()
@@ -56,14 +46,14 @@ ComponentNodeFactory::~ComponentNodeFactory()
 }
 
 ComponentNode* ComponentNodeFactory::generateElement(const char* typeName, const GutElement& element, GuiWidget* widget,
-                                                     std::int32_t extra)
+                                                     GuiNode* parent)
 {
     auto found = creators_.find(gutKey(typeName));
     if (found == creators_.end()) {
         orlet::OlLogger::warn("GenerateElement::未対応 %s", typeName != nullptr ? typeName : "");
         return nullptr;
     }
-    return found->second(element, widget, extra);
+    return found->second(element, widget, parent);
 }
 
 } // namespace tvn::gui

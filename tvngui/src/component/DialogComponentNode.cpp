@@ -60,9 +60,9 @@ void copyDialogPlacements(const GuiNode& from, const GuiNode& to, const Placemen
 
 } // namespace
 
-void DialogComponentNode::loadLayout(const GutElement& element)
+const GutElement* DialogComponentNode::loadLayout(const GutElement& element)
 {
-    ComponentNode::loadLayout(element);
+    const GutElement* stop = ComponentNode::loadLayout(element);
     GuiWidget* owner = getOwner();
     const bool hashLongNames = owner != nullptr && owner->isHashLongNames();
     for (std::size_t i = 0; i < kPartCount; ++i) {
@@ -95,6 +95,7 @@ void DialogComponentNode::loadLayout(const GutElement& element)
     if (owner != nullptr && owner->getManager() != nullptr && owner->getManager()->isPreviewMode()) {
         relayout();
     }
+    return stop;
 }
 
 void DialogComponentNode::setText(const std::string& text, std::int32_t* outFirst, std::int32_t* outSecond)
@@ -128,7 +129,8 @@ void DialogComponentNode::copyFrom(const GuiNode& source)
     ComponentNode::copyFrom(source);
     // The children were rebuilt, so what was recorded of the old ones goes.
     layoutPlacements_.clear();
-    const auto* dialog = dynamic_cast<const DialogComponentNode*>(&source);
+    // The casts are queries; the source is not changed.
+    const auto* dialog = const_cast<GuiNode&>(source).asDialogComponent();
     if (dialog == nullptr) {
         return;
     }
@@ -154,7 +156,7 @@ void DialogComponentNode::copyFrom(const GuiNode& source)
 TextNode* DialogComponentNode::textNode() const
 {
     GuiNode* text = parts_[static_cast<std::size_t>(Part::Text)];
-    return text != nullptr ? text->as<GuiNodeKind::Text>() : nullptr;
+    return text != nullptr ? text->asTextNode() : nullptr;
 }
 
 bool DialogComponentNode::isPart(const GuiNode* node) const

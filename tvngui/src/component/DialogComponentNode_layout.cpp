@@ -25,7 +25,7 @@ std::int16_t truncateDialogShort(float value)
 GuiNode::Pair dialogOrigin(const GuiNode& node)
 {
     for (GuiNode* parent = node.getParent(); parent != nullptr; parent = parent->getParent()) {
-        if (parent->queryKind(GuiNodeKind::Widget) != nullptr) {
+        if (parent->asWidgetNode() != nullptr) {
             return parent->getPosition();
         }
     }
@@ -122,7 +122,7 @@ void DialogComponentNode::relayout()
     const float sy = height / layoutSize[1];
 
     // Scaling about the centre point keeps that point where it was.
-    const ShortPair center = getCenter();
+    const ShortPair center = getCenterShort();
     Pair position = basePosition_;
     if (center[0] != 0 || center[1] != 0) {
         if (baseCenter_[0] == 0.0f && baseCenter_[1] == 0.0f) {

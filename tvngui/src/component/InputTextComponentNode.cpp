@@ -26,15 +26,16 @@ InputTextComponentNode::InputTextComponentNode(GuiWidget* owner, GuiNode* parent
 
 InputTextComponentNode::~InputTextComponentNode() = default;
 
-void InputTextComponentNode::loadLayout(const GutElement& element)
+const GutElement* InputTextComponentNode::loadLayout(const GutElement& element)
 {
-    ComponentNode::loadLayout(element);
+    const GutElement* stop = ComponentNode::loadLayout(element);
     if (getOwner() == nullptr) {
-        return;
+        return stop;
     }
     if (const GutElement* textName = element.findChild(gutKey("TextName"))) {
         textName_ = getOwner()->readQID(*textName);
     }
+    return stop;
 }
 
 GuiNode* InputTextComponentNode::clone(GuiNode* parent) const
@@ -47,7 +48,8 @@ GuiNode* InputTextComponentNode::clone(GuiNode* parent) const
 void InputTextComponentNode::copyFrom(const GuiNode& source)
 {
     ComponentNode::copyFrom(source);
-    if (const auto* inputText = dynamic_cast<const InputTextComponentNode*>(&source)) {
+    // The casts are queries; the source is not changed.
+    if (const auto* inputText = const_cast<GuiNode&>(source).asInputTextComponent()) {
         textName_ = inputText->textName_;
         maxLength_ = inputText->maxLength_;
         masked_ = inputText->masked_;
@@ -60,7 +62,7 @@ void InputTextComponentNode::setText(const std::string& text)
     // Found by name each time, so that a copy shows its text in its own copy
     // of the text node.
     GuiNode* child = isZeroId(textName_) ? nullptr : findChildByKey(textName_);
-    TextNode* textNode = child != nullptr ? child->as<GuiNodeKind::Text>() : nullptr;
+    TextNode* textNode = child != nullptr ? child->asTextNode() : nullptr;
     if (textNode != nullptr) {
         textNode->setText(masked_ ? maskOf(text_) : text_);
     }

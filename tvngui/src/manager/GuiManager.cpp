@@ -15,6 +15,7 @@
 #include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/NodeData.h"
 
 namespace tvn::gui {
 namespace {
@@ -71,6 +72,7 @@ GuiManager::GuiManager()
     for (std::size_t i = 0; i < propertyTables_.size(); ++i) {
         propertyTables_[i] = std::make_unique<GuiPropertyTable>(static_cast<GuiPropertyTable::Kind>(i));
     }
+    nodeData_ = std::make_unique<NodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -98,6 +100,7 @@ GuiManager::~GuiManager()
     for (auto& table : propertyTables_) {
         table.reset();
     }
+    nodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 

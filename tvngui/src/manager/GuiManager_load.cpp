@@ -9,6 +9,7 @@
 #include "tvn/gui/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenuLoader.h"
+#include "tvn/gui/GuiNodeFactory.h"
 #include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiBehavior.h"
@@ -94,7 +95,11 @@ GuiMenu* GuiManager::loadLayer(const orlet::OlQID& name, const std::string& path
 
     loadLayerFile(file, folder, false);
 
-    auto* menu = new GuiMenu(name);
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
+    GuiMenu* menu = factory != nullptr ? factory->createMenu(name) : nullptr;
+    if (menu == nullptr) {
+        return nullptr;
+    }
     menu->setManager(this);
     menu->createSection(file.c_str(), folder.c_str(), geometry_.orientation == 1 ? 1 : 0);
     return adoptLoadedMenu(menu, false);

@@ -36,6 +36,11 @@ void GuiManager::tellMonitorsUnloaded(GuiMenu* menu)
     tellMonitors([menu](IGuiMonitor& monitor) { monitor.onMenuUnloaded(menu); });
 }
 
+void GuiManager::notifyMonitors(const std::function<void(IGuiMonitor&)>& tell)
+{
+    tellMonitors(tell);
+}
+
 void GuiManager::addMonitor(const std::weak_ptr<IGuiMonitor>& monitor)
 {
     const std::shared_ptr<IGuiMonitor> live = monitor.lock();

@@ -26,14 +26,13 @@ void appendRequest(RequestList& list, const std::weak_ptr<GuiInterface>& target)
 // which the click list alone addresses, do not exist yet.
 const CollisionNode* addressedNode(GuiNode& node)
 {
-    switch (node.getKind()) {
-    case kKindNumberCollision:
-        return node.as<GuiNodeKind::Collision>();
-    case kKindNumberButton:
-        return node.as<GuiNodeKind::Button>()->getCollisionNode();
-    default:
-        return nullptr;
+    if (const CollisionNode* collision = node.asCollisionNode()) {
+        return collision;
     }
+    if (const ButtonComponentNode* button = node.asButtonComponent()) {
+        return button->getCollisionNode();
+    }
+    return nullptr;
 }
 
 std::shared_ptr<GuiInterface> takeRequest(RequestList& list, const CollisionNode& node)

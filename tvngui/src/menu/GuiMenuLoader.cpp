@@ -151,7 +151,11 @@ GuiMenu* GuiMenuLoader::loadMenuFile(std::string_view name, bool resident)
         orlet::OlLogger::error("\"%s\"定義済みのメニュー名です。", id.c_str());
         return nullptr;
     }
-    GuiMenu* menu = new GuiMenu(id);
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
+    GuiMenu* menu = factory != nullptr ? factory->createMenu(id) : nullptr;
+    if (menu == nullptr) {
+        return nullptr;
+    }
     menu->setManager(&manager_);
     menu->setResident(resident);
     menu->readSections(*menuElement);
@@ -179,7 +183,8 @@ GuiWidget* GuiMenuLoader::loadWidgetFile(std::string_view name, std::string_view
         return nullptr;
     }
     countLoad(*document);
-    GuiWidget* widget = GuiNodeFactory::getInstance().createWidget(id, baseText.c_str());
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
+    GuiWidget* widget = factory != nullptr ? factory->createWidget(id, baseText.c_str()) : nullptr;
     if (widget == nullptr) {
         return nullptr;
     }

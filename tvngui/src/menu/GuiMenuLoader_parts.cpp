@@ -67,7 +67,7 @@ ComponentNode* GuiMenuLoader::loadComponentFile(std::string_view name, GuiWidget
         if (std::strcmp(a->getName(), kTypeAttribute) != 0) {
             continue;
         }
-        ComponentNode* component = componentFactory_->generateElement(a->getValue(), *root, widget, 0);
+        ComponentNode* component = componentFactory_->generateElement(a->getValue(), *root, widget, nullptr);
         if (component == nullptr) {
             orlet::OlLogger::error("未解決のアトリビュート : %s %s ='%s'", path.c_str(), a->getName(), a->getValue());
             continue;
@@ -76,7 +76,7 @@ ComponentNode* GuiMenuLoader::loadComponentFile(std::string_view name, GuiWidget
             return kept;
         }
     }
-    return keepWithFilePath(componentFactory_->generateElement(root->getName(), *root, widget, 0), *root);
+    return keepWithFilePath(componentFactory_->generateElement(root->getName(), *root, widget, nullptr), *root);
 }
 
 void GuiMenuLoader::loadImageAssets(const GutElement* element, GuiWidget& widget, bool loadFlag)
@@ -110,13 +110,19 @@ std::unique_ptr<WidgetNode* []> GuiMenuLoader::createWidgetNodes(const GutElemen
         ++count;
     }
     auto nodes = std::make_unique<WidgetNode*[]>(static_cast<std::size_t>(count));
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
     std::int32_t index = 0;
     for (const GutElement* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
-        WidgetNode* node = GuiNodeFactory::getInstance().createWidgetNode(&widget, nullptr);
+        WidgetNode* node = factory != nullptr ? factory->createWidgetNode(&widget, nullptr) : nullptr;
+        // A node the allocator could not supply is left out.
+        if (node == nullptr) {
+            continue;
+        }
         node->loadLayout(*child);
         node->setPriority(static_cast<std::uint32_t>(index));
         nodes[static_cast<std::size_t>(index++)] = node;
     }
+    count = index;
     return nodes;
 }
 

@@ -68,7 +68,7 @@ GuiNode::Pair centreOf(const GuiNode& node)
 
 ButtonComponentNode* buttonOf(GuiNode* node)
 {
-    return node != nullptr ? node->as<GuiNodeKind::Button>() : nullptr;
+    return node != nullptr ? node->asButtonComponent() : nullptr;
 }
 
 } // namespace
@@ -129,7 +129,7 @@ bool GuiMenu::notifyRawInput(std::uint32_t on, std::uint32_t trigger, std::uint3
 
 GuiNode* GuiMenu::focusNode(std::int32_t index) const
 {
-    const GuiInterface* item = getFocusItem(index);
+    GuiInterface* item = getFocusItem(index);
     return item != nullptr ? item->getNode() : nullptr;
 }
 

@@ -14,18 +14,18 @@ void GuiMenu::collectTextByFontDefine(std::vector<GuiNode*>& out, std::int32_t g
     eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.collectTextByFontDefine(out, group); });
 }
 
-#define TVN_GUI_MENU_QUERIES(Kind, Class, Behaviour)                                                       \
-    void GuiMenu::collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag)                         \
+#define TVN_GUI_MENU_QUERIES(Kind, Face, FaceCast, Behaviour)                                              \
+    void GuiMenu::collect##Kind(std::vector<Face*>& out, const orlet::OlQID& tag)                          \
     {                                                                                                      \
         eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.collect##Kind(out, tag); });               \
     }                                                                                                      \
-    bool GuiMenu::find##Kind(Class*& out, const orlet::OlQID& tag)                                         \
+    bool GuiMenu::find##Kind(Face*& out, const orlet::OlQID& tag)                                          \
     {                                                                                                      \
         bool found = false;                                                                                \
         eachWidgetPortraitFirst([&](GuiWidget& widget) { found = found || widget.find##Kind(out, tag); }); \
         return found;                                                                                      \
     }                                                                                                      \
-    void GuiMenu::forEach##Kind(const orlet::OlQID& tag, const std::function<void(Class*)>& fn)            \
+    void GuiMenu::forEach##Kind(const orlet::OlQID& tag, const std::function<void(Face*)>& fn)             \
     {                                                                                                      \
         eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.forEach##Kind(tag, fn); });                \
     }
@@ -44,7 +44,7 @@ TVN_GUI_NODE_KINDS(TVN_GUI_MENU_QUERIES)
         eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.remove##Kind##Behavior(behaviour, tag); }); \
     }
 #define TVN_GUI_MENU_BEHAVIOURS_0(Kind)
-#define TVN_GUI_MENU_BEHAVIOURS(Kind, Class, Behaviour) TVN_GUI_MENU_BEHAVIOURS_##Behaviour(Kind)
+#define TVN_GUI_MENU_BEHAVIOURS(Kind, Face, FaceCast, Behaviour) TVN_GUI_MENU_BEHAVIOURS_##Behaviour(Kind)
 TVN_GUI_NODE_KINDS(TVN_GUI_MENU_BEHAVIOURS)
 #undef TVN_GUI_MENU_BEHAVIOURS
 #undef TVN_GUI_MENU_BEHAVIOURS_0

@@ -72,7 +72,9 @@ void GuiMenu::setPriority(std::uint16_t priority)
     }
     // Hit areas take the menu's priority as their input priority. (Attachment
     // lists would take it too; no node is one yet.)
-    forEachCollision(orlet::OlQID(), [priority](CollisionNode* node) { node->setPriority(priority); });
+    forEachCollision(orlet::OlQID(), [priority](IGuiCollisionNode* node) {
+        node->getNode()->asCollisionNode()->setPriority(priority);
+    });
     if (active_ && manager_ != nullptr) {
         manager_->logActiveMenus();
     }

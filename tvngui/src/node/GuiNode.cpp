@@ -1,3 +1,6 @@
+// GuiNode: construction, the child list, the owner and the flag word, and the
+// walks the widget runs over a whole subtree (menu states, loading, input
+// registration, text refresh, timeline pause).
 #include "tvn/gui/GuiNode.h"
 
 #include <cstring>
@@ -19,9 +22,15 @@ bool matchesTag(const orlet::OlQID& id, const orlet::OlQID& tag)
     return isZeroId(tag) || std::memcmp(id.data(), tag.data(), orlet::OlQID::kSize) == 0;
 }
 
+GuiNode::GuiNode(GuiWidget* owner, GuiNode* parent) : owner_(owner), parent_(parent) {}
+
 GuiNode::~GuiNode()
 {
+    secondMatrix_.reset();
+    timeline_.reset();
     GuiNode* child = firstChild_;
+    firstChild_ = nullptr;
+    lastChild_ = nullptr;
     while (child != nullptr) {
         GuiNode* next = child->nextSibling_;
         delete child;
@@ -29,87 +38,121 @@ GuiNode::~GuiNode()
     }
 }
 
-void GuiNode::loadLayout(const GutElement& element)
+// --- Child list ---------------------------------------------------------------
+
+bool GuiNode::hasChild(const GuiNode* child) const
 {
-    if (owner_ == nullptr) {
-        return;
+    for (const GuiNode* node = firstChild_; node != nullptr; node = node->nextSibling_) {
+        if (node == child) {
+            return true;
+        }
     }
-    if (const GutElement* name = element.findChild(gutKey("Name"))) {
-        name_ = owner_->readQID(*name);
+    return false;
+}
+
+void GuiNode::linkAfter(GuiNode* child, GuiNode* after)
+{
+    GuiNode* next = after != nullptr ? after->nextSibling_ : firstChild_;
+    child->prevSibling_ = after;
+    child->nextSibling_ = next;
+    if (after != nullptr) {
+        after->nextSibling_ = child;
+    } else {
+        firstChild_ = child;
     }
-    if (const GutElement* tag = element.findChild(gutKey("Tag"))) {
-        tag_ = owner_->readQID(*tag);
-    }
-    if (const GutElement* position = element.findChild(gutKey("Position"))) {
-        const Vector4 point = position->getPoint();
-        position_ = {point[0], point[1]};
-    }
-    if (const GutElement* size = element.findChild(gutKey("Size"))) {
-        const Vector4 wh = size->getIntSize();
-        size_ = {wh[0], wh[1]};
-        layoutSize_ = size_;
-    }
-    if (const GutElement* center = element.findChild(gutKey("Center"))) {
-        const GutIntPair xy = center->getIntPair();
-        center_ = {static_cast<std::int16_t>(xy[0]), static_cast<std::int16_t>(xy[1])};
-    }
-    if (const GutElement* timeLine = element.findChild(gutKey("TimeLine"))) {
-        timeLine_ = std::make_unique<NodeTimeLine>();
-        timeLine_->load(this, timeLine, timeLine_.get(), owner_->isHashLongNames());
-        // Links each label to its end so that ranges can be played.
-        timeLine_->prepare();
+    if (next != nullptr) {
+        next->prevSibling_ = child;
+    } else {
+        lastChild_ = child;
     }
 }
 
-GuiNode* GuiNode::clone(GuiNode* parent) const
+void GuiNode::unlink(GuiNode* child)
 {
-    auto* copy = new GuiNode(owner_, parent);
-    copy->copyFrom(*this);
-    return copy;
-}
-
-void GuiNode::copyFrom(const GuiNode& source)
-{
-    // The children are rebuilt from the source's, which would be gone.
-    if (&source == this) {
-        return;
+    if (child->prevSibling_ != nullptr) {
+        child->prevSibling_->nextSibling_ = child->nextSibling_;
+    } else {
+        firstChild_ = child->nextSibling_;
     }
-    owner_ = source.owner_;
-    name_ = source.name_;
-    tag_ = source.tag_;
-    position_ = source.position_;
-    size_ = source.size_;
-    layoutSize_ = source.layoutSize_;
-    center_ = source.center_;
-    holdLayout_ = source.holdLayout_;
-    rotation_ = source.rotation_;
-    scale_ = source.scale_;
-    alpha_ = source.alpha_;
-    addColor_ = source.addColor_;
-    mulColor_ = source.mulColor_;
-    visible_ = source.visible_;
-    open_ = source.open_;
-    colorDefine_ = source.colorDefine_;
-    dirty_ = true;
-    while (firstChild_ != nullptr) {
-        GuiNode* next = firstChild_->nextSibling_;
-        delete firstChild_;
-        firstChild_ = next;
+    if (child->nextSibling_ != nullptr) {
+        child->nextSibling_->prevSibling_ = child->prevSibling_;
+    } else {
+        lastChild_ = child->prevSibling_;
     }
-    for (const GuiNode* child = source.firstChild_; child != nullptr; child = child->nextSibling_) {
-        appendChild(child->clone(this));
-    }
-}
-
-void GuiNode::appendChild(GuiNode* child)
-{
-    child->parent_ = this;
+    child->prevSibling_ = nullptr;
     child->nextSibling_ = nullptr;
-    GuiNode** slot = &firstChild_;
-    while (*slot != nullptr) {
-        slot = &(*slot)->nextSibling_;
+}
+
+bool GuiNode::appendChild(GuiNode* child, bool refuseDuplicates)
+{
+    if (child == nullptr || (refuseDuplicates && hasChild(child))) {
+        return false;
     }
-    *slot = child;
+    linkAfter(child, lastChild_);
+    child->onAttached();
+    return true;
+}
+
+bool GuiNode::prependChild(GuiNode* child, bool refuseDuplicates)
+{
+    if (child == nullptr || (refuseDuplicates && hasChild(child))) {
+        return false;
+    }
+    linkAfter(child, nullptr);
+    child->onAttached();
+    return true;
+}
+
+bool GuiNode::removeChild(GuiNode* child)
+{
+    if (child == nullptr || !hasChild(child)) {
+        return false;
+    }
+    unlink(child);
+    child->onDetached();
+    return true;
+}
+
+void GuiNode::clearChildren()
+{
+    eachChild([](GuiNode& child) { child.onDetached(); });
+    GuiNode* child = firstChild_;
+    while (child != nullptr) {
+        GuiNode* next = child->nextSibling_;
+        child->prevSibling_ = nullptr;
+        child->nextSibling_ = nullptr;
+        child = next;
+    }
+    firstChild_ = nullptr;
+    lastChild_ = nullptr;
+}
+
+void GuiNode::bringToFront()
+{
+    if (parent_ == nullptr || parent_->lastChild_ == this || !parent_->hasChild(this)) {
+        return;
+    }
+    parent_->unlink(this);
+    parent_->linkAfter(this, parent_->lastChild_);
+}
+
+void GuiNode::sendToBack()
+{
+    if (parent_ == nullptr || parent_->firstChild_ == this || !parent_->hasChild(this)) {
+        return;
+    }
+    parent_->unlink(this);
+    parent_->linkAfter(this, nullptr);
+}
+
+void GuiNode::onAttached()
+{
+    eachChild([](GuiNode& child) { child.onAttached(); });
+}
+
+void GuiNode::onDetached()
+{
+    eachChild([](GuiNode& child) { child.onDetached(); });
 }
 
 GuiNode* GuiNode::findChildByKey(const orlet::OlQID& name) const
@@ -125,16 +168,18 @@ GuiNode* GuiNode::findChildByKey(const orlet::OlQID& name) const
 ButtonComponentNode* GuiNode::addButtonChild(bool passThrough, float x, float y, float w, float h)
 {
     ButtonComponentNode* button = owner_->createButtonNode(this, passThrough, x, y, w, h);
-    appendChild(button);
+    appendChild(button, false);
     return button;
 }
 
 CollisionNode* GuiNode::addCollisionChild(float x, float y, float w, float h)
 {
     CollisionNode* collision = owner_->createCollisionNode(this, x, y, w, h);
-    appendChild(collision);
+    appendChild(collision, false);
     return collision;
 }
+
+// --- Owner and flags ------------------------------------------------------------
 
 void GuiNode::setOwnerRecursive(GuiWidget* owner)
 {
@@ -148,6 +193,19 @@ void GuiNode::onOwnerChanged(GuiWidget* widget)
     eachChild([widget](GuiNode& child) { child.onOwnerChanged(widget); });
 }
 
+void GuiNode::markRelayoutRecursive()
+{
+    relayoutPending_ = true;
+    eachChild([](GuiNode& child) { child.markRelayoutRecursive(); });
+}
+
+std::uint16_t GuiNode::setFlag(bool enabled, std::uint16_t mask)
+{
+    const std::uint16_t before = flags_;
+    flags_ = static_cast<std::uint16_t>(enabled ? (flags_ & ~mask) : (flags_ | mask));
+    return before;
+}
+
 std::uint32_t GuiNode::getInheritedFlags() const
 {
     if (parent_ != nullptr) {
@@ -156,59 +214,7 @@ std::uint32_t GuiNode::getInheritedFlags() const
     return flags_ | (owner_ != nullptr ? owner_->getFlags() : 0u);
 }
 
-void GuiNode::show(bool updateOnce)
-{
-    if (visible_) {
-        return;
-    }
-    visible_ = true;
-    dirty_ = true;
-    onVisibilityChanged(true);
-    if (updateOnce) {
-        updateRecursive(0.0f, true);
-    }
-}
-
-void GuiNode::hide(bool /*updateOnce*/)
-{
-    if (!visible_) {
-        return;
-    }
-    visible_ = false;
-    onVisibilityChanged(false);
-}
-
-void GuiNode::open()
-{
-    if (!open_) {
-        open_ = true;
-        onVisibilityChanged(visible_);
-    }
-}
-
-void GuiNode::close()
-{
-    if (open_) {
-        open_ = false;
-        onVisibilityChanged(false);
-    }
-}
-
-void GuiNode::setPosition(float x, float y)
-{
-    if (position_[0] != x || position_[1] != y) {
-        position_ = {x, y};
-        dirty_ = true;
-    }
-}
-
-void GuiNode::setSize(float w, float h)
-{
-    if (size_[0] != w || size_[1] != h) {
-        size_ = {w, h};
-        dirty_ = true;
-    }
-}
+// --- Walks over the subtree -------------------------------------------------------
 
 void GuiNode::broadcastLoaded()
 {
@@ -241,75 +247,6 @@ void GuiNode::broadcastClosed()
     onClosed();
 }
 
-void GuiNode::advanceTimeLineRecursive(float dt, bool force)
-{
-    if (!visible_ && !force) {
-        return;
-    }
-    if (timeLine_ != nullptr) {
-        timeLine_->advance(dt);
-    }
-    eachChild([dt, force](GuiNode& child) { child.advanceTimeLineRecursive(dt, force); });
-}
-
-void GuiNode::preUpdateRecursive(float dt, bool force)
-{
-    if (!visible_ && !force) {
-        return;
-    }
-    onPreUpdate(dt);
-    eachChild([dt, force](GuiNode& child) { child.preUpdateRecursive(dt, force); });
-}
-
-void GuiNode::updateRecursive(float dt, bool force)
-{
-    if (!visible_ && !force) {
-        return;
-    }
-    onUpdate(dt);
-    dirty_ = false;
-    eachChild([dt, force](GuiNode& child) { child.updateRecursive(dt, force); });
-}
-
-void GuiNode::drawRecursive()
-{
-    if (!visible_) {
-        return;
-    }
-    onDraw();
-    eachChild([](GuiNode& child) { child.drawRecursive(); });
-}
-
-void GuiNode::drawShadowRecursive()
-{
-    if (!visible_) {
-        return;
-    }
-    onDrawShadow();
-    eachChild([](GuiNode& child) { child.drawShadowRecursive(); });
-}
-
-void GuiNode::drawOverlayRecursive()
-{
-    if (!visible_) {
-        return;
-    }
-    onDrawOverlay();
-    eachChild([](GuiNode& child) { child.drawOverlayRecursive(); });
-}
-
-void GuiNode::refreshRecursive(bool flag)
-{
-    onRefresh(flag);
-    eachChild([flag](GuiNode& child) { child.refreshRecursive(flag); });
-}
-
-void GuiNode::relayoutRecursive()
-{
-    onRelayout();
-    eachChild([](GuiNode& child) { child.relayoutRecursive(); });
-}
-
 void GuiNode::refreshTextRecursive()
 {
     onRefreshText();
@@ -330,8 +267,8 @@ void GuiNode::disableInputRegistration()
 
 void GuiNode::setTimeLinesPaused(bool paused)
 {
-    if (timeLine_ != nullptr) {
-        timeLine_->setPaused(paused);
+    if (timeline_ != nullptr) {
+        timeline_->setPaused(paused);
     }
     eachChild([paused](GuiNode& child) { child.setTimeLinesPaused(paused); });
 }

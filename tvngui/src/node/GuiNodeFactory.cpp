@@ -1,23 +1,36 @@
 #include "tvn/gui/GuiNodeFactory.h"
 
+#include <new>
+
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/CustomComponentNode.h"
+#include "tvn/gui/DialogComponentNode.h"
+#include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/InputTextComponentNode.h"
+#include "tvn/gui/ScrollviewComponentNode.h"
+#include "tvn/gui/TextNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace tvn::gui {
-
 namespace {
 
 GuiNodeFactory* instance = nullptr;
+
+// The counting allocator's nothrow form: null when it cannot supply the block.
+template <class Node>
+Node* allocateNode(GuiWidget* widget, GuiNode* parent)
+{
+    return new (std::nothrow) Node(widget, parent);
+}
 
 } // namespace
 
 void GuiNodeFactory::createInstance()
 {
     if (instance == nullptr) {
-        instance = new GuiNodeFactory();
+        instance = new (std::nothrow) GuiNodeFactory();
     }
 }
 
@@ -27,35 +40,301 @@ void GuiNodeFactory::releaseInstance()
     instance = nullptr;
 }
 
-GuiNodeFactory& GuiNodeFactory::getInstance()
+GuiNodeFactory* GuiNodeFactory::getInstance()
 {
-    createInstance();
-    return *instance;
+    return instance;
+}
+
+GuiNode* GuiNodeFactory::create(Slot slot, GuiWidget* widget, GuiNode* parent)
+{
+    switch (slot) {
+    case Slot::Node:
+        return createNode(widget, parent);
+    case Slot::CollisionNode:
+        return createCollisionNode(widget, parent);
+    case Slot::ImageNode:
+        return createImageNode(widget, parent);
+    case Slot::PadImageNode:
+        return createPadImageNode(widget, parent);
+    case Slot::NineGridNode:
+        return createNineGridNode(widget, parent);
+    case Slot::NumericalNode:
+        return createNumericalNode(widget, parent);
+    case Slot::TextNode:
+        return createTextNode(widget, parent);
+    case Slot::WidgetNode:
+        return createWidgetNode(widget, parent);
+    case Slot::MovieNode:
+        return createMovieNode(widget, parent);
+    case Slot::AttachmentListComponentNode:
+        return createAttachmentListComponentNode(widget, parent);
+    case Slot::AutoScrollListComponentNode:
+        return createAutoScrollListComponentNode(widget, parent);
+    case Slot::ButtonComponentNode:
+        return createButtonComponentNode(widget, parent);
+    case Slot::ButtonSetComponentNode:
+        return createButtonSetComponentNode(widget, parent);
+    case Slot::ComponentNode:
+        return createComponentNode(widget, parent);
+    case Slot::CustomComponentNode:
+        return createCustomComponentNode(widget, parent);
+    case Slot::GaugeComponentNode:
+        return createGaugeComponentNode(widget, parent);
+    case Slot::IconComponentNode:
+        return createIconComponentNode(widget, parent);
+    case Slot::InputTextComponentNode:
+        return createInputTextComponentNode(widget, parent);
+    case Slot::ListComponentNode:
+        return createListComponentNode(widget, parent);
+    case Slot::ListItemComponentNode:
+        return createListItemComponentNode(widget, parent);
+    case Slot::MagneticSliderComponentNode:
+        return createMagneticSliderComponentNode(widget, parent);
+    case Slot::ScrollbarComponentNode:
+        return createScrollbarComponentNode(widget, parent);
+    case Slot::ScrollviewComponentNode:
+        return createScrollviewComponentNode(widget, parent);
+    case Slot::SliderBarComponentNode:
+        return createSliderBarComponentNode(widget, parent);
+    case Slot::TabComponentNode:
+        return createTabComponentNode(widget, parent);
+    case Slot::WindowComponentNode:
+        return createWindowComponentNode(widget, parent);
+    case Slot::LogComponentNode:
+        return createLogComponentNode(widget, parent);
+    case Slot::ScrollTextComponentNode:
+        return createScrollTextComponentNode(widget, parent);
+    case Slot::KeySignalComponentNode:
+        return createKeySignalComponentNode(widget, parent);
+    case Slot::GlowComponentNode:
+        return createGlowComponentNode(widget, parent);
+    case Slot::BlurComponentNode:
+        return createBlurComponentNode(widget, parent);
+    case Slot::NoiseComponentNode:
+        return createNoiseComponentNode(widget, parent);
+    case Slot::DialogComponentNode:
+        return createDialogComponentNode(widget, parent);
+    case Slot::HPGaugeComponentNode:
+        return createHPGaugeComponentNode(widget, parent);
+    case Slot::ButtonGaugeComponentNode:
+        return createButtonGaugeComponentNode(widget, parent);
+    }
+    return nullptr;
+}
+
+GuiMenu* GuiNodeFactory::createMenu(const orlet::OlQID& name)
+{
+    return new (std::nothrow) GuiMenu(name);
 }
 
 GuiWidget* GuiNodeFactory::createWidget(const orlet::OlQID& name, const char* layerName)
 {
-    return new GuiWidget(name, layerName);
+    return new (std::nothrow) GuiWidget(name, layerName);
 }
 
+GuiNode* GuiNodeFactory::createNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<GuiNode>(widget, parent);
+}
+
+// Stand-in: the collision layer's node, kind 3.
+CollisionNode* GuiNodeFactory::createCollisionNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<CollisionNode>(widget, parent);
+}
+
+// The image node's work fills this slot.
+GuiNode* GuiNodeFactory::createImageNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The pad image node's work fills this slot.
+GuiNode* GuiNodeFactory::createPadImageNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The nine-grid node's work fills this slot.
+GuiNode* GuiNodeFactory::createNineGridNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The numerical node's work fills this slot.
+GuiNode* GuiNodeFactory::createNumericalNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// Stand-in: the text layer's node, kind 7.
+TextNode* GuiNodeFactory::createTextNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<TextNode>(widget, parent);
+}
+
+// Stand-in: the widget node's work replaces the class made here.
 WidgetNode* GuiNodeFactory::createWidgetNode(GuiWidget* widget, GuiNode* parent)
 {
-    return new WidgetNode(widget, parent);
+    return allocateNode<WidgetNode>(widget, parent);
 }
 
-ButtonComponentNode* GuiNodeFactory::createButton(GuiWidget* widget, GuiNode* parent)
+// The movie node's work fills this slot.
+GuiNode* GuiNodeFactory::createMovieNode(GuiWidget*, GuiNode*)
 {
-    return new ButtonComponentNode(widget, parent);
+    return nullptr;
 }
 
-CollisionNode* GuiNodeFactory::createCollision(GuiWidget* widget, GuiNode* parent)
+// The attachment list's work fills this slot.
+GuiNode* GuiNodeFactory::createAttachmentListComponentNode(GuiWidget*, GuiNode*)
 {
-    return new CollisionNode(widget, parent);
+    return nullptr;
 }
 
-ComponentNode* GuiNodeFactory::createComponent(GuiWidget* widget, GuiNode* parent)
+// The auto-scroll list's work fills this slot.
+GuiNode* GuiNodeFactory::createAutoScrollListComponentNode(GuiWidget*, GuiNode*)
 {
-    return new CustomComponentNode(widget, parent);
+    return nullptr;
+}
+
+// Stand-in: the button's work replaces the class made here.
+ButtonComponentNode* GuiNodeFactory::createButtonComponentNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<ButtonComponentNode>(widget, parent);
+}
+
+// The button set's work fills this slot.
+GuiNode* GuiNodeFactory::createButtonSetComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+ComponentNode* GuiNodeFactory::createComponentNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<ComponentNode>(widget, parent);
+}
+
+CustomComponentNode* GuiNodeFactory::createCustomComponentNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<CustomComponentNode>(widget, parent);
+}
+
+// The gauge's work fills this slot.
+GuiNode* GuiNodeFactory::createGaugeComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The icon's work fills this slot.
+GuiNode* GuiNodeFactory::createIconComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+InputTextComponentNode* GuiNodeFactory::createInputTextComponentNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<InputTextComponentNode>(widget, parent);
+}
+
+// The list's work fills this slot.
+GuiNode* GuiNodeFactory::createListComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The list item's work fills this slot.
+GuiNode* GuiNodeFactory::createListItemComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The magnetic slider's work fills this slot.
+GuiNode* GuiNodeFactory::createMagneticSliderComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The scrollbar's work fills this slot.
+GuiNode* GuiNodeFactory::createScrollbarComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// Stand-in: the scroll view's work replaces the class made here.
+ScrollviewComponentNode* GuiNodeFactory::createScrollviewComponentNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<ScrollviewComponentNode>(widget, parent);
+}
+
+// The slider bar's work fills this slot.
+GuiNode* GuiNodeFactory::createSliderBarComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The tab's work fills this slot.
+GuiNode* GuiNodeFactory::createTabComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The window's work fills this slot.
+GuiNode* GuiNodeFactory::createWindowComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The log component's work fills this slot.
+GuiNode* GuiNodeFactory::createLogComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The scroll text's work fills this slot.
+GuiNode* GuiNodeFactory::createScrollTextComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The key signal's work fills this slot.
+GuiNode* GuiNodeFactory::createKeySignalComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The glow's work fills this slot.
+GuiNode* GuiNodeFactory::createGlowComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The blur's work fills this slot.
+GuiNode* GuiNodeFactory::createBlurComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The noise's work fills this slot.
+GuiNode* GuiNodeFactory::createNoiseComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+DialogComponentNode* GuiNodeFactory::createDialogComponentNode(GuiWidget* widget, GuiNode* parent)
+{
+    return allocateNode<DialogComponentNode>(widget, parent);
+}
+
+// The HP gauge's work fills this slot.
+GuiNode* GuiNodeFactory::createHPGaugeComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
+}
+
+// The button gauge's work fills this slot.
+GuiNode* GuiNodeFactory::createButtonGaugeComponentNode(GuiWidget*, GuiNode*)
+{
+    return nullptr;
 }
 
 } // namespace tvn::gui

@@ -23,9 +23,11 @@ GuiNode* TextNode::clone(GuiNode* parent) const
 void TextNode::copyFrom(const GuiNode& source)
 {
     GuiNode::copyFrom(source);
-    if (const auto* text = dynamic_cast<const TextNode*>(&source)) {
+    if (const TextNode* text = const_cast<GuiNode&>(source).asTextNode()) {
         text_ = text->text_;
         contentSize_ = text->contentSize_;
+        code_ = text->code_;
+        color_ = text->color_;
     }
 }
 

@@ -26,7 +26,7 @@ orlet::OlQID WidgetNode::labelOr(const orlet::OlQID& label, bool in) const
 void WidgetNode::playIn(const orlet::OlQID& label, bool immediate)
 {
     hidePending_ = false;
-    show(true);
+    show();
     NodeTimeLine* timeLine = getTimeLine();
     if (timeLine != nullptr && timeLine->play(labelOr(label, true)) && immediate) {
         timeLine->stop();
@@ -42,7 +42,7 @@ void WidgetNode::playOut(const orlet::OlQID& label, bool immediate)
             timeLine->stop();
         }
         hidePending_ = false;
-        hide(true);
+        hide();
         return;
     }
     hidePending_ = true;
@@ -80,7 +80,7 @@ void WidgetNode::onUpdate(float /*dt*/)
 {
     if (hidePending_ && (getTimeLine() == nullptr || !getTimeLine()->isPlaying())) {
         hidePending_ = false;
-        hide(true);
+        hide();
     }
 }
 

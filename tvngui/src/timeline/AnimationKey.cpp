@@ -1,7 +1,10 @@
 #include "tvn/gui/AnimationKey.h"
 
 #include "orlet/OlLogger.h"
+#include "tvn/gui/AnimationTrack.h"
+#include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
+#include "tvn/gui/NodeTimeLine.h"
 
 #include "TimeLineNames.h"
 
@@ -32,6 +35,20 @@ void AnimationKey::copy(const AnimationKey& source, AnimationTrack* owner)
     interpolation = source.interpolation;
     time = source.time;
     index = source.index;
+}
+
+void AnimationKey::initFrom(const AnimationKey& source, AnimationTrack* owner)
+{
+    track = owner;
+    interpolation = source.interpolation;
+    time = source.time;
+}
+
+GuiManager* AnimationKey::getGuiManager() const
+{
+    const NodeTimeLine* timeLine = track != nullptr ? track->getOwner() : nullptr;
+    const GuiNode* node = timeLine != nullptr ? timeLine->getNode() : nullptr;
+    return node != nullptr ? node->getGuiManager() : nullptr;
 }
 
 } // namespace tvn::gui

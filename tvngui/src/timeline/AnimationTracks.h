@@ -36,13 +36,15 @@ public:
         if (from == nullptr) {
             return;
         }
-        // Built aside first: the source may be this track.
+        // The owner first: a message key binds its shared effect to the
+        // owner's node while it is copied.
+        owner_ = owner;
+        kind_ = from->kind_;
+        // Built aside: the source may be this track.
         std::vector<Key> keys(from->keys_.size());
         for (std::size_t i = 0; i < keys.size(); ++i) {
             keys[i].copy(from->keys_[i], this);
         }
-        owner_ = owner;
-        kind_ = from->kind_;
         keys_ = std::move(keys);
     }
 
@@ -102,6 +104,11 @@ public:
     void reindex() override;
     void apply(GuiNode*, float, float time) override { current(time); }
     bool equals(const AnimationTrack& other) const override;
+    // Also links each copied key to the copy of its source's end.
+    void copyFrom(const AnimationTrack& source, NodeTimeLine* owner) override;
+    // Every Trigger from key `first` on whose time t lies in (from, to] is
+    // sent to the owner's listeners, in key order.
+    void fireTriggers(GuiNode* node, std::int32_t first, float from, float to) const;
 
     const LabelKey& label(std::int32_t index) const { return keys_[index]; }
     // Index of the first key carrying `id`, or −1.
@@ -111,13 +118,18 @@ public:
 class MessageTrack final : public KeyTrack<MessageTrack, MessageKey, AnimationTrackKind::Message> {
 public:
     void apply(GuiNode*, float, float time) override { current(time); }
+    // The key reached exactly fires, once until the track settles.
     const AnimationKey* keyAtTimeLate(GuiNode* node, float previousTime, float time) override;
+    // Clears the delivered marks and notes which effects are running.
     void settleKeys(GuiNode* node) override;
+    // A refresh stops the effects its keys keep running.
+    void setKeysState(GuiNode* node, bool state) override;
 };
 
 class TransformTrack final : public KeyTrack<TransformTrack, TransformKey, AnimationTrackKind::Transform> {
 public:
     void apply(GuiNode* node, float previousTime, float time) override;
+    // Moves the timeline's effect with the node.
     const AnimationKey* keyAtTimeLate(GuiNode* node, float previousTime, float time) override;
 };
 

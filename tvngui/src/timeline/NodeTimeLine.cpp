@@ -30,7 +30,7 @@ void NodeTimeLine::stop()
     if (start == nullptr) {
         return;
     }
-    const orlet::OlQID label = start->label;
+    const orlet::OlQID label = start->label_;
     currentRange_ = kNoRange;
     if (listeners_ != nullptr) {
         listeners_->sendEnd(node_, label);
@@ -49,17 +49,17 @@ void NodeTimeLine::advance(float dt)
     }
     previousTime_ = time_;
     // A label without an end plays as a single frame.
-    if (start->type == LabelType::Stop || start->endLabel == LabelKey::kNoEnd) {
+    if (start->labelType_ == LabelType::Stop || start->endKey_ == nullptr) {
         time_ = start->time;
         ended_ = true;
         return;
     }
     time_ += dt * speed_;
-    const LabelKey& end = labelTrack_->label(start->endLabel);
+    const LabelKey& end = *start->endKey_;
     if (time_ >= end.time) {
         // A jump to a label the track lacks holds at the end like a "Stop"
         // rather than running past it.
-        if (end.type != LabelType::Jump || !play(end.jumpLabel)) {
+        if (end.labelType_ != LabelType::Jump || !play(end.jumpLabel_)) {
             time_ = end.time;
             ended_ = true;
         }
@@ -67,20 +67,10 @@ void NodeTimeLine::advance(float dt)
     fireTriggers();
 }
 
-// Open at the previous time, so a trigger on the range's first frame is not
-// sent again by the first advance.
 void NodeTimeLine::fireTriggers() const
 {
-    if (listeners_ == nullptr || currentRange_ == kNoRange) {
-        return;
-    }
-    // By index: a listener may play, stop or replace the label track.
-    for (std::int32_t i = currentRange_; labelTrack_ != nullptr && i < labelTrack_->keyCount(); ++i) {
-        const LabelKey& key = labelTrack_->label(i);
-        if (key.type == LabelType::Trigger && previousTime_ < key.time && key.time <= time_) {
-            const orlet::OlQID label = key.label;
-            listeners_->sendTrigger(node_, label);
-        }
+    if (labelTrack_ != nullptr) {
+        labelTrack_->fireTriggers(node_, currentRange_, previousTime_, time_);
     }
 }
 
@@ -136,8 +126,7 @@ void NodeTimeLine::applyKind1Tracks(bool state)
 bool NodeTimeLine::isLooping() const
 {
     const LabelKey* start = range();
-    return start != nullptr && start->endLabel != LabelKey::kNoEnd &&
-           labelTrack_->label(start->endLabel).type == LabelType::Jump;
+    return start != nullptr && start->endKey_ != nullptr && start->endKey_->labelType_ == LabelType::Jump;
 }
 
 const LabelKey* NodeTimeLine::findLabel(const orlet::OlQID& label) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 
 namespace tvn::gui {
@@ -40,14 +41,14 @@ void TimeLineListeners::sendTrigger(GuiNode* node, const orlet::OlQID& label) co
     each([&](IGuiAnimationBehavior& l) { l.onAnimationTrigger(node, label); });
 }
 
-void TimeLineListeners::sendMessage(GuiNode* node, const char* message, const char* filePath) const
+void TimeLineListeners::sendMessage(GuiNode* node, const orlet::OlQID& messageType, const char* text) const
 {
-    each([&](IGuiAnimationBehavior& l) { l.onAnimationMessage(node, message, filePath); });
+    each([&](IGuiAnimationBehavior& l) { l.onAnimationMessage(node, messageType, text); });
 }
 
 void TimeLineListeners::sendEnd(GuiNode* node, const orlet::OlQID& label) const
 {
-    each([&](IGuiAnimationBehavior& l) { l.onAnimationEnd(node, label); });
+    each([&](IGuiAnimationBehavior& l) { l.onEndAnimation(node, label); });
 }
 
 } // namespace tvn::gui

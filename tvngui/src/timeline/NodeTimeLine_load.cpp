@@ -45,6 +45,12 @@ void NodeTimeLine::load(GuiNode* node, const GutElement* element, NodeTimeLine* 
 {
     node_ = node;
     clock_ = clock;
+    // A node read again replaces what its earlier layout gave.
+    for (std::int32_t i = 0; i < trackCount_; ++i) {
+        tracks_[i].reset();
+    }
+    trackCount_ = 0;
+    setLabelTrack(nullptr);
     if (element == nullptr) {
         return;
     }
@@ -142,7 +148,7 @@ void NodeTimeLine::prepare()
     }
     labelTrack_->reindex();
     if (labelTrack_->keyCount() > 0) {
-        play(labelTrack_->label(0).label);
+        play(labelTrack_->label(0).label_);
     }
 }
 

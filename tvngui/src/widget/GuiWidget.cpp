@@ -238,6 +238,11 @@ bool GuiWidget::isCurrentSection() const
     return isShown() && menu_ != nullptr && section_ != nullptr && menu_->isCurrentSection(section_);
 }
 
+bool GuiWidget::isVisibleInMenu() const
+{
+    return isShown() && (menu_ == nullptr || section_ == nullptr || menu_->isCurrentSection(section_));
+}
+
 bool GuiWidget::isSmooth() const
 {
     return section_ != nullptr && section_->isSmooth();

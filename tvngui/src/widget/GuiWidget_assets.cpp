@@ -73,34 +73,46 @@ void GuiWidget::shareGeneralComponent(ComponentNode* component)
 
 WidgetNode* GuiWidget::createWidgetNode(float x, float y, float w, float h)
 {
-    WidgetNode* node = GuiNodeFactory::getInstance().createWidgetNode(this, nullptr);
-    node->setPosition(x, y);
-    node->setSize(w, h);
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
+    WidgetNode* node = factory != nullptr ? factory->createWidgetNode(this, nullptr) : nullptr;
+    if (node != nullptr) {
+        node->setPosition(x, y);
+        node->setSize(w, h);
+    }
     return node;
 }
 
 ButtonComponentNode* GuiWidget::createButtonNode(GuiNode* parent, bool passThrough, float x, float y, float w, float h)
 {
-    ButtonComponentNode* button = GuiNodeFactory::getInstance().createButton(this, parent);
-    button->setPosition(x, y);
-    button->setSize(w, h);
-    button->createHitNode(passThrough);
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
+    ButtonComponentNode* button = factory != nullptr ? factory->createButtonComponentNode(this, parent) : nullptr;
+    if (button != nullptr) {
+        button->setPosition(x, y);
+        button->setSize(w, h);
+        button->createHitNode(passThrough);
+    }
     return button;
 }
 
 CollisionNode* GuiWidget::createCollisionNode(GuiNode* parent, float x, float y, float w, float h)
 {
-    CollisionNode* collision = GuiNodeFactory::getInstance().createCollision(this, parent);
-    collision->setPosition(x, y);
-    collision->setSize(w, h);
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
+    CollisionNode* collision = factory != nullptr ? factory->createCollisionNode(this, parent) : nullptr;
+    if (collision != nullptr) {
+        collision->setPosition(x, y);
+        collision->setSize(w, h);
+    }
     return collision;
 }
 
 ComponentNode* GuiWidget::createComponentNode(GuiNode* parent, float x, float y, float w, float h)
 {
-    ComponentNode* component = GuiNodeFactory::getInstance().createComponent(this, parent);
-    component->setPosition(x, y);
-    component->setSize(w, h);
+    GuiNodeFactory* factory = GuiNodeFactory::getInstance();
+    ComponentNode* component = factory != nullptr ? factory->createComponentNode(this, parent) : nullptr;
+    if (component != nullptr) {
+        component->setPosition(x, y);
+        component->setSize(w, h);
+    }
     return component;
 }
 

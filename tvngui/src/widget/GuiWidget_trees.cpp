@@ -61,7 +61,10 @@ std::vector<GuiNode*>& GuiWidget::collectTagged(const orlet::OlQID& tag)
 {
     std::vector<GuiNode*>& nodes = scratchList(GuiNodeKind::Node);
     nodes.clear();
-    collect<GuiNodeKind::Node>(nodes, tag);
+    eachSearchedTree([&nodes, &tag](GuiNode& tree) {
+        tree.collectNodesByTag(GuiNodeKind::Node, tag, nodes);
+        return false;
+    });
     return nodes;
 }
 
@@ -77,7 +80,7 @@ void GuiWidget::collectByColorDefine(std::vector<GuiNode*>& out, std::int32_t gr
 void GuiWidget::collectTextByFontDefine(std::vector<GuiNode*>& out, std::int32_t group)
 {
     for (GuiNode* node : collectTagged(orlet::OlQID())) {
-        if (node->getFontDefine() == group && node->queryKind(GuiNodeKind::Text) != nullptr) {
+        if (node->getFontDefine() == group && node->asTextFace() != nullptr) {
             out.push_back(node);
         }
     }
@@ -87,9 +90,9 @@ void GuiWidget::setNodesVisible(bool show, const orlet::OlQID& tag)
 {
     for (GuiNode* node : collectTagged(tag)) {
         if (show) {
-            node->show(true);
+            node->show();
         } else {
-            node->hide(true);
+            node->hide();
         }
     }
 }
@@ -109,9 +112,9 @@ void GuiWidget::setRootsVisible(bool show, const orlet::OlQID& tag)
 {
     auto apply = [show](GuiNode& node) {
         if (show) {
-            node.show(true);
+            node.show();
         } else {
-            node.hide(true);
+            node.hide();
         }
     };
     if (backNode_ != nullptr && matchesTag(backNode_->getTag(), tag)) {
@@ -135,9 +138,9 @@ void GuiWidget::setRootsVisibleByName(bool show, const orlet::OlQID& name)
         WidgetNode* root = roots_[static_cast<std::size_t>(i)];
         if (matchesTag(root->getName(), name)) {
             if (show) {
-                root->show(true);
+                root->show();
             } else {
-                root->hide(true);
+                root->hide();
             }
         }
     }
@@ -179,11 +182,11 @@ void GuiWidget::switchRoots(bool open, const orlet::OlQID& tag, const orlet::OlQ
     animateRoots(open, tag, label, false);
 }
 
-void GuiWidget::collectRootLevel(std::vector<WidgetNode*>& out, const orlet::OlQID& tag)
+void GuiWidget::collectRootLevel(std::vector<IGuiWidgetNode*>& out, const orlet::OlQID& tag)
 {
     eachTopNode([&out, &tag](GuiNode& node) {
         if (matchesTag(node.getTag(), tag)) {
-            out.push_back(node.as<GuiNodeKind::Widget>());
+            out.push_back(node.asWidgetFace());
         }
     });
 }
@@ -198,12 +201,12 @@ void give(GuiNode& node, Behaviour* behaviour)
             timeLine->addListener(behaviour);
         }
     } else if constexpr (K == GuiNodeKind::Widget) {
-        node.as<K>()->setBehavior(behaviour);
+        node.asWidgetNode()->setBehavior(behaviour);
     } else if constexpr (K == GuiNodeKind::Collision) {
-        node.as<K>()->addListener(behaviour);
-    } else {
+        node.asCollisionNode()->addListener(behaviour);
+    } else if (ComponentNode* component = node.asComponentNode()) {
         // Every other behaviour kind is a component.
-        dynamic_cast<ComponentNode&>(node).addListener(behaviour);
+        component->addListener(behaviour);
     }
 }
 
@@ -215,11 +218,11 @@ void take(GuiNode& node, Behaviour* behaviour)
             timeLine->removeListener(behaviour);
         }
     } else if constexpr (K == GuiNodeKind::Widget) {
-        node.as<K>()->clearBehavior(behaviour);
+        node.asWidgetNode()->clearBehavior(behaviour);
     } else if constexpr (K == GuiNodeKind::Collision) {
-        node.as<K>()->removeListener(behaviour);
-    } else {
-        dynamic_cast<ComponentNode&>(node).removeListener(behaviour);
+        node.asCollisionNode()->removeListener(behaviour);
+    } else if (ComponentNode* component = node.asComponentNode()) {
+        component->removeListener(behaviour);
     }
 }
 
@@ -235,11 +238,10 @@ void GuiWidget::collectBehaviourTargets(std::vector<GuiNode*>& out, const orlet:
             }
         });
     } else {
-        auto append = [&out](GuiNode* node) {
-            out.push_back(node);
+        eachSearchedTree([&out, &tag](GuiNode& tree) {
+            tree.collectNodesByTag(K, tag, out);
             return false;
-        };
-        eachSearchedTree([&append, &tag](GuiNode& tree) { return tree.visitKind(K, tag, append); });
+        });
     }
 }
 
@@ -264,7 +266,7 @@ void GuiWidget::removeBehavior(typename GuiNodeKindBehaviour<K>::Type* behaviour
     }
 }
 
-#define TVN_GUI_INSTANTIATE_IF(Kind, Class, Behaviour) TVN_GUI_INSTANTIATE_##Behaviour(Kind)
+#define TVN_GUI_INSTANTIATE_IF(Kind, Face, FaceCast, Behaviour) TVN_GUI_INSTANTIATE_##Behaviour(Kind)
 #define TVN_GUI_INSTANTIATE_0(Kind)
 #define TVN_GUI_INSTANTIATE_1(Kind)                                                                            \
     template void GuiWidget::addBehavior<GuiNodeKind::Kind>(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type*,    \

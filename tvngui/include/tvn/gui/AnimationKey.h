@@ -7,6 +7,7 @@
 namespace tvn::gui {
 
 class AnimationTrack;
+class GuiManager;
 class GutElement;
 
 // What reading a key needs besides its element.
@@ -29,6 +30,11 @@ struct AnimationKey {
     const GutElement* load(const GutElement& element, const KeyLoadContext& context);
     // Interpolation, time and index of `source`; the key then belongs to `owner`.
     void copy(const AnimationKey& source, AnimationTrack* owner);
+    // Interpolation and time of a template built in code; the key then
+    // belongs to `owner`.
+    void initFrom(const AnimationKey& source, AnimationTrack* owner);
+    // The manager of the node whose timeline holds the key; null without one.
+    GuiManager* getGuiManager() const;
 };
 
 } // namespace tvn::gui

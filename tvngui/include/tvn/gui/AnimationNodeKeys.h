@@ -1,86 +1,108 @@
 #pragma once
-// Stand-in: the node layer's label, message, transform and text-colour keys
-// plug in here. They load, copy and compare as keyframe timelines need, find
-// their end labels, deliver messages reached exactly and interpolate
-// transforms and text colours onto a node; nothing beyond that.
+// The keys that act on the node layer: label keys mark named ranges, jumps
+// and triggers; message keys send messages to the timeline's listeners and
+// start or stop effects; transform keys move, turn and scale a node; text
+// colour keys colour a text node. Values are read from the elements after
+// `Frame`, in any order.
 #include <array>
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <string>
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/AnimationKey.h"
-#include "tvn/gui/GutDocument.h"
+#include "tvn/gui/GuiEffect.h"
 
 namespace tvn::gui {
 
+class GuiManager;
 class GuiNode;
+class NodeTimeLine;
 
-enum class LabelType : std::int32_t { Play, Stop, Jump, Trigger, Message };
+enum class LabelType : std::int32_t { Play = 0, Stop = 1, Jump = 2, Trigger = 3, Message = 4, None = 5 };
 
 struct LabelKey : AnimationKey {
-    static constexpr std::int32_t kNoEnd = -1;
-
-    LabelType type = LabelType::Play;
-    orlet::OlQID label;
-    orlet::OlQID jumpLabel; // only a "Jump" reads it
-    // Index of the end label in the same track; an index rather than an
-    // address, so a copied track keeps its links.
-    std::int32_t endLabel = kNoEnd;
+    LabelType labelType_ = LabelType::None;
+    orlet::OlQID label_;
+    orlet::OlQID jumpLabel_; // read for a Jump only
+    // The Stop or Jump that ends the range this key starts, in the same track.
+    const LabelKey* endKey_ = nullptr;
 
     void load(const GutElement& element, const KeyLoadContext& context);
+    // Type and labels, then the base fields; the end link is the track's to make.
     void copy(const LabelKey& source, AnimationTrack* owner);
-    // A "Stop" or "Jump" ends its own range.
-    bool isEnd() const { return type == LabelType::Stop || type == LabelType::Jump; }
-    // Links the first "Stop" or "Jump" from this key on (itself included) in
-    // `keys`, the keys of this key's track; logs when there is none. The
-    // following key must be linked first, as the track's downward reindex does.
-    void findEndLabel(std::span<const LabelKey> keys);
-    // Same label type, label and jump label.
+    void initFrom(const LabelKey& source, AnimationTrack* owner);
     bool equals(const LabelKey& other) const;
+    bool isEnd() const { return labelType_ == LabelType::Stop || labelType_ == LabelType::Jump; }
+    // Links the first Stop or Jump from this key on in its track; logs when
+    // the track has none.
+    void findEndLabel();
 };
 
-enum class MessageType : std::int32_t { Anime, System, Effect };
+enum class MessageCategory : std::int32_t { None = 0, System = 1, Anime = 2, Effect = 3, EffectStop = 4 };
 
 struct MessageKey : AnimationKey {
-    MessageType type = MessageType::Anime;
-    std::string message;
-    std::string filePath;
-    bool autoKill = false;
-    std::string extraData1;
-    std::string extraData2;
-    // Set when the message went out; cleared when the track settles, so a key
-    // is sent once per pass.
-    bool delivered = false;
+    MessageCategory category_ = MessageCategory::None;
+    std::string label_;    // `Message`; the effect label of an effect key
+    std::string filePath_; // the effect path used in preview mode
+    orlet::OlQID messageType_;
+    std::shared_ptr<GuiEffect> effect_;
+    std::int32_t startTrigger_ = 0; // `ExtraData1` of an effect key
+    std::int32_t endTrigger_ = 0;   // `ExtraData2` of an effect key
+    bool effectPlaying_ = false;
+    bool autoKill_ = true;
+    // Set by the track when the message went out, cleared when it settles,
+    // so a key is sent once per pass.
+    bool delivered_ = false;
 
+    // Reads the key and resolves its effect.
     void load(const GutElement& element, const KeyLoadContext& context);
+    // Everything but the file path; a shared effect is bound to the copy's
+    // timeline.
     void copy(const MessageKey& source, AnimationTrack* owner);
-    // Sends the message to the node when `time` is exactly the key's time.
-    void deliver(GuiNode* node, float time);
-    void settle() { delivered = false; }
+    void initFrom(const MessageKey& source, AnimationTrack* owner);
+    // At exactly the key's time: the message to the listeners, then the
+    // effect started (Effect) or stopped (EffectStop) unless the manager's
+    // effect handler declines.
+    void fire(GuiNode* node, float time);
+    void stopEffect(GuiNode* node);
+    void checkEffect(GuiNode* node);
+
+private:
+    void resolveEffect();
+    NodeTimeLine* getTimeLine() const;
 };
 
 struct TransformKey : AnimationKey {
     using Pair = std::array<float, 2>;
 
-    Pair position{0.0f, 0.0f};
-    Pair rotate{0.0f, 0.0f};
-    Pair scale{1.0f, 1.0f};
+    Pair position_{0.0f, 0.0f};
+    Pair scale_{1.0f, 1.0f};
+    Pair rotation_{0.0f, 0.0f};
 
     void load(const GutElement& element, const KeyLoadContext& context);
     void copy(const TransformKey& source, AnimationTrack* owner);
-    // Position, rotation and scale eased towards the next key.
+    void initFrom(const TransformKey& source, AnimationTrack* owner);
+    // Position (plus a dialog's offset), rotation, then scale unless the node
+    // locks it, each eased towards the next key.
     void apply(GuiNode* node, float time) const;
-    void applyPosition(GuiNode* node, float time) const;
+    // Moves the timeline's current effect along with the node.
+    void placeEffect(GuiNode* node, float time) const;
 };
 
 struct TextColorKey : AnimationKey {
-    GutColorBytes color{0, 0, 0};
+    // The `TextColorValue`'s lowest byte first.
+    std::array<std::uint8_t, 3> color_{255, 255, 255};
 
     void load(const GutElement& element, const KeyLoadContext& context);
     void copy(const TextColorKey& source, AnimationTrack* owner);
-    // Each byte eased towards the next key's.
+    // The template gives each channel as 0 or 1, scaled to a byte.
+    void initFrom(const TextColorKey& source, AnimationTrack* owner);
+    // Each byte eased towards the next key's; text nodes only.
     void interpolate(GuiNode* node, float time) const;
 };
+
+// Where an effect shows for `node`; without a manager the screen counts as 0 × 0.
+GuiEffectPlacement effectPlacement(const GuiNode& node, const GuiManager* manager);
 
 } // namespace tvn::gui

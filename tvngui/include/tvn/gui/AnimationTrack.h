@@ -41,12 +41,13 @@ public:
     // only search).
     virtual void apply(GuiNode* node, float previousTime, float time) = 0;
     virtual const AnimationKey* keyAtTime(GuiNode* node, float previousTime, float time) = 0;
-    // The search of the late pass: a message track's key also delivers its
-    // message when reached exactly, a transform track's key sets its position.
+    // The search of the late pass: a message track's key also fires when
+    // reached exactly, a transform track's key moves the timeline's effect.
     virtual const AnimationKey* keyAtTimeLate(GuiNode* node, float previousTime, float time) = 0;
-    // Per-key pass after the late search; only message keys keep a mark.
+    // Per-key pass after the late search; only message keys keep a mark and
+    // note their running effects.
     virtual void settleKeys(GuiNode*) {}
-    // No kind keeps a state this pass could change.
+    // The refresh pass; message keys stop the effects they keep running.
     virtual void setKeysState(GuiNode*, bool) {}
     // `index` from 0 to keyCount() − 1.
     virtual const AnimationKey& keyAt(std::int32_t index) const = 0;

@@ -2,22 +2,27 @@
 // A button: a component whose hit area is a child named "tvn_btnhit" and
 // which carries an action parameter for the game.
 //
-// Stand-in: the node layer plugs in here. The button makes its hit area and
+// Stand-in: the component layer plugs in here. The button makes its hit area and
 // holds its action parameter; pressing, sounds and its animations come with
 // the component layer.
 #include "orlet/OlQID.h"
 #include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 
-class ButtonComponentNode : public ComponentNode {
+class ButtonComponentNode : public ComponentNode, public IGuiButtonComponent {
 public:
     ButtonComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent) {}
 
     std::int32_t getKind() const override { return kKindNumberButton; }
-    void* queryKind(GuiNodeKind kind) override
+    IGuiButtonComponent* asButtonFace() override { return this; }
+    ButtonComponentNode* asButtonComponent() override { return this; }
+    GuiNode* clone(GuiNode* parent) const override
     {
-        return kind == GuiNodeKind::Button ? this : ComponentNode::queryKind(kind);
+        auto* copy = new ButtonComponentNode(getOwner(), parent);
+        copy->copyFrom(*this);
+        return copy;
     }
 
     // Makes the hit area over the button's size, once; later calls return

@@ -1,7 +1,7 @@
 #pragma once
 // A node's hit area: what touches and the focus cursor find.
 //
-// Stand-in: the node layer plugs in here. A hit area holds the component it
+// Stand-in: the collision layer plugs in here. A hit area holds the component it
 // belongs to, its pass-through flag, its input priority, its listeners and
 // a pressed state. Ending or cancelling its touch only changes that state
 // and counts the call; taking part in input registration only marks it,
@@ -14,21 +14,25 @@
 
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeBehavior.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 
 class ComponentNode;
 struct GuiTouch;
 
-class CollisionNode : public GuiNode {
+class CollisionNode : public GuiNode, public IGuiCollisionNode {
 public:
-    CollisionNode() = default;
-    CollisionNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
+    explicit CollisionNode(GuiWidget* owner = nullptr, GuiNode* parent = nullptr) : GuiNode(owner, parent) {}
 
     std::int32_t getKind() const override { return kKindNumberCollision; }
-    void* queryKind(GuiNodeKind kind) override
+    IGuiCollisionNode* asCollisionFace() override { return this; }
+    CollisionNode* asCollisionNode() override { return this; }
+    GuiNode* clone(GuiNode* parent) const override
     {
-        return kind == GuiNodeKind::Collision ? this : GuiNode::queryKind(kind);
+        auto* copy = new CollisionNode(getOwner(), parent);
+        copy->copyFrom(*this);
+        return copy;
     }
 
     // The component this hit area belongs to, or null.

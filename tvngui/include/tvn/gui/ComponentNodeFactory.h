@@ -14,6 +14,7 @@
 namespace tvn::gui {
 
 class ComponentNode;
+class GuiNode;
 class GuiManager;
 class GuiWidget;
 class GutElement;
@@ -25,13 +26,12 @@ public:
     ComponentNodeFactory(const ComponentNodeFactory&) = delete;
     ComponentNodeFactory& operator=(const ComponentNodeFactory&) = delete;
 
-    // A new component for the element, or null (logged) when no creator
-    // knows the type name.
-    ComponentNode* generateElement(const char* typeName, const GutElement& element, GuiWidget* widget,
-                                   std::int32_t extra);
+    // A new component for the element under `parent` (not yet appended), or
+    // null (logged) when no creator knows the type name.
+    ComponentNode* generateElement(const char* typeName, const GutElement& element, GuiWidget* widget, GuiNode* parent);
 
 private:
-    using Creator = ComponentNode* (*)(const GutElement& element, GuiWidget* widget, std::int32_t extra);
+    using Creator = ComponentNode* (*)(const GutElement& element, GuiWidget* widget, GuiNode* parent);
 
     // By the CRC-32 of the type name.
     std::map<std::uint32_t, Creator> creators_;

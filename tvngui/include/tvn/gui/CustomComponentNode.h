@@ -3,16 +3,21 @@
 // game gives it its behaviour through listeners; typed queries find it as
 // the Custom kind.
 #include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 
-class CustomComponentNode : public ComponentNode {
+class CustomComponentNode : public ComponentNode, public IGuiComponent {
 public:
     CustomComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent) {}
 
-    void* queryKind(GuiNodeKind kind) override
+    IGuiComponent* asComponentFace() override { return this; }
+    CustomComponentNode* asCustomComponent() override { return this; }
+    GuiNode* clone(GuiNode* parent) const override
     {
-        return kind == GuiNodeKind::Custom ? this : ComponentNode::queryKind(kind);
+        auto* copy = new CustomComponentNode(getOwner(), parent);
+        copy->copyFrom(*this);
+        return copy;
     }
 };
 

@@ -10,12 +10,13 @@
 #include <unordered_map>
 
 #include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 
 class TextNode;
 
-class DialogComponentNode : public ComponentNode {
+class DialogComponentNode : public ComponentNode, public IGuiDialogComponent {
 public:
     // The named parts, in the order of their layout keys.
     enum class Part : std::size_t {
@@ -36,16 +37,14 @@ public:
     DialogComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent) {}
 
     std::int32_t getKind() const override { return kKindNumberDialog; }
-    void* queryKind(GuiNodeKind kind) override
-    {
-        return kind == GuiNodeKind::Dialog ? this : ComponentNode::queryKind(kind);
-    }
+    IGuiDialogComponent* asDialogFace() override { return this; }
+    DialogComponentNode* asDialogComponent() override { return this; }
 
     // The component's properties, the named parts (direct children by
     // Name), the rates, minimums and the animate flag; the base position is
     // where loading left the node. In preview mode the dialog lays itself
     // out at once.
-    void loadLayout(const GutElement& element) override;
+    const GutElement* loadLayout(const GutElement& element) override;
 
     // Gives the text to the text node and lays the dialog out again; nothing
     // without a text node.
@@ -57,6 +56,9 @@ public:
     // With the animate flag on, the last layout's move from the base
     // position, truncated; otherwise x and y are left as they are.
     void getPositionChange(std::int32_t& x, std::int32_t& y) const;
+    // The same move as floats, (0, 0) unless the animate flag is on; transform
+    // keys add it to the positions they set.
+    const Pair& getPositionChangePair() const { return positionChange_; }
 
     GuiNode* clone(GuiNode* parent) const override;
     // The parts become this dialog's children at the source's parts' places.

@@ -1,23 +1,28 @@
 #pragma once
-// What a script holds to name one node of a layout; the manager's request
-// lists keep it weakly and reach the node through it.
-//
-// Stand-in: the node layer's common interface plugs in here. Until then it
-// only names its node (or none), which must outlive it; the faces it gives
-// of that node come with the node layer.
+// The common virtual base of every GUI object (nodes, components, widgets,
+// menus, monitors, the elements scripts hold). Every typed face of a node
+// shares it, so any face reaches its node through getNode and from there
+// the node's casts; a language cast is never needed. Every operation answers
+// null here; a node answers for itself.
 namespace tvn::gui {
 
 class GuiNode;
+class IGuiNode;
 
 class GuiInterface {
 public:
-    explicit GuiInterface(GuiNode* node) : node_(node) {}
+    virtual ~GuiInterface() = default;
 
-    // The node this object names, or null.
-    GuiNode* getNode() const { return node_; }
+    // The node's public face, or null when this object is not a node nor
+    // names one.
+    virtual IGuiNode* getNodeInterface() { return nullptr; }
+    // The node itself, or null.
+    virtual GuiNode* getNode() { return nullptr; }
 
-private:
-    GuiNode* node_;
+protected:
+    GuiInterface() = default;
+    GuiInterface(const GuiInterface&) = default;
+    GuiInterface& operator=(const GuiInterface&) = default;
 };
 
 } // namespace tvn::gui

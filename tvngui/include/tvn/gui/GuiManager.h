@@ -11,6 +11,7 @@
 // them until they exist.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ class GuiLogOverlay;
 class GuiMenuLoader;
 class GuiTextureManager;
 class IGuiEventListener;
+class NodeData;
 
 class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
 public:
@@ -97,6 +99,7 @@ public:
     bool getHostByteB() const override { return settings_.hostByteB; }
     void setHostByteB(bool value) override { settings_.hostByteB = value; }
     void setSoundCallback(GuiSoundCallback callback) override { soundCallback_ = std::move(callback); }
+    const GuiSoundCallback& getSoundCallback() const { return soundCallback_; }
     void setNodeOptionA(bool value) override { settings_.nodeOptionA = value; }
     void setNodeOptionB(bool value) override { settings_.nodeOptionB = value; }
     void setPerspectiveAspect(bool value) override { settings_.perspectiveAspect = value; }
@@ -125,6 +128,11 @@ public:
     {
         effectMessageHandler_ = std::move(handler);
     }
+    GuiEffectResolver getEffectResolver() const { return effectResolver_; }
+    GuiEffectMessageHandler getEffectMessageHandler() const { return effectMessageHandler_; }
+    // Set once a timeline has read an effect key.
+    void markEffectsUsed() { effectsUsed_ = true; }
+    bool areEffectsUsed() const { return effectsUsed_; }
     void setComponentFlag(bool value) override { settings_.componentFlag = value; }
     void setImageQuality(std::int32_t quality) override { settings_.imageQuality = quality; }
     void setLogOptionB(bool value) override { settings_.logOptionB = value; }
@@ -398,9 +406,16 @@ public:
     bool isPreviewMode() const { return settings_.previewMode; }
     void setPreviewMode(bool preview) { settings_.previewMode = preview; }
     GeneralComponentManager* getGeneralComponentManager() const { return componentFiles_.get(); }
+    // The base layout properties every node reads first.
+    NodeData* getNodeData() const { return nodeData_.get(); }
+    // Widget nodes keep to the screen edges (the first node byte).
+    bool isEdgeAnchoringEnabled() const { return settings_.nodeOptionA; }
     // One of the per-kind node lists the collect and behaviour operations
     // empty and reuse (0 to 21).
     std::vector<GuiNode*>& getScratchNodes(std::size_t slot) { return scratchNodes_.at(slot); }
+    // Calls `tell` with every live monitor, in list order, holding it while
+    // it is told; the entries whose monitor is gone are removed.
+    void notifyMonitors(const std::function<void(IGuiMonitor&)>& tell);
     const std::array<float, 2>& getBaseAspect() const { return geometry_.baseAspect; }
     // The screen forms, size, orientation settings and aspect limits a
     // widget fits itself with.
@@ -573,6 +588,7 @@ private:
     std::unique_ptr<ComponentNodeFactory> componentFactory_;
     std::unique_ptr<GuiAnimationSetRegistry> animationSets_;
     std::array<std::unique_ptr<GuiPropertyTable>, GuiPropertyTable::kKindCount> propertyTables_;
+    std::unique_ptr<NodeData> nodeData_;
 
     std::string rootPath_;
     std::string systemRootPath_;
@@ -601,6 +617,7 @@ private:
     GuiImageSizeCallback imageSizeCallback_;
     GuiEffectResolver effectResolver_;
     GuiEffectMessageHandler effectMessageHandler_;
+    bool effectsUsed_ = false;
     IGuiBehavior* behavior_ = nullptr;
     CollisionNode* pressedElement_ = nullptr;
     Geometry geometry_;

@@ -178,10 +178,10 @@ public:
     void collectByColorDefine(std::vector<GuiNode*>& out, std::int32_t group);
     void collectTextByFontDefine(std::vector<GuiNode*>& out, std::int32_t group);
 
-#define TVN_GUI_MENU_QUERIES(Kind, Class, Behaviour)                                \
-    void collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag) override; \
-    bool find##Kind(Class*& out, const orlet::OlQID& tag) override;                 \
-    void forEach##Kind(const orlet::OlQID& tag, const std::function<void(Class*)>& fn) override;
+#define TVN_GUI_MENU_QUERIES(Kind, Face, FaceCast, Behaviour)                      \
+    void collect##Kind(std::vector<Face*>& out, const orlet::OlQID& tag) override; \
+    bool find##Kind(Face*& out, const orlet::OlQID& tag) override;                 \
+    void forEach##Kind(const orlet::OlQID& tag, const std::function<void(Face*)>& fn) override;
     TVN_GUI_NODE_KINDS(TVN_GUI_MENU_QUERIES)
 #undef TVN_GUI_MENU_QUERIES
 #define TVN_GUI_MENU_BEHAVIOURS_1(Kind)                                                                            \
@@ -190,7 +190,7 @@ public:
     void remove##Kind##Behavior(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type* behaviour, const orlet::OlQID& tag) \
         override;
 #define TVN_GUI_MENU_BEHAVIOURS_0(Kind)
-#define TVN_GUI_MENU_BEHAVIOURS(Kind, Class, Behaviour) TVN_GUI_MENU_BEHAVIOURS_##Behaviour(Kind)
+#define TVN_GUI_MENU_BEHAVIOURS(Kind, Face, FaceCast, Behaviour) TVN_GUI_MENU_BEHAVIOURS_##Behaviour(Kind)
     TVN_GUI_NODE_KINDS(TVN_GUI_MENU_BEHAVIOURS)
 #undef TVN_GUI_MENU_BEHAVIOURS
 #undef TVN_GUI_MENU_BEHAVIOURS_0

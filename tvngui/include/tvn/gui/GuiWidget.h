@@ -21,6 +21,7 @@
 #include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeBehavior.h"
+#include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "tvn/gui/ImageAssetMap.h"
 #include "tvn/gui/WidgetNode.h"
@@ -89,6 +90,9 @@ public:
     void setShown(bool shown) { shown_ = shown; }
     // Shown, and its section is its menu's current one.
     bool isCurrentSection() const;
+    // Shown, and its section (when it has a menu and one) is its menu's
+    // current one.
+    bool isVisibleInMenu() const;
     // The "smooth" setting of its section; nodes filter textures by it.
     bool isSmooth() const;
     bool isOpened() const { return opened_; }
@@ -174,7 +178,7 @@ public:
     bool find(GuiNodeKindType<K>*& out, const orlet::OlQID& tag)
     {
         bool found = false;
-        eachSearchedTree([&](GuiNode& tree) { return found = tree.findFirst<K>(out, tag); });
+        eachSearchedTree([&](GuiNode& tree) { return found = tree.findByTag(out, tag); });
         return found;
     }
     // Appends; `out` is not emptied first. Widget: the back node, the roots
@@ -186,7 +190,7 @@ public:
             collectRootLevel(out, tag);
         } else {
             eachSearchedTree([&](GuiNode& tree) {
-                tree.collect<K>(out, tag);
+                tree.collectByTag(out, tag);
                 return false;
             });
         }
@@ -195,7 +199,7 @@ public:
     void forEach(const orlet::OlQID& tag, const std::function<void(GuiNodeKindType<K>*)>& fn)
     {
         eachSearchedTree([&](GuiNode& tree) {
-            tree.forEach<K>(tag, fn);
+            tree.forEachByTag(tag, fn);
             return false;
         });
     }
@@ -207,23 +211,23 @@ public:
     template <GuiNodeKind K>
     void removeBehavior(typename GuiNodeKindBehaviour<K>::Type* behaviour, const orlet::OlQID& tag);
 
-#define TVN_GUI_WIDGET_QUERIES(Kind, Class, Behaviour)                                 \
-    bool find##Kind(Class*& out, const orlet::OlQID& tag)                              \
-    {                                                                                  \
-        return find<GuiNodeKind::Kind>(out, tag);                                      \
-    }                                                                                  \
-    void collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag)              \
-    {                                                                                  \
-        collect<GuiNodeKind::Kind>(out, tag);                                          \
-    }                                                                                  \
-    void forEach##Kind(const orlet::OlQID& tag, const std::function<void(Class*)>& fn) \
-    {                                                                                  \
-        forEach<GuiNodeKind::Kind>(tag, fn);                                           \
+#define TVN_GUI_WIDGET_QUERIES(Kind, Face, FaceCast, Behaviour)                       \
+    bool find##Kind(Face*& out, const orlet::OlQID& tag)                              \
+    {                                                                                 \
+        return find<GuiNodeKind::Kind>(out, tag);                                     \
+    }                                                                                 \
+    void collect##Kind(std::vector<Face*>& out, const orlet::OlQID& tag)              \
+    {                                                                                 \
+        collect<GuiNodeKind::Kind>(out, tag);                                         \
+    }                                                                                 \
+    void forEach##Kind(const orlet::OlQID& tag, const std::function<void(Face*)>& fn) \
+    {                                                                                 \
+        forEach<GuiNodeKind::Kind>(tag, fn);                                          \
     }
     TVN_GUI_NODE_KINDS(TVN_GUI_WIDGET_QUERIES)
 #undef TVN_GUI_WIDGET_QUERIES
 
-#define TVN_GUI_WIDGET_BEHAVIOURS(Kind, Class, Behaviour)                                                          \
+#define TVN_GUI_WIDGET_BEHAVIOURS(Kind)                                                                            \
     void add##Kind##Behavior(GuiNodeKindBehaviour<GuiNodeKind::Kind>::Type* behaviour, const orlet::OlQID& tag)    \
     {                                                                                                              \
         addBehavior<GuiNodeKind::Kind>(behaviour, tag);                                                            \
@@ -232,9 +236,9 @@ public:
     {                                                                                                              \
         removeBehavior<GuiNodeKind::Kind>(behaviour, tag);                                                         \
     }
-#define TVN_GUI_WIDGET_BEHAVIOURS_IF(Kind, Class, Behaviour) TVN_GUI_WIDGET_BEHAVIOURS_##Behaviour(Kind, Class)
-#define TVN_GUI_WIDGET_BEHAVIOURS_0(Kind, Class)
-#define TVN_GUI_WIDGET_BEHAVIOURS_1(Kind, Class) TVN_GUI_WIDGET_BEHAVIOURS(Kind, Class, 1)
+#define TVN_GUI_WIDGET_BEHAVIOURS_IF(Kind, Face, FaceCast, Behaviour) TVN_GUI_WIDGET_BEHAVIOURS_##Behaviour(Kind)
+#define TVN_GUI_WIDGET_BEHAVIOURS_0(Kind)
+#define TVN_GUI_WIDGET_BEHAVIOURS_1(Kind) TVN_GUI_WIDGET_BEHAVIOURS(Kind)
     TVN_GUI_NODE_KINDS(TVN_GUI_WIDGET_BEHAVIOURS_IF)
 #undef TVN_GUI_WIDGET_BEHAVIOURS_1
 #undef TVN_GUI_WIDGET_BEHAVIOURS_0
@@ -284,7 +288,7 @@ private:
             visit(static_cast<GuiNode&>(*backNode_));
         }
     }
-    void collectRootLevel(std::vector<WidgetNode*>& out, const orlet::OlQID& tag);
+    void collectRootLevel(std::vector<IGuiWidgetNode*>& out, const orlet::OlQID& tag);
     // The nodes a kind's behaviour goes to: root level for Widget.
     template <GuiNodeKind K>
     void collectBehaviourTargets(std::vector<GuiNode*>& out, const orlet::OlQID& tag);

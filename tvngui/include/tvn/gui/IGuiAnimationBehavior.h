@@ -4,17 +4,19 @@
 
 namespace tvn::gui {
 
-class GuiNode;
+class IGuiNode;
 
 class IGuiAnimationBehavior {
 public:
     virtual ~IGuiAnimationBehavior() = default;
     // A range ended: its "Stop" was reached and the timeline stopped, or it
     // was stopped while playing. `label` is the range's start label.
-    virtual void onAnimationEnd(GuiNode* node, const orlet::OlQID& label) = 0;
+    virtual void onEndAnimation(IGuiNode* node, const orlet::OlQID& label) = 0;
     // A "Trigger" label was passed.
-    virtual void onAnimationTrigger(GuiNode* node, const orlet::OlQID& label) = 0;
-    virtual void onAnimationMessage(GuiNode* node, const char* message, const char* filePath) = 0;
+    virtual void onAnimationTrigger(IGuiNode* node, const orlet::OlQID& label) = 0;
+    // A message key was reached: its `MessageType` ("Anime", "System",
+    // "Effect"; empty for another text) and its `Message`.
+    virtual void onAnimationMessage(IGuiNode* node, const orlet::OlQID& messageType, const char* text) = 0;
 };
 
 } // namespace tvn::gui

@@ -117,11 +117,12 @@ public:
     // collect: portrait, then landscape widget, appending. find: the portrait
     // widget's hit wins; `out` is written only on a hit. forEach, add and
     // remove: both widgets.
-#define TVN_GUI_MENU_COLLECT(Kind, Class, Behaviour) \
-    virtual void collect##Kind(std::vector<Class*>& out, const orlet::OlQID& tag) = 0;
-#define TVN_GUI_MENU_FIND(Kind, Class, Behaviour) virtual bool find##Kind(Class*& out, const orlet::OlQID& tag) = 0;
-#define TVN_GUI_MENU_FOR_EACH(Kind, Class, Behaviour) \
-    virtual void forEach##Kind(const orlet::OlQID& tag, const std::function<void(Class*)>& fn) = 0;
+#define TVN_GUI_MENU_COLLECT(Kind, Face, FaceCast, Behaviour) \
+    virtual void collect##Kind(std::vector<Face*>& out, const orlet::OlQID& tag) = 0;
+#define TVN_GUI_MENU_FIND(Kind, Face, FaceCast, Behaviour) \
+    virtual bool find##Kind(Face*& out, const orlet::OlQID& tag) = 0;
+#define TVN_GUI_MENU_FOR_EACH(Kind, Face, FaceCast, Behaviour) \
+    virtual void forEach##Kind(const orlet::OlQID& tag, const std::function<void(Face*)>& fn) = 0;
     TVN_GUI_NODE_KINDS(TVN_GUI_MENU_COLLECT)
     TVN_GUI_NODE_KINDS(TVN_GUI_MENU_FIND)
     TVN_GUI_NODE_KINDS(TVN_GUI_MENU_FOR_EACH)
@@ -138,8 +139,8 @@ public:
                                         const orlet::OlQID& tag) = 0;
 #define TVN_GUI_MENU_ADD_0(Kind)
 #define TVN_GUI_MENU_REMOVE_0(Kind)
-#define TVN_GUI_MENU_ADD(Kind, Class, Behaviour) TVN_GUI_MENU_ADD_##Behaviour(Kind)
-#define TVN_GUI_MENU_REMOVE(Kind, Class, Behaviour) TVN_GUI_MENU_REMOVE_##Behaviour(Kind)
+#define TVN_GUI_MENU_ADD(Kind, Face, FaceCast, Behaviour) TVN_GUI_MENU_ADD_##Behaviour(Kind)
+#define TVN_GUI_MENU_REMOVE(Kind, Face, FaceCast, Behaviour) TVN_GUI_MENU_REMOVE_##Behaviour(Kind)
     TVN_GUI_NODE_KINDS(TVN_GUI_MENU_ADD)
     TVN_GUI_NODE_KINDS(TVN_GUI_MENU_REMOVE)
 #undef TVN_GUI_MENU_REMOVE

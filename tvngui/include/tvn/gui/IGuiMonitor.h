@@ -4,6 +4,7 @@
 namespace tvn::gui {
 
 class IGuiManager;
+class IGuiNode;
 class GuiMenu;
 
 class IGuiMonitor {
@@ -16,6 +17,8 @@ public:
     virtual void onMenuLoaded(GuiMenu* menu) = 0;
     // Sent before the manager drops its reference to the menu.
     virtual void onMenuUnloaded(GuiMenu* menu) = 0;
+    // A node became visible or invisible (show, hide, open, close).
+    virtual void onNodeVisibilityChanged(IGuiNode* /*node*/, bool /*visible*/) {}
 };
 
 } // namespace tvn::gui

@@ -16,25 +16,24 @@
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 
 class GuiInputDialog;
 
-class InputTextComponentNode : public ComponentNode {
+class InputTextComponentNode : public ComponentNode, public IGuiInputTextComponent {
 public:
     InputTextComponentNode(GuiWidget* owner, GuiNode* parent);
     // An open dialog is closed without a result.
     ~InputTextComponentNode() override;
 
     std::int32_t getKind() const override { return kKindNumberInputText; }
-    void* queryKind(GuiNodeKind kind) override
-    {
-        return kind == GuiNodeKind::InputText ? this : ComponentNode::queryKind(kind);
-    }
+    IGuiInputTextComponent* asInputTextFace() override { return this; }
+    InputTextComponentNode* asInputTextComponent() override { return this; }
 
     // Name and Tag, then "TextName": the child text node that shows the text.
-    void loadLayout(const GutElement& element) override;
+    const GutElement* loadLayout(const GutElement& element) override;
     GuiNode* clone(GuiNode* parent) const override;
     // From another input text also its text node's name, maximum length and
     // masked flag; not its text or an open dialog.

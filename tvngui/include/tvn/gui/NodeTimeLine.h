@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
@@ -16,6 +17,7 @@
 namespace tvn::gui {
 
 class AnimationTrack;
+class GuiEffect;
 class GuiNode;
 class GutElement;
 class IGuiAnimationBehavior;
@@ -57,8 +59,8 @@ public:
     void advance(float dt);
     // Every track applies its value at the clock's time (message tracks only search).
     void applyStart();
-    // Late pass: message keys reached exactly deliver, transform keys set
-    // the position; then message tracks settle.
+    // Late pass: message keys reached exactly fire, transform keys move the
+    // timeline's effect; then message tracks settle.
     void applyCurrent();
     void applyKind1Tracks(bool state);
     // True while the current range ends in a "Jump".
@@ -69,13 +71,21 @@ public:
     void setLabelTrack(const LabelTrack* track);
 
     const LabelTrack* getLabelTrack() const { return labelTrack_.get(); }
+    // The timeline whose time applies the tracks.
+    NodeTimeLine* getClock() const { return clock_; }
+    void setClock(NodeTimeLine* clock) { clock_ = clock; }
     std::int32_t getTrackCount() const { return trackCount_; }
     const AnimationTrack* getTrack(std::int32_t index) const;
     // Null until a listener was added.
     const TimeLineListeners* getListeners() const { return listeners_.get(); }
     GuiNode* getNode() const { return node_; }
+    // The effect the timeline's message keys share; none until one resolves.
+    const std::shared_ptr<GuiEffect>& getCurrentEffect() const { return currentEffect_; }
+    void setCurrentEffect(std::shared_ptr<GuiEffect> effect) { currentEffect_ = std::move(effect); }
     float getFps() const { return fps_; }
     float getTime() const { return time_; }
+    // Moves the clock without playing the keys in between.
+    void setTime(float time) { time_ = time; }
     float getPreviousTime() const { return previousTime_; }
     bool isEnded() const { return ended_; }
 
@@ -95,6 +105,7 @@ private:
     std::int32_t currentRange_ = kNoRange;
     GuiNode* node_ = nullptr;
     std::unique_ptr<TimeLineListeners> listeners_;
+    std::shared_ptr<GuiEffect> currentEffect_;
     float fps_ = kDefaultFps;
     float time_ = 0.0f;
     float previousTime_ = 0.0f;

@@ -21,7 +21,7 @@ public:
     // Each call goes to the listeners in the order they were added; a
     // listener may remove itself or another one from within its call.
     void sendTrigger(GuiNode* node, const orlet::OlQID& label) const;
-    void sendMessage(GuiNode* node, const char* message, const char* filePath) const;
+    void sendMessage(GuiNode* node, const orlet::OlQID& messageType, const char* text) const;
     void sendEnd(GuiNode* node, const orlet::OlQID& label) const;
 
 private:

@@ -2,21 +2,28 @@
 // A scroll view: a component that drags its content and, while dragging,
 // holds the touch of the hit area it captured.
 //
-// Stand-in: the node layer plugs in here. Until the scroll view exists its
+// Stand-in: the component layer plugs in here. Until the scroll view exists its
 // dragging state and captured hit area are set directly.
 #include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 
-class ScrollviewComponentNode : public ComponentNode {
+class ScrollviewComponentNode : public ComponentNode, public IGuiScrollviewComponent {
 public:
-    ScrollviewComponentNode() = default;
-    ScrollviewComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent) {}
+    explicit ScrollviewComponentNode(GuiWidget* owner = nullptr, GuiNode* parent = nullptr)
+        : ComponentNode(owner, parent)
+    {
+    }
 
     std::int32_t getKind() const override { return kKindNumberScrollview; }
-    void* queryKind(GuiNodeKind kind) override
+    IGuiScrollviewComponent* asScrollviewFace() override { return this; }
+    ScrollviewComponentNode* asScrollviewComponent() override { return this; }
+    GuiNode* clone(GuiNode* parent) const override
     {
-        return kind == GuiNodeKind::Scrollview ? this : ComponentNode::queryKind(kind);
+        auto* copy = new ScrollviewComponentNode(getOwner(), parent);
+        copy->copyFrom(*this);
+        return copy;
     }
 
     bool isDragging() const { return dragging_; }

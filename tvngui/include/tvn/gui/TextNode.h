@@ -2,23 +2,26 @@
 // A text node: a node that shows one string of text.
 //
 // Stand-in: the text layer (fonts, measuring, drawing) plugs in here. The
-// node keeps the text it was given and the size its laid-out text takes;
-// until the font layer measures text, that size is what the last
-// setContentSize gave (0 × 0 at first), and set-text reports nothing through
-// its two out values.
+// node keeps the text it was given, its code, its colour and the size its
+// laid-out text takes; until the font layer measures text, that size is what
+// the last setContentSize gave (0 × 0 at first), and set-text reports
+// nothing through its two out values.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/IGuiTextNode.h"
 
 namespace tvn::gui {
 
-class TextNode : public GuiNode {
+class TextNode : public GuiNode, public IGuiTextNode {
 public:
-    TextNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
+    explicit TextNode(GuiWidget* owner = nullptr, GuiNode* parent = nullptr) : GuiNode(owner, parent) {}
 
     std::int32_t getKind() const override { return kKindNumberText; }
-    void* queryKind(GuiNodeKind kind) override { return kind == GuiNodeKind::Text ? this : GuiNode::queryKind(kind); }
+    IGuiTextNode* asTextFace() override { return this; }
+    TextNode* asTextNode() override { return this; }
 
     // Sets the text and lays it out; the out values may be null.
     void setText(const std::string& text, std::int32_t* outFirst = nullptr, std::int32_t* outSecond = nullptr);
@@ -28,6 +31,13 @@ public:
     // widget's scale out of it.
     void getContentSize(float& width, float& height, bool ignoreWidgetScale) const;
     void setContentSize(float width, float height) { contentSize_ = {width, height}; }
+    using GuiNode::getContentSize;
+
+    std::array<float, 2> getMeasuredSize() const override { return contentSize_; }
+    std::int32_t getCode() const override { return code_; }
+    void setCode(std::int32_t code) { code_ = code; }
+    void setTextColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override { color_ = {r, g, b}; }
+    const std::array<std::uint8_t, 3>& getColor() const { return color_; }
 
     GuiNode* clone(GuiNode* parent) const override;
     void copyFrom(const GuiNode& source) override;
@@ -35,6 +45,8 @@ public:
 private:
     std::string text_;
     Pair contentSize_{0.0f, 0.0f};
+    std::int32_t code_ = 0;
+    std::array<std::uint8_t, 3> color_{0, 0, 0};
 };
 
 } // namespace tvn::gui

@@ -2,27 +2,38 @@
 // A widget node: the root of one node tree of a widget (one per "Widgets"
 // entry of a layer file), and the kind of the back and front nodes.
 //
-// Stand-in: the node layer plugs in here. A widget node has a draw
-// priority, one behaviour and its open and close animations: opening shows
-// it and plays a label of its timeline ("in_start" for the empty id),
-// closing plays a label ("out_start" for the empty id) and hides it when
-// that range has stopped playing. Its layout, drawing and shadow come with
-// the node layer.
+// Stand-in: the widget node's own layout, drawing and shadow plug in here.
+// Until then a widget node has a draw priority, one behaviour, a colour
+// block and its open and close animations: opening shows it and plays a
+// label of its timeline ("in_start" for the empty id), closing plays a label
+// ("out_start" for the empty id) and hides it when that range has stopped
+// playing.
+#include <array>
 #include <cstdint>
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 
 class IGuiNodeBehavior;
 
-class WidgetNode : public GuiNode {
+class WidgetNode : public GuiNode, public IGuiWidgetNode {
 public:
-    WidgetNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
+    explicit WidgetNode(GuiWidget* owner = nullptr, GuiNode* parent = nullptr) : GuiNode(owner, parent) {}
 
     std::int32_t getKind() const override { return kKindNumberWidget; }
-    void* queryKind(GuiNodeKind kind) override { return kind == GuiNodeKind::Widget ? this : GuiNode::queryKind(kind); }
+    IGuiWidgetNode* asWidgetFace() override { return this; }
+    WidgetNode* asWidgetNode() override { return this; }
+    GuiNode* clone(GuiNode* parent) const override
+    {
+        auto* copy = new WidgetNode(getOwner(), parent);
+        copy->copyFrom(*this);
+        return copy;
+    }
+    float* getColorBlock() override { return colorBlock_.data(); }
+    const float* getColorBlock() const override { return colorBlock_.data(); }
 
     std::uint32_t getPriority() const { return priority_; }
     // A change makes the owner widget re-sort its roots on its next update.
@@ -47,6 +58,7 @@ protected:
 private:
     orlet::OlQID labelOr(const orlet::OlQID& label, bool in) const;
 
+    std::array<float, 6> colorBlock_{0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
     IGuiNodeBehavior* behavior_ = nullptr;
     std::uint32_t priority_ = 0;
     // A close is waiting for its range to stop before hiding the node.

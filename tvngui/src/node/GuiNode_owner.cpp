@@ -1,0 +1,143 @@
+// GuiNode: what a node reads through its owner widget and that widget's
+// manager and menu: names, paths, labels, settings and the blend mode.
+#include <string>
+
+#include "../draw/GuiDrawTarget.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiMenuSection.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiWidget.h"
+
+namespace tvn::gui {
+namespace {
+
+// Draw-queue blend modes the node's modes select.
+constexpr int kQueueBlendAdditive = 6;
+constexpr int kQueueBlendMode4 = 8;
+// The label table's defaults, for a node without manager.
+constexpr float kDefaultLongPressTime = 2.0f;
+constexpr float kDefaultTapTimeLimit = 20.0f;
+
+} // namespace
+
+orlet::OlQID GuiNode::getWidgetName() const
+{
+    return owner_ != nullptr ? owner_->getName() : orlet::OlQID();
+}
+
+GuiManager* GuiNode::getGuiManager() const
+{
+    return owner_ != nullptr ? owner_->getManager() : nullptr;
+}
+
+GuiMenu* GuiNode::getMenu() const
+{
+    return owner_ != nullptr ? owner_->getMenu() : nullptr;
+}
+
+float GuiNode::getWidgetScale() const
+{
+    return owner_ != nullptr ? owner_->getTransform().getFitScale() : 1.0f;
+}
+
+std::string GuiNode::getPath() const
+{
+    if (parent_ != nullptr) {
+        return parent_->getPath() + "/" + name_.c_str();
+    }
+    // The casts are queries; they change nothing.
+    if (const_cast<GuiNode*>(this)->asWidgetNode() == nullptr) {
+        return std::string();
+    }
+    std::string path;
+    if (owner_ != nullptr && owner_->getMenu() != nullptr) {
+        path += owner_->getMenu()->getName().c_str();
+        path += "@frame";
+    }
+    if (owner_ != nullptr) {
+        path += "/" + owner_->getLayerName() + "@layer";
+    }
+    return path + "/" + name_.c_str() + "@widget";
+}
+
+orlet::OlQID GuiNode::getLabel(GuiLabel label) const
+{
+    return owner_ != nullptr ? owner_->getLabel(label) : orlet::OlQID();
+}
+
+bool GuiNode::isPreviewMode() const
+{
+    const GuiManager* manager = getGuiManager();
+    return manager != nullptr && manager->isPreviewMode();
+}
+
+bool GuiNode::isHashLongNames() const
+{
+    const GuiManager* manager = getGuiManager();
+    return manager != nullptr && manager->isHashLongNames();
+}
+
+float GuiNode::getDefaultLongPressTime() const
+{
+    const GuiManager* manager = getGuiManager();
+    return manager != nullptr ? manager->getLabelTable().getLongPressTime() : kDefaultLongPressTime;
+}
+
+float GuiNode::getTapTimeLimit() const
+{
+    const GuiManager* manager = getGuiManager();
+    return manager != nullptr ? manager->getLabelTable().getTouchThreshold() : kDefaultTapTimeLimit;
+}
+
+std::function<void(const char*)> GuiNode::getSoundCallback() const
+{
+    const GuiManager* manager = getGuiManager();
+    return manager != nullptr ? manager->getSoundCallback() : std::function<void(const char*)>();
+}
+
+bool GuiNode::isLandscapeSection() const
+{
+    return owner_ != nullptr && owner_->getSection() != nullptr &&
+           owner_->getSection()->getKind() == GuiMenuSection::kLandscape;
+}
+
+bool GuiNode::isPortraitSection() const
+{
+    return owner_ != nullptr && owner_->getSection() != nullptr &&
+           owner_->getSection()->getKind() == GuiMenuSection::kPortrait;
+}
+
+bool GuiNode::matchesForcedOrientation() const
+{
+    const GuiManager* manager = getGuiManager();
+    if (manager == nullptr) {
+        return false;
+    }
+    switch (manager->getForcedOrientation()) {
+    case 2:
+        return isPortraitSection();
+    case 1:
+        return isLandscapeSection();
+    default:
+        return false;
+    }
+}
+
+void GuiNode::applyBlendMode() const
+{
+    switch (blendMode_) {
+    case 1:
+    case 2:
+    case 3:
+        detail::drawQueue().setBlendMode(kQueueBlendAdditive);
+        break;
+    case 4:
+        detail::drawQueue().setBlendMode(kQueueBlendMode4);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,10 @@
+#include "tvn/gui/GuiEffectLoader.h"
+
+namespace tvn::gui {
+
+std::shared_ptr<GuiEffect> GuiEffectLoader::load(const char* /*path*/)
+{
+    return nullptr;
+}
+
+} // namespace tvn::gui

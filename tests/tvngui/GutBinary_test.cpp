@@ -156,7 +156,8 @@ TEST_F(GutBinary, HeaderChecks)
         {"36 bytes saying 40", stored40, 5},
         {"34 bytes", std::string(34, 'G'), 15},
         {"28 bytes", short28, 5},
-        {"empty", std::string(), 15},
+        // The file layer opens no empty file.
+        {"empty", std::string(), 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include "GutBinary_local.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiFileAccess.h"
+#include "tvn/gui/GuiFileFunctions.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
@@ -38,44 +39,30 @@ bool readWidth(const GutBinaryContext& context, std::uint64_t offset, std::uint3
     }
 }
 
-// Reads the whole file through the GUI file access with the header checks the
-// format asks for; 0 or the load error.
+// Reads the whole file through the GUI file functions with the header checks
+// the format asks for; 0 or the load error.
 int readImage(const char* path, std::vector<char>& image)
 {
-    IGuiFileAccess& access = GuiFileAccess::get();
-    const std::int32_t descriptor = access.open(path);
-    if (descriptor < 0) {
+    const GuiFileHandle file(gui_fopen(path, "rb"));
+    if (file == nullptr) {
         return GutDocument::kFileNotFound;
     }
     char probe = 0;
-    if (access.seek(descriptor, 0, 0) < 0 || access.read(descriptor, &probe, 1) < 0) {
-        access.close(descriptor);
+    if (gui_fseek(file.get(), 0, 0) < 0 || gui_fread(&probe, 1, 1, file.get()) != 1 || gui_ferror(file.get()) != 0) {
         return GutDocument::kFileReadError;
     }
-    const std::int64_t size = access.seek(descriptor, 0, 2);
-    if (size < 0 || access.seek(descriptor, 0, 0) != 0) {
-        access.close(descriptor);
+    const std::int64_t size = gui_fseek(file.get(), 0, 2);
+    if (size < 0 || gui_fseek(file.get(), 0, 0) != 0) {
         return GutDocument::kFileReadError;
     }
     if (size == 0 || size % 4 != 0) {
-        access.close(descriptor);
         return GutDocument::kEmptyDocument;
     }
     if (static_cast<std::uint64_t>(size) > GuiFileAccess::kMaxWholeFileSize) {
-        access.close(descriptor);
         return GutDocument::kFileReadError;
     }
     image.resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < image.size()) {
-        const std::int32_t got = access.read(descriptor, image.data() + done, image.size() - done);
-        if (got <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    access.close(descriptor);
-    if (done != image.size() || image.size() < gutb::kHeaderSize) {
+    if (gui_fread(image.data(), image.size(), 1, file.get()) != 1 || image.size() < gutb::kHeaderSize) {
         return GutDocument::kFileReadError;
     }
     const auto* field = reinterpret_cast<const unsigned char*>(image.data() + gutb::kSizeField);

@@ -1,23 +1,15 @@
 #include "GuiXmlFile.h"
 
-#include <memory>
 #include <vector>
 
 #include "tvn/gui/GuiFileFunctions.h"
 
 namespace tvn::gui {
-namespace {
-
-struct CloseGuiFile {
-    void operator()(GuiFile* file) const { gui_fclose(file); }
-};
-
-} // namespace
 
 tinyxml2::XMLError loadGuiXml(tinyxml2::XMLDocument& document, const char* path)
 {
     document.Clear();
-    const std::unique_ptr<GuiFile, CloseGuiFile> file(gui_fopen(path, "rb"));
+    const GuiFileHandle file(gui_fopen(path, "rb"));
     if (file == nullptr) {
         return tinyxml2::XML_ERROR_FILE_NOT_FOUND;
     }

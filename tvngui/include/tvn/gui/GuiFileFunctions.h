@@ -9,6 +9,7 @@
 // a null handle each fails: 0 elements, otherwise -1.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace tvn::gui {
 
@@ -37,5 +38,11 @@ std::int64_t gui_ftell(GuiFile* file);
 int gui_fgetc(GuiFile* file);
 // The handle's last error, 0 when none.
 int gui_ferror(GuiFile* file);
+
+struct GuiFileCloser {
+    void operator()(GuiFile* file) const { gui_fclose(file); }
+};
+// An open handle closed when it goes out of scope.
+using GuiFileHandle = std::unique_ptr<GuiFile, GuiFileCloser>;
 
 } // namespace tvn::gui

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "Command.h"
@@ -27,13 +26,9 @@ const RegisterCommand kRegisterGuiCommand(kGuiCommand);
 
 constexpr std::size_t kCatBlock = 4096;
 
-struct CloseCatFile {
-    void operator()(tvn::gui::GuiFile* file) const { tvn::gui::gui_fclose(file); }
-};
-
 int runGuiCat(const std::string& path)
 {
-    const std::unique_ptr<tvn::gui::GuiFile, CloseCatFile> file(tvn::gui::gui_fopen(path.c_str(), "rb"));
+    const tvn::gui::GuiFileHandle file(tvn::gui::gui_fopen(path.c_str(), "rb"));
     if (file == nullptr) {
         return failure("cannot read " + path);
     }

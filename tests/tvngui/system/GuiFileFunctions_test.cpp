@@ -12,10 +12,7 @@ namespace {
 
 using namespace tvn::gui;
 
-struct CloseFile {
-    void operator()(GuiFile* file) const { gui_fclose(file); }
-};
-using FilePtr = std::unique_ptr<GuiFile, CloseFile>;
+using FilePtr = GuiFileHandle;
 
 FilePtr openFile(const char* path)
 {

@@ -1,21 +1,15 @@
 // WebP and AVIF entry points of GuiImageUtil, and the vertical flip.
 #include "tvn/gui/GuiImageCodec.h"
 
-#include <avif/avif.h>
-
 #include <cstring>
-#include <memory>
 
 #include "orlet/OlMemory.h"
+#include "tvn/gui/AvifReader.h"
 #include "tvn/gui/ImageLimits.h"
 #include "tvn/gui/WebpReader.h"
 
 namespace tvn::gui::GuiImageUtil {
 namespace {
-
-struct AvifDecoderDeleter {
-    void operator()(avifDecoder* decoder) const noexcept { avifDecoderDestroy(decoder); }
-};
 
 std::uint8_t* allocateRgba(std::int32_t width, std::int32_t height)
 {
@@ -30,43 +24,23 @@ std::uint8_t* decodeAvifFromMemory(std::uint8_t* file, std::int32_t size, std::i
     if (file == nullptr || size <= 0) {
         return nullptr;
     }
-    const std::unique_ptr<avifDecoder, AvifDecoderDeleter> decoder(avifDecoderCreate());
-    if (!decoder) {
+    const AvifReader reader(file, static_cast<std::size_t>(size));
+    const auto& picture = reader.picture();
+    if (!picture) {
         return nullptr;
     }
-    // Refused while parsing, before the codec allocates for the picture.
-    decoder->imageDimensionLimit = static_cast<std::uint32_t>(kMaxImageSide);
-    decoder->imageSizeLimit = static_cast<std::uint32_t>(kMaxImageSide) * static_cast<std::uint32_t>(kMaxImageSide);
-    if (avifDecoderSetIOMemory(decoder.get(), file, static_cast<std::size_t>(size)) != AVIF_RESULT_OK ||
-        avifDecoderParse(decoder.get()) != AVIF_RESULT_OK || avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK) {
-        return nullptr;
-    }
-    // The size of the decoded picture, which is what the conversion writes.
-    const avifImage* image = decoder->image;
-    if (image->width == 0 || image->height == 0 || image->width > static_cast<std::uint32_t>(kMaxImageSide) ||
-        image->height > static_cast<std::uint32_t>(kMaxImageSide)) {
-        return nullptr;
-    }
-    const auto pictureWidth = static_cast<std::int32_t>(image->width);
-    const auto pictureHeight = static_cast<std::int32_t>(image->height);
-    std::uint8_t* pixels = allocateRgba(pictureWidth, pictureHeight);
+    std::uint8_t* pixels = allocateRgba(picture->width, picture->height);
     if (pixels == nullptr) {
         return nullptr;
     }
-    // libavif scales any bit depth to 8-bit RGBA straight into the block.
-    avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, image);
-    rgb.format = AVIF_RGB_FORMAT_RGBA;
-    rgb.depth = 8;
-    rgb.pixels = pixels;
-    rgb.rowBytes = image->width * 4;
-    if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK) {
+    if (!reader.convertInto(pixels)) {
         orlet::OlMemoryProvider::deallocate(pixels);
         return nullptr;
     }
+    // The reader reads the file no more once the picture is converted.
     orlet::OlMemoryProvider::deallocate(file);
-    width = pictureWidth;
-    height = pictureHeight;
+    width = picture->width;
+    height = picture->height;
     return pixels;
 }
 

@@ -33,6 +33,21 @@ std::uint8_t* ImageDecoderBase::detachPixels()
     return pixels;
 }
 
+void ImageDecoderBase::decodeInto(std::int32_t width, std::int32_t height,
+                                  const std::function<bool(std::uint8_t*)>& fill)
+{
+    clearPixels();
+    std::uint8_t* pixels = allocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4);
+    if (pixels == nullptr) {
+        return;
+    }
+    if (!fill(pixels)) {
+        orlet::OlMemoryProvider::deallocate(pixels);
+        return;
+    }
+    adoptPixels(pixels, width, height);
+}
+
 void ImageDecoderBase::adoptPixels(std::uint8_t* pixels, std::int32_t width, std::int32_t height)
 {
     replacePixels(pixels);

@@ -4,6 +4,7 @@
 // pixels and packed to 16-bit RGBA4444 before it becomes a texture.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace tvn::gui {
 
@@ -51,6 +52,10 @@ public:
 protected:
     // Takes over a decoded RGBA8888 block, freeing the one held before.
     void adoptPixels(std::uint8_t* pixels, std::int32_t width, std::int32_t height);
+    // Allocates a width x height RGBA8888 block, lets `fill` decode into it
+    // and adopts it when `fill` answers true; otherwise frees it and holds no
+    // picture.
+    void decodeInto(std::int32_t width, std::int32_t height, const std::function<bool(std::uint8_t*)>& fill);
     void clearPixels();
 
 private:

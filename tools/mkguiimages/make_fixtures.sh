@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Writes the GUI texture fixtures from the descriptions beside this script.
+# Usage: make_fixtures.sh PATH_TO_MKGUIIMAGES
+set -euo pipefail
+mkguiimages=${1:?usage: $0 PATH_TO_MKGUIIMAGES}
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures="$here/../../tests/fixtures"
+"$mkguiimages" "$here/texture_decode.txt" "$fixtures/malformed/texture_decode"
+"$mkguiimages" "$here/atlas.txt" "$fixtures/malformed/atlas"
+"$mkguiimages" "$here/gui_textures.txt" "$fixtures/gui/textures"

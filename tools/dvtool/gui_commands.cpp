@@ -1,6 +1,7 @@
-// dvtool gui: the GUI framework's file functions and UTF-8 text helpers from
-// the command line. "cat" reads a file through the built-in file access and
-// gui_fread (4,096-byte elements, then the tail byte by byte) to stdout.
+// dvtool gui: the GUI framework's file functions, UTF-8 text helpers and
+// texture files from the command line. "cat" reads a file through the
+// built-in file access and gui_fread (4,096-byte elements, then the tail byte
+// by byte) to stdout; "texture" is in guitexture_commands.cpp.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "Command.h"
 #include "NumberArgs.h"
+#include "guitexture_commands.h"
 #include "tvn/gui/GuiFileFunctions.h"
 #include "tvn/gui/Utf8Text.h"
 
@@ -17,10 +19,13 @@ namespace {
 int runGuiCommand(const Arguments& args);
 
 const Command kGuiCommand{"gui",
-                          "cat FILE | utf8 length TEXT | utf8 substr FIRST COUNT TEXT | utf8 split DELIMITER TEXT",
+                          "cat FILE | utf8 length TEXT | utf8 substr FIRST COUNT TEXT | utf8 split DELIMITER TEXT | "
+                          "texture --root R [--lang N] [--level L] [--variant V] NAME",
                           "cat writes FILE's bytes as the GUI's file functions read them; utf8 prints a text's "
                           "character count (0 when invalid), COUNT characters from character FIRST (-1: to the end), "
-                          "or the pieces between the delimiters, one a line",
+                          "or the pieces between the delimiters, one a line; texture loads R/textures/NAME as an "
+                          "image asset for language index N, resolution level L and texture variant V and prints "
+                          "the file used, its scale, variant, kind and size",
                           runGuiCommand};
 const RegisterCommand kRegisterGuiCommand(kGuiCommand);
 
@@ -75,6 +80,9 @@ int runGuiCommand(const Arguments& args)
     }
     if (!args.empty() && args[0] == "utf8") {
         return runGuiUtf8(args);
+    }
+    if (!args.empty() && args[0] == "texture") {
+        return runGuiTexture(args, kGuiCommand);
     }
     return usageError(kGuiCommand);
 }

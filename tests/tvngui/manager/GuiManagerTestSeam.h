@@ -91,8 +91,8 @@ public:
     const std::deque<GuiLogOverlay::Line>& logLines() const { return m_.logOverlay_->getLines(); }
     const GeneralComponentManager* componentFiles() const { return m_.componentFiles_.get(); }
 
-    void setPadChipSheet(GuiPadChipSheet* sheet) { m_.padChipSheet_.reset(sheet); }
-    GuiPadChipSheet* padChipSheet() const { return m_.padChipSheet_.get(); }
+    void setPadChipSheet(ImageAsset* sheet) { m_.padChipSheet_.reset(sheet); }
+    ImageAsset* padChipSheet() const { return m_.padChipSheet_.get(); }
     bool& crossFadeHold() { return m_.settings_.crossFadeHold; }
     bool& settle() { return m_.settings_.settle; }
     // What the screen-size setter sets (the screen geometry has no setter yet).

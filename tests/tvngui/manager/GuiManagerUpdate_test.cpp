@@ -231,7 +231,6 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
     f.manager->update(0.5f);
     EXPECT_EQ(steps.entries, (Names{
                                  "onOpenMenu b 0",
-                                 "texture.applyPendingReload",
                                  "touch.update",
                                  "collision.buildCandidates",
                                  "collision.navigateByPad",
@@ -258,8 +257,9 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
     ASSERT_TRUE(f.manager->getTransitionManager()->requestTransition(b, 1, 1, 1.0f, false, false));
     f.manager->update(0.25f);
     const Names busy(steps.entries.begin(), steps.entries.begin() + 8);
-    EXPECT_EQ(busy, (Names{"texture.applyPendingReload", "touch.update", "collision.buildCandidates", "focus.update",
-                           "onCloseMenu b", "cursor.update 0.25", "collision.endFrame", "onUpdateMenuBegin a"}));
+    EXPECT_EQ(busy,
+              (Names{"touch.update", "collision.buildCandidates", "focus.update", "onCloseMenu b", "cursor.update 0.25",
+                     "collision.endFrame", "onUpdateMenuBegin a", "onUpdateMenuEnd a 0.25"}));
     EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "collision.dispatchTouches"), 0);
 
     // A suspended focus cursor stands still.
@@ -270,39 +270,38 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
               1);
 }
 
-// A requested reload waits for a frame in which the GUI system has no task
-// queued, then happens once; a manager without a GUI system has none queued.
+// A requested reload waits for a frame in which the GUI system's queue 0 has
+// no task (creation tasks decoded for the old level go first); a manager
+// without a GUI system has none queued.
 TEST(GuiManager, TextureReloadWaitsUntilNoTaskIsQueued)
 {
     Frame f;
     tvn::gui::GuiTextureManager& textures = f.seam.textures();
-    f.manager->update(kStep);
-    EXPECT_EQ(textures.getReloadCount(), 0) << "nothing requested";
     textures.requestReload();
     f.manager->update(kStep);
-    EXPECT_EQ(textures.getReloadCount(), 1);
+    EXPECT_FALSE(textures.isReloadPending());
 
     struct SystemGuard {
         tvn::gui::GuiSystem* system = tvn::gui::GuiSystem::getInstance(0);
         ~SystemGuard() { tvn::gui::GuiSystem::destroyInstance(); }
     } guard;
     textures.requestReload();
-    for (int queue : {0, 1}) {
-        SCOPED_TRACE(queue);
-        // Posted from another thread, the task waits in the queue.
+    // Posted from another thread, the task waits in its queue.
+    const auto postFromWorker = [&guard](int queue) {
         std::uint32_t key = 0;
         std::thread worker([&] { key = guard.system->postTask(queue, [] {}); });
         worker.join();
-        f.manager->update(kStep);
-        EXPECT_EQ(textures.getReloadCount(), 1);
-        EXPECT_TRUE(textures.isReloadRequested());
-        guard.system->cancelTask(queue, key);
-    }
+        return key;
+    };
+    const std::uint32_t onQueue0 = postFromWorker(0);
     f.manager->update(kStep);
-    EXPECT_EQ(textures.getReloadCount(), 2);
-    EXPECT_FALSE(textures.isReloadRequested());
+    EXPECT_TRUE(textures.isReloadPending());
+    guard.system->cancelTask(0, onQueue0);
+
+    const std::uint32_t onQueue1 = postFromWorker(1);
     f.manager->update(kStep);
-    EXPECT_EQ(textures.getReloadCount(), 2) << "once per request";
+    EXPECT_FALSE(textures.isReloadPending()) << "only queue 0 holds it back";
+    guard.system->cancelTask(1, onQueue1);
 }
 
 // A pending screen change waits while a transition is queued or running and

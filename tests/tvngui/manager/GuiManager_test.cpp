@@ -24,6 +24,16 @@ using tvn::gui::GuiMenu;
 using tvn::gui::GuiWidget;
 using Array = GuiManagerTestSeam::Array;
 
+// An empty atlas description under "/gui/atlas/", loaded with its resident
+// flag set as a menu would set it.
+void loadAtlas(GuiManager& manager, ScopedMemoryFiles& files, const std::string& name, bool resident)
+{
+    files.access.files["/gui/atlas/" + name] = "<TextureAtlas/>";
+    tvn::gui::GuiAtlasInfo* atlas = manager.loadAtlasInfo(nullptr, name.c_str(), "unused.png", false);
+    ASSERT_NE(atlas, nullptr) << name;
+    atlas->setResident(resident);
+}
+
 class CountingBehavior : public tvn::gui::IGuiBehavior {
 public:
     int unloaded = 0;
@@ -94,10 +104,8 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
     manager->getTransitionManager()->requestTransition(a.get(), 0, 1, 0.2f, false, false);
     manager->getTransitionManager()->requestTransition(system.get(), 0, 1, 0.2f, false, false);
     manager->getTransitionManager()->requestTransition(b.get(), 0, 1, 0.2f, false, true);
-    seam.textures().addAtlas("system_atlas", true, {"sys_a.png"});
-    seam.textures().addAtlas("menu_atlas", false, {"menu_a.png"});
-    seam.textures().addTexture("/gui/textures/sys_a.png", 100);
-    seam.textures().addTexture("/gui/textures/menu_a.png", 30);
+    loadAtlas(*manager, files, "system_atlas", true);
+    loadAtlas(*manager, files, "menu_atlas", false);
     seam.crossFadeHold() = true;
     auto monitor = std::make_shared<RecordingMonitorLog>();
     manager->addMonitor(monitor);
@@ -122,11 +130,8 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
 
     EXPECT_EQ(manager->getTransitionManager()->getQueueCount(), 1u);
     EXPECT_EQ(manager->getTransitionManager()->getRunningCount(), 0u);
-    EXPECT_TRUE(seam.textures().hasAtlas("system_atlas"));
-    EXPECT_FALSE(seam.textures().hasAtlas("menu_atlas"));
-    EXPECT_TRUE(seam.textures().hasTexture("/gui/textures/sys_a.png"));
-    EXPECT_FALSE(seam.textures().hasTexture("/gui/textures/menu_a.png"));
-    EXPECT_EQ(seam.textures().getTotalBytes(), 100);
+    EXPECT_NE(seam.textures().findAtlas("system_atlas"), nullptr) << "the non-resident purge keeps it";
+    EXPECT_EQ(seam.textures().findAtlas("menu_atlas"), nullptr);
     EXPECT_NE(seam.componentFiles(), componentFilesBefore) << "a fresh component-file manager";
     EXPECT_EQ(manager->getTouchManager()->getResetCount(), 1);
     EXPECT_TRUE(seam.crossFadeHold()) << "only reset clears it";
@@ -141,19 +146,18 @@ TEST(GuiManager, UnloadNonResidentWithoutResidentMenuUnloadsEverything)
     MenuRef menu = makeMenuWithLayer(*manager, files.access, "title");
     seam.adopt(menu.get());
     seam.push(Array::Active, menu.get());
-    seam.textures().addAtlas("shared", true, {"shared.png"});
-    seam.textures().addTexture("/gui/shared.png", 8);
-    seam.textures().addTexture("/gui/title.png", 4);
+    loadAtlas(*manager, files, "shared", true);
+    loadAtlas(*manager, files, "title", false);
     seam.settle() = true;
-    seam.setPadChipSheet(new tvn::gui::GuiPadChipSheet(*manager));
+    seam.setPadChipSheet(new tvn::gui::ImageAsset(manager.get()));
 
     manager->unloadNonResident();
 
     EXPECT_TRUE(seam.menus().empty());
     EXPECT_TRUE(seam.layers().empty());
     EXPECT_TRUE(seam.entries(Array::Active).empty());
-    EXPECT_TRUE(seam.textures().hasTexture("/gui/shared.png")) << "kept by its resident atlas";
-    EXPECT_FALSE(seam.textures().hasTexture("/gui/title.png"));
+    EXPECT_NE(seam.textures().findAtlas("shared"), nullptr) << "a resident atlas outlives its menu";
+    EXPECT_EQ(seam.textures().findAtlas("title"), nullptr);
     EXPECT_TRUE(seam.settle());
     EXPECT_NE(seam.padChipSheet(), nullptr);
 }
@@ -185,14 +189,13 @@ TEST(GuiManager, ResetLeavesNothingBehind)
     for (Array array : {Array::Active, Array::ActiveQueue, Array::DeactiveQueue, Array::Keep}) {
         seam.push(array, menu.get());
     }
-    seam.setPadChipSheet(new tvn::gui::GuiPadChipSheet(*manager));
+    seam.setPadChipSheet(new tvn::gui::ImageAsset(manager.get()));
     seam.crossFadeHold() = true;
     seam.settle() = true;
     manager->getTransitionManager()->requestTransition(menu.get(), 0, 1, 0.2f, false, true);
     tvn::gui::CollisionNode hit;
     seam.systemCollisions().addFrameNode(&hit);
-    seam.textures().addAtlas("system", true, {"system.png"});
-    seam.textures().addTexture("/gui/system.png", 64);
+    loadAtlas(*manager, files, "system", true);
     const auto* componentFilesBefore = seam.componentFiles();
     const int touchResetsBefore = manager->getTouchManager()->getResetCount();
 
@@ -210,9 +213,7 @@ TEST(GuiManager, ResetLeavesNothingBehind)
     EXPECT_FALSE(seam.settle());
     EXPECT_EQ(manager->getTransitionManager()->getRunningCount(), 0u);
     EXPECT_TRUE(seam.systemCollisions().getFrameNodes().empty());
-    EXPECT_FALSE(seam.textures().hasAtlas("system")) << "reset keeps no resident atlas";
-    EXPECT_FALSE(seam.textures().hasTexture("/gui/system.png"));
-    EXPECT_EQ(seam.textures().getTotalBytes(), 0);
+    EXPECT_EQ(seam.textures().getAtlasCount(), 0u) << "reset keeps no resident atlas";
     EXPECT_NE(seam.componentFiles(), componentFilesBefore);
     EXPECT_EQ(manager->getTouchManager()->getResetCount(), touchResetsBefore + 1);
     EXPECT_EQ(menu->getRefCount(), 1);
@@ -254,7 +255,6 @@ TEST(GuiManager, TerminateReleasesInOrder)
         "GuiCollisionList(system)",
         "GuiTransitionManager",
         "GeneralComponentManager",
-        "GuiTextureManager",
     };
     EXPECT_EQ(log.entries, expected);
 }

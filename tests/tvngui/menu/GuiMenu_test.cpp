@@ -1,5 +1,8 @@
 // GuiMenu: sections read from menu files of either form, the current
 // section, update and draw, and which widget each request reaches.
+// GLEW goes ahead of any other GL header.
+#include "../ScopedGlContext.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +21,7 @@ namespace {
 using tvn::gui::GuiMenu;
 using tvn::gui::GuiWidget;
 using tvn::gui::IGuiCollisionNode;
+using tvn::gui::test::ScopedGlContext;
 
 std::string currentLayer(const GuiMenu& menu)
 {
@@ -83,19 +87,25 @@ TEST(GuiMenu, BinaryOnlyMenuLoads)
     }
 }
 
-TEST(GuiMenu, AtlasEntersTheTextureManager)
+TEST(GuiMenu, AtlasListEntersTheTextureManager)
 {
+    const ScopedGlContext gl;
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     MenuFixture f;
-    f.addMenu("kept", menuXml(R"(<atlas path="kept_atlas"/>)"));
-    f.addMenu("plain", menuXml(R"(<atlas path="plain_atlas"/>)"));
+    f.files.access.files["/gui/textures/atlas/kept/k.xml"] = "<TextureAtlas/>";
+    f.files.access.files["/gui/textures/atlas/plain/p.xml"] = "<TextureAtlas/>";
+    f.addMenu("kept", menuXml(R"(<atlas path="kept/" forceload="TRUE"><file layout="k.xml" image="k.png"/></atlas>)"));
+    f.addMenu("plain", menuXml(R"(<atlas path="plain/"><file layout="p.xml" image="p.png"/></atlas>)"));
     ASSERT_NE(f.manager->loadResidentMenu("kept"), nullptr);
     ASSERT_NE(f.manager->loadMenu("plain"), nullptr);
     tvn::gui::GuiTextureManager& textures = f.seam.textures();
-    EXPECT_TRUE(textures.hasAtlas("kept_atlas"));
-    EXPECT_TRUE(textures.hasAtlas("plain_atlas"));
-    textures.unloadNonResident();
-    EXPECT_TRUE(textures.hasAtlas("kept_atlas")) << "a resident menu's atlas stays";
-    EXPECT_FALSE(textures.hasAtlas("plain_atlas"));
+    ASSERT_NE(textures.findAtlas("k.xml"), nullptr);
+    ASSERT_NE(textures.findAtlas("p.xml"), nullptr);
+    EXPECT_TRUE(textures.findAtlas("k.xml")->isResident());
+    EXPECT_FALSE(textures.findAtlas("p.xml")->isResident());
+    EXPECT_EQ(textures.findAtlas("k.xml")->getImagePath(), "atlas/kept/k.png") << "the path attribute is the folder";
+    EXPECT_NE(textures.findCached("/gui/textures/atlas/kept/k.png"), nullptr) << "forceload, in any case";
+    EXPECT_EQ(textures.getTextureCount(), 1u) << "without forceload the image waits";
 }
 
 TEST(GuiMenu, OrientationLockSkipsASection)
@@ -356,6 +366,8 @@ TEST(GuiMenu, RequestsReachBothWidgetsOrTheCurrentOne)
 TEST(GuiMenu, ImageAssetsOfBothWidgets)
 {
     for (const bool resident : {false, true}) {
+        const ScopedGlContext gl;
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         MenuFixture f;
         f.addMenu("two", twoSections("h", "v"));
         f.addLayer("h", {"a"});
@@ -365,7 +377,7 @@ TEST(GuiMenu, ImageAssetsOfBothWidgets)
         const orlet::OlQID label = qid("icon");
         menu->setImageAsset(label, "icon.png", false, false);
         EXPECT_EQ(menu->getImageAssetState(label), 0);
-        sectionWidget(*menu, "h")->loadImageAsset(label);
+        sectionWidget(*menu, "h")->ensureImageLoaded(label);
         EXPECT_EQ(menu->getImageAssetState(label), 1) << "landscape only";
         menu->loadImageAssets();
         EXPECT_EQ(menu->getImageAssetState(label), 3);
@@ -373,7 +385,7 @@ TEST(GuiMenu, ImageAssetsOfBothWidgets)
         menu->unloadImageAssets();
         EXPECT_EQ(menu->getImageAssetState(label), resident ? 3 : 0) << "a resident menu keeps its images";
         menu->loadImageAsset(label);
-        menu->releaseImageAssets(true);
+        menu->releaseImageAssets();
         EXPECT_EQ(menu->getImageAssetState(label), 0) << "releasing ignores the resident flag: " << resident;
     }
 }

@@ -73,12 +73,12 @@ TEST(GuiResolution, TextureLevelReloadsOnlyOnChange)
     ManagerPtr manager = makeInitializedManager();
     GuiManagerTestSeam seam(*manager);
     manager->setTextureLevelWithReload(0, true);
-    EXPECT_FALSE(seam.textures().isReloadRequested());
+    EXPECT_FALSE(seam.textures().isReloadPending());
     manager->setTextureLevelWithReload(1, false);
-    EXPECT_FALSE(seam.textures().isReloadRequested());
+    EXPECT_FALSE(seam.textures().isReloadPending());
     EXPECT_EQ(manager->getTextureLevel(), 1);
     manager->setTextureLevelWithReload(2, true);
-    EXPECT_TRUE(seam.textures().isReloadRequested());
+    EXPECT_TRUE(seam.textures().isReloadPending());
     manager->setTextureLevel(0);
     EXPECT_EQ(manager->getTextureLevel(), 0);
 }
@@ -98,15 +98,17 @@ TEST(GuiResolution, ResizeSettlesAndReloadsOnALevelChange)
     EXPECT_TRUE(seam.settle());
     EXPECT_TRUE(manager->isDrawSuppressed(true));
     EXPECT_EQ(cursor->calls, (std::vector<std::string>{"size 1280x960", "scale " + std::to_string(1.0f)}));
-    EXPECT_EQ(seam.textures().getReloadCount(), 0) << "level 1 was the level already";
+    EXPECT_FALSE(seam.textures().isReloadPending()) << "level 1 was the level already";
 
     runFrames(*manager, 7, kStep);
     EXPECT_FALSE(seam.settle()) << "the settle ends after 0.1 s";
 
     manager->setScreenSize(2560, 1920, 0, 0);
-    runFrames(*manager, 2, kStep);
+    runFrames(*manager, 1, kStep);
     EXPECT_EQ(manager->getResolutionLevel(), 4);
-    EXPECT_EQ(seam.textures().getReloadCount(), 1);
+    EXPECT_TRUE(seam.textures().isReloadPending());
+    runFrames(*manager, 1, kStep);
+    EXPECT_FALSE(seam.textures().isReloadPending()) << "the next frame reloads";
 
     // The same size again changes nothing.
     cursor->calls.clear();

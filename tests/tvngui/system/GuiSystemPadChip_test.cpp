@@ -2,7 +2,7 @@
 // every manager, made before or after, cuts its chips from that one.
 
 // GLEW goes ahead of any other GL header.
-#include "GlTestFixture.h"
+#include "../ScopedGlContext.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "GuiSystemTestSupport.h"
 #include "TestImageFiles.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiPadChipSheet.h"
+#include "tvn/gui/ImageAsset.h"
 
 namespace tvn::gui::test {
 namespace {
@@ -27,15 +27,6 @@ dravel::test::Bytes systemChipPng(int width, int height)
     return dravel::test::encodePng(png);
 }
 
-// The GL fixture's context for plain tests: the GuiSystem suite also holds
-// tests that need none, and a suite has one fixture class.
-class ScopedGlContext : public dravel::test::GlTestFixture {
-public:
-    ScopedGlContext() { SetUp(); }
-    ~ScopedGlContext() override { TearDown(); }
-    void TestBody() override {}
-};
-
 // A system with no font threads, shut down at the end of the scope.
 struct ScopedChipSystem {
     GuiSystem* system = GuiSystem::getInstance(0);
@@ -45,8 +36,8 @@ struct ScopedChipSystem {
 
 int chipSheetWidth(const GuiManager& manager)
 {
-    const GuiPadChipSheet* sheet = manager.getPadChipSheet();
-    return sheet != nullptr && sheet->getTexture() != nullptr ? sheet->getTexture()->getWidth() : 0;
+    const ImageAsset* sheet = manager.getPadChipSheet();
+    return sheet != nullptr && sheet->hasTexture() ? sheet->getOlTexture()->getWidth() : 0;
 }
 
 TEST(GuiSystem, PadChipFirstCallWins)
@@ -68,7 +59,7 @@ TEST(GuiSystem, PadChipFirstCallWins)
     EXPECT_EQ(chipSheetWidth(*before), 176);
     EXPECT_EQ(chipSheetWidth(*after), 176);
     ASSERT_NE(after->getPadChipSheet(), nullptr);
-    EXPECT_EQ(after->getPadChipSheet()->getChips().size(), 2u);
+    EXPECT_EQ(after->getPadChipSheet()->getChipCount(), ImageAsset::kPadChipCount);
 }
 
 TEST(GuiSystem, PadChipRefusedWithoutAnImage)

@@ -1,5 +1,8 @@
 #include "tvn/gui/GuiWidget.h"
 
+// GLEW goes ahead of any other GL header.
+#include "../ScopedGlContext.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -244,8 +247,10 @@ TEST(Widget, HeightIsReadOnlyAfterTheWidth)
               (std::array<float, 2>{0.0f, 0.0f}));
 }
 
-TEST(Widget, ImageAssetsFirstLabelWinsAndSetCreates)
+TEST(Widget, ImageAssetsFirstLabelWinsAndAddPathCreates)
 {
+    const tvn::gui::test::ScopedGlContext gl;
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     ScopedMemoryFiles files;
     files.access.files["assets.gut"] =
         "<ImageAssets>"
@@ -256,21 +261,27 @@ TEST(Widget, ImageAssetsFirstLabelWinsAndSetCreates)
     ASSERT_EQ(document.load("assets.gut", false), tvn::gui::GutDocument::kSuccess);
     TestWidget widget = makeWidget();
     const tvn::gui::GutElement* first = document.getFirstEntry()->getFirstChild();
-    widget->addImageAsset(*first, false);
+    widget->loadImageAsset(*first, false);
     tvn::gui::ImageAsset* logo = widget->findImageAsset(id("logo"));
-    ASSERT_NE(logo, nullptr);
-    widget->addImageAsset(*first->getNextSibling(), false);
+    ASSERT_NE(logo, nullptr) << "kept under the element's label, even without a ChipList";
+    widget->loadImageAsset(*first->getNextSibling(), false);
     EXPECT_EQ(widget->findImageAsset(id("logo")), logo);
     EXPECT_EQ(widget->findImageAsset({}), nullptr);
 
-    EXPECT_FALSE(widget->isImageAssetLoaded(id("bg")));
-    widget->setImageAsset(id("bg"), "bg.png", false, false);
+    EXPECT_FALSE(widget->hasImageTexture(id("bg")));
+    widget->addImagePath(id("bg"), "bg.png", true, false);
     ASSERT_NE(widget->findImageAsset(id("bg")), nullptr);
-    widget->loadImageAsset(id("bg"));
-    EXPECT_TRUE(widget->isImageAssetLoaded(id("bg")));
-    EXPECT_FALSE(widget->isImageAssetLoaded(id("logo"))) << "an asset without a file has nothing to load";
-    widget->unloadImageAssets(false);
-    EXPECT_FALSE(widget->isImageAssetLoaded(id("bg")));
+    EXPECT_FALSE(widget->hasImageTexture(id("bg"))) << "a path alone loads nothing";
+    widget->ensureImageLoaded(id("bg"));
+    EXPECT_TRUE(widget->hasImageTexture(id("bg")));
+    EXPECT_FALSE(widget->hasImageTexture(id("logo"))) << "an asset without a file has nothing to load";
+    widget->releaseImageTexture(id("bg"));
+    EXPECT_FALSE(widget->hasImageTexture(id("bg")));
+    widget->ensureAllImagesLoaded();
+    EXPECT_TRUE(widget->hasImageTexture(id("bg")));
+    widget->unloadImages();
+    EXPECT_FALSE(widget->hasImageTexture(id("bg")));
+    EXPECT_EQ(widget->findImageAsset(id("bg"))->getPath(), "bg.png") << "persistent";
 }
 
 // A widget that goes hands on the component files it shares: the next user

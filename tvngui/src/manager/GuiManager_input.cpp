@@ -1,6 +1,7 @@
 // GuiManager: which pad bits move, page, confirm and cancel (so components
 // never hard-code them), the colour-matrix modes the whole GUI is drawn
 // through, the saturation matrix of image nodes, and the pad chip sheet.
+#include <algorithm>
 #include <cstdint>
 
 #include "../draw/GuiDrawTarget.h"
@@ -227,8 +228,8 @@ void GuiManager::setPadChipImage(const void* bytes, std::int32_t size, const cha
     if (bytes == nullptr) {
         return;
     }
-    padChipSheet_.reset(new GuiPadChipSheet(*this));
-    padChipSheet_->loadFromMemory(bytes, size, fileName);
+    padChipSheet_.reset(new ImageAsset(this));
+    padChipSheet_->loadPadSheetFromMemory(bytes, static_cast<std::size_t>(std::max(size, 0)), fileName);
 }
 
 void GuiManager::loadPadChipImage(const std::string& path)

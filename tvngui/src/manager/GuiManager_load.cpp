@@ -135,7 +135,7 @@ void GuiManager::unloadMenu(const orlet::OlQID& name)
     menu->setLoaded(false);
     orlet::OlLogger::debug("[tvngui] unloadMenu %s", id.c_str());
     transitionManager_->cancelMenuRequests(id);
-    menu->releaseImageAssets(true);
+    menu->releaseImageAssets();
 
     const orlet::OlQID layerNames[2] = {menu->getLandscapeLayerName(), menu->getPortraitLayerName()};
     std::erase(residentMenuNames_, id);

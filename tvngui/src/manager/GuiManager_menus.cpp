@@ -81,7 +81,7 @@ void GuiManager::reset()
     transitionManager_->clear();
     touchManager_->reset();
     systemCollisions_->clearFrameNodes();
-    textureManager_->unloadAll();
+    textureManager_->purgeAll();
     padChipSheet_.release();
     settings_.crossFadeHold = false;
     settings_.settle = false;
@@ -130,7 +130,7 @@ void GuiManager::unloadNonResident()
     replaceComponentFiles();
     touchManager_->reset();
     systemCollisions_->clearFrameNodes();
-    textureManager_->unloadNonResident();
+    textureManager_->purgeNonResident();
 }
 
 } // namespace tvn::gui

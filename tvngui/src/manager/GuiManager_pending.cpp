@@ -1,7 +1,7 @@
-// GuiManager: the operations the framework does not have yet (the texture and
-// atlas forwards, captured collisions and the focus forwards). Each one stops
-// the program with a line naming it, so a caller that reaches one early is
-// found at once instead of going on with a silently wrong manager.
+// GuiManager: the operations the framework does not have yet (captured
+// collisions and the focus forwards). Each one stops the program with a line
+// naming it, so a caller that reaches one early is found at once instead of
+// going on with a silently wrong manager.
 #include <cstdlib>
 
 #include "orlet/OlLogger.h"
@@ -18,46 +18,9 @@ namespace {
 
 } // namespace
 
-void GuiManager::setTextureOption(bool /*option*/)
-{
-    notAvailableYet("setTextureOption");
-}
-
-void GuiManager::loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& /*result*/, const char* /*name*/,
-                             std::uint32_t /*flags*/)
-{
-    notAvailableYet("loadTexture");
-}
-
-GuiAtlas* GuiManager::loadAtlasInfo(const char* /*folder*/, const char* /*fileName*/, std::int32_t /*value*/,
-                                    bool /*resident*/)
-{
-    notAvailableYet("loadAtlasInfo");
-}
-
-void GuiManager::unloadAtlasInfo(const char* /*name*/)
-{
-    notAvailableYet("unloadAtlasInfo");
-}
-
-const GuiAtlasEntry* GuiManager::findTexture(std::string* /*atlasName*/, const char* /*textureName*/)
-{
-    notAvailableYet("findTexture");
-}
-
 CollisionNode* GuiManager::releaseCapturedCollision()
 {
     notAvailableYet("releaseCapturedCollision");
-}
-
-void GuiManager::setTextureHostByte(bool /*value*/)
-{
-    notAvailableYet("setTextureHostByte");
-}
-
-bool GuiManager::getTextureHostByte() const
-{
-    notAvailableYet("getTextureHostByte");
 }
 
 void GuiManager::setTouchCapture(bool /*capture*/)

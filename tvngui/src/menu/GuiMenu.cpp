@@ -4,6 +4,8 @@
 // typed query families in GuiMenu_queries.cpp.
 #include "tvn/gui/GuiMenu.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 
@@ -50,15 +52,11 @@ std::unique_ptr<GuiMenuSection> GuiMenu::makeSection(std::int32_t kind)
 
 void GuiMenu::registerAtlas(const GutElement& atlas)
 {
-    // The texture manager does not read atlas descriptions yet: the atlas
-    // enters under its path (or, without one, the element's text) and a
-    // resident menu's atlas stays across unloads. Force-loading has nothing
-    // to load until then.
-    const char* path = attributeValue(atlas, "path");
-    const std::string name = path != nullptr ? path : atlas.getString();
-    if (!name.empty()) {
-        manager_->getTextureManager()->addAtlas(name, resident_, {});
-    }
+    // Without a "path" the descriptions are read from the root's atlas
+    // folder; a resident menu's atlases survive the non-resident purge.
+    const char* forceLoad = attributeValue(atlas, "forceload");
+    const bool loadImage = forceLoad != nullptr && strcasecmp(forceLoad, "true") == 0;
+    manager_->getTextureManager()->loadAtlasList(atlas, attributeValue(atlas, "path"), resident_, loadImage);
 }
 
 void GuiMenu::readSections(const GutElement& element)
@@ -211,9 +209,9 @@ GuiWidget* GuiMenu::getCurrentWidget() const
     return current_ != nullptr ? current_->getWidget() : nullptr;
 }
 
-void GuiMenu::releaseImageAssets(bool flag)
+void GuiMenu::releaseImageAssets()
 {
-    eachWidgetPortraitFirst([flag](GuiWidget& widget) { widget.unloadImageAssets(flag); });
+    eachWidgetPortraitFirst([](GuiWidget& widget) { widget.unloadImages(); });
 }
 
 orlet::OlQID GuiMenu::layerNameOf(const GuiMenuSection* section) const

@@ -85,7 +85,7 @@ void GuiMenuLoader::loadImageAssets(const GutElement* element, GuiWidget& widget
         return;
     }
     for (const GutElement* child = element->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
-        widget.addImageAsset(*child, loadFlag);
+        widget.loadImageAsset(*child, loadFlag);
     }
 }
 

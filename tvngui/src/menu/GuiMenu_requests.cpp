@@ -92,32 +92,32 @@ void GuiMenu::resume()
     eachWidgetLandscapeFirst([](GuiWidget& widget) { widget.enableInputRegistration(); });
 }
 
-void GuiMenu::setImageAsset(const orlet::OlQID& label, const char* fileName, bool a, bool b)
+void GuiMenu::setImageAsset(const orlet::OlQID& label, const char* fileName, bool persistent, bool rawPath)
 {
-    eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.setImageAsset(label, fileName, a, b); });
+    eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.addImagePath(label, fileName, persistent, rawPath); });
 }
 
 void GuiMenu::loadImageAssets()
 {
-    eachWidgetPortraitFirst([](GuiWidget& widget) { widget.loadImageAssets(); });
+    eachWidgetPortraitFirst([](GuiWidget& widget) { widget.ensureAllImagesLoaded(); });
 }
 
 void GuiMenu::unloadImageAssets()
 {
     // A resident menu's images stay for the next time it opens.
     if (!resident_) {
-        eachWidgetPortraitFirst([](GuiWidget& widget) { widget.unloadImageAssets(false); });
+        eachWidgetPortraitFirst([](GuiWidget& widget) { widget.unloadImages(); });
     }
 }
 
 void GuiMenu::loadImageAsset(const orlet::OlQID& label)
 {
-    eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.loadImageAsset(label); });
+    eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.ensureImageLoaded(label); });
 }
 
 void GuiMenu::unloadImageAsset(const orlet::OlQID& label)
 {
-    eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.unloadImageAsset(label); });
+    eachWidgetPortraitFirst([&](GuiWidget& widget) { widget.releaseImageTexture(label); });
 }
 
 void GuiMenu::resumeAnimations()
@@ -144,12 +144,11 @@ void GuiMenu::setAnimationsPaused(bool paused)
 std::int32_t GuiMenu::getImageAssetState(const orlet::OlQID& label) const
 {
     std::int32_t state = 0;
-    if (portrait_ != nullptr && portrait_->getWidget() != nullptr &&
-        portrait_->getWidget()->isImageAssetLoaded(label)) {
+    if (portrait_ != nullptr && portrait_->getWidget() != nullptr && portrait_->getWidget()->hasImageTexture(label)) {
         state |= 2;
     }
     if (landscape_ != nullptr && landscape_->getWidget() != nullptr &&
-        landscape_->getWidget()->isImageAssetLoaded(label)) {
+        landscape_->getWidget()->hasImageTexture(label)) {
         state |= 1;
     }
     return state;

@@ -19,7 +19,7 @@
 
 namespace tvn::gui {
 
-GuiWidget::GuiWidget(const orlet::OlQID& name, const char* layerName) : name_(name), imageAssets_(new ImageAssetMap())
+GuiWidget::GuiWidget(const orlet::OlQID& name, const char* layerName) : name_(name), imageAssets_(new ImageAssetList())
 {
     if (layerName != nullptr && std::strcmp(layerName, name_.c_str()) != 0) {
         layerName_ = layerName;

@@ -12,10 +12,9 @@
 
 namespace tvn::gui {
 
-void GuiWidget::addImageAsset(const GutElement& element, bool loadFlag)
+void GuiWidget::loadImageAsset(const GutElement& element, bool defer)
 {
-    const GutElement* label = element.findChild(gutKey("Label"));
-    imageAssets_->addFromElement(element, label != nullptr ? readQID(*label) : orlet::OlQID(), loadFlag);
+    imageAssets_->loadAsset(element, defer);
 }
 
 ImageAsset* GuiWidget::findImageAsset(const orlet::OlQID& label) const
@@ -23,39 +22,39 @@ ImageAsset* GuiWidget::findImageAsset(const orlet::OlQID& label) const
     return isZeroId(label) ? nullptr : imageAssets_->find(label);
 }
 
-void GuiWidget::setImageAsset(const orlet::OlQID& label, const char* fileName, bool a, bool b)
+void GuiWidget::addImagePath(const orlet::OlQID& label, const char* path, bool persistent, bool rawPath)
 {
-    imageAssets_->setFile(label, fileName, a, b);
+    imageAssets_->addPath(label, path, persistent, rawPath);
 }
 
-void GuiWidget::loadImageAssets()
+void GuiWidget::ensureAllImagesLoaded()
 {
     imageAssets_->ensureAllLoaded();
 }
 
-void GuiWidget::loadImageAsset(const orlet::OlQID& label)
+void GuiWidget::unloadImages()
+{
+    imageAssets_->unloadAll();
+}
+
+bool GuiWidget::hasImageTexture(const orlet::OlQID& label) const
+{
+    const ImageAsset* asset = imageAssets_->find(label);
+    return asset != nullptr && asset->hasTexture();
+}
+
+void GuiWidget::ensureImageLoaded(const orlet::OlQID& label)
 {
     if (ImageAsset* asset = imageAssets_->find(label)) {
         asset->ensureLoaded();
     }
 }
 
-void GuiWidget::unloadImageAssets(bool flag)
-{
-    imageAssets_->releaseAllTextures(flag);
-}
-
-void GuiWidget::unloadImageAsset(const orlet::OlQID& label)
+void GuiWidget::releaseImageTexture(const orlet::OlQID& label)
 {
     if (ImageAsset* asset = imageAssets_->find(label)) {
-        asset->releaseTexture(false);
+        asset->releaseTexture();
     }
-}
-
-bool GuiWidget::isImageAssetLoaded(const orlet::OlQID& label) const
-{
-    const ImageAsset* asset = imageAssets_->find(label);
-    return asset != nullptr && asset->isLoaded();
 }
 
 ComponentNode* GuiWidget::loadGeneralComponent(const char* fileName)

@@ -21,9 +21,9 @@
 #include "tvn/gui/GuiCompositionSet.h"
 #include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiPadChipSheet.h"
 #include "tvn/gui/GuiPropertyTable.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/ImageAsset.h"
 #include "tvn/gui/IGuiManager.h"
 
 namespace tvn::gui {
@@ -170,15 +170,24 @@ public:
     void setLanguage(const std::string& code) override;
     void relayout() override;
 
-    // --- Operations not built yet (they stop the program) ----------------
+    // --- Textures and atlases (forwarded to the texture manager) ----------
+    // The 16-bit default of every texture request.
     void setTextureOption(bool option) override;
     void loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& result, const char* name, std::uint32_t flags) override;
-    GuiAtlas* loadAtlasInfo(const char* folder, const char* fileName, std::int32_t value, bool resident) override;
+    GuiAtlasInfo* loadAtlasInfo(const char* folder, const char* descriptionFile, const char* imageFile,
+                                bool loadImage) override;
     void unloadAtlasInfo(const char* name) override;
-    const GuiAtlasEntry* findTexture(std::string* atlasName, const char* textureName) override;
-    CollisionNode* releaseCapturedCollision() override;
+    const GuiAtlasSprite* findTexture(std::string* imagePath, const char* spriteName) override;
+    // Half-size textures: every texture decoded from now on is halved.
     void setTextureHostByte(bool value) override;
-    bool getTextureHostByte() const override;
+    bool getTextureHostByte() const override { return settings_.textureHostByte; }
+    std::shared_ptr<GuiTexture> requestTexture(const char* file, bool convert16, bool noLocalize, bool logMissing,
+                                               bool clearAlphaZero);
+    std::shared_ptr<GuiTexture> createMemoryTexture(std::int32_t kind, const char* name, const void* data,
+                                                    std::size_t size, bool convert16, bool clearAlphaZero);
+
+    // --- Operations not built yet (they stop the program) ----------------
+    CollisionNode* releaseCapturedCollision() override;
     void setTouchCapture(bool capture) override;
     void setCollisionOption(bool value) override;
     orlet::OlQID getCapturedCollisionName() const override;
@@ -438,9 +447,16 @@ public:
     // Rewrites the upper-left 3 × 3 of the one scratch matrix, so each call
     // overwrites the result of the last.
     const Matrix4* setSaturationMatrix(float saturation);
-    GuiPadChipSheet* getPadChipSheet() const { return padChipSheet_.get(); }
+    // Null until the game hands over a pad image.
+    ImageAsset* getPadChipSheet() const { return padChipSheet_.get(); }
     // Picks the image a layout's generic pad chip path stands for.
     std::int32_t getPadType() const { return settings_.padType; }
+
+    // --- What texture names are formed from ------------------------------------
+    // 0 for none, else the index of GuiLocale::getLanguageCode.
+    std::int32_t getLanguageIndex() const { return settings_.languageIndex; }
+    // The language the plain file names carry ("jp" at first).
+    const std::string& getDefaultLanguageCode() const { return languageCode_; }
 
 private:
     // A new component-file manager that loads through this manager's loader.
@@ -630,7 +646,7 @@ private:
     std::vector<std::weak_ptr<GuiInterface>> clickRequests_;
     std::vector<std::weak_ptr<GuiInterface>> enterRequests_;
     std::vector<std::weak_ptr<GuiInterface>> leaveRequests_;
-    orlet::dw::OlRefPtr<GuiPadChipSheet> padChipSheet_;
+    orlet::dw::OlRefPtr<ImageAsset> padChipSheet_;
     Settings settings_;
 };
 

@@ -74,7 +74,7 @@ public:
     GuiMenuSection* getCurrentSection() const { return current_; }
     GuiWidget* getCurrentWidget() const;
     // Ignores the resident flag, unlike unloadImageAssets.
-    void releaseImageAssets(bool flag);
+    void releaseImageAssets();
     orlet::OlQID getPortraitLayerName() const;
     orlet::OlQID getLandscapeLayerName() const;
     // Landscape first; clears or sets input-block reason bits of both widgets.
@@ -132,7 +132,7 @@ public:
     bool isActive() const override { return active_; }
     void pause() override;
     void resume() override;
-    void setImageAsset(const orlet::OlQID& label, const char* fileName, bool a, bool b) override;
+    void setImageAsset(const orlet::OlQID& label, const char* fileName, bool persistent, bool rawPath) override;
     void loadImageAssets() override;
     void unloadImageAssets() override;
     void loadImageAsset(const orlet::OlQID& label) override;

@@ -23,7 +23,7 @@
 #include "tvn/gui/GuiNodeBehavior.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/GuiNodeKind.h"
-#include "tvn/gui/ImageAssetMap.h"
+#include "tvn/gui/ImageAssetList.h"
 #include "tvn/gui/WidgetNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
@@ -122,17 +122,21 @@ public:
     orlet::OlQID getLabel(GuiLabel label) const;
 
     // --- Image assets -----------------------------------------------------
-    void addImageAsset(const GutElement& element, bool loadFlag);
+    // One asset element of the layout; with `defer` its texture waits for
+    // ensureImageLoaded or ensureAllImagesLoaded.
+    void loadImageAsset(const GutElement& element, bool defer);
     // Null for the all-zero label and for a label no asset has.
     ImageAsset* findImageAsset(const orlet::OlQID& label) const;
     // A node that found no asset marks it; load then runs the loaded pass.
     void markUnresolvedAssets() { unresolvedAssets_ = true; }
-    void setImageAsset(const orlet::OlQID& label, const char* fileName, bool a, bool b);
-    void loadImageAssets();
-    void loadImageAsset(const orlet::OlQID& label);
-    void unloadImageAssets(bool flag);
-    void unloadImageAsset(const orlet::OlQID& label);
-    bool isImageAssetLoaded(const orlet::OlQID& label) const;
+    // A run-time asset under `label`; nothing is loaded yet.
+    void addImagePath(const orlet::OlQID& label, const char* path, bool persistent, bool rawPath);
+    void ensureAllImagesLoaded();
+    void unloadImages();
+    // Nothing (false) for a label no asset has.
+    bool hasImageTexture(const orlet::OlQID& label) const;
+    void ensureImageLoaded(const orlet::OlQID& label);
+    void releaseImageTexture(const orlet::OlQID& label);
 
     // --- Component files and node creation --------------------------------
     ComponentNode* loadGeneralComponent(const char* fileName);
@@ -300,7 +304,7 @@ private:
 
     orlet::OlQID name_;
     std::string layerName_; // empty when the text of name_ says it all
-    orlet::dw::OlRefPtr<ImageAssetMap> imageAssets_;
+    orlet::dw::OlRefPtr<ImageAssetList> imageAssets_;
     std::vector<std::string> componentFileNames_;
     WidgetTransform transform_;
     GuiManager* manager_ = nullptr;

@@ -22,8 +22,8 @@ class OlRefPtr;
 namespace tvn::gui {
 
 class CollisionNode;
-class GuiAtlas;
-class GuiAtlasEntry;
+class GuiAtlasInfo;
+struct GuiAtlasSprite;
 class GuiCursor;
 class GuiFont;
 class GuiInterface;
@@ -90,11 +90,14 @@ public:
     virtual void clearLayoutCache() = 0;
     virtual void snapshotTextures() = 0;
     virtual void clearTextureSnapshot() = 0;
+    // The texture's current picture (the placeholder until it has loaded);
+    // flag bit 0 asks for 16-bit pixels.
     virtual void loadTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& result, const char* name,
                              std::uint32_t flags) = 0;
-    virtual GuiAtlas* loadAtlasInfo(const char* folder, const char* fileName, std::int32_t value, bool resident) = 0;
+    virtual GuiAtlasInfo* loadAtlasInfo(const char* folder, const char* descriptionFile, const char* imageFile,
+                                        bool loadImage) = 0;
     virtual void unloadAtlasInfo(const char* name) = 0;
-    virtual const GuiAtlasEntry* findTexture(std::string* atlasName, const char* textureName) = 0;
+    virtual const GuiAtlasSprite* findTexture(std::string* imagePath, const char* spriteName) = 0;
     virtual float getLayoutScale(std::int32_t designWidth, std::int32_t designHeight) = 0;
     virtual Vector4 designToScreen(float x, float y, float height, std::int32_t designWidth, std::int32_t designHeight,
                                    std::int32_t anchor) = 0;

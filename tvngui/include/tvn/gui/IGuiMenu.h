@@ -48,7 +48,7 @@ public:
     virtual void resume() = 0;
 
     // --- Image assets and animations ------------------------------------------
-    virtual void setImageAsset(const orlet::OlQID& label, const char* fileName, bool a, bool b) = 0;
+    virtual void setImageAsset(const orlet::OlQID& label, const char* fileName, bool persistent, bool rawPath) = 0;
     virtual void loadImageAssets() = 0;
     // Nothing for a resident menu.
     virtual void unloadImageAssets() = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // A widget's image assets by label. Labels are ordered by their first eight
 // bytes, then their last eight, each read as an unsigned 64-bit number.
-#include <cstdint>
 #include <map>
 
 #include "orlet/OlDwResource.h"
@@ -18,21 +17,23 @@ struct ImageAssetLabelLess {
     bool operator()(const orlet::OlQID& a, const orlet::OlQID& b) const;
 };
 
-class ImageAssetMap : public orlet::OlRefCountedAttr<> {
+class ImageAssetList : public orlet::OlRefCountedAttr<orlet::noncopyable, int> {
 public:
     // New assets are bound to the manager.
     void setManager(GuiManager* manager) { manager_ = manager; }
     GuiManager* getManager() const { return manager_; }
 
-    // A new asset read from the element under `label`, unless the label is
-    // taken: the first definition stays.
-    void addFromElement(const GutElement& element, const orlet::OlQID& label, bool loadFlag);
-    // On the asset of that label, made when missing.
-    void setFile(const orlet::OlQID& label, const char* fileName, bool a, bool b);
+    // A new asset read from the element, unless its label has an entry: the
+    // first definition stays.
+    void loadAsset(const GutElement& element, bool defer);
+    // A copy of the asset unless its label has an entry; null is ignored.
+    void addCopy(const ImageAsset* asset);
+    // setPath on the label's asset, made when missing.
+    void addPath(const orlet::OlQID& label, const char* path, bool persistent, bool rawPath);
+    void ensureAllLoaded();
+    void unloadAll();
     // Null for a label no asset has.
     ImageAsset* find(const orlet::OlQID& label) const;
-    void releaseAllTextures(bool flag);
-    void ensureAllLoaded();
     std::size_t size() const { return assets_.size(); }
 
 private:

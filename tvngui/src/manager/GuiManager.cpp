@@ -15,7 +15,11 @@
 #include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/ImageNodeData.h"
+#include "tvn/gui/NineGridNodeData.h"
 #include "tvn/gui/NodeData.h"
+#include "tvn/gui/NumericalNodeData.h"
+#include "tvn/gui/PadImageNodeData.h"
 
 namespace tvn::gui {
 namespace {
@@ -73,6 +77,10 @@ GuiManager::GuiManager()
         propertyTables_[i] = std::make_unique<GuiPropertyTable>(static_cast<GuiPropertyTable::Kind>(i));
     }
     nodeData_ = std::make_unique<NodeData>();
+    imageNodeData_ = std::make_unique<ImageNodeData>();
+    padImageNodeData_ = std::make_unique<PadImageNodeData>();
+    nineGridNodeData_ = std::make_unique<NineGridNodeData>();
+    numericalNodeData_ = std::make_unique<NumericalNodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -101,6 +109,10 @@ GuiManager::~GuiManager()
         table.reset();
     }
     nodeData_.reset();
+    imageNodeData_.reset();
+    padImageNodeData_.reset();
+    nineGridNodeData_.reset();
+    numericalNodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 

@@ -10,11 +10,7 @@ namespace {
 constexpr std::array<const char*, GuiPropertyTable::kKindCount> kKindNames = {
     "table base node",
     "table text node",
-    "table image node",
     "table movie node",
-    "table arrow image node",
-    "table nine-grid node",
-    "table numerical node",
     "table button",
     "table gauge",
     "table list",

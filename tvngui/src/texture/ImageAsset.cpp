@@ -289,6 +289,13 @@ ImageAssetSize ImageAsset::getDisplaySize() const
     return {size.width / divisor, size.height / divisor};
 }
 
+float ImageAsset::getPixelFactor() const
+{
+    const float halfSizeFactor = manager_ != nullptr && manager_->getTextureHostByte() ? 0.5f : 1.0f;
+    const std::int32_t scale = getScale();
+    return halfSizeFactor * (scale == 2 ? 1.5f : scale == 4 ? 3.0f : 1.0f);
+}
+
 ImageAssetSize ImageAsset::getChipSize(std::int32_t index) const
 {
     if (const ImageAssetChip* chip = getChip(index); chip != nullptr && (chip->width != 0 || chip->height != 0)) {

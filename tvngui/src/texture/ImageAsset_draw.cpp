@@ -41,9 +41,7 @@ GuiRectF ImageAsset::pixelRect(const GuiRectF& source, std::int32_t chip, bool u
             r = {static_cast<float>(c->x), static_cast<float>(c->y), static_cast<float>(c->x + c->width),
                  static_cast<float>(c->y + c->height)};
             // Chips are in design pixels of a scale-1, full-size image.
-            float factor = manager_ != nullptr && manager_->getTextureHostByte() ? 0.5f : 1.0f;
-            const std::int32_t scale = getScale();
-            factor *= scale == 2 ? 1.5f : scale == 4 ? 3.0f : 1.0f;
+            const float factor = getPixelFactor();
             r = {r.x0 * factor, r.y0 * factor, r.x1 * factor, r.y1 * factor};
         }
         return movedBy(r, spriteX, spriteY);

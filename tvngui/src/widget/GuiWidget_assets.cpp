@@ -57,6 +57,11 @@ void GuiWidget::releaseImageTexture(const orlet::OlQID& label)
     }
 }
 
+void GuiWidget::addImageAssetCopy(const ImageAsset& asset)
+{
+    imageAssets_->addCopy(&asset);
+}
+
 ComponentNode* GuiWidget::loadGeneralComponent(const char* fileName)
 {
     GeneralComponentManager* files = manager_ != nullptr ? widget_access::componentFiles(*manager_) : nullptr;

@@ -40,7 +40,11 @@ class GuiLogOverlay;
 class GuiMenuLoader;
 class GuiTextureManager;
 class IGuiEventListener;
+class ImageNodeData;
+class NineGridNodeData;
 class NodeData;
+class NumericalNodeData;
+class PadImageNodeData;
 
 class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
 public:
@@ -113,6 +117,11 @@ public:
     void setMultiTouch(bool multiTouch) override { settings_.multiTouch = multiTouch; }
     void setCustomDrawCallback(GuiCustomDrawCallback callback) override { customDrawCallback_ = std::move(callback); }
     void setImageSizeCallback(GuiImageSizeCallback callback) override { imageSizeCallback_ = std::move(callback); }
+    const GuiCustomDrawCallback& getCustomDrawCallback() const { return customDrawCallback_; }
+    const GuiImageSizeCallback& getImageSizeCallback() const { return imageSizeCallback_; }
+    // Image nodes log their aspect fitting at level 2 and above.
+    std::int32_t getGuiLogLevel() const { return guiLogLevel_; }
+    void setGuiLogLevel(std::int32_t level) { guiLogLevel_ = level; }
     void setTouchEntryFlag(bool value) override { settings_.touchEntry = value; }
     void setPadFocusNavigation(bool enabled) override { settings_.padFocusNavigation = enabled; }
     bool getPadFocusNavigation() const override { return settings_.padFocusNavigation; }
@@ -331,6 +340,8 @@ public:
     void applyBaseMatrix() const;
     // Null draws to the screen; `clear` fills the target with opaque black.
     void setOffscreenTarget(const orlet::dw::OlTexture* target, bool clear);
+    // Whether an off-screen target is set: drawing nodes then draw with their second matrix.
+    bool isOffscreenTargetOn() const { return settings_.offscreenTarget; }
 
     // --- What collision nodes take on their update, in this order ------------
     // The first live request of the list whose object addresses `node`,
@@ -417,6 +428,11 @@ public:
     GeneralComponentManager* getGeneralComponentManager() const { return componentFiles_.get(); }
     // The base layout properties every node reads first.
     NodeData* getNodeData() const { return nodeData_.get(); }
+    // The own layout properties of the drawing nodes.
+    const ImageNodeData* getImageNodeData() const { return imageNodeData_.get(); }
+    const PadImageNodeData* getPadImageNodeData() const { return padImageNodeData_.get(); }
+    const NineGridNodeData* getNineGridNodeData() const { return nineGridNodeData_.get(); }
+    const NumericalNodeData* getNumericalNodeData() const { return numericalNodeData_.get(); }
     // Widget nodes keep to the screen edges (the first node byte).
     bool isEdgeAnchoringEnabled() const { return settings_.nodeOptionA; }
     // One of the per-kind node lists the collect and behaviour operations
@@ -605,6 +621,10 @@ private:
     std::unique_ptr<GuiAnimationSetRegistry> animationSets_;
     std::array<std::unique_ptr<GuiPropertyTable>, GuiPropertyTable::kKindCount> propertyTables_;
     std::unique_ptr<NodeData> nodeData_;
+    std::unique_ptr<ImageNodeData> imageNodeData_;
+    std::unique_ptr<PadImageNodeData> padImageNodeData_;
+    std::unique_ptr<NineGridNodeData> nineGridNodeData_;
+    std::unique_ptr<NumericalNodeData> numericalNodeData_;
 
     std::string rootPath_;
     std::string systemRootPath_;
@@ -631,6 +651,7 @@ private:
     GuiSoundCallback soundCallback_;
     GuiCustomDrawCallback customDrawCallback_;
     GuiImageSizeCallback imageSizeCallback_;
+    std::int32_t guiLogLevel_ = 0;
     GuiEffectResolver effectResolver_;
     GuiEffectMessageHandler effectMessageHandler_;
     bool effectsUsed_ = false;

@@ -434,6 +434,15 @@ public:
     // The colour matrix the colour step builds (from the multiply and add
     // colours and the alpha, after the nearest ancestor's); null in the base.
     virtual Matrix44* getColorMatrixRef() { return nullptr; }
+    // The drawing nodes' hooks: the tree walk that frees images, copying
+    // the assets the nodes use into another widget (the base passes it on to
+    // the children), and the saturation switch with its value.
+    virtual void releaseImages() {}
+    virtual void exportImageAssets(GuiWidget* target)
+    {
+        eachChild([target](GuiNode& child) { child.exportImageAssets(target); });
+    }
+    virtual void setSaturation(bool /*enable*/, float /*value*/) {}
     // Names, placement, switches and colours back to what a node has before
     // its layout is read (not the Bound, the flag word, the timeline or the
     // other switches).
@@ -507,6 +516,11 @@ public:
     void setResizeChildren(bool resize) { resizeChildren_ = resize; }
     bool isNoAspect() const { return noAspect_; }
     void setNoAspect(bool noAspect) { noAspect_ = noAspect; }
+    // A drawing node that draws into a fitted rectangle clips to it itself.
+    void setClipRect(const IntRect& clip) { clipRect_ = clip; }
+    void setCulled(bool culled) { culled_ = culled; }
+    // A custom-drawn image node places itself and leaves the fit rule.
+    void setFit(bool fit) { fit_ = fit; }
 
 protected:
     // --- Hooks: nothing in the base; the node types override them ----------

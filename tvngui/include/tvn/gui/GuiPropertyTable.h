@@ -20,11 +20,7 @@ public:
     enum class Kind : std::size_t {
         BaseNode,
         TextNode,
-        ImageNode,
         MovieNode,
-        ArrowImageNode,
-        NineGridNode,
-        NumericalNode,
         Button,
         Gauge,
         List,

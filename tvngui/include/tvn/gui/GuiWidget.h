@@ -129,6 +129,7 @@ public:
     ImageAsset* findImageAsset(const orlet::OlQID& label) const;
     // A node that found no asset marks it; load then runs the loaded pass.
     void markUnresolvedAssets() { unresolvedAssets_ = true; }
+    bool hasUnresolvedAssets() const { return unresolvedAssets_; }
     // A run-time asset under `label`; nothing is loaded yet.
     void addImagePath(const orlet::OlQID& label, const char* path, bool persistent, bool rawPath);
     void ensureAllImagesLoaded();
@@ -137,6 +138,8 @@ public:
     bool hasImageTexture(const orlet::OlQID& label) const;
     void ensureImageLoaded(const orlet::OlQID& label);
     void releaseImageTexture(const orlet::OlQID& label);
+    // A copy of `asset` unless an asset of its label is here already.
+    void addImageAssetCopy(const ImageAsset& asset);
 
     // --- Component files and node creation --------------------------------
     ComponentNode* loadGeneralComponent(const char* fileName);

@@ -29,6 +29,8 @@ class GuiFont;
 class GuiInterface;
 class GuiMenu;
 class GuiNode;
+struct GuiQuadVertex;
+class IGuiManager;
 class GuiTouchManager;
 class GuiTransitionManager;
 class IGuiBehavior;
@@ -45,10 +47,12 @@ struct GuiViewportRect {
 
 // Host callbacks. The sound callback gets a sound id such as "tvngui_beep".
 using GuiSoundCallback = std::function<void(const char* soundId)>;
-// Draws an image node flagged for custom drawing.
-using GuiCustomDrawCallback = std::function<void(GuiNode& node)>;
-// The pixel size of an image, for image nodes that keep their aspect.
-using GuiImageSizeCallback = std::function<bool(const char* image, std::int32_t& width, std::int32_t& height)>;
+// Draws an image node flagged for custom drawing: the manager that draws,
+// the node's quad as a four-vertex strip (x, y, z, u, v each) and the count 4.
+using GuiCustomDrawCallback =
+    std::function<void(IGuiManager& manager, const GuiQuadVertex* vertices, std::int32_t count)>;
+// The pixel size of the image a custom-drawn image node fits itself to.
+using GuiImageSizeCallback = std::function<void(std::int32_t& width, std::int32_t& height)>;
 // An effect label → its file path and start and end triggers.
 using GuiEffectResolver =
     std::function<bool(const char* label, std::string& path, std::string& startTrigger, std::string& endTrigger)>;

@@ -77,6 +77,9 @@ public:
     // The chip's own size, else the sprite's, else the texture's.
     ImageAssetSize getChipSize(std::int32_t index) const;
     std::int32_t getScale() const;
+    // Texture pixels per design pixel of a scale-1, full-size image: 0.5 with
+    // half-size textures, then x1.5 for a scale-2 file or x3 for scale 4.
+    float getPixelFactor() const;
     // With a new reference; null without a texture.
     orlet::dw::OlRefPtr<orlet::dw::OlTexture> getOlTexture() const;
 

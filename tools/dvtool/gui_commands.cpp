@@ -1,7 +1,8 @@
 // dvtool gui: the GUI framework's file functions, UTF-8 text helpers and
-// texture files from the command line. "cat" reads a file through the
-// built-in file access and gui_fread (4,096-byte elements, then the tail byte
-// by byte) to stdout; "texture" is in guitexture_commands.cpp.
+// texture files and numerical nodes from the command line. "cat" reads a
+// file through the built-in file access and gui_fread (4,096-byte elements,
+// then the tail byte by byte) to stdout; "texture" is in
+// guitexture_commands.cpp, "number" in guinumber_commands.cpp.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "Command.h"
 #include "NumberArgs.h"
+#include "guinumber_commands.h"
 #include "guitexture_commands.h"
 #include "tvn/gui/GuiFileFunctions.h"
 #include "tvn/gui/Utf8Text.h"
@@ -20,12 +22,15 @@ int runGuiCommand(const Arguments& args);
 
 const Command kGuiCommand{"gui",
                           "cat FILE | utf8 length TEXT | utf8 substr FIRST COUNT TEXT | utf8 split DELIMITER TEXT | "
-                          "texture --root R [--lang N] [--level L] [--variant V] NAME",
+                          "texture --root R [--lang N] [--level L] [--variant V] NAME | "
+                          "number [--figures F] [--zero-padding] (value N | text TEXT | fraction A B | "
+                          "separated STYLE N | price CURRENCY VALUE)",
                           "cat writes FILE's bytes as the GUI's file functions read them; utf8 prints a text's "
                           "character count (0 when invalid), COUNT characters from character FIRST (-1: to the end), "
                           "or the pieces between the delimiters, one a line; texture loads R/textures/NAME as an "
                           "image asset for language index N, resolution level L and texture variant V and prints "
-                          "the file used, its scale, variant, kind and size",
+                          "the file used, its scale, variant, kind and size; number prints a numerical node's text "
+                          "after one setter, with F figures and zero padding",
                           runGuiCommand};
 const RegisterCommand kRegisterGuiCommand(kGuiCommand);
 
@@ -83,6 +88,9 @@ int runGuiCommand(const Arguments& args)
     }
     if (!args.empty() && args[0] == "texture") {
         return runGuiTexture(args, kGuiCommand);
+    }
+    if (!args.empty() && args[0] == "number") {
+        return runGuiNumber(args, kGuiCommand);
     }
     return usageError(kGuiCommand);
 }

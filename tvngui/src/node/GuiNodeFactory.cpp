@@ -8,7 +8,11 @@
 #include "tvn/gui/DialogComponentNode.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/ImageNode.h"
 #include "tvn/gui/InputTextComponentNode.h"
+#include "tvn/gui/PadImageNode.h"
+#include "tvn/gui/NineGridNode.h"
+#include "tvn/gui/NumericalNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
 #include "tvn/gui/TextNode.h"
 #include "tvn/gui/WidgetNode.h"
@@ -143,28 +147,24 @@ CollisionNode* GuiNodeFactory::createCollisionNode(GuiWidget* widget, GuiNode* p
     return allocateNode<CollisionNode>(widget, parent);
 }
 
-// The image node's work fills this slot.
-GuiNode* GuiNodeFactory::createImageNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createImageNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<ImageNode>(widget, parent);
 }
 
-// The pad image node's work fills this slot.
-GuiNode* GuiNodeFactory::createPadImageNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createPadImageNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<PadImageNode>(widget, parent);
 }
 
-// The nine-grid node's work fills this slot.
-GuiNode* GuiNodeFactory::createNineGridNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createNineGridNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<NineGridNode>(widget, parent);
 }
 
-// The numerical node's work fills this slot.
-GuiNode* GuiNodeFactory::createNumericalNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createNumericalNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<NumericalNode>(widget, parent);
 }
 
 // Stand-in: the text layer's node, kind 7.

@@ -96,7 +96,7 @@ void BM_ImageNodeDrawPass(benchmark::State& state)
 }
 BENCHMARK(BM_ImageNodeDrawPass);
 
-void BM_BareTriangleStrips(benchmark::State& state)
+void BM_ImageNodeDrawBareStrips(benchmark::State& state)
 {
     CountingQueue counting;
     const auto texture = atlasTexture();
@@ -122,6 +122,6 @@ void BM_BareTriangleStrips(benchmark::State& state)
     state.counters["batches_per_frame"] =
         benchmark::Counter(static_cast<double>(counting.target.batches), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BareTriangleStrips);
+BENCHMARK(BM_ImageNodeDrawBareStrips);
 
 } // namespace

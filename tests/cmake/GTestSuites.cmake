@@ -10,7 +10,8 @@ set(DRAVEL_GTEST_SUITES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # dravel_gtest_suites(<target> <label>)
 # The suites and cases are listed when ctest starts (the executable is read
-# again only after it was rebuilt), like GoogleTest's own discovery.
+# again only after it or the list writer changed), like GoogleTest's own
+# discovery.
 function(dravel_gtest_suites target label)
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(include_file ${base}_include.cmake)
@@ -21,7 +22,8 @@ if(NOT EXISTS \"\${exe}\")
   add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])
   return()
 endif()
-if(NOT EXISTS \"\${tests_file}\" OR \"\${exe}\" IS_NEWER_THAN \"\${tests_file}\")
+if(NOT EXISTS \"\${tests_file}\" OR \"\${exe}\" IS_NEWER_THAN \"\${tests_file}\"
+    OR [==[${DRAVEL_GTEST_SUITES_DIR}/GTestSuitesList.cmake]==] IS_NEWER_THAN \"\${tests_file}\")
   execute_process(COMMAND [==[${CMAKE_COMMAND}]==]
     -D \"EXE=\${exe}\" -D [==[LABEL=${label}]==] -D \"TESTS_FILE=\${tests_file}\"
     -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==] -D [==[RESULTS_DIR=${base}_results]==]

@@ -23,8 +23,8 @@ macro(flush_suite)
     foreach(case IN LISTS cases)
       string(MAKE_C_IDENTIFIER "${case}" file)
       set(name "${suite}.${case}")
-      string(APPEND out "add_test([==[${name}]==] [==[${CMAKE}]==] -D [==[RESULT=${RESULTS_DIR}/${suite}/${file}]==]"
-        " -D [==[NAME=${name}]==] -D [==[RUNNER=${runner}]==] -P [==[${SCRIPTS}/GTestCaseCheck.cmake]==])\n"
+      string(APPEND out "add_test([==[${name}]==] /bin/sh [==[${SCRIPTS}/gtest_case_check.sh]==]"
+        " [==[${RESULTS_DIR}/${suite}/${file}]==] [==[${name}]==] [==[${runner}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} FIXTURES_REQUIRED [==[${runner}]==]"
         " SKIP_REGULAR_EXPRESSION [==[^SKIPPED]==])\n")
     endforeach()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "PeakAllocationProbe.h"
 #include "../../../tvngui/src/draw/GuiDrawTarget.h"
 #include "../GuiDrawRecorder.h"
 #include "ManagerDrawFixture.h"
@@ -332,28 +333,16 @@ TEST_F(GuiManagerDrawQueue, WarmSectionOfTenMenusFlushesOnceAndAllocatesNothing)
     manager_->drawSection(0, nullptr); // warm-up
     ASSERT_EQ(painter_->drawn, 10);
 
-    // Lift the live block count to its peak, so any block the section takes,
-    // even one it gives back, raises the peak.
-    const orlet::OlMemoryStatistics::Snapshot warm = orlet::OlMemoryProvider::getStatistics();
-    std::vector<void*> lift;
-    lift.reserve(warm.peakBlocks - warm.blocks + 16);
-    while (orlet::OlMemoryProvider::getStatistics().blocks < orlet::OlMemoryProvider::getStatistics().peakBlocks &&
-           lift.size() < lift.capacity()) {
-        lift.push_back(orlet::OlMemoryProvider::allocate(1, 0));
-    }
-    const orlet::OlMemoryStatistics::Snapshot before = orlet::OlMemoryProvider::getStatistics();
-    ASSERT_EQ(before.blocks, before.peakBlocks);
+    // Any block the section takes, even one it gives back, shows.
+    const dravel::test::PeakAllocationProbe allocations;
+    ASSERT_TRUE(allocations.isAtPeak());
     const int flushesBefore = queue.getFlushCount();
 
     manager_->drawSection(0, nullptr);
 
-    const orlet::OlMemoryStatistics::Snapshot after = orlet::OlMemoryProvider::getStatistics();
     EXPECT_EQ(painter_->drawn, 20);
     EXPECT_EQ(queue.getFlushCount() - flushesBefore, 1); // the section's own flush only
-    EXPECT_EQ(after.peakBlocks, before.peakBlocks);
-    for (void* block : lift) {
-        orlet::OlMemoryProvider::deallocate(block);
-    }
+    EXPECT_EQ(allocations.peakGrowth(), 0);
 }
 
 } // namespace

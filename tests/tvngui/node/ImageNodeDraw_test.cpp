@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "PeakAllocationProbe.h"
 #include "DrawTestFixture.h"
 #include "Fixtures.h"
 #include "ImageCompare.h"
@@ -201,27 +202,15 @@ TEST_F(ImageNodeDraw, OneFlushFor500Nodes)
     };
     frame(); // warm-up
 
-    // Lift the live block count to its peak, so any block the frame takes,
-    // even one it gives back, raises the peak.
-    const orlet::OlMemoryStatistics::Snapshot warm = orlet::OlMemoryProvider::getStatistics();
-    std::vector<void*> lift;
-    lift.reserve(warm.peakBlocks - warm.blocks + 16);
-    while (orlet::OlMemoryProvider::getStatistics().blocks < orlet::OlMemoryProvider::getStatistics().peakBlocks &&
-           lift.size() < lift.capacity()) {
-        lift.push_back(orlet::OlMemoryProvider::allocate(1, 0));
-    }
-    const orlet::OlMemoryStatistics::Snapshot before = orlet::OlMemoryProvider::getStatistics();
-    ASSERT_EQ(before.blocks, before.peakBlocks);
+    // Any block the frame takes, even one it gives back, shows.
+    const dravel::test::PeakAllocationProbe allocations;
+    ASSERT_TRUE(allocations.isAtPeak());
     const int flushesBefore = queue.getFlushCount();
 
     frame();
 
-    const orlet::OlMemoryStatistics::Snapshot after = orlet::OlMemoryProvider::getStatistics();
     EXPECT_EQ(queue.getFlushCount() - flushesBefore, 1) << "the frame's own flush only";
-    EXPECT_EQ(after.peakBlocks, before.peakBlocks);
-    for (void* block : lift) {
-        orlet::OlMemoryProvider::deallocate(block);
-    }
+    EXPECT_EQ(allocations.peakGrowth(), 0);
     // Every node was drawn: 500 strips of four, joined by two vertices each.
     EXPECT_EQ(queued, kNodes * 6 - 2);
     root.reset();

@@ -46,22 +46,8 @@ struct GridLines {
 };
 
 // The suite is named after the class it tests.
-class NineGridNode : public tvn::gui::test::ImageAssetFixture {
+class NineGridNode : public tvn::gui::test::NodeAssetFixture<GridNode> {
 protected:
-    void SetUp() override
-    {
-        ImageAssetFixture::SetUp();
-        widget_.reset(new tvn::gui::GuiWidget(orlet::OlQID("layer"), "layer"));
-        widget_->setManager(manager_.get());
-    }
-
-    void TearDown() override
-    {
-        node_.reset();
-        widget_.reset();
-        ImageAssetFixture::TearDown();
-    }
-
     // The widget's asset "grid" with these chips, its texture in place.
     tvn::gui::ImageAsset& addAsset(const std::string& chips, int width, int height, int scale = 1)
     {
@@ -130,9 +116,6 @@ protected:
             }
         }
     }
-
-    orlet::dw::OlRefPtr<tvn::gui::GuiWidget> widget_;
-    std::unique_ptr<GridNode> node_;
 };
 
 TEST_F(NineGridNode, CellsAndCuts)

@@ -126,22 +126,8 @@ constexpr int kDigitStripWidth = 144;
 constexpr int kDigitStripHeight = 12;
 
 // The suite is named after the class it tests.
-class NumericalNode : public tvn::gui::test::ImageAssetFixture {
+class NumericalNode : public tvn::gui::test::NodeAssetFixture<Numerical> {
 protected:
-    void SetUp() override
-    {
-        ImageAssetFixture::SetUp();
-        widget_.reset(new tvn::gui::GuiWidget(orlet::OlQID("layer"), "layer"));
-        widget_->setManager(manager_.get());
-    }
-
-    void TearDown() override
-    {
-        node_.reset();
-        widget_.reset();
-        ImageAssetFixture::TearDown();
-    }
-
     // The widget's asset "digits": an 18-cell strip of 8 x 12 cells.
     tvn::gui::ImageAsset& addStrip()
     {
@@ -211,9 +197,6 @@ protected:
         }
         return lefts;
     }
-
-    orlet::dw::OlRefPtr<tvn::gui::GuiWidget> widget_;
-    std::unique_ptr<Numerical> node_;
 };
 
 void expectFigureColors(const orlet::dw::Matrix44& actual, const orlet::dw::Matrix44& expected, const std::string& what)

@@ -17,6 +17,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTexture.h"
 #include "tvn/gui/GutDocument.h"
+#include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 
 namespace tvn::gui::test {
@@ -103,5 +104,28 @@ inline std::string chip(int x, int y, int width, int height)
     return "<Chip><Position><X>" + std::to_string(x) + "</X><Y>" + std::to_string(y) + "</Y></Position><Size><W>" +
            std::to_string(width) + "</W><H>" + std::to_string(height) + "</H></Size></Chip>";
 }
+
+// A widget "layer" of the manager, and room for one node of type `Node`,
+// which goes before the widget.
+template <class Node>
+class NodeAssetFixture : public ImageAssetFixture {
+protected:
+    void SetUp() override
+    {
+        ImageAssetFixture::SetUp();
+        widget_.reset(new GuiWidget(orlet::OlQID("layer"), "layer"));
+        widget_->setManager(manager_.get());
+    }
+
+    void TearDown() override
+    {
+        node_.reset();
+        widget_.reset();
+        ImageAssetFixture::TearDown();
+    }
+
+    orlet::dw::OlRefPtr<GuiWidget> widget_;
+    std::unique_ptr<Node> node_;
+};
 
 } // namespace tvn::gui::test

@@ -198,7 +198,7 @@ void layOutDialogs(const tvn::gui::GutDocument& document, tvn::gui::GuiManager& 
             continue;
         }
         if (isDialogElement(*e)) {
-            std::unique_ptr<tvn::gui::ComponentNode> node(
+            std::unique_ptr<tvn::gui::GuiNode> node(
                 manager.getComponentFactory()->generateElement("DialogComponentNode", *e, widget.get(), nullptr));
             tvn::gui::DialogComponentNode* dialog = node->asDialogComponent();
             layOutDialog(*dialog);

@@ -2,7 +2,8 @@
 // texture files and numerical nodes from the command line. "cat" reads a
 // file through the built-in file access and gui_fread (4,096-byte elements,
 // then the tail byte by byte) to stdout; "texture" is in
-// guitexture_commands.cpp, "number" in guinumber_commands.cpp.
+// guitexture_commands.cpp, "number" in guinumber_commands.cpp, "types" and
+// "tree" in guielements_commands.cpp.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "Command.h"
 #include "NumberArgs.h"
+#include "guielements_commands.h"
 #include "guinumber_commands.h"
 #include "guitexture_commands.h"
 #include "tvn/gui/GuiFileFunctions.h"
@@ -24,13 +26,15 @@ const Command kGuiCommand{"gui",
                           "cat FILE | utf8 length TEXT | utf8 substr FIRST COUNT TEXT | utf8 split DELIMITER TEXT | "
                           "texture --root R [--lang N] [--level L] [--variant V] NAME | "
                           "number [--figures F] [--zero-padding] (value N | text TEXT | fraction A B | "
-                          "separated STYLE N | price CURRENCY VALUE)",
+                          "separated STYLE N | price CURRENCY VALUE) | types | tree --root R --layer NAME",
                           "cat writes FILE's bytes as the GUI's file functions read them; utf8 prints a text's "
                           "character count (0 when invalid), COUNT characters from character FIRST (-1: to the end), "
                           "or the pieces between the delimiters, one a line; texture loads R/textures/NAME as an "
                           "image asset for language index N, resolution level L and texture variant V and prints "
                           "the file used, its scale, variant, kind and size; number prints a numerical node's text "
-                          "after one setter, with F figures and zero padding",
+                          "after one setter, with F figures and zero padding; types prints the element factory's type "
+                          "names with their keys; tree prints the nodes of layer NAME of the GUI root R pre-order "
+                          "with their kinds",
                           runGuiCommand};
 const RegisterCommand kRegisterGuiCommand(kGuiCommand);
 
@@ -91,6 +95,12 @@ int runGuiCommand(const Arguments& args)
     }
     if (!args.empty() && args[0] == "number") {
         return runGuiNumber(args, kGuiCommand);
+    }
+    if (!args.empty() && args[0] == "types") {
+        return runGuiTypes(args, kGuiCommand);
+    }
+    if (!args.empty() && args[0] == "tree") {
+        return runGuiTree(args, kGuiCommand);
     }
     return usageError(kGuiCommand);
 }

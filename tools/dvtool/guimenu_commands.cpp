@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Command.h"
+#include "GuiManagerScope.h"
 #include "NumberArgs.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
@@ -101,19 +102,6 @@ bool parseOptions(const Arguments& args, GuiMenuOptions& options)
     return !options.root.empty() && !options.menu.empty();
 }
 
-// The node factory the GUI system would make and release; it outlives the
-// manager.
-struct NodeFactoryScope {
-    NodeFactoryScope() { tvn::gui::GuiNodeFactory::createInstance(); }
-    ~NodeFactoryScope() { tvn::gui::GuiNodeFactory::releaseInstance(); }
-    NodeFactoryScope(const NodeFactoryScope&) = delete;
-    NodeFactoryScope& operator=(const NodeFactoryScope&) = delete;
-};
-
-struct TerminateManager {
-    void operator()(tvn::gui::GuiManager* manager) const { manager->terminate(); }
-};
-
 int runGuiMenu(const Arguments& args)
 {
     GuiMenuOptions options;
@@ -123,10 +111,8 @@ int runGuiMenu(const Arguments& args)
     attachStderrSink();
 
     PrintingBehavior behavior;
-    const NodeFactoryScope factory;
-    std::unique_ptr<tvn::gui::GuiManager, TerminateManager> manager(new tvn::gui::GuiManager());
-    manager->initialize(0);
-    manager->setRootPath(options.root, "");
+    const GuiNodeFactoryScope factory;
+    const GuiManagerPtr manager = makeRootedGuiManager(options.root);
     manager->setBehavior(&behavior);
 
     tvn::gui::GuiMenu* menu = manager->loadMenu(options.menu);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Command.h"
+#include "GuiManagerScope.h"
 #include "NumberArgs.h"
 #include "fw/platform/null/OffscreenGl.h"
 #include "orlet/OlTexture.h"
@@ -76,11 +77,6 @@ struct GuiSystemScope {
     GuiSystemScope& operator=(const GuiSystemScope&) = delete;
 };
 
-// terminate ends the manager and deletes it.
-struct EndTextureManagerOwner {
-    void operator()(tvn::gui::GuiManager* manager) const { manager->terminate(); }
-};
-
 // A missing file is found at once; a decode of the largest image allowed
 // takes seconds, not minutes.
 constexpr auto kLoadTimeout = std::chrono::seconds(60);
@@ -99,9 +95,7 @@ int runGuiTexture(const Arguments& args, const Command& command)
         return failure("no offscreen GL context");
     }
     const GuiSystemScope scope;
-    std::unique_ptr<tvn::gui::GuiManager, EndTextureManagerOwner> manager(new tvn::gui::GuiManager());
-    manager->initialize(0);
-    manager->setRootPath(options.root, "");
+    const GuiManagerPtr manager = makeRootedGuiManager(options.root);
     manager->setLanguageIndex(options.language);
     manager->setResolutionLevel(options.level);
     manager->setTextureLevel(options.variant);

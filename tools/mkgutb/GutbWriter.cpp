@@ -17,6 +17,75 @@ bool GutbWriter::build(const tinyxml2::XMLElement* root)
     if (!write(root)) {
         return false;
     }
+    finish();
+    return true;
+}
+
+bool GutbWriter::buildNested(const tinyxml2::XMLElement* level, std::uint32_t depth)
+{
+    const tinyxml2::XMLElement* slot = level->LastChildElement();
+    if (depth == 0 || slot == nullptr || slot->FirstChildElement() != nullptr || slot->GetText() != nullptr) {
+        std::fprintf(stderr, "mkgutb: <%s> needs an empty last child element to nest into\n", level->Name());
+        return false;
+    }
+    out_.assign(kHeaderSize, '\0');
+    string("");
+    std::vector<const tinyxml2::XMLElement*> children;
+    for (const tinyxml2::XMLElement* child = level->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        children.push_back(child);
+    }
+    if (children.size() > 0xFF) {
+        std::fprintf(stderr, "mkgutb: <%s> has too many children to nest\n", level->Name());
+        return false;
+    }
+    const char* levelType = level->Attribute("xsi:type");
+    const char* slotType = slot->Attribute("xsi:type");
+    // Every list has one-byte entries: a level's children are small, and
+    // its slot is its last child, so the nested copies after it stretch no
+    // offset of the level's.
+    const auto header = [this](const tinyxml2::XMLElement* e, const char* type) {
+        ++count_;
+        put(0, 2);
+        put(string(e->Name()), 2);
+        put(type != nullptr ? string(type) : 0, 2);
+        put(0, 2);
+    };
+    for (std::uint32_t d = 0; d < depth; ++d) {
+        const std::size_t start = out_.size();
+        header(level, levelType);
+        put(static_cast<std::uint32_t>(children.size()), 1);
+        const std::size_t slots = out_.size();
+        out_.append(children.size(), '\0');
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const std::size_t distance = out_.size() - start;
+            if (distance > 0xFF) {
+                std::fprintf(stderr, "mkgutb: <%s> is too large to nest\n", level->Name());
+                return false;
+            }
+            set(slots + i, static_cast<std::uint32_t>(distance), 1);
+            if (children[i] != slot) {
+                if (!write(children[i])) {
+                    return false;
+                }
+                continue;
+            }
+            // The next copy follows the slot's record: 8 bytes of header, a
+            // count of one and one offset.
+            header(slot, slotType);
+            const bool deepest = d + 1 == depth;
+            put(deepest ? 0 : 1, 1);
+            if (!deepest) {
+                put(10, 1);
+            }
+        }
+    }
+    finish();
+    return true;
+}
+
+void GutbWriter::finish()
+{
     pad();
     const auto stringTable = size();
     std::string text;
@@ -48,7 +117,6 @@ bool GutbWriter::build(const tinyxml2::XMLElement* root)
     set(20, t32, 4);
     set(24, t16, 4);
     set(28, t8, 4);
-    return true;
 }
 
 void GutbWriter::set(std::size_t at, std::uint32_t v, int width)

@@ -22,6 +22,11 @@ class GutbWriter {
 public:
     // False (with the reason on stderr) when the tree has no binary form.
     bool build(const tinyxml2::XMLElement* root);
+    // `depth` copies of `level` nested in one another: each copy's last child
+    // element, which must be empty (a "Children" slot), holds the next copy;
+    // the deepest one's stays empty. Written without recursion over the
+    // depth, so a chain far deeper than an XML parser accepts can be made.
+    bool buildNested(const tinyxml2::XMLElement* level, std::uint32_t depth);
 
     std::string& image() { return out_; }
     // Width code of the root's child list.
@@ -45,6 +50,8 @@ private:
     // back unchanged as a number; nothing for other texts.
     std::optional<Number> asNumber(const char* text);
     bool write(const tinyxml2::XMLElement* e);
+    // The string table, the number tables and the header after the elements.
+    void finish();
 
     std::string out_;
     std::vector<std::string> strings_;

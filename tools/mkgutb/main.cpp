@@ -3,6 +3,9 @@
 // overwrite fields after writing, to make malformed fixtures:
 //   --magic TEXT  --size N  --count N  --string-table N   header fields
 //   --name N      --width N --child-count N  --child-offset N   root record
+// and one that shapes the tree:
+//   --nest N      N copies of the root, each nested in the previous one's
+//                 last child element (which must be empty, e.g. <Children/>)
 #include <tinyxml2.h>
 
 #include <cstdint>
@@ -20,7 +23,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: mkgutb [--magic TEXT] [--size N] [--count N] [--string-table N] [--name N] [--width N]\n"
-                 "              [--child-count N] [--child-offset N] IN.gut OUT.gutb\n");
+                 "              [--child-count N] [--child-offset N] [--nest N] IN.gut OUT.gutb\n");
     return 2;
 }
 
@@ -54,13 +57,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mkgutb: %s: the binary form holds exactly one top-level element\n", files[0].c_str());
         return 1;
     }
-    mkgutb::GutbWriter writer;
-    if (!writer.build(root)) {
-        return 1;
-    }
     const auto numberOf = [&](const char* name) {
         return static_cast<std::uint32_t>(std::stoul(switches.at(name), nullptr, 0));
     };
+    mkgutb::GutbWriter writer;
+    const bool nested = switches.count("--nest") != 0;
+    if (!(nested ? writer.buildNested(root, numberOf("--nest")) : writer.build(root))) {
+        return 1;
+    }
     const std::uint32_t listWidth = 1u << writer.rootWidth();
     for (const auto& [name, value] : switches) {
         if (name == "--magic") {
@@ -79,6 +83,8 @@ int main(int argc, char** argv)
             writer.set(mkgutb::kHeaderSize + 6, (flags & 0x8F) | ((numberOf("--width") & 7) << 4), 1);
         } else if (name == "--child-count") {
             writer.set(mkgutb::kHeaderSize + 8, numberOf("--child-count"), static_cast<int>(listWidth));
+        } else if (name == "--nest") {
+            continue;
         } else if (name == "--child-offset") {
             writer.set(mkgutb::kHeaderSize + 8 + listWidth, numberOf("--child-offset"), static_cast<int>(listWidth));
         } else {

@@ -39,6 +39,16 @@ std::uint32_t gutKey(const char* text)
     return orlet::calcCrc32(text, static_cast<std::int32_t>(std::strlen(text)));
 }
 
+std::string_view gutStripExtension(std::string_view path)
+{
+    for (std::string_view extension : {".gut", ".gutb", ".xml"}) {
+        if (path.ends_with(extension)) {
+            return path.substr(0, path.size() - extension.size());
+        }
+    }
+    return path;
+}
+
 GutDocument::GutDocument() = default;
 
 GutDocument::~GutDocument()

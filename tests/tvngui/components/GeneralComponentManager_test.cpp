@@ -118,4 +118,21 @@ TEST(GeneralComponents, FailedLoadLeavesNoEntry)
     EXPECT_EQ(f.components.getUseCount("missing"), 0);
 }
 
+TEST(GeneralComponents, RootThatIsNoComponentIsNotKept)
+{
+    // The type makes an image node, which is no component: it is dropped
+    // like a failed creation and the root's own name makes the component.
+    ComponentFixture f;
+    f.files.access.files["/gui/components/image.gut"] =
+        R"(<ComponentNode xmlns:xsi="x" xsi:type="ImageNode"><Name>picture</Name><FilePath>image</FilePath>)"
+        "</ComponentNode>";
+    CapturingSink log;
+    ComponentNode* component = f.components.getComponent("image", f.w1.get());
+    ASSERT_NE(component, nullptr);
+    EXPECT_NE(component->asCustomComponent(), nullptr);
+    EXPECT_STREQ(component->getName().c_str(), "picture");
+    EXPECT_TRUE(log.contains("未解決のアトリビュート : /gui/components/image.gut xsi:type ='ImageNode'"));
+    f.components.releaseWidget(f.w1.get());
+}
+
 } // namespace

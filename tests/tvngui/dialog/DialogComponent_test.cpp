@@ -322,8 +322,8 @@ TEST(DialogComponent, ZeroLayoutSizeIsNotLaidOut)
 TEST(DialogComponent, MissingParts)
 {
     const std::string withoutEdge = R"(<ComponentNode xmlns:xsi="x" xsi:type="DialogComponentNode"><Name>d</Name>
-<Size><W>200</W><H>100</H></Size><Children><Node xsi:type="TextNode"><Name>t</Name></Node>
-<Node xsi:type="ComponentNode"><Name>u</Name></Node></Children>
+<Size><W>200</W><H>100</H></Size><Children><TextNode><Name>t</Name></TextNode>
+<ComponentNode><Name>u</Name></ComponentNode></Children>
 <TextName>t</TextName><UpMarginName>u</UpMarginName><DownMarginName>nowhere</DownMarginName>
 <LeftMarginName></LeftMarginName></ComponentNode>)";
     DialogScene scene;

@@ -42,7 +42,7 @@ struct DialogScene {
         if (document.load(path.c_str(), true) != tvn::gui::GutDocument::kSuccess) {
             return nullptr;
         }
-        tvn::gui::ComponentNode* node = manager->getComponentFactory()->generateElement(
+        tvn::gui::GuiNode* node = manager->getComponentFactory()->generateElement(
             "DialogComponentNode", *document.getFirstEntry(), widget.get(), root.get());
         root->appendChild(node, false);
         return node->asDialogComponent();
@@ -89,11 +89,11 @@ inline std::string edgeDialogXml(const std::string& size, const std::string& key
            position + "</Position><Size>" + size + "</Size>" +
            (center.empty() ? "" : "<Center>" + center + "</Center>") +
            R"(<Children>
-<Node xsi:type="TextNode"><Name>t</Name></Node>
-<Node xsi:type="ComponentNode"><Name>u</Name><Size><W>100</W><H>10</H></Size></Node>
-<Node xsi:type="ComponentNode"><Name>b</Name><Size><W>100</W><H>10</H></Size></Node>
-<Node xsi:type="ComponentNode"><Name>l</Name><Size><W>20</W><H>50</H></Size></Node>
-<Node xsi:type="ComponentNode"><Name>r</Name><Size><W>20</W><H>50</H></Size></Node>
+<TextNode><Name>t</Name></TextNode>
+<ComponentNode><Name>u</Name><Size><W>100</W><H>10</H></Size></ComponentNode>
+<ComponentNode><Name>b</Name><Size><W>100</W><H>10</H></Size></ComponentNode>
+<ComponentNode><Name>l</Name><Size><W>20</W><H>50</H></Size></ComponentNode>
+<ComponentNode><Name>r</Name><Size><W>20</W><H>50</H></Size></ComponentNode>
 </Children><TextName>t</TextName><UpMarginName>u</UpMarginName><DownMarginName>b</DownMarginName>
 <LeftMarginName>l</LeftMarginName><RightMarginName>r</RightMarginName>)" +
            keys + "</ComponentNode>";

@@ -225,7 +225,7 @@ TEST(FocusNav, ListModeSteps)
         FocusFixture f;
         f.addRow(3);
         for (int index : c.hidden) {
-            f.buttons[static_cast<std::size_t>(index)]->hide();
+            f.buttons[static_cast<std::size_t>(index)]->hide(true);
         }
         f.enable(c.flags);
         f.menu->setFocusListener(&f.listener);
@@ -248,7 +248,7 @@ TEST(FocusNav, WrapWithoutVisibleItemEnds)
         FocusFixture f;
         f.addRow(3);
         for (ButtonComponentNode* button : f.buttons) {
-            button->hide();
+            button->hide(true);
         }
         f.enable(kWrap);
         f.menu->setFocusListener(&f.listener);
@@ -271,7 +271,7 @@ TEST(FocusNav, SpatialTieLowerIndex)
     f.add(300, 300);              // 1: far
     f.add(200, 200);              // 2: current
     f.add(160, 230);              // 3: 50 down-left, the same distance as 0
-    f.add(190, 200)->hide();      // 4: nearest, but hidden
+    f.add(190, 200)->hide(true);  // 4: nearest, but hidden
     f.add(100, 200);              // 5: 100 left
     f.enable(kSpatial);
     f.menu->setFocusIndex(2);

@@ -47,14 +47,14 @@ struct LoaderFixture {
     explicit LoaderFixture(const std::string& root) { loader.setRootPath(root, "layers"); }
 };
 
-TEST(LayoutPaths, BaseNameLosesOnlyAnExactEnding)
+TEST(LayoutPaths, StripExtensionLosesOnlyAnExactEnding)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"title.gut", "title"},     {"title.gutb", "title"},        {"title.xml", "title"}, {"title", "title"},
         {"title.GUT", "title.GUT"}, {"title.gutbx", "title.gutbx"}, {"a.gut.xml", "a.gut"}, {".gut", ""},
     };
     for (const auto& [name, base] : cases) {
-        EXPECT_EQ(tvn::gui::layoutBaseName(name), base) << name;
+        EXPECT_EQ(tvn::gui::gutStripExtension(name), base) << name;
     }
 }
 

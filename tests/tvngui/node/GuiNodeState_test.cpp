@@ -45,7 +45,7 @@ TEST(GuiNodeVisibility, SwitchesNotifyOnlyWhenVisibilityChanges)
     tree.node.close();
     EXPECT_FALSE(tree.node.isVisible());
     EXPECT_EQ(tree.monitor->events, (Log{"n 0", "c 0"})) << "the node, then its children";
-    tree.node.hide();
+    tree.node.hide(true);
     tree.node.close();
     EXPECT_EQ(tree.monitor->events.size(), 2u) << "already invisible: nothing happens";
 
@@ -56,7 +56,7 @@ TEST(GuiNodeVisibility, SwitchesNotifyOnlyWhenVisibilityChanges)
     tvn::gui::GutDocument document;
     ASSERT_EQ(document.load("node.gut", false), tvn::gui::GutDocument::kSuccess);
     tree.node.loadLayout(*document.getFirstEntry());
-    tree.node.show();
+    tree.node.show(true);
     EXPECT_FALSE(tree.node.isVisible()) << "still closed";
     EXPECT_EQ(tree.monitor->events.size(), 2u);
     EXPECT_TRUE(tree.log.empty()) << "no update while still invisible";
@@ -122,12 +122,12 @@ TEST(GuiNodeVisibility, MonitorsAreHeldWhileToldAndPrunedWhenGone)
         second.reset();
     };
     std::weak_ptr<RecordingMonitor> dropped = second;
-    tree.node.hide();
+    tree.node.hide(true);
     EXPECT_EQ(kept, Log{"n 0"});
     EXPECT_TRUE(first.expired()) << "released once the walk let go of it";
     EXPECT_TRUE(dropped.expired());
     EXPECT_EQ(seam.monitorCount(), 0u) << "gone monitors are removed during the walks";
-    tree.node.show();
+    tree.node.show(true);
     EXPECT_TRUE(tree.node.isVisible());
 }
 

@@ -369,7 +369,7 @@ TEST(GuiNodeTree, CopyFromTakesTheLayoutFieldsOnly)
     source.setChildMask(true);
     source.setColorDefine(3);
     source.setRelayoutChildren(true);
-    source.hide();
+    source.hide(true);
     source.setShownByParent(false);
     source.setPositionOffset(7, 8);
     source.setFlag(false, 0x41);

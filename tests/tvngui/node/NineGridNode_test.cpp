@@ -392,7 +392,8 @@ TEST_F(NineGridNode, CopyLooksTheAssetUpAgain)
     EXPECT_EQ(grid->getRectOffset(), source.getRectOffset());
     EXPECT_EQ(grid->getChipIndex(), 1);
     EXPECT_FLOAT_EQ(grid->getShearRange(), 8.0f);
-    EXPECT_EQ(grid->getColorMatrix().m, source.getColorMatrix().m);
+    ASSERT_NE(grid->getColorMatrix(), nullptr);
+    EXPECT_EQ(grid->getColorMatrix()->m, source.getColorMatrix()->m);
     EXPECT_EQ(grid->getName(), orlet::OlQID("frame"));
     source.broadcastLoaded();
     ASSERT_EQ(source.getAsset(), &asset);

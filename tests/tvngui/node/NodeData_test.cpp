@@ -203,7 +203,7 @@ TEST(NodeData, ReloadResetsTheLayoutStateAndKeepsTheTimeline)
     tvn::gui::NodeTimeLine* timeline = node.getTimeLine();
     ASSERT_TRUE(timeline->play(nodeId("loop")));
     node.setPositionOffset(3.0f, 4.0f);
-    node.hide();
+    node.hide(true);
 
     // Reloaded from a layout without TimeLine: the state goes back to its
     // first values, the Bound and the timeline stay.

@@ -243,7 +243,7 @@ TEST(NodePasses, VisitsAndSkips)
     ProbeNode root(w.get(), nullptr);
     ProbeNode* hidden = root.addProbe();
     ProbeNode* under = hidden->addProbe();
-    hidden->hide();
+    hidden->hide(true);
     int updates = 0;
     under->onOwnUpdate = [&updates](ProbeNode&) { ++updates; };
     root.updateRecursive(0.0f, false);
@@ -255,7 +255,7 @@ TEST(NodePasses, VisitsAndSkips)
     NodeLayout layout("properties.gut");
     ASSERT_TRUE(layout.isLoaded());
     ASSERT_NE(hidden->loadLayout(*layout.root()), nullptr);
-    hidden->hide();
+    hidden->hide(true);
     tvn::gui::NodeTimeLine* timeline = hidden->getTimeLine();
     ASSERT_NE(timeline, nullptr);
     ASSERT_TRUE(timeline->play(orlet::OlQID("in_start")));

@@ -143,7 +143,7 @@ TEST(WidgetRoots, DrawPassesRunBackShadowRootsOverlaysFront)
     recordRoots(*widget.get(), log);
     widget->getBackNode()->appendChild(new PassRecordingNode("back", log), false);
     widget->getFrontNode()->appendChild(new PassRecordingNode("front", log), false);
-    widget->getRoot(2)->hide();
+    widget->getRoot(2)->hide(true);
 
     widget->draw();
     EXPECT_EQ(log, (std::vector<std::string>{"back:draw", "a:draw", "b:draw", "a:overlay", "b:overlay", "front:draw"}))
@@ -197,7 +197,7 @@ TEST(WidgetRoots, OnlyVisibleRootHitAreasOfAnOpenedWidgetRegister)
     widget->setup(1, true, true, false);
     CollisionNode* shown = widget->getRoot(0)->addCollisionChild(0, 0, 10, 10);
     CollisionNode* hidden = widget->getRoot(1)->addCollisionChild(0, 0, 10, 10);
-    widget->getRoot(1)->hide();
+    widget->getRoot(1)->hide(true);
     CollisionNode* backHit =
         static_cast<tvn::gui::ButtonComponentNode*>(widget->getBackNode()->getFirstChild())->getCollisionNode();
     CollisionNode* catcher = widget->getFrontCollision();

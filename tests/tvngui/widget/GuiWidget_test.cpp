@@ -126,7 +126,7 @@ TEST(Widget, PausingVisibleAnimationsSkipsHiddenTrees)
     widget->setup(1, true, true, false);
     widget->getBackNode()->setTimeLine(std::make_unique<tvn::gui::NodeTimeLine>());
     widget->getFrontNode()->setTimeLine(std::make_unique<tvn::gui::NodeTimeLine>());
-    widget->getFrontNode()->hide();
+    widget->getFrontNode()->hide(true);
 
     widget->pauseVisibleAnimations();
     EXPECT_TRUE(widget->getBackNode()->getTimeLine()->isPaused());
@@ -155,7 +155,7 @@ TEST(Widget, DrawsBackBeforeFrontAndNothingWhenTransparent)
     EXPECT_TRUE(log.empty());
 
     widget->getTransform().setOpacity(1.0f);
-    widget->getBackNode()->hide();
+    widget->getBackNode()->hide(true);
     widget->draw();
     EXPECT_EQ(log, std::vector<std::string>{"front:draw"}) << "a hidden tree is skipped";
 }
@@ -166,7 +166,7 @@ TEST(Widget, UpdatePassesSkipHiddenNodesUnlessForced)
     TestWidget widget = makeWidget();
     widget->setup(1, false, true, false);
     widget->getBackNode()->appendChild(new PassRecordingNode("back", log), false);
-    widget->getBackNode()->hide();
+    widget->getBackNode()->hide(true);
 
     widget->update(0.1f, false);
     EXPECT_TRUE(log.empty());
@@ -174,7 +174,7 @@ TEST(Widget, UpdatePassesSkipHiddenNodesUnlessForced)
     EXPECT_EQ(log, std::vector<std::string>{"back:update"});
 
     widget->setShown(false);
-    widget->getBackNode()->show();
+    widget->getBackNode()->show(true);
     log.clear();
     widget->update(0.1f, false);
     EXPECT_TRUE(log.empty()) << "a widget that is not shown is not updated";

@@ -27,10 +27,18 @@ ComponentNode* GeneralComponentManager::getComponent(const char* name, GuiWidget
     if (name == nullptr) {
         return nullptr;
     }
+    // A file that refers to itself, directly or through other files, would
+    // load again and again; the inner request gets nothing and takes no use.
+    if (loading_.contains(name)) {
+        orlet::OlLogger::error("[tvngui] component file %s refers to itself while it loads", name);
+        return nullptr;
+    }
     ComponentNode* component = nullptr;
     auto found = entries_.find(name);
     if (found == entries_.end()) {
+        loading_.insert(name);
         component = loadComponentFile(name, widget);
+        loading_.erase(name);
         if (widget != nullptr) {
             widget->addComponentFileName(name);
         }

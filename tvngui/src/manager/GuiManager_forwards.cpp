@@ -11,24 +11,13 @@
 #include "tvn/gui/GuiMenuLoader.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiTextureManager.h"
+#include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
 namespace {
 
 // Layer names are copied into a 512-byte buffer before their extension is cut.
 constexpr std::size_t kMaxLayerNameLength = 511;
-
-// The name without a trailing ".gut", ".gutb" or ".xml"; any other ending
-// stays.
-std::string_view withoutLayoutExtension(std::string_view name)
-{
-    for (std::string_view extension : {".gut", ".gutb", ".xml"}) {
-        if (name.ends_with(extension)) {
-            return name.substr(0, name.size() - extension.size());
-        }
-    }
-    return name;
-}
 
 } // namespace
 
@@ -42,7 +31,7 @@ orlet::OlQID GuiManager::makeLayerQID(const char* fileName) const
     if (fileName == nullptr) {
         return {};
     }
-    const std::string name(withoutLayoutExtension({fileName, ::strnlen(fileName, kMaxLayerNameLength)}));
+    const std::string name(gutStripExtension({fileName, ::strnlen(fileName, kMaxLayerNameLength)}));
     return makeQID(name.c_str());
 }
 

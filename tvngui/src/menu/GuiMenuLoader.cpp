@@ -124,7 +124,7 @@ void GuiMenuLoader::countLoad(const GutDocument& document)
 
 GuiMenu* GuiMenuLoader::loadMenuFile(std::string_view name, bool resident)
 {
-    const std::string_view base = layoutBaseName(name);
+    const std::string_view base = gutStripExtension(name);
     const std::optional<std::string> rooted = rootedLayoutName(base);
     if (!rooted) {
         logNotLoaded(rootPath_ + "/frame/" + std::string(base) + kExtensionXml);
@@ -164,7 +164,7 @@ GuiMenu* GuiMenuLoader::loadMenuFile(std::string_view name, bool resident)
 
 GuiWidget* GuiMenuLoader::loadWidgetFile(std::string_view name, std::string_view folder, bool loadFlag)
 {
-    const std::string_view base = layoutBaseName(name);
+    const std::string_view base = gutStripExtension(name);
     const std::optional<std::string> rootedBase = rootedLayoutName(base);
     const bool withFolder = folder.size() >= 2;
     const std::optional<std::string> rootedFolder = withFolder ? rootedLayoutName(folder) : std::string();

@@ -31,6 +31,17 @@ ComponentNode* keepWithFilePath(ComponentNode* component, const GutElement& root
     return component;
 }
 
+// A general component file's root must be a component; any other node is
+// discarded like a failed creation.
+ComponentNode* asComponent(GuiNode* node)
+{
+    ComponentNode* component = node != nullptr ? node->asComponentNode() : nullptr;
+    if (component == nullptr) {
+        delete node;
+    }
+    return component;
+}
+
 } // namespace
 
 ComponentNode* GuiMenuLoader::loadComponentFile(std::string_view name, GuiWidget* widget)
@@ -67,7 +78,8 @@ ComponentNode* GuiMenuLoader::loadComponentFile(std::string_view name, GuiWidget
         if (std::strcmp(a->getName(), kTypeAttribute) != 0) {
             continue;
         }
-        ComponentNode* component = componentFactory_->generateElement(a->getValue(), *root, widget, nullptr);
+        ComponentNode* component =
+            asComponent(componentFactory_->generateElement(a->getValue(), *root, widget, nullptr));
         if (component == nullptr) {
             orlet::OlLogger::error("未解決のアトリビュート : %s %s ='%s'", path.c_str(), a->getName(), a->getValue());
             continue;
@@ -76,7 +88,8 @@ ComponentNode* GuiMenuLoader::loadComponentFile(std::string_view name, GuiWidget
             return kept;
         }
     }
-    return keepWithFilePath(componentFactory_->generateElement(root->getName(), *root, widget, nullptr), *root);
+    return keepWithFilePath(asComponent(componentFactory_->generateElement(root->getName(), *root, widget, nullptr)),
+                            *root);
 }
 
 void GuiMenuLoader::loadImageAssets(const GutElement* element, GuiWidget& widget, bool loadFlag)

@@ -1,22 +1,10 @@
 #include "LayoutPaths.h"
 
 #include <algorithm>
-#include <array>
 
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
-
-std::string_view layoutBaseName(std::string_view name)
-{
-    constexpr std::array<std::string_view, 3> kEndings{".gut", ".gutb", ".xml"};
-    for (std::string_view ending : kEndings) {
-        if (name.size() >= ending.size() && name.substr(name.size() - ending.size()) == ending) {
-            return name.substr(0, name.size() - ending.size());
-        }
-    }
-    return name;
-}
 
 std::optional<std::string> rootedLayoutName(std::string_view name)
 {

@@ -7,9 +7,6 @@
 
 namespace tvn::gui {
 
-// The name without an exact trailing ".gut", ".gutb" or ".xml".
-std::string_view layoutBaseName(std::string_view name);
-
 // The name with '\' turned into '/', or nothing when it would leave the
 // folder it is joined to: an absolute name, a ".." component or a NUL.
 std::optional<std::string> rootedLayoutName(std::string_view name);

@@ -8,6 +8,7 @@
 #include "tvn/gui/DialogComponentNode.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/IconComponentNode.h"
 #include "tvn/gui/ImageNode.h"
 #include "tvn/gui/InputTextComponentNode.h"
 #include "tvn/gui/PadImageNode.h"
@@ -15,6 +16,7 @@
 #include "tvn/gui/NumericalNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
 #include "tvn/gui/TextNode.h"
+#include "tvn/gui/WindowComponentNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace tvn::gui {
@@ -225,10 +227,9 @@ GuiNode* GuiNodeFactory::createGaugeComponentNode(GuiWidget*, GuiNode*)
     return nullptr;
 }
 
-// The icon's work fills this slot.
-GuiNode* GuiNodeFactory::createIconComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createIconComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<IconComponentNode>(widget, parent);
 }
 
 InputTextComponentNode* GuiNodeFactory::createInputTextComponentNode(GuiWidget* widget, GuiNode* parent)
@@ -278,10 +279,9 @@ GuiNode* GuiNodeFactory::createTabComponentNode(GuiWidget*, GuiNode*)
     return nullptr;
 }
 
-// The window's work fills this slot.
-GuiNode* GuiNodeFactory::createWindowComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createWindowComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<WindowComponentNode>(widget, parent);
 }
 
 // The log component's work fills this slot.

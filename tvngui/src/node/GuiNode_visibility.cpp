@@ -36,14 +36,22 @@ void GuiNode::setVisibleSwitch(bool& which, bool value)
     onVisibilityChanged(false);
 }
 
-void GuiNode::show()
+void GuiNode::show(bool /*immediate*/)
 {
     setVisibleSwitch(visible_, true);
 }
 
-void GuiNode::hide()
+void GuiNode::hide(bool /*immediate*/)
 {
     setVisibleSwitch(visible_, false);
+}
+
+void GuiNode::showAgain()
+{
+    visible_ = true;
+    markDirty();
+    onVisibilityChanged(isVisible());
+    updateRecursive(0.0f, false);
 }
 
 void GuiNode::open()

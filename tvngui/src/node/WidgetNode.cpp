@@ -1,8 +1,42 @@
 #include "tvn/gui/WidgetNode.h"
 
+#include <algorithm>
+
+#include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/ComponentNodeFactory.h"
+#include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
+
+WidgetNode::WidgetNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
+
+WidgetNode::~WidgetNode() = default;
+
+const GutElement* WidgetNode::loadLayout(const GutElement& element)
+{
+    const GutElement* stop = GuiNode::loadLayout(element);
+    GuiManager* manager = getGuiManager();
+    if (stop != nullptr && manager != nullptr && manager->getComponentFactory() != nullptr) {
+        manager->getComponentFactory()->generateChildren(*stop, *this);
+    }
+    return stop;
+}
+
+void WidgetNode::registerComponent(ComponentNode* component)
+{
+    if (component != nullptr) {
+        components_.emplace_back(component);
+    }
+}
+
+ComponentNode* WidgetNode::findComponentByLabelHash(std::uint32_t key) const
+{
+    auto found = std::find_if(components_.begin(), components_.end(),
+                              [key](const auto& component) { return component->getLabelHash() == key; });
+    return found != components_.end() ? found->get() : nullptr;
+}
 
 void WidgetNode::setPriority(std::uint32_t priority)
 {
@@ -26,7 +60,7 @@ orlet::OlQID WidgetNode::labelOr(const orlet::OlQID& label, bool in) const
 void WidgetNode::playIn(const orlet::OlQID& label, bool immediate)
 {
     hidePending_ = false;
-    show();
+    show(true);
     NodeTimeLine* timeLine = getTimeLine();
     if (timeLine != nullptr && timeLine->play(labelOr(label, true)) && immediate) {
         timeLine->stop();
@@ -42,7 +76,7 @@ void WidgetNode::playOut(const orlet::OlQID& label, bool immediate)
             timeLine->stop();
         }
         hidePending_ = false;
-        hide();
+        hide(true);
         return;
     }
     hidePending_ = true;
@@ -80,7 +114,7 @@ void WidgetNode::onUpdate(float /*dt*/)
 {
     if (hidePending_ && (getTimeLine() == nullptr || !getTimeLine()->isPlaying())) {
         hidePending_ = false;
-        hide();
+        hide(true);
     }
 }
 

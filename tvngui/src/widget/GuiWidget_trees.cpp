@@ -90,9 +90,9 @@ void GuiWidget::setNodesVisible(bool show, const orlet::OlQID& tag)
 {
     for (GuiNode* node : collectTagged(tag)) {
         if (show) {
-            node->show();
+            node->show(true);
         } else {
-            node->hide();
+            node->hide(true);
         }
     }
 }
@@ -112,9 +112,9 @@ void GuiWidget::setRootsVisible(bool show, const orlet::OlQID& tag)
 {
     auto apply = [show](GuiNode& node) {
         if (show) {
-            node.show();
+            node.show(true);
         } else {
-            node.hide();
+            node.hide(true);
         }
     };
     if (backNode_ != nullptr && matchesTag(backNode_->getTag(), tag)) {
@@ -138,9 +138,9 @@ void GuiWidget::setRootsVisibleByName(bool show, const orlet::OlQID& name)
         WidgetNode* root = roots_[static_cast<std::size_t>(i)];
         if (matchesTag(root->getName(), name)) {
             if (show) {
-                root->show();
+                root->show(true);
             } else {
-                root->hide();
+                root->hide(true);
             }
         }
     }

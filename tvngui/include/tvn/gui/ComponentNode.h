@@ -1,46 +1,68 @@
 #pragma once
-// The base of the component nodes (buttons, lists, scroll views …): a node
-// with a hit area, listeners and the scroll container it sits in.
-//
-// Stand-in: the component layer plugs in here. Until the component kinds
-// exist a component holds only its colour block, hit area, listeners and
-// scroll container; the hit area and container are set directly. Loading reads the
-// node properties and makes the children of the "Children" element: text
-// nodes, and the component types the manager's factory knows (others are
-// logged and skipped, as the factory does).
+// The base of every component (buttons, windows, icons, lists …) and the
+// grouping node code creates at run time. Besides a node it keeps add and
+// multiply colours with the colour matrix the colour step builds from them,
+// makes its children through the manager's element factory, shows and hides
+// through the "in_start" and "out_start" labels of its own timeline, and
+// carries a label hash (what widget references find it by), a pad cursor
+// child, an edge offset and an extra scale for the transform step.
 #include <array>
+#include <cstdint>
 
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeBehavior.h"
+#include "tvn/gui/IGuiAnimationBehavior.h"
 
 namespace tvn::gui {
 
 class ScrollviewComponentNode;
 
-class ComponentNode : public GuiNode {
+class ComponentNode : public GuiNode, public IGuiAnimationBehavior {
 public:
     explicit ComponentNode(GuiWidget* owner = nullptr, GuiNode* parent = nullptr) : GuiNode(owner, parent) {}
 
-    // A plain component made from a "ComponentNode" element answers this too.
     std::int32_t getKind() const override { return kKindNumberComponent; }
     ComponentNode* asComponentNode() override { return this; }
     bool isComponent() const override { return true; }
     float* getColorBlock() override { return colorBlock_.data(); }
     const float* getColorBlock() const override { return colorBlock_.data(); }
 
+    // Unless `immediate`, show plays "in_start" (again when already
+    // visible) and hide plays "out_start", keeping the node drawn until that
+    // range ends; without the label both act at once. A show clears a hide
+    // still waiting for its "out_start" to end.
+    void show(bool immediate) override;
+    void hide(bool immediate) override;
+
+    // Base properties, the children of "Children" through the element
+    // factory, then IsResizeChildren, Label, PadCursorName and the closed
+    // tags.
     const GutElement* loadLayout(const GutElement& element) override;
+    // A referring element's own values over a copy: no children, no
+    // PadCursorName (the copy brought its pad cursor).
+    const GutElement* reloadLayout(const GutElement& element) override;
     GuiNode* clone(GuiNode* parent) const override;
+    // From a component also the label hash, the colour matrix and the pad
+    // cursor, found again by name anywhere in this subtree.
+    void copyFrom(const GuiNode& source) override;
 
-    CollisionNode* getCollisionNode() const { return collision_; }
-    void setCollisionNode(CollisionNode* node) { collision_ = node; }
-    // The scroll container that contains this component, or null.
-    ScrollviewComponentNode* getScrollContainer() const { return scrollContainer_; }
-    void setScrollContainer(ScrollviewComponentNode* container) { scrollContainer_ = container; }
+    Pair* getEdgeOffsetRef() override { return &edgeOffset_; }
+    Pair* getScaleFactorRef() override { return &extraScale_; }
+    // Exact comparison; then the transform is marked dirty.
+    void setExtraScale(float x, float y) override;
+    Matrix44* getColorMatrixRef() override { return &colorMatrix_; }
+    IGuiNode* getPadCursorNode() const override;
+    void setPadCursorNode(IGuiNode* node) override;
 
-    void addListener(IGuiNodeBehavior* listener) { listeners_.add(listener); }
-    void removeListener(IGuiNodeBehavior* listener) { listeners_.remove(listener); }
-    const std::vector<IGuiNodeBehavior*>& getListeners() const { return listeners_.get(); }
+    // CRC-32 of the text of the Label id; 0 without Label.
+    std::uint32_t getLabelHash() const { return labelHash_; }
+    bool isHidePending() const { return hidePending_; }
+
+    // The end of "out_start" while a hide waits for it hides the node.
+    void onEndAnimation(IGuiNode* node, const orlet::OlQID& label) override;
+    void onAnimationTrigger(IGuiNode* /*node*/, const orlet::OlQID& /*label*/) override {}
+    void onAnimationMessage(IGuiNode* /*node*/, const orlet::OlQID& /*messageType*/, const char* /*text*/) override {}
 
     // The hit area, when there is one, ends its current touch with flag 0.
     void releaseTouch()
@@ -50,8 +72,42 @@ public:
         }
     }
 
+    // Stand-in: the component types' own hit areas, listener lists and scroll
+    // containers plug in here (buttons and scroll views bring theirs); until
+    // then the base holds one of each, set directly.
+    CollisionNode* getCollisionNode() const { return collision_; }
+    void setCollisionNode(CollisionNode* node) { collision_ = node; }
+    ScrollviewComponentNode* getScrollContainer() const { return scrollContainer_; }
+    void setScrollContainer(ScrollviewComponentNode* container) { scrollContainer_ = container; }
+    void addListener(IGuiNodeBehavior* listener) { listeners_.add(listener); }
+    void removeListener(IGuiNodeBehavior* listener) { listeners_.remove(listener); }
+    const std::vector<IGuiNodeBehavior*>& getListeners() const { return listeners_.get(); }
+
+protected:
+    // The id a name property (PadCursorName, BackName …) gives; empty when
+    // the key is missing.
+    orlet::OlQID readNameProperty(const GutElement& element, const char* key) const;
+    // Every relayout registers the component with its own timeline, which
+    // ignores a listener it already has.
+    void onRelayoutDone() override;
+
 private:
+    // IsResizeChildren and Label, read by both loads.
+    void readSharedProperties(const GutElement& element);
+    // Closes the component when its Tag is one of the manager's closed tags.
+    void applyClosedTags();
+
+    Matrix44 colorMatrix_ = Matrix44::identity();
+    // Add red, green, blue, then multiply red, green, blue.
     std::array<float, 6> colorBlock_{0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+    // A descendant; destroyed with the child list.
+    GuiNode* padCursorNode_ = nullptr;
+    Pair edgeOffset_{0.0f, 0.0f};
+    Pair extraScale_{1.0f, 1.0f};
+    std::uint32_t labelHash_ = 0;
+    // "out_start" is playing and the node hides when it ends.
+    bool hidePending_ = false;
+
     CollisionNode* collision_ = nullptr;
     ScrollviewComponentNode* scrollContainer_ = nullptr;
     GuiNodeListeners listeners_;

@@ -2,6 +2,9 @@
 // A plain component: what a layout file's "ComponentNode" element makes. The
 // game gives it its behaviour through listeners; typed queries find it as
 // the Custom kind.
+//
+// Stand-in: the custom component's focus group and mask plug in here; until
+// then it is the component base with its own casts.
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 

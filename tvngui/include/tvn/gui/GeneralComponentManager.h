@@ -5,6 +5,7 @@
 // goes; when its owner widget goes first, the next user takes it over.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ public:
     void setMenuLoader(GuiMenuLoader* loader) { loader_ = loader; }
 
     // The component of the file, loaded on the first request and shared
-    // after; each call counts one use. Null for a null name or a file that
-    // cannot be read (tried again on the next request).
+    // after; each call counts one use. Null for a null name, a file that
+    // cannot be read (tried again on the next request) or a file that is
+    // being loaded now: a file that refers to itself, directly or through
+    // others, gets no component of its own instead of loading forever.
     ComponentNode* getComponent(const char* name, GuiWidget* widget);
     ComponentNode* loadComponentFile(const char* name, GuiWidget* widget);
     // Drops every use the widget's recorded names hold; called by the
@@ -53,6 +56,8 @@ private:
     GuiMenuLoader* loader_ = nullptr;
     // Byte-wise name order.
     std::map<std::string, Entry> entries_;
+    // The files whose loading has begun and not yet ended.
+    std::set<std::string> loading_;
 };
 
 } // namespace tvn::gui

@@ -88,6 +88,8 @@ public:
     void notifyCollision(std::int32_t value, GuiNode* node) override;
     void setLongPressTime(float seconds) override;
     void setQIDList(const std::vector<std::string>& names) override;
+    // The closed tags: a component whose Tag is one of them loads closed.
+    const std::vector<orlet::OlQID>& getQIDList() const { return nameList_; }
 
     // Plain stores and their getters.
     void setHostByteA(bool value) override { settings_.hostByteA = value; }

@@ -202,9 +202,11 @@ public:
     bool isVisible() const override { return visible_ && opened_ && shownByParent_; }
     // A node that becomes visible is marked dirty, told, and updated once
     // with a step of 0 so it draws right in the same frame; one that stays
-    // invisible (closed) only keeps the switch.
-    virtual void show();
-    virtual void hide();
+    // invisible (closed) only keeps the switch. The base always acts at
+    // once; a type with show and hide animations plays them unless
+    // `immediate`.
+    virtual void show(bool immediate);
+    virtual void hide(bool immediate);
     void open();
     void close();
     // Stored only; nobody is told.
@@ -307,6 +309,8 @@ public:
     IGuiNode* duplicateAsChild(IGuiNode* source, const orlet::OlQID& tag) override;
     bool deleteDuplicate(IGuiNode*& node) override;
     void deleteDuplicatesByTag(const orlet::OlQID& tag) override;
+    void enableInput(std::uint32_t /*mask*/) override {}
+    void disableInput() override {}
     void setSpareFlag2(bool value) override { spareFlag2_ = value; }
     void setClipLeftZero(bool value) override { clipLeftZero_ = value; }
     void setColorStep(bool value) override;
@@ -318,8 +322,17 @@ public:
     void setAnimationTime(float time) override;
     void setChildMask(bool childMask) override { childMask_ = childMask; }
     void setRelayoutChildren(bool relayoutChildren) override { relayoutChildren_ = relayoutChildren; }
+    const Matrix44* getColorMatrix() const override
+    {
+        return const_cast<GuiNode*>(this)->getColorMatrixRef();
+    }
     void setSpareFlag4(bool value) override { spareFlag4_ = value; }
     bool isVisibleUpwards() const override;
+    IGuiNode* getPadCursorNode() const override
+    {
+        return nullptr;
+    }
+    void setPadCursorNode(IGuiNode* /*node*/) override {}
 
     // --- Flags ------------------------------------------------------------------
     std::uint16_t getFlags() const { return flags_; }
@@ -523,6 +536,22 @@ public:
     void setFit(bool fit) { fit_ = fit; }
 
 protected:
+    // --- For the node types' own show, hide and transform rules ------------
+    void markTransformDirty()
+    {
+        transformDirty_ = true;
+    }
+    // Sets the IsVisible switch, marks the node dirty, tells it and updates
+    // the subtree once, even when it was visible already (an animated show
+    // replays).
+    void showAgain();
+    // Sets the IsVisible switch only: nobody is told (a hide that waits for
+    // its animation keeps the node drawn).
+    void keepVisible()
+    {
+        visible_ = true;
+    }
+
     // --- Hooks: nothing in the base; the node types override them ----------
     virtual void ownerChanged(GuiWidget* /*widget*/) {}
     virtual void onAttached();

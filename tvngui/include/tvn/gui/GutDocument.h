@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/Matrix4.h"
@@ -162,5 +163,9 @@ private:
 // The key every layout name and text is compared by: zlib's CRC-32 of the
 // text; null and the empty text give 0.
 std::uint32_t gutKey(const char* text);
+
+// The path without an exact trailing ".gut", ".gutb" or ".xml", so that a
+// layout named with or without its extension is one file.
+std::string_view gutStripExtension(std::string_view path);
 
 } // namespace tvn::gui

@@ -15,6 +15,10 @@
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiNodeKind.h"
 
+namespace orlet::dw {
+struct Matrix44;
+}
+
 namespace tvn::gui {
 
 class NodeTimeLine;
@@ -135,6 +139,11 @@ public:
     // Destroys a direct child and nulls the caller's reference.
     virtual bool deleteDuplicate(IGuiNode*& node) = 0;
     virtual void deleteDuplicatesByTag(const orlet::OlQID& tag) = 0;
+    // The host turns pad and keyboard input on (with its input mask) when a
+    // screen holding the node starts taking input, and off when it stops;
+    // nothing in a type that takes no such input.
+    virtual void enableInput(std::uint32_t mask) = 0;
+    virtual void disableInput() = 0;
     virtual void setSpareFlag2(bool value) = 0;
     virtual void setClipLeftZero(bool value) = 0;
     virtual void setColorStep(bool value) = 0;
@@ -152,10 +161,16 @@ public:
     virtual void refreshTransformRecursive() = 0;
     virtual void applyColorDefine(const char* name) = 0;
     virtual void setRelayoutChildren(bool relayoutChildren) = 0;
+    // The colour matrix the node draws with; null for a node that keeps none.
+    virtual const orlet::dw::Matrix44* getColorMatrix() const = 0;
     virtual void setSpareFlag4(bool value) = 0;
     virtual bool isVisible() const = 0;
     // Visible, its widget visible in its menu and its parent visible upwards.
     virtual bool isVisibleUpwards() const = 0;
+    // The child that marks where a pad cursor sits on a component; null
+    // for other nodes, which also ignore the setter.
+    virtual IGuiNode* getPadCursorNode() const = 0;
+    virtual void setPadCursorNode(IGuiNode* node) = 0;
 
 protected:
     IGuiNode() = default;

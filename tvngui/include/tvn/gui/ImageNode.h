@@ -73,7 +73,6 @@ public:
     bool isImageAspect() const { return imageAspect_; }
     bool isCustomDraw() const { return customDraw_; }
     bool isDirty() const { return dirty_; }
-    const Matrix44& getColorMatrix() const { return colorMatrix_; }
     // The layout's ChipIndex: stored as 16 bits, not checked.
     void setLayoutChipIndex(std::int32_t index) { chipIndex_ = static_cast<std::int16_t>(index); }
     // The layout's ImageAssetLabel: resolved at once, the widget marked when missing.

@@ -66,7 +66,6 @@ public:
     void setRectOffset(const RectOffset& offset) { rectOffset_ = offset; }
     float getShearRange() const { return shearRange_; }
     void setShearRange(float shear) { shearRange_ = shear; }
-    const Matrix44& getColorMatrix() const { return colorMatrix_; }
 
 protected:
     void onDraw() override;

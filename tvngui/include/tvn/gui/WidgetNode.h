@@ -4,12 +4,15 @@
 //
 // Stand-in: the widget node's own layout, drawing and shadow plug in here.
 // Until then a widget node has a draw priority, one behaviour, a colour
-// block and its open and close animations: opening shows it and plays a
+// block, its children from the layout, a component list filled by code and
+// its open and close animations: opening shows it and plays a
 // label of its timeline ("in_start" for the empty id), closing plays a label
 // ("out_start" for the empty id) and hides it when that range has stopped
 // playing.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"
@@ -17,11 +20,13 @@
 
 namespace tvn::gui {
 
+class ComponentNode;
 class IGuiNodeBehavior;
 
 class WidgetNode : public GuiNode, public IGuiWidgetNode {
 public:
-    explicit WidgetNode(GuiWidget* owner = nullptr, GuiNode* parent = nullptr) : GuiNode(owner, parent) {}
+    explicit WidgetNode(GuiWidget* owner = nullptr, GuiNode* parent = nullptr);
+    ~WidgetNode() override;
 
     std::int32_t getKind() const override { return kKindNumberWidget; }
     IGuiWidgetNode* asWidgetFace() override { return this; }
@@ -34,6 +39,15 @@ public:
     }
     float* getColorBlock() override { return colorBlock_.data(); }
     const float* getColorBlock() const override { return colorBlock_.data(); }
+
+    // The base properties, then the children of "Children" through the
+    // element factory.
+    const GutElement* loadLayout(const GutElement& element) override;
+
+    // Takes ownership; the list keeps registration order.
+    void registerComponent(ComponentNode* component);
+    // The first registered component whose label hash is `key`, or null.
+    ComponentNode* findComponentByLabelHash(std::uint32_t key) const;
 
     std::uint32_t getPriority() const { return priority_; }
     // A change makes the owner widget re-sort its roots on its next update.
@@ -59,6 +73,7 @@ private:
     orlet::OlQID labelOr(const orlet::OlQID& label, bool in) const;
 
     std::array<float, 6> colorBlock_{0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+    std::vector<std::unique_ptr<ComponentNode>> components_;
     IGuiNodeBehavior* behavior_ = nullptr;
     std::uint32_t priority_ = 0;
     // A close is waiting for its range to stop before hiding the node.

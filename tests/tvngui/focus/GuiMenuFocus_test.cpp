@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../touch/ScriptedTouchDriver.h"
 #include "../widget/WidgetTestSupport.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
@@ -82,6 +83,8 @@ struct FocusFixture {
     TestWidget widget = dravel::test::widget::makeWidget();
     MenuRef menu = dravel::test::makeMenu("focus");
     std::vector<ButtonComponentNode*> buttons;
+    // What each button's hit area reports, in button order.
+    std::vector<std::unique_ptr<dravel::test::CollisionEventRecorder>> hitEvents;
     std::vector<std::unique_ptr<GuiInterface>> items;
     RecordingFocusListener listener;
 
@@ -97,6 +100,8 @@ struct FocusFixture {
     {
         ButtonComponentNode* button = widget->getFrontNode()->addButtonChild(false, cx - 10, cy - 10, 20, 20);
         buttons.push_back(button);
+        hitEvents.push_back(std::make_unique<dravel::test::CollisionEventRecorder>());
+        button->getCollisionNode()->addListener(hitEvents.back().get());
         items.push_back(std::make_unique<NodeHandle>(button));
         menu->addFocusItem(items.back().get());
         return button;
@@ -121,11 +126,16 @@ struct FocusFixture {
         flags = navigationFlags;
         menu->enableFocusNavigation(navigationFlags);
     }
+    int clicks(std::size_t button) const
+    {
+        const std::vector<std::string> names = hitEvents[button]->names();
+        return static_cast<int>(std::count(names.begin(), names.end(), "onClicked"));
+    }
     int clicks() const
     {
         int total = 0;
-        for (const ButtonComponentNode* button : buttons) {
-            total += button->getCollisionNode()->getClickCount();
+        for (std::size_t i = 0; i < hitEvents.size(); ++i) {
+            total += clicks(i);
         }
         return total;
     }
@@ -363,10 +373,9 @@ TEST(FocusNav, DecideClicksTheFocusedButton)
         f.enable(c.flags);
         f.menu->setFocusIndex(1);
         EXPECT_TRUE(f.press(c.bit, 0));
-        const tvn::gui::CollisionNode* hit = f.buttons[1]->getCollisionNode();
-        EXPECT_EQ(hit->getClickCount(), 1);
+        EXPECT_EQ(f.clicks(1), 1);
         EXPECT_EQ(f.clicks(), 1);
-        EXPECT_EQ(hit->getLastClickPoint(), (GuiNode::Pair{10.0f, 10.0f})) << "the hit rectangle's centre";
+        EXPECT_EQ(f.hitEvents[1]->lines.front(), "onDown 10,10") << "the hit rectangle's centre";
     }
 
     FocusFixture f;

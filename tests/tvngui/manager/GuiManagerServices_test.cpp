@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../timeline/TimeLineTestSupport.h"
+#include "../touch/ScriptedTouchDriver.h"
 #include "CapturingSink.h"
 #include "GuiManagerTestSeam.h"
 #include "ManagerTestSupport.h"
@@ -214,20 +215,25 @@ TEST(GuiManager, PressedElementLetsItsTouchGo)
     ComponentNode button;
     button.setCollisionNode(&hit);
     hit.setComponent(&button);
-    hit.setPressed(true);
+    hit.setSize(10.0f, 10.0f);
+    dravel::test::CollisionEventRecorder events;
+    hit.addListener(&events);
+    hit.press(5, 5);
 
     seam.setPressedElement(&hit);
     manager->releasePressedElement();
     EXPECT_FALSE(hit.isPressed());
-    EXPECT_EQ(hit.getTouchUpCount(), 1);
+    EXPECT_EQ(events.names(), (std::vector<std::string>{"onDown", "onLeave", "onEnd"}));
     EXPECT_EQ(hit.getTouchUpFlag(), 0);
     EXPECT_EQ(seam.pressedElement(), nullptr);
 
     // Without a component only the record goes.
     CollisionNode loose;
+    loose.setSize(10.0f, 10.0f);
+    loose.press(5, 5);
     seam.setPressedElement(&loose);
     manager->releasePressedElement();
-    EXPECT_EQ(loose.getTouchUpCount(), 0);
+    EXPECT_TRUE(loose.isPressed());
     EXPECT_EQ(seam.pressedElement(), nullptr);
 }
 
@@ -245,20 +251,32 @@ TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
     outside.setComponent(&loose);
     scroll.setCapturedNode(&captured);
     seam.systemCollisions().setHitNodes({&outside, &other, &captured});
+    dravel::test::CollisionEventRecorder capturedEvents, otherEvents, outsideEvents;
+    captured.addListener(&capturedEvents);
+    other.addListener(&otherEvents);
+    outside.addListener(&outsideEvents);
+    for (CollisionNode* node : {&captured, &other, &outside}) {
+        node->setSize(10.0f, 10.0f);
+        node->press(5, 5);
+    }
+    const std::vector<std::string> pressed{"onDown"};
+    const std::vector<std::string> cancelled{"onDown", "onCancel", "onEnd"};
 
     seam.fixedSetupMode() = true;
     manager->cancelCapturedTouches();
-    EXPECT_EQ(captured.getCancelCount(), 0) << "nothing in fixed set-up mode";
+    EXPECT_EQ(capturedEvents.names(), pressed) << "nothing in fixed set-up mode";
 
     seam.fixedSetupMode() = false;
     manager->cancelCapturedTouches();
-    EXPECT_EQ(captured.getCancelCount(), 1);
-    EXPECT_EQ(other.getCancelCount(), 0);
-    EXPECT_EQ(outside.getCancelCount(), 0);
+    EXPECT_EQ(capturedEvents.names(), cancelled);
+    EXPECT_FALSE(captured.isPressed());
+    EXPECT_EQ(otherEvents.names(), pressed);
+    EXPECT_EQ(outsideEvents.names(), pressed);
 
     scroll.setDragging(false);
+    captured.press(5, 5);
     manager->cancelCapturedTouches();
-    EXPECT_EQ(captured.getCancelCount(), 1);
+    EXPECT_TRUE(captured.isPressed());
 }
 
 TEST(GuiManager, FontForwardsNeedAFontCreator)

@@ -16,6 +16,7 @@
 #include "DrawTestFixture.h"
 #include "Fixtures.h"
 #include "ImageCompare.h"
+#include "ImageDrawFixture.h"
 #include "ImageNodeTestSupport.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwDrawEnv.h"
@@ -41,48 +42,23 @@ constexpr std::uint32_t kBackground = 0xFF404040u;
 // Panels of the composite, four a row.
 constexpr int kPanelsPerRow = 4;
 
-class ImageNodeDraw : public orlet::dw::DrawTestFixture {
+class ImageNodeDraw : public dravel::test::image_node::ImageDrawFixture {
 protected:
     void SetUp() override
     {
         DrawTestFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        system_ = tvn::gui::GuiSystem::getInstance(0);
-        orlet::dw::OlDwQueue::getInstance().setTransform(orlet::dw::Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
         // image_node.png: four 16 x 16 quadrants (red, green / blue, yellow);
         // image_wide.png: 20 x 10.
-        widget_ = dravel::test::image_node::widgetWithAssets(
-            asset("quad", "image_node.png", chip(0, 0, 32, 32)) + asset("wide", "image_wide.png"), true,
-            dravel::test::fixturePath("gui"));
-        ASSERT_TRUE(pumpUntilLoaded());
+        loadWidget(asset("quad", "image_node.png", chip(0, 0, 32, 32)) + asset("wide", "image_wide.png"));
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(widget_->findImageAsset(orlet::OlQID("quad"))->hasTexture());
     }
 
     void TearDown() override
     {
         nodes_.clear();
-        widget_.widget.reset();
-        widget_.manager.reset();
-        if (system_ != nullptr) {
-            system_->runPendingTasks();
-            tvn::gui::GuiSystem::destroyInstance();
-        }
-        DrawTestFixture::TearDown();
-    }
-
-    // Frames of the GUI thread until the loaders are idle; false after 10 s.
-    bool pumpUntilLoaded()
-    {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < giveUp) {
-            system_->runPendingTasks();
-            if (!widget_.manager->getTextureManager()->isLoading()) {
-                system_->runPendingTasks();
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        ImageDrawFixture::TearDown();
     }
 
     ImageNode* addNode(const std::string& properties)
@@ -113,8 +89,6 @@ protected:
         }
     }
 
-    tvn::gui::GuiSystem* system_ = nullptr;
-    dravel::test::widget::TestWidget widget_;
     std::vector<std::unique_ptr<ImageNode>> nodes_;
 };
 

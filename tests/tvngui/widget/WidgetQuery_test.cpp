@@ -28,7 +28,7 @@ using tvn::gui::IGuiNode;
 using tvn::gui::IGuiWidgetNode;
 using tvn::gui::WidgetNode;
 
-struct Behaviour : tvn::gui::IGuiNodeBehavior {};
+struct Behaviour : tvn::gui::IGuiNodeBehavior, tvn::gui::IGuiButtonBehavior, tvn::gui::IGuiCollisionBehavior {};
 
 struct AnimationBehaviour : tvn::gui::IGuiAnimationBehavior {
     void onEndAnimation(IGuiNode*, const orlet::OlQID&) override {}
@@ -111,8 +111,13 @@ TEST(WidgetQuery, ListenerBehavioursRegisterOnce)
     widget->removeButtonBehavior(&behaviour, {});
     EXPECT_TRUE(button->getListeners().empty());
 
+    // The button listens to its own hit area; the behaviour joins it once.
+    const std::vector<tvn::gui::IGuiCollisionBehavior*> before = button->getCollisionNode()->getListeners();
     widget->addCollisionBehavior(&behaviour, {});
-    EXPECT_EQ(button->getCollisionNode()->getListeners().size(), 1u);
+    widget->addCollisionBehavior(&behaviour, {});
+    std::vector<tvn::gui::IGuiCollisionBehavior*> expected = before;
+    expected.push_back(&behaviour);
+    EXPECT_EQ(button->getCollisionNode()->getListeners(), expected);
     EXPECT_TRUE(widget->getFrontCollision()->getListeners().empty());
 }
 

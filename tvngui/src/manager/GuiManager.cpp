@@ -3,6 +3,7 @@
 #include "tvn/gui/GuiManager.h"
 
 #include "orlet/OlLogger.h"
+#include "tvn/gui/ButtonComponentNodeData.h"
 #include "tvn/gui/ComponentNodeFactory.h"
 #include "tvn/gui/GeneralComponentManager.h"
 #include "tvn/gui/GuiAnimationSetRegistry.h"
@@ -81,6 +82,7 @@ GuiManager::GuiManager()
     padImageNodeData_ = std::make_unique<PadImageNodeData>();
     nineGridNodeData_ = std::make_unique<NineGridNodeData>();
     numericalNodeData_ = std::make_unique<NumericalNodeData>();
+    buttonNodeData_ = std::make_unique<ButtonComponentNodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -113,6 +115,7 @@ GuiManager::~GuiManager()
     padImageNodeData_.reset();
     nineGridNodeData_.reset();
     numericalNodeData_.reset();
+    buttonNodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 

@@ -2,6 +2,7 @@
 // nodes they hold.
 #include <algorithm>
 
+#include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiCollisionList.h"
@@ -49,10 +50,14 @@ void GuiManager::releasePressedElement()
     if (pressedElement_ == nullptr) {
         return;
     }
-    if (ComponentNode* component = pressedElement_->getComponent()) {
+    CollisionNode* element = pressedElement_;
+    pressedElement_ = nullptr;
+    ComponentNode* component = element->getComponent();
+    if (ButtonComponentNode* button = component != nullptr ? component->asButtonComponent() : nullptr) {
+        button->leave();
+    } else if (component != nullptr) {
         component->releaseTouch();
     }
-    pressedElement_ = nullptr;
 }
 
 void GuiManager::cancelCapturedTouches()

@@ -179,7 +179,7 @@ void GuiMenu::handleInput(GuiNode* /*node*/, std::uint32_t /*on*/, std::uint32_t
         }
         handled = true;
         if (ButtonComponentNode* button = buttonOf(focusNode(cur)); button != nullptr) {
-            button->pressByPad();
+            button->click(true);
         }
         return;
     }

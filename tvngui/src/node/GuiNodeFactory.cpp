@@ -3,6 +3,7 @@
 #include <new>
 
 #include "tvn/gui/ButtonComponentNode.h"
+#include "tvn/gui/ButtonSetComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/DialogComponentNode.h"
@@ -15,6 +16,7 @@
 #include "tvn/gui/NineGridNode.h"
 #include "tvn/gui/NumericalNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
+#include "tvn/gui/TabComponentNode.h"
 #include "tvn/gui/TextNode.h"
 #include "tvn/gui/WindowComponentNode.h"
 #include "tvn/gui/WidgetNode.h"
@@ -205,10 +207,9 @@ ButtonComponentNode* GuiNodeFactory::createButtonComponentNode(GuiWidget* widget
     return allocateNode<ButtonComponentNode>(widget, parent);
 }
 
-// The button set's work fills this slot.
-GuiNode* GuiNodeFactory::createButtonSetComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createButtonSetComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<ButtonSetComponentNode>(widget, parent);
 }
 
 ComponentNode* GuiNodeFactory::createComponentNode(GuiWidget* widget, GuiNode* parent)
@@ -273,10 +274,9 @@ GuiNode* GuiNodeFactory::createSliderBarComponentNode(GuiWidget*, GuiNode*)
     return nullptr;
 }
 
-// The tab's work fills this slot.
-GuiNode* GuiNodeFactory::createTabComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createTabComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<TabComponentNode>(widget, parent);
 }
 
 GuiNode* GuiNodeFactory::createWindowComponentNode(GuiWidget* widget, GuiNode* parent)

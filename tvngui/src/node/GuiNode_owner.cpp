@@ -90,10 +90,10 @@ float GuiNode::getTapTimeLimit() const
     return manager != nullptr ? manager->getLabelTable().getTouchThreshold() : kDefaultTapTimeLimit;
 }
 
-std::function<void(const char*)> GuiNode::getSoundCallback() const
+GuiSoundCallback GuiNode::getSoundCallback() const
 {
     const GuiManager* manager = getGuiManager();
-    return manager != nullptr ? manager->getSoundCallback() : std::function<void(const char*)>();
+    return manager != nullptr ? manager->getSoundCallback() : GuiSoundCallback();
 }
 
 bool GuiNode::isLandscapeSection() const

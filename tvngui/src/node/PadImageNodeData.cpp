@@ -25,7 +25,7 @@ bool readShearRange(PadImageNode& node, const GutElement& element)
     return true;
 }
 
-constexpr std::array<PadImageNodeData::Entry, 3> kEntries = {{
+constexpr std::array<PadImageNodeData::Entry, 3> kPadImageEntries = {{
     {"Define", readDefine},
     {"Arrow", readArrow},
     {"ShearRange", readShearRange},
@@ -34,6 +34,6 @@ constexpr std::array<PadImageNodeData::Entry, 3> kEntries = {{
 } // namespace
 
 // The pad table logs its duplicates with the image table's words.
-PadImageNodeData::PadImageNodeData() : NodePropertyTable(kEntries, "ImageNode key already exits [%s]") {}
+PadImageNodeData::PadImageNodeData() : NodePropertyTable(kPadImageEntries, "ImageNode key already exits [%s]") {}
 
 } // namespace tvn::gui

@@ -93,7 +93,7 @@ ButtonComponentNode* GuiWidget::createButtonNode(GuiNode* parent, bool passThrou
     if (button != nullptr) {
         button->setPosition(x, y);
         button->setSize(w, h);
-        button->createHitNode(passThrough);
+        button->ensureCollision(passThrough);
     }
     return button;
 }

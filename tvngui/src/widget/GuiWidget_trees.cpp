@@ -204,6 +204,8 @@ void give(GuiNode& node, Behaviour* behaviour)
         node.asWidgetNode()->setBehavior(behaviour);
     } else if constexpr (K == GuiNodeKind::Collision) {
         node.asCollisionNode()->addListener(behaviour);
+    } else if constexpr (K == GuiNodeKind::Button) {
+        node.asButtonComponent()->addListener(behaviour);
     } else if (ComponentNode* component = node.asComponentNode()) {
         // Every other behaviour kind is a component.
         component->addListener(behaviour);
@@ -221,6 +223,8 @@ void take(GuiNode& node, Behaviour* behaviour)
         node.asWidgetNode()->clearBehavior(behaviour);
     } else if constexpr (K == GuiNodeKind::Collision) {
         node.asCollisionNode()->removeListener(behaviour);
+    } else if constexpr (K == GuiNodeKind::Button) {
+        node.asButtonComponent()->removeListener(behaviour);
     } else if (ComponentNode* component = node.asComponentNode()) {
         component->removeListener(behaviour);
     }

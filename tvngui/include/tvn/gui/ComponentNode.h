@@ -67,16 +67,17 @@ public:
     // The hit area, when there is one, ends its current touch with flag 0.
     void releaseTouch()
     {
-        if (collision_ != nullptr) {
-            collision_->touchUp(nullptr, 0);
+        if (CollisionNode* hit = getCollisionNode()) {
+            hit->touchUp(nullptr, 0);
         }
     }
+    // The component's hit area, or null; a button keeps its own.
+    virtual CollisionNode* getCollisionNode() const { return collision_; }
+    virtual void setCollisionNode(CollisionNode* node) { collision_ = node; }
 
-    // Stand-in: the component types' own hit areas, listener lists and scroll
-    // containers plug in here (buttons and scroll views bring theirs); until
-    // then the base holds one of each, set directly.
-    CollisionNode* getCollisionNode() const { return collision_; }
-    void setCollisionNode(CollisionNode* node) { collision_ = node; }
+    // Stand-in: the other component types' own hit areas, listener lists and
+    // scroll containers plug in here (scroll views bring theirs); until then
+    // the base holds one of each, set directly.
     ScrollviewComponentNode* getScrollContainer() const { return scrollContainer_; }
     void setScrollContainer(ScrollviewComponentNode* container) { scrollContainer_ = container; }
     void addListener(IGuiNodeBehavior* listener) { listeners_.add(listener); }

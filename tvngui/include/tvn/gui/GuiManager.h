@@ -44,6 +44,7 @@ class ImageNodeData;
 class NineGridNodeData;
 class NodeData;
 class NumericalNodeData;
+class ButtonComponentNodeData;
 class PadImageNodeData;
 
 class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
@@ -264,8 +265,22 @@ public:
     void setupFonts(const std::string& rootPath);
     // Tells the monitors about every menu, then drops every menu and layer.
     void unloadAllMenus();
-    // The node a button captured on press lets its touch go.
+    // Drops the pressed element: a button's hit area reports a leave first,
+    // any other lets its touch go.
     void releasePressedElement();
+    // The hit area the pointer presses or rests on (not owned); set and
+    // cleared by the buttons without side effects.
+    void setPressedElement(CollisionNode* element) { pressedElement_ = element; }
+    CollisionNode* getPressedElement() const { return pressedElement_; }
+    // What buttons read: the lock that makes them ignore presses and skip
+    // looks (the fixed set-up byte), the click-before-release setting (the
+    // first node byte), the back-key shortcut (key shortcuts on) and the
+    // disabled-dim setting with its strength (the component byte and float).
+    bool isComponentLocked() const { return settings_.fixedSetupMode; }
+    bool isClickBeforeRelease() const { return settings_.nodeOptionA; }
+    bool isBackKeyShortcut() const { return settings_.keyShortcuts; }
+    bool isDisabledDim() const { return settings_.componentOption; }
+    float getDisabledDimStrength() const { return settings_.componentOptionValue; }
     // A second touch while multi-touch is off: hit areas a dragging scroll
     // view captured give their touch up.
     void cancelCapturedTouches();
@@ -435,8 +450,10 @@ public:
     const PadImageNodeData* getPadImageNodeData() const { return padImageNodeData_.get(); }
     const NineGridNodeData* getNineGridNodeData() const { return nineGridNodeData_.get(); }
     const NumericalNodeData* getNumericalNodeData() const { return numericalNodeData_.get(); }
-    // Widget nodes keep to the screen edges (the first node byte).
-    bool isEdgeAnchoringEnabled() const { return settings_.nodeOptionA; }
+    const ButtonComponentNodeData* getButtonNodeData() const { return buttonNodeData_.get(); }
+    // Widget nodes keep to the screen edges (the second node byte; the
+    // first is the click-before-release setting).
+    bool isEdgeAnchoringEnabled() const { return settings_.nodeOptionB; }
     // One of the per-kind node lists the collect and behaviour operations
     // empty and reuse (0 to 21).
     std::vector<GuiNode*>& getScratchNodes(std::size_t slot) { return scratchNodes_.at(slot); }
@@ -627,6 +644,7 @@ private:
     std::unique_ptr<PadImageNodeData> padImageNodeData_;
     std::unique_ptr<NineGridNodeData> nineGridNodeData_;
     std::unique_ptr<NumericalNodeData> numericalNodeData_;
+    std::unique_ptr<ButtonComponentNodeData> buttonNodeData_;
 
     std::string rootPath_;
     std::string systemRootPath_;

@@ -23,6 +23,7 @@
 #include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "tvn/gui/GutDocument.h"
+#include "tvn/gui/IGuiManager.h"
 #include "tvn/gui/IGuiNode.h"
 #include "tvn/gui/NodeTimeLine.h"
 
@@ -358,7 +359,7 @@ public:
     float getDefaultLongPressTime() const;
     float getTapTimeLimit() const;
     // A copy of the manager's sound callback, empty when unset.
-    std::function<void(const char*)> getSoundCallback() const;
+    GuiSoundCallback getSoundCallback() const;
     // The section answer that matches the manager's forced orientation.
     bool matchesForcedOrientation() const;
     // Calls `tell` with every live monitor of the manager (the gone ones are
@@ -470,6 +471,22 @@ public:
     // base keeps what the keys set.
     virtual void setChipIndex(std::int32_t index) { chipIndex_ = index; }
     std::int32_t getChipIndex() const { return chipIndex_; }
+    // Stand-in: the drawing nodes' dimmed look plugs in here; until then
+    // every node keeps the switch and strength it was given (a disabled
+    // button dims its subtree with it).
+    bool isDimmed() const
+    {
+        return dimmed_;
+    }
+    float getDimStrength() const
+    {
+        return dimStrength_;
+    }
+    virtual void setDimmed(bool dimmed, float strength)
+    {
+        dimmed_ = dimmed;
+        dimStrength_ = strength;
+    }
     // While set, colour keys leave the multiply colour alone.
     bool isMulColorSuppressed() const { return mulColorSuppressed_; }
     void setMulColorSuppressed(bool suppressed) { mulColorSuppressed_ = suppressed; }
@@ -685,6 +702,8 @@ private:
     bool holdLayout_ = false;
     std::int32_t chipIndex_ = 0;
     std::string appliedFontSet_;
+    bool dimmed_ = false;
+    float dimStrength_ = 0.0f;
 };
 
 } // namespace tvn::gui

@@ -1,5 +1,6 @@
 #pragma once
-// What a component, collision node or root widget node tells the game.
+// What a component or root widget node tells the game (hit areas have
+// IGuiCollisionBehavior, buttons IGuiButtonBehavior).
 //
 // Stand-in: the node layer plugs in here. The behaviour interfaces of the
 // component kinds (buttons, lists, sliders …) derive from this one; until

@@ -7,6 +7,7 @@
 // layer (collision areas with touch input, widget nodes with their drawing,
 // the components with theirs); until then a face only names its node.
 #include "tvn/gui/GuiInterface.h"
+#include "tvn/gui/IGuiButtonComponent.h"
 
 namespace tvn::gui {
 
@@ -14,7 +15,6 @@ class IGuiCollisionNode : public virtual GuiInterface {};
 class IGuiWidgetNode : public virtual GuiInterface {};
 // A plain component made from a "ComponentNode" element.
 class IGuiComponent : public virtual GuiInterface {};
-class IGuiButtonComponent : public virtual GuiInterface {};
 class IGuiScrollviewComponent : public virtual GuiInterface {};
 class IGuiInputTextComponent : public virtual GuiInterface {};
 class IGuiDialogComponent : public virtual GuiInterface {};

@@ -37,6 +37,8 @@ class GuiMenu;
 class GuiMenuSection;
 class GutElement;
 class IGuiAnimationBehavior;
+class IGuiButtonBehavior;
+class IGuiCollisionBehavior;
 class NodeTimeLine;
 
 // The behaviour a kind's add and remove operations take: a timeline
@@ -48,6 +50,14 @@ struct GuiNodeKindBehaviour {
 template <>
 struct GuiNodeKindBehaviour<GuiNodeKind::Node> {
     using Type = IGuiAnimationBehavior;
+};
+template <>
+struct GuiNodeKindBehaviour<GuiNodeKind::Collision> {
+    using Type = IGuiCollisionBehavior;
+};
+template <>
+struct GuiNodeKindBehaviour<GuiNodeKind::Button> {
+    using Type = IGuiButtonBehavior;
 };
 
 class GuiWidget : public orlet::OlRefCountedAttr<> {

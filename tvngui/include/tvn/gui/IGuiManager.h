@@ -45,8 +45,9 @@ struct GuiViewportRect {
     std::int32_t bottom = 0;
 };
 
-// Host callbacks. The sound callback gets a sound id such as "tvngui_beep".
-using GuiSoundCallback = std::function<void(const char* soundId)>;
+// Host callbacks. The sound callback gets the node that asks and its sound
+// number: a button's SeNo on a click, -1 for the beep of a refused click.
+using GuiSoundCallback = std::function<void(GuiNode* node, std::int32_t soundNumber)>;
 // Draws an image node flagged for custom drawing: the manager that draws,
 // the node's quad as a four-vertex strip (x, y, z, u, v each) and the count 4.
 using GuiCustomDrawCallback =

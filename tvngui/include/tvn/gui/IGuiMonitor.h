@@ -1,10 +1,18 @@
 #pragma once
 // An observer of one GUI manager's menus. The manager holds it weakly, so a
-// monitor that goes away simply stops being told.
+// monitor that goes away simply stops being told. The component events do
+// nothing by default.
+#include <cstdint>
+
+#include "orlet/OlQID.h"
+
 namespace tvn::gui {
 
+class IGuiButtonComponent;
+class IGuiButtonSetComponent;
 class IGuiManager;
 class IGuiNode;
+class IGuiTabComponent;
 class GuiMenu;
 
 class IGuiMonitor {
@@ -19,6 +27,27 @@ public:
     virtual void onMenuUnloaded(GuiMenu* menu) = 0;
     // A node became visible or invisible (show, hide, open, close).
     virtual void onNodeVisibilityChanged(IGuiNode* /*node*/, bool /*visible*/) {}
+
+    // A button was pressed, clicked or long-pressed at the screen point.
+    virtual void onButtonPressed(IGuiButtonComponent* /*button*/, const orlet::OlQID& /*param*/, std::int32_t /*x*/,
+                                 std::int32_t /*y*/)
+    {
+    }
+    virtual void onButtonClicked(IGuiButtonComponent* /*button*/, const orlet::OlQID& /*param*/, std::int32_t /*x*/,
+                                 std::int32_t /*y*/)
+    {
+    }
+    virtual void onButtonLongPressed(IGuiButtonComponent* /*button*/, const orlet::OlQID& /*param*/, std::int32_t /*x*/,
+                                     std::int32_t /*y*/)
+    {
+    }
+    // A button set's down member or a tab's page moved from one index to
+    // another.
+    virtual void onButtonSetChanged(IGuiButtonSetComponent* /*set*/, std::int32_t /*oldIndex*/,
+                                    std::int32_t /*newIndex*/)
+    {
+    }
+    virtual void onTabChanged(IGuiTabComponent* /*tab*/, std::int32_t /*oldIndex*/, std::int32_t /*newIndex*/) {}
 };
 
 } // namespace tvn::gui

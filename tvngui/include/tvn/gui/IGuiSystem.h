@@ -15,6 +15,7 @@
 
 namespace tvn::gui {
 
+class CollisionNode;
 class GuiManager;
 class GuiMenu;
 class GuiNode;
@@ -22,10 +23,12 @@ class IGuiFileAccess;
 struct GuiTouch;
 
 // What button components tell the system's listeners: kind 0 a button went
-// down, 1 it came up; `touch` is the button's touch information.
+// down, 1 it came up; `touch` is the button's touch information and
+// `collision` the hit area that reported it.
 struct GuiSystemEvent {
     std::int32_t kind = 0;
     const GuiTouch* touch = nullptr;
+    CollisionNode* collision = nullptr;
 };
 
 // The pointer in GUI coordinates as the host hands it over; the engine sends

@@ -39,6 +39,13 @@ public:
     void setTextColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override { color_ = {r, g, b}; }
     const std::array<std::uint8_t, 3>& getColor() const { return color_; }
 
+    // Stand-in: the text layer's direct binding of a system string and its
+    // font size plug in here; until then the node keeps what it was given.
+    void bindTextKey(const orlet::OlQID& key) { textKey_ = key; }
+    const orlet::OlQID& getTextKey() const { return textKey_; }
+    void setFontSize(std::int32_t size) { fontSize_ = size; }
+    std::int32_t getFontSize() const { return fontSize_; }
+
     GuiNode* clone(GuiNode* parent) const override;
     void copyFrom(const GuiNode& source) override;
 
@@ -47,6 +54,8 @@ private:
     Pair contentSize_{0.0f, 0.0f};
     std::int32_t code_ = 0;
     std::array<std::uint8_t, 3> color_{0, 0, 0};
+    orlet::OlQID textKey_;
+    std::int32_t fontSize_ = 0;
 };
 
 } // namespace tvn::gui

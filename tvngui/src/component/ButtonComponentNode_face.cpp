@@ -1,0 +1,117 @@
+// The public face's settings that pass through to the hit area; each does
+// nothing (or answers 0 or false) while the button has none.
+#include "tvn/gui/ButtonComponentNode.h"
+
+#include "tvn/gui/CollisionNode.h"
+
+namespace tvn::gui {
+
+void ButtonComponentNode::setIgnoreParentDisabled(bool ignore)
+{
+    if (collision_ != nullptr) {
+        collision_->setIgnoreParentDisabled(ignore);
+    }
+}
+
+std::int32_t ButtonComponentNode::getPriority() const
+{
+    return collision_ != nullptr ? collision_->getPriority() : 0;
+}
+
+void ButtonComponentNode::setPriority(std::int32_t priority)
+{
+    if (collision_ != nullptr) {
+        collision_->setPriority(priority);
+    }
+}
+
+void ButtonComponentNode::setFlickOption(bool on)
+{
+    if (collision_ != nullptr) {
+        collision_->setFlickOption(on);
+    }
+}
+
+void ButtonComponentNode::setCollisionOption(bool /*value*/)
+{
+    // The hit area has no use for this option; the face keeps the operation
+    // for callers that set it.
+}
+
+void ButtonComponentNode::setLongPressSwallowsClick(bool on)
+{
+    if (collision_ != nullptr) {
+        collision_->setLongPressSwallowsClick(on);
+    }
+}
+
+bool ButtonComponentNode::isBackKey() const
+{
+    return collision_ != nullptr && collision_->isBackKey();
+}
+
+void ButtonComponentNode::setBackKey(bool backKey)
+{
+    if (collision_ != nullptr) {
+        collision_->setBackKey(backKey);
+    }
+}
+
+bool ButtonComponentNode::isCursorAnchorEnabled() const
+{
+    return collision_ != nullptr && !collision_->isCursorAnchorDisabled();
+}
+
+void ButtonComponentNode::setCursorAnchorEnabled(bool enabled)
+{
+    if (collision_ != nullptr) {
+        collision_->setCursorAnchorDisabled(!enabled);
+    }
+}
+
+void ButtonComponentNode::linkCollision(IGuiNode* other)
+{
+    GuiNode* node = other != nullptr ? other->getNode() : nullptr;
+    ButtonComponentNode* button = node != nullptr ? node->asButtonComponent() : nullptr;
+    if (button != nullptr && button->collision_ != nullptr && collision_ != nullptr) {
+        collision_->setLink(button->collision_);
+    }
+}
+
+void ButtonComponentNode::setLongPressTime(float seconds)
+{
+    if (collision_ != nullptr) {
+        collision_->setLongPressTime(seconds);
+    }
+}
+
+void ButtonComponentNode::setTouchFilter(bool on)
+{
+    if (collision_ != nullptr) {
+        collision_->setTouchFilter(on);
+    }
+}
+
+void ButtonComponentNode::setPressOnHover(bool on)
+{
+    pressOnHover_ = on;
+    setFlickOption(on);
+    if (collision_ != nullptr) {
+        collision_->setScaleLocked(on);
+        collision_->setPressOnHover(on);
+    }
+}
+
+IGuiCollisionNode* ButtonComponentNode::getCollision()
+{
+    return collision_ != nullptr ? collision_->asCollisionFace() : nullptr;
+}
+
+void ButtonComponentNode::setHoldOption(bool on)
+{
+    if (collision_ != nullptr) {
+        collision_->setHoldOption(on);
+    }
+}
+
+} // namespace tvn::gui

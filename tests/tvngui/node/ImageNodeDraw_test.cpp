@@ -48,7 +48,7 @@ protected:
         DrawTestFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         system_ = tvn::gui::GuiSystem::getInstance(0);
-        orlet::dw::OlDwQueue::getInstance().setTransform(orlet::dw::Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
+        setPixelTransform();
         // image_node.png: four 16 x 16 quadrants (red, green / blue, yellow);
         // image_wide.png: 20 x 10.
         widget_ = dravel::test::image_node::widgetWithAssets(

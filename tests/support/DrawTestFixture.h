@@ -30,6 +30,12 @@ protected:
         GlTestFixture::TearDown();
     }
 
+    // Draw coordinates in framebuffer pixels, the origin at the top left.
+    static void setPixelTransform()
+    {
+        OlDwQueue::getInstance().setTransform(Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
+    }
+
     // A screen-aligned quad as a triangle strip, texture coordinates 0..1.
     static std::vector<OlDwVertex> quad(float x0, float y0, float x1, float y1, std::uint32_t rgba)
     {

@@ -25,7 +25,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        OlDwQueue::getInstance().setTransform(Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
+        setPixelTransform();
         // 2 × 2: red, green on the top row; blue, white below.
         const std::uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
         OlTexture::create(texture_, kTextureRgba8888, 2, 2, texels, kFilterNearest, kWrapClamp);

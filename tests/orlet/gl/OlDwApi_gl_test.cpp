@@ -59,7 +59,7 @@ TEST_F(DrawQueue, TexturedAndColouredStripsGoOutInOneDraw)
     OlDwApi::clear(0xFF400000u); // dark blue
     OlDwQueue& queue = OlDwQueue::getInstance();
     queue.resetFlushCount();
-    queue.setTransform(Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
+    setPixelTransform();
     const auto textured = quad(0, 0, 16, 16, 0xFFFFFFFFu);
     const auto plain = quad(16, 16, 32, 32, 0xFFFF00FFu); // yellow
     queue.addTriangleStrip(textured.data(), 4, texture.get());
@@ -89,7 +89,7 @@ TEST_F(DrawQueue, ColourMatrixIsAppliedByItsShaderVariant)
 
     OlDwApi::clear(0xFF000000u);
     OlDwQueue& queue = OlDwQueue::getInstance();
-    queue.setTransform(Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
+    setPixelTransform();
     queue.setColorMatrix(swapRedBlue);
     const auto red = quad(0, 0, 32, 32, 0xFF0000FFu);
     queue.addTriangleStrip(red.data(), 4, nullptr);
@@ -107,7 +107,7 @@ TEST_F(DrawQueue, JoinsBetweenLineStripsAreInvisibleWhenBlending)
     OlDwApi::clear(0xFF000000u);
     OlDwQueue& queue = OlDwQueue::getInstance();
     queue.resetFlushCount();
-    queue.setTransform(Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
+    setPixelTransform();
     queue.setBlendMode(5);
     const OlDwPoint top[] = {{0, 4.5f, 0}, {10, 4.5f, 0}};
     const OlDwPoint bottom[] = {{0, 20.5f, 0}, {10, 20.5f, 0}};

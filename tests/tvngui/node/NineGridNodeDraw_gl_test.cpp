@@ -33,7 +33,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        orlet::dw::OlDwQueue::getInstance().setTransform(orlet::dw::Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
+        setPixelTransform();
         orlet::dw::OlDwApi::clear(0xFF404040u);
         widget_ = dravel::test::node::makeScreenWidget();
     }

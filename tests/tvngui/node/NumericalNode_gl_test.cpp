@@ -32,7 +32,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        orlet::dw::OlDwQueue::getInstance().setTransform(orlet::dw::Matrix44::makeOrtho(0, kWidth, kHeight, 0, -1, 1));
+        setPixelTransform();
         orlet::dw::OlDwApi::clear(0xFF000000u);
         manager_ = std::make_unique<tvn::gui::GuiManager>();
         manager_->setRootPath(temp_.path().string(), "");

@@ -201,7 +201,6 @@ GuiNode* GuiNodeFactory::createAutoScrollListComponentNode(GuiWidget*, GuiNode*)
     return nullptr;
 }
 
-// Stand-in: the button's work replaces the class made here.
 ButtonComponentNode* GuiNodeFactory::createButtonComponentNode(GuiWidget* widget, GuiNode* parent)
 {
     return allocateNode<ButtonComponentNode>(widget, parent);

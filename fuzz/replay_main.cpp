@@ -1,24 +1,44 @@
-// Runs a fuzz harness over every file of one folder (the harness's
+// Runs one fuzz harness over every file of one folder (the harness's
 // malformed inputs), so the inputs that once crashed stay regression tests.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "FuzzHarnesses.h"
+
+namespace {
+
+const FuzzHarness* findHarness(const char* name)
+{
+    for (size_t i = 0; i < kFuzzHarnessCount; ++i) {
+        if (std::strcmp(kFuzzHarnesses[i].name, name) == 0) {
+            return &kFuzzHarnesses[i];
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder of inputs>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <harness> <folder of inputs>\n", argv[0]);
+        return 2;
+    }
+    const FuzzHarness* harness = findHarness(argv[1]);
+    if (harness == nullptr) {
+        std::fprintf(stderr, "no harness named %s\n", argv[1]);
         return 2;
     }
     std::error_code error;
-    std::filesystem::directory_iterator folder(argv[1], error);
+    std::filesystem::directory_iterator folder(argv[2], error);
     if (error) {
-        std::fprintf(stderr, "cannot read %s: %s\n", argv[1], error.message().c_str());
+        std::fprintf(stderr, "cannot read %s: %s\n", argv[2], error.message().c_str());
         return 1;
     }
     int count = 0;
@@ -30,7 +50,7 @@ int main(int argc, char** argv)
         std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::printf("%s (%zu bytes)\n", entry.path().filename().c_str(), input.size());
         std::fflush(stdout);
-        LLVMFuzzerTestOneInput(input.data(), input.size());
+        harness->testOneInput(input.data(), input.size());
         ++count;
     }
     std::printf("%d inputs replayed\n", count);

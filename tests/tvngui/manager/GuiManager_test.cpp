@@ -244,7 +244,7 @@ TEST(GuiManager, TerminateReleasesInOrder)
         "table log",
         "table scroll bar",
         "table scroll view",
-        "GuiAnimationSetRegistry",
+        "CustomAnimation",
         "GuiFocusManager",
         "GuiTouchManager",
         "GuiCollisionList(user)",

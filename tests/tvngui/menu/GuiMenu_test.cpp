@@ -250,15 +250,15 @@ TEST(GuiMenu, QueriesTakeThePortraitWidgetFirst)
     menu->forEachNode(qid("nothing"), [&visited](tvn::gui::IGuiNode* node) { visited.push_back(node); });
     EXPECT_TRUE(visited.empty());
 
-    struct Behaviour : tvn::gui::IGuiNodeBehavior {
+    struct Behaviour : tvn::gui::IGuiWidgetBehavior {
     } behaviour;
     menu->addWidgetBehavior(&behaviour, qid("c"));
-    EXPECT_EQ(roots[1]->getBehavior(), nullptr) << "c has no Tag";
+    EXPECT_EQ(roots[1]->getPageListener(), nullptr) << "c has no Tag";
     menu->addWidgetBehavior(&behaviour, {});
-    EXPECT_EQ(roots[1]->getBehavior(), &behaviour);
-    EXPECT_EQ(roots[3]->getBehavior(), &behaviour) << "both sections";
+    EXPECT_EQ(roots[1]->getPageListener(), &behaviour);
+    EXPECT_EQ(roots[3]->getPageListener(), &behaviour) << "both sections";
     menu->removeWidgetBehavior(&behaviour, {});
-    EXPECT_EQ(roots[3]->getBehavior(), nullptr);
+    EXPECT_EQ(roots[3]->getPageListener(), nullptr);
 }
 
 TEST(GuiMenu, PriorityReachesWidgetsAndHitAreasAndResortsWhenActive)

@@ -34,35 +34,37 @@ struct AnimatedNode {
     }
 };
 
-TEST(WidgetNode, CloseHidesWhenItsRangeHasStopped)
+TEST(WidgetNode, HideWithLabelHidesWhenItsRangeEnds)
 {
     AnimatedNode animated;
     WidgetNode& node = animated.node;
-    node.playOut(qid("out"), false);
+    node.getTimeLine()->addListener(&node);
+    node.hideWithLabel(qid("out"), false);
     EXPECT_TRUE(node.isVisible()) << "visible while the range plays";
+    EXPECT_FALSE(node.isEnabled()) << "no input on the way out";
     EXPECT_EQ(node.getTimeLine()->getCurrentLabel(), qid("out"));
     for (int frame = 0; frame < 4 && node.isVisible(); ++frame) {
         node.advanceTimeLineRecursive(0.5f, false);
         node.updateRecursive(0.5f, false);
     }
     EXPECT_FALSE(node.isVisible());
+    EXPECT_TRUE(tvn::gui::isZeroId(node.getHideLabel()));
 
-    node.playIn(qid("in"), false);
+    node.showWithLabel(qid("in"), false);
     EXPECT_TRUE(node.isVisible());
+    EXPECT_TRUE(node.isEnabled());
     EXPECT_TRUE(node.getTimeLine()->isPlaying());
+    EXPECT_EQ(node.getShowLabel(), qid("in"));
 }
 
-TEST(WidgetNode, CloseWithoutAPlayableRangeOrImmediateHidesAtOnce)
+TEST(WidgetNode, LabelOnlyHideWithoutThatLabelHidesAtOnce)
 {
     AnimatedNode animated;
-    animated.node.playOut(qid("missing"), false);
+    animated.node.hideWithLabelOnly(qid("missing"));
     EXPECT_FALSE(animated.node.isVisible());
-
-    animated.node.playIn(qid("in"), true);
+    animated.node.showReserved(qid("in"));
     EXPECT_TRUE(animated.node.isVisible());
-    EXPECT_FALSE(animated.node.getTimeLine()->isPlaying()) << "finished at once";
-    animated.node.playOut(qid("out"), true);
-    EXPECT_FALSE(animated.node.isVisible());
+    EXPECT_TRUE(animated.node.getTimeLine()->isPlaying());
 }
 
 } // namespace

@@ -28,7 +28,10 @@ using tvn::gui::IGuiNode;
 using tvn::gui::IGuiWidgetNode;
 using tvn::gui::WidgetNode;
 
-struct Behaviour : tvn::gui::IGuiNodeBehavior, tvn::gui::IGuiButtonBehavior, tvn::gui::IGuiCollisionBehavior {};
+struct Behaviour : tvn::gui::IGuiNodeBehavior,
+                   tvn::gui::IGuiButtonBehavior,
+                   tvn::gui::IGuiCollisionBehavior,
+                   tvn::gui::IGuiWidgetBehavior {};
 
 struct AnimationBehaviour : tvn::gui::IGuiAnimationBehavior {
     void onEndAnimation(IGuiNode*, const orlet::OlQID&) override {}
@@ -128,12 +131,12 @@ TEST(WidgetQuery, WidgetBehaviourHasOneSlot)
     Behaviour second;
     widget->addWidgetBehavior(&first, {});
     widget->addWidgetBehavior(&second, {});
-    EXPECT_EQ(widget->getBackNode()->getBehavior(), &first);
-    EXPECT_EQ(widget->getFrontNode()->getBehavior(), &first) << "root level includes the front node";
+    EXPECT_EQ(widget->getBackNode()->getPageListener(), &first);
+    EXPECT_EQ(widget->getFrontNode()->getPageListener(), &first) << "root level includes the front node";
     widget->removeWidgetBehavior(&second, {});
-    EXPECT_EQ(widget->getBackNode()->getBehavior(), &first);
+    EXPECT_EQ(widget->getBackNode()->getPageListener(), &first);
     widget->removeWidgetBehavior(&first, {});
-    EXPECT_EQ(widget->getBackNode()->getBehavior(), nullptr);
+    EXPECT_EQ(widget->getBackNode()->getPageListener(), nullptr);
 }
 
 TEST(WidgetQuery, NodeBehaviourGoesToTimelines)

@@ -1,5 +1,7 @@
 #include "tvn/gui/GuiFocusManager.h"
 
+#include <algorithm>
+
 #include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
@@ -12,6 +14,24 @@ GuiFocusManager::GuiFocusManager(GuiManager& manager) : manager_(manager) {}
 GuiFocusManager::~GuiFocusManager()
 {
     noteTeardown("GuiFocusManager");
+}
+
+void GuiFocusManager::setReserved(GuiNode* node, bool on)
+{
+    auto found = std::find(reserved_.begin(), reserved_.end(), node);
+    if (on && found == reserved_.end()) {
+        reserved_.push_back(node);
+    } else if (!on && found != reserved_.end()) {
+        reserved_.erase(found);
+    }
+}
+
+void GuiFocusManager::removeFocusWidget(GuiNode* widgetNode)
+{
+    auto found = std::find(focusWidgets_.begin(), focusWidgets_.end(), widgetNode);
+    if (found != focusWidgets_.end()) {
+        focusWidgets_.erase(found);
+    }
 }
 
 void GuiFocusManager::update(float /*seconds*/)

@@ -6,7 +6,7 @@
 #include "tvn/gui/ButtonComponentNodeData.h"
 #include "tvn/gui/ComponentNodeFactory.h"
 #include "tvn/gui/GeneralComponentManager.h"
-#include "tvn/gui/GuiAnimationSetRegistry.h"
+#include "tvn/gui/CustomAnimation.h"
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiFocusManager.h"
@@ -65,7 +65,7 @@ GuiManager::GuiManager()
     menuLoader_ = std::make_unique<GuiMenuLoader>(*this);
     componentFactory_ = std::make_unique<ComponentNodeFactory>(*this);
     menuLoader_->setComponentFactory(componentFactory_.get());
-    animationSets_ = std::make_unique<GuiAnimationSetRegistry>();
+    customAnimation_ = std::make_unique<CustomAnimation>();
 
     projection2D_ = Matrix4::identity();
     projection3D_ = Matrix4::identity();
@@ -138,7 +138,7 @@ GuiManager::~GuiManager()
     menus_.clear();
 
     // The sub-objects that remain, in the reverse of their creation table.
-    animationSets_.reset();
+    customAnimation_.reset();
     focusManager_.reset();
     touchManager_.reset();
     userCollisions_.reset();
@@ -168,7 +168,7 @@ void GuiManager::initialize(std::int32_t fontWorkerCount)
 void GuiManager::terminate()
 {
     reset();
-    animationSets_->clear();
+    customAnimation_->clear();
     logOverlay_.reset();
     if (fontManager_) {
         fontManager_->stopWorkers();

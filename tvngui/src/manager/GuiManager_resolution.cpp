@@ -8,6 +8,7 @@
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiFontManager.h"
 #include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/CustomAnimation.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
@@ -137,8 +138,7 @@ std::int32_t GuiManager::setup(const std::string& rootPath, std::int32_t width, 
     setRootPath(rootPath, "");
     setupFonts(rootPath);
     loadCompositionConfig(rootPath);
-    // The built-in show and hide animation sets are registered here once the
-    // node layer's animation table replaces the registry's stand-in.
+    customAnimation_->registerDefaults();
     relayout();
     const std::int32_t level = updateResolutionLevel(false);
     geometry_.textureLevel = 0;

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "tvn/gui/GuiAnimationSetRegistry.h"
+#include "tvn/gui/CustomAnimation.h"
 #include "tvn/gui/GuiFontManager.h"
 #include "tvn/gui/GuiLogOverlay.h"
 #include "tvn/gui/GuiManager.h"
@@ -83,7 +83,7 @@ void GuiManager::clearAll()
         return;
     }
     unloadAllFonts();
-    animationSets_->clear();
+    customAnimation_->clear();
     reset();
     for (std::size_t i = 0; i < kClearedScratchVectors; ++i) {
         scratchNodes_[i].clear();

@@ -54,6 +54,16 @@ void GuiNode::showAgain()
     updateRecursive(0.0f, false);
 }
 
+void GuiNode::noticeShowStyle(std::int32_t style)
+{
+    eachChild([style](GuiNode& child) { child.noticeShowStyle(style); });
+}
+
+void GuiNode::noticeHideStyle(std::int32_t style)
+{
+    eachChild([style](GuiNode& child) { child.noticeHideStyle(style); });
+}
+
 void GuiNode::open()
 {
     setVisibleSwitch(opened_, true);

@@ -1,41 +1,118 @@
+// The widget node's faces, its component list, copies, refresh and
+// teardown.
 #include "tvn/gui/WidgetNode.h"
 
 #include <algorithm>
 
+#include "WidgetSwipe.h"
+#include "orlet/OlTexture.h"
 #include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/ComponentNodeFactory.h"
+#include "tvn/gui/CustomAnimation.h"
+#include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/WidgetPerspective.h"
 
 namespace tvn::gui {
 
 WidgetNode::WidgetNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent) {}
 
-WidgetNode::~WidgetNode() = default;
-
-const GutElement* WidgetNode::loadLayout(const GutElement& element)
+WidgetNode::~WidgetNode()
 {
-    const GutElement* stop = GuiNode::loadLayout(element);
-    GuiManager* manager = getGuiManager();
-    if (stop != nullptr && manager != nullptr && manager->getComponentFactory() != nullptr) {
-        manager->getComponentFactory()->generateChildren(*stop, *this);
+    if (GuiManager* manager = getGuiManager()) {
+        if (GuiFocusManager* focus = manager->getFocusManager()) {
+            focus->setReserved(this, false);
+            focus->removeFocusWidget(this);
+        }
     }
-    return stop;
+    if (NodeTimeLine* timeLine = getTimeLine()) {
+        timeLine->removeListener(this);
+    }
+    components_.clear();
+    ownedComponents_.clear();
+    tearDownSwipe();
+    perspective_.reset();
+    styleState_.reset();
+    perspectiveMatrix_.reset();
+    shadowMatrix_.reset();
+    styleSet_ = nullptr;
+    renderTarget_.reset();
+}
+
+GuiNode* WidgetNode::clone(GuiNode* parent) const
+{
+    auto* copy = new WidgetNode(getOwner(), parent);
+    copy->copyFrom(*this);
+    return copy;
+}
+
+void WidgetNode::copyFrom(const GuiNode& source)
+{
+    GuiNode::copyFrom(source);
+    const WidgetNode* widget = const_cast<GuiNode&>(source).asWidgetNode();
+    if (widget == nullptr) {
+        return;
+    }
+    // The copied children that are components join the list; the child list
+    // keeps owning them.
+    for (GuiNode* child = getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+        ComponentNode* component = child->getKind() > kKindNumberWidget ? child->asComponentNode() : nullptr;
+        if (component != nullptr && findComponentByLabelHash(component->getLabelHash()) == nullptr) {
+            components_.push_back(component);
+        }
+    }
+    priority_ = widget->priority_;
+    edgeOffset_ = widget->edgeOffset_;
+    styleOffset_ = widget->styleOffset_;
+    style_ = widget->style_;
+    showHideType_ = widget->showHideType_;
+    colorMatrix_ = widget->colorMatrix_;
+    if (widget->perspective_ != nullptr) {
+        perspective_ = std::make_unique<WidgetPerspective>(*widget->perspective_);
+        perspective_->owner = this;
+    }
 }
 
 void WidgetNode::registerComponent(ComponentNode* component)
 {
-    if (component != nullptr) {
-        components_.emplace_back(component);
+    if (component == nullptr) {
+        return;
     }
+    // The first of equal labels stays; a refused one is in no list and has
+    // no parent, so nobody else would free it.
+    std::unique_ptr<ComponentNode> owned(component);
+    if (findComponentByLabelHash(component->getLabelHash()) != nullptr) {
+        return;
+    }
+    components_.push_back(component);
+    ownedComponents_.push_back(std::move(owned));
 }
 
 ComponentNode* WidgetNode::findComponentByLabelHash(std::uint32_t key) const
 {
     auto found = std::find_if(components_.begin(), components_.end(),
-                              [key](const auto& component) { return component->getLabelHash() == key; });
-    return found != components_.end() ? found->get() : nullptr;
+                              [key](const ComponentNode* component) { return component->getLabelHash() == key; });
+    return found != components_.end() ? *found : nullptr;
+}
+
+ComponentNode* WidgetNode::getComponent(std::int32_t index) const
+{
+    return index >= 0 && index < getComponentCount() ? components_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void WidgetNode::setPageListener(IGuiWidgetBehavior* listener)
+{
+    if (pageListener_ == nullptr) {
+        pageListener_ = listener;
+    }
+}
+
+void WidgetNode::removePageListener(IGuiWidgetBehavior* listener)
+{
+    if (pageListener_ == listener) {
+        pageListener_ = nullptr;
+    }
 }
 
 void WidgetNode::setPriority(std::uint32_t priority)
@@ -49,72 +126,42 @@ void WidgetNode::setPriority(std::uint32_t priority)
     }
 }
 
-orlet::OlQID WidgetNode::labelOr(const orlet::OlQID& label, bool in) const
+void WidgetNode::getOffsetFromAncestors(IGuiNode* node, float& x, float& y, bool withEdgeOffsets)
 {
-    if (!isZeroId(label) || getOwner() == nullptr) {
-        return label;
-    }
-    return getOwner()->getLabel(in ? GuiLabel::InStart : GuiLabel::OutStart);
-}
-
-void WidgetNode::playIn(const orlet::OlQID& label, bool immediate)
-{
-    hidePending_ = false;
-    show(true);
-    NodeTimeLine* timeLine = getTimeLine();
-    if (timeLine != nullptr && timeLine->play(labelOr(label, true)) && immediate) {
-        timeLine->stop();
-    }
-}
-
-void WidgetNode::playOut(const orlet::OlQID& label, bool immediate)
-{
-    NodeTimeLine* timeLine = getTimeLine();
-    const bool playing = timeLine != nullptr && timeLine->play(labelOr(label, false));
-    if (!playing || immediate) {
-        if (playing) {
-            timeLine->stop();
+    x = 0.0f;
+    y = 0.0f;
+    GuiNode* current = node != nullptr ? node->getNode() : nullptr;
+    for (std::int32_t walked = 0; current != nullptr && walked < kMaxOffsetWalk; ++walked) {
+        x += current->getPosition()[0] + current->getPositionOffset()[0];
+        y += current->getPosition()[1] + current->getPositionOffset()[1];
+        if (const Pair* edge = withEdgeOffsets ? current->getEdgeOffsetRef() : nullptr) {
+            x += (*edge)[0];
+            y += (*edge)[1];
         }
-        hidePending_ = false;
-        hide(true);
-        return;
-    }
-    hidePending_ = true;
-}
-
-void WidgetNode::setBehavior(IGuiNodeBehavior* behavior)
-{
-    if (behavior_ == nullptr) {
-        behavior_ = behavior;
+        if (current->asWidgetNode() != nullptr) {
+            break;
+        }
+        current = current->getParent();
     }
 }
 
-void WidgetNode::clearBehavior(IGuiNodeBehavior* behavior)
+void WidgetNode::onRelayoutDone()
 {
-    if (behavior_ == behavior) {
-        behavior_ = nullptr;
+    if (NodeTimeLine* timeLine = getTimeLine()) {
+        timeLine->addListener(this);
     }
 }
 
-void WidgetNode::onOpenStart()
+void WidgetNode::onRefresh(bool flag)
 {
-    if (isVisible() && getTimeLine() != nullptr) {
-        getTimeLine()->play(labelOr({}, true));
+    if (pageListener_ != nullptr) {
+        pageListener_->onRefresh(this, flag);
     }
-}
-
-void WidgetNode::onCloseStartSecond()
-{
-    if (isVisible() && getTimeLine() != nullptr) {
-        getTimeLine()->play(labelOr({}, false));
-    }
-}
-
-void WidgetNode::onUpdate(float /*dt*/)
-{
-    if (hidePending_ && (getTimeLine() == nullptr || !getTimeLine()->isPlaying())) {
-        hidePending_ = false;
-        hide(true);
+    if (perspectiveOn_) {
+        renderTargetStale_ = true;
+        if (perspective_ != nullptr) {
+            perspective_->viewBuilt = false;
+        }
     }
 }
 

@@ -15,20 +15,12 @@ namespace tvn::gui {
 
 void GuiWidget::pauseVisibleAnimations()
 {
-    eachRootFrontBack([](GuiNode& node) {
-        if (node.isVisible()) {
-            node.setTimeLinesPaused(true);
-        }
-    });
+    eachRootFrontBack([](GuiNode& node) { node.asWidgetNode()->pauseAnimations(); });
 }
 
 void GuiWidget::resumeVisibleAnimations()
 {
-    eachRootFrontBack([](GuiNode& node) {
-        if (node.isVisible()) {
-            node.setTimeLinesPaused(false);
-        }
-    });
+    eachRootFrontBack([](GuiNode& node) { node.asWidgetNode()->resumeAnimations(); });
 }
 
 void GuiWidget::setAnimationsPaused(bool paused)
@@ -162,24 +154,40 @@ void GuiWidget::animateRoots(bool open, const orlet::OlQID& tag, const orlet::Ol
         WidgetNode* root = roots_[static_cast<std::size_t>(i)];
         if (matchesTag(root->getTag(), tag)) {
             if (open) {
-                root->playIn(label, immediate);
+                root->showWithLabel(label, immediate);
             } else {
-                root->playOut(label, immediate);
+                root->hideWithLabel(label, immediate);
             }
         }
     }
 }
 
-// The node-interface open and the direct show-with-animation differ only in
-// the node kinds' drawing; both run the widget node's animated open here.
 void GuiWidget::openRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label)
 {
-    animateRoots(open, tag, label, false);
+    for (std::int32_t i = 0; i < rootCount_; ++i) {
+        WidgetNode* root = roots_[static_cast<std::size_t>(i)];
+        if (matchesTag(root->getTag(), tag)) {
+            if (open) {
+                root->showReserved(label);
+            } else {
+                root->hideWithLabelOnly(label);
+            }
+        }
+    }
 }
 
 void GuiWidget::switchRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label)
 {
-    animateRoots(open, tag, label, false);
+    for (std::int32_t i = 0; i < rootCount_; ++i) {
+        WidgetNode* root = roots_[static_cast<std::size_t>(i)];
+        if (matchesTag(root->getTag(), tag)) {
+            if (open) {
+                root->showForWidget(label);
+            } else {
+                root->hideForWidget(label);
+            }
+        }
+    }
 }
 
 void GuiWidget::collectRootLevel(std::vector<IGuiWidgetNode*>& out, const orlet::OlQID& tag)
@@ -201,7 +209,7 @@ void give(GuiNode& node, Behaviour* behaviour)
             timeLine->addListener(behaviour);
         }
     } else if constexpr (K == GuiNodeKind::Widget) {
-        node.asWidgetNode()->setBehavior(behaviour);
+        node.asWidgetNode()->setPageListener(behaviour);
     } else if constexpr (K == GuiNodeKind::Collision) {
         node.asCollisionNode()->addListener(behaviour);
     } else if constexpr (K == GuiNodeKind::Button) {
@@ -220,7 +228,7 @@ void take(GuiNode& node, Behaviour* behaviour)
             timeLine->removeListener(behaviour);
         }
     } else if constexpr (K == GuiNodeKind::Widget) {
-        node.asWidgetNode()->clearBehavior(behaviour);
+        node.asWidgetNode()->removePageListener(behaviour);
     } else if constexpr (K == GuiNodeKind::Collision) {
         node.asCollisionNode()->removeListener(behaviour);
     } else if constexpr (K == GuiNodeKind::Button) {

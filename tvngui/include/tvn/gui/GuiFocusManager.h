@@ -52,6 +52,18 @@ public:
     void refreshFocus() { calls_.push_back({"refreshFocus", nullptr, 0, 0}); }
     const std::vector<Call>& getCalls() const { return calls_; }
 
+    // Stand-in: the focus stack and the widget lists of the input layer plug
+    // in here; until then the three operations keep their lists only.
+    // The reserve list: widget nodes whose show animation still plays.
+    void setReserved(GuiNode* node, bool on);
+    const std::vector<GuiNode*>& getReserved() const { return reserved_; }
+    // The cursor moves into the widget node; the node joins the focus-widget
+    // list (recorded here, the cursor does not move).
+    void pushFocusWidget(GuiNode* widgetNode) { focusWidgets_.push_back(widgetNode); }
+    // Removes the first occurrence.
+    void removeFocusWidget(GuiNode* widgetNode);
+    const std::vector<GuiNode*>& getFocusWidgets() const { return focusWidgets_; }
+
     // While set, the cursor is neither stepped nor given the layout scale.
     bool isCursorSuspended() const { return cursorSuspended_; }
     void setCursorSuspended(bool suspended) { cursorSuspended_ = suspended; }
@@ -99,6 +111,8 @@ private:
     bool focusCursorFlag_ = true;
     bool cursorSuspended_ = false;
     bool deciding_ = false;
+    std::vector<GuiNode*> reserved_;
+    std::vector<GuiNode*> focusWidgets_;
     std::vector<Call> calls_;
 };
 

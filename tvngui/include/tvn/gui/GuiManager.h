@@ -32,7 +32,7 @@ struct WidgetScreenValues;
 
 class ComponentNodeFactory;
 class GeneralComponentManager;
-class GuiAnimationSetRegistry;
+class CustomAnimation;
 class GuiCollisionList;
 class GuiFocusManager;
 class GuiFontManager;
@@ -439,6 +439,8 @@ public:
     GuiMenuLoader* getMenuLoader() const { return menuLoader_.get(); }
     // Components make the children of their layout elements through it.
     ComponentNodeFactory* getComponentFactory() const { return componentFactory_.get(); }
+    // The show and hide styles of widget nodes.
+    CustomAnimation* getCustomAnimation() const { return customAnimation_.get(); }
     // Layout tools preview layers: nodes lay themselves out as they load.
     bool isPreviewMode() const { return settings_.previewMode; }
     void setPreviewMode(bool preview) { settings_.previewMode = preview; }
@@ -637,7 +639,7 @@ private:
     std::unique_ptr<GuiTouchManager> touchManager_;
     std::unique_ptr<GuiFocusManager> focusManager_;
     std::unique_ptr<ComponentNodeFactory> componentFactory_;
-    std::unique_ptr<GuiAnimationSetRegistry> animationSets_;
+    std::unique_ptr<CustomAnimation> customAnimation_;
     std::array<std::unique_ptr<GuiPropertyTable>, GuiPropertyTable::kKindCount> propertyTables_;
     std::unique_ptr<NodeData> nodeData_;
     std::unique_ptr<ImageNodeData> imageNodeData_;

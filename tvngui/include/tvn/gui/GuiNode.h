@@ -217,6 +217,10 @@ public:
     // Tells the manager's monitors (live ones, the gone ones pruned), then
     // the children.
     virtual void onVisibilityChanged(bool visible);
+    // A widget node showing (hiding) with its style tells its children,
+    // with the style; the base passes the notice on to every child.
+    virtual void noticeShowStyle(std::int32_t style);
+    virtual void noticeHideStyle(std::int32_t style);
     // Not visible, culled, transparent, or hidden from the preview.
     virtual bool isHidden() const;
     virtual bool isUpdateSkipped() const { return !isVisible(); }
@@ -237,6 +241,10 @@ public:
     // parent was given to its constructor and is not written here.
     bool appendChild(GuiNode* child, bool refuseDuplicates);
     bool prependChild(GuiNode* child, bool refuseDuplicates);
+    // Forgets the parent given at construction, for a node kept in a list
+    // of its creator's rather than in its child list (a widget node's
+    // components).
+    void clearParentLink() { parent_ = nullptr; }
     // Unlinks without destroying; true when it was a child.
     bool removeChild(GuiNode* child);
     // Every child told onDetached, the list emptied; nothing destroyed.
@@ -334,6 +342,8 @@ public:
         return nullptr;
     }
     void setPadCursorNode(IGuiNode* /*node*/) override {}
+    void showReserved(const orlet::OlQID& /*label*/) override {}
+    void hideWithLabelOnly(const orlet::OlQID& /*label*/) override {}
 
     // --- Flags ------------------------------------------------------------------
     std::uint16_t getFlags() const { return flags_; }
@@ -562,6 +572,12 @@ protected:
     // the subtree once, even when it was visible already (an animated show
     // replays).
     void showAgain();
+    // Clears the IsVisible switch only: nobody is told (a show over a
+    // running hide animation starts from hidden).
+    void clearVisibleSwitch() { visible_ = false; }
+    // The clock of a new timeline of this node: the parent's timeline, or
+    // the owner widget's at a root; null without either.
+    NodeTimeLine* getInheritedTimeLine() const;
     // Sets the IsVisible switch only: nobody is told (a hide that waits for
     // its animation keeps the node drawn).
     void keepVisible()
@@ -620,7 +636,6 @@ private:
     void afterDuplicated();
     // Layout and passes (GuiNode_layout.cpp, GuiNode_passes.cpp,
     // GuiNode_relayout.cpp, GuiNode_transform.cpp).
-    NodeTimeLine* getInheritedTimeLine() const;
     void loadTimeLine(const GutElement& element);
     void applyColorSet(const GuiColorSet& set);
     void prepare();

@@ -8,11 +8,11 @@
 // the components with theirs); until then a face only names its node.
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/IGuiButtonComponent.h"
+#include "tvn/gui/IGuiWidgetNode.h"
 
 namespace tvn::gui {
 
 class IGuiCollisionNode : public virtual GuiInterface {};
-class IGuiWidgetNode : public virtual GuiInterface {};
 // A plain component made from a "ComponentNode" element.
 class IGuiComponent : public virtual GuiInterface {};
 class IGuiScrollviewComponent : public virtual GuiInterface {};

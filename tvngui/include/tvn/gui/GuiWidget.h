@@ -52,6 +52,10 @@ struct GuiNodeKindBehaviour<GuiNodeKind::Node> {
     using Type = IGuiAnimationBehavior;
 };
 template <>
+struct GuiNodeKindBehaviour<GuiNodeKind::Widget> {
+    using Type = IGuiWidgetBehavior;
+};
+template <>
 struct GuiNodeKindBehaviour<GuiNodeKind::Collision> {
     using Type = IGuiCollisionBehavior;
 };
@@ -181,6 +185,11 @@ public:
     void setRootsVisibleByName(bool show, const orlet::OlQID& name);
     // Exact Tag comparison: the all-zero tag selects only untagged roots.
     void setRootPriority(std::uint32_t priority, const orlet::OlQID& tag);
+    // The roots whose Tag matches show or hide with `label`: animateRoots
+    // through the widget node's face (`immediate` asks for its automatic
+    // style instead of the label), openRoots with the label only (the node
+    // interface's form), switchRoots as the widget's show and hide actions
+    // (the children play "com_in" or "com_out").
     void animateRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label, bool immediate);
     void openRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label);
     void switchRoots(bool open, const orlet::OlQID& tag, const orlet::OlQID& label);

@@ -13,6 +13,7 @@ class IGuiButtonSetComponent;
 class IGuiManager;
 class IGuiNode;
 class IGuiTabComponent;
+class IGuiWidgetNode;
 class GuiMenu;
 
 class IGuiMonitor {
@@ -48,6 +49,11 @@ public:
     {
     }
     virtual void onTabChanged(IGuiTabComponent* /*tab*/, std::int32_t /*oldIndex*/, std::int32_t /*newIndex*/) {}
+    // A widget node's menu started opening, finished opening, finished
+    // closing.
+    virtual void onWidgetOpenStart(IGuiWidgetNode* /*node*/) {}
+    virtual void onWidgetOpened(IGuiWidgetNode* /*node*/) {}
+    virtual void onWidgetClosed(IGuiWidgetNode* /*node*/) {}
 };
 
 } // namespace tvn::gui

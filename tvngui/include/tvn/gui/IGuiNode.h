@@ -171,6 +171,10 @@ public:
     // for other nodes, which also ignore the setter.
     virtual IGuiNode* getPadCursorNode() const = 0;
     virtual void setPadCursorNode(IGuiNode* node) = 0;
+    // Show and hide with an animation label only (widget nodes); other
+    // nodes ignore them.
+    virtual void showReserved(const orlet::OlQID& label) = 0;
+    virtual void hideWithLabelOnly(const orlet::OlQID& label) = 0;
 
 protected:
     IGuiNode() = default;

@@ -8,7 +8,8 @@
 // the document and part k the file "components/part<k>.gut", so references
 // between files, and files that refer to themselves, are reached. The tree
 // is then laid out, updated, shown and hidden with its animations, and
-// cloned; everything is deleted before the next input. Nothing may crash,
+// cloned; widget nodes also run their styles, refresh and swipe modes;
+// everything is deleted before the next input. Nothing may crash,
 // leak or run the stack out, however deep or circular the input.
 #include <algorithm>
 #include <cstdint>
@@ -158,6 +159,18 @@ void exercise(tvn::gui::GuiNode& node)
         node.advanceTimeLineRecursive(10.0f, true);
         node.show(false);
         node.updateRecursive(0.0f, true);
+    }
+    // A widget node hides and shows with its automatic style, is refreshed
+    // (its perspective remade) and becomes a drawer and a swipe panel.
+    if (tvn::gui::WidgetNode* widget = node.asWidgetNode()) {
+        widget->hideWithLabel({}, true);
+        widget->advanceTimeLineRecursive(0.5f, true);
+        widget->showWithLabel({}, true);
+        widget->refreshRecursive(true);
+        widget->setSwipeMode(tvn::gui::WidgetNode::kDrawerLeft, orlet::OlQID("tag"), 40.0f);
+        widget->preUpdateRecursive(0.25f, true);
+        widget->setSwipeMode(tvn::gui::WidgetNode::kSwipePanel, {}, 0.0f);
+        widget->updateRecursive(0.25f, true);
     }
 }
 

@@ -41,6 +41,18 @@ void bindTexture(int unit, const OlTexture* texture);
 // `color` packs red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
 void clear(std::uint32_t color);
 
+// Draws go into `target` through a framebuffer object, with the viewport
+// covering the texture and no scissor; null goes back to the framebuffer
+// bound before, with the viewport and scissor as they were. The caller
+// flushes its queue first. While a target is bound, blends by source alpha
+// keep coverage in the alpha channel (one, one minus source alpha), so the
+// target holds premultiplied colour that draws back with blend mode 9.
+// False, nothing bound, when GL cannot render into the texture.
+bool bindRenderTarget(const OlTexture* target);
+bool isRenderTargetBound();
+// Names the texture for a frame debugger; nothing without one.
+void labelTexture(const OlTexture& texture, const char* label);
+
 void beginDraw();
 void endDraw();
 

@@ -29,6 +29,9 @@ struct OlGlBox {
 
 // Blend modes 0, 2, 3, 5, 6, 9 to 14; nothing for any other number.
 std::optional<OlBlendState> blendStateForMode(int mode);
+// `state` as it applies while an off-screen target is bound: a blend by
+// source alpha adds coverage to the alpha channel instead of squaring it.
+OlBlendState blendStateInTarget(const OlBlendState& state);
 // Cull modes 0 (off), 1 (counter-clockwise front), 2 (clockwise front).
 std::optional<OlCullState> cullStateForMode(int mode);
 // The GL scissor box for a box given from the viewport's top-left corner.

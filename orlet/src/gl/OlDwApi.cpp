@@ -26,6 +26,14 @@ struct DrawState {
     bool scissorEnabled = false;
     OlGlBox scissor;
     bool debugGroupsEnabled = false;
+    // The off-screen target, and the framebuffer, viewport and scissor that
+    // were in use before it was bound.
+    GLuint framebuffer = 0;
+    const OlTexture* renderTarget = nullptr;
+    GLuint windowFramebuffer = 0;
+    OlGlBox windowViewport;
+    bool windowScissorEnabled = false;
+    OlGlBox windowScissor;
 };
 
 DrawState& drawState()
@@ -78,7 +86,12 @@ int initialize(void* userContext)
 void finalize()
 {
     OlDwQueue::getInstance().reset();
+    bindRenderTarget(nullptr);
     DrawState& state = drawState();
+    if (state.framebuffer != 0) {
+        glDeleteFramebuffers(1, &state.framebuffer);
+        state.framebuffer = 0;
+    }
     state.shaderSet.release();
     state.drawEnv.release();
     releaseEffector(state);
@@ -117,9 +130,12 @@ void popDebugGroup()
 
 void applyBlendMode(int mode)
 {
-    const std::optional<OlBlendState> blend = blendStateForMode(mode);
+    std::optional<OlBlendState> blend = blendStateForMode(mode);
     if (!blend) {
         return;
+    }
+    if (drawState().renderTarget != nullptr) {
+        blend = blendStateInTarget(*blend);
     }
     glDisable(GL_ALPHA_TEST);
     setCapability(GL_BLEND, blend->enabled);
@@ -192,6 +208,62 @@ void clear(std::uint32_t color)
     glClearColor(channel(0), channel(8), channel(16), channel(24));
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool bindRenderTarget(const OlTexture* target)
+{
+    DrawState& state = drawState();
+    if (target == nullptr) {
+        if (state.renderTarget == nullptr) {
+            return true;
+        }
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, state.windowFramebuffer);
+        state.renderTarget = nullptr;
+        const OlGlBox& viewport = state.windowViewport;
+        setViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        const OlGlBox& scissor = state.windowScissor;
+        applyScissor(state.windowScissorEnabled, scissor.x, scissor.y, scissor.width, scissor.height);
+        return true;
+    }
+    // Framebuffer objects come with GL 3.0; without them nothing is bound.
+    if (glGenFramebuffers == nullptr || glBindFramebuffer == nullptr || glFramebufferTexture2D == nullptr) {
+        return false;
+    }
+    if (state.framebuffer == 0) {
+        glGenFramebuffers(1, &state.framebuffer);
+    }
+    if (state.renderTarget == nullptr) {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        state.windowFramebuffer = static_cast<GLuint>(bound);
+        state.windowViewport = state.viewport;
+        state.windowScissorEnabled = state.scissorEnabled;
+        state.windowScissor = state.scissor;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, state.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->getName(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        state.renderTarget = target;
+        bindRenderTarget(nullptr);
+        return false;
+    }
+    state.renderTarget = target;
+    setViewport(0, 0, target->getWidth(), target->getHeight());
+    applyScissor(false, 0, 0, 0, 0);
+    return true;
+}
+
+bool isRenderTargetBound()
+{
+    return drawState().renderTarget != nullptr;
+}
+
+void labelTexture(const OlTexture& texture, const char* label)
+{
+    if (drawState().debugGroupsEnabled && glObjectLabel != nullptr) {
+        glObjectLabel(GL_TEXTURE, texture.getName(), -1, label);
+    }
 }
 
 void beginDraw()

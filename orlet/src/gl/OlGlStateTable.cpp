@@ -46,6 +46,14 @@ std::optional<OlBlendState> blendStateForMode(int mode)
     }
 }
 
+OlBlendState blendStateInTarget(const OlBlendState& state)
+{
+    if (!state.enabled || state.separateAlpha || state.sourceColor != GL_SRC_ALPHA) {
+        return state;
+    }
+    return separate(state.sourceColor, state.destinationColor, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 std::optional<OlCullState> cullStateForMode(int mode)
 {
     switch (mode) {

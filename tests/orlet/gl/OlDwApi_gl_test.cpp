@@ -159,6 +159,44 @@ TEST_F(DrawApi, WrappersSetTheGlState)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(DrawApi, RenderTargetTakesTheDrawsAndGivesTheFramebufferBack)
+{
+    const GLint framebuffer = integer(GL_FRAMEBUFFER_BINDING);
+    OlDwApi::setViewport(2, 3, 20, 24);
+    OlDwApi::applyScissor(true, 1, 1, 4, 4);
+    OlRefPtr<OlTexture> target;
+    OlTexture::createNearest(target, kTextureRgba8888, 8, 8, nullptr);
+    ASSERT_TRUE(target);
+
+    ASSERT_TRUE(OlDwApi::bindRenderTarget(target.get()));
+    EXPECT_TRUE(OlDwApi::isRenderTargetBound());
+    EXPECT_NE(integer(GL_FRAMEBUFFER_BINDING), framebuffer);
+    EXPECT_EQ(OlDwApi::getViewport(), (OlGlBox{0, 0, 8, 8}));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "a clear reaches the whole target";
+    OlDwApi::clear(0x80FF0000u); // blue at half alpha
+    std::uint8_t pixel[4] = {};
+    glReadPixels(7, 7, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[2], 255);
+    EXPECT_EQ(pixel[3], 128);
+    // Blending by source alpha adds coverage to the target's alpha; blends
+    // of premultiplied colour are left as they are.
+    OlDwApi::applyBlendMode(5);
+    EXPECT_EQ(integer(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
+    EXPECT_EQ(integer(GL_BLEND_SRC_ALPHA), GL_ONE);
+    EXPECT_EQ(integer(GL_BLEND_DST_ALPHA), GL_ONE_MINUS_SRC_ALPHA);
+    OlDwApi::applyBlendMode(9);
+    EXPECT_EQ(integer(GL_BLEND_SRC_RGB), GL_ONE);
+
+    ASSERT_TRUE(OlDwApi::bindRenderTarget(nullptr));
+    EXPECT_FALSE(OlDwApi::isRenderTargetBound());
+    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), framebuffer);
+    EXPECT_EQ(OlDwApi::getViewport(), (OlGlBox{2, 3, 20, 24}));
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    OlDwApi::applyBlendMode(5);
+    EXPECT_EQ(integer(GL_BLEND_SRC_ALPHA), GL_SRC_ALPHA);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(DrawApi, InitializeAndFinalizeOwnTheDrawObjects)
 {
     EXPECT_EQ(OlDwApi::getUserContext(), &userContext_);

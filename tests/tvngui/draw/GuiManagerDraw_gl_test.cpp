@@ -66,17 +66,34 @@ TEST_F(GuiDraw, CursorChipUv)
     sheet.release();
 }
 
-TEST_F(GuiDraw, OffscreenTargetClearsToOpaqueBlack)
+TEST_F(GuiDraw, OffscreenTargetIsClearedTransparentAndTheScreenKept)
 {
-    manager_->setOffscreenTarget(nullptr, false);
-    const dravel::test::RgbaImage before = readPixels();
-    const std::uint8_t* kept = before.at(4, 4);
-    EXPECT_EQ((std::array<int, 4>{kept[0], kept[1], kept[2], kept[3]}), (std::array<int, 4>{64, 64, 64, 255}));
-
+    const auto screenAt44 = [this] {
+        const dravel::test::RgbaImage image = readPixels();
+        const std::uint8_t* p = image.at(4, 4);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const std::array<int, 4> grey{64, 64, 64, 255};
     manager_->setOffscreenTarget(nullptr, true);
-    const dravel::test::RgbaImage after = readPixels();
-    const std::uint8_t* cleared = after.at(4, 4);
-    EXPECT_EQ((std::array<int, 4>{cleared[0], cleared[1], cleared[2], cleared[3]}), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(screenAt44(), grey) << "without a target nothing is cleared";
+
+    orlet::dw::OlRefPtr<orlet::dw::OlTexture> target;
+    const std::array<std::uint8_t, 4 * 4 * 4> white = [] {
+        std::array<std::uint8_t, 4 * 4 * 4> texels{};
+        texels.fill(255);
+        return texels;
+    }();
+    orlet::dw::OlTexture::createNearest(target, orlet::dw::kTextureRgba8888, 4, 4, white.data());
+    ASSERT_TRUE(target);
+    manager_->setOffscreenTarget(target.get(), true);
+    EXPECT_TRUE(manager_->isOffscreenTargetOn());
+    std::array<std::uint8_t, 4> texel{};
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
+    EXPECT_EQ(texel, (std::array<std::uint8_t, 4>{0, 0, 0, 0})) << "the bound target is cleared see-through";
+
+    manager_->setOffscreenTarget(nullptr, false);
+    EXPECT_FALSE(manager_->isOffscreenTargetOn());
+    EXPECT_EQ(screenAt44(), grey) << "the screen is back and untouched";
 }
 
 } // namespace

@@ -238,7 +238,6 @@ TEST(GuiManager, TerminateReleasesInOrder)
         "table base node",
         "table text node",
         "table movie node",
-        "table button",
         "table gauge",
         "table list",
         "table log",

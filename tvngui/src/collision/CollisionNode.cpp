@@ -5,6 +5,11 @@
 
 namespace tvn::gui {
 
+CollisionNode::~CollisionNode()
+{
+    leaveTouchedList();
+}
+
 GuiNode* CollisionNode::clone(GuiNode* parent) const
 {
     auto* copy = new CollisionNode(getOwner(), parent);
@@ -33,6 +38,9 @@ void CollisionNode::copyFrom(const GuiNode& source)
     touchFilter_ = from->touchFilter_;
     pressOnHover_ = from->pressOnHover_;
     longPressSwallowsClick_ = from->longPressSwallowsClick_;
+    areaFlag_ = from->areaFlag_;
+    enableSwitch_ = from->enableSwitch_;
+    enableValues_ = from->enableValues_;
 }
 
 std::uint32_t CollisionNode::getInheritedFlags() const

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 
 namespace tvn::gui {
@@ -14,8 +15,36 @@ bool CollisionNode::isFiltered(std::uint32_t deviceBits) const
     return touchFilter_ && (deviceBits & TouchRecord::kDeviceClassTwo) != 0;
 }
 
+void CollisionNode::joinTouchedList()
+{
+    GuiManager* manager = getGuiManager();
+    GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr;
+    if (touches != nullptr) {
+        touches->addTouchedNode(this);
+        touchListed_ = true;
+    }
+}
+
+void CollisionNode::leaveTouchedList()
+{
+    if (!touchListed_) {
+        return;
+    }
+    touchListed_ = false;
+    GuiManager* manager = getGuiManager();
+    if (GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr) {
+        touches->removeTouchedNode(this);
+    }
+}
+
+std::int32_t CollisionNode::getFlickDirection() const
+{
+    return state_ != State::Idle ? touch_.getFlickDirection(kFlickSpeed * getWidgetScale()) : TouchRecord::kFlickNone;
+}
+
 void CollisionNode::reset()
 {
+    leaveTouchedList();
     state_ = State::Idle;
     touch_ = TouchRecord{};
     holdTime_ = 0.0f;
@@ -26,6 +55,7 @@ void CollisionNode::reset()
 void CollisionNode::beginPress()
 {
     state_ = State::Pressed;
+    joinTouchedList();
     moved_ = false;
     longPressFired_ = false;
     holdTime_ = 0.0f;
@@ -170,7 +200,7 @@ void CollisionNode::hover(std::int32_t x, std::int32_t y, float seconds)
 
 void CollisionNode::releaseInside()
 {
-    const std::int32_t direction = touch_.getFlickDirection(kFlickSpeed * getWidgetScale());
+    const std::int32_t direction = getFlickDirection();
     const bool click = (direction == TouchRecord::kFlickNone || !flickOption_) &&
                        (!moveCancel_ || (!moved_ && direction == TouchRecord::kFlickNone));
     const std::int32_t x = touch_.x;

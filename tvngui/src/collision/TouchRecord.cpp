@@ -46,8 +46,14 @@ void TouchRecord::advance(std::int32_t toX, std::int32_t toY, float seconds)
     } else {
         flickVector = {0.0f, 0.0f};
     }
-    frameDistance =
-        distanceOf(static_cast<std::int64_t>(x) - history_[0].x, static_cast<std::int64_t>(y) - history_[0].y);
+    const std::int64_t stepX = static_cast<std::int64_t>(x) - history_[0].x;
+    const std::int64_t stepY = static_cast<std::int64_t>(y) - history_[0].y;
+    frameDistance = distanceOf(stepX, stepY);
+    if (frameDistance > FLT_MIN) {
+        moveDirection = {static_cast<float>(stepX) / frameDistance, static_cast<float>(stepY) / frameDistance};
+    } else {
+        moveDirection = {0.0f, 0.0f};
+    }
     ++updateCount;
 }
 

@@ -26,6 +26,12 @@ void GuiFocusManager::setReserved(GuiNode* node, bool on)
     }
 }
 
+void GuiFocusManager::pushFocusWidget(GuiNode* widgetNode)
+{
+    removeFocusWidget(widgetNode);
+    focusWidgets_.push_back(widgetNode);
+}
+
 void GuiFocusManager::removeFocusWidget(GuiNode* widgetNode)
 {
     auto found = std::find(focusWidgets_.begin(), focusWidgets_.end(), widgetNode);

@@ -18,8 +18,9 @@ namespace {
 
 // The orientation switch fades by alpha.
 constexpr std::int32_t kOrientationFadeFlags = 1;
-// Opaque black, red in the low byte.
-constexpr std::uint32_t kOffscreenClearColor = 0xFF000000u;
+// Transparent black: what the tree does not cover stays see-through when the
+// target is drawn back.
+constexpr std::uint32_t kOffscreenClearColor = 0x00000000u;
 
 orlet::dw::Matrix44 toDrawMatrix(const Matrix4& matrix)
 {
@@ -181,8 +182,15 @@ void GuiManager::applyBaseMatrix() const
 
 void GuiManager::setOffscreenTarget(const orlet::dw::OlTexture* target, bool clear)
 {
+    bool bound = false;
+    if (target != nullptr || orlet::dw::OlDwApi::isRenderTargetBound()) {
+        // What is queued was meant for the framebuffer bound until now.
+        detail::drawQueue().flushExplicit();
+        bound = orlet::dw::OlDwApi::bindRenderTarget(target) && target != nullptr;
+    }
     settings_.offscreenTarget = target != nullptr;
-    if (clear) {
+    // Never the screen: a target that could not be bound leaves it as drawn.
+    if (clear && bound) {
         orlet::dw::OlDwApi::clear(kOffscreenClearColor);
     }
 }

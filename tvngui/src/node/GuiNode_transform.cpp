@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "NodeTransformMath.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetNode.h"
@@ -15,22 +16,6 @@ namespace tvn::gui {
 namespace {
 
 using Matrix44 = orlet::dw::Matrix44;
-
-constexpr float kRadiansPerDegreeOfNode = 0.017453292f;
-
-// A turn whose thousandths truncate to 0 is no turn; the test is written on
-// the magnitude so that no out-of-range value is converted.
-float effectiveAngle(float degrees)
-{
-    return std::fabs(degrees * 1000.0f) >= 1.0f ? degrees * kRadiansPerDegreeOfNode : 0.0f;
-}
-
-// A factor whose thousandths truncate to 1000.
-bool isUnitFactor(float factor)
-{
-    const float thousandths = factor * 1000.0f;
-    return thousandths >= 1000.0f && thousandths < 1001.0f;
-}
 
 // Translate(t) · Translate(c) · RotateZ(a) · RotateY(b) · Scale(sx, sy, 1) ·
 // Translate(−c), written out: the rotation-scale block once, and the pivot
@@ -149,11 +134,12 @@ void GuiNode::updateWorldMatrix()
     if (const Pair* factor = getScaleFactorRef()) {
         scale = {scale[0] * (*factor)[0], scale[1] * (*factor)[1]};
     }
-    if (isUnitFactor(scale[0]) && isUnitFactor(scale[1])) {
+    if (node_transform::isUnitFactor(scale[0]) && node_transform::isUnitFactor(scale[1])) {
         scale = {1.0f, 1.0f};
     }
-    const Matrix44 local = localMatrix(translation, center_[0], center_[1], effectiveAngle(rotation_[0]),
-                                       effectiveAngle(rotation_[1]), scale[0], scale[1]);
+    const Matrix44 local =
+        localMatrix(translation, center_[0], center_[1], node_transform::effectiveAngle(rotation_[0]),
+                    node_transform::effectiveAngle(rotation_[1]), scale[0], scale[1]);
     if (parent_ != nullptr) {
         Matrix44::multiply(worldMatrix_, parent_->worldMatrix_, local);
     } else if (owner_ != nullptr) {
@@ -177,11 +163,16 @@ void GuiNode::updateWorldMatrix()
 
 bool GuiNode::needsFlatMatrix()
 {
-    // Stand-in: the widget node's own 3-D view plugs in here; until it
-    // exists the owner widget's view stands for it.
-    WidgetNode* widgetNode = findWidgetNodeAncestor();
-    return widgetNode != nullptr && owner_ != nullptr && owner_->getTransform().hasPerspective() &&
-           widgetNode->hasChildMaskInTree();
+    // Any widget node at or above that renders its tree into a target: what
+    // it draws there must stay flat, the 3-D turn comes when the target is
+    // drawn back.
+    for (GuiNode* node = this; node != nullptr; node = node->parent_) {
+        const WidgetNode* widgetNode = node->asWidgetNode();
+        if (widgetNode != nullptr && widgetNode->usesRenderTarget()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void GuiNode::updateScreenQuad()

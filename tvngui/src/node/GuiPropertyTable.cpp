@@ -11,7 +11,6 @@ constexpr std::array<const char*, GuiPropertyTable::kKindCount> kKindNames = {
     "table base node",
     "table text node",
     "table movie node",
-    "table button",
     "table gauge",
     "table list",
     "table log",

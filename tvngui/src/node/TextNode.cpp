@@ -7,6 +7,12 @@ void TextNode::setText(const std::string& text, std::int32_t* /*outFirst*/, std:
     text_ = text;
 }
 
+void TextNode::setTextWithInterval(const std::string& text, float interval)
+{
+    setText(text);
+    textInterval_ = interval;
+}
+
 void TextNode::getContentSize(float& width, float& height, bool /*ignoreWidgetScale*/) const
 {
     width = contentSize_[0];

@@ -72,6 +72,12 @@ void WidgetNode::copyFrom(const GuiNode& source)
         perspective_ = std::make_unique<WidgetPerspective>(*widget->perspective_);
         perspective_->owner = this;
     }
+    // The copy draws as its source does: a clipping perspective node gets a
+    // render target of its own (the source's is never shared).
+    perspectiveOn_ = perspective_ != nullptr && perspective_->isActive();
+    if (perspectiveOn_ && hasChildMaskInTree()) {
+        setUpRenderTarget();
+    }
 }
 
 void WidgetNode::registerComponent(ComponentNode* component)

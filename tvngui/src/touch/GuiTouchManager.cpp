@@ -51,6 +51,23 @@ void GuiTouchManager::setHoldOption(bool hold)
     }
 }
 
+void GuiTouchManager::addTouchedNode(CollisionNode* node)
+{
+    if (node != nullptr && std::find(touchedNodes_.begin(), touchedNodes_.end(), node) == touchedNodes_.end()) {
+        touchedNodes_.push_back(node);
+    }
+}
+
+void GuiTouchManager::removeTouchedNode(CollisionNode* node)
+{
+    touchedNodes_.erase(std::remove(touchedNodes_.begin(), touchedNodes_.end(), node), touchedNodes_.end());
+}
+
+void GuiTouchManager::getTouchedNodes(std::vector<CollisionNode*>& out) const
+{
+    out.insert(out.end(), touchedNodes_.begin(), touchedNodes_.end());
+}
+
 void GuiTouchManager::update(float /*seconds*/)
 {
     noteFrameStep("touch.update");

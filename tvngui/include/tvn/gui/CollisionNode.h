@@ -38,6 +38,8 @@ public:
 
     // --- Construction and casts -----------------------------------------------
     explicit CollisionNode(GuiWidget* owner = nullptr, GuiNode* parent = nullptr) : GuiNode(owner, parent) {}
+    // A pressed area leaves the touch manager's list.
+    ~CollisionNode() override;
 
     std::int32_t getKind() const override { return kKindNumberCollision; }
     IGuiCollisionNode* asCollisionFace() override { return this; }
@@ -98,6 +100,9 @@ public:
     // The current touch, null without one. Listeners read it during onMove
     // and the events of a release.
     const TouchRecord* getTouch() const { return state_ != State::Idle ? &touch_ : nullptr; }
+    // The flick direction of the current touch by the area's own flick
+    // speed; 0 without a touch.
+    std::int32_t getFlickDirection() const;
     // The press began on this area and is held.
     bool isPressed() const { return state_ == State::Pressed; }
     // The integer centre and the hit rectangle (left, top, right, bottom):
@@ -132,6 +137,19 @@ public:
     void setHoldOption(bool hold) { holdOption_ = hold; }
     // The area stays enabled while a parent is disabled.
     void setIgnoreParentDisabled(bool ignore) { ignoreParentDisabled_ = ignore; }
+    // Set by the areas of scroll views, list items and swipe panels; kept for
+    // the touch layer.
+    bool hasAreaFlag() const { return areaFlag_; }
+    void setAreaFlag(bool on) { areaFlag_ = on; }
+    // Stand-in: the touch layer reads the enable switch and its two values;
+    // until it plugs in here they are only kept.
+    void setEnableSwitch(bool on, std::int32_t first, std::int32_t second)
+    {
+        enableSwitch_ = on;
+        enableValues_ = {first, second};
+    }
+    bool isEnableSwitchOn() const { return enableSwitch_; }
+    const std::array<std::int32_t, 2>& getEnableValues() const { return enableValues_; }
 
     // A release with a flick direction is no click.
     void setFlickOption(bool on) { flickOption_ = on; }
@@ -175,6 +193,10 @@ public:
     // Set while registered for input: its widget was opened with input
     // registration on and the node was visible in its tree.
     bool isInputRegistered() const { return inputRegistered_; }
+    // Stand-in: the focus manager plugs in here. Until it keeps the focused
+    // node the area keeps its own switch, and the cursor does not move.
+    void setFocus(bool on, bool /*moveCursor*/) { focused_ = on; }
+    bool isFocused() const { return focused_; }
 
 protected:
     void onEnableInputRegistration() override;
@@ -217,6 +239,9 @@ private:
     // The link gives its down touch up to this area.
     void takeOverFromLink();
     void reset();
+    // The touch manager's list of pressed areas (see GuiTouchManager).
+    void joinTouchedList();
+    void leaveTouchedList();
 
     ComponentNode* component_ = nullptr;
     GuiListenerList<IGuiCollisionBehavior> listeners_;
@@ -228,6 +253,7 @@ private:
     float longPressTime_ = 0.0f;
     float holdTime_ = 0.0f;
     std::int32_t touchUpFlag_ = 0;
+    std::array<std::int32_t, 2> enableValues_{};
     bool enteredByFocus_ = false;
     bool moved_ = false;
     bool longPressFired_ = false;
@@ -245,6 +271,10 @@ private:
     bool longPressSwallowsClick_ = false;
     bool focusTarget_ = false;
     bool inputRegistered_ = false;
+    bool areaFlag_ = false;
+    bool enableSwitch_ = false;
+    bool focused_ = false;
+    bool touchListed_ = false;
     // The update pass has placed the area on the screen.
     bool placed_ = false;
 };

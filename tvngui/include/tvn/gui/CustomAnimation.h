@@ -89,12 +89,12 @@ public:
     CustomAnimation(const CustomAnimation&) = delete;
     CustomAnimation& operator=(const CustomAnimation&) = delete;
 
-    // Copies of both records under (set, index), replacing what was there.
+    // Copies of both records under (set, index), replacing what was there;
+    // a pair found before stays valid and holds the new records.
     void setEntry(std::int32_t set, std::int32_t index, const CustomAnimationRecord& show,
                   const CustomAnimationRecord& hide);
     // Null when nothing is stored, logging "[tvngui] アニメーションセットNG
-    // %d:%d" unless the set is kNoneSet. Valid until the entry is replaced
-    // or cleared.
+    // %d:%d" unless the set is kNoneSet. Valid until the table is cleared.
     const CustomAnimationPair* find(std::int32_t set, std::int32_t index) const;
     // The built-in styles: set 100000, then sets 1, 0 and 2, indices 0 to 6.
     void registerDefaults();

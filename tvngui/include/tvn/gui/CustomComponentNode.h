@@ -4,7 +4,9 @@
 // the Custom kind.
 //
 // Stand-in: the custom component's focus group and mask plug in here; until
-// then it is the component base with its own casts.
+// then it is the component base with its own casts, and its mask behaves as
+// one without a "mask_unit" child: nothing to set up or start, always
+// finished.
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 
@@ -22,6 +24,10 @@ public:
         copy->copyFrom(*this);
         return copy;
     }
+
+    void setupMask() override {}
+    void startMask(float /*duration*/) override {}
+    bool isMaskFinished() const override { return true; }
 };
 
 } // namespace tvn::gui

@@ -57,9 +57,10 @@ public:
     // The reserve list: widget nodes whose show animation still plays.
     void setReserved(GuiNode* node, bool on);
     const std::vector<GuiNode*>& getReserved() const { return reserved_; }
-    // The cursor moves into the widget node; the node joins the focus-widget
-    // list (recorded here, the cursor does not move).
-    void pushFocusWidget(GuiNode* widgetNode) { focusWidgets_.push_back(widgetNode); }
+    // The cursor moves into the widget node; the node joins the end of the
+    // focus-widget list, which holds it once (recorded here, the cursor does
+    // not move).
+    void pushFocusWidget(GuiNode* widgetNode);
     // Removes the first occurrence.
     void removeFocusWidget(GuiNode* widgetNode);
     const std::vector<GuiNode*>& getFocusWidgets() const { return focusWidgets_; }

@@ -103,6 +103,11 @@ public:
     void setDebugDrawEnabled(bool enabled) override { settings_.debugDraw = enabled; }
     bool getDebugOption2() const override { return settings_.debugOption2; }
     void setDebugOption2(bool value) override { settings_.debugOption2 = value; }
+    // Debug outlines of collision areas and of text areas.
+    bool isCollisionOutlineOn() const { return settings_.collisionOutline; }
+    void setCollisionOutline(bool on) { settings_.collisionOutline = on; }
+    bool isTextOutlineOn() const { return settings_.textOutline; }
+    void setTextOutline(bool on) { settings_.textOutline = on; }
     bool getHostByteB() const override { return settings_.hostByteB; }
     void setHostByteB(bool value) override { settings_.hostByteB = value; }
     void setSoundCallback(GuiSoundCallback callback) override { soundCallback_ = std::move(callback); }
@@ -355,9 +360,12 @@ public:
     Matrix4 designToFramebuffer(float targetX, float targetY, float eyeX, float eyeY, float eyeZ, bool apply) const;
     // The 2-D projection becomes the draw queue's transform.
     void applyBaseMatrix() const;
-    // Null draws to the screen; `clear` fills the target with opaque black.
+    // The second-matrix mode: `target` is bound for the draws that follow
+    // (the queue flushed first); null draws to the screen again. `clear`
+    // fills a bound target with transparent black; a target the draw layer
+    // cannot bind leaves the mode on and the screen uncleared.
     void setOffscreenTarget(const orlet::dw::OlTexture* target, bool clear);
-    // Whether an off-screen target is set: drawing nodes then draw with their second matrix.
+    // Whether the mode is on: drawing nodes then draw with their second matrix.
     bool isOffscreenTargetOn() const { return settings_.offscreenTarget; }
 
     // --- What collision nodes take on their update, in this order ------------
@@ -564,6 +572,8 @@ private:
         bool hashLongNames = false;
         bool debugDraw = false;
         bool debugOption2 = false;
+        bool collisionOutline = false;
+        bool textOutline = false;
         bool logEnabled = false;
         bool active = true;
         bool textureHostByte = false;

@@ -584,6 +584,11 @@ protected:
     {
         visible_ = true;
     }
+    // A node type whose own world-matrix step is not the base's stores it.
+    void setWorldMatrix(const Matrix44& matrix)
+    {
+        worldMatrix_ = matrix;
+    }
 
     // --- Hooks: nothing in the base; the node types override them ----------
     virtual void ownerChanged(GuiWidget* /*widget*/) {}

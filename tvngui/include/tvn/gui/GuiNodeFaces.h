@@ -14,7 +14,15 @@ namespace tvn::gui {
 
 class IGuiCollisionNode : public virtual GuiInterface {};
 // A plain component made from a "ComponentNode" element.
-class IGuiComponent : public virtual GuiInterface {};
+class IGuiComponent : public virtual GuiInterface {
+public:
+    // The reveal mask: made ready from the component's "mask_unit" child,
+    // started over `duration` seconds (0 means 0.5), and whether it has run
+    // out (true without a mask).
+    virtual void setupMask() = 0;
+    virtual void startMask(float duration) = 0;
+    virtual bool isMaskFinished() const = 0;
+};
 class IGuiScrollviewComponent : public virtual GuiInterface {};
 class IGuiInputTextComponent : public virtual GuiInterface {};
 class IGuiDialogComponent : public virtual GuiInterface {};

@@ -21,7 +21,6 @@ public:
         BaseNode,
         TextNode,
         MovieNode,
-        Button,
         Gauge,
         List,
         Log,

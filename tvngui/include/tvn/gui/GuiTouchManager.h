@@ -12,9 +12,11 @@
 // hover pass the pointer mode asks for belong to the input layer.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tvn::gui {
 
+class CollisionNode;
 class GuiManager;
 
 // One finger or the pointer, in screen pixels.
@@ -124,6 +126,16 @@ public:
     // offset; returns how many of the two records it filled.
     std::int32_t makeTouchRecords(float x, float y, std::array<GuiTouch, 2>& records) const;
 
+    // Stand-in: the touch layer's own record of which hit areas its touches
+    // hold plugs in here. Until then a hit area joins this list when a press
+    // begins on it and leaves it when the press ends, is cancelled or the
+    // area goes.
+    void addTouchedNode(CollisionNode* node);
+    void removeTouchedNode(CollisionNode* node);
+    // Appends the hit areas a down touch presses now, in the order they
+    // were pressed.
+    void getTouchedNodes(std::vector<CollisionNode*>& out) const;
+
     // Advances the touch records by `seconds`.
     void update(float seconds);
     // Forgets the pending key and this frame's touches.
@@ -153,6 +165,7 @@ private:
     std::array<std::int32_t, 2> stickA_{};
     std::array<std::int32_t, 2> stickB_{};
     std::int32_t hoverCode_ = -1;
+    std::vector<CollisionNode*> touchedNodes_;
     bool pointerMode_ = false;
     bool hoverUpdateRequested_ = false;
 };

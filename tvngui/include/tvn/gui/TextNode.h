@@ -45,6 +45,11 @@ public:
     const orlet::OlQID& getTextKey() const { return textKey_; }
     void setFontSize(std::int32_t size) { fontSize_ = size; }
     std::int32_t getFontSize() const { return fontSize_; }
+    // Sets the text to be typed out again, one character every `interval`
+    // seconds. Stand-in: the text layer's text animation plugs in here;
+    // until then the text is set at once and the interval kept.
+    void setTextWithInterval(const std::string& text, float interval);
+    float getTextInterval() const { return textInterval_; }
 
     GuiNode* clone(GuiNode* parent) const override;
     void copyFrom(const GuiNode& source) override;
@@ -56,6 +61,7 @@ private:
     std::array<std::uint8_t, 3> color_{0, 0, 0};
     orlet::OlQID textKey_;
     std::int32_t fontSize_ = 0;
+    float textInterval_ = 0.0f;
 };
 
 } // namespace tvn::gui

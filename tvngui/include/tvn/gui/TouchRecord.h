@@ -38,8 +38,10 @@ struct TouchRecord {
     // Unit direction of the movement over the speed window; zero when it
     // did not move.
     std::array<float, 2> flickVector{0.0f, 0.0f};
-    // Distance moved during the last update.
+    // Distance moved during the last update, and its unit direction (zero
+    // when it did not move).
     float frameDistance = 0.0f;
+    std::array<float, 2> moveDirection{0.0f, 0.0f};
     std::int32_t updateCount = 0;
 
     // A new touch at (x, y).
@@ -51,6 +53,9 @@ struct TouchRecord {
     // movement since the start: horizontal 3 (x grew) or 4, else vertical 1
     // (y grew) or 2.
     std::int32_t getFlickDirection(float threshold) const;
+    // The velocity at release in pixels per second: the speed along the
+    // direction of the speed window.
+    std::array<float, 2> getReleaseVelocity() const { return {flickVector[0] * speed, flickVector[1] * speed}; }
 
 private:
     // Position and time at the start of each of the last three updates,

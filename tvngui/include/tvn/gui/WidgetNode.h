@@ -211,6 +211,17 @@ private:
     // a copy decided the perspective; the view when it is stale.
     void setUpRenderTarget();
     void buildViewIfNeeded();
+    // The target at the manager's screen size (none while that is 0).
+    void makeRenderTarget();
+    // Translate · pivot · turns about z, y, x · scale · pivot back · depth
+    // shift, the translation moved by `extraShift`.
+    Matrix44 perspectiveLocal(const Pair& extraShift) const;
+    // WidgetNode_draw.cpp: the view as the draw transform, or the render
+    // target bound and cleared for the tree (in the shadow pass after the
+    // widget's shadow state is set); then the target drawn back
+    // through `matrix` with the view.
+    void beginPerspectiveTree(bool shadowPass);
+    void drawRenderTarget(const Matrix44* matrix);
     // WidgetNode_show.cpp: the id of `label`, or of the default label.
     orlet::OlQID labelOr(const orlet::OlQID& label, GuiLabel fallback) const;
     void leaveReserve();
@@ -224,6 +235,20 @@ private:
     // WidgetNode_swipe.cpp: the area stops reporting, is unlinked and
     // destroyed, the state freed.
     void tearDownSwipe();
+    // The snap after a release with flick direction `flick`: false when
+    // there is nothing to snap.
+    bool snapSwipe(std::int32_t flick);
+    // The pre-update handlers of the swipe states. The drag answers 1 when
+    // it moved the node, -1 when a limit held it, 0 when it had no move.
+    void stepSwipeSnap(float dt);
+    std::int32_t stepSwipeDrag();
+    void stepSwipeInertia(float dt);
+    void reportSwipePosition(bool final);
+    void showSwipeTagged(bool shown);
+    // A movement on the screen in the node's own units.
+    std::array<float, 3> toSwipeUnits(float x, float y) const;
+    // The scale of the release speed bound and the deceleration.
+    float getSwipeSpeedScale() const;
 
     IGuiWidgetBehavior* pageListener_ = nullptr;
     Matrix44 colorMatrix_ = Matrix44::identity();

@@ -23,7 +23,7 @@ using tvn::gui::GuiManager;
 using tvn::gui::GuiManagerTestSeam;
 using Array = GuiManagerTestSeam::Array;
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kFrameStep = 1.0f / 60.0f;
 
 // Keeps what the manager hands the cursor about the screen.
 class ScreenCursor : public tvn::gui::GuiCursor {
@@ -93,27 +93,27 @@ TEST(GuiResolution, ResizeSettlesAndReloadsOnALevelChange)
 
     manager->setScreenSize(1280, 960, 0, 0);
     EXPECT_TRUE(cursor->calls.empty()) << "nothing happens before the update";
-    runFrames(*manager, 1, kStep);
+    runFrames(*manager, 1, kFrameStep);
     EXPECT_FALSE(seam.pendingScreenChange());
     EXPECT_TRUE(seam.settle());
     EXPECT_TRUE(manager->isDrawSuppressed(true));
     EXPECT_EQ(cursor->calls, (std::vector<std::string>{"size 1280x960", "scale " + std::to_string(1.0f)}));
     EXPECT_FALSE(seam.textures().isReloadPending()) << "level 1 was the level already";
 
-    runFrames(*manager, 7, kStep);
+    runFrames(*manager, 7, kFrameStep);
     EXPECT_FALSE(seam.settle()) << "the settle ends after 0.1 s";
 
     manager->setScreenSize(2560, 1920, 0, 0);
-    runFrames(*manager, 1, kStep);
+    runFrames(*manager, 1, kFrameStep);
     EXPECT_EQ(manager->getResolutionLevel(), 4);
     EXPECT_TRUE(seam.textures().isReloadPending());
-    runFrames(*manager, 1, kStep);
+    runFrames(*manager, 1, kFrameStep);
     EXPECT_FALSE(seam.textures().isReloadPending()) << "the next frame reloads";
 
     // The same size again changes nothing.
     cursor->calls.clear();
     manager->setScreenSize(2560, 1920, 0, 0);
-    runFrames(*manager, 1, kStep);
+    runFrames(*manager, 1, kFrameStep);
     EXPECT_TRUE(cursor->calls.empty());
 }
 
@@ -152,23 +152,23 @@ TEST(GuiResolution, OrientationChangeFadesOnceInsteadOfSettling)
         tvn::gui::GuiTransitionManager& transitions = *manager->getTransitionManager();
 
         manager->setScreenSize(1920, 1080, 0, 0);
-        runFrames(*manager, 1, kStep);
+        runFrames(*manager, 1, kFrameStep);
         EXPECT_EQ(transitions.getQueueCount(), 0u);
 
         manager->setScreenSize(1080, 1920, 0, 0);
         // A resize during a transition waits for its end.
         ASSERT_TRUE(transitions.startOrientationTransition(1, 0.05f));
-        runFrames(*manager, 1, kStep);
+        runFrames(*manager, 1, kFrameStep);
         EXPECT_TRUE(seam.pendingScreenChange());
         for (int frame = 0; frame < 20 && seam.pendingScreenChange(); ++frame) {
-            runFrames(*manager, 1, kStep);
+            runFrames(*manager, 1, kFrameStep);
         }
         EXPECT_FALSE(seam.pendingScreenChange());
         EXPECT_EQ(transitions.getQueueCount(), 1u) << "one orientation fade";
         EXPECT_FALSE(seam.settle()) << "an orientation change fades instead";
         EXPECT_EQ(manager->getOrientation(), 0);
 
-        runFrames(*manager, 8, kStep);
+        runFrames(*manager, 8, kFrameStep);
         EXPECT_EQ(transitions.getQueueCount() + transitions.getRunningCount() > 0, c.fadingAfterEightFrames);
     }
 }

@@ -167,7 +167,7 @@ TEST(WidgetPerspective, RenderTargetKeepsTheTreeFlat)
     }
 }
 
-TEST(WidgetPerspective, CopyTakesTheRecordButNoTarget)
+TEST(WidgetPerspective, CopyTakesTheRecordAndMakesItsOwnTarget)
 {
     PerspectiveScene scene;
     const auto source = scene.load(perspectiveXml(kTurn15 + "<PEye><X>1</X><Y>2</Y><Z>3</Z></PEye>"
@@ -183,8 +183,12 @@ TEST(WidgetPerspective, CopyTakesTheRecordButNoTarget)
     EXPECT_EQ(record->rot, source->getPerspective()->rot);
     EXPECT_EQ(record->eye, (std::array<float, 3>{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(record->shadowAlpha, 0.25f);
-    EXPECT_EQ(widgetCopy->getPerspectiveMatrix(), nullptr);
-    EXPECT_FALSE(widgetCopy->getRenderTarget());
+    // The copy draws as its source does, through a target of its own (made
+    // at its first draw: there is no GL context here).
+    EXPECT_TRUE(widgetCopy->isPerspective());
+    EXPECT_TRUE(widgetCopy->usesRenderTarget());
+    EXPECT_NE(widgetCopy->getPerspectiveMatrix(), nullptr);
+    EXPECT_NE(widgetCopy->getPerspectiveMatrix(), source->getPerspectiveMatrix());
 }
 
 } // namespace

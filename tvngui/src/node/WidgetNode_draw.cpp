@@ -116,7 +116,7 @@ void WidgetNode::beginPerspectiveTree(bool shadowPass)
     }
     if (renderTargetStale_) {
         makeRenderTarget();
-        renderTargetStale_ = false;
+        renderTargetStale_ = !renderTarget_;
     }
     if (GuiManager* manager = getGuiManager()) {
         manager->applyBaseMatrix();

@@ -198,7 +198,9 @@ void WidgetNode::setUpRenderTarget()
     perspectiveMatrix_ = std::make_unique<Matrix44>(Matrix44::identity());
     shadowMatrix_ = std::make_unique<Matrix44>(Matrix44::identity());
     makeRenderTarget();
-    renderTargetStale_ = false;
+    // A target that could not be made yet (no screen or no GL context at
+    // load) is made at the next draw.
+    renderTargetStale_ = !renderTarget_;
 }
 
 void WidgetNode::makeRenderTarget()
@@ -209,8 +211,7 @@ void WidgetNode::makeRenderTarget()
         return;
     }
     const auto screen = manager->getWidgetScreenValues().screenSize;
-    // A side of 0 (no screen yet) makes no texture; the next refresh tries
-    // again.
+    // A side of 0 (no screen yet) makes no texture.
     orlet::dw::OlTexture::createNearest(renderTarget_, orlet::dw::kTextureRgba8888, screen[0], screen[1], nullptr);
     if (renderTarget_) {
         orlet::dw::OlDwApi::labelTexture(*renderTarget_, kRenderTargetName);

@@ -1,5 +1,5 @@
 #pragma once
-// A widget node: one self-contained piece of a widget layout (a panel, a
+// A widget node: one self-contained part of a widget layout (a panel, a
 // page, a dialog body), and the kind of a widget's roots and of its back
 // and front nodes. Besides its children it keeps the components of its
 // "Components" list, shows and hides with timeline labels or an automatic

@@ -93,7 +93,7 @@ TEST_F(GuiHandOver, NoEventsStepsOnceWithTheWholeScaledStep)
 TEST_F(GuiHandOver, BusyGuiGetsNoPointsButIsStillStepped)
 {
     // A running transition keeps the GUI busy.
-    ASSERT_TRUE(probe.manager.getTransitionManager()->startOrientationTransition(0, 100.0f));
+    ASSERT_TRUE(probe.manager.getTransitionManager()->addResetTransition(0, 100.0f));
     frame.queueGuiInput(touchBegin(3, 4));
     GuiHandOverInput input;
     input.present = true;

@@ -203,7 +203,7 @@ TEST(GuiManager, UnloadMenuForgetsEverythingOfIt)
         root.seam.push(array, keep);
         root.seam.push(array, menu);
     }
-    ASSERT_TRUE(root.manager->getTransitionManager()->requestTransition(menu, 0, 1, 1.0f, false, false));
+    ASSERT_TRUE(root.manager->getTransitionManager()->pushOpen(menu->getName(), 1, 1.0f));
     ScopedLogThreshold debug(orlet::OlLogLevel::Debug);
     CapturingSink log;
     root.monitor->ownEvents.clear();

@@ -254,7 +254,7 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
     // While a transition runs, input and touches are left alone; the
     // transition steps between the focus and the cursor.
     steps.entries.clear();
-    ASSERT_TRUE(f.manager->getTransitionManager()->requestTransition(b, 1, 1, 1.0f, false, false));
+    ASSERT_TRUE(f.manager->getTransitionManager()->pushClose(b->getName(), 1, 1.0f));
     f.manager->update(0.25f);
     const Names busy(steps.entries.begin(), steps.entries.begin() + 8);
     EXPECT_EQ(busy,
@@ -311,7 +311,7 @@ TEST(GuiManager, ScreenChangeWaitsForTheTransitions)
     Frame f;
     f.behavior.recordFrames = false;
     GuiMenu* menu = f.load("m");
-    ASSERT_TRUE(f.manager->getTransitionManager()->requestTransition(menu, 0, 1, 0.1f, false, false));
+    ASSERT_TRUE(f.manager->getTransitionManager()->pushOpen(menu->getName(), 1, 0.1f));
     f.seam.pendingScreenChange() = true;
     for (int frame = 0; frame < 60 && f.manager->getTransitionManager()->isBusy(); ++frame) {
         f.manager->update(kStep);
@@ -359,7 +359,7 @@ TEST(GuiManager, BackKeyPressesTheBackButton)
         f.seam.focus().setDeciding(c.deciding);
         if (c.transitioning) {
             GuiMenu* menu = f.load("m");
-            ASSERT_TRUE(f.manager->getTransitionManager()->requestTransition(menu, 0, 1, 1.0f, false, false));
+            ASSERT_TRUE(f.manager->getTransitionManager()->pushOpen(menu->getName(), 1, 1.0f));
             f.manager->update(kStep);
         }
         f.behavior.ownEvents.clear();

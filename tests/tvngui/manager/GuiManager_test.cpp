@@ -101,9 +101,9 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
     seam.push(Array::ActiveQueue, c.get());
     seam.push(Array::DeactiveQueue, system.get());
     seam.push(Array::Keep, b.get());
-    manager->getTransitionManager()->requestTransition(a.get(), 0, 1, 0.2f, false, false);
-    manager->getTransitionManager()->requestTransition(system.get(), 0, 1, 0.2f, false, false);
-    manager->getTransitionManager()->requestTransition(b.get(), 0, 1, 0.2f, false, true);
+    EXPECT_TRUE(manager->getTransitionManager()->pushOpen(a->getName(), 1, 0.2f));
+    EXPECT_TRUE(manager->getTransitionManager()->pushOpen(system->getName(), 1, 0.2f));
+    EXPECT_TRUE(manager->getTransitionManager()->addOpen(b->getName(), 1, 0.2f));
     loadAtlas(*manager, files, "system_atlas", true);
     loadAtlas(*manager, files, "menu_atlas", false);
     seam.crossFadeHold() = true;
@@ -129,7 +129,7 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
     EXPECT_EQ(aLayer->getRefCount(), 2) << "the list's reference is dropped; the section and the test keep theirs";
 
     EXPECT_EQ(manager->getTransitionManager()->getQueueCount(), 1u);
-    EXPECT_EQ(manager->getTransitionManager()->getRunningCount(), 0u);
+    EXPECT_EQ(manager->getTransitionManager()->getListCount(), 0u);
     EXPECT_NE(seam.textures().findAtlas("system_atlas"), nullptr) << "the non-resident purge keeps it";
     EXPECT_EQ(seam.textures().findAtlas("menu_atlas"), nullptr);
     EXPECT_NE(seam.componentFiles(), componentFilesBefore) << "a fresh component-file manager";
@@ -192,7 +192,7 @@ TEST(GuiManager, ResetLeavesNothingBehind)
     seam.setPadChipSheet(new tvn::gui::ImageAsset(manager.get()));
     seam.crossFadeHold() = true;
     seam.settle() = true;
-    manager->getTransitionManager()->requestTransition(menu.get(), 0, 1, 0.2f, false, true);
+    EXPECT_TRUE(manager->getTransitionManager()->addOpen(menu->getName(), 1, 0.2f));
     tvn::gui::CollisionNode hit;
     seam.systemCollisions().addFrameNode(&hit);
     loadAtlas(*manager, files, "system", true);
@@ -211,7 +211,7 @@ TEST(GuiManager, ResetLeavesNothingBehind)
     EXPECT_EQ(seam.padChipSheet(), nullptr);
     EXPECT_FALSE(seam.crossFadeHold());
     EXPECT_FALSE(seam.settle());
-    EXPECT_EQ(manager->getTransitionManager()->getRunningCount(), 0u);
+    EXPECT_EQ(manager->getTransitionManager()->getListCount(), 0u);
     EXPECT_TRUE(seam.systemCollisions().getFrameNodes().empty());
     EXPECT_EQ(seam.textures().getAtlasCount(), 0u) << "reset keeps no resident atlas";
     EXPECT_NE(seam.componentFiles(), componentFilesBefore);

@@ -83,6 +83,8 @@ public:
     {
     }
     ~RecordingController() override { record("deleted"); }
+    void load(const tvn::gui::GutElement&) override {}
+    std::int32_t getKind() const override { return kAction; }
     bool needsTouchArea() const override { return touchArea_; }
     void onWidgetCreated(tvn::gui::GuiWidget&) override { record("created"); }
     void onOpened(tvn::gui::GuiWidget&) override { record("opened"); }

@@ -157,7 +157,7 @@ TEST(GuiResolution, OrientationChangeFadesOnceInsteadOfSettling)
 
         manager->setScreenSize(1080, 1920, 0, 0);
         // A resize during a transition waits for its end.
-        ASSERT_TRUE(transitions.startOrientationTransition(1, 0.05f));
+        ASSERT_TRUE(transitions.addResetTransition(1, 0.05f));
         runFrames(*manager, 1, kFrameStep);
         EXPECT_TRUE(seam.pendingScreenChange());
         for (int frame = 0; frame < 20 && seam.pendingScreenChange(); ++frame) {
@@ -169,7 +169,7 @@ TEST(GuiResolution, OrientationChangeFadesOnceInsteadOfSettling)
         EXPECT_EQ(manager->getOrientation(), 0);
 
         runFrames(*manager, 8, kFrameStep);
-        EXPECT_EQ(transitions.getQueueCount() + transitions.getRunningCount() > 0, c.fadingAfterEightFrames);
+        EXPECT_EQ(transitions.getQueueCount() + transitions.getListCount() > 0, c.fadingAfterEightFrames);
     }
 }
 

@@ -29,8 +29,7 @@ struct TwoOpenMenus {
     TwoOpenMenus()
     {
         for (GuiMenu* menu : {a, b}) {
-            bench.transitions().requestTransition(menu, GuiTransitionRequest::kOpen, GuiTransitionSet::kAlpha, 0.0f,
-                                                  false, true);
+            bench.transitions().addOpen(menu->getName(), GuiTransitionSet::kAlpha, 0.0f);
         }
         bench.manager->update(kFrame);
         bench.takeEvents();
@@ -44,7 +43,7 @@ TEST(OrientationTransition, BothMenusCloseReopenInOrder)
     ASSERT_EQ(bench.manager->getActiveMenus(), (std::vector<GuiMenu*>{two.a, two.b}));
     EXPECT_EQ(two.a->getCurrentWidget()->getName(), orlet::OlQID("a_h"));
     tvn::gui::GuiManagerTestSeam(*bench.manager).orientation() = 0; // now taller than wide
-    ASSERT_TRUE(bench.transitions().startOrientationTransition(GuiTransitionSet::kAlpha, 0.1f));
+    ASSERT_TRUE(bench.transitions().addResetTransition(GuiTransitionSet::kAlpha, 0.1f));
 
     // The frame of every event, and whether drawing was held after it.
     std::map<std::string, int> frameOf;
@@ -60,18 +59,19 @@ TEST(OrientationTransition, BothMenusCloseReopenInOrder)
             frameOf[event] = frame;
             order.push_back(event);
         }
-        if (frameOf.count("onClosedMenu b 1") != 0) {
-            fading = false;
-        }
         if (fading) {
             EXPECT_LE(opacityOf(two.a), lastOpacity) << "frame " << frame;
             lastOpacity = opacityOf(two.a);
+        }
+        // The fade-out's last value comes in the step that closes the menus.
+        if (frameOf.count("onClosedMenu b 1") != 0) {
+            fading = false;
         }
     }
     EXPECT_EQ(order, (Strings{"onCloseMenu a", "onCloseMenu b", "onClosedMenu a 0", "onClosedMenu b 1",
                               "onOpenMenu a 0", "onOpenMenu b 1", "onOpenedMenu a", "onOpenedMenu b"}));
     EXPECT_EQ(frameOf["onCloseMenu a"], 1);
-    // 0.1 s is passed by the 6th or 7th fade step; fade-in ends one step
+    // 0.1 s is reached by the 6th or 7th fade step; fade-in ends one step
     // after its last value.
     const int fadeOut = frameOf["onClosedMenu a 0"] - frameOf["onCloseMenu a"];
     const int fadeIn = frameOf["onOpenedMenu a"] - frameOf["onOpenMenu a 0"];
@@ -106,8 +106,8 @@ TEST(OrientationTransition, RunsAfterEarlierQueuedTransitions)
     TwoOpenMenus two;
     TransitionBench& bench = two.bench;
     GuiMenu* late = bench.load("late");
-    ASSERT_TRUE(bench.transitions().requestTransition(late, GuiTransitionRequest::kOpen, 1, 0.05f, false, false));
-    ASSERT_TRUE(bench.transitions().startOrientationTransition(0, 0.05f));
+    ASSERT_TRUE(bench.transitions().pushOpen(late->getName(), 1, 0.05f));
+    ASSERT_TRUE(bench.transitions().addResetTransition(0, 0.05f));
     EXPECT_EQ(bench.transitions().getQueueCount(), 2u);
 
     Strings order;
@@ -131,11 +131,11 @@ TEST(OrientationTransition, CancelledSwitchReleasesTheHold)
 {
     TwoOpenMenus two;
     TransitionBench& bench = two.bench;
-    ASSERT_TRUE(bench.transitions().startOrientationTransition(GuiTransitionSet::kAlpha, 0.1f));
+    ASSERT_TRUE(bench.transitions().addResetTransition(GuiTransitionSet::kAlpha, 0.1f));
     bench.manager->update(kFrame);
     ASSERT_TRUE(bench.manager->isCrossFadeHold());
 
-    bench.transitions().cancelMenuRequests(orlet::OlQID("b"));
+    bench.transitions().cancelForMenu(orlet::OlQID("b"));
     EXPECT_FALSE(bench.transitions().isBusy()) << "b is one of its menus";
     EXPECT_FALSE(bench.manager->isCrossFadeHold());
 }

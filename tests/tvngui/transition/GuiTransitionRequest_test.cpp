@@ -15,6 +15,7 @@ using dravel::test::CapturingSink;
 using dravel::test::transition::isBlocked;
 using dravel::test::transition::kFrame;
 using dravel::test::transition::opacityOf;
+using dravel::test::transition::queue;
 using dravel::test::transition::TransitionBench;
 using tvn::gui::GuiMenu;
 using tvn::gui::GuiTransitionSet;
@@ -39,7 +40,7 @@ TEST(Transition, AnimatedOpenExactOneThenOpened)
 {
     TransitionBench bench;
     GuiMenu* menu = bench.load("title");
-    ASSERT_TRUE(bench.transitions().requestTransition(menu, kOpen, GuiTransitionSet::kAlpha, 0.2f, false, false));
+    ASSERT_TRUE(bench.transitions().pushOpen(menu->getName(), GuiTransitionSet::kAlpha, 0.2f));
 
     bench.step();
     EXPECT_EQ(opacityOf(menu), 0.0f) << "the first value is applied when the transition starts";
@@ -47,15 +48,15 @@ TEST(Transition, AnimatedOpenExactOneThenOpened)
     EXPECT_TRUE(isBlocked(menu));
 
     // Rising by elapsed / 0.2, the time summed as the request sums it, up
-    // to the update whose time passes 0.2 s.
+    // to the update whose time reaches 0.2 s.
     float elapsed = 0.0f;
     float previous = 0.0f;
-    for (int updates = 1; elapsed <= 0.2f; ++updates) {
-        ASSERT_LT(updates, 20) << "never passed 0.2 s";
+    for (int updates = 1; elapsed < 0.2f; ++updates) {
+        ASSERT_LT(updates, 20) << "never reached 0.2 s";
         bench.step();
         elapsed += kFrame;
-        if (elapsed > 0.2f) {
-            EXPECT_EQ(opacityOf(menu), 1.0f) << "exactly 1.0 in the update that passes 0.2 s";
+        if (elapsed >= 0.2f) {
+            EXPECT_EQ(opacityOf(menu), 1.0f) << "exactly 1.0 in the update that reaches 0.2 s";
         } else {
             EXPECT_NEAR(opacityOf(menu), elapsed / 0.2f, 1e-5f);
             EXPECT_GT(opacityOf(menu), previous);
@@ -79,22 +80,22 @@ TEST(Transition, AnimatedCloseFallsToExactZeroAndStaysBlocked)
 {
     TransitionBench bench;
     GuiMenu* menu = bench.load("config");
-    ASSERT_TRUE(bench.transitions().requestTransition(menu, kOpen, GuiTransitionSet::kAlpha, 0.0f, false, false));
+    ASSERT_TRUE(bench.transitions().pushOpen(menu->getName(), GuiTransitionSet::kAlpha, 0.0f));
     bench.step();
     bench.takeEvents();
 
-    ASSERT_TRUE(bench.transitions().requestTransition(menu, kClose, GuiTransitionSet::kAlpha, 0.2f, false, false));
+    ASSERT_TRUE(bench.transitions().pushClose(menu->getName(), GuiTransitionSet::kAlpha, 0.2f));
     const std::vector<float> seen = runToEnd(bench, menu);
     ASSERT_GE(seen.size(), 4u);
     EXPECT_EQ(seen[0], 1.0f) << "closing starts from 1.0";
     for (std::size_t n = 1; n + 2 < seen.size(); ++n) {
         EXPECT_NEAR(seen[n], 1.0f - static_cast<float>(n) * kFrame / 0.2f, 1e-5f) << "update " << n;
     }
-    EXPECT_EQ(seen[seen.size() - 2], 0.0f) << "exactly 0.0 in the step that passes 0.2 s";
-    // The start, the falls up to the one whose summed time passes 0.2 s,
+    EXPECT_EQ(seen[seen.size() - 2], 0.0f) << "exactly 0.0 in the step that reaches 0.2 s";
+    // The start, the falls up to the one whose summed time reaches 0.2 s,
     // and the end.
     std::size_t falls = 0;
-    for (float elapsed = 0.0f; elapsed <= 0.2f; elapsed += kFrame) {
+    for (float elapsed = 0.0f; elapsed < 0.2f; elapsed += kFrame) {
         ++falls;
     }
     EXPECT_EQ(seen.size(), falls + 2);
@@ -104,23 +105,20 @@ TEST(Transition, AnimatedCloseFallsToExactZeroAndStaysBlocked)
     EXPECT_TRUE(isBlocked(menu)) << "a closed menu stays blocked until it opens again";
 }
 
-TEST(Transition, ImmediateRequestsFinishInOneUpdate)
+TEST(Transition, ImmediateRequestsFinishBeforeReturning)
 {
     TransitionBench bench;
     GuiMenu* menu = bench.load("title");
     menu->getCurrentWidget()->getTransform().setOpacity(0.25f);
 
-    ASSERT_TRUE(bench.transitions().requestTransition(menu, kOpen, GuiTransitionSet::kAlpha, 0.0f, false, false));
-    EXPECT_EQ(opacityOf(menu), 0.25f) << "nothing happens before the first update";
-    bench.step();
+    ASSERT_TRUE(bench.transitions().pushOpen(menu->getName(), GuiTransitionSet::kAlpha, 0.0f));
     EXPECT_EQ(bench.takeEvents(), (Strings{"onOpenMenu title 0", "onOpenedMenu title"}));
     EXPECT_EQ(opacityOf(menu), 1.0f);
     EXPECT_FALSE(isBlocked(menu));
     EXPECT_TRUE(menu->isOpen());
     EXPECT_FALSE(bench.transitions().isBusy());
 
-    ASSERT_TRUE(bench.transitions().requestTransition(menu, kClose, GuiTransitionSet::kAlpha, 0.0f, false, true));
-    bench.step();
+    ASSERT_TRUE(bench.transitions().addClose(menu->getName(), GuiTransitionSet::kAlpha, 0.0f));
     EXPECT_EQ(bench.takeEvents(), (Strings{"onCloseMenu title", "onClosedMenu title 0"}));
     EXPECT_EQ(opacityOf(menu), 0.0f);
     EXPECT_TRUE(isBlocked(menu));
@@ -134,14 +132,14 @@ TEST(Transition, SilentRequestsMoveOnlyTheOpenFlagAndTheBlock)
     GuiMenu* menu = bench.load("title");
     for (float time : {0.0f, 0.05f}) {
         SCOPED_TRACE(time);
-        ASSERT_TRUE(bench.transitions().requestTransition(menu, kOpen, GuiTransitionSet::kAlpha, time, true, false));
+        ASSERT_TRUE(bench.transitions().addOpenSilent(menu->getName(), GuiTransitionSet::kAlpha, time));
         runToEnd(bench, menu);
         EXPECT_TRUE(menu->isOpen());
         EXPECT_FALSE(isBlocked(menu));
         EXPECT_EQ(opacityOf(menu), 1.0f) << "the effects still run";
         EXPECT_TRUE(menu->isClosed()) << "the state is untouched";
 
-        ASSERT_TRUE(bench.transitions().requestTransition(menu, kClose, GuiTransitionSet::kAlpha, time, true, false));
+        ASSERT_TRUE(bench.transitions().addCloseSilent(menu->getName(), GuiTransitionSet::kAlpha, time));
         runToEnd(bench, menu);
         EXPECT_FALSE(menu->isOpen());
         EXPECT_TRUE(isBlocked(menu));
@@ -159,7 +157,7 @@ TEST(Transition, NoEffectFlagsKeepTheTiming)
         TransitionBench bench;
         GuiMenu* menu = bench.load("title");
         menu->getCurrentWidget()->getTransform().setOpacity(0.5f);
-        ASSERT_TRUE(bench.transitions().requestTransition(menu, kOpen, flags, 0.1f, false, false));
+        ASSERT_TRUE(bench.transitions().pushOpen(menu->getName(), flags, 0.1f));
         const std::vector<float> seen = runToEnd(bench, menu);
         // Start, six rises of 1/60 s passing 0.1 s (give or take a step for
         // rounding), then the end one step later.
@@ -179,7 +177,7 @@ TEST(Transition, KeepInputNeverBlocks)
     bench.manager->setTransitionInputHold(true);
     GuiMenu* menu = bench.load("title");
     for (std::int32_t kind : {kOpen, kClose}) {
-        ASSERT_TRUE(bench.transitions().requestTransition(menu, kind, GuiTransitionSet::kAlpha, 0.05f, false, false));
+        ASSERT_TRUE(queue(bench, menu, kind, 0.05f));
         while (bench.transitions().isBusy()) {
             bench.step();
             EXPECT_FALSE(isBlocked(menu)) << "kind " << kind;
@@ -197,10 +195,9 @@ TEST(Transition, UnknownKindLogsAndLeavesTheMenuAlone)
             GuiMenu* menu = bench.load("title");
             menu->getCurrentWidget()->getTransform().setOpacity(0.5f);
             CapturingSink sink;
-            ASSERT_TRUE(
-                bench.transitions().requestTransition(menu, kind, GuiTransitionSet::kAlpha, time, false, false));
-            bench.step();
-            EXPECT_FALSE(bench.transitions().isBusy()) << "the request ends at once";
+            tvn::gui::GuiTransitionRequest request(menu, GuiTransitionSet::kAlpha, time, kind);
+            request.createTransitions();
+            EXPECT_TRUE(request.step(kFrame)) << "the request ends at once";
             EXPECT_TRUE(sink.contains("未解決のTrasitionDirection"));
             EXPECT_EQ(opacityOf(menu), 0.5f);
             EXPECT_FALSE(isBlocked(menu));
@@ -220,8 +217,7 @@ TEST(Transition, TinyAndNanDurationsEndOnTheirLastValue)
             SCOPED_TRACE(testing::Message() << "time " << time << " kind " << kind);
             TransitionBench bench;
             GuiMenu* menu = bench.load("title");
-            ASSERT_TRUE(
-                bench.transitions().requestTransition(menu, kind, GuiTransitionSet::kAlpha, time, false, false));
+            ASSERT_TRUE(queue(bench, menu, kind, time));
             const std::vector<float> seen = runToEnd(bench, menu);
             ASSERT_EQ(seen.size(), 3u) << "start, one rise or fall, end";
             EXPECT_EQ(seen[0], kind == kOpen ? 0.0f : 1.0f);

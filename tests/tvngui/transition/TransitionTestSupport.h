@@ -42,6 +42,15 @@ struct TransitionBench {
     // over a layer of the design size. The load events are not kept.
     tvn::gui::GuiMenu* load(const std::string& name, bool portraitToo = false)
     {
+        define(name, portraitToo);
+        tvn::gui::GuiMenu* loaded = manager->loadMenu(name);
+        behavior.events->clear();
+        return loaded;
+    }
+
+    // The files of "NAME", left for a transition to load.
+    void define(const std::string& name, bool portraitToo = false)
+    {
         std::string menu = "<MenuFile><menu><hLayer><layer>" + name + "_h</layer></hLayer>";
         addLayer(name + "_h");
         if (portraitToo) {
@@ -49,9 +58,6 @@ struct TransitionBench {
             addLayer(name + "_v");
         }
         files.access.files["/gui/frame/" + name + ".xml"] = menu + "</menu></MenuFile>";
-        tvn::gui::GuiMenu* loaded = manager->loadMenu(name);
-        behavior.events->clear();
-        return loaded;
     }
 
     tvn::gui::GuiTransitionManager& transitions() { return *manager->getTransitionManager(); }
@@ -78,6 +84,14 @@ private:
             "<Layer><ResolutionWidth>1280</ResolutionWidth><ResolutionHeight>720</ResolutionHeight></Layer>";
     }
 };
+
+// Opens (kOpen) or closes `menu` through the queue with an alpha fade.
+inline bool queue(TransitionBench& bench, tvn::gui::GuiMenu* menu, std::int32_t kind, float time)
+{
+    tvn::gui::GuiTransitionManager& transitions = bench.transitions();
+    return kind == kOpen ? transitions.pushOpen(menu->getName(), 1, time)
+                         : transitions.pushClose(menu->getName(), 1, time);
+}
 
 inline float opacityOf(const tvn::gui::GuiMenu* menu)
 {

@@ -134,7 +134,7 @@ void GuiManager::unloadMenu(const orlet::OlQID& name)
     }
     menu->setLoaded(false);
     orlet::OlLogger::debug("[tvngui] unloadMenu %s", id.c_str());
-    transitionManager_->cancelMenuRequests(id);
+    transitionManager_->cancelForMenu(id);
     menu->releaseImageAssets();
 
     const orlet::OlQID layerNames[2] = {menu->getLandscapeLayerName(), menu->getPortraitLayerName()};

@@ -91,7 +91,7 @@ void GuiManager::unloadNonResident()
 {
     residentMenuNames_.clear();
     residentLayerNames_.clear();
-    transitionManager_->dropNonResidentRequests();
+    transitionManager_->dropNonResident();
     for (const auto& menu : menus_) {
         if (menu->isResident()) {
             residentMenuNames_.push_back(menu->getName());

@@ -55,7 +55,7 @@ void GuiManager::applyScreenChange()
         // One fade over every active menu that has a section for each side.
         for (std::int32_t i = 0; i < activeMenus_.count; ++i) {
             if (activeMenus_.entries[static_cast<std::size_t>(i)]->getSectionCount() == 2) {
-                transitionManager_->startOrientationTransition(kOrientationFadeFlags, fadeTime);
+                transitionManager_->addResetTransition(kOrientationFadeFlags, fadeTime);
                 break;
             }
         }

@@ -66,16 +66,21 @@ void GuiMenu::readSections(const GutElement& element)
     }
     const std::int32_t lock = manager_ != nullptr ? manager_->getOrientationLock() : 0;
     if (const GutElement* h = element.findChild(gutKey("hLayer")); h != nullptr && lock != 2) {
-        landscape_ = makeSection(GuiMenuSection::kLandscape);
-        landscape_->readElement(*h);
+        landscape_ = readMenuSettings(*h, GuiMenuSection::kLandscape);
     }
     if (const GutElement* v = element.findChild(gutKey("vLayer")); v != nullptr && lock != 1) {
-        portrait_ = makeSection(GuiMenuSection::kPortrait);
-        portrait_->readElement(*v);
+        portrait_ = readMenuSettings(*v, GuiMenuSection::kPortrait);
     }
     if (const GutElement* section = element.findChild(gutKey("section"))) {
         drawSection_ = section->getInt(0);
     }
+}
+
+std::unique_ptr<GuiMenuSection> GuiMenu::readMenuSettings(const GutElement& element, std::int32_t kind)
+{
+    std::unique_ptr<GuiMenuSection> section = makeSection(kind);
+    section->readSettings(element);
+    return section;
 }
 
 void GuiMenu::createSection(const char* layerName, const char* path, std::int32_t orientation)
@@ -91,10 +96,10 @@ void GuiMenu::createSection(const char* layerName, const char* path, std::int32_
 void GuiMenu::prepare(bool loadOnly)
 {
     if (landscape_ != nullptr) {
-        landscape_->load(1, loadOnly);
+        landscape_->createWidget(1, loadOnly);
     }
     if (portrait_ != nullptr) {
-        portrait_->load(0, loadOnly);
+        portrait_->createWidget(0, loadOnly);
     }
     chooseSection();
     if (manager_ != nullptr) {
@@ -288,6 +293,7 @@ void GuiMenu::onClosed()
     if (current_ != nullptr) {
         current_->onClosed();
     }
+    pendingAction_ = orlet::OlQID();
     if (manager_ != nullptr) {
         manager_->notifyMenuClosed(this);
     }

@@ -1,76 +1,25 @@
 #include "tvn/gui/GuiMenuSection.h"
 
-#include <cstring>
-
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
 
-namespace {
-
-// What a "trigger" element makes until the component layer's controllers
-// exist: it keeps its kind, which decides whether the widget gets its
-// full-size touch area, and does nothing with the states.
-class TriggerController final : public IGuiMenuController, public orlet::OlMemoryObjectAttr<> {
-public:
-    explicit TriggerController(bool touchArea) : touchArea_(touchArea) {}
-    bool needsTouchArea() const override { return touchArea_; }
-    void onWidgetCreated(GuiWidget&) override {}
-    void onOpened(GuiWidget&) override {}
-    void onCloseStart(GuiWidget&) override {}
-    void onClosed(GuiWidget&) override {}
-    void update(GuiWidget&, float) override {}
-
-private:
-    bool touchArea_;
-};
-
-bool textIs(const char* text, const char* expected)
+GuiMenuSection::GuiMenuSection(GuiMenu& menu) : menu_(menu)
 {
-    return text != nullptr && std::strcmp(text, expected) == 0;
+    controllers_.reserve(2);
 }
-
-// The controller kinds a trigger may name. A binary layout keeps only an
-// "xsi:type" attribute, so that name is accepted beside "type".
-void readTriggers(const GutElement& triggers, GuiMenuSection& section)
-{
-    const std::uint32_t triggerKey = gutKey("trigger");
-    for (const GutElement* trigger = triggers.findChild(triggerKey); trigger != nullptr;
-         trigger = trigger->findNextSibling(triggerKey)) {
-        const GutAttribute* type = trigger->getAttributes();
-        if (type == nullptr || !(textIs(type->getName(), "type") || textIs(type->getName(), "xsi:type"))) {
-            continue;
-        }
-        const char* value = type->getValue();
-        if (textIs(value, "ActionController")) {
-            section.addController(std::make_unique<TriggerController>(false));
-        } else if (textIs(value, "FlickController") || textIs(value, "SwipeController")) {
-            section.addController(std::make_unique<TriggerController>(true));
-        }
-    }
-}
-
-// The texts of the first `n` children as floats; missing ones read 0.
-template <std::size_t N>
-void readFloats(const GutElement& element, std::array<float, N>& out)
-{
-    const GutElement* child = element.getFirstChild();
-    for (std::size_t i = 0; i < N; ++i) {
-        out[i] = child != nullptr ? child->getFloat(0.0f) : 0.0f;
-        child = child != nullptr ? child->getNextSibling() : nullptr;
-    }
-}
-
-} // namespace
-
-GuiMenuSection::GuiMenuSection(GuiMenu& menu) : menu_(menu) {}
 
 GuiMenuSection::~GuiMenuSection()
 {
-    // The manager's layer list may keep the widget beyond its section.
+    // The manager's layer list may keep the widget beyond its section, so
+    // controllers still listening to it (the menu is open) leave it first.
+    if (widget_ && menu_.getState() == GuiMenu::kOpened) {
+        for (const auto& controller : controllers_) {
+            controller->onCloseStart(*widget_);
+        }
+    }
     if (widget_ && widget_->getSection() == this) {
         widget_->setSection(nullptr);
         widget_->setMenu(nullptr);
@@ -83,66 +32,12 @@ void GuiMenuSection::setNames(const char* layerName, const char* path)
     path_ = path != nullptr ? path : "";
 }
 
-void GuiMenuSection::readElement(const GutElement& element)
-{
-    auto child = [&element](const char* name) { return element.findChild(gutKey(name)); };
-    if (const GutElement* e = child("layer")) {
-        layerName_ = e->getString();
-    }
-    if (const GutElement* e = child("smooth")) {
-        smooth_ = e->getBool(false);
-    }
-    if (const GutElement* e = child("backbutton")) {
-        backButton_ = e->getBool(false);
-    }
-    if (const GutElement* e = child("backbuttonthrough")) {
-        backButtonPassThrough_ = e->getBool(false);
-    }
-    if (const GutElement* e = child("offsetpos")) {
-        // Integers: a fraction in the text is cut off.
-        const Vector4 point = e->getPoint();
-        position_ = {point[0], point[1]};
-    }
-    if (const GutElement* e = child("rot")) {
-        readFloats(*e, rotation_);
-    }
-    if (const GutElement* e = child("scale")) {
-        readFloats(*e, scale_);
-    }
-    if (const GutElement* e = child("center")) {
-        anchor_ = e->getAnchor(4);
-    }
-    if (const GutElement* e = child("coodcustom")) {
-        viewMode_ = e->getAnchor(4);
-        viewModeSet_ = true;
-    }
-    if (const GutElement* e = child("cood")) {
-        readFloats(*e, viewPoint_);
-    }
-    if (const GutElement* e = child("lookat")) {
-        readFloats(*e, viewTarget_);
-    }
-    if (const GutElement* e = child("shadow")) {
-        // Offset x and y as integers, then the colour; a shadow without alpha
-        // stays off.
-        const GutElement* value = e->getFirstChild();
-        for (std::size_t i = 0; i < shadow_.size(); ++i) {
-            shadow_[i] = value == nullptr ? 0.0f : i < 2 ? static_cast<float>(value->getInt(0)) : value->getFloat(0.0f);
-            value = value != nullptr ? value->getNextSibling() : nullptr;
-        }
-        shadowSet_ = shadow_[5] > 0.0f;
-    }
-    if (const GutElement* e = child("triggers")) {
-        readTriggers(*e, *this);
-    }
-}
-
 void GuiMenuSection::addController(std::unique_ptr<IGuiMenuController> controller)
 {
     controllers_.push_back(std::move(controller));
 }
 
-void GuiMenuSection::load(std::int32_t orientation, bool loadOnly)
+void GuiMenuSection::createWidget(std::int32_t id, bool loadOnly)
 {
     GuiManager* manager = menu_.getManager();
     GuiWidget* widget = manager != nullptr ? manager->loadLayerFile(layerName_, path_, loadOnly) : nullptr;
@@ -156,7 +51,7 @@ void GuiMenuSection::load(std::int32_t orientation, bool loadOnly)
     for (const auto& controller : controllers_) {
         touchArea = touchArea || controller->needsTouchArea();
     }
-    widget->setup(orientation, touchArea, backButton_, backButtonPassThrough_);
+    widget->setup(id, touchArea, backButton_, backButtonPassThrough_);
     place(*widget);
     for (const auto& controller : controllers_) {
         controller->onWidgetCreated(*widget);

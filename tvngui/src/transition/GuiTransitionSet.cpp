@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
@@ -10,22 +11,36 @@ namespace tvn::gui {
 
 GuiTransitionSet::~GuiTransitionSet() = default;
 
+std::int32_t GuiTransitionSet::flagOfWord(std::string_view word)
+{
+    static constexpr std::pair<std::string_view, std::int32_t> kWords[] = {
+        {"alpha", kAlpha},         {"slide", kSlide},     {"slideright", kSlideRight},
+        {"slideleft", kSlideLeft}, {"slideup", kSlideUp}, {"slidedown", kSlideDown},
+    };
+    for (const auto& [text, flag] : kWords) {
+        if (word == text) {
+            return flag;
+        }
+    }
+    return 0;
+}
+
 void GuiTransitionSet::createTransitions()
 {
     if ((flags_ & kAlpha) != 0) {
-        transitions_.push_back(std::make_unique<GuiAlphaEffect>());
+        transitions_.push_back(std::make_unique<GuiAlphaTransition>());
     }
-    if ((flags_ & kSlideLeft) != 0) {
-        transitions_.push_back(std::make_unique<GuiSlideEffect>(GuiSlideEffect::From::Left));
-    }
-    if ((flags_ & kSlideRight) != 0) {
-        transitions_.push_back(std::make_unique<GuiSlideEffect>(GuiSlideEffect::From::Right));
-    }
-    if ((flags_ & kSlideTop) != 0) {
-        transitions_.push_back(std::make_unique<GuiSlideEffect>(GuiSlideEffect::From::Top));
-    }
-    if ((flags_ & kSlideBottom) != 0) {
-        transitions_.push_back(std::make_unique<GuiSlideEffect>(GuiSlideEffect::From::Bottom));
+    // kSlide is kept in the flags but has no transition of its own.
+    constexpr std::pair<std::int32_t, std::int32_t> kSlides[] = {
+        {kSlideRight, GuiSlideTransition::kFromLeft},
+        {kSlideLeft, GuiSlideTransition::kFromRight},
+        {kSlideUp, GuiSlideTransition::kFromTop},
+        {kSlideDown, GuiSlideTransition::kFromBottom},
+    };
+    for (const auto& [flag, kind] : kSlides) {
+        if ((flags_ & flag) != 0) {
+            transitions_.push_back(std::make_unique<GuiSlideTransition>(kind));
+        }
     }
     start();
 }
@@ -98,7 +113,7 @@ float GuiTransitionSet::progressOf(float elapsed, float duration, bool done)
 bool GuiTransitionSet::advance(float& elapsed, float duration, float dt)
 {
     elapsed += dt;
-    if (elapsed > duration || std::isnan(duration)) {
+    if (elapsed >= duration || std::isnan(duration)) {
         elapsed = duration;
         return true;
     }

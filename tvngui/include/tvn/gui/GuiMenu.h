@@ -50,6 +50,9 @@ public:
     // The "menu" element of a menu file, in either form: the atlas, the
     // sections the manager's orientation lock allows, the draw section.
     void readSections(const GutElement& element);
+    // A new section of `kind` (GuiMenuSection::kLandscape or kPortrait) with
+    // the settings and controllers of an "hLayer" or "vLayer" element.
+    std::unique_ptr<GuiMenuSection> readMenuSettings(const GutElement& element, std::int32_t kind);
     // One section made from a layer file: landscape for orientation 1,
     // portrait otherwise.
     void createSection(const char* layerName, const char* path, std::int32_t orientation);
@@ -90,6 +93,10 @@ public:
     bool isHeld() const { return held_; }
     void setHeld() { held_ = true; }
     void clearHeld() { held_ = false; }
+    // The action a replace leaves to run once this menu has closed; the
+    // closed entry clears it after the sections saw it.
+    const orlet::OlQID& getPendingAction() const { return pendingAction_; }
+    void setPendingAction(const orlet::OlQID& name) { pendingAction_ = name; }
     // Set by the transitions when opening ends, cleared when closing ends.
     void setOpen(bool open) { open_ = open; }
     bool isUpdated() const { return updated_; }
@@ -244,6 +251,7 @@ private:
     bool active_ = false;
     bool paused_ = false;
     bool held_ = false;
+    orlet::OlQID pendingAction_;
     bool resident_ = false;
     bool updated_ = false;
     bool loaded_ = false;

@@ -2,13 +2,9 @@
 // One orientation variant of a menu: the layer file it shows, the placement
 // its widget gets, and the controllers its "triggers" list declares. The
 // menu creates it, hands it its "hLayer"/"vLayer" element or its file names,
-// and prepares it, after which the section holds the loaded widget.
-//
-// Stand-in: the component layer's menu sections plug in here. A section
-// reads its element, loads and places its widget, passes the menu's states,
-// updates and draws on to the widget and its controllers, and forwards the
-// few operations the menu needs; the controllers made from "triggers" only
-// report whether they want a touch area.
+// and prepares it, after which the section holds the loaded widget. The
+// section passes the menu's states, updates and draws on to the widget and
+// then to its controllers, and forwards the few operations the menu needs.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -40,12 +36,15 @@ public:
     // kLandscape or kPortrait.
     void setKind(std::int32_t kind) { kind_ = kind; }
     std::int32_t getKind() const { return kind_; }
-    // The "hLayer" or "vLayer" element of a menu file.
-    void readElement(const GutElement& element);
+    // The settings and "triggers" of an "hLayer" or "vLayer" element; each
+    // key is read from its first element of that name, a missing one keeps
+    // its initial value.
+    void readSettings(const GutElement& element);
     void addController(std::unique_ptr<IGuiMenuController> controller);
     // Loads the widget through the manager's layer files (none when that
-    // fails), sets it up for `orientation` and places it.
-    void load(std::int32_t orientation, bool loadOnly);
+    // fails), sets it up for `id` (the orientation), places it and tells the
+    // controllers.
+    void createWidget(std::int32_t id, bool loadOnly);
 
     // The menu's states: the widget's broadcast, then the controllers (not
     // at open start).
@@ -72,8 +71,11 @@ public:
     GuiWidget* getWidget() const { return widget_.get(); }
     const std::string& getLayerName() const { return layerName_; }
     bool isSmooth() const { return smooth_; }
+    std::size_t getControllerCount() const { return controllers_.size(); }
+    IGuiMenuController* getController(std::size_t index) const { return controllers_[index].get(); }
 
 private:
+    void readTriggers(const GutElement& triggers);
     void place(GuiWidget& widget) const;
 
     GuiMenu& menu_;

@@ -1,19 +1,14 @@
 #pragma once
-// The transitions of one GUI manager: a queue whose front transition runs
-// alone (the next one starts when it has finished) and a list whose
-// transitions run side by side. Each transition is started on its first
-// update and destroyed once its step reports that it has finished.
+// The transitions of one GUI manager: menus open, close and replace one
+// another through the queue (only its front group runs; the next one starts
+// on the update after it finished) or the list (every group runs each
+// update). Opening loads a menu that is not loaded yet; a time of 0 carries
+// the transition out before the call returns.
 //
-// A step reaches the game's behaviour, which may request, cancel or clear
-// transitions right then: entries are only marked while an update runs and
-// removed when it ends, so the transition being stepped is never destroyed
-// under itself.
-//
-// Stand-in: the component layer's transition manager plugs in here. This one
-// runs the open, close and orientation transitions the GUI core asks for; it
-// does not read a dialog's position change
-// (DialogComponentNode::getPositionChange): how a transition moves a dialog
-// by it comes with the component layer's transitions.
+// A step reaches menu callbacks and the game's behaviour, which may cancel,
+// drop or clear groups right then: while an update walks the groups, removed
+// groups are only marked and deleted after the walk, so no group is stepped
+// or deleted under itself.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,60 +20,76 @@ namespace tvn::gui {
 
 class GuiManager;
 class GuiMenu;
-class GuiTransitionSet;
+class GuiTransitionGroup;
 
 class GuiTransitionManager {
 public:
-    static constexpr std::size_t kQueueCapacity = 8;
-    static constexpr std::size_t kRunningCapacity = 4;
-
     explicit GuiTransitionManager(GuiManager& manager);
     ~GuiTransitionManager();
     GuiTransitionManager(const GuiTransitionManager&) = delete;
     GuiTransitionManager& operator=(const GuiTransitionManager&) = delete;
 
-    // True while the queue or the running list holds a transition.
-    bool isBusy() const { return !queue_.empty() || !running_.empty(); }
-    void update(float seconds);
+    // True while the queue or the list holds a group.
+    bool isBusy() const;
 
-    // Opens (kind 0) or closes (kind 1) `menu` with the effect flags over
-    // `time` seconds (0: at once), in the running list when `running`, else
-    // at the end of the queue. A full queue or list refuses the request with
-    // an error log and returns false.
-    bool requestTransition(GuiMenu* menu, std::int32_t kind, std::int32_t flags, float time, bool silent, bool running);
-    // Queues the orientation switch over the manager's active menus at the
-    // moment it starts. False (logged) when the queue is full.
-    bool startOrientationTransition(std::int32_t flags, float seconds);
+    // Every operation that adds a group returns true when it added or carried
+    // out the transition, false when it refused (a locked menu, a menu that
+    // could not be loaded, a close of a menu that is not loaded). Flags are
+    // the bits of GuiTransitionSet; time in seconds.
+    bool pushOpen(const orlet::OlQID& name, std::int32_t flags, float time);
+    bool addOpen(const orlet::OlQID& name, std::int32_t flags, float time);
+    // One queued group closing `closing` and then opening `opening`; with
+    // `crossing` both run at the same time. A missing menu's half is left
+    // out with a warning; refused when both are missing.
+    bool replaceWithTimeTrasition(const orlet::OlQID& closing, const orlet::OlQID& opening, std::int32_t flags,
+                                  float time, bool crossing = false);
+    bool pushClose(const orlet::OlQID& name, std::int32_t flags, float time);
+    bool addClose(const orlet::OlQID& name, std::int32_t flags, float time);
+    // Cancel the menu's pending requests, then open (close) it through the
+    // list without its state callbacks; the transitions still run.
+    bool addOpenSilent(const orlet::OlQID& name, std::int32_t flags, float time);
+    bool addCloseSilent(const orlet::OlQID& name, std::int32_t flags, float time);
+    // addOpen (name, flags, time) when `watched` is loaded and the game does
+    // not take the input for it; always true.
+    bool openUnlessTaken(const orlet::OlQID& watched, const orlet::OlQID& name, std::uint32_t inputCode,
+                         std::uint32_t inputValue, std::int32_t flags, float time);
+    // Queues one sequential group fading every loaded menu out and back in.
+    bool addResetTransition(std::int32_t flags, float time);
 
-    // Destroys every transition that concerns the menu.
-    void cancelMenuRequests(const orlet::OlQID& name);
-    // Destroys every request whose menu is not resident; the orientation
-    // switch, which has no single menu, stays.
-    void dropNonResidentRequests();
+    void update(float dt);
+    // Deletes every group of both lists.
     void clear();
+    // Removes the requests whose menu is not resident; empty groups go.
+    void dropNonResident();
+    // Removes every pending request of the menu, in every group of the queue
+    // and of the list, so that none is stepped against a released menu.
+    void cancelForMenu(const orlet::OlQID& name);
     void dumpCounts() const;
 
-    std::size_t getQueueCount() const { return queue_.size(); }
-    std::size_t getRunningCount() const { return running_.size(); }
+    std::size_t getQueueCount() const;
+    std::size_t getListCount() const;
 
 private:
-    struct Entry {
-        std::unique_ptr<GuiTransitionSet> set;
-        bool started = false;
-        bool gone = false; // finished or dropped, removed after the update
-    };
+    using GroupList = std::vector<std::unique_ptr<GuiTransitionGroup>>;
 
-    // Starts the entry when it has not run yet, then steps it; marks it gone
-    // once it has finished.
-    static void stepEntry(Entry& entry, float seconds);
-    // Removes the entries that match, or marks them gone during an update.
+    // The loaded menu, or the one loaded from name + ".xml"; null when it is
+    // locked or cannot be loaded.
+    GuiMenu* openableMenu(const orlet::OlQID& name) const;
+    bool addOpenGroup(const orlet::OlQID& name, std::int32_t flags, float time, GroupList& target, bool silent);
+    bool addCloseGroup(const orlet::OlQID& name, std::int32_t flags, float time, GroupList& target, bool silent);
+    // Carries the group out at once for time 0, else appends it.
+    void place(std::unique_ptr<GuiTransitionGroup> group, float time, GroupList& target);
+    // Removes the matching requests from every group; groups left empty are
+    // deleted, or only marked while an update walks them.
     template <class Match>
-    void drop(Match&& match);
+    void removeRequests(Match&& match);
+    void removeMarked(GroupList& groups);
 
     GuiManager& manager_;
+    GroupList queue_;
+    GroupList list_;
+    std::vector<std::size_t> finished_;
     bool updating_ = false;
-    std::vector<Entry> queue_;
-    std::vector<Entry> running_;
 };
 
 } // namespace tvn::gui

@@ -1,7 +1,7 @@
 #pragma once
 // Opens or closes one menu, animated over a time or at once when the time is
 // 0. An animated request applies its first value on its first step, its last
-// value (exactly 1 or 0) in the step that passes the duration, and calls its
+// value (exactly 1 or 0) in the step that reaches the duration, and calls its
 // end hook one step later.
 #include <cstdint>
 

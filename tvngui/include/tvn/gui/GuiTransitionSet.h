@@ -5,10 +5,11 @@
 // until step reports that it is finished.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiTransitionEffect.h"
+#include "tvn/gui/GuiTransition.h"
 
 namespace tvn::gui {
 
@@ -16,12 +17,17 @@ class GuiMenu;
 
 class GuiTransitionSet {
 public:
-    // Effect bits, created in this order. Other bits create nothing.
+    // Flag bits, named by their word in a "trasitions" list; one transition
+    // per bit, created in this order. kSlide is stored but creates nothing.
     static constexpr std::int32_t kAlpha = 1;
-    static constexpr std::int32_t kSlideLeft = 4;
-    static constexpr std::int32_t kSlideRight = 8;
-    static constexpr std::int32_t kSlideTop = 16;
-    static constexpr std::int32_t kSlideBottom = 32;
+    static constexpr std::int32_t kSlide = 2;
+    static constexpr std::int32_t kSlideRight = 4;
+    static constexpr std::int32_t kSlideLeft = 8;
+    static constexpr std::int32_t kSlideUp = 16;
+    static constexpr std::int32_t kSlideDown = 32;
+
+    // The bit of one "trasition" word (exact, case-sensitive), 0 for others.
+    static std::int32_t flagOfWord(std::string_view word);
 
     // The input-block reason bit a transition holds on its menu.
     static constexpr std::int32_t kInputBlockBit = 32;
@@ -58,18 +64,18 @@ protected:
     void apply(GuiMenu& menu, float progress) const;
 
     // elapsed / duration, or 1 once `done` or when the duration is below
-    // the smallest normal float. A duration never passed by a NaN is done
+    // the smallest normal float. A duration never reached by a NaN is done
     // at once, so it ends on its last value instead of NaN.
     static float progressOf(float elapsed, float duration, bool done);
     // Adds dt to elapsed; true (elapsed clamped to the duration) once the
-    // duration is passed, or at once for a NaN duration, which no time
-    // passes.
+    // duration is reached, or at once for a NaN duration, which no time
+    // reaches.
     static bool advance(float& elapsed, float duration, float dt);
 
 private:
     void block(GuiMenu& menu) const;
 
-    std::vector<std::unique_ptr<GuiTransitionEffect>> transitions_;
+    std::vector<std::unique_ptr<GuiTransition>> transitions_;
     std::int32_t flags_;
     bool silent_ = false;
 };

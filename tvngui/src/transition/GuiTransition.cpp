@@ -1,21 +1,22 @@
-#include "tvn/gui/GuiTransitionEffect.h"
+#include "tvn/gui/GuiTransition.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace tvn::gui {
 
-void GuiAlphaEffect::apply(GuiMenu& menu, float progress) const
+void GuiTransition::apply(GuiMenu& /*menu*/, float /*progress*/) const {}
+
+void GuiAlphaTransition::apply(GuiMenu& menu, float progress) const
 {
     if (GuiWidget* widget = menu.getCurrentWidget()) {
         widget->getTransform().setOpacity(progress);
     }
 }
 
-void GuiSlideEffect::apply(GuiMenu& menu, float progress) const
+void GuiSlideTransition::apply(GuiMenu& menu, float progress) const
 {
     GuiWidget* widget = menu.getCurrentWidget();
     if (widget == nullptr) {
@@ -24,20 +25,22 @@ void GuiSlideEffect::apply(GuiMenu& menu, float progress) const
     WidgetTransform& transform = widget->getTransform();
     const auto& size = transform.getDesignSize();
     const auto& offset = transform.getOffset();
-    // Eases out: fast at first, settling on the resting place.
-    const float away = 1.0f - std::sin(progress * std::numbers::pi_v<float> / 2.0f);
-    switch (from_) {
-    case From::Left:
+    // Fast at the hidden end, settling on the resting place.
+    const float away = 1.0f - std::sin(progress * 1.5707964f);
+    switch (kind_) {
+    case kFromLeft:
         transform.setOffset(-size[0] * away, offset[1]);
         break;
-    case From::Right:
+    case kFromRight:
         transform.setOffset(size[0] * away, offset[1]);
         break;
-    case From::Top:
+    case kFromTop:
         transform.setOffset(offset[0], -size[1] * away);
         break;
-    case From::Bottom:
+    case kFromBottom:
         transform.setOffset(offset[0], size[1] * away);
+        break;
+    default:
         break;
     }
 }

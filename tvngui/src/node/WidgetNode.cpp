@@ -20,11 +20,9 @@ WidgetNode::WidgetNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, paren
 
 WidgetNode::~WidgetNode()
 {
-    if (GuiManager* manager = getGuiManager()) {
-        if (GuiFocusManager* focus = manager->getFocusManager()) {
-            focus->setReserved(this, false);
-            focus->removeFocusWidget(this);
-        }
+    if (GuiFocusManager* focus = focusManager()) {
+        focus->setReserved(this, false);
+        focus->removeFocusWidget(this);
     }
     if (NodeTimeLine* timeLine = getTimeLine()) {
         timeLine->removeListener(this);

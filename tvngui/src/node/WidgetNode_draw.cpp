@@ -35,27 +35,38 @@ bool insidePerspectiveTree(const GuiNode& node)
     return false;
 }
 
+// A plain widget node resets the draw state for its tree unless its widget
+// draws in 3-D of its own or the node lies in a perspective tree.
+bool keepsDrawState(const WidgetNode& node)
+{
+    GuiWidget* owner = node.getOwner();
+    return (owner != nullptr && owner->getTransform().hasPerspective()) || insidePerspectiveTree(node);
+}
+
+// The flat draw state: the manager's base matrix, no off-screen target.
+void restoreFlatDrawState(GuiManager* manager)
+{
+    if (manager != nullptr) {
+        manager->applyBaseMatrix();
+        manager->setOffscreenTarget(nullptr, false);
+    }
+}
+
 } // namespace
 
 void WidgetNode::onDraw()
 {
     GuiManager* manager = getGuiManager();
     if (!perspectiveOn_) {
-        GuiWidget* owner = getOwner();
-        if ((owner != nullptr && owner->getTransform().hasPerspective()) || insidePerspectiveTree(*this)) {
-            return;
-        }
-        drawDebugArea();
-        if (manager != nullptr) {
-            manager->applyBaseMatrix();
-            manager->setOffscreenTarget(nullptr, false);
+        if (!keepsDrawState(*this)) {
+            drawDebugArea();
+            restoreFlatDrawState(manager);
         }
         return;
     }
     // The debug outlines are drawn flat on the screen.
     if (manager != nullptr && (manager->isCollisionOutlineOn() || manager->isTextOutlineOn())) {
-        manager->applyBaseMatrix();
-        manager->setOffscreenTarget(nullptr, false);
+        restoreFlatDrawState(manager);
     }
     drawDebugArea();
     beginPerspectiveTree(false);
@@ -70,15 +81,9 @@ void WidgetNode::onDrawAfterChildren()
 
 void WidgetNode::onDrawShadow()
 {
-    GuiManager* manager = getGuiManager();
     if (!perspectiveOn_) {
-        GuiWidget* owner = getOwner();
-        if ((owner != nullptr && owner->getTransform().hasPerspective()) || insidePerspectiveTree(*this)) {
-            return;
-        }
-        if (manager != nullptr) {
-            manager->applyBaseMatrix();
-            manager->setOffscreenTarget(nullptr, false);
+        if (!keepsDrawState(*this)) {
+            restoreFlatDrawState(getGuiManager());
         }
         return;
     }

@@ -22,26 +22,22 @@ orlet::OlQID WidgetNode::labelOr(const orlet::OlQID& label, GuiLabel fallback) c
     return isZeroId(label) ? getLabel(fallback) : label;
 }
 
-void WidgetNode::leaveReserve()
+GuiFocusManager* WidgetNode::focusManager() const
 {
     GuiManager* manager = getGuiManager();
-    if (GuiFocusManager* focus = manager != nullptr ? manager->getFocusManager() : nullptr) {
-        focus->setReserved(this, false);
-    }
+    return manager != nullptr ? manager->getFocusManager() : nullptr;
 }
 
-void WidgetNode::enterReserve()
+void WidgetNode::setReserved(bool on)
 {
-    GuiManager* manager = getGuiManager();
-    if (GuiFocusManager* focus = manager != nullptr ? manager->getFocusManager() : nullptr) {
-        focus->setReserved(this, true);
+    if (GuiFocusManager* focus = focusManager()) {
+        focus->setReserved(this, on);
     }
 }
 
 void WidgetNode::pushFocus()
 {
-    GuiManager* manager = getGuiManager();
-    if (GuiFocusManager* focus = manager != nullptr ? manager->getFocusManager() : nullptr) {
+    if (GuiFocusManager* focus = focusManager()) {
         focus->pushFocusWidget(this);
     }
 }
@@ -55,11 +51,43 @@ void WidgetNode::dropStyle()
     markTransformDirty();
 }
 
+void WidgetNode::endRunningHide()
+{
+    // A show over a running hide starts from hidden.
+    if (isVisible() && !isZeroId(hideLabel_)) {
+        clearVisibleSwitch();
+    }
+    hideLabel_ = {};
+}
+
+void WidgetNode::beginShow(const orlet::OlQID& label)
+{
+    setFlag(true, kFlagHiding);
+    GuiNode::show(true);
+    showLabel_ = labelOr(label, GuiLabel::InStart);
+}
+
+void WidgetNode::beginHide(const orlet::OlQID& label)
+{
+    setFlag(false, kFlagHiding);
+    clearVisibleSwitch();
+    showLabel_ = {};
+    hideLabel_ = labelOr(label, GuiLabel::OutStart);
+}
+
+void WidgetNode::playOnChildren(GuiLabel label)
+{
+    const orlet::OlQID id = getLabel(label);
+    for (GuiNode* child = getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+        child->playAnimationRecursive(id);
+    }
+}
+
 void WidgetNode::show(bool immediate)
 {
     setFlag(true, kFlagHiding);
     GuiNode::show(immediate);
-    leaveReserve();
+    setReserved(false);
     pushFocus();
 }
 
@@ -67,20 +95,14 @@ void WidgetNode::hide(bool immediate)
 {
     setFlag(false, kFlagHiding);
     GuiNode::hide(immediate);
-    leaveReserve();
+    setReserved(false);
 }
 
 void WidgetNode::showWithLabel(const orlet::OlQID& label, bool useStyle)
 {
-    // A show over a running hide starts from hidden.
-    if (isVisible() && !isZeroId(hideLabel_)) {
-        clearVisibleSwitch();
-    }
-    hideLabel_ = {};
+    endRunningHide();
     if (!isVisible()) {
-        setFlag(true, kFlagHiding);
-        GuiNode::show(true);
-        showLabel_ = labelOr(label, GuiLabel::InStart);
+        beginShow(label);
         if (useStyle || !playAnimation(showLabel_)) {
             startStyle(1);
         } else {
@@ -88,17 +110,14 @@ void WidgetNode::showWithLabel(const orlet::OlQID& label, bool useStyle)
         }
         noticeShowStyle(style_);
     }
-    leaveReserve();
+    setReserved(false);
     pushFocus();
 }
 
 void WidgetNode::hideWithLabel(const orlet::OlQID& label, bool useStyle)
 {
     if (isVisible()) {
-        setFlag(false, kFlagHiding);
-        clearVisibleSwitch();
-        showLabel_ = {};
-        hideLabel_ = labelOr(label, GuiLabel::OutStart);
+        beginHide(label);
         // Visible again through the normal path, so that the way out shows.
         GuiNode::show(true);
         if (useStyle || !playAnimation(hideLabel_)) {
@@ -108,83 +127,59 @@ void WidgetNode::hideWithLabel(const orlet::OlQID& label, bool useStyle)
         }
         noticeHideStyle(style_);
     }
-    leaveReserve();
+    setReserved(false);
 }
 
 void WidgetNode::showReserved(const orlet::OlQID& label)
 {
-    if (isVisible() && !isZeroId(hideLabel_)) {
-        clearVisibleSwitch();
-    }
-    hideLabel_ = {};
+    endRunningHide();
     if (!isVisible()) {
-        setFlag(true, kFlagHiding);
-        GuiNode::show(true);
-        showLabel_ = labelOr(label, GuiLabel::InStart);
+        beginShow(label);
         if (playAnimation(showLabel_)) {
             // The focus follows when the label ends.
-            enterReserve();
+            setReserved(true);
             return;
         }
     }
-    leaveReserve();
+    setReserved(false);
     pushFocus();
 }
 
 void WidgetNode::hideWithLabelOnly(const orlet::OlQID& label)
 {
     if (isVisible()) {
-        setFlag(false, kFlagHiding);
-        clearVisibleSwitch();
-        showLabel_ = {};
-        hideLabel_ = labelOr(label, GuiLabel::OutStart);
+        beginHide(label);
         if (playAnimation(hideLabel_)) {
             GuiNode::show(true);
         }
     }
-    leaveReserve();
+    setReserved(false);
 }
 
 void WidgetNode::showForWidget(const orlet::OlQID& label)
 {
-    if (isVisible() && !isZeroId(hideLabel_)) {
-        clearVisibleSwitch();
-    }
-    hideLabel_ = {};
+    endRunningHide();
     if (isVisible()) {
-        leaveReserve();
+        setReserved(false);
         pushFocus();
         return;
     }
-    setFlag(true, kFlagHiding);
-    GuiNode::show(true);
-    showLabel_ = labelOr(label, GuiLabel::InStart);
+    beginShow(label);
     if (!playAnimation(showLabel_)) {
-        leaveReserve();
+        setReserved(false);
         pushFocus();
     }
-    const orlet::OlQID componentIn = getLabel(GuiLabel::ComIn);
-    for (GuiNode* child = getFirstChild(); child != nullptr; child = child->getNextSibling()) {
-        child->playAnimationRecursive(componentIn);
-    }
+    playOnChildren(GuiLabel::ComIn);
 }
 
 void WidgetNode::hideForWidget(const orlet::OlQID& label)
 {
-    if (isVisible()) {
-        setFlag(false, kFlagHiding);
-        clearVisibleSwitch();
-        showLabel_ = {};
-        hideLabel_ = labelOr(label, GuiLabel::OutStart);
-        if (playAnimation(hideLabel_)) {
-            GuiNode::show(true);
-        }
-        const orlet::OlQID componentOut = getLabel(GuiLabel::ComOut);
-        for (GuiNode* child = getFirstChild(); child != nullptr; child = child->getNextSibling()) {
-            child->playAnimationRecursive(componentOut);
-        }
+    // The label-only hide, and the components play their way out.
+    const bool wasVisible = isVisible();
+    hideWithLabelOnly(label);
+    if (wasVisible) {
+        playOnChildren(GuiLabel::ComOut);
     }
-    leaveReserve();
 }
 
 void WidgetNode::pauseAnimations()
@@ -205,7 +200,7 @@ void WidgetNode::onEndAnimation(IGuiNode* /*node*/, const orlet::OlQID& label)
 {
     if (!isZeroId(showLabel_) && label == showLabel_) {
         showLabel_ = {};
-        leaveReserve();
+        setReserved(false);
         pushFocus();
     } else if (!isZeroId(hideLabel_) && label == hideLabel_) {
         hideLabel_ = {};

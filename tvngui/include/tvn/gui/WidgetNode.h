@@ -36,6 +36,7 @@ namespace tvn::gui {
 
 class CollisionNode;
 class ComponentNode;
+class GuiFocusManager;
 struct CustomAnimationPair;
 struct WidgetPerspective;
 struct WidgetStyleState;
@@ -224,9 +225,17 @@ private:
     void drawRenderTarget(const Matrix44* matrix);
     // WidgetNode_show.cpp: the id of `label`, or of the default label.
     orlet::OlQID labelOr(const orlet::OlQID& label, GuiLabel fallback) const;
-    void leaveReserve();
-    void enterReserve();
+    GuiFocusManager* focusManager() const;
+    // On or off the focus manager's reserve list.
+    void setReserved(bool on);
     void pushFocus();
+    // The first steps every show and every hide share: a hide still running
+    // ended without notice; the node shown with its show label; the node
+    // switched off with its hide label.
+    void endRunningHide();
+    void beginShow(const orlet::OlQID& label);
+    void beginHide(const orlet::OlQID& label);
+    void playOnChildren(GuiLabel label);
     // A running style dropped for a label animation: alpha 1, no offset, no
     // extra scale.
     void dropStyle();

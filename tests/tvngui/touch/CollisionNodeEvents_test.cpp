@@ -345,6 +345,77 @@ TEST(CollisionNodeEvents, ALinkedAreaTakesTheDownTouchOver)
     EXPECT_TRUE(leftEvents.lines.empty());
 }
 
+// A track giving its press to a knob from inside its onDown: the knob is
+// pressed by the same touch and the track starts nothing.
+class HandOver : public tvn::gui::IGuiCollisionBehavior {
+public:
+    explicit HandOver(CollisionNode& taker) : taker_(taker) {}
+    void onDown(CollisionNode* node, std::int32_t, std::int32_t) override
+    {
+        deviceClass = node->getDeviceClass();
+        taker_.copyTouchFrom(*node);
+        node->setNoPress();
+    }
+    std::int32_t deviceClass = -1;
+
+private:
+    CollisionNode& taker_;
+};
+
+// Records whether the area said it was leaving while it ended the touch.
+class EndWatch : public tvn::gui::IGuiCollisionBehavior {
+public:
+    void onEnd(CollisionNode* node) override { leavingAtEnd.push_back(node->isLeaving()); }
+    std::vector<bool> leavingAtEnd;
+};
+
+TEST(CollisionNodeEvents, AHandedOverTouchPressesTheTakerAndNotTheGiver)
+{
+    ComponentScene scene;
+    CollisionNode track(scene.widget.get(), nullptr);
+    CollisionNode knob(scene.widget.get(), nullptr);
+    track.setSize(200.0f, 20.0f);
+    knob.setSize(200.0f, 20.0f);
+    CollisionEventRecorder trackEvents;
+    CollisionEventRecorder knobEvents;
+    HandOver handOver(knob);
+    track.addListener(&handOver);
+    track.addListener(&trackEvents);
+    knob.addListener(&knobEvents);
+
+    track.press(40, 10, 0x2);
+    EXPECT_EQ(handOver.deviceClass, 1);
+    EXPECT_EQ(trackEvents.lines, (Lines{"onDown 40,10"}));
+    EXPECT_FALSE(track.isPressed());
+    EXPECT_EQ(track.getDeviceClass(), 0) << "no touch left on the giver";
+    ASSERT_TRUE(knob.isPressed());
+    EXPECT_EQ(knob.getDeviceClass(), 1);
+    knob.move(60, 10, ScriptedTouchDriver::kStep);
+    knob.release(60, 10, ScriptedTouchDriver::kStep);
+    EXPECT_EQ(knobEvents.lines, (Lines{"onDown 40,10", "onMove 60,10", "onPress 60,10", "onClicked 60,10", "onEnd"}));
+
+    // The mark lasts one press: the next press on the track is its own.
+    track.removeListener(&handOver);
+    track.press(40, 10, 0x8);
+    EXPECT_TRUE(track.isPressed());
+    EXPECT_EQ(track.getDeviceClass(), 2);
+    track.cancelTouch();
+    track.press(40, 10);
+    EXPECT_EQ(track.getDeviceClass(), 0) << "no device bits";
+}
+
+TEST(CollisionNodeEvents, TheEndOfALeaveIsMarkedAsLeaving)
+{
+    TouchScene s;
+    EndWatch watch;
+    s.node.addListener(&watch);
+    s.touch.tap();
+    s.touch.press();
+    s.node.touchUp(nullptr, 0);
+    EXPECT_EQ(watch.leavingAtEnd, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(s.node.isLeaving());
+}
+
 TEST(CollisionNodeEvents, HeldKeyIsTimedByTheUpdatePass)
 {
     TouchScene s;

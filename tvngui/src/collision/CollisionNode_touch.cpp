@@ -62,6 +62,27 @@ void CollisionNode::beginPress()
     const std::int32_t x = touch_.x;
     const std::int32_t y = touch_.y;
     tell([this, x, y](Listener& l) { l.onDown(this, x, y); });
+    if (noPress_) {
+        noPress_ = false;
+        reset();
+    }
+}
+
+void CollisionNode::copyTouchFrom(const CollisionNode& giver)
+{
+    touch_ = giver.touch_;
+    beginPress();
+}
+
+std::int32_t CollisionNode::getDeviceClass() const
+{
+    if (state_ == State::Idle) {
+        return 0;
+    }
+    if ((touch_.deviceBits & TouchRecord::kDeviceClassOne) != 0) {
+        return 1;
+    }
+    return (touch_.deviceBits & TouchRecord::kDeviceClassTwo) != 0 ? 2 : 0;
 }
 
 void CollisionNode::press(std::int32_t x, std::int32_t y, std::uint32_t deviceBits)
@@ -108,12 +129,14 @@ void CollisionNode::slideOut()
 void CollisionNode::leaveTouch(std::int32_t x, std::int32_t y)
 {
     const bool down = touch_.down;
+    leaving_ = true;
     tell([this, x, y, down](Listener& l) {
         l.onLeave(this, x, y);
         if (down) {
             l.onEnd(this);
         }
     });
+    leaving_ = false;
     reset();
 }
 

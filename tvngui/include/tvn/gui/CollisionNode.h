@@ -105,6 +105,20 @@ public:
     std::int32_t getFlickDirection() const;
     // The press began on this area and is held.
     bool isPressed() const { return state_ == State::Pressed; }
+    // The kind of device behind the current touch: 0 without a touch or
+    // device bits, 1 for bits 0x1 or 0x2, 2 for bits 0x4 or 0x8.
+    std::int32_t getDeviceClass() const;
+    // Takes the giver's current touch and is pressed by it, reporting onDown
+    // at the touch's point as a fresh press would: a slider hands the press
+    // on its track to its knob this way.
+    void copyTouchFrom(const CollisionNode& giver);
+    // Called on the giver from inside its onDown: once the listeners have
+    // been told, the press starts nothing and the touch state resets
+    // without further events.
+    void setNoPress() { noPress_ = true; }
+    // True while the area reports the onLeave and onEnd of a touch that
+    // left it.
+    bool isLeaving() const { return leaving_; }
     // The integer centre and the hit rectangle (left, top, right, bottom):
     // the screen rectangle once the update pass has placed the area, else
     // its own rectangle in its parent.
@@ -129,6 +143,11 @@ public:
     // The dispatcher hands a key on such an area to its nearest button.
     bool isButtonHitArea() const { return buttonHitArea_; }
     void setButtonHitArea(bool mark) { buttonHitArea_ = mark; }
+    // The same for the knob of a slider and of a magnetic slider.
+    bool isInSlider() const { return inSlider_; }
+    void setInSlider(bool mark) { inSlider_ = mark; }
+    bool isInMagneticSlider() const { return inMagneticSlider_; }
+    void setInMagneticSlider(bool mark) { inMagneticSlider_ = mark; }
     // Switched on by button sets for their members.
     bool getGroupMemberOption() const { return groupMemberOption_; }
     void setGroupMemberOption(bool on) { groupMemberOption_ = on; }
@@ -197,6 +216,9 @@ public:
     // node the area keeps its own switch, and the cursor does not move.
     void setFocus(bool on, bool /*moveCursor*/) { focused_ = on; }
     bool isFocused() const { return focused_; }
+    // Stand-in: the focus manager's cursor record plugs in here; until then
+    // the focus is set without being remembered.
+    void setFocusRemembered(bool on, bool moveCursor) { setFocus(on, moveCursor); }
 
 protected:
     void onEnableInputRegistration() override;
@@ -261,6 +283,8 @@ private:
     bool passThrough_ = false;
     bool backKey_ = false;
     bool buttonHitArea_ = false;
+    bool inSlider_ = false;
+    bool inMagneticSlider_ = false;
     bool groupMemberOption_ = false;
     bool holdOption_ = false;
     bool ignoreParentDisabled_ = false;
@@ -275,6 +299,8 @@ private:
     bool enableSwitch_ = false;
     bool focused_ = false;
     bool touchListed_ = false;
+    bool noPress_ = false;
+    bool leaving_ = false;
     // The update pass has placed the area on the screen.
     bool placed_ = false;
 };

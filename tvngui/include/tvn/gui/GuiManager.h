@@ -45,6 +45,7 @@ class NineGridNodeData;
 class NodeData;
 class NumericalNodeData;
 class ButtonComponentNodeData;
+class GaugeComponentNodeData;
 class PadImageNodeData;
 
 class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
@@ -286,6 +287,13 @@ public:
     bool isBackKeyShortcut() const { return settings_.keyShortcuts; }
     bool isDisabledDim() const { return settings_.componentOption; }
     float getDisabledDimStrength() const { return settings_.componentOptionValue; }
+    // Sliders repeat a held direction key every 0.1 seconds themselves.
+    bool isHeldKeyRepeat() const { return settings_.heldKeyRepeat; }
+    void setHeldKeyRepeat(bool on) { settings_.heldKeyRepeat = on; }
+    // A slider switches off the hold option of every hit area below it at
+    // relayout.
+    bool isSliderHold() const { return settings_.sliderHold; }
+    void setSliderHold(bool on) { settings_.sliderHold = on; }
     // A second touch while multi-touch is off: hit areas a dragging scroll
     // view captured give their touch up.
     void cancelCapturedTouches();
@@ -461,6 +469,7 @@ public:
     const NineGridNodeData* getNineGridNodeData() const { return nineGridNodeData_.get(); }
     const NumericalNodeData* getNumericalNodeData() const { return numericalNodeData_.get(); }
     const ButtonComponentNodeData* getButtonNodeData() const { return buttonNodeData_.get(); }
+    const GaugeComponentNodeData* getGaugeNodeData() const { return gaugeNodeData_.get(); }
     // Widget nodes keep to the screen edges (the second node byte; the
     // first is the click-before-release setting).
     bool isEdgeAnchoringEnabled() const { return settings_.nodeOptionB; }
@@ -607,6 +616,8 @@ private:
         bool componentFlag = false;
         bool componentFlagB = false;
         bool previewMode = false;
+        bool heldKeyRepeat = false;
+        bool sliderHold = false;
     };
 
     // Appends a loaded menu to the menu list with one reference.
@@ -657,6 +668,7 @@ private:
     std::unique_ptr<NineGridNodeData> nineGridNodeData_;
     std::unique_ptr<NumericalNodeData> numericalNodeData_;
     std::unique_ptr<ButtonComponentNodeData> buttonNodeData_;
+    std::unique_ptr<GaugeComponentNodeData> gaugeNodeData_;
 
     std::string rootPath_;
     std::string systemRootPath_;

@@ -241,42 +241,51 @@ TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
 {
     ManagerPtr manager = makeInitializedManager();
     GuiManagerTestSeam seam(*manager);
+    // The scroll view's own hit area is "captured"; a fast stroke on it
+    // drags even without a view, and the drag holds the hit area.
     tvn::gui::ScrollviewComponentNode scroll;
-    scroll.setDragging(true);
     CollisionNode captured, other, outside;
     ComponentNode item, loose;
     item.setScrollContainer(&scroll);
     captured.setComponent(&item);
     other.setComponent(&item);
     outside.setComponent(&loose);
-    scroll.setCapturedNode(&captured);
+    scroll.setCollisionNode(&captured);
+    captured.addListener(&scroll);
     seam.systemCollisions().setHitNodes({&outside, &other, &captured});
     dravel::test::CollisionEventRecorder capturedEvents, otherEvents, outsideEvents;
     captured.addListener(&capturedEvents);
     other.addListener(&otherEvents);
     outside.addListener(&outsideEvents);
     for (CollisionNode* node : {&captured, &other, &outside}) {
-        node->setSize(10.0f, 10.0f);
+        node->setSize(100.0f, 100.0f);
         node->press(5, 5);
     }
+    captured.move(45, 5, 1.0f / 60.0f);
+    ASSERT_TRUE(scroll.isDragCaptured());
     const std::vector<std::string> pressed{"onDown"};
-    const std::vector<std::string> cancelled{"onDown", "onCancel", "onEnd"};
+    const std::vector<std::string> dragged{"onDown", "onMove", "onPress"};
+    const std::vector<std::string> cancelled{"onDown", "onMove", "onPress", "onCancel", "onEnd"};
 
     seam.fixedSetupMode() = true;
     manager->cancelCapturedTouches();
-    EXPECT_EQ(capturedEvents.names(), pressed) << "nothing in fixed set-up mode";
+    EXPECT_EQ(capturedEvents.names(), dragged) << "nothing in fixed set-up mode";
 
     seam.fixedSetupMode() = false;
     manager->cancelCapturedTouches();
     EXPECT_EQ(capturedEvents.names(), cancelled);
     EXPECT_FALSE(captured.isPressed());
+    EXPECT_FALSE(scroll.isDragCaptured());
     EXPECT_EQ(otherEvents.names(), pressed);
     EXPECT_EQ(outsideEvents.names(), pressed);
 
-    scroll.setDragging(false);
+    // A touch that has not dragged keeps its press.
     captured.press(5, 5);
     manager->cancelCapturedTouches();
     EXPECT_TRUE(captured.isPressed());
+    // The hit area goes before the scroll view here.
+    captured.removeListener(&scroll);
+    scroll.setCollisionNode(nullptr);
 }
 
 TEST(GuiManager, FontForwardsNeedAFontCreator)

@@ -48,7 +48,7 @@ constexpr SlotCase kSlots[] = {
     {Slot::ListComponentNode, 21, std::nullopt},
     {Slot::ListItemComponentNode, 22, std::nullopt},
     {Slot::MagneticSliderComponentNode, 23, std::nullopt},
-    {Slot::ScrollbarComponentNode, 24, std::nullopt},
+    {Slot::ScrollbarComponentNode, 24, tvn::gui::kKindNumberScrollbar},
     {Slot::ScrollviewComponentNode, 25, tvn::gui::kKindNumberScrollview},
     {Slot::SliderBarComponentNode, 26, std::nullopt},
     {Slot::TabComponentNode, 27, tvn::gui::kKindNumberTab},

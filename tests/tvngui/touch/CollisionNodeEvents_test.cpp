@@ -3,6 +3,8 @@
 // list while they are told.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -240,6 +242,59 @@ TEST(CollisionNodeEvents, FlickReportsItsSpeedAndTheTouchDuringTheRelease)
     // 90 pixels in three updates of a sixtieth of a second.
     EXPECT_NEAR(s.events.flickSpeed, 1800.0f, 1.0f);
     EXPECT_EQ(reader.endX, 190);
+}
+
+TEST(CollisionNodeEvents, ScrollViewsReadTheCurrentTouch)
+{
+    TouchScene s;
+    // Nothing without a touch.
+    EXPECT_EQ(s.node.getMoveSpeed(), 0.0f);
+    EXPECT_EQ(s.node.getFlickSpeed(), 0.0f);
+    EXPECT_EQ(s.node.getMoveDirection(), (TouchRecord::Vector{0.0f, 0.0f}));
+
+    struct Reader : CollisionEventRecorder {
+        void onMove(CollisionNode* node, std::int32_t /*x*/, std::int32_t /*y*/) override
+        {
+            moves.push_back({node->getMoveSpeed(), node->getHorizontalSpeed(), node->getVerticalSpeed(),
+                             node->getMoveDirection()[0], node->getMoveDirection()[1]});
+        }
+        void onEnd(CollisionNode* node) override
+        {
+            flickVector = node->getFlickVector();
+            flickSpeed = node->getFlickSpeed();
+        }
+        std::vector<std::array<float, 5>> moves;
+        TouchRecord::Vector flickVector{};
+    } reader;
+    s.node.addListener(&reader);
+    s.touch.pressAt(20, 20);
+    s.touch.moveBy(30, 40);
+    s.touch.moveBy(0, 10);
+    s.touch.release();
+    ASSERT_EQ(reader.moves.size(), 2u);
+    // Each update's distance, its parts along the axes and its direction.
+    EXPECT_EQ(reader.moves[0], (std::array<float, 5>{50.0f, 30.0f, 40.0f, 0.6f, 0.8f}));
+    EXPECT_EQ(reader.moves[1], (std::array<float, 5>{10.0f, 0.0f, 10.0f, 0.0f, 1.0f}));
+    // At the release: the direction and speed over the last three updates
+    // (30, 50 in three sixtieths of a second).
+    EXPECT_NEAR(reader.flickVector[0], 0.5145f, 1e-3f);
+    EXPECT_NEAR(reader.flickVector[1], 0.8575f, 1e-3f);
+    EXPECT_NEAR(reader.flickSpeed, std::sqrt(30.0f * 30.0f + 50.0f * 50.0f) * 20.0f, 0.5f);
+    EXPECT_EQ(s.node.getFlickSpeed(), 0.0f) << "gone with the touch";
+
+    // Kept as set, for the touch layer's routing.
+    s.node.setScrollSurface(true, false);
+    EXPECT_EQ(s.node.getScrollSurface(), (std::array<bool, 2>{true, false}));
+
+    // The touch manager keeps the frame's wheel amount until the frame ends,
+    // and the input word as given.
+    tvn::gui::GuiTouchManager& touches = *s.scene.manager->getTouchManager();
+    touches.setWheel(-1.5f);
+    touches.setInputWord(0x2000);
+    EXPECT_EQ(touches.getWheel(), -1.5f);
+    touches.endFrame();
+    EXPECT_EQ(touches.getWheel(), 0.0f);
+    EXPECT_EQ(touches.getInputWord(), 0x2000u);
 }
 
 TEST(CollisionNodeEvents, ClickAndLongPressLandOnTheIntegerCentre)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 namespace tvn::gui {
 
@@ -49,6 +50,7 @@ void TouchRecord::advance(std::int32_t toX, std::int32_t toY, float seconds)
     const std::int64_t stepX = static_cast<std::int64_t>(x) - history_[0].x;
     const std::int64_t stepY = static_cast<std::int64_t>(y) - history_[0].y;
     frameDistance = distanceOf(stepX, stepY);
+    frameAxisDistance = {static_cast<float>(std::abs(stepX)), static_cast<float>(std::abs(stepY))};
     if (frameDistance > FLT_MIN) {
         moveDirection = {static_cast<float>(stepX) / frameDistance, static_cast<float>(stepY) / frameDistance};
     } else {

@@ -4,6 +4,8 @@
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/ButtonComponentNodeData.h"
+#include "tvn/gui/ScrollbarComponentNodeData.h"
+#include "tvn/gui/ScrollviewComponentNodeData.h"
 #include "tvn/gui/ComponentNodeFactory.h"
 #include "tvn/gui/GeneralComponentManager.h"
 #include "tvn/gui/CustomAnimation.h"
@@ -83,6 +85,8 @@ GuiManager::GuiManager()
     nineGridNodeData_ = std::make_unique<NineGridNodeData>();
     numericalNodeData_ = std::make_unique<NumericalNodeData>();
     buttonNodeData_ = std::make_unique<ButtonComponentNodeData>();
+    scrollbarNodeData_ = std::make_unique<ScrollbarComponentNodeData>();
+    scrollviewNodeData_ = std::make_unique<ScrollviewComponentNodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -116,6 +120,8 @@ GuiManager::~GuiManager()
     nineGridNodeData_.reset();
     numericalNodeData_.reset();
     buttonNodeData_.reset();
+    scrollbarNodeData_.reset();
+    scrollviewNodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 

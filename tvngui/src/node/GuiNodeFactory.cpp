@@ -15,6 +15,7 @@
 #include "tvn/gui/PadImageNode.h"
 #include "tvn/gui/NineGridNode.h"
 #include "tvn/gui/NumericalNode.h"
+#include "tvn/gui/ScrollbarComponentNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
 #include "tvn/gui/TabComponentNode.h"
 #include "tvn/gui/TextNode.h"
@@ -255,13 +256,11 @@ GuiNode* GuiNodeFactory::createMagneticSliderComponentNode(GuiWidget*, GuiNode*)
     return nullptr;
 }
 
-// The scrollbar's work fills this slot.
-GuiNode* GuiNodeFactory::createScrollbarComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createScrollbarComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<ScrollbarComponentNode>(widget, parent);
 }
 
-// Stand-in: the scroll view's work replaces the class made here.
 ScrollviewComponentNode* GuiNodeFactory::createScrollviewComponentNode(GuiWidget* widget, GuiNode* parent)
 {
     return allocateNode<ScrollviewComponentNode>(widget, parent);

@@ -78,6 +78,7 @@ void GuiTouchManager::endFrame()
     noteFrameStep("touch.endFrame");
     pendingKey_ = -1;
     touchCount_ = 0;
+    wheel_ = 0.0f;
 }
 
 } // namespace tvn::gui

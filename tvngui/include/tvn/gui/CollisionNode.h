@@ -100,6 +100,16 @@ public:
     // The current touch, null without one. Listeners read it during onMove
     // and the events of a release.
     const TouchRecord* getTouch() const { return state_ != State::Idle ? &touch_ : nullptr; }
+    // What scroll views read of the current touch, all zero without one:
+    // the last update's unit direction and distance (the movement speed)
+    // with its horizontal and vertical parts, and the direction and speed
+    // (pixels per second) of the flick window.
+    TouchRecord::Vector getMoveDirection() const { return current(&TouchRecord::moveDirection); }
+    float getMoveSpeed() const { return current(&TouchRecord::frameDistance); }
+    float getHorizontalSpeed() const { return current(&TouchRecord::frameAxisDistance)[0]; }
+    float getVerticalSpeed() const { return current(&TouchRecord::frameAxisDistance)[1]; }
+    TouchRecord::Vector getFlickVector() const { return current(&TouchRecord::flickVector); }
+    float getFlickSpeed() const { return current(&TouchRecord::speed); }
     // The flick direction of the current touch by the area's own flick
     // speed; 0 without a touch.
     std::int32_t getFlickDirection() const;
@@ -156,6 +166,11 @@ public:
     void setHoldOption(bool hold) { holdOption_ = hold; }
     // The area stays enabled while a parent is disabled.
     void setIgnoreParentDisabled(bool ignore) { ignoreParentDisabled_ = ignore; }
+    // Stand-in: the touch layer's routing reads the two scroll-surface
+    // bytes a scroll view sets on its area; until it plugs in here they are
+    // only kept.
+    void setScrollSurface(bool first, bool second) { scrollSurface_ = {first, second}; }
+    const std::array<bool, 2>& getScrollSurface() const { return scrollSurface_; }
     // Set by the areas of scroll views, list items and swipe panels; kept for
     // the touch layer.
     bool hasAreaFlag() const { return areaFlag_; }
@@ -242,6 +257,11 @@ private:
     {
         listeners_.forEach(call);
     }
+    template <class Value>
+    Value current(Value TouchRecord::*field) const
+    {
+        return state_ != State::Idle ? touch_.*field : Value{};
+    }
     bool isFiltered(std::uint32_t deviceBits) const;
     bool isClickBeforeRelease() const;
     void beginPress();
@@ -276,6 +296,7 @@ private:
     float holdTime_ = 0.0f;
     std::int32_t touchUpFlag_ = 0;
     std::array<std::int32_t, 2> enableValues_{};
+    std::array<bool, 2> scrollSurface_{};
     bool enteredByFocus_ = false;
     bool moved_ = false;
     bool longPressFired_ = false;

@@ -45,7 +45,8 @@ class NineGridNodeData;
 class NodeData;
 class NumericalNodeData;
 class ButtonComponentNodeData;
-class GaugeComponentNodeData;
+class ScrollbarComponentNodeData;
+class ScrollviewComponentNodeData;
 class PadImageNodeData;
 
 class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
@@ -444,6 +445,13 @@ public:
     // The screen size the last draw section used.
     float getScreenWidth() const { return geometry_.screenWidth; }
     float getScreenHeight() const { return geometry_.screenHeight; }
+    // The screen rectangle the host set: left, top, right, bottom.
+    std::array<std::int32_t, 4> getScreenRect() const
+    {
+        return {geometry_.screenOrigin.first, geometry_.screenOrigin.second,
+                geometry_.screenOrigin.first + geometry_.screenSize.first,
+                geometry_.screenOrigin.second + geometry_.screenSize.second};
+    }
     GuiTextureManager* getTextureManager() const { return textureManager_.get(); }
     // The sub-managers the GUI system hands input and cursor work to.
     GuiFocusManager* getFocusManager() const { return focusManager_.get(); }
@@ -469,7 +477,14 @@ public:
     const NineGridNodeData* getNineGridNodeData() const { return nineGridNodeData_.get(); }
     const NumericalNodeData* getNumericalNodeData() const { return numericalNodeData_.get(); }
     const ButtonComponentNodeData* getButtonNodeData() const { return buttonNodeData_.get(); }
-    const GaugeComponentNodeData* getGaugeNodeData() const { return gaugeNodeData_.get(); }
+    const ScrollbarComponentNodeData* getScrollbarNodeData() const { return scrollbarNodeData_.get(); }
+    const ScrollviewComponentNodeData* getScrollviewNodeData() const { return scrollviewNodeData_.get(); }
+    // What scroll bars read at binding: the show-bars setting (the first
+    // component byte: bars always shown, track clicks send no page
+    // requests) and the initial-show setting (the second: a bar shows for a
+    // while after binding, then fades).
+    bool isScrollbarAlwaysShown() const { return settings_.componentFlag; }
+    bool isScrollbarInitialShow() const { return settings_.componentFlagB; }
     // Widget nodes keep to the screen edges (the second node byte; the
     // first is the click-before-release setting).
     bool isEdgeAnchoringEnabled() const { return settings_.nodeOptionB; }
@@ -668,7 +683,8 @@ private:
     std::unique_ptr<NineGridNodeData> nineGridNodeData_;
     std::unique_ptr<NumericalNodeData> numericalNodeData_;
     std::unique_ptr<ButtonComponentNodeData> buttonNodeData_;
-    std::unique_ptr<GaugeComponentNodeData> gaugeNodeData_;
+    std::unique_ptr<ScrollbarComponentNodeData> scrollbarNodeData_;
+    std::unique_ptr<ScrollviewComponentNodeData> scrollviewNodeData_;
 
     std::string rootPath_;
     std::string systemRootPath_;

@@ -8,6 +8,7 @@
 // the components with theirs); until then a face only names its node.
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/IGuiButtonComponent.h"
+#include "tvn/gui/IGuiScrollviewComponent.h"
 #include "tvn/gui/IGuiWidgetNode.h"
 
 namespace tvn::gui {
@@ -23,7 +24,7 @@ public:
     virtual void startMask(float duration) = 0;
     virtual bool isMaskFinished() const = 0;
 };
-class IGuiScrollviewComponent : public virtual GuiInterface {};
+
 class IGuiInputTextComponent : public virtual GuiInterface {};
 class IGuiDialogComponent : public virtual GuiInterface {};
 

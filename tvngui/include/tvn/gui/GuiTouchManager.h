@@ -102,6 +102,15 @@ public:
     std::uint32_t getKeyRepeat() const { return keyRepeat_; }
     std::uint32_t getKeyExtra() const { return keyExtra_; }
 
+    // Stand-in: the input layer's wheel and input word plug in here. The
+    // wheel amount of this frame (0 without a wheel event, forgotten at the
+    // end of the frame) and the current input bits in the layout encoding
+    // (L_Up 1 … R3 0x2000 …) are only kept as given.
+    void setWheel(float amount) { wheel_ = amount; }
+    float getWheel() const { return wheel_; }
+    void setInputWord(std::uint32_t word) { inputWord_ = word; }
+    std::uint32_t getInputWord() const { return inputWord_; }
+
     // Sticks in hundredths: A the second stick, B the first.
     void setStickA(std::int32_t x, std::int32_t y) { stickA_ = {x, y}; }
     void setStickB(std::int32_t x, std::int32_t y) { stickB_ = {x, y}; }
@@ -138,7 +147,7 @@ public:
 
     // Advances the touch records by `seconds`.
     void update(float seconds);
-    // Forgets the pending key and this frame's touches.
+    // Forgets the pending key, this frame's touches and its wheel amount.
     void endFrame();
 
 private:
@@ -152,6 +161,8 @@ private:
     bool holdCompanion_ = false;
     int resets_ = 0;
     float inputValue_ = 0.0f;
+    float wheel_ = 0.0f;
+    std::uint32_t inputWord_ = 0;
     std::int32_t codeA_ = -1;
     std::int32_t codeB_ = -1;
     std::int32_t codeC_ = -1;

@@ -12,6 +12,7 @@ class IGuiButtonComponent;
 class IGuiButtonSetComponent;
 class IGuiManager;
 class IGuiNode;
+class IGuiScrollviewComponent;
 class IGuiTabComponent;
 class IGuiWidgetNode;
 class GuiMenu;
@@ -49,6 +50,8 @@ public:
     {
     }
     virtual void onTabChanged(IGuiTabComponent* /*tab*/, std::int32_t /*oldIndex*/, std::int32_t /*newIndex*/) {}
+    // A scroll view's view moved by (dx, dy).
+    virtual void onScrollviewScrolled(IGuiScrollviewComponent* /*scrollview*/, float /*dx*/, float /*dy*/) {}
     // A widget node's menu started opening, finished opening, finished
     // closing.
     virtual void onWidgetOpenStart(IGuiWidgetNode* /*node*/) {}

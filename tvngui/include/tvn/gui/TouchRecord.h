@@ -11,6 +11,7 @@
 namespace tvn::gui {
 
 struct TouchRecord {
+    using Vector = std::array<float, 2>;
     // Device bits of the event: 0x1 or 0x2 one device class, 0x4 or 0x8 the
     // other (which a hit area's touch filter ignores).
     static constexpr std::uint32_t kDeviceClassOne = 0x3;
@@ -42,6 +43,8 @@ struct TouchRecord {
     // when it did not move).
     float frameDistance = 0.0f;
     std::array<float, 2> moveDirection{0.0f, 0.0f};
+    // The horizontal and vertical parts of the last update's distance.
+    std::array<float, 2> frameAxisDistance{0.0f, 0.0f};
     std::int32_t updateCount = 0;
 
     // A new touch at (x, y).

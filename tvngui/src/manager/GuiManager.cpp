@@ -4,6 +4,7 @@
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/ButtonComponentNodeData.h"
+#include "tvn/gui/GaugeComponentNodeData.h"
 #include "tvn/gui/ComponentNodeFactory.h"
 #include "tvn/gui/GeneralComponentManager.h"
 #include "tvn/gui/CustomAnimation.h"
@@ -83,6 +84,7 @@ GuiManager::GuiManager()
     nineGridNodeData_ = std::make_unique<NineGridNodeData>();
     numericalNodeData_ = std::make_unique<NumericalNodeData>();
     buttonNodeData_ = std::make_unique<ButtonComponentNodeData>();
+    gaugeNodeData_ = std::make_unique<GaugeComponentNodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -116,6 +118,7 @@ GuiManager::~GuiManager()
     nineGridNodeData_.reset();
     numericalNodeData_.reset();
     buttonNodeData_.reset();
+    gaugeNodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 

@@ -141,6 +141,10 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
     const std::vector<std::pair<std::string, Cast>> cases = {
         {"ComponentNode", [](GuiNode& n) { return n.asCustomComponent() != nullptr; }},
         {"ButtonComponentNode", [](GuiNode& n) { return n.asButtonComponent() != nullptr; }},
+        {"GaugeComponentNode", [](GuiNode& n) { return n.asGaugeComponent() != nullptr; }},
+        {"HPGaugeComponentNode", [](GuiNode& n) { return n.asHPGaugeComponent() != nullptr; }},
+        {"SliderBarComponentNode", [](GuiNode& n) { return n.asSliderBarComponent() != nullptr; }},
+        {"ButtonGaugeComponentNode", [](GuiNode& n) { return n.asButtonGaugeComponent() != nullptr; }},
         {"DialogComponentNode", [](GuiNode& n) { return n.asDialogComponent() != nullptr; }},
         {"InputTextComponentNode", [](GuiNode& n) { return n.asInputTextComponent() != nullptr; }},
         {"ImageNode", [](GuiNode& n) { return n.asImageNode() != nullptr; }},
@@ -164,7 +168,7 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
     // A type whose class the node factory does not make yet is a failed
     // creation, not an unknown type.
     CapturingSink log;
-    EXPECT_EQ(scene.make("<GaugeComponentNode><Name>g</Name><Children/></GaugeComponentNode>"), nullptr);
+    EXPECT_EQ(scene.make("<ListComponentNode><Name>g</Name><Children/></ListComponentNode>"), nullptr);
     EXPECT_EQ(countLines(log, "未対応"), 0u);
 }
 

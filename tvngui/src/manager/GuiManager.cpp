@@ -4,6 +4,7 @@
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/ButtonComponentNodeData.h"
+#include "tvn/gui/GaugeComponentNodeData.h"
 #include "tvn/gui/ScrollbarComponentNodeData.h"
 #include "tvn/gui/ScrollviewComponentNodeData.h"
 #include "tvn/gui/ComponentNodeFactory.h"
@@ -85,6 +86,7 @@ GuiManager::GuiManager()
     nineGridNodeData_ = std::make_unique<NineGridNodeData>();
     numericalNodeData_ = std::make_unique<NumericalNodeData>();
     buttonNodeData_ = std::make_unique<ButtonComponentNodeData>();
+    gaugeNodeData_ = std::make_unique<GaugeComponentNodeData>();
     scrollbarNodeData_ = std::make_unique<ScrollbarComponentNodeData>();
     scrollviewNodeData_ = std::make_unique<ScrollviewComponentNodeData>();
 
@@ -120,6 +122,7 @@ GuiManager::~GuiManager()
     nineGridNodeData_.reset();
     numericalNodeData_.reset();
     buttonNodeData_.reset();
+    gaugeNodeData_.reset();
     scrollbarNodeData_.reset();
     scrollviewNodeData_.reset();
     cursor_.reset();

@@ -3,20 +3,25 @@
 #include <new>
 
 #include "tvn/gui/ButtonComponentNode.h"
+#include "tvn/gui/ButtonGaugeComponentNode.h"
 #include "tvn/gui/ButtonSetComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/DialogComponentNode.h"
+#include "tvn/gui/GaugeComponentNode.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/HPGaugeComponentNode.h"
 #include "tvn/gui/IconComponentNode.h"
 #include "tvn/gui/ImageNode.h"
 #include "tvn/gui/InputTextComponentNode.h"
+#include "tvn/gui/MagneticSliderComponentNode.h"
 #include "tvn/gui/PadImageNode.h"
 #include "tvn/gui/NineGridNode.h"
 #include "tvn/gui/NumericalNode.h"
 #include "tvn/gui/ScrollbarComponentNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
+#include "tvn/gui/SliderBarComponentNode.h"
 #include "tvn/gui/TabComponentNode.h"
 #include "tvn/gui/TextNode.h"
 #include "tvn/gui/WindowComponentNode.h"
@@ -222,10 +227,9 @@ CustomComponentNode* GuiNodeFactory::createCustomComponentNode(GuiWidget* widget
     return allocateNode<CustomComponentNode>(widget, parent);
 }
 
-// The gauge's work fills this slot.
-GuiNode* GuiNodeFactory::createGaugeComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createGaugeComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<GaugeComponentNode>(widget, parent);
 }
 
 GuiNode* GuiNodeFactory::createIconComponentNode(GuiWidget* widget, GuiNode* parent)
@@ -250,10 +254,9 @@ GuiNode* GuiNodeFactory::createListItemComponentNode(GuiWidget*, GuiNode*)
     return nullptr;
 }
 
-// The magnetic slider's work fills this slot.
-GuiNode* GuiNodeFactory::createMagneticSliderComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createMagneticSliderComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<MagneticSliderComponentNode>(widget, parent);
 }
 
 GuiNode* GuiNodeFactory::createScrollbarComponentNode(GuiWidget* widget, GuiNode* parent)
@@ -266,10 +269,9 @@ ScrollviewComponentNode* GuiNodeFactory::createScrollviewComponentNode(GuiWidget
     return allocateNode<ScrollviewComponentNode>(widget, parent);
 }
 
-// The slider bar's work fills this slot.
-GuiNode* GuiNodeFactory::createSliderBarComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createSliderBarComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<SliderBarComponentNode>(widget, parent);
 }
 
 GuiNode* GuiNodeFactory::createTabComponentNode(GuiWidget* widget, GuiNode* parent)
@@ -323,16 +325,14 @@ DialogComponentNode* GuiNodeFactory::createDialogComponentNode(GuiWidget* widget
     return allocateNode<DialogComponentNode>(widget, parent);
 }
 
-// The HP gauge's work fills this slot.
-GuiNode* GuiNodeFactory::createHPGaugeComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createHPGaugeComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<HPGaugeComponentNode>(widget, parent);
 }
 
-// The button gauge's work fills this slot.
-GuiNode* GuiNodeFactory::createButtonGaugeComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createButtonGaugeComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<ButtonGaugeComponentNode>(widget, parent);
 }
 
 } // namespace tvn::gui

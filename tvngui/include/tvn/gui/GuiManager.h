@@ -45,6 +45,7 @@ class NineGridNodeData;
 class NodeData;
 class NumericalNodeData;
 class ButtonComponentNodeData;
+class GaugeComponentNodeData;
 class ScrollbarComponentNodeData;
 class ScrollviewComponentNodeData;
 class PadImageNodeData;
@@ -477,6 +478,7 @@ public:
     const NineGridNodeData* getNineGridNodeData() const { return nineGridNodeData_.get(); }
     const NumericalNodeData* getNumericalNodeData() const { return numericalNodeData_.get(); }
     const ButtonComponentNodeData* getButtonNodeData() const { return buttonNodeData_.get(); }
+    const GaugeComponentNodeData* getGaugeNodeData() const { return gaugeNodeData_.get(); }
     const ScrollbarComponentNodeData* getScrollbarNodeData() const { return scrollbarNodeData_.get(); }
     const ScrollviewComponentNodeData* getScrollviewNodeData() const { return scrollviewNodeData_.get(); }
     // What scroll bars read at binding: the show-bars setting (the first
@@ -683,6 +685,7 @@ private:
     std::unique_ptr<NineGridNodeData> nineGridNodeData_;
     std::unique_ptr<NumericalNodeData> numericalNodeData_;
     std::unique_ptr<ButtonComponentNodeData> buttonNodeData_;
+    std::unique_ptr<GaugeComponentNodeData> gaugeNodeData_;
     std::unique_ptr<ScrollbarComponentNodeData> scrollbarNodeData_;
     std::unique_ptr<ScrollviewComponentNodeData> scrollviewNodeData_;
 

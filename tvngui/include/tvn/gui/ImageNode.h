@@ -58,6 +58,7 @@ public:
     bool isRadial() const { return radial_; }
     void setRadial(bool radial) { radial_ = radial; }
     void setRadialRatio(float ratio) { radialRatio_ = ratio; }
+    float getRadialRatio() const { return radialRatio_; }
 
     // What the layout table and tests read and set.
     ImageAsset* getAsset() const { return asset_; }

@@ -21,9 +21,7 @@ MagneticSliderComponentNode::MagneticSliderComponentNode(GuiWidget* owner, GuiNo
 MagneticSliderComponentNode::~MagneticSliderComponentNode()
 {
     unregister();
-    if (GuiManager* manager = getGuiManager(); manager != nullptr && inputRegistered_) {
-        manager->removeEventListener(&inputHandler_, kEventList);
-    }
+    inputHandler_.leave();
 }
 
 void MagneticSliderComponentNode::unregister()
@@ -228,26 +226,12 @@ CollisionNode* MagneticSliderComponentNode::knobCollision() const
 void MagneticSliderComponentNode::enableInput(std::uint32_t flags)
 {
     inputFlags_ = flags;
-    if (GuiManager* manager = getGuiManager()) {
-        manager->addEventListener(&inputHandler_, kEventList);
-        inputRegistered_ = true;
-    }
+    inputHandler_.join(kEventList);
 }
 
 void MagneticSliderComponentNode::disableInput()
 {
-    if (GuiManager* manager = getGuiManager()) {
-        manager->removeEventListener(&inputHandler_, kEventList);
-    }
-    inputRegistered_ = false;
-}
-
-void MagneticSliderComponentNode::InputHandler::handleInput(GuiNode* node, std::uint32_t on, std::uint32_t trigger,
-                                                            std::uint32_t repeat, std::uint32_t release, bool& handled)
-{
-    if (slider_.onMagneticInput(node, on, trigger, repeat, release)) {
-        handled = true;
-    }
+    inputHandler_.leave();
 }
 
 bool MagneticSliderComponentNode::onMagneticInput(GuiNode* element, std::uint32_t /*on*/, std::uint32_t /*trigger*/,

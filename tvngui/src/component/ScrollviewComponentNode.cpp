@@ -17,9 +17,7 @@ ScrollviewComponentNode::ScrollviewComponentNode(GuiWidget* owner, GuiNode* pare
 
 ScrollviewComponentNode::~ScrollviewComponentNode()
 {
-    if (inputRegistered_) {
-        disableInput();
-    }
+    inputHandler_.leave();
     unbindParts();
     view_ = nullptr;
 }

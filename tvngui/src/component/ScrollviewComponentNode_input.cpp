@@ -46,24 +46,15 @@ std::int32_t wheelSteps(float wheel)
 
 void ScrollviewComponentNode::enableInput(std::uint32_t mode)
 {
-    // A second enable with the other list moves the listener there.
-    if (inputRegistered_) {
-        disableInput();
-    }
     leftDirectionSet_ = (mode & kLeftDirectionBit) != 0;
     inputListIndex_ = (mode & kInputListBit) != 0;
-    if (GuiManager* manager = getGuiManager()) {
-        manager->addEventListener(&inputHandler_, inputListIndex_ ? 1 : 0);
-        inputRegistered_ = true;
-    }
+    // A second enable with the other list moves the listener there.
+    inputHandler_.join(inputListIndex_ ? 1 : 0);
 }
 
 void ScrollviewComponentNode::disableInput()
 {
-    if (GuiManager* manager = getGuiManager(); manager != nullptr && inputRegistered_) {
-        manager->removeEventListener(&inputHandler_, inputListIndex_ ? 1 : 0);
-    }
-    inputRegistered_ = false;
+    inputHandler_.leave();
 }
 
 void ScrollviewComponentNode::InputHandler::handleInput(GuiNode* node, std::uint32_t on, std::uint32_t trigger,

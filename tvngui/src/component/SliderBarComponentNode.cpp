@@ -51,10 +51,7 @@ SliderBarComponentNode::~SliderBarComponentNode()
 void SliderBarComponentNode::unregister()
 {
     // The children outlive this body: the child list goes with the base.
-    if (GuiManager* manager = getGuiManager(); manager != nullptr && inputRegistered_) {
-        manager->removeEventListener(&inputHandler_, kEventList);
-    }
-    inputRegistered_ = false;
+    inputHandler_.leave();
     if (track_ != nullptr) {
         track_->removeListener(this);
     }

@@ -128,26 +128,12 @@ void SliderBarComponentNode::onClicked(CollisionNode* node, std::int32_t x, std:
 void SliderBarComponentNode::enableInput(std::uint32_t flags)
 {
     inputFlags_ = flags;
-    if (GuiManager* manager = getGuiManager()) {
-        manager->addEventListener(&inputHandler_, kEventList);
-        inputRegistered_ = true;
-    }
+    inputHandler_.join(kEventList);
 }
 
 void SliderBarComponentNode::disableInput()
 {
-    if (GuiManager* manager = getGuiManager()) {
-        manager->removeEventListener(&inputHandler_, kEventList);
-    }
-    inputRegistered_ = false;
-}
-
-void SliderBarComponentNode::InputHandler::handleInput(GuiNode* node, std::uint32_t on, std::uint32_t trigger,
-                                                       std::uint32_t repeat, std::uint32_t release, bool& handled)
-{
-    if (slider_.onSliderInput(node, on, trigger, repeat, release)) {
-        handled = true;
-    }
+    inputHandler_.leave();
 }
 
 bool SliderBarComponentNode::onSliderInput(GuiNode* element, std::uint32_t on, std::uint32_t trigger,

@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "tvn/gui/ComponentInputHandler.h"
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
-#include "tvn/gui/IGuiEventListener.h"
 #include "tvn/gui/IGuiMagneticSliderBehavior.h"
 #include "tvn/gui/IGuiMagneticSliderComponent.h"
 
@@ -105,19 +105,6 @@ private:
     // or gliding to the target stop.
     enum class Motion : std::uint8_t { Idle, Gliding, Dragging, Released };
 
-    // The entry of event list 6.
-    class InputHandler final : public IGuiEventListener {
-    public:
-        explicit InputHandler(MagneticSliderComponentNode& slider) : slider_(slider) {}
-        void handleInput(GuiNode* node, std::uint32_t on, std::uint32_t trigger, std::uint32_t repeat,
-                         std::uint32_t release, bool& handled) override;
-        GuiNode* getNode() override { return &slider_; }
-        GuiMenu* getMenu() override { return nullptr; }
-
-    private:
-        MagneticSliderComponentNode& slider_;
-    };
-
     bool isStop(std::int32_t index) const { return index >= 0 && index < getStopCount(); }
     float stopX(std::int32_t index) const;
     CollisionNode* knobCollision() const;
@@ -140,7 +127,9 @@ private:
     }
 
     GuiListenerList<IGuiMagneticSliderBehavior> listeners_;
-    InputHandler inputHandler_{*this};
+    // The entry of event list 6.
+    ComponentInputHandler<MagneticSliderComponentNode, &MagneticSliderComponentNode::onMagneticInput> inputHandler_{
+        *this};
     // Children, destroyed with the child list.
     std::vector<CollisionNode*> stops_;
     std::vector<GuiNode*> labels_;
@@ -156,7 +145,6 @@ private:
     std::int32_t currentIndex_ = -1;
     Motion motion_ = Motion::Idle;
     std::uint32_t inputFlags_ = 0;
-    bool inputRegistered_ = false;
     bool tapEnabled_ = true;
 };
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "orlet/OlQID.h"
+#include "tvn/gui/ComponentInputHandler.h"
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiListenerList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
-#include "tvn/gui/IGuiEventListener.h"
 #include "tvn/gui/IGuiScrollbarListener.h"
 #include "tvn/gui/IGuiScrollviewBehavior.h"
 #include "tvn/gui/IGuiScrollviewComponent.h"
@@ -245,13 +245,11 @@ private:
     friend class ScrollviewComponentNodeData;
 
     // The entry of the manager's input list.
-    class InputHandler final : public IGuiEventListener {
+    class InputHandler final : public ComponentInputEntry {
     public:
-        explicit InputHandler(ScrollviewComponentNode& view) : view_(view) {}
+        explicit InputHandler(ScrollviewComponentNode& view) : ComponentInputEntry(view), view_(view) {}
         void handleInput(GuiNode* node, std::uint32_t on, std::uint32_t trigger, std::uint32_t repeat,
                          std::uint32_t release, bool& handled) override;
-        GuiNode* getNode() override { return &view_; }
-        GuiMenu* getMenu() override { return nullptr; }
 
     private:
         ScrollviewComponentNode& view_;
@@ -349,7 +347,6 @@ private:
     bool leftDirectionSet_ = false;
     // Which of the manager's input lists (0 or 1) it joined.
     bool inputListIndex_ = false;
-    bool inputRegistered_ = false;
     bool autoScrollX_ = false;
     bool autoScrollY_ = false;
     bool recoilDisabled_ = false;

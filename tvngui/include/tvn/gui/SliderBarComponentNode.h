@@ -12,11 +12,11 @@
 // events, keys and the confirm timer).
 #include <cstdint>
 
+#include "tvn/gui/ComponentInputHandler.h"
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
-#include "tvn/gui/IGuiEventListener.h"
 #include "tvn/gui/IGuiGaugeBehavior.h"
 #include "tvn/gui/IGuiSliderBehavior.h"
 #include "tvn/gui/IGuiSliderComponent.h"
@@ -123,19 +123,6 @@ protected:
     void onPreUpdate(float dt) override;
 
 private:
-    // The entry of event list 5.
-    class InputHandler final : public IGuiEventListener {
-    public:
-        explicit InputHandler(SliderBarComponentNode& slider) : slider_(slider) {}
-        void handleInput(GuiNode* node, std::uint32_t on, std::uint32_t trigger, std::uint32_t repeat,
-                         std::uint32_t release, bool& handled) override;
-        GuiNode* getNode() override { return &slider_; }
-        GuiMenu* getMenu() override { return nullptr; }
-
-    private:
-        SliderBarComponentNode& slider_;
-    };
-
     // The knob's left edge for the gauge's fraction.
     void placeKnob();
     // The knob centred on screen x `x` (clamped to the track), its world x
@@ -152,7 +139,8 @@ private:
     void unregister();
 
     GuiListenerList<IGuiSliderBehavior> listeners_;
-    InputHandler inputHandler_{*this};
+    // The entry of event list 5.
+    ComponentInputHandler<SliderBarComponentNode, &SliderBarComponentNode::onSliderInput> inputHandler_{*this};
     // Children, destroyed with the child list.
     GaugeComponentNode* gauge_ = nullptr;
     ButtonComponentNode* knob_ = nullptr;
@@ -169,7 +157,6 @@ private:
     bool trackOff_ = false;
     bool confirmPending_ = false;
     bool keyHeld_ = false;
-    bool inputRegistered_ = false;
 };
 
 } // namespace tvn::gui

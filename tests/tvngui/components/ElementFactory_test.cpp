@@ -154,6 +154,9 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
         {"TextNode", [](GuiNode& n) { return n.asTextNode() != nullptr; }},
         {"CollisionNode", [](GuiNode& n) { return n.asCollisionNode() != nullptr; }},
         {"WidgetNode", [](GuiNode& n) { return n.asWidgetNode() != nullptr; }},
+        {"ListComponentNode", [](GuiNode& n) { return n.asListComponent() != nullptr; }},
+        {"ListItemComponentNode", [](GuiNode& n) { return n.asListItemComponent() != nullptr; }},
+        {"LogComponentNode", [](GuiNode& n) { return n.asLogComponent() != nullptr; }},
     };
     FactoryScene scene;
     for (const auto& [type, isOfType] : cases) {
@@ -168,7 +171,7 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
     // A type whose class the node factory does not make yet is a failed
     // creation, not an unknown type.
     CapturingSink log;
-    EXPECT_EQ(scene.make("<ListComponentNode><Name>g</Name><Children/></ListComponentNode>"), nullptr);
+    EXPECT_EQ(scene.make("<ScrollTextComponentNode><Name>g</Name><Children/></ScrollTextComponentNode>"), nullptr);
     EXPECT_EQ(countLines(log, "未対応"), 0u);
 }
 

@@ -535,6 +535,22 @@ TEST(CollisionNodeEvents, ListenerCancellingDuringAMoveStopsThePress)
     EXPECT_EQ(s.events.names(), (Lines{"onDown", "onMove", "onCancel", "onEnd"}));
 }
 
+// The state value list items pass on: 0 idle, 1 pressed here, 2 entered by
+// a touch or pointer from elsewhere.
+TEST(CollisionNodeEvents, StateValueFollowsTheTouch)
+{
+    TouchScene s;
+    EXPECT_EQ(s.node.getStateValue(), 0);
+    s.node.press(100, 100);
+    EXPECT_EQ(s.node.getStateValue(), 1);
+    s.node.release(100, 100);
+    EXPECT_EQ(s.node.getStateValue(), 0);
+    s.node.hover(100, 100, 0.1f);
+    EXPECT_EQ(s.node.getStateValue(), 2);
+    s.node.hover(500, 500, 0.1f);
+    EXPECT_EQ(s.node.getStateValue(), 0);
+}
+
 TEST(CollisionNodeEvents, CloneKeepsTheSettingsButNotListenersOrTouch)
 {
     TouchScene s;

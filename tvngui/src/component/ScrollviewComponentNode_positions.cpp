@@ -131,6 +131,8 @@ std::int32_t ScrollviewComponentNode::moveBy(float dx, float dy, bool noOverscro
         return -1;
     }
     adjustScrollMove(target[0], target[1]);
+    // Listeners and monitors hear the move the hook let through.
+    delta = {target[0] - position[0], target[1] - position[1]};
     view_->setPosition(target[0], target[1]);
     notifyScrolled(delta[0], delta[1]);
     velocity_[0] = delta[0];

@@ -6,6 +6,8 @@
 #include "tvn/gui/ButtonComponentNodeData.h"
 #include "tvn/gui/GaugeComponentNodeData.h"
 #include "tvn/gui/ScrollbarComponentNodeData.h"
+#include "tvn/gui/ListComponentNodeData.h"
+#include "tvn/gui/LogComponentNodeData.h"
 #include "tvn/gui/ScrollviewComponentNodeData.h"
 #include "tvn/gui/ComponentNodeFactory.h"
 #include "tvn/gui/GeneralComponentManager.h"
@@ -89,6 +91,8 @@ GuiManager::GuiManager()
     gaugeNodeData_ = std::make_unique<GaugeComponentNodeData>();
     scrollbarNodeData_ = std::make_unique<ScrollbarComponentNodeData>();
     scrollviewNodeData_ = std::make_unique<ScrollviewComponentNodeData>();
+    listNodeData_ = std::make_unique<ListComponentNodeData>();
+    logNodeData_ = std::make_unique<LogComponentNodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -125,6 +129,8 @@ GuiManager::~GuiManager()
     gaugeNodeData_.reset();
     scrollbarNodeData_.reset();
     scrollviewNodeData_.reset();
+    listNodeData_.reset();
+    logNodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 

@@ -15,6 +15,9 @@
 #include "tvn/gui/IconComponentNode.h"
 #include "tvn/gui/ImageNode.h"
 #include "tvn/gui/InputTextComponentNode.h"
+#include "tvn/gui/ListComponentNode.h"
+#include "tvn/gui/ListItemComponentNode.h"
+#include "tvn/gui/LogComponentNode.h"
 #include "tvn/gui/MagneticSliderComponentNode.h"
 #include "tvn/gui/PadImageNode.h"
 #include "tvn/gui/NineGridNode.h"
@@ -242,16 +245,14 @@ InputTextComponentNode* GuiNodeFactory::createInputTextComponentNode(GuiWidget* 
     return allocateNode<InputTextComponentNode>(widget, parent);
 }
 
-// The list's work fills this slot.
-GuiNode* GuiNodeFactory::createListComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createListComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<ListComponentNode>(widget, parent);
 }
 
-// The list item's work fills this slot.
-GuiNode* GuiNodeFactory::createListItemComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createListItemComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<ListItemComponentNode>(widget, parent);
 }
 
 GuiNode* GuiNodeFactory::createMagneticSliderComponentNode(GuiWidget* widget, GuiNode* parent)
@@ -284,10 +285,9 @@ GuiNode* GuiNodeFactory::createWindowComponentNode(GuiWidget* widget, GuiNode* p
     return allocateNode<WindowComponentNode>(widget, parent);
 }
 
-// The log component's work fills this slot.
-GuiNode* GuiNodeFactory::createLogComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createLogComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<LogComponentNode>(widget, parent);
 }
 
 // The scroll text's work fills this slot.

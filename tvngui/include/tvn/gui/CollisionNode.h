@@ -158,6 +158,17 @@ public:
     void setInSlider(bool mark) { inSlider_ = mark; }
     bool isInMagneticSlider() const { return inMagneticSlider_; }
     void setInMagneticSlider(bool mark) { inMagneticSlider_ = mark; }
+    // A list item listens to this area; the dispatcher hands keys on it to
+    // that item's list.
+    bool isInListItem() const { return inListItem_; }
+    void setInListItem(bool mark) { inListItem_ = mark; }
+    // Stand-in: the touch layer sets the two click-suppression flags while
+    // it routes a touch elsewhere; until it plugs in here they are only
+    // kept. With both set, the owner ignores the click.
+    void setClickSuppression(bool first, bool second) { clickSuppression_ = {first, second}; }
+    bool isClickSuppressed() const { return clickSuppression_[0] && clickSuppression_[1]; }
+    // The touch state as a number: 0 idle, 1 pressed here, 2 entered.
+    std::int32_t getStateValue() const { return static_cast<std::int32_t>(state_); }
     // Switched on by button sets for their members.
     bool getGroupMemberOption() const { return groupMemberOption_; }
     void setGroupMemberOption(bool on) { groupMemberOption_ = on; }
@@ -297,6 +308,7 @@ private:
     std::int32_t touchUpFlag_ = 0;
     std::array<std::int32_t, 2> enableValues_{};
     std::array<bool, 2> scrollSurface_{};
+    std::array<bool, 2> clickSuppression_{};
     bool enteredByFocus_ = false;
     bool moved_ = false;
     bool longPressFired_ = false;
@@ -306,6 +318,7 @@ private:
     bool buttonHitArea_ = false;
     bool inSlider_ = false;
     bool inMagneticSlider_ = false;
+    bool inListItem_ = false;
     bool groupMemberOption_ = false;
     bool holdOption_ = false;
     bool ignoreParentDisabled_ = false;

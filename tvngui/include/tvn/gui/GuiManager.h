@@ -48,6 +48,8 @@ class ButtonComponentNodeData;
 class GaugeComponentNodeData;
 class ScrollbarComponentNodeData;
 class ScrollviewComponentNodeData;
+class ListComponentNodeData;
+class LogComponentNodeData;
 class PadImageNodeData;
 
 class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
@@ -481,6 +483,15 @@ public:
     const GaugeComponentNodeData* getGaugeNodeData() const { return gaugeNodeData_.get(); }
     const ScrollbarComponentNodeData* getScrollbarNodeData() const { return scrollbarNodeData_.get(); }
     const ScrollviewComponentNodeData* getScrollviewNodeData() const { return scrollviewNodeData_.get(); }
+    const ListComponentNodeData* getListNodeData() const { return listNodeData_.get(); }
+    const LogComponentNodeData* getLogNodeData() const { return logNodeData_.get(); }
+    // What lists read: the animation-input setting (lists stay enabled
+    // while their entry animations play) and the option that starts every
+    // new list with its item labels off.
+    bool isAnimationInputEnabled() const { return settings_.animationInput; }
+    void setAnimationInputEnabled(bool on) { settings_.animationInput = on; }
+    bool isListItemAnimationOff() const { return settings_.listItemAnimationOff; }
+    void setListItemAnimationOff(bool off) { settings_.listItemAnimationOff = off; }
     // What scroll bars read at binding: the show-bars setting (the first
     // component byte: bars always shown, track clicks send no page
     // requests) and the initial-show setting (the second: a bar shows for a
@@ -635,6 +646,8 @@ private:
         bool previewMode = false;
         bool heldKeyRepeat = false;
         bool sliderHold = false;
+        bool animationInput = false;
+        bool listItemAnimationOff = false;
     };
 
     // Appends a loaded menu to the menu list with one reference.
@@ -688,6 +701,8 @@ private:
     std::unique_ptr<GaugeComponentNodeData> gaugeNodeData_;
     std::unique_ptr<ScrollbarComponentNodeData> scrollbarNodeData_;
     std::unique_ptr<ScrollviewComponentNodeData> scrollviewNodeData_;
+    std::unique_ptr<ListComponentNodeData> listNodeData_;
+    std::unique_ptr<LogComponentNodeData> logNodeData_;
 
     std::string rootPath_;
     std::string systemRootPath_;

@@ -10,6 +10,7 @@ namespace tvn::gui {
 
 class IGuiButtonComponent;
 class IGuiButtonSetComponent;
+class IGuiListComponent;
 class IGuiManager;
 class IGuiNode;
 class IGuiScrollviewComponent;
@@ -50,6 +51,22 @@ public:
     {
     }
     virtual void onTabChanged(IGuiTabComponent* /*tab*/, std::int32_t /*oldIndex*/, std::int32_t /*newIndex*/) {}
+    // A list's item was touched down or clicked at the screen point.
+    virtual void onListItemDown(IGuiListComponent* /*list*/, IGuiNode* /*item*/, std::int32_t /*x*/, std::int32_t /*y*/)
+    {
+    }
+    virtual void onListItemClicked(IGuiListComponent* /*list*/, IGuiNode* /*item*/, std::int32_t /*x*/,
+                                   std::int32_t /*y*/)
+    {
+    }
+    // The list's cursor left the grid sideways (at `column`) or up or down
+    // (at `row`); the monitor may write the column or row it should take.
+    virtual void onListHorizontalEdge(IGuiListComponent* /*list*/, std::int32_t /*column*/, std::int32_t& /*newColumn*/)
+    {
+    }
+    virtual void onListVerticalEdge(IGuiListComponent* /*list*/, std::int32_t /*row*/, std::int32_t& /*newRow*/) {}
+    // A list's cursor moved; -1 as old index after the items were rebuilt.
+    virtual void onListCursorMoved(IGuiListComponent* /*list*/, std::int32_t /*oldIndex*/, std::int32_t /*newIndex*/) {}
     // A scroll view's view moved by (dx, dy).
     virtual void onScrollviewScrolled(IGuiScrollviewComponent* /*scrollview*/, float /*dx*/, float /*dy*/) {}
     // A widget node's menu started opening, finished opening, finished

@@ -8,6 +8,7 @@
 namespace tvn::gui {
 
 class GuiNode;
+class IGuiNode;
 class IGuiScrollviewComponent;
 
 class IGuiScrollviewBehavior {
@@ -26,8 +27,9 @@ public:
     virtual void onTouchBegan(IGuiScrollviewComponent* /*node*/) {}
     // A touch ended without a drag, or the inertia after a drag stopped.
     virtual void onScrollEnded(IGuiScrollviewComponent* /*node*/) {}
-    // Raised by list scroll views after a paging scroll.
-    virtual void onPageChanged(IGuiScrollviewComponent* /*node*/, std::int32_t /*item*/) {}
+    // Raised by list scroll views after a paging scroll: the item of the
+    // page reached, or null.
+    virtual void onPageChanged(IGuiScrollviewComponent* /*node*/, IGuiNode* /*item*/) {}
     // A pad or key event with a non-zero first word; the words carry
     // 0x40000000 for the confirm button and 0x80000000 for the cancel
     // button. A listener that handles it increases `handledCount`.

@@ -170,6 +170,8 @@ public:
     const std::array<float, 2>& getViewDesignSize() const { return viewDesignSize_; }
     const std::array<float, 2>& getOverscrollAllowance() const { return overscrollAllowance_; }
     const std::array<float, 2>& getAutoScrollTarget() const { return autoScrollTarget_; }
+    // The view's position when the current touch went down.
+    const std::array<float, 2>& getTouchStartPosition() const { return touchStartPosition_; }
     bool isHorizontal() const { return horizontal_; }
     bool isVertical() const { return vertical_; }
     bool isDragCaptured() const { return dragCaptured_; }
@@ -240,6 +242,13 @@ protected:
     virtual void onAutoScrollStarted() {}
     virtual void onAutoScrollStopped() {}
     virtual void onAutoScrollFinished() {}
+    // Aims the next auto-scroll on one axis (0 x, 1 y) and marks that axis
+    // as moving.
+    void setAutoScrollAxisTarget(std::size_t axis, float target)
+    {
+        autoScrollTarget_[axis] = target;
+        (axis == 0 ? autoScrollX_ : autoScrollY_) = true;
+    }
 
 private:
     friend class ScrollviewComponentNodeData;

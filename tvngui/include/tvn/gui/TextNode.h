@@ -51,6 +51,11 @@ public:
     void setTextWithInterval(const std::string& text, float interval);
     float getTextInterval() const { return textInterval_; }
 
+    // Stand-in: the text layer's mode switch plugs in here (the log calls it
+    // with 0 right after giving a line its text); until then it is kept.
+    void setTextMode(std::int32_t mode) { textMode_ = mode; }
+    std::int32_t getTextMode() const { return textMode_; }
+
     GuiNode* clone(GuiNode* parent) const override;
     void copyFrom(const GuiNode& source) override;
 
@@ -62,6 +67,7 @@ private:
     orlet::OlQID textKey_;
     std::int32_t fontSize_ = 0;
     float textInterval_ = 0.0f;
+    std::int32_t textMode_ = 0;
 };
 
 } // namespace tvn::gui

@@ -68,7 +68,7 @@ void ListComponentNode::onInput(GuiNode* event, std::uint32_t /*word1*/, std::ui
         }
     }
     const GuiManager* manager = getGuiManager();
-    if (!inputFocus_ || manager == nullptr || getItemCount() == 0) {
+    if (!hasInputFocus() || manager == nullptr || getItemCount() == 0) {
         return;
     }
     ListItemComponentNode* cursorItem = itemAt(cursorIndex_);

@@ -108,7 +108,7 @@ void ScrollviewComponentNode::onInput(GuiNode* event, std::uint32_t word1, std::
                 }
             }
         }
-        if (inputFocus_ && !inputTargets_.empty() && confirmFocusedTarget(word2)) {
+        if (hasInputFocus() && !inputTargets_.empty() && confirmFocusedTarget(word2)) {
             handled = true;
             return;
         }
@@ -121,7 +121,7 @@ void ScrollviewComponentNode::onInput(GuiNode* event, std::uint32_t word1, std::
             return;
         }
     }
-    if (!inputFocus_) {
+    if (!hasInputFocus()) {
         return;
     }
     if (inputTargets_.size() >= 2 && navigateTargets(event, word3)) {

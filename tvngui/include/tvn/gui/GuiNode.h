@@ -547,6 +547,11 @@ public:
     bool isCursorAnchorDisabled() const { return cursorAnchorDisabled_; }
     void setCursorAnchorDisabled(bool disabled) { cursorAnchorDisabled_ = disabled; }
     bool getSpareFlag2() const { return spareFlag2_; }
+    // Stand-in: the focus manager plugs in here. Until it tells a node that
+    // the pad input is its, whoever gives a scroll view or a list that focus
+    // sets it; their pad navigation acts only with it.
+    void setInputFocus(bool on) { inputFocus_ = on; }
+    bool hasInputFocus() const { return inputFocus_; }
     bool getSpareFlag4() const { return spareFlag4_; }
     bool isClipLeftZero() const { return clipLeftZero_; }
     bool isColorStep() const { return colorStep_; }
@@ -705,6 +710,7 @@ private:
     bool cursorAnchorDisabled_ = false;
     bool secondMatrixChecked_ = false;
     bool spareFlag2_ = true;
+    bool inputFocus_ = false;
     bool clipLeftZero_ = false;
     bool colorStep_ = false;
     bool scaleLocked_ = false;

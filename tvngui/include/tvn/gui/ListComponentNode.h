@@ -156,10 +156,6 @@ public:
     void onInput(GuiNode* event, std::uint32_t word1, std::uint32_t word2, std::uint32_t word3, bool& handled);
     // The input listener the manager's input list 2 holds.
     IGuiEventListener* getInputHandler() { return &inputHandler_; }
-    // Stand-in: the focus manager plugs in here. Until it tells a node that
-    // the pad input is its, whoever gives the list that focus sets it; the
-    // cursor moves only with it.
-    void setInputFocus(bool on) { inputFocus_ = on; }
 
     // --- Read by tests and owners ---------------------------------------------------------
     ListScrollViewComponentNode* getListScrollView() const { return scrollView_; }
@@ -256,7 +252,6 @@ private:
     bool rightStick_ = false;
     bool entryOnCreateOff_ = false;
     bool entryForced_ = false;
-    bool inputFocus_ = false;
     // Cleared while a reload reads the properties (see ListComponentNodeData).
     bool readingNames_ = true;
 };

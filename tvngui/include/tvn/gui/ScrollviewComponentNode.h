@@ -202,10 +202,6 @@ public:
     // The input listener step: confirm and cancel marks, the listeners,
     // target navigation and direction scrolling.
     void onInput(GuiNode* event, std::uint32_t word1, std::uint32_t word2, std::uint32_t word3, bool& handled);
-    // Stand-in: the focus manager plugs in here. Until it tells a node that
-    // the pad input is its, whoever gives the scroll view that focus sets
-    // it; target navigation and direction keys act only with it.
-    void setInputFocus(bool on) { inputFocus_ = on; }
 
     // --- Pad focus targets (ScrollviewComponentNode_targets.cpp) ----------------
     // Additions for this section go here.
@@ -288,8 +284,6 @@ private:
 
     // --- Input (ScrollviewComponentNode_input.cpp) ------------------------------
     // Private additions for this section go here.
-    // The input focus (see setInputFocus).
-    bool inputFocus_ = false;
 
     // --- Motion (ScrollviewComponentNode_motion.cpp) ----------------------------
     void autoScrollStep(float dt);

@@ -1,5 +1,6 @@
-# Runs one GoogleTest suite (SUITE of EXE) and leaves a verdict file per
-# case under RESULTS for the case checks, read from GoogleTest's own lines
+# Runs a few GoogleTest suites (SUITES of EXE, separated by commas) in one
+# process and leaves a verdict file per case under RESULTS for the case
+# checks, read from GoogleTest's own lines
 # in the output. A case that the process ended in (a crash or a sanitizer
 # stop) fails with the output from its start on; cases after it have no
 # verdict. The run itself fails only when the process failed although no
@@ -7,7 +8,8 @@
 file(REMOVE_RECURSE "${RESULTS}")
 file(MAKE_DIRECTORY "${RESULTS}")
 set(log "${RESULTS}/output.log")
-execute_process(COMMAND "${EXE}" "--gtest_filter=${SUITE}.*"
+string(REPLACE "," ".*:" filter "${SUITES}.*")
+execute_process(COMMAND "${EXE}" "--gtest_filter=${filter}"
   OUTPUT_FILE "${log}" ERROR_FILE "${log}" RESULT_VARIABLE status)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${log}")
 
@@ -18,9 +20,14 @@ foreach(line IN LISTS started)
   string(SUBSTRING "${line}" 13 -1 name)
   string(FIND "${output}" "[ RUN      ] ${name}\n" from)
   string(SUBSTRING "${output}" ${from} -1 rest)
-  string(LENGTH "${SUITE}." prefix)
-  string(SUBSTRING "${name}" ${prefix} -1 case)
-  string(MAKE_C_IDENTIFIER "${case}" file)
+  # Suite and case names hold no dot; the first one parts them.
+  string(FIND "${name}" "." dot)
+  string(SUBSTRING "${name}" 0 ${dot} suite)
+  math(EXPR dot "${dot} + 1")
+  string(SUBSTRING "${name}" ${dot} -1 case)
+  string(MAKE_C_IDENTIFIER "${suite}" suite_file)
+  string(MAKE_C_IDENTIFIER "${case}" case_file)
+  set(file "${suite_file}.${case_file}")
   string(FIND "${rest}" "[       OK ] ${name} (" passed)
   string(FIND "${rest}" "[  SKIPPED ] ${name} (" skipped)
   string(FIND "${rest}" "[  FAILED  ] ${name} (" end)
@@ -40,5 +47,5 @@ foreach(line IN LISTS started)
 endforeach()
 
 if(NOT status EQUAL 0 AND failed EQUAL 0)
-  message(FATAL_ERROR "${SUITE}: no case failed but the process did (${status}): see the report above")
+  message(FATAL_ERROR "${SUITES}: no case failed but the process did (${status}): see the report above")
 endif()

@@ -1,11 +1,12 @@
-# One process per GoogleTest suite instead of one per case.
+# A few GoogleTest suites per process instead of one process per case.
 #
 # Each case still shows in CTest under its own name ("Suite.Case"), but as a
-# cheap check of a result file: the suite's cases run together in one
-# sanitizer process (the CTest test "<label>:Suite"), a fixture every case
-# check requires, so `ctest -R Suite.Case` still runs its suite first. A
-# sanitizer process costs most of a second to start and end, which over
-# more than a thousand cases was most of the test run.
+# cheap check of a result file: the cases of a few suites run together in
+# one sanitizer process (the CTest test "<label>:<first suite>+<more>"), a
+# fixture every case check requires, so `ctest -R Suite.Case` still runs its
+# suites first. A sanitizer process costs a third of a CPU-second or more to
+# start and end, which over more than a thousand cases was most of the test
+# run, and over several hundred suites still a tenth of it.
 set(DRAVEL_GTEST_SUITES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # dravel_gtest_suites(<target> <label>)

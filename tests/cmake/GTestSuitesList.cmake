@@ -1,5 +1,5 @@
-# Writes TESTS_FILE: for each suite of EXE a runner test and one check per
-# case (see GTestSuites.cmake). Run by ctest when the executable is newer
+# Writes TESTS_FILE: for each few suites of EXE a runner test and one check
+# per case (see GTestSuites.cmake). Run by ctest when the executable is newer
 # than the list.
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}" TIMEOUT 60
@@ -11,23 +11,58 @@ endif()
 
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
+# Suites run a few to a process: a sanitizer process costs a third of a
+# CPU-second to start and end whatever it runs.
+set(suites_per_run 6)
 set(out "")
 set(suite "")
-macro(flush_suite)
-  if(suite AND cases)
-    set(runner "${LABEL}:${suite}")
-    string(APPEND out "add_test([==[${runner}]==] [==[${CMAKE}]==] -D [==[EXE=${EXE}]==] -D [==[SUITE=${suite}]==]"
-      " -D [==[RESULTS=${RESULTS_DIR}/${suite}]==] -P [==[${SCRIPTS}/GTestSuiteRun.cmake]==])\n"
+set(cases "")
+set(group_suites "")
+set(group_checks "")
+set(group_files "")
+set(group_count 0)
+macro(flush_group)
+  if(group_suites)
+    list(GET group_suites 0 first)
+    list(LENGTH group_suites count)
+    set(runner "${LABEL}:${first}")
+    if(count GREATER 1)
+      math(EXPR more "${count} - 1")
+      string(APPEND runner "+${more}")
+    endif()
+    string(REPLACE ";" "," suite_arg "${group_suites}")
+    set(results "${RESULTS_DIR}/run${group_count}")
+    string(APPEND out "add_test([==[${runner}]==] [==[${CMAKE}]==] -D [==[EXE=${EXE}]==] -D [==[SUITES=${suite_arg}]==]"
+      " -D [==[RESULTS=${results}]==] -P [==[${SCRIPTS}/GTestSuiteRun.cmake]==])\n"
       "set_tests_properties([==[${runner}]==] PROPERTIES LABELS ${LABEL} WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
       " FIXTURES_SETUP [==[${runner}]==] TIMEOUT 900)\n")
-    foreach(case IN LISTS cases)
-      string(MAKE_C_IDENTIFIER "${case}" file)
-      set(name "${suite}.${case}")
+    foreach(name file IN ZIP_LISTS group_checks group_files)
       string(APPEND out "add_test([==[${name}]==] /bin/sh [==[${SCRIPTS}/gtest_case_check.sh]==]"
-        " [==[${RESULTS_DIR}/${suite}/${file}]==] [==[${name}]==] [==[${runner}]==])\n"
+        " [==[${results}/${file}]==] [==[${name}]==] [==[${runner}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${LABEL} FIXTURES_REQUIRED [==[${runner}]==]"
         " SKIP_REGULAR_EXPRESSION [==[^SKIPPED]==])\n")
     endforeach()
+    math(EXPR group_count "${group_count} + 1")
+  endif()
+  set(group_suites "")
+  set(group_checks "")
+  set(group_files "")
+endmacro()
+macro(flush_suite)
+  if(suite AND cases)
+    list(APPEND group_suites "${suite}")
+    # One verdict file per case, "<suite>.<case>" as C identifiers: the dot
+    # keeps names of different suites apart.
+    string(MAKE_C_IDENTIFIER "${suite}" suite_file)
+    foreach(case IN LISTS cases)
+      string(MAKE_C_IDENTIFIER "${case}" case_file)
+      list(APPEND group_checks "${suite}.${case}")
+      list(APPEND group_files "${suite_file}.${case_file}")
+    endforeach()
+    list(LENGTH group_suites count)
+    if(count EQUAL suites_per_run)
+      flush_group()
+    endif()
   endif()
   set(cases "")
 endmacro()
@@ -46,4 +81,5 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 flush_suite()
+flush_group()
 file(WRITE "${TESTS_FILE}" "${out}")

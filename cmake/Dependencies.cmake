@@ -12,6 +12,8 @@ find_package(tinyxml2 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
+# mkguiimages writes animated WebP fixtures with the encoder in libwebpmux.
+pkg_check_modules(WEBPMUX REQUIRED IMPORTED_TARGET libwebpmux)
 # Image decoders of the GUI framework: PNG, WebP and AVIF.
 find_package(libavif REQUIRED)
 # The GUI framework's text input dialog: a GTK 3 window on the game's X11

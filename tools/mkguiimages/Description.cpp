@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "AnimatedWebp.h"
 #include "ImageFiles.h"
 #include "Picture.h"
 
@@ -26,6 +27,14 @@ struct ImageBlock {
     std::optional<std::uint8_t> extendedFlags;
     std::optional<Size> claimedSize;
     std::optional<std::size_t> truncateTo;
+    // An animated WebP: the frames so far, its loop count, or only its
+    // headers.
+    std::vector<AnimationFrame> frames;
+    int loopCount = 0;
+    bool noFrames = false;
+    // Written as "<name>.loop" beside each file, and appended to each file.
+    std::optional<std::string> loopFile;
+    std::string appended;
 };
 
 Size parseSize(const std::string& text)
@@ -56,6 +65,22 @@ std::uint32_t parseNumber(std::istringstream& words, const char* what)
         throw DescriptionError(std::string("expected ") + what);
     }
     return static_cast<std::uint32_t>(value);
+}
+
+Bytes encodeAnimation(const ImageBlock& block)
+{
+    if (block.noFrames) {
+        return frameLessAnimatedWebp(block.picture.width(), block.picture.height(), block.loopCount);
+    }
+    return encodeAnimatedWebp(block.frames, block.loopCount, block.settings);
+}
+
+// The rest of the line as it stands, from its first non-blank character.
+std::string restOfLine(std::istringstream& words)
+{
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    return rest;
 }
 
 // {N*c} stands for N times the character c.
@@ -129,7 +154,7 @@ void Runner::command(const std::string& keyword, std::istringstream& words)
             throw DescriptionError("image FILE WIDTHxHEIGHT");
         }
         const Size s = parseSize(size);
-        image_.emplace(ImageBlock{{name}, Picture(s.width, s.height), {}, {}, {}, {}});
+        image_.emplace(ImageBlock{{name}, Picture(s.width, s.height), {}, {}, {}, {}, {}, 0, false, {}, {}});
     } else if (keyword == "text") {
         writeImage();
         std::string name;
@@ -192,6 +217,16 @@ void Runner::imageCommand(const std::string& keyword, std::istringstream& words)
         block.claimedSize = parseSize(word);
     } else if (keyword == "truncate") {
         block.truncateTo = parseNumber(words, "a byte count");
+    } else if (keyword == "frame") {
+        block.frames.push_back({block.picture, static_cast<int>(parseNumber(words, "a duration in ms"))});
+    } else if (keyword == "loop") {
+        block.loopCount = static_cast<int>(parseNumber(words, "a loop count"));
+    } else if (keyword == "noframes") {
+        block.noFrames = true;
+    } else if (keyword == "loopfile") {
+        block.loopFile = restOfLine(words);
+    } else if (keyword == "append") {
+        block.appended += restOfLine(words);
     } else {
         throw DescriptionError("unknown command \"" + keyword + "\"");
     }
@@ -211,10 +246,13 @@ void Runner::writeImage()
         return;
     }
     const ImageBlock& block = *image_;
+    const bool animated = block.noFrames || !block.frames.empty();
     for (const std::string& name : block.names) {
-        Bytes bytes = encodeFor(name, block.picture, block.settings);
+        Bytes bytes = animated ? encodeAnimation(block) : encodeFor(name, block.picture, block.settings);
         const bool webp = name.size() > 5 && name.compare(name.size() - 5, 5, ".webp") == 0;
-        if (block.claimedSize && !webp) {
+        if (animated && block.claimedSize) {
+            claimWebpCanvas(bytes, block.claimedSize->width, block.claimedSize->height);
+        } else if (block.claimedSize && !webp) {
             claimAvifSize(bytes, block.claimedSize->width, block.claimedSize->height);
         } else if (block.claimedSize || block.extendedFlags) {
             const Size canvas = block.claimedSize.value_or(Size{block.picture.width(), block.picture.height()});
@@ -223,7 +261,11 @@ void Runner::writeImage()
         if (block.truncateTo && *block.truncateTo < bytes.size()) {
             bytes.resize(*block.truncateTo);
         }
+        bytes.insert(bytes.end(), block.appended.begin(), block.appended.end());
         writeFile(name, bytes);
+        if (block.loopFile) {
+            writeFile(name + ".loop", Bytes(block.loopFile->begin(), block.loopFile->end()));
+        }
     }
     image_.reset();
 }

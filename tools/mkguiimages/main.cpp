@@ -1,6 +1,7 @@
 // mkguiimages: writes the GUI texture fixtures (PNG, WebP and AVIF pictures
 // made with libpng, libwebp and libavif, damaged variants of them, and text
-// files such as atlas descriptions) from a text description.
+// files such as atlas descriptions, animated WebP files) from a text
+// description.
 //
 // Usage: mkguiimages DESCRIPTION OUTPUT_DIR
 //
@@ -26,6 +27,15 @@
 //   claim WxH              damage: WebP gets an extended header whose canvas
 //                          is WxH, AVIF's size boxes ("ispe") say WxH
 //   truncate N             damage: only the first N bytes are written
+//   frame MS               WebP: the picture painted so far becomes the next
+//                          frame of an animation, shown for MS milliseconds;
+//                          painting goes on over it for the next frame
+//   loop N                 the animation's loop count (0, endless, by default)
+//   noframes               the animation's headers only, without a frame
+//   loopfile XML...        the rest of the line is written to FILE.loop
+//   append TEXT...         the rest of the line is added after the file's
+//                          bytes (a flipbook harness input: the animation,
+//                          then its loop file)
 //   text FILE              the lines up to a line "end" are written to FILE
 //                          as they stand, "{N*c}" standing for N times c
 //

@@ -34,6 +34,7 @@ void TextNode::copyFrom(const GuiNode& source)
         contentSize_ = text->contentSize_;
         code_ = text->code_;
         color_ = text->color_;
+        alignment_ = text->alignment_;
     }
 }
 

@@ -8,6 +8,7 @@
 // the components with theirs); until then a face only names its node.
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/IGuiButtonComponent.h"
+#include "tvn/gui/IGuiInputTextComponent.h"
 #include "tvn/gui/IGuiScrollviewComponent.h"
 #include "tvn/gui/IGuiWidgetNode.h"
 
@@ -25,7 +26,6 @@ public:
     virtual bool isMaskFinished() const = 0;
 };
 
-class IGuiInputTextComponent : public virtual GuiInterface {};
 class IGuiDialogComponent : public virtual GuiInterface {};
 
 } // namespace tvn::gui

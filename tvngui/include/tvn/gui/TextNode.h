@@ -56,6 +56,12 @@ public:
     void setTextMode(std::int32_t mode) { textMode_ = mode; }
     std::int32_t getTextMode() const { return textMode_; }
 
+    // Where the text sits in the node, in the nine-cell order of the text
+    // layer: 0, 3 and 6 are the left column (top, middle, bottom). Stand-in:
+    // the text layer's alignment plugs in here; until then it is kept.
+    void setAlignment(std::int32_t alignment) { alignment_ = alignment; }
+    std::int32_t getAlignment() const { return alignment_; }
+
     GuiNode* clone(GuiNode* parent) const override;
     void copyFrom(const GuiNode& source) override;
 
@@ -68,6 +74,7 @@ private:
     std::int32_t fontSize_ = 0;
     float textInterval_ = 0.0f;
     std::int32_t textMode_ = 0;
+    std::int32_t alignment_ = 0;
 };
 
 } // namespace tvn::gui

@@ -24,6 +24,7 @@ struct RecordedBatch {
     // Read while drawing: the queue gives its texture counts back right after.
     std::vector<std::uint32_t> textureNames;
     std::vector<int> textureWidths;
+    bool explicitFlush = false;
 };
 
 class RecordingTarget : public orlet::dw::OlDwBatchTarget {
@@ -33,6 +34,7 @@ public:
     {
         RecordedBatch recorded;
         recorded.state = batch.state;
+        recorded.explicitFlush = batch.explicitFlush;
         recorded.vertices.assign(batch.vertices, batch.vertices + batch.vertexCount);
         recorded.textures.assign(batch.textures, batch.textures + batch.textureCount);
         for (const orlet::dw::OlTexture* texture : recorded.textures) {

@@ -147,6 +147,7 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
         {"ButtonGaugeComponentNode", [](GuiNode& n) { return n.asButtonGaugeComponent() != nullptr; }},
         {"DialogComponentNode", [](GuiNode& n) { return n.asDialogComponent() != nullptr; }},
         {"InputTextComponentNode", [](GuiNode& n) { return n.asInputTextComponent() != nullptr; }},
+        {"KeySignalComponentNode", [](GuiNode& n) { return n.asKeySignalComponent() != nullptr; }},
         {"ImageNode", [](GuiNode& n) { return n.asImageNode() != nullptr; }},
         {"PadImageNode", [](GuiNode& n) { return n.asPadImageNode() != nullptr; }},
         {"NineGridNode", [](GuiNode& n) { return n.asNineGridNode() != nullptr; }},
@@ -157,6 +158,11 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
         {"ListComponentNode", [](GuiNode& n) { return n.asListComponent() != nullptr; }},
         {"ListItemComponentNode", [](GuiNode& n) { return n.asListItemComponent() != nullptr; }},
         {"LogComponentNode", [](GuiNode& n) { return n.asLogComponent() != nullptr; }},
+        {"ScrollTextComponentNode", [](GuiNode& n) { return n.asScrollTextComponent() != nullptr; }},
+        {"GlowComponentNode", [](GuiNode& n) { return n.asGlowComponent() != nullptr; }},
+        {"BlurComponentNode", [](GuiNode& n) { return n.asBlurComponent() != nullptr; }},
+        {"NoiseComponentNode", [](GuiNode& n) { return n.asNoiseComponent() != nullptr; }},
+        {"MovieNode", [](GuiNode& n) { return n.asMovieNode() != nullptr; }},
     };
     FactoryScene scene;
     for (const auto& [type, isOfType] : cases) {
@@ -171,7 +177,8 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
     // A type whose class the node factory does not make yet is a failed
     // creation, not an unknown type.
     CapturingSink log;
-    EXPECT_EQ(scene.make("<ScrollTextComponentNode><Name>g</Name><Children/></ScrollTextComponentNode>"), nullptr);
+    EXPECT_EQ(scene.make("<AutoScrollListComponentNode><Name>g</Name><Children/></AutoScrollListComponentNode>"),
+              nullptr);
     EXPECT_EQ(countLines(log, "未対応"), 0u);
 }
 

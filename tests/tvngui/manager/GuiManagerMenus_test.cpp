@@ -1,5 +1,8 @@
 // The manager's menu and layer loading, unloading, the on-screen log and the
 // full clear.
+// GLEW goes ahead of any other GL header.
+#include "../ScopedGlContext.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +12,7 @@
 #include "GuiManagerTestSeam.h"
 #include "ManagerTestSupport.h"
 #include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiTextSprite.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
 namespace {
@@ -235,28 +238,40 @@ TEST(GuiManager, UnloadMenuForgetsEverythingOfIt)
     EXPECT_EQ(root.seam.menus().size(), 2u);
 }
 
-TEST(GuiManager, LogGoesToTheOverlayWhileEnabled)
+// Log lines are rendered (a GL texture each) while logging is on; switching
+// it off or clearing empties the column.
+TEST(GuiManager, LogGoesToTheScreenLogWhileEnabled)
 {
+    const tvn::gui::test::ScopedGlContext gl;
     Root root;
     const std::array<float, 4> white{1.0f, 1.0f, 1.0f, 1.0f};
     const std::array<float, 4> red{1.0f, 0.0f, 0.0f, 0.5f};
-    const auto& lines = root.seam.logLines();
+    tvn::gui::GuiScreenLog& log = root.seam.screenLog();
+    const std::vector<std::string>& calls = root.seam.fonts()->getCreator()->getCalls();
+    const std::size_t callsBefore = calls.size();
     root.manager->log(white, "off %d", 1);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.getLines().empty());
+    EXPECT_EQ(calls.size(), callsBefore) << "nothing rendered while off";
 
     root.manager->setLogEnabled(true);
     root.manager->log(red, "%s %d", "読み込み", 2);
     root.manager->log(white, "%s", std::string(2000, 'x').c_str());
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, "読み込み 2");
-    EXPECT_EQ(lines[0].fontLabel, OlQID("Common"));
-    EXPECT_EQ(lines[0].size, 24);
-    EXPECT_EQ(lines[0].color, red);
-    EXPECT_EQ(lines[1].text, std::string(1023, 'x')) << "cut to the line buffer";
-    EXPECT_EQ(lines[1].color, white);
+    ASSERT_EQ(log.getLines().size(), 2u);
+    ASSERT_EQ(calls.size(), callsBefore + 2);
+    EXPECT_EQ(calls[callsBefore], "createTextSprite 読み込み 2 Common 24 0x2000000");
+    EXPECT_EQ(calls[callsBefore + 1], "createTextSprite " + std::string(1023, 'x') + " Common 24 0x2000000")
+        << "cut to the line buffer";
+    EXPECT_EQ(log.getLines()[0].color, red);
+    EXPECT_EQ(log.getLines()[1].color, white);
+    EXPECT_EQ(log.getLines()[0].sprite->getTexture()->getHeight(), 24);
 
     root.manager->setLogEnabled(false);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.getLines().empty());
+    root.manager->setLogEnabled(true);
+    root.manager->log(white, "again");
+    ASSERT_EQ(log.getLines().size(), 1u) << "a new column after switching on again";
+    root.manager->clearLog();
+    EXPECT_TRUE(log.getLines().empty());
 }
 
 TEST(GuiManager, ClearAllKeepsEverythingButFontsInFixedSetupMode)

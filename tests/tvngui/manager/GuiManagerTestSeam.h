@@ -11,9 +11,9 @@
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiLogOverlay.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenuLoader.h"
+#include "tvn/gui/GuiScreenLog.h"
 #include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/IGuiMonitor.h"
 
@@ -88,7 +88,7 @@ public:
     GuiFocusManager& focus() { return *m_.focusManager_; }
     GuiFontManager* fonts() { return m_.fontManager_.get(); }
     GuiMenuLoader& menuLoader() { return *m_.menuLoader_; }
-    const std::deque<GuiLogOverlay::Line>& logLines() const { return m_.logOverlay_->getLines(); }
+    GuiScreenLog& screenLog() { return *m_.screenLog_; }
     const GeneralComponentManager* componentFiles() const { return m_.componentFiles_.get(); }
 
     void setPadChipSheet(ImageAsset* sheet) { m_.padChipSheet_.reset(sheet); }

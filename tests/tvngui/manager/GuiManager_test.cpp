@@ -230,7 +230,7 @@ TEST(GuiManager, TerminateReleasesInOrder)
 
     const std::vector<std::string> expected = {
         "GeneralComponentManager", // terminate's reset replaces it
-        "GuiLogOverlay",
+        "GuiScreenLog",
         "GuiFontManager",
         "GuiMenuLoader",
         "GeneralComponentManager", // the destructor's reset

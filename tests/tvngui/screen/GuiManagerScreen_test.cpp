@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "../manager/GuiManagerTestSeam.h"
-#include "tvn/gui/GuiLogOverlay.h"
 #include "tvn/gui/GuiTouchManager.h"
 
 namespace {

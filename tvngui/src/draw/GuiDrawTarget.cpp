@@ -7,7 +7,7 @@ namespace {
 
 // Null: the process-wide queue and environment.
 orlet::dw::OlDwQueue* overrideQueue = nullptr;
-const orlet::dw::OlDrawEnv* overrideEnv = nullptr;
+orlet::dw::OlDrawEnv* overrideEnv = nullptr;
 
 std::uint8_t channelByte(float channel)
 {
@@ -41,6 +41,17 @@ GuiColor drawColor()
             channelByte(env->color[3])};
 }
 
+void setDrawColor(float red, float green, float blue, float alpha)
+{
+    orlet::dw::OlDrawEnv* env = overrideEnv ? overrideEnv : orlet::dw::OlDwApi::getDrawEnv();
+    if (env) {
+        env->color[0] = red;
+        env->color[1] = green;
+        env->color[2] = blue;
+        env->color[3] = alpha;
+    }
+}
+
 void applyScissor(orlet::dw::OlDwQueue& queue, const GuiScissor& scissor)
 {
     if (scissor.left == 0 && scissor.top == 0 && scissor.right == 0 && scissor.bottom == 0) {
@@ -64,7 +75,7 @@ std::uint32_t packColor(GuiColor color)
            static_cast<std::uint32_t>(color.b) << 16 | static_cast<std::uint32_t>(color.a) << 24;
 }
 
-ScopedGuiDrawTarget::ScopedGuiDrawTarget(orlet::dw::OlDwQueue& queue, const orlet::dw::OlDrawEnv& env)
+ScopedGuiDrawTarget::ScopedGuiDrawTarget(orlet::dw::OlDwQueue& queue, orlet::dw::OlDrawEnv& env)
     : previousQueue_(overrideQueue), previousEnv_(overrideEnv)
 {
     overrideQueue = &queue;

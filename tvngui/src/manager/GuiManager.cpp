@@ -14,14 +14,16 @@
 #include "tvn/gui/CustomAnimation.h"
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
+#include "tvn/gui/GuiFlipbookLoader.h"
 #include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiScreenLog.h"
 #include "tvn/gui/GuiMenuLoader.h"
 #include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/ImageNodeData.h"
+#include "tvn/gui/MovieNodeData.h"
 #include "tvn/gui/NineGridNodeData.h"
 #include "tvn/gui/NodeData.h"
 #include "tvn/gui/NumericalNodeData.h"
@@ -71,6 +73,7 @@ GuiManager::GuiManager()
     componentFactory_ = std::make_unique<ComponentNodeFactory>(*this);
     menuLoader_->setComponentFactory(componentFactory_.get());
     customAnimation_ = std::make_unique<CustomAnimation>();
+    flipbookLoader_ = std::make_unique<GuiFlipbookLoader>(this);
 
     projection2D_ = Matrix4::identity();
     projection3D_ = Matrix4::identity();
@@ -93,6 +96,7 @@ GuiManager::GuiManager()
     scrollviewNodeData_ = std::make_unique<ScrollviewComponentNodeData>();
     listNodeData_ = std::make_unique<ListComponentNodeData>();
     logNodeData_ = std::make_unique<LogComponentNodeData>();
+    movieNodeData_ = std::make_unique<MovieNodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -131,6 +135,7 @@ GuiManager::~GuiManager()
     scrollviewNodeData_.reset();
     listNodeData_.reset();
     logNodeData_.reset();
+    movieNodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 
@@ -159,7 +164,7 @@ GuiManager::~GuiManager()
     userCollisions_.reset();
     systemCollisions_.reset();
     menuLoader_.reset();
-    logOverlay_.reset();
+    screenLog_.reset();
     labelTable_.reset();
     transitionManager_.reset();
     componentFiles_.reset();
@@ -177,14 +182,14 @@ void GuiManager::initialize(std::int32_t fontWorkerCount)
 {
     fontManager_ = std::make_unique<GuiFontManager>(settings_.hashLongNames, fontWorkerCount);
     replaceComponentFiles();
-    logOverlay_ = std::make_unique<GuiLogOverlay>();
+    screenLog_ = std::make_unique<GuiScreenLog>();
 }
 
 void GuiManager::terminate()
 {
     reset();
     customAnimation_->clear();
-    logOverlay_.reset();
+    screenLog_.reset();
     if (fontManager_) {
         fontManager_->stopWorkers();
         fontManager_.reset();

@@ -15,7 +15,7 @@
 #include "orlet/OlDwQueue.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiDraw.h"
-#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {
@@ -186,9 +186,9 @@ void GuiManager::endFrame(bool barsOn, std::int32_t red, std::int32_t green, std
             }
         }
     }
-    // The overlay exists between initialize and terminate only.
-    if (logOverlay_ != nullptr) {
-        logOverlay_->draw();
+    // The log exists between initialize and terminate only.
+    if (screenLog_ != nullptr) {
+        screenLog_->draw();
     }
 }
 

@@ -6,7 +6,7 @@
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenuLoader.h"
 #include "tvn/gui/GuiNames.h"
@@ -100,8 +100,8 @@ void GuiManager::clearTextureSnapshot()
 
 void GuiManager::clearLog()
 {
-    if (logOverlay_) {
-        logOverlay_->clear();
+    if (screenLog_) {
+        screenLog_->clear();
     }
 }
 

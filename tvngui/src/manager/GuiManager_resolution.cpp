@@ -7,7 +7,7 @@
 #include "orlet/OlDwMatrix44.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiScreenLog.h"
 #include "tvn/gui/CustomAnimation.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTextureManager.h"
@@ -134,8 +134,8 @@ std::int32_t GuiManager::setup(const std::string& rootPath, std::int32_t width, 
     geometry_.previousOrientation = geometry_.orientation;
 
     fontManager_->startWorkers();
-    logOverlay_->resetArea();
-    logOverlay_->setArea(static_cast<float>(width), static_cast<float>(height));
+    screenLog_->reset();
+    screenLog_->setScreenSize(width, height);
     setRootPath(rootPath, "");
     setupFonts(rootPath);
     loadCompositionConfig(rootPath);

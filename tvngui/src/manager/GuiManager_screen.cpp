@@ -8,7 +8,7 @@
 
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiFocusManager.h"
-#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 
@@ -62,9 +62,9 @@ void GuiManager::setScreenSize(std::int32_t width, std::int32_t height, std::int
     setScreenForms(width, height);
     geometry_.screenOrigin = {originX, originY};
     touchManager_->setOffset(-originX, -originY);
-    // The overlay exists only between initialize and terminate.
-    if (logOverlay_ != nullptr) {
-        logOverlay_->setArea(static_cast<float>(width), static_cast<float>(height));
+    // The log exists only between initialize and terminate.
+    if (screenLog_ != nullptr) {
+        screenLog_->setScreenSize(width, height);
     }
     // The change itself waits for update, so a running transition ends first.
     settings_.pendingScreenChange = true;

@@ -7,7 +7,7 @@
 
 #include "tvn/gui/CustomAnimation.h"
 #include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiLogOverlay.h"
+#include "tvn/gui/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenuLoader.h"
 #include "tvn/gui/GuiTextureManager.h"
@@ -47,15 +47,15 @@ const std::string& GuiManager::getRootPath() const
 void GuiManager::setLogEnabled(bool enabled)
 {
     settings_.logEnabled = enabled;
-    if (!enabled && logOverlay_) {
-        logOverlay_->clear();
+    if (!enabled && screenLog_) {
+        screenLog_->clear();
     }
 }
 
-// Texts are UTF-8 throughout, so the line goes to the overlay as formatted.
+// Texts are UTF-8 throughout, so the line goes to the font creator as formatted.
 void GuiManager::log(const std::array<float, 4>& color, const char* format, ...)
 {
-    if (!settings_.logEnabled || !logOverlay_) {
+    if (!settings_.logEnabled || !screenLog_) {
         return;
     }
     char line[kLogLineSize];
@@ -66,7 +66,8 @@ void GuiManager::log(const std::array<float, 4>& color, const char* format, ...)
     if (written < 0) {
         return;
     }
-    logOverlay_->addLine(makeQID(kLogFontLabel), kLogFontSize, color, line);
+    screenLog_->addLine(fontManager_ ? fontManager_->getCreator() : nullptr, makeQID(kLogFontLabel), kLogFontSize,
+                        color, line);
 }
 
 void GuiManager::unloadAllFonts()

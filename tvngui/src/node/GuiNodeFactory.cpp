@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "tvn/gui/BlurComponentNode.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/ButtonGaugeComponentNode.h"
 #include "tvn/gui/ButtonSetComponentNode.h"
@@ -9,19 +10,24 @@
 #include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/DialogComponentNode.h"
 #include "tvn/gui/GaugeComponentNode.h"
+#include "tvn/gui/GlowComponentNode.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/HPGaugeComponentNode.h"
 #include "tvn/gui/IconComponentNode.h"
 #include "tvn/gui/ImageNode.h"
 #include "tvn/gui/InputTextComponentNode.h"
+#include "tvn/gui/KeySignalComponentNode.h"
 #include "tvn/gui/ListComponentNode.h"
 #include "tvn/gui/ListItemComponentNode.h"
 #include "tvn/gui/LogComponentNode.h"
 #include "tvn/gui/MagneticSliderComponentNode.h"
+#include "tvn/gui/NoiseComponentNode.h"
+#include "tvn/gui/MovieNode.h"
 #include "tvn/gui/PadImageNode.h"
 #include "tvn/gui/NineGridNode.h"
 #include "tvn/gui/NumericalNode.h"
+#include "tvn/gui/ScrollTextComponentNode.h"
 #include "tvn/gui/ScrollbarComponentNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
 #include "tvn/gui/SliderBarComponentNode.h"
@@ -192,10 +198,9 @@ WidgetNode* GuiNodeFactory::createWidgetNode(GuiWidget* widget, GuiNode* parent)
     return allocateNode<WidgetNode>(widget, parent);
 }
 
-// The movie node's work fills this slot.
-GuiNode* GuiNodeFactory::createMovieNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createMovieNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<MovieNode>(widget, parent);
 }
 
 // The attachment list's work fills this slot.
@@ -290,34 +295,29 @@ GuiNode* GuiNodeFactory::createLogComponentNode(GuiWidget* widget, GuiNode* pare
     return allocateNode<LogComponentNode>(widget, parent);
 }
 
-// The scroll text's work fills this slot.
-GuiNode* GuiNodeFactory::createScrollTextComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createScrollTextComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<ScrollTextComponentNode>(widget, parent);
 }
 
-// The key signal's work fills this slot.
-GuiNode* GuiNodeFactory::createKeySignalComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createKeySignalComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<KeySignalComponentNode>(widget, parent);
 }
 
-// The glow's work fills this slot.
-GuiNode* GuiNodeFactory::createGlowComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createGlowComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<GlowComponentNode>(widget, parent);
 }
 
-// The blur's work fills this slot.
-GuiNode* GuiNodeFactory::createBlurComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createBlurComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<BlurComponentNode>(widget, parent);
 }
 
-// The noise's work fills this slot.
-GuiNode* GuiNodeFactory::createNoiseComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createNoiseComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<NoiseComponentNode>(widget, parent);
 }
 
 DialogComponentNode* GuiNodeFactory::createDialogComponentNode(GuiWidget* widget, GuiNode* parent)

@@ -20,6 +20,7 @@ namespace tvn::gui {
 
 // A text object: the glyph texture and metrics of one laid-out text.
 class GuiFont;
+class GuiTextSprite;
 
 // What a text object is made from. The option words the creator reads
 // beside the named ones are kept in their positions.
@@ -52,6 +53,13 @@ public:
     void unloadFont(const orlet::OlQID& label);
     // `result` becomes the text object, null when none could be made.
     void createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request);
+    // One line rendered with the label's font at `size` and the creator's
+    // default style; GL thread only. Stand-in: the creator's glyph rendering
+    // plugs in here. Until then the texture is an opaque white block of half
+    // the size per byte by the size (no texture for an empty text), so the
+    // line's place and colour show.
+    std::shared_ptr<GuiTextSprite> createTextSprite(const orlet::OlQID& fontLabel, std::int32_t size,
+                                                    std::uint32_t flags, const std::string& text);
 
     // Starts the font workers; a second call only logs.
     void initialize();

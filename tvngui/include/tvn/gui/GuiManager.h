@@ -34,9 +34,10 @@ class ComponentNodeFactory;
 class GeneralComponentManager;
 class CustomAnimation;
 class GuiCollisionList;
+class GuiFlipbookLoader;
 class GuiFocusManager;
 class GuiFontManager;
-class GuiLogOverlay;
+class GuiScreenLog;
 class GuiMenuLoader;
 class GuiTextureManager;
 class IGuiEventListener;
@@ -50,6 +51,7 @@ class ScrollbarComponentNodeData;
 class ScrollviewComponentNodeData;
 class ListComponentNodeData;
 class LogComponentNodeData;
+class MovieNodeData;
 class PadImageNodeData;
 
 class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
@@ -485,6 +487,9 @@ public:
     const ScrollviewComponentNodeData* getScrollviewNodeData() const { return scrollviewNodeData_.get(); }
     const ListComponentNodeData* getListNodeData() const { return listNodeData_.get(); }
     const LogComponentNodeData* getLogNodeData() const { return logNodeData_.get(); }
+    const MovieNodeData* getMovieNodeData() const { return movieNodeData_.get(); }
+    // What movie nodes load their flipbooks with.
+    GuiFlipbookLoader* getFlipbookLoader() const { return flipbookLoader_.get(); }
     // What lists read: the animation-input setting (lists stay enabled
     // while their entry animations play) and the option that starts every
     // new list with its item labels off.
@@ -683,7 +688,7 @@ private:
     std::unique_ptr<GeneralComponentManager> componentFiles_;
     std::unique_ptr<GuiTransitionManager> transitionManager_;
     std::unique_ptr<GuiLabelTable> labelTable_;
-    std::unique_ptr<GuiLogOverlay> logOverlay_;
+    std::unique_ptr<GuiScreenLog> screenLog_;
     std::unique_ptr<GuiMenuLoader> menuLoader_;
     std::unique_ptr<GuiCollisionList> systemCollisions_;
     std::unique_ptr<GuiCollisionList> userCollisions_;
@@ -703,6 +708,8 @@ private:
     std::unique_ptr<ScrollviewComponentNodeData> scrollviewNodeData_;
     std::unique_ptr<ListComponentNodeData> listNodeData_;
     std::unique_ptr<LogComponentNodeData> logNodeData_;
+    std::unique_ptr<MovieNodeData> movieNodeData_;
+    std::unique_ptr<GuiFlipbookLoader> flipbookLoader_;
 
     std::string rootPath_;
     std::string systemRootPath_;

@@ -6,6 +6,7 @@
 #include "tvn/gui/ButtonComponentNodeData.h"
 #include "tvn/gui/GaugeComponentNodeData.h"
 #include "tvn/gui/ScrollbarComponentNodeData.h"
+#include "tvn/gui/AttachmentListComponentNodeData.h"
 #include "tvn/gui/ListComponentNodeData.h"
 #include "tvn/gui/LogComponentNodeData.h"
 #include "tvn/gui/ScrollviewComponentNodeData.h"
@@ -93,6 +94,7 @@ GuiManager::GuiManager()
     scrollviewNodeData_ = std::make_unique<ScrollviewComponentNodeData>();
     listNodeData_ = std::make_unique<ListComponentNodeData>();
     logNodeData_ = std::make_unique<LogComponentNodeData>();
+    attachmentListNodeData_ = std::make_unique<AttachmentListComponentNodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -131,6 +133,7 @@ GuiManager::~GuiManager()
     scrollviewNodeData_.reset();
     listNodeData_.reset();
     logNodeData_.reset();
+    attachmentListNodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 

@@ -50,6 +50,7 @@ class ScrollbarComponentNodeData;
 class ScrollviewComponentNodeData;
 class ListComponentNodeData;
 class LogComponentNodeData;
+class AttachmentListComponentNodeData;
 class PadImageNodeData;
 
 class GuiManager final : public IGuiManager, public orlet::OlMemoryObjectAttr<> {
@@ -485,6 +486,7 @@ public:
     const ScrollviewComponentNodeData* getScrollviewNodeData() const { return scrollviewNodeData_.get(); }
     const ListComponentNodeData* getListNodeData() const { return listNodeData_.get(); }
     const LogComponentNodeData* getLogNodeData() const { return logNodeData_.get(); }
+    const AttachmentListComponentNodeData* getAttachmentListNodeData() const { return attachmentListNodeData_.get(); }
     // What lists read: the animation-input setting (lists stay enabled
     // while their entry animations play) and the option that starts every
     // new list with its item labels off.
@@ -703,6 +705,7 @@ private:
     std::unique_ptr<ScrollviewComponentNodeData> scrollviewNodeData_;
     std::unique_ptr<ListComponentNodeData> listNodeData_;
     std::unique_ptr<LogComponentNodeData> logNodeData_;
+    std::unique_ptr<AttachmentListComponentNodeData> attachmentListNodeData_;
 
     std::string rootPath_;
     std::string systemRootPath_;

@@ -157,6 +157,8 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
         {"ListComponentNode", [](GuiNode& n) { return n.asListComponent() != nullptr; }},
         {"ListItemComponentNode", [](GuiNode& n) { return n.asListItemComponent() != nullptr; }},
         {"LogComponentNode", [](GuiNode& n) { return n.asLogComponent() != nullptr; }},
+        {"AttachmentListComponentNode", [](GuiNode& n) { return n.asAttachmentListComponent() != nullptr; }},
+        {"AutoScrollListComponentNode", [](GuiNode& n) { return n.asAutoScrollListComponent() != nullptr; }},
     };
     FactoryScene scene;
     for (const auto& [type, isOfType] : cases) {

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "tvn/gui/AttachmentListComponentNode.h"
+#include "tvn/gui/AutoScrollListComponentNode.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/ButtonGaugeComponentNode.h"
 #include "tvn/gui/ButtonSetComponentNode.h"
@@ -198,16 +200,14 @@ GuiNode* GuiNodeFactory::createMovieNode(GuiWidget*, GuiNode*)
     return nullptr;
 }
 
-// The attachment list's work fills this slot.
-GuiNode* GuiNodeFactory::createAttachmentListComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createAttachmentListComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<AttachmentListComponentNode>(widget, parent);
 }
 
-// The auto-scroll list's work fills this slot.
-GuiNode* GuiNodeFactory::createAutoScrollListComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createAutoScrollListComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<AutoScrollListComponentNode>(widget, parent);
 }
 
 ButtonComponentNode* GuiNodeFactory::createButtonComponentNode(GuiWidget* widget, GuiNode* parent)

@@ -26,6 +26,7 @@
 #include "orlet/OlDwResource.h"
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/ComponentNodeFactory.h"
+#include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
@@ -159,6 +160,20 @@ void exercise(tvn::gui::GuiNode& node)
         node.advanceTimeLineRecursive(10.0f, true);
         node.show(false);
         node.updateRecursive(0.0f, true);
+    }
+    // A custom component walks a focus group of its buttons both ways and
+    // reveals itself through its mask.
+    if (tvn::gui::CustomComponentNode* custom = node.asCustomComponent()) {
+        custom->addItemsByTag({});
+        for (const std::uint32_t mask : {0x80000010u, 0u}) {
+            custom->enableInput(mask);
+            custom->onInput(custom, 0, 0, ~0u);
+        }
+        custom->disableInput();
+        custom->setupMask();
+        custom->startMask(0.0f);
+        custom->updateRecursive(0.25f, true);
+        custom->updateRecursive(0.25f, true);
     }
     // A widget node hides and shows with its automatic style, is refreshed
     // (its perspective remade) and becomes a drawer and a swipe panel.

@@ -158,6 +158,8 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
         {"ListComponentNode", [](GuiNode& n) { return n.asListComponent() != nullptr; }},
         {"ListItemComponentNode", [](GuiNode& n) { return n.asListItemComponent() != nullptr; }},
         {"LogComponentNode", [](GuiNode& n) { return n.asLogComponent() != nullptr; }},
+        {"AttachmentListComponentNode", [](GuiNode& n) { return n.asAttachmentListComponent() != nullptr; }},
+        {"AutoScrollListComponentNode", [](GuiNode& n) { return n.asAutoScrollListComponent() != nullptr; }},
         {"ScrollTextComponentNode", [](GuiNode& n) { return n.asScrollTextComponent() != nullptr; }},
         {"GlowComponentNode", [](GuiNode& n) { return n.asGlowComponent() != nullptr; }},
         {"BlurComponentNode", [](GuiNode& n) { return n.asBlurComponent() != nullptr; }},
@@ -173,13 +175,6 @@ TEST(ElementFactory, PlainTypesMakeTheirNodes)
         EXPECT_EQ(node->getPosition(), (GuiNode::Pair{3, 4})) << type << ": its layout is read";
         EXPECT_EQ(node->getOwner(), scene.widget.get()) << type;
     }
-
-    // A type whose class the node factory does not make yet is a failed
-    // creation, not an unknown type.
-    CapturingSink log;
-    EXPECT_EQ(scene.make("<AutoScrollListComponentNode><Name>g</Name><Children/></AutoScrollListComponentNode>"),
-              nullptr);
-    EXPECT_EQ(countLines(log, "未対応"), 0u);
 }
 
 TEST(ElementFactory, UnsupportedTypeSkipped)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 
 #include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
@@ -19,12 +18,11 @@ using tvn::gui::GuiNode;
 using tvn::gui::GuiNodeFactory;
 using Slot = GuiNodeFactory::Slot;
 
-// Every node slot, in order, with the kind it makes (none for types the
-// framework does not have yet).
+// Every node slot, in order, with the kind it makes.
 struct SlotCase {
     Slot slot;
     std::int32_t number;
-    std::optional<std::int32_t> kind;
+    std::int32_t kind;
 };
 constexpr SlotCase kSlots[] = {
     {Slot::Node, 3, tvn::gui::kKindNumberNode},
@@ -36,8 +34,8 @@ constexpr SlotCase kSlots[] = {
     {Slot::TextNode, 9, tvn::gui::kKindNumberText},
     {Slot::WidgetNode, 10, tvn::gui::kKindNumberWidget},
     {Slot::MovieNode, 11, tvn::gui::kKindNumberMovie},
-    {Slot::AttachmentListComponentNode, 12, std::nullopt},
-    {Slot::AutoScrollListComponentNode, 13, std::nullopt},
+    {Slot::AttachmentListComponentNode, 12, tvn::gui::kKindNumberAttachmentList},
+    {Slot::AutoScrollListComponentNode, 13, tvn::gui::kKindNumberAutoScrollList},
     {Slot::ButtonComponentNode, 14, tvn::gui::kKindNumberButton},
     {Slot::ButtonSetComponentNode, 15, tvn::gui::kKindNumberButtonSet},
     {Slot::ComponentNode, 16, tvn::gui::kKindNumberComponent},
@@ -77,12 +75,8 @@ TEST(GuiNodeFactory, SlotsInOrderMakeTheirKinds)
         EXPECT_EQ(static_cast<std::int32_t>(c.slot), c.number);
         const std::uint32_t blocks = orlet::OlMemoryProvider::getBlockCount();
         std::unique_ptr<GuiNode> node(factory->create(c.slot, widget.get(), &parent));
-        if (!c.kind) {
-            EXPECT_EQ(node, nullptr) << "slot " << c.number;
-            continue;
-        }
         ASSERT_NE(node, nullptr) << "slot " << c.number;
-        EXPECT_EQ(node->getKind(), *c.kind) << "slot " << c.number;
+        EXPECT_EQ(node->getKind(), c.kind) << "slot " << c.number;
         EXPECT_GT(orlet::OlMemoryProvider::getBlockCount(), blocks) << "slot " << c.number;
         EXPECT_EQ(node->getOwner(), widget.get()) << "slot " << c.number;
         EXPECT_EQ(node->getParent(), &parent) << "slot " << c.number;

@@ -6,6 +6,7 @@
 #include "tvn/gui/ButtonComponentNodeData.h"
 #include "tvn/gui/GaugeComponentNodeData.h"
 #include "tvn/gui/ScrollbarComponentNodeData.h"
+#include "tvn/gui/AttachmentListComponentNodeData.h"
 #include "tvn/gui/ListComponentNodeData.h"
 #include "tvn/gui/LogComponentNodeData.h"
 #include "tvn/gui/ScrollviewComponentNodeData.h"
@@ -97,6 +98,7 @@ GuiManager::GuiManager()
     listNodeData_ = std::make_unique<ListComponentNodeData>();
     logNodeData_ = std::make_unique<LogComponentNodeData>();
     movieNodeData_ = std::make_unique<MovieNodeData>();
+    attachmentListNodeData_ = std::make_unique<AttachmentListComponentNodeData>();
 
     menus_.reserve(20);
     layers_.reserve(40);
@@ -136,6 +138,7 @@ GuiManager::~GuiManager()
     listNodeData_.reset();
     logNodeData_.reset();
     movieNodeData_.reset();
+    attachmentListNodeData_.reset();
     cursor_.reset();
     padChipSheet_.release();
 

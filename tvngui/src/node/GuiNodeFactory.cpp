@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "tvn/gui/AttachmentListComponentNode.h"
+#include "tvn/gui/AutoScrollListComponentNode.h"
 #include "tvn/gui/BlurComponentNode.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/ButtonGaugeComponentNode.h"
@@ -203,16 +205,14 @@ GuiNode* GuiNodeFactory::createMovieNode(GuiWidget* widget, GuiNode* parent)
     return allocateNode<MovieNode>(widget, parent);
 }
 
-// The attachment list's work fills this slot.
-GuiNode* GuiNodeFactory::createAttachmentListComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createAttachmentListComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<AttachmentListComponentNode>(widget, parent);
 }
 
-// The auto-scroll list's work fills this slot.
-GuiNode* GuiNodeFactory::createAutoScrollListComponentNode(GuiWidget*, GuiNode*)
+GuiNode* GuiNodeFactory::createAutoScrollListComponentNode(GuiWidget* widget, GuiNode* parent)
 {
-    return nullptr;
+    return allocateNode<AutoScrollListComponentNode>(widget, parent);
 }
 
 ButtonComponentNode* GuiNodeFactory::createButtonComponentNode(GuiWidget* widget, GuiNode* parent)

@@ -169,6 +169,16 @@ public:
     bool isClickSuppressed() const { return clickSuppression_[0] && clickSuppression_[1]; }
     // The touch state as a number: 0 idle, 1 pressed here, 2 entered.
     std::int32_t getStateValue() const { return static_cast<std::int32_t>(state_); }
+    // Stand-in: the focus manager's group routing plugs in here. A custom
+    // component's focus group joins its items' hit areas to itself; until
+    // the focus manager routes pad input through the group owner, the owner
+    // is only kept. Null when the area belongs to no group.
+    void setGroupOwner(ComponentNode* owner) { groupOwner_ = owner; }
+    ComponentNode* getGroupOwner() const { return groupOwner_; }
+    // Stand-in: the touch layer reads the value lists hand to their items'
+    // hit areas; until it plugs in here the value is only kept.
+    void setItemValue(std::int32_t value) { itemValue_ = value; }
+    std::int32_t getItemValue() const { return itemValue_; }
     // Switched on by button sets for their members.
     bool getGroupMemberOption() const { return groupMemberOption_; }
     void setGroupMemberOption(bool on) { groupMemberOption_ = on; }
@@ -297,6 +307,7 @@ private:
     void leaveTouchedList();
 
     ComponentNode* component_ = nullptr;
+    ComponentNode* groupOwner_ = nullptr;
     GuiListenerList<IGuiCollisionBehavior> listeners_;
     CollisionNode* link_ = nullptr;
     TouchRecord touch_;
@@ -306,6 +317,7 @@ private:
     float longPressTime_ = 0.0f;
     float holdTime_ = 0.0f;
     std::int32_t touchUpFlag_ = 0;
+    std::int32_t itemValue_ = 0;
     std::array<std::int32_t, 2> enableValues_{};
     std::array<bool, 2> scrollSurface_{};
     std::array<bool, 2> clickSuppression_{};

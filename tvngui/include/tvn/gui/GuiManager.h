@@ -51,6 +51,7 @@ class ScrollbarComponentNodeData;
 class ScrollviewComponentNodeData;
 class ListComponentNodeData;
 class LogComponentNodeData;
+class AttachmentListComponentNodeData;
 class MovieNodeData;
 class PadImageNodeData;
 
@@ -490,6 +491,7 @@ public:
     const MovieNodeData* getMovieNodeData() const { return movieNodeData_.get(); }
     // What movie nodes load their flipbooks with.
     GuiFlipbookLoader* getFlipbookLoader() const { return flipbookLoader_.get(); }
+    const AttachmentListComponentNodeData* getAttachmentListNodeData() const { return attachmentListNodeData_.get(); }
     // What lists read: the animation-input setting (lists stay enabled
     // while their entry animations play) and the option that starts every
     // new list with its item labels off.
@@ -710,6 +712,7 @@ private:
     std::unique_ptr<LogComponentNodeData> logNodeData_;
     std::unique_ptr<MovieNodeData> movieNodeData_;
     std::unique_ptr<GuiFlipbookLoader> flipbookLoader_;
+    std::unique_ptr<AttachmentListComponentNodeData> attachmentListNodeData_;
 
     std::string rootPath_;
     std::string systemRootPath_;

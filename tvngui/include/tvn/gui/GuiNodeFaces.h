@@ -8,6 +8,7 @@
 // the components with theirs); until then a face only names its node.
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/IGuiButtonComponent.h"
+#include "tvn/gui/IGuiComponent.h"
 #include "tvn/gui/IGuiInputTextComponent.h"
 #include "tvn/gui/IGuiScrollviewComponent.h"
 #include "tvn/gui/IGuiWidgetNode.h"
@@ -15,17 +16,6 @@
 namespace tvn::gui {
 
 class IGuiCollisionNode : public virtual GuiInterface {};
-// A plain component made from a "ComponentNode" element.
-class IGuiComponent : public virtual GuiInterface {
-public:
-    // The reveal mask: made ready from the component's "mask_unit" child,
-    // started over `duration` seconds (0 means 0.5), and whether it has run
-    // out (true without a mask).
-    virtual void setupMask() = 0;
-    virtual void startMask(float duration) = 0;
-    virtual bool isMaskFinished() const = 0;
-};
-
 class IGuiDialogComponent : public virtual GuiInterface {};
 
 } // namespace tvn::gui

@@ -9,6 +9,9 @@ class IGuiNode;
 class IGuiAnimationBehavior {
 public:
     virtual ~IGuiAnimationBehavior() = default;
+    // No timeline sends it: an auto-scroll list tells its own listeners so
+    // when the animation it awaits ends. Nothing by default.
+    virtual void onAnimationSequenceEnded(IGuiNode* /*node*/) {}
     // A range ended: its "Stop" was reached and the timeline stopped, or it
     // was stopped while playing. `label` is the range's start label.
     virtual void onEndAnimation(IGuiNode* node, const orlet::OlQID& label) = 0;

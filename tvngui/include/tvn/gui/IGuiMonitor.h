@@ -8,6 +8,7 @@
 
 namespace tvn::gui {
 
+class IGuiAttachmentListComponent;
 class IGuiButtonComponent;
 class IGuiButtonSetComponent;
 class IGuiListComponent;
@@ -51,6 +52,17 @@ public:
     {
     }
     virtual void onTabChanged(IGuiTabComponent* /*tab*/, std::int32_t /*oldIndex*/, std::int32_t /*newIndex*/) {}
+    // A carousel list's item was pressed or decided (clicked while
+    // selected) at the screen point, or became the selected one.
+    virtual void onListItemPressed(IGuiAttachmentListComponent* /*list*/, IGuiNode* /*item*/, std::int32_t /*x*/,
+                                   std::int32_t /*y*/)
+    {
+    }
+    virtual void onListItemDecided(IGuiAttachmentListComponent* /*list*/, IGuiNode* /*item*/, std::int32_t /*x*/,
+                                   std::int32_t /*y*/)
+    {
+    }
+    virtual void onListItemSelected(IGuiAttachmentListComponent* /*list*/, IGuiNode* /*item*/) {}
     // A list's item was touched down or clicked at the screen point.
     virtual void onListItemDown(IGuiListComponent* /*list*/, IGuiNode* /*item*/, std::int32_t /*x*/, std::int32_t /*y*/)
     {

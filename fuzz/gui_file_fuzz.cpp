@@ -1,13 +1,13 @@
 // Runs a byte program of open, seek, read, getc and close calls on GUI memory
-// files and checks every answer against a model of the file: positions stay
-// within the file, reads copy whole elements of the right bytes, the end and
-// refused seeks set their error codes.
+// files and checks every answer against a model of the file: positions never
+// go before the start, reads copy whole elements of the right bytes (none
+// past the end), the end and refused seeks set their error codes.
 //
 // Input: byte 0 the file's length L (cut to the bytes that follow), then L
 // file bytes, then the program. Each step is one operation byte and its
 // argument bytes (missing ones read as 0):
 //   0 H       open another handle (at most 4); H picks the name, font names
-//             share the first handle's bytes
+//             share the first handle's bytes and stay until the run ends
 //   1 H O A B seek handle H to the int16 (A | B << 8) with origin O % 5 - 1
 //   2 H S C   read C elements of S bytes from handle H
 //   3 H       getc on handle H
@@ -71,7 +71,7 @@ public:
     void seek(Handle& h, int origin, std::int64_t offset)
     {
         const std::int64_t result = gui_fseek(h.file, offset, origin);
-        if (origin == 0 && offset >= 0 && offset <= length_) {
+        if (origin == 0 && offset >= 0) {
             h.position = offset;
             check(result == 0);
         } else if (origin == 1) {
@@ -89,13 +89,14 @@ public:
     {
         std::vector<uint8_t> buffer(size * count + 1, 0xA5);
         const std::size_t got = gui_fread(buffer.data(), size, count, h.file);
-        std::size_t whole = size == 0 ? 0 : static_cast<std::size_t>(length_ - h.position) / size;
+        const std::int64_t left = length_ - h.position;
+        const std::size_t whole = size == 0 || left <= 0 ? 0 : static_cast<std::size_t>(left) / size;
         if (size != 0 && count != 0 && whole == 0) {
             h.error = kGuiFileReadPastEnd;
         }
         const std::size_t expected = size == 0 || count == 0 ? 0 : whole < count ? whole : count;
         check(got == expected);
-        check(std::memcmp(buffer.data(), bytes_ + h.position, got * size) == 0);
+        check(got == 0 || std::memcmp(buffer.data(), bytes_ + h.position, got * size) == 0);
         check(buffer[got * size] == 0xA5);
         h.position += static_cast<std::int64_t>(got * size);
     }
@@ -184,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         model.open(0);
         model.run(program);
     }
-    GuiFileAccess::install(nullptr);
+    // Kept font bytes must not serve the next input.
+    GuiFileAccess::shutdown();
     return 0;
 }

@@ -100,9 +100,10 @@ GuiSystem::~GuiSystem()
 void GuiSystem::shutdown()
 {
     GuiNodeFactory::releaseInstance();
-    // Back to the built-in access: the host's may not outlive the system.
-    GuiFileAccess::install(nullptr);
     delete this;
+    // Kept font bytes go once the managers' fonts are gone, and the host's
+    // access may not outlive the system.
+    GuiFileAccess::shutdown();
 }
 
 void GuiSystem::initialize(std::int32_t fontWorkers)

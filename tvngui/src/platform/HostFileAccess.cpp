@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,8 @@ std::int32_t HostFileAccess::open(const char* path)
     }
     char name[kMaxOpenPathLength + 1];
     std::memcpy(name, path, length + 1);
+    // Game data writes its paths with either separator.
+    std::replace(name, name + length, '\\', '/');
     collapseSlashes(name);
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     return fd < 0 ? -1 : fd;

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in file access: plain files of the host file system, opened by
-// their UTF-8 bytes.
+// their UTF-8 bytes with '\' read as a separator and doubled separators after
+// the first byte taken as one.
 #include "tvn/gui/IGuiFileAccess.h"
 
 namespace tvn::gui {

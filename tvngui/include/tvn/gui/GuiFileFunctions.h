@@ -2,9 +2,11 @@
 // The GUI's stream functions in the shape of the standard ones. The XML
 // readers, the font engine and the layout reader read every file through
 // them: a file is read whole through the installed IGuiFileAccess when it is
-// opened and served from memory after that. A font file (".ttc", ".ttf",
-// ".otc", ".otf") opened again while open shares the bytes of the first
-// handle, found by its base name, so every font worker reads one copy.
+// opened and served from memory after that; a second open of a file still
+// open shares its bytes. A path holding ".ttc", ".ttf", ".otc" or ".otf" and
+// a separator is a font file: it is keyed by its bare file name and its bytes
+// stay after the last close until GuiFileAccess::shutdown(), so every font
+// worker and every later open of that name reads one copy.
 // All of them may be called from any thread; one mutex serialises them. Given
 // a null handle each fails: 0 elements, otherwise -1.
 #include <cstddef>
@@ -28,10 +30,11 @@ int gui_fclose(GuiFile* file);
 // Copies whole elements only: min(count, whole elements left). 0 with a zero
 // size or count; 0 and kGuiFileReadPastEnd when not one element is left.
 std::size_t gui_fread(void* buffer, std::size_t size, std::size_t count, GuiFile* file);
-// Origin 0 moves to `offset` and returns 0; 2 moves to the end and returns
-// the length (the offset is not used); 1 changes nothing and returns the
-// position. A position outside 0 ... length, or another origin, is refused:
-// -1 and kGuiFileBadSeek.
+// Origin 0 moves to `offset` and returns 0 (past the end is allowed: reads
+// then meet the end); 2 moves to the end and returns the length (the offset
+// is not used); 1 changes nothing and returns the position. A negative
+// offset with origin 0, or another origin, is refused: -1 and
+// kGuiFileBadSeek.
 std::int64_t gui_fseek(GuiFile* file, std::int64_t offset, int origin);
 std::int64_t gui_ftell(GuiFile* file);
 // The next byte as 0 ... 255, or -1 at the end.

@@ -4,14 +4,57 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "../GutTestFiles.h"
 #include "TempDir.h"
+#include "orlet/OlMemory.h"
+#include "tvn/gui/GuiFileFunctions.h"
 
-namespace {
+namespace gui_file_access_test {
 
 using tvn::gui::GuiFileAccess;
+
+// A file that says it holds ten bytes and then delivers what `reads` gives:
+// a count of bytes (taken from "0123456789"), 0 for the end, or a failure.
+class ScriptedReadAccess final : public tvn::gui::IGuiFileAccess {
+public:
+    explicit ScriptedReadAccess(std::vector<std::int32_t> reads) : reads_(std::move(reads)) {}
+
+    std::int32_t open(const char*) override { return 3; }
+    std::int32_t read(std::int32_t, void* buffer, std::size_t size) override
+    {
+        if (next_ == reads_.size()) {
+            ADD_FAILURE() << "read again after the file ended";
+            return -1;
+        }
+        const std::int32_t got = reads_[next_++];
+        if (got > 0) {
+            std::memcpy(buffer, &kBytes[position_], std::min<std::size_t>(got, size));
+            position_ += static_cast<std::size_t>(got);
+        }
+        return got;
+    }
+    std::int64_t seek(std::int32_t, std::int64_t, int origin) override { return origin == 2 ? 10 : 0; }
+    int close(std::int32_t) override
+    {
+        ++closes;
+        return 0;
+    }
+    char* getFullPath(char* buffer, const char*, std::size_t) override { return buffer; }
+    void normalizePath(char*) override {}
+
+    int closes = 0;
+
+private:
+    static constexpr char kBytes[] = "0123456789";
+    std::vector<std::int32_t> reads_;
+    std::size_t next_ = 0;
+    std::size_t position_ = 0;
+};
 
 TEST(GuiFileAccess, BuiltInReadsHostFiles)
 {
@@ -81,6 +124,13 @@ TEST(GuiFileAccess, BuiltInOpenReadSeekClose)
     EXPECT_EQ(access.seek(fd, 0, 3), -1);
     EXPECT_EQ(access.close(fd), 0);
     EXPECT_EQ(access.open(dir.file("かな/none.bin").c_str()), -1);
+    // Either separator, doubled or not, names the same file.
+    for (const std::string& name : {root + "\\かな\\f.bin", root + "//かな\\\\f.bin", root + "/かな//\\f.bin"}) {
+        const std::int32_t same = access.open(name.c_str());
+        EXPECT_GE(same, 0) << name;
+        EXPECT_EQ(access.seek(same, 0, 2), 10) << name;
+        access.close(same);
+    }
     EXPECT_EQ(access.open(""), -1);
 
     // A file whose full name is exactly 257 bytes opens; one byte more does
@@ -129,4 +179,48 @@ TEST(GuiFileAccess, BuiltInPathsAreLexical)
     }
 }
 
-} // namespace
+} // namespace gui_file_access_test
+
+namespace gui_file_access_test {
+
+// A whole-file read ends when the file has given the size it reported. A
+// read that fails, or ends early because the file shrank while open, fails
+// the read instead of waiting for bytes that never come: null, the
+// descriptor closed and nothing left allocated. Opening a stream reads the
+// same way.
+TEST(GuiFileAccess, ReadEndingEarlyFails)
+{
+    const struct {
+        std::vector<std::int32_t> reads;
+        bool whole;
+    } cases[] = {
+        {{10}, true}, {{4, 6}, true}, {{4, 0}, false}, {{4, -1}, false}, {{-1}, false}, {{0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first read " << c.reads.front() << " of " << c.reads.size());
+        const std::uint32_t blocksBefore = orlet::OlMemoryProvider::getBlockCount();
+        {
+            ScriptedReadAccess access(c.reads);
+            GuiFileAccess::install(&access);
+            const auto file = GuiFileAccess::readWholeFile("f.bin", 32);
+            GuiFileAccess::install(nullptr);
+            EXPECT_EQ(access.closes, 1);
+            ASSERT_EQ(file != nullptr, c.whole);
+            if (file != nullptr) {
+                EXPECT_EQ(std::string(file->data(), file->size()), "0123456789");
+                EXPECT_EQ(file->sizeWord(), 0x80000000u | 10u) << "owned, no longer busy";
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(file->data()) % 32, 0u);
+            }
+        }
+        EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocksBefore);
+
+        ScriptedReadAccess streamAccess(c.reads);
+        GuiFileAccess::install(&streamAccess);
+        tvn::gui::GuiFile* stream = tvn::gui::gui_fopen("f.bin", "rb");
+        GuiFileAccess::install(nullptr);
+        EXPECT_EQ(stream != nullptr, c.whole);
+        tvn::gui::gui_fclose(stream);
+    }
+}
+
+} // namespace gui_file_access_test

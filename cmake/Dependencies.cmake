@@ -16,6 +16,8 @@ pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
 pkg_check_modules(WEBPMUX REQUIRED IMPORTED_TARGET libwebpmux)
 # Image decoders of the GUI framework: PNG, WebP and AVIF.
 find_package(libavif REQUIRED)
+# Glyph rendering of the GUI framework's font creator.
+find_package(Freetype REQUIRED)
 # The GUI framework's text input dialog: a GTK 3 window on the game's X11
 # display, found through Xlib. Linked as needed, so that only programs that
 # can open the dialog load GTK at all.

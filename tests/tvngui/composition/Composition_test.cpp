@@ -361,15 +361,17 @@ TEST(Composition, SetupFontsFixedOrFromConfiguration)
     rig.manager->setupFonts("/gui");
     rig.manager->setFixedSetupMode(true);
     EXPECT_TRUE(creator.getOption());
+    dravel::test::CapturingSink sink;
     rig.manager->setupFonts("/gui");
     const std::vector<std::string> expected = {
         "loadFontConfig /gui 2",
         "loadProhibitedFile /gui/font/prohibited.xml",
-        "loadFont Common /gui/font/common_sans.ttf",
-        "loadFont mirel /gui/font/telop_serif.ttf",
-        "loadFont mireloriginal /gui/font/zym_ori.ttf",
     };
     EXPECT_EQ(creator.getCalls(), expected);
+    // The fixed fonts are read by name (the rig has none of them).
+    for (const char* path : {"/gui/font/common_sans.ttf", "/gui/font/telop_serif.ttf", "/gui/font/zym_ori.ttf"}) {
+        EXPECT_TRUE(sink.contains(std::string("[tvngui] file read error ") + path)) << path;
+    }
 }
 
 TEST(Composition, FontOperationsReachTheCreator)

@@ -301,14 +301,16 @@ TEST(GuiManager, FontForwardsNeedAFontCreator)
     ManagerPtr manager = makeInitializedManager();
     GuiManagerTestSeam seam(*manager);
     seam.setScreenWidth(1920);
-    manager->loadFont(OlQID("main"), "/font/main.otf");
-    manager->loadFontFromMemory(OlQID("sub"), "abc", 3, "memory");
+    tvn::gui::GuiFontCreator& creator = *seam.fonts()->getCreator();
+    seam.fonts()->startWorkers();
+    EXPECT_TRUE(manager->loadFont(OlQID("main"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    EXPECT_TRUE(creator.hasFont(OlQID("main")));
+    EXPECT_FALSE(manager->loadFontFromMemory(OlQID("sub"), "abc", 3, "memory")) << "not a font";
     manager->createFont(font, "Hello", "Common", 24, 1);
     manager->unloadFont(OlQID("main"));
+    EXPECT_FALSE(creator.hasFont(OlQID("main")));
     EXPECT_EQ(font, nullptr);
-    EXPECT_EQ(seam.fonts()->getCreator()->getCalls(),
-              (std::vector<std::string>{"loadFont main /font/main.otf", "loadFontFromMemory sub 3 memory",
-                                        "createFont Hello Common 24 1 1920 0x2000000", "unloadFont main"}));
+    EXPECT_EQ(creator.getCalls(), (std::vector<std::string>{"createFont Hello Common 24 1 1920 0x2000000"}));
 }
 
 TEST(GuiManager, ClearingTheFocusCursorFlagFadesTheCursorOut)

@@ -39,6 +39,21 @@ void GuiFontManager::startWorkers()
     }
 }
 
+void GuiFontManager::stopWorkers()
+{
+    if (creator_) {
+        creator_->terminate();
+    }
+}
+
+void GuiFontManager::unloadAllFonts()
+{
+    ++unloadAllCalls_;
+    if (creator_) {
+        creator_->unloadAllFonts();
+    }
+}
+
 void GuiFontManager::loadFontConfig(const std::string& rootPath, std::int32_t languageIndex)
 {
     if (creator_) {
@@ -60,9 +75,12 @@ void GuiFontManager::loadProhibitedFile(const std::string& rootPath)
     }
 }
 
-void GuiFontManager::update(float /*seconds*/)
+void GuiFontManager::update(float seconds)
 {
     noteFrameStep("font.update");
+    if (creator_) {
+        creator_->update(seconds);
+    }
 }
 
 } // namespace tvn::gui

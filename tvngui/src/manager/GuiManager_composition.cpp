@@ -167,14 +167,14 @@ void GuiManager::setLanguage(const std::string& code)
 void GuiManager::getGlyphOffset(float& x, float& y) const
 {
     if (const GuiFontCreator* creator = fontManager_ ? fontManager_->getCreator() : nullptr) {
-        creator->getGlyphOffset(x, y);
+        creator->getPaddingOffset(x, y);
     }
 }
 
 bool GuiManager::isCreatingFonts() const
 {
     const GuiFontCreator* creator = fontManager_ ? fontManager_->getCreator() : nullptr;
-    return creator != nullptr && creator->hasQueuedWork();
+    return creator != nullptr && creator->isBusy();
 }
 
 } // namespace tvn::gui

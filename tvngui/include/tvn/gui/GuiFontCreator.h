@@ -1,22 +1,36 @@
 #pragma once
-// Makes the text objects of the GUI (glyph textures) on font worker threads
-// from the fonts registered under labels.
+// Owns the fonts of one text client and renders its texts on worker threads
+// of its own. Every worker has a FreeType library of its own and every font
+// one face per worker, so workers never share FreeType state. Requests go to
+// the workers in turn; a woken worker renders its whole queue and hands the
+// finished images back to the GUI thread (task queue 0), where their last
+// reference is dropped.
 //
-// Stand-in: the font creator with its workers and FreeType plugs in here.
-// Until then no worker runs (so none has queued work), no font or font
-// configuration is read and no text object is made; the calls are recorded,
-// one text line each. The option bytes and per-label floats are only kept.
+// Every operation runs on the owner's thread; rendering threads borrow faces
+// through the font table.
+//
+// Stand-in: the font configuration, the text images of the GUI manager and
+// the on-screen log plug in here (the operations marked below).
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "orlet/OlQID.h"
+#include "tvn/gui/FontRequest.h"
+#include "tvn/gui/GuiFontTable.h"
 
 namespace tvn::gui {
+
+class FontWorker;
 
 // A text object: the glyph texture and metrics of one laid-out text.
 class GuiFont;
@@ -39,37 +53,67 @@ struct GuiFontRequest {
 
 class GuiFontCreator {
 public:
+    static constexpr std::int32_t kMaxWorkers = 8;
+
+    GuiFontCreator() : GuiFontCreator(kMaxWorkers) {}
+    // Clamped to 1..8: a creator without workers could never render.
     explicit GuiFontCreator(std::int32_t workerCount);
-    ~GuiFontCreator();
+    // Terminates first (unloading every font).
+    virtual ~GuiFontCreator();
     GuiFontCreator(const GuiFontCreator&) = delete;
     GuiFontCreator& operator=(const GuiFontCreator&) = delete;
 
+    // Makes one FreeType library per worker and starts the workers; a second
+    // call only warns. Fonts are loaded after this.
+    void initialize();
+    // Stops and joins the workers in order (requests still queued are not
+    // rendered), unloads every font, then releases the libraries. Nothing
+    // without initialize; a second call does nothing.
+    void terminate();
+
+    // Reads the file through the GUI file access and registers it under the
+    // label. False when the label exists, the file cannot be read or no
+    // worker could open it (nothing is registered then).
+    bool loadFont(const orlet::OlQID& label, const char* path);
+    // The same over bytes that stay the caller's and must outlive the font;
+    // `name` gives the entries' file name.
+    bool loadFontFromMemory(const orlet::OlQID& label, const void* data, std::size_t size, const char* name);
+    // Waits until no request is queued or being rendered and no face of the
+    // label is held, then closes its faces and drops its bytes. After a
+    // time-out (logged) the font stays loaded.
+    void unloadFont(const orlet::OlQID& label);
+    // Unloads every label, then forgets the per-label settings.
+    void unloadAllFonts();
+    bool hasFont(const orlet::OlQID& label) const;
+
+    GuiFontTable& getFontTable() { return table_; }
+    std::int32_t getWorkerCount() const { return workerCount_; }
+
+    // Appends the request to the next worker's queue in turn and wakes it.
+    void queueRequest(FontRequest request);
+    // Wakes every worker that has queued requests; `seconds` is not used.
+    void update(float seconds);
+    // True while any worker has a request it has not taken yet.
+    bool isBusy() const;
+    // Requests waiting for one worker; 0 for a worker the creator lacks.
+    std::size_t getQueuedCount(std::int32_t worker) const;
+    // The margin of a text image's glyph layer: both offsets -4, returns 8.
+    std::int32_t getPaddingOffset(float& x, float& y) const;
+
+    // The glyph load mode: native hinting, else the auto-hinter.
+    void setNativeHinting(bool native) { nativeHinting_ = native; }
+    bool getNativeHinting() const { return nativeHinting_; }
+
+    // Stand-in: the font configuration plugs in here (the operations up to
+    // getLabelFloat keep what they are given).
     void setHashLongNames(bool hash) { hashLongNames_ = hash; }
     bool getHashLongNames() const { return hashLongNames_; }
-
-    // True when the font was registered for every worker.
-    bool loadFont(const orlet::OlQID& label, const char* path);
-    bool loadFontFromMemory(const orlet::OlQID& label, const void* data, std::size_t size, const char* sourceName);
-    void unloadFont(const orlet::OlQID& label);
-    // `result` becomes the text object, null when none could be made.
-    void createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request);
-    // One line rendered with the label's font at `size` and the creator's
-    // default style; GL thread only. Stand-in: the creator's glyph rendering
-    // plugs in here. Until then the texture is an opaque white block of half
-    // the size per byte by the size (no texture for an empty text), so the
-    // line's place and colour show.
-    std::shared_ptr<GuiTextSprite> createTextSprite(const orlet::OlQID& fontLabel, std::int32_t size,
-                                                    std::uint32_t flags, const std::string& text);
-
-    // Starts the font workers; a second call only logs.
-    void initialize();
     // "Font_%s.cfg" per language or "Font.cfg" under root + "/font/", or the
     // named file when `byName`; every font file it names passes `fileCheck`.
     void loadFontConfig(const std::string& rootOrName, std::int32_t languageIndex,
                         const std::function<bool(const char*)>& fileCheck, bool byName);
     // The line-break rules, root + "/font/prohibited.xml".
     void loadProhibitedFile(const std::string& rootPath);
-
     // The option bytes: the fixed set-up mode and two more.
     void setOption(bool value) { option_ = value; }
     void setOptionA(bool value) { optionA_ = value; }
@@ -82,30 +126,40 @@ public:
     // 0 for a label without an entry.
     float getLabelFloat(const orlet::OlQID& label) const;
 
-    bool hasQueuedWork() const { return false; }
-    // Minus half of the glyph margin around every glyph.
-    void getGlyphOffset(float& x, float& y) const
-    {
-        x = -kGlyphMargin / 2.0f;
-        y = -kGlyphMargin / 2.0f;
-    }
-
+    // Stand-in: the text images plug in here. `result` becomes the text
+    // object, null until then.
+    void createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request);
+    // One line rendered with the label's font at `size` and the creator's
+    // default style; GL thread only. Stand-in: the creator's glyph rendering
+    // plugs in here. Until then the texture is an opaque white block of half
+    // the size per byte by the size (no texture for an empty text), so the
+    // line's place and colour show.
+    std::shared_ptr<GuiTextSprite> createTextSprite(const orlet::OlQID& fontLabel, std::int32_t size,
+                                                    std::uint32_t flags, const std::string& text);
+    // The stand-in calls above (configuration, text images), one line each.
     const std::vector<std::string>& getCalls() const { return calls_; }
 
 private:
-    static constexpr float kGlyphMargin = 8.0f;
+    // Opens one face per worker in parallel and registers them; false (and
+    // nothing registered) when no face opened.
+    bool registerFaces(const orlet::OlQID& label, const std::uint8_t* data, std::size_t size, const char* name);
+    // Whether a worker has a request queued or is rendering one.
+    bool hasWork() const;
 
-    struct LabelFloat {
-        orlet::OlQID label;
-        float value = 0.0f;
-    };
-
+    std::array<FT_Library, kMaxWorkers> libraries_{};
+    GuiFontTable table_;
+    // Per-label settings of the font configuration.
+    std::map<orlet::OlQID, float, FontLabelLess> labelFloats_;
+    std::array<std::unique_ptr<FontWorker>, kMaxWorkers> workers_;
+    std::int32_t workerCount_ = 1;
+    std::int32_t nextWorker_ = 0;
+    std::atomic<bool> stopRequested_{false};
+    bool nativeHinting_ = false;
     bool hashLongNames_ = false;
-    bool initialized_ = false;
     bool option_ = false;
     bool optionA_ = false;
     bool optionB_ = false;
-    std::vector<LabelFloat> labelFloats_;
+    bool initialized_ = false;
     std::vector<std::string> calls_;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // The fonts of one GUI manager: its font creator and the font configuration.
 //
-// Stand-in: the font manager of the text layer (configuration files, worker
-// start and stop, clock) plugs in here. Until then it holds a creator that
-// runs no workers, so its per-frame step has nobody to wake.
+// Stand-in: the font manager of the text layer (configuration files, clock)
+// plugs in here. Until then it starts, wakes and stops its creator's workers
+// and passes the rest through.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,8 +29,9 @@ public:
 
     // Starts the creator's workers; nothing without a creator.
     void startWorkers();
-    // Stops and joins the creator's workers (the stand-in runs none).
-    void stopWorkers() {}
+    // Stops and joins the creator's workers; the creator unloads its fonts
+    // before it releases their libraries.
+    void stopWorkers();
     // Kept and handed to every font-configuration load.
     void setFileCheck(std::function<bool(const char*)> check) { fileCheck_ = std::move(check); }
     // The creator's font configuration under the root ("Font_%s.cfg" per
@@ -38,9 +39,8 @@ public:
     void loadFontConfig(const std::string& rootPath, std::int32_t languageIndex);
     void loadFontConfigByName(const std::string& fileName, std::int32_t languageIndex);
     void loadProhibitedFile(const std::string& rootPath);
-    // Removes every font of the creator (the stand-in creator registers
-    // none, so this only counts the calls).
-    void unloadAllFonts() { ++unloadAllCalls_; }
+    // Removes every font of the creator; the calls are counted.
+    void unloadAllFonts();
     int getUnloadAllCount() const { return unloadAllCalls_; }
     // Advances the creator's clock and wakes the workers that have work.
     void update(float seconds);

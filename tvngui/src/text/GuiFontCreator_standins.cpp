@@ -1,3 +1,5 @@
+// The operations that keep what they are given until the font
+// configuration and the text images are built on the creator.
 #include "tvn/gui/GuiFontCreator.h"
 
 #include <algorithm>
@@ -9,29 +11,6 @@
 #include "tvn/gui/GuiTextSprite.h"
 
 namespace tvn::gui {
-
-GuiFontCreator::GuiFontCreator(std::int32_t /*workerCount*/) {}
-
-GuiFontCreator::~GuiFontCreator() = default;
-
-bool GuiFontCreator::loadFont(const orlet::OlQID& label, const char* path)
-{
-    calls_.push_back(std::string("loadFont ") + label.c_str() + " " + (path != nullptr ? path : ""));
-    return false;
-}
-
-bool GuiFontCreator::loadFontFromMemory(const orlet::OlQID& label, const void* /*data*/, std::size_t size,
-                                        const char* sourceName)
-{
-    calls_.push_back(std::string("loadFontFromMemory ") + label.c_str() + " " + std::to_string(size) + " " +
-                     (sourceName != nullptr ? sourceName : ""));
-    return false;
-}
-
-void GuiFontCreator::unloadFont(const orlet::OlQID& label)
-{
-    calls_.push_back(std::string("unloadFont ") + label.c_str());
-}
 
 void GuiFontCreator::createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request)
 {
@@ -62,16 +41,6 @@ std::shared_ptr<GuiTextSprite> GuiFontCreator::createTextSprite(const orlet::OlQ
     return std::make_shared<GuiTextSprite>(std::move(texture));
 }
 
-void GuiFontCreator::initialize()
-{
-    if (initialized_) {
-        orlet::OlLogger::info("[tvngui] GuiFontCreator already initialized.");
-        return;
-    }
-    initialized_ = true;
-    calls_.push_back("initialize");
-}
-
 void GuiFontCreator::loadFontConfig(const std::string& rootOrName, std::int32_t languageIndex,
                                     const std::function<bool(const char*)>& /*fileCheck*/, bool byName)
 {
@@ -86,23 +55,13 @@ void GuiFontCreator::loadProhibitedFile(const std::string& rootPath)
 
 void GuiFontCreator::setLabelFloat(const orlet::OlQID& label, float value)
 {
-    for (LabelFloat& entry : labelFloats_) {
-        if (entry.label == label) {
-            entry.value = value;
-            return;
-        }
-    }
-    labelFloats_.push_back({label, value});
+    labelFloats_[label] = value;
 }
 
 float GuiFontCreator::getLabelFloat(const orlet::OlQID& label) const
 {
-    for (const LabelFloat& entry : labelFloats_) {
-        if (entry.label == label) {
-            return entry.value;
-        }
-    }
-    return 0.0f;
+    const auto found = labelFloats_.find(label);
+    return found != labelFloats_.end() ? found->second : 0.0f;
 }
 
 } // namespace tvn::gui

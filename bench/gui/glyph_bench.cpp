@@ -1,0 +1,193 @@
+// Glyph rendering through the font creator's path against bare FreeType over
+// the same face, size, load flags and characters. The creator's path borrows
+// its faces through a FontContext every 32 glyphs (as a text request does),
+// loads each glyph as a FontGlyph and renders it with normalisation into an
+// empty callback; the bare path is FT_Load_Char + FT_Render_Glyph. The
+// creator's path should keep at least 0.8 of the bare rate: "ratio" below.
+//
+// Both are timed in turn inside each iteration, so they share the machine's
+// state; the counters report glyphs per second of each and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "orlet/OlQID.h"
+#include "tvn/gui/FontContext.h"
+#include "tvn/gui/FontGlyph.h"
+#include "tvn/gui/FontStyle.h"
+#include "tvn/gui/GuiFontBitmap.h"
+#include "tvn/gui/GuiFontCreator.h"
+
+namespace glyph_bench {
+
+constexpr const char* kLatinPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kCjkPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr int kGlyphsPerContext = 32;
+
+std::vector<std::uint8_t> readFont(const char* path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bytes;
+}
+
+// The 95 printable ASCII characters.
+std::vector<std::uint32_t> latinCharacters()
+{
+    std::vector<std::uint32_t> characters;
+    for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
+        characters.push_back(c);
+    }
+    return characters;
+}
+
+// 200 kana and kanji: 83 hiragana, 83 katakana and the first 34 kanji of the
+// unified block.
+std::vector<std::uint32_t> cjkCharacters()
+{
+    std::vector<std::uint32_t> characters;
+    for (std::uint32_t c = 0x3041; c <= 0x3093; ++c) {
+        characters.push_back(c);
+    }
+    for (std::uint32_t c = 0x30A1; c <= 0x30F3; ++c) {
+        characters.push_back(c);
+    }
+    for (std::uint32_t c = 0x4E00; characters.size() < 200; ++c) {
+        characters.push_back(c);
+    }
+    return characters;
+}
+
+// Both fonts in a one-worker creator and as bare faces on a library of the
+// benchmark's own, over one copy of the bytes each.
+class Fonts {
+public:
+    Fonts() : latinBytes_(readFont(kLatinPath)), cjkBytes_(readFont(kCjkPath)), creator_(1)
+    {
+        creator_.initialize();
+        creator_.loadFontFromMemory(latinLabel(), latinBytes_.data(), latinBytes_.size(), kLatinPath);
+        creator_.loadFontFromMemory(cjkLabel(), cjkBytes_.data(), cjkBytes_.size(), kCjkPath);
+        FT_Init_FreeType(&library_);
+        FT_New_Memory_Face(library_, latinBytes_.data(), FT_Long(latinBytes_.size()), 0, &latinFace_);
+        FT_New_Memory_Face(library_, cjkBytes_.data(), FT_Long(cjkBytes_.size()), 0, &cjkFace_);
+        FT_Select_Charmap(latinFace_, FT_ENCODING_UNICODE);
+        FT_Select_Charmap(cjkFace_, FT_ENCODING_UNICODE);
+    }
+    ~Fonts()
+    {
+        FT_Done_Face(cjkFace_);
+        FT_Done_Face(latinFace_);
+        FT_Done_FreeType(library_);
+        creator_.terminate();
+    }
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    static orlet::OlQID latinLabel() { return orlet::OlQID("latin"); }
+    static orlet::OlQID cjkLabel() { return orlet::OlQID("cjk"); }
+    tvn::gui::GuiFontCreator& creator() { return creator_; }
+    FT_Face bareFace(bool cjk) const { return cjk ? cjkFace_ : latinFace_; }
+    bool ready() const
+    {
+        return creator_.hasFont(latinLabel()) && creator_.hasFont(cjkLabel()) && cjkFace_ && latinFace_;
+    }
+
+private:
+    std::vector<std::uint8_t> latinBytes_;
+    std::vector<std::uint8_t> cjkBytes_;
+    tvn::gui::GuiFontCreator creator_;
+    FT_Library library_ = nullptr;
+    FT_Face latinFace_ = nullptr;
+    FT_Face cjkFace_ = nullptr;
+};
+
+Fonts& fonts()
+{
+    static Fonts shared;
+    return shared;
+}
+
+std::int64_t creatorPass(tvn::gui::GuiFontCreator& creator, const tvn::gui::FontStyle& style,
+                         const std::vector<std::uint32_t>& characters)
+{
+    const tvn::gui::FontGlyph::Callback ignore = [](tvn::gui::GuiFontBitmap*) { return true; };
+    std::int64_t rendered = 0;
+    for (std::size_t start = 0; start < characters.size(); start += kGlyphsPerContext) {
+        tvn::gui::FontContext context(creator, style);
+        const std::size_t end = std::min(characters.size(), start + kGlyphsPerContext);
+        for (std::size_t i = start; i < end; ++i) {
+            tvn::gui::FontGlyph glyph(context, characters[i], false);
+            rendered += glyph.render(ignore) ? 1 : 0;
+        }
+    }
+    return rendered;
+}
+
+std::int64_t barePass(FT_Face face, std::int32_t loadFlags, const std::vector<std::uint32_t>& characters)
+{
+    std::int64_t rendered = 0;
+    for (const std::uint32_t character : characters) {
+        if (FT_Load_Char(face, character, loadFlags) == 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+            ++rendered;
+        }
+    }
+    return rendered;
+}
+
+void GlyphRender(benchmark::State& state)
+{
+    const bool cjk = state.range(0) != 0;
+    const auto size = static_cast<std::int32_t>(state.range(1));
+    Fonts& shared = fonts();
+    if (!shared.ready()) {
+        state.SkipWithError("the Debian fonts are missing");
+        return;
+    }
+    const std::vector<std::uint32_t> characters = cjk ? cjkCharacters() : latinCharacters();
+    tvn::gui::FontStyle style;
+    style.assign(cjk ? Fonts::cjkLabel() : Fonts::latinLabel(), orlet::OlQID(), size, false, 0, 0, 0, 0, 0, 0);
+    FT_Face bare = shared.bareFace(cjk);
+    FT_Set_Pixel_Sizes(bare, 0, static_cast<FT_UInt>(size));
+    const std::int32_t loadFlags = FT_LOAD_FORCE_AUTOHINT; // what a context without native hinting uses
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration creatorTime{};
+    Clock::duration bareTime{};
+    std::int64_t creatorGlyphs = 0;
+    std::int64_t bareGlyphs = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        creatorGlyphs += creatorPass(shared.creator(), style, characters);
+        const Clock::time_point middle = Clock::now();
+        bareGlyphs += barePass(bare, loadFlags, characters);
+        const Clock::time_point end = Clock::now();
+        creatorTime += middle - start;
+        bareTime += end - middle;
+    }
+    const double creatorRate = double(creatorGlyphs) / std::chrono::duration<double>(creatorTime).count();
+    const double bareRate = double(bareGlyphs) / std::chrono::duration<double>(bareTime).count();
+    state.counters["creator_glyphs_per_s"] = creatorRate;
+    state.counters["bare_glyphs_per_s"] = bareRate;
+    state.counters["ratio"] = creatorRate / bareRate;
+    state.SetLabel(cjk ? "cjk" : "latin");
+}
+BENCHMARK(GlyphRender)
+    ->ArgNames({"cjk", "px"})
+    ->Args({0, 24})
+    ->Args({0, 48})
+    ->Args({1, 24})
+    ->Args({1, 48})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace glyph_bench

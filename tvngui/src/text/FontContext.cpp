@@ -1,0 +1,39 @@
+#include "tvn/gui/FontContext.h"
+
+#include "tvn/gui/GuiFontCreator.h"
+#include "tvn/gui/GuiFontTable.h"
+
+namespace tvn::gui {
+
+FontContext::FontContext(GuiFontCreator& creator, const FontStyle& style)
+    : creator_(creator), style_(&style), loadFlags_(style.nativeHinting ? FT_LOAD_NO_BITMAP : FT_LOAD_FORCE_AUTOHINT)
+{
+    FontHandle::acquirePair(creator.getFontTable(), style.font, style.subFont, mainHandle_, subHandle_);
+    if (const FontEntry* main = mainHandle_.entry()) {
+        mainFace_ = main->face;
+        mainLibrary_ = main->library;
+    }
+    if (const FontEntry* sub = subHandle_.entry()) {
+        subFace_ = sub->face;
+        subLibrary_ = sub->library;
+    } else if (!(style.subFont == orlet::OlQID()) && style.subFont == style.font) {
+        subFace_ = mainFace_;
+        subLibrary_ = mainLibrary_;
+    }
+    const auto size = static_cast<FT_UInt>(style.pixelSize);
+    if (mainFace_ != nullptr) {
+        FT_Set_Pixel_Sizes(mainFace_, 0, size);
+    }
+    if (subFace_ != nullptr && subFace_ != mainFace_) {
+        FT_Set_Pixel_Sizes(subFace_, 0, size);
+    }
+}
+
+FontContext::~FontContext()
+{
+    glyphIndexOverride_ = nullptr;
+    subHandle_.release();
+    mainHandle_.release();
+}
+
+} // namespace tvn::gui

@@ -1,0 +1,129 @@
+#include "FontWorker_local.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "../platform/GuiThreadName.h"
+#include "tvn/gui/GuiSystem.h"
+
+namespace tvn::gui {
+
+namespace {
+
+// The GUI thread owns the text images' textures, so the last reference of a
+// finished image goes there. Without a GUI system there is no such thread
+// and the references drop here.
+void handBackToGuiThread(std::vector<std::shared_ptr<GuiTextSprite>> sprites)
+{
+    GuiSystem* system = GuiSystem::instance();
+    if (system == nullptr) {
+        return;
+    }
+    system->postTask(0, [sprites = std::move(sprites)]() mutable { sprites.clear(); });
+}
+
+} // namespace
+
+FontWorker::FontWorker(std::int32_t index, const std::atomic<bool>& stopRequested)
+    : index_(index), stopRequested_(stopRequested)
+{
+}
+
+FontWorker::~FontWorker()
+{
+    join();
+}
+
+void FontWorker::start()
+{
+    if (!thread_) {
+        thread_ = std::make_unique<std::thread>([this] { run(); });
+    }
+}
+
+void FontWorker::join()
+{
+    if (!thread_) {
+        return;
+    }
+    wake();
+    thread_->join();
+    thread_.reset();
+}
+
+void FontWorker::push(FontRequest request)
+{
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(request));
+}
+
+void FontWorker::wake()
+{
+    {
+        std::lock_guard lock(wakeMutex_);
+        ++wakeCount_;
+    }
+    wakeCondition_.notify_one();
+}
+
+std::size_t FontWorker::queuedCount() const
+{
+    std::lock_guard lock(queueMutex_);
+    return queue_.size();
+}
+
+bool FontWorker::hasWork() const
+{
+    std::lock_guard lock(queueMutex_);
+    return rendering_ || !queue_.empty();
+}
+
+void FontWorker::run()
+{
+    char fullName[32];
+    std::snprintf(fullName, sizeof fullName, "tvngui_createfont[%d]", index_);
+    char shortName[16];
+    std::snprintf(shortName, sizeof shortName, "tvngui_cfont[%d]", index_);
+    setGuiThreadName(fullName, shortName);
+    for (;;) {
+        {
+            std::unique_lock lock(wakeMutex_);
+            wakeCondition_.wait(lock, [this] { return wakeCount_ > 0; });
+            --wakeCount_;
+        }
+        if (stopRequested_.load()) {
+            return;
+        }
+        drain();
+    }
+}
+
+void FontWorker::drain()
+{
+    std::deque<FontRequest> taken;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (queue_.empty()) {
+            return;
+        }
+        taken.swap(queue_);
+        rendering_ = true;
+    }
+    std::vector<std::shared_ptr<GuiTextSprite>> finished;
+    for (FontRequest& request : taken) {
+        // Stand-in: laying the text out and drawing it into its image plug
+        // in here.
+        if (request.sprite) {
+            finished.push_back(std::move(request.sprite));
+        }
+    }
+    taken.clear();
+    if (!finished.empty()) {
+        handBackToGuiThread(std::move(finished));
+    }
+    std::lock_guard lock(queueMutex_);
+    rendering_ = false;
+}
+
+} // namespace tvn::gui

@@ -1,10 +1,11 @@
 #include "FontWorker_local.h"
 
+#include <pthread.h>
+
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-#include "../platform/GuiThreadName.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace tvn::gui {
@@ -81,11 +82,11 @@ bool FontWorker::hasWork() const
 
 void FontWorker::run()
 {
-    char fullName[32];
-    std::snprintf(fullName, sizeof fullName, "tvngui_createfont[%d]", index_);
+    // The system keeps 15 bytes of a thread name: "tvngui_createfont[%d]"
+    // would lose its index, so debuggers are shown this short form of it.
     char shortName[16];
     std::snprintf(shortName, sizeof shortName, "tvngui_cfont[%d]", index_);
-    setGuiThreadName(fullName, shortName);
+    ::pthread_setname_np(::pthread_self(), shortName);
     for (;;) {
         {
             std::unique_lock lock(wakeMutex_);

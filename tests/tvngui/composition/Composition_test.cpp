@@ -358,16 +358,18 @@ TEST(Composition, SetupFontsFixedOrFromConfiguration)
     CompositionRig rig;
     tvn::gui::GuiFontCreator& creator = *rig.seam.fonts()->getCreator();
     rig.manager->setLanguageIndex(2);
-    rig.manager->setupFonts("/gui");
+    {
+        // The rig has no configuration files: the creator looked for them.
+        dravel::test::CapturingSink configSink;
+        rig.manager->setupFonts("/gui");
+        EXPECT_TRUE(configSink.contains("[tvngui] font error 3 : /gui/font/Font.cfg"));
+        EXPECT_TRUE(configSink.contains("[tvngui] prohibited file not found 3 : /gui/font/prohibited.xml"));
+    }
     rig.manager->setFixedSetupMode(true);
     EXPECT_TRUE(creator.getOption());
     dravel::test::CapturingSink sink;
     rig.manager->setupFonts("/gui");
-    const std::vector<std::string> expected = {
-        "loadFontConfig /gui 2",
-        "loadProhibitedFile /gui/font/prohibited.xml",
-    };
-    EXPECT_EQ(creator.getCalls(), expected);
+    EXPECT_FALSE(sink.contains("[tvngui] font error")) << "fixed fonts read no configuration";
     // The fixed fonts are read by name (the rig has none of them).
     for (const char* path : {"/gui/font/common_sans.ttf", "/gui/font/telop_serif.ttf", "/gui/font/zym_ori.ttf"}) {
         EXPECT_TRUE(sink.contains(std::string("[tvngui] file read error ") + path)) << path;
@@ -379,8 +381,11 @@ TEST(Composition, FontOperationsReachTheCreator)
     CompositionRig rig;
     tvn::gui::GuiFontCreator& creator = *rig.seam.fonts()->getCreator();
     rig.manager->setLanguageIndex(1);
-    rig.manager->loadFontConfig("/gui/font/Extra.cfg");
-    EXPECT_EQ(creator.getCalls(), std::vector<std::string>{"loadFontConfigByName /gui/font/Extra.cfg 1"});
+    {
+        dravel::test::CapturingSink sink;
+        rig.manager->loadFontConfig("/gui/font/Extra.cfg");
+        EXPECT_TRUE(sink.contains("[tvngui] font error 3 : /gui/font/Extra.cfg"));
+    }
 
     rig.manager->setFontOptionA(true);
     rig.manager->setFontOptionB(true);
@@ -390,7 +395,8 @@ TEST(Composition, FontOperationsReachTheCreator)
 
     rig.manager->setFontFloatOption(orlet::OlQID("mirel"), 1.5f);
     rig.manager->setFontFloatOption(orlet::OlQID("mirel"), 2.5f);
-    EXPECT_EQ(creator.getLabelFloat(orlet::OlQID("mirel")), 2.5f);
+    ASSERT_NE(creator.findFontParam(orlet::OlQID("mirel")), nullptr);
+    EXPECT_EQ(creator.findFontParam(orlet::OlQID("mirel"))->LineBreak, 2.5f);
 
     float x = 0.0f;
     float y = 0.0f;

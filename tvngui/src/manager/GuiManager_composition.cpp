@@ -126,7 +126,7 @@ void GuiManager::setupFonts(const std::string& rootPath)
 void GuiManager::setFontFloatOption(const orlet::OlQID& label, float value)
 {
     if (GuiFontCreator* creator = fontManager_ ? fontManager_->getCreator() : nullptr) {
-        creator->setLabelFloat(label, value);
+        creator->setLineBreak(label, value);
     }
 }
 

@@ -197,7 +197,7 @@ void GuiFontCreator::unloadAllFonts()
     for (const orlet::OlQID& label : labels) {
         unloadFont(label);
     }
-    labelFloats_.clear();
+    fontParams_.clear();
 }
 
 bool GuiFontCreator::hasFont(const orlet::OlQID& label) const

@@ -1,5 +1,5 @@
-// The operations that keep what they are given until the font
-// configuration and the text images are built on the creator.
+// The operations that keep what they are given until the text images are
+// built on the creator.
 #include "tvn/gui/GuiFontCreator.h"
 
 #include <algorithm>
@@ -39,29 +39,6 @@ std::shared_ptr<GuiTextSprite> GuiFontCreator::createTextSprite(const orlet::OlQ
                                      orlet::dw::kWrapClamp);
     }
     return std::make_shared<GuiTextSprite>(std::move(texture));
-}
-
-void GuiFontCreator::loadFontConfig(const std::string& rootOrName, std::int32_t languageIndex,
-                                    const std::function<bool(const char*)>& /*fileCheck*/, bool byName)
-{
-    calls_.push_back(std::string(byName ? "loadFontConfigByName " : "loadFontConfig ") + rootOrName + " " +
-                     std::to_string(languageIndex));
-}
-
-void GuiFontCreator::loadProhibitedFile(const std::string& rootPath)
-{
-    calls_.push_back("loadProhibitedFile " + rootPath + "/font/prohibited.xml");
-}
-
-void GuiFontCreator::setLabelFloat(const orlet::OlQID& label, float value)
-{
-    labelFloats_[label] = value;
-}
-
-float GuiFontCreator::getLabelFloat(const orlet::OlQID& label) const
-{
-    const auto found = labelFloats_.find(label);
-    return found != labelFloats_.end() ? found->second : 0.0f;
 }
 
 } // namespace tvn::gui

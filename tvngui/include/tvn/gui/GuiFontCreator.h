@@ -9,8 +9,8 @@
 // Every operation runs on the owner's thread; rendering threads borrow faces
 // through the font table.
 //
-// Stand-in: the font configuration, the text images of the GUI manager and
-// the on-screen log plug in here (the operations marked below).
+// Stand-in: the text images of the GUI manager and the on-screen log plug in
+// here (the operations marked below).
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -26,6 +26,7 @@
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/FontRequest.h"
+#include "tvn/gui/GuiFontConfig.h"
 #include "tvn/gui/GuiFontTable.h"
 
 namespace tvn::gui {
@@ -104,16 +105,37 @@ public:
     void setNativeHinting(bool native) { nativeHinting_ = native; }
     bool getNativeHinting() const { return nativeHinting_; }
 
-    // Stand-in: the font configuration plugs in here (the operations up to
-    // getLabelFloat keep what they are given).
+    // Whether labels longer than 15 bytes are hashed rather than cut.
     void setHashLongNames(bool hash) { hashLongNames_ = hash; }
     bool getHashLongNames() const { return hashLongNames_; }
-    // "Font_%s.cfg" per language or "Font.cfg" under root + "/font/", or the
-    // named file when `byName`; every font file it names passes `fileCheck`.
+
+    // The font configuration: "Font_%s.cfg" per language (when `exists` says
+    // it is there) or "Font.cfg" under root + "/font/", or the named file
+    // itself when `byName` (its folder is then the font folder). Loads the
+    // fonts and pre-rendered glyph files it names; with `reload` the fonts
+    // whose label and file name stay keep their faces and the others are
+    // dropped. Waits until no request is queued or rendering first; after a
+    // time-out (logged) nothing changes.
     void loadFontConfig(const std::string& rootOrName, std::int32_t languageIndex,
-                        const std::function<bool(const char*)>& fileCheck, bool byName);
-    // The line-break rules, root + "/font/prohibited.xml".
+                        const std::function<bool(const char*)>& exists, bool byName, bool reload = false);
+    // The line-break rules, root + "/font/prohibited.xml"; waits like
+    // loadFontConfig.
     void loadProhibitedFile(const std::string& rootPath);
+    const std::vector<std::uint16_t>& getLineHeadChars() const { return lineHeadChars_; }
+    const std::vector<std::uint16_t>& getLineEndChars() const { return lineEndChars_; }
+
+    void setFontParam(const orlet::OlQID& label, const FontParam& param);
+    // Creates the label's settings with their defaults when missing.
+    void setLineBreak(const orlet::OlQID& label, float value);
+    // Null for a label without settings.
+    const FontParam* findFontParam(const orlet::OlQID& label) const;
+    // pixelSize x lines x FixedLineBreak (1.5 when 0); 0 for an empty text or
+    // a label without settings.
+    float getTextHeight(const orlet::OlQID& label, std::int32_t pixelSize, const std::string& text) const;
+    using PreRenderSets = std::map<std::uint32_t, std::shared_ptr<const PreRenderSet>>;
+    // Null for a label without pre-rendered glyph files.
+    const PreRenderSets* findPreRenderSets(const orlet::OlQID& label) const;
+
     // The option bytes: the fixed set-up mode and two more.
     void setOption(bool value) { option_ = value; }
     void setOptionA(bool value) { optionA_ = value; }
@@ -121,10 +143,6 @@ public:
     bool getOption() const { return option_; }
     bool getOptionA() const { return optionA_; }
     bool getOptionB() const { return optionB_; }
-    // Creates the label's entry when missing.
-    void setLabelFloat(const orlet::OlQID& label, float value);
-    // 0 for a label without an entry.
-    float getLabelFloat(const orlet::OlQID& label) const;
 
     // Stand-in: the text images plug in here. `result` becomes the text
     // object, null until then.
@@ -136,7 +154,7 @@ public:
     // line's place and colour show.
     std::shared_ptr<GuiTextSprite> createTextSprite(const orlet::OlQID& fontLabel, std::int32_t size,
                                                     std::uint32_t flags, const std::string& text);
-    // The stand-in calls above (configuration, text images), one line each.
+    // The stand-in calls above (text images), one line each.
     const std::vector<std::string>& getCalls() const { return calls_; }
 
 private:
@@ -145,11 +163,21 @@ private:
     bool registerFaces(const orlet::OlQID& label, const std::uint8_t* data, std::size_t size, const char* name);
     // Whether a worker has a request queued or is rendering one.
     bool hasWork() const;
+    // Waits until no worker has work: workers read the settings, pre-rendered
+    // sets and prohibited characters without a lock. False after the
+    // time-out, which is logged with `what`.
+    bool waitUntilIdle(const char* what) const;
+    void loadPreRenderFile(const orlet::OlQID& label, const std::string& path);
+    // Applies a parsed configuration read from `path` in `folder`.
+    void applyFontConfig(const FontConfigDocument& document, const std::string& path, const std::string& folder,
+                         bool reload);
 
     std::array<FT_Library, kMaxWorkers> libraries_{};
     GuiFontTable table_;
-    // Per-label settings of the font configuration.
-    std::map<orlet::OlQID, float, FontLabelLess> labelFloats_;
+    std::map<orlet::OlQID, FontParam, FontLabelLess> fontParams_;
+    std::map<orlet::OlQID, PreRenderSets, FontLabelLess> preRender_;
+    std::vector<std::uint16_t> lineHeadChars_;
+    std::vector<std::uint16_t> lineEndChars_;
     std::array<std::unique_ptr<FontWorker>, kMaxWorkers> workers_;
     std::int32_t workerCount_ = 1;
     std::int32_t nextWorker_ = 0;

@@ -20,13 +20,13 @@ std::array<std::uint8_t, 256> makeCurve()
     return table;
 }
 
-const std::array<std::uint8_t, 256>& curveTable()
+} // namespace
+
+const std::array<std::uint8_t, 256>& coverageCurve()
 {
     static const std::array<std::uint8_t, 256> table = makeCurve();
     return table;
 }
-
-} // namespace
 
 void GuiFontBitmap::normalize()
 {
@@ -46,7 +46,7 @@ void GuiFontBitmap::normalize()
             }
         }
     }
-    const std::array<std::uint8_t, 256>& table = curveTable();
+    const std::array<std::uint8_t, 256>& table = coverageCurve();
     for (std::uint8_t* p = buffer; p != end; ++p) {
         *p = table[*p];
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One 8-bit coverage bitmap of a glyph or of one of its effect outlines, as
 // every glyph callback receives it.
+#include <array>
 #include <cstdint>
 
 namespace tvn::gui {
@@ -21,5 +22,9 @@ struct GuiFontBitmap {
     // value through a quarter sine so edges read heavier on screen.
     void normalize();
 };
+
+// The quarter-sine table normalize() bends coverage through:
+// floor(255 sin(i / 255 × π / 2)).
+const std::array<std::uint8_t, 256>& coverageCurve();
 
 } // namespace tvn::gui

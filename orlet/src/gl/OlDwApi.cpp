@@ -95,6 +95,9 @@ void finalize()
     state.shaderSet.release();
     state.drawEnv.release();
     releaseEffector(state);
+    // The caller's context goes with the draw layer: nobody may take it for
+    // a live one (and make textures through it) after this.
+    state.userContext = nullptr;
 }
 
 OlDrawEnv* getDrawEnv()

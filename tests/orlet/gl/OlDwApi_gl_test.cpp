@@ -210,6 +210,7 @@ TEST_F(DrawApi, InitializeAndFinalizeOwnTheDrawObjects)
     initialized_ = false;
     EXPECT_EQ(OlDwApi::getDrawEnv(), nullptr);
     EXPECT_EQ(OlDwApi::getShaderSet(), nullptr);
+    EXPECT_EQ(OlDwApi::getUserContext(), nullptr) << "no context outlives the draw layer";
     EXPECT_EQ(OlDwQueue::getInstance().getVertexCount(), 0);
 }
 

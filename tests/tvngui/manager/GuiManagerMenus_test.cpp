@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,8 @@
 #include "GuiManagerTestSeam.h"
 #include "ManagerTestSupport.h"
 #include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiTextSprite.h"
+#include "tvn/gui/GuiFontSprite.h"
+#include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
 namespace {
@@ -238,32 +241,56 @@ TEST(GuiManager, UnloadMenuForgetsEverythingOfIt)
     EXPECT_EQ(root.seam.menus().size(), 2u);
 }
 
-// Log lines are rendered (a GL texture each) while logging is on; switching
-// it off or clearing empties the column.
+// The log font's bytes; a font loaded from memory must outlive its faces.
+const std::vector<char>& logFontBytes()
+{
+    static const std::vector<char> bytes = [] {
+        std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+// Log lines are rendered at once (GL textures made by the GUI system's task
+// queue on this thread) while logging is on; switching it off or clearing
+// empties the column.
 TEST(GuiManager, LogGoesToTheScreenLogWhileEnabled)
 {
     const tvn::gui::test::ScopedGlContext gl;
+    // Its task queue makes the lines' textures; gone after the manager.
+    struct GuiSystemScope {
+        GuiSystemScope() { tvn::gui::GuiSystem::getInstance(1); }
+        ~GuiSystemScope() { tvn::gui::GuiSystem::destroyInstance(); }
+    } guiSystem;
     Root root;
     const std::array<float, 4> white{1.0f, 1.0f, 1.0f, 1.0f};
     const std::array<float, 4> red{1.0f, 0.0f, 0.0f, 0.5f};
     tvn::gui::GuiScreenLog& log = root.seam.screenLog();
-    const std::vector<std::string>& calls = root.seam.fonts()->getCreator()->getCalls();
-    const std::size_t callsBefore = calls.size();
+    tvn::gui::GuiFontCreator& creator = *root.seam.fonts()->getCreator();
+    root.seam.fonts()->startWorkers();
+    const std::vector<char>& font = logFontBytes();
+    ASSERT_TRUE(root.manager->loadFontFromMemory(OlQID("Common"), font.data(), font.size(), "DejaVuSans.ttf"));
     root.manager->log(white, "off %d", 1);
-    EXPECT_TRUE(log.getLines().empty());
-    EXPECT_EQ(calls.size(), callsBefore) << "nothing rendered while off";
+    EXPECT_TRUE(log.getLines().empty()) << "nothing rendered while off";
 
     root.manager->setLogEnabled(true);
-    root.manager->log(red, "%s %d", "読み込み", 2);
+    root.manager->log(red, "%s %d", "Lj %", 2);
     root.manager->log(white, "%s", std::string(2000, 'x').c_str());
     ASSERT_EQ(log.getLines().size(), 2u);
-    ASSERT_EQ(calls.size(), callsBefore + 2);
-    EXPECT_EQ(calls[callsBefore], "createTextSprite 読み込み 2 Common 24 0x2000000");
-    EXPECT_EQ(calls[callsBefore + 1], "createTextSprite " + std::string(1023, 'x') + " Common 24 0x2000000")
-        << "cut to the line buffer";
+    // Each line is the creator's own rendering of the formatted text at 24
+    // pixels, the long one cut to the line buffer.
+    const auto measured = [&](const std::string& text) {
+        const tvn::gui::FontRequest request =
+            creator.makeRequest(OlQID("Common"), OlQID(), text, 24, 0, 0, 0, 0, 0, false, false, false,
+                                tvn::gui::textflag::kSynchronous | tvn::gui::textflag::kMeasureOnly, 0, 0);
+        return creator.renderRequest(request).imageWidth;
+    };
+    EXPECT_EQ(log.getLines()[0].sprite->getWidth(), static_cast<float>(measured("Lj % 2")));
+    EXPECT_EQ(log.getLines()[1].sprite->getWidth(), static_cast<float>(measured(std::string(1023, 'x'))));
+    EXPECT_NE(measured(std::string(1023, 'x')), measured(std::string(1024, 'x')));
     EXPECT_EQ(log.getLines()[0].color, red);
     EXPECT_EQ(log.getLines()[1].color, white);
-    EXPECT_EQ(log.getLines()[0].sprite->getTexture()->getHeight(), 24);
+    EXPECT_EQ(log.getLines()[0].sprite->getLineCount(), 1u);
 
     root.manager->setLogEnabled(false);
     EXPECT_TRUE(log.getLines().empty());
@@ -272,6 +299,7 @@ TEST(GuiManager, LogGoesToTheScreenLogWhileEnabled)
     ASSERT_EQ(log.getLines().size(), 1u) << "a new column after switching on again";
     root.manager->clearLog();
     EXPECT_TRUE(log.getLines().empty());
+    root.manager->unloadFont(OlQID("Common"));
 }
 
 TEST(GuiManager, ClearAllKeepsEverythingButFontsInFixedSetupMode)

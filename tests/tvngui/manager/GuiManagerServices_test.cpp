@@ -14,6 +14,7 @@
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/CustomComponentNode.h"
 #include "tvn/gui/GuiCursor.h"
+#include "tvn/gui/GuiFontSprite.h"
 #include "../NodeHandle.h"
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiNames.h"
@@ -291,12 +292,12 @@ TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
 TEST(GuiManager, FontForwardsNeedAFontCreator)
 {
     ManagerPtr bare(new GuiManager()); // not initialized: no font manager
-    std::shared_ptr<tvn::gui::GuiFont> font;
+    orlet::dw::OlRefPtr<tvn::gui::GuiFontSprite> font;
     EXPECT_FALSE(bare->loadFont(OlQID("main"), "/font/main.otf"));
     EXPECT_FALSE(bare->loadFontFromMemory(OlQID("main"), "x", 1, "mem"));
     bare->unloadFont(OlQID("main"));
     bare->createFont(font, "text", "Common", 24, 1);
-    EXPECT_EQ(font, nullptr);
+    EXPECT_EQ(font.get(), nullptr);
 
     ManagerPtr manager = makeInitializedManager();
     GuiManagerTestSeam seam(*manager);
@@ -306,11 +307,23 @@ TEST(GuiManager, FontForwardsNeedAFontCreator)
     EXPECT_TRUE(manager->loadFont(OlQID("main"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     EXPECT_TRUE(creator.hasFont(OlQID("main")));
     EXPECT_FALSE(manager->loadFontFromMemory(OlQID("sub"), "abc", 3, "memory")) << "not a font";
+    // Rendered before the call returns: one line with the glyph layer and
+    // the outline layer set up.
+    manager->createFont(font, "Hello", "main", 24, 1);
+    ASSERT_NE(font.get(), nullptr);
+    EXPECT_EQ(font->getLineCount(), 1u);
+    float width = 0.0f;
+    float height = 0.0f;
+    font->getSize(width, height, false);
+    EXPECT_GT(width, 24.0f * 2) << "five glyphs";
+    EXPECT_GT(height, 0.0f);
+    EXPECT_GT(font->layer(tvn::gui::GuiFontSprite::kOutline).padHeight(), 0);
+    EXPECT_EQ(font->layer(tvn::gui::GuiFontSprite::kDropShadow).padHeight(), 0) << "no other effect";
     manager->createFont(font, "Hello", "Common", 24, 1);
+    ASSERT_NE(font.get(), nullptr) << "a font the creator lacks gives an empty image";
+    EXPECT_EQ(font->getLineCount(), 0u);
     manager->unloadFont(OlQID("main"));
     EXPECT_FALSE(creator.hasFont(OlQID("main")));
-    EXPECT_EQ(font, nullptr);
-    EXPECT_EQ(creator.getCalls(), (std::vector<std::string>{"createFont Hello Common 24 1 1920 0x2000000"}));
 }
 
 TEST(GuiManager, ClearingTheFocusCursorFlagFadesTheCursorOut)

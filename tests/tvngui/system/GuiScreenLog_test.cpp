@@ -1,6 +1,7 @@
 // The on-screen log: where its column sits for a screen size, how lines
 // stack up to the bottom in their colours, what the draw leaves behind, and
-// the forty-line limit. The font creator's lines are GL textures, so the
+// the forty-line limit. The font creator renders each line at once with
+// DejaVu Sans and the GUI system makes its textures on this thread, so the
 // scene holds a context; the quads go to a recording queue.
 
 // GLEW goes ahead of any other GL header.
@@ -17,7 +18,8 @@
 #include "orlet/OlDwApi.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "tvn/gui/GuiScreenLog.h"
-#include "tvn/gui/GuiTextSprite.h"
+#include "tvn/gui/GuiFontSprite.h"
+#include "tvn/gui/GuiSystem.h"
 
 namespace tvn::gui::test {
 namespace screen_log_test {
@@ -37,19 +39,31 @@ struct QueuedLine {
     orlet::dw::OlDwVertex corner; // P1, with the line's colour
 };
 
-// A log over a stand-in font creator, drawing into a recording queue whose
-// environment starts grey, so that restoring white shows.
+// A log over a font creator with DejaVu Sans as "Common", drawing into a
+// recording queue whose environment starts grey, so that restoring white
+// shows.
 struct LogScene {
     ScopedGlContext gl;
-    GuiFontCreator creator{0};
+    GuiSystem* system = GuiSystem::getInstance(1);
+    GuiFontCreator creator{1};
     GuiScreenLog log;
     RecordingTarget target;
     std::unique_ptr<orlet::dw::OlDwQueue> queue = std::make_unique<orlet::dw::OlDwQueue>(target);
     std::unique_ptr<orlet::dw::OlDrawEnv> env = std::make_unique<orlet::dw::OlDrawEnv>();
     detail::ScopedGuiDrawTarget scope{*queue, *env};
 
-    LogScene() { env->color[0] = env->color[1] = env->color[2] = env->color[3] = 0.5f; }
-    ~LogScene() { log.clear(); } // the textures go while the context lives
+    LogScene()
+    {
+        env->color[0] = env->color[1] = env->color[2] = env->color[3] = 0.5f;
+        creator.initialize();
+        creator.loadFont(orlet::OlQID("Common"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    }
+    ~LogScene()
+    {
+        log.clear(); // the textures go while the context lives
+        creator.terminate();
+        GuiSystem::destroyInstance();
+    }
 
     bool add(std::int32_t size, const Color& color, const std::string& text)
     {
@@ -88,23 +102,28 @@ TEST(GuiScreenLog, PositionsAt1920x1080)
     EXPECT_EQ(scene.log.getBottom(), 972.0f);
     EXPECT_EQ(scene.log.getScreenWidth(), 1920);
 
-    // The stand-in renders half the size per byte: 48 × 24 and 45 × 30.
     const Color red{1.0f, 0.0f, 0.0f, 1.0f};
     const Color blue{0.0f, 0.0f, 1.0f, 0.6f};
     ASSERT_TRUE(scene.add(24, red, "abcd"));
     ASSERT_TRUE(scene.add(30, blue, "xyz"));
+    ASSERT_EQ(scene.log.getLines().size(), 2u);
+    const GuiFontSprite& first = *scene.log.getLines()[0].sprite;
+    const GuiFontSprite& second = *scene.log.getLines()[1].sprite;
+    EXPECT_GT(second.getHeight(), first.getHeight()) << "30 pixels against 24";
     scene.queue->setColorMatrix(tintMatrix());
     scene.queue->setScissor(true, 1, 2, 3, 4);
 
+    // Each line's glyph quad sits with its text right-aligned at 1728 and
+    // the column ends at 972; the quads carry the layer margins, the same
+    // for both lines.
     const std::vector<QueuedLine> lines = scene.draw();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].x0, 1680.0f);
-    EXPECT_EQ(lines[0].x1, 1728.0f);
-    EXPECT_EQ(lines[0].y0, 918.0f) << "bottom - 54";
-    EXPECT_EQ(lines[0].y1, 942.0f);
-    EXPECT_EQ(lines[1].x0, 1683.0f);
-    EXPECT_EQ(lines[1].y0, 942.0f) << "bottom - 30";
-    EXPECT_EQ(lines[1].y1, 972.0f);
+    const float total = first.getHeight() + second.getHeight();
+    const float marginX = lines[0].x0 - (1728.0f - first.getWidth());
+    const float marginY = lines[0].y0 - (972.0f - total);
+    EXPECT_EQ(lines[1].x0 - (1728.0f - second.getWidth()), marginX);
+    EXPECT_EQ(lines[1].y0 - (972.0f - second.getHeight()), marginY);
+    EXPECT_LT(lines[0].x0, lines[1].x0) << "abcd is the wider line";
     EXPECT_EQ((std::array<int, 4>{lines[0].corner.r, lines[0].corner.g, lines[0].corner.b, lines[0].corner.a}),
               (std::array<int, 4>{255, 0, 0, 255}));
     EXPECT_EQ((std::array<int, 4>{lines[1].corner.r, lines[1].corner.g, lines[1].corner.b, lines[1].corner.a}),
@@ -132,8 +151,10 @@ TEST(GuiScreenLog, PositionsAt1920x1080)
     EXPECT_EQ(scene.log.getLines().back().color[3], 0.40f);
     const std::vector<QueuedLine> full = scene.draw();
     ASSERT_EQ(full.size(), 40u);
-    EXPECT_EQ(full.front().y0, 972.0f - 40 * 24);
-    EXPECT_EQ(full.back().y1, 972.0f);
+    const float lineHeight = scene.log.getLines().front().sprite->getHeight();
+    // Quads snap to whole pixels, so the span may be one short.
+    EXPECT_NEAR(full.back().y0 - full.front().y0, 39 * lineHeight, 1.0f) << "stacked without gaps";
+    EXPECT_EQ(full.back().x0, full.front().x0);
 }
 
 // No creator, nothing rendered and an empty column: what each leaves.

@@ -28,8 +28,8 @@ namespace font_creator_test {
 using orlet::OlQID;
 using tvn::gui::FontRequest;
 using tvn::gui::GuiFontCreator;
+using tvn::gui::GuiFontSprite;
 using tvn::gui::GuiFontTable;
-using tvn::gui::GuiTextSprite;
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr auto kPatience = std::chrono::seconds(10);
@@ -63,6 +63,29 @@ bool waitFor(Ready ready)
     return true;
 }
 
+// A text image that notes the thread it is destroyed on.
+class TrackedSprite : public GuiFontSprite {
+public:
+    TrackedSprite(std::mutex& mutex, std::vector<std::thread::id>& deletedOn) : mutex_(mutex), deletedOn_(deletedOn) {}
+    ~TrackedSprite() override
+    {
+        std::lock_guard lock(mutex_);
+        deletedOn_.push_back(std::this_thread::get_id());
+    }
+
+private:
+    std::mutex& mutex_;
+    std::vector<std::thread::id>& deletedOn_;
+};
+
+FontRequest textRequest(const std::string& text, GuiFontSprite* sprite)
+{
+    FontRequest request;
+    request.text = text;
+    request.sprite = orlet::dw::OlRefPtr<GuiFontSprite>(sprite);
+    return request;
+}
+
 // A GUI system whose task queues this thread owns, gone with the scope.
 struct GuiThread {
     tvn::gui::GuiSystem* system = tvn::gui::GuiSystem::getInstance(1);
@@ -77,15 +100,7 @@ TEST(FontCreator, FiveRequestsRoundRobin)
     std::vector<std::thread::id> deletedOn;
     GuiThread gui;
     GuiFontCreator creator(3);
-    const auto makeSprite = [&] {
-        return std::shared_ptr<GuiTextSprite>(new GuiTextSprite({}), [&](GuiTextSprite* sprite) {
-            {
-                std::lock_guard lock(deletedMutex);
-                deletedOn.push_back(std::this_thread::get_id());
-            }
-            delete sprite;
-        });
-    };
+    const auto makeSprite = [&] { return new TrackedSprite(deletedMutex, deletedOn); };
 
     std::vector<int> takenBy;
     for (int i = 0; i < 5; ++i) {
@@ -93,7 +108,7 @@ TEST(FontCreator, FiveRequestsRoundRobin)
         for (int worker = 0; worker < 3; ++worker) {
             before.push_back(creator.getQueuedCount(worker));
         }
-        creator.queueRequest(FontRequest{"text " + std::to_string(i), makeSprite()});
+        creator.queueRequest(textRequest("text " + std::to_string(i), makeSprite()));
         for (int worker = 0; worker < 3; ++worker) {
             if (creator.getQueuedCount(worker) == before[worker] + 1) {
                 takenBy.push_back(worker);
@@ -126,8 +141,8 @@ TEST(FontCreator, RequestsQueueWithTooFewWorkers)
     for (const int count : {0, -3}) {
         GuiFontCreator creator(count);
         EXPECT_EQ(creator.getWorkerCount(), 1);
-        creator.queueRequest(FontRequest{"a", nullptr});
-        creator.queueRequest(FontRequest{"b", nullptr});
+        creator.queueRequest(textRequest("a", nullptr));
+        creator.queueRequest(textRequest("b", nullptr));
         EXPECT_EQ(creator.getQueuedCount(0), 2u);
     }
     EXPECT_EQ(GuiFontCreator(12).getWorkerCount(), GuiFontCreator::kMaxWorkers);

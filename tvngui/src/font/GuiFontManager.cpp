@@ -23,13 +23,18 @@ void GuiFontManager::setHashLongNames(bool hash)
     }
 }
 
-void GuiFontManager::createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request)
+orlet::dw::OlRefPtr<GuiFontSprite> GuiFontManager::createFont(
+    const orlet::OlQID& font, const orlet::OlQID& subFont, const std::string& text, std::int32_t pixelSize,
+    std::int32_t outline, std::int32_t dropShadow, std::int32_t blur, std::int32_t wrapWidth, std::int32_t alignment,
+    bool fixedPitch, bool wrap, bool unusedFlag, bool useConfiguredLineSpacing, std::uint32_t flags,
+    std::int32_t outlineMiddle, std::int32_t outlineBack)
 {
     if (!creator_) {
-        result.reset();
-        return;
+        return {};
     }
-    creator_->createFont(result, request);
+    return creator_->createFont(font, subFont, text, pixelSize, outline, dropShadow, blur, wrapWidth, alignment,
+                                fixedPitch, wrap, unusedFlag, useConfiguredLineSpacing, flags, outlineMiddle,
+                                outlineBack);
 }
 
 void GuiFontManager::startWorkers()

@@ -64,23 +64,18 @@ void GuiManager::unloadFont(const orlet::OlQID& label)
     }
 }
 
-void GuiManager::createFont(std::shared_ptr<GuiFont>& result, const char* text, const char* fontName, std::int32_t size,
-                            std::int32_t style)
+void GuiManager::createFont(orlet::dw::OlRefPtr<GuiFontSprite>& result, const char* text, const char* fontName,
+                            std::int32_t size, std::int32_t outline)
 {
     result.reset();
     if (!fontManager_ || fontManager_->getCreator() == nullptr) {
         return;
     }
-    // Every option the caller does not name stays 0; the default colour is
-    // four zeros.
-    GuiFontRequest request;
-    request.text = text != nullptr ? text : "";
-    request.fontName = fontName != nullptr ? fontName : "";
-    request.size = size;
-    request.style = style;
-    request.width = geometry_.screenSize.first;
-    request.flags = 0x2000000;
-    fontManager_->createFont(result, request);
+    // One string drawn at once: no sub font, no effect beyond the outline, no
+    // wrapping, aligned left.
+    result = fontManager_->createFont(orlet::OlQID(fontName != nullptr ? fontName : ""), orlet::OlQID(),
+                                      text != nullptr ? text : "", size, outline, 0, 0, 0, 0, false, false, false,
+                                      false, textflag::kSynchronous, 0, 0);
 }
 
 void GuiManager::clearLayoutCache()

@@ -7,7 +7,7 @@
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiDraw.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiTextSprite.h"
+#include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace tvn::gui {
@@ -40,8 +40,10 @@ bool GuiScreenLog::addLine(GuiFontCreator* creator, const orlet::OlQID& fontLabe
     if (creator == nullptr) {
         return false;
     }
-    std::shared_ptr<GuiTextSprite> sprite = creator->createTextSprite(fontLabel, fontSize, kRenderFlags, text);
-    if (sprite != nullptr && sprite->getTexture() != nullptr && lines_.size() < kMaxLines) {
+    orlet::dw::OlRefPtr<GuiFontSprite> sprite =
+        creator->createFont(fontLabel, orlet::OlQID(), text, fontSize, 0, 0, 0, 0, 0, false, false, false, false,
+                            textflag::kSynchronous, 0, 0);
+    if (sprite && sprite->layer(GuiFontSprite::kNormal).texture() != nullptr && lines_.size() < kMaxLines) {
         lines_.push_back({std::move(sprite), color});
     }
     return true;
@@ -52,22 +54,15 @@ void GuiScreenLog::draw() const
     orlet::dw::OlDwQueue& queue = detail::drawQueue();
     float total = 0.0f;
     for (const Line& line : lines_) {
-        total += line.sprite->getTexture()->getHeight();
+        total += line.sprite->getHeight();
     }
     if (!lines_.empty()) {
         queue.setColorMatrix(orlet::dw::Matrix44::identity());
     }
-    // Texture row 0 is the top of the text.
-    const GuiUvRect wholeTexture{0.0f, 1.0f, 1.0f, 0.0f};
     float y = bottom_ - total;
     for (const Line& line : lines_) {
-        orlet::dw::OlTexture* texture = line.sprite->getTexture();
-        const float width = texture->getWidth();
-        const float height = texture->getHeight();
-        detail::setDrawColor(line.color[0], line.color[1], line.color[2], line.color[3]);
-        GuiDraw::drawTexturedQuad(texture, wholeTexture, {right_ - width, y, right_, y + height}, Matrix4::identity(),
-                                  GuiScissor{}, false, 0.0f);
-        y += height;
+        line.sprite->drawNormal(right_ - line.sprite->getWidth(), y, line.color.data(), Matrix4::identity(), false);
+        y += line.sprite->getHeight();
     }
     detail::setDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
     queue.flushExplicit();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "tvn/gui/GuiFontCreator.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace tvn::gui {
@@ -15,7 +16,7 @@ namespace {
 // The GUI thread owns the text images' textures, so the last reference of a
 // finished image goes there. Without a GUI system there is no such thread
 // and the references drop here.
-void handBackToGuiThread(std::vector<std::shared_ptr<GuiTextSprite>> sprites)
+void handBackToGuiThread(std::vector<orlet::dw::OlRefPtr<GuiFontSprite>> sprites)
 {
     GuiSystem* system = GuiSystem::instance();
     if (system == nullptr) {
@@ -26,8 +27,8 @@ void handBackToGuiThread(std::vector<std::shared_ptr<GuiTextSprite>> sprites)
 
 } // namespace
 
-FontWorker::FontWorker(std::int32_t index, const std::atomic<bool>& stopRequested)
-    : index_(index), stopRequested_(stopRequested)
+FontWorker::FontWorker(std::int32_t index, GuiFontCreator& creator, const std::atomic<bool>& stopRequested)
+    : index_(index), creator_(creator), stopRequested_(stopRequested)
 {
 }
 
@@ -111,10 +112,12 @@ void FontWorker::drain()
         taken.swap(queue_);
         rendering_ = true;
     }
-    std::vector<std::shared_ptr<GuiTextSprite>> finished;
+    std::vector<orlet::dw::OlRefPtr<GuiFontSprite>> finished;
     for (FontRequest& request : taken) {
-        // Stand-in: laying the text out and drawing it into its image plug
-        // in here.
+        // Requests still queued when the creator stops are not rendered.
+        if (!stopRequested_.load()) {
+            creator_.renderRequest(request);
+        }
         if (request.sprite) {
             finished.push_back(std::move(request.sprite));
         }

@@ -15,10 +15,13 @@
 
 namespace tvn::gui {
 
+class GuiFontCreator;
+
 class FontWorker {
 public:
-    // `stopRequested` belongs to the creator and outlives the worker.
-    FontWorker(std::int32_t index, const std::atomic<bool>& stopRequested);
+    // The creator renders the requests and owns `stopRequested`; both
+    // outlive the worker.
+    FontWorker(std::int32_t index, GuiFontCreator& creator, const std::atomic<bool>& stopRequested);
     // Joins a thread still running (the creator stops its workers first).
     ~FontWorker();
     FontWorker(const FontWorker&) = delete;
@@ -41,6 +44,7 @@ private:
     void drain();
 
     std::int32_t index_;
+    GuiFontCreator& creator_;
     const std::atomic<bool>& stopRequested_;
     std::mutex wakeMutex_;
     std::condition_variable wakeCondition_;

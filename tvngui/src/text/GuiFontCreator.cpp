@@ -47,7 +47,7 @@ FT_Face openFace(FT_Library library, const std::uint8_t* data, std::size_t size,
 GuiFontCreator::GuiFontCreator(std::int32_t workerCount) : workerCount_(clampWorkerCount(workerCount))
 {
     for (std::int32_t i = 0; i < workerCount_; ++i) {
-        workers_[i] = std::make_unique<FontWorker>(i, stopRequested_);
+        workers_[i] = std::make_unique<FontWorker>(i, *this, stopRequested_);
     }
 }
 

@@ -8,9 +8,6 @@
 //
 // Every operation runs on the owner's thread; rendering threads borrow faces
 // through the font table.
-//
-// Stand-in: the text images of the GUI manager and the on-screen log plug in
-// here (the operations marked below).
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -28,29 +25,11 @@
 #include "tvn/gui/FontRequest.h"
 #include "tvn/gui/GuiFontConfig.h"
 #include "tvn/gui/GuiFontTable.h"
+#include "tvn/gui/TextImageLayout.h"
 
 namespace tvn::gui {
 
 class FontWorker;
-
-// A text object: the glyph texture and metrics of one laid-out text.
-class GuiFont;
-class GuiTextSprite;
-
-// What a text object is made from. The option words the creator reads
-// beside the named ones are kept in their positions.
-struct GuiFontRequest {
-    std::string text;
-    std::array<float, 4> color{};
-    std::string fontName;
-    std::int32_t size = 0;
-    std::int32_t style = 0;
-    std::array<std::int32_t, 2> leadingOptions{};
-    std::int32_t width = 0;
-    std::array<std::int32_t, 5> middleOptions{};
-    std::uint32_t flags = 0;
-    std::array<std::int32_t, 2> trailingOptions{};
-};
 
 class GuiFontCreator {
 public:
@@ -144,18 +123,34 @@ public:
     bool getOptionA() const { return optionA_; }
     bool getOptionB() const { return optionB_; }
 
-    // Stand-in: the text images plug in here. `result` becomes the text
-    // object, null until then.
-    void createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request);
-    // One line rendered with the label's font at `size` and the creator's
-    // default style; GL thread only. Stand-in: the creator's glyph rendering
-    // plugs in here. Until then the texture is an opaque white block of half
-    // the size per byte by the size (no texture for an empty text), so the
-    // line's place and colour show.
-    std::shared_ptr<GuiTextSprite> createTextSprite(const orlet::OlQID& fontLabel, std::int32_t size,
-                                                    std::uint32_t flags, const std::string& text);
-    // The stand-in calls above (text images), one line each.
-    const std::vector<std::string>& getCalls() const { return calls_; }
+    // Carried by every request to its sprite's layers, which then log glyph
+    // rows that fall outside them.
+    void setReportOverflow(bool report) { reportOverflow_ = report; }
+    bool getReportOverflow() const { return reportOverflow_; }
+    // The line-spacing factor that requests with bit 27 use when above 0.
+    void setLineSpacing(float factor) { lineSpacingOverride_ = factor; }
+    float getLineSpacing() const { return lineSpacingOverride_; }
+
+    // A text image of `text` (UTF-8 with control codes). With bit 25 of
+    // `flags` it is rendered on the calling thread before this returns;
+    // otherwise it is queued to the next worker and filled later.
+    // `unusedFlag` is accepted and not used.
+    orlet::dw::OlRefPtr<GuiFontSprite> createFont(const orlet::OlQID& font, const orlet::OlQID& subFont,
+                                                  const std::string& text, std::int32_t pixelSize, std::int32_t outline,
+                                                  std::int32_t dropShadow, std::int32_t blur, std::int32_t wrapWidth,
+                                                  std::int32_t alignment, bool fixedPitch, bool wrap, bool unusedFlag,
+                                                  bool useConfiguredLineSpacing, std::uint32_t flags,
+                                                  std::int32_t outlineMiddle, std::int32_t outlineBack);
+    // The request createFont renders, with a new sprite; nothing is queued.
+    FontRequest makeRequest(const orlet::OlQID& font, const orlet::OlQID& subFont, const std::string& text,
+                            std::int32_t pixelSize, std::int32_t outline, std::int32_t dropShadow, std::int32_t blur,
+                            std::int32_t wrapWidth, std::int32_t alignment, bool fixedPitch, bool wrap,
+                            bool useConfiguredLineSpacing, std::uint32_t flags, std::int32_t outlineMiddle,
+                            std::int32_t outlineBack) const;
+    // Measures one request and sizes its sprite, then draws it unless it is
+    // measure-only; on this thread. Returns the lines it measured (none
+    // without a face for the main font, which leaves the sprite empty).
+    TextLayout renderRequest(const FontRequest& request);
 
 private:
     // Opens one face per worker in parallel and registers them; false (and
@@ -188,7 +183,8 @@ private:
     bool optionA_ = false;
     bool optionB_ = false;
     bool initialized_ = false;
-    std::vector<std::string> calls_;
+    bool reportOverflow_ = false;
+    float lineSpacingOverride_ = 0.0f;
 };
 
 } // namespace tvn::gui

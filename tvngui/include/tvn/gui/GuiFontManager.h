@@ -24,8 +24,14 @@ public:
     GuiFontCreator* getCreator() const { return creator_.get(); }
     void setHashLongNames(bool hash);
 
-    // `result` becomes the creator's text object; null without a creator.
-    void createFont(std::shared_ptr<GuiFont>& result, const GuiFontRequest& request);
+    // The creator's text image (GuiFontCreator::createFont, same
+    // arguments); null without a creator.
+    orlet::dw::OlRefPtr<GuiFontSprite> createFont(const orlet::OlQID& font, const orlet::OlQID& subFont,
+                                                  const std::string& text, std::int32_t pixelSize, std::int32_t outline,
+                                                  std::int32_t dropShadow, std::int32_t blur, std::int32_t wrapWidth,
+                                                  std::int32_t alignment, bool fixedPitch, bool wrap, bool unusedFlag,
+                                                  bool useConfiguredLineSpacing, std::uint32_t flags,
+                                                  std::int32_t outlineMiddle, std::int32_t outlineBack);
 
     // Starts the creator's workers; nothing without a creator.
     void startWorkers();

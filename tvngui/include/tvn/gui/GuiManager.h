@@ -82,8 +82,8 @@ public:
     bool loadFontFromMemory(const orlet::OlQID& label, const void* data, std::size_t size,
                             const char* sourceName) override;
     void unloadFont(const orlet::OlQID& label) override;
-    void createFont(std::shared_ptr<GuiFont>& result, const char* text, const char* fontName, std::int32_t size,
-                    std::int32_t style) override;
+    void createFont(orlet::dw::OlRefPtr<GuiFontSprite>& result, const char* text, const char* fontName,
+                    std::int32_t size, std::int32_t outline) override;
     void clearLayoutCache() override;
     void snapshotTextures() override;
     void clearTextureSnapshot() override;

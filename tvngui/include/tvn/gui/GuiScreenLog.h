@@ -9,23 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
 
 namespace tvn::gui {
 
 class GuiFontCreator;
-class GuiTextSprite;
+class GuiFontSprite;
 
 class GuiScreenLog {
 public:
     // Once this many lines are held, further lines are dropped until the
     // log is cleared: the oldest lines stay readable.
     static constexpr std::size_t kMaxLines = 40;
-    // The flag the font creator renders log lines with.
-    static constexpr std::uint32_t kRenderFlags = 0x2000000;
-
     struct Line {
-        std::shared_ptr<GuiTextSprite> sprite; // always with a texture
+        orlet::dw::OlRefPtr<GuiFontSprite> sprite; // always with a glyph texture
         std::array<float, 4> color{};          // red, green, blue, alpha
     };
 
@@ -39,8 +37,9 @@ public:
     // Right and bottom become 0.9 × width and 0.9 × height.
     void setScreenSize(std::int32_t width, std::int32_t height);
 
-    // False without a font creator. A text the creator cannot render adds
-    // nothing and still answers true.
+    // Renders the line at once (no effect, no wrapping). False without a
+    // font creator. A text the creator cannot render adds nothing and still
+    // answers true.
     bool addLine(GuiFontCreator* creator, const orlet::OlQID& fontLabel, std::int32_t fontSize,
                  const std::array<float, 4>& color, const std::string& text);
     void clear() { lines_.clear(); }

@@ -25,7 +25,7 @@ class CollisionNode;
 class GuiAtlasInfo;
 struct GuiAtlasSprite;
 class GuiCursor;
-class GuiFont;
+class GuiFontSprite;
 class GuiInterface;
 class GuiMenu;
 class GuiNode;
@@ -88,8 +88,10 @@ public:
                                     const char* sourceName) = 0;
     virtual void unloadFont(const orlet::OlQID& label) = 0;
     virtual void unloadAllFonts() = 0;
-    virtual void createFont(std::shared_ptr<GuiFont>& result, const char* text, const char* fontName, std::int32_t size,
-                            std::int32_t style) = 0;
+    // One string rendered at once with the named font, `size` pixels and an
+    // outline of `outline` pixels; null without a font creator.
+    virtual void createFont(orlet::dw::OlRefPtr<GuiFontSprite>& result, const char* text, const char* fontName,
+                            std::int32_t size, std::int32_t outline) = 0;
     virtual void setHostEnabled(bool enabled) = 0;
     virtual bool isHostEnabled() const = 0;
     virtual void clearLayoutCache() = 0;

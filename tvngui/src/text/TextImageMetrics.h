@@ -1,0 +1,40 @@
+#pragma once
+// The metrics a request is measured with: the font measures of its style and
+// each glyph's metrics from the pre-rendered sets or the faces a FontContext
+// borrowed.
+#include <cstdint>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "tvn/gui/GuiFontConfig.h"
+#include "tvn/gui/TextImageLayout.h"
+
+namespace tvn::gui {
+
+class FontContext;
+class GuiFontCreator;
+
+// Needs the context's main face.
+FontMeasures computeFontMeasures(const FontContext& context, const FontRequest& request);
+
+// Glyph metrics from, in order: the main font's pre-rendered set, the sub
+// font's (only when the main font has one), the main face, the sub face.
+class FaceMetricsSource : public GlyphMetricsSource {
+public:
+    FaceMetricsSource(const GuiFontCreator& creator, const FontContext& context);
+
+    void setItalic(bool italic) override;
+    bool find(char32_t character, bool needInkRight, GlyphMetrics& metrics) override;
+
+private:
+    bool findInFace(FT_Face face, char32_t character, bool needInkRight, GlyphMetrics& metrics) const;
+
+    const GuiFontCreator& creator_;
+    const FontContext& context_;
+    const PreRenderSet* mainSet_ = nullptr;
+    const PreRenderSet* subSet_ = nullptr;
+    bool italic_ = false;
+};
+
+} // namespace tvn::gui

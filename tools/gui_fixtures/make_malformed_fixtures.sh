@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Writes the malformed inputs of the GUI file and UTF-8 text harnesses
-# (tests/fixtures/malformed/gui_file/ and .../utf8_text/) with printf; the
-# input formats are described atop fuzz/gui_file_fuzz.cpp and
-# fuzz/utf8_text_fuzz.cpp.
+# Writes the malformed inputs of the GUI file, UTF-8 text and rich text
+# harnesses (tests/fixtures/malformed/gui_file/, .../utf8_text/ and
+# .../rich_text/) with printf; the input formats are described atop
+# fuzz/gui_file_fuzz.cpp, fuzz/utf8_text_fuzz.cpp and fuzz/rich_text_fuzz.cpp.
 # Usage: make_malformed_fixtures.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 files="$root/tests/fixtures/malformed/gui_file"
 texts="$root/tests/fixtures/malformed/utf8_text"
-mkdir -p "$files" "$texts"
+rich="$root/tests/fixtures/malformed/rich_text"
+mkdir -p "$files" "$texts" "$rich"
 
 # gui_file: byte 0 the file length, the file, then the program. Seek origins
 # are written as origin + 1 (\001 start, \002 current, \003 end).
@@ -46,3 +47,23 @@ printf '\000\377\004\000\000\343\201\212\343\201\224\343' >"$texts/cut_honorific
 # A honorific prefix whose middle byte is no continuation byte (read as one
 # all the same), then a cut lead.
 printf '\373\376\004\377\370\343\201\210\343\001\224\343' >"$texts/honorific_unchecked_continuation"
+
+# rich_text: the text itself. A ruby reading whose quotation mark never
+# closes (U+304B U+3093, then U+6F22).
+printf '<tvnruby "\343\201\213\343\202\223\346\274\242' >"$rich/unclosed_ruby_quote"
+# A scale tag without its ">".
+printf 'ab<tvnfscale=1.5' >"$rich/scale_without_close"
+# Values far longer than the creator keeps, for scale and spacing.
+printf '<tvnfscale=12345678901234567890>A</tvnfscale><tvnblank=99999999999999999999>B</tvnblank>' \
+  >"$rich/twenty_digit_scale"
+# A scale code and a spacing code that never close: their numbers run to the
+# end of the text.
+printf 'ab\004cd\025ef' >"$rich/lone_scale_and_spacing_codes"
+# U+3042, then its first two bytes again at the end.
+printf 'A\343\201\202\343\201' >"$rich/cut_three_byte_character"
+# A ruby block (reading U+304B U+306A, base U+6F22 U+5B57) without its end code.
+printf '\021\343\201\213\343\201\252\021\346\274\242\345\255\227' >"$rich/ruby_block_never_closed"
+# Spacing factors as large as seven characters and an exponent can write:
+# the pen sums and the image size must stay bounded.
+printf '<tvnblank=9999999>AAAAAAAA</tvnblank>' >"$rich/spacing_seven_nines"
+printf '<tvnblank=1e30>AB</tvnblank><tvnblank=-1e30>CD' >"$rich/spacing_exponent"

@@ -38,7 +38,7 @@ constexpr int kFiveAxesCount = 5;
 constexpr int kDerivedMinimumButtons = 14;
 // Logical buttons 14-17: d-pad up, right, down, left.
 constexpr int kDpadLogicalFirst = 14;
-constexpr int kDpadButtons = 4;
+constexpr int kMappedDpadButtons = 4;
 
 // Four groups of eight map entries, one byte each, least significant first.
 constexpr int kGroupCount = 4;
@@ -113,7 +113,7 @@ void GamePad::loadButtonMap()
     // The d-pad follows the counts, whatever the stored assignment says.
     const int n = rawButtonCount_;
     if (n >= kDerivedMinimumButtons) {
-        for (int i = 0; i < kDpadButtons; ++i) {
+        for (int i = 0; i < kMappedDpadButtons; ++i) {
             buttonMap_[kDpadLogicalFirst + i] = uint8_t(n - kDerivedMinimumButtons + i);
         }
     }

@@ -1,27 +1,32 @@
-// Loads arbitrary bytes as an unsealed table text, both as they are (mostly
-// string rows) and behind the header that gives typed rows, then reads every
-// row, looks each up by all three indexes and verifies the typed rows. Under
+// Loads arbitrary bytes as an unsealed table text into every generated table
+// family, both as they are (mostly string-keyed rows) and behind the family's
+// canonical header (typed records), then reads every accessor of every row,
+// looks each row up by all three indexes and verifies the typed rows. Under
 // the sanitizers any read or write outside the buffers shows up.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "dravel/fw/db/DatabasePackSystemStrings.h"
+#include "dravel/epk/autogen/EpkFamilies.h"
+#include "dravel/fw/db/DatabasePack.h"
 
 namespace {
 
-using dravel::fw::db::SystemStringPack;
+using namespace dravel::epk::autogen;
 
+template <class T, class T_s, class T_r>
 void exercise(const std::string& text)
 {
-    SystemStringPack pack;
+    dravel::fw::db::DatabasePack<T, T_s, T_r> pack;
     pack.load(text.data(), text.size());
     const auto table = pack.table();
-    for (const auto* row : table->rows()) {
-        const std::string label(row->label());
-        pack.findById(row->id());
-        pack.findByLabel(label);
-        pack.findByNumber(static_cast<std::int32_t>(label.size()));
+    for (const T* row : table->rows()) {
+        // epkRowCells reads the id, the label and every column accessor.
+        const std::vector<EpkCell> cells = epkRowCells(*row);
+        orlet::OlQID id;
+        pack.findById(*row->id(&id));
+        pack.findByLabel(row->label());
+        pack.findByNumber(static_cast<std::int32_t>(cells.size()));
     }
     for (std::uint32_t index = 0; index <= table->stringStore().count(); ++index) {
         table->stringStore().getString(index);
@@ -36,7 +41,9 @@ void exercise(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    exercise(bytes);
-    exercise("DAT\nid=qid::jp=lstr::\n" + bytes);
+    forEachEpkFamily([&]<class T, class T_s, class T_r>() {
+        exercise<T, T_s, T_r>(bytes);
+        exercise<T, T_s, T_r>("DAT\n" + std::string(T::kCanonicalHeader) + bytes);
+    });
     return 0;
 }

@@ -52,7 +52,7 @@ int runEpk(const Arguments& args)
                                                           ? pack.findByLabel(key)
                                                           : pack.findByNumber(dravel::fw::db::parseDecimal(key));
     if (!row) return failure("no row with " + index + " " + key + " in " + pack.resolvePackPath(table));
-    std::printf("%.*s\n", int(row->text().size()), row->text().data());
+    std::printf("%s\n", row->jp());
     return kExitOk;
 }
 

@@ -16,13 +16,14 @@ using dravel::fw::db::SystemStringPack;
 
 constexpr int kRows = 100000;
 
-// The system string table's header, so the rows load typed with one sealed
-// text each.
+// The system string table's header, so the rows load typed with two sealed
+// texts each.
 std::string packText()
 {
-    std::string text = "DAT\nid=qid::jp=lstr::\n";
+    std::string text = "DAT\nid=qid::label=str::jp=lstr::\n";
     for (int row = 1; row <= kRows; ++row) {
-        text += std::to_string(row) + "::message " + std::to_string(row) + " of the system string table::\n";
+        text += std::to_string(row) + "::m" + std::to_string(row) + "::message " + std::to_string(row) +
+                " of the system string table::\n";
     }
     return text;
 }

@@ -73,27 +73,27 @@ TEST_F(DatabasePackPaths, AbsolutePathsTakeTheLocaleFolderInPlaceOfEpk)
 
 TEST_F(DatabasePackPaths, ReadsAndUnsealsWithTheFileNameAsKey)
 {
-    writeEpk(dir_, "data/epk/sample.epk", "id=qid::jp=lstr::\n1001::hello::\n");
+    writeEpk(dir_, "data/epk/sample.epk", "id=qid::label=str::jp=lstr::\n1001::hello::hello::\n");
     dravel::test::ScopedLogThreshold threshold(0);
     dravel::test::CapturingSink log;
     SystemStringPack pack;
     ASSERT_TRUE(pack.loadByName("sample.epk"));
     EXPECT_TRUE(log.contains("load epk <" + data_ + "/epk/sample.epk>"));
     EXPECT_TRUE(pack.typedRows());
-    EXPECT_EQ(pack.findByNumber(1001)->text(), "hello");
+    EXPECT_STREQ(pack.findByNumber(1001)->jp(), "hello");
 }
 
 TEST_F(DatabasePackPaths, DefaultLanguageIsTheProcessLanguage)
 {
-    writeEpk(dir_, "data/locale/us/epk/t.epk", "id=qid::jp=lstr::\n1::us::\n");
-    writeEpk(dir_, "data/epk/t.epk", "id=qid::jp=lstr::\n1::plain::\n");
+    writeEpk(dir_, "data/locale/us/epk/t.epk", "id=qid::label=str::jp=lstr::\n1::us::us::\n");
+    writeEpk(dir_, "data/epk/t.epk", "id=qid::label=str::jp=lstr::\n1::plain::plain::\n");
     const std::int32_t previous = getLanguage();
     setLanguage(3);
     SystemStringPack pack;
     const bool loaded = pack.loadByName("t.epk");
     setLanguage(previous);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(pack.findByNumber(1)->text(), "us");
+    EXPECT_STREQ(pack.findByNumber(1)->jp(), "us");
 }
 
 TEST_F(DatabasePackPaths, MissingDamagedOrForeignFilesLoadNothing)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(Epk, MonitorReloadWithinScan)
 {
-    writeEpk(dir_, "data/epk/live.epk", "id=qid::jp=lstr::\n1::before::\n");
+    writeEpk(dir_, "data/epk/live.epk", "id=qid::label=str::jp=lstr::\n1::b::before::\n");
     SystemStringPack pack;
     std::mutex calls_mutex;
     std::vector<std::string> calls;
@@ -79,7 +80,7 @@ TEST_F(Epk, MonitorReloadWithinScan)
         calls.push_back(name);
     }));
     EXPECT_EQ(monitor_->watchedNames(), std::vector<std::string>{"live.epk"});
-    EXPECT_EQ(pack.findByNumber(1)->text(), "before");
+    EXPECT_STREQ(pack.findByNumber(1)->jp(), "before");
 
     // Readers go on looking rows up and reading their texts during the reload.
     std::atomic<bool> reading{true};
@@ -87,13 +88,13 @@ TEST_F(Epk, MonitorReloadWithinScan)
     std::thread reader([&] {
         while (reading.load()) {
             const auto row = pack.findByNumber(1);
-            if (!row || (row->text() != "before" && row->text() != "after")) {
+            if (!row || (std::string_view(row->jp()) != "before" && std::string_view(row->jp()) != "after")) {
                 ++badReads;
             }
         }
     });
 
-    rewrite("id=qid::jp=lstr::\n1::after::\n2::new row::\n");
+    rewrite("id=qid::label=str::jp=lstr::\n1::a::after::\n2::n::new row::\n");
     const bool reloaded = waitFor(
         [&] {
             std::lock_guard guard(calls_mutex);
@@ -104,8 +105,8 @@ TEST_F(Epk, MonitorReloadWithinScan)
     reader.join();
 
     ASSERT_TRUE(reloaded) << "no reload within one scan period";
-    EXPECT_EQ(pack.findByNumber(1)->text(), "after");
-    EXPECT_EQ(pack.findByNumber(2)->text(), "new row");
+    EXPECT_STREQ(pack.findByNumber(1)->jp(), "after");
+    EXPECT_STREQ(pack.findByNumber(2)->jp(), "new row");
     EXPECT_EQ(badReads.load(), 0);
     std::this_thread::sleep_for(200ms);
     std::lock_guard guard(calls_mutex);

@@ -24,12 +24,12 @@ expected_digest=$(head -n 1 "$sample" | md5sum | cut -d' ' -f1)
 
 expect_output hello "$dvtool" epk --data D sample id 1001
 expect_output hello "$dvtool" epk --data D sample number 1001
-expect_output "$(printf 'two\nlines')" "$dvtool" epk --data D sample label "$(printf 'two\nlines')"
+expect_output "$(printf 'two\nlines')" "$dvtool" epk --data D sample label two_lines
 
 # Language 3 (fr): an empty French file gives way to the "us" one.
 mkdir -p D/data/locale/fr/epk
 : >D/data/locale/fr/epk/sample.epk
-printf 'id=qid::jp=lstr::\n1001::hello from us::\n' >us.txt
+printf 'id=qid::label=str::jp=lstr::\n1001::greeting::hello from us::\n' >us.txt
 "$mkepk" us.txt D/data/locale/us/epk/sample.epk >/dev/null
 expect_output "hello from us" "$dvtool" epk --data D --language 3 sample id 1001
 expect_output hello "$dvtool" epk --data D --language 0 sample id 1001

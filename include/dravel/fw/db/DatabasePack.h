@@ -22,11 +22,7 @@ namespace dravel::fw::db {
 
 template <class T, class T_s, class T_r>
 class DatabasePack final : public DatabasePackBase {
-    static_assert((T::kIdBuckets & (T::kIdBuckets - 1)) == 0 && T::kIdBuckets > 0, "bucket counts are powers of two");
-    static_assert((T::kLabelBuckets & (T::kLabelBuckets - 1)) == 0 && T::kLabelBuckets > 0,
-                  "bucket counts are powers of two");
-    static_assert((T::kNumberBuckets & (T::kNumberBuckets - 1)) == 0 && T::kNumberBuckets > 0,
-                  "bucket counts are powers of two");
+    static_assert(T::kIdBuckets > 0 && T::kLabelBuckets > 0 && T::kNumberBuckets > 0, "every index has buckets");
 
 public:
     using Table = DatabasePackTable<T, T_s, T_r>;

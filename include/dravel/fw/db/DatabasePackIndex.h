@@ -1,8 +1,9 @@
 #pragma once
-// The hash indexes of a table: a fixed number of buckets (a power of two),
-// each a doubly linked list of nodes with its head, tail and count. New nodes
-// go to the tail and lookups walk from the head, so the first row loaded with
-// a key is the one found.
+// The hash indexes of a table: a fixed number of buckets, each a doubly
+// linked list of nodes with its head, tail and count. A node's bucket is its
+// hash modulo the bucket count (some game tables have 6 buckets). New nodes go
+// to the tail and lookups walk from the head, so the first row loaded with a
+// key is the one found.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -50,16 +51,23 @@ struct KeyedNode : util::HashedNodeBase {
 template <class Node>
 class HashIndex {
 public:
-    explicit HashIndex(std::size_t bucketCount) : buckets_(bucketCount) {}
+    explicit HashIndex(std::size_t bucketCount)
+        : buckets_(bucketCount), mask_((bucketCount & (bucketCount - 1)) == 0 ? bucketCount - 1 : 0)
+    {
+    }
 
-    void append(Node& node) { buckets_[node.hash & (buckets_.size() - 1)].append(node); }
+    void append(Node& node) { buckets_[bucketOf(node.hash)].append(node); }
+
+    std::size_t bucketCount() const { return buckets_.size(); }
+    // Powers of two take the low bits, the same value as the remainder.
+    std::size_t bucketOf(std::uint32_t hash) const { return mask_ != 0 ? hash & mask_ : hash % buckets_.size(); }
+    const util::HashedBucket& bucket(std::size_t index) const { return buckets_[index]; }
 
     // The first node of the key's bucket whose key equals `key`, or null.
     template <class Key>
     const Node* find(std::uint32_t hash, const Key& key) const
     {
-        for (const util::HashedNodeBase* node = buckets_[hash & (buckets_.size() - 1)].head; node != nullptr;
-             node = node->next) {
+        for (const util::HashedNodeBase* node = buckets_[bucketOf(hash)].head; node != nullptr; node = node->next) {
             const auto& candidate = static_cast<const Node&>(*node);
             if (candidate.hash == hash && candidate.key == key) {
                 return &candidate;
@@ -80,6 +88,7 @@ public:
 
 private:
     std::vector<util::HashedBucket> buckets_;
+    std::size_t mask_;
 };
 
 } // namespace dravel::fw::db

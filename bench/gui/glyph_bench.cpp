@@ -18,6 +18,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "FontBenchSupport.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/FontContext.h"
 #include "tvn/gui/FontGlyph.h"
@@ -27,42 +28,17 @@
 
 namespace glyph_bench {
 
-constexpr const char* kLatinPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kCjkPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+using font_bench::japaneseLine;
+using font_bench::kCjkPath;
+using font_bench::kLatinPath;
+using font_bench::readFont;
 constexpr int kGlyphsPerContext = 32;
-
-std::vector<std::uint8_t> readFont(const char* path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
-}
 
 // The 95 printable ASCII characters.
 std::vector<std::uint32_t> latinCharacters()
 {
     std::vector<std::uint32_t> characters;
     for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
-        characters.push_back(c);
-    }
-    return characters;
-}
-
-// 200 kana and kanji: 83 hiragana, 83 katakana and the first 34 kanji of the
-// unified block.
-std::vector<std::uint32_t> cjkCharacters()
-{
-    std::vector<std::uint32_t> characters;
-    for (std::uint32_t c = 0x3041; c <= 0x3093; ++c) {
-        characters.push_back(c);
-    }
-    for (std::uint32_t c = 0x30A1; c <= 0x30F3; ++c) {
-        characters.push_back(c);
-    }
-    for (std::uint32_t c = 0x4E00; characters.size() < 200; ++c) {
         characters.push_back(c);
     }
     return characters;
@@ -154,7 +130,7 @@ void GlyphRender(benchmark::State& state)
         state.SkipWithError("the Debian fonts are missing");
         return;
     }
-    const std::vector<std::uint32_t> characters = cjk ? cjkCharacters() : latinCharacters();
+    const std::vector<std::uint32_t> characters = cjk ? japaneseLine() : latinCharacters();
     tvn::gui::FontStyle style;
     style.assign(cjk ? Fonts::cjkLabel() : Fonts::latinLabel(), orlet::OlQID(), size, false, 0, 0, 0, 0, 0, 0);
     FT_Face bare = shared.bareFace(cjk);

@@ -29,6 +29,7 @@
 #include FT_STROKER_H
 #include <utf8.h>
 
+#include "FontBenchSupport.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/FontRequest.h"
 #include "tvn/gui/GuiFontConfig.h"
@@ -38,41 +39,16 @@
 
 namespace text_image_bench {
 
-constexpr const char* kLatinPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kCjkPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+using font_bench::japaneseLine;
+using font_bench::kCjkPath;
+using font_bench::kLatinPath;
+using font_bench::readFont;
 constexpr std::int32_t kPixelSize = 28;
 constexpr std::int32_t kEffectRadius = 2;
 // Without native hinting a context loads glyphs with the auto-hinter.
 constexpr std::int32_t kLoadFlags = FT_LOAD_FORCE_AUTOHINT;
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::uint8_t> readFont(const char* path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
-}
-
-// 200 kana and kanji, ascending: 83 hiragana, 83 katakana and the first 34
-// kanji of the unified block.
-std::vector<std::uint32_t> japaneseLine()
-{
-    std::vector<std::uint32_t> characters;
-    for (std::uint32_t c = 0x3041; c <= 0x3093; ++c) {
-        characters.push_back(c);
-    }
-    for (std::uint32_t c = 0x30A1; c <= 0x30F3; ++c) {
-        characters.push_back(c);
-    }
-    for (std::uint32_t c = 0x4E00; characters.size() < 200; ++c) {
-        characters.push_back(c);
-    }
-    return characters;
-}
 
 // 40 characters: letters, digits, spaces and punctuation of a UI label.
 std::vector<std::uint32_t> latinLabelCharacters()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Command.h"
+#include "DataFolderOptions.h"
 #include "dravel/fw/db/DatabasePackSystemStrings.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/Language.h"
@@ -22,28 +23,16 @@ const Command kEpk{"epk", "--data DIR [--language N] TABLE id|label|number KEY",
 
 int runEpk(const Arguments& args)
 {
-    std::string dataDirectory;
-    std::int32_t language = 0;
+    DataFolderOptions options;
     std::size_t next = 0;
-    for (; next + 1 < args.size() && args[next].rfind("--", 0) == 0; next += 2) {
-        if (args[next] == "--data") {
-            dataDirectory = args[next + 1];
-        } else if (args[next] == "--language") {
-            language = std::int32_t(std::strtol(args[next + 1].c_str(), nullptr, 10));
-        } else {
-            return usageError(kEpk);
-        }
-    }
-    if (dataDirectory.empty() || args.size() != next + 3) return usageError(kEpk);
+    if (!readDataFolderOptions(args, options, next) || args.size() != next + 3) return usageError(kEpk);
     std::string table = args[next];
     const std::string& index = args[next + 1];
     const std::string& key = args[next + 2];
     if (index != "id" && index != "label" && index != "number") return usageError(kEpk);
     if (std::filesystem::path(table).extension().empty()) table += ".epk";
 
-    dravel::fw::util::EnginePaths::setDataDirectory(
-        std::filesystem::absolute(std::filesystem::path(dataDirectory)).lexically_normal().generic_string());
-    dravel::fw::setLanguage(language);
+    applyDataFolderOptions(options);
 
     dravel::fw::db::SystemStringPack pack;
     if (!pack.loadByName(table)) return failure("cannot load " + pack.resolvePackPath(table));

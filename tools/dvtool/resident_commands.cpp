@@ -3,13 +3,13 @@
 // dvtool scripttext name: the pack file name of a scenario's script text.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "Command.h"
+#include "DataFolderOptions.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/Language.h"
 #include "game/app/gamedata/ResidentEpk.h"
@@ -47,23 +47,10 @@ void runBatch(ResidentEpk& resident, std::int32_t set)
 
 int runResident(const Arguments& args)
 {
-    std::string dataDirectory;
-    std::int32_t language = 0;
-    for (std::size_t next = 0; next < args.size(); next += 2) {
-        if (next + 1 >= args.size()) return usageError(kResident);
-        if (args[next] == "--data") {
-            dataDirectory = args[next + 1];
-        } else if (args[next] == "--language") {
-            language = std::int32_t(std::strtol(args[next + 1].c_str(), nullptr, 10));
-        } else {
-            return usageError(kResident);
-        }
-    }
-    if (dataDirectory.empty()) return usageError(kResident);
-
-    dravel::fw::util::EnginePaths::setDataDirectory(
-        std::filesystem::absolute(std::filesystem::path(dataDirectory)).lexically_normal().generic_string());
-    dravel::fw::setLanguage(language);
+    DataFolderOptions options;
+    std::size_t next = 0;
+    if (!readDataFolderOptions(args, options, next) || next != args.size()) return usageError(kResident);
+    applyDataFolderOptions(options);
     auto* sink = new orlet::OlLogSinkImpl(&printToStdout);
     if (!orlet::OlLogger::getSlots().add(sink)) delete sink;
 

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "Command.h"
+#include "DataFolderOptions.h"
 #include "dravel/epk/autogen/EpkFamilies.h"
 #include "dravel/fw/db/DatabasePack.h"
 #include "dravel/fw/util/EnginePaths.h"
@@ -54,25 +55,13 @@ int printRow(const TableQuery& query)
 
 int runTable(const Arguments& args)
 {
-    std::string dataDirectory;
-    std::int32_t language = 0;
+    DataFolderOptions options;
     std::size_t next = 0;
-    for (; next + 1 < args.size() && args[next].rfind("--", 0) == 0; next += 2) {
-        if (args[next] == "--data") {
-            dataDirectory = args[next + 1];
-        } else if (args[next] == "--language") {
-            language = std::int32_t(std::strtol(args[next + 1].c_str(), nullptr, 10));
-        } else {
-            return usageError(kTable);
-        }
-    }
-    if (dataDirectory.empty() || args.size() != next + 3) return usageError(kTable);
+    if (!readDataFolderOptions(args, options, next) || args.size() != next + 3) return usageError(kTable);
     const TableQuery query{args[next], args[next + 1], args[next + 2]};
     if (query.index != "id" && query.index != "label" && query.index != "number") return usageError(kTable);
 
-    dravel::fw::util::EnginePaths::setDataDirectory(
-        std::filesystem::absolute(std::filesystem::path(dataDirectory)).lexically_normal().generic_string());
-    dravel::fw::setLanguage(language);
+    applyDataFolderOptions(options);
 
     int result = -1;
     dravel::epk::autogen::forEachEpkFamily([&]<class T, class T_s, class T_r>() {

@@ -11,11 +11,11 @@
 
 #include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
+#include "tvn/gui/GuiFontSprite.h"
 
 namespace tvn::gui {
 
 class GuiFontCreator;
-class GuiFontSprite;
 
 class GuiScreenLog {
 public:
@@ -24,7 +24,7 @@ public:
     static constexpr std::size_t kMaxLines = 40;
     struct Line {
         orlet::dw::OlRefPtr<GuiFontSprite> sprite; // always with a glyph texture
-        std::array<float, 4> color{};          // red, green, blue, alpha
+        std::array<float, 4> color{};              // red, green, blue, alpha
     };
 
     GuiScreenLog() = default;

@@ -4,6 +4,7 @@
 
 #include "TextImageDraw.h"
 #include "TextImageMetrics.h"
+#include "orlet/OlLogger.h"
 #include "tvn/gui/FontContext.h"
 #include "tvn/gui/TextImageLayout.h"
 

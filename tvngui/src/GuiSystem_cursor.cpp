@@ -3,7 +3,6 @@
 #include "tvn/gui/GuiSystem.h"
 
 #include <array>
-#include <mutex>
 
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
@@ -128,10 +127,12 @@ bool GuiSystem::hitTest(float x, float y, orlet::OlQID& value, GuiNode*& node)
         if (list == nullptr) {
             continue;
         }
-        const std::lock_guard<GuiCollisionList> lock(*list);
-        std::array<GuiTouch, 2> records{};
-        const std::int32_t count = manager->getTouchManager()->makeTouchRecords(x, y, records);
-        CollisionNode* hit = list->findNodeUnder(records.data(), count);
+        std::array<TouchRecord, 2> tap{};
+        const std::int32_t count = GuiTouchManager::makeTapPair(x, y, tap.data(), 2);
+        const std::array<const TouchRecord*, 2> touches{&tap[0], &tap[1]};
+        list->rebuildActive();
+        CollisionNode* hit = list->dispatchTouches(touches.data(), count, false);
+        list->resetSequence();
         ComponentNode* component = hit != nullptr ? hit->getComponent() : nullptr;
         ButtonComponentNode* button = component != nullptr ? component->asButtonComponent() : nullptr;
         if (button != nullptr) {

@@ -20,14 +20,15 @@ void GuiSystem::update(float dt)
         GuiTouchManager& touches = *manager->getTouchManager();
         if (inputTaken) {
             // An earlier manager took this frame's input: the later ones must
-            // not act on the same keys, sticks or hover.
-            touches.setHoverCode(-1);
-            touches.setKeyOn(*manager, 0);
-            touches.setKeyTrigger(*manager, 0);
-            touches.setKeyRelease(*manager, 0);
-            touches.setKeyRepeat(*manager, 0);
-            touches.setStickA(0, 0);
-            touches.setStickB(0, 0);
+            // not act on the same keys, masks or sticks.
+            touches.setKeyDown(-1);
+            touches.setKeyUp(-1);
+            touches.setHeldMask(*manager, 0);
+            touches.setTriggerMask(*manager, 0);
+            touches.setReleaseMask(*manager, 0);
+            touches.setRepeatMask(*manager, 0);
+            touches.setScroll(0, 0);
+            touches.setAux(0, 0);
         }
         GuiFocusManager& focus = *manager->getFocusManager();
         cursorShown = focus.arbitrateCursor(cursorShown, cursorKept) || cursorShown;
@@ -153,7 +154,7 @@ void GuiSystem::setViewportOrigin(std::int32_t x, std::int32_t y)
     }
 }
 
-void GuiSystem::setTouch(const GuiTouch* records, std::int32_t count)
+void GuiSystem::setTouch(const TouchEvent* records, std::int32_t count)
 {
     for (GuiManager* manager : managers_) {
         manager->getTouchManager()->setTouch(records, count);
@@ -163,91 +164,84 @@ void GuiSystem::setTouch(const GuiTouch* records, std::int32_t count)
 void GuiSystem::setTouchValue(float value)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setInputValue(value);
+        manager->getTouchManager()->setWheel(value);
     }
 }
 
 void GuiSystem::setTouchCodeA(std::int32_t code)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setCodeA(code);
+        manager->getTouchManager()->setKeyDown(code);
     }
 }
 
 void GuiSystem::setTouchCodeB(std::int32_t code)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setCodeB(code);
+        manager->getTouchManager()->setKeyUp(code);
     }
 }
 
 void GuiSystem::setTouchCodeC(std::int32_t code)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setCodeC(code);
+        manager->getTouchManager()->setKeyThird(code);
     }
 }
 
 void GuiSystem::setTouchCodeD(std::int32_t code)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setCodeD(code);
+        manager->getTouchManager()->setTouchCount(code);
     }
 }
 
 void GuiSystem::setKeyOn(std::uint32_t mask)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setKeyOn(*manager, mask);
+        manager->getTouchManager()->setHeldMask(*manager, mask);
     }
 }
 
 void GuiSystem::setKeyTrigger(std::uint32_t mask)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setKeyTrigger(*manager, mask);
+        manager->getTouchManager()->setTriggerMask(*manager, mask);
     }
 }
 
 void GuiSystem::setKeyRelease(std::uint32_t mask)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setKeyRelease(*manager, mask);
+        manager->getTouchManager()->setReleaseMask(*manager, mask);
     }
 }
 
 void GuiSystem::setKeyRepeat(std::uint32_t mask)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setKeyRepeat(*manager, mask);
+        manager->getTouchManager()->setRepeatMask(*manager, mask);
     }
 }
 
 void GuiSystem::setKeyExtra(std::uint32_t mask)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setKeyExtra(*manager, mask);
+        manager->getTouchManager()->setFifthMask(*manager, mask);
     }
 }
 
 void GuiSystem::setStickA(std::int32_t x, std::int32_t y)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setStickA(x, y);
+        manager->getTouchManager()->setScroll(x, y);
     }
 }
 
 void GuiSystem::setStickB(std::int32_t x, std::int32_t y)
 {
     for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setStickB(x, y);
-    }
-}
-
-void GuiSystem::setPointerMode(bool pointer)
-{
-    for (GuiManager* manager : managers_) {
-        manager->getTouchManager()->setPointerMode(pointer);
+        manager->getTouchManager()->setAux(x, y);
     }
 }
 

@@ -63,7 +63,7 @@ std::int32_t GuiSystem::getMemoryMB() const
 void GuiSystem::setSystemCollisionOrder(bool ascending)
 {
     for (GuiManager* manager : managers_) {
-        manager->getSystemCollisions()->setOrderSign(ascending ? 1 : -1);
+        manager->getSystemCollisions()->setTouchAccept(ascending);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/view/ViewSystem.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/TouchRecord.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -40,19 +40,19 @@ bool hasPointOfKind(const GuiInputEvent& event, int kind)
     return std::any_of(points.begin(), points.end(), [kind](const GuiInputPoint& p) { return p.kind == kind; });
 }
 
-// A touch-like point as the GUI's touch record: the record's id carries the
-// point's kind (begin, end, move, cancel, cursor move), which tells the touch
-// manager what happened to it.
-tvn::gui::GuiTouch touchRecord(const GuiInputPoint& point)
+// A touch-like point as the GUI's touch event: the point's kind is the
+// event's type (begin, end, move, cancel, pointer) and its value the device
+// bits.
+tvn::gui::TouchEvent touchEvent(const GuiInputPoint& point)
 {
-    return {point.kind, static_cast<float>(point.x), static_cast<float>(point.y)};
+    return {point.x, point.y, point.value, static_cast<tvn::gui::TouchType>(point.kind)};
 }
 
 // One event's points: values and codes go to their entries in order; the
 // touch-like points reach the touch manager together as the event's touches.
 void handEvent(tvn::gui::GuiSystem& gui, std::span<const GuiInputPoint> points)
 {
-    std::array<tvn::gui::GuiTouch, GuiInputEvent::kMaxPoints> touches{};
+    std::array<tvn::gui::TouchEvent, GuiInputEvent::kMaxPoints> touches{};
     std::int32_t touchCount = 0;
     for (const GuiInputPoint& point : points) {
         switch (point.kind) {
@@ -69,7 +69,7 @@ void handEvent(tvn::gui::GuiSystem& gui, std::span<const GuiInputPoint> points)
             gui.setTouchCodeC(point.value);
             break;
         default:
-            touches[static_cast<std::size_t>(touchCount++)] = touchRecord(point);
+            touches[static_cast<std::size_t>(touchCount++)] = touchEvent(point);
             break;
         }
     }
@@ -81,7 +81,7 @@ void handEvent(tvn::gui::GuiSystem& gui, std::span<const GuiInputPoint> points)
 // The GUI's direct handler: one point on its own.
 void handDirect(tvn::gui::GuiSystem& gui, const GuiInputPoint& point)
 {
-    const tvn::gui::GuiTouch touch = touchRecord(point);
+    const tvn::gui::TouchEvent touch = touchEvent(point);
     gui.setTouch(&touch, 1);
 }
 

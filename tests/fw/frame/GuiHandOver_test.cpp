@@ -63,6 +63,10 @@ TEST_F(GuiHandOver, EighthEventDropped)
 
 TEST_F(GuiHandOver, TouchCancelShortCircuitsTheBatch)
 {
+    // A tracked touch for the cancel to reach.
+    frame.queueGuiInput(touchBegin(7, 8));
+    frame.handOverGuiInput(0.01f, {});
+    probe.steps.clear();
     frame.queueGuiInput(touchBegin(1, 1));
     frame.queueGuiInput(event({{5, 6, 0, 4}, {7, 8, 0, 5}}));
     frame.queueGuiInput(event({{0, 0, 65, 11}}));
@@ -78,16 +82,17 @@ TEST_F(GuiHandOver, GuiSteppedOncePerEventWithItsShareOfTheScaledStep)
     frame.queueGuiInput(event({{0, 0, 32, 9}, {0, 0, 32, 10}}));
     frame.queueGuiInput(event({{3, 4, 0, 4}, {0, 0, 97, 11}, {5, 6, 0, 2}}));
     frame.handOverGuiInput(0.08f, {});
-    EXPECT_EQ(probe.steps,
-              (HandOverSteps{"update 0.01 touch 1 (1,2)", "update 0.01 wheel -1", "update 0.01 keyDown 32 keyUp 32",
-                             "update 0.01 touch 4 (3,4) touch 2 (5,6) char 97"}));
+    EXPECT_EQ(probe.steps, (HandOverSteps{"update 0.01 touch 1 (1,2)", "update 0.01 wheel -1", "update 0.01 keyUp 32",
+                                          "update 0.01 touch 4 (3,4)"}))
+        << "the touch takes the nearer of the move and the end of its step";
 }
 
 TEST_F(GuiHandOver, NoEventsStepsOnceWithTheWholeScaledStep)
 {
     frame.timeScale_ = 2.0f;
     frame.handOverGuiInput(0.25f, {});
-    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.5"});
+    // Only the manager's own hover touch, at the pointer's place.
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.5 touch 6 (0,0)"});
 }
 
 TEST_F(GuiHandOver, BusyGuiGetsNoPointsButIsStillStepped)
@@ -99,8 +104,8 @@ TEST_F(GuiHandOver, BusyGuiGetsNoPointsButIsStillStepped)
     input.present = true;
     input.navigation[0] = 1;
     frame.handOverGuiInput(0.02f, input);
-    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.02"});
-    EXPECT_EQ(probe.touches().getKeyOn(), 0u);
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.02 touch 6 (0,0)"}) << "the touch point was not handed";
+    EXPECT_EQ(probe.lastMasks[0], 0u);
 }
 
 TEST_F(GuiHandOver, NavigationValuesReachTheKeyWordsAndSticks)
@@ -109,14 +114,9 @@ TEST_F(GuiHandOver, NavigationValuesReachTheKeyWordsAndSticks)
     input.present = true;
     input.navigation = {1, 2, 4, 8, 16, 10, -20, 30, -40};
     frame.handOverGuiInput(0.01f, input);
-    const tvn::gui::GuiTouchManager& in = probe.touches();
-    EXPECT_EQ(in.getKeyOn(), 1u);
-    EXPECT_EQ(in.getKeyTrigger(), 2u);
-    EXPECT_EQ(in.getKeyRelease(), 4u);
-    EXPECT_EQ(in.getKeyRepeat(), 8u);
-    EXPECT_EQ(in.getKeyExtra(), 16u);
-    EXPECT_EQ(in.getStickB(), (std::array<std::int32_t, 2>{10, -20})) << "the first (left) stick";
-    EXPECT_EQ(in.getStickA(), (std::array<std::int32_t, 2>{30, -40})) << "the second (right) stick";
+    EXPECT_EQ(probe.lastMasks, (std::array<std::uint32_t, 5>{1, 2, 4, 8, 16}));
+    // The second (right) stick is the scroll amount, the first (left) the aux pair.
+    EXPECT_EQ(probe.lastAmounts, (std::array<std::int32_t, 4>{30, -40, 10, -20}));
 }
 
 TEST_F(GuiHandOver, BlockedInputWithholdsNavigationButNotTouches)
@@ -143,14 +143,13 @@ TEST_F(GuiHandOver, BlockedInputWithholdsNavigationButNotTouches)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         probe.steps.clear();
-        probe.touches().setKeyTrigger(probe.manager, 0);
         frame.inputBlocked_ = c.waitingRequest;
         frame.inputLockCount_ = c.lockCount;
         frame.navigationOverride_ = c.overrideSet;
         frame.paused_ = c.paused;
         frame.queueGuiInput(touchBegin(9, 9));
         frame.handOverGuiInput(0.01f, input);
-        EXPECT_EQ(probe.touches().getKeyTrigger(), c.navigationHanded ? 1u : 0u);
+        EXPECT_EQ(probe.lastMasks[1], c.navigationHanded ? 1u : 0u);
         EXPECT_EQ(probe.steps, HandOverSteps{"update 0.01 touch 1 (9,9)"});
     }
 }
@@ -180,13 +179,14 @@ TEST_F(GuiHandOver, NavigationRefreshesOnlyServicesThatAskedAndPendingRefreshesR
 TEST_F(GuiHandOver, CursorMoveGoesDirectAndLeavesTheStepWhole)
 {
     // A lone cursor move goes to the direct handler; nothing is left to
-    // count, so the GUI steps once with the whole step; the kind becomes 7.
+    // count, so the GUI steps once with the whole step; the hover touch
+    // follows it.
     frame.queueGuiInput(event({{4, 5, 0, 7}}));
     GuiHandOverInput pad;
     pad.present = true;
     pad.deviceKind = kGuiDeviceKindPad;
     frame.handOverGuiInput(0.04f, pad);
-    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.04 touch 7 (4,5)"});
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.04 touch 6 (4,5)"});
     EXPECT_EQ(probe.manager.getInputDeviceType(), kGuiDeviceKindMouse);
 
     // With a touch beside it (no wheel) the move is dropped, not handed; two
@@ -198,12 +198,13 @@ TEST_F(GuiHandOver, CursorMoveGoesDirectAndLeavesTheStepWhole)
     frame.handOverGuiInput(0.04f, pad);
     EXPECT_EQ(probe.steps, HandOverSteps{"update 0.04 touch 1 (6,7)"});
 
-    // A wheel in the batch lets the move through to the direct handler.
+    // A wheel in the batch lets the move through to the direct handler: the
+    // pointer carries the single tracked touch.
     probe.steps.clear();
     frame.queueGuiInput(event({{4, 5, 0, 7}}));
     frame.queueGuiInput(event({{0, 0, 1, 8}}));
     frame.handOverGuiInput(0.04f, pad);
-    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.04 touch 7 (4,5) wheel 1"});
+    EXPECT_EQ(probe.steps, HandOverSteps{"update 0.04 touch 1 (4,5) wheel 1"});
 
     // Without a cursor move the pad's kind is refined by its type.
     pad.padType = 0;
@@ -240,7 +241,7 @@ TEST_F(GuiHandOver, PadCursorFollowsTheStickUntilPadControlEnds)
     input.stickY = -100;
     frame.handOverGuiInput(0.01f, input);
     EXPECT_TRUE(frame.padCursorActive_);
-    EXPECT_FALSE(probe.touches().getPointerMode());
+    EXPECT_FALSE(gui.isPointerMode());
     EXPECT_TRUE(gui.isMouseCursorActive());
     EXPECT_EQ(focus.getCursorRect().x, 150.0f);
     EXPECT_EQ(focus.getCursorRect().y, 0.0f);
@@ -257,7 +258,7 @@ TEST_F(GuiHandOver, PadCursorFollowsTheStickUntilPadControlEnds)
     frame.handOverGuiInput(0.01f, input);
     EXPECT_FALSE(frame.padCursorActive_);
     // The pointer counted as in use while the pad drove it.
-    EXPECT_TRUE(probe.touches().getPointerMode());
+    EXPECT_TRUE(gui.isPointerMode());
     EXPECT_TRUE(gui.isMouseCursorActive());
     EXPECT_EQ(focus.getCursorRect().x, 0.0f) << "back where it was before the stick";
     EXPECT_EQ(probe.cursor->fades, (std::vector<std::string>{"fadeIn", "fadeOut"}));

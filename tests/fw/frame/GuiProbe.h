@@ -3,6 +3,8 @@
 // reports each GUI step: the cursor is stepped inside the manager's update,
 // after the touch manager took this step's input and before it forgets it, so
 // it sees what the host handed over for that step.
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -38,9 +40,12 @@ public:
 };
 
 // The GUI system with one manager and a probe cursor. Each GUI step adds a
-// line: "update 0.01", then what the step brought: "touch KIND (X,Y)" per
-// touch, "wheel V", "keyDown A", "keyUp B", "char C". The step's codes and
-// value are consumed, so each line shows only its own step's input.
+// line: "update 0.01", then what the step brought: "touch TYPE (X,Y)" per
+// tracked touch that is not standing still (the manager's own hover touch
+// follows the pointer, so a pointer event shows as it), "wheel V",
+// "key KEY" for a key held and "keyUp B" for a key released. The touch
+// manager forgets its frame's keys and amounts after the step, so each line
+// shows only its own step's input.
 class GuiProbe {
 public:
     explicit GuiProbe(int workers = 1)
@@ -59,36 +64,38 @@ public:
     tvn::gui::GuiManager& manager;
     std::shared_ptr<ProbeCursor> cursor = std::make_shared<ProbeCursor>();
     std::vector<std::string> steps;
+    // The last step's masks (held, trigger, release, repeat, fifth) and
+    // amounts (scroll x, y, aux x, y), which the step's end forgets.
+    std::array<std::uint32_t, 5> lastMasks{};
+    std::array<std::int32_t, 4> lastAmounts{};
 
 private:
-    std::string describeStep(float seconds) const
+    std::string describeStep(float seconds)
     {
         char text[64];
         std::snprintf(text, sizeof text, "update %g", static_cast<double>(seconds));
         std::string line = text;
-        tvn::gui::GuiTouchManager& in = touches();
+        const tvn::gui::GuiTouchManager& in = touches();
+        lastMasks = {in.getHeldMask(), in.getTriggerMask(), in.getReleaseMask(), in.getRepeatMask(), in.getFifthMask()};
+        lastAmounts = {in.getScrollX(), in.getScrollY(), in.getAuxX(), in.getAuxY()};
         for (int i = 0; i < in.getTouchCount(); ++i) {
-            const tvn::gui::GuiTouch& touch = *in.getTouch(i);
-            std::snprintf(text, sizeof text, " touch %d (%g,%g)", touch.id, static_cast<double>(touch.x),
-                          static_cast<double>(touch.y));
+            const tvn::gui::TouchRecord& touch = *in.getTouch(i);
+            if (touch.type == tvn::gui::TouchType::Stationary) {
+                continue;
+            }
+            std::snprintf(text, sizeof text, " touch %d (%d,%d)", static_cast<int>(touch.type), touch.x, touch.y);
             line += text;
         }
-        if (in.getInputValue() != 0.0f) {
-            std::snprintf(text, sizeof text, " wheel %g", static_cast<double>(in.getInputValue()));
+        if (in.getWheel() != 0.0f) {
+            std::snprintf(text, sizeof text, " wheel %g", static_cast<double>(in.getWheel()));
             line += text;
         }
-        if (in.getCodeA() != -1) {
-            line += " keyDown " + std::to_string(in.getCodeA());
+        if (in.getHeldKey() != -1) {
+            line += " key " + std::to_string(in.getHeldKey());
         }
-        if (in.getCodeB() != -1) {
-            line += " keyUp " + std::to_string(in.getCodeB());
+        if (in.getKeyUp() != -1) {
+            line += " keyUp " + std::to_string(in.getKeyUp());
         }
-        if (in.getCodeC() != -1) {
-            line += " char " + std::to_string(in.getCodeC());
-        }
-        in.setInputValue(0.0f);
-        in.setCodeA(-1);
-        in.setCodeC(-1);
         return line;
     }
 };

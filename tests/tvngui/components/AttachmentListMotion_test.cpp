@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CarouselSceneSupport.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test {
 namespace {
@@ -22,7 +23,7 @@ TEST(AttachmentList, WheelAndButtonSteps)
     scene.manager->getTouchManager()->setWheel(-1.0f);
     scene.frame();
     EXPECT_EQ(scene.selected(), 0);
-    scene.surface().hover(250, 50, CarouselScene::kStep);
+    dravel::test::touchHover(scene.surface(), 250, 50, CarouselScene::kStep);
     scene.manager->getTouchManager()->setWheel(-1.0f);
     scene.frame();
     EXPECT_EQ(scene.list->getMotion(), Motion::None) << "a notch completes within its frame";
@@ -123,8 +124,8 @@ TEST(AttachmentList, TouchStopsOnlyAVerticalFlick)
     vertical.swipe(50, 100, 0, 60, 3);
     ASSERT_GT(horizontal.list->getSpeed(), 0.0f);
     ASSERT_GT(vertical.list->getSpeed(), 0.0f);
-    horizontal.surface().press(250, 50);
-    vertical.surface().press(50, 200);
+    dravel::test::touchPress(horizontal.surface(), 250, 50);
+    dravel::test::touchPress(vertical.surface(), 50, 200);
     EXPECT_GT(horizontal.list->getSpeed(), 0.0f);
     EXPECT_FLOAT_EQ(vertical.list->getSpeed(), 0.0f);
 }

@@ -8,6 +8,7 @@
 
 #include "CapturingSink.h"
 #include "CarouselSceneSupport.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test {
 namespace {
@@ -256,9 +257,9 @@ TEST(AttachmentList, BadCountsAndZeroPitchShowNothing)
     EXPECT_EQ(flat->getSelectedNode(), nullptr);
     tvn::gui::CollisionNode* surface = flat->getCollisionArea();
     ASSERT_NE(surface, nullptr);
-    surface->press(100, 50);
-    surface->move(160, 50, CarouselScene::kStep);
-    surface->release(220, 50, CarouselScene::kStep);
+    dravel::test::touchPress(*surface, 100, 50);
+    dravel::test::touchMove(*surface, 160, 50, CarouselScene::kStep);
+    dravel::test::touchRelease(*surface, 220, 50, CarouselScene::kStep);
     for (int i = 0; i < 10; ++i) {
         flat->preUpdateRecursive(CarouselScene::kStep, true);
     }

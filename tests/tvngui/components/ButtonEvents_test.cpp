@@ -294,7 +294,8 @@ TEST(ButtonEvents, ManagerDroppingThePressedButtonLeavesIt)
     auto button = scene.makeButton(buttonXml("B", kClickProperties));
     RecordingButtonListener listener(scene.log);
     button->addListener(&listener);
-    ScriptedTouchDriver(*button->getCollisionNode()).hoverIn();
+    ScriptedTouchDriver pointer(*button->getCollisionNode());
+    pointer.hoverIn();
     ASSERT_EQ(scene.manager->getPressedElement(), button->getCollisionNode());
     scene.log.clear();
 
@@ -309,7 +310,8 @@ TEST(ButtonEvents, DestructionLeavesEverything)
     auto button = scene.makeButton(buttonXml("B", kClickProperties));
     button->enableInput(0);
     ASSERT_TRUE(scene.manager->hasEventListeners());
-    ScriptedTouchDriver(*button->getCollisionNode()).hoverIn();
+    ScriptedTouchDriver pointer(*button->getCollisionNode());
+    pointer.hoverIn();
     ASSERT_NE(scene.manager->getPressedElement(), nullptr);
 
     button.reset();

@@ -57,7 +57,7 @@ TEST(ButtonLayout, PropertiesFromTextNameOnInOrder)
     EXPECT_TRUE(button->isUseToggle());
     EXPECT_FALSE(button->isToggleDown()) << "IsToggleDown before IsUseToggle is ignored";
     ASSERT_NE(button->getCollisionNode(), nullptr);
-    EXPECT_EQ(button->getCollisionNode()->getShortcutBits(), 0x200u);
+    EXPECT_EQ(button->getCollisionNode()->getInputMask(), 0x200u);
     EXPECT_TRUE(button->getCollisionNode()->isButtonHitArea());
     tvn::gui::TextNode* text = button->getTextNode()->asTextNode();
     ASSERT_NE(text, nullptr);
@@ -163,7 +163,7 @@ TEST(ButtonLayout, RelayoutShowsToggleAndBackKey)
     scene.manager->setKeyShortcuts(true);
     auto button = scene.makeButton(
         buttonXml("B", "<IsUseToggle>true</IsUseToggle><IsToggleDown>true</IsToggleDown><IsBackKey>true</IsBackKey>"));
-    EXPECT_EQ(button->getCollisionNode()->getShortcutBits(), 0x80000000u) << "the back key as a shortcut";
+    EXPECT_EQ(button->getCollisionNode()->getInputMask(), 0x80000000u) << "the back key as a shortcut";
     EXPECT_FALSE(button->isBackKey());
     RecordingButtonListener listener(scene.log);
     button->addListener(&listener);

@@ -17,6 +17,7 @@
 #include "tvn/gui/IGuiButtonSetBehavior.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/IGuiTabBehavior.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test {
 
@@ -157,8 +158,8 @@ inline void tap(tvn::gui::ButtonSetComponentNode& set, int index)
     tvn::gui::CollisionNode* hit = member(set, index)->getCollisionNode();
     ASSERT_NE(hit, nullptr);
     const auto centre = hit->getHitCenter();
-    hit->press(centre[0], centre[1]);
-    hit->release(centre[0], centre[1], 0.1f);
+    dravel::test::touchPress(*hit, centre[0], centre[1]);
+    dravel::test::touchRelease(*hit, centre[0], centre[1], 0.1f);
 }
 
 } // namespace dravel::test

@@ -12,6 +12,7 @@
 #include "../manager/GuiManagerTestSeam.h"
 #include "ButtonSetSceneSupport.h"
 #include "tvn/gui/GuiManager.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test {
 namespace {
@@ -265,7 +266,7 @@ TEST(ButtonSet, SwipeDownReleasesPastThreshold)
     tvn::gui::ButtonComponentNode* button = member(*set, 1);
     tvn::gui::CollisionNode* hit = button->getCollisionNode();
     const auto centre = hit->getHitCenter();
-    hit->press(centre[0], centre[1]);
+    dravel::test::touchPress(*hit, centre[0], centre[1]);
     EXPECT_TRUE(button->isHitAreaExpanded());
 
     // Downwards the member follows; across, it keeps its place.
@@ -309,14 +310,14 @@ TEST(ButtonSet, SwipeFlicksMatchTheDirection)
         tvn::gui::ButtonComponentNode* button = member(*set, 2);
         tvn::gui::CollisionNode* hit = button->getCollisionNode();
         const auto centre = hit->getHitCenter();
-        hit->press(centre[0], centre[1]);
+        dravel::test::touchPress(*hit, centre[0], centre[1]);
         button->setPositionOffset(5.0f, 5.0f);
 
         set->onButtonFlick(button, c.flick);
         EXPECT_FALSE(button->isHitAreaExpanded());
         EXPECT_EQ(button->getPositionOffset(), (tvn::gui::IGuiNode::Pair{0.0f, 0.0f})) << "back where it was";
         EXPECT_EQ(button->isToggleDown(), c.clicks);
-        hit->cancelTouch();
+        hit->cancelPress();
     }
 }
 
@@ -330,11 +331,11 @@ TEST(ButtonSet, SwipeOnlyForMembersPressedOnHover)
     tvn::gui::ButtonComponentNode* button = member(*set, 1);
     tvn::gui::CollisionNode* hit = button->getCollisionNode();
     const auto centre = hit->getHitCenter();
-    hit->press(centre[0], centre[1]);
+    dravel::test::touchPress(*hit, centre[0], centre[1]);
     EXPECT_FALSE(button->isHitAreaExpanded()) << "swipe mode off: no widening";
     set->onButtonMove(button, centre[0], centre[1] + 200);
     EXPECT_EQ(button->getPositionOffset(), (tvn::gui::IGuiNode::Pair{0.0f, 0.0f}));
-    hit->cancelTouch();
+    hit->cancelPress();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "tvn/gui/IGuiAttachmentListBehavior.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/ListItemComponentNode.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test::carousel {
 
@@ -127,13 +128,13 @@ struct CarouselScene : ComponentScene {
     // and lifted there, without frames in between.
     void swipe(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy, int steps)
     {
-        surface().press(x, y);
+        dravel::test::touchPress(surface(), x, y);
         for (int i = 0; i < steps; ++i) {
             x += dx;
             y += dy;
-            surface().move(x, y, kStep);
+            dravel::test::touchMove(surface(), x, y, kStep);
         }
-        surface().release(x, y, kStep);
+        dravel::test::touchRelease(surface(), x, y, kStep);
     }
 };
 

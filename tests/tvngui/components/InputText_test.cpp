@@ -100,7 +100,7 @@ TEST(InputText, LayoutSetsLengthShortcutAndTitle)
         ASSERT_NE(plain.field, nullptr);
         ASSERT_NE(plain.field->getCollisionNode(), nullptr);
         EXPECT_EQ(plain.field->getMaxLength(), InputTextComponentNode::kDefaultMaxLength);
-        EXPECT_EQ(plain.field->getCollisionNode()->getShortcutBits(), 0u);
+        EXPECT_EQ(plain.field->getCollisionNode()->getInputMask(), 0u);
         EXPECT_EQ(plain.field->getTitle(), "input text");
         EXPECT_EQ(plain.field->getTitleBind(), "");
     }
@@ -109,7 +109,7 @@ TEST(InputText, LayoutSetsLengthShortcutAndTitle)
     ASSERT_NE(full.field->getCollisionNode(), nullptr);
     ASSERT_NE(full.field->getTextNode(), nullptr);
     EXPECT_EQ(full.field->getMaxLength(), 40); // ten characters of up to four bytes
-    EXPECT_EQ(full.field->getCollisionNode()->getShortcutBits(), kR1);
+    EXPECT_EQ(full.field->getCollisionNode()->getInputMask(), kR1);
     EXPECT_EQ(full.field->getTitle(), "名前");
     EXPECT_EQ(full.field->getTitleBind(), "名前");
 
@@ -120,7 +120,7 @@ TEST(InputText, LayoutSetsLengthShortcutAndTitle)
         full.read("<InputTextComponentNode><Name>field</Name><StringCount>0</StringCount>"
                   "<TitleBind></TitleBind></InputTextComponentNode>"));
     EXPECT_EQ(full.field->getMaxLength(), 40);
-    EXPECT_EQ(full.field->getCollisionNode()->getShortcutBits(), 0u);
+    EXPECT_EQ(full.field->getCollisionNode()->getInputMask(), 0u);
     EXPECT_EQ(full.field->getTitle(), "名前");
     EXPECT_NE(full.field->getTextNode(), nullptr);
 

@@ -17,6 +17,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/IGuiListItemBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test {
 namespace list_item_test {
@@ -95,7 +96,7 @@ TEST(ListItem, OneBehaviourTheSecondRefused)
     EXPECT_EQ(log.entries()[0].level, orlet::OlLogLevel::Warn);
     EXPECT_TRUE(log.contains("ListItemComponentNode::addBehavior - over 1"));
 
-    scene.hit().press(5, 6);
+    dravel::test::touchPress(scene.hit(), 5, 6);
     EXPECT_EQ(first.lines, std::vector<std::string>{"down 5,6"});
     EXPECT_TRUE(second.lines.empty());
 
@@ -333,7 +334,7 @@ TEST(ListItem, HitAreaPassThroughs)
     EXPECT_EQ(scene.hit().getPriority(), 9);
     EXPECT_TRUE(scene.item->isCollisionEnabled());
     EXPECT_EQ(scene.hit().getEnableValues()[1], 5);
-    scene.hit().press(1, 1);
+    dravel::test::touchPress(scene.hit(), 1, 1);
     EXPECT_EQ(scene.item->getCollisionState(), 1);
 
     ItemScene bare(plainItem());

@@ -23,6 +23,7 @@
 #include "tvn/gui/ListItemComponentNode.h"
 #include "tvn/gui/ListScrollViewComponentNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test::lists {
 
@@ -108,7 +109,7 @@ struct ListViewScene : ComponentScene {
     {
         x_ = x;
         y_ = y;
-        view->getCollisionNode()->press(x, y);
+        dravel::test::touchPress(*view->getCollisionNode(), x, y);
         frame();
     }
     void drag(std::int32_t dx, std::int32_t dy, int steps)
@@ -116,13 +117,13 @@ struct ListViewScene : ComponentScene {
         for (int i = 0; i < steps; ++i) {
             x_ += dx;
             y_ += dy;
-            view->getCollisionNode()->move(x_, y_, kStep);
+            dravel::test::touchMove(*view->getCollisionNode(), x_, y_, kStep);
             frame();
         }
     }
 
     // Lifted where it is, one step after the last move.
-    void lift() { view->getCollisionNode()->release(x_, y_, kStep); }
+    void lift() { dravel::test::touchRelease(*view->getCollisionNode(), x_, y_, kStep); }
 
 private:
     std::int32_t x_ = 0;

@@ -110,8 +110,8 @@ void dragKnob(MagneticSliderComponentNode& slider, int dx)
 // Pressed and released at (x, y) of the screen.
 void clickAt(CollisionNode& area, std::int32_t x, std::int32_t y)
 {
-    area.press(x, y);
-    area.release(x, y, 0.05f);
+    dravel::test::touchPress(area, x, y);
+    dravel::test::touchRelease(area, x, y, 0.05f);
 }
 
 // The label each stop label's timeline played last ("rest" before any).
@@ -419,7 +419,7 @@ TEST(MagneticSlider, EndAfterLeaveDoesNothing)
     EXPECT_TRUE(hit->isFocused());
     EXPECT_EQ(scene.recorder.log, (SliderLog{"press"}));
 
-    hit->touchUp(nullptr, 0);
+    hit->handleEvent(tvn::gui::CollisionNode::Event::Leave, hit->getTouch());
     EXPECT_TRUE(hit->isFocused());
     EXPECT_EQ(scene.recorder.log, (SliderLog{"press"}));
 

@@ -74,14 +74,18 @@ TEST(ScrollInput, WheelAndSticks)
 
     // R3 back to the top, only with an input device and the pointer over.
     scene.scroll->setResetButtonEnabled(true);
-    scene.touches().setInputWord(kR3);
+    // The held mask lasts one frame.
+    const auto holdR3 = [&scene] { scene.touches().setHeldMask(*scene.manager, kR3); };
+    holdR3();
     scene.frame();
     EXPECT_EQ(scene.viewY(), -580.0f) << "no input device";
     scene.manager->setInputDeviceType(1);
     scene.hoverOut();
+    holdR3();
     scene.frame();
     EXPECT_EQ(scene.viewY(), -580.0f);
     scene.hoverIn();
+    holdR3();
     scene.frame();
     EXPECT_EQ(scene.viewY(), 0.0f);
     EXPECT_EQ(scene.viewX(), 0.0f);

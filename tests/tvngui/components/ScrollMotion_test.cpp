@@ -10,6 +10,7 @@
 
 #include "PeakAllocationProbe.h"
 #include "ScrollSceneSupport.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test::scroll {
 namespace {
@@ -311,7 +312,7 @@ TEST(ScrollMotion, MultiTouchCancelsOnlyItsOwnAreaWhenAsked)
     ASSERT_NE(scene.scroll, nullptr);
     tvn::gui::CollisionNode stranger;
     stranger.setSize(10.0f, 10.0f);
-    stranger.press(5, 5);
+    dravel::test::touchPress(stranger, 5, 5);
     scene.press();
 
     // Off by default; a stranger's area is never cancelled.

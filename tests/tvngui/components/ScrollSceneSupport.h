@@ -23,6 +23,7 @@
 #include "tvn/gui/IGuiScrollviewBehavior.h"
 #include "tvn/gui/ScrollbarComponentNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test::scroll {
 
@@ -164,7 +165,7 @@ struct ScrollScene : ComponentScene {
     {
         x_ = x;
         y_ = y;
-        hit().press(x, y);
+        dravel::test::touchPress(hit(), x, y, 0, false);
         frame();
     }
     // One update that finds the finger moved by (dx, dy), then its frame.
@@ -172,7 +173,7 @@ struct ScrollScene : ComponentScene {
     {
         x_ += dx;
         y_ += dy;
-        hit().move(x_, y_, kStep);
+        dravel::test::touchMove(hit(), x_, y_, kStep, false);
         frame();
     }
     // `steps` updates of (dx, dy) each.
@@ -184,7 +185,7 @@ struct ScrollScene : ComponentScene {
     }
     // Lifted where it is one step after the last update (lift), then its
     // frame (release).
-    void lift() { hit().release(x_, y_, kStep); }
+    void lift() { dravel::test::touchRelease(hit(), x_, y_, kStep); }
     void release()
     {
         lift();
@@ -192,8 +193,8 @@ struct ScrollScene : ComponentScene {
     }
 
     // --- Pointer, wheel and keys ------------------------------------------------
-    void hoverIn() { hit().hover(150, 150, kStep); }
-    void hoverOut() { hit().hover(1000, 1000, kStep); }
+    void hoverIn() { dravel::test::touchHover(hit(), 150, 150, kStep); }
+    void hoverOut() { dravel::test::touchHover(hit(), 1000, 1000, kStep); }
     // One frame with this wheel amount.
     void wheel(float amount)
     {

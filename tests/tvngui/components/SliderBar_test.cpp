@@ -17,6 +17,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/IGuiSliderBehavior.h"
 #include "tvn/gui/SliderBarComponentNode.h"
+#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test {
 namespace {
@@ -93,7 +94,7 @@ struct SliderBarScene : ComponentScene {
     {
         for (std::int32_t i = 0; i < steps; ++i) {
             x += dx / steps;
-            knobHit().move(x, y, 1.0f / 60.0f);
+            dravel::test::touchMove(knobHit(), x, y, 1.0f / 60.0f);
             place();
         }
     }
@@ -308,7 +309,7 @@ TEST(SliderBar, DragMovesKnobInItsOwnFrame)
         const float drawnScale = c.sliderScale * c.knobScale;
         const auto centre = scene.knobHit().getHitCenter();
         std::int32_t x = centre[0];
-        scene.knobHit().press(x, centre[1]);
+        dravel::test::touchPress(scene.knobHit(), x, centre[1]);
         EXPECT_TRUE(scene.knobHit().isFocused());
         scene.dragKnob(32, 8, x, centre[1]);
         EXPECT_FLOAT_EQ(scene.knobX(), c.knobX);
@@ -338,13 +339,13 @@ TEST(SliderBar, TrackPressHandsTouchToKnob)
         SCOPED_TRACE(c.pressX);
         SliderBarScene scene;
         ASSERT_TRUE(scene.slider);
-        scene.track().press(c.pressX, 10, 0x1);
+        dravel::test::touchPress(scene.track(), c.pressX, 10, 0x1);
         EXPECT_EQ(scene.knobX(), c.knobX);
         EXPECT_FLOAT_EQ(scene.fraction(), c.knobX / 180.0f);
         EXPECT_FALSE(scene.track().isPressed());
         ASSERT_TRUE(scene.knobHit().isPressed());
         EXPECT_TRUE(scene.knobHit().isFocused());
-        EXPECT_EQ(scene.knobHit().getDeviceClass(), 1);
+        EXPECT_EQ(scene.knobHit().getInputDevice(), 1);
     }
 
     // The drag goes on with the knob without lifting, and its release is
@@ -352,16 +353,16 @@ TEST(SliderBar, TrackPressHandsTouchToKnob)
     SliderBarScene scene;
     ASSERT_TRUE(scene.slider);
     std::int32_t x = 100;
-    scene.track().press(x, 10, 0x4);
+    dravel::test::touchPress(scene.track(), x, 10, 0x4);
     scene.place();
     scene.dragKnob(30, 6, x, 10);
     EXPECT_EQ(scene.knobX(), 120.0f);
-    scene.knobHit().release(x, 10, 1.0f / 60.0f);
+    dravel::test::touchRelease(scene.knobHit(), x, 10, 1.0f / 60.0f);
     ASSERT_EQ(scene.recorder.decisions.size(), 1u);
     EXPECT_FALSE(scene.recorder.decisions[0].fromTrack);
     EXPECT_FLOAT_EQ(scene.recorder.decisions[0].value, 120.0f / 180.0f);
     // The track's own release starts nothing.
-    scene.track().release(x, 10, 1.0f / 60.0f);
+    dravel::test::touchRelease(scene.track(), x, 10, 1.0f / 60.0f);
     EXPECT_EQ(scene.recorder.decisions.size(), 1u);
 }
 
@@ -374,10 +375,10 @@ TEST(SliderBar, TrackClickFromPointer)
         scene.slider->setTrackOff(trackOff);
         // A device of class 0 does not drag: the press leaves the knob, the
         // click moves it and decides.
-        scene.track().press(150, 10, 0);
+        dravel::test::touchPress(scene.track(), 150, 10, 0);
         EXPECT_EQ(scene.knobX(), 0.0f);
         EXPECT_FALSE(scene.knobHit().isPressed());
-        scene.track().release(150, 10, 1.0f / 60.0f);
+        dravel::test::touchRelease(scene.track(), 150, 10, 1.0f / 60.0f);
         if (trackOff) {
             EXPECT_EQ(scene.knobX(), 0.0f);
             EXPECT_TRUE(scene.recorder.decisions.empty());
@@ -431,7 +432,7 @@ TEST(SliderBar, EnabledAndTouchFilterReachTheChildren)
     // A filtered track ignores the second device class.
     scene.slider->setEnabled(true);
     scene.slider->setTouchFilter(true);
-    scene.track().press(100, 10, 0x4);
+    dravel::test::touchPress(scene.track(), 100, 10, 0x4);
     EXPECT_EQ(scene.knobX(), 0.0f);
     EXPECT_FALSE(scene.knobHit().isPressed());
 }

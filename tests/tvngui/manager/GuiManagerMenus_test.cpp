@@ -267,7 +267,7 @@ TEST(GuiManager, LogGoesToTheScreenLogWhileEnabled)
     const std::array<float, 4> red{1.0f, 0.0f, 0.0f, 0.5f};
     tvn::gui::GuiScreenLog& log = root.seam.screenLog();
     tvn::gui::GuiFontCreator& creator = *root.seam.fonts()->getCreator();
-    root.seam.fonts()->startWorkers();
+    root.seam.fonts()->initialize();
     const std::vector<char>& font = logFontBytes();
     ASSERT_TRUE(root.manager->loadFontFromMemory(OlQID("Common"), font.data(), font.size(), "DejaVuSans.ttf"));
     root.manager->log(white, "off %d", 1);
@@ -307,15 +307,23 @@ TEST(GuiManager, ClearAllKeepsEverythingButFontsInFixedSetupMode)
     Root root;
     ASSERT_NE(root.manager->loadMenu("m"), nullptr);
     root.manager->getScratchNodes(0).push_back(nullptr);
+    root.seam.fonts()->initialize();
+    const std::vector<char>& font = logFontBytes();
+    const auto loadFont = [&] {
+        return root.manager->loadFontFromMemory(OlQID("Common"), font.data(), font.size(), "DejaVuSans.ttf");
+    };
+    const auto hasFont = [&] { return root.seam.fonts()->getCreator()->hasFont(OlQID("Common")); };
+    ASSERT_TRUE(loadFont());
     root.seam.fixedSetupMode() = true;
     root.manager->clearAll();
-    EXPECT_EQ(root.seam.fonts()->getUnloadAllCount(), 1);
+    EXPECT_FALSE(hasFont());
     EXPECT_EQ(root.seam.menus().size(), 1u);
 
     root.seam.fixedSetupMode() = false;
     const int opens = root.files.access.opens;
+    ASSERT_TRUE(loadFont());
     root.manager->clearAll();
-    EXPECT_EQ(root.seam.fonts()->getUnloadAllCount(), 3);
+    EXPECT_FALSE(hasFont());
     EXPECT_TRUE(root.seam.menus().empty());
     EXPECT_TRUE(root.seam.layers().empty());
     EXPECT_TRUE(root.manager->getScratchNodes(0).empty());

@@ -219,19 +219,19 @@ TEST(GuiManager, PressedElementLetsItsTouchGo)
     hit.setSize(10.0f, 10.0f);
     dravel::test::CollisionEventRecorder events;
     hit.addListener(&events);
-    hit.press(5, 5);
+    dravel::test::touchPress(hit, 5, 5);
 
     seam.setPressedElement(&hit);
     manager->releasePressedElement();
     EXPECT_FALSE(hit.isPressed());
     EXPECT_EQ(events.names(), (std::vector<std::string>{"onDown", "onLeave", "onEnd"}));
-    EXPECT_EQ(hit.getTouchUpFlag(), 0);
+    EXPECT_EQ(hit.getLastNotifyFlag(), 0);
     EXPECT_EQ(seam.pressedElement(), nullptr);
 
     // Without a component only the record goes.
     CollisionNode loose;
     loose.setSize(10.0f, 10.0f);
-    loose.press(5, 5);
+    dravel::test::touchPress(loose, 5, 5);
     seam.setPressedElement(&loose);
     manager->releasePressedElement();
     EXPECT_TRUE(loose.isPressed());
@@ -245,7 +245,8 @@ TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
     // The scroll view's own hit area is "captured"; a fast stroke on it
     // drags even without a view, and the drag holds the hit area.
     tvn::gui::ScrollviewComponentNode scroll;
-    CollisionNode captured, other, outside;
+    tvn::gui::WidgetNode root;
+    CollisionNode captured(nullptr, &root), other(nullptr, &root), outside(nullptr, &root);
     ComponentNode item, loose;
     item.setScrollContainer(&scroll);
     captured.setComponent(&item);
@@ -253,17 +254,28 @@ TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
     outside.setComponent(&loose);
     scroll.setCollisionNode(&captured);
     captured.addListener(&scroll);
-    seam.systemCollisions().setHitNodes({&outside, &other, &captured});
     dravel::test::CollisionEventRecorder capturedEvents, otherEvents, outsideEvents;
     captured.addListener(&capturedEvents);
     other.addListener(&otherEvents);
     outside.addListener(&outsideEvents);
     for (CollisionNode* node : {&captured, &other, &outside}) {
         node->setSize(100.0f, 100.0f);
-        node->press(5, 5);
+        dravel::test::touchPress(*node, 5, 5);
     }
-    captured.move(45, 5, 1.0f / 60.0f);
+    dravel::test::touchMove(captured, 45, 5, 1.0f / 60.0f);
     ASSERT_TRUE(scroll.isDragCaptured());
+    // A touch pass over the three records them as the hit nodes.
+    tvn::gui::GuiCollisionList& hits = seam.systemCollisions();
+    for (CollisionNode* node : {&outside, &other, &captured}) {
+        hits.add(node);
+    }
+    hits.rebuildActive();
+    tvn::gui::TouchRecord tap;
+    tap.type = tvn::gui::TouchType::Stationary;
+    tap.x = 5;
+    tap.y = 5;
+    const tvn::gui::TouchRecord* taps[] = {&tap};
+    hits.dispatchTouches(taps, 1, false);
     const std::vector<std::string> pressed{"onDown"};
     const std::vector<std::string> dragged{"onDown", "onMove", "onPress"};
     const std::vector<std::string> cancelled{"onDown", "onMove", "onPress", "onCancel", "onEnd"};
@@ -281,7 +293,7 @@ TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
     EXPECT_EQ(outsideEvents.names(), pressed);
 
     // A touch that has not dragged keeps its press.
-    captured.press(5, 5);
+    dravel::test::touchPress(captured, 5, 5);
     manager->cancelCapturedTouches();
     EXPECT_TRUE(captured.isPressed());
     // The hit area goes before the scroll view here.
@@ -303,7 +315,7 @@ TEST(GuiManager, FontForwardsNeedAFontCreator)
     GuiManagerTestSeam seam(*manager);
     seam.setScreenWidth(1920);
     tvn::gui::GuiFontCreator& creator = *seam.fonts()->getCreator();
-    seam.fonts()->startWorkers();
+    seam.fonts()->initialize();
     EXPECT_TRUE(manager->loadFont(OlQID("main"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     EXPECT_TRUE(creator.hasFont(OlQID("main")));
     EXPECT_FALSE(manager->loadFontFromMemory(OlQID("sub"), "abc", 3, "memory")) << "not a font";

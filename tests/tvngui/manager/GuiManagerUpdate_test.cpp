@@ -14,12 +14,17 @@
 #include "GuiManagerTestSeam.h"
 #include "ManagerTestSupport.h"
 #include "orlet/OlMemory.h"
+#include "tvn/gui/ButtonComponentNode.h"
+#include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/IGuiButtonBehavior.h"
+#include "tvn/gui/IGuiCollisionBehavior.h"
+#include "tvn/gui/WidgetNode.h"
 
 namespace {
 
@@ -37,7 +42,6 @@ using dravel::test::ScopedMemoryFiles;
 using tvn::gui::GuiManager;
 using tvn::gui::GuiManagerTestSeam;
 using tvn::gui::GuiMenu;
-using tvn::gui::GuiTouch;
 using tvn::gui::GuiTouchManager;
 using Array = GuiManagerTestSeam::Array;
 
@@ -191,10 +195,11 @@ TEST(GuiManager, WarmFrameAllocatesNothing)
         f.load(("menu" + std::to_string(i)).c_str())->onOpenStart();
     }
     GuiTouchManager& touches = *f.manager->getTouchManager();
-    const GuiTouch touch[2] = {{1, 10.0f, 20.0f}, {2, 30.0f, 40.0f}};
+    const tvn::gui::TouchEvent touch[2] = {{10, 20, 0, tvn::gui::TouchType::Began},
+                                           {30, 40, 0, tvn::gui::TouchType::Began}};
     auto frame = [&] {
         touches.setTouch(touch, 2);
-        touches.setPendingKey(GuiTouchManager::kBackKey);
+        touches.setKeyUp(GuiTouchManager::kBackKey);
         f.manager->update(kStep);
         f.seam.forEachActive([](GuiMenu* menu) { menu->drawSection(0); });
     };
@@ -210,8 +215,9 @@ TEST(GuiManager, WarmFrameAllocatesNothing)
 
 // Steps 1 to 18 in order: textures, input, focus, transitions, the cursor,
 // touches, the menus' updates, then the activation of menus opened this
-// frame, then the end of the frame. The stand-ins name their steps; the
-// behaviour's events and the cursor's calls interleave.
+// frame, then the end of the frame. The stand-ins, the dispatch collision
+// list and the font manager name their steps; the behaviour's events and
+// the cursor's calls interleave.
 TEST(GuiManager, UpdateRunsItsStepsInOrder)
 {
     Frame f;
@@ -227,24 +233,22 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
 
     steps.entries.clear();
     b->onOpenStart(); // joins at the end of this frame, so it is not updated in it
-    f.manager->getTouchManager()->setPendingKey(GuiTouchManager::kBackKey);
+    f.manager->getTouchManager()->setKeyUp(GuiTouchManager::kBackKey);
     f.manager->update(0.5f);
     EXPECT_EQ(steps.entries, (Names{
                                  "onOpenMenu b 0",
-                                 "touch.update",
-                                 "collision.buildCandidates",
-                                 "collision.navigateByPad",
-                                 "collision.handleKeyShortcuts",
-                                 "collision.pressBackKey",
+                                 "collision.rebuildActive",
+                                 "collision.dispatchKeys",
+                                 "collision.dispatchShortcuts",
+                                 "collision.dispatchBackKey",
                                  "onUnhandledBack",
                                  "focus.update",
                                  "cursor.update 0.5",
                                  "collision.dispatchTouches",
-                                 "collision.endFrame",
+                                 "collision.resetSequence",
                                  "onUpdateMenuBegin a",
                                  "onUpdateMenuEnd a 0.5",
                                  "focus.endFrame",
-                                 "touch.endFrame",
                                  "font.update",
                              }));
     EXPECT_EQ(f.names(Array::Active), (Names{"a", "b"}));
@@ -256,10 +260,9 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
     steps.entries.clear();
     ASSERT_TRUE(f.manager->getTransitionManager()->pushClose(b->getName(), 1, 1.0f));
     f.manager->update(0.25f);
-    const Names busy(steps.entries.begin(), steps.entries.begin() + 8);
-    EXPECT_EQ(busy,
-              (Names{"touch.update", "collision.buildCandidates", "focus.update", "onCloseMenu b", "cursor.update 0.25",
-                     "collision.endFrame", "onUpdateMenuBegin a", "onUpdateMenuEnd a 0.25"}));
+    const Names busy(steps.entries.begin(), steps.entries.begin() + 7);
+    EXPECT_EQ(busy, (Names{"collision.rebuildActive", "focus.update", "onCloseMenu b", "cursor.update 0.25",
+                           "collision.resetSequence", "onUpdateMenuBegin a", "onUpdateMenuEnd a 0.25"}));
     EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "collision.dispatchTouches"), 0);
 
     // A suspended focus cursor stands still.
@@ -323,9 +326,43 @@ TEST(GuiManager, ScreenChangeWaitsForTheTransitions)
     EXPECT_FALSE(f.seam.pendingScreenChange());
 }
 
-// The back key: pressed only when it is the pending key, key shortcuts are
-// off, nothing is being decided and no transition runs; an unpressed key
-// goes to the behaviour and a button with listeners takes the input.
+// Clicks on a collision node, counted.
+struct CollisionClickCounter : tvn::gui::IGuiCollisionBehavior {
+    int clicks = 0;
+    void onClicked(tvn::gui::CollisionNode* /*node*/, std::int32_t /*x*/, std::int32_t /*y*/) override { ++clicks; }
+};
+
+// A widget node with one collision node registered in the manager's dispatch
+// list, under a button with a listener when `inButton`.
+struct CollisionPassScene {
+    tvn::gui::GuiCollisionList& list;
+    tvn::gui::WidgetNode root;
+    tvn::gui::IGuiButtonBehavior buttonListener;
+    CollisionClickCounter counter;
+    tvn::gui::CollisionNode* node = nullptr;
+
+    CollisionPassScene(tvn::gui::GuiCollisionList& collisions, bool inButton) : list(collisions)
+    {
+        tvn::gui::GuiNode* parent = &root;
+        if (inButton) {
+            auto* button = new tvn::gui::ButtonComponentNode(nullptr, &root);
+            root.appendChild(button, false);
+            button->addListener(&buttonListener);
+            parent = button;
+        }
+        node = new tvn::gui::CollisionNode(nullptr, parent);
+        parent->appendChild(node, false);
+        node->setSize(100.0f, 40.0f);
+        node->addListener(&counter);
+        list.add(node);
+    }
+    ~CollisionPassScene() { list.forgetNode(node); }
+};
+
+// The Escape key: the back-key pass runs only when Escape came up, key
+// shortcuts are off, the focus manager is not busy and no transition runs;
+// without a back-key node the key goes to the behaviour, and a back node of
+// a button with listeners takes the frame's input.
 TEST(GuiManager, BackKeyPressesTheBackButton)
 {
     struct Case {
@@ -335,20 +372,21 @@ TEST(GuiManager, BackKeyPressesTheBackButton)
         bool deciding;
         bool transitioning;
         bool behavior;
-        std::int32_t answer;
-        bool pressed;
+        // 0 no back-key node, 1 a plain one, 2 one under a button.
+        std::int32_t backNode;
+        bool clicked;
         bool unhandled;
         bool taken;
     };
     const Case cases[] = {
-        {"no taker", 256, false, false, false, true, 0, true, true, false},
-        {"a button without listeners", 256, false, false, false, true, 1, true, false, false},
-        {"a button with listeners", 256, false, false, false, true, 2, true, false, true},
-        {"no taker, no behaviour", 256, false, false, false, false, 0, true, false, false},
-        {"another key", 13, false, false, false, true, 0, false, false, false},
-        {"key shortcuts on", 256, true, false, false, true, 0, false, false, false},
-        {"deciding", 256, false, true, false, true, 0, false, false, false},
-        {"a transition running", 256, false, false, true, true, 0, false, false, false},
+        {"no back node", 256, false, false, false, true, 0, false, true, false},
+        {"a plain back node", 256, false, false, false, true, 1, true, false, false},
+        {"a back node of a button with listeners", 256, false, false, false, true, 2, true, false, true},
+        {"no back node, no behaviour", 256, false, false, false, false, 0, false, false, false},
+        {"another key", 13, false, false, false, true, 1, false, false, false},
+        {"key shortcuts on", 256, true, false, false, true, 1, false, false, false},
+        {"deciding", 256, false, true, false, true, 1, false, false, false},
+        {"a transition running", 256, false, false, true, true, 1, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,48 +400,67 @@ TEST(GuiManager, BackKeyPressesTheBackButton)
             ASSERT_TRUE(f.manager->getTransitionManager()->pushOpen(menu->getName(), 1, 1.0f));
             f.manager->update(kStep);
         }
+        CollisionPassScene scene(f.seam.systemCollisions(), c.backNode == 2);
+        scene.node->setBackKey(c.backNode > 0);
         f.behavior.ownEvents.clear();
-        f.seam.systemCollisions().setBackKeyResult(c.answer);
-        f.manager->getTouchManager()->setPendingKey(c.key);
+        f.manager->getTouchManager()->setKeyUp(c.key);
 
         f.manager->update(kStep);
 
-        EXPECT_EQ(f.seam.systemCollisions().getBackKeyPressCount(), c.pressed ? 1 : 0);
+        EXPECT_EQ(scene.counter.clicks, c.clicked ? 1 : 0);
         EXPECT_EQ(f.behavior.ownEvents == Names{"onUnhandledBack"}, c.unhandled);
         EXPECT_EQ(f.manager->isInputTaken(), c.taken);
-        EXPECT_EQ(f.manager->getTouchManager()->getPendingKey(), -1) << "forgotten at the end of the frame";
+        EXPECT_EQ(f.manager->getTouchManager()->getKeyUp(), -1) << "forgotten at the end of the frame";
     }
 }
 
-// Pad navigation or a key shortcut that acts takes the input: the focus
-// stands still and the back key is not looked at.
-TEST(GuiManager, HandledInputHoldsTheFocus)
+// A shortcut that clicks takes the input: the focus stands still and the
+// back key is not looked at. Holding the button for the default long-press
+// time long-presses the node once.
+TEST(GuiManager, ShortcutClickHoldsTheFocus)
 {
+    struct LongPresses : CollisionClickCounter {
+        int longPresses = 0;
+        void onLongPressed(tvn::gui::CollisionNode* /*node*/, std::int32_t /*x*/, std::int32_t /*y*/) override
+        {
+            ++longPresses;
+        }
+    };
     Frame f;
     ScopedFrameSteps steps;
-    f.manager->getTouchManager()->setPendingKey(GuiTouchManager::kBackKey);
-    f.seam.systemCollisions().setPadNavigationResult(1);
-    f.manager->setPadFocusNavigation(true);
+    CollisionPassScene scene(f.seam.systemCollisions(), false);
+    LongPresses presses;
+    scene.node->addListener(&presses);
+    scene.node->setInputMask(0x1);
+    GuiTouchManager& touches = *f.manager->getTouchManager();
+
+    touches.setTriggerMask(*f.manager, 0x1);
+    touches.setHeldMask(*f.manager, 0x1);
+    touches.setKeyUp(GuiTouchManager::kBackKey);
     f.manager->update(kStep);
-    EXPECT_FALSE(f.manager->isInputTaken()) << "navigation needs a registered listener";
+    EXPECT_EQ(presses.clicks, 0) << "shortcuts are off";
     EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "focus.update"), 1);
+    EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "collision.dispatchBackKey"), 1);
 
-    auto* listener = reinterpret_cast<tvn::gui::IGuiEventListener*>(&f);
-    f.manager->addEventListener(listener, 9);
-    steps.entries.clear();
-    f.manager->getTouchManager()->setPendingKey(GuiTouchManager::kBackKey);
-    f.manager->update(kStep);
-    EXPECT_TRUE(f.manager->isInputTaken());
-    EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "focus.update"), 0);
-    EXPECT_EQ(f.seam.systemCollisions().getBackKeyPressCount(), 1) << "only the first frame's";
-
-    f.manager->setPadFocusNavigation(false);
     f.manager->setKeyShortcuts(true);
-    f.seam.systemCollisions().setKeyShortcutResult(1);
     steps.entries.clear();
+    touches.setTriggerMask(*f.manager, 0x1);
+    touches.setHeldMask(*f.manager, 0x1);
+    touches.setKeyUp(GuiTouchManager::kBackKey);
     f.manager->update(kStep);
+    EXPECT_EQ(presses.clicks, 1);
     EXPECT_TRUE(f.manager->isInputTaken());
     EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "focus.update"), 0);
+    EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "collision.dispatchBackKey"), 0);
+
+    // Held on: one long press at the default time, then nothing more.
+    const int frames = static_cast<int>(f.manager->getLabelTable().getLongPressTime() / kStep) + 30;
+    for (int i = 0; i < frames; ++i) {
+        touches.setHeldMask(*f.manager, 0x1);
+        f.manager->update(kStep);
+    }
+    EXPECT_EQ(presses.longPresses, 1);
+    EXPECT_EQ(presses.clicks, 1);
 }
 
 // Activated menus sort by priority; equal priorities keep their order; a
@@ -496,18 +553,6 @@ TEST(GuiManager, MenuUnloadedDuringItsUpdateIsSafe)
     EXPECT_EQ(behavior.updates, 1);
     EXPECT_TRUE(f.seam.menus().empty());
     EXPECT_TRUE(f.names(Array::Active).empty());
-}
-
-TEST(GuiManager, TouchesGoToTheDispatchAtMostThirty)
-{
-    Frame f;
-    f.manager->setMultiTouch(true);
-    std::vector<GuiTouch> many(40);
-    f.manager->getTouchManager()->setTouch(many.data(), 40);
-    f.manager->update(kStep);
-    EXPECT_EQ(f.seam.systemCollisions().getDispatchedTouchCount(), 30);
-    EXPECT_TRUE(f.seam.systemCollisions().getDispatchedMultiTouch());
-    EXPECT_EQ(f.manager->getTouchManager()->getTouchCount(), 0) << "forgotten at the end of the frame";
 }
 
 } // namespace

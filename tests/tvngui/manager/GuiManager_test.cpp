@@ -34,6 +34,15 @@ void loadAtlas(GuiManager& manager, ScopedMemoryFiles& files, const std::string&
     atlas->setResident(resident);
 }
 
+// One tracked touch, so that a reset of the touch manager shows.
+void trackTouchForReset(tvn::gui::GuiTouchManager& touches)
+{
+    const tvn::gui::TouchEvent began{5, 5, 0, tvn::gui::TouchType::Began};
+    touches.setTouch(&began, 1);
+    touches.update(0.016f);
+    ASSERT_EQ(touches.getTouchCount(), 1);
+}
+
 class CountingBehavior : public tvn::gui::IGuiBehavior {
 public:
     int unloaded = 0;
@@ -111,6 +120,7 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
     manager->addMonitor(monitor);
     monitor->ownEvents.clear();
     const auto* componentFilesBefore = seam.componentFiles();
+    trackTouchForReset(*manager->getTouchManager());
 
     manager->unloadNonResident();
 
@@ -133,7 +143,7 @@ TEST(GuiManager, UnloadNonResidentKeepsResident)
     EXPECT_NE(seam.textures().findAtlas("system_atlas"), nullptr) << "the non-resident purge keeps it";
     EXPECT_EQ(seam.textures().findAtlas("menu_atlas"), nullptr);
     EXPECT_NE(seam.componentFiles(), componentFilesBefore) << "a fresh component-file manager";
-    EXPECT_EQ(manager->getTouchManager()->getResetCount(), 1);
+    EXPECT_EQ(manager->getTouchManager()->getTouchCount(), 0) << "the touches are dropped";
     EXPECT_TRUE(seam.crossFadeHold()) << "only reset clears it";
 }
 
@@ -194,10 +204,11 @@ TEST(GuiManager, ResetLeavesNothingBehind)
     seam.settle() = true;
     EXPECT_TRUE(manager->getTransitionManager()->addOpen(menu->getName(), 1, 0.2f));
     tvn::gui::CollisionNode hit;
-    seam.systemCollisions().addFrameNode(&hit);
+    seam.systemCollisions().add(&hit);
+    manager->getUserCollisions()->add(&hit);
     loadAtlas(*manager, files, "system", true);
     const auto* componentFilesBefore = seam.componentFiles();
-    const int touchResetsBefore = manager->getTouchManager()->getResetCount();
+    trackTouchForReset(*manager->getTouchManager());
 
     manager->reset();
 
@@ -212,10 +223,11 @@ TEST(GuiManager, ResetLeavesNothingBehind)
     EXPECT_FALSE(seam.crossFadeHold());
     EXPECT_FALSE(seam.settle());
     EXPECT_EQ(manager->getTransitionManager()->getListCount(), 0u);
-    EXPECT_TRUE(seam.systemCollisions().getFrameNodes().empty());
+    EXPECT_TRUE(seam.systemCollisions().getRegisteredNodes().empty());
+    EXPECT_TRUE(manager->getUserCollisions()->getRegisteredNodes().empty());
     EXPECT_EQ(seam.textures().getAtlasCount(), 0u) << "reset keeps no resident atlas";
     EXPECT_NE(seam.componentFiles(), componentFilesBefore);
-    EXPECT_EQ(manager->getTouchManager()->getResetCount(), touchResetsBefore + 1);
+    EXPECT_EQ(manager->getTouchManager()->getTouchCount(), 0) << "the touches are dropped";
     EXPECT_EQ(menu->getRefCount(), 1);
 }
 
@@ -245,7 +257,6 @@ TEST(GuiManager, TerminateReleasesInOrder)
         "table scroll view",
         "CustomAnimation",
         "GuiFocusManager",
-        "GuiTouchManager",
         "GuiCollisionList(user)",
         "GuiCollisionList(system)",
         "GuiTransitionManager",

@@ -9,8 +9,8 @@
 #include "../components/ComponentSceneSupport.h"
 #include "../touch/ScriptedTouchDriver.h"
 #include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace dravel::test {
@@ -83,7 +83,7 @@ struct SwipeScene {
     std::vector<tvn::gui::CollisionNode*> touchedNodes()
     {
         std::vector<tvn::gui::CollisionNode*> out;
-        scene.manager->getTouchManager()->getTouchedNodes(out);
+        scene.manager->getSystemCollisions()->copyHitNodes(out);
         return out;
     }
 };

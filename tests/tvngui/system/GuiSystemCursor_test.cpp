@@ -11,6 +11,7 @@
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/WidgetNode.h"
 #include "tvn/gui/GuiFocusManager.h"
 
 namespace tvn::gui::test {
@@ -124,18 +125,25 @@ TEST_F(GuiSystemCursor, HitTestAnswersTheButtonUnderThePoint)
     EXPECT_FALSE(system_->hitTest(10.0f, 10.0f, value, node));
 
     // A hit area without a button yields nothing; the next manager's button
-    // answers with its action value.
-    CollisionNode bare;
-    first_->getUserCollisions()->setHitNodes({&bare});
+    // answers with its action value. Both lie in a widget node, registered
+    // in the managers' user lists.
+    WidgetNode root;
+    CollisionNode bare(nullptr, &root);
+    bare.setSize(100.0f, 100.0f);
+    first_->getUserCollisions()->add(&bare);
     ButtonComponentNode button(nullptr, nullptr);
     button.setActionParam(orlet::OlQID("go_title"));
-    CollisionNode area;
+    CollisionNode area(nullptr, &root);
+    area.setSize(100.0f, 100.0f);
     area.setComponent(&button);
-    second_->getUserCollisions()->setHitNodes({&area});
-
+    second_->getUserCollisions()->add(&area);
+    EXPECT_FALSE(system_->hitTest(150.0f, 10.0f, value, node)) << "outside both";
     EXPECT_TRUE(system_->hitTest(10.0f, 10.0f, value, node));
     EXPECT_EQ(value, orlet::OlQID("go_title"));
     EXPECT_EQ(node, &area);
+    EXPECT_EQ(area.getTouch(), nullptr) << "the user list tells no node";
+    first_->getUserCollisions()->remove(&bare);
+    second_->getUserCollisions()->remove(&area);
 }
 
 } // namespace

@@ -12,16 +12,17 @@
 #include "GuiSystemTestSupport.h"
 #include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/TouchRecord.h"
 
 namespace tvn::gui::test {
 namespace {
 
 using Words = std::array<std::uint32_t, 5>;
 
-Words keyWords(const GuiTouchManager& touches)
+Words handedMasks(const GuiTouchManager& touches)
 {
-    return {touches.getKeyOn(), touches.getKeyTrigger(), touches.getKeyRelease(), touches.getKeyRepeat(),
-            touches.getKeyExtra()};
+    return {touches.getHeldMask(), touches.getTriggerMask(), touches.getReleaseMask(), touches.getRepeatMask(),
+            touches.getFifthMask()};
 }
 
 void handOverInput(GuiSystem& system)
@@ -33,46 +34,46 @@ void handOverInput(GuiSystem& system)
     system.setKeyExtra(0x10);
     system.setStickA(30, -40);
     system.setStickB(-50, 60);
+    system.setTouchCodeA(65);
 }
 
 TEST_F(GuiSystemTest, InputHandOverReachesEveryTouchManager)
 {
     GuiManager* managers[] = {system_->createGuiManager(), system_->createGuiManager()};
     handOverInput(*system_);
-    const GuiTouch touches[] = {{1, 10.0f, 20.0f}, {2, 30.0f, 40.0f}};
+    const TouchEvent touches[] = {{10, 20, 1, TouchType::Began}, {0, 0, 0, TouchType::Pointer}};
     system_->setTouch(touches, 2);
     system_->setTouchValue(-1.5f);
     system_->setTouchCodeB(66);
-    system_->setTouchCodeA(65); // a new first code makes the second stale
     system_->setTouchCodeC(0x3042);
     system_->setTouchCodeD(1);
     system_->setTouchCodeD(2);
     system_->setPointerMode(true);
+    EXPECT_TRUE(system_->isPointerMode());
     for (GuiManager* manager : managers) {
-        const GuiTouchManager& t = *manager->getTouchManager();
-        EXPECT_EQ(keyWords(t), (Words{0x1, 0x2, 0x4, 0x8, 0x10}));
-        EXPECT_EQ(t.getStickA(), (std::array<std::int32_t, 2>{30, -40}));
-        EXPECT_EQ(t.getStickB(), (std::array<std::int32_t, 2>{-50, 60}));
-        ASSERT_EQ(t.getTouchCount(), 2);
-        EXPECT_EQ(t.getTouch(1)->x, 30.0f);
-        EXPECT_EQ(t.getInputValue(), -1.5f);
-        EXPECT_EQ(t.getCodeA(), 65);
-        EXPECT_EQ(t.getCodeB(), -1);
-        EXPECT_EQ(t.getCodeC(), 0x3042);
-        EXPECT_EQ(t.getCodeD(), 2);
-        EXPECT_EQ(t.getPreviousCodeD(), 1);
-        EXPECT_TRUE(t.getPointerMode());
-        EXPECT_TRUE(t.isHoverUpdateRequested());
+        GuiTouchManager& t = *manager->getTouchManager();
+        EXPECT_EQ(handedMasks(t), (Words{0x1, 0x2, 0x4, 0x8, 0x10}));
+        EXPECT_EQ(t.getScrollX(), 30) << "the second stick scrolls";
+        EXPECT_EQ(t.getScrollY(), -40);
+        EXPECT_EQ(t.getAuxX(), -50);
+        EXPECT_EQ(t.getAuxY(), 60);
+        EXPECT_EQ(t.getWheel(), -1.5f);
+        EXPECT_EQ(t.getKeyUp(), 66);
+        EXPECT_EQ(t.getHeldKey(), -1) << "the key went up";
+        // The touch is tracked from the next update on.
+        t.update(0.016f);
+        ASSERT_EQ(t.getTouchCount(), 1);
+        EXPECT_EQ(t.getTouch(0)->x, 10);
+        EXPECT_EQ(t.getTouch(0)->flags, 1);
     }
 }
 
 TEST(GuiSystem, InputTakenSilencesLaterManagers)
 {
     // Whoever takes the input, the managers before it and the taker itself
-    // keep theirs; every later one loses hover, the four masked words and
-    // the sticks, but keeps the extra word.
-    const Words kept{0x1, 0x2, 0x4, 0x8, 0x10};
-    const Words silenced{0, 0, 0, 0, 0x10};
+    // keep theirs; every later one loses the keys, the four masks and the
+    // sticks, but keeps the fifth mask. The held key and the raw fifth mask
+    // outlast the managers' end of frame, so they show it afterwards.
     for (int taker = 0; taker < 3; ++taker) {
         SCOPED_TRACE(taker);
         GuiSystem& system = *GuiSystem::getInstance(0);
@@ -80,7 +81,6 @@ TEST(GuiSystem, InputTakenSilencesLaterManagers)
         std::vector<GuiManager*> managers;
         for (int i = 0; i < 3; ++i) {
             managers.push_back(system.createGuiManager());
-            managers.back()->getTouchManager()->setHoverCode(7);
         }
         // An input block makes the manager report the input as taken.
         managers[static_cast<std::size_t>(taker)]->setInputBlock(true);
@@ -90,12 +90,8 @@ TEST(GuiSystem, InputTakenSilencesLaterManagers)
             SCOPED_TRACE(i);
             const GuiTouchManager& t = *managers[static_cast<std::size_t>(i)]->getTouchManager();
             const bool later = i > taker;
-            EXPECT_EQ(keyWords(t), later ? silenced : kept);
-            EXPECT_EQ(t.getHoverCode(), later ? -1 : 7);
-            EXPECT_EQ(t.getStickA(),
-                      (later ? std::array<std::int32_t, 2>{0, 0} : std::array<std::int32_t, 2>{30, -40}));
-            EXPECT_EQ(t.getStickB(),
-                      (later ? std::array<std::int32_t, 2>{0, 0} : std::array<std::int32_t, 2>{-50, 60}));
+            EXPECT_EQ(t.getHeldKey(), later ? -1 : 65);
+            EXPECT_EQ(t.getFifthMask(), 0x10u);
         }
         GuiSystem::destroyInstance();
     }

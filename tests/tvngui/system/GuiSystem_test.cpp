@@ -45,7 +45,7 @@ TEST(GuiSystemLife, LivesFromGetInstanceUntilDestroyInstance)
     GuiSystem::destroyInstance();
     // The manager was terminated, queued tasks were dropped unrun, and
     // nothing the system installed outlives it.
-    EXPECT_NE(std::find(teardown.entries.begin(), teardown.entries.end(), "GuiTouchManager"), teardown.entries.end());
+    EXPECT_NE(std::find(teardown.entries.begin(), teardown.entries.end(), "GuiFocusManager"), teardown.entries.end());
     EXPECT_FALSE(ran);
     EXPECT_EQ(GuiSystem::instance(), nullptr);
     EXPECT_EQ(IGuiSystem::getSingleton(), nullptr);
@@ -66,7 +66,7 @@ TEST_F(GuiSystemTest, DestroyGuiManagerTerminatesItAndClearsThePointer)
     {
         dravel::test::ScopedTeardownLog teardown;
         system_->destroyGuiManager(first);
-        EXPECT_EQ(std::count(teardown.entries.begin(), teardown.entries.end(), "GuiTouchManager"), 1);
+        EXPECT_EQ(std::count(teardown.entries.begin(), teardown.entries.end(), "GuiFocusManager"), 1);
     }
     EXPECT_EQ(first, nullptr);
     // Only the remaining manager is reached now (a stale entry would be a
@@ -117,8 +117,8 @@ TEST(GuiSystemSettings, StoredSettingsReachLaterManagersOthersOnlyCurrentOnes)
          [&](GuiManager& m) { return m.getDecideButtonBit() != plainDecideBit; }},
         {"blackout hold", false, [](GuiSystem& s) { s.setBlackoutHold(true); },
          [](GuiManager& m) { return m.isDrawSuppressed(false); }},
-        {"system collision order", false, [](GuiSystem& s) { s.setSystemCollisionOrder(false); },
-         [](GuiManager& m) { return m.getSystemCollisions()->getOrderSign() == -1; }},
+        {"touch accept", false, [](GuiSystem& s) { s.setSystemCollisionOrder(false); },
+         [](GuiManager& m) { return m.getSystemCollisions()->getAcceptSign() == -1; }},
         {"preview mode", false, [](GuiSystem& s) { s.setPreviewMode(true); },
          [](GuiManager& m) { return m.isPreviewMode() && GuiManagerTestSeam(m).layerLoading(); }},
     };

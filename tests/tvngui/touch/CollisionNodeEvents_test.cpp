@@ -1,6 +1,6 @@
-// The hit area's touch events: the sequences a listener sees for each
-// gesture, the flick codes of a touch record, and listeners that change the
-// list while they are told.
+// The collision node's touch state machine: the sequences a listener sees
+// for each gesture, what listeners read of the touch, the event switch, the
+// partner hand-over, and listeners that change the list while they are told.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +14,6 @@
 #include "ScriptedTouchDriver.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"
 
 namespace {
@@ -88,15 +87,15 @@ TEST(CollisionNodeEvents, GesturesReportTheirSequences)
         {"flick right: the click, then the flick",
          none,
          [](ScriptedTouchDriver& t) { t.flick(90, 0); },
-         {"onDown", "onMove", "onPress", "onMove", "onPress", "onClicked", "onEnd", "onFlick 3", "onFlickSpeed"}},
+         {"onDown", "onMove", "onPress", "onMove", "onPress", "onClicked", "onEnd", "onFlick 3", "onFlickAngle"}},
         {"flick with the flick option: no click",
          [](TouchScene& s) { s.node.setFlickOption(true); },
          [](ScriptedTouchDriver& t) { t.flick(0, 90); },
-         {"onDown", "onMove", "onPress", "onMove", "onPress", "onFlick 1", "onFlickSpeed"}},
+         {"onDown", "onMove", "onPress", "onMove", "onPress", "onFlick 1", "onFlickAngle"}},
         {"flick with move cancel: no click",
          [](TouchScene& s) { s.node.setMoveCancel(true); },
          [](ScriptedTouchDriver& t) { t.flick(0, -90); },
-         {"onDown", "onMove", "onPress", "onMove", "onPress", "onFlick 2", "onFlickSpeed"}},
+         {"onDown", "onMove", "onPress", "onMove", "onPress", "onFlick 2", "onFlickAngle"}},
         {"slide out, then the release outside adds nothing",
          none,
          [](ScriptedTouchDriver& t) {
@@ -149,14 +148,15 @@ TEST(CollisionNodeEvents, GesturesReportTheirSequences)
              t.hoverOut();
          },
          {"onIn", "onOver", "onLeave"}},
-        {"hover, then a press",
+        {"hover, a rest, then a press replaces the hover touch",
          none,
          [](ScriptedTouchDriver& t) {
              t.hoverIn();
+             t.hoverRest();
              t.press();
              t.release();
          },
-         {"onIn", "onDown", "onClicked", "onEnd"}},
+         {"onIn", "onOver", "onDown", "onClicked", "onEnd"}},
         {"cancel",
          none,
          [](ScriptedTouchDriver& t) {
@@ -226,7 +226,7 @@ TEST(CollisionNodeEvents, LongPressTimeIsTheManagersUnlessItsOwn)
     EXPECT_FLOAT_EQ(s.node.getEffectiveLongPressTime(), 0.25f);
 }
 
-TEST(CollisionNodeEvents, FlickReportsItsSpeedAndTheTouchDuringTheRelease)
+TEST(CollisionNodeEvents, FlickReportsItsAngleAndTheTouchDuringTheRelease)
 {
     TouchScene s;
     struct TouchReader : dravel::test::CollisionEventRecorder {
@@ -234,67 +234,54 @@ TEST(CollisionNodeEvents, FlickReportsItsSpeedAndTheTouchDuringTheRelease)
         {
             ASSERT_NE(node->getTouch(), nullptr) << "the record is there while the release is told";
             endX = node->getTouch()->x;
+            speed = node->getSpeed();
         }
         std::int32_t endX = 0;
+        float speed = 0.0f;
     } reader;
     s.node.addListener(&reader);
     s.touch.flick(90, 0);
-    // 90 pixels in three updates of a sixtieth of a second.
-    EXPECT_NEAR(s.events.flickSpeed, 1800.0f, 1.0f);
+    EXPECT_FLOAT_EQ(s.events.flickAngle, 90.0f) << "right";
+    // 90 pixels over the last three updates of a sixtieth of a second.
+    EXPECT_NEAR(reader.speed, 1800.0f, 1.0f);
     EXPECT_EQ(reader.endX, 190);
+
+    TouchScene up;
+    up.touch.flick(0, -90);
+    EXPECT_FLOAT_EQ(up.events.flickAngle, 0.0f);
 }
 
 TEST(CollisionNodeEvents, ScrollViewsReadTheCurrentTouch)
 {
     TouchScene s;
     // Nothing without a touch.
-    EXPECT_EQ(s.node.getMoveSpeed(), 0.0f);
-    EXPECT_EQ(s.node.getFlickSpeed(), 0.0f);
-    EXPECT_EQ(s.node.getMoveDirection(), (TouchRecord::Vector{0.0f, 0.0f}));
+    EXPECT_EQ(s.node.getFrameDistance(), 0.0f);
+    EXPECT_EQ(s.node.getSpeed(), 0.0f);
+    EXPECT_EQ(s.node.getFrameDirection(), (TouchRecord::Vector{0.0f, 0.0f}));
+    EXPECT_FALSE(s.node.isDragged());
 
     struct Reader : CollisionEventRecorder {
         void onMove(CollisionNode* node, std::int32_t /*x*/, std::int32_t /*y*/) override
         {
-            moves.push_back({node->getMoveSpeed(), node->getHorizontalSpeed(), node->getVerticalSpeed(),
-                             node->getMoveDirection()[0], node->getMoveDirection()[1]});
-        }
-        void onEnd(CollisionNode* node) override
-        {
-            flickVector = node->getFlickVector();
-            flickSpeed = node->getFlickSpeed();
+            moves.push_back({node->getFrameDistance(), node->getFrameDx(), node->getFrameDy(),
+                             node->getFrameDirection()[0], node->getFrameDirection()[1]});
+            dragged.push_back(node->isDragged());
         }
         std::vector<std::array<float, 5>> moves;
-        TouchRecord::Vector flickVector{};
+        std::vector<bool> dragged;
     } reader;
     s.node.addListener(&reader);
     s.touch.pressAt(20, 20);
-    s.touch.moveBy(30, 40);
+    s.touch.moveBy(12, 16);
     s.touch.moveBy(0, 10);
     s.touch.release();
     ASSERT_EQ(reader.moves.size(), 2u);
     // Each update's distance, its parts along the axes and its direction.
-    EXPECT_EQ(reader.moves[0], (std::array<float, 5>{50.0f, 30.0f, 40.0f, 0.6f, 0.8f}));
+    EXPECT_EQ(reader.moves[0], (std::array<float, 5>{20.0f, 12.0f, 16.0f, 0.6f, 0.8f}));
     EXPECT_EQ(reader.moves[1], (std::array<float, 5>{10.0f, 0.0f, 10.0f, 0.0f, 1.0f}));
-    // At the release: the direction and speed over the last three updates
-    // (30, 50 in three sixtieths of a second).
-    EXPECT_NEAR(reader.flickVector[0], 0.5145f, 1e-3f);
-    EXPECT_NEAR(reader.flickVector[1], 0.8575f, 1e-3f);
-    EXPECT_NEAR(reader.flickSpeed, std::sqrt(30.0f * 30.0f + 50.0f * 50.0f) * 20.0f, 0.5f);
-    EXPECT_EQ(s.node.getFlickSpeed(), 0.0f) << "gone with the touch";
-
-    // Kept as set, for the touch layer's routing.
-    s.node.setScrollSurface(true, false);
-    EXPECT_EQ(s.node.getScrollSurface(), (std::array<bool, 2>{true, false}));
-
-    // The touch manager keeps the frame's wheel amount until the frame ends,
-    // and the input word as given.
-    tvn::gui::GuiTouchManager& touches = *s.scene.manager->getTouchManager();
-    touches.setWheel(-1.5f);
-    touches.setInputWord(0x2000);
-    EXPECT_EQ(touches.getWheel(), -1.5f);
-    touches.endFrame();
-    EXPECT_EQ(touches.getWheel(), 0.0f);
-    EXPECT_EQ(touches.getInputWord(), 0x2000u);
+    // The drag threshold is 20 pixels, strictly.
+    EXPECT_EQ(reader.dragged, (std::vector<bool>{false, true}));
+    EXPECT_EQ(s.node.getSpeed(), 0.0f) << "gone with the touch";
 }
 
 TEST(CollisionNodeEvents, ClickAndLongPressLandOnTheIntegerCentre)
@@ -312,65 +299,66 @@ TEST(CollisionNodeEvents, ClickAndLongPressLandOnTheIntegerCentre)
 
     events.clear();
     scene.manager->setNodeOptionA(true);
-    node.longPressAtCenter();
+    node.longPress();
     EXPECT_EQ(events.lines, (Lines{"onDown 25,40", "onLongPressed 25,40"}));
-    EXPECT_EQ(node.getTouch(), nullptr);
 
     events.clear();
     node.click();
     EXPECT_EQ(events.lines, (Lines{"onDown 25,40", "onClicked 25,40", "onUp 25,40", "onEnd"}));
-
-    // Once the update pass has placed the area, its screen rectangle counts.
-    node.updateRecursive(0.0f, true);
-    const tvn::gui::IGuiNode::Rect screen = node.getScreenBounds();
-    const std::int32_t cx = static_cast<std::int32_t>((screen[0] + screen[2]) * 0.5f);
-    const std::int32_t cy = static_cast<std::int32_t>((screen[1] + screen[3]) * 0.5f);
-    EXPECT_EQ(node.getHitCenter(), (std::array<std::int32_t, 2>{cx, cy}));
-    node.setScale(3.0f, 3.0f);
-    node.updateRecursive(0.0f, true);
-    const std::array<std::int32_t, 2> scaled = node.getHitCenter();
-    EXPECT_NE(scaled, (std::array<std::int32_t, 2>{cx, cy})) << "the scale moves the screen rectangle";
-    events.clear();
-    node.click();
-    EXPECT_EQ(events.lines.front(), "onDown " + std::to_string(scaled[0]) + "," + std::to_string(scaled[1]));
+    EXPECT_EQ(node.getCursorPoint(), (std::array<std::int32_t, 2>{25, 33})) << "a third down";
 }
 
-TEST(CollisionNodeEvents, ReleaseAtCentreAndTheLeaveOfTheCurrentTouch)
+// The event switch: each code's events, and whether the node is reset.
+TEST(CollisionNodeEvents, EventSwitchCodes)
 {
-    TouchScene s;
-    s.touch.pressAt(150, 150);
-    s.node.releaseAtCenter();
-    EXPECT_EQ(s.events.lines, (Lines{"onDown 150,150", "onClicked 100,100", "onEnd"}));
-
-    s.events.clear();
-    s.touch.pressAt(30, 40);
-    EXPECT_TRUE(s.node.isPressed());
-    s.node.touchUp(nullptr, 3);
-    EXPECT_EQ(s.events.lines, (Lines{"onDown 30,40", "onLeave 30,40", "onEnd"}));
-    EXPECT_EQ(s.node.getTouchUpFlag(), 3);
-    EXPECT_FALSE(s.node.isPressed());
-
-    s.events.clear();
-    s.node.touchUp(nullptr, 0);
-    EXPECT_TRUE(s.events.lines.empty()) << "no touch, nothing to leave";
-    s.touch.hoverIn();
-    const tvn::gui::GuiTouch at{0, 7.0f, 9.0f};
-    s.node.touchUp(&at, 0);
-    EXPECT_EQ(s.events.lines, (Lines{"onIn 100,100", "onLeave 7,9"})) << "a hover is not down: no end";
+    struct EventCase {
+        CollisionNode::Event code;
+        Lines expected;
+        bool pressedAfter;
+    };
+    const std::vector<EventCase> cases = {
+        {CollisionNode::Event::None, {}, false},
+        {CollisionNode::Event::Hold, {"onMove 30,40", "onPress 30,40"}, true},
+        {CollisionNode::Event::Click, {"onClicked 30,40", "onEnd"}, false},
+        {CollisionNode::Event::Out, {"onOut 30,40", "onEnd"}, false},
+        {CollisionNode::Event::Over, {"onOver 30,40"}, false},
+        {CollisionNode::Event::Up, {"onUp 30,40", "onEnd"}, false},
+        {CollisionNode::Event::Leave, {"onLeave 30,40", "onEnd"}, false},
+        {CollisionNode::Event::Cancel, {"onCancel", "onEnd"}, false},
+        {CollisionNode::Event::CancelOnly, {"onCancel"}, false},
+        {static_cast<CollisionNode::Event>(11), {}, true},
+    };
+    for (const EventCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        TouchScene s;
+        s.touch.pressAt(30, 40);
+        s.events.clear();
+        s.node.handleEvent(c.code, s.node.getTouch());
+        EXPECT_EQ(s.events.lines, c.expected);
+        EXPECT_EQ(s.node.isPressed(), c.pressedAfter);
+    }
+    // Without a touch, Cancel and CancelOnly do nothing.
+    TouchScene idle;
+    idle.node.handleEvent(CollisionNode::Event::Cancel, nullptr);
+    idle.node.handleEvent(CollisionNode::Event::CancelOnly, nullptr);
+    EXPECT_TRUE(idle.events.lines.empty());
 }
 
-TEST(CollisionNodeEvents, FocusEntryIsMarkedAndAPointerEntryClearsIt)
+TEST(CollisionNodeEvents, RequestsAndTheFocusCursorEnterWithFlagOne)
 {
     TouchScene s;
-    s.node.enterByFocus();
+    s.node.enter(nullptr, 1);
     EXPECT_TRUE(s.node.isEnteredByFocus());
-    s.node.leaveByFocus();
-    EXPECT_EQ(s.events.lines, (Lines{"onIn 100,100", "onLeave 100,100"}));
+    EXPECT_TRUE(s.node.isEntered());
+    s.node.leave(nullptr, 0);
+    EXPECT_FALSE(s.node.isEntered());
+    // Without a touch the point is the node's Center property.
+    EXPECT_EQ(s.events.lines, (Lines{"onIn 0,0", "onLeave 0,0"}));
     s.touch.hoverIn();
-    EXPECT_FALSE(s.node.isEnteredByFocus());
+    EXPECT_FALSE(s.node.isEnteredByFocus()) << "a touch entry has flag 0";
 }
 
-TEST(CollisionNodeEvents, ALinkedAreaTakesTheDownTouchOver)
+TEST(CollisionNodeEvents, APartnerGivesItsHeldTouchUpToTheEnteredNode)
 {
     ComponentScene scene;
     CollisionNode left(scene.widget.get(), nullptr);
@@ -382,46 +370,37 @@ TEST(CollisionNodeEvents, ALinkedAreaTakesTheDownTouchOver)
     CollisionEventRecorder rightEvents;
     left.addListener(&leftEvents);
     right.addListener(&rightEvents);
-    right.setLink(&left);
-    right.setLink(&right);
-    EXPECT_EQ(right.getLink(), nullptr) << "an area is not its own link";
-    right.setLink(&left);
+    right.setPartner(&right);
+    EXPECT_EQ(right.getLink(), nullptr) << "a node is not its own partner";
+    right.setPartner(&left);
+    EXPECT_EQ(right.getLink(), &left);
 
-    left.press(50, 50);
-    right.move(150, 50, ScriptedTouchDriver::kStep);
-    EXPECT_EQ(leftEvents.lines, (Lines{"onDown 50,50", "onOut 50,50", "onEnd"}));
-    EXPECT_EQ(rightEvents.lines, (Lines{"onIn 150,50"}));
+    ScriptedTouchDriver leftTouch(left);
+    leftTouch.pressAt(50, 50);
+    leftTouch.hold(ScriptedTouchDriver::kStep);
+    // The same finger, now over the right node, is handed to it.
+    right.takeTouch(&leftTouch.record(), 1);
+    right.handleEvent(CollisionNode::Event::Enter, &leftTouch.record());
+    EXPECT_EQ(leftEvents.names(), (Lines{"onDown", "onMove", "onPress", "onOut", "onEnd"}));
+    EXPECT_EQ(rightEvents.names(), (Lines{"onIn"}));
     EXPECT_FALSE(left.isPressed());
-
-    // The link without a touch gives nothing up.
-    leftEvents.clear();
-    right.cancelTouch(false);
-    right.hover(150, 50, ScriptedTouchDriver::kStep);
-    EXPECT_TRUE(leftEvents.lines.empty());
 }
 
-// A track giving its press to a knob from inside its onDown: the knob is
-// pressed by the same touch and the track starts nothing.
+// A track giving its press to a knob from inside its onDown: the knob takes
+// the touch and is pressed by it in its own update; the track starts nothing.
 class HandOver : public tvn::gui::IGuiCollisionBehavior {
 public:
     explicit HandOver(CollisionNode& taker) : taker_(taker) {}
     void onDown(CollisionNode* node, std::int32_t, std::int32_t) override
     {
-        deviceClass = node->getDeviceClass();
+        device = node->getInputDevice();
         taker_.copyTouchFrom(*node);
         node->setNoPress();
     }
-    std::int32_t deviceClass = -1;
+    std::int32_t device = -1;
 
 private:
     CollisionNode& taker_;
-};
-
-// Records whether the area said it was leaving while it ended the touch.
-class EndWatch : public tvn::gui::IGuiCollisionBehavior {
-public:
-    void onEnd(CollisionNode* node) override { leavingAtEnd.push_back(node->isLeaving()); }
-    std::vector<bool> leavingAtEnd;
 };
 
 TEST(CollisionNodeEvents, AHandedOverTouchPressesTheTakerAndNotTheGiver)
@@ -438,35 +417,31 @@ TEST(CollisionNodeEvents, AHandedOverTouchPressesTheTakerAndNotTheGiver)
     track.addListener(&trackEvents);
     knob.addListener(&knobEvents);
 
-    track.press(40, 10, 0x2);
-    EXPECT_EQ(handOver.deviceClass, 1);
+    ScriptedTouchDriver finger(track);
+    finger.pressAt(40, 10, 0x2);
+    EXPECT_EQ(handOver.device, 1);
     EXPECT_EQ(trackEvents.lines, (Lines{"onDown 40,10"}));
     EXPECT_FALSE(track.isPressed());
-    EXPECT_EQ(track.getDeviceClass(), 0) << "no touch left on the giver";
-    ASSERT_TRUE(knob.isPressed());
-    EXPECT_EQ(knob.getDeviceClass(), 1);
-    knob.move(60, 10, ScriptedTouchDriver::kStep);
-    knob.release(60, 10, ScriptedTouchDriver::kStep);
-    EXPECT_EQ(knobEvents.lines, (Lines{"onDown 40,10", "onMove 60,10", "onPress 60,10", "onClicked 60,10", "onEnd"}));
-
-    // The mark lasts one press: the next press on the track is its own.
-    track.removeListener(&handOver);
-    track.press(40, 10, 0x8);
-    EXPECT_TRUE(track.isPressed());
-    EXPECT_EQ(track.getDeviceClass(), 2);
-    track.cancelTouch();
-    track.press(40, 10);
-    EXPECT_EQ(track.getDeviceClass(), 0) << "no device bits";
+    EXPECT_EQ(track.getInputDevice(), 0) << "no touch left on the giver";
+    EXPECT_EQ(knob.getState(), CollisionNode::kStateAssigned);
+    EXPECT_EQ(knob.getInputDevice(), 1);
+    knob.updateRecursive(ScriptedTouchDriver::kStep, true);
+    EXPECT_EQ(knobEvents.lines, (Lines{"onDown 40,10"}));
+    EXPECT_TRUE(knob.isPressed());
 }
 
 TEST(CollisionNodeEvents, TheEndOfALeaveIsMarkedAsLeaving)
 {
+    struct EndWatch : tvn::gui::IGuiCollisionBehavior {
+        void onEnd(CollisionNode* node) override { leavingAtEnd.push_back(node->isLeaving()); }
+        std::vector<bool> leavingAtEnd;
+    };
     TouchScene s;
     EndWatch watch;
     s.node.addListener(&watch);
     s.touch.tap();
     s.touch.press();
-    s.node.touchUp(nullptr, 0);
+    s.node.handleEvent(CollisionNode::Event::Leave, s.node.getTouch());
     EXPECT_EQ(watch.leavingAtEnd, (std::vector<bool>{false, true}));
     EXPECT_FALSE(s.node.isLeaving());
 }
@@ -506,7 +481,6 @@ TEST(CollisionNodeEvents, ListenerRemovedDuringACallKeepsTheWalkWhole)
     s.node.addListener(&second);
     s.node.addListener(&second);
     s.node.addListener(&third);
-    EXPECT_EQ(s.node.getListeners().size(), 3u) << "a listener is held once";
     // The first takes itself and the second off while it is told.
     first.onDownDo = [&] {
         s.node.removeListener(&first);
@@ -517,7 +491,6 @@ TEST(CollisionNodeEvents, ListenerRemovedDuringACallKeepsTheWalkWhole)
     EXPECT_EQ(first.names(), (Lines{"onDown"}));
     EXPECT_EQ(second.names(), (Lines{"onDown"})) << "the walk that was under way still reaches it";
     EXPECT_EQ(third.names(), (Lines{"onDown", "onMove", "onPress", "onClicked", "onEnd"}));
-    EXPECT_EQ(s.node.getListeners(), (std::vector<tvn::gui::IGuiCollisionBehavior*>{&third}));
 }
 
 TEST(CollisionNodeEvents, ListenerCancellingDuringAMoveStopsThePress)
@@ -527,7 +500,7 @@ TEST(CollisionNodeEvents, ListenerCancellingDuringAMoveStopsThePress)
         void onMove(CollisionNode* node, std::int32_t x, std::int32_t y) override
         {
             CollisionEventRecorder::onMove(node, x, y);
-            node->cancelTouch();
+            node->cancelPress();
         }
     } canceller;
     s.node.addListener(&canceller);
@@ -535,53 +508,72 @@ TEST(CollisionNodeEvents, ListenerCancellingDuringAMoveStopsThePress)
     EXPECT_EQ(s.events.names(), (Lines{"onDown", "onMove", "onCancel", "onEnd"}));
 }
 
-// The state value list items pass on: 0 idle, 1 pressed here, 2 entered by
-// a touch or pointer from elsewhere.
-TEST(CollisionNodeEvents, StateValueFollowsTheTouch)
+TEST(CollisionNodeEvents, StatesFollowTheTouch)
 {
     TouchScene s;
-    EXPECT_EQ(s.node.getStateValue(), 0);
-    s.node.press(100, 100);
-    EXPECT_EQ(s.node.getStateValue(), 1);
-    s.node.release(100, 100);
-    EXPECT_EQ(s.node.getStateValue(), 0);
-    s.node.hover(100, 100, 0.1f);
-    EXPECT_EQ(s.node.getStateValue(), 2);
-    s.node.hover(500, 500, 0.1f);
-    EXPECT_EQ(s.node.getStateValue(), 0);
+    EXPECT_EQ(s.node.getState(), CollisionNode::kStateIdle);
+    s.touch.pressAt(100, 100);
+    EXPECT_EQ(s.node.getState(), CollisionNode::kStatePressed);
+    s.touch.release();
+    EXPECT_EQ(s.node.getState(), CollisionNode::kStateIdle);
+    s.touch.hoverIn();
+    EXPECT_EQ(s.node.getState(), CollisionNode::kStateEntered);
+    s.touch.hoverOut();
+    EXPECT_EQ(s.node.getState(), CollisionNode::kStateIdle);
 }
 
-TEST(CollisionNodeEvents, CloneKeepsTheSettingsButNotListenersOrTouch)
+TEST(CollisionNodeEvents, AnAutoClickNodeClicksATenthOfASecondAfterItsPress)
 {
     TouchScene s;
-    s.node.setPriority(-3);
-    s.node.setShortcutBits(0x80000000u);
+    s.node.setAutoClick(true);
+    s.touch.press();
+    s.touch.hold(0.05f);
+    EXPECT_EQ(s.events.names(), (Lines{"onDown"})) << "held, nothing reported while it waits";
+    s.touch.hold(0.06f);
+    EXPECT_EQ(s.events.names(), (Lines{"onDown", "onClicked", "onEnd"})) << "finger still down";
+    EXPECT_EQ(s.node.getTouch(), nullptr);
+}
+
+TEST(CollisionNodeEvents, InputOffAbortsWithCancelOnly)
+{
+    TouchScene s;
+    s.touch.press();
+    s.scene.manager->setInputEnabled(false);
+    s.touch.hold(ScriptedTouchDriver::kStep);
+    s.scene.manager->setInputEnabled(true);
+    EXPECT_EQ(s.events.names(), (Lines{"onDown", "onCancel"}));
+    EXPECT_EQ(s.node.getTouch(), nullptr);
+}
+
+TEST(CollisionNodeEvents, CloneKeepsTheLayoutSettingsButNotListenersOrTouch)
+{
+    TouchScene s;
+    s.node.setInputMask(0x80000000u);
     s.node.setBackKey(true);
+    s.node.setAutoClick(true);
+    s.node.setShape(CollisionNode::Shape::Hexagon);
+    s.node.setButtonHitArea(true);
     s.node.setMoveCancel(true);
-    s.node.setLongPressTime(0.75f);
-    s.node.setLongPressSwallowsClick(true);
-    s.node.setPassThrough(true);
     s.touch.press();
     std::unique_ptr<tvn::gui::GuiNode> copy(s.node.clone(nullptr));
     CollisionNode& clone = *copy->asCollisionNode();
-    EXPECT_EQ(clone.getPriority(), -3);
-    EXPECT_EQ(clone.getShortcutBits(), 0x80000000u);
+    EXPECT_EQ(clone.getInputMask(), 0x80000000u);
     EXPECT_TRUE(clone.isBackKey());
-    EXPECT_FLOAT_EQ(clone.getLongPressTime(), 0.75f);
-    EXPECT_TRUE(clone.isLongPressSwallowsClick());
-    EXPECT_TRUE(clone.isPassThrough());
-    EXPECT_TRUE(clone.getListeners().empty());
+    EXPECT_TRUE(clone.isAutoClick());
+    EXPECT_EQ(clone.getShape(), CollisionNode::Shape::Hexagon);
+    EXPECT_TRUE(clone.isButtonHitArea());
     EXPECT_EQ(clone.getTouch(), nullptr);
-
-    // Move cancel came along: a press that strays is no click.
+    // Cancel-on-move is no layout setting: it stays behind.
     CollisionEventRecorder events;
     clone.addListener(&events);
+    clone.setAutoClick(false);
+    clone.setShape(CollisionNode::Shape::Rectangle);
     ScriptedTouchDriver touch(clone);
     touch.press();
     touch.moveBy(60, 0);
     touch.moveBy(-60, 0);
     touch.release();
-    EXPECT_EQ(events.names(), (Lines{"onDown", "onMove", "onPress", "onMove", "onPress"}));
+    EXPECT_EQ(events.names(), (Lines{"onDown", "onMove", "onPress", "onMove", "onPress", "onClicked", "onEnd"}));
 }
 
 TEST(CollisionNodeEvents, IgnoringTheParentsDisabledBitKeepsTheAreaEnabled)
@@ -593,58 +585,6 @@ TEST(CollisionNodeEvents, IgnoringTheParentsDisabledBitKeepsTheAreaEnabled)
     EXPECT_FALSE(node->isEnabled());
     node->setIgnoreParentDisabled(true);
     EXPECT_TRUE(node->isEnabled());
-}
-
-struct FlickCase {
-    std::int32_t dx;
-    std::int32_t dy;
-    float seconds;
-    std::int32_t expected;
-};
-
-TEST(TouchRecord, FlickDirectionCodes)
-{
-    const std::vector<FlickCase> cases = {
-        {100, 0, 0.05f, TouchRecord::kFlickRight},
-        {-100, 0, 0.05f, TouchRecord::kFlickLeft},
-        {0, 100, 0.05f, TouchRecord::kFlickDown},
-        {0, -100, 0.05f, TouchRecord::kFlickUp},
-        {60, -80, 0.05f, TouchRecord::kFlickUp},
-        {100, 100, 0.05f, TouchRecord::kFlickDown}, // a tie goes vertical
-        {-70, 70, 0.05f, TouchRecord::kFlickDown},
-        {40, 0, 0.05f, TouchRecord::kFlickNone},    // 800 px/s, below the threshold
-        {125, 0, 0.125f, TouchRecord::kFlickRight}, // exactly the threshold
-        {124, 0, 0.125f, TouchRecord::kFlickNone},
-        {600, 0, 0.51f, TouchRecord::kFlickNone}, // older than half a second
-        {0, 0, 0.05f, TouchRecord::kFlickNone},
-    };
-    for (const FlickCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + " in " + std::to_string(c.seconds));
-        TouchRecord record;
-        record.begin(10, 10, 0, true);
-        record.advance(10 + c.dx, 10 + c.dy, c.seconds);
-        EXPECT_EQ(record.getFlickDirection(1000.0f), c.expected);
-    }
-}
-
-TEST(TouchRecord, SpeedCoversTheLastThreeUpdates)
-{
-    TouchRecord record;
-    record.begin(0, 0, 0x2, true);
-    record.advance(0, 0, 1.0f);
-    record.advance(30, 40, 1.0f);
-    EXPECT_FLOAT_EQ(record.speed, 25.0f) << "50 pixels over both updates";
-    EXPECT_FLOAT_EQ(record.frameDistance, 50.0f);
-    EXPECT_FLOAT_EQ(record.flickVector[0], 0.6f);
-    EXPECT_FLOAT_EQ(record.flickVector[1], 0.8f);
-    record.advance(30, 40, 1.0f);
-    record.advance(30, 40, 1.0f);
-    EXPECT_FLOAT_EQ(record.speed, 50.0f / 3.0f) << "the window still reaches the move";
-    record.advance(30, 40, 1.0f);
-    EXPECT_FLOAT_EQ(record.speed, 0.0f) << "the move has left the window";
-    EXPECT_EQ(record.flickVector, (std::array<float, 2>{0.0f, 0.0f}));
-    EXPECT_EQ(record.startX, 0);
-    EXPECT_EQ(record.deviceBits, 0x2u);
 }
 
 } // namespace

@@ -7,15 +7,25 @@
 // "onFlick 3", "onEnd"), so a test compares whole sequences.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
+#include "tvn/gui/TouchRecord.h"
 
 namespace dravel::test {
 
+// One finger or the pointer as the touch manager tracks it, handed to one
+// collision node as its collision list would: each step moves the record and
+// updates its motion figures the way the touch manager's update does, offers
+// the record to the node while the point hits it, and runs the node's
+// per-frame update.
 class ScriptedTouchDriver {
 public:
     // 60 updates a second, as a frame would.
@@ -30,39 +40,52 @@ public:
         const tvn::gui::IGuiNode::Rect rect = node_.getHitRect();
         return {static_cast<std::int32_t>(rect[2]) + 10, centre()[1]};
     }
+    const tvn::gui::TouchRecord& record() const { return records_[current_]; }
+    // Off: the scene's own frame updates the node, once a step.
+    void setUpdatesNode(bool on) { updatesNode_ = on; }
 
     // --- A finger ---------------------------------------------------------------
-    void press(std::uint32_t deviceBits = 0) { pressAt(centre()[0], centre()[1], deviceBits); }
-    void pressAt(std::int32_t x, std::int32_t y, std::uint32_t deviceBits = 0)
+    void press(std::int32_t flags = 0) { pressAt(centre()[0], centre()[1], flags); }
+    void pressAt(std::int32_t x, std::int32_t y, std::int32_t flags = 0)
     {
-        x_ = x;
-        y_ = y;
-        node_.press(x, y, deviceBits);
+        nextRecord();
+        rec().type = tvn::gui::TouchType::Began;
+        rec().startX = rec().x = x;
+        rec().startY = rec().y = y;
+        rec().flags = flags;
+        rec().down = 1;
+        rec().xHistory.fill(x);
+        rec().yHistory.fill(y);
+        live_ = true;
+        frame();
     }
     // Held where it is, one update per step until `seconds` have passed.
     void hold(float seconds)
     {
         for (float left = seconds; left > 1e-6f; left -= step_) {
-            node_.move(x_, y_, std::min(step_, left));
+            step(rec().x, rec().y, tvn::gui::TouchType::Stationary, std::min(step_, left));
         }
     }
-    // One update that finds the finger moved by (dx, dy).
-    void moveBy(std::int32_t dx, std::int32_t dy) { moveTo(x_ + dx, y_ + dy); }
-    void moveTo(std::int32_t x, std::int32_t y)
+    // One update that finds the finger moved by (dx, dy); a finger that was
+    // not tracked yet comes from elsewhere, already down.
+    void moveBy(std::int32_t dx, std::int32_t dy) { moveTo(rec().x + dx, rec().y + dy); }
+    void moveTo(std::int32_t x, std::int32_t y, float dt = 0.0f)
     {
-        x_ = x;
-        y_ = y;
-        node_.move(x, y, step_);
+        if (!live_) {
+            startElsewhere(x, y, 1);
+        }
+        step(x, y, tvn::gui::TouchType::Moved, dt > 0.0f ? dt : step_);
     }
     // One update that finds the finger off the area.
     void slideOut() { moveTo(outside()[0], outside()[1]); }
     // Lifted where it is, or at a point, one step after the last update.
-    void release() { node_.release(x_, y_, step_); }
-    void releaseAt(std::int32_t x, std::int32_t y)
+    void release() { releaseAt(rec().x, rec().y); }
+    void releaseAt(std::int32_t x, std::int32_t y, float dt = 0.0f)
     {
-        x_ = x;
-        y_ = y;
-        node_.release(x, y, step_);
+        rec().down = 0;
+        step(x, y, tvn::gui::TouchType::Ended, dt > 0.0f ? dt : step_);
+        // The touch manager frees an ended record at its next update.
+        live_ = false;
     }
     void releaseOutside() { releaseAt(outside()[0], outside()[1]); }
     // Press, one held update, release, all at the centre.
@@ -83,17 +106,33 @@ public:
     }
     // A finger pressed elsewhere comes over the area at its centre.
     void slideIn() { moveTo(centre()[0], centre()[1]); }
-    void cancel(bool end = true) { node_.cancelTouch(end); }
+    // The touch is cancelled: onCancel and onEnd, or onCancel alone.
+    void cancel(bool end = true)
+    {
+        if (end) {
+            node_.cancelPress();
+        } else {
+            node_.handleEvent(tvn::gui::CollisionNode::Event::CancelOnly, node_.getTouch());
+        }
+        live_ = false;
+    }
 
     // --- The pointer without a button -------------------------------------------
     void hoverIn() { hoverTo(centre()[0], centre()[1]); }
-    void hoverBy(std::int32_t dx, std::int32_t dy) { hoverTo(x_ + dx, y_ + dy); }
+    void hoverBy(std::int32_t dx, std::int32_t dy) { hoverTo(rec().x + dx, rec().y + dy); }
     void hoverOut() { hoverTo(outside()[0], outside()[1]); }
-    void hoverTo(std::int32_t x, std::int32_t y)
+    // The pointer rests: the hover touch stands still for one update.
+    void hoverRest() { step(rec().x, rec().y, tvn::gui::TouchType::Stationary, step_); }
+    // The pointer-driven touch follows the pointer: its start moves with it.
+    void hoverTo(std::int32_t x, std::int32_t y, float dt = 0.0f)
     {
-        x_ = x;
-        y_ = y;
-        node_.hover(x, y, step_);
+        if (!live_) {
+            startElsewhere(x, y, 0);
+            rec().pointerDriven = 1;
+        }
+        rec().startX = x;
+        rec().startY = y;
+        step(x, y, tvn::gui::TouchType::Moved, dt > 0.0f ? dt : step_);
     }
 
     // --- A decide key -----------------------------------------------------------
@@ -107,14 +146,124 @@ public:
     }
 
 private:
+    void startElsewhere(std::int32_t x, std::int32_t y, std::uint8_t down)
+    {
+        nextRecord();
+        rec().startX = rec().x = x;
+        rec().startY = rec().y = y;
+        rec().xHistory.fill(x);
+        rec().yHistory.fill(y);
+        rec().frameCount = 1;
+        rec().down = down;
+        live_ = true;
+    }
+    // The touch manager's history shift, then the event, then the frame.
+    void step(std::int32_t x, std::int32_t y, tvn::gui::TouchType type, float dt)
+    {
+        for (std::size_t i = tvn::gui::TouchRecord::kHistory - 1; i > 0; --i) {
+            rec().timeHistory[i] = rec().timeHistory[i - 1];
+            rec().xHistory[i] = rec().xHistory[i - 1];
+            rec().yHistory[i] = rec().yHistory[i - 1];
+        }
+        rec().timeHistory[0] = rec().time;
+        rec().xHistory[0] = rec().x;
+        rec().yHistory[0] = rec().y;
+        rec().x = x;
+        rec().y = y;
+        rec().type = type;
+        frame(dt);
+    }
+    // Motion figures as the touch manager computes them, then the list's
+    // hand-over (only while the point hits the node) and the node's update.
+    void frame(float dt = kStep)
+    {
+        tvn::gui::TouchRecord& r = rec();
+        const std::int32_t f = r.frameCount;
+        r.lastStep = dt;
+        r.time += dt;
+        const std::int32_t k = std::min(f - 1, 2);
+        if (k >= 0) {
+            const auto i = static_cast<std::size_t>(k);
+            const std::int64_t dx = r.x - r.xHistory[i];
+            const std::int64_t dy = r.y - r.yHistory[i];
+            const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+            r.windowDistance = d;
+            r.speed = d / (r.time - r.timeHistory[i]);
+            r.flickDirX = d > 1.17549435e-38f ? static_cast<float>(dx) / d : 0.0f;
+            r.flickDirY = d > 1.17549435e-38f ? static_cast<float>(dy) / d : 0.0f;
+        } else {
+            r.speed = r.flickDirX = r.flickDirY = 0.0f;
+        }
+        const std::int64_t dx = r.x - r.xHistory[0];
+        const std::int64_t dy = r.y - r.yHistory[0];
+        r.frameDistance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+        r.pathLength += r.frameDistance;
+        const bool moved = r.frameDistance > 1.17549435e-38f;
+        r.frameDirX = moved ? static_cast<float>(dx) / r.frameDistance : 0.0f;
+        r.frameDirY = moved ? static_cast<float>(dy) / r.frameDistance : 0.0f;
+        r.frameDx = static_cast<float>(std::llabs(dx));
+        r.frameDy = static_cast<float>(std::llabs(dy));
+        r.frameCount = f + 1;
+        if (node_.isInside(r.x, r.y)) {
+            node_.takeTouch(&rec(), 1);
+        }
+        if (updatesNode_) {
+            node_.updateRecursive(dt, true);
+        }
+    }
+
     tvn::gui::CollisionNode& node_;
     float step_;
-    std::int32_t x_ = 0;
-    std::int32_t y_ = 0;
+    tvn::gui::TouchRecord& rec() { return records_[current_]; }
+    // A new touch takes the other record, as the touch manager hands out a
+    // fresh one; the old one keeps what it last held.
+    void nextRecord()
+    {
+        current_ ^= 1;
+        records_[current_] = tvn::gui::TouchRecord{};
+    }
+
+    std::array<tvn::gui::TouchRecord, 2> records_{};
+    std::size_t current_ = 0;
+    bool live_ = false;
+    bool updatesNode_ = true;
 };
 
-// Every event as one line, in the order got; the flick speed apart, since it
-// depends on the steps.
+// For tests that touch a node directly: one driver a node, made at its first
+// touch; a driver whose record the node no longer holds starts afresh.
+inline ScriptedTouchDriver& driverOf(tvn::gui::CollisionNode& node, bool updatesNode = true)
+{
+    static std::map<const tvn::gui::CollisionNode*, std::unique_ptr<ScriptedTouchDriver>> drivers;
+    std::unique_ptr<ScriptedTouchDriver>& driver = drivers[&node];
+    if (driver == nullptr || node.getTouch() != &driver->record()) {
+        driver = std::make_unique<ScriptedTouchDriver>(node);
+    }
+    driver->setUpdatesNode(updatesNode);
+    return *driver;
+}
+// `updatesNode` false leaves the node's update to the scene's frame.
+inline void touchPress(tvn::gui::CollisionNode& node, std::int32_t x, std::int32_t y, std::int32_t flags = 0,
+                       bool updatesNode = true)
+{
+    driverOf(node, updatesNode).pressAt(x, y, flags);
+}
+inline void touchMove(tvn::gui::CollisionNode& node, std::int32_t x, std::int32_t y, float seconds,
+                      bool updatesNode = true)
+{
+    driverOf(node, updatesNode).moveTo(x, y, seconds);
+}
+inline void touchRelease(tvn::gui::CollisionNode& node, std::int32_t x, std::int32_t y, float seconds,
+                         bool updatesNode = true)
+{
+    driverOf(node, updatesNode).releaseAt(x, y, seconds);
+}
+inline void touchHover(tvn::gui::CollisionNode& node, std::int32_t x, std::int32_t y, float seconds,
+                       bool updatesNode = true)
+{
+    driverOf(node, updatesNode).hoverTo(x, y, seconds);
+}
+
+// Every event as one line, in the order got; the flick angle apart.
 class CollisionEventRecorder : public tvn::gui::IGuiCollisionBehavior {
 public:
     using Node = tvn::gui::CollisionNode;
@@ -131,10 +280,10 @@ public:
     void onLeave(Node* node, std::int32_t x, std::int32_t y) override { add(node, "onLeave", x, y); }
     void onCancel(Node* node) override { add(node, "onCancel"); }
     void onFlick(Node* node, std::int32_t direction) override { add(node, "onFlick " + std::to_string(direction)); }
-    void onFlickSpeed(Node* node, float speed) override
+    void onFlickAngle(Node* node, float angle) override
     {
-        flickSpeed = speed;
-        add(node, "onFlickSpeed");
+        flickAngle = angle;
+        add(node, "onFlickAngle");
     }
     void onEnd(Node* node) override { add(node, "onEnd"); }
 
@@ -157,7 +306,7 @@ public:
     std::vector<std::string> lines;
     // The reporting node of each line.
     std::vector<const Node*> nodes;
-    float flickSpeed = 0.0f;
+    float flickAngle = 0.0f;
 
 private:
     void add(const Node* node, const std::string& line)

@@ -62,7 +62,7 @@ TEST(Widget, SetupTwiceMakesNodesOnce)
     CollisionNode* hit = button->getCollisionNode();
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->getName(), id("tvn_btnhit"));
-    EXPECT_FALSE(hit->isPassThrough()) << "the first set-up's setting stays";
+    EXPECT_FALSE(hit->isTransparent()) << "the first set-up's setting stays";
     EXPECT_EQ(hit->getComponent(), button);
 
     CollisionNode* catcher = widget->getFrontCollision();
@@ -70,7 +70,7 @@ TEST(Widget, SetupTwiceMakesNodesOnce)
     EXPECT_EQ(front->getName(), id("tvngui_front_w"));
     EXPECT_TRUE(tvn::gui::isZeroId(front->getTag()));
     EXPECT_EQ(catcher->getName(), id("tvngui_front_c"));
-    EXPECT_TRUE(catcher->isPassThrough());
+    EXPECT_TRUE(catcher->isTransparent());
     for (const GuiNode* node :
          {static_cast<const GuiNode*>(back), static_cast<const GuiNode*>(hit), static_cast<const GuiNode*>(catcher)}) {
         EXPECT_EQ(node->getOwner(), widget.get());

@@ -1,13 +1,79 @@
+// The collision node's construction, copying, layout properties and the
+// parts of its collision interface that read the current touch.
 #include "tvn/gui/CollisionNode.h"
 
+#include <string>
+
+#include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
+namespace {
+
+// The layout's "Shape" words; any other text keeps the shape.
+bool shapeFromWord(const char* word, CollisionNode::Shape& shape)
+{
+    const std::string text = word != nullptr ? word : "";
+    if (text == "CIRCLE") {
+        shape = CollisionNode::Shape::Circle;
+    } else if (text == "HEXAGON") {
+        shape = CollisionNode::Shape::Hexagon;
+    } else if (text == "TRIANGLE") {
+        shape = CollisionNode::Shape::Triangle;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A property of the node's own after the base's stop, or among the
+// children when the base read nothing.
+const GutElement* findOwnProperty(const GutElement& element, const GutElement* stop, const char* name)
+{
+    const std::uint32_t key = gutKey(name);
+    return stop != nullptr ? stop->findNextSibling(key) : element.findChild(key);
+}
+
+// Key codes of the windowing library.
+constexpr std::int32_t kKeyLeftShift = 340;
+constexpr std::int32_t kKeyLeftControl = 341;
+constexpr std::int32_t kKeyLeftAlt = 342;
+constexpr std::int32_t kKeyRightShift = 344;
+constexpr std::int32_t kKeyRightControl = 345;
+constexpr std::int32_t kKeyRightAlt = 346;
+
+} // namespace
+
+CollisionNode::CollisionNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent)
+{
+    if (owner != nullptr) {
+        priority_ = owner->getPriority();
+    }
+}
 
 CollisionNode::~CollisionNode()
 {
-    leaveTouchedList();
+    if (!knownToLists_) {
+        return;
+    }
+    // The lists forget every place that names the node, so no later pass or
+    // setExclusive reaches freed memory.
+    if (GuiCollisionList* list = getSystemList()) {
+        list->forgetNode(this);
+    }
+    if (GuiCollisionList* list = getUserList()) {
+        list->forgetNode(this);
+    }
+    if (GuiManager* manager = getGuiManager()) {
+        if (GuiFocusManager* focus = manager->getFocusManager()) {
+            focus->removeSystemCollision(this);
+            focus->removeCollision(this);
+        }
+    }
 }
 
 GuiNode* CollisionNode::clone(GuiNode* parent) const
@@ -20,42 +86,158 @@ GuiNode* CollisionNode::clone(GuiNode* parent) const
 void CollisionNode::copyFrom(const GuiNode& source)
 {
     GuiNode::copyFrom(source);
+    if (GuiWidget* owner = getOwner()) {
+        priority_ = owner->getPriority();
+    }
     const CollisionNode* from = const_cast<GuiNode&>(source).asCollisionNode();
     if (from == nullptr) {
         return;
     }
-    priority_ = from->priority_;
-    shortcutBits_ = from->shortcutBits_;
-    longPressTime_ = from->longPressTime_;
-    passThrough_ = from->passThrough_;
     backKey_ = from->backKey_;
-    buttonHitArea_ = from->buttonHitArea_;
-    groupMemberOption_ = from->groupMemberOption_;
-    holdOption_ = from->holdOption_;
-    ignoreParentDisabled_ = from->ignoreParentDisabled_;
-    flickOption_ = from->flickOption_;
-    moveCancel_ = from->moveCancel_;
-    touchFilter_ = from->touchFilter_;
-    pressOnHover_ = from->pressOnHover_;
-    longPressSwallowsClick_ = from->longPressSwallowsClick_;
-    areaFlag_ = from->areaFlag_;
-    enableSwitch_ = from->enableSwitch_;
-    enableValues_ = from->enableValues_;
+    componentFlags_ = from->componentFlags_;
+    autoClick_ = from->autoClick_;
+    inputMask_ = from->inputMask_;
+    shape_ = from->shape_;
+}
+
+const GutElement* CollisionNode::loadLayout(const GutElement& element)
+{
+    const GutElement* stop = GuiNode::loadLayout(element);
+    if (const GutElement* shortcut = findOwnProperty(element, stop, "Shortcut")) {
+        setInputMask(static_cast<std::uint32_t>(shortcut->getInt(0)));
+    }
+    if (const GutElement* shape = findOwnProperty(element, stop, "Shape")) {
+        shapeFromWord(shape->getString(), shape_);
+    }
+    if (const GuiManager* manager = getGuiManager()) {
+        setAutoClick(manager->getAutoClickDefault());
+    }
+    return stop;
 }
 
 std::uint32_t CollisionNode::getInheritedFlags() const
 {
     const std::uint32_t flags = GuiNode::getInheritedFlags();
-    return ignoreParentDisabled_ ? flags & ~static_cast<std::uint32_t>(kFlagDisabled) : flags;
+    return ignoreFlag40_ ? flags & ~static_cast<std::uint32_t>(kFlagDisabled) : flags;
 }
 
-float CollisionNode::getEffectiveLongPressTime() const
+// --- The collision interface ----------------------------------------------------
+
+CollisionNode::IntPoint CollisionNode::getTouchPosition() const
 {
-    return longPressTime_ != 0.0f ? longPressTime_ : getDefaultLongPressTime();
+    return hasTouch() ? IntPoint{touch_->x, touch_->y} : IntPoint{0, 0};
 }
 
-IGuiNode::Rect CollisionNode::getHitRect() const
+TouchRecord::Vector CollisionNode::getFrameDirection() const
 {
+    return hasTouch() ? TouchRecord::Vector{touch_->frameDirX, touch_->frameDirY} : TouchRecord::Vector{};
+}
+
+TouchRecord::Vector CollisionNode::getFlickVector() const
+{
+    return hasTouch() ? TouchRecord::Vector{touch_->flickDirX, touch_->flickDirY} : TouchRecord::Vector{};
+}
+
+float CollisionNode::getSpeed() const
+{
+    return hasTouch() ? touch_->speed : 0.0f;
+}
+
+float CollisionNode::getFrameDistance() const
+{
+    return hasTouch() ? touch_->frameDistance : 0.0f;
+}
+
+float CollisionNode::getFrameDx() const
+{
+    return hasTouch() ? touch_->frameDx : 0.0f;
+}
+
+float CollisionNode::getFrameDy() const
+{
+    return hasTouch() ? touch_->frameDy : 0.0f;
+}
+
+std::int32_t CollisionNode::getFlickDirection() const
+{
+    return hasTouch() ? touch_->getFlickDirection(getWidgetScaleOrOne()) : TouchRecord::kFlickNone;
+}
+
+bool CollisionNode::hasTouch() const
+{
+    return touch_ != nullptr && touch_->type != TouchType::Reset;
+}
+
+bool CollisionNode::isDragged() const
+{
+    if (!hasTouch()) {
+        return false;
+    }
+    return touch_->isPathLongerThan(kDragThreshold * getWidgetScaleOrOne());
+}
+
+void CollisionNode::setExclusive()
+{
+    if (GuiCollisionList* list = getSystemList()) {
+        knownToLists_ = true;
+        list->setExclusive(this);
+    }
+}
+
+void CollisionNode::setInputMask(std::uint32_t mask)
+{
+    inputMask_ = mask;
+    if (mask != 0 && findListItemAncestor() != nullptr) {
+        setComponentFlag(ComponentFlag::InListItemWithShortcut, true);
+    }
+}
+
+void CollisionNode::setPartner(GuiNode* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    CollisionNode* other = node->asCollisionNode();
+    partner_ = other != this ? other : nullptr;
+    followPartner_ = true;
+}
+
+std::int32_t CollisionNode::getInputDevice() const
+{
+    if (!hasTouch()) {
+        return 0;
+    }
+    if ((touch_->flags & TouchRecord::kDeviceClassOne) != 0) {
+        return 1;
+    }
+    return (touch_->flags & TouchRecord::kDeviceClassTwo) != 0 ? 2 : 0;
+}
+
+std::int32_t CollisionNode::getModifierKey() const
+{
+    GuiManager* manager = getGuiManager();
+    const GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr;
+    const std::int32_t key = touches != nullptr ? touches->getHeldKey() : -1;
+    switch (key) {
+    case kKeyLeftShift:
+    case kKeyRightShift:
+        return 1;
+    case kKeyLeftControl:
+    case kKeyRightControl:
+        return 2;
+    case kKeyLeftAlt:
+    case kKeyRightAlt:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+CollisionNode::Rect CollisionNode::getHitRect() const
+{
+    if (findPerspectiveWidget() != nullptr) {
+        return screenRect_;
+    }
     if (placed_) {
         return getScreenBounds();
     }
@@ -64,53 +246,39 @@ IGuiNode::Rect CollisionNode::getHitRect() const
     return {position[0], position[1], position[0] + size[0], position[1] + size[1]};
 }
 
-std::array<std::int32_t, 2> CollisionNode::getHitCenter() const
+// --- Shared helpers ---------------------------------------------------------------
+
+float CollisionNode::getWidgetScaleOrOne() const
 {
-    const Rect rect = getHitRect();
-    return {static_cast<std::int32_t>((rect[0] + rect[2]) * 0.5f),
-            static_cast<std::int32_t>((rect[1] + rect[3]) * 0.5f)};
+    return getOwner() != nullptr ? getWidgetScale() : 1.0f;
 }
 
-bool CollisionNode::isInside(std::int32_t x, std::int32_t y) const
-{
-    const Rect rect = getHitRect();
-    const float px = static_cast<float>(x);
-    const float py = static_cast<float>(y);
-    return px >= rect[0] && px < rect[2] && py >= rect[1] && py < rect[3];
-}
-
-bool CollisionNode::isClickBeforeRelease() const
+bool CollisionNode::isUpWithClick() const
 {
     const GuiManager* manager = getGuiManager();
     return manager != nullptr && manager->isClickBeforeRelease();
 }
 
-void CollisionNode::onEnableInputRegistration()
+GuiCollisionList* CollisionNode::getSystemList() const
 {
-    GuiWidget* owner = getOwner();
-    if (owner == nullptr || !owner->isOpened() || !owner->isInputRegistrationOn() || !owner->isShown()) {
-        return;
-    }
-    for (const GuiNode* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return;
-        }
-    }
-    inputRegistered_ = true;
+    const GuiManager* manager = getGuiManager();
+    return manager != nullptr ? manager->getSystemCollisions() : nullptr;
 }
 
-void CollisionNode::onUpdate(float dt)
+GuiCollisionList* CollisionNode::getUserList() const
 {
-    // A held decide key has no touch to time it; the frame does.
-    if (keyHeld_ && state_ == State::Idle) {
-        holdTime_ += dt;
-    }
+    const GuiManager* manager = getGuiManager();
+    return manager != nullptr ? manager->getUserCollisions() : nullptr;
 }
 
-void CollisionNode::updateScreenQuad()
+float CollisionNode::getEffectiveLongPressTime() const
 {
-    GuiNode::updateScreenQuad();
-    placed_ = true;
+    return longPressTime_ != 0.0f ? longPressTime_ : getDefaultLongPressTime();
+}
+
+bool CollisionNode::isLongPressDue() const
+{
+    return getEffectiveLongPressTime() <= pressTime_;
 }
 
 } // namespace tvn::gui

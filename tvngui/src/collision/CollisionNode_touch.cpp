@@ -1,352 +1,391 @@
-// The hit area's touch state machine: what each touch entry point reports to
-// the listeners, in order. Where one step reports several events, each
-// listener gets all of them before the next listener gets any.
+// The collision node's touch state machine: taking a touch from the touch
+// pass, being covered, the per-frame update with its requests, abort check
+// and auto-click, the handlers of states 0, 1 and 2, and the event switch.
 #include "tvn/gui/CollisionNode.h"
 
 #include <cstdlib>
 
+#include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {
 
-bool CollisionNode::isFiltered(std::uint32_t deviceBits) const
+bool CollisionNode::isIgnored(const TouchRecord* touch) const
 {
-    return touchFilter_ && (deviceBits & TouchRecord::kDeviceClassTwo) != 0;
+    return ignoreFlaggedTouches_ && touch != nullptr && (touch->flags & TouchRecord::kDeviceClassTwo) != 0;
 }
 
-void CollisionNode::joinTouchedList()
+CollisionNode::IntPoint CollisionNode::pointOf(const TouchRecord* touch) const
 {
-    GuiManager* manager = getGuiManager();
-    GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr;
-    if (touches != nullptr) {
-        touches->addTouchedNode(this);
-        touchListed_ = true;
+    if (touch != nullptr) {
+        return {touch->x, touch->y};
     }
-}
-
-void CollisionNode::leaveTouchedList()
-{
-    if (!touchListed_) {
-        return;
-    }
-    touchListed_ = false;
-    GuiManager* manager = getGuiManager();
-    if (GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr) {
-        touches->removeTouchedNode(this);
-    }
-}
-
-std::int32_t CollisionNode::getFlickDirection() const
-{
-    return state_ != State::Idle ? touch_.getFlickDirection(kFlickSpeed * getWidgetScale()) : TouchRecord::kFlickNone;
+    const ShortPair& centre = getCenterShort();
+    return {centre[0], centre[1]};
 }
 
 void CollisionNode::reset()
 {
-    leaveTouchedList();
-    state_ = State::Idle;
-    touch_ = TouchRecord{};
-    holdTime_ = 0.0f;
-    moved_ = false;
-    longPressFired_ = false;
+    state_ = kStateIdle;
+    touch_ = nullptr;
+    lastEvent_ = 0;
+    pressTime_ = 0.0f;
+    holdActive_ = false;
+    longPressed_ = false;
+    movedTooFar_ = false;
+    // The exclusive node loses its marker when its press ends.
+    exclusive_ = false;
 }
 
-void CollisionNode::beginPress()
+// --- Taking touches ---------------------------------------------------------------
+
+void CollisionNode::takeTouch(const TouchRecord* touch, std::int32_t sign)
 {
-    state_ = State::Pressed;
-    joinTouchedList();
-    moved_ = false;
-    longPressFired_ = false;
-    holdTime_ = 0.0f;
-    const std::int32_t x = touch_.x;
-    const std::int32_t y = touch_.y;
-    tell([this, x, y](Listener& l) { l.onDown(this, x, y); });
-    if (noPress_) {
-        noPress_ = false;
+    if (touch == nullptr || touch->type == TouchType::Hover || isIgnored(touch)) {
+        return;
+    }
+    if (sign < 0) {
+        if (state_ == kStateEntered) {
+            leave(touch, 0);
+            reset();
+        }
+        return;
+    }
+    if (touch_ == nullptr) {
+        touch_ = touch;
+        state_ = kStateAssigned;
+        return;
+    }
+    if (touch_->type == TouchType::Stationary && touch->type != TouchType::Stationary) {
+        if (touch->type != TouchType::Ended && touch->type != TouchType::Moved) {
+            touch_ = touch;
+            state_ = kStateAssigned;
+        }
+        return;
+    }
+    if (touch_->pointerDriven != 0) {
+        touch_ = touch;
+        if (state_ == kStateIdle) {
+            state_ = kStateAssigned;
+        }
+    }
+}
+
+void CollisionNode::onCovered(const TouchRecord* touch)
+{
+    if (!entered_) {
+        return;
+    }
+    entered_ = false;
+    const GuiManager* manager = getGuiManager();
+    const bool keep = (holdWhenCovered_ && touch != nullptr && touch->down != 0) ||
+                      (manager != nullptr && (manager->isTouchMode() || !manager->isLeaveOnCover()));
+    if (!keep) {
+        leave(touch, 0);
         reset();
     }
 }
 
-void CollisionNode::copyTouchFrom(const CollisionNode& giver)
-{
-    touch_ = giver.touch_;
-    beginPress();
-}
+// --- The per-frame update ---------------------------------------------------------
 
-std::int32_t CollisionNode::getDeviceClass() const
+void CollisionNode::takeRequests()
 {
-    if (state_ == State::Idle) {
-        return 0;
-    }
-    if ((touch_.deviceBits & TouchRecord::kDeviceClassOne) != 0) {
-        return 1;
-    }
-    return (touch_.deviceBits & TouchRecord::kDeviceClassTwo) != 0 ? 2 : 0;
-}
-
-void CollisionNode::press(std::int32_t x, std::int32_t y, std::uint32_t deviceBits)
-{
-    if (isFiltered(deviceBits)) {
+    GuiManager* manager = getGuiManager();
+    if (manager == nullptr) {
         return;
     }
-    touch_.begin(x, y, deviceBits, true);
-    beginPress();
+    if (manager->takeLeaveRequest(*this)) {
+        leave(touch_, 1);
+    }
+    if (manager->takeEnterRequest(*this)) {
+        enter(touch_, 1);
+    }
+    if (manager->takeClickRequest(*this)) {
+        onClick(touch_, true);
+    }
+}
+
+void CollisionNode::onUpdate(float dt)
+{
+    // Later-updated nodes lie on top in the next frame's passes.
+    if (GuiCollisionList* list = getSystemList()) {
+        sequence_ = list->takeSequence();
+    }
+    takeRequests();
+    if (state_ == kStateIdle || touch_ == nullptr) {
+        if (idleTiming_) {
+            pressTime_ += dt;
+        }
+        return;
+    }
+    pressTime_ += dt;
+    if (abortCheck()) {
+        return;
+    }
+    if (autoClick_ && autoClickArmed_) {
+        autoClickTime_ += dt;
+        if (autoClickTime_ >= kAutoClickDelay) {
+            onClick(nullptr, false);
+            reset();
+            autoClickArmed_ = false;
+            return;
+        }
+    }
+    runStateHandler();
+}
+
+bool CollisionNode::abortCheck()
+{
+    GuiManager* manager = getGuiManager();
+    GuiTransitionManager* transitions = manager != nullptr ? manager->getTransitionManager() : nullptr;
+    if ((transitions != nullptr && transitions->isBusy()) || (!exclusive_ && !isEnabled())) {
+        cancel(false);
+        reset();
+        return true;
+    }
+    if (manager != nullptr &&
+        (!manager->isInputEnabled() || !manager->isActive() || (cancelOnInputMode_ && manager->getInputMode() == 2))) {
+        tell([this](Listener& l) { l.onCancel(this); });
+        reset();
+        return true;
+    }
+    return false;
+}
+
+void CollisionNode::runStateHandler()
+{
+    if (isIgnored(touch_)) {
+        return;
+    }
+    switch (state_) {
+    case kStateAssigned:
+        handleAssigned();
+        return;
+    case kStatePressed:
+        handlePressed();
+        return;
+    case kStateEntered:
+        handleEntered();
+        return;
+    default:
+        return;
+    }
+}
+
+// --- State handlers -------------------------------------------------------------------
+
+void CollisionNode::beginPress(bool armAutoClick)
+{
+    if (armAutoClick && autoClick_) {
+        autoClickArmed_ = true;
+        autoClickTime_ = 0.0f;
+    }
+    const IntPoint point = pointOf(touch_);
+    onDown(point[0], point[1]);
+    movedTooFar_ = false;
+    longPressed_ = false;
+    pressTime_ = 0.0f;
+    if (noPress_) {
+        reset();
+        return;
+    }
+    holdActive_ = true;
+    lastEvent_ = 2;
+    state_ = kStatePressed;
+}
+
+void CollisionNode::handleAssigned()
+{
+    switch (touch_->type) {
+    case TouchType::Began:
+        beginPress(true);
+        return;
+    case TouchType::Stationary:
+        return;
+    case TouchType::Moved:
+        handleEvent(Event::Enter, touch_);
+        return;
+    default:
+        reset();
+        return;
+    }
 }
 
 void CollisionNode::holdStep()
 {
-    const std::int32_t x = touch_.x;
-    const std::int32_t y = touch_.y;
-    tell([this, x, y](Listener& l) { l.onMove(this, x, y); });
+    const IntPoint point = pointOf(touch_);
+    tell([this, point](Listener& l) { l.onMove(this, point[0], point[1]); });
     // A listener may have ended the press while it was told.
-    if (state_ != State::Pressed || longPressFired_) {
+    if (state_ != kStatePressed || touch_ == nullptr) {
         return;
     }
-    if (moveCancel_ &&
-        (std::abs(x - touch_.startX) > kMoveCancelDistance || std::abs(y - touch_.startY) > kMoveCancelDistance)) {
-        moved_ = true;
+    if (!focused_ && holdActive_) {
+        if (cancelOnMove_ && (std::abs(point[0] - touch_->startX) > kMoveCancelDistance ||
+                              std::abs(point[1] - touch_->startY) > kMoveCancelDistance)) {
+            movedTooFar_ = true;
+        }
+        if (isLongPressDue()) {
+            holdActive_ = false;
+            longPressed_ = true;
+            tell([this, point](Listener& l) { l.onLongPressed(this, point[0], point[1]); });
+        } else {
+            tell([this, point](Listener& l) { l.onPress(this, point[0], point[1]); });
+        }
     }
-    if (holdTime_ >= getEffectiveLongPressTime()) {
-        longPressFired_ = true;
-        tell([this, x, y](Listener& l) { l.onLongPressed(this, x, y); });
-    } else {
-        tell([this, x, y](Listener& l) { l.onPress(this, x, y); });
-    }
+    lastEvent_ = 2;
 }
 
-void CollisionNode::slideOut()
+void CollisionNode::outAndEnd(std::int32_t x, std::int32_t y)
 {
-    const std::int32_t x = touch_.x;
-    const std::int32_t y = touch_.y;
     tell([this, x, y](Listener& l) {
         l.onOut(this, x, y);
         l.onEnd(this);
     });
-    reset();
 }
 
-void CollisionNode::leaveTouch(std::int32_t x, std::int32_t y)
+void CollisionNode::upAndEnd(std::int32_t x, std::int32_t y)
 {
-    const bool down = touch_.down;
-    leaving_ = true;
-    tell([this, x, y, down](Listener& l) {
-        l.onLeave(this, x, y);
-        if (down) {
-            l.onEnd(this);
+    const bool upToo = !isUpWithClick();
+    tell([this, x, y, upToo](Listener& l) {
+        if (upToo) {
+            l.onUp(this, x, y);
         }
+        l.onEnd(this);
     });
-    leaving_ = false;
-    reset();
 }
 
-void CollisionNode::takeOverFromLink()
+void CollisionNode::handlePressed()
 {
-    if (link_ == nullptr || !link_->touch_.down) {
+    const IntPoint point = pointOf(touch_);
+    switch (touch_->type) {
+    case TouchType::Cancelled:
+        cancel(false);
+        reset();
         return;
-    }
-    if (link_->state_ == State::Pressed) {
-        link_->slideOut();
-    } else if (link_->state_ == State::Entered) {
-        link_->leaveTouch(link_->touch_.x, link_->touch_.y);
-    }
-}
-
-void CollisionNode::enter()
-{
-    state_ = State::Entered;
-    enteredByFocus_ = false;
-    takeOverFromLink();
-    const std::int32_t x = touch_.x;
-    const std::int32_t y = touch_.y;
-    tell([this, x, y](Listener& l) { l.onIn(this, x, y); });
-    if (pressOnHover_ && touch_.down && state_ == State::Entered) {
-        beginPress();
-    }
-}
-
-void CollisionNode::arrive(std::int32_t x, std::int32_t y, bool down)
-{
-    if (isInside(x, y)) {
-        touch_.begin(x, y, 0, down);
-        enter();
-    }
-}
-
-void CollisionNode::overOrLeave(std::int32_t x, std::int32_t y, float seconds)
-{
-    touch_.advance(x, y, seconds);
-    if (isInside(x, y)) {
-        tell([this, x, y](Listener& l) { l.onOver(this, x, y); });
-    } else {
-        leaveTouch(x, y);
-    }
-}
-
-void CollisionNode::move(std::int32_t x, std::int32_t y, float seconds)
-{
-    switch (state_) {
-    case State::Idle:
-        arrive(x, y, true);
-        return;
-    case State::Pressed:
-        touch_.advance(x, y, seconds);
-        holdTime_ += seconds;
-        if (isInside(x, y)) {
-            holdStep();
-        } else {
-            slideOut();
-        }
-        return;
-    case State::Entered:
-        // The pointer that hovered has its button down now.
-        touch_.down = true;
-        overOrLeave(x, y, seconds);
-        return;
-    }
-}
-
-void CollisionNode::hover(std::int32_t x, std::int32_t y, float seconds)
-{
-    switch (state_) {
-    case State::Idle:
-        arrive(x, y, false);
-        return;
-    case State::Pressed:
-        // A pressed touch is down; only move reports it.
-        return;
-    case State::Entered:
-        overOrLeave(x, y, seconds);
-        return;
-    }
-}
-
-void CollisionNode::releaseInside()
-{
-    const std::int32_t direction = getFlickDirection();
-    const bool click = (direction == TouchRecord::kFlickNone || !flickOption_) &&
-                       (!moveCancel_ || (!moved_ && direction == TouchRecord::kFlickNone));
-    const std::int32_t x = touch_.x;
-    const std::int32_t y = touch_.y;
-    if (click) {
-        const bool upToo = isClickBeforeRelease();
-        tell([this, x, y, upToo](Listener& l) {
-            l.onClicked(this, x, y);
-            if (upToo) {
-                l.onUp(this, x, y);
-            }
-            l.onEnd(this);
-        });
-    }
-    if (direction != TouchRecord::kFlickNone) {
-        const float speed = touch_.speed;
-        tell([this, direction, speed](Listener& l) {
-            l.onFlick(this, direction);
-            l.onFlickSpeed(this, speed);
-        });
-    }
-    reset();
-}
-
-void CollisionNode::release(std::int32_t x, std::int32_t y, float seconds)
-{
-    switch (state_) {
-    case State::Idle:
-        return;
-    case State::Pressed:
-        touch_.advance(x, y, seconds);
-        holdTime_ += seconds;
-        if (isInside(x, y)) {
-            releaseInside();
-        } else {
-            slideOut();
-        }
-        return;
-    case State::Entered: {
-        if (!touch_.down) {
-            // A hovering pointer has nothing to release.
+    case TouchType::Ended:
+        if (autoClick_) {
             return;
         }
-        touch_.advance(x, y, seconds);
-        const bool upFirst = !isClickBeforeRelease();
-        tell([this, x, y, upFirst](Listener& l) {
-            if (upFirst) {
-                l.onUp(this, x, y);
-            }
-            l.onEnd(this);
-        });
+        if (isInside(point[0], point[1])) {
+            onClick(touch_, false);
+        } else {
+            outAndEnd(point[0], point[1]);
+        }
+        reset();
+        return;
+    case TouchType::Stationary:
+    case TouchType::Moved: {
+        if (autoClick_) {
+            return;
+        }
+        const GuiManager* manager = getGuiManager();
+        const bool offScreen = checkScreen_ && manager != nullptr && !manager->isInsideScreen(point[0], point[1]);
+        if (offScreen || !isInside(point[0], point[1])) {
+            outAndEnd(point[0], point[1]);
+            reset();
+            return;
+        }
+        holdStep();
+        return;
+    }
+    default:
+        touch_ = nullptr;
+        state_ = kStateIdle;
+        return;
+    }
+}
+
+void CollisionNode::handleEntered()
+{
+    const IntPoint point = pointOf(touch_);
+    switch (touch_->type) {
+    case TouchType::Cancelled:
+        cancel(false);
+        reset();
+        return;
+    case TouchType::Ended:
+        upAndEnd(point[0], point[1]);
+        reset();
+        return;
+    case TouchType::Stationary:
+    case TouchType::Moved:
+        if (isInside(point[0], point[1])) {
+            tell([this, point](Listener& l) { l.onOver(this, point[0], point[1]); });
+        } else {
+            leave(touch_, 0);
+            reset();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+// --- The event switch --------------------------------------------------------------
+
+void CollisionNode::handleEvent(Event code, const TouchRecord* touch)
+{
+    const IntPoint point = pointOf(touch);
+    switch (code) {
+    case Event::None:
+        reset();
+        return;
+    case Event::Down:
+        if (touch != nullptr) {
+            touch_ = touch;
+        }
+        beginPress(false);
+        return;
+    case Event::Hold:
+        if (touch != nullptr) {
+            touch_ = touch;
+        }
+        holdStep();
+        return;
+    case Event::Click:
+        onClick(touch, false);
+        reset();
+        return;
+    case Event::Out:
+        outAndEnd(point[0], point[1]);
+        reset();
+        return;
+    case Event::Enter:
+        enter(touch, 0);
+        state_ = kStateEntered;
+        if (repressOnEnter_ && touch != nullptr && touch->down != 0) {
+            handleEvent(Event::Down, touch);
+        }
+        return;
+    case Event::Over:
+        tell([this, point](Listener& l) { l.onOver(this, point[0], point[1]); });
+        state_ = kStateEntered;
+        return;
+    case Event::Up:
+        upAndEnd(point[0], point[1]);
+        reset();
+        return;
+    case Event::Leave:
+        leave(touch, 0);
+        reset();
+        return;
+    case Event::Cancel:
+        if (touch_ == nullptr && touch == nullptr) {
+            return;
+        }
+        cancel(false);
+        reset();
+        return;
+    case Event::CancelOnly:
+        if (touch_ == nullptr && touch == nullptr) {
+            return;
+        }
+        tell([this](Listener& l) { l.onCancel(this); });
         reset();
         return;
     }
-    }
-}
-
-void CollisionNode::releaseAtCenter()
-{
-    const std::array<std::int32_t, 2> centre = getHitCenter();
-    release(centre[0], centre[1]);
-}
-
-void CollisionNode::cancelTouch(bool end)
-{
-    if (state_ != State::Idle) {
-        tell([this, end](Listener& l) {
-            l.onCancel(this);
-            if (end) {
-                l.onEnd(this);
-            }
-        });
-    }
-    reset();
-}
-
-void CollisionNode::touchUp(const GuiTouch* touch, std::int32_t flag)
-{
-    touchUpFlag_ = flag;
-    if (state_ == State::Idle) {
-        return;
-    }
-    if (touch != nullptr) {
-        leaveTouch(static_cast<std::int32_t>(touch->x), static_cast<std::int32_t>(touch->y));
-    } else {
-        leaveTouch(touch_.x, touch_.y);
-    }
-}
-
-void CollisionNode::enterByFocus()
-{
-    enteredByFocus_ = true;
-    const std::array<std::int32_t, 2> centre = getHitCenter();
-    tell([this, centre](Listener& l) { l.onIn(this, centre[0], centre[1]); });
-}
-
-void CollisionNode::leaveByFocus()
-{
-    const std::array<std::int32_t, 2> centre = getHitCenter();
-    tell([this, centre](Listener& l) { l.onLeave(this, centre[0], centre[1]); });
-}
-
-void CollisionNode::click()
-{
-    const std::array<std::int32_t, 2> centre = getHitCenter();
-    touch_.begin(centre[0], centre[1], 0, true);
-    beginPress();
-    if (state_ == State::Pressed) {
-        releaseInside();
-    }
-}
-
-void CollisionNode::longPressAtCenter()
-{
-    const std::array<std::int32_t, 2> centre = getHitCenter();
-    touch_.begin(centre[0], centre[1], 0, true);
-    beginPress();
-    if (state_ != State::Pressed) {
-        return;
-    }
-    longPressFired_ = true;
-    tell([this, centre](Listener& l) { l.onLongPressed(this, centre[0], centre[1]); });
-    reset();
 }
 
 } // namespace tvn::gui

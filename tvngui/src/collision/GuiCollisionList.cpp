@@ -1,68 +1,282 @@
+// GuiCollisionList: registration, focus and exclusive node, the winner rule
+// and the touch pass. The key, shortcut and back-key passes are in
+// GuiCollisionList_keys.cpp.
 #include "tvn/gui/GuiCollisionList.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/TouchRecord.h"
 
 namespace tvn::gui {
+namespace {
+
+// The framework's own reserved nodes never shadow others through the
+// exclusive rule.
+constexpr char kReservedPrefix[] = "tvngui";
+// How far the hover tag search walks up from the result node.
+constexpr int kHoverTagAncestors = 33;
+// The blocked bit a node keeps while another node holds the focus.
+constexpr std::uint16_t kBlockedFlag = 0x20;
+
+bool isReservedName(const CollisionNode& node)
+{
+    return std::strncmp(node.getName().c_str(), kReservedPrefix, sizeof(kReservedPrefix) - 1) == 0;
+}
+
+void eraseFirst(std::vector<CollisionNode*>& nodes, const CollisionNode* node)
+{
+    const auto at = std::find(nodes.begin(), nodes.end(), node);
+    if (at != nodes.end()) {
+        nodes.erase(at);
+    }
+}
+
+} // namespace
+
+GuiCollisionList::GuiCollisionList(Kind kind) : kind_(kind)
+{
+    candidates_.reserve(kMaxTouches);
+}
 
 GuiCollisionList::~GuiCollisionList()
 {
-    noteTeardown(kind_ == Kind::System ? "GuiCollisionList(system)" : "GuiCollisionList(user)");
+    noteTeardown(kind_ == Kind::Dispatch ? "GuiCollisionList(system)" : "GuiCollisionList(user)");
 }
 
-CollisionNode* GuiCollisionList::findNodeUnder(const GuiTouch* touches, std::int32_t count) const
+void GuiCollisionList::add(CollisionNode* node)
 {
-    if (touches == nullptr || count <= 0 || hitNodes_.empty()) {
-        return nullptr;
+    if (node != nullptr &&
+        std::find(registeredNodes_.begin(), registeredNodes_.end(), node) == registeredNodes_.end()) {
+        registeredNodes_.push_back(node);
     }
-    return hitNodes_.front();
 }
 
-void GuiCollisionList::dumpCount() const
+void GuiCollisionList::remove(CollisionNode* node)
 {
-    orlet::OlLogger::info("collision count %d", static_cast<int>(frameNodes_.size()));
+    eraseFirst(registeredNodes_, node);
+    eraseFirst(activeNodes_, node);
 }
 
-void GuiCollisionList::buildCandidates()
+void GuiCollisionList::clearRegistered()
 {
-    noteFrameStep("collision.buildCandidates");
+    registeredNodes_.clear();
 }
 
-std::int32_t GuiCollisionList::navigateByPad(const GuiManager& manager, GuiTouchManager& /*touches*/)
+void GuiCollisionList::forgetNode(CollisionNode* node)
 {
-    noteFrameStep("collision.navigateByPad");
-    if (!manager.getPadFocusNavigation() || !manager.hasEventListeners()) {
-        return 0;
+    remove(node);
+    std::erase(hitNodes_, node);
+    std::erase(candidates_, node);
+    std::erase_if(keyPairs_, [node](const KeyPair& pair) { return pair.node == node; });
+    if (focusedNode_ == node) {
+        focusedNode_ = nullptr;
     }
-    return padNavigationResult_;
+    if (passResult_ == node) {
+        passResult_ = nullptr;
+    }
+    if (exclusiveNode_ == node) {
+        exclusiveNode_ = nullptr;
+    }
+    if (heldShortcutNode_ == node) {
+        clearHeldShortcut();
+    }
 }
 
-std::int32_t GuiCollisionList::handleKeyShortcuts(const GuiManager& manager, GuiTouchManager& /*touches*/,
-                                                  float /*seconds*/)
+void GuiCollisionList::rebuildActive()
 {
-    noteFrameStep("collision.handleKeyShortcuts");
-    return manager.isKeyShortcutsEnabled() ? keyShortcutResult_ : 0;
+    noteStep("collision.rebuildActive");
+    activeNodes_.clear();
+    for (CollisionNode* node : registeredNodes_) {
+        if (node->findWidgetNodeAncestor() != nullptr) {
+            activeNodes_.push_back(node);
+        }
+    }
 }
 
-std::int32_t GuiCollisionList::pressBackKey(GuiTouchManager& /*touches*/)
+void GuiCollisionList::setFocused(CollisionNode* node)
 {
-    noteFrameStep("collision.pressBackKey");
-    ++backKeyPresses_;
-    return backKeyResult_;
+    focusedNode_ = node;
+    // By index: a node's cancel may unregister nodes from its listeners.
+    for (std::size_t i = 0; i < registeredNodes_.size(); ++i) {
+        CollisionNode* other = registeredNodes_[i];
+        if (other != node) {
+            other->unfocus();
+        }
+    }
 }
 
-void GuiCollisionList::dispatchTouches(const GuiTouch* const* /*touches*/, std::int32_t count, bool multiTouch)
+void GuiCollisionList::clearFocus()
 {
-    noteFrameStep("collision.dispatchTouches");
-    dispatchedTouches_ = count;
-    dispatchedMultiTouch_ = multiTouch;
+    focusedNode_ = nullptr;
+    for (CollisionNode* node : registeredNodes_) {
+        node->setFlag(true, kBlockedFlag);
+    }
 }
 
-void GuiCollisionList::endFrame()
+CollisionNode* GuiCollisionList::setExclusive(CollisionNode* node)
 {
-    noteFrameStep("collision.endFrame");
+    CollisionNode* previous = exclusiveNode_;
+    if (previous != nullptr) {
+        previous->setExclusiveMarker(false);
+    }
+    if (node != nullptr) {
+        node->setExclusiveMarker(true);
+    }
+    exclusiveNode_ = node;
+    return previous;
+}
+
+void GuiCollisionList::saveFocusFrame(float x, float y, float w, float h, std::uint8_t flag)
+{
+    savedFrameX_ = x;
+    savedFrameY_ = y;
+    savedFrameW_ = w;
+    savedFrameH_ = h;
+    savedFrameFlag_ = flag;
+}
+
+void GuiCollisionList::getSavedFocusFrame(float& x, float& y, float& w, float& h, std::uint8_t& flag) const
+{
+    x = savedFrameX_;
+    y = savedFrameY_;
+    w = savedFrameW_;
+    h = savedFrameH_;
+    flag = savedFrameFlag_;
+}
+
+void GuiCollisionList::resetSequence()
+{
+    noteStep("collision.resetSequence");
+    nextSequence_ = 0;
+}
+
+void GuiCollisionList::noteStep(const char* step) const
+{
+    if (isDispatchList()) {
+        noteFrameStep(step);
+    }
+}
+
+void GuiCollisionList::dump() const
+{
+    orlet::OlLogger::info("collision count %d", static_cast<int>(registeredNodes_.size()));
+}
+
+bool GuiCollisionList::raisesTop(const CollisionNode& node, std::int64_t key, std::int64_t top) const
+{
+    if (key <= top) {
+        return false;
+    }
+    return !node.isTransparent() || (exclusiveNode_ != nullptr && node.hasExclusiveMarker() && !isReservedName(node));
+}
+
+std::int64_t GuiCollisionList::collectAt(std::int32_t x, std::int32_t y, std::int64_t top)
+{
+    const bool exclusiveMode = exclusiveNode_ != nullptr;
+    candidates_.clear();
+    for (CollisionNode* node : activeNodes_) {
+        const std::int64_t key = node->getPriorityKey();
+        if (key < top || !node->hitTestVisible(x, y, exclusiveMode)) {
+            continue;
+        }
+        candidates_.push_back(node);
+        if (raisesTop(*node, key, top)) {
+            top = key;
+        }
+    }
+    return top;
+}
+
+bool GuiCollisionList::isCandidateWinner(const CollisionNode* node, std::int64_t top) const
+{
+    return node->getPriorityKey() >= top &&
+           std::find(candidates_.begin(), candidates_.end(), node) != candidates_.end();
+}
+
+CollisionNode* GuiCollisionList::dispatchTouches(const TouchRecord* const* touches, std::int32_t count, bool multiTouch)
+{
+    noteStep("collision.dispatchTouches");
+    hitNodes_.clear();
+    std::int64_t top = 0;
+    // A member, so that a node destroyed by a listener later in the pass is
+    // forgotten here too.
+    passResult_ = nullptr;
+    const bool exclusiveMode = exclusiveNode_ != nullptr;
+    count = std::min(count, kMaxTouches);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const TouchRecord* touch = touches[i];
+        if (multiTouch) {
+            hitNodes_.clear();
+            top = 0;
+        }
+        for (CollisionNode* node : activeNodes_) {
+            if (!node->hitTestVisible(touch->x, touch->y, exclusiveMode)) {
+                continue;
+            }
+            hitNodes_.push_back(node);
+            const std::int64_t key = node->getPriorityKey();
+            if (raisesTop(*node, key, top)) {
+                top = key;
+            }
+        }
+        if (isDispatchList()) {
+            tellHitNodes(touch, top);
+        }
+        for (auto at = hitNodes_.rbegin(); at != hitNodes_.rend(); ++at) {
+            if ((*at)->getPriorityKey() >= top) {
+                passResult_ = *at;
+                break;
+            }
+        }
+    }
+    if (recordHoverTag_) {
+        recordHoverTagOf(passResult_);
+    }
+    CollisionNode* result = passResult_;
+    passResult_ = nullptr;
+    return result;
+}
+
+void GuiCollisionList::tellHitNodes(const TouchRecord* touch, std::int64_t top)
+{
+    // By index: a listener may destroy a node, which takes it out of
+    // hitNodes_ (forgetNode).
+    for (std::size_t i = 0; i < hitNodes_.size(); ++i) {
+        CollisionNode* node = hitNodes_[i];
+        if (node->getPriorityKey() < top) {
+            node->onCovered(touch);
+        } else {
+            node->takeTouch(touch, focusedNode_ != nullptr ? 0 : acceptSign_);
+        }
+    }
+}
+
+void GuiCollisionList::recordHoverTagOf(const CollisionNode* result)
+{
+    hoverTag_ = orlet::OlQID();
+    if (result == nullptr) {
+        return;
+    }
+    GuiNode* ancestor = result->getParent();
+    for (int walked = 0; ancestor != nullptr && walked < kHoverTagAncestors; ++walked) {
+        if (ancestor->asWidgetNode() != nullptr) {
+            hoverTag_ = ancestor->getTag();
+            return;
+        }
+        ancestor = ancestor->getParent();
+    }
+}
+
+void GuiCollisionList::clearHeldShortcut()
+{
+    holdTime_ = 0.0f;
+    heldShortcutMask_ = 0;
+    heldShortcutNode_ = nullptr;
 }
 
 } // namespace tvn::gui

@@ -42,8 +42,8 @@ void AttachmentListComponentNode::onMove(CollisionNode* node, std::int32_t /*x*/
     if (node == nullptr || node->getTouch() == nullptr) {
         return;
     }
-    const std::array<float, 2> direction = node->getMoveDirection();
-    const float speed = node->getMoveSpeed();
+    const std::array<float, 2> direction = node->getFrameDirection();
+    const float speed = node->getFrameDistance();
     if (speed > 0.0f) {
         motion_ = Motion::Drag;
         if (!dragFocus_) {
@@ -80,7 +80,7 @@ void AttachmentListComponentNode::onEnd(CollisionNode* node)
             limit *= kFlickBoost;
         }
     }
-    speed_ = std::min(limit, node->getFlickSpeed());
+    speed_ = std::min(limit, node->getSpeed());
     fastFlick_ = speed_ > flickThreshold_;
     flickCount_ = std::min(flickCount_ + 1, kMaxFlickCount);
     motion_ = Motion::Flick;

@@ -56,7 +56,7 @@ void ButtonComponentNode::applyProperties(const GutElement& element, const GutEl
 {
     setBackKey(false);
     if (collision_ != nullptr) {
-        collision_->setShortcutBits(0);
+        collision_->setInputMask(0);
     }
     chipIndexGiven_ = false;
     // The button's own properties start at "TextName" after the base ones;
@@ -150,7 +150,7 @@ CollisionNode* ButtonComponentNode::ensureCollision(bool passThrough)
         return nullptr;
     }
     hit->setName(getLabel(GuiLabel::ButtonHit));
-    hit->setPassThrough(passThrough);
+    hit->setTransparent(passThrough);
     hit->setComponent(this);
     appendChild(hit, false);
     collision_ = hit;
@@ -164,8 +164,8 @@ void ButtonComponentNode::onRelayoutDone()
     const GuiManager* manager = getGuiManager();
     if (manager != nullptr && manager->isBackKeyShortcut() && isBackKey()) {
         setBackKey(false);
-        if (collision_->getShortcutBits() == 0) {
-            collision_->setShortcutBits(0x80000000u);
+        if (collision_->getInputMask() == 0) {
+            collision_->setInputMask(0x80000000u);
         }
     }
     if (collision_ != nullptr) {

@@ -121,7 +121,7 @@ bool ButtonComponentNodeData::shortcut(ButtonProperty& target, const GutElement&
 {
     const auto bits = static_cast<std::uint32_t>(element.getInputBits(0));
     if (target.button.collision_ != nullptr && bits != 0) {
-        target.button.collision_->setShortcutBits(bits);
+        target.button.collision_->setInputMask(bits);
     }
     return true;
 }

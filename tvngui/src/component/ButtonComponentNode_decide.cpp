@@ -57,7 +57,7 @@ bool ButtonComponentNode::onDecideInput(std::uint32_t on, std::uint32_t trigger,
         }
         if ((on & bit) != 0 && collision_->getHoldTime() >= longPressTime) {
             keyClicking_ = true;
-            collision_->longPressAtCenter();
+            collision_->longPress();
             keyClicking_ = false;
             collision_->setLongPressFired(true);
             collision_->setHoldTime(0.0f);
@@ -94,14 +94,21 @@ void ButtonComponentNode::click(bool key)
 void ButtonComponentNode::releaseAtCenter()
 {
     if (collision_ != nullptr) {
-        collision_->releaseAtCenter();
+        // A press held here clicks at the centre; a touch that only came
+        // over the button goes up.
+        if (collision_->isPressed()) {
+            const CollisionNode::IntPoint centre = collision_->getHitCenter();
+            collision_->clickAndReset(centre[0], centre[1]);
+        } else if (collision_->getState() == CollisionNode::kStateEntered) {
+            collision_->handleEvent(CollisionNode::Event::Up, collision_->getTouch());
+        }
     }
 }
 
 void ButtonComponentNode::leave()
 {
     if (collision_ != nullptr) {
-        collision_->touchUp(nullptr, 0);
+        collision_->handleEvent(CollisionNode::Event::Leave, collision_->getTouch());
     }
 }
 

@@ -272,8 +272,10 @@ void ButtonComponentNode::onFlick(CollisionNode* /*node*/, std::int32_t directio
     }
 }
 
-void ButtonComponentNode::onFlickSpeed(CollisionNode* /*node*/, float speed)
+void ButtonComponentNode::onFlickAngle(CollisionNode* node, float /*angle*/)
 {
+    // The button's listeners take the stroke's speed, which follows the angle.
+    const float speed = node != nullptr ? node->getSpeed() : 0.0f;
     if (enabled_) {
         tellListeners([this, speed](IGuiButtonBehavior& listener) { listener.onButtonFlickSpeed(this, speed); });
     }

@@ -74,7 +74,7 @@ void ButtonComponentNode::linkCollision(IGuiNode* other)
     GuiNode* node = other != nullptr ? other->getNode() : nullptr;
     ButtonComponentNode* button = node != nullptr ? node->asButtonComponent() : nullptr;
     if (button != nullptr && button->collision_ != nullptr && collision_ != nullptr) {
-        collision_->setLink(button->collision_);
+        collision_->setPartner(button->collision_);
     }
 }
 

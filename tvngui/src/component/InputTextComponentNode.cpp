@@ -86,7 +86,7 @@ void InputTextComponentNode::readProperties(const GutElement& element, bool with
     // one clears the copy's.
     CollisionNode* hit = getCollisionNode();
     if (hit != nullptr) {
-        hit->setShortcutBits(0);
+        hit->setInputMask(0);
     }
     if (const GutElement* count = element.findChild(gutKey("StringCount"))) {
         const std::int64_t characters = count->getInt(0);
@@ -98,7 +98,7 @@ void InputTextComponentNode::readProperties(const GutElement& element, bool with
     if (const GutElement* shortcut = element.findChild(gutKey("Shortcut"))) {
         const auto bits = static_cast<std::uint32_t>(shortcut->getInputBits(0));
         if (hit != nullptr && bits != 0) {
-            hit->setShortcutBits(bits);
+            hit->setInputMask(bits);
         }
     }
     if (const GutElement* bind = element.findChild(gutKey("TitleBind"))) {

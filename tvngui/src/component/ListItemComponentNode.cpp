@@ -105,7 +105,18 @@ void ListItemComponentNode::setCollisionEnabled(bool on, std::int32_t first, std
 
 std::int32_t ListItemComponentNode::getCollisionState() const
 {
-    return collision_ != nullptr ? collision_->getStateValue() : 0;
+    if (collision_ == nullptr) {
+        return 0;
+    }
+    // 0 idle, 1 pressed here, 2 entered.
+    switch (collision_->getState()) {
+    case CollisionNode::kStatePressed:
+        return 1;
+    case CollisionNode::kStateEntered:
+        return 2;
+    default:
+        return 0;
+    }
 }
 
 void ListItemComponentNode::setCollisionPriority(std::int32_t priority)

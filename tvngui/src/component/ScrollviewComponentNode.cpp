@@ -257,14 +257,14 @@ void ScrollviewComponentNode::setPartsEnabled(bool enabled)
 void ScrollviewComponentNode::cancelTouchOnMultiTouch(CollisionNode* collision)
 {
     if (cancelOnMultiTouch_ && collision != nullptr && collision == collision_) {
-        collision->cancelTouch();
+        collision->cancelPress();
     }
 }
 
 void ScrollviewComponentNode::cancelIfCaptured(CollisionNode* node)
 {
     if (dragCaptured_ && node != nullptr && node == collision_) {
-        node->cancelTouch();
+        node->cancelPress();
     }
 }
 

@@ -80,7 +80,7 @@ void ScrollviewComponentNode::onUpdate(float /*dt*/)
         }
         const bool deviceHeld = manager != nullptr && manager->getInputDeviceType() != 0;
         if (deviceHeld && resetButtonEnabled_ && pointerOverReset_ && touches != nullptr &&
-            (touches->getInputWord() & kResetButtonBit) != 0) {
+            (touches->getHeldMask() & kResetButtonBit) != 0) {
             scrollToTop();
         }
     }

@@ -79,12 +79,12 @@ void ScrollviewComponentNode::onMove(CollisionNode* node, std::int32_t x, std::i
     if (autoScrolling_ || !touching_ || inputDisabled_ || node == nullptr) {
         return;
     }
-    const TouchRecord::Vector direction = node->getMoveDirection();
-    float speed = node->getMoveSpeed();
+    const TouchRecord::Vector direction = node->getFrameDirection();
+    float speed = node->getFrameDistance();
     if (horizontal_ && !vertical_) {
-        speed = node->getHorizontalSpeed();
+        speed = node->getFrameDx();
     } else if (vertical_ && !horizontal_) {
-        speed = node->getVerticalSpeed();
+        speed = node->getFrameDy();
     }
     const float scale = getTouchScale();
     bool dragging = dragStarted_;
@@ -123,7 +123,7 @@ void ScrollviewComponentNode::onEnd(CollisionNode* node)
     const float cap = maxVelocity_ * getFrameRateScale();
     const TouchRecord::Vector direction = node->getFlickVector();
     velocity_ = inverseTransform(getWorldMatrix(), direction[0], direction[1], 0.0f);
-    flickSpeed_ = std::min(node->getFlickSpeed(), cap);
+    flickSpeed_ = std::min(node->getSpeed(), cap);
     const bool captured = dragCaptured_;
     if (captured) {
         dragCaptured_ = false;

@@ -100,7 +100,7 @@ void SliderBarComponentNode::onDown(CollisionNode* node, std::int32_t x, std::in
     if (!isTrackEvent(node)) {
         return;
     }
-    const std::int32_t deviceClass = node->getDeviceClass();
+    const std::int32_t deviceClass = node->getInputDevice();
     if (deviceClass != 1 && deviceClass != 2) {
         return;
     }
@@ -114,7 +114,7 @@ void SliderBarComponentNode::onDown(CollisionNode* node, std::int32_t x, std::in
 
 void SliderBarComponentNode::onClicked(CollisionNode* node, std::int32_t x, std::int32_t /*y*/)
 {
-    if (!isTrackEvent(node) || node->getDeviceClass() != 0) {
+    if (!isTrackEvent(node) || node->getInputDevice() != 0) {
         return;
     }
     const float left = node->getScreenBounds()[0];

@@ -1,26 +1,22 @@
 #include "tvn/gui/GuiFontManager.h"
 
+#include <new>
+
 #include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 
 namespace tvn::gui {
 
-GuiFontManager::GuiFontManager(bool hashLongNames, std::int32_t workerCount)
-    : creator_(std::make_unique<GuiFontCreator>(workerCount))
+GuiFontManager::GuiFontManager(bool hashLabels, std::int32_t workerCount)
+    : workerCount_(workerCount), creator_(new (std::nothrow) GuiFontCreator(workerCount))
 {
-    creator_->setHashLongNames(hashLongNames);
+    // A manager without a creator keeps working: every forward does nothing.
+    setHashLabels(hashLabels);
 }
 
 GuiFontManager::~GuiFontManager()
 {
     noteTeardown("GuiFontManager");
-}
-
-void GuiFontManager::setHashLongNames(bool hash)
-{
-    if (creator_) {
-        creator_->setHashLongNames(hash);
-    }
 }
 
 orlet::dw::OlRefPtr<GuiFontSprite> GuiFontManager::createFont(
@@ -37,14 +33,43 @@ orlet::dw::OlRefPtr<GuiFontSprite> GuiFontManager::createFont(
                                 outlineBack);
 }
 
-void GuiFontManager::startWorkers()
+float GuiFontManager::getTextHeight(const orlet::OlQID& label, std::int32_t pixelSize, const std::string& text) const
+{
+    return creator_ ? creator_->getTextHeight(label, pixelSize, text) : kNoCreatorTextHeight;
+}
+
+void GuiFontManager::loadFontConfig(const std::string& rootPath, std::int32_t languageIndex)
+{
+    loadConfig(rootPath, languageIndex, false, false);
+}
+
+void GuiFontManager::reloadFontConfig(const std::string& rootPath, std::int32_t languageIndex)
+{
+    loadConfig(rootPath, languageIndex, false, true);
+}
+
+void GuiFontManager::loadFontConfigByName(const std::string& fileName, std::int32_t languageIndex)
+{
+    loadConfig(fileName, languageIndex, true, false);
+}
+
+void GuiFontManager::loadConfig(const std::string& path, std::int32_t languageIndex, bool byName, bool reload)
+{
+    if (!creator_) {
+        return;
+    }
+    const FontConfigCallback callback = fontConfigCallback_;
+    creator_->loadFontConfig(path, languageIndex, callback, byName, reload);
+}
+
+void GuiFontManager::initialize()
 {
     if (creator_) {
         creator_->initialize();
     }
 }
 
-void GuiFontManager::stopWorkers()
+void GuiFontManager::terminate()
 {
     if (creator_) {
         creator_->terminate();
@@ -53,23 +78,8 @@ void GuiFontManager::stopWorkers()
 
 void GuiFontManager::unloadAllFonts()
 {
-    ++unloadAllCalls_;
     if (creator_) {
         creator_->unloadAllFonts();
-    }
-}
-
-void GuiFontManager::loadFontConfig(const std::string& rootPath, std::int32_t languageIndex)
-{
-    if (creator_) {
-        creator_->loadFontConfig(rootPath, languageIndex, fileCheck_, false);
-    }
-}
-
-void GuiFontManager::loadFontConfigByName(const std::string& fileName, std::int32_t languageIndex)
-{
-    if (creator_) {
-        creator_->loadFontConfig(fileName, languageIndex, fileCheck_, true);
     }
 }
 
@@ -77,6 +87,20 @@ void GuiFontManager::loadProhibitedFile(const std::string& rootPath)
 {
     if (creator_) {
         creator_->loadProhibitedFile(rootPath);
+    }
+}
+
+void GuiFontManager::setLineSpacing(float factor)
+{
+    if (creator_) {
+        creator_->setLineSpacing(factor);
+    }
+}
+
+void GuiFontManager::setHashLabels(bool hash)
+{
+    if (creator_) {
+        creator_->setHashLongNames(hash);
     }
 }
 

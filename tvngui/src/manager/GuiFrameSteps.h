@@ -2,7 +2,8 @@
 // Stand-in record: the sub-object stand-ins name the per-frame steps the
 // manager's update runs on them, so that the order of the update can be
 // checked. Nothing is kept (and nothing allocated) unless a test installs a
-// log; the real sub-objects that replace the stand-ins do not take part.
+// log. Of the real sub-objects, the dispatch collision list (its passes)
+// and the font manager (its update) take part.
 #include <string>
 #include <vector>
 

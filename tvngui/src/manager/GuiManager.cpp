@@ -65,7 +65,7 @@ GuiManager::GuiManager()
 
     touchManager_ = std::make_unique<GuiTouchManager>(*this);
     focusManager_ = std::make_unique<GuiFocusManager>(*this);
-    systemCollisions_ = std::make_unique<GuiCollisionList>(GuiCollisionList::Kind::System);
+    systemCollisions_ = std::make_unique<GuiCollisionList>(GuiCollisionList::Kind::Dispatch);
     userCollisions_ = std::make_unique<GuiCollisionList>(GuiCollisionList::Kind::User);
     labelTable_ = std::make_unique<GuiLabelTable>(settings_.hashLongNames);
     textureManager_ = std::make_unique<GuiTextureManager>(*this);
@@ -194,7 +194,7 @@ void GuiManager::terminate()
     customAnimation_->clear();
     screenLog_.reset();
     if (fontManager_) {
-        fontManager_->stopWorkers();
+        fontManager_->terminate();
         fontManager_.reset();
     }
     menuLoader_->clearDocuments();

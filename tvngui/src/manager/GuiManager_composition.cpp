@@ -117,7 +117,7 @@ void GuiManager::setupFonts(const std::string& rootPath)
         return;
     }
     if (fontManager_) {
-        fontManager_->setFileCheck(&GuiManager::fontFileExists);
+        fontManager_->setFontConfigCallback(&GuiManager::fontFileExists);
         fontManager_->loadFontConfig(rootPath, settings_.languageIndex);
         fontManager_->loadProhibitedFile(rootPath);
     }

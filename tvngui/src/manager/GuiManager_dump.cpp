@@ -68,7 +68,7 @@ void GuiManager::dump()
         componentFiles_->dump();
     }
     transitionManager_->dumpCounts();
-    systemCollisions_->dumpCount();
+    systemCollisions_->dump();
     focusManager_->dumpCounts();
     textureManager_->dump();
     orlet::OlLogger::info("-- end gui dump --");

@@ -39,7 +39,7 @@ void GuiManager::setHashLongNames(bool hash)
 {
     settings_.hashLongNames = hash;
     if (fontManager_) {
-        fontManager_->setHashLongNames(hash);
+        fontManager_->setHashLabels(hash);
     }
     labelTable_->rebuild(hash);
 }

@@ -45,6 +45,16 @@ GuiMenu* GuiManager::findInputCaptureMenu() const
     return nullptr;
 }
 
+void GuiManager::setRecordHoverTag(bool record)
+{
+    systemCollisions_->setRecordHoverTag(record);
+}
+
+orlet::OlQID GuiManager::getHoverTag() const
+{
+    return systemCollisions_->getHoverTag();
+}
+
 void GuiManager::releasePressedElement()
 {
     if (pressedElement_ == nullptr) {

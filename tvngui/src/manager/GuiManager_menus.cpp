@@ -79,8 +79,9 @@ void GuiManager::reset()
     }
     replaceComponentFiles();
     transitionManager_->clear();
-    touchManager_->reset();
-    systemCollisions_->clearFrameNodes();
+    touchManager_->clearAll();
+    systemCollisions_->clearRegistered();
+    userCollisions_->clearRegistered();
     textureManager_->purgeAll();
     padChipSheet_.release();
     settings_.crossFadeHold = false;
@@ -128,8 +129,7 @@ void GuiManager::unloadNonResident()
     }
 
     replaceComponentFiles();
-    touchManager_->reset();
-    systemCollisions_->clearFrameNodes();
+    touchManager_->clearAll();
     textureManager_->purgeNonResident();
 }
 

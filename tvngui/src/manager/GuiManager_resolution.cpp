@@ -133,7 +133,7 @@ std::int32_t GuiManager::setup(const std::string& rootPath, std::int32_t width, 
     setScreenForms(width, height);
     geometry_.previousOrientation = geometry_.orientation;
 
-    fontManager_->startWorkers();
+    fontManager_->initialize();
     screenLog_->reset();
     screenLog_->setScreenSize(width, height);
     setRootPath(rootPath, "");

@@ -11,7 +11,6 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenuLoader.h"
 #include "tvn/gui/GuiTextureManager.h"
-#include "tvn/gui/GuiTouchManager.h"
 
 namespace tvn::gui {
 namespace {
@@ -156,11 +155,6 @@ void GuiManager::setSettle(bool settle)
 {
     settings_.settle = settle;
     settings_.settleTimer = 0.0f;
-}
-
-void GuiManager::setTouchHoldOption(bool value)
-{
-    touchManager_->setHoldOption(value);
 }
 
 } // namespace tvn::gui

@@ -166,21 +166,21 @@ bool GuiManager::notifyMenuInput(GuiMenu* menu, std::uint32_t first, std::uint32
     return behavior_ != nullptr && behavior_->onFilterInput(menu, first, second);
 }
 
-// Returns true when the input of this frame was handled (the focus then
-// stands still).
+// The key, shortcut and back-key passes; true when the key or shortcut pass
+// handled this frame's input (the focus then stands still).
 bool GuiManager::handleInput(float step)
 {
-    if (!settings_.inputTaken && systemCollisions_->navigateByPad(*this, *touchManager_) > 0) {
+    if (!settings_.inputTaken && systemCollisions_->dispatchKeys(this, touchManager_.get()) > 0) {
         settings_.inputTaken = true;
         return true;
     }
-    if (!settings_.inputTaken && systemCollisions_->handleKeyShortcuts(*this, *touchManager_, step) > 0) {
+    if (!settings_.inputTaken && systemCollisions_->dispatchShortcuts(this, touchManager_.get(), step) > 0) {
         settings_.inputTaken = true;
         return true;
     }
-    if (!settings_.inputTaken && !settings_.keyShortcuts &&
-        touchManager_->getPendingKey() == GuiTouchManager::kBackKey && !focusManager_->isDeciding()) {
-        const std::int32_t pressed = systemCollisions_->pressBackKey(*touchManager_);
+    if (!settings_.inputTaken && !settings_.keyShortcuts && touchManager_->getKeyUp() == GuiTouchManager::kBackKey &&
+        !focusManager_->isDeciding()) {
+        const std::int32_t pressed = systemCollisions_->dispatchBackKey(touchManager_.get());
         if (pressed == 0) {
             if (behavior_ != nullptr) {
                 behavior_->onUnhandledBack();
@@ -242,7 +242,7 @@ void GuiManager::update(float step)
         settings_.pendingScreenChange = false;
         applyScreenChange();
     }
-    systemCollisions_->buildCandidates();
+    systemCollisions_->rebuildActive();
 
     const bool transitioning = transitionManager_->isBusy();
     const bool handled = !transitioning && handleInput(step);
@@ -255,15 +255,16 @@ void GuiManager::update(float step)
     }
 
     if (!transitioning) {
-        std::array<const GuiTouch*, GuiTouchManager::kMaxTouches> touches{};
+        std::array<const TouchRecord*, GuiCollisionList::kMaxTouches> touches{};
         std::int32_t count = 0;
-        while (count < GuiTouchManager::kMaxTouches && count < touchManager_->getTouchCount()) {
+        while (count < GuiCollisionList::kMaxTouches && count < touchManager_->getTouchCount()) {
             touches[static_cast<std::size_t>(count)] = touchManager_->getTouch(count);
             ++count;
         }
         systemCollisions_->dispatchTouches(touches.data(), count, settings_.multiTouch);
     }
-    systemCollisions_->endFrame();
+    // The nodes' updates below hand out the keys of the next frame's passes.
+    systemCollisions_->resetSequence();
 
     // The count is taken once; a menu unloaded by a behaviour during the loop
     // shortens the list, and the loop stops at its new end.

@@ -15,9 +15,9 @@
 #include "WidgetSwipe.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNames.h"
-#include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/TouchRecord.h"
 
@@ -179,12 +179,13 @@ void WidgetNode::onDown(CollisionNode* /*node*/, std::int32_t x, std::int32_t y)
     swipe.dragging = false;
     swipe.pressedButtons.clear();
     GuiManager* manager = getGuiManager();
-    GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr;
-    if (touches == nullptr) {
+    GuiCollisionList* collisions = manager != nullptr ? manager->getSystemCollisions() : nullptr;
+    if (collisions == nullptr) {
         return;
     }
+    // The nodes the touch pass hits are the buttons this touch presses.
     std::vector<CollisionNode*> touched;
-    touches->getTouchedNodes(touched);
+    collisions->copyHitNodes(touched);
     for (CollisionNode* hit : touched) {
         GuiNode* parent = hit->getParent();
         if (ButtonComponentNode* button = parent != nullptr ? parent->asButtonComponent() : nullptr) {
@@ -220,8 +221,7 @@ void WidgetNode::onMove(CollisionNode* node, std::int32_t x, std::int32_t /*y*/)
     } else {
         swipe.state = WidgetSwipe::kIdle;
     }
-    const std::array<float, 3> move =
-        toSwipeUnits(distance * touch->moveDirection[0], distance * touch->moveDirection[1]);
+    const std::array<float, 3> move = toSwipeUnits(distance * touch->frameDirX, distance * touch->frameDirY);
     swipe.velocity = {move[0], move[1], move[2], distance};
 }
 
@@ -237,8 +237,8 @@ void WidgetNode::onEnd(CollisionNode* node)
     if (touch == nullptr) {
         return;
     }
-    const std::array<float, 2> release = touch->getReleaseVelocity();
-    const std::array<float, 3> move = toSwipeUnits(release[0], release[1]);
+    // The velocity at release: the speed along the speed window's direction.
+    const std::array<float, 3> move = toSwipeUnits(touch->flickDirX * touch->speed, touch->flickDirY * touch->speed);
     swipe.velocity = {move[0], move[1], move[2], 1.0f};
     swipe.flingSpeed = std::min(touch->speed, swipe.speedLimit * getSwipeSpeedScale());
     const bool hadFocus = swipe.focusTaken;

@@ -108,7 +108,7 @@ void GuiWidget::setup(std::int32_t orientation, bool withFront, bool withBack, b
         frontNode_.reset(createWidgetNode(0.0f, 0.0f, design[0], design[1]));
         frontNode_->setName(getLabel(GuiLabel::FrontWidget));
         frontCollision_ = frontNode_->addCollisionChild(0.0f, 0.0f, design[0], design[1]);
-        frontCollision_->setPassThrough(true);
+        frontCollision_->setTransparent(true);
         frontCollision_->setName(getLabel(GuiLabel::FrontCatcher));
     }
     if (frontNode_ != nullptr) {

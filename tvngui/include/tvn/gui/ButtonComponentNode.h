@@ -113,7 +113,7 @@ public:
     void onLeave(CollisionNode* node, std::int32_t x, std::int32_t y) override;
     void onCancel(CollisionNode* node) override;
     void onFlick(CollisionNode* node, std::int32_t direction) override;
-    void onFlickSpeed(CollisionNode* node, float speed) override;
+    void onFlickAngle(CollisionNode* node, float angle) override;
     void onEnd(CollisionNode* node) override;
 
     // --- Hit area, decide key and code-driven input ----------------------------

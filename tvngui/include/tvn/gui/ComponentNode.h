@@ -64,11 +64,11 @@ public:
     void onAnimationTrigger(IGuiNode* /*node*/, const orlet::OlQID& /*label*/) override {}
     void onAnimationMessage(IGuiNode* /*node*/, const orlet::OlQID& /*messageType*/, const char* /*text*/) override {}
 
-    // The hit area, when there is one, ends its current touch with flag 0.
+    // The hit area, when there is one, leaves its current touch with flag 0.
     void releaseTouch()
     {
         if (CollisionNode* hit = getCollisionNode()) {
-            hit->touchUp(nullptr, 0);
+            hit->handleEvent(CollisionNode::Event::Leave, hit->getTouch());
         }
     }
     // The component's hit area, or null; a button keeps its own.

@@ -50,6 +50,11 @@ public:
     void notifyCollision(std::int32_t value, GuiNode* node) { calls_.push_back({"notifyCollision", node, value, 0}); }
     // Keeps the focus when its node can still take it, else picks another.
     void refreshFocus() { calls_.push_back({"refreshFocus", nullptr, 0, 0}); }
+    // Stand-in: the focus manager's candidate list plugs in here; until then
+    // the collision nodes' registrations are only recorded.
+    void addSystemCollision(GuiNode* node) { calls_.push_back({"addSystemCollision", node, 0, 0}); }
+    void removeSystemCollision(GuiNode* node) { calls_.push_back({"removeSystemCollision", node, 0, 0}); }
+    void removeCollision(GuiNode* node) { calls_.push_back({"removeCollision", node, 0, 0}); }
     const std::vector<Call>& getCalls() const { return calls_; }
 
     // Stand-in: the focus stack and the widget lists of the input layer plug

@@ -1,9 +1,8 @@
 #pragma once
-// The fonts of one GUI manager: its font creator and the font configuration.
-//
-// Stand-in: the font manager of the text layer (configuration files, clock)
-// plugs in here. Until then it starts, wakes and stops its creator's workers
-// and passes the rest through.
+// The GUI manager's handle on its font creator: it makes the creator with
+// the manager's worker count and forwards the manager's font calls, adding
+// the stored font-configuration callback. Without a creator every forward
+// does nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,14 +14,19 @@ namespace tvn::gui {
 
 class GuiFontManager {
 public:
-    GuiFontManager(bool hashLongNames, std::int32_t workerCount);
-    ~GuiFontManager();
+    // Answers whether a configuration file exists (path in, true when there).
+    using FontConfigCallback = std::function<bool(const char*)>;
+    // What getTextHeight answers without a creator.
+    static constexpr float kNoCreatorTextHeight = 0.9f;
+
+    GuiFontManager(bool hashLabels, std::int32_t workerCount);
+    virtual ~GuiFontManager();
     GuiFontManager(const GuiFontManager&) = delete;
     GuiFontManager& operator=(const GuiFontManager&) = delete;
 
     // Null when there is no creator.
     GuiFontCreator* getCreator() const { return creator_.get(); }
-    void setHashLongNames(bool hash);
+    std::int32_t getWorkerCount() const { return workerCount_; }
 
     // The creator's text image (GuiFontCreator::createFont, same
     // arguments); null without a creator.
@@ -32,29 +36,33 @@ public:
                                                   std::int32_t alignment, bool fixedPitch, bool wrap, bool unusedFlag,
                                                   bool useConfiguredLineSpacing, std::uint32_t flags,
                                                   std::int32_t outlineMiddle, std::int32_t outlineBack);
+    float getTextHeight(const orlet::OlQID& label, std::int32_t pixelSize, const std::string& text) const;
 
-    // Starts the creator's workers; nothing without a creator.
-    void startWorkers();
-    // Stops and joins the creator's workers; the creator unloads its fonts
-    // before it releases their libraries.
-    void stopWorkers();
-    // Kept and handed to every font-configuration load.
-    void setFileCheck(std::function<bool(const char*)> check) { fileCheck_ = std::move(check); }
-    // The creator's font configuration under the root ("Font_%s.cfg" per
-    // language or "Font.cfg"), or the one named file.
+    void setFontConfigCallback(FontConfigCallback callback) { fontConfigCallback_ = std::move(callback); }
+    // The configuration under the root ("Font_%s.cfg" per language or
+    // "Font.cfg"). Each call hands the creator its own copy of the callback,
+    // so a callback may replace the stored one while it runs.
     void loadFontConfig(const std::string& rootPath, std::int32_t languageIndex);
+    // The same, keeping the faces of fonts whose label and file stay.
+    void reloadFontConfig(const std::string& rootPath, std::int32_t languageIndex);
+    // The one named configuration file.
     void loadFontConfigByName(const std::string& fileName, std::int32_t languageIndex);
-    void loadProhibitedFile(const std::string& rootPath);
-    // Removes every font of the creator; the calls are counted.
+
+    void initialize();
+    void terminate();
     void unloadAllFonts();
-    int getUnloadAllCount() const { return unloadAllCalls_; }
-    // Advances the creator's clock and wakes the workers that have work.
+    void loadProhibitedFile(const std::string& rootPath);
+    void setLineSpacing(float factor);
+    void setHashLabels(bool hash);
     void update(float seconds);
 
 private:
+    void loadConfig(const std::string& path, std::int32_t languageIndex, bool byName, bool reload);
+
+    std::int32_t workerCount_;
     std::unique_ptr<GuiFontCreator> creator_;
-    std::function<bool(const char*)> fileCheck_;
-    int unloadAllCalls_ = 0;
+    // Declared after the creator: destroyed before it.
+    FontConfigCallback fontConfigCallback_;
 };
 
 } // namespace tvn::gui

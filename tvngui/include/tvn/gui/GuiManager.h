@@ -321,6 +321,11 @@ public:
     // Puts `listener` at the front of list `index` (0 to 10), once.
     void addEventListener(IGuiEventListener* listener, std::int32_t index);
     bool hasEventListeners() const;
+    // Event list `index` (0 to 10); the component key pass walks them.
+    const std::vector<IGuiEventListener*>& getEventListeners(std::int32_t index) const
+    {
+        return eventListeners_[static_cast<std::size_t>(index)];
+    }
     // One frame: input, transitions, touches, the active menus' updates and
     // the activation bookkeeping, in that order.
     void update(float step);
@@ -427,6 +432,8 @@ public:
     void setMouseCursorActive(bool active) { settings_.mouseCursorActive = active; }
     bool isCursorActive() const { return cursor_ != nullptr && settings_.mouseCursorActive; }
     void setInputMode(std::int32_t mode) { settings_.inputMode = mode; }
+    // Collision nodes with cancel-on-input-mode drop their press while it is 2.
+    std::int32_t getInputMode() const { return settings_.inputMode; }
     void setInputDeviceType(std::int32_t type) { settings_.inputDeviceType = type; }
     // Components and the debug bridge read it.
     std::int32_t getInputDeviceType() const { return settings_.inputDeviceType; }
@@ -439,8 +446,30 @@ public:
     void setStoredByte(bool value) { settings_.storedByte = value; }
     void setOrientationMode(std::int32_t mode) { settings_.orientationMode = mode; }
     bool isKeyShortcutsEnabled() const { return settings_.keyShortcuts; }
-    // The touch manager's hold byte (setting it also sets its companion).
-    void setTouchHoldOption(bool value);
+
+    // --- Touch and collision switches ---------------------------------------------
+    // Touch mode: a focused hit area grows 10 times instead of 30, covered
+    // areas keep their state and a closing menu leaves the focus alone.
+    bool isTouchMode() const { return settings_.touchMode; }
+    void setTouchMode(bool on) { settings_.touchMode = on; }
+    // Off: no collision node can be hit or focused.
+    bool isCollisionEnabled() const { return settings_.collisionEnabled; }
+    void setCollisionEnabled(bool on) { settings_.collisionEnabled = on; }
+    // The auto-click setting every collision node takes when its layout loads.
+    bool getAutoClickDefault() const { return settings_.autoClickDefault; }
+    void setAutoClickDefault(bool on) { settings_.autoClickDefault = on; }
+    // Only when on does a covered node that was entered leave.
+    bool isLeaveOnCover() const { return settings_.leaveOnCover; }
+    void setLeaveOnCover(bool on) { settings_.leaveOnCover = on; }
+    // Off: the touch manager's getters report nothing and presses stop.
+    bool isInputEnabled() const { return settings_.inputEnabled; }
+    void setInputEnabled(bool on) { settings_.inputEnabled = on; }
+    // Each touch judged alone, each event given to its nearest tracked touch.
+    bool isMultiTouch() const { return settings_.multiTouch; }
+    // With multi-touch off, a report of two or more fingers cancels the
+    // presses of the last touch pass and drops all touches.
+    bool isCancelOnSecondTouch() const { return settings_.cancelOnSecondTouch; }
+    void setCancelOnSecondTouch(bool on) { settings_.cancelOnSecondTouch = on; }
 
     // --- What menus read ---------------------------------------------------------
     // 1 when the screen is wider than tall, else 0.
@@ -463,6 +492,10 @@ public:
     GuiFocusManager* getFocusManager() const { return focusManager_.get(); }
     GuiCollisionList* getSystemCollisions() const { return systemCollisions_.get(); }
     GuiCollisionList* getUserCollisions() const { return userCollisions_.get(); }
+    // Whether the touch pass records the tag of the widget node it hit last,
+    // and that tag.
+    void setRecordHoverTag(bool record);
+    orlet::OlQID getHoverTag() const;
 
     // --- What widgets read ----------------------------------------------------
     bool isHashLongNames() const { return settings_.hashLongNames; }
@@ -655,6 +688,12 @@ private:
         bool sliderHold = false;
         bool animationInput = false;
         bool listItemAnimationOff = false;
+        bool touchMode = false;
+        bool collisionEnabled = true;
+        bool autoClickDefault = false;
+        bool leaveOnCover = false;
+        bool inputEnabled = true;
+        bool cancelOnSecondTouch = false;
     };
 
     // Appends a loaded menu to the menu list with one reference.

@@ -40,7 +40,7 @@ public:
     void endFrame() override;
     void setScreenSize(std::int32_t width, std::int32_t height, std::int32_t offsetX, std::int32_t offsetY) override;
     void setViewportOrigin(std::int32_t x, std::int32_t y) override;
-    void setTouch(const GuiTouch* records, std::int32_t count) override;
+    void setTouch(const TouchEvent* records, std::int32_t count) override;
     void setTouchValue(float value) override;
     void setTouchCodeA(std::int32_t code) override;
     void setTouchCodeB(std::int32_t code) override;
@@ -57,7 +57,10 @@ public:
     void setUserValue2(std::int64_t value) override { userValue2_ = value; }
     std::int64_t getUserValue2() const override { return userValue2_; }
     void setFileAccess(IGuiFileAccess* access) override;
-    void setPointerMode(bool pointer) override;
+    // Kept for the GUI's queries: the touch manager follows the pointer by
+    // its own hover touch.
+    void setPointerMode(bool pointer) override { pointerMode_ = pointer; }
+    bool isPointerMode() const { return pointerMode_; }
     void setPreviewMode(bool preview) override;
     void setLongPressTime(float seconds) override;
     void setActiveManager(GuiManager* manager) override;
@@ -162,6 +165,7 @@ private:
     std::int32_t inputDeviceType_ = 0;
     std::int32_t orientation_ = 0;
     std::int32_t switchPreset_ = 0;
+    bool pointerMode_ = false;
     std::int32_t padChipImageSize_ = 0;
     std::int32_t windowWidth_ = 0;
     std::int32_t windowHeight_ = 0;

@@ -33,8 +33,8 @@ public:
     virtual void onCancel(CollisionNode* /*node*/) {}
     // Direction codes: 1 down, 2 up, 3 right, 4 left.
     virtual void onFlick(CollisionNode* /*node*/, std::int32_t /*direction*/) {}
-    // Pixels per second over the last updates of the touch.
-    virtual void onFlickSpeed(CollisionNode* /*node*/, float /*speed*/) {}
+    // Degrees of the stroke: 0 up, 90 right, 180 down, 270 left.
+    virtual void onFlickAngle(CollisionNode* /*node*/, float /*angle*/) {}
     // The end of a touch sequence.
     virtual void onEnd(CollisionNode* /*node*/) {}
 };

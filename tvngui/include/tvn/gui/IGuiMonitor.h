@@ -11,6 +11,8 @@ namespace tvn::gui {
 class IGuiAttachmentListComponent;
 class IGuiButtonComponent;
 class IGuiButtonSetComponent;
+class IGuiCollisionNode;
+class IGuiEventListener;
 class IGuiListComponent;
 class IGuiManager;
 class IGuiNode;
@@ -18,6 +20,7 @@ class IGuiScrollviewComponent;
 class IGuiTabComponent;
 class IGuiWidgetNode;
 class GuiMenu;
+class GuiNode;
 
 class IGuiMonitor {
 public:
@@ -31,6 +34,20 @@ public:
     virtual void onMenuUnloaded(GuiMenu* menu) = 0;
     // A node became visible or invisible (show, hide, open, close).
     virtual void onNodeVisibilityChanged(IGuiNode* /*node*/, bool /*visible*/) {}
+    // A collision node was pressed, clicked, or entered by a touch.
+    virtual void onCollisionDown(IGuiCollisionNode* /*node*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+    virtual void onCollisionClicked(IGuiCollisionNode* /*node*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+    virtual void onCollisionIn(IGuiCollisionNode* /*node*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
+    // The component key pass offers the frame's input here first: the
+    // listener, its element, the logical held, trigger, release, repeat and
+    // fifth masks and the scroll and aux amounts. Setting `handled` ends the
+    // pass.
+    virtual void onInput(IGuiEventListener* /*listener*/, GuiNode* /*element*/, std::uint32_t /*held*/,
+                         std::uint32_t /*trigger*/, std::uint32_t /*release*/, std::uint32_t /*repeat*/,
+                         std::uint32_t /*fifth*/, std::int32_t /*scrollX*/, std::int32_t /*scrollY*/,
+                         std::int32_t /*auxX*/, std::int32_t /*auxY*/, bool& /*handled*/)
+    {
+    }
 
     // A button was pressed, clicked or long-pressed at the screen point.
     virtual void onButtonPressed(IGuiButtonComponent* /*button*/, const orlet::OlQID& /*param*/, std::int32_t /*x*/,

@@ -20,14 +20,15 @@ class GuiManager;
 class GuiMenu;
 class GuiNode;
 class IGuiFileAccess;
-struct GuiTouch;
+struct TouchEvent;
+struct TouchRecord;
 
 // What button components tell the system's listeners: kind 0 a button went
 // down, 1 it came up; `touch` is the button's touch information and
 // `collision` the hit area that reported it.
 struct GuiSystemEvent {
     std::int32_t kind = 0;
-    const GuiTouch* touch = nullptr;
+    const TouchRecord* touch = nullptr;
     CollisionNode* collision = nullptr;
 };
 
@@ -69,7 +70,7 @@ public:
     virtual void endFrame() = 0;
     virtual void setScreenSize(std::int32_t width, std::int32_t height, std::int32_t offsetX, std::int32_t offsetY) = 0;
     virtual void setViewportOrigin(std::int32_t x, std::int32_t y) = 0;
-    virtual void setTouch(const GuiTouch* records, std::int32_t count) = 0;
+    virtual void setTouch(const TouchEvent* records, std::int32_t count) = 0;
     virtual void setTouchValue(float value) = 0;
     virtual void setTouchCodeA(std::int32_t code) = 0;
     virtual void setTouchCodeB(std::int32_t code) = 0;

@@ -1,0 +1,127 @@
+// The collision list's component key pass: which listener is paired with
+// which node, monitors before key handlers. A manager of its own, node trees
+// built in code.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../manager/GuiManagerTestSeam.h"
+#include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/ComponentNode.h"
+#include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/GuiTouchManager.h"
+#include "tvn/gui/IGuiEventListener.h"
+#include "tvn/gui/IGuiMonitor.h"
+#include "tvn/gui/WidgetNode.h"
+
+namespace collision_keys_test {
+
+using tvn::gui::CollisionNode;
+using Lines = std::vector<std::string>;
+
+// The event list of component listeners.
+constexpr std::int32_t kComponentList = 8;
+
+struct KeyListener : tvn::gui::IGuiEventListener {
+    Lines* log = nullptr;
+    tvn::gui::GuiNode* node = nullptr;
+    bool takes = false;
+
+    void handleInput(tvn::gui::GuiNode* element, std::uint32_t on, std::uint32_t trigger, std::uint32_t /*repeat*/,
+                     std::uint32_t /*release*/, bool& handled) override
+    {
+        log->push_back("listener " + std::to_string(element == node) + " " + std::to_string(on) + " " +
+                       std::to_string(trigger));
+        handled = takes;
+    }
+    tvn::gui::GuiNode* getNode() override { return node; }
+    tvn::gui::GuiMenu* getMenu() override { return nullptr; }
+};
+
+struct KeyMonitor : tvn::gui::IGuiMonitor {
+    Lines* log = nullptr;
+    bool takes = false;
+
+    void onAttached(tvn::gui::IGuiManager* /*manager*/) override {}
+    void onMenuLoaded(tvn::gui::GuiMenu* /*menu*/) override {}
+    void onMenuUnloaded(tvn::gui::GuiMenu* /*menu*/) override {}
+    void onInput(tvn::gui::IGuiEventListener* /*listener*/, tvn::gui::GuiNode* /*element*/, std::uint32_t held,
+                 std::uint32_t trigger, std::uint32_t /*release*/, std::uint32_t /*repeat*/, std::uint32_t /*fifth*/,
+                 std::int32_t /*scrollX*/, std::int32_t /*scrollY*/, std::int32_t /*auxX*/, std::int32_t /*auxY*/,
+                 bool& handled) override
+    {
+        log->push_back("monitor " + std::to_string(held) + " " + std::to_string(trigger));
+        handled = takes;
+    }
+};
+
+enum class Upper { None, Opaque, Excluded };
+
+struct KeyCase {
+    const char* label;
+    std::uint32_t trigger;
+    Upper upper;
+    bool monitorTakes;
+    bool listenerTakes;
+    std::int32_t result;
+    Lines log;
+};
+
+TEST(CollisionList, KeyPassOffersMonitorsBeforeKeyHandlers)
+{
+    const KeyCase cases[] = {
+        {"no keys", 0, Upper::None, false, false, 0, {}},
+        {"monitor takes", 0x1, Upper::None, true, false, 1, {"monitor 1 1"}},
+        {"listener takes", 0x1, Upper::None, false, true, 1, {"monitor 1 1", "listener 1 1 1"}},
+        {"nobody takes", 0x1, Upper::None, false, false, 0, {"monitor 1 1", "listener 1 1 1"}},
+        {"covered at its centre", 0x1, Upper::Opaque, true, true, 0, {}},
+        {"an excluded node above", 0x1, Upper::Excluded, false, true, 1, {"monitor 1 1", "listener 1 1 1"}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        dravel::test::ManagerPtr manager = dravel::test::makeInitializedManager();
+        manager->setPadFocusNavigation(true);
+        Lines log;
+        tvn::gui::WidgetNode root;
+        tvn::gui::ComponentNode component(nullptr, &root);
+        CollisionNode node(nullptr, &component);
+        node.setComponent(&component);
+        node.setComponentFlag(CollisionNode::ComponentFlag::InComponent, true);
+        node.setPriority(1);
+        node.setSize(100.0f, 40.0f);
+        CollisionNode upper(nullptr, &root);
+        upper.setPriority(2);
+        upper.setSize(100.0f, 40.0f);
+        upper.setExcluded(c.upper == Upper::Excluded);
+        tvn::gui::GuiCollisionList& list = *manager->getSystemCollisions();
+        list.add(&node);
+        if (c.upper != Upper::None) {
+            list.add(&upper);
+        }
+        list.rebuildActive();
+
+        KeyListener listener;
+        listener.log = &log;
+        listener.node = &component;
+        listener.takes = c.listenerTakes;
+        manager->addEventListener(&listener, kComponentList);
+        auto monitor = std::make_shared<KeyMonitor>();
+        monitor->log = &log;
+        monitor->takes = c.monitorTakes;
+        manager->addMonitor(monitor);
+        tvn::gui::GuiTouchManager& touches = *manager->getTouchManager();
+        touches.setTriggerMask(*manager, c.trigger);
+        touches.setHeldMask(*manager, c.trigger);
+
+        EXPECT_EQ(list.dispatchKeys(manager.get(), &touches), c.result);
+        EXPECT_EQ(log, c.log);
+        list.forgetNode(&node);
+        list.forgetNode(&upper);
+        manager->removeEventListener(&listener, kComponentList);
+    }
+}
+
+} // namespace collision_keys_test

@@ -83,7 +83,10 @@ TEST_F(ButtonLooks, StateColours)
     composite.pixels.resize(static_cast<std::size_t>(composite.width) * composite.height * 4);
     place(composite, draw(button), 0);
     dravel::test::ScriptedTouchDriver driver(*button.getCollisionNode());
+    // Held for a frame: the draw's own update then finds the touch as the
+    // touch manager leaves it after the press frame (no longer Began).
     driver.press();
+    driver.hold(dravel::test::ScriptedTouchDriver::kStep);
     place(composite, draw(button), 1);
     driver.release();
     place(composite, draw(button), 2);

@@ -13,6 +13,7 @@
 
 #include "ComponentSceneSupport.h"
 #include "Fixtures.h"
+#include "SceneFinger.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
@@ -23,7 +24,6 @@
 #include "tvn/gui/ListItemComponentNode.h"
 #include "tvn/gui/ListScrollViewComponentNode.h"
 #include "tvn/gui/ScrollviewComponentNode.h"
-#include "../touch/ScriptedTouchDriver.h"
 
 namespace dravel::test::lists {
 
@@ -61,6 +61,7 @@ struct ListViewScene : ComponentScene {
             view = std::make_unique<tvn::gui::ListScrollViewComponentNode>(widget.get(), nullptr, *source);
             view->relayoutRecursive();
             view->addBehavior(&pages);
+            finger_ = std::make_unique<SceneFinger>(*view->getCollisionNode());
         }
         itemTemplate = std::make_unique<tvn::gui::ListItemComponentNode>(widget.get(), nullptr);
         itemTemplate->setPosition(x, y);
@@ -93,8 +94,11 @@ struct ListViewScene : ComponentScene {
     }
 
     // --- Frames and a finger on the touch surface ---------------------------
+    // A stroke moves the view in the motion step of the frame after the one
+    // that found it (SceneFinger).
     void frame(float dt = kStep)
     {
+        finger_->beginFrame(dt);
         view->preUpdateRecursive(dt, true);
         view->updateRecursive(dt, true);
         manager->getTouchManager()->endFrame();
@@ -109,7 +113,7 @@ struct ListViewScene : ComponentScene {
     {
         x_ = x;
         y_ = y;
-        dravel::test::touchPress(*view->getCollisionNode(), x, y);
+        finger_->press(x, y);
         frame();
     }
     void drag(std::int32_t dx, std::int32_t dy, int steps)
@@ -117,15 +121,16 @@ struct ListViewScene : ComponentScene {
         for (int i = 0; i < steps; ++i) {
             x_ += dx;
             y_ += dy;
-            dravel::test::touchMove(*view->getCollisionNode(), x_, y_, kStep);
+            finger_->moveTo(x_, y_);
             frame();
         }
     }
 
     // Lifted where it is, one step after the last move.
-    void lift() { dravel::test::touchRelease(*view->getCollisionNode(), x_, y_, kStep); }
+    void lift() { finger_->lift(x_, y_); }
 
 private:
+    std::unique_ptr<SceneFinger> finger_;
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
 };

@@ -407,10 +407,12 @@ TEST(MagneticSlider, ListenerTakesKeyRepeat)
 
 // A touch that leaves the knob does not end its press for the slider; a
 // menu's close start lets go of a knob that holds the focus, unless the
-// manager is locked.
+// manager is locked. In touch mode, as here, the knob's hit area keeps its
+// focus through its own close start, so what happens is the slider's doing.
 TEST(MagneticSlider, EndAfterLeaveDoesNothing)
 {
     SliderScene scene;
+    scene.manager->setTouchMode(true);
     auto slider = scene.makeSlider(readFixture(kThreeStops));
     ASSERT_NE(slider, nullptr);
     CollisionNode* hit = slider->getKnob()->getCollisionNode();

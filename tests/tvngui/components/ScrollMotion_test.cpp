@@ -160,7 +160,8 @@ TEST(ScrollMotion, DragStartsByDistanceOrWhileFast)
         float expectedY;
         std::int16_t state;
     };
-    // Strokes are per update; the view follows each frame a drag runs.
+    // Strokes are per update; the view follows each stroke a drag takes in
+    // the next frame's motion step (one frame after the last stroke here).
     const Case cases[] = {
         // 3 x 10 = 30 is not beyond 30 and 10 is slow: a tap.
         {"at the distance", {{0, -10}, {0, -10}, {0, -10}}, 0.0f, ScrollviewComponentNode::kMotionIdle},
@@ -184,6 +185,7 @@ TEST(ScrollMotion, DragStartsByDistanceOrWhileFast)
         for (const auto& stroke : c.strokes) {
             scene.moveBy(stroke[0], stroke[1]);
         }
+        scene.frame();
         EXPECT_FLOAT_EQ(scene.viewY(), c.expectedY);
         EXPECT_EQ(scene.scroll->getMotionState(), c.state);
     }
@@ -205,6 +207,10 @@ TEST(ScrollMotion, AxisFilterKeepsTheMainAxisUnder30AndOver60Degrees)
         ASSERT_NE(scene.scroll, nullptr);
         scene.press();
         scene.moveBy(c.dx, c.dy);
+        // The stroke moves the view in the next frame.
+        EXPECT_EQ(scene.viewX(), 0.0f);
+        EXPECT_EQ(scene.viewY(), 0.0f);
+        scene.frame();
         EXPECT_EQ(scene.viewX() != 0.0f, c.movesX);
         EXPECT_EQ(scene.viewY() != 0.0f, c.movesY);
         if (c.movesX) {
@@ -225,6 +231,7 @@ TEST(ScrollMotion, StrokesAreTakenIntoTheFramesSpace)
     scene.frame();
     scene.press(300, 500);
     scene.moveBy(0, -40);
+    scene.frame();
     EXPECT_NEAR(scene.viewY(), -20.0f, 1e-3f);
     EXPECT_EQ(scene.viewX(), 0.0f);
 }

@@ -15,6 +15,7 @@
 
 #include "ComponentSceneSupport.h"
 #include "Fixtures.h"
+#include "SceneFinger.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
@@ -129,6 +130,9 @@ struct ScrollScene : ComponentScene {
         if (scroll != nullptr) {
             scroll->relayoutRecursive();
             scroll->addBehavior(&recorder);
+            if (scroll->getCollisionNode() != nullptr) {
+                finger_ = std::make_unique<SceneFinger>(hit());
+            }
         }
     }
 
@@ -139,10 +143,15 @@ struct ScrollScene : ComponentScene {
     float viewY() { return view().getPosition()[1]; }
 
     // --- Frames ---------------------------------------------------------------
-    // One frame: the pre-update (motion) and update (wheel, keys) passes over
-    // the scroll view, then the touch manager forgets the frame's input.
+    // One frame: the held finger refreshed, the pre-update (motion) and
+    // update (the hit area's events, wheel, keys) passes over the scroll
+    // view, then the touch manager forgets the frame's input. A stroke moves
+    // the view in the motion step of the frame after the one that found it.
     void frame(float dt = kStep)
     {
+        if (finger_ != nullptr) {
+            finger_->beginFrame(dt);
+        }
         scroll->preUpdateRecursive(dt, true);
         scroll->updateRecursive(dt, true);
         touches().endFrame();
@@ -165,15 +174,15 @@ struct ScrollScene : ComponentScene {
     {
         x_ = x;
         y_ = y;
-        dravel::test::touchPress(hit(), x, y, 0, false);
+        finger_->press(x, y);
         frame();
     }
-    // One update that finds the finger moved by (dx, dy), then its frame.
+    // One frame whose refresh finds the finger moved by (dx, dy).
     void moveBy(std::int32_t dx, std::int32_t dy)
     {
         x_ += dx;
         y_ += dy;
-        dravel::test::touchMove(hit(), x_, y_, kStep, false);
+        finger_->moveTo(x_, y_);
         frame();
     }
     // `steps` updates of (dx, dy) each.
@@ -185,7 +194,7 @@ struct ScrollScene : ComponentScene {
     }
     // Lifted where it is one step after the last update (lift), then its
     // frame (release).
-    void lift() { dravel::test::touchRelease(hit(), x_, y_, kStep); }
+    void lift() { finger_->lift(x_, y_); }
     void release()
     {
         lift();
@@ -211,6 +220,7 @@ struct ScrollScene : ComponentScene {
     }
 
 private:
+    std::unique_ptr<SceneFinger> finger_;
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
 };

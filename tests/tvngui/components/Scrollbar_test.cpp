@@ -93,9 +93,12 @@ TEST(Scrollbar, KnobSizeAndFade)
     EXPECT_FLOAT_EQ(vbar.getKnob()->getPosition()[1], 127.5f);
 
     // Not always visible: out at binding, in 0.3 s after a touch begins.
+    // The hit area reports the press in its frame's update pass, so the
+    // fade runs from the next frame's pre-update.
     EXPECT_EQ(vbar.getAlpha(), 0.0f);
     scene.press();
-    scene.runFrames(framesOf(0.3f) - 2);
+    EXPECT_EQ(vbar.getAlpha(), 0.0f);
+    scene.runFrames(framesOf(0.3f) - 1);
     EXPECT_LT(vbar.getAlpha(), 0.99f) << "not before 0.3 s";
     scene.frame();
     EXPECT_NEAR(vbar.getAlpha(), 1.0f, 1e-6f);
@@ -190,20 +193,26 @@ TEST(Scrollbar, KnobMinimumIsTheLengthAtTheFirstBinding)
 
 TEST(Scrollbar, KnobDragsAlongItsAxisOnly)
 {
-    // Touches on the knob's hit area reach the bar through the knob.
+    // Touches on the knob's hit area reach the bar through the knob: each
+    // touch step is acted on by the hit area in the update pass that
+    // follows it.
     {
         BarScene scene;
         scene.place();
         ScriptedTouchDriver driver(*scene.knob().getCollisionNode());
+        driver.setUpdatesNode(false);
         driver.press();
+        scene.place();
         EXPECT_TRUE(scene.bar->isDragging());
         driver.moveBy(3, 6);
+        scene.place();
         EXPECT_FLOAT_EQ(scene.knob().getPosition()[0], 0.0f);
         EXPECT_FLOAT_EQ(scene.knob().getPosition()[1], 6.0f);
-        scene.place();
         driver.moveBy(1, 6);
+        scene.place();
         EXPECT_FLOAT_EQ(scene.knob().getPosition()[1], 12.0f);
         driver.release();
+        scene.place();
         EXPECT_FALSE(scene.bar->isDragging());
         ASSERT_EQ(scene.recorder.ratios.size(), 2u);
         EXPECT_FLOAT_EQ(scene.recorder.ratios[1], 12.0f / 280.0f);

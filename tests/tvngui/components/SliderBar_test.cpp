@@ -82,22 +82,42 @@ struct SliderBarScene : ComponentScene {
     }
 
     // The update pass, as a frame would run it: matrices and screen
-    // rectangles follow the knob.
+    // rectangles follow the knob, and the hit areas (the track before the
+    // knob) act on the finger.
     void place() { slider->updateRecursive(0.0f, true); }
     float fraction() const { return slider->getGaugeNode()->getFraction(); }
     float knobX() const { return slider->getKnob()->getPosition()[0]; }
     CollisionNode& knobHit() const { return *slider->getKnob()->getCollisionNode(); }
     CollisionNode& track() const { return *slider->getTrack(); }
-    // The finger on the knob moved by `dx` in `steps` updates, the frame
-    // placing the knob after each.
+    // One finger, first down on `area` (the track or the knob); each step
+    // is one frame: the touch moved, then the update pass.
+    void pressOn(CollisionNode& area, std::int32_t x, std::int32_t y, std::int32_t flags = 0)
+    {
+        finger = std::make_unique<ScriptedTouchDriver>(area);
+        finger->setUpdatesNode(false);
+        finger->pressAt(x, y, flags);
+        place();
+    }
+    void moveFinger(std::int32_t x, std::int32_t y)
+    {
+        finger->moveTo(x, y);
+        place();
+    }
+    void releaseFinger()
+    {
+        finger->release();
+        place();
+    }
+    // The finger moved by `dx` in `steps` frames.
     void dragKnob(std::int32_t dx, std::int32_t steps, std::int32_t& x, std::int32_t y)
     {
         for (std::int32_t i = 0; i < steps; ++i) {
             x += dx / steps;
-            dravel::test::touchMove(knobHit(), x, y, 1.0f / 60.0f);
-            place();
+            moveFinger(x, y);
         }
     }
+
+    std::unique_ptr<ScriptedTouchDriver> finger;
 };
 
 std::string sliderBarWithDefaults(const char* min, const char* max)
@@ -308,8 +328,9 @@ TEST(SliderBar, DragMovesKnobInItsOwnFrame)
         scene.place();
         const float drawnScale = c.sliderScale * c.knobScale;
         const auto centre = scene.knobHit().getHitCenter();
+        const tvn::gui::GuiNode::Pair ownSize = scene.knobHit().getSize();
         std::int32_t x = centre[0];
-        dravel::test::touchPress(scene.knobHit(), x, centre[1]);
+        scene.pressOn(scene.knobHit(), x, centre[1]);
         EXPECT_TRUE(scene.knobHit().isFocused());
         scene.dragKnob(32, 8, x, centre[1]);
         EXPECT_FLOAT_EQ(scene.knobX(), c.knobX);
@@ -318,12 +339,20 @@ TEST(SliderBar, DragMovesKnobInItsOwnFrame)
         // the end.
         EXPECT_FLOAT_EQ(scene.slider->getKnobOffset(0.0f), c.knobX * drawnScale);
         EXPECT_FLOAT_EQ(scene.slider->getKnobOffset(2.0f), 180.0f * drawnScale);
-        // A drag beyond the start stops there; the finger slides off the
-        // knob and the knob loses the focus.
+        // A drag beyond the start stops there; the focused knob's hit frame,
+        // thirty times its own size outside touch mode, still holds the
+        // finger.
         scene.dragKnob(-60, 6, x, centre[1]);
         EXPECT_EQ(scene.knobX(), 0.0f);
         EXPECT_EQ(scene.fraction(), 0.0f);
+        EXPECT_TRUE(scene.knobHit().isFocused());
+        EXPECT_FLOAT_EQ(scene.knobHit().getSize()[0], ownSize[0] * 30.0f);
+        // Slid off that frame, the knob's press ends: it loses the focus and
+        // gets its own frame back.
+        scene.moveFinger(x - 2000, centre[1]);
         EXPECT_FALSE(scene.knobHit().isFocused());
+        EXPECT_EQ(scene.knobHit().getSize(), ownSize);
+        EXPECT_EQ(scene.knobX(), 0.0f);
     }
 }
 
@@ -339,7 +368,9 @@ TEST(SliderBar, TrackPressHandsTouchToKnob)
         SCOPED_TRACE(c.pressX);
         SliderBarScene scene;
         ASSERT_TRUE(scene.slider);
-        dravel::test::touchPress(scene.track(), c.pressX, 10, 0x1);
+        // The track, updated before the knob, hands the touch over; the knob
+        // presses with it in the same update pass.
+        scene.pressOn(scene.track(), c.pressX, 10, 0x1);
         EXPECT_EQ(scene.knobX(), c.knobX);
         EXPECT_FLOAT_EQ(scene.fraction(), c.knobX / 180.0f);
         EXPECT_FALSE(scene.track().isPressed());
@@ -349,21 +380,19 @@ TEST(SliderBar, TrackPressHandsTouchToKnob)
     }
 
     // The drag goes on with the knob without lifting, and its release is
-    // the knob's click.
+    // the knob's click; the track, which the finger still crosses, decides
+    // nothing.
     SliderBarScene scene;
     ASSERT_TRUE(scene.slider);
     std::int32_t x = 100;
-    dravel::test::touchPress(scene.track(), x, 10, 0x4);
-    scene.place();
+    scene.pressOn(scene.track(), x, 10, 0x4);
     scene.dragKnob(30, 6, x, 10);
     EXPECT_EQ(scene.knobX(), 120.0f);
-    dravel::test::touchRelease(scene.knobHit(), x, 10, 1.0f / 60.0f);
+    scene.releaseFinger();
     ASSERT_EQ(scene.recorder.decisions.size(), 1u);
     EXPECT_FALSE(scene.recorder.decisions[0].fromTrack);
     EXPECT_FLOAT_EQ(scene.recorder.decisions[0].value, 120.0f / 180.0f);
-    // The track's own release starts nothing.
-    dravel::test::touchRelease(scene.track(), x, 10, 1.0f / 60.0f);
-    EXPECT_EQ(scene.recorder.decisions.size(), 1u);
+    EXPECT_FALSE(scene.knobHit().isFocused());
 }
 
 TEST(SliderBar, TrackClickFromPointer)
@@ -375,10 +404,10 @@ TEST(SliderBar, TrackClickFromPointer)
         scene.slider->setTrackOff(trackOff);
         // A device of class 0 does not drag: the press leaves the knob, the
         // click moves it and decides.
-        dravel::test::touchPress(scene.track(), 150, 10, 0);
+        scene.pressOn(scene.track(), 150, 10, 0);
         EXPECT_EQ(scene.knobX(), 0.0f);
         EXPECT_FALSE(scene.knobHit().isPressed());
-        dravel::test::touchRelease(scene.track(), 150, 10, 1.0f / 60.0f);
+        scene.releaseFinger();
         if (trackOff) {
             EXPECT_EQ(scene.knobX(), 0.0f);
             EXPECT_TRUE(scene.recorder.decisions.empty());
@@ -408,14 +437,29 @@ TEST(SliderBar, SliderHoldSwitchesOffHoldOptions)
 
 TEST(SliderBar, CloseStartTakesKnobFocus)
 {
-    for (const bool locked : {false, true}) {
-        SCOPED_TRACE(locked ? "locked" : "unlocked");
+    struct Case {
+        const char* name;
+        bool locked;
+        bool touchMode;
+        bool keepsFocus;
+    };
+    // In touch mode a focused hit area keeps its focus through its own close
+    // start, so only the slider takes it; outside touch mode the hit area
+    // drops it itself, locked or not.
+    const Case cases[] = {
+        {"unlocked", false, true, false},
+        {"locked", true, true, true},
+        {"locked outside touch mode", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SliderBarScene scene;
         ASSERT_TRUE(scene.slider);
-        scene.manager->setFixedSetupMode(locked);
+        scene.manager->setTouchMode(c.touchMode);
+        scene.manager->setFixedSetupMode(c.locked);
         scene.knobHit().setFocus(true, false);
         scene.slider->broadcastCloseStart();
-        EXPECT_EQ(scene.knobHit().isFocused(), locked);
+        EXPECT_EQ(scene.knobHit().isFocused(), c.keepsFocus);
         scene.manager->setFixedSetupMode(false);
     }
 }
@@ -432,7 +476,7 @@ TEST(SliderBar, EnabledAndTouchFilterReachTheChildren)
     // A filtered track ignores the second device class.
     scene.slider->setEnabled(true);
     scene.slider->setTouchFilter(true);
-    dravel::test::touchPress(scene.track(), 100, 10, 0x4);
+    scene.pressOn(scene.track(), 100, 10, 0x4);
     EXPECT_EQ(scene.knobX(), 0.0f);
     EXPECT_FALSE(scene.knobHit().isPressed());
 }

@@ -276,9 +276,11 @@ TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
     tap.y = 5;
     const tvn::gui::TouchRecord* taps[] = {&tap};
     hits.dispatchTouches(taps, 1, false);
+    // The drag focuses the hit area while its move is told, and a focused
+    // node's hold step sends no onPress.
     const std::vector<std::string> pressed{"onDown"};
-    const std::vector<std::string> dragged{"onDown", "onMove", "onPress"};
-    const std::vector<std::string> cancelled{"onDown", "onMove", "onPress", "onCancel", "onEnd"};
+    const std::vector<std::string> dragged{"onDown", "onMove"};
+    const std::vector<std::string> cancelled{"onDown", "onMove", "onCancel", "onEnd"};
 
     seam.fixedSetupMode() = true;
     manager->cancelCapturedTouches();

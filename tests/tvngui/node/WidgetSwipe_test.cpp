@@ -45,6 +45,10 @@ struct SwipeScene {
 
     explicit SwipeScene(std::int32_t mode) : panel(new WidgetNode(scene.widget.get(), nullptr))
     {
+        // An opened widget taking input: the swipe area registers with the
+        // manager's lists.
+        scene.widget->broadcastOpened();
+        scene.widget->enableInputRegistration();
         panel->setSize(400.0f, 300.0f);
         tab = new tvn::gui::GuiNode(scene.widget.get(), panel.get());
         tab->setTag(kSwipeTag);
@@ -80,6 +84,15 @@ struct SwipeScene {
         }
         return false;
     }
+    // A finger on the swipe area that goes through the system list's touch
+    // pass, as the manager's frame hands it on.
+    void pressThroughList(ScriptedTouchDriver& finger, std::int32_t x, std::int32_t y)
+    {
+        finger.passThrough(scene.manager->getSystemCollisions());
+        finger.pressAt(x, y);
+    }
+    // A frame whose touch pass finds no touch.
+    void passWithoutTouches() { scene.manager->getSystemCollisions()->dispatchTouches(nullptr, 0, false); }
     std::vector<tvn::gui::CollisionNode*> touchedNodes()
     {
         std::vector<tvn::gui::CollisionNode*> out;
@@ -104,8 +117,9 @@ TEST(WidgetSwipe, DrawerOpensPastHalf)
     EXPECT_TRUE(s.panel->isIgnoringParentClip());
     EXPECT_FALSE(s.tab->isVisible());
 
+    ASSERT_TRUE(area.isInputRegistered());
     ScriptedTouchDriver finger(area);
-    finger.pressAt(10, 150);
+    s.pressThroughList(finger, 10, 150);
     EXPECT_EQ(s.touchedNodes(), std::vector<tvn::gui::CollisionNode*>{&area});
     // 250 in steps of 10: 600 pixels a second, no flick.
     s.drag(finger, 10, 0, 25);
@@ -114,6 +128,9 @@ TEST(WidgetSwipe, DrawerOpensPastHalf)
     EXPECT_TRUE(s.tab->isVisible());
     finger.release();
     EXPECT_FALSE(area.isFocused());
+    // The ended touch is still passed in its last frame; the list forgets
+    // the area at the first pass without it.
+    s.passWithoutTouches();
     EXPECT_TRUE(s.touchedNodes().empty());
 
     ASSERT_TRUE(s.settle());
@@ -275,7 +292,7 @@ TEST(WidgetSwipe, ModeChanges)
 
     // Removed while pressed: the area goes, and with it its touch.
     ScriptedTouchDriver finger(*area);
-    finger.pressAt(10, 150);
+    s.pressThroughList(finger, 10, 150);
     ASSERT_EQ(s.touchedNodes().size(), 1u);
     s.panel->setSwipeMode(WidgetNode::kSwipeNone, kSwipeTag, 10.0f);
     EXPECT_EQ(s.panel->getSwipeArea(), nullptr);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "tvn/gui/TouchRecord.h"
 
@@ -43,6 +44,10 @@ public:
     const tvn::gui::TouchRecord& record() const { return records_[current_]; }
     // Off: the scene's own frame updates the node, once a step.
     void setUpdatesNode(bool on) { updatesNode_ = on; }
+    // Each step's hand-over then runs the list's touch pass with this touch,
+    // so every registered node under it is told and the list keeps its hit
+    // nodes; without a list the driver hands the touch to its node alone.
+    void passThrough(tvn::gui::GuiCollisionList* list) { list_ = list; }
 
     // --- A finger ---------------------------------------------------------------
     void press(std::int32_t flags = 0) { pressAt(centre()[0], centre()[1], flags); }
@@ -204,7 +209,11 @@ private:
         r.frameDx = static_cast<float>(std::llabs(dx));
         r.frameDy = static_cast<float>(std::llabs(dy));
         r.frameCount = f + 1;
-        if (node_.isInside(r.x, r.y)) {
+        if (list_ != nullptr) {
+            list_->rebuildActive();
+            const tvn::gui::TouchRecord* touches[] = {&rec()};
+            list_->dispatchTouches(touches, 1, false);
+        } else if (node_.isInside(r.x, r.y)) {
             node_.takeTouch(&rec(), 1);
         }
         if (updatesNode_) {
@@ -214,6 +223,7 @@ private:
 
     tvn::gui::CollisionNode& node_;
     float step_;
+    tvn::gui::GuiCollisionList* list_ = nullptr;
     tvn::gui::TouchRecord& rec() { return records_[current_]; }
     // A new touch takes the other record, as the touch manager hands out a
     // fresh one; the old one keeps what it last held.

@@ -131,7 +131,10 @@ inline std::string point(std::int32_t x, std::int32_t y)
 // Writes the labels it plays as "label <name>".
 class RecordingButton : public tvn::gui::ButtonComponentNode {
 public:
-    RecordingButton(tvn::gui::GuiWidget* owner, EventLog& log) : ButtonComponentNode(owner, nullptr), log_(log) {}
+    RecordingButton(tvn::gui::GuiWidget* owner, EventLog& log, tvn::gui::GuiNode* parent = nullptr)
+        : ButtonComponentNode(owner, parent), log_(log)
+    {
+    }
     bool playAnimation(const orlet::OlQID& label) override
     {
         log_.push_back(std::string("label ") + label.c_str());
@@ -241,10 +244,10 @@ struct ButtonScene : ComponentScene {
     ButtonScene& operator=(const ButtonScene&) = delete;
 
     // Made from `xml` and laid out once, as the widget would; the log starts
-    // empty after it.
-    std::unique_ptr<RecordingButton> makeButton(const std::string& xml)
+    // empty after it. A button given a parent belongs to it once appended.
+    std::unique_ptr<RecordingButton> makeButton(const std::string& xml, tvn::gui::GuiNode* parent = nullptr)
     {
-        auto button = std::make_unique<RecordingButton>(widget.get(), log);
+        auto button = std::make_unique<RecordingButton>(widget.get(), log, parent);
         button->loadLayout(read(xml));
         button->relayoutRecursive();
         log.clear();

@@ -393,6 +393,15 @@ TEST(SliderBar, TrackPressHandsTouchToKnob)
     EXPECT_FALSE(scene.recorder.decisions[0].fromTrack);
     EXPECT_FLOAT_EQ(scene.recorder.decisions[0].value, 120.0f / 180.0f);
     EXPECT_FALSE(scene.knobHit().isFocused());
+
+    // The hand-over refused one press of the track: a pointer click on it
+    // afterwards presses and decides again.
+    scene.pressOn(scene.track(), 150, 10, 0);
+    EXPECT_TRUE(scene.track().isPressed());
+    scene.releaseFinger();
+    ASSERT_EQ(scene.recorder.decisions.size(), 2u);
+    EXPECT_TRUE(scene.recorder.decisions[1].fromTrack);
+    EXPECT_EQ(scene.knobX(), 140.0f);
 }
 
 TEST(SliderBar, TrackClickFromPointer)

@@ -463,6 +463,27 @@ TEST(GuiManager, ShortcutClickHoldsTheFocus)
     EXPECT_EQ(presses.clicks, 1);
 }
 
+// Locking the touch manager is refused while a node of the system list
+// holds the focus; unlocking always works.
+TEST(GuiManager, TouchLockRefusedWhileANodeIsFocused)
+{
+    Frame f;
+    GuiTouchManager& touches = *f.manager->getTouchManager();
+    CollisionPassScene scene(f.seam.systemCollisions(), false);
+    f.manager->setTouchLocked(true);
+    EXPECT_TRUE(touches.isTouchLocked());
+    f.manager->setTouchLocked(false);
+    EXPECT_FALSE(touches.isTouchLocked());
+
+    scene.list.setFocused(scene.node);
+    f.manager->setTouchLocked(true);
+    EXPECT_FALSE(touches.isTouchLocked()) << "refused while focused";
+    touches.setTouchLocked(true);
+    f.manager->setTouchLocked(false);
+    EXPECT_FALSE(touches.isTouchLocked()) << "unlocking always works";
+    scene.list.clearFocus();
+}
+
 // Activated menus sort by priority; equal priorities keep their order; a
 // priority change of an active menu re-sorts the list and logs it.
 TEST(GuiManager, ActiveMenusSortByPriorityStably)

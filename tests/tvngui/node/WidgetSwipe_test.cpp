@@ -111,7 +111,7 @@ TEST(WidgetSwipe, DrawerOpensPastHalf)
     EXPECT_EQ(area.getSize(), (tvn::gui::IGuiNode::Pair{464.0f, 300.0f}));
     EXPECT_EQ(area.getParent(), s.panel.get());
     EXPECT_STREQ(area.getName().c_str(), "tvngui_drawer");
-    EXPECT_TRUE(area.hasAreaFlag());
+    EXPECT_TRUE(area.isTransparent());
     const auto& listeners = area.getListeners();
     EXPECT_NE(std::find(listeners.begin(), listeners.end(), s.panel.get()), listeners.end());
     EXPECT_TRUE(s.panel->isIgnoringParentClip());
@@ -327,25 +327,33 @@ TEST(WidgetSwipe, ZeroWidthDoesNotSnap)
 TEST(WidgetSwipe, DragSendsPressedButtonsOff)
 {
     button::ButtonScene scene;
-    auto pressed = scene.makeButton(button::buttonXml("B", ""));
+    scene.widget->broadcastOpened();
+    scene.widget->enableInputRegistration();
     WidgetNode panel(scene.widget.get(), nullptr);
     panel.setSize(400.0f, 300.0f);
+    // A button laid out on the panel, which owns it once appended; the swipe
+    // area comes after it, above it.
+    panel.appendChild(scene.makeButton(button::buttonXml("B", ""), &panel).release(), false);
     panel.setSwipeMode(WidgetNode::kSwipePanel, orlet::OlQID(), 10.0f);
 
-    // The same finger lands on the button and on the panel's area.
-    ScriptedTouchDriver onButton(*pressed->getCollisionNode());
-    onButton.pressAt(50, 20);
-    ScriptedTouchDriver onPanel(*panel.getSwipeArea());
-    onPanel.pressAt(50, 20);
+    // One finger through the list's touch pass lands on the button and on
+    // the panel's area; the panel's update then runs both.
+    ScriptedTouchDriver finger(*panel.getSwipeArea());
+    finger.passThrough(scene.manager->getSystemCollisions());
+    finger.setUpdatesNode(false);
+    const auto frame = [&panel] { panel.updateRecursive(ScriptedTouchDriver::kStep, true); };
+    finger.pressAt(50, 20);
+    frame();
     const std::vector<std::string>& down = scene.log.lines();
     ASSERT_NE(std::find(down.begin(), down.end(), "label down_start"), down.end());
     scene.log.clear();
-    onPanel.moveBy(2, 0);
+    finger.moveBy(2, 0);
+    frame();
     EXPECT_TRUE(scene.log.lines().empty()) << "no drag yet";
-    onPanel.moveBy(10, 0);
+    finger.moveBy(10, 0);
+    frame();
     EXPECT_EQ(scene.log.lines(), std::vector<std::string>{"label off"});
-    onButton.cancel();
-    onPanel.cancel();
+    finger.cancel();
 }
 
 } // namespace

@@ -188,6 +188,9 @@ void CollisionNode::beginPress(bool armAutoClick)
     longPressed_ = false;
     pressTime_ = 0.0f;
     if (noPress_) {
+        // A hand-over refuses this one press; the node's next touch presses
+        // it again.
+        noPress_ = false;
         reset();
         return;
     }

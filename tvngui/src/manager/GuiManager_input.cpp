@@ -6,8 +6,10 @@
 
 #include "../draw/GuiDrawTarget.h"
 #include "orlet/OlDwMatrix44.h"
+#include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiTouchManager.h"
 
 namespace tvn::gui {
 namespace {
@@ -139,6 +141,14 @@ std::uint32_t GuiManager::getNextInputMask(std::uint32_t flags) const
 std::uint32_t GuiManager::getPrevInputMask(std::uint32_t flags) const
 {
     return pagingMask(kPrevBits, flags);
+}
+
+void GuiManager::setTouchLocked(bool locked)
+{
+    if (locked && systemCollisions_->getFocusedNode() != nullptr) {
+        return;
+    }
+    touchManager_->setTouchLocked(locked);
 }
 
 void GuiManager::setButtonSwap(bool swap)

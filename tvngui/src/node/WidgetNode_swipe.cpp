@@ -90,7 +90,9 @@ void WidgetNode::setSwipeMode(std::int32_t mode, const orlet::OlQID& tag, float 
         CollisionNode* area = owner->createCollisionNode(this, -grab, 0.0f, size[0] + 2.0f * grab, size[1]);
         if (area != nullptr) {
             area->setName(makeQID(mode == kSwipePanel ? "tvngui_swipe" : "tvngui_drawer", isHashLongNames()));
-            area->setAreaFlag(true);
+            // The area flag: hit, but the panel's buttons under it still
+            // take the same touch.
+            area->setTransparent(true);
             area->addListener(this);
             appendChild(area, false);
             swipe_->area = area;

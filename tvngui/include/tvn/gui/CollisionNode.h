@@ -294,9 +294,6 @@ public:
     void setGroupMemberOption(bool on) { groupMemberOption_ = on; }
     bool getHoldOption() const { return holdWhenCovered_; }
     void setHoldOption(bool hold) { holdWhenCovered_ = hold; }
-    // Set by the areas of scroll views, list items and swipe panels.
-    bool hasAreaFlag() const { return areaFlag_; }
-    void setAreaFlag(bool on) { areaFlag_ = on; }
     // Stand-in: the scroll views' capture of a pressed area plugs in here;
     // until then the two bytes and the enable switch with its values are
     // only kept.
@@ -425,7 +422,6 @@ private:
     std::array<bool, 2> clickSuppression_{};
     bool groupMemberOption_ = false;
     bool longPressSwallowsClick_ = false;
-    bool areaFlag_ = false;
     bool enableSwitch_ = false;
     bool focusTarget_ = false;
     bool registered_ = false;

@@ -470,6 +470,9 @@ public:
     // presses of the last touch pass and drops all touches.
     bool isCancelOnSecondTouch() const { return settings_.cancelOnSecondTouch; }
     void setCancelOnSecondTouch(bool on) { settings_.cancelOnSecondTouch = on; }
+    // Locked, the touch manager ignores touch events; locking is refused
+    // while a node of the system list holds the focus, unlocking always works.
+    void setTouchLocked(bool locked);
 
     // --- What menus read ---------------------------------------------------------
     // 1 when the screen is wider than tall, else 0.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/app/debug/GameLog.h"
 #include "orlet/OlLogger.h"
 
 namespace mirel::app::krkrz {
@@ -92,15 +93,7 @@ void kagLogV(std::int32_t level, const char* file, std::int32_t line, const char
     }
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    std::string message;
-    if (length > 0) {
-        message.resize(static_cast<std::size_t>(length));
-        std::vsnprintf(message.data(), message.size() + 1, format, args);
-    }
+    const std::string message = mirel::app::debug::formatLogMessage(format, args);
     va_end(args);
     writeKagLine(level, file, line, message.c_str());
 }

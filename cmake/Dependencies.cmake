@@ -36,3 +36,5 @@ pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis og
 pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec)
 pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc)
 find_package(CURL REQUIRED)
+# JSON configuration files of the story engine (KAGConfig.json and its kin).
+pkg_check_modules(JANSSON REQUIRED IMPORTED_TARGET jansson)

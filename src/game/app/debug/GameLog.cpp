@@ -49,13 +49,8 @@ const char* gameLogLevelName(orlet::OlLogLevel level)
     }
 }
 
-void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, ...)
+std::string formatLogMessage(const char* format, va_list args)
 {
-    if (!orlet::OlLogger::isEnabled(level)) {
-        return;
-    }
-    va_list args;
-    va_start(args, format);
     va_list measure;
     va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
@@ -65,6 +60,17 @@ void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const
         message.resize(static_cast<std::size_t>(length));
         std::vsnprintf(message.data(), message.size() + 1, format, args);
     }
+    return message;
+}
+
+void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, ...)
+{
+    if (!orlet::OlLogger::isEnabled(level)) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    const std::string message = formatLogMessage(format, args);
     va_end(args);
     // The message goes in as an argument, so a per-cent sign in a resource
     // name is printed as it is.

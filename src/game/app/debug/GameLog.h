@@ -5,7 +5,9 @@
 //
 // Stand-in: the debug tools subsystem owns the game's log helpers; they plug
 // in here with the same line form.
+#include <cstdarg>
 #include <cstdint>
+#include <string>
 
 #include "orlet/OlLogger.h"
 
@@ -13,6 +15,9 @@ namespace mirel::app::debug {
 
 // "debug", "info", "warn", "error", or "???" for any other level.
 const char* gameLogLevelName(orlet::OlLogLevel level);
+
+// The message of a printf-style format and its arguments, as one text.
+std::string formatLogMessage(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // `file` is cut to its bare name (after the last '\\', then the last '/').
 void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, ...)

@@ -1,0 +1,32 @@
+#pragma once
+// Reading the attributes of stage tags that address a layer: its position
+// word, its name and its storage.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace mirel::app::krkrz {
+
+using KAGAttributeMap = std::map<std::string, std::string>;
+
+// "c"/"center" 'c', "r"/"right" 'r', "rc"/"rightcenter" 'R', "l"/"left" 'l',
+// "lc"/"leftcenter" 'L', "a"/"all" 'a'; 0 for any other word. Exact and
+// case-sensitive.
+std::uint16_t positionCodeOfWord(const std::string& word);
+
+// The value of `key`, pointing into the map; null when absent.
+const char* findAttribute(const KAGAttributeMap& attributes, const char* key);
+
+// The position code of "pos"; 0 when absent.
+std::uint16_t getPosAttribute(const KAGAttributeMap& attributes);
+
+// What a load tag names: "layer" and "storage" point into the map (null when
+// absent) and stay valid while the map is unchanged.
+struct KAGLayerAttributes {
+    const char* layer = nullptr;
+    std::uint16_t code = 0;
+    const char* storage = nullptr;
+};
+KAGLayerAttributes getLayerAttributes(const KAGAttributeMap& attributes);
+
+} // namespace mirel::app::krkrz

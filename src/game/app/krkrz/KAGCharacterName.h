@@ -1,0 +1,16 @@
+#pragma once
+// The character a storage name shows, for the layer lookups by character.
+//
+// Stand-in: the story tags' own helper plugs in here; until then this one
+// follows their rule.
+#include <string>
+
+namespace mirel::app::krkrz {
+
+// The first "charactors" entry of the KAG configuration that the storage
+// name begins with; empty when none does, when the name begins with one of
+// the KAG service's excluded prefixes, and for a null name. Reads the list
+// as loaded: it never loads the configuration itself.
+std::string getCharacterName(const char* storage);
+
+} // namespace mirel::app::krkrz

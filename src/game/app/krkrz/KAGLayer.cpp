@@ -1,0 +1,207 @@
+// A layer's life, names, textures, button frames, mover and draw order.
+#include "game/app/krkrz/KAGLayer.h"
+
+#include <cmath>
+
+#include "game/app/krkrz/IMover.h"
+#include "game/app/krkrz/KAGConfig.h"
+#include "game/app/krkrz/Kag.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+// A leading digit d puts the layer at (d + 1) x 1000, above the background.
+float defaultDrawPriority(const std::string& name)
+{
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+        return static_cast<float>((name[0] - '0' + 1) * 1000);
+    }
+    return 0.0f;
+}
+
+} // namespace
+
+KAGLayer::KAGLayer(std::int32_t kind, const char* name, std::int32_t meshArgument) : KAGLayerState(kind, name)
+{
+    z_ = defaultDrawPriority(name_);
+    meshes_.push_back(std::make_unique<ComponentMesh>(meshArgument));
+}
+
+KAGLayer::~KAGLayer()
+{
+    // The worker writes into this layer: it must be gone before anything else.
+    joinScaler();
+    meshes_.clear();
+}
+
+void KAGLayer::linkSuccessor(const std::shared_ptr<KAGLayer>& layer)
+{
+    successor_ = layer;
+    linked_ = 1;
+}
+
+std::shared_ptr<ComponentTexture> KAGLayer::getTexture(std::int32_t index) const
+{
+    return meshes_.empty() ? nullptr : meshes_[0]->getTexture(index);
+}
+
+std::string KAGLayer::getImageName(std::int32_t index) const
+{
+    const std::shared_ptr<ComponentTexture> texture = getTexture(index);
+    return texture ? texture->name() : std::string();
+}
+
+void KAGLayer::loadFromRequest(KAGLayerSetBase* layerSet, const KAGImageLoadRequest& request)
+{
+    (void)layerSet;
+    if (!request.keepcondition) {
+        keepcondition_ = false;
+    }
+    optiontext1_ = request.optiontext1 ? request.optiontext1 : "";
+    setMeshParam(request.flip);
+    setStorageName(request.storage);
+    replace_ = request.replace;
+    nocondition_ = request.nocondition;
+    forcecondition_ = request.forcecondition;
+}
+
+void KAGLayer::applyLoadedImage(const std::shared_ptr<ComponentTexture>& texture, const KAGImageLoadRequest& request)
+{
+    optiontext1_ = request.optiontext1 ? request.optiontext1 : "";
+    nocondition_ = request.nocondition;
+    setMeshParam(request.flip);
+    setImageTexture(texture, 0, request.margin);
+    forcecondition_ = request.forcecondition;
+    if (!request.keepcondition) {
+        keepcondition_ = false;
+        colormatrices_[0] = kIdentityColorMatrix;
+        colormatrices_[3] = kIdentityColorMatrix;
+        if (kind_ == 0 || kind_ == 1) {
+            applyConditionMatrix();
+            applyConditionBlend();
+        }
+    }
+}
+
+void KAGLayer::setImageTexture(const std::shared_ptr<ComponentTexture>& texture, std::int32_t slot, std::int32_t margin)
+{
+    if (meshes_.empty()) {
+        return;
+    }
+    ComponentMesh& mesh = *meshes_[0];
+    mesh.setTexture(texture, slot);
+    const bool letterbox = name_ == "cinesco0" || name_ == "cinesco1";
+    const bool superpose = name_ == "superpose";
+    if ((Kag::checkPlayMode() && (letterbox || superpose)) || margin != 0) {
+        if (margin != 0) {
+            mesh.buildCenteredQuadOffset(margin, margin, nocorrect_);
+        }
+        if (letterbox) {
+            mesh.buildCenteredQuadOffset(50, 0, nocorrect_);
+        } else if (superpose) {
+            mesh.buildCenteredQuadOffset(60, 60, nocorrect_);
+        }
+    } else {
+        mesh.buildCenteredQuad(0xFFFFFFFFu, 0, nocorrect_);
+    }
+    if (texture) {
+        setStorageName(texture->name().c_str());
+    }
+    applyImageOffset(texture);
+}
+
+void KAGLayer::setMeshParam(std::int32_t flags)
+{
+    if (!meshes_.empty()) {
+        meshes_[0]->flipMask = flags;
+    }
+}
+
+std::int32_t KAGLayer::getMeshParam() const
+{
+    return meshes_.empty() ? 0 : meshes_[0]->flipMask;
+}
+
+ComponentMesh* KAGLayer::addTransitionMesh(const ComponentMesh* sourceMesh)
+{
+    if (meshes_.empty()) {
+        return nullptr;
+    }
+    if (meshes_.size() == 1) {
+        meshes_.push_back(std::make_unique<ComponentMesh>(0));
+    }
+    const ComponentMesh& source = sourceMesh ? *sourceMesh : *meshes_[0];
+    ComponentMesh& second = *meshes_[1];
+    // Read before writing: the source may be the second mesh itself.
+    const std::shared_ptr<ComponentTexture> texture = source.getTexture(0);
+    const std::int32_t flip = source.flipMask;
+    second.setTexture(texture, 0);
+    second.flipMask = flip;
+    second.buildCenteredQuad(0xFFFFFFFFu, 100, false);
+    return &second;
+}
+
+void KAGLayer::releaseTransitionMesh()
+{
+    if (meshes_.size() == 2) {
+        meshes_[1]->setTexture(nullptr, 0);
+        meshes_.pop_back();
+    }
+}
+
+void KAGLayer::applyButtonFrame()
+{
+    if (meshes_.empty()) {
+        return;
+    }
+    ComponentMesh& mesh = *meshes_[0];
+    if (buttonstate_ == 0 && framecount_ > 0) {
+        mesh.selectFrame(normalframe_);
+    } else if (buttonstate_ == 1 && framecount_ > 1) {
+        mesh.selectFrame(hoverframe_);
+    } else if (buttonstate_ == 2 && framecount_ > 2) {
+        mesh.selectFrame(pressframe_);
+    }
+}
+
+void KAGLayer::setMover(std::shared_ptr<IMover> mover, bool start)
+{
+    mover_ = std::move(mover);
+    if (start && mover_) {
+        mover_->apply(*this);
+    }
+}
+
+bool KAGLayer::isLetterboxUD() const
+{
+    return name_ == "cinescoU" || name_ == "cinescoD";
+}
+
+bool KAGLayer::drawOrderLess(const KAGLayer& a, const KAGLayer& b)
+{
+    const float za = std::trunc(a.z_);
+    const float zb = std::trunc(b.z_);
+    if (za != zb) {
+        return za < zb;
+    }
+    // A missing list or entry reads as "", which every name contains.
+    const std::vector<std::string> classes = KAGConfig::getStringList("fgDist");
+    const auto entry = [&classes](std::size_t index) {
+        return index < classes.size() ? classes[index] : std::string();
+    };
+    const auto rank = [&entry](const std::string& storage) {
+        if (storage.find(entry(2)) != std::string::npos) {
+            return 0;
+        }
+        if (storage.find(entry(1)) != std::string::npos) {
+            return 1;
+        }
+        if (storage.find(entry(0)) != std::string::npos) {
+            return 2;
+        }
+        return 0;
+    };
+    return rank(a.storage_) < rank(b.storage_);
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,253 @@
+#pragma once
+// The runtime stage layer: the shared layer state plus its meshes, mover,
+// effect and transition state and the worker that rescales rule images.
+//
+// Sections of the sources: KAGLayer.cpp (life, names, textures, button
+// frames, mover, draw order), KAGLayer_copy.cpp (page-flip copies),
+// KAGLayer_haze.cpp (haze export, animated values), KAGLayer_scaler.cpp
+// (the scaling worker).
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/app/krkrz/KAGLayerState.h"
+#include "game/app/krkrz/KAGTransAnimation.h"
+#include "game/app/krkrz/MagnifyOption.h"
+#include "game/app/krkrz/Renderer/ComponentMesh.h"
+#include "game/app/krkrz/Renderer/FramebufferObject.h"
+
+namespace mirel::app::krkrz {
+
+class IMover;
+
+using ColorMatrix = std::array<float, 16>;
+inline constexpr ColorMatrix kIdentityColorMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// One falling piece of the falldown effect (image pixels).
+struct FalldownPiece {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t limit = 0;
+    std::int32_t startx = 0;
+    std::int32_t currenty = 0;
+    std::int32_t starttime = 0;
+    bool started = false;
+};
+
+// A rescaled rule image: power-of-two sides, RGBA8.
+struct ScaledImage {
+    std::vector<std::uint8_t> pixels;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+class KAGLayer : public KAGLayerState<KAGLayer, ComponentMesh> {
+public:
+    // `name` may be null; `meshArgument` is handed to mesh 0.
+    KAGLayer(std::int32_t kind, const char* name, std::int32_t meshArgument = 0);
+    ~KAGLayer() override;
+
+    void linkSuccessor(const std::shared_ptr<KAGLayer>& layer) override;
+    // Slot `index` of mesh 0; empty without a mesh.
+    std::shared_ptr<ComponentTexture> getTexture(std::int32_t index) const override;
+    std::string getImageName(std::int32_t index) const override;
+    // Stand-in: image loading plugs in here; only the request's naming and
+    // flags are taken, no picture is loaded.
+    void loadFromRequest(KAGLayerSetBase* layerSet, const KAGImageLoadRequest& request) override;
+    void copyPlacementFrom(KAGLayer& other, bool withMover, bool placementFirst) override;
+    // The flip mask of mesh 0 (nothing, and 0, without a mesh).
+    void setMeshParam(std::int32_t flags) override;
+    std::int32_t getMeshParam() const override;
+    virtual void onFadedOut() {}
+
+    // Puts an existing texture on the layer with a request's options.
+    void applyLoadedImage(const std::shared_ptr<ComponentTexture>& texture, const KAGImageLoadRequest& request);
+    // A texture into a slot of mesh 0 (0 the image, 1 a rule image); the
+    // quad is rebuilt and the storage name follows the texture's name.
+    void setImageTexture(const std::shared_ptr<ComponentTexture>& texture, std::int32_t slot, std::int32_t margin);
+
+    void copyStateFrom(KAGLayer& other, bool cloneMover);
+    void copyEffectStateFrom(const KAGLayer& other, bool keepStart);
+    // Ends the noise effect; a layer that ran it once is marked dead.
+    void resetNoise();
+    void setNoiseTrans(const KAGLayer& other, bool once);
+    void copyDashFrom(const KAGLayer& other);
+
+    // The second mesh for transitions and dashes, made on first use.
+    ComponentMesh* addTransitionMesh(const ComponentMesh* sourceMesh);
+    void applyButtonFrame();
+    void setMover(std::shared_ptr<IMover> mover, bool start);
+    const std::shared_ptr<IMover>& mover() const { return mover_; }
+    bool isLetterboxUD() const;
+    void applyHazeToMesh(ComponentMesh& mesh) const;
+    void updateAnimatedValues();
+
+    // Rescales pixels to power-of-two sides on a worker thread. `pixels`
+    // shares ownership of the delivered image, so the loader may drop its
+    // own reference meanwhile. False when a worker already exists.
+    bool startScaler(std::shared_ptr<const std::uint8_t> pixels, std::int32_t width, std::int32_t height);
+    bool isScalerReady() const { return scalerready_.load() != 0; }
+    // Joins a finished worker and hands over its result (back to idle);
+    // empty while none is ready.
+    ScaledImage takeScaledImage();
+
+    const std::vector<std::unique_ptr<ComponentMesh>>& meshes() const { return meshes_; }
+
+    // Layers ordered for drawing: integer part of z, then the "fgDist" ranks.
+    static bool drawOrderLess(const KAGLayer& a, const KAGLayer& b);
+
+    float zoom_ = 1.0f;
+    float angle_ = 0.0f;
+    float drawoffsetx_ = 0.0f;
+    float drawoffsety_ = 0.0f;
+    float drawoffsetz_ = 0.0f;
+    float imageoffsetx_ = 0.0f;
+    std::uint32_t opacityto_ = 0xFFFFFFFFu;
+    std::int32_t opacitystart_ = 0;
+    std::int32_t opacitytime_ = 0;
+    float originx_ = 0.0f;
+    float originy_ = 0.0f;
+    float originscale_ = 1.0f;
+    float originangle_ = 0.0f;
+    bool affine_ = false;
+    MagnifyOption magnify_;
+    float virtualx_ = 0.0f;
+    float virtualy_ = 0.0f;
+    std::uint8_t nooffset_ = 0;
+    std::uint8_t posmode_ = 0;
+    std::int32_t fadeinend_ = 0;
+    std::int32_t fadeinstart_ = 0;
+    std::int32_t fadeinopacity_ = 255;
+    std::int32_t fadeoutend_ = 0;
+    std::int32_t fadeoutstart_ = 0;
+    std::int32_t fadeoutopacity_ = 255;
+    std::int32_t fadehold_ = 0;
+    std::unique_ptr<KAGTransDash> dash_;
+    std::unique_ptr<IKAGTransAnimation> transanim_;
+    std::unique_ptr<IKAGTransAnimation> transanim2_;
+    std::map<std::string, std::string> transattrs_;
+    bool shake_ = false;
+    std::int32_t shakex_ = 1;
+    std::int32_t shakey_ = 1;
+    std::int32_t shakedx_ = 0;
+    std::int32_t shakedy_ = 0;
+
+    // Noise.
+    std::int32_t noisestart_ = 0;
+    std::int32_t noiseseedtime_ = 0;
+    std::array<float, 3> noiseseeds_{};
+    std::int32_t noiselevel_ = 128;
+    bool noisemono_ = true;
+    bool noisedodge_ = true;
+    bool noiseonce_ = false;
+    bool noiseflag_ = false; // set and read by the noise tags only
+    std::unique_ptr<FramebufferObject> noisebuffer_;
+    // Haze.
+    std::int32_t hazestate_ = 0;
+    float hazelevel_ = 0.0f;
+    std::int32_t hazeintime_ = 0;
+    std::int32_t hazeholdtime_ = 0;
+    std::int32_t hazeouttime_ = 0;
+    std::int32_t hazetype_ = 0;
+    float hazeupper_ = 0.0f;
+    float hazecenter_ = 0.0f;
+    float hazelower_ = 0.0f;
+    float hazeupperpow_ = 0.0f;
+    float hazecenterpow_ = 0.0f;
+    float hazelowerpow_ = 0.0f;
+    float hazespeed_ = 0.0f;
+    float hazecycle_ = 0.0f;
+    HazeWaveList hazewaves_{};
+    HazeWaveList hazelwaves_{};
+    std::int32_t hazewavecount_ = 0;
+    std::int32_t hazelwavecount_ = 0;
+    std::unique_ptr<FramebufferObject> hazebuffer_;
+    bool hazecapture_ = false;
+    bool hazeusesaved_ = false;
+    // Wave.
+    std::int32_t wavemode_ = 0;
+    std::int32_t waveduration_ = 0;
+    std::int32_t wavestart_ = 0;
+    std::uint32_t wavecolorfrom_ = 0;
+    std::uint32_t wavecolorto_ = 0;
+    float waveamplitude_ = 0.0f;
+    float wavefrequency_ = 0.0f;
+    // Prick (mosaic pulse).
+    std::int32_t prickduration_ = 0;
+    std::int32_t prickstart_ = 0;
+    std::int32_t prickmaxsize_ = 0;
+    std::unique_ptr<FramebufferObject> prickbuffer_;
+    // Blur.
+    std::int32_t blurlevel_ = 0;
+    std::int32_t blurtarget_ = 0;
+    float blurmix_ = 0.0f;
+    std::int32_t blurstart_ = 0; // when the blur values were last taken over
+    // Colour-matrix animation.
+    std::int32_t matrixtime_ = 0;
+    std::int32_t matrixstart_ = 0;
+    std::array<float, 4> colorvector_{};
+    // Slide.
+    bool slideclose_ = false;
+    bool slidevertical_ = false;
+    std::int32_t slidetime_ = 0;
+    std::int32_t slidestart_ = 0;
+    std::int32_t slidepower_ = 0;
+    // Falldown.
+    std::int32_t falldowntime_ = 0;
+    std::int32_t falldownstart_ = 0;
+    std::int32_t falldownstep_ = 0;
+    float falldowngravity_ = 0.0f;
+    std::vector<FalldownPiece> falldownpieces_;
+    // Heart tone.
+    std::int32_t hearttime_ = 0;
+    std::uint32_t heartcolor_ = 0;
+    std::int32_t heartcount_ = 0;
+    std::int32_t heartstart_ = 0;
+    bool heartsounded_ = false;
+    std::string heartsound_;
+    std::unique_ptr<FramebufferObject> heartbuffer_;
+    std::int32_t heartmode_ = 0;
+    bool heartrelease_ = true;
+
+    // Current matrix, colour-matrix animation start and end, condition blend.
+    std::array<ColorMatrix, 4> colormatrices_{kIdentityColorMatrix, kIdentityColorMatrix, kIdentityColorMatrix,
+                                              kIdentityColorMatrix};
+    std::shared_ptr<KAGLayer> successor_;
+    std::int32_t linked_ = 0;
+    std::int32_t delay_ = 0;
+    bool dropped_ = false;
+    bool dropafterfade_ = false;
+    bool silhouette_ = false;
+    std::uint32_t silhouettecolor_ = 0xFFFFFFFFu;
+    bool replace_ = false;
+    std::int32_t extraloaded_ = 0;
+    std::vector<std::shared_ptr<ComponentTexture>> extratextures_;
+    std::function<void()> buttoncallback_;
+    std::int32_t framecount_ = 0;
+    std::int32_t normalframe_ = 0;
+    std::int32_t hoverframe_ = 1;
+    std::int32_t pressframe_ = 2;
+    std::int32_t buttonstate_ = 0;
+    std::string buttontarget_;
+
+private:
+    void releaseTransitionMesh();
+    void joinScaler();
+
+    std::vector<std::unique_ptr<ComponentMesh>> meshes_;
+    std::shared_ptr<IMover> mover_;
+    std::uint8_t scalerstate_ = 0;
+    std::thread scalerthread_;
+    std::unique_ptr<ScaledImage> scaledpixels_;
+    std::atomic<std::int32_t> scalerready_{0};
+};
+
+} // namespace mirel::app::krkrz

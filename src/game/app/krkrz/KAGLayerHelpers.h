@@ -1,0 +1,25 @@
+#pragma once
+// Small text and size helpers of the stage layers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirel::app::krkrz {
+
+// 2 for n below 3, else the smallest power of two not below n.
+std::int32_t nextPowerOfTwo(std::int32_t n);
+
+// The parts between ',' characters; a trailing empty part is not produced.
+std::vector<std::string> splitByComma(std::string_view text);
+
+// Appends every non-empty run between characters of `separators`.
+void splitByAnyOf(std::string_view text, std::string_view separators, std::vector<std::string>& out);
+
+// Everything before the last '.'; the whole name when it has none.
+std::string removeFileExtension(std::string_view name);
+
+// The part after the last '/' or '\'; the whole path when it has neither.
+std::string_view baseFileName(std::string_view path);
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,37 @@
+#pragma once
+// The story engine's per-frame module, as far as the stage model reads it:
+// the play mode test, the KAG clock and the running scenario.
+//
+// Stand-in: the scenario runtime's `Kag` module plugs in here; the play mode
+// is set by hand until the game frames and the story play controller exist.
+#include <cstdint>
+#include <memory>
+
+namespace mirel::app::krkrz {
+
+class KagScenario;
+
+namespace Kag {
+
+// The story engine's start: loads the KAG configuration and the colour
+// conditions. Its end releases both and empties the runtime layer set, so
+// that the next start reads the files again.
+void initialize();
+void terminate();
+
+// True in the story play modes in which layers, colour conditions, moves and
+// effects follow the story rules: play mode 1, 2 or 5, or mode 6 with a
+// sub-index from 14 to 39. Mode 4 asks whether the running scenario is the
+// last episode; with no running scenario it is false.
+bool checkPlayMode();
+void setPlayMode(std::int32_t mode, std::int32_t subIndex = 0);
+
+// The KAG clock's current time in milliseconds.
+std::int32_t now();
+void setNow(std::int32_t milliseconds);
+
+// The scenario that is playing; empty while none runs.
+std::shared_ptr<KagScenario> runningScenario();
+
+} // namespace Kag
+} // namespace mirel::app::krkrz

@@ -1,0 +1,31 @@
+#include "game/app/krkrz/MagnifyOption.h"
+
+#include <cstdlib>
+
+namespace mirel::app::krkrz {
+
+MagnifyOption MagnifyOption::parse(const std::map<std::string, std::string>& attributes)
+{
+    MagnifyOption option;
+    if (const auto magnify = attributes.find("magnify"); magnify != attributes.end()) {
+        option.magnify = std::strtof(magnify->second.c_str(), nullptr);
+        option.flags |= kMagnifyGiven;
+    }
+    if (const auto spread = attributes.find("spread"); spread != attributes.end()) {
+        option.flags |= kSpreadGiven;
+        if (std::atoi(spread->second.c_str()) == 0) {
+            option.flags |= kSpreadZero;
+        }
+    }
+    if (const auto continuous = attributes.find("continuous"); continuous != attributes.end()) {
+        const std::string& value = continuous->second;
+        const bool isFalse = !value.empty() && value.front() == 'f';
+        const bool isTrue = !value.empty() && value.front() == 't';
+        if (isFalse || (!isTrue && std::atoi(value.c_str()) == 0)) {
+            option.flags |= kNotContinuous;
+        }
+    }
+    return option;
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,67 @@
+// dvtool kag: the KAG stage model from the command line. "stage" builds the
+// compile-time state manager a track builder holds, adds the fore layers "0"
+// and "1" and prints every layer of its set in creation order as
+// "<name> <fore|back> <visible|hidden>", then the next three free layer
+// codes as "free <code> <code> <code>". "colorkey" prints the colour
+// condition key of each storage name given, one a line ("none" for a name
+// that carries none).
+#include <cstdio>
+#include <string>
+
+#include "Command.h"
+#include "game/app/krkrz/KAGColorCondition.h"
+#include "game/app/krkrz/KAGLayerStateBuilder.h"
+#include "game/app/krkrz/KAGStateManager.h"
+
+namespace dvtool {
+namespace {
+
+int runKag(const Arguments& args);
+
+const Command kKag{"kag", "stage | colorkey STORAGE...",
+                   "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
+                   "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
+                   "colorkey: prints the colour condition key of each storage name",
+                   runKag};
+const RegisterCommand kRegisterKag(kKag);
+
+int runStage()
+{
+    using mirel::app::krkrz::KAGLayerStateBuilder;
+    mirel::app::krkrz::KAGStateManager<KAGLayerStateBuilder> stage;
+    for (const char* name : {"0", "1"}) {
+        stage.layerSet()->createLayer(nullptr, mirel::app::krkrz::kPictureLayerKind, name);
+    }
+    for (const auto& layer : stage.layerSet()->layers()) {
+        std::printf("%s %s %s\n", layer->name_.c_str(), layer->back_ ? "back" : "fore",
+                    layer->visible_ ? "visible" : "hidden");
+    }
+    std::string line = "free";
+    for (const std::string& code : stage.getFreeLayerCodes(3)) {
+        line += " " + code;
+    }
+    std::printf("%s\n", line.c_str());
+    return kExitOk;
+}
+
+int runColorKey(const Arguments& args)
+{
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::printf("%s\n", mirel::app::krkrz::KAGColorCondition::parseConditionKey(args[i].c_str()).c_str());
+    }
+    return kExitOk;
+}
+
+int runKag(const Arguments& args)
+{
+    if (args.size() == 1 && args[0] == "stage") {
+        return runStage();
+    }
+    if (args.size() >= 2 && args[0] == "colorkey") {
+        return runColorKey(args);
+    }
+    return usageError(kKag);
+}
+
+} // namespace
+} // namespace dvtool

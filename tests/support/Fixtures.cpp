@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,24 @@ int runTool(std::string_view name, const std::vector<std::string>& arguments)
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+ToolOutput runToolOutput(std::string_view name, const std::string& arguments, const char* redirection)
+{
+    const std::string command = toolPath(name) + " " + arguments + " " + redirection;
+    ToolOutput run{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[256];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, got);
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 std::string readFixture(std::string_view relative)

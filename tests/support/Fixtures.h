@@ -13,6 +13,14 @@ std::string toolPath(std::string_view name);
 // Runs the built tool `name` with `arguments`; its exit code, -1 when it
 // could not run or did not exit.
 int runTool(std::string_view name, const std::vector<std::string>& arguments);
+// A built tool run through the shell: what it printed on the standard
+// output and its exit code (-1 when it could not run or did not exit).
+// `redirection` picks the streams, e.g. "2>/dev/null" or "2>&1".
+struct ToolOutput {
+    int exitCode;
+    std::string output;
+};
+ToolOutput runToolOutput(std::string_view name, const std::string& arguments, const char* redirection);
 // Whole content of a fixture file; fails the calling test when it is missing.
 std::string readFixture(std::string_view relative);
 

@@ -3,7 +3,6 @@
 // what the lists still know of a node once it is destroyed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -265,20 +264,9 @@ TEST(CollisionNode, ADestroyedNodeIsForgottenByTheList)
 // The hit probe's one line for its points; log lines go elsewhere.
 std::string probe(const std::string& arguments)
 {
-    const std::string command = dravel::test::toolPath("dvtool") + " collision hit " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[256];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
-    return output;
+    const dravel::test::ToolOutput run = dravel::test::runToolOutput("dvtool", "collision hit " + arguments, "2>/dev/null");
+    EXPECT_EQ(run.exitCode, 0) << arguments;
+    return run.output;
 }
 
 TEST(CollisionNode, HitProbePrintsInOrOutPerPoint)

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "../manager/GuiManagerTestSeam.h"
@@ -346,21 +344,10 @@ TEST(TouchManager, TapPairForHitQueries)
 // to stderr.
 std::string replay(const std::string& fixture, const char* redirection)
 {
-    const std::string command = dravel::test::toolPath("dvtool") + " touch replay " +
-                                dravel::test::fixturePath("touch/" + fixture) + " " + redirection;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[256];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    return output;
+    const dravel::test::ToolOutput run = dravel::test::runToolOutput(
+        "dvtool", "touch replay " + dravel::test::fixturePath("touch/" + fixture), redirection);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.output;
 }
 
 TEST(TouchManager, ReplayProbePrintsFlicksAndOverflow)

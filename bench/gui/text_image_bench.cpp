@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -39,10 +38,9 @@
 
 namespace text_image_bench {
 
+using font_bench::fonts;
+using font_bench::Fonts;
 using font_bench::japaneseLine;
-using font_bench::kCjkPath;
-using font_bench::kLatinPath;
-using font_bench::readFont;
 constexpr std::int32_t kPixelSize = 28;
 constexpr std::int32_t kEffectRadius = 2;
 // Without native hinting a context loads glyphs with the auto-hinter.
@@ -97,55 +95,6 @@ std::vector<std::uint8_t> preRenderedFile(FT_Face face, std::int32_t size, const
     return bytes;
 }
 
-// Both fonts in a one-worker creator and as bare faces on a library of the
-// benchmark's own.
-class Fonts {
-public:
-    Fonts() : latinBytes_(readFont(kLatinPath)), cjkBytes_(readFont(kCjkPath)), creator_(1)
-    {
-        FT_Init_FreeType(&library_);
-        FT_New_Memory_Face(library_, latinBytes_.data(), FT_Long(latinBytes_.size()), 0, &latinFace_);
-        FT_New_Memory_Face(library_, cjkBytes_.data(), FT_Long(cjkBytes_.size()), 0, &cjkFace_);
-        creator_.initialize();
-        creator_.loadFontFromMemory(latinLabel(), latinBytes_.data(), latinBytes_.size(), kLatinPath);
-        creator_.loadFontFromMemory(cjkLabel(), cjkBytes_.data(), cjkBytes_.size(), kCjkPath);
-    }
-    ~Fonts()
-    {
-        creator_.terminate();
-        FT_Done_Face(cjkFace_);
-        FT_Done_Face(latinFace_);
-        FT_Done_FreeType(library_);
-    }
-    Fonts(const Fonts&) = delete;
-    Fonts& operator=(const Fonts&) = delete;
-
-    static orlet::OlQID latinLabel() { return orlet::OlQID("latin"); }
-    static orlet::OlQID cjkLabel() { return orlet::OlQID("cjk"); }
-    tvn::gui::GuiFontCreator& creator() { return creator_; }
-    FT_Library library() const { return library_; }
-    FT_Face bareFace(bool cjk) const { return cjk ? cjkFace_ : latinFace_; }
-    bool ready() const
-    {
-        return creator_.hasFont(latinLabel()) && creator_.hasFont(cjkLabel()) && cjkFace_ != nullptr &&
-               latinFace_ != nullptr;
-    }
-
-private:
-    std::vector<std::uint8_t> latinBytes_;
-    std::vector<std::uint8_t> cjkBytes_;
-    tvn::gui::GuiFontCreator creator_;
-    FT_Library library_ = nullptr;
-    FT_Face latinFace_ = nullptr;
-    FT_Face cjkFace_ = nullptr;
-};
-
-Fonts& fonts()
-{
-    static Fonts shared;
-    return shared;
-}
-
 // What measuring reads of a glyph FreeType loads.
 std::int64_t bareMetricsPass(FT_Face face, const std::vector<std::uint32_t>& characters)
 {
@@ -157,6 +106,27 @@ std::int64_t bareMetricsPass(FT_Face face, const std::vector<std::uint32_t>& cha
         }
     }
     return sum;
+}
+
+// The request and its bare counterpart timed in turn inside each iteration;
+// "time_ratio" is request time over bare time.
+template <class Request, class Bare>
+void timeAgainstBare(benchmark::State& state, Request&& requestPass, Bare&& barePass)
+{
+    Clock::duration requestTime{};
+    Clock::duration bareTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(requestPass());
+        const Clock::time_point middle = Clock::now();
+        benchmark::DoNotOptimize(barePass());
+        const Clock::time_point end = Clock::now();
+        requestTime += middle - start;
+        bareTime += end - middle;
+    }
+    state.counters["request_ms"] = std::chrono::duration<double, std::milli>(requestTime).count() / state.iterations();
+    state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bareTime).count() / state.iterations();
+    state.counters["time_ratio"] = std::chrono::duration<double>(requestTime) / std::chrono::duration<double>(bareTime);
 }
 
 orlet::dw::OlRefPtr<tvn::gui::GuiFontSprite> request(const orlet::OlQID& font, const std::string& text,
@@ -177,20 +147,9 @@ void TextImageMeasure(benchmark::State& state)
     const std::string text = toUtf8(characters);
     FT_Face bare = shared.bareFace(true);
     FT_Set_Pixel_Sizes(bare, 0, static_cast<FT_UInt>(kPixelSize));
-    Clock::duration requestTime{};
-    Clock::duration bareTime{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(request(Fonts::cjkLabel(), text, 0, tvn::gui::textflag::kMeasureOnly)->getWidth());
-        const Clock::time_point middle = Clock::now();
-        benchmark::DoNotOptimize(bareMetricsPass(bare, characters));
-        const Clock::time_point end = Clock::now();
-        requestTime += middle - start;
-        bareTime += end - middle;
-    }
-    state.counters["request_ms"] = std::chrono::duration<double, std::milli>(requestTime).count() / state.iterations();
-    state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bareTime).count() / state.iterations();
-    state.counters["time_ratio"] = std::chrono::duration<double>(requestTime) / std::chrono::duration<double>(bareTime);
+    timeAgainstBare(
+        state, [&] { return request(Fonts::cjkLabel(), text, 0, tvn::gui::textflag::kMeasureOnly)->getWidth(); },
+        [&] { return bareMetricsPass(bare, characters); });
 }
 BENCHMARK(TextImageMeasure)->Unit(benchmark::kMillisecond);
 
@@ -295,20 +254,9 @@ void TextImageDisplay(benchmark::State& state)
     FT_Face bare = shared.bareFace(false);
     FT_Set_Pixel_Sizes(bare, 0, static_cast<FT_UInt>(kPixelSize));
     BareEffects effects(shared.library());
-    Clock::duration requestTime{};
-    Clock::duration bareTime{};
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(request(Fonts::latinLabel(), text, kEffectRadius, 0)->getWidth());
-        const Clock::time_point middle = Clock::now();
-        benchmark::DoNotOptimize(effects.pass(bare, characters));
-        const Clock::time_point end = Clock::now();
-        requestTime += middle - start;
-        bareTime += end - middle;
-    }
-    state.counters["request_ms"] = std::chrono::duration<double, std::milli>(requestTime).count() / state.iterations();
-    state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bareTime).count() / state.iterations();
-    state.counters["time_ratio"] = std::chrono::duration<double>(requestTime) / std::chrono::duration<double>(bareTime);
+    timeAgainstBare(
+        state, [&] { return request(Fonts::latinLabel(), text, kEffectRadius, 0)->getWidth(); },
+        [&] { return effects.pass(bare, characters); });
 }
 BENCHMARK(TextImageDisplay)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Each look-up is the label or number index of one resident pack.
 #include "game/app/gamedata/GameDataUtil.h"
 
+#include "dravel/fw/util/StringUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 
 namespace mirel::app::gamedata::GameDataUtil {
@@ -39,6 +40,14 @@ RowRef<autogen::PICTURE_DATA> findPictureData(std::int32_t number)
 RowRef<autogen::PICTURE_FLAG> findPictureFlag(const char* label)
 {
     return byLabel<autogen::PICTURE_FLAG>(&ResidentEpkPacks::pictureFlag, label);
+}
+
+RowRef<autogen::PICTURE_FLAG> findPictureFlagLower(const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    return findPictureFlag(dravel::fw::StringUtil::toLower(name).c_str());
 }
 
 RowRef<autogen::TALVEK_DATA> findTalvekData(std::int32_t number)

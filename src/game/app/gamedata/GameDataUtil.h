@@ -27,6 +27,9 @@ using RowRef = std::shared_ptr<const Row>;
 
 RowRef<dravel::epk::autogen::PICTURE_DATA> findPictureData(std::int32_t number);
 RowRef<dravel::epk::autogen::PICTURE_FLAG> findPictureFlag(const char* label);
+// The picture flag of a picture name lower-cased byte by byte: the flag
+// table's labels are lower case, the names scripts and layers use may not be.
+RowRef<dravel::epk::autogen::PICTURE_FLAG> findPictureFlagLower(const char* name);
 // Companion rows are numbered from 1: the companion state passes its entry
 // index plus 1.
 RowRef<dravel::epk::autogen::TALVEK_DATA> findTalvekData(std::int32_t number);

@@ -1,0 +1,332 @@
+#include "game/app/gamedata/cmn/GameDataConfig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <variant>
+
+#include <jansson.h>
+
+#include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/media/SoundManager.h"
+#include "dravel/fw/util/Language.h"
+#include "game/app/debug/GameLog.h"
+#include "game/app/gamedata/GameDataJson.h"
+#include "game/app/gamedata/GameDataUtil.h"
+
+namespace mirel::app::gamedata::cmn {
+namespace {
+
+using ConfigCharaVoiceList = decltype(GameDataConfig::charavoicelist);
+using ConfigMemberPointer =
+    std::variant<std::int64_t GameDataConfig::*, std::int32_t GameDataConfig::*, bool GameDataConfig::*,
+                 float GameDataConfig::*, ConfigCharaVoiceList GameDataConfig::*>;
+
+struct ConfigMember {
+    const char* key;
+    ConfigMemberPointer pointer;
+};
+
+// The JSON keys in the order the section is written (and read: "soundflag"
+// and the enumerations are acted on only after every key has been read).
+const ConfigMember kConfigMembers[] = {
+    {"textfont", &GameDataConfig::textfont},
+    {"voiceonoff", &GameDataConfig::voiceonoff},
+    {"textbg", &GameDataConfig::textbg},
+    {"basetext", &GameDataConfig::basetext},
+    {"basesound", &GameDataConfig::basesound},
+    {"basetextcustom", &GameDataConfig::basetextcustom},
+    {"basesoundcustom", &GameDataConfig::basesoundcustom},
+    {"mastervolume", &GameDataConfig::mastervolume},
+    {"bgmvolume", &GameDataConfig::bgmvolume},
+    {"voicevolume", &GameDataConfig::voicevolume},
+    {"sevolume", &GameDataConfig::sevolume},
+    {"systemvolume", &GameDataConfig::systemvolume},
+    {"charavoicelist", &GameDataConfig::charavoicelist},
+    {"soundflag", &GameDataConfig::soundflag},
+    {"fontspeed", &GameDataConfig::fontspeed},
+    {"alreadyfontspeed", &GameDataConfig::alreadyfontspeed},
+    {"fontread", &GameDataConfig::fontread},
+    {"autofontspeed", &GameDataConfig::autofontspeed},
+    {"autopagespeed", &GameDataConfig::autopagespeed},
+    {"autotextskip", &GameDataConfig::autotextskip},
+    {"textbgalpha", &GameDataConfig::textbgalpha},
+    {"alreadyskip", &GameDataConfig::alreadyskip},
+    {"texteffect", &GameDataConfig::texteffect},
+    {"alreadytexteffect", &GameDataConfig::alreadytexteffect},
+    {"ignorelineconfig", &GameDataConfig::ignorelineconfig},
+    {"alreadyignorelineconfig", &GameDataConfig::alreadyignorelineconfig},
+    {"gamepad", &GameDataConfig::gamepad},
+    {"language", &GameDataConfig::language},
+    {"screen", &GameDataConfig::screen},
+    {"resolution", &GameDataConfig::resolution},
+    {"customfontspeed", &GameDataConfig::customfontspeed},
+    {"customalreadyfontspeed", &GameDataConfig::customalreadyfontspeed},
+    {"customautofontspeed", &GameDataConfig::customautofontspeed},
+    {"customautopagespeed", &GameDataConfig::customautopagespeed},
+    {"custombgmvolume", &GameDataConfig::custombgmvolume},
+    {"customvoicevolume", &GameDataConfig::customvoicevolume},
+    {"customsevolume", &GameDataConfig::customsevolume},
+};
+
+// The fallbacks are the single-precision values nearest to the decimals.
+constexpr float kConfigWindowAlphaFallback = 0.65f;
+constexpr float kConfigDuckingRateFallback = 0.7f;
+constexpr std::int32_t kConfigResolutionFallback = 2;
+constexpr std::int32_t kConfigResolutionCount = 6;
+// Engine language index of each `language` value (jp, us, ck).
+constexpr std::int32_t kConfigEngineLanguages[] = {0, 1, 9};
+
+float uiconstNumber(const char* label, float fallback)
+{
+    const auto row = GameDataUtil::findUiconst(label);
+    return row != nullptr ? row->float_value() : fallback;
+}
+
+std::int32_t uiconstInteger(const char* label, std::int32_t fallback)
+{
+    const auto row = GameDataUtil::findUiconst(label);
+    return row != nullptr ? row->int_value() : fallback;
+}
+
+bool uiconstSwitchOn(const char* label)
+{
+    const auto row = GameDataUtil::findUiconst(label);
+    return row == nullptr || row->int_value() != 0;
+}
+
+bool uiconstSwitchOff(const char* label)
+{
+    const auto row = GameDataUtil::findUiconst(label);
+    return row != nullptr && row->int_value() != 0;
+}
+
+// Beyond the float range the value becomes an infinity, as IEEE narrowing
+// makes it; spelt out so that it is defined.
+float narrowToFloat(double value)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax) return std::numeric_limits<float>::infinity();
+    if (value < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// The `language` value of an engine language index; -1 for the languages the
+// settings do not know.
+std::int32_t languageOfEngine(std::int32_t engineIndex)
+{
+    const auto* end = std::end(kConfigEngineLanguages);
+    const auto* found = std::find(std::begin(kConfigEngineLanguages), end, engineIndex);
+    return found != end ? static_cast<std::int32_t>(found - std::begin(kConfigEngineLanguages)) : -1;
+}
+
+// Without a root frame (tools, tests) the process-wide index is all there is
+// to switch.
+void switchEngineLanguage(std::int32_t index)
+{
+    if (dravel::fw::frame::MainFrame* root = dravel::fw::frame::mainFrameInstance()) {
+        root->setLanguage(index);
+    } else {
+        dravel::fw::setLanguage(index);
+    }
+}
+
+void warnInvalidSavedata(const char* message)
+{
+    MIREL_LOG_WARN("%s", message);
+}
+
+// One member as its JSON value; null leaves the key out (a float that is not
+// finite has no JSON form, so its default comes back at the next start).
+struct ConfigJsonWriter {
+    const GameDataConfig& config;
+
+    json_t* operator()(std::int64_t GameDataConfig::*member) const { return json_integer(config.*member); }
+    json_t* operator()(std::int32_t GameDataConfig::*member) const { return json_integer(config.*member); }
+    json_t* operator()(bool GameDataConfig::*member) const { return json_boolean(config.*member); }
+    json_t* operator()(float GameDataConfig::*member) const
+    {
+        const float value = config.*member;
+        return std::isfinite(value) ? json_real(value) : nullptr;
+    }
+    // Every entry keeps its place: one left out would move the later ones
+    // down at the next load.
+    json_t* operator()(ConfigCharaVoiceList GameDataConfig::*member) const
+    {
+        json_t* array = json_array();
+        for (const float value : config.*member) {
+            json_array_append_new(array,
+                                  json_real(std::isfinite(value) ? value : GameDataConfig::kUnsetCharaVoiceVolume));
+        }
+        return array;
+    }
+};
+
+// One present member from its JSON value: a value of another JSON type reads
+// as 0, 0.0 or false; a JSON integer is not a real.
+struct ConfigJsonReader {
+    GameDataConfig& config;
+    const json_t* value;
+
+    void operator()(std::int64_t GameDataConfig::*member) const
+    {
+        config.*member = json_is_integer(value) ? json_integer_value(value) : 0;
+    }
+    void operator()(std::int32_t GameDataConfig::*member) const
+    {
+        config.*member = json_is_integer(value) ? static_cast<std::int32_t>(json_integer_value(value)) : 0;
+    }
+    void operator()(bool GameDataConfig::*member) const { config.*member = json_is_true(value); }
+    void operator()(float GameDataConfig::*member) const
+    {
+        config.*member = json_is_real(value) ? narrowToFloat(json_real_value(value)) : 0.0f;
+    }
+    // Entries past the array's end keep their values; elements past the last
+    // entry are ignored.
+    void operator()(ConfigCharaVoiceList GameDataConfig::*member) const
+    {
+        if (!json_is_array(value)) return;
+        ConfigCharaVoiceList& list = config.*member;
+        const std::size_t count = std::min(json_array_size(value), list.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            const json_t* element = json_array_get(value, i);
+            list[i] = json_is_real(element) ? narrowToFloat(json_real_value(element)) : 0.0f;
+        }
+    }
+};
+
+} // namespace
+
+void GameDataConfig::setDefaults()
+{
+    textfont = uiconstSwitchOn("cnf_txt_textcolor") ? 1 : 0;
+    // Bits 1 and 2 are only carried through save and load.
+    textfont |= 0b110;
+
+    voiceonoff = -1;
+    for (int n = 1; n <= kCharacterCount; ++n) {
+        const std::string label = "cnf_character_voice_mute_" + std::to_string(n);
+        if (const auto row = GameDataUtil::findUiconst(label.c_str()); row != nullptr && row->int_value() == 0) {
+            voiceonoff &= ~(std::int64_t{1} << n);
+        }
+    }
+
+    textbg = 0;
+    basetext = uiconstInteger("cnf_txt_base", 1);
+    basesound = uiconstInteger("cnf_snd_base", 1);
+    basetextcustom = false;
+    basesoundcustom = false;
+
+    mastervolume = uiconstNumber("cnf_snd_soundmaster", 1.0f);
+    bgmvolume = uiconstNumber("cnf_nml_soundbgm", 0.5f);
+    voicevolume = uiconstNumber("cnf_nml_soundvoice", 0.5f);
+    sevolume = uiconstNumber("cnf_nml_soundse", 0.5f);
+    systemvolume = uiconstNumber("cnf_nml_soundsystem", 0.5f);
+    for (int n = 1; n <= kCharacterCount; ++n) {
+        const std::string label = "cnf_character_voice_vol_" + std::to_string(n);
+        charavoicelist[n] = uiconstNumber(label.c_str(), 0.5f);
+    }
+
+    soundflag = 0;
+    soundflag |= uiconstSwitchOff("cnf_snd_voiceagin") ? kSoundVoiceDucking : 0;
+    soundflag |= uiconstSwitchOff("cnf_snd_voiceskip") ? kSoundVoiceSkip : 0;
+    soundflag |= uiconstSwitchOn("cnf_snd_auto_voice_spd") ? kSoundAutoVoiceSpeed : 0;
+    soundflag |= uiconstSwitchOn("cnf_snd_auto_voice_wait") ? kSoundAutoVoiceWait : 0;
+
+    fontspeed = uiconstNumber("cnf_nml_textspeed", 0.5f);
+    alreadyfontspeed = uiconstNumber("cnf_nml_alreadytxtspd", 0.5f);
+    fontread = 0.5f;
+    autofontspeed = uiconstNumber("cnf_nml_autotext", 0.5f);
+    autopagespeed = uiconstNumber("cnf_nml_autopage", 0.5f);
+    autotextskip = uiconstSwitchOn("cnf_txt_autoskip");
+    textbgalpha = uiconstNumber("cnf_txt_windowalpha", kConfigWindowAlphaFallback);
+    alreadyskip = uiconstSwitchOn("cnf_txt_alreadyskip");
+    texteffect = uiconstSwitchOn("cnf_txt_effect");
+    alreadytexteffect = uiconstSwitchOn("cnf_txt_alreadyeffect");
+    ignorelineconfig = uiconstSwitchOff("cnf_txt_ignoreline");
+    alreadyignorelineconfig = uiconstSwitchOff("cnf_txt_alreadyignoreline");
+
+    gamepad = 0;
+    if (const std::int32_t known = languageOfEngine(dravel::fw::getLanguage()); known >= 0) {
+        language = known;
+    } else {
+        switchEngineLanguage(kConfigEngineLanguages[kLanguageJp]);
+        language = kLanguageJp;
+    }
+    screen = 0;
+    resolution = kConfigResolutionFallback;
+
+    // The defaults are the normal preset, so the custom sets start as that.
+    customfontspeed = fontspeed;
+    customalreadyfontspeed = alreadyfontspeed;
+    customautofontspeed = autofontspeed;
+    customautopagespeed = autopagespeed;
+    custombgmvolume = bgmvolume;
+    customvoicevolume = voicevolume;
+    customsevolume = sevolume;
+}
+
+void GameDataConfig::saveJson(std::string& out) const
+{
+    const JsonValue root(json_object());
+    for (const ConfigMember& member : kConfigMembers) {
+        if (json_t* value = std::visit(ConfigJsonWriter{*this}, member.pointer)) {
+            json_object_set_new(root.get(), member.key, value);
+        }
+    }
+    out = dumpJson(root.get());
+}
+
+void GameDataConfig::loadJson(const std::string& text)
+{
+    const JsonValue root = parseJsonObject(text);
+    if (root == nullptr) return;
+    const auto present = [&root](const char* key) { return json_object_get(root.get(), key) != nullptr; };
+    for (const ConfigMember& member : kConfigMembers) {
+        if (const json_t* value = json_object_get(root.get(), member.key)) {
+            std::visit(ConfigJsonReader{*this, value}, member.pointer);
+        }
+    }
+
+    if (present("soundflag")) {
+        setVoiceAutoDucking((soundflag & kSoundVoiceDucking) != 0);
+    }
+    // The enumerations are checked as unsigned numbers, so a negative value
+    // is out of range too.
+    if (present("gamepad") && static_cast<std::uint32_t>(gamepad) > 1) {
+        warnInvalidSavedata("invalid savedata(gamepad)");
+        gamepad = 0;
+    }
+    if (present("language")) {
+        if (static_cast<std::uint32_t>(language) > kLanguageCk) {
+            warnInvalidSavedata("invalid savedata(language)");
+            language = kLanguageJp;
+        } else {
+            switchEngineLanguage(kConfigEngineLanguages[language]);
+        }
+    }
+    if (present("screen") && static_cast<std::uint32_t>(screen) > 1) {
+        warnInvalidSavedata("invalid savedata(screen)");
+        screen = 0;
+    }
+    if (present("resolution") && static_cast<std::uint32_t>(resolution) >= kConfigResolutionCount) {
+        warnInvalidSavedata("invalid savedata(resolution)");
+        resolution = kConfigResolutionFallback;
+    }
+}
+
+void GameDataConfig::setVoiceAutoDucking(bool on)
+{
+    soundflag = on ? (soundflag | kSoundVoiceDucking) : (soundflag & ~kSoundVoiceDucking);
+    const float rate = uiconstNumber("cnf_snd_ducking_rate", kConfigDuckingRateFallback);
+    if (duckingTarget_ != nullptr) {
+        duckingTarget_->setVoiceAutoDuckingMode(on, rate);
+    } else if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
+        sound->setVoiceAutoDuckingMode(on, rate);
+    }
+}
+
+} // namespace mirel::app::gamedata::cmn

@@ -1,0 +1,46 @@
+// dvtool gamedata: the game-progress code on its own, without a running game
+// or resident tables (so no scenario title is looked up).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "Command.h"
+#include "game/app/gamedata/ScenarioName.h"
+#include "gamedata_config_commands.h"
+
+namespace dvtool {
+namespace {
+
+int runGamedata(const Arguments& args);
+
+const Command kGamedata{"gamedata", "name NAME | config-defaults",
+                        "name: parses a scenario file name with route, day and index preset to -1 and prints "
+                        "\"<true|false> route=R day=D index=I\"; config-defaults: prints the JSON of fresh user "
+                        "settings with sorted keys",
+                        runGamedata};
+const RegisterCommand kRegisterGamedata(kGamedata);
+
+int runName(const std::string& name)
+{
+    std::string title;
+    std::int32_t route = -1;
+    std::int32_t day = -1;
+    std::int32_t index = -1;
+    const bool parsed = mirel::app::gamedata::parseScenarioName(name, title, route, day, index);
+    std::printf("%s route=%d day=%d index=%d\n", parsed ? "true" : "false", route, day, index);
+    return kExitOk;
+}
+
+int runGamedata(const Arguments& args)
+{
+    if (args.size() == 2 && args[0] == "name") {
+        return runName(args[1]);
+    }
+    if (!args.empty() && args[0] == "config-defaults") {
+        return runGamedataConfigDefaults(Arguments(args.begin() + 1, args.end()));
+    }
+    return usageError(kGamedata);
+}
+
+} // namespace
+} // namespace dvtool

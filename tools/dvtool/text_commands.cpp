@@ -5,7 +5,9 @@
 #include <string>
 
 #include "Command.h"
+#include "message_text_commands.h"
 #include "text_measure.h"
+#include "text_wrap_commands.h"
 #include "tvn/gui/GuiRichTags.h"
 
 namespace dvtool {
@@ -13,11 +15,17 @@ namespace {
 
 int runText(const Arguments& args);
 
-const Command kText{"text", "richtags TEXT | measure --font FILE [--size N] TEXT",
+const Command kText{"text",
+                    "richtags TEXT | measure --font FILE [--size N] TEXT | tags TEXT | display TEXT | "
+                    "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD...",
                     "richtags: converts the colour, ruby, spacing, scale and italic tags of TEXT into control codes "
                     "as a text node does and prints the bytes in hexadecimal, separated by spaces; measure: lays TEXT "
                     "out with FILE at N pixels (default 32) as a measure-only request and prints \"lines N units U... "
-                    "size WxH logical L\"",
+                    "size WxH logical L\"; tags: converts a message text's inline tags and prints the UTF-16 "
+                    "code units in hexadecimal, then \"voices\" and the voice files; display: prints the one-line "
+                    "preview of a message text; wrap: wraps a message text to N pixels with a fixed-advance node "
+                    "(ASCII 10 px, others 20 px) and prints its lines; hyphenate: prints each WORD and its "
+                    "hyphenation digits",
                     runText};
 const RegisterCommand kRegisterText(kText);
 
@@ -50,6 +58,18 @@ int runText(const Arguments& args)
     }
     if (!args.empty() && args[0] == "measure") {
         return runTextMeasure(kText, args);
+    }
+    if (!args.empty() && args[0] == "tags") {
+        return runTextTags(kText, args);
+    }
+    if (!args.empty() && args[0] == "display") {
+        return runTextDisplay(kText, args);
+    }
+    if (!args.empty() && args[0] == "wrap") {
+        return runTextWrap(kText, args);
+    }
+    if (!args.empty() && args[0] == "hyphenate") {
+        return runTextHyphenate(kText, args);
     }
     return usageError(kText);
 }

@@ -19,6 +19,13 @@ void TextNode::getContentSize(float& width, float& height, bool /*ignoreWidgetSc
     height = contentSize_[1];
 }
 
+void TextNode::measureTextWithRules(const std::string& /*text*/, float& width, float& height,
+                                    bool /*ignoreWidgetScale*/)
+{
+    width = 0.0f;
+    height = 0.0f;
+}
+
 GuiNode* TextNode::clone(GuiNode* parent) const
 {
     auto* copy = new TextNode(getOwner(), parent);

@@ -6,6 +6,7 @@
 // measured size of the laid-out text, the node's code and its colour.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "tvn/gui/GuiInterface.h"
 
@@ -17,6 +18,9 @@ public:
     virtual std::array<float, 2> getMeasuredSize() const = 0;
     virtual std::int32_t getCode() const = 0;
     virtual void setTextColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) = 0;
+    // Size of a UTF-8 text (rich-text markup included) laid out with the
+    // node's font, size, style and line rules.
+    virtual void measureTextWithRules(const std::string& text, float& width, float& height, bool ignoreWidgetScale) = 0;
 };
 
 } // namespace tvn::gui

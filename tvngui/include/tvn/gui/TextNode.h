@@ -37,6 +37,9 @@ public:
     std::int32_t getCode() const override { return code_; }
     void setCode(std::int32_t code) { code_ = code; }
     void setTextColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override { color_ = {r, g, b}; }
+    // Stand-in: the text node's measuring plugs in here; until the font
+    // layer lays text out, every text measures 0 x 0.
+    void measureTextWithRules(const std::string& text, float& width, float& height, bool ignoreWidgetScale) override;
     const std::array<std::uint8_t, 3>& getColor() const { return color_; }
 
     // Stand-in: the text layer's direct binding of a system string and its

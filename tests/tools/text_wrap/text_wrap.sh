@@ -1,0 +1,26 @@
+#!/bin/sh
+# Wrapping and hyphenation from the command line.
+# usage: text_wrap.sh DVTOOL
+set -u
+dvtool=$(realpath "$1")
+. "$(dirname "$0")/../check.sh"
+
+expect "hyphenate" "Table 01000
+tables 052200
+associates 0101000000
+hyphenation 03002542000
+computer 04502300
+tables, 0522000
+don't 02000
+Present 0000000
+it. 000" "$("$dvtool" text hyphenate Table tables associates hyphenation computer "tables," "don't" Present it. 2>/dev/null)"
+# Japanese at 20 px a character on a 100 px line: four to a line; a full stop hangs.
+expect "wrap" "あいうえ
+おかきく
+けこさし" "$("$dvtool" text wrap --width 100 --lang 0 あいうえおかきくけこさし 2>/dev/null)"
+expect "wrap full stop" "あいうえ。
+かきくけ
+こさし" "$("$dvtool" text wrap --width 100 --lang 0 あいうえ。かきくけこさし 2>/dev/null)"
+"$dvtool" text wrap --lang 0 text 2>/dev/null
+expect "wrap without width exit" 2 "$?"
+[ "$failures" -eq 0 ]

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "ScopedLanguage.h"
 #include "TempDir.h"
 #include "TestRootFrame.h"
 #include "dravel/fw/util/EnginePaths.h"
@@ -62,21 +63,6 @@ private:
     std::int32_t loadResult_ = 0;
 };
 
-// Puts the engine language back after a test that switches it.
-class ScopedLanguage {
-public:
-    explicit ScopedLanguage(std::int32_t index) : previous_(dravel::fw::getLanguage())
-    {
-        dravel::fw::setLanguage(index);
-    }
-    ~ScopedLanguage() { dravel::fw::setLanguage(previous_); }
-    ScopedLanguage(const ScopedLanguage&) = delete;
-    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
-
-private:
-    std::int32_t previous_;
-};
-
 // Stands in for the media library's sound manager and keeps every call.
 class RecordingSoundManager : public mirel::app::gamedata::cmn::VoiceDuckingTarget {
 public:
@@ -119,7 +105,7 @@ TEST(UserSettings, FallbacksWithoutRows)
 {
     InstalledUiconst uiconst("no_rows");
     ASSERT_EQ(uiconst.loadResult(), ResidentEpk::kLoaded);
-    ScopedLanguage language(0);
+    dravel::test::ScopedLanguage language(0);
     RecordedConfig fresh;
     const GameDataConfig& c = fresh.config;
 
@@ -168,7 +154,7 @@ TEST(UserSettings, DefaultsFromRows)
 {
     InstalledUiconst uiconst("rows");
     ASSERT_EQ(uiconst.loadResult(), ResidentEpk::kLoaded);
-    ScopedLanguage language(0);
+    dravel::test::ScopedLanguage language(0);
     RecordedConfig fresh;
     const GameDataConfig& c = fresh.config;
 
@@ -200,7 +186,7 @@ TEST(UserSettings, LanguageFromTheEngine)
     };
     const Case cases[] = {{0, 0, 0}, {1, 1, 1}, {9, 2, 9}, {2, 0, 0}, {11, 0, 0}};
     for (const Case& entry : cases) {
-        ScopedLanguage language(entry.engine);
+        dravel::test::ScopedLanguage language(entry.engine);
         GameDataConfig config;
         config.setDefaults();
         EXPECT_EQ(config.language, entry.language) << "engine " << entry.engine;
@@ -210,7 +196,7 @@ TEST(UserSettings, LanguageFromTheEngine)
 
 TEST(UserSettings, SaveThenLoadGivesBackEveryMember)
 {
-    ScopedLanguage language(1);
+    dravel::test::ScopedLanguage language(1);
     RecordedConfig written;
     GameDataConfig& w = written.config;
     // Every member away from its default, with values a float cannot round
@@ -243,7 +229,7 @@ TEST(UserSettings, SaveThenLoadGivesBackEveryMember)
     std::string text;
     w.saveJson(text);
 
-    ScopedLanguage otherLanguage(0);
+    dravel::test::ScopedLanguage otherLanguage(0);
     RecordedConfig read;
     read.config.loadJson(text);
     std::string again;
@@ -257,7 +243,7 @@ TEST(UserSettings, SaveThenLoadGivesBackEveryMember)
 
 TEST(UserSettings, LoadReadsEachTypeStrictly)
 {
-    ScopedLanguage language(0);
+    dravel::test::ScopedLanguage language(0);
     struct Case {
         const char* json;
         bool (*holds)(const GameDataConfig&);
@@ -307,7 +293,7 @@ TEST(UserSettings, LoadReadsEachTypeStrictly)
 
 TEST(UserSettings, LanguageThreeWarnsAndKeepsEngine)
 {
-    ScopedLanguage language(1);
+    dravel::test::ScopedLanguage language(1);
     dravel::test::ScopedLogThreshold threshold(orlet::OlLogLevel::Warn);
     dravel::test::CapturingSink sink;
     RecordedConfig settings;
@@ -340,7 +326,7 @@ public:
     ScopedFrameLanguage& operator=(const ScopedFrameLanguage&) = delete;
 
 private:
-    ScopedLanguage language_;
+    dravel::test::ScopedLanguage language_;
     std::int32_t defaultLanguage_;
     std::string purchaseCode_;
 };
@@ -363,7 +349,7 @@ TEST(UserSettings, LoadedLanguageSwitchesTheRootFrame)
 
 TEST(UserSettings, EnumerationsOutOfRangeWarnAndFallBack)
 {
-    ScopedLanguage language(0);
+    dravel::test::ScopedLanguage language(0);
     dravel::test::ScopedLogThreshold threshold(orlet::OlLogLevel::Warn);
     struct Case {
         const char* json;

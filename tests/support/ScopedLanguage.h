@@ -1,6 +1,6 @@
 #pragma once
-// Sets the engine's language for one test and puts the old one back: the
-// text rules read it, and the cases of a suite share one process.
+// Sets the engine's language for one test and puts the old one back: text
+// rules and settings read it, and the cases of a suite share one process.
 #include <cstdint>
 
 #include "dravel/fw/util/Language.h"

@@ -3,16 +3,13 @@
 # (-displayfd avoids the races of guessing a number) and exports DISPLAY.
 # The server's own key repeat starts only after a minute: tests that hold a
 # key measure the player's repeat timing, and a loaded machine must not let
-# the server's repeat events (release, press) slip in between. Without
-# -noreset the server resets whenever its last client leaves, and a test
-# that connects during that reset finds no display (seen near the end of a
-# run, when few tests are left).
+# the server's repeat events (release, press) slip in between.
 # stop_xvfb: stops it again.
 
 start_xvfb() {
   local fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset -ardelay 60000 3>"$fd_file" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ardelay 60000 3>"$fd_file" 2>/dev/null &
   XVFB_PID=$!
   local waited=0
   until [ -s "$fd_file" ] && grep -q $'\n' "$fd_file" 2>/dev/null; do

@@ -4,11 +4,13 @@
 // "<name> <fore|back> <visible|hidden>", then the next three free layer
 // codes as "free <code> <code> <code>". "colorkey" prints the colour
 // condition key of each storage name given, one a line ("none" for a name
-// that carries none).
+// that carries none). The script commands (parse, registry, compile) are in
+// kag_script_commands.cpp.
 #include <cstdio>
 #include <string>
 
 #include "Command.h"
+#include "kag_script_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/KAGStateManager.h"
@@ -18,10 +20,12 @@ namespace {
 
 int runKag(const Arguments& args);
 
-const Command kKag{"kag", "stage | colorkey STORAGE...",
+const Command kKag{"kag", "stage | colorkey STORAGE... | parse FILE | registry | compile --stats FILE",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
-                   "colorkey: prints the colour condition key of each storage name",
+                   "colorkey: prints the colour condition key of each storage name; "
+                   "parse: prints the spans of a compiled script; registry: the sizes of the tag registries; "
+                   "compile --stats: compile time and heap of a script",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -59,6 +63,9 @@ int runKag(const Arguments& args)
     }
     if (args.size() >= 2 && args[0] == "colorkey") {
         return runColorKey(args);
+    }
+    if (const std::optional<int> result = runKagScriptCommand(args)) {
+        return *result;
     }
     return usageError(kKag);
 }

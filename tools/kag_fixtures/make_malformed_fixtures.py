@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the malformed inputs of the KAG configuration harnesses:
-tests/fixtures/malformed/kag_config/ (read as "KAGConfig.json") and
-tests/fixtures/malformed/kag_color_config/ (read as "KAGColorConfig.json").
+tests/fixtures/malformed/kag_config/ (read as "KAGConfig.json"),
+tests/fixtures/malformed/kag_color_config/ (read as "KAGColorConfig.json")
+and tests/fixtures/malformed/kag_script/ (compiled as a .ks script).
 Each input is the whole file. Usage: make_malformed_fixtures.py"""
 import os
 
@@ -75,6 +76,21 @@ def kag_color_config():
           '{"conditions": {"i": {"a)b": [0, 0, 0, 1], "": [0, 0, 0, 2], "-(": [0, 0, 0, 3]}}}')
 
 
+def kag_script():
+    write("kag_script", "unterminated_quote", '*page0\n@ld storage="chr a\ntext[font face="x]y\n')
+    write("kag_script", "token_5000_bytes",
+          "@" + "t" * 5000 + " k=1\n@x " + "k" * 5000 + "=" + "v" * 5000 + ' q="' + "w" * 5000 + '"\n*'
+          + "l" * 5000 + "|title\n" + "r" * 5000 + "[" + "b" * 5000 + "]\n")
+    write("kag_script", "blocks_without_end", "@macro name=m\n[p]%s%n\n@iscript\n@endmacro x\n@iscript\nf();\n")
+    write("kag_script", "double_brackets", "[[r]]\n[[\n[\n]]text[\n@r\n")
+    write("kag_script", "nul_bytes", b"@ld pos=c\n\x00@gone\n*page1\n")
+    write("kag_script", "cr_only_line_ends", "*page0\r@r\rtext[r]\r\r@p\r")
+    write("kag_script", "invalid_utf8", b"\xff\xfe[r \xc0=\xaf]\n@\xe3\x81 \x80=\x81\n*\xf8|\n;\xc3\n")
+    # One text line of 2 MB with inline tags on it.
+    write("kag_script", "line_2mb", ("\u3042" * 100 + "[r]") * (2 * 1024 * 1024 // 303) + "\n")
+
+
 if __name__ == "__main__":
     kag_config()
     kag_color_config()
+    kag_script()

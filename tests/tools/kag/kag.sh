@@ -1,9 +1,13 @@
 #!/bin/sh
 # The KAG stage from the command line: a compile-time stage with its two base
-# layers and the fore layers 0 and 1, and the free codes after them.
-# usage: kag.sh DVTOOL
+# layers and the fore layers 0 and 1, and the free codes after them; then the
+# script compiler: the spans of a script, the registry sizes, a warn line for
+# a malformed script and the heap a generated 1 MB script keeps.
+# usage: kag.sh DVTOOL MKSCRIPT
 set -u
 dvtool=$(realpath "$1")
+mkscript=$(realpath "$2")
+fixtures=$(dirname "$(realpath "$0")")/../../fixtures
 . "$(dirname "$0")/../check.sh"
 
 expect "kag stage" "base fore visible
@@ -20,7 +24,27 @@ expect "kag colorkey" "night
 none
 a)b" "$("$dvtool" kag colorkey 'i_x-(night)' 'i_x-()' 'e_x-(a)' 'o_y-(a)b)' 2>/dev/null)"
 
-for args in "" "stage extra" "stages" "colorkey"; do
+expect "kag parse" "0 _label {__line__=0 label=page3}
+1 _comment {__line__=1 text=note}
+4 undefined {__line__=4 __undefined_tag__=iscript}
+5 ld {__line__=5 a=1 pos=c storage=chr a}
+6 undefined {__line__=6 __undefined_tag__=green}
+7 _parseText {__line__=7 text=text[r]more}" "$("$dvtool" kag parse "$fixtures/kag/grammar/acceptance.ks" 2>/dev/null)"
+
+expect "kag registry" "main 388 revert 21 textflow 13 storyflag 20 types 184" "$("$dvtool" kag registry 2>/dev/null)"
+
+printf '*page0\n;c\n@tag x="abc\n' >"$work/bad.ks"
+warning=$("$dvtool" kag parse "$work/bad.ks" 2>&1 >/dev/null | grep '\[warn\]')
+case "$warning" in
+  *"bad.ks:3:8: unterminated quoted value") ;;
+  *) fail "kag parse bad.ks: no warn line ending 'bad.ks:3:8: unterminated quoted value', got '$warning'" ;;
+esac
+
+"$mkscript" --size 1MB --seed 1 --out "$work/s.ks" || fail "mkscript exit"
+heap_x=$("$dvtool" kag compile --stats "$work/s.ks" 2>/dev/null | sed -n 's/.* heap_x \([0-9.]*\).*/\1/p')
+awk -v x="$heap_x" 'BEGIN { exit !(x != "" && x + 0 <= 20) }' || fail "kag compile --stats: heap_x '$heap_x' above 20"
+
+for args in "" "stage extra" "stages" "colorkey" "compile $work/s.ks"; do
   "$dvtool" kag $args >/dev/null 2>&1
   expect "kag $args exit" 2 "$?"
 done

@@ -1,6 +1,7 @@
 #include "game/app/krkrz/KAGAttributes.h"
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 namespace mirel::app::krkrz {
@@ -53,6 +54,24 @@ std::uint16_t getPosAttribute(const KAGAttributeMap& attributes)
 KAGLayerAttributes getLayerAttributes(const KAGAttributeMap& attributes)
 {
     return {findAttribute(attributes, "layer"), getPosAttribute(attributes), findAttribute(attributes, "storage")};
+}
+
+bool hasTransitionAttributes(const KAGAttributeMap& attributes)
+{
+    const char* trans = findAttribute(attributes, "trans");
+    const char* rule = findAttribute(attributes, "rule");
+    const char* method = findAttribute(attributes, "method");
+    return (trans && std::string_view(trans) != "false") || (rule && *rule) || (method && *method) ||
+           attributes.count("time") != 0 || attributes.count("vague") != 0;
+}
+
+std::int32_t getFlipAttributes(const KAGAttributeMap& attributes)
+{
+    const auto isSet = [&attributes](const char* key) {
+        const char* value = findAttribute(attributes, key);
+        return value != nullptr && (std::string_view(value) == "true" || std::atoi(value) != 0);
+    };
+    return (isSet("fliplr") ? 1 : 0) | (isSet("flipud") ? 2 : 0);
 }
 
 } // namespace mirel::app::krkrz

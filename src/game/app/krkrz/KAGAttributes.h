@@ -29,4 +29,12 @@ struct KAGLayerAttributes {
 };
 KAGLayerAttributes getLayerAttributes(const KAGAttributeMap& attributes);
 
+// Whether a tag asks for a transition: "trans" present and not "false", a
+// non-empty "rule" or "method", or any "time" or "vague".
+bool hasTransitionAttributes(const KAGAttributeMap& attributes);
+
+// Bit 0 from "fliplr", bit 1 from "flipud": each set when its value is
+// "true" or a non-zero number.
+std::int32_t getFlipAttributes(const KAGAttributeMap& attributes);
+
 } // namespace mirel::app::krkrz

@@ -1,12 +1,55 @@
 #include "game/app/krkrz/KAGService.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGStateManager.h"
 
 namespace mirel::app::krkrz {
+namespace {
+
+using dravel::fw::timeline::HashedName;
+
+// The tags of each command type, type 1 first, blank-separated. The
+// story-flag type 78 holds the tags that have revert handlers, spelt as
+// the story tags register them.
+// clang-format off
+constexpr std::array<std::string_view, 122> kCommandTypeTags{
+    "_label", "_parseText", "r", "pgnl", "p pg", "pgtg", "fg", "clfg", "chgfg", "image imageex",
+    "image4demo", "superpose", "superpose_off", "blackout", "fadein flushover bg", "i2i i2i_fast",
+    "i2iT i2i_fastT", "i2o", "i2oT", "i2o_fast", "i2o_fastT", "a2a a2a_fast", "a2aT a2a_fastT", "waitT",
+    "dashcombo dashcomboT", "dash", "doublecolumn", "say", "ld", "ld_auto", "ldall ldallT", "cl", "cl_auto",
+    "cl_notrans", "ld_notrans", "backlay", "move", "movefg", "call", "delay", "pasttime pasttimeT pasttime_long",
+    "setblendmode", "play play_", "playstop playstop_", "seloop seloop_", "sestop sestop_", "fadese",
+    "showstaffrole", "nega negaT", "monocro monocroT", "red redT", "green greenT", "blue blueT",
+    "sepia sepiaT", "darken darkenT", "condoff condoffT darkenoff darkenoffT", "contrast contrastT",
+    "contrastoff contrastoffT", "smudge smudgeT smudge2", "smudgeoff smudgeoffT", "brummel_start",
+    "brummel_end", "interlude_start", "interlude_end", "interlude_in_", "interlude_out_", "talkHestra",
+    "talkTovra", "talkDaltu", "talkPembry", "talkYunn", "talkSorvik", "talkUnknown", "quake quakeT",
+    "stopquake", "setmirelmode", "setondrelmode",
+    "encountTalvek encounttalvek canSeeStatusMenu canseeStatusMenu canseestatusmenu useSkill useskill "
+    "useSpecial usespecial knowPatronName knowpatronname unknownpatron changePatronZadizu changepatronyunn "
+    "changePatronPelora changeRiveziPatronZadizu knowHiddenName knowhiddenname useWeapon useweapon",
+    "font", "large quad small mini", "rf", "redraw", "rep", "cinesco", "cinescoT", "cinesco_off",
+    "cinesco_offT", "slideopencombo slideopencomboT", "slideclosecombo slideclosecomboT", "haze",
+    "hazeTrans hazetrans", "haze_back", "retainHaze retainhaze", "clearhaze", "stophaze", "setantiquakemode",
+    "approachBrummelCorner", "cm", "noise noiseT", "noise_off stopnoise stopnoiseT", "noise_back",
+    "noise_noback", "trans", "transex", "transex_w", "splinemovecombo splinemovecomboT", "black", "white",
+    "loopmove", "stopmove", "textwindowoff", "tvoffcomboT", "textoff", "texton", "return", "setframebufmode",
+    "visibleframe", "invisibleframe", "fixedframemode", "setnocameraresetmode", "demomode", "demomode_off",
+};
+
+constexpr std::array<const char*, static_cast<std::size_t>(KAGFixedContext::count)> kFixedContextNames{
+    "title", "smud", "voice", "cond", "cont", "wlay", "wimg", "play", "quak", "lb_4", "lb_2", "lb_3",
+    "lb_0", "lb_1", "lf_4", "lf_2", "lf_3", "lf_0", "lf_1", "txsp", "cine", "haze", "hzbk", "antq",
+    "noiz", "move", "txvi", "wdvi", "fbmd", "ffmd", "sp", "so", "nocm", "gamm", "clfg", "dm", "bm",
+};
+// clang-format on
+
+} // namespace
 
 const char* positionLayerName(std::uint16_t code)
 {
@@ -32,9 +75,62 @@ KAGService& KAGService::instance()
     return service;
 }
 
-KAGService::KAGService() : stateManager_(std::make_shared<KAGStateManager<KAGLayer>>()) {}
+KAGService::KAGService()
+    : stateManager_(std::make_shared<KAGStateManager<KAGLayer>>()),
+      timelineBuilder_(std::make_shared<dravel::fw::timeline::TimelineBuilder>())
+{
+    for (std::size_t index = 0; index < kCommandTypeTags.size(); ++index) {
+        std::string_view tags = kCommandTypeTags[index];
+        while (!tags.empty()) {
+            const std::size_t blank = tags.find(' ');
+            commandTypes_.emplace(HashedName(std::string(tags.substr(0, blank))), static_cast<std::uint8_t>(index + 1));
+            tags = blank == std::string_view::npos ? std::string_view() : tags.substr(blank + 1);
+        }
+    }
+    // Installed before the fixed contexts are made, so that their "lf_" and
+    // "lb_" contexts get their callbacks the same way as later ones.
+    timelineBuilder_->setListener([this](const TlContext& context) { addLayerReset(context); });
+    for (std::size_t index = 0; index < kFixedContextNames.size(); ++index) {
+        fixedContexts_[index] = timelineBuilder_->getContext(HashedName(kFixedContextNames[index]));
+    }
+    excludedContexts_ = {fixedContext(KAGFixedContext::play), fixedContext(KAGFixedContext::title)};
+}
 
 KAGService::~KAGService() = default;
+
+void KAGService::addLayerReset(const TlContext& context)
+{
+    const std::string_view name = context.name;
+    const bool fore = name.starts_with(names_.lf.name());
+    if (!fore && !name.starts_with(names_.lb.name())) {
+        return;
+    }
+    const std::int32_t page = fore ? kForePage : kBackPage;
+    const std::string layer(name.substr((fore ? names_.lf : names_.lb).name().size()));
+    contextResets_.emplace(&context,
+                           [this, layer, page](const TlContext*) { stateManager_->resetLayer(layer.c_str(), page); });
+}
+
+bool KAGService::isExcludedContext(const TlContext* context) const
+{
+    return std::find(excludedContexts_.begin(), excludedContexts_.end(), context) != excludedContexts_.end();
+}
+
+std::uint8_t KAGService::commandType(const HashedName& name) const
+{
+    const auto found = commandTypes_.find(name);
+    return found != commandTypes_.end() ? found->second : 0;
+}
+
+bool KAGService::resetContext(const TlContext* context) const
+{
+    const auto found = contextResets_.find(context);
+    if (found == contextResets_.end()) {
+        return false;
+    }
+    found->second(context);
+    return true;
+}
 
 void KAGService::setExcludedStoragePrefixes(std::vector<std::string> prefixes)
 {

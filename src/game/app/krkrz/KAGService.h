@@ -1,16 +1,20 @@
 #pragma once
-// The one KAG service object, as far as the stage model reads it: the
-// runtime state manager, the name tables that layer lookups share and the
-// special storage prefixes.
+// The one KAG service object, as far as the stage model and the script
+// compiler read it: the runtime state manager, the shared timeline builder
+// with its fixed contexts and their reset callbacks, the name tables, the
+// command types of the tags and the special storage prefixes.
 //
-// Stand-in: the scenario runtime's KAG service (timeline builder, fixed
-// contexts, command types, tag attribute helpers) plugs in here.
+// Stand-in: the scenario runtime's KAG service (the reset callbacks of the
+// fixed contexts, the font creator, the tag attribute helpers) plugs in here.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "dravel/fw/timeline/TlBuilder.h"
 #include "game/app/krkrz/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
@@ -23,6 +27,32 @@ class KAGStateManager;
 // 'c' "4"; the empty name for any other code.
 const char* positionLayerName(std::uint16_t code);
 
+// The service's fixed timeline contexts, in the order they are made.
+// clang-format off
+enum class KAGFixedContext : std::uint8_t {
+    title, smud, voice, cond, cont, wlay, wimg, play, quak,
+    lb_4, lb_2, lb_3, lb_0, lb_1, lf_4, lf_2, lf_3, lf_0, lf_1,
+    txsp, cine, haze, hzbk, antq, noiz, move, txvi, wdvi, fbmd, ffmd, sp, so, nocm, gamm, clfg, dm, bm,
+    count
+};
+// clang-format on
+
+// The names the track builder forms its contexts from.
+struct KAGServiceNames {
+    using HashedName = dravel::fw::timeline::HashedName;
+    // The indexed context sets.
+    HashedName text{"text"}, font{"font"}, ftsz{"ftsz"}, rf{"rf"}, dash{"dash"};
+    // The named sets of sound effects and their volume fades.
+    HashedName se{"se_"}, sv{"sv_"};
+    // The parts of a composed layer picture.
+    HashedName cg{"cg_"};
+    // A layer's fore-page parameters, back-page parameters and storage.
+    HashedName lf{"lf_"}, lb{"lb_"}, lr{"lr_"};
+    // The story modes.
+    HashedName mirel{"mirel"}, ondrel{"ondrel"};
+    HashedName cinescoU{"cinescoU"}, cinescoD{"cinescoD"};
+};
+
 class KAGService {
 public:
     static constexpr std::size_t kFreeLayerCodeCount = 40;
@@ -34,6 +64,11 @@ public:
     // The letterbox bars that transitions place at the top and the bottom.
     static constexpr const char* kCinescoUpName = "cinescoU";
     static constexpr const char* kCinescoDownName = "cinescoD";
+    // The command type of the story-flag tags, which jumps replay or revert.
+    static constexpr std::uint8_t kStoryFlagCommandType = 78;
+
+    using TlContext = dravel::fw::timeline::TlContext;
+    using ContextReset = std::function<void(const TlContext*)>;
 
     // Made on first use; lives until the process ends.
     static KAGService& instance();
@@ -43,6 +78,27 @@ public:
     ~KAGService();
 
     std::shared_ptr<KAGStateManager<KAGLayer>> stateManager() const { return stateManager_; }
+
+    // Shared by every script compiled while the program runs, so context
+    // names and indexes stay stable across scripts.
+    const std::shared_ptr<dravel::fw::timeline::TimelineBuilder>& timelineBuilder() const { return timelineBuilder_; }
+    const TlContext* fixedContext(KAGFixedContext which) const
+    {
+        return fixedContexts_[static_cast<std::size_t>(which)];
+    }
+    // "play" and "title": a script's track takes every other context.
+    const std::vector<const TlContext*>& excludedContexts() const { return excludedContexts_; }
+    bool isExcludedContext(const TlContext* context) const;
+    const KAGServiceNames& names() const { return names_; }
+
+    // The command type of a tag; 0 for a name the table lacks.
+    std::uint8_t commandType(const dravel::fw::timeline::HashedName& name) const;
+    std::size_t commandTypeCount() const { return commandTypes_.size(); }
+
+    // Runs the reset callback of `context`; false when it has none. Every
+    // "lf_" and "lb_" context gets one as it is made: it removes the layer
+    // named by the rest of the context name from the fore or the back page.
+    bool resetContext(const TlContext* context) const;
 
     // Storage names beginning with one of these name no character. A
     // setting of the game; empty by default.
@@ -57,9 +113,23 @@ public:
     static std::uint8_t getBacklayModeAttribute(const KAGAttributeMap& attributes);
 
 private:
+    struct NameHash {
+        std::size_t operator()(const dravel::fw::timeline::HashedName& name) const
+        {
+            return static_cast<std::size_t>(name.hash());
+        }
+    };
+
     KAGService();
+    void addLayerReset(const TlContext& context);
 
     std::shared_ptr<KAGStateManager<KAGLayer>> stateManager_;
+    std::shared_ptr<dravel::fw::timeline::TimelineBuilder> timelineBuilder_;
+    std::vector<const TlContext*> excludedContexts_;
+    std::unordered_map<const TlContext*, ContextReset> contextResets_;
+    KAGServiceNames names_;
+    std::unordered_map<dravel::fw::timeline::HashedName, std::uint8_t, NameHash> commandTypes_;
+    std::array<const TlContext*, static_cast<std::size_t>(KAGFixedContext::count)> fixedContexts_{};
     std::vector<std::string> excludedStoragePrefixes_;
 };
 

@@ -1,5 +1,7 @@
 #include "game/app/krkrz/Kag.h"
 
+#include <utility>
+
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLayer.h"
@@ -13,6 +15,7 @@ struct KagState {
     std::int32_t playMode = 0;
     std::int32_t playSubIndex = 0;
     std::int32_t now = 0;
+    std::int32_t frameStep = 0;
     std::shared_ptr<KagScenario> running;
 };
 
@@ -72,9 +75,24 @@ void setNow(std::int32_t milliseconds)
     kagState().now = milliseconds;
 }
 
+std::int32_t frameStep()
+{
+    return kagState().frameStep;
+}
+
+void setFrameStep(std::int32_t milliseconds)
+{
+    kagState().frameStep = milliseconds;
+}
+
 std::shared_ptr<KagScenario> runningScenario()
 {
     return kagState().running;
+}
+
+void setRunningScenario(std::shared_ptr<KagScenario> scenario)
+{
+    kagState().running = std::move(scenario);
 }
 
 } // namespace mirel::app::krkrz::Kag

@@ -1,9 +1,11 @@
 #pragma once
-// The story engine's per-frame module, as far as the stage model reads it:
-// the play mode test, the KAG clock and the running scenario.
+// The story engine's per-frame module, as far as the stage model and the
+// script compiler read it: the play mode test, the KAG clock and the running
+// scenario.
 //
-// Stand-in: the scenario runtime's `Kag` module plugs in here; the play mode
-// is set by hand until the game frames and the story play controller exist.
+// Stand-in: the scenario runtime's `Kag` module plugs in here; the play mode,
+// the clock's frame step and the running scenario are set by hand until the
+// game frames, the story play controller and scenario play exist.
 #include <cstdint>
 #include <memory>
 
@@ -30,8 +32,14 @@ void setPlayMode(std::int32_t mode, std::int32_t subIndex = 0);
 std::int32_t now();
 void setNow(std::int32_t milliseconds);
 
+// The length of the last frame step of the KAG clock in milliseconds; the
+// story-flag replays hand it to their schedules.
+std::int32_t frameStep();
+void setFrameStep(std::int32_t milliseconds);
+
 // The scenario that is playing; empty while none runs.
 std::shared_ptr<KagScenario> runningScenario();
+void setRunningScenario(std::shared_ptr<KagScenario> scenario);
 
 } // namespace Kag
 } // namespace mirel::app::krkrz

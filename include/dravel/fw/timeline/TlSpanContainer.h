@@ -1,0 +1,203 @@
+#pragma once
+// Spans and the span list of one track, cursors over it and the builders
+// through which a command's handlers record state on its span.
+//
+// Memory: a new span starts with its predecessor's state list, and most
+// commands change no state. So the list object itself is shared with the
+// predecessor and copied only when a state of this span changes; each span
+// still reads as holding its own list.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dravel/fw/timeline/TlBuilder.h"
+
+namespace dravel::fw::timeline {
+
+class TlSpan {
+public:
+    TlSpan() = default;
+    TlSpan(const TlSpan&) = delete;
+    TlSpan& operator=(const TlSpan&) = delete;
+    virtual ~TlSpan() = default;
+
+    // Milliseconds.
+    virtual std::int64_t duration() const = 0;
+    // Negative when this span comes first.
+    virtual int compare(const TlSpan& other) const = 0;
+
+    TlSpan* prev() const { return _pPrev; }
+    TlSpan* next() const { return _pNext; }
+
+    // The command's attributes as inserted; null before insertion.
+    const ParameterSetPtr& parameters() const { return params_; }
+    // Null when absent.
+    const std::string* parameter(std::string_view key) const;
+
+    // The recorded states in effect after this span, first entry per context
+    // wins.
+    const TlStateList& states() const;
+    // The same list, for a caller that keeps it past later changes.
+    std::shared_ptr<const TlStateList> stateList() const { return stateList_; }
+    // The first entry naming `context`; null when none.
+    const TlStateInfo* findState(const TlContext* context) const;
+    // The state of `context`: null when no entry names it or its set is empty.
+    ParameterSetPtr stateOf(const TlContext* context) const;
+
+private:
+    friend class TlTrack;
+    friend void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set);
+
+    // Null reads as empty: a span made outside a track owns no list.
+    std::shared_ptr<TlStateList> stateList_;
+    ParameterSetPtr params_;
+    TlSpan* _pPrev = nullptr;
+    TlSpan* _pNext = nullptr;
+};
+
+// Records `set` as the state of `context` on `span` (an empty set clears it;
+// a null context records nothing), then puts it in front of every later
+// span's entry that still holds the replaced set.
+void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set);
+
+// The spans of one script in insertion order; owns them.
+class TlTrack {
+public:
+    // Links `span` after the tail with the given attributes as its parameter
+    // set and its predecessor's states; returns it. A null or already linked
+    // span raises an assertion; a null one is not inserted (null returned).
+    TlSpan* insert(std::shared_ptr<TlSpan> span, ReadonlyKeyValueStore attributes);
+    TlSpan* insert(std::shared_ptr<TlSpan> span, ParameterSetPtr parameters);
+
+    TlSpan* head() const { return head_; }
+    TlSpan* tail() const { return tail_; }
+    const std::vector<std::shared_ptr<TlSpan>>& spans() const { return spans_; }
+
+private:
+    std::vector<std::shared_ptr<TlSpan>> spans_;
+    TlSpan* head_ = nullptr;
+    TlSpan* tail_ = nullptr;
+};
+
+namespace detail {
+// Raises "_pSpan" at `line` when `span` is null; true when it is set.
+bool checkCursorSpan(const TlSpan* span, std::int32_t line);
+} // namespace detail
+
+template <class T>
+class TlCursorOf {
+public:
+    TlCursorOf() = default;
+    TlCursorOf(const TlTrack* container, T* span) : container_(container), span_(span) {}
+
+    const TlTrack* container() const { return container_; }
+    T* span() const { return span_; }
+
+    // Stepping past an end leaves no span; stepping without one raises an
+    // assertion and stays put.
+    TlCursorOf& stepForward()
+    {
+        if (detail::checkCursorSpan(span_, 11)) {
+            span_ = static_cast<T*>(span_->next());
+        }
+        return *this;
+    }
+    TlCursorOf& stepBackward()
+    {
+        if (detail::checkCursorSpan(span_, 17)) {
+            span_ = static_cast<T*>(span_->prev());
+        }
+        return *this;
+    }
+
+    friend bool operator==(const TlCursorOf& a, const TlCursorOf& b)
+    {
+        return a.container_ == b.container_ && a.span_ == b.span_;
+    }
+
+private:
+    const TlTrack* container_ = nullptr;
+    T* span_ = nullptr;
+};
+
+// The track being filled and the builder its contexts come from.
+template <class T>
+class TlTrackBuilderOf {
+public:
+    TlTrackBuilderOf(TimelineBuilder* builder, std::shared_ptr<TlTrack> track)
+        : builder_(builder), track_(std::move(track))
+    {
+    }
+
+    TimelineBuilder* timelineBuilder() const { return builder_; }
+    const std::shared_ptr<TlTrack>& track() const { return track_; }
+
+    T* insert(std::shared_ptr<T> span, ReadonlyKeyValueStore attributes)
+    {
+        return static_cast<T*>(track_->insert(std::move(span), std::move(attributes)));
+    }
+    T* insert(std::shared_ptr<T> span, ParameterSetPtr parameters)
+    {
+        return static_cast<T*>(track_->insert(std::move(span), std::move(parameters)));
+    }
+
+private:
+    TimelineBuilder* builder_;
+    std::shared_ptr<TlTrack> track_;
+};
+
+// Lives while one command is compiled; every state its handlers record goes
+// through it onto its span.
+template <class T>
+class TlSpanBuilderOf : public std::enable_shared_from_this<TlSpanBuilderOf<T>> {
+public:
+    TlSpanBuilderOf(TlTrackBuilderOf<T>* trackBuilder, T* span) : trackBuilder_(trackBuilder), span_(span) {}
+
+    static std::shared_ptr<TlSpanBuilderOf> create(TlTrackBuilderOf<T>* trackBuilder, T* span)
+    {
+        return std::make_shared<TlSpanBuilderOf>(trackBuilder, span);
+    }
+
+    TlTrackBuilderOf<T>* trackBuilder() const { return trackBuilder_; }
+    T* span() const { return span_; }
+
+    void setState(const TlContext* context, ParameterSetPtr set) { setSpanState(*span_, context, std::move(set)); }
+
+    // The state becomes `attributes` with key=value added; a key already
+    // present keeps its value.
+    void setStateWithEntry(const TlContext* context, const ReadonlyKeyValueStore& attributes, const char* key,
+                           const char* value)
+    {
+        ReadonlyKeyValueStore values = attributes;
+        values.emplace(key, value);
+        setState(context, std::make_shared<const ParameterSet>(std::move(values)));
+    }
+
+private:
+    TlTrackBuilderOf<T>* trackBuilder_;
+    T* span_;
+};
+
+template <class T>
+void setStateFromMap(TlSpanBuilderOf<T>& builder, const TlContext* context, const ReadonlyKeyValueStore& values)
+{
+    builder.setState(context, std::make_shared<const ParameterSet>(values));
+}
+
+template <class T>
+bool TimelineBuilder::collectStateSpans(const T* limit, const TlCursorOf<T>& target, const TlStateList* current,
+                                        std::list<TlCursorOf<T>>& picked,
+                                        std::shared_ptr<std::vector<const TlContext*>>& resets) const
+{
+    std::vector<TlSpan*> spans;
+    const bool found = collectStateSpanList(limit, target.span(), current, spans, resets);
+    for (TlSpan* span : spans) {
+        picked.emplace_back(target.container(), static_cast<T*>(span));
+    }
+    return found;
+}
+
+} // namespace dravel::fw::timeline

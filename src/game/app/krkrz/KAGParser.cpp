@@ -1,0 +1,210 @@
+// A loaded KAG script: its lines, the compile pass that hands every command
+// to the tag dispatch in line order, and the positioning after a load.
+#include "game/app/krkrz/KAGParser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "dravel/fw/timeline/TlSpanContainer.h"
+#include "game/app/krkrz/KAGLog.h"
+#include "game/app/krkrz/KAGParser_local.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGTrackBuilder.h"
+#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/ScopeTimer.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+KagScenario::LastPageReplayHook& lastPageReplayHook()
+{
+    static KagScenario::LastPageReplayHook hook;
+    return hook;
+}
+
+bool lineBeginsWith(const std::string& line, std::string_view prefix)
+{
+    return line.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The lines of `text` at its line feeds, one trailing CR removed from each; a
+// last piece without a line feed is a line too.
+std::shared_ptr<RKsData> splitScriptLines(std::string_view text)
+{
+    auto lines = std::make_shared<RKsData>();
+    lines->reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const void* found = std::memchr(text.data() + pos, '\n', text.size() - pos);
+        const std::size_t end =
+            found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+        std::size_t length = end - pos;
+        if (length > 0 && text[pos + length - 1] == '\r') {
+            --length;
+        }
+        lines->emplace_back(text.substr(pos, length));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+KagScenario::KagScenario(const char* name, std::int32_t startLine, LoadedCallback onloaded)
+    : onloaded_(std::move(onloaded)), startline_(startLine)
+{
+    if (!kagTagTablesBuilt()) {
+        buildTagTable();
+    }
+    const std::string_view whole = name != nullptr ? name : "";
+    const std::size_t separator = whole.find_last_of("/\\");
+    ksname_ = separator == std::string_view::npos ? whole : whole.substr(separator + 1);
+}
+
+KagScenario::~KagScenario() = default;
+
+void KagScenario::setLastPageReplayHook(LastPageReplayHook hook)
+{
+    lastPageReplayHook() = std::move(hook);
+}
+
+void KagScenario::onLoaded(const char* text)
+{
+    ScopeTimer timer("<KagScenario::onLoaded> %g ms", 1000.0, 1.0);
+    parseScript(text);
+    positionAtStart();
+    if (onloaded_) {
+        onloaded_(ksname_);
+    }
+}
+
+void KagScenario::parseScript(const char* text)
+{
+    ScopeTimer timer("<KagScenario::parseScript> %g ms", 1000.0, 1.0);
+    lines_ = splitScriptLines(text != nullptr ? text : "");
+    trackbuilder_ = std::make_shared<TrackBuilder>(KAGService::instance().timelineBuilder());
+    track_ = nullptr;
+    curspan_ = nullptr;
+
+    const RKsData& lines = *lines_;
+    const std::size_t count = lines.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::string& line = lines[index];
+        const auto number = static_cast<std::int32_t>(index);
+        if (line.empty()) {
+            continue;
+        }
+        switch (line[0]) {
+        case '*':
+            parseLabelLine(line.c_str(), number);
+            break;
+        case ';':
+            dispatchTag("_comment", {{"text", line.substr(1)}}, number);
+            break;
+        case '@': {
+            const std::string_view name = kagparse::tokenAt(std::string_view(line).substr(1));
+            const bool isScript = name == "iscript";
+            if (!isScript && name != "macro") {
+                parseCommandLine(line.c_str(), number);
+                break;
+            }
+            // The block's lines are skipped unparsed; its command carries the
+            // end marker's line.
+            const std::string_view endMarker = isScript ? "@endscript" : "@endmacro";
+            std::size_t end = index + 1;
+            while (end < count && !lineBeginsWith(lines[end], endMarker)) {
+                if (!isScript) {
+                    kagLog(200, __FILE__, __LINE__, lines[end].c_str());
+                }
+                ++end;
+            }
+            if (end == count) {
+                const kagparse::Diagnostics at{ksname_.c_str(), number, line.c_str()};
+                at.warn(line.c_str(), isScript ? "block without @endscript" : "block without @endmacro");
+            }
+            parseCommandLine(line.c_str(), static_cast<std::int32_t>(end), number);
+            index = end;
+            break;
+        }
+        default:
+            kagparse::checkTextLine(line, kagparse::Diagnostics{ksname_.c_str(), number, line.c_str()});
+            dispatchTag("_parseText", {{"text", line}}, number);
+            break;
+        }
+    }
+    finishTrack();
+    if (const LastPageReplayHook& hook = lastPageReplayHook()) {
+        hook(*this);
+    }
+}
+
+void KagScenario::parseLabelLine(const char* line, std::int32_t number)
+{
+    const std::string_view token = kagparse::tokenAt(line + 1);
+    const std::string_view label = token.substr(0, token.find('|'));
+    const kagparse::Diagnostics at{ksname_.c_str(), number, line};
+    dispatchTag("_label", {{"label", std::string(kagparse::cutItem(label, kMaxKagItem, &at))}}, number);
+}
+
+void KagScenario::parseCommandLine(const char* line, std::int32_t number, std::int32_t writtenAt)
+{
+    // A block's command is reported at its own line, whatever line it carries.
+    const std::string_view rest = line + 1;
+    const kagparse::Diagnostics at{ksname_.c_str(), writtenAt < 0 ? number : writtenAt, line};
+    const std::string_view fullName = kagparse::tokenAt(rest);
+    const std::string name(kagparse::cutItem(fullName, kMaxKagItem, &at));
+    KAGAttributeMap attributes;
+    kagparse::walkAttributes(rest.substr(fullName.size()), &at,
+                             [&attributes](std::string_view key, std::string_view value) {
+                                 attributes.try_emplace(std::string(key), value);
+                             });
+    dispatchTag(name.c_str(), std::move(attributes), number);
+}
+
+void KagScenario::finishTrack()
+{
+    const KAGService& service = KAGService::instance();
+    std::vector<const dravel::fw::timeline::TlContext*>& extra = trackbuilder_->extraContexts();
+    extra.clear();
+    for (const dravel::fw::timeline::TlContext* context : service.timelineBuilder()->contexts()) {
+        if (!service.isExcludedContext(context)) {
+            extra.push_back(context);
+        }
+    }
+    trackbuilder_->releaseStateManager();
+    track_ = trackbuilder_->track();
+    curspan_ = static_cast<ScenarioSpan*>(track_->head());
+}
+
+void KagScenario::positionAtStart()
+{
+    if (startline_ >= 0) {
+        seekLine(startline_);
+    } else if (startline_ == kStartAtEnd) {
+        // "The end" is the last span, so that play resumes at the script's
+        // last command.
+        if (track_ != nullptr && track_->tail() != nullptr) {
+            curspan_ = static_cast<ScenarioSpan*>(track_->tail());
+            spantime_ = 0;
+        }
+    } else {
+        seekLine(0);
+    }
+    startline_ = kNoStartLine;
+}
+
+void KagScenario::seekLine(std::int32_t line)
+{
+    if (track_ == nullptr || track_->head() == nullptr) {
+        return;
+    }
+    auto* span = static_cast<ScenarioSpan*>(track_->head());
+    while (span->line() < line && span->nextSpan() != nullptr) {
+        span = span->nextSpan();
+    }
+    curspan_ = span;
+    spantime_ = 0;
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,212 @@
+#include "game/app/krkrz/KAGTrackBuilder.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "dravel/fw/timeline/TlSpanContainer.h"
+#include "game/app/krkrz/KAGLayerStateBuilder.h"
+#include "game/app/krkrz/KAGScenarioData.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/ScenarioSpan.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+namespace tl = dravel::fw::timeline;
+
+const tl::TlContext* fixed(KAGFixedContext which)
+{
+    return KAGService::instance().fixedContext(which);
+}
+
+tl::ParameterSetPtr copyOf(const KAGAttributeMap& attributes)
+{
+    return std::make_shared<const tl::ParameterSet>(attributes);
+}
+
+} // namespace
+
+TrackBuilder::TrackBuilder(std::shared_ptr<tl::TimelineBuilder> timeline)
+    : statemanager_(std::make_shared<StateManager>()),
+      timeline_(std::move(timeline)),
+      trackbuilder_(
+          std::make_shared<tl::TlTrackBuilderOf<ScenarioSpan>>(timeline_.get(), std::make_shared<tl::TlTrack>()))
+{
+    const KAGServiceNames& names = KAGService::instance().names();
+    text_ = std::make_shared<IndexedContextSet>(*this, names.text.name());
+    font_ = std::make_shared<IndexedContextSet>(*this, names.font.name());
+    ftsz_ = std::make_shared<IndexedContextSet>(*this, names.ftsz.name());
+    rf_ = std::make_shared<IndexedContextSet>(*this, names.rf.name());
+    dash_ = std::make_shared<IndexedContextSet>(*this, names.dash.name());
+    se_ = std::make_shared<NamedContextSet>(*this, names.se.name());
+    sv_ = std::make_shared<NamedContextSet>(*this, names.sv.name());
+    cg_ = std::make_shared<ContextVectorMap>(*this, names.cg.name());
+}
+
+TrackBuilder::~TrackBuilder() = default;
+
+tl::TlTrack* TrackBuilder::track() const
+{
+    return trackbuilder_->track().get();
+}
+
+std::shared_ptr<ScenarioSpan> TrackBuilder::addCommand(const char* name, std::int32_t line,
+                                                       std::shared_ptr<ScenarioData> data)
+{
+    const std::uint8_t type = KAGService::instance().commandType(HashedName(name));
+    data->mutableAttributes().insert_or_assign("__line__", std::to_string(line));
+    // The span's parameters share the command's map (no second copy); the
+    // map is not written again from here on.
+    auto parameters = std::make_shared<const tl::ParameterSet>(data->sharedAttributes());
+    std::shared_ptr<ScenarioSpan> span = ScenarioSpan::create(type, data, line);
+    ScenarioSpan* inserted = trackbuilder_->insert(span, std::move(parameters));
+    // The builder only lives while this command's states are recorded, so
+    // it stays on the stack; nothing keeps a reference to it.
+    SpanBuilder builder(trackbuilder_.get(), inserted);
+    dispatchState(type, builder, inserted->parameters()->values());
+    return span;
+}
+
+// What each command type records; the types not named here belong to the
+// layer-state handlers.
+void TrackBuilder::dispatchState(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes)
+{
+    const tl::ParameterSetPtr& parameters = span.span()->parameters();
+    switch (type) {
+    case 2: // _parseText
+    case 3: // r
+        span.setState(text_->addContext(), parameters);
+        span.setState(fixed(KAGFixedContext::txvi), parameters);
+        return;
+    case 27:  // doublecolumn
+    case 114: // texton
+        span.setState(fixed(KAGFixedContext::txvi), parameters);
+        return;
+    case 4:  // pgnl
+    case 5:  // p, pg
+    case 6:  // pgtg
+    case 98: // cm
+        tag_p(span, attributes);
+        return;
+    case 79:
+        span.setState(font_->addContext(), parameters);
+        return;
+    case 80:
+        span.setState(ftsz_->addContext(), parameters);
+        return;
+    case 81:
+        span.setState(rf_->addContext(), parameters);
+        return;
+    case 57:
+        span.setState(fixed(KAGFixedContext::cont), parameters);
+        return;
+    case 59:
+        span.setState(fixed(KAGFixedContext::smud), copyOf(attributes));
+        return;
+    case 60:
+        clearState(span, fixed(KAGFixedContext::smud));
+        return;
+    case 74:
+        tag_quake(span, attributes);
+        return;
+    case 75:
+        clearState(span, fixed(KAGFixedContext::quak));
+        return;
+    case 76: // setmirelmode
+        span.setStateWithEntry(fixed(KAGFixedContext::title), attributes, "title",
+                               KAGService::instance().names().mirel.name().c_str());
+        if (statemanager_) statemanager_->storymode_ = 0;
+        return;
+    case 84: // cinesco
+    case 85: // cinescoT
+        span.setState(fixed(KAGFixedContext::cine), copyOf(attributes));
+        return;
+    case 116:
+        span.setState(fixed(KAGFixedContext::fbmd), parameters);
+        return;
+    case 118:
+        span.setState(fixed(KAGFixedContext::wdvi), parameters);
+        return;
+    case 121:
+        span.setState(fixed(KAGFixedContext::dm), parameters);
+        return;
+    case 7:
+        tag_fg(span, attributes);
+        return;
+    case 8:
+        tag_clfg(span, attributes);
+        return;
+    // Unmapped tags, labels, waits, voices, calls, the staff roll, the
+    // story flags, closing slides, the window switch-off and returns
+    // leave no stage state.
+    case 0:
+    case 1:
+    case 24:
+    case 28:
+    case 39:
+    case 48:
+    case 78:
+    case 89:
+    case 111:
+    case 115:
+        return;
+    default:
+        if (type >= 123) return;
+        runLayerStateHandler(type, span, attributes);
+        return;
+    }
+}
+
+void TrackBuilder::tag_p(SpanBuilder& span, const KAGAttributeMap&)
+{
+    // A new page starts numbering its runs and fonts from 0 again; "dash"
+    // belongs to the transitions.
+    text_->clearContexts(span);
+    font_->clearContexts(span);
+    ftsz_->clearContexts(span);
+    rf_->clearContexts(span);
+    span.setState(fixed(KAGFixedContext::txvi), span.span()->parameters());
+}
+
+void TrackBuilder::tag_quake(SpanBuilder& span, const KAGAttributeMap& attributes)
+{
+    // A timed quake ends by itself and leaves nothing behind.
+    const char* time = findAttribute(attributes, "time");
+    if (time && std::strtoll(time, nullptr, 10) != 0) {
+        clearState(span, fixed(KAGFixedContext::quak));
+    } else {
+        span.setState(fixed(KAGFixedContext::quak), copyOf(attributes));
+    }
+}
+
+std::optional<KAGAttributeMap> TrackBuilder::makeImplicitTransition(const KAGAttributeMap& attributes)
+{
+    if (!hasTransitionAttributes(attributes)) return std::nullopt;
+    KAGAttributeMap transition = attributes;
+    transition.emplace("method", "crossfade");
+    transition.emplace("time", "300");
+    transition.emplace("vague", "128");
+    transition.insert_or_assign("ignoretextoff", "1");
+    return transition;
+}
+
+void TrackBuilder::tag_fg(SpanBuilder& span, const KAGAttributeMap& attributes)
+{
+    tag_ld_notrans(span, attributes);
+    if (const auto transition = makeImplicitTransition(attributes)) tag_transex(span, *transition);
+}
+
+void TrackBuilder::tag_clfg(SpanBuilder& span, const KAGAttributeMap& attributes)
+{
+    const bool cleared = clearLayers(span, attributes, 0, 1);
+    if (const auto transition = makeImplicitTransition(attributes)) tag_transex(span, *transition);
+    if (cleared) span.setState(fixed(KAGFixedContext::clfg), copyOf(attributes));
+}
+
+void clearState(TrackBuilder::SpanBuilder& span, const tl::TlContext* context)
+{
+    span.setState(context, nullptr);
+}
+
+} // namespace mirel::app::krkrz

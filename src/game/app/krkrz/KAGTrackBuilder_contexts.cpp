@@ -1,0 +1,139 @@
+// The track builder's context sets and the layer-context writers.
+#include <cstdio>
+
+#include "dravel/fw/timeline/TlSpanContainer.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGTrackBuilder.h"
+#include "game/app/krkrz/ScenarioSpan.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+namespace tl = dravel::fw::timeline;
+
+// Context names are formed in fixed buffers: per-page and named-set names in
+// 64 bytes, layer names in 128; longer names are cut.
+constexpr std::size_t kSetNameBuffer = 64;
+constexpr std::size_t kLayerNameBuffer = 128;
+
+} // namespace
+
+TrackBuilder::IndexedContextSet::IndexedContextSet(TrackBuilder& owner, std::string baseName)
+    : owner_(owner), basename_(std::move(baseName))
+{
+}
+
+const tl::TlContext* TrackBuilder::IndexedContextSet::addContext()
+{
+    // Every page asks again for the same few names; contexts are never
+    // removed, so each is looked up once.
+    const std::size_t n = contexts_.size();
+    if (n < named_.size()) {
+        contexts_.push_back(named_[n]);
+        return named_[n];
+    }
+    char name[kSetNameBuffer];
+    std::snprintf(name, sizeof name, "%s%d", basename_.c_str(), static_cast<int>(n));
+    const tl::TlContext* context = owner_.timeline().getContext(HashedName(name));
+    if (context) named_.push_back(context);
+    contexts_.push_back(context);
+    return context;
+}
+
+void TrackBuilder::IndexedContextSet::clearContexts(SpanBuilder& span)
+{
+    for (const tl::TlContext* context : contexts_) clearState(span, context);
+    contexts_.clear();
+}
+
+template <class T>
+TrackBuilder::ContextMap<T>::ContextMap(TrackBuilder& owner, std::string prefix)
+    : owner_(owner), prefix_(std::move(prefix))
+{
+    map_.rehash(8);
+    map_.max_load_factor(1.0f);
+}
+
+template <class T>
+const T& TrackBuilder::ContextMap<T>::lookup(const char* name)
+{
+    char key[kSetNameBuffer];
+    std::snprintf(key, sizeof key, "%s%s", prefix_.c_str(), name);
+    HashedName hashed(key);
+    auto found = map_.find(hashed);
+    if (found == map_.end()) {
+        T value = create(hashed.name());
+        found = map_.emplace(std::move(hashed), std::move(value)).first;
+    }
+    return found->second;
+}
+
+template class TrackBuilder::ContextMap<const tl::TlContext*>;
+template class TrackBuilder::ContextMap<std::shared_ptr<TrackBuilder::IndexedContextSet>>;
+
+const tl::TlContext* TrackBuilder::NamedContextSet::create(const std::string& key)
+{
+    return owner_.timeline().getContext(HashedName(key));
+}
+
+std::shared_ptr<TrackBuilder::IndexedContextSet> TrackBuilder::ContextVectorMap::create(const std::string& key)
+{
+    return std::make_shared<IndexedContextSet>(owner_, key + "_");
+}
+
+const tl::TlContext* TrackBuilder::layerContext(const std::string& prefix, const char* layer)
+{
+    char name[kLayerNameBuffer];
+    std::snprintf(name, sizeof name, "%s%s", prefix.c_str(), layer);
+    return timeline_->getContext(HashedName(name));
+}
+
+void TrackBuilder::setLayerParameter(SpanBuilder& span, int page, const char* layer, const KAGAttributeMap* attributes)
+{
+    const KAGServiceNames& names = KAGService::instance().names();
+    const std::string& prefix = page == 1 ? names.lf.name() : names.lb.name();
+    const tl::TlContext* context = layerContext(prefix, layer);
+    if (attributes) {
+        span.setState(context, std::make_shared<const tl::ParameterSet>(*attributes));
+    } else {
+        clearState(span, context);
+    }
+}
+
+void TrackBuilder::setLayerStorage(SpanBuilder& span, const char* layer, const KAGAttributeMap* attributes)
+{
+    const tl::TlContext* context = layerContext(KAGService::instance().names().lr.name(), layer);
+    if (!attributes) {
+        clearState(span, context);
+        return;
+    }
+    const char* storage = findAttribute(*attributes, "file");
+    if (!storage) storage = findAttribute(*attributes, "storage");
+    span.setState(context,
+                  std::make_shared<const tl::ParameterSet>(KAGAttributeMap{{"storage", storage ? storage : ""}}));
+}
+
+void TrackBuilder::setLayerState(SpanBuilder& span, int page, const char* layer, const KAGAttributeMap* attributes)
+{
+    setLayerParameter(span, page, layer, attributes);
+    setLayerStorage(span, layer, attributes);
+    if (!attributes) cg_->getSet(layer).clearContexts(span);
+}
+
+void TrackBuilder::setOtherPageLayerState(SpanBuilder& span, int page, const char* layer,
+                                          const KAGAttributeMap* attributes)
+{
+    setLayerState(span, page ^ 1, layer, attributes);
+}
+
+void TrackBuilder::setLayerPartState(SpanBuilder& span, const char* layer, const KAGAttributeMap* attributes)
+{
+    IndexedContextSet& parts = cg_->getSet(layer);
+    if (attributes) {
+        span.setState(parts.addContext(), std::make_shared<const tl::ParameterSet>(*attributes));
+    } else {
+        parts.clearContexts(span);
+    }
+}
+
+} // namespace mirel::app::krkrz

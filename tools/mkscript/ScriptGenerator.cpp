@@ -190,8 +190,8 @@ void writeBlock(Random& random, Writer& writer)
 {
     if (random.below(2) == 0) {
         writer.line("@iscript");
-        writer.line("var f = kag.flags;");
-        writer.line("f.count = (f.count || 0) + 1;");
+        writer.line("counter = counter + 1;");
+        writer.line("shown = true;");
         writer.line("@endscript");
         return;
     }

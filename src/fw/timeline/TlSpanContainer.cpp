@@ -28,9 +28,10 @@ TlStateList::iterator findStateEntry(TlStateList& list, const TlContext* context
 
 // Most copies gain one entry right away: room for it is made in the same
 // allocation instead of doubling the list.
-std::shared_ptr<TlStateList> copyStateList(const TlStateList* list, std::size_t extra)
+std::shared_ptr<TlStateList> copyStateList(const TlStateList* list, std::size_t extra,
+                                           const TlRecordAllocator& allocator)
 {
-    auto copy = std::make_shared<TlStateList>();
+    auto copy = std::allocate_shared<TlStateList>(allocator, TlStateList::allocator_type(allocator));
     copy->reserve((list != nullptr ? list->size() : 0) + extra);
     if (list != nullptr) {
         copy->assign(list->begin(), list->end());
@@ -39,6 +40,30 @@ std::shared_ptr<TlStateList> copyStateList(const TlStateList* list, std::size_t 
 }
 
 } // namespace
+
+TlArena::~TlArena()
+{
+    for (void* block : blocks_) {
+        ::operator delete(block);
+    }
+}
+
+void* TlArena::allocateSlow(std::size_t size, std::size_t alignment)
+{
+    // A record too large to leave much of a block behind gets a block of
+    // its own; the current block stays in use.
+    const std::size_t needed = size + alignment - 1;
+    if (needed > kBlockSize / 4) {
+        void* own = ::operator new(needed);
+        blocks_.push_back(own);
+        const std::size_t offset = (alignment - reinterpret_cast<std::size_t>(own)) & (alignment - 1);
+        return static_cast<char*>(own) + offset;
+    }
+    next_ = static_cast<char*>(::operator new(kBlockSize));
+    blocks_.push_back(next_);
+    end_ = next_ + kBlockSize;
+    return allocate(size, alignment);
+}
 
 namespace detail {
 
@@ -79,7 +104,7 @@ ParameterSetPtr TlSpan::stateOf(const TlContext* context) const
     return entry != nullptr ? entry->set : nullptr;
 }
 
-void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set)
+void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set, const TlRecordAllocator& allocator)
 {
     if (context == nullptr) {
         return;
@@ -93,9 +118,9 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set)
     }
 
     // Later spans get the same entry object: entries never change.
-    const auto entry = std::make_shared<const TlStateInfo>(TlStateInfo{set, context});
+    const auto entry = std::allocate_shared<const TlStateInfo>(allocator, TlStateInfo{std::move(set), context});
     if (!span.stateList_ || span.stateList_.use_count() > 1) {
-        span.stateList_ = copyStateList(span.stateList_.get(), old == nullptr ? 1 : 0);
+        span.stateList_ = copyStateList(span.stateList_.get(), old == nullptr ? 1 : 0, allocator);
     }
     if (old == nullptr) {
         // Later spans that still hold this span's state have no entry
@@ -127,7 +152,7 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set)
             later->stateList_->insert(at, entry);
             continue;
         }
-        auto copy = copyStateList(later->stateList_.get(), 1);
+        auto copy = copyStateList(later->stateList_.get(), 1, allocator);
         copy->insert(copy->begin() + (at - later->stateList_->begin()), entry);
         lastShared = later->stateList_;
         lastReplacement = copy;
@@ -137,7 +162,7 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set)
 
 TlSpan* TlTrack::insert(std::shared_ptr<TlSpan> span, ReadonlyKeyValueStore attributes)
 {
-    return insert(std::move(span), std::make_shared<const ParameterSet>(std::move(attributes)));
+    return insert(std::move(span), std::allocate_shared<const ParameterSet>(allocator_, std::move(attributes)));
 }
 
 TlSpan* TlTrack::insert(std::shared_ptr<TlSpan> span, ParameterSetPtr parameters)

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CapturingSink.h"
@@ -164,28 +167,28 @@ TEST(Timeline, SetStateEqualAndCleared)
     const tl::TlContext* x = t.builder.getContext("x");
     const tl::TlContext* y = t.builder.getContext("y");
     TimelineTestSpan* span = t.append();
-    auto builder = tl::TlSpanBuilderOf<TimelineTestSpan>::create(nullptr, span);
+    tl::TlSpanBuilderOf<TimelineTestSpan> builder(nullptr, span);
 
-    tl::setStateFromMap(*builder, x, {{"storage", "bg"}});
+    tl::setStateFromMap(builder, x, {{"storage", "bg"}});
     const tl::ParameterSetPtr held = span->stateOf(x);
     ASSERT_NE(held, nullptr);
     // An equal set made anew leaves the first object in place.
-    builder->setState(x, makeSet({{"storage", "bg"}}));
+    builder.setState(x, makeSet({{"storage", "bg"}}));
     EXPECT_EQ(span->stateOf(x), held);
     EXPECT_EQ(span->states().size(), 1U);
 
-    builder->setState(y, nullptr);
-    builder->setState(nullptr, makeSet({{"a", "b"}}));
+    builder.setState(y, nullptr);
+    builder.setState(nullptr, makeSet({{"a", "b"}}));
     EXPECT_EQ(span->states().size(), 1U);
 
-    builder->setState(x, nullptr);
+    builder.setState(x, nullptr);
     ASSERT_EQ(span->states().size(), 1U);
     EXPECT_NE(span->findState(x), nullptr);
     EXPECT_EQ(span->stateOf(x), nullptr);
 
     // The written pair joins the attributes unless the key is there already.
-    builder->setStateWithEntry(y, {{"page", "fore"}, {"storage", "ch"}}, "page", "back");
-    builder->setStateWithEntry(x, {{"storage", "ch"}}, "visible", "1");
+    builder.setStateWithEntry(y, {{"page", "fore"}, {"storage", "ch"}}, "page", "back");
+    builder.setStateWithEntry(x, {{"storage", "ch"}}, "visible", "1");
     EXPECT_EQ(span->stateOf(y)->values(), (tl::ReadonlyKeyValueStore{{"page", "fore"}, {"storage", "ch"}}));
     EXPECT_EQ(span->stateOf(x)->values(), (tl::ReadonlyKeyValueStore{{"storage", "ch"}, {"visible", "1"}}));
 }
@@ -316,4 +319,58 @@ TEST(Timeline, CollectStateSpansWithoutReplay)
     EXPECT_EQ(*resets, (std::vector<const tl::TlContext*>{a}));
     EXPECT_FALSE(t.builder.collectStateSpans<TimelineTestSpan>(nullptr, {}, nullptr, picked, resets));
     EXPECT_TRUE(picked.empty());
+}
+
+TEST(Timeline, ArenaAlignsAndSeparatesRecords)
+{
+    struct Row {
+        std::size_t size;
+        std::size_t alignment;
+    };
+    // Small records share blocks; a large one gets a block of its own while
+    // the current block stays in use.
+    constexpr std::size_t kBlock = tl::TlArena::kBlockSize;
+    const Row rows[] = {{1, 1}, {24, 8}, {3, 16}, {kBlock, 16}, {40, 8}, {kBlock / 4, 8}, {kBlock - 8, 8}, {8, 64}};
+    tl::TlArena arena;
+    std::vector<std::pair<const char*, std::size_t>> made;
+    for (const Row& row : rows) {
+        auto* at = static_cast<char*>(arena.allocate(row.size, row.alignment));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % row.alignment, 0U) << row.size;
+        // Under the address sanitizer a record reaching past its block fails here.
+        std::memset(at, 0x5a, row.size);
+        made.emplace_back(at, row.size);
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        for (std::size_t j = i + 1; j < made.size(); ++j) {
+            const bool apart =
+                made[i].first + made[i].second <= made[j].first || made[j].first + made[j].second <= made[i].first;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+}
+
+TEST(Timeline, TrackRecordsOutliveTheirTrack)
+{
+    // A span, its parameters and a state list made in a track's arena may
+    // be held after the track is gone: they keep the arena alive.
+    tl::TimelineBuilder builder;
+    const tl::TlContext* context = builder.getContext("x");
+    std::shared_ptr<tl::TlSpan> kept;
+    std::shared_ptr<const tl::TlStateList> states;
+    {
+        tl::TlTrack track;
+        const tl::TlRecordAllocator& allocator = track.allocator();
+        tl::TlSpan* span = track.insert(std::allocate_shared<TimelineTestSpan>(allocator),
+                                        tl::ReadonlyKeyValueStore{{"__line__", "0"}});
+        tl::setSpanState(*span, context,
+                         std::allocate_shared<const tl::ParameterSet>(allocator, tl::ReadonlyKeyValueStore{{"a", "1"}}),
+                         allocator);
+        kept = track.spans().front();
+        states = span->stateList();
+    }
+    ASSERT_NE(kept->parameter("__line__"), nullptr);
+    EXPECT_EQ(*kept->parameter("__line__"), "0");
+    ASSERT_EQ(states->size(), 1U);
+    EXPECT_EQ(states->front()->context, context);
+    EXPECT_EQ(*states->front()->set->find("a"), "1");
 }

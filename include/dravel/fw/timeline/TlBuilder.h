@@ -1,6 +1,6 @@
 #pragma once
 // Timeline names, contexts and parameter sets. A context is one independent
-// piece of stage state (a layer's front image, one sound, the text window);
+// part of the stage state (a layer's front image, one sound, the text window);
 // every span of a compiled script records, per context, the parameter set in
 // effect after it. The one `TimelineBuilder` is shared by every script, so a
 // context keeps its name and index for the whole run.
@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "dravel/fw/timeline/TlArena.h"
 
 namespace dravel::fw::timeline {
 
@@ -92,7 +94,8 @@ struct TlStateInfo {
 };
 
 using TlStateInfoPtr = std::shared_ptr<const TlStateInfo>;
-using TlStateList = std::vector<TlStateInfoPtr>;
+// A track's lists live in its arena (a list made without one on the heap).
+using TlStateList = std::vector<TlStateInfoPtr, TlArenaAllocator<TlStateInfoPtr>>;
 
 class TlSpan;
 template <class T>

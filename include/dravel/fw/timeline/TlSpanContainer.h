@@ -49,7 +49,8 @@ public:
 
 private:
     friend class TlTrack;
-    friend void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set);
+    friend void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set,
+                             const TlRecordAllocator& allocator);
 
     // Null reads as empty: a span made outside a track owns no list.
     std::shared_ptr<TlStateList> stateList_;
@@ -60,12 +61,22 @@ private:
 
 // Records `set` as the state of `context` on `span` (an empty set clears it;
 // a null context records nothing), then puts it in front of every later
-// span's entry that still holds the replaced set.
-void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set);
+// span's entry that still holds the replaced set. New entries and lists are
+// made through `allocator` (by default on the heap).
+void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set,
+                  const TlRecordAllocator& allocator = TlRecordAllocator());
 
-// The spans of one script in insertion order; owns them.
+// The spans of one script in insertion order; owns them, and the arena its
+// builders make their records in.
 class TlTrack {
 public:
+    TlTrack() : allocator_(std::make_shared<TlArena>()) {}
+
+    // Makes records in the track's arena.
+    const TlRecordAllocator& allocator() const { return allocator_; }
+    // Room for `count` spans in all.
+    void reserve(std::size_t count) { spans_.reserve(count); }
+
     // Links `span` after the tail with the given attributes as its parameter
     // set and its predecessor's states; returns it. A null or already linked
     // span raises an assertion; a null one is not inserted (null returned).
@@ -77,6 +88,7 @@ public:
     const std::vector<std::shared_ptr<TlSpan>>& spans() const { return spans_; }
 
 private:
+    TlRecordAllocator allocator_;
     std::vector<std::shared_ptr<TlSpan>> spans_;
     TlSpan* head_ = nullptr;
     TlSpan* tail_ = nullptr;
@@ -150,21 +162,26 @@ private:
 };
 
 // Lives while one command is compiled; every state its handlers record goes
-// through it onto its span.
+// through it onto its span. Made on the compiling frame's stack: no handler
+// keeps it past its command, so it needs no shared ownership.
 template <class T>
-class TlSpanBuilderOf : public std::enable_shared_from_this<TlSpanBuilderOf<T>> {
+class TlSpanBuilderOf {
 public:
     TlSpanBuilderOf(TlTrackBuilderOf<T>* trackBuilder, T* span) : trackBuilder_(trackBuilder), span_(span) {}
-
-    static std::shared_ptr<TlSpanBuilderOf> create(TlTrackBuilderOf<T>* trackBuilder, T* span)
-    {
-        return std::make_shared<TlSpanBuilderOf>(trackBuilder, span);
-    }
 
     TlTrackBuilderOf<T>* trackBuilder() const { return trackBuilder_; }
     T* span() const { return span_; }
 
-    void setState(const TlContext* context, ParameterSetPtr set) { setSpanState(*span_, context, std::move(set)); }
+    void setState(const TlContext* context, ParameterSetPtr set)
+    {
+        setSpanState(*span_, context, std::move(set), recordAllocator());
+    }
+
+    // A parameter set made in the track's arena.
+    ParameterSetPtr makeParameterSet(ReadonlyKeyValueStore values) const
+    {
+        return std::allocate_shared<const ParameterSet>(recordAllocator(), std::move(values));
+    }
 
     // The state becomes `attributes` with key=value added; a key already
     // present keeps its value.
@@ -173,10 +190,17 @@ public:
     {
         ReadonlyKeyValueStore values = attributes;
         values.emplace(key, value);
-        setState(context, std::make_shared<const ParameterSet>(std::move(values)));
+        setState(context, makeParameterSet(std::move(values)));
     }
 
 private:
+    // The track's; the heap's for a span built without a track.
+    const TlRecordAllocator& recordAllocator() const
+    {
+        static const TlRecordAllocator heap;
+        return trackBuilder_ != nullptr ? trackBuilder_->track()->allocator() : heap;
+    }
+
     TlTrackBuilderOf<T>* trackBuilder_;
     T* span_;
 };
@@ -184,7 +208,7 @@ private:
 template <class T>
 void setStateFromMap(TlSpanBuilderOf<T>& builder, const TlContext* context, const ReadonlyKeyValueStore& values)
 {
-    builder.setState(context, std::make_shared<const ParameterSet>(values));
+    builder.setState(context, builder.makeParameterSet(values));
 }
 
 template <class T>

@@ -23,13 +23,22 @@ KagScenario::LastPageReplayHook& lastPageReplayHook()
     return hook;
 }
 
+// A map of one entry, built in place: a braced list would copy the value
+// once more.
+KAGAttributeMap singleAttribute(const char* key, std::string_view value)
+{
+    KAGAttributeMap attributes;
+    attributes.emplace(key, value);
+    return attributes;
+}
+
 bool lineBeginsWith(const std::string& line, std::string_view prefix)
 {
     return line.compare(0, prefix.size(), prefix) == 0;
 }
 
 // The lines of `text` at its line feeds, one trailing CR removed from each; a
-// last piece without a line feed is a line too.
+// last stretch without a line feed is a line too.
 std::shared_ptr<RKsData> splitScriptLines(std::string_view text)
 {
     auto lines = std::make_shared<RKsData>();
@@ -89,6 +98,8 @@ void KagScenario::parseScript(const char* text)
 
     const RKsData& lines = *lines_;
     const std::size_t count = lines.size();
+    // At most one span a line.
+    trackbuilder_->track()->reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
         const std::string& line = lines[index];
         const auto number = static_cast<std::int32_t>(index);
@@ -100,7 +111,7 @@ void KagScenario::parseScript(const char* text)
             parseLabelLine(line.c_str(), number);
             break;
         case ';':
-            dispatchTag("_comment", {{"text", line.substr(1)}}, number);
+            dispatchTag("_comment", singleAttribute("text", std::string_view(line).substr(1)), number);
             break;
         case '@': {
             const std::string_view name = kagparse::tokenAt(std::string_view(line).substr(1));
@@ -129,7 +140,7 @@ void KagScenario::parseScript(const char* text)
         }
         default:
             kagparse::checkTextLine(line, kagparse::Diagnostics{ksname_.c_str(), number, line.c_str()});
-            dispatchTag("_parseText", {{"text", line}}, number);
+            dispatchTag("_parseText", singleAttribute("text", line), number);
             break;
         }
     }
@@ -144,7 +155,7 @@ void KagScenario::parseLabelLine(const char* line, std::int32_t number)
     const std::string_view token = kagparse::tokenAt(line + 1);
     const std::string_view label = token.substr(0, token.find('|'));
     const kagparse::Diagnostics at{ksname_.c_str(), number, line};
-    dispatchTag("_label", {{"label", std::string(kagparse::cutItem(label, kMaxKagItem, &at))}}, number);
+    dispatchTag("_label", singleAttribute("label", kagparse::cutItem(label, kMaxKagItem, &at)), number);
 }
 
 void KagScenario::parseCommandLine(const char* line, std::int32_t number, std::int32_t writtenAt)

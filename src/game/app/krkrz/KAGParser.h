@@ -74,7 +74,7 @@ public:
 
     // Cuts a line of message text into runs and inline tags. Runs that are
     // labels of the running scenario's script text are replaced by the row's
-    // text, abandoning the rest of the line.
+    // text, abandoning the rest of the line. Either callback may be empty.
     static void parseTextLine(std::string_view text, const TextCallback& onText, const TagCallback& onTag);
 
     // The current span becomes the first span whose line is `line` or later,

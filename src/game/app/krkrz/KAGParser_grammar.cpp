@@ -83,12 +83,14 @@ void walkAttributes(std::string_view text, const Diagnostics* diagnostics,
         const std::size_t valueStart = skipKagBlanks(text, equals + 1);
         std::string_view value;
         std::size_t limit = kMaxKagItem;
+        bool unterminated = false;
         if (valueStart < text.size() && text[valueStart] == '"') {
             const std::size_t close = text.find('"', valueStart + 1);
             if (close == std::string_view::npos) {
                 if (diagnostics != nullptr) {
                     diagnostics->warn(text.data() + valueStart, "unterminated quoted value");
                 }
+                unterminated = true;
                 value = text.substr(valueStart + 1);
                 pos = text.size();
             } else {
@@ -101,7 +103,10 @@ void walkAttributes(std::string_view text, const Diagnostics* diagnostics,
             pos = valueStart + value.size();
         }
         if (value.empty()) {
-            reportMalformed(diagnostics, key.data());
+            // An open quote at the end was reported already: one line a construct.
+            if (!unterminated) {
+                reportMalformed(diagnostics, key.data());
+            }
             return;
         }
         pair(cutItem(key, kMaxKagItem, diagnostics), cutItem(value, limit, diagnostics));
@@ -242,11 +247,16 @@ void KagScenario::parseTextLine(std::string_view text, const TextCallback& onTex
     std::string run;
     kagparse::scanTextLine(
         text, &lookup, nullptr,
-        [&](std::string_view piece, bool isHead) {
-            run.assign(piece);
-            onText(run, isHead);
+        [&](std::string_view textRun, bool isHead) {
+            if (onText) {
+                run.assign(textRun);
+                onText(run, isHead);
+            }
         },
         [&](std::string_view name, std::string_view attributeText, bool isHead) {
+            if (!onTag) {
+                return;
+            }
             KAGAttributeMap attributes = parseTagAttributes(attributeText);
             // The flag is the parser's own: a written "ishead" is replaced.
             attributes["ishead"] = isHead ? "1" : "0";

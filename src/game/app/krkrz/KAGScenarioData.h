@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dravel/fw/timeline/TlArena.h"
 #include "game/app/krkrz/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
@@ -28,9 +29,6 @@ struct ScenarioData : std::enable_shared_from_this<ScenarioData> {
     ScenarioData(std::string name, KAGAttributeMap attributes);
 
     const KAGAttributeMap& attributes() const { return attributes_; }
-    // Writable until the command's span shares the map: the track builder
-    // stamps "__line__" first.
-    KAGAttributeMap& mutableAttributes() { return attributes_; }
     // The map itself, kept alive by this record, so that the span's
     // parameter set shares it instead of holding a second copy; it must not
     // change afterwards.
@@ -44,12 +42,22 @@ struct ScenarioData : std::enable_shared_from_this<ScenarioData> {
     KagTagHandler revertHandler = nullptr;
 
 private:
+    // Written only while the command is dispatched ("__undefined_tag__") and
+    // stamped by the track builder ("__line__"), before its span shares the
+    // map: a later write would change states already recorded from it.
+    friend class KagScenario;
+    friend class TrackBuilder;
+    KAGAttributeMap& mutableAttributes() { return attributes_; }
+
     KAGAttributeMap attributes_;
 };
 
 // A command that the registry lacks: named "undefined", with the handlers of
-// "undefined" and a copy of `attributes`.
-std::shared_ptr<ScenarioData> makeUndefinedScenarioData(KAGAttributeMap attributes);
+// "undefined" and a copy of `attributes`; made through `allocator` (a
+// track's; by default on the heap).
+std::shared_ptr<ScenarioData> makeUndefinedScenarioData(
+    KAGAttributeMap attributes,
+    const dravel::fw::timeline::TlRecordAllocator& allocator = dravel::fw::timeline::TlRecordAllocator());
 
 // What a tag handler receives.
 struct KagExecContext {

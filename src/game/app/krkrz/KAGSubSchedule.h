@@ -17,8 +17,6 @@ class SubSchedule {
 public:
     using Commands = std::vector<std::shared_ptr<ScenarioData>>;
 
-    // Bit 0 of the flag word: movers are applied at once.
-    static constexpr std::uint32_t kApplyMoversAtOnce = 1;
     // The resumed value that the revert walk hands its first command.
     static constexpr std::int32_t kRevertResumed = 16;
 
@@ -36,18 +34,12 @@ public:
     std::int32_t revert(KagScenario& scenario, JumpInfo* jumpInfo, std::int32_t resumed, std::int64_t* timeBudget,
                         bool& running);
 
-    // The remaining time of the running span in milliseconds; 0 when not
-    // fast-forwarding, which a synchronous run never is.
-    std::int64_t remainingTime() const { return 0; }
-    std::uint32_t flags() const { return flags_; }
-
 private:
     std::int32_t run(KagTagHandler ScenarioData::*which, KagScenario& scenario, JumpInfo* jumpInfo,
                      std::int32_t resumed, std::int64_t* timeBudget, bool& running);
 
     Commands commands_;
     std::size_t current_ = 0;
-    std::uint32_t flags_ = 0;
 };
 
 } // namespace mirel::app::krkrz

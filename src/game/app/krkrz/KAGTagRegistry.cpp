@@ -294,9 +294,10 @@ ScenarioData::ScenarioData(std::string name, KAGAttributeMap attributes)
 {
 }
 
-std::shared_ptr<ScenarioData> makeUndefinedScenarioData(KAGAttributeMap attributes)
+std::shared_ptr<ScenarioData> makeUndefinedScenarioData(KAGAttributeMap attributes,
+                                                        const dravel::fw::timeline::TlRecordAllocator& allocator)
 {
-    return std::make_shared<ScenarioData>(std::string(kUndefinedTag), std::move(attributes));
+    return std::allocate_shared<ScenarioData>(allocator, std::string(kUndefinedTag), std::move(attributes));
 }
 
 // --- handlers ------------------------------------------------------------------
@@ -332,12 +333,14 @@ int KagScenario::placeholderRevertTag(KagExecContext*, ScenarioData* data, int)
 
 void KagScenario::dispatchTag(const char* name, KAGAttributeMap attributes, std::int32_t line)
 {
+    // The command lives in its track's arena, with its span.
+    const dravel::fw::timeline::TlRecordAllocator& allocator = trackbuilder_->track()->allocator();
     std::shared_ptr<ScenarioData> data;
     if (findTagHandler(kagTagMap(), name) == nullptr) {
-        data = makeUndefinedScenarioData(std::move(attributes));
+        data = makeUndefinedScenarioData(std::move(attributes), allocator);
         data->mutableAttributes().insert_or_assign("__undefined_tag__", name);
     } else {
-        data = std::make_shared<ScenarioData>(name, std::move(attributes));
+        data = std::allocate_shared<ScenarioData>(allocator, name, std::move(attributes));
     }
     // The span keeps the command alive; the type and span kind follow the
     // written name even for an undefined tag.

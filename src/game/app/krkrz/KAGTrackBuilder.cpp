@@ -20,9 +20,9 @@ const tl::TlContext* fixed(KAGFixedContext which)
     return KAGService::instance().fixedContext(which);
 }
 
-tl::ParameterSetPtr copyOf(const KAGAttributeMap& attributes)
+tl::ParameterSetPtr copyOf(const TrackBuilder::SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    return std::make_shared<const tl::ParameterSet>(attributes);
+    return span.makeParameterSet(attributes);
 }
 
 } // namespace
@@ -58,8 +58,9 @@ std::shared_ptr<ScenarioSpan> TrackBuilder::addCommand(const char* name, std::in
     data->mutableAttributes().insert_or_assign("__line__", std::to_string(line));
     // The span's parameters share the command's map (no second copy); the
     // map is not written again from here on.
-    auto parameters = std::make_shared<const tl::ParameterSet>(data->sharedAttributes());
-    std::shared_ptr<ScenarioSpan> span = ScenarioSpan::create(type, data, line);
+    const tl::TlRecordAllocator& allocator = track()->allocator();
+    auto parameters = std::allocate_shared<const tl::ParameterSet>(allocator, data->sharedAttributes());
+    std::shared_ptr<ScenarioSpan> span = ScenarioSpan::create(type, std::move(data), line, allocator);
     ScenarioSpan* inserted = trackbuilder_->insert(span, std::move(parameters));
     // The builder only lives while this command's states are recorded, so
     // it stays on the stack; nothing keeps a reference to it.
@@ -102,7 +103,7 @@ void TrackBuilder::dispatchState(std::uint8_t type, SpanBuilder& span, const KAG
         span.setState(fixed(KAGFixedContext::cont), parameters);
         return;
     case 59:
-        span.setState(fixed(KAGFixedContext::smud), copyOf(attributes));
+        span.setState(fixed(KAGFixedContext::smud), copyOf(span, attributes));
         return;
     case 60:
         clearState(span, fixed(KAGFixedContext::smud));
@@ -120,7 +121,7 @@ void TrackBuilder::dispatchState(std::uint8_t type, SpanBuilder& span, const KAG
         return;
     case 84: // cinesco
     case 85: // cinescoT
-        span.setState(fixed(KAGFixedContext::cine), copyOf(attributes));
+        span.setState(fixed(KAGFixedContext::cine), copyOf(span, attributes));
         return;
     case 116:
         span.setState(fixed(KAGFixedContext::fbmd), parameters);
@@ -176,7 +177,7 @@ void TrackBuilder::tag_quake(SpanBuilder& span, const KAGAttributeMap& attribute
     if (time && std::strtoll(time, nullptr, 10) != 0) {
         clearState(span, fixed(KAGFixedContext::quak));
     } else {
-        span.setState(fixed(KAGFixedContext::quak), copyOf(attributes));
+        span.setState(fixed(KAGFixedContext::quak), copyOf(span, attributes));
     }
 }
 
@@ -201,7 +202,7 @@ void TrackBuilder::tag_clfg(SpanBuilder& span, const KAGAttributeMap& attributes
 {
     const bool cleared = clearLayers(span, attributes, 0, 1);
     if (const auto transition = makeImplicitTransition(attributes)) tag_transex(span, *transition);
-    if (cleared) span.setState(fixed(KAGFixedContext::clfg), copyOf(attributes));
+    if (cleared) span.setState(fixed(KAGFixedContext::clfg), copyOf(span, attributes));
 }
 
 void clearState(TrackBuilder::SpanBuilder& span, const tl::TlContext* context)

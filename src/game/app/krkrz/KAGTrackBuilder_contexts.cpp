@@ -58,7 +58,8 @@ template <class T>
 const T& TrackBuilder::ContextMap<T>::lookup(const char* name)
 {
     char key[kSetNameBuffer];
-    std::snprintf(key, sizeof key, "%s%s", prefix_.c_str(), name);
+    // A missing name (an absent attribute) names the bare prefix.
+    std::snprintf(key, sizeof key, "%s%s", prefix_.c_str(), name != nullptr ? name : "");
     HashedName hashed(key);
     auto found = map_.find(hashed);
     if (found == map_.end()) {
@@ -84,7 +85,7 @@ std::shared_ptr<TrackBuilder::IndexedContextSet> TrackBuilder::ContextVectorMap:
 const tl::TlContext* TrackBuilder::layerContext(const std::string& prefix, const char* layer)
 {
     char name[kLayerNameBuffer];
-    std::snprintf(name, sizeof name, "%s%s", prefix.c_str(), layer);
+    std::snprintf(name, sizeof name, "%s%s", prefix.c_str(), layer != nullptr ? layer : "");
     return timeline_->getContext(HashedName(name));
 }
 

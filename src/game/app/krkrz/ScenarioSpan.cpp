@@ -41,22 +41,23 @@ bool isTimedType(std::uint8_t type)
 } // namespace
 
 std::shared_ptr<ScenarioSpan> ScenarioSpan::create(std::uint8_t type, std::shared_ptr<ScenarioData> data,
-                                                   std::int32_t line)
+                                                   std::int32_t line,
+                                                   const dravel::fw::timeline::TlRecordAllocator& allocator)
 {
     switch (type) {
     case kTypeLabel:
-        return std::make_shared<kscmd::Label>(type, std::move(data), line);
+        return std::allocate_shared<kscmd::Label>(allocator, type, std::move(data), line);
     case kTypeText:
-        return std::make_shared<kscmd::Text>(type, std::move(data), line);
+        return std::allocate_shared<kscmd::Text>(allocator, type, std::move(data), line);
     case kTypeMove:
-        return std::make_shared<kscmd::Move>(type, std::move(data), line);
+        return std::allocate_shared<kscmd::Move>(allocator, type, std::move(data), line);
     case kTypeCall:
-        return std::make_shared<kscmd::Call>(type, std::move(data), line);
+        return std::allocate_shared<kscmd::Call>(allocator, type, std::move(data), line);
     default:
         if (isTimedType(type)) {
-            return std::make_shared<kscmd::HasTime>(type, std::move(data), line);
+            return std::allocate_shared<kscmd::HasTime>(allocator, type, std::move(data), line);
         }
-        return std::make_shared<ScenarioSpan>(type, std::move(data), line);
+        return std::allocate_shared<ScenarioSpan>(allocator, type, std::move(data), line);
     }
 }
 

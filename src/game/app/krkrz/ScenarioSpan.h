@@ -15,9 +15,11 @@ struct ScenarioData;
 class ScenarioSpan : public dravel::fw::timeline::TlSpan {
 public:
     // The class that plays commands of `type`: a plain span for every type
-    // without a class of its own, 0 (an unmapped tag) included.
-    static std::shared_ptr<ScenarioSpan> create(std::uint8_t type, std::shared_ptr<ScenarioData> data,
-                                                std::int32_t line);
+    // without a class of its own, 0 (an unmapped tag) included. Made
+    // through `allocator` (a track's; by default on the heap).
+    static std::shared_ptr<ScenarioSpan> create(
+        std::uint8_t type, std::shared_ptr<ScenarioData> data, std::int32_t line,
+        const dravel::fw::timeline::TlRecordAllocator& allocator = dravel::fw::timeline::TlRecordAllocator());
 
     ScenarioSpan(std::uint8_t type, std::shared_ptr<ScenarioData> data, std::int32_t line);
     std::int64_t duration() const override { return 0; }

@@ -255,6 +255,7 @@ TEST(KagParser, MalformedConstructsWarnOnce)
     const std::string cutQuoted = "@t v=\"" + long1100 + "\"";
     const WarnCase cases[] = {
         {"x\ny\n@tag x=\"abc", "bad.ks:3:8: unterminated quoted value"},
+        {"@tag x=\"", "bad.ks:1:8: unterminated quoted value"},
         {cutName.c_str(), "bad.ks:1:2: item cut at 1023 bytes"},
         {cutRun.c_str(), "bad.ks:1:1: item cut at 1023 bytes"},
         {cutQuoted.c_str(), "bad.ks:1:7: item cut at 1021 bytes"},

@@ -20,6 +20,7 @@ using tvn::gui::GuiFocusManager;
 using tvn::gui::GuiFocusState;
 
 constexpr std::uint32_t kDown = 0x4;
+constexpr std::uint32_t kR3 = 0x2000;
 
 // A 3-column list of `count` items, each with one hit area, on a manager
 // with a cursor and pad navigation on.
@@ -79,12 +80,13 @@ struct FocusListScene : dravel::test::lists::ListScene {
         return nullptr;
     }
 
-    void step(std::uint32_t trigger = 0, std::uint32_t repeat = 0, std::uint32_t release = 0)
+    void step(std::uint32_t trigger = 0, std::uint32_t repeat = 0, std::uint32_t release = 0, std::int32_t stickY = 0)
     {
         tvn::gui::GuiTouchManager* touch = manager->getTouchManager();
         touch->setTriggerMask(*manager, trigger);
         touch->setRepeatMask(*manager, repeat);
         touch->setReleaseMask(*manager, release);
+        touch->setScroll(0, stickY);
         focus().syncWithSystem(false, false);
         focus().update(1.0f / 60.0f);
         focus().updateCursor(1.0f / 60.0f);
@@ -95,6 +97,16 @@ struct FocusListScene : dravel::test::lists::ListScene {
         for (int i = 0; i < 30; ++i) {
             step();
         }
+    }
+    // The list's axes worked out for the items made, as a relayout would:
+    // three rows of 50 in a view 100 high scroll vertically.
+    void makeScrollable() { list->getListScrollView()->updateAxes(); }
+    float scrollY()
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        list->getScrollPosition(x, y);
+        return y;
     }
     std::int32_t focusedIndex() const
     {
@@ -144,6 +156,38 @@ TEST(FocusList, CancelActsOnRelease)
     scene.step(0, 0, cancel);
     EXPECT_EQ(scene.focusedIndex(), 0);
     EXPECT_TRUE(scene.focus().getFocusStack().empty());
+}
+
+TEST(FocusList, R3ReturnsToItemZero)
+{
+    FocusListScene scene(9);
+    scene.makeScrollable();
+    scene.focus().setFocus({scene.hits[4], 0});
+    scene.settle();
+    const float top = scene.scrollY();
+    // The last row scrolls in.
+    scene.step(kDown, kDown);
+    scene.settle();
+    ASSERT_EQ(scene.focusedIndex(), 7);
+    ASSERT_NE(scene.scrollY(), top);
+
+    scene.step(kR3);
+    EXPECT_EQ(scene.focusedIndex(), 0);
+    EXPECT_EQ(scene.scrollY(), top);
+    EXPECT_EQ(scene.focus().getState(), GuiFocusState::List);
+}
+
+TEST(FocusList, StickScrollHandsTheFocusToTheNeighbourScrolledIn)
+{
+    FocusListScene scene(9);
+    scene.makeScrollable();
+    scene.focus().setFocus({scene.hits[1], 0});
+    scene.settle();
+    const float top = scene.scrollY();
+    // A fifth of the stick: 20 down, which pushes row 0 out at the top.
+    scene.step(0, 0, 0, 100);
+    EXPECT_FLOAT_EQ(scene.scrollY(), top - 20.0f);
+    EXPECT_EQ(scene.focusedIndex(), 4) << "the item below in the same column";
 }
 
 } // namespace focus_list_test

@@ -376,7 +376,7 @@ void GuiFocusManager::sendClick(GuiFocusRequest request)
 {
     if (CollisionNode* target = resolveFocusNode(focusnodes::collisionOf(request.element))) {
         const TouchRecord touch = touchInside(*target);
-        target->onClick(&touch, true);
+        target->onClick(&touch);
     }
 }
 

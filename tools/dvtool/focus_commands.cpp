@@ -13,7 +13,6 @@
 // and then "settled N", the times it was told it had arrived.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +23,7 @@
 #include "Command.h"
 #include "GuiManagerScope.h"
 #include "NumberArgs.h"
+#include "TraceFile.h"
 #include "orlet/OlDwResource.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
@@ -191,10 +191,6 @@ bool readDt(const json& frame, float& dt)
 
 int replay(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
-        return failure("cannot read " + path);
-    }
     FocusScene scene;
     CollisionNode* left = scene.addButton("left", 0.0f);
     scene.addButton("middle", 150.0f);
@@ -203,22 +199,14 @@ int replay(const std::string& path)
     for (int i = 0; i < kSettleFrames; ++i) {
         scene.frame(0, 0, 0, kFrameSeconds);
     }
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (line.empty()) {
-            continue;
-        }
-        const json frame = json::parse(line, nullptr, false);
+    return replayTraceFile(path, [&scene](const json& frame) {
         std::uint32_t trigger = 0;
         std::uint32_t third = 0;
         std::uint32_t repeat = 0;
         float dt = 0.0f;
-        if (frame.is_discarded() || !frame.is_object() || !readMask(frame, "trigger", trigger) ||
-            !readMask(frame, "third", third) || !readMask(frame, "repeat", repeat) || !readDt(frame, dt)) {
-            std::fflush(stdout);
-            return failure(path + ":" + std::to_string(lineNumber) + ": not a trace frame");
+        if (!readMask(frame, "trigger", trigger) || !readMask(frame, "third", third) ||
+            !readMask(frame, "repeat", repeat) || !readDt(frame, dt)) {
+            return false;
         }
         tvn::gui::IGuiNode* before = scene.focus().getFocusedElement();
         scene.frame(trigger, third, repeat, dt);
@@ -232,8 +220,8 @@ int replay(const std::string& path)
             };
             std::printf("%s>%s\n", nameOf(before).c_str(), nameOf(after).c_str());
         }
-    }
-    return kExitOk;
+        return true;
+    });
 }
 
 int glideCursor(std::int32_t targetX)

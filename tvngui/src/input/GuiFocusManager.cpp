@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "../manager/GuiTeardownLog.h"
+#include "FocusNodes.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
@@ -17,21 +18,9 @@
 namespace tvn::gui {
 namespace {
 
-GuiNode* nodeOf(IGuiNode* element)
-{
-    return element != nullptr ? element->getNode() : nullptr;
-}
-
-CollisionNode* collisionOf(IGuiNode* element)
-{
-    GuiNode* node = nodeOf(element);
-    return node != nullptr ? node->asCollisionNode() : nullptr;
-}
-
-IGuiNode* elementOf(GuiNode* node)
-{
-    return node != nullptr ? node->getNodeInterface() : nullptr;
-}
+using focusnodes::collisionOf;
+using focusnodes::elementOf;
+using focusnodes::nodeOf;
 
 template <class Visit>
 GuiNode* findPreOrder(GuiNode* node, const Visit& accept)
@@ -459,11 +448,7 @@ void GuiFocusManager::addDecideElement(IGuiNode* element)
     if (node == nullptr) {
         return;
     }
-    CollisionNode* collision = node->asCollisionNode();
-    if (collision == nullptr) {
-        GuiNode* found = findPreOrder(node, [](GuiNode* inner) { return inner->asCollisionNode() != nullptr; });
-        collision = found != nullptr ? found->asCollisionNode() : nullptr;
-    }
+    CollisionNode* collision = focusnodes::firstCollision(node);
     if (collision == nullptr) {
         return;
     }

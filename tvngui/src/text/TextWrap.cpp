@@ -1,0 +1,240 @@
+#include "tvn/gui/TextWrap.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "tvn/gui/Utf8Text.h"
+
+namespace tvn::gui::TextWrap {
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+constexpr std::string_view kNewline = "\n";
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+constexpr std::array<std::string_view, 5> kSeparators = {"\xE3\x80\x82", "\xE3\x80\x81", kIdeographicSpace, " ", "/"};
+constexpr std::array<std::string_view, 2> kSpecialWords = {
+    "\xE3\x82\x82\xE3\x81\x97\xE3\x81\x8B\xE3\x81\x97\xE3\x81\x9F\xE3\x82\x89", "\xE3\x81\xAE\xE3\x81\xAF"};
+// A piece beginning with one of these joins the piece before it.
+constexpr std::array<std::string_view, 4> kJoiningMarks = {"\xE3\x80\x82", "\xE3\x80\x81", "\xEF\xBC\x9F",
+                                                           "\xEF\xBC\x81"};
+constexpr std::int32_t kLanguageJapanese = 0;
+constexpr std::int32_t kLanguageChinese = 8;
+constexpr std::int32_t kLanguageChineseTraditional = 9;
+
+// The bytes of the character at `offset`: at least one, never past the end.
+std::size_t charBytes(std::string_view text, std::size_t offset)
+{
+    const auto length = static_cast<std::size_t>(utf8SequenceLength(static_cast<unsigned char>(text[offset])));
+    return std::clamp<std::size_t>(length, 1, text.size() - offset);
+}
+
+bool isAttaching(std::string_view text, std::size_t offset)
+{
+    return isJapaneseTrailingChar(text.substr(offset));
+}
+
+Pieces cutAfterEach(const Pieces& pieces, std::string_view separator)
+{
+    Pieces result;
+    for (const std::string& piece : pieces) {
+        std::size_t start = 0;
+        for (std::size_t at = piece.find(separator); at != std::string::npos; at = piece.find(separator, start)) {
+            result.push_back(piece.substr(start, at + separator.size() - start));
+            start = at + separator.size();
+        }
+        if (start < piece.size()) {
+            result.push_back(piece.substr(start));
+        }
+    }
+    return result;
+}
+
+// Byte offsets of the characters of `text` from `from` on.
+std::vector<std::size_t> charOffsets(std::string_view text, std::size_t from)
+{
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = from; at < text.size(); at += charBytes(text, at)) {
+        offsets.push_back(at);
+    }
+    return offsets;
+}
+
+// Where the scan of a word that starts at `start` begins: at its fourth
+// character when the first four are not attaching, attaching, not
+// attaching, attaching; else at its first.
+std::size_t scanStart(std::string_view piece, std::size_t start)
+{
+    const std::vector<std::size_t> offsets = charOffsets(piece, start);
+    if (offsets.size() >= 4 && !isAttaching(piece, offsets[0]) && isAttaching(piece, offsets[1]) &&
+        !isAttaching(piece, offsets[2]) && isAttaching(piece, offsets[3])) {
+        return offsets[3];
+    }
+    return start;
+}
+
+void cutWords(const std::string& piece, Pieces& out)
+{
+    std::size_t start = 0;
+    std::size_t scan = scanStart(piece, 0);
+    while (start < piece.size()) {
+        std::size_t at = scan;
+        while (at < piece.size() && !isAttaching(piece, at)) {
+            at += charBytes(piece, at);
+        }
+        std::size_t lastOfRun = at;
+        while (at < piece.size() && isAttaching(piece, at)) {
+            lastOfRun = at;
+            at += charBytes(piece, at);
+        }
+        if (at >= piece.size()) {
+            out.push_back(piece.substr(start));
+            return;
+        }
+        if (isHonorificPrefix(std::string_view(piece).substr(lastOfRun)) && lastOfRun != start) {
+            // The prefix goes with the word after it.
+            out.push_back(piece.substr(start, lastOfRun - start));
+            start = lastOfRun;
+            scan = lastOfRun + charBytes(piece, lastOfRun);
+            continue;
+        }
+        out.push_back(piece.substr(start, at - start));
+        start = at;
+        scan = scanStart(piece, start);
+    }
+}
+
+Pieces cutSpecialWords(const Pieces& pieces)
+{
+    Pieces result;
+    for (const std::string& piece : pieces) {
+        std::size_t at = std::string::npos;
+        std::string_view word;
+        for (const std::string_view special : kSpecialWords) {
+            at = piece.find(special);
+            if (at != std::string::npos) {
+                word = special;
+                break;
+            }
+        }
+        if (at == std::string::npos) {
+            result.push_back(piece);
+            continue;
+        }
+        if (at > 0) {
+            result.push_back(piece.substr(0, at));
+        }
+        result.emplace_back(word);
+        if (at + word.size() < piece.size()) {
+            result.push_back(piece.substr(at + word.size()));
+        }
+    }
+    return result;
+}
+
+Pieces joinPunctuation(const Pieces& pieces)
+{
+    Pieces result;
+    for (const std::string& piece : pieces) {
+        const bool joins = std::any_of(kJoiningMarks.begin(), kJoiningMarks.end(),
+                                       [&piece](std::string_view mark) { return piece.starts_with(mark); });
+        if (joins && !result.empty()) {
+            result.back() += piece;
+        } else {
+            result.push_back(piece);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string> splitLines(std::string_view text)
+{
+    Pieces lines;
+    for (std::size_t at = text.find(kNewline); at != std::string_view::npos; at = text.find(kNewline)) {
+        lines.emplace_back(text.substr(0, at));
+        text.remove_prefix(at + 1);
+    }
+    lines.emplace_back(text);
+    return lines;
+}
+
+std::vector<std::string> wrapLines(std::int32_t language, std::string_view text)
+{
+    Pieces pieces;
+    const Pieces lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            pieces.emplace_back(kNewline);
+        }
+        pieces.push_back(lines[i]);
+    }
+    for (const std::string_view separator : kSeparators) {
+        pieces = cutAfterEach(pieces, separator);
+    }
+    Pieces words;
+    for (const std::string& piece : pieces) {
+        cutWords(piece, words);
+    }
+    pieces = cutSpecialWords(words);
+    pieces = language == kLanguageJapanese ? splitLongWordsIntoChunks(pieces) : splitLongWordsAtHyphen(pieces);
+    return joinPunctuation(pieces);
+}
+
+std::vector<std::string> splitUnits(std::int32_t language, std::string_view text)
+{
+    Pieces units;
+    if (language == kLanguageJapanese || language == kLanguageChinese || language == kLanguageChineseTraditional) {
+        for (std::size_t at = 0; at < text.size();) {
+            if (utf8SequenceLength(static_cast<unsigned char>(text[at])) == 0) {
+                break;
+            }
+            const std::size_t bytes = charBytes(text, at);
+            units.emplace_back(text.substr(at, bytes));
+            at += bytes;
+        }
+        return units;
+    }
+    const Pieces lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            units.emplace_back(kNewline);
+        }
+        Pieces parts = cutAfterEach(cutAfterEach({lines[i]}, kIdeographicSpace), " ");
+        units.insert(units.end(), std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+    }
+    return units;
+}
+
+std::int32_t utf8SequenceLength(unsigned char lead)
+{
+    if (lead < 0x80) {
+        return 1;
+    }
+    if ((lead & 0xC0) == 0x80 || lead >= 0xFE) {
+        return 0;
+    }
+    // The number of leading one bits is the length.
+    std::int32_t length = 0;
+    for (unsigned char bit = 0x80; (lead & bit) != 0; bit = static_cast<unsigned char>(bit >> 1)) {
+        ++length;
+    }
+    return length;
+}
+
+std::int32_t utf8CharCount(std::string_view text)
+{
+    std::int32_t count = 0;
+    for (std::size_t at = 0; at < text.size() && text[at] != '\0'; ++count) {
+        const std::int32_t length = utf8SequenceLength(static_cast<unsigned char>(text[at]));
+        if (length == 0) {
+            break;
+        }
+        at += static_cast<std::size_t>(length);
+    }
+    return count;
+}
+
+} // namespace tvn::gui::TextWrap

@@ -21,21 +21,14 @@ const Command kCollisionCommand{"collision", "hit [--shape RECTANGLE|CIRCLE|HEXA
                                 runCollision};
 const RegisterCommand kRegisterCollisionCommand(kCollisionCommand);
 
+// The layout's shape words, plus RECTANGLE for the default shape.
 bool parseShape(const std::string& word, tvn::gui::CollisionNode::Shape& shape)
 {
-    using Shape = tvn::gui::CollisionNode::Shape;
     if (word == "RECTANGLE") {
-        shape = Shape::Rectangle;
-    } else if (word == "CIRCLE") {
-        shape = Shape::Circle;
-    } else if (word == "HEXAGON") {
-        shape = Shape::Hexagon;
-    } else if (word == "TRIANGLE") {
-        shape = Shape::Triangle;
-    } else {
-        return false;
+        shape = tvn::gui::CollisionNode::Shape::Rectangle;
+        return true;
     }
-    return true;
+    return tvn::gui::CollisionNode::shapeFromWord(word.c_str(), shape);
 }
 
 // Two numbers joined by `separator`, nothing else.

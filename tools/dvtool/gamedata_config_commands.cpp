@@ -1,8 +1,6 @@
 #include "gamedata_config_commands.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include <jansson.h>
@@ -27,9 +25,9 @@ int runGamedataConfigDefaults(const Arguments& args)
 
     const mirel::app::gamedata::JsonValue root = mirel::app::gamedata::parseJsonObject(text);
     if (root == nullptr) return failure("the settings did not turn into a JSON object");
-    const std::unique_ptr<char, decltype(&std::free)> sorted(json_dumps(root.get(), JSON_SORT_KEYS), &std::free);
-    if (sorted == nullptr) return failure("cannot write the settings");
-    std::printf("%s\n", sorted.get());
+    const std::string sorted = mirel::app::gamedata::dumpJson(root.get(), JSON_SORT_KEYS);
+    if (sorted.empty()) return failure("cannot write the settings");
+    std::printf("%s\n", sorted.c_str());
     return kExitOk;
 }
 

@@ -16,15 +16,10 @@ int runTextTags(const Command& command, const Arguments& args)
     if (args.size() != 2) {
         return usageError(command);
     }
-    const std::u16string text = mirel::app::text::TextLayerBase::decodeUtf8(args[1]);
-    std::u16string output;
     std::vector<std::string> voices;
-    bool italic = false;
-    // The same loop the wrapper runs: every step appends to one output.
-    const char16_t* const end = text.data() + text.size();
-    for (const char16_t* cursor = text.data(); cursor < end; ++cursor) {
-        TextUtil::parseInlineTags(output, cursor, end, italic, nullptr, &voices);
-    }
+    // The same conversion the wrapper runs.
+    const std::u16string output =
+        TextUtil::convertInlineTags(mirel::app::text::TextLayerBase::decodeUtf8(args[1]), &voices);
     std::string line;
     for (const char16_t unit : output) {
         char hex[6];

@@ -216,12 +216,12 @@ TEST(AttachmentList, HitAreasGetTheItemValueAndLoseHoldWithTheSetting)
     for (std::int32_t i = 0; i < 5; ++i) {
         EXPECT_EQ(scene.item(i).getCollisionNode()->getItemValue(), 7) << i;
     }
-    scene.surface().setHoldOption(true);
+    scene.surface().setHoldWhenCovered(true);
     scene.list->setupDefaultItems();
-    EXPECT_TRUE(scene.surface().getHoldOption());
+    EXPECT_TRUE(scene.surface().isHoldWhenCovered());
     scene.manager->setSliderHold(true);
     scene.list->setupDefaultItems();
-    EXPECT_FALSE(scene.surface().getHoldOption());
+    EXPECT_FALSE(scene.surface().isHoldWhenCovered());
 }
 
 TEST(AttachmentList, BadCountsAndZeroPitchShowNothing)

@@ -37,7 +37,7 @@ TEST(List, BindingReplacesViewElementAndDetachesTemplate)
     EXPECT_TRUE(view->isWheelEnabled());
     EXPECT_TRUE(view->isResetButtonEnabled());
     ASSERT_NE(view->getCollisionNode(), nullptr);
-    EXPECT_TRUE(view->getCollisionNode()->getHoldOption());
+    EXPECT_TRUE(view->getCollisionNode()->isHoldWhenCovered());
     EXPECT_TRUE(list.hasScrollbar());
     EXPECT_EQ(list.getScrollview(), view->asScrollviewFace());
 }

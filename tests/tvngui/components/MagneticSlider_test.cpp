@@ -293,14 +293,14 @@ TEST(MagneticSlider, RelayoutRestartsOnFirstStop)
 
     slider->setIndex(2, true, false);
     for (int i = 0; i < 3; ++i) {
-        stopArea(*slider, i)->setHoldOption(true);
+        stopArea(*slider, i)->setHoldWhenCovered(true);
     }
     scene.manager->setSliderHold(true);
     slider->relayoutRecursive();
     EXPECT_EQ(scene.recorder.log, (SliderLog{"index 0"}));
     EXPECT_FLOAT_EQ(knobX(*slider), 0.0f);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(stopArea(*slider, i)->getHoldOption()) << "the slider-hold setting switches it off";
+        EXPECT_FALSE(stopArea(*slider, i)->isHoldWhenCovered()) << "the slider-hold setting switches it off";
     }
     EXPECT_TRUE(slider->getKnob()->getCollisionNode()->isInMagneticSlider());
 

@@ -122,10 +122,10 @@ TEST(Scrollview, BindingAtEveryRelayout)
     // its hold option.
     ScrollScene held;
     ASSERT_NE(held.scroll, nullptr);
-    held.hit().setHoldOption(true);
+    held.hit().setHoldWhenCovered(true);
     held.manager->setSliderHold(true);
     held.scroll->relayoutRecursive();
-    EXPECT_FALSE(held.hit().getHoldOption());
+    EXPECT_FALSE(held.hit().isHoldWhenCovered());
 }
 
 TEST(Scrollview, LayoutValuesIncludingBadOnes)

@@ -436,11 +436,11 @@ TEST(SliderBar, SliderHoldSwitchesOffHoldOptions)
         SliderBarScene scene;
         ASSERT_TRUE(scene.slider);
         scene.manager->setSliderHold(sliderHold);
-        scene.knobHit().setHoldOption(true);
-        scene.track().setHoldOption(true);
+        scene.knobHit().setHoldWhenCovered(true);
+        scene.track().setHoldWhenCovered(true);
         scene.slider->relayoutRecursive();
-        EXPECT_EQ(scene.knobHit().getHoldOption(), !sliderHold);
-        EXPECT_EQ(scene.track().getHoldOption(), !sliderHold);
+        EXPECT_EQ(scene.knobHit().isHoldWhenCovered(), !sliderHold);
+        EXPECT_EQ(scene.track().isHoldWhenCovered(), !sliderHold);
     }
 }
 

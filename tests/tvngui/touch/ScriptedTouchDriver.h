@@ -7,9 +7,7 @@
 // "onFlick 3", "onEnd"), so a test compares whole sequences.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,50 +163,18 @@ private:
     // The touch manager's history shift, then the event, then the frame.
     void step(std::int32_t x, std::int32_t y, tvn::gui::TouchType type, float dt)
     {
-        for (std::size_t i = tvn::gui::TouchRecord::kHistory - 1; i > 0; --i) {
-            rec().timeHistory[i] = rec().timeHistory[i - 1];
-            rec().xHistory[i] = rec().xHistory[i - 1];
-            rec().yHistory[i] = rec().yHistory[i - 1];
-        }
-        rec().timeHistory[0] = rec().time;
-        rec().xHistory[0] = rec().x;
-        rec().yHistory[0] = rec().y;
+        rec().shiftHistory();
         rec().x = x;
         rec().y = y;
         rec().type = type;
         frame(dt);
     }
-    // Motion figures as the touch manager computes them, then the list's
-    // hand-over (only while the point hits the node) and the node's update.
+    // The touch's motion figures, then the list's hand-over (only while the
+    // point hits the node) and the node's update.
     void frame(float dt = kStep)
     {
         tvn::gui::TouchRecord& r = rec();
-        const std::int32_t f = r.frameCount;
-        r.lastStep = dt;
-        r.time += dt;
-        const std::int32_t k = std::min(f - 1, 2);
-        if (k >= 0) {
-            const auto i = static_cast<std::size_t>(k);
-            const std::int64_t dx = r.x - r.xHistory[i];
-            const std::int64_t dy = r.y - r.yHistory[i];
-            const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-            r.windowDistance = d;
-            r.speed = d / (r.time - r.timeHistory[i]);
-            r.flickDirX = d > 1.17549435e-38f ? static_cast<float>(dx) / d : 0.0f;
-            r.flickDirY = d > 1.17549435e-38f ? static_cast<float>(dy) / d : 0.0f;
-        } else {
-            r.speed = r.flickDirX = r.flickDirY = 0.0f;
-        }
-        const std::int64_t dx = r.x - r.xHistory[0];
-        const std::int64_t dy = r.y - r.yHistory[0];
-        r.frameDistance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-        r.pathLength += r.frameDistance;
-        const bool moved = r.frameDistance > 1.17549435e-38f;
-        r.frameDirX = moved ? static_cast<float>(dx) / r.frameDistance : 0.0f;
-        r.frameDirY = moved ? static_cast<float>(dy) / r.frameDistance : 0.0f;
-        r.frameDx = static_cast<float>(std::llabs(dx));
-        r.frameDy = static_cast<float>(std::llabs(dy));
-        r.frameCount = f + 1;
+        r.updateMotion(dt);
         if (list_ != nullptr) {
             list_->rebuildActive();
             const tvn::gui::TouchRecord* touches[] = {&rec()};

@@ -14,22 +14,6 @@
 namespace tvn::gui {
 namespace {
 
-// The layout's "Shape" words; any other text keeps the shape.
-bool shapeFromWord(const char* word, CollisionNode::Shape& shape)
-{
-    const std::string text = word != nullptr ? word : "";
-    if (text == "CIRCLE") {
-        shape = CollisionNode::Shape::Circle;
-    } else if (text == "HEXAGON") {
-        shape = CollisionNode::Shape::Hexagon;
-    } else if (text == "TRIANGLE") {
-        shape = CollisionNode::Shape::Triangle;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // A property of the node's own after the base's stop, or among the
 // children when the base read nothing.
 const GutElement* findOwnProperty(const GutElement& element, const GutElement* stop, const char* name)
@@ -98,6 +82,21 @@ void CollisionNode::copyFrom(const GuiNode& source)
     autoClick_ = from->autoClick_;
     inputMask_ = from->inputMask_;
     shape_ = from->shape_;
+}
+
+bool CollisionNode::shapeFromWord(const char* word, Shape& shape)
+{
+    const std::string text = word != nullptr ? word : "";
+    if (text == "CIRCLE") {
+        shape = Shape::Circle;
+    } else if (text == "HEXAGON") {
+        shape = Shape::Hexagon;
+    } else if (text == "TRIANGLE") {
+        shape = Shape::Triangle;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 const GutElement* CollisionNode::loadLayout(const GutElement& element)

@@ -30,12 +30,11 @@ void CollisionNode::clickAt(std::int32_t x, std::int32_t y)
     notifyMonitors([this, x, y](IGuiMonitor& monitor) { monitor.onCollisionClicked(this, x, y); });
 }
 
-void CollisionNode::onClick(const TouchRecord* touch, bool fromRequest)
+void CollisionNode::onClick(const TouchRecord* touch)
 {
+    // The path names the node alike whether a finger or a request clicks.
     const std::string path = getPath();
     orlet::OlLogger::info("CollisionNode::onClick name[%s], tag[%s]", path.c_str(), getTag().c_str());
-    // The path names the node alike whether a finger or a request clicks.
-    static_cast<void>(fromRequest);
     if (isIgnored(touch)) {
         return;
     }

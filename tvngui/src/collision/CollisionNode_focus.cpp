@@ -146,14 +146,10 @@ void CollisionNode::unregisterNode()
 void CollisionNode::onRelayout()
 {
     reset();
-    for (const GuiNode* node = getParent(); node != nullptr; node = node->getParent()) {
-        if (node->getKind() == kKindNumberWidget) {
-            outsideWidget_ = false;
-            registerNode();
-            return;
-        }
+    outsideWidget_ = findWidgetNodeAncestor() == nullptr;
+    if (!outsideWidget_) {
+        registerNode();
     }
-    outsideWidget_ = true;
 }
 
 void CollisionNode::onOpenStart()
@@ -170,11 +166,7 @@ void CollisionNode::onCloseStartSecond()
 {
     const GuiManager* manager = getGuiManager();
     if (focused_ && manager != nullptr && !manager->isTouchMode()) {
-        focused_ = false;
-        if (GuiCollisionList* list = getSystemList()) {
-            list->clearFocus();
-        }
-        restoreFocusFrame();
+        setFocus(false, true);
     }
     unregisterNode();
     reset();

@@ -11,6 +11,7 @@
 #include "tvn/gui/GuiDraw.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetNode.h"
 #include "tvn/gui/WidgetTransform.h"
@@ -20,10 +21,8 @@ namespace {
 
 using collision_shapes::Point;
 
-// The logical decide and cancel bits and the two further face buttons a
-// "Shortcut" names whatever the button assignment.
-constexpr std::uint32_t kLogicalDecide = 0x40000000u;
-constexpr std::uint32_t kLogicalCancel = 0x80000000u;
+// Besides the touch manager's logical decide and cancel bits, the two further
+// face buttons a "Shortcut" names whatever the button assignment.
 constexpr std::uint32_t kLogicalThird = 0x10u;
 constexpr std::uint32_t kLogicalFourth = 0x80u;
 
@@ -37,10 +36,12 @@ Point transformPoint(const orlet::dw::Matrix44& m, float x, float y)
 }
 
 // The quad of a rectangle shifted down by `shift`, for the polygon test.
-std::vector<Point> shiftedQuad(const IGuiNode::Rect& rect, float shift)
+std::array<Point, 4> shiftedQuad(const IGuiNode::Rect& rect, float shift)
 {
-    return {
-        {rect[0], rect[1] + shift}, {rect[2], rect[1] + shift}, {rect[2], rect[3] + shift}, {rect[0], rect[3] + shift}};
+    return {{{rect[0], rect[1] + shift},
+             {rect[2], rect[1] + shift},
+             {rect[2], rect[3] + shift},
+             {rect[0], rect[3] + shift}}};
 }
 
 bool isZeroClip(const GuiNode::IntRect& clip)
@@ -70,13 +71,10 @@ float CollisionNode::getSlideShift() const
     return 0.0f;
 }
 
-IGuiNode::Rect CollisionNode::projectedBox(const std::array<Point, 4>& corners) const
+IGuiNode::Rect CollisionNode::projectedBox(const WidgetNode& widget, const std::array<Point, 4>& corners) const
 {
-    const WidgetNode* widget = findPerspectiveWidget();
     Matrix44 view = Matrix44::identity();
-    if (widget != nullptr) {
-        widget->getPerspectiveViewMatrix(view);
-    }
+    widget.getPerspectiveViewMatrix(view);
     std::array<std::int32_t, 2> screen{};
     if (const GuiManager* manager = getGuiManager()) {
         screen = manager->getWidgetScreenValues().screenSize;
@@ -108,9 +106,9 @@ void CollisionNode::updateScreenQuad()
     const Matrix44& world = getWorldMatrix();
     const float w = getSize()[0];
     const float h = getSize()[1];
-    if (findPerspectiveWidget() != nullptr) {
-        screenRect_ = projectedBox({transformPoint(world, 0.0f, 0.0f), transformPoint(world, w, 0.0f),
-                                    transformPoint(world, w, h), transformPoint(world, 0.0f, h)});
+    if (const WidgetNode* widget = findPerspectiveWidget()) {
+        screenRect_ = projectedBox(*widget, {transformPoint(world, 0.0f, 0.0f), transformPoint(world, w, 0.0f),
+                                             transformPoint(world, w, h), transformPoint(world, 0.0f, h)});
     }
     hitPolygon_.clear();
     auto add = [&](float x, float y) { hitPolygon_.push_back(transformPoint(world, x, y)); };
@@ -141,21 +139,28 @@ void CollisionNode::updateScreenQuad()
 void CollisionNode::onClipped()
 {
     const IntRect& clip = getClipRect();
-    if (isZeroClip(clip) || findPerspectiveWidget() == nullptr) {
+    const WidgetNode* widget = isZeroClip(clip) ? nullptr : findPerspectiveWidget();
+    if (widget == nullptr) {
         return;
     }
     const auto left = static_cast<float>(clip[0]);
     const auto top = static_cast<float>(clip[1]);
     const auto right = static_cast<float>(clip[2]);
     const auto bottom = static_cast<float>(clip[3]);
-    screenClip_ = projectedBox({Point{left, top}, Point{right, top}, Point{right, bottom}, Point{left, bottom}});
+    screenClip_ =
+        projectedBox(*widget, {Point{left, top}, Point{right, top}, Point{right, bottom}, Point{left, bottom}});
 }
 
 // --- Point tests -------------------------------------------------------------------
 
 bool CollisionNode::isInside(std::int32_t x, std::int32_t y) const
 {
-    if (findPerspectiveWidget() != nullptr) {
+    return isInsideShape(x, y, findPerspectiveWidget() != nullptr);
+}
+
+bool CollisionNode::isInsideShape(std::int32_t x, std::int32_t y, bool perspective) const
+{
+    if (perspective) {
         return collision_shapes::polygonContains(shiftedQuad(screenRect_, getSlideShift()), x, y);
     }
     if (shape_ == Shape::Circle) {
@@ -205,9 +210,10 @@ bool CollisionNode::hitTest(std::int32_t x, std::int32_t y, bool exclusiveMode, 
     if (!passesHitGates(exclusiveMode, checkEnabled)) {
         return false;
     }
+    const bool perspective = findPerspectiveWidget() != nullptr;
     const IntRect& clip = getClipRect();
     if (!isZeroClip(clip)) {
-        if (findPerspectiveWidget() != nullptr) {
+        if (perspective) {
             if (!collision_shapes::polygonContains(shiftedQuad(screenClip_, getSlideShift()), x, y)) {
                 return false;
             }
@@ -215,7 +221,7 @@ bool CollisionNode::hitTest(std::int32_t x, std::int32_t y, bool exclusiveMode, 
             return false;
         }
     }
-    return isInside(x, y);
+    return isInsideShape(x, y, perspective);
 }
 
 CollisionNode::IntPoint CollisionNode::getHitCenter() const
@@ -250,15 +256,16 @@ std::uint32_t CollisionNode::getResolvedInputMask() const
     if (noInputMask_ || inputMask_ == 0) {
         return 0;
     }
-    std::uint32_t mask = inputMask_ & ~(kLogicalDecide | kLogicalCancel | kLogicalThird | kLogicalFourth);
+    std::uint32_t mask = inputMask_ & ~(GuiTouchManager::kLogicalDecideBit | GuiTouchManager::kLogicalCancelBit |
+                                        kLogicalThird | kLogicalFourth);
     const GuiManager* manager = getGuiManager();
     if (manager == nullptr) {
         return mask;
     }
-    if ((inputMask_ & kLogicalDecide) != 0) {
+    if ((inputMask_ & GuiTouchManager::kLogicalDecideBit) != 0) {
         mask |= manager->getDecideButtonBit();
     }
-    if ((inputMask_ & kLogicalCancel) != 0) {
+    if ((inputMask_ & GuiTouchManager::kLogicalCancelBit) != 0) {
         mask |= manager->getCancelButtonBit();
     }
     if ((inputMask_ & kLogicalThird) != 0) {

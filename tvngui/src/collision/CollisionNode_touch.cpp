@@ -103,7 +103,7 @@ void CollisionNode::takeRequests()
         enter(touch_, 1);
     }
     if (manager->takeClickRequest(*this)) {
-        onClick(touch_, true);
+        onClick(touch_);
     }
 }
 
@@ -127,7 +127,7 @@ void CollisionNode::onUpdate(float dt)
     if (autoClick_ && autoClickArmed_) {
         autoClickTime_ += dt;
         if (autoClickTime_ >= kAutoClickDelay) {
-            onClick(nullptr, false);
+            onClick(nullptr);
             reset();
             autoClickArmed_ = false;
             return;
@@ -272,7 +272,7 @@ void CollisionNode::handlePressed()
             return;
         }
         if (isInside(point[0], point[1])) {
-            onClick(touch_, false);
+            onClick(touch_);
         } else {
             outAndEnd(point[0], point[1]);
         }
@@ -348,7 +348,7 @@ void CollisionNode::handleEvent(Event code, const TouchRecord* touch)
         holdStep();
         return;
     case Event::Click:
-        onClick(touch, false);
+        onClick(touch);
         reset();
         return;
     case Event::Out:

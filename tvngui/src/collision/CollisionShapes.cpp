@@ -37,7 +37,7 @@ struct EllipseFrame {
 
 } // namespace
 
-bool polygonContains(const std::vector<Point>& polygon, std::int32_t x, std::int32_t y)
+bool polygonContains(std::span<const Point> polygon, std::int32_t x, std::int32_t y)
 {
     const std::size_t n = polygon.size();
     if (n == 0) {

@@ -4,6 +4,7 @@
 // lands on the same side as in the tool's own preview.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tvn::gui::collision_shapes {
@@ -13,7 +14,7 @@ using Point = std::array<float, 2>;
 // Crossing-number test over the closed polygon; an empty polygon contains
 // nothing. A downward crossing counts −1 and an upward one +1, so the
 // winding is what decides, not the parity.
-bool polygonContains(const std::vector<Point>& polygon, std::int32_t x, std::int32_t y);
+bool polygonContains(std::span<const Point> polygon, std::int32_t x, std::int32_t y);
 
 // The ellipse inscribed in the quad p0 (top left), p1 (bottom left), p2, p3
 // (top right), turned by `rotationDegrees` with the quad: the point is

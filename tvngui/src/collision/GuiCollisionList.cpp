@@ -10,6 +10,7 @@
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/CollisionNode.h"
+#include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"
 
 namespace tvn::gui {
@@ -20,8 +21,6 @@ namespace {
 constexpr char kReservedPrefix[] = "tvngui";
 // How far the hover tag search walks up from the result node.
 constexpr int kHoverTagAncestors = 33;
-// The blocked bit a node keeps while another node holds the focus.
-constexpr std::uint16_t kBlockedFlag = 0x20;
 
 bool isReservedName(const CollisionNode& node)
 {
@@ -40,7 +39,7 @@ void eraseFirst(std::vector<CollisionNode*>& nodes, const CollisionNode* node)
 
 GuiCollisionList::GuiCollisionList(Kind kind) : kind_(kind)
 {
-    candidates_.reserve(kMaxTouches);
+    candidates_.reserve(GuiTouchManager::kMaxTouches);
 }
 
 GuiCollisionList::~GuiCollisionList()
@@ -114,7 +113,7 @@ void GuiCollisionList::clearFocus()
 {
     focusedNode_ = nullptr;
     for (CollisionNode* node : registeredNodes_) {
-        node->setFlag(true, kBlockedFlag);
+        node->setFlag(true, CollisionNode::kFlagBlocked);
     }
 }
 
@@ -207,7 +206,7 @@ CollisionNode* GuiCollisionList::dispatchTouches(const TouchRecord* const* touch
     // forgotten here too.
     passResult_ = nullptr;
     const bool exclusiveMode = exclusiveNode_ != nullptr;
-    count = std::min(count, kMaxTouches);
+    count = std::min(count, GuiTouchManager::kMaxTouches);
     for (std::int32_t i = 0; i < count; ++i) {
         const TouchRecord* touch = touches[i];
         if (multiTouch) {

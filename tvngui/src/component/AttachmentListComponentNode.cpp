@@ -302,7 +302,7 @@ void AttachmentListComponentNode::setupItems(std::int32_t count)
         collectByTag(hits, orlet::OlQID());
         for (IGuiCollisionNode* hit : hits) {
             if (CollisionNode* node = hit->getNode() != nullptr ? hit->getNode()->asCollisionNode() : nullptr) {
-                node->setHoldOption(false);
+                node->setHoldWhenCovered(false);
             }
         }
     }

@@ -110,7 +110,7 @@ IGuiCollisionNode* ButtonComponentNode::getCollision()
 void ButtonComponentNode::setHoldOption(bool on)
 {
     if (collision_ != nullptr) {
-        collision_->setHoldOption(on);
+        collision_->setHoldWhenCovered(on);
     }
 }
 

@@ -179,7 +179,7 @@ void ListComponentNode::setItemsCollisionOption(bool on)
     }
     for (ListItemComponentNode* item : scrollView_->getItems()) {
         if (CollisionNode* hit = item->getCollisionNode()) {
-            hit->setHoldOption(on);
+            hit->setHoldWhenCovered(on);
         }
     }
 }

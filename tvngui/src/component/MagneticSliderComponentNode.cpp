@@ -139,7 +139,7 @@ void MagneticSliderComponentNode::onRelayoutDone()
     }
     if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
         for (CollisionNode* stop : stops_) {
-            stop->setHoldOption(false);
+            stop->setHoldWhenCovered(false);
         }
     }
     // Registers with the timeline, so that an animated hide of the slider

@@ -128,7 +128,7 @@ void ScrollviewComponentNode::onRelayoutDone()
         collectByTag(areas, orlet::OlQID());
         for (IGuiCollisionNode* area : areas) {
             if (CollisionNode* node = area->getNode()->asCollisionNode()) {
-                node->setHoldOption(false);
+                node->setHoldWhenCovered(false);
             }
         }
     }
@@ -199,7 +199,7 @@ void ScrollviewComponentNode::setCollisionFlag(bool on)
 void ScrollviewComponentNode::setCollisionOption(bool on)
 {
     if (collision_ != nullptr) {
-        collision_->setHoldOption(on);
+        collision_->setHoldWhenCovered(on);
     }
 }
 

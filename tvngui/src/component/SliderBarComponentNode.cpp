@@ -33,7 +33,7 @@ void switchOffHoldBelow(GuiNode& node)
 {
     for (GuiNode* child = node.getFirstChild(); child != nullptr; child = child->getNextSibling()) {
         if (CollisionNode* hit = child->asCollisionNode()) {
-            hit->setHoldOption(false);
+            hit->setHoldWhenCovered(false);
         }
         switchOffHoldBelow(*child);
     }

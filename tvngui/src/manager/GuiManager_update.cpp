@@ -255,9 +255,9 @@ void GuiManager::update(float step)
     }
 
     if (!transitioning) {
-        std::array<const TouchRecord*, GuiCollisionList::kMaxTouches> touches{};
+        std::array<const TouchRecord*, GuiTouchManager::kMaxTouches> touches{};
         std::int32_t count = 0;
-        while (count < GuiCollisionList::kMaxTouches && count < touchManager_->getTouchCount()) {
+        while (count < GuiTouchManager::kMaxTouches && count < touchManager_->getTouchCount()) {
             touches[static_cast<std::size_t>(count)] = touchManager_->getTouch(count);
             ++count;
         }

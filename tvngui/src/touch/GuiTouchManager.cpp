@@ -1,12 +1,10 @@
 // GuiTouchManager: taking the host's events, the per-frame update of the
 // tracked touches (hover touch, histories, matching, retiring, taking new
-// touches, motion figures), and the frame's keys and masks.
+// touches, motion figures via the records), and the frame's keys and masks.
 #include "tvn/gui/GuiTouchManager.h"
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
-#include <cstdlib>
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiManager.h"
@@ -25,11 +23,6 @@ std::int64_t squaredDistance(const TouchRecord& a, const TouchRecord& b)
     const std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;
     const std::int64_t dy = static_cast<std::int64_t>(a.y) - b.y;
     return dx * dx + dy * dy;
-}
-
-float lengthOf(std::int64_t dx, std::int64_t dy)
-{
-    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
 }
 
 // The nearest of `candidates` to `to` (the first of equal distances), or
@@ -188,27 +181,20 @@ void GuiTouchManager::update(float dt)
     if (dt < FLT_MIN) {
         return;
     }
-    if (hoverEnabled_) {
-        updateHoverTouch();
-    }
+    updateHoverTouch();
     for (std::int32_t i = 0; i < activeCount_; ++i) {
         TouchRecord& touch = *activeTouches_[static_cast<std::size_t>(i)];
-        std::copy_backward(touch.timeHistory.begin(), touch.timeHistory.end() - 1, touch.timeHistory.end());
-        std::copy_backward(touch.xHistory.begin(), touch.xHistory.end() - 1, touch.xHistory.end());
-        std::copy_backward(touch.yHistory.begin(), touch.yHistory.end() - 1, touch.yHistory.end());
-        touch.timeHistory[0] = touch.time;
-        touch.xHistory[0] = touch.x;
-        touch.yHistory[0] = touch.y;
+        touch.shiftHistory();
         touch.stale = touch.pointerDriven != 0 ? 0 : 1;
     }
     matchIncoming();
     retireStale();
-    if (!(hoverEnabled_ && adoptHover())) {
+    if (!adoptHover()) {
         takeIncoming();
     }
     incomingCount_ = 0;
     for (std::int32_t i = 0; i < activeCount_; ++i) {
-        updateMotionOf(*activeTouches_[static_cast<std::size_t>(i)], dt);
+        activeTouches_[static_cast<std::size_t>(i)]->updateMotion(dt);
     }
     pointerMoved_ = false;
 }
@@ -326,8 +312,9 @@ void GuiTouchManager::takeIncoming()
             freeRecord(record);
             continue;
         }
-        // With the hover touch on, a new touch replaces the one before it.
-        if (hoverEnabled_ && activeCount_ == 1) {
+        // The hover touch is always on, so a new touch replaces the one
+        // before it.
+        if (activeCount_ == 1) {
             removeActiveAt(0);
         }
         record->down = 1;
@@ -338,50 +325,10 @@ void GuiTouchManager::takeIncoming()
     }
 }
 
-void GuiTouchManager::updateMotionOf(TouchRecord& touch, float dt)
-{
-    const std::int32_t f = touch.frameCount;
-    touch.lastStep = dt;
-    touch.time += dt;
-    // The speed window spans up to the last three updates.
-    const std::int32_t k = std::min(f - 1, 2);
-    if (k >= 0) {
-        const auto entry = static_cast<std::size_t>(k);
-        const std::int64_t dx = static_cast<std::int64_t>(touch.x) - touch.xHistory[entry];
-        const std::int64_t dy = static_cast<std::int64_t>(touch.y) - touch.yHistory[entry];
-        const float d = lengthOf(dx, dy);
-        touch.windowDistance = d;
-        touch.speed = d / (touch.time - touch.timeHistory[entry]);
-        if (d > FLT_MIN) {
-            touch.flickDirX = static_cast<float>(dx) / d;
-            touch.flickDirY = static_cast<float>(dy) / d;
-        } else {
-            touch.flickDirX = touch.flickDirY = 0.0f;
-        }
-    } else {
-        touch.speed = 0.0f;
-        touch.flickDirX = touch.flickDirY = 0.0f;
-    }
-    const std::int64_t dx = static_cast<std::int64_t>(touch.x) - touch.xHistory[0];
-    const std::int64_t dy = static_cast<std::int64_t>(touch.y) - touch.yHistory[0];
-    touch.frameDistance = lengthOf(dx, dy);
-    touch.pathLength += touch.frameDistance;
-    if (touch.frameDistance > FLT_MIN) {
-        touch.frameDirX = static_cast<float>(dx) / touch.frameDistance;
-        touch.frameDirY = static_cast<float>(dy) / touch.frameDistance;
-    } else {
-        touch.frameDirX = touch.frameDirY = 0.0f;
-    }
-    touch.frameDx = static_cast<float>(std::llabs(dx));
-    touch.frameDy = static_cast<float>(std::llabs(dy));
-    touch.frameCount = f + 1;
-}
-
 // --- Keys, masks and amounts --------------------------------------------------------
 
 void GuiTouchManager::setKeyDown(std::int32_t code)
 {
-    keyDown_ = code;
     heldKey_ = code;
 }
 
@@ -549,7 +496,7 @@ float GuiTouchManager::getWheel() const
 
 void GuiTouchManager::endFrame()
 {
-    keyDown_ = keyUp_ = keyThird_ = -1;
+    keyUp_ = -1;
     wheel_ = 0.0f;
     // The held key and the raw fifth mask last beyond the frame.
     for (std::size_t i = 0; i < kMaskCount; ++i) {

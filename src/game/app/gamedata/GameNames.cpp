@@ -8,11 +8,21 @@ namespace mirel::app::gamedata::GameNames {
 const std::array<HeroineRoute, kHeroineRouteCount>& heroineRoutes()
 {
     static const std::array<HeroineRoute, kHeroineRouteCount> kRoutes = {{
-        {"ケストル", "ケストルルート", "ケストルエピローグ", "", "gケストルクリア"},
-        {"ユン", "ユンルート", "ユンエピローグ", "ユンエピローグ2", "gユンクリア"},
-        {"ペローラ", "ペローラルート", "ペローラエピローグ", "ペローラエピローグ2", "gペローラクリア"},
+        {"ケストル", "ケストルルート", "ケストルエピローグ", "", 16, "gケストルクリア"},
+        {"ユン", "ユンルート", "ユンエピローグ", "ユンエピローグ2", 15, "gユンクリア"},
+        {"ペローラ", "ペローラルート", "ペローラエピローグ", "ペローラエピローグ2", 17, "gペローラクリア"},
     }};
     return kRoutes;
+}
+
+const char* dayNumeral(std::int32_t day)
+{
+    static constexpr std::array<const char*, kLastRouteDay> kNumerals = {
+        "一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二", "十三", "十四", "十五", "十六"};
+    if (day < 1 || day > kLastRouteDay) {
+        return nullptr;
+    }
+    return kNumerals[static_cast<std::size_t>(day - 1)];
 }
 
 const char* hintCornerSpecial()

@@ -6,6 +6,7 @@
 // flow-file reader must agree with each other and with the scenario scripts.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace mirel::app::gamedata::GameNames {
 
@@ -18,6 +19,20 @@ inline constexpr std::int32_t kRouteLastEpisode = 4;
 inline constexpr std::int32_t kRouteExtras = 5;
 inline constexpr std::int32_t kHeroineRouteCount = 3;
 
+// Route files count their days in Japanese numerals, 1 to kLastRouteDay.
+inline constexpr std::int32_t kLastRouteDay = 16;
+// The numeral of a route day; nullptr outside 1 to kLastRouteDay.
+const char* dayNumeral(std::int32_t day);
+inline constexpr std::string_view kDayWordEnd = "日目";
+
+// The special pieces' words. Prologue files end in an Arabic day number and
+// the day word end, mini-theatre files in their number.
+inline constexpr std::string_view kPrologueWord = "プロローグ";
+inline constexpr std::string_view kMiniTheatreWord = "ミニ劇場その";
+inline constexpr std::int32_t kMiniTheatreCount = 3;
+inline constexpr std::string_view kLastEpisodeWord = "ラストエピソード";
+inline constexpr std::int32_t kLastEpisodeDay = 17;
+
 // One heroine route. Texts are UTF-8; an absent word is the empty text.
 struct HeroineRoute {
     const char* heroine;
@@ -27,6 +42,8 @@ struct HeroineRoute {
     // Contains `epilogue`, so a parser must test it first; empty when the
     // route has a single epilogue.
     const char* secondEpilogue;
+    // The day the epilogues count as.
+    std::int32_t epilogueDay;
     // The game flag set to 1 when the route has been played to its end.
     const char* clearFlag;
 };

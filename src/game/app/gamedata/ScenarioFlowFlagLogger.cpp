@@ -36,18 +36,6 @@ Position findEntry(const std::vector<ScenarioFlowFlagLogger::Entry>& entries, co
     return entries.size();
 }
 
-// jansson refuses text that is not valid UTF-8: such a member is left out.
-void setString(json_t* object, const char* name, const std::string& text)
-{
-    json_object_set_new(object, name, json_stringn(text.data(), text.size()));
-}
-
-// A member that is not a string reads as the empty text.
-std::string stringOf(const json_t* value)
-{
-    return json_is_string(value) ? std::string(json_string_value(value), json_string_length(value)) : std::string();
-}
-
 FlagChangeInfo changeOf(const json_t* value)
 {
     FlagChangeInfo change;
@@ -70,11 +58,10 @@ FlagChangeInfo changeOf(const json_t* value)
 
 std::string ScenarioFlowFlagLogger::makeKey(std::string_view scenarioName)
 {
-    std::string title;
     std::int32_t route = -1;
     std::int32_t day = -1;
     std::int32_t index = -1;
-    if (!parseScenarioName(scenarioName, title, route, day, index) || route < 0 || day < 0 || index < 0) {
+    if (!parseScenarioNumbers(scenarioName, route, day, index) || route < 0 || day < 0 || index < 0) {
         return {};
     }
     return std::to_string(route) + "_" + std::to_string(day) + "_" + std::to_string(index);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <tuple>
 
 #include "game/app/gamedata/GameDataUtil.h"
@@ -13,17 +14,8 @@ namespace mirel::app::gamedata {
 
 namespace {
 
-struct DayWord {
-    const char* word;
-    std::int32_t day;
-};
-
-// "一日目" also occurs inside "十一日目": the two-numeral words come first.
-constexpr DayWord kDayWords[] = {
-    {"十一日目", 11}, {"十二日目", 12}, {"十三日目", 13}, {"十四日目", 14}, {"十五日目", 15}, {"十六日目", 16},
-    {"一日目", 1},    {"二日目", 2},    {"三日目", 3},    {"四日目", 4},    {"五日目", 5},    {"六日目", 6},
-    {"七日目", 7},    {"八日目", 8},    {"九日目", 9},    {"十日目", 10},
-};
+// "一日目" also occurs inside "十一日目": the two-numeral days come first.
+constexpr std::int32_t kDayTestOrder[] = {11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 struct PrologueDay {
     const char* word;
@@ -37,9 +29,11 @@ constexpr PrologueDay kPrologueDays[] = {
     {"3日目", 3, "00day_3route_03"},
 };
 
+constexpr const char* kLastEpisodeLabel = "16day_4route_00";
+
 // A special piece: the text the name contains and the numbers it stands for.
 struct SpecialPiece {
-    std::string_view word;
+    std::string word;
     std::int32_t route;
     std::int32_t day;
     std::int32_t index;
@@ -58,33 +52,72 @@ const std::array<SpecialPiece, 9>& specialPieces()
     const auto& kestle = routes[GameNames::kRouteKestle];
     const auto& yunn = routes[GameNames::kRouteYunn];
     const auto& pelora = routes[GameNames::kRoutePelora];
+    const auto miniTheatre = [](std::int32_t number) {
+        return std::string(GameNames::kMiniTheatreWord) + std::to_string(number);
+    };
     static const std::array<SpecialPiece, 9> kPieces = {{
-        {kestle.epilogue, GameNames::kRouteKestle, 16, 0},
-        {yunn.secondEpilogue, GameNames::kRouteYunn, 15, 1},
-        {yunn.epilogue, GameNames::kRouteYunn, 15, 0},
-        {pelora.secondEpilogue, GameNames::kRoutePelora, 17, 1},
-        {pelora.epilogue, GameNames::kRoutePelora, 17, 0},
-        {"ミニ劇場その1", GameNames::kRouteExtras, 1, 1},
-        {"ミニ劇場その2", GameNames::kRouteExtras, 1, 2},
-        {"ミニ劇場その3", GameNames::kRouteExtras, 1, 3},
+        {kestle.epilogue, GameNames::kRouteKestle, kestle.epilogueDay, 0},
+        {yunn.secondEpilogue, GameNames::kRouteYunn, yunn.epilogueDay, 1},
+        {yunn.epilogue, GameNames::kRouteYunn, yunn.epilogueDay, 0},
+        {pelora.secondEpilogue, GameNames::kRoutePelora, pelora.epilogueDay, 1},
+        {pelora.epilogue, GameNames::kRoutePelora, pelora.epilogueDay, 0},
+        {miniTheatre(1), GameNames::kRouteExtras, 1, 1},
+        {miniTheatre(2), GameNames::kRouteExtras, 1, 2},
+        {miniTheatre(3), GameNames::kRouteExtras, 1, 3},
         {GameNames::hintCornerSpecial(), GameNames::kRouteExtras, 1, 4},
     }};
     return kPieces;
 }
 
-void setTitleFromLabel(const char* label, std::string& title)
-{
-    if (const auto row = GameDataUtil::findTimelineData(label)) {
-        title = row->title();
-    }
-}
+// Where the title of a matched name is found: a fixed TIMELINE_DATA label,
+// the row of the scenario itself, or nowhere.
+struct TitleSource {
+    const char* label = nullptr;
+    bool byScenario = false;
+};
 
-void setTitleFromScenario(std::string_view name, std::string& title)
+// The numbers of parseScenarioNumbers, and where the name's title is found.
+TitleSource matchScenarioName(std::string_view name, std::int32_t& route, std::int32_t& day, std::int32_t& index)
 {
-    const timeline::TimelineManager timeline;
-    if (const auto row = timeline.findByScenario(name)) {
-        title = row->title();
+    if (name.empty()) {
+        route = GameNames::kNoRoute;
+        return {};
     }
+    if (nameContains(name, GameNames::kLastEpisodeWord)) {
+        route = GameNames::kRouteLastEpisode;
+        day = GameNames::kLastEpisodeDay;
+        index = 0;
+        return {kLastEpisodeLabel};
+    }
+    for (const SpecialPiece& piece : specialPieces()) {
+        if (nameContains(name, piece.word)) {
+            route = piece.route;
+            day = piece.day;
+            index = piece.index;
+            return {nullptr, true};
+        }
+    }
+    if (nameContains(name, GameNames::kPrologueWord)) {
+        route = GameNames::kRoutePrologue;
+        day = 1;
+        for (const PrologueDay& prologue : kPrologueDays) {
+            if (nameContains(name, prologue.word)) {
+                index = prologue.index;
+                return {prologue.timelineLabel};
+            }
+        }
+        return {};
+    }
+    route = GameNames::kNoRoute;
+    const auto& routes = GameNames::heroineRoutes();
+    for (std::int32_t r = 0; r < GameNames::kHeroineRouteCount; ++r) {
+        if (nameContains(name, routes[static_cast<std::size_t>(r)].routeWord)) {
+            route = r;
+            break;
+        }
+    }
+    std::tie(day, index) = parseDayTitle(name);
+    return {};
 }
 
 } // namespace
@@ -114,59 +147,35 @@ std::pair<std::int32_t, std::int32_t> parseDayTitle(std::string_view name)
         index = std::atoi(fields[1].c_str());
     }
     std::int32_t day = -1;
-    for (const DayWord& word : kDayWords) {
-        if (nameContains(name, word.word)) {
-            day = word.day;
+    for (const std::int32_t candidate : kDayTestOrder) {
+        if (nameContains(name, std::string(GameNames::dayNumeral(candidate)) + std::string(GameNames::kDayWordEnd))) {
+            day = candidate;
             break;
         }
     }
     return {day, index};
 }
 
+bool parseScenarioNumbers(std::string_view name, std::int32_t& route, std::int32_t& day, std::int32_t& index)
+{
+    matchScenarioName(name, route, day, index);
+    return route >= 0;
+}
+
 bool parseScenarioName(std::string_view name, std::string& title, std::int32_t& route, std::int32_t& day,
                        std::int32_t& index)
 {
-    if (name.empty()) {
-        route = GameNames::kNoRoute;
-        return false;
-    }
-    if (nameContains(name, "ラストエピソード")) {
-        route = GameNames::kRouteLastEpisode;
-        day = 17;
-        index = 0;
-        setTitleFromLabel("16day_4route_00", title);
-        return true;
-    }
-    for (const SpecialPiece& piece : specialPieces()) {
-        if (nameContains(name, piece.word)) {
-            route = piece.route;
-            day = piece.day;
-            index = piece.index;
-            setTitleFromScenario(name, title);
-            return true;
+    const TitleSource source = matchScenarioName(name, route, day, index);
+    if (source.label != nullptr) {
+        if (const auto row = GameDataUtil::findTimelineData(source.label)) {
+            title = row->title();
+        }
+    } else if (source.byScenario) {
+        const timeline::TimelineManager timeline;
+        if (const auto row = timeline.findByScenario(name)) {
+            title = row->title();
         }
     }
-    if (nameContains(name, "プロローグ")) {
-        route = GameNames::kRoutePrologue;
-        day = 1;
-        for (const PrologueDay& prologue : kPrologueDays) {
-            if (nameContains(name, prologue.word)) {
-                index = prologue.index;
-                setTitleFromLabel(prologue.timelineLabel, title);
-                break;
-            }
-        }
-        return true;
-    }
-    route = GameNames::kNoRoute;
-    const auto& routes = GameNames::heroineRoutes();
-    for (std::int32_t r = 0; r < GameNames::kHeroineRouteCount; ++r) {
-        if (nameContains(name, routes[static_cast<std::size_t>(r)].routeWord)) {
-            route = r;
-            break;
-        }
-    }
-    std::tie(day, index) = parseDayTitle(name);
     return route >= 0;
 }
 

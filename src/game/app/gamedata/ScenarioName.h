@@ -18,10 +18,13 @@ std::vector<std::string> splitStringNonEmpty(std::string_view text, char delimit
 // the name does not have it.
 std::pair<std::int32_t, std::int32_t> parseDayTitle(std::string_view name);
 
-// Route, day and index of any scenario file name, and the `title` cell of its
-// TIMELINE_DATA row when one is found. Outputs that the name does not decide
-// keep the caller's values (callers preset the numbers to -1). True when the
-// route is 0 or more; an empty name sets only the route, to -1.
+// Route, day and index of any scenario file name. Outputs that the name does
+// not decide keep the caller's values (callers preset the numbers to -1).
+// True when the route is 0 or more; an empty name sets only the route, to -1.
+bool parseScenarioNumbers(std::string_view name, std::int32_t& route, std::int32_t& day, std::int32_t& index);
+
+// parseScenarioNumbers, and the `title` cell of the name's TIMELINE_DATA row
+// when one is found.
 bool parseScenarioName(std::string_view name, std::string& title, std::int32_t& route, std::int32_t& day,
                        std::int32_t& index);
 

@@ -33,13 +33,12 @@ std::string toDisplayText(const char* text)
         }
     }
     trimTrailingBlanks(display);
-    const std::vector<char> utf8 = utf16ToUtf8(display);
-    return std::string(utf8.begin(), utf8.end());
+    return utf16ToUtf8(display);
 }
 
-std::vector<char> utf16ToUtf8(const std::u16string& text)
+std::string utf16ToUtf8(const std::u16string& text)
 {
-    std::vector<char> bytes;
+    std::string bytes;
     utf8::utf16to8(text.begin(), text.end(), std::back_inserter(bytes));
     return bytes;
 }
@@ -63,9 +62,7 @@ std::int32_t utf8SequenceLength(std::uint8_t leadByte)
 
 std::size_t charLengthAt(const char16_t* position, const char16_t* end)
 {
-    const bool lead = *position >= 0xD800 && *position <= 0xDBFF;
-    const bool pairEnds = position + 1 < end && position[1] >= 0xDC00 && position[1] <= 0xDFFF;
-    return lead && pairEnds ? 2 : 1;
+    return isLeadSurrogate(*position) && position + 1 < end && isTrailSurrogate(position[1]) ? 2 : 1;
 }
 
 } // namespace mirel::app::text::TextUtil

@@ -333,4 +333,16 @@ std::int32_t parseInlineTags(std::u16string& output, const char16_t*& position, 
     return index;
 }
 
+std::u16string convertInlineTags(const std::u16string& text, std::vector<std::string>* voiceFiles)
+{
+    std::u16string output;
+    // Italic state starts clear on every call: a run never leaks into the next text.
+    bool italic = false;
+    const char16_t* const end = text.data() + text.size();
+    for (const char16_t* position = text.data(); position < end; ++position) {
+        parseInlineTags(output, position, end, italic, nullptr, voiceFiles);
+    }
+    return output;
+}
+
 } // namespace mirel::app::text::TextUtil

@@ -14,9 +14,6 @@
 namespace mirel::app::text::TextUtil {
 namespace {
 
-constexpr std::int32_t kLanguageUs = 1;
-constexpr std::int32_t kLanguageCk = 9;
-
 constexpr std::array<std::u16string_view, 3> kNoBreakWords{u"Drei", u"Nagel", u"Verbrechen"};
 
 template <std::size_t N>
@@ -25,26 +22,11 @@ bool isIn(const std::array<char16_t, N>& table, char16_t ch)
     return std::find(table.begin(), table.end(), ch) != table.end();
 }
 
-bool isBlank(char16_t ch)
-{
-    return ch == u' ' || ch == u'\u3000';
-}
-
-bool isLeadSurrogate(char16_t ch)
-{
-    return ch >= 0xD800 && ch <= 0xDBFF;
-}
-
-bool isTrailSurrogate(char16_t ch)
-{
-    return ch >= 0xDC00 && ch <= 0xDFFF;
-}
-
-float measureUtf8(const std::vector<char>& utf8, tvn::gui::IGuiTextNode& node)
+float measureUtf8(const std::string& utf8, tvn::gui::IGuiTextNode& node)
 {
     float width = 0.0f;
     float height = 0.0f;
-    node.measureTextWithRules(std::string(utf8.begin(), utf8.end()), width, height, true);
+    node.measureTextWithRules(utf8, width, height, true);
     return width;
 }
 
@@ -92,21 +74,22 @@ bool isLatinLetter(char16_t ch)
            (ch >= u'\uFF41' && ch <= u'\uFF5A');
 }
 
-bool canBreakAt(const std::u16string& text, std::size_t index)
+bool breakRefusedBefore(const std::u16string& text, std::size_t index)
 {
-    if (index >= text.size()) {
-        return false;
-    }
     if (index == 0) {
-        return isNoLineStart(text[0], 0, true) || containsNoBreakWord(text);
+        return isNoLineStart(text[0], 0, true);
     }
     // A break between the halves of a surrogate pair would leave two
     // halves that no UTF-8 conversion can encode.
     if (isTrailSurrogate(text[index]) && isLeadSurrogate(text[index - 1])) {
         return true;
     }
-    return isNoLineStart(text[index], text[index - 1], false) || containsNoBreakWord(text) ||
-           isNoLineEnd(text[index - 1]);
+    return isNoLineStart(text[index], text[index - 1], false) || isNoLineEnd(text[index - 1]);
+}
+
+bool canBreakAt(const std::u16string& text, std::size_t index)
+{
+    return index < text.size() && (containsNoBreakWord(text) || breakRefusedBefore(text, index));
 }
 
 bool findWordAfter(const std::u16string& text, std::size_t index, bool strict, std::size_t& start, std::size_t& length)

@@ -21,6 +21,16 @@ namespace mirel::app::text::TextUtil {
 
 // ---- Line-break rules ----
 
+// The engine language indices the rules single out.
+constexpr std::int32_t kLanguageUs = 1;
+constexpr std::int32_t kLanguageCk = 9;
+
+// U+0020 and U+3000, where English pieces and words end.
+constexpr bool isBlank(char16_t ch)
+{
+    return ch == u' ' || ch == u'\u3000';
+}
+
 // True when the character may not begin a line: it is in the language's
 // no-line-start table, or it is a continuation character (small kana, "!",
 // "?", ...) that is at the line start or follows a character that is not one.
@@ -33,6 +43,9 @@ bool isNoLineEnd(char16_t ch);
 bool containsNoBreakWord(const std::u16string& text);
 bool isLatinLetter(char16_t ch);
 
+// The rules of canBreakAt without its search for the no-break words, for
+// callers that search once per text; `index` must be inside the text.
+bool breakRefusedBefore(const std::u16string& text, std::size_t index);
 // True when NO line break may be placed before text[index]; false for an index
 // at or past the end. Callers pass the run they are about to split.
 bool canBreakAt(const std::u16string& text, std::size_t index);
@@ -78,6 +91,9 @@ constexpr std::int32_t kInlineTagCount = 89;
 // throws; a ruby base never ends inside a surrogate pair.
 std::int32_t parseInlineTags(std::u16string& output, const char16_t*& position, const char16_t* end, bool& italicState,
                              std::u16string* rubyBase, std::vector<std::string>* voiceFiles);
+// The whole text through parseInlineTags, one element after another, with
+// the italic state clear at the start.
+std::u16string convertInlineTags(const std::u16string& text, std::vector<std::string>* voiceFiles);
 
 // ---- Display text and UTF helpers ----
 
@@ -86,7 +102,16 @@ std::int32_t parseInlineTags(std::u16string& output, const char16_t*& position, 
 // base, italic markers dropped, trailing blanks trimmed.
 std::string toDisplayText(const char* text);
 // UTF-16 to UTF-8; an unpaired surrogate throws utf8::invalid_utf16.
-std::vector<char> utf16ToUtf8(const std::u16string& text);
+std::string utf16ToUtf8(const std::u16string& text);
+// The halves of a surrogate pair, which no step may part.
+constexpr bool isLeadSurrogate(char16_t ch)
+{
+    return ch >= 0xD800 && ch <= 0xDBFF;
+}
+constexpr bool isTrailSurrogate(char16_t ch)
+{
+    return ch >= 0xDC00 && ch <= 0xDFFF;
+}
 // Bytes of the UTF-8 sequence that the lead byte starts, 1 to 6 (a
 // continuation byte counts as a two-byte lead).
 std::int32_t utf8SequenceLength(std::uint8_t leadByte);

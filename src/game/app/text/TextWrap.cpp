@@ -28,19 +28,13 @@
 namespace mirel::app::text::TextUtil {
 namespace {
 
-constexpr std::int32_t kEnglishLanguage = 1;
 constexpr float kLookAheadFactor = 1.2f;
 constexpr char16_t kLineFeed = u'\n';
 constexpr std::u16string_view kRubyOpening = u"<tvnruby";
 
-bool isWrapBlank(char16_t ch)
-{
-    return ch == u' ' || ch == u'\u3000';
-}
-
 bool englishRules()
 {
-    return dravel::fw::getLanguage() == kEnglishLanguage;
+    return dravel::fw::getLanguage() == kLanguageUs;
 }
 
 // A markup unit in the work text: an opening tag up to its first ">", the base,
@@ -161,16 +155,7 @@ private:
 
     // What canBreakAt answers for the whole work text, with its search for
     // the no-break words done once per call instead of once per character.
-    bool noBreakBefore(std::size_t i) const
-    {
-        if (hasNoBreakWord_) {
-            return true;
-        }
-        if (i == 0) {
-            return isNoLineStart(text_[0], 0, true);
-        }
-        return isNoLineStart(text_[i], text_[i - 1], false) || isNoLineEnd(text_[i - 1]);
-    }
+    bool noBreakBefore(std::size_t i) const { return hasNoBreakWord_ || breakRefusedBefore(text_, i); }
 
     // P joins H and the new pending unit is `unit`.
     void replacePending(std::u16string_view unit)
@@ -199,7 +184,7 @@ private:
     // A blank at a break is dropped; any other character begins the new line.
     void startPendingWith(std::u16string_view ch)
     {
-        if (!isWrapBlank(ch[0])) {
+        if (!isBlank(ch[0])) {
             replacePending(ch);
         }
     }
@@ -241,7 +226,7 @@ private:
             return;
         }
         const float a = headAndPendingWidth();
-        const float b = length == 1 ? measureCharWidth(ch[0], node_) : measure(std::u16string(ch));
+        const float b = measure(std::u16string(ch));
         if (hangInForce() && a + placedWidth_ > hangWidth_) {
             // The pending unit moves whole to the new line.
             result_.append(line_, 0, pendingStart_);
@@ -268,7 +253,7 @@ private:
             replacePending(whole);
             return;
         }
-        fitMarkup(unit, a);
+        fitMarkup(unit, whole, a);
     }
 
     bool readingHasLatinLetter(const MarkupUnit& unit) const
@@ -302,20 +287,18 @@ private:
     // Code units of the base character that ends at `last`.
     std::size_t lengthOfCharEndingAt(std::size_t last, std::size_t first) const
     {
-        const bool pair = last > first && text_[last] >= 0xDC00 && text_[last] <= 0xDFFF && text_[last - 1] >= 0xD800 &&
-                          text_[last - 1] <= 0xDBFF;
+        const bool pair = last > first && isTrailSurrogate(text_[last]) && isLeadSurrogate(text_[last - 1]);
         return pair ? 2 : 1;
     }
 
     // Places a markup unit that does not fit after the line so far, a piece
     // of its base at a time: the opening tag once before the first piece, a
     // line feed after every piece but the last, the closing tag once after
-    // it. `lineWidth` is width(H + P) as measured for the test that sent the
-    // unit here. Pieces are [s, k) in absolute positions; k only ever moves
-    // by whole characters.
-    void fitMarkup(const MarkupUnit& unit, float lineWidth)
+    // it. `whole` is the unit's text, `lineWidth` width(H + P) as measured
+    // for the test that sent the unit here. Pieces are [s, k) in absolute
+    // positions; k only ever moves by whole characters.
+    void fitMarkup(const MarkupUnit& unit, const std::u16string& whole, float lineWidth)
     {
-        const std::u16string whole = text_.substr(unit.start, unit.end - unit.start + 1);
         const std::u16string opening = text_.substr(unit.start, unit.openingEnd - unit.start + 1);
         const std::u16string closing = text_.substr(unit.closingStart, unit.end - unit.closingStart + 1);
         const std::size_t baseStart = unit.openingEnd + 1;
@@ -349,7 +332,7 @@ private:
             // Placing phase: English pieces end after a blank unless they are
             // the whole rest of the base.
             if (englishRules()) {
-                while (k > s && k != baseEnd && !isWrapBlank(text_[k - 1])) {
+                while (k > s && k != baseEnd && !isBlank(text_[k - 1])) {
                     k -= lengthOfCharEndingAt(k - 1, s);
                 }
                 if (k == s) {
@@ -414,20 +397,12 @@ std::string wrapText(const std::string& text, tvn::gui::IGuiTextNode* node, floa
     if (text.empty()) {
         return {};
     }
-    const std::u16string decoded = TextLayerBase::decodeUtf8(text);
-    std::u16string work;
-    // Italic state starts clear on every call: a run never leaks into the next text.
-    bool italic = false;
-    const char16_t* const end = decoded.data() + decoded.size();
-    for (const char16_t* position = decoded.data(); position < end; ++position) {
-        parseInlineTags(work, position, end, italic, nullptr, voices);
-    }
+    const std::u16string work = convertInlineTags(TextLayerBase::decodeUtf8(text), voices);
     if (node == nullptr || work.empty()) {
         return {};
     }
     const std::u16string wrapped = MessageWrapper(work, *node, width, hangWidth).run();
-    const std::vector<char> bytes = utf16ToUtf8(wrapped);
-    return std::string(bytes.begin(), bytes.end());
+    return utf16ToUtf8(wrapped);
 }
 
 } // namespace mirel::app::text::TextUtil

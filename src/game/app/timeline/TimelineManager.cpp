@@ -34,7 +34,7 @@ TimelineManager::Row TimelineManager::findByScenario(std::string_view scenarioNa
     removeAll(key, ".ks");
     removeAll(key, "sub");
     const auto found = rowByScenario_.find(key);
-    if (found == rowByScenario_.end() || found->second >= table_->rows().size()) {
+    if (found == rowByScenario_.end()) {
         return nullptr;
     }
     return Row(table_, table_->rows()[found->second]);

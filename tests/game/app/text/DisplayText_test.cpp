@@ -52,8 +52,7 @@ TEST(DisplayText, PreviewOfMessageText)
 
 TEST(DisplayText, Utf16ToUtf8)
 {
-    const std::vector<char> bytes = TextUtil::utf16ToUtf8(u"a\u00E9\u3042\U0001F600");
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80");
+    EXPECT_EQ(TextUtil::utf16ToUtf8(u"a\u00E9\u3042\U0001F600"), "a\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80");
     EXPECT_TRUE(TextUtil::utf16ToUtf8(u"").empty());
     for (const std::u16string& lone :
          {std::u16string(1, u'\xDC00'), std::u16string(u"a") + u'\xD800', std::u16string(1, u'\xD800') + u'a'}) {

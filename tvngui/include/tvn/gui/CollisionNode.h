@@ -46,6 +46,9 @@ public:
     static constexpr std::uint16_t kFlagBlocked = 0x20;
 
     enum class Shape : std::int32_t { Rectangle = 0, Triangle = 1, Hexagon = 2, Circle = 3 };
+    // The layout's "Shape" words CIRCLE, HEXAGON and TRIANGLE; false, and
+    // `shape` kept, for any other text or null.
+    static bool shapeFromWord(const char* word, Shape& shape);
     // The node's states.
     static constexpr std::uint8_t kStateIdle = 255;
     static constexpr std::uint8_t kStateAssigned = 0;
@@ -145,6 +148,7 @@ public:
     void setTouchFilter(bool on) { ignoreFlaggedTouches_ = on; }
     void setCheckScreen(bool on) { checkScreen_ = on; }
     void setCancelOnInputMode(bool on) { cancelOnInputMode_ = on; }
+    bool isHoldWhenCovered() const { return holdWhenCovered_; }
     void setHoldWhenCovered(bool on) { holdWhenCovered_ = on; }
     void setExcluded(bool on) { excluded_ = on; }
     bool isExcluded() const { return excluded_; }
@@ -156,10 +160,7 @@ public:
     // --- Shapes and hit tests (CollisionNode_shape.cpp) -----------------------
     Shape getShape() const { return shape_; }
     void setShape(Shape shape) { shape_ = shape; }
-    // The shape's corners on the screen, rebuilt with the node's geometry.
-    const std::vector<Point>& getHitPolygon() const { return hitPolygon_; }
     const Rect& getScreenRect() const { return screenRect_; }
-    const Rect& getScreenClip() const { return screenClip_; }
     using GuiNode::hitTest;
     bool hitTest(std::int32_t x, std::int32_t y, bool exclusiveMode, bool checkEnabled) const;
     bool hitTestVisible(std::int32_t x, std::int32_t y, bool exclusiveMode) const
@@ -196,7 +197,7 @@ public:
     // --- Notifications (CollisionNode_events.cpp) ------------------------------
     void onDown(std::int32_t x, std::int32_t y);
     void clickAt(std::int32_t x, std::int32_t y);
-    void onClick(const TouchRecord* touch, bool fromRequest);
+    void onClick(const TouchRecord* touch);
     void enter(const TouchRecord* touch, std::int32_t flag);
     void leave(const TouchRecord* touch, std::int32_t flag);
     void cancel(bool noEnd);
@@ -230,7 +231,6 @@ public:
     void setFocusRemembered(bool on, bool enlarge);
     void registerNode();
     void unregisterNode();
-    bool isOutsideWidget() const { return outsideWidget_; }
 
     // --- What the components set and read ------------------------------------
     // The component this hit area belongs to, or null.
@@ -270,11 +270,9 @@ public:
     void setHoldTime(float seconds) { pressTime_ = seconds; }
     // A decide key holds the area: the update counts the press time without
     // a touch.
-    bool isKeyHeld() const { return idleTiming_; }
     void setKeyHeld(bool held) { idleTiming_ = held; }
     bool hasLongPressFired() const { return longPressed_; }
     void setLongPressFired(bool fired) { longPressed_ = fired; }
-    bool isMoved() const { return movedTooFar_; }
     // Read by the button: a release after a long press is then no click.
     bool isLongPressSwallowsClick() const { return longPressSwallowsClick_; }
     void setLongPressSwallowsClick(bool on) { longPressSwallowsClick_ = on; }
@@ -292,8 +290,6 @@ public:
     // Switched on by button sets for their members.
     bool getGroupMemberOption() const { return groupMemberOption_; }
     void setGroupMemberOption(bool on) { groupMemberOption_ = on; }
-    bool getHoldOption() const { return holdWhenCovered_; }
-    void setHoldOption(bool hold) { holdWhenCovered_ = hold; }
     // Stand-in: the scroll views' capture of a pressed area plugs in here;
     // until then the two bytes and the enable switch with its values are
     // only kept.
@@ -353,7 +349,9 @@ private:
     // Steps 1 to 3 of the hit test: collision input, the menu, the
     // exclusive, shown and enabled gates, and the clipped-away mark.
     bool passesHitGates(bool exclusiveMode, bool checkEnabled) const;
-    Rect projectedBox(const std::array<Point, 4>& corners) const;
+    Rect projectedBox(const class WidgetNode& widget, const std::array<Point, 4>& corners) const;
+    // isInside with the 3-D view already looked up.
+    bool isInsideShape(std::int32_t x, std::int32_t y, bool perspective) const;
     // The state handlers and the steps they share.
     bool abortCheck();
     void runStateHandler();

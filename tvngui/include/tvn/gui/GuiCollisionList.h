@@ -31,9 +31,6 @@ struct TouchRecord;
 class GuiCollisionList {
 public:
     enum class Kind { Dispatch, User };
-    // The touch pass takes at most this many touches.
-    static constexpr std::int32_t kMaxTouches = 30;
-
     explicit GuiCollisionList(Kind kind);
     virtual ~GuiCollisionList();
     GuiCollisionList(const GuiCollisionList&) = delete;
@@ -61,8 +58,9 @@ public:
     std::int32_t takeSequence() { return nextSequence_++; }
 
     // --- The passes -------------------------------------------------------------
-    // The touch pass over `count` (at most kMaxTouches) touches. Answers the
-    // last node hit with a key at or above the winning key, or null.
+    // The touch pass over `count` (at most GuiTouchManager::kMaxTouches)
+    // touches. Answers the last node hit with a key at or above the winning
+    // key, or null.
     CollisionNode* dispatchTouches(const TouchRecord* const* touches, std::int32_t count, bool multiTouch);
     // The component key pass: 1 when the input was handled, else 0.
     std::int32_t dispatchKeys(GuiManager* manager, GuiTouchManager* touches);

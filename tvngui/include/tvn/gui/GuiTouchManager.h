@@ -35,7 +35,8 @@ public:
     void setWheel(float amount) override { wheel_ = amount; }
     void setKeyDown(std::int32_t code) override;
     void setKeyUp(std::int32_t code) override;
-    void setKeyThird(std::int32_t code) override { keyThird_ = code; }
+    // Nothing here reads the third key; the host's call is taken and dropped.
+    void setKeyThird(std::int32_t /*code*/) override {}
     void setTouchCount(std::int32_t count) override;
     void setHeldMask(const IGuiManager& manager, std::uint32_t mask) override;
     void setTriggerMask(const IGuiManager& manager, std::uint32_t mask) override;
@@ -126,7 +127,6 @@ private:
     // is then not taken further).
     bool adoptHover();
     void takeIncoming();
-    static void updateMotionOf(TouchRecord& touch, float dt);
 
     GuiManager& manager_;
     std::array<TouchRecord*, kMaxTouches> activeTouches_{};
@@ -134,9 +134,7 @@ private:
     std::array<TouchRecord*, kMaxTouches> incomingTouches_{};
     std::int32_t incomingCount_ = 0;
     std::array<Slot, kRecordCount> slots_{};
-    std::int32_t keyDown_ = -1;
     std::int32_t keyUp_ = -1;
-    std::int32_t keyThird_ = -1;
     std::int32_t heldKey_ = -1;
     std::array<std::uint32_t, kMaskCount> masks_{};
     std::array<std::uint32_t, kMaskCount> logicalMasks_{};
@@ -151,7 +149,6 @@ private:
     std::int32_t scrollY_ = 0;
     std::int32_t auxX_ = 0;
     std::int32_t auxY_ = 0;
-    bool hoverEnabled_ = true;
     bool hoverReady_ = true;
     bool pointerMoved_ = false;
     bool touchLocked_ = false;

@@ -95,6 +95,12 @@ struct TouchRecord {
     // 180 down, 270 left.
     float getMoveAngle() const;
     bool isPathLongerThan(float limit) const { return pathLength > limit; }
+    // Pushes the current `time`, `x` and `y` onto the histories, dropping the
+    // oldest entry; done before an update's events move the touch.
+    void shiftHistory();
+    // Advances `time` by `dt` and works out the step and window figures from
+    // the histories; done once an update's events have moved the touch.
+    void updateMotion(float dt);
 };
 
 } // namespace tvn::gui

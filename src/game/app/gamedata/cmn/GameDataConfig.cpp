@@ -171,13 +171,10 @@ struct ConfigJsonReader {
     GameDataConfig& config;
     const json_t* value;
 
-    void operator()(std::int64_t GameDataConfig::*member) const
-    {
-        config.*member = json_is_integer(value) ? json_integer_value(value) : 0;
-    }
+    void operator()(std::int64_t GameDataConfig::*member) const { config.*member = integerOrZero(value); }
     void operator()(std::int32_t GameDataConfig::*member) const
     {
-        config.*member = json_is_integer(value) ? static_cast<std::int32_t>(json_integer_value(value)) : 0;
+        config.*member = static_cast<std::int32_t>(integerOrZero(value));
     }
     void operator()(bool GameDataConfig::*member) const { config.*member = json_is_true(value); }
     void operator()(float GameDataConfig::*member) const

@@ -28,21 +28,6 @@ std::string_view withoutBootScenario(std::string_view name)
     return name.find(kBootScenarioName) == std::string_view::npos ? name : std::string_view();
 }
 
-// The whole text of a string member; a member of another type is skipped by
-// the callers and changes nothing.
-std::string_view contextStringView(const json_t* value)
-{
-    return {json_string_value(value), json_string_length(value)};
-}
-
-// Members whose text is not valid UTF-8 have no JSON string: left out.
-void setContextString(json_t* object, const char* key, const std::string& text)
-{
-    if (json_t* value = json_stringn(text.data(), text.size())) {
-        json_object_set_new(object, key, value);
-    }
-}
-
 } // namespace
 
 void GameDataContext::reset()
@@ -115,15 +100,15 @@ void GameDataContext::saveJson(std::string& out) const
     const JsonValue root(json_object());
     std::string history;
     flowlogger.saveJson(history);
-    setContextString(root.get(), "fg", history);
-    setContextString(root.get(), "ks", kagsavedata);
+    setString(root.get(), "fg", history);
+    setString(root.get(), "ks", kagsavedata);
     json_t* flags = json_object();
     for (const auto& [name, value] : kaglocalflags) {
         // Refuses (and frees the value) for a name that is not valid UTF-8.
         json_object_setn_new(flags, name.data(), name.size(), json_integer(value));
     }
     json_object_set_new(root.get(), "kf", flags);
-    setContextString(root.get(), "ls_k", ls_k);
+    setString(root.get(), "ls_k", ls_k);
     json_object_set_new(root.get(), "ls_l", json_integer(ls_l));
     out = dumpJson(root.get());
 }
@@ -134,10 +119,10 @@ void GameDataContext::loadJson(const std::string& text)
     if (root == nullptr) return;
 
     if (const json_t* history = memberOrLong(root.get(), "fg", "flowlogger"); json_is_string(history)) {
-        flowlogger.loadJson(std::string(contextStringView(history)));
+        flowlogger.loadJson(stringOf(history));
     }
     if (const json_t* saved = memberOrLong(root.get(), "ks", "kagsavedata"); json_is_string(saved)) {
-        kagsavedata.assign(contextStringView(saved));
+        kagsavedata = stringOf(saved);
     }
     // A short key of another type hides the long one: no flags are read then.
     if (const json_t* flags = memberOrLong(root.get(), "kf", "kaglocalflags"); json_is_object(flags)) {
@@ -148,16 +133,14 @@ void GameDataContext::loadJson(const std::string& text)
             const char* name = json_object_iter_key(member);
             const json_t* value = json_object_iter_value(member);
             if (name[0] == '\0') continue;
-            const std::int32_t number =
-                json_is_integer(value) ? static_cast<std::int32_t>(json_integer_value(value)) : 0;
-            kaglocalflags.emplace(name, number);
+            kaglocalflags.emplace(name, static_cast<std::int32_t>(integerOrZero(value)));
         }
     }
     if (const json_t* returnScenario = json_object_get(root.get(), "ls_k"); json_is_string(returnScenario)) {
-        ls_k.assign(contextStringView(returnScenario));
+        ls_k = stringOf(returnScenario);
     }
     if (const json_t* returnLine = json_object_get(root.get(), "ls_l")) {
-        ls_l = json_is_integer(returnLine) ? static_cast<std::int32_t>(json_integer_value(returnLine)) : 0;
+        ls_l = static_cast<std::int32_t>(integerOrZero(returnLine));
     }
 }
 

@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "game/app/gamedata/GameNames.h"
+
 namespace mirel::app::gamedata::cmn {
 
 struct GameDataSystem {
@@ -31,7 +33,7 @@ struct GameDataSystem {
     // Characters with a voice; a voice that names none counts as the last.
     static constexpr std::int32_t kFirstCharacter = 1;
     static constexpr std::int32_t kLastCharacter = 27;
-    static constexpr std::int32_t kEndingCount = 5;
+    static constexpr std::int32_t kEndingCount = GameNames::kEndingCount;
 
     std::uint32_t gameclear = 0;
     std::map<std::string, bool> readmap;

@@ -50,11 +50,6 @@ json_t* wordArray(const std::array<std::uint64_t, N>& words)
     return array;
 }
 
-json_int_t integerOrZero(const json_t* value)
-{
-    return json_is_integer(value) ? json_integer_value(value) : 0;
-}
-
 // Calls `visit(name, value)` for each element of `array` that is an object
 // with exactly one member; other shapes are skipped.
 template <class Visit>
@@ -158,8 +153,7 @@ void GameDataSystem::loadJson(const std::string& text)
     });
     forEachOneMemberObject(json_object_get(object, "contextsavemap"), [this](std::string key, const json_t* value) {
         if (json_is_string(value)) {
-            contextsavemap.try_emplace(std::move(key),
-                                       std::string(json_string_value(value), json_string_length(value)));
+            contextsavemap.try_emplace(std::move(key), stringOf(value));
         }
     });
     if (const json_t* flags = json_object_get(object, "kaggameflags"); json_is_object(flags)) {

@@ -62,21 +62,23 @@ int runTextHyphenate(const Command& command, const Arguments& args)
 int runTextBreaks(const Command& command, const Arguments& args)
 {
     std::int32_t language = 0;
-    std::size_t i = 1;
-    if (args.size() == 4 && args[1] == "--lang") {
+    std::size_t first = 1;
+    if (args.size() >= 4 && args[1] == "--lang") {
         if (!parseInt32(args[2], 0, dravel::fw::kLanguageCount - 1, language)) {
             return usageError(command);
         }
-        i = 3;
+        first = 3;
     }
-    if (i + 1 != args.size()) {
+    if (first >= args.size()) {
         return usageError(command);
     }
-    std::string joined;
-    for (const std::string& piece : tvn::gui::TextWrap::wrapLines(language, args[i])) {
-        joined += (joined.empty() ? "" : "|") + piece;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        std::string joined;
+        for (const std::string& piece : tvn::gui::TextWrap::wrapLines(language, args[i])) {
+            joined += (joined.empty() ? "" : "|") + piece;
+        }
+        std::printf("%s\n", joined.c_str());
     }
-    std::printf("%s\n", joined.c_str());
     return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 
 #include "../node/ImageNodeTestSupport.h"
 #include "CapturingSink.h"
+#include "Fixtures.h"
 #include "tvn/gui/GuiCompositionSet.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/TextNode.h"
@@ -28,6 +29,11 @@ protected:
         return loadLayoutNode<TextNode>("<TextNode><Name>label</Name><Size><W>200</W><H>40</H></Size>" +
                                             beforeChildren + "<Children/>" + own + "</TextNode>",
                                         widget_.get());
+    }
+
+    std::unique_ptr<TextNode> loadFixture(const char* name)
+    {
+        return loadLayoutNode<TextNode>(dravel::test::readFixture(name), widget_.get());
     }
 
     dravel::test::widget::TestWidget widget_ = dravel::test::node::makeScreenWidget();
@@ -69,23 +75,8 @@ TEST(TextNodeData, DuplicateKeyKeepsTheFirst)
 
 TEST_F(TextNodeProps, EveryProperty)
 {
-    const auto node = load("<FontName>mirel</FontName><SubFontName>Common</SubFontName><FontSize>300</FontSize>"
-                           "<FontLineBreak>300</FontLineBreak><Bold>true</Bold><Italic>true</Italic>"
-                           "<FixedPich>true</FixedPich><TextColorValue>FF8000</TextColorValue>"
-                           "<DummyText>dummy</DummyText><BindDirect>title</BindDirect>"
-                           "<Alignment>RightBottom</Alignment><MultiLine>true</MultiLine><Wapping>true</Wapping>"
-                           "<IgnoreBaseLine>true</IgnoreBaseLine><IsGradation>true</IsGradation>"
-                           "<IsEllipsis>true</IsEllipsis><IsAutoAdjust>true</IsAutoAdjust>"
-                           "<IsAutoAdjustHeight>true</IsAutoAdjustHeight><OutlineSize>3</OutlineSize>"
-                           "<OutlineColorValue>010203</OutlineColorValue><OutlineExSize>4</OutlineExSize>"
-                           "<OutlineExColorValue>040506</OutlineExColorValue><OutlineEx2Size>5</OutlineEx2Size>"
-                           "<OutlineEx2ColorValue>070809</OutlineEx2ColorValue><ShadowAlpha>0.5</ShadowAlpha>"
-                           "<ShadowDistance>6</ShadowDistance><ShadowAngle>0</ShadowAngle>"
-                           "<ShadowColorValue>0B0C0D</ShadowColorValue><GradationDir>Horizontal</GradationDir>"
-                           "<UnderColorValue>112233</UnderColorValue><BlurSize>2</BlurSize>"
-                           "<BlurColorValue>0E0F10</BlurColorValue><BlurAlpha>0.25</BlurAlpha>"
-                           "<FontSizeUS>20</FontSizeUS><FontSizeEN>22</FontSizeEN><IsProhibited>true</IsProhibited>"
-                           "<MainBlendMode>Add</MainBlendMode><DrawResolutionScale>2</DrawResolutionScale>");
+    const auto node = loadFixture("gui/text/text_node_every_property.gut");
+    ASSERT_NE(node, nullptr);
     EXPECT_STREQ(node->getFontName().c_str(), "mirel");
     EXPECT_STREQ(node->getSubFontName().c_str(), "Common");
     EXPECT_EQ(node->getFontSize(), 44) << "300 keeps its low 8 bits";
@@ -149,6 +140,23 @@ TEST_F(TextNodeProps, BeforeFontNameIgnored)
     EXPECT_TRUE(node->isItalic());
     const auto none = load("<Bold>true</Bold><Italic>true</Italic>");
     EXPECT_FALSE(none->isBold() || none->isItalic()) << "without FontName no text property is read";
+
+    // Every property before FontName: the node keeps its defaults.
+    const auto late = loadFixture("gui/text/text_node_before_font_name.gut");
+    ASSERT_NE(late, nullptr);
+    EXPECT_STREQ(late->getFontName().c_str(), "mirel");
+    EXPECT_STREQ(late->getSubFontName().c_str(), "");
+    EXPECT_EQ(late->getFontSize(), 100);
+    EXPECT_EQ(late->getLineSpacing(), 0);
+    EXPECT_EQ(late->getColorBytes(), (TextNode::Rgb{255, 255, 255}));
+    EXPECT_EQ(late->getAlignment(), 0);
+    EXPECT_FALSE(late->isBold() || late->isItalic() || late->isFixedPitch() || late->isMultiLine() || late->isWrap() ||
+                 late->isIgnoreBaseLine() || late->isGradation() || late->isEllipsis() || late->isAutoAdjust() ||
+                 late->isAutoAdjustHeight() || late->isProhibited());
+    EXPECT_EQ(late->getEffects(), nullptr);
+    EXPECT_EQ(late->getMainBlend(), 0);
+    EXPECT_FLOAT_EQ(late->getDrawResolutionScale(), 1.0f);
+    EXPECT_STREQ(late->getBindDirect().c_str(), "");
 }
 
 TEST_F(TextNodeProps, DependentRowsAndDefaults)
@@ -248,6 +256,66 @@ TEST_F(TextNodeProps, SaturationAdjust)
     }
     node.setSaturation(true, 3.0f);
     EXPECT_EQ(node.adjustSaturation({90, 90, 90}), (TextNode::Rgb{90, 90, 90})) << "grey stays grey";
+}
+
+// Counts the rebuilds: each is a setText with the current text.
+class RebuildCountingNode : public TextNode {
+public:
+    using TextNode::TextNode;
+    int rebuilds = 0;
+
+    void setText(const std::string& text) override
+    {
+        ++rebuilds;
+        TextNode::setText(text);
+    }
+};
+
+TEST_F(TextNodeProps, OrientationRebuildTriggers)
+{
+    enum class Hook { Refresh, RefreshFlagged, Relayout, RefreshText };
+    const struct {
+        Hook hook;
+        std::int32_t setting;
+        std::int32_t forced;
+        bool tallScreen;
+        bool rebuilds;
+    } cases[] = {
+        // The landscape widget matches a wide screen only.
+        {Hook::Refresh, 0, 0, false, true},         {Hook::Refresh, 0, 0, true, false},
+        {Hook::RefreshFlagged, 0, 0, false, false}, {Hook::Refresh, 1, 0, true, true},
+        {Hook::RefreshFlagged, 2, 0, true, true},   {Hook::RefreshFlagged, 0, 1, true, true},
+        {Hook::Refresh, 3, 0, false, false},        {Hook::Relayout, 0, 0, false, true},
+        {Hook::Relayout, 0, 0, true, false},        {Hook::Relayout, 0, 2, false, false},
+        {Hook::Relayout, 1, 0, false, false},       {Hook::RefreshText, 3, 1, true, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(index++);
+        widget_.manager->setOrientationMode(c.setting);
+        widget_.manager->setForcedOrientation(c.forced);
+        widget_.manager->setScreenSize(c.tallScreen ? 240 : 320, c.tallScreen ? 320 : 240, 0, 0);
+        RebuildCountingNode node(widget_.get());
+        for (const bool withText : {false, true}) {
+            node.setTextImage(withText ? "text" : "", nullptr);
+            node.rebuilds = 0;
+            switch (c.hook) {
+            case Hook::Refresh:
+                node.refreshRecursive(false);
+                break;
+            case Hook::RefreshFlagged:
+                node.refreshRecursive(true);
+                break;
+            case Hook::Relayout:
+                node.relayoutRecursive();
+                break;
+            case Hook::RefreshText:
+                node.refreshTextRecursive();
+                break;
+            }
+            EXPECT_EQ(node.rebuilds, withText && c.rebuilds ? 1 : 0) << (withText ? "with text" : "empty");
+        }
+    }
 }
 
 } // namespace text_node_props_test

@@ -4,10 +4,14 @@
 // measuring that line breaking and message text rely on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TextNodeScene.h"
+#include "tvn/gui/GuiFontCreator.h"
+#include "tvn/gui/GuiFontManager.h"
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/TextNode.h"
@@ -34,8 +38,11 @@ TEST(TextNode, SameTextNoRequest)
     text->setText("Hello");
     const tvn::gui::GuiFontSprite* first = text->getTextImage().get();
     ASSERT_NE(first, nullptr);
+    const tvn::gui::GuiFontCreator& creator = *scene.manager->getFontManager()->getCreator();
+    const std::uint64_t requests = creator.getRequestCount();
     text->setText("Hello");
     EXPECT_EQ(text->getTextImage().get(), first) << "same text, same pixel size: no new image";
+    EXPECT_EQ(creator.getRequestCount(), requests) << "and no request, not even a measuring one";
 
     text->setFontSize(30);
     text->setText("Hello");
@@ -163,6 +170,39 @@ TEST(TextNode, OverflowFlags)
     text->setText("");
     text->checkOverflow();
     EXPECT_FALSE(text->isOverflowWidth());
+}
+
+// The report of an overflowing node: the depth, the path from the root
+// indented one blank a level, the text and the root's widget; nothing when
+// the text fits or the root is hidden.
+TEST(TextNode, OverflowReportLines)
+{
+    TextScene scene;
+    tvn::gui::GuiNode root(scene.widget.get());
+    root.setName(orlet::OlQID("root"));
+    auto* panel = new tvn::gui::GuiNode(scene.widget.get(), &root);
+    panel->setName(orlet::OlQID("panel"));
+    root.appendChild(panel, false);
+    auto* text = new TextNode(scene.widget.get(), panel);
+    panel->appendChild(text, false);
+    text->loadLayout(
+        scene.read("<TextNode><Name>t</Name><Size><W>30</W><H>100</H></Size><Children></Children>"
+                   "<FontName>sans</FontName><FontSize>20</FontSize></TextNode>"));
+    text->setSynchronous(true);
+    text->setText("far too wide");
+
+    std::vector<std::string> lines;
+    text->collectOverflowReport(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"3", "root", " panel", "  t", "far too wide", "layer"}));
+
+    lines.clear();
+    root.hide(true);
+    text->collectOverflowReport(lines);
+    EXPECT_TRUE(lines.empty()) << "a hidden root reports nothing";
+    root.show(true);
+    text->setText("a");
+    text->collectOverflowReport(lines);
+    EXPECT_TRUE(lines.empty()) << "a fitting text reports nothing";
 }
 
 } // namespace text_node_render_test

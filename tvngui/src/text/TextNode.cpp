@@ -155,7 +155,6 @@ void TextNode::copyFrom(const GuiNode& source)
     if (text->effects_ != nullptr) {
         effects() = *text->effects_;
     }
-    code_ = text->code_;
 }
 
 void TextNode::setSaturation(bool enable, float value)
@@ -481,7 +480,10 @@ bool TextNode::widgetMatchesScreen() const
     if (manager == nullptr || widget == nullptr) {
         return false;
     }
-    const bool wide = manager->getScreenWidth() >= manager->getScreenHeight();
+    // The size the host set, not the last drawn one: a relayout may come
+    // before the next draw.
+    const std::array<std::int32_t, 4> screen = manager->getScreenRect();
+    const bool wide = screen[2] - screen[0] >= screen[3] - screen[1];
     return (widget->getOrientation() == 1 && wide) || (widget->getOrientation() == 0 && !wide);
 }
 
@@ -550,17 +552,6 @@ void TextNode::onRelayoutDone()
         }
     }
     setText(text);
-}
-
-void TextNode::setText(const std::string& text, std::int32_t* /*outFirst*/, std::int32_t* /*outSecond*/)
-{
-    setText(text);
-}
-
-void TextNode::setTextWithInterval(const std::string& text, float interval)
-{
-    setTextTyping(text, interval);
-    textInterval_ = interval;
 }
 
 } // namespace tvn::gui

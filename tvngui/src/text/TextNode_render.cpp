@@ -418,19 +418,6 @@ float TextNode::getTextHeight()
     return fonts != nullptr ? fonts->getTextHeight(fontName_, fontSize_, text_) : 0.0f;
 }
 
-std::array<float, 2> TextNode::getMeasuredSize() const
-{
-    if (fixedContentSize_) {
-        return *fixedContentSize_;
-    }
-    // Only a finished image answers here: measuring renders, which a const
-    // query may not.
-    if (!image_ || !image_->isReady() || !hasNormalTexture(image_.get())) {
-        return {0.0f, 0.0f};
-    }
-    return layoutSizeOf(image_.get(), effects_.get(), resolutionFactor_ * getWidgetScale());
-}
-
 void TextNode::getContentSize(float& width, float& height, bool ignoreWidgetScale)
 {
     if (fixedContentSize_) {

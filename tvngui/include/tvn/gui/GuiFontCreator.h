@@ -141,6 +141,10 @@ public:
                                                   std::int32_t alignment, bool fixedPitch, bool wrap, bool unusedFlag,
                                                   bool useConfiguredLineSpacing, std::uint32_t flags,
                                                   std::int32_t outlineMiddle, std::int32_t outlineBack);
+    // Requests made through createFont, and the measure-only ones among them:
+    // what the callers' measuring is counted in.
+    std::uint64_t getRequestCount() const { return requestCount_.load(std::memory_order_relaxed); }
+    std::uint64_t getMeasureRequestCount() const { return measureRequestCount_.load(std::memory_order_relaxed); }
     // The request createFont renders, with a new sprite; nothing is queued.
     FontRequest makeRequest(const orlet::OlQID& font, const orlet::OlQID& subFont, const std::string& text,
                             std::int32_t pixelSize, std::int32_t outline, std::int32_t dropShadow, std::int32_t blur,
@@ -177,6 +181,8 @@ private:
     std::int32_t workerCount_ = 1;
     std::int32_t nextWorker_ = 0;
     std::atomic<bool> stopRequested_{false};
+    std::atomic<std::uint64_t> requestCount_{0};
+    std::atomic<std::uint64_t> measureRequestCount_{0};
     bool nativeHinting_ = false;
     bool hashLongNames_ = false;
     bool option_ = false;

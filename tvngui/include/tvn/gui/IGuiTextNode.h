@@ -2,7 +2,6 @@
 // The text node's face: what menus, components and the game drive a text
 // node through. Sizes and positions are in layout units; to rebuild is to
 // set the current text again.
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,12 +63,6 @@ public:
     // Layer 0 main, 1 outline, 2 shadow, 3 blur; others are ignored.
     virtual void setBlendMode(std::int32_t layer, std::uint8_t mode) = 0;
     virtual void setKeepLeadingSpace(bool keep) = 0;
-
-    // Stand-in: what the node base and the colour keys read until they move
-    // to the operations above (the measured size, the node's code).
-    virtual std::array<float, 2> getMeasuredSize() const = 0;
-    virtual std::int32_t getCode() const = 0;
-    virtual void setTextColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) = 0;
 };
 
 } // namespace tvn::gui

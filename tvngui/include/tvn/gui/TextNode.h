@@ -10,7 +10,7 @@
 // and ellipsis), TextNode_render.cpp (setText, requests and measuring:
 // setText, measureText, measureTextWithRules, getTextSize, fitHeightToText,
 // checkOverflow, getLineCount, getTextHeight, measure, widgetScale,
-// resolutionFor, measureImage, getMeasuredSize, getContentSize),
+// resolutionFor, measureImage, getContentSize),
 // TextNode_draw.cpp (onDraw, onDrawShadow, hasActiveShadow).
 #include <array>
 #include <cstdint>
@@ -141,24 +141,13 @@ public:
     // A colour through the saturation adjust (grey stays grey).
     Rgb adjustSaturation(const Rgb& color) const;
 
-    // Stand-in: what the node base, the dialog and the colour keys use until
-    // they move to the operations above.
-    void setText(const std::string& text, std::int32_t* outFirst, std::int32_t* outSecond);
-    std::array<float, 2> getMeasuredSize() const override;
+    // The measured size of the laid-out text: what the node base's content
+    // size takes for a text node.
     void getContentSize(float& width, float& height, bool ignoreWidgetScale);
     using GuiNode::getContentSize;
     // Stand-in: hosts without fonts (tests, fuzzing) fix the measured size
-    // here; once set, getMeasuredSize and getContentSize answer it.
+    // here; once set, getContentSize answers it. Fonts plug in instead.
     void setContentSize(float width, float height) { fixedContentSize_ = Pair{width, height}; }
-    std::int32_t getCode() const override { return code_; }
-    void setCode(std::int32_t code) { code_ = code; }
-    void setTextColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override { setColorBytes(r, g, b); }
-    // Stand-in: the log's text mode and the title's typing interval plug in
-    // here; until then they are kept.
-    void setTextMode(std::int32_t mode) { textMode_ = mode; }
-    std::int32_t getTextMode() const { return textMode_; }
-    void setTextWithInterval(const std::string& text, float interval);
-    float getTextInterval() const { return textInterval_; }
 
 protected:
     void onUpdate(float dt) override;
@@ -253,9 +242,6 @@ private:
 
     // Stand-in state (see above).
     std::optional<Pair> fixedContentSize_;
-    std::int32_t code_ = 0;
-    std::int32_t textMode_ = 0;
-    float textInterval_ = 0.0f;
 };
 
 } // namespace tvn::gui

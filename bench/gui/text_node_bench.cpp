@@ -3,18 +3,22 @@
 // measure the text piece by piece, each a synchronous measure-only request.
 //
 // - TextNodeSetText: each iteration sets the text on a node that held none
-//   (timed), then measures one piece of the text with a direct synchronous
-//   measure-only request to the font manager (timed), then sets the same text
-//   again and counts its requests. Counters: "measure_requests" per setText,
-//   "request_us" (setText time per measure request), "piece_us" (the direct
-//   request), "time_ratio" (request_us / piece_us; target at most 1.2),
-//   "repeat_requests" (requests of the second setText; must be 0) and
+//   (timed), then measures each piece the node's line breaker measures with
+//   a direct synchronous measure-only request to the font manager (timed),
+//   then sets the same text again and counts its requests. Counters:
+//   "measure_requests" per setText, "request_us" (setText time per measure
+//   request), "piece_us" (a direct request of one piece, averaged over the
+//   pieces), "time_ratio" (request_us / piece_us; target at most 1.2),
+//   "repeat_requests" (requests of the second setText; must be 0),
 //   "text_us" (a direct measure-only request of the whole text, as the size
-//   fit makes one).
+//   fit makes one) and "mix_ratio": request_us against the same mix of
+//   direct requests (the pieces and the whole text), the node's own share
+//   (tag conversion, line breaking, its display request).
 //
-// The node's display request goes to a font worker, which holds the font's
-// face while it renders; the benchmark waits for it (untimed) before the
-// next timed step, which would otherwise wait for the face itself.
+// The node's display request goes to the font worker, which holds the
+// font's only face while it renders; every timed step starts once the
+// worker is idle, so none of them waits for the face. One untimed setText
+// first measures every glyph once, so no step pays for the first loads.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -120,10 +124,10 @@ public:
             ->getWidth();
     }
 
-    // Until every queued display request is taken by a worker.
+    // Until no display request is queued or being rendered.
     void waitForWorkers() const
     {
-        while (creator().isBusy()) {
+        while (creator().hasWork()) {
             std::this_thread::yield();
         }
     }
@@ -144,32 +148,35 @@ void TextNodeSetText(benchmark::State& state)
         return;
     }
     const std::string text = japaneseText();
-    const std::string piece = tvn::gui::TextWrap::wrapLines(0, text).front();
+    // What the line breaker measures one by one.
+    const std::vector<std::string> pieces = tvn::gui::TextWrap::wrapLines(0, text);
     tvn::gui::GuiFontCreator& creator = scene.creator();
     Clock::duration setTextTime{};
     Clock::duration pieceTime{};
     Clock::duration textTime{};
     std::uint64_t measureRequests = 0;
     std::uint64_t repeatRequests = 0;
+    scene.node().setText(text);
     for (auto _ : state) {
         scene.node().setText("");
+        scene.waitForWorkers();
         const std::uint64_t before = creator.getMeasureRequestCount();
         const Clock::time_point start = Clock::now();
         scene.node().setText(text);
-        const Clock::time_point middle = Clock::now();
+        setTextTime += Clock::now() - start;
         measureRequests += creator.getMeasureRequestCount() - before;
-        const Clock::time_point pieceStart = Clock::now();
-        benchmark::DoNotOptimize(scene.measureOnly(piece));
-        const Clock::time_point end = Clock::now();
-        setTextTime += middle - start;
-        pieceTime += end - pieceStart;
+
+        scene.waitForWorkers();
+        const Clock::time_point piecesStart = Clock::now();
+        for (const std::string& piece : pieces) {
+            benchmark::DoNotOptimize(scene.measureOnly(piece));
+        }
+        pieceTime += Clock::now() - piecesStart;
 
         const std::uint64_t beforeRepeat = creator.getRequestCount();
         scene.node().setText(text);
         repeatRequests += creator.getRequestCount() - beforeRepeat;
-        // Once taken, a request for the same font waits for the face.
-        scene.waitForWorkers();
-        benchmark::DoNotOptimize(scene.measureOnly(text));
+
         const Clock::time_point textStart = Clock::now();
         benchmark::DoNotOptimize(scene.measureOnly(text));
         textTime += Clock::now() - textStart;
@@ -179,13 +186,18 @@ void TextNodeSetText(benchmark::State& state)
     const double requestUs = measureRequests > 0 ? std::chrono::duration<double, std::micro>(setTextTime).count() /
                                                        static_cast<double>(measureRequests)
                                                  : 0.0;
-    const double pieceUs = std::chrono::duration<double, std::micro>(pieceTime).count() / iterations;
+    const double pieceUs = std::chrono::duration<double, std::micro>(pieceTime).count() /
+                           (iterations * static_cast<double>(pieces.size()));
     state.counters["measure_requests"] = perSetText;
     state.counters["request_us"] = requestUs;
     state.counters["piece_us"] = pieceUs;
     state.counters["time_ratio"] = pieceUs > 0.0 ? requestUs / pieceUs : 0.0;
     state.counters["repeat_requests"] = static_cast<double>(repeatRequests);
-    state.counters["text_us"] = std::chrono::duration<double, std::micro>(textTime).count() / iterations;
+    const double textUs = std::chrono::duration<double, std::micro>(textTime).count() / iterations;
+    state.counters["text_us"] = textUs;
+    const double pieceCount = static_cast<double>(pieces.size());
+    const double mixUs = (pieceUs * pieceCount + textUs) / (pieceCount + 1.0);
+    state.counters["mix_ratio"] = mixUs > 0.0 ? requestUs / mixUs : 0.0;
 }
 BENCHMARK(TextNodeSetText)->Unit(benchmark::kMillisecond);
 

@@ -197,6 +197,12 @@ TEST_F(TextNodeProps, DummyTextInDummyMode)
     widget_.manager->setDummyText(true);
     const auto node = load("<FontName>f</FontName><MultiLine>true</MultiLine><DummyText>a&lt;br&gt;b</DummyText>");
     EXPECT_EQ(node->getText(), "a<br>b");
+    // After a relayout each "<br>" is a line feed, or nothing on one line.
+    node->relayoutRecursive();
+    EXPECT_EQ(node->getText(), "a\nb");
+    const auto single = load("<FontName>f</FontName><DummyText>&lt;br&gt;a&lt;&lt;br&gt;br&gt;b&lt;br&gt;</DummyText>");
+    single->relayoutRecursive();
+    EXPECT_EQ(single->getText(), "a<br>b");
 }
 
 TEST_F(TextNodeProps, SettersWithoutEffectRecord)

@@ -535,11 +535,18 @@ void TextNode::onRelayoutDone()
     if (manager == nullptr || !manager->isDummyText() || text_.empty()) {
         return;
     }
-    std::string text = text_;
-    const std::string lineBreak = "<br>";
-    for (std::size_t at = text.find(lineBreak); at != std::string::npos; at = text.find(lineBreak, at)) {
-        text.replace(at, lineBreak.size(), multiLine_ ? "\n" : "");
+    // Each "<br>" becomes a line feed, or nothing on a single-line node.
+    std::string text;
+    std::string_view rest = text_;
+    constexpr std::string_view kLineBreak = "<br>";
+    for (std::size_t at = rest.find(kLineBreak); at != std::string_view::npos; at = rest.find(kLineBreak)) {
+        text.append(rest.substr(0, at));
+        if (multiLine_) {
+            text += '\n';
+        }
+        rest.remove_prefix(at + kLineBreak.size());
     }
+    text.append(rest);
     GuiNode* parent = getParent();
     if (isFit() && parent != nullptr) {
         const Pair old = getSize();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 #include "tvn/gui/Utf8Text.h"
 
@@ -35,30 +34,22 @@ bool isAttaching(std::string_view text, std::size_t offset)
     return isJapaneseTrailingChar(text.substr(offset));
 }
 
-Pieces cutAfterEach(const Pieces& pieces, std::string_view separator)
+// Cuts after each occurrence of `separator`; the parts stay views of the
+// same text, so the separator passes copy no text.
+std::vector<std::string_view> cutAfterEach(const std::vector<std::string_view>& pieces, std::string_view separator)
 {
-    Pieces result;
-    for (const std::string& piece : pieces) {
-        std::size_t start = 0;
-        for (std::size_t at = piece.find(separator); at != std::string::npos; at = piece.find(separator, start)) {
-            result.push_back(piece.substr(start, at + separator.size() - start));
-            start = at + separator.size();
+    std::vector<std::string_view> result;
+    result.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        for (std::size_t at = piece.find(separator); at != std::string_view::npos; at = piece.find(separator)) {
+            result.push_back(piece.substr(0, at + separator.size()));
+            piece.remove_prefix(at + separator.size());
         }
-        if (start < piece.size()) {
-            result.push_back(piece.substr(start));
+        if (!piece.empty()) {
+            result.push_back(piece);
         }
     }
     return result;
-}
-
-// Byte offsets of the characters of `text` from `from` on.
-std::vector<std::size_t> charOffsets(std::string_view text, std::size_t from)
-{
-    std::vector<std::size_t> offsets;
-    for (std::size_t at = from; at < text.size(); at += charBytes(text, at)) {
-        offsets.push_back(at);
-    }
-    return offsets;
 }
 
 // Where the scan of a word that starts at `start` begins: at its fourth
@@ -66,15 +57,19 @@ std::vector<std::size_t> charOffsets(std::string_view text, std::size_t from)
 // attaching, attaching; else at its first.
 std::size_t scanStart(std::string_view piece, std::size_t start)
 {
-    const std::vector<std::size_t> offsets = charOffsets(piece, start);
-    if (offsets.size() >= 4 && !isAttaching(piece, offsets[0]) && isAttaching(piece, offsets[1]) &&
-        !isAttaching(piece, offsets[2]) && isAttaching(piece, offsets[3])) {
-        return offsets[3];
+    std::size_t at = start;
+    for (int i = 0; i < 4; ++i) {
+        if (at >= piece.size() || isAttaching(piece, at) != (i % 2 == 1)) {
+            return start;
+        }
+        if (i < 3) {
+            at += charBytes(piece, at);
+        }
     }
-    return start;
+    return at;
 }
 
-void cutWords(const std::string& piece, Pieces& out)
+void cutWords(std::string_view piece, Pieces& out)
 {
     std::size_t start = 0;
     std::size_t scan = scanStart(piece, 0);
@@ -89,26 +84,27 @@ void cutWords(const std::string& piece, Pieces& out)
             at += charBytes(piece, at);
         }
         if (at >= piece.size()) {
-            out.push_back(piece.substr(start));
+            out.emplace_back(piece.substr(start));
             return;
         }
-        if (isHonorificPrefix(std::string_view(piece).substr(lastOfRun)) && lastOfRun != start) {
+        if (isHonorificPrefix(piece.substr(lastOfRun)) && lastOfRun != start) {
             // The prefix goes with the word after it.
-            out.push_back(piece.substr(start, lastOfRun - start));
+            out.emplace_back(piece.substr(start, lastOfRun - start));
             start = lastOfRun;
             scan = lastOfRun + charBytes(piece, lastOfRun);
             continue;
         }
-        out.push_back(piece.substr(start, at - start));
+        out.emplace_back(piece.substr(start, at - start));
         start = at;
         scan = scanStart(piece, start);
     }
 }
 
-Pieces cutSpecialWords(const Pieces& pieces)
+Pieces cutSpecialWords(Pieces pieces)
 {
     Pieces result;
-    for (const std::string& piece : pieces) {
+    result.reserve(pieces.size());
+    for (std::string& piece : pieces) {
         std::size_t at = std::string::npos;
         std::string_view word;
         for (const std::string_view special : kSpecialWords) {
@@ -119,7 +115,7 @@ Pieces cutSpecialWords(const Pieces& pieces)
             }
         }
         if (at == std::string::npos) {
-            result.push_back(piece);
+            result.push_back(std::move(piece));
             continue;
         }
         if (at > 0) {
@@ -133,16 +129,17 @@ Pieces cutSpecialWords(const Pieces& pieces)
     return result;
 }
 
-Pieces joinPunctuation(const Pieces& pieces)
+Pieces joinPunctuation(Pieces pieces)
 {
     Pieces result;
-    for (const std::string& piece : pieces) {
+    result.reserve(pieces.size());
+    for (std::string& piece : pieces) {
         const bool joins = std::any_of(kJoiningMarks.begin(), kJoiningMarks.end(),
                                        [&piece](std::string_view mark) { return piece.starts_with(mark); });
         if (joins && !result.empty()) {
             result.back() += piece;
         } else {
-            result.push_back(piece);
+            result.push_back(std::move(piece));
         }
     }
     return result;
@@ -163,24 +160,24 @@ std::vector<std::string> splitLines(std::string_view text)
 
 std::vector<std::string> wrapLines(std::int32_t language, std::string_view text)
 {
-    Pieces pieces;
-    const Pieces lines = splitLines(text);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            pieces.emplace_back(kNewline);
-        }
-        pieces.push_back(lines[i]);
+    // Lines with a "\n" piece between every two: views of the text.
+    std::vector<std::string_view> parts;
+    for (std::size_t at = text.find(kNewline); at != std::string_view::npos; at = text.find(kNewline)) {
+        parts.push_back(text.substr(0, at));
+        parts.push_back(kNewline);
+        text.remove_prefix(at + 1);
     }
+    parts.push_back(text);
     for (const std::string_view separator : kSeparators) {
-        pieces = cutAfterEach(pieces, separator);
+        parts = cutAfterEach(parts, separator);
     }
     Pieces words;
-    for (const std::string& piece : pieces) {
-        cutWords(piece, words);
+    for (const std::string_view part : parts) {
+        cutWords(part, words);
     }
-    pieces = cutSpecialWords(words);
+    Pieces pieces = cutSpecialWords(std::move(words));
     pieces = language == kLanguageJapanese ? splitLongWordsIntoChunks(pieces) : splitLongWordsAtHyphen(pieces);
-    return joinPunctuation(pieces);
+    return joinPunctuation(std::move(pieces));
 }
 
 std::vector<std::string> splitUnits(std::int32_t language, std::string_view text)
@@ -202,8 +199,9 @@ std::vector<std::string> splitUnits(std::int32_t language, std::string_view text
         if (i > 0) {
             units.emplace_back(kNewline);
         }
-        Pieces parts = cutAfterEach(cutAfterEach({lines[i]}, kIdeographicSpace), " ");
-        units.insert(units.end(), std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+        for (const std::string_view part : cutAfterEach(cutAfterEach({lines[i]}, kIdeographicSpace), " ")) {
+            units.emplace_back(part);
+        }
     }
     return units;
 }

@@ -75,6 +75,8 @@ public:
     void update(float seconds);
     // True while any worker has a request it has not taken yet.
     bool isBusy() const;
+    // True while any worker has a request queued or is rendering one.
+    bool hasWork() const;
     // Requests waiting for one worker; 0 for a worker the creator lacks.
     std::size_t getQueuedCount(std::int32_t worker) const;
     // The margin of a text image's glyph layer: both offsets -4, returns 8.
@@ -160,8 +162,6 @@ private:
     // Opens one face per worker in parallel and registers them; false (and
     // nothing registered) when no face opened.
     bool registerFaces(const orlet::OlQID& label, const std::uint8_t* data, std::size_t size, const char* name);
-    // Whether a worker has a request queued or is rendering one.
-    bool hasWork() const;
     // Waits until no worker has work: workers read the settings, pre-rendered
     // sets and prohibited characters without a lock. False after the
     // time-out, which is logged with `what`.

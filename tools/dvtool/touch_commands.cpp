@@ -8,7 +8,6 @@
 // scale 1) and its move angle.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 
 #include "Command.h"
 #include "GuiManagerScope.h"
+#include "TraceFile.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 
@@ -86,26 +86,14 @@ void printEndedTouches(const tvn::gui::GuiTouchManager& touches)
 
 int replay(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
-        return failure("cannot read " + path);
-    }
     GuiManagerPtr manager(new tvn::gui::GuiManager());
     manager->initialize(0);
     tvn::gui::GuiTouchManager& touches = *manager->getTouchManager();
     std::vector<tvn::gui::TouchEvent> events;
     events.reserve(kMaxFrameEvents);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (line.empty()) {
-            continue;
-        }
-        const json frame = json::parse(line, nullptr, false);
-        if (frame.is_discarded() || !frame.is_object() || !frame.contains("dt") || !frame.at("dt").is_number() ||
-            !readEvents(frame, events)) {
-            return failure(path + ":" + std::to_string(lineNumber) + ": not a trace frame");
+    return replayTraceFile(path, [&](const json& frame) {
+        if (!frame.contains("dt") || !frame.at("dt").is_number() || !readEvents(frame, events)) {
+            return false;
         }
         touches.setTouchCount(frame.value("fingers", 0));
         handMasks(frame, *manager, touches);
@@ -113,8 +101,8 @@ int replay(const std::string& path)
         touches.update(frame.at("dt").get<float>());
         printEndedTouches(touches);
         touches.endFrame();
-    }
-    return kExitOk;
+        return true;
+    });
 }
 
 int runTouch(const Arguments& args)

@@ -1,5 +1,6 @@
-// GuiSystem: the pointer cursor and the focus cursor across managers, and
-// the hit test other code asks for a point.
+// GuiSystem: the drawn cursor across managers (shown and hidden with the
+// pointer, placed by the host through a focus manager), and the hit test
+// other code asks for a point.
 #include "tvn/gui/GuiSystem.h"
 
 #include <array>
@@ -13,6 +14,16 @@
 #include "tvn/gui/GuiTouchManager.h"
 
 namespace tvn::gui {
+namespace {
+
+// The manager's focus cursor is on and no earlier manager owns the cursor.
+bool showsFocusCursor(const GuiManager& manager)
+{
+    const GuiFocusManager& focus = *manager.getFocusManager();
+    return manager.getCursor() != nullptr && focus.isCursorEnabled() && !focus.isSuspended();
+}
+
+} // namespace
 
 GuiManager* GuiSystem::findFocusModeManager() const
 {
@@ -36,10 +47,10 @@ void GuiSystem::setCursor(std::shared_ptr<GuiCursor> cursor)
 void GuiSystem::getCursorPosition(std::int32_t& x, std::int32_t& y) const
 {
     for (const GuiManager* manager : managers_) {
-        const GuiFocusManager& focus = *manager->getFocusManager();
-        if (manager->getCursor() != nullptr && !focus.isCursorSuppressed()) {
-            x = static_cast<std::int32_t>(focus.getCursorRect().x);
-            y = static_cast<std::int32_t>(focus.getCursorRect().y);
+        if (showsFocusCursor(*manager)) {
+            const GuiCursorMatrix& current = manager->getFocusManager()->getCursorCurrent();
+            x = static_cast<std::int32_t>(current[3][0]);
+            y = static_cast<std::int32_t>(current[3][1]);
             return;
         }
     }
@@ -60,16 +71,16 @@ void GuiSystem::moveMouseCursor(const CursorMove& move)
         return;
     }
     if (const std::shared_ptr<GuiCursor> cursor = manager->getCursor()) {
-        // leaveMouseCursor hides the cursor again only when the pointer
+        // leaveMouseCursor hides the cursor again only when this move
         // brought it.
         if (cursor->isVisible()) {
             cursorWasVisible_ = true;
         } else {
-            cursor->fadeIn(false);
+            cursor->show(0);
             cursorWasVisible_ = false;
         }
     }
-    manager->getFocusManager()->followPointer(move);
+    manager->getFocusManager()->moveCursor(move);
 }
 
 void GuiSystem::leaveMouseCursor()
@@ -78,10 +89,10 @@ void GuiSystem::leaveMouseCursor()
     if (manager == nullptr) {
         return;
     }
-    manager->getFocusManager()->restoreCursor();
+    manager->getFocusManager()->restoreCursorMode();
     const std::shared_ptr<GuiCursor> cursor = manager->getCursor();
     if (!cursorWasVisible_ && cursor != nullptr) {
-        cursor->fadeOut(false);
+        cursor->hide(0);
     }
 }
 
@@ -91,7 +102,7 @@ void GuiSystem::releaseMouseCursor(bool skipDelay)
     for (GuiManager* manager : managers_) {
         const std::shared_ptr<GuiCursor> cursor = manager->getCursor();
         if (manager->getFocusCursorFlag() && cursor != nullptr) {
-            cursor->fadeOut(skipDelay);
+            cursor->hide(skipDelay ? 1 : 0);
         }
     }
 }
@@ -102,22 +113,20 @@ void GuiSystem::drawCursor()
         return;
     }
     for (GuiManager* manager : managers_) {
-        if (manager->getCursor() != nullptr && !manager->getFocusManager()->isCursorSuspended()) {
+        if (showsFocusCursor(*manager)) {
             manager->drawCursor();
             return;
         }
     }
 }
 
-GuiCursorRect GuiSystem::setFocusCursorValue(float value)
+void GuiSystem::setFocusCursorValue(float value)
 {
-    GuiCursorRect result;
     for (GuiManager* manager : managers_) {
-        if (manager->getFocusCursorFlag()) {
-            result = manager->getFocusManager()->takeCursorValue(value);
+        if (manager->isCollisionEnabled()) {
+            manager->getFocusManager()->setCursorOpacity(value);
         }
     }
-    return result;
 }
 
 bool GuiSystem::hitTest(float x, float y, orlet::OlQID& value, GuiNode*& node)

@@ -14,8 +14,10 @@ namespace tvn::gui {
 void GuiSystem::update(float dt)
 {
     bool inputTaken = false;
-    bool cursorShown = false;
-    bool cursorKept = false;
+    // The first manager with a focus target owns the cursor; the later ones
+    // are suspended for the frame.
+    bool earlierHasTargets = false;
+    bool earlierPlacedMode = false;
     for (GuiManager* manager : managers_) {
         GuiTouchManager& touches = *manager->getTouchManager();
         if (inputTaken) {
@@ -31,8 +33,9 @@ void GuiSystem::update(float dt)
             touches.setAux(0, 0);
         }
         GuiFocusManager& focus = *manager->getFocusManager();
-        cursorShown = focus.arbitrateCursor(cursorShown, cursorKept) || cursorShown;
-        cursorKept = focus.keepsCursorPosition() || cursorKept;
+        const bool hasTargets = focus.syncWithSystem(earlierHasTargets, earlierPlacedMode);
+        earlierHasTargets = earlierHasTargets || hasTargets;
+        earlierPlacedMode = earlierPlacedMode || focus.isPlacedMode();
         manager->update(dt);
         if (!inputTaken) {
             inputTaken = manager->isInputTaken();

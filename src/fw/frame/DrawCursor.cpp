@@ -1,4 +1,4 @@
-#include "fw/frame/DrawCursor.h"
+#include "dravel/fw/frame/DrawCursor.h"
 
 #include <string>
 
@@ -14,12 +14,12 @@ DrawCursor::DrawCursor(std::string_view workDir, std::string_view configPath, in
 }
 
 // Without the configured animation there is no delay to skip.
-void DrawCursor::fadeIn(bool /*skipDelay*/)
+void DrawCursor::show(std::int32_t /*skipDelay*/)
 {
     state_.opacity = 1.0f;
 }
 
-void DrawCursor::fadeOut(bool /*skipDelay*/)
+void DrawCursor::hide(std::int32_t /*skipDelay*/)
 {
     state_.opacity = 0.0f;
 }

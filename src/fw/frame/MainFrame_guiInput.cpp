@@ -96,8 +96,8 @@ void handPadCursor(tvn::gui::GuiSystem& gui, const GuiHandOverInput& input, int 
         if (gui.isMouseCursorActive()) {
             const int x = width / 2 + std::clamp(input.stickX, -100, 100) * (width / 2) / 100;
             const int y = height / 2 + std::clamp(input.stickY, -100, 100) * (height / 2) / 100;
-            // As the engine sends it: no amount, the first three flags set.
-            gui.moveMouseCursor({static_cast<float>(x), static_cast<float>(y), 0.0f, {1, 1, 1, 0}});
+            // As the engine sends it: time 0, placed without a travel.
+            gui.moveMouseCursor({static_cast<float>(x), static_cast<float>(y), 0.0f, 1, 1, 1, 0});
         }
         padCursorActive = true;
     } else if (padCursorActive) {

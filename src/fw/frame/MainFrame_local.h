@@ -38,7 +38,7 @@
 #include "fw/frame/CloudSaveManager.h"
 #include "fw/frame/ComponentWait.h"
 #include "fw/frame/CustomeFileAccess.h"
-#include "fw/frame/DrawCursor.h"
+#include "dravel/fw/frame/DrawCursor.h"
 #include "fw/frame/EngineMovie.h"
 #include "fw/frame/FrameLimiter.h"
 #include "fw/frame/FrameTaskList.h"

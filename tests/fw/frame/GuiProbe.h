@@ -27,14 +27,19 @@ public:
     const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
     const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return visible; }
-    void fadeIn(bool skipDelay) override { fades.push_back(skipDelay ? "fadeIn skip" : "fadeIn"); }
-    void fadeOut(bool skipDelay) override { fades.push_back(skipDelay ? "fadeOut skip" : "fadeOut"); }
+    void show(std::int32_t skipDelay) override { fades.push_back(skipDelay != 0 ? "show skip" : "show"); }
+    void hide(std::int32_t skipDelay) override { fades.push_back(skipDelay != 0 ? "hide skip" : "hide"); }
     void update(float seconds) override
     {
         if (onUpdate) {
             onUpdate(seconds);
         }
     }
+    void setPosition(float, float, float, float) override {}
+    void setMoving() override {}
+    void setSettled() override {}
+    void setAlpha(float) override {}
+    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
     void setScreenSize(std::int32_t, std::int32_t) override {}
     void setLayoutScale(float) override {}
 };

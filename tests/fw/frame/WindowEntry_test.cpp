@@ -472,7 +472,8 @@ TEST_F(WindowEntry, MoveCursorByClampsToTheScreenAndTellsTheCursorSetListeners)
     // The GUI's focus cursor is the origin when the GUI shows one.
     {
         test::GuiProbe probe(0);
-        probe.gui.moveMouseCursor({300.0f, 400.0f, 0.0f, {1, 1, 1, 0}});
+        // A jump puts the focus cursor there at once.
+        probe.gui.moveMouseCursor({300.0f, 400.0f, 0.0f, 1, 1, 1, 1});
         frame_->moveCursorBy(-10, 5);
     }
     EXPECT_EQ(frame_->cursorX_, 290);

@@ -26,9 +26,14 @@ public:
     const GuiCursorSprite* getSprite() const override { return &sprite; }
     const GuiCursorState* getState() const override { return &state; }
     bool isVisible() const override { return state.opacity > 0.0f; }
-    void fadeIn(bool) override {}
-    void fadeOut(bool) override {}
+    void show(std::int32_t) override {}
+    void hide(std::int32_t) override {}
     void update(float) override {}
+    void setPosition(float, float, float, float) override {}
+    void setMoving() override {}
+    void setSettled() override {}
+    void setAlpha(float) override {}
+    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
     void setScreenSize(std::int32_t, std::int32_t) override {}
     void setLayoutScale(float) override {}
 };

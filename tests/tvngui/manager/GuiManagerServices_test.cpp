@@ -352,32 +352,11 @@ TEST(GuiManager, ClearingTheFocusCursorFlagFadesTheCursorOut)
     EXPECT_EQ(manager->getCursor(), cursor);
     manager->setFocusCursorFlag(true);
     manager->setFocusCursorFlag(false);
-    EXPECT_EQ(cursor->ownCalls, std::vector<std::string>{"fadeOut"});
+    EXPECT_EQ(cursor->ownCalls, std::vector<std::string>{"hide"});
 
     manager->setCursor(nullptr);
     manager->setFocusCursorFlag(false);
     EXPECT_EQ(cursor->ownCalls.size(), 1u);
-}
-
-TEST(GuiManager, FocusForwardsPassTheirArgumentsOn)
-{
-    ManagerPtr manager = makeInitializedManager();
-    GuiManagerTestSeam seam(*manager);
-    auto* node = reinterpret_cast<tvn::gui::GuiNode*>(&seam); // only passed on
-    manager->snapCursor(true);
-    manager->addUserCollision(node, 3, 4);
-    manager->notifyCollision(7, node);
-    const auto& calls = seam.focus().getCalls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_STREQ(calls[0].operation, "snapCursor");
-    EXPECT_EQ(calls[0].first, 1);
-    EXPECT_STREQ(calls[1].operation, "addUserCollision");
-    EXPECT_EQ(calls[1].node, node);
-    EXPECT_EQ(calls[1].first, 3);
-    EXPECT_EQ(calls[1].second, 4);
-    EXPECT_STREQ(calls[2].operation, "notifyCollision");
-    EXPECT_EQ(calls[2].node, node);
-    EXPECT_EQ(calls[2].first, 7);
 }
 
 // Requests to collision nodes: each list keeps only objects that name a

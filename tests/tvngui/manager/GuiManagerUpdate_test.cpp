@@ -248,7 +248,7 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
                                  "collision.resetSequence",
                                  "onUpdateMenuBegin a",
                                  "onUpdateMenuEnd a 0.5",
-                                 "focus.endFrame",
+                                 "focus.updateCursor",
                                  "font.update",
                              }));
     EXPECT_EQ(f.names(Array::Active), (Names{"a", "b"}));
@@ -266,7 +266,7 @@ TEST(GuiManager, UpdateRunsItsStepsInOrder)
     EXPECT_EQ(std::count(steps.entries.begin(), steps.entries.end(), "collision.dispatchTouches"), 0);
 
     // A suspended focus cursor stands still.
-    f.seam.focus().setCursorSuspended(true);
+    f.seam.focus().syncWithSystem(true, false);
     f.manager->update(kStep);
     EXPECT_EQ(std::count_if(steps.entries.begin(), steps.entries.end(),
                             [](const std::string& s) { return s.rfind("cursor.", 0) == 0; }),
@@ -394,7 +394,15 @@ TEST(GuiManager, BackKeyPressesTheBackButton)
         f.behavior.recordFrames = false;
         f.manager->setBehavior(c.behavior ? &f.behavior : nullptr);
         f.manager->setKeyShortcuts(c.keyShortcuts);
-        f.seam.focus().setDeciding(c.deciding);
+        // A decide entry makes the focus manager busy.
+        tvn::gui::CollisionNode decideNode(nullptr, nullptr);
+        if (c.deciding) {
+            if (!f.manager->getCursor()) {
+                f.manager->setCursor(std::make_shared<dravel::test::RecordingCursor>());
+            }
+            f.seam.focus().addDecideElement(decideNode.getNodeInterface());
+            ASSERT_TRUE(f.seam.focus().isBusy());
+        }
         if (c.transitioning) {
             GuiMenu* menu = f.load("m");
             ASSERT_TRUE(f.manager->getTransitionManager()->pushOpen(menu->getName(), 1, 1.0f));

@@ -282,7 +282,7 @@ TEST(GuiManagerDeathTest, OperationOfALaterPartStopsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ManagerPtr manager = makeInitializedManager();
-    EXPECT_DEATH(manager->getFocus(), "");
+    EXPECT_DEATH(manager->getCapturedCollisionName(), "");
 }
 
 } // namespace

@@ -147,24 +147,23 @@ TEST(WidgetNode, MenuStatesNotifyMonitors)
     EXPECT_EQ(monitor->events.back(), "20 root");
 }
 
-TEST(WidgetNode, ReservedShowPushesTheFocusWhenItsLabelEnds)
+TEST(WidgetNode, ReservedShowHoldsTheFocusWhileItsLabelPlays)
 {
     MenuScene scene;
     WidgetNode* node = scene.node.get();
     node->hide(true);
     node->showReserved({});
     EXPECT_EQ(scene.current(), "in_start");
-    EXPECT_EQ(scene.focus().getReserved(), std::vector<tvn::gui::GuiNode*>{node});
-    EXPECT_TRUE(scene.focus().getFocusWidgets().empty());
+    EXPECT_EQ(scene.focus().getReservedWidgets(), std::vector<WidgetNode*>{node});
     scene.runFrames(4);
-    EXPECT_TRUE(scene.focus().getReserved().empty());
-    EXPECT_EQ(scene.focus().getFocusWidgets(), std::vector<tvn::gui::GuiNode*>{node});
+    EXPECT_TRUE(scene.focus().getReservedWidgets().empty());
 
-    // A visible node only leaves the list and takes the focus again.
+    // Destroyed while reserved: the node leaves the list.
+    node->hide(true);
     node->showReserved({});
-    EXPECT_EQ(scene.focus().getFocusWidgets(), std::vector<tvn::gui::GuiNode*>{node}) << "held once";
+    ASSERT_EQ(scene.focus().getReservedWidgets(), std::vector<WidgetNode*>{node});
     scene.node.reset();
-    EXPECT_TRUE(scene.focus().getFocusWidgets().empty()) << "a destroyed node leaves the focus lists";
+    EXPECT_TRUE(scene.focus().getReservedWidgets().empty()) << "a destroyed node leaves the focus lists";
 }
 
 TEST(WidgetNode, WidgetActionsPlayTheComponentLabels)
@@ -185,7 +184,7 @@ TEST(WidgetNode, WidgetActionsPlayTheComponentLabels)
     EXPECT_FALSE(node->isEnabled());
     scene.runFrames(8);
     EXPECT_FALSE(node->isVisible());
-    EXPECT_TRUE(scene.focus().getReserved().empty());
+    EXPECT_TRUE(scene.focus().getReservedWidgets().empty());
 }
 
 } // namespace

@@ -33,9 +33,14 @@ public:
     const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
     const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return false; }
-    void fadeIn(bool) override {}
-    void fadeOut(bool) override {}
+    void show(std::int32_t) override {}
+    void hide(std::int32_t) override {}
     void update(float) override {}
+    void setPosition(float, float, float, float) override {}
+    void setMoving() override {}
+    void setSettled() override {}
+    void setAlpha(float) override {}
+    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
     void setScreenSize(std::int32_t width, std::int32_t height) override
     {
         calls.push_back("size " + std::to_string(width) + "x" + std::to_string(height));

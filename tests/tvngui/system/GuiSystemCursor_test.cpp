@@ -1,8 +1,10 @@
-// The pointer cursor the GUI system fades in and out as the pointer comes,
-// goes and is released, the focus cursor position it reports, and the hit
-// test over the managers' user collision lists.
+// The drawn cursor the GUI system shows and hides as the pointer comes, goes
+// and is released, the placement the pointer hands to a focus manager, the
+// focus cursor position it reports, its opacity, and the hit test over the
+// managers' user collision lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +26,8 @@ CursorMove pointerAt(float x, float y)
     CursorMove move;
     move.x = x;
     move.y = y;
-    move.flags[0] = move.flags[1] = move.flags[2] = 1;
+    // As the engine sends it: placed without a travel.
+    move.noTravel = move.hostFlagA = move.hostFlagB = 1;
     return move;
 }
 
@@ -34,13 +37,11 @@ protected:
     {
         GuiSystemTest::SetUp();
         system_->setCursor(cursor_);
-        // The first manager is not in focus mode and its focus cursor is
-        // suppressed: the pointer and the position belong to the second.
+        // The first manager is not in focus mode: the pointer and the
+        // position belong to the second.
         first_ = system_->createGuiManager();
         first_->setFocusCursorFlag(false);
-        first_->getFocusManager()->setCursorSuppressed(true);
         second_ = system_->createGuiManager();
-        second_->getFocusManager()->setCursorRect({100.0f, 200.0f, 8.0f, 8.0f});
         // What the set-up asked of the cursor is not under test.
         cursor_->calls.clear();
     }
@@ -50,10 +51,13 @@ protected:
     GuiManager* second_ = nullptr;
 };
 
-TEST_F(GuiSystemCursor, PointerBringsTheCursorAndTakesItAwayAgain)
+TEST_F(GuiSystemCursor, PointerPlacesTheCursorAndLeavingEndsThePlacement)
 {
     system_->moveMouseCursor(pointerAt(12.5f, 30.75f));
     system_->moveMouseCursor(pointerAt(14.0f, 31.0f));
+    EXPECT_TRUE(second_->getFocusManager()->isPlacedMode());
+    EXPECT_FALSE(first_->getFocusManager()->isPlacedMode());
+    system_->update(1.0f / 60.0f);
     std::int32_t x = -1;
     std::int32_t y = -1;
     system_->getCursorPosition(x, y);
@@ -61,10 +65,19 @@ TEST_F(GuiSystemCursor, PointerBringsTheCursorAndTakesItAwayAgain)
     EXPECT_EQ(y, 31);
 
     system_->leaveMouseCursor();
-    EXPECT_EQ(cursor_->calls, (Calls{"fadeIn", "fadeIn", "fadeOut"}));
-    system_->getCursorPosition(x, y);
-    EXPECT_EQ(x, 100);
-    EXPECT_EQ(y, 200);
+    EXPECT_FALSE(second_->getFocusManager()->isPlacedMode());
+    const Calls showHide = [&] {
+        Calls out;
+        for (const std::string& call : cursor_->calls) {
+            if (call.rfind("show", 0) == 0 || call.rfind("hide", 0) == 0) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    }();
+    // Each pointer move finds the recording cursor hidden; the frame shows
+    // the placed cursor; leaving hides what the pointer brought.
+    EXPECT_EQ(showHide, (Calls{"show", "show", "show", "hide"}));
 }
 
 TEST_F(GuiSystemCursor, ACursorAlreadyShownStaysWhenThePointerLeaves)
@@ -72,50 +85,52 @@ TEST_F(GuiSystemCursor, ACursorAlreadyShownStaysWhenThePointerLeaves)
     cursor_->visible = true;
     system_->moveMouseCursor(pointerAt(1.0f, 2.0f));
     system_->leaveMouseCursor();
-    EXPECT_TRUE(cursor_->calls.empty());
+    EXPECT_EQ(std::count(cursor_->calls.begin(), cursor_->calls.end(), "hide"), 0);
 }
 
-TEST_F(GuiSystemCursor, ReleaseDeactivatesThePointerAndFadesOutFocusModeCursors)
+TEST_F(GuiSystemCursor, ReleaseDeactivatesThePointerAndHidesFocusModeCursors)
 {
     system_->releaseMouseCursor(true);
     EXPECT_FALSE(system_->isMouseCursorActive());
     EXPECT_FALSE(second_->isCursorActive());
     // Only the second manager is in focus mode.
-    EXPECT_EQ(cursor_->calls, (Calls{"fadeOut skip"}));
+    EXPECT_EQ(cursor_->calls, (Calls{"hide skip"}));
     // A manager made later starts with the pointer inactive too.
     EXPECT_FALSE(system_->createGuiManager()->isCursorActive());
 }
 
-TEST_F(GuiSystemCursor, PositionComesFromTheFirstUnsuppressedFocusCursor)
+TEST_F(GuiSystemCursor, PositionComesFromTheFirstManagerShowingTheFocusCursor)
 {
-    first_->getFocusManager()->setCursorSuppressed(false);
-    first_->getFocusManager()->setCursorRect({5.9f, 6.2f, 0.0f, 0.0f});
+    CursorMove jump = pointerAt(100.0f, 200.0f);
+    jump.jump = 1;
+    second_->getFocusManager()->moveCursor(jump);
     std::int32_t x = -1;
     std::int32_t y = -1;
     system_->getCursorPosition(x, y);
-    EXPECT_EQ(x, 5);
-    EXPECT_EQ(y, 6);
+    EXPECT_EQ(x, 100) << "the first manager's focus cursor is off";
+    EXPECT_EQ(y, 200);
 
-    first_->getFocusManager()->setCursorSuppressed(true);
+    // A manager suspended by an earlier one does not answer.
+    second_->getFocusManager()->syncWithSystem(true, false);
+    x = y = -1;
     system_->getCursorPosition(x, y);
-    EXPECT_EQ(x, 100);
+    EXPECT_EQ(x, -1);
 
     // Without a cursor nothing is written.
+    second_->getFocusManager()->syncWithSystem(false, false);
     system_->setCursor(nullptr);
     EXPECT_FALSE(system_->hasCursor());
-    x = y = -1;
     system_->getCursorPosition(x, y);
     EXPECT_EQ(x, -1);
     EXPECT_EQ(y, -1);
 }
 
-TEST_F(GuiSystemCursor, FocusCursorValueGoesToFocusModeManagers)
+TEST_F(GuiSystemCursor, OpacityGoesToManagersWithCollisionInput)
 {
-    const GuiCursorRect rect = system_->setFocusCursorValue(0.5f);
-    EXPECT_EQ(rect.x, 100.0f);
-    EXPECT_EQ(rect.width, 8.0f);
-    EXPECT_EQ(second_->getFocusManager()->getCursorValue(), 0.5f);
-    EXPECT_EQ(first_->getFocusManager()->getCursorValue(), 0.0f);
+    first_->setCollisionEnabled(false);
+    system_->setFocusCursorValue(0.5f);
+    // Only the second manager passed it on; its fade level is 1.
+    EXPECT_EQ(std::count(cursor_->calls.begin(), cursor_->calls.end(), "setAlpha 0.5"), 1);
 }
 
 TEST_F(GuiSystemCursor, HitTestAnswersTheButtonUnderThePoint)

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "GuiSystemTestSupport.h"
+#include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiFocusManager.h"
+#include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"
 
@@ -97,23 +99,30 @@ TEST(GuiSystem, InputTakenSilencesLaterManagers)
     }
 }
 
-TEST_F(GuiSystemTest, OnlyTheFirstManagerThatCanShowsTheFocusCursor)
+TEST_F(GuiSystemTest, TheFirstManagerWithAFocusTargetOwnsTheCursor)
 {
     system_->setCursor(std::make_shared<FadeRecordingCursor>());
     std::vector<GuiFocusManager*> focus;
+    std::vector<std::unique_ptr<tvn::gui::GuiWidget>> widgets;
+    std::vector<std::unique_ptr<tvn::gui::CollisionNode>> nodes;
     for (int i = 0; i < 3; ++i) {
-        focus.push_back(system_->createGuiManager()->getFocusManager());
+        tvn::gui::GuiManager* manager = system_->createGuiManager();
+        focus.push_back(manager->getFocusManager());
+        if (i == 0) {
+            continue; // the first has nothing to focus
+        }
+        widgets.push_back(std::make_unique<tvn::gui::GuiWidget>(orlet::OlQID("layer"), "layer"));
+        widgets.back()->setManager(manager);
+        widgets.back()->setShown(true);
+        nodes.push_back(std::make_unique<tvn::gui::CollisionNode>(widgets.back().get(), nullptr));
+        focus.back()->addSystemCollision(nodes.back().get());
     }
-    // The first manager does not want the focus cursor; the second keeps its
-    // position, which the third is told.
-    focus[0]->setFocusCursorFlag(false);
-    focus[1]->setKeepsCursorPosition(true);
     system_->update(0.016f);
-    EXPECT_FALSE(focus[0]->isCursorShown());
-    EXPECT_TRUE(focus[1]->isCursorShown());
-    EXPECT_FALSE(focus[2]->isCursorShown());
-    EXPECT_FALSE(focus[1]->wasCursorKeptBefore());
-    EXPECT_TRUE(focus[2]->wasCursorKeptBefore());
+    EXPECT_FALSE(focus[0]->isSuspended());
+    EXPECT_FALSE(focus[1]->isSuspended());
+    EXPECT_TRUE(focus[2]->isSuspended());
+    EXPECT_EQ(focus[2]->getFlags().cursorActive, 1);
+    nodes.clear();
 }
 
 TEST_F(GuiSystemTest, WithoutManagersUpdateOnlyRunsTheLateQueue)

@@ -20,9 +20,14 @@ public:
     const GuiCursorSprite* getSprite() const override { return nullptr; }
     const GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return visible; }
-    void fadeIn(bool skipDelay) override { calls.push_back(skipDelay ? "fadeIn skip" : "fadeIn"); }
-    void fadeOut(bool skipDelay) override { calls.push_back(skipDelay ? "fadeOut skip" : "fadeOut"); }
+    void show(std::int32_t skipDelay) override { calls.push_back(skipDelay != 0 ? "show skip" : "show"); }
+    void hide(std::int32_t skipDelay) override { calls.push_back(skipDelay != 0 ? "hide skip" : "hide"); }
     void update(float) override {}
+    void setPosition(float, float, float, float) override {}
+    void setMoving() override {}
+    void setSettled() override {}
+    void setAlpha(float alpha) override { calls.push_back("setAlpha " + std::to_string(alpha).substr(0, 3)); }
+    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
     void setScreenSize(std::int32_t, std::int32_t) override {}
     void setLayoutScale(float) override {}
 };

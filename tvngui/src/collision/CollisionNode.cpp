@@ -41,6 +41,14 @@ CollisionNode::CollisionNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner,
 
 CollisionNode::~CollisionNode()
 {
+    // The focus lists may hold the node without the collision lists knowing
+    // it (a decide entry, a user collision, the focus itself).
+    if (GuiManager* manager = getGuiManager()) {
+        if (GuiFocusManager* focus = manager->getFocusManager()) {
+            focus->removeSystemCollision(this);
+            focus->removeCollision(this);
+        }
+    }
     if (!knownToLists_) {
         return;
     }
@@ -51,12 +59,6 @@ CollisionNode::~CollisionNode()
     }
     if (GuiCollisionList* list = getUserList()) {
         list->forgetNode(this);
-    }
-    if (GuiManager* manager = getGuiManager()) {
-        if (GuiFocusManager* focus = manager->getFocusManager()) {
-            focus->removeSystemCollision(this);
-            focus->removeCollision(this);
-        }
     }
 }
 

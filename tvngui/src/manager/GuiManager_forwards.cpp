@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiFontManager.h"
 #include "tvn/gui/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
@@ -106,39 +105,6 @@ void GuiManager::setCursor(std::shared_ptr<GuiCursor> cursor)
     settings_.hasCursor = cursor_ != nullptr;
 }
 
-bool GuiManager::getFocusCursorFlag() const
-{
-    return focusManager_->getFocusCursorFlag();
-}
-
-void GuiManager::setFocusCursorFlag(bool flag)
-{
-    focusManager_->setFocusCursorFlag(flag);
-    if (!flag && settings_.hasCursor && cursor_) {
-        cursor_->fadeOut(false);
-    }
-}
-
-void GuiManager::restoreCursor()
-{
-    focusManager_->restoreCursor();
-}
-
-void GuiManager::snapCursor(bool value)
-{
-    focusManager_->snapCursor(value);
-}
-
-void GuiManager::addUserCollision(GuiNode* node, std::int32_t first, std::int32_t second)
-{
-    focusManager_->addUserCollision(node, first, second);
-}
-
-void GuiManager::notifyCollision(std::int32_t value, GuiNode* node)
-{
-    focusManager_->notifyCollision(value, node);
-}
-
 void GuiManager::setLongPressTime(float seconds)
 {
     labelTable_->setLongPressTime(seconds);
@@ -151,11 +117,6 @@ void GuiManager::setQIDList(const std::vector<std::string>& names)
     for (const std::string& name : names) {
         nameList_.emplace_back(name.c_str());
     }
-}
-
-void GuiManager::refreshFocus()
-{
-    focusManager_->refreshFocus();
 }
 
 void GuiManager::setComponentOption(bool flag, float value)

@@ -235,7 +235,7 @@ void GuiManager::setForcedOrientation(std::int32_t orientation)
 
 void GuiManager::relayout()
 {
-    if (cursor_ == nullptr || focusManager_->isCursorSuspended()) {
+    if (cursor_ == nullptr || focusManager_->isSuspended()) {
         return;
     }
     const bool tall = geometry_.screenSize.first < geometry_.screenSize.second;

@@ -179,7 +179,7 @@ bool GuiManager::handleInput(float step)
         return true;
     }
     if (!settings_.inputTaken && !settings_.keyShortcuts && touchManager_->getKeyUp() == GuiTouchManager::kBackKey &&
-        !focusManager_->isDeciding()) {
+        !focusManager_->isBusy()) {
         const std::int32_t pressed = systemCollisions_->dispatchBackKey(touchManager_.get());
         if (pressed == 0) {
             if (behavior_ != nullptr) {
@@ -250,7 +250,7 @@ void GuiManager::update(float step)
         focusManager_->update(step);
     }
     transitionManager_->update(step);
-    if (cursor_ && !focusManager_->isCursorSuspended()) {
+    if (cursor_ && !focusManager_->isSuspended()) {
         cursor_->update(step);
     }
 
@@ -278,7 +278,7 @@ void GuiManager::update(float step)
 
     updateMenuQueues();
 
-    focusManager_->endFrame(step);
+    focusManager_->updateCursor(step);
     touchManager_->endFrame();
     if (fontManager_) {
         fontManager_->update(step);

@@ -1,7 +1,7 @@
 #pragma once
-// The pointer cursor a host hands to every GUI manager (shared). The GUI
-// reads its sprite and state to draw it and fades it in and out as the
-// pointer comes and goes.
+// The cursor a host hands to every GUI manager (shared). The GUI reads its
+// sprite and state to draw it, shows and hides it as the pointer comes and
+// goes, and the focus manager places, moves and fades it over the focus.
 //
 // Stand-in: the engine's cursor (its sprites, marks and easing) plugs in
 // here. The records hold only the fields the GUI reads; the engine's
@@ -38,6 +38,14 @@ struct GuiCursorState {
     std::int32_t chipIndex = 0;
 };
 
+// Four floats the cursor hands back as its picture's base offset.
+struct GuiCursorOffset {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+};
+
 class GuiCursor {
 public:
     virtual ~GuiCursor() = default;
@@ -47,13 +55,23 @@ public:
     virtual const GuiCursorState* getState() const = 0;
     // Anything of the cursor is drawn with non-zero alpha.
     virtual bool isVisible() const = 0;
-    // Hidden → visible (after the cursor's delay unless skipped).
-    virtual void fadeIn(bool skipDelay) = 0;
-    // Visible → hidden (after the cursor's delay unless skipped).
-    virtual void fadeOut(bool skipDelay) = 0;
+    // Hidden → visible; a non-zero argument skips the cursor's delay.
+    virtual void show(std::int32_t skipDelay) = 0;
+    // Visible → hidden; a non-zero argument skips the cursor's delay.
+    virtual void hide(std::int32_t skipDelay) = 0;
     // The per-frame step of the cursor's own animation; the manager's update
     // gives it while the focus cursor is not suspended.
     virtual void update(float seconds) = 0;
+    // The focus cursor's place: the translation row (x, y, z, w) of the
+    // focus manager's current cursor matrix.
+    virtual void setPosition(float x, float y, float z, float w) = 0;
+    // The cursor starts travelling to a new place.
+    virtual void setMoving() = 0;
+    // The cursor has arrived.
+    virtual void setSettled() = 0;
+    // Opacity from 0 to 1.
+    virtual void setAlpha(float alpha) = 0;
+    virtual GuiCursorOffset getOffset() const = 0;
     virtual void setScreenSize(std::int32_t width, std::int32_t height) = 0;
     virtual void setLayoutScale(float scale) = 0;
 };

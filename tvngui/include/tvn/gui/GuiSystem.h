@@ -117,7 +117,7 @@ public:
     void setDrawOptionFlag(bool flag) override;
     void setComponentFlag(bool flag) override;
     void setImageQuality(std::int32_t quality) override;
-    GuiCursorRect setFocusCursorValue(float value) override;
+    void setFocusCursorValue(float value) override;
     void setWindowSize(std::int32_t width, std::int32_t height) override;
     void setResolutionLevel(std::int32_t level) override;
     void setInputDeviceType(std::int32_t type) override;

@@ -32,21 +32,19 @@ struct GuiSystemEvent {
     CollisionNode* collision = nullptr;
 };
 
-// The pointer in GUI coordinates as the host hands it over; the engine sends
-// amount 0 and the flags 1, 1, 1, 0. The focus manager reads it.
+// Where the host places the focus cursor (screen pixels). `time` in seconds:
+// positive fades the cursor in over that long, 0 places it without a fade,
+// negative sends it travelling again with the fade settings kept. With time 0
+// `noTravel` places it without a travel; `jump` puts it there at once. The
+// two middle flags are the host's and are not read.
 struct CursorMove {
     float x = 0.0f;
     float y = 0.0f;
-    float amount = 0.0f;
-    std::uint8_t flags[4] = {0, 0, 0, 0};
-};
-
-// The focus cursor's rectangle, the 16 bytes the focus manager answers with.
-struct GuiCursorRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
+    float time = 0.0f;
+    std::uint8_t noTravel = 0;
+    std::uint8_t hostFlagA = 0;
+    std::uint8_t hostFlagB = 0;
+    std::uint8_t jump = 0;
 };
 
 class IGuiSystem {
@@ -158,7 +156,8 @@ public:
     virtual void setDrawOptionFlag(bool flag) = 0;
     virtual void setComponentFlag(bool flag) = 0;
     virtual void setImageQuality(std::int32_t quality) = 0;
-    virtual GuiCursorRect setFocusCursorValue(float value) = 0;
+    // The cursor opacity (0 to 1) of every manager whose collision input is on.
+    virtual void setFocusCursorValue(float value) = 0;
     virtual void setWindowSize(std::int32_t width, std::int32_t height) = 0;
     virtual void setResolutionLevel(std::int32_t level) = 0;
     virtual void setInputDeviceType(std::int32_t type) = 0;

@@ -10,19 +10,15 @@
 #include <cstdint>
 #include <string>
 
-#include "tvn/gui/IGuiTextNode.h"
+#include "tvn/gui/TextNode.h"
 
 namespace dravel::test {
 
-class FixedAdvanceTextNode : public tvn::gui::IGuiTextNode {
+class FixedAdvanceTextNode : public tvn::gui::TextNode {
 public:
     static constexpr float kAsciiAdvance = 10.0f;
     static constexpr float kOtherAdvance = 20.0f;
     static constexpr float kLineHeight = 20.0f;
-
-    std::array<float, 2> getMeasuredSize() const override { return {0.0f, 0.0f}; }
-    std::int32_t getCode() const override { return 0; }
-    void setTextColor(std::uint8_t, std::uint8_t, std::uint8_t) override {}
 
     void measureTextWithRules(const std::string& text, float& width, float& height, bool) override
     {

@@ -17,7 +17,7 @@ int runText(const Arguments& args);
 
 const Command kText{"text",
                     "richtags TEXT | measure --font FILE [--size N] TEXT | tags TEXT | display TEXT | "
-                    "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD...",
+                    "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD... | breaks [--lang N] TEXT...",
                     "richtags: converts the colour, ruby, spacing, scale and italic tags of TEXT into control codes "
                     "as a text node does and prints the bytes in hexadecimal, separated by spaces; measure: lays TEXT "
                     "out with FILE at N pixels (default 32) as a measure-only request and prints \"lines N units U... "
@@ -25,7 +25,8 @@ const Command kText{"text",
                     "code units in hexadecimal, then \"voices\" and the voice files; display: prints the one-line "
                     "preview of a message text; wrap: wraps a message text to N pixels with a fixed-advance node "
                     "(ASCII 10 px, others 20 px) and prints its lines; hyphenate: prints each WORD and its "
-                    "hyphenation digits",
+                    "hyphenation digits; breaks: splits each TEXT into the pieces a text node's line breaker "
+                    "keeps whole for language N (default 0) and prints them joined by \"|\", one line a TEXT",
                     runText};
 const RegisterCommand kRegisterText(kText);
 
@@ -70,6 +71,9 @@ int runText(const Arguments& args)
     }
     if (!args.empty() && args[0] == "hyphenate") {
         return runTextHyphenate(kText, args);
+    }
+    if (!args.empty() && args[0] == "breaks") {
+        return runTextBreaks(kText, args);
     }
     return usageError(kText);
 }

@@ -12,6 +12,7 @@
 #include "dravel/fw/util/Language.h"
 #include "game/app/text/TextLayerBase.h"
 #include "game/app/text/TextUtil.h"
+#include "tvn/gui/TextWrap.h"
 
 namespace dvtool {
 
@@ -54,6 +55,29 @@ int runTextHyphenate(const Command& command, const Arguments& args)
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::u16string word = mirel::app::text::TextLayerBase::decodeUtf8(args[i]);
         std::printf("%s %s\n", args[i].c_str(), mirel::app::text::TextUtil::hyphenate(word).c_str());
+    }
+    return kExitOk;
+}
+
+int runTextBreaks(const Command& command, const Arguments& args)
+{
+    std::int32_t language = 0;
+    std::size_t first = 1;
+    if (args.size() >= 4 && args[1] == "--lang") {
+        if (!parseInt32(args[2], 0, dravel::fw::kLanguageCount - 1, language)) {
+            return usageError(command);
+        }
+        first = 3;
+    }
+    if (first >= args.size()) {
+        return usageError(command);
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
+        std::string joined;
+        for (const std::string& piece : tvn::gui::TextWrap::wrapLines(language, args[i])) {
+            joined += (joined.empty() ? "" : "|") + piece;
+        }
+        std::printf("%s\n", joined.c_str());
     }
     return kExitOk;
 }

@@ -10,5 +10,8 @@ namespace dvtool {
 int runTextWrap(const Command& command, const Arguments& args);
 // ARGS after "hyphenate": WORD... Prints "WORD DIGITS" per word.
 int runTextHyphenate(const Command& command, const Arguments& args);
+// ARGS after "breaks": [--lang N] TEXT... Prints the text node's line-breaking
+// pieces of each TEXT joined by "|", one line a TEXT.
+int runTextBreaks(const Command& command, const Arguments& args);
 
 } // namespace dvtool

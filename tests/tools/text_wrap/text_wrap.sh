@@ -1,5 +1,5 @@
 #!/bin/sh
-# Wrapping and hyphenation from the command line.
+# Wrapping, hyphenation and line-breaking pieces from the command line.
 # usage: text_wrap.sh DVTOOL
 set -u
 dvtool=$(realpath "$1")
@@ -23,4 +23,13 @@ expect "wrap full stop" "あいうえ。
 こさし" "$("$dvtool" text wrap --width 100 --lang 0 あいうえ。かきくけこさし 2>/dev/null)"
 "$dvtool" text wrap --lang 0 text 2>/dev/null
 expect "wrap without width exit" 2 "$?"
+# The pieces a text node's line breaker keeps whole, one line a text.
+expect "breaks default language" "お|茶
+こんにちは。！" "$("$dvtool" text breaks 'お茶' 'こんにちは。！' 2>/dev/null)"
+expect "breaks language 0" "漢字の|お茶
+あいうえ|おかきく|けこさし|すせそた|ち" \
+    "$("$dvtool" text breaks --lang 0 '漢字のお茶' 'あいうえおかきくけこさしすせそたち' 2>/dev/null)"
+expect "breaks language 2" "Hello |world/|foo
+あいうえおかきくけこさしすせそたち" \
+    "$("$dvtool" text breaks --lang 2 'Hello world/foo' 'あいうえおかきくけこさしすせそたち' 2>/dev/null)"
 [ "$failures" -eq 0 ]

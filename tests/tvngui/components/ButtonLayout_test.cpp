@@ -61,7 +61,7 @@ TEST(ButtonLayout, PropertiesFromTextNameOnInOrder)
     EXPECT_TRUE(button->getCollisionNode()->isButtonHitArea());
     tvn::gui::TextNode* text = button->getTextNode()->asTextNode();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->getTextKey(), orlet::OlQID("title"));
+    EXPECT_EQ(text->getBindDirect(), orlet::OlQID("title"));
     EXPECT_EQ(text->getFontSize(), 18);
     ASSERT_NE(button->getImageNode(), nullptr) << "found anywhere below the button";
     EXPECT_EQ(button->getImageNode()->getChipIndex(), 0) << "chip 0 without ImageExChipIndex";

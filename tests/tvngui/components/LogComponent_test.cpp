@@ -117,8 +117,9 @@ TEST(LogComponent, ZeroIntervalRevealsAllAtOnce)
     EXPECT_FLOAT_EQ(scene.scrollY(), -60.0f);
 }
 
-// A line's "logtext" text nodes get the text, the others keep theirs, and
-// the line takes its children's extent. Before binding nothing is kept.
+// A line's "logtext" text nodes get the text and fit their height to it,
+// the others keep theirs, and the line takes its children's extent. Before
+// binding nothing is kept.
 TEST(LogComponent, LinesTakeTheirTextOnlyOnceBound)
 {
     LogScene unbound("0.5", "false", false);
@@ -138,6 +139,10 @@ TEST(LogComponent, LinesTakeTheirTextOnlyOnceBound)
     EXPECT_EQ(note->getText(), "");
     EXPECT_FLOAT_EQ(line->getSize()[0], 300.0f);
     EXPECT_FLOAT_EQ(line->getSize()[1], 40.0f);
+    // The "logtext" node's height is fitted to its text: this host has no
+    // fonts, so the measured height is 0; the untagged node keeps its own.
+    EXPECT_FLOAT_EQ(text->getSize()[1], 0.0f);
+    EXPECT_FLOAT_EQ(note->getSize()[1], 40.0f);
     // The template left the log's children at binding.
     EXPECT_EQ(unbound.log->findChildByKey(orlet::OlQID("line")), nullptr);
     EXPECT_NE(unbound.log->getItemTemplate(), nullptr);

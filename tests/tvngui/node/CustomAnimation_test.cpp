@@ -253,12 +253,24 @@ TEST(CustomAnimation, SetEntryReplacesBothRecords)
 
 // A panel with the parts a dialog reveals: a background, a title with a
 // text, and the components tagged "line1" to "line8" (made by `make`).
+// The title's text node remembers the interval it was last typed with.
+struct TypedTextNode : tvn::gui::TextNode {
+    using TextNode::TextNode;
+    float typedInterval = 0.0f;
+
+    void setTextTyping(const std::string& text, float interval) override
+    {
+        typedInterval = interval;
+        TextNode::setTextTyping(text, interval);
+    }
+};
+
 template <class Component>
 struct RevealPanel {
     GuiNode root;
     std::vector<Component*> lines;
     GuiNode* background;
-    tvn::gui::TextNode* titleText;
+    TypedTextNode* titleText;
     CustomAnimation table;
     CallbackRun run{root};
 
@@ -266,7 +278,7 @@ struct RevealPanel {
     {
         background = add(new GuiNode(nullptr, &root), "bg");
         GuiNode* title = add(new GuiNode(nullptr, &root), "title");
-        titleText = new tvn::gui::TextNode(nullptr, title);
+        titleText = new TypedTextNode(nullptr, title);
         title->appendChild(titleText, false);
         titleText->setText("Options");
         for (int line = 1; line <= lineCount; ++line) {
@@ -324,7 +336,7 @@ TEST(CustomAnimation, RevealLinesShowsStageByStage)
     EXPECT_TRUE(panel.background->isVisible());
     EXPECT_TRUE(panel.titleText->getParent()->isVisible());
     EXPECT_EQ(panel.titleText->getText(), "Options");
-    EXPECT_EQ(panel.titleText->getTextInterval(), 0.05f) << "the title is typed again";
+    EXPECT_EQ(panel.titleText->typedInterval, 0.05f) << "the title is typed again";
     EXPECT_EQ(panel.shownLines(), Shown({true, false, false, false, false, false, false, false}));
 
     // Each stage: a wait (the stand-in's masks are finished at once), then the

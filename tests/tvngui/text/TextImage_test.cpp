@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -190,6 +191,48 @@ TEST(TextImage, PreRenderedMetricsComeFirst)
     EXPECT_EQ(widthOf(creator, "A", kMeasure | textflag::kNoLineRules | tvn::gui::FontStyle::kBold),
               widthOf(plain.creator, "A", kMeasure | tvn::gui::FontStyle::kBold))
         << "a bold style has no set";
+}
+
+// Glyph metrics are kept with the face: texts measured again in an order
+// that meets the same glyphs under other sizes and styles measure as on a
+// fresh face, and a glyph first met inside a text still gets its ink edge
+// when it later ends one.
+TEST(TextImage, KeptGlyphMetricsMatchAFreshFace)
+{
+    using tvn::gui::FontStyle;
+    struct Case {
+        const char* text;
+        std::int32_t size;
+        std::uint32_t flags;
+        bool nativeHinting;
+    };
+    const Case cases[] = {
+        {"fW", 20, 0, false},
+        {"Wf", 20, 0, false}, // "f" now ends the text
+        {"Wf", 12, 0, false},
+        {"Wf", 20, FontStyle::kBold, false},
+        {"W\x06"
+         "f",
+         20, 0, false}, // italic from the code
+        {"Wf", 20, FontStyle::kItalic, false},
+        {"Wf", 20, 0, true}, // other load flags
+    };
+    const auto measure = [](GuiFontCreator& fonts, const Case& c) {
+        fonts.setNativeHinting(c.nativeHinting);
+        const FontRequest request = fonts.makeRequest(OlQID("main"), OlQID(), c.text, c.size, 0, 0, 0, 0, 0, false,
+                                                      false, false, kMeasure | c.flags, 0, 0);
+        const tvn::gui::TextLayout layout = fonts.renderRequest(request);
+        return std::pair(layout.imageWidth, layout.imageHeight);
+    };
+    Creator warm;
+    for (const Case& c : cases) {
+        Creator fresh;
+        EXPECT_EQ(measure(warm.creator, c), measure(fresh.creator, c)) << c.text << " " << c.size << " " << c.flags;
+    }
+    tvn::gui::GuiFontTable& table = warm.creator.getFontTable();
+    std::lock_guard lock(table.mutex());
+    ASSERT_EQ(table.entries().size(), 1u);
+    EXPECT_GT(table.entries().front()->metrics.size(), 0u) << "the face keeps what it measured";
 }
 
 } // namespace text_image_test

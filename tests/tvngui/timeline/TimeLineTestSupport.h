@@ -144,10 +144,10 @@ class RecordingNode : public RecordingNodeOf<tvn::gui::TextNode> {
 public:
     using RecordingNodeOf::RecordingNodeOf;
 
-    void setTextColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override
+    void setColorBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) override
     {
         record("text %02x%02x%02x", r, g, b);
-        TextNode::setTextColor(r, g, b);
+        TextNode::setColorBytes(r, g, b);
     }
 };
 

@@ -106,7 +106,7 @@ bool ButtonComponentNodeData::bindDirect(ButtonProperty& target, const GutElemen
     const orlet::OlQID key = readId(target, element);
     TextNode* text = target.button.textNode_ != nullptr ? target.button.textNode_->asTextNode() : nullptr;
     if (text != nullptr && !isZeroId(key)) {
-        text->bindTextKey(key);
+        text->setBindDirect(key);
     }
     return true;
 }
@@ -131,7 +131,7 @@ bool ButtonComponentNodeData::fontSize(ButtonProperty& target, const GutElement&
     const std::int32_t size = element.getInt(0);
     TextNode* text = target.button.textNode_ != nullptr ? target.button.textNode_->asTextNode() : nullptr;
     if (text != nullptr && size > 0) {
-        text->setFontSize(size);
+        text->setBaseFontSize(static_cast<std::uint8_t>(size));
     }
     return true;
 }

@@ -98,13 +98,13 @@ const GutElement* DialogComponentNode::loadLayout(const GutElement& element)
     return stop;
 }
 
-void DialogComponentNode::setText(const std::string& text, std::int32_t* outFirst, std::int32_t* outSecond)
+void DialogComponentNode::setText(const std::string& text)
 {
     TextNode* target = textNode();
     if (target == nullptr) {
         return;
     }
-    target->setText(text, outFirst, outSecond);
+    target->setText(text);
     relayout();
 }
 

@@ -150,7 +150,7 @@ IGuiListItemComponent* LogComponentNode::addLog(const std::string& text)
     for (GuiNode* node : textNodes) {
         if (TextNode* textNode = node->asTextNode()) {
             textNode->setText(text);
-            textNode->setTextMode(0);
+            textNode->fitHeightToText(false);
         }
     }
     const Pair extent = line->getChildrenExtent();

@@ -29,6 +29,7 @@
 #include "tvn/gui/NodeData.h"
 #include "tvn/gui/NumericalNodeData.h"
 #include "tvn/gui/PadImageNodeData.h"
+#include "tvn/gui/TextNodeData.h"
 
 namespace tvn::gui {
 namespace {
@@ -88,6 +89,7 @@ GuiManager::GuiManager()
     }
     nodeData_ = std::make_unique<NodeData>();
     imageNodeData_ = std::make_unique<ImageNodeData>();
+    textNodeData_ = std::make_unique<TextNodeData>();
     padImageNodeData_ = std::make_unique<PadImageNodeData>();
     nineGridNodeData_ = std::make_unique<NineGridNodeData>();
     numericalNodeData_ = std::make_unique<NumericalNodeData>();
@@ -128,6 +130,7 @@ GuiManager::~GuiManager()
     }
     nodeData_.reset();
     imageNodeData_.reset();
+    textNodeData_.reset();
     padImageNodeData_.reset();
     nineGridNodeData_.reset();
     numericalNodeData_.reset();

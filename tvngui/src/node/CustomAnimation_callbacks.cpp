@@ -80,7 +80,7 @@ void revealFrame(IGuiNode& node)
         for (GuiNode* text : texts) {
             if (TextNode* typed = text->asTextNode()) {
                 const std::string again = typed->getText();
-                typed->setTextWithInterval(again, kTitleTextInterval);
+                typed->setTextTyping(again, kTitleTextInterval);
             }
         }
     }

@@ -8,7 +8,7 @@
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/IGuiTextNode.h"
+#include "tvn/gui/TextNode.h"
 
 namespace tvn::gui {
 namespace {
@@ -168,8 +168,8 @@ void GuiNode::growContentSize(Pair& extent, float originX, float originY) const
 {
     for (GuiNode* child = firstChild_; child != nullptr; child = child->nextSibling_) {
         Pair size = child->size_;
-        if (const IGuiTextNode* text = child->asTextFace()) {
-            size = text->getMeasuredSize();
+        if (TextNode* text = child->asTextNode()) {
+            text->getContentSize(size[0], size[1], false);
         }
         const float x = originX + child->position_[0];
         const float y = originY + child->position_[1];

@@ -193,7 +193,7 @@ void GuiNode::collectTextNodesByCode(std::vector<IGuiTextNode*>& out, std::int32
 {
     eachNodeInTree(this, [&out, code](GuiNode& node) {
         IGuiTextNode* text = node.asTextFace();
-        if (text != nullptr && text->getCode() == code) {
+        if (text != nullptr && text->getFontSetIndex() == code) {
             out.push_back(text);
         }
     });

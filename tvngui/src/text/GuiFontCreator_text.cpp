@@ -70,6 +70,10 @@ orlet::dw::OlRefPtr<GuiFontSprite> GuiFontCreator::createFont(
     FontRequest request = makeRequest(font, subFont, text, pixelSize, outline, dropShadow, blur, wrapWidth, alignment,
                                       fixedPitch, wrap, useConfiguredLineSpacing, flags, outlineMiddle, outlineBack);
     orlet::dw::OlRefPtr<GuiFontSprite> sprite = request.sprite;
+    requestCount_.fetch_add(1, std::memory_order_relaxed);
+    if ((flags & textflag::kMeasureOnly) != 0) {
+        measureRequestCount_.fetch_add(1, std::memory_order_relaxed);
+    }
     if ((flags & textflag::kSynchronous) != 0) {
         renderRequest(request);
     } else {

@@ -107,25 +107,23 @@ bool FaceMetricsSource::find(char32_t character, bool needInkRight, GlyphMetrics
         metrics.fromSub = true;
         return true;
     }
-    if (findInFace(context_.getMainFace(), character, needInkRight, metrics)) {
+    if (findInFace(context_.getMainFace(), context_.getMainMetrics(), character, needInkRight, metrics)) {
         return true;
     }
     FT_Face sub = context_.getSubFace();
-    if (sub != context_.getMainFace() && findInFace(sub, character, needInkRight, metrics)) {
+    if (sub != context_.getMainFace() && findInFace(sub, context_.getSubMetrics(), character, needInkRight, metrics)) {
         metrics.fromSub = true;
         return true;
     }
     return false;
 }
 
-bool FaceMetricsSource::findInFace(FT_Face face, char32_t character, bool needInkRight, GlyphMetrics& metrics) const
+GlyphMetricsCache::Metrics FaceMetricsSource::loadFromFace(FT_Face face, char32_t character, bool needInkRight) const
 {
-    if (face == nullptr) {
-        return false;
-    }
+    GlyphMetricsCache::Metrics loaded;
     const FT_UInt index = FT_Get_Char_Index(face, character);
     if (index == 0 || FT_Load_Glyph(face, index, context_.getLoadFlags()) != 0) {
-        return false;
+        return loaded;
     }
     FT_GlyphSlot slot = face->glyph;
     if ((context_.getStyle().flags & FontStyle::kBold) != 0) {
@@ -134,17 +132,48 @@ bool FaceMetricsSource::findInFace(FT_Face face, char32_t character, bool needIn
     if (italic_) {
         FT_GlyphSlot_Oblique(slot);
     }
-    metrics.advance = static_cast<std::int32_t>(slot->advance.x);
-    metrics.bearingY = static_cast<std::int32_t>(slot->metrics.horiBearingY);
-    metrics.height = static_cast<std::int32_t>(slot->metrics.height);
+    loaded.found = true;
+    loaded.advance = static_cast<std::int32_t>(slot->advance.x);
+    loaded.bearingY = static_cast<std::int32_t>(slot->metrics.horiBearingY);
+    loaded.height = static_cast<std::int32_t>(slot->metrics.height);
     if (needInkRight) {
+        loaded.inkRight = 0;
         FT_Glyph glyph = nullptr;
         if (FT_Get_Glyph(slot, &glyph) == 0) {
             FT_BBox box;
             FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
-            metrics.inkRight = static_cast<std::int32_t>(box.xMax);
+            loaded.inkRight = static_cast<std::int32_t>(box.xMax);
             FT_Done_Glyph(glyph);
         }
+    }
+    return loaded;
+}
+
+bool FaceMetricsSource::findInFace(FT_Face face, GlyphMetricsCache* cache, char32_t character, bool needInkRight,
+                                   GlyphMetrics& metrics) const
+{
+    if (face == nullptr) {
+        return false;
+    }
+    const FontStyle& style = context_.getStyle();
+    // The request's style bits reach the main face's style flags, which
+    // loading reads too.
+    const GlyphMetricsCache::Key key{character, style.pixelSize, context_.getLoadFlags(),
+                                     style.flags & textflag::kFaceStyleBits, italic_};
+    const GlyphMetricsCache::Metrics* known = cache != nullptr ? cache->find(key) : nullptr;
+    GlyphMetricsCache::Metrics loaded;
+    if (known == nullptr || (known->found && needInkRight && !known->inkRight)) {
+        loaded = loadFromFace(face, character, needInkRight);
+        known = cache != nullptr ? &cache->store(key, loaded) : &loaded;
+    }
+    if (!known->found) {
+        return false;
+    }
+    metrics.advance = known->advance;
+    metrics.bearingY = known->bearingY;
+    metrics.height = known->height;
+    if (needInkRight) {
+        metrics.inkRight = known->inkRight.value_or(0);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "tvn/gui/GlyphMetricsCache.h"
 #include "tvn/gui/GuiFontConfig.h"
 #include "tvn/gui/TextImageLayout.h"
 
@@ -28,7 +29,11 @@ public:
     bool find(char32_t character, bool needInkRight, GlyphMetrics& metrics) override;
 
 private:
-    bool findInFace(FT_Face face, char32_t character, bool needInkRight, GlyphMetrics& metrics) const;
+    // Through the face's cache: a glyph is loaded and hinted only the first
+    // time its key is asked (or when its ink edge is first needed).
+    bool findInFace(FT_Face face, GlyphMetricsCache* cache, char32_t character, bool needInkRight,
+                    GlyphMetrics& metrics) const;
+    GlyphMetricsCache::Metrics loadFromFace(FT_Face face, char32_t character, bool needInkRight) const;
 
     const GuiFontCreator& creator_;
     const FontContext& context_;

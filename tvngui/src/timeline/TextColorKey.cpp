@@ -57,7 +57,7 @@ void TextColorKey::interpolate(GuiNode* node, float time) const
     for (std::size_t c = 0; c < blended.size(); ++c) {
         blended[c] = truncateToByte(span.blend([c](const TextColorKey& k) { return static_cast<float>(k.color_[c]); }));
     }
-    text->setTextColor(blended[0], blended[1], blended[2]);
+    text->setColorBytes(blended[0], blended[1], blended[2]);
 }
 
 } // namespace tvn::gui

@@ -48,7 +48,7 @@ public:
 
     // Gives the text to the text node and lays the dialog out again; nothing
     // without a text node.
-    void setText(const std::string& text, std::int32_t* outFirst = nullptr, std::int32_t* outSecond = nullptr);
+    void setText(const std::string& text);
     // Sizes the dialog to its text and lays out its parts; nothing unless
     // the text node and the four edges exist, or when the layout size is 0.
     void relayout();

@@ -10,6 +10,7 @@
 
 #include "tvn/gui/FontHandle.h"
 #include "tvn/gui/FontStyle.h"
+#include "tvn/gui/GlyphMetricsCache.h"
 
 namespace tvn::gui {
 
@@ -35,6 +36,10 @@ public:
     FT_Library getMainLibrary() const { return mainLibrary_; }
     FT_Library getSubLibrary() const { return subLibrary_; }
     std::int32_t getLoadFlags() const { return loadFlags_; }
+    // The metrics kept with the borrowed faces; null with the face. The sub
+    // face shares the main face's when it is that face.
+    GlyphMetricsCache* getMainMetrics() const { return mainMetrics_; }
+    GlyphMetricsCache* getSubMetrics() const { return subMetrics_; }
 
     void setGlyphIndexOverride(GlyphIndexOverride override) { glyphIndexOverride_ = std::move(override); }
     const GlyphIndexOverride& getGlyphIndexOverride() const { return glyphIndexOverride_; }
@@ -49,6 +54,8 @@ private:
     FT_Library mainLibrary_ = nullptr;
     FT_Library subLibrary_ = nullptr;
     std::int32_t loadFlags_ = 0;
+    GlyphMetricsCache* mainMetrics_ = nullptr;
+    GlyphMetricsCache* subMetrics_ = nullptr;
     GlyphIndexOverride glyphIndexOverride_;
 };
 

@@ -28,6 +28,7 @@ public:
     void release();
 
     const FontEntry* entry() const { return entry_; }
+    FontEntry* entry() { return entry_; }
     bool empty() const { return entry_ == nullptr; }
 
 private:

@@ -75,6 +75,8 @@ public:
     void update(float seconds);
     // True while any worker has a request it has not taken yet.
     bool isBusy() const;
+    // True while any worker has a request queued or is rendering one.
+    bool hasWork() const;
     // Requests waiting for one worker; 0 for a worker the creator lacks.
     std::size_t getQueuedCount(std::int32_t worker) const;
     // The margin of a text image's glyph layer: both offsets -4, returns 8.
@@ -141,6 +143,10 @@ public:
                                                   std::int32_t alignment, bool fixedPitch, bool wrap, bool unusedFlag,
                                                   bool useConfiguredLineSpacing, std::uint32_t flags,
                                                   std::int32_t outlineMiddle, std::int32_t outlineBack);
+    // Requests made through createFont, and the measure-only ones among them:
+    // what the callers' measuring is counted in.
+    std::uint64_t getRequestCount() const { return requestCount_.load(std::memory_order_relaxed); }
+    std::uint64_t getMeasureRequestCount() const { return measureRequestCount_.load(std::memory_order_relaxed); }
     // The request createFont renders, with a new sprite; nothing is queued.
     FontRequest makeRequest(const orlet::OlQID& font, const orlet::OlQID& subFont, const std::string& text,
                             std::int32_t pixelSize, std::int32_t outline, std::int32_t dropShadow, std::int32_t blur,
@@ -156,8 +162,6 @@ private:
     // Opens one face per worker in parallel and registers them; false (and
     // nothing registered) when no face opened.
     bool registerFaces(const orlet::OlQID& label, const std::uint8_t* data, std::size_t size, const char* name);
-    // Whether a worker has a request queued or is rendering one.
-    bool hasWork() const;
     // Waits until no worker has work: workers read the settings, pre-rendered
     // sets and prohibited characters without a lock. False after the
     // time-out, which is logged with `what`.
@@ -177,6 +181,8 @@ private:
     std::int32_t workerCount_ = 1;
     std::int32_t nextWorker_ = 0;
     std::atomic<bool> stopRequested_{false};
+    std::atomic<std::uint64_t> requestCount_{0};
+    std::atomic<std::uint64_t> measureRequestCount_{0};
     bool nativeHinting_ = false;
     bool hashLongNames_ = false;
     bool option_ = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "orlet/OlQID.h"
+#include "tvn/gui/GlyphMetricsCache.h"
 
 namespace tvn::gui {
 
@@ -38,6 +39,8 @@ struct FontEntry {
     std::string fileName;
     // Set while a renderer holds the entry.
     bool inUse = false;
+    // What the face measured; used by whoever holds the entry.
+    GlyphMetricsCache metrics{};
 };
 
 // The whole file of a font loaded from a file; shared by that font's faces.

@@ -42,6 +42,7 @@ class GuiMenuLoader;
 class GuiTextureManager;
 class IGuiEventListener;
 class ImageNodeData;
+class TextNodeData;
 class NineGridNodeData;
 class NodeData;
 class NumericalNodeData;
@@ -445,6 +446,7 @@ public:
     void setSystemRootPath(const std::string& path) { systemRootPath_ = path; }
     void setStoredByte(bool value) { settings_.storedByte = value; }
     void setOrientationMode(std::int32_t mode) { settings_.orientationMode = mode; }
+    std::int32_t getOrientationMode() const { return settings_.orientationMode; }
     bool isKeyShortcutsEnabled() const { return settings_.keyShortcuts; }
 
     // --- Touch and collision switches ---------------------------------------------
@@ -515,6 +517,10 @@ public:
     NodeData* getNodeData() const { return nodeData_.get(); }
     // The own layout properties of the drawing nodes.
     const ImageNodeData* getImageNodeData() const { return imageNodeData_.get(); }
+    const TextNodeData* getTextNodeData() const { return textNodeData_.get(); }
+    // Text nodes show their layouts' dummy texts.
+    bool isDummyText() const { return settings_.dummyText; }
+    void setDummyText(bool on) { settings_.dummyText = on; }
     const PadImageNodeData* getPadImageNodeData() const { return padImageNodeData_.get(); }
     const NineGridNodeData* getNineGridNodeData() const { return nineGridNodeData_.get(); }
     const NumericalNodeData* getNumericalNodeData() const { return numericalNodeData_.get(); }
@@ -555,6 +561,22 @@ public:
     // widget fits itself with.
     WidgetScreenValues getWidgetScreenValues() const;
 
+    // --- What text nodes read --------------------------------------------------
+    // Null when the manager has no font manager.
+    GuiFontManager* getFontManager() const { return fontManager_.get(); }
+    // Nodes placed from their screen rectangles; text requests carry no
+    // baseline flag.
+    bool isFixedLayout() const { return settings_.fixedLayout; }
+    void setFixedLayout(bool on) { settings_.fixedLayout = on; }
+    // Text rendered at its plain pixel size.
+    bool isFixedResolution() const { return settings_.fixedResolution; }
+    void setFixedResolution(bool on) { settings_.fixedResolution = on; }
+    // Text nodes record and mark texts that overflow their boxes.
+    bool isOverflowCheck() const { return settings_.overflowCheck; }
+    void setOverflowCheck(bool on) { settings_.overflowCheck = on; }
+    // The text nodes' image bytes; a negative amount takes an image off.
+    void addTextImageBytes(std::int64_t bytes) { settings_.textTextureBytes += bytes; }
+    std::int64_t getTextImageBytes() const { return settings_.textTextureBytes; }
     // --- Input masks, colour matrices and the pad chip sheet -----------------
     // The pad bits of one direction: the left stick's, the d-pad's or both;
     // `withRightStick` adds the right stick's bit to all but the d-pad answer.
@@ -697,6 +719,10 @@ private:
         bool leaveOnCover = false;
         bool inputEnabled = true;
         bool cancelOnSecondTouch = false;
+        bool fixedLayout = false;
+        bool fixedResolution = false;
+        bool overflowCheck = false;
+        bool dummyText = false;
     };
 
     // Appends a loaded menu to the menu list with one reference.
@@ -743,6 +769,7 @@ private:
     std::array<std::unique_ptr<GuiPropertyTable>, GuiPropertyTable::kKindCount> propertyTables_;
     std::unique_ptr<NodeData> nodeData_;
     std::unique_ptr<ImageNodeData> imageNodeData_;
+    std::unique_ptr<TextNodeData> textNodeData_;
     std::unique_ptr<PadImageNodeData> padImageNodeData_;
     std::unique_ptr<NineGridNodeData> nineGridNodeData_;
     std::unique_ptr<NumericalNodeData> numericalNodeData_;

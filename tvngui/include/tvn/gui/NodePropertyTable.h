@@ -24,14 +24,22 @@ public:
         Handler handler;
     };
 
+    // What a name whose key is taken already does with its handler.
+    enum class OnDuplicate { ReplaceEarlier, KeepEarlier };
+
     // A name whose key is taken already logs `duplicateFormat` (one "%s",
-    // the name) as an error, and the later handler replaces the earlier.
-    NodePropertyTable(std::span<const Entry> entries, const char* duplicateFormat)
+    // the name) as an error; by default the later handler replaces the
+    // earlier.
+    NodePropertyTable(std::span<const Entry> entries, const char* duplicateFormat,
+                      OnDuplicate onDuplicate = OnDuplicate::ReplaceEarlier)
     {
         for (const Entry& entry : entries) {
             const std::uint32_t key = orlet::calcCrc32(entry.name, static_cast<std::int32_t>(std::strlen(entry.name)));
             if (handlers_.contains(key)) {
                 orlet::OlLogger::error(duplicateFormat, entry.name);
+                if (onDuplicate == OnDuplicate::KeepEarlier) {
+                    continue;
+                }
             }
             handlers_[key] = entry.handler;
         }
@@ -52,6 +60,7 @@ public:
     }
 
     std::size_t size() const { return handlers_.size(); }
+    bool contains(std::uint32_t key) const { return handlers_.contains(key); }
 
 private:
     std::map<std::uint32_t, Handler> handlers_;

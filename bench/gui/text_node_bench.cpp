@@ -1,0 +1,204 @@
+// A text node's setText of a 200-character Japanese text with IsProhibited,
+// Wapping and IsAutoAdjust into a narrow box: its line breaker and size fit
+// measure the text piece by piece, each a synchronous measure-only request.
+//
+// - TextNodeSetText: each iteration sets the text on a node that held none
+//   (timed), then measures each piece the node's line breaker measures with
+//   a direct synchronous measure-only request to the font manager (timed),
+//   then sets the same text again and counts its requests. Counters:
+//   "measure_requests" per setText, "request_us" (setText time per measure
+//   request), "piece_us" (a direct request of one piece, averaged over the
+//   pieces), "time_ratio" (request_us / piece_us; target at most 1.2),
+//   "repeat_requests" (requests of the second setText; must be 0),
+//   "text_us" (a direct measure-only request of the whole text, as the size
+//   fit makes one) and "mix_ratio": request_us against the same mix of
+//   direct requests (the pieces and the whole text), the node's own share
+//   (tag conversion, line breaking, its display request).
+//
+// The node's display request goes to the font worker, which holds the
+// font's only face while it renders; every timed step starts once the
+// worker is idle, so none of them waits for the face. One untimed setText
+// first measures every glyph once, so no step pays for the first loads.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "FontBenchSupport.h"
+#include "orlet/OlDwResource.h"
+#include "orlet/OlQID.h"
+#include "tvn/gui/FontRequest.h"
+#include "tvn/gui/GuiFontCreator.h"
+#include "tvn/gui/GuiFontManager.h"
+#include "tvn/gui/GuiFontSprite.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/GutDocument.h"
+#include "tvn/gui/TextNode.h"
+#include "tvn/gui/TextWrap.h"
+
+namespace text_node_bench {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int32_t kFontSize = 24;
+constexpr float kBoxWidth = 160.0f;
+constexpr float kBoxHeight = 400.0f;
+
+// 200 characters: a sentence of 20 with a comma and a full stop, ten times.
+std::string japaneseText()
+{
+    std::string text;
+    for (int i = 0; i < 10; ++i) {
+        text += "今日はお茶を飲みながら、本を読みました。";
+    }
+    return text;
+}
+
+std::string layoutXml()
+{
+    return "<TextNode><Name>t</Name><Size><W>" + std::to_string(static_cast<int>(kBoxWidth)) + "</W><H>" +
+           std::to_string(static_cast<int>(kBoxHeight)) +
+           "</H></Size><Children></Children><FontName>cjk</FontName><FontSize>" + std::to_string(kFontSize) +
+           "</FontSize><IsProhibited>true</IsProhibited><Wapping>true</Wapping><IsAutoAdjust>true</IsAutoAdjust>"
+           "</TextNode>";
+}
+
+struct TerminateManager {
+    void operator()(tvn::gui::GuiManager* manager) const { manager->terminate(); }
+};
+
+// A manager whose font manager holds Noto Sans CJK JP as "cjk", a widget,
+// and the text node made from its layout (read from a scratch file).
+class Scene {
+public:
+    Scene()
+    {
+        manager_->initialize(0);
+        manager_->setScreenSize(1280, 720, 0, 0);
+        widget_->setManager(manager_.get());
+        fonts().initialize();
+        creator().loadFontFromMemory(orlet::OlQID("cjk"), cjkBytes_.data(), cjkBytes_.size(), font_bench::kCjkPath);
+
+        std::string folder = (std::filesystem::temp_directory_path() / "textnode-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr) {
+            return;
+        }
+        const std::string path = folder + "/text.gut";
+        std::ofstream(path, std::ios::binary) << layoutXml();
+        if (document_.load(path.c_str(), true) == tvn::gui::GutDocument::kSuccess) {
+            node_ = std::make_unique<tvn::gui::TextNode>(widget_.get());
+            node_->loadLayout(*document_.getFirstEntry());
+        }
+        std::filesystem::remove_all(folder);
+    }
+    ~Scene()
+    {
+        node_.reset();
+        fonts().terminate();
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    bool ready() const { return node_ != nullptr && creator().hasFont(orlet::OlQID("cjk")); }
+    tvn::gui::TextNode& node() { return *node_; }
+    tvn::gui::GuiFontManager& fonts() const { return *manager_->getFontManager(); }
+    tvn::gui::GuiFontCreator& creator() const { return *fonts().getCreator(); }
+
+    // A measure-only request for `text` as the node's line breaker makes it.
+    float measureOnly(const std::string& text)
+    {
+        using namespace tvn::gui::textflag;
+        const std::uint32_t flags = kMeasureOnly | kSynchronous | kNoLineRules | kUseLogicalHeight;
+        return fonts()
+            .createFont(orlet::OlQID("cjk"), orlet::OlQID(), text, kFontSize, 0, 0, 0,
+                        static_cast<std::int32_t>(kBoxWidth), 0, false, true, false, true, flags, 0, 0)
+            ->getWidth();
+    }
+
+    // Until no display request is queued or being rendered.
+    void waitForWorkers() const
+    {
+        while (creator().hasWork()) {
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    std::vector<std::uint8_t> cjkBytes_ = font_bench::readFont(font_bench::kCjkPath);
+    std::unique_ptr<tvn::gui::GuiManager, TerminateManager> manager_{new tvn::gui::GuiManager()};
+    orlet::dw::OlRefPtr<tvn::gui::GuiWidget> widget_{new tvn::gui::GuiWidget(orlet::OlQID("bench"), "bench")};
+    tvn::gui::GutDocument document_;
+    std::unique_ptr<tvn::gui::TextNode> node_;
+};
+
+void TextNodeSetText(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("the Debian CJK font or the layout is missing");
+        return;
+    }
+    const std::string text = japaneseText();
+    // What the line breaker measures one by one.
+    const std::vector<std::string> pieces = tvn::gui::TextWrap::wrapLines(0, text);
+    tvn::gui::GuiFontCreator& creator = scene.creator();
+    Clock::duration setTextTime{};
+    Clock::duration pieceTime{};
+    Clock::duration textTime{};
+    std::uint64_t measureRequests = 0;
+    std::uint64_t repeatRequests = 0;
+    scene.node().setText(text);
+    for (auto _ : state) {
+        scene.node().setText("");
+        scene.waitForWorkers();
+        const std::uint64_t before = creator.getMeasureRequestCount();
+        const Clock::time_point start = Clock::now();
+        scene.node().setText(text);
+        setTextTime += Clock::now() - start;
+        measureRequests += creator.getMeasureRequestCount() - before;
+
+        scene.waitForWorkers();
+        const Clock::time_point piecesStart = Clock::now();
+        for (const std::string& piece : pieces) {
+            benchmark::DoNotOptimize(scene.measureOnly(piece));
+        }
+        pieceTime += Clock::now() - piecesStart;
+
+        const std::uint64_t beforeRepeat = creator.getRequestCount();
+        scene.node().setText(text);
+        repeatRequests += creator.getRequestCount() - beforeRepeat;
+
+        const Clock::time_point textStart = Clock::now();
+        benchmark::DoNotOptimize(scene.measureOnly(text));
+        textTime += Clock::now() - textStart;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const double perSetText = static_cast<double>(measureRequests) / iterations;
+    const double requestUs = measureRequests > 0 ? std::chrono::duration<double, std::micro>(setTextTime).count() /
+                                                       static_cast<double>(measureRequests)
+                                                 : 0.0;
+    const double pieceUs = std::chrono::duration<double, std::micro>(pieceTime).count() /
+                           (iterations * static_cast<double>(pieces.size()));
+    state.counters["measure_requests"] = perSetText;
+    state.counters["request_us"] = requestUs;
+    state.counters["piece_us"] = pieceUs;
+    state.counters["time_ratio"] = pieceUs > 0.0 ? requestUs / pieceUs : 0.0;
+    state.counters["repeat_requests"] = static_cast<double>(repeatRequests);
+    const double textUs = std::chrono::duration<double, std::micro>(textTime).count() / iterations;
+    state.counters["text_us"] = textUs;
+    const double pieceCount = static_cast<double>(pieces.size());
+    const double mixUs = (pieceUs * pieceCount + textUs) / (pieceCount + 1.0);
+    state.counters["mix_ratio"] = mixUs > 0.0 ? requestUs / mixUs : 0.0;
+}
+BENCHMARK(TextNodeSetText)->Unit(benchmark::kMillisecond);
+
+} // namespace text_node_bench

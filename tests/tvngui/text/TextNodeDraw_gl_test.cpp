@@ -1,0 +1,99 @@
+// Drawing a text node's image under a real GL context, recorded instead of
+// drawn: the anchor placement and the overflow marks' pulse.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "../GuiDrawRecorder.h"
+#include "GlTestFixture.h"
+#include "TextNodeScene.h"
+#include "tvn/gui/GuiFontSprite.h"
+
+namespace dravel::test {
+namespace text_node_draw_test {
+
+using tvn::gui::test::RecordingTarget;
+
+class TextNodeDraw : public GlTestFixture {
+protected:
+    // The node's text, rendered on this thread with its textures made.
+    void show(TextNode& node, const std::string& text)
+    {
+        node.setText(text);
+        ASSERT_TRUE(node.getTextImage());
+        node.getTextImage()->createTextures();
+    }
+    std::vector<orlet::dw::OlDwVertex> drawn(TextNode& node)
+    {
+        target_.batches.clear();
+        node.drawRecursive();
+        queue_->flushExplicit();
+        std::vector<orlet::dw::OlDwVertex> vertices;
+        for (const auto& batch : target_.batches) {
+            vertices.insert(vertices.end(), batch.vertices.begin(), batch.vertices.end());
+        }
+        return vertices;
+    }
+
+    RecordingTarget target_;
+    std::unique_ptr<orlet::dw::OlDwQueue> queue_ = std::make_unique<orlet::dw::OlDwQueue>(target_);
+    std::unique_ptr<orlet::dw::OlDrawEnv> env_ = std::make_unique<orlet::dw::OlDrawEnv>();
+    tvn::gui::detail::ScopedGuiDrawTarget scope_{*queue_, *env_};
+};
+
+// A RightBottom node's image ends at the node's right and bottom edges
+// (the node sits at the origin with an identity matrix). Size 18 renders at
+// 1.5 × and is drawn at 1/1.5; the quads also carry the layer's transparent
+// padding beyond the image, which is taken off; corners snap to whole
+// pixels. The baseline is ignored so the image's height is its glyphs'.
+TEST_F(TextNodeDraw, RightBottomFlush)
+{
+    TextScene scene;
+    std::unique_ptr<TextNode> node = scene.node(
+        200, 60, "<FontSize>18</FontSize><Alignment>RightBottom</Alignment><IgnoreBaseLine>true</IgnoreBaseLine>");
+    ASSERT_TRUE(node);
+    show(*node, "Hi");
+    const tvn::gui::GuiFontSpriteLayer& layer = node->getTextImage()->layer(tvn::gui::GuiFontSprite::kNormal);
+    const std::vector<orlet::dw::OlDwVertex> vertices = drawn(*node);
+    ASSERT_FALSE(vertices.empty());
+    float left = 1e9f;
+    float right = -1e9f;
+    float bottom = -1e9f;
+    for (const auto& vertex : vertices) {
+        left = std::min(left, vertex.x);
+        right = std::max(right, vertex.x);
+        bottom = std::max(bottom, vertex.y);
+    }
+    constexpr float kScale = 1.0f / 1.5f;
+    EXPECT_NEAR(right - static_cast<float>(layer.padRight()) * kScale, 200.0f, 0.5f);
+    EXPECT_NEAR(bottom - static_cast<float>(layer.padHeight()) * 0.5f * kScale, 60.0f, 0.5f);
+    EXPECT_GT(left, 150.0f) << "a short text sits at the right";
+}
+
+// At t = 0.5 s a node too wide and too high for its box draws its red mark
+// at alpha 127 and its yellow one at 127.
+TEST_F(TextNodeDraw, OverflowPulseHalfSecond)
+{
+    TextScene scene;
+    scene.manager->setOverflowCheck(true);
+    std::unique_ptr<TextNode> node = scene.node(20, 4, "<FontSize>20</FontSize>");
+    ASSERT_TRUE(node);
+    show(*node, "far too wide");
+    ASSERT_TRUE(node->isOverflowWidth());
+    ASSERT_TRUE(node->isOverflowHeight());
+    scene.manager->update(0.5f);
+    ASSERT_FLOAT_EQ(scene.manager->getTotalTime(), 0.5f);
+    bool red = false;
+    bool yellow = false;
+    for (const auto& vertex : drawn(*node)) {
+        red = red || (vertex.r == 255 && vertex.g == 0 && vertex.b == 0 && vertex.a == 127);
+        yellow = yellow || (vertex.r == 255 && vertex.g == 255 && vertex.b == 0 && vertex.a == 127);
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(yellow);
+}
+
+} // namespace text_node_draw_test
+} // namespace dravel::test

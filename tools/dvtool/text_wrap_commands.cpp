@@ -1,4 +1,4 @@
-// dvtool text wrap / text hyphenate. Wrapping measures with the fixed-advance
+// dvtool text wrap / text hyphenate / text breaks. Wrapping measures with the fixed-advance
 // node of the tests (ASCII 10 px, any other character 20 px, markup 0), so a
 // result can be checked by hand without fonts.
 #include "text_wrap_commands.h"
@@ -63,8 +63,8 @@ int runTextBreaks(const Command& command, const Arguments& args)
 {
     std::int32_t language = 0;
     std::size_t first = 1;
-    if (args.size() >= 4 && args[1] == "--lang") {
-        if (!parseInt32(args[2], 0, dravel::fw::kLanguageCount - 1, language)) {
+    if (args.size() >= 2 && args[1] == "--lang") {
+        if (args.size() < 3 || !parseInt32(args[2], 0, dravel::fw::kLanguageCount - 1, language)) {
             return usageError(command);
         }
         first = 3;
@@ -75,7 +75,8 @@ int runTextBreaks(const Command& command, const Arguments& args)
     for (std::size_t i = first; i < args.size(); ++i) {
         std::string joined;
         for (const std::string& piece : tvn::gui::TextWrap::wrapLines(language, args[i])) {
-            joined += (joined.empty() ? "" : "|") + piece;
+            // A forced break is shown as \n, so that each text stays on one line.
+            joined += (joined.empty() ? "" : "|") + (piece == "\n" ? std::string("\\n") : piece);
         }
         std::printf("%s\n", joined.c_str());
     }

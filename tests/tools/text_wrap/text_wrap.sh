@@ -32,4 +32,7 @@ expect "breaks language 0" "漢字の|お茶
 expect "breaks language 2" "Hello |world/|foo
 あいうえおかきくけこさしすせそたち" \
     "$("$dvtool" text breaks --lang 2 'Hello world/foo' 'あいうえおかきくけこさしすせそたち' 2>/dev/null)"
+expect "breaks forced break" 'a|\n|。|b' "$("$dvtool" text breaks --lang 0 "$(printf 'a\n。b')" 2>/dev/null)"
+"$dvtool" text breaks --lang 2 >/dev/null 2>&1
+expect "breaks without text exit" 2 "$?"
 [ "$failures" -eq 0 ]

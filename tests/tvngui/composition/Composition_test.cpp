@@ -59,6 +59,17 @@ struct CompositionRig {
         seam.adopt(menu.get());
         return node;
     }
+    // The same with a text node owned by the menu's widget, so that it
+    // reaches the manager's font sets.
+    CompositionTextNode* addTextNode(const char* menuName, std::uint8_t fontDefine)
+    {
+        MenuRef menu = makeMenuWithLayer(*manager, files.access, menuName);
+        auto* node = new CompositionTextNode(menu->getCurrentWidget());
+        node->setFontDefine(fontDefine);
+        menu->getCurrentWidget()->getRoot(0)->appendChild(node, false);
+        seam.adopt(menu.get());
+        return node;
+    }
 };
 
 // The captured lines without the newline the sink keeps.
@@ -337,20 +348,15 @@ TEST(Composition, ApplyFontSetReappliesTheGroupsTextNodes)
     CompositionRig rig;
     rig.useFixtures();
     rig.manager->loadCompositionConfig("/gui");
-    auto* text = new CompositionTextNode();
-    text->setFontDefine(2); // "Plain"
-    rig.addNode("first", text);
+    CompositionTextNode* text = rig.addTextNode("first", 2); // "Plain"
     auto* plainNode = rig.addNode("second", new GuiNode());
     plainNode->setFontDefine(2);
-    auto* otherText = new CompositionTextNode();
-    otherText->setFontDefine(1);
-    rig.addNode("third", otherText);
+    CompositionTextNode* otherText = rig.addTextNode("third", 1);
 
     rig.manager->applyFontSet("Plain", "Full");
     EXPECT_EQ(rig.manager->findFontSet("Plain")->alias, "Full");
-    EXPECT_EQ(text->getAppliedFontSet(), "Plain");
-    EXPECT_EQ(plainNode->getAppliedFontSet(), "");
-    EXPECT_EQ(otherText->getAppliedFontSet(), "");
+    EXPECT_EQ(text->getFontSetIndex(), rig.manager->findFontSet("Plain")->id) << "the set's values reach the node";
+    EXPECT_EQ(otherText->getFontSetIndex(), 0) << "another group's node is left alone";
 }
 
 TEST(Composition, SetupFontsFixedOrFromConfiguration)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,16 @@ TEST(Utf8Text, SplitChunksAppendsTheRest)
     // A size below 1 would never shrink the rest.
     EXPECT_EQ(splitUtf8Chunks("abc", 0), (Pieces{"abc"}));
     EXPECT_EQ(splitUtf8Chunks("abc", -3), (Pieces{"abc"}));
+    // A long text is cut in one pass, every cut on a character boundary.
+    std::string kana;
+    for (int i = 0; i < 4000; ++i) {
+        kana += kKana;
+    }
+    const Pieces chunks = splitUtf8Chunks(kana, 3);
+    ASSERT_EQ(chunks.size(), 20000u / 3 + 1);
+    EXPECT_EQ(chunks.front(), "あいう");
+    EXPECT_EQ(chunks.back(), "えお");
+    EXPECT_TRUE(std::all_of(chunks.begin(), chunks.end() - 1, [](const std::string& c) { return utf8Length(c) == 3; }));
 }
 
 TEST(Utf8Text, LongWordSplitters)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,60 @@ TEST_F(TextNodeDraw, OverflowPulseHalfSecond)
     }
     EXPECT_TRUE(red);
     EXPECT_TRUE(yellow);
+}
+
+// A gradient without an effect record runs from the text colour to the
+// default under colour, white.
+TEST_F(TextNodeDraw, GradientWithoutEffectRecord)
+{
+    TextScene scene;
+    std::unique_ptr<TextNode> node = scene.node(
+        200, 60, "<FontSize>30</FontSize><TextColorValue>FF0000</TextColorValue><IsGradation>true</IsGradation>");
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->getEffects(), nullptr);
+    show(*node, "Hi");
+    bool red = false;
+    bool white = false;
+    for (const auto& vertex : drawn(*node)) {
+        red = red || (vertex.r == 255 && vertex.g == 0 && vertex.b == 0);
+        white = white || (vertex.r == 255 && vertex.g == 255 && vertex.b == 255);
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(white);
+}
+
+// The manager's text-image count holds the textures of the images the
+// nodes keep: they are counted once made, an exchange moves nothing, and a
+// release takes off what was added, never more.
+TEST_F(TextNodeDraw, TextImageBytesCounted)
+{
+    TextScene scene;
+    std::unique_ptr<TextNode> node = scene.node(200, 60, "<FontSize>30</FontSize>");
+    ASSERT_TRUE(node);
+    show(*node, "Hi");
+    drawn(*node);
+    const std::int64_t bytes = node->getTextImage()->getTextureBytes();
+    ASSERT_GT(bytes, 0);
+    EXPECT_EQ(scene.manager->getTextImageBytes(), bytes);
+    drawn(*node);
+    EXPECT_EQ(scene.manager->getTextImageBytes(), bytes) << "counted once";
+
+    show(*node, "Hello there");
+    drawn(*node);
+    const std::int64_t larger = node->getTextImage()->getTextureBytes();
+    ASSERT_GT(larger, bytes);
+    EXPECT_EQ(scene.manager->getTextImageBytes(), larger) << "a new image replaces the old one's bytes";
+
+    std::unique_ptr<TextNode> other = scene.node(200, 60, "<FontSize>30</FontSize>");
+    other->setTextImage("Hello there", node->getTextImage().get());
+    node->setTextImage("", nullptr);
+    EXPECT_EQ(scene.manager->getTextImageBytes(), larger) << "an exchange counts nothing";
+
+    for (TextNode* released : {other.get(), node.get(), node.get()}) {
+        released->releaseTextImage();
+        EXPECT_GE(scene.manager->getTextImageBytes(), 0);
+    }
+    EXPECT_EQ(scene.manager->getTextImageBytes(), 0);
 }
 
 } // namespace text_node_draw_test

@@ -220,6 +220,9 @@ TEST_F(TextNodeProps, SettersWithoutEffectRecord)
     float b = 0.0f;
     node.getColor(r, g, b);
     EXPECT_FLOAT_EQ(g, 127.0f / 255.0f);
+    // Scripts and easing overshoot: out of range is held to 0..255.
+    node.setColor(1.5f, -0.25f, std::nanf(""));
+    EXPECT_EQ(node.getColorBytes(), (TextNode::Rgb{255, 0, 0}));
 
     node.setBlendMode(2, 4);
     node.setBlendMode(7, 1);
@@ -233,6 +236,7 @@ TEST_F(TextNodeProps, CloneCopiesStateButNotImage)
                            "<OutlineSize>2</OutlineSize><Alignment>CenterTop</Alignment>");
     node->setTextImage("hello", nullptr);
     node->setMargin(3, 4);
+    node->setSaturation(true, 0.5f);
     std::unique_ptr<tvn::gui::GuiNode> copy(node->clone(nullptr));
     TextNode* text = copy->asTextNode();
     ASSERT_NE(text, nullptr);
@@ -246,6 +250,23 @@ TEST_F(TextNodeProps, CloneCopiesStateButNotImage)
     EXPECT_EQ(text->getTextImage().get(), nullptr);
     EXPECT_EQ(text->asTextFace(), static_cast<tvn::gui::IGuiTextNode*>(text));
     EXPECT_EQ(text->getKind(), 7);
+    // The adjust factor too: a copy without it would draw grey.
+    EXPECT_EQ(text->adjustSaturation({255, 0, 0}), node->adjustSaturation({255, 0, 0}));
+    EXPECT_NE(text->adjustSaturation({255, 0, 0}), (TextNode::Rgb{127, 127, 127}));
+}
+
+// Under plain nodes that keep no colour matrix the widget's opacity still
+// reaches the text, as for every other node.
+TEST_F(TextNodeProps, OpacityFallsBackToTheWidget)
+{
+    widget_->getTransform().setOpacity(0.5f);
+    tvn::gui::GuiNode parent(widget_.get());
+    auto* text = new TextNode(widget_.get(), &parent);
+    ASSERT_TRUE(parent.appendChild(text, false));
+    ASSERT_EQ(text->getParent(), &parent);
+    text->setAlpha(0.8f);
+    parent.updateRecursive(0.0f, false);
+    EXPECT_FLOAT_EQ(text->getOpacity(), 0.4f);
 }
 
 TEST_F(TextNodeProps, SaturationAdjust)
@@ -276,6 +297,23 @@ public:
         TextNode::setText(text);
     }
 };
+
+// A layout's "DrawResolutionScale" that could not be drawn falls back to 1;
+// with 1 a size of 20 renders at its own pixel size.
+TEST_F(TextNodeProps, DrawResolutionScaleOnlySaneValues)
+{
+    const struct {
+        const char* value;
+        float scale;
+    } cases[] = {{"2", 2.0f},   {"0.5", 0.5f}, {"0", 1.0f},    {"-2", 1.0f},
+                 {"inf", 1.0f}, {"nan", 1.0f}, {"1e30", 1.0f}, {"100", 1.0f}};
+    for (const auto& c : cases) {
+        const auto node = load(std::string("<FontName>f</FontName><FontSize>20</FontSize><DrawResolutionScale>") +
+                               c.value + "</DrawResolutionScale>");
+        node->setText("a");
+        EXPECT_EQ(node->getRenderedPixelSize(), static_cast<std::int32_t>(20 * c.scale + 0.5f)) << c.value;
+    }
+}
 
 TEST_F(TextNodeProps, OrientationRebuildTriggers)
 {

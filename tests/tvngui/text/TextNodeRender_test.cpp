@@ -50,6 +50,23 @@ TEST(TextNode, SameTextNoRequest)
     EXPECT_EQ(text->getRenderedPixelSize(), 30);
 }
 
+// A wrap or outline change renders the same text again.
+TEST(TextNode, RebuildRendersAgain)
+{
+    TextScene scene;
+    std::unique_ptr<TextNode> text = scene.node(400, 50, "<FontSize>24</FontSize><OutlineSize>1</OutlineSize>");
+    ASSERT_TRUE(text);
+    text->setText("Hello");
+    const tvn::gui::GuiFontCreator& creator = *scene.manager->getFontManager()->getCreator();
+    std::uint64_t requests = creator.getRequestCount();
+    text->setWrap(!text->isWrap());
+    EXPECT_GT(creator.getRequestCount(), requests) << "wrap";
+    requests = creator.getRequestCount();
+    text->setOutlineSize(3);
+    EXPECT_GT(creator.getRequestCount(), requests) << "outline";
+    EXPECT_EQ(text->getRenderedPixelSize(), 24);
+}
+
 // Pixel sizes of 256 and more are compared whole: 300 and 44 share their
 // low byte, and the second must still render.
 TEST(TextNode, PixelSizesPastOneByteRenderAgain)

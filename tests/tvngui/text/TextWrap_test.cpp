@@ -134,7 +134,11 @@ TEST(TextWrap, MalformedInputStaysInBounds)
                 rebuilt += piece;
             }
             EXPECT_EQ(rebuilt, input) << "every byte is kept in some piece";
-            TextWrap::splitUnits(language, input);
+            std::string units;
+            for (const std::string& unit : TextWrap::splitUnits(language, input)) {
+                units += unit;
+            }
+            EXPECT_TRUE(input.starts_with(units)) << "the units are a prefix of the text";
         }
     }
 }

@@ -188,7 +188,6 @@ GuiNode* GuiNodeFactory::createNumericalNode(GuiWidget* widget, GuiNode* parent)
     return allocateNode<NumericalNode>(widget, parent);
 }
 
-// Stand-in: the text layer's node, kind 7.
 TextNode* GuiNodeFactory::createTextNode(GuiWidget* widget, GuiNode* parent)
 {
     return allocateNode<TextNode>(widget, parent);

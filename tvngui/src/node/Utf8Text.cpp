@@ -133,13 +133,24 @@ std::vector<std::string> splitString(std::string_view text, std::string_view del
 std::vector<std::string> splitUtf8Chunks(std::string_view text, int n)
 {
     std::vector<std::string> pieces;
-    std::string rest(text);
-    // With n below 1 the rest would never shrink.
-    while (n > 0 && utf8Length(rest) > static_cast<std::size_t>(n)) {
-        pieces.push_back(utf8Substr(rest, 0, n));
-        rest = utf8Substr(rest, n, -1);
+    // An invalid text counts 0 characters and stays whole; with n below 1
+    // nothing would be cut off.
+    std::size_t remaining = utf8Length(text);
+    if (n <= 0) {
+        remaining = 0;
     }
-    pieces.push_back(std::move(rest));
+    const auto chunk = static_cast<std::size_t>(n);
+    // One forward pass: a valid text stays valid at every character boundary.
+    while (remaining > chunk) {
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < chunk; ++i) {
+            bytes += characterAt(text, bytes, false);
+        }
+        pieces.emplace_back(text.substr(0, bytes));
+        text.remove_prefix(bytes);
+        remaining -= chunk;
+    }
+    pieces.emplace_back(text);
     return pieces;
 }
 

@@ -64,9 +64,14 @@ float hueToChannel(float p, float q, float t)
     return p;
 }
 
+// Truncated; out of range and NaN values are held to 0..255 before the cast.
 std::uint8_t toByte(float channel)
 {
-    return static_cast<std::uint8_t>(std::clamp(channel * kByteScale, 0.0f, kByteScale));
+    const float scaled = channel * kByteScale;
+    if (!(scaled > 0.0f)) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(std::min(scaled, kByteScale));
 }
 
 } // namespace
@@ -144,6 +149,7 @@ void TextNode::copyFrom(const GuiNode& source)
     imageHidden_ = text->imageHidden_;
     gradation_ = text->gradation_;
     saturationAdjust_ = text->saturationAdjust_;
+    colorAdjust_ = text->colorAdjust_;
     rubySpace_ = text->rubySpace_;
     overflowWidth_ = text->overflowWidth_;
     overflowHeight_ = text->overflowHeight_;
@@ -177,7 +183,7 @@ void TextNode::updateColor()
     }
     if (ancestor != nullptr) {
         inherited = ancestor->getColorMatrixRef()->at(3, 3);
-    } else if (getParent() == nullptr && getOwner() != nullptr) {
+    } else if (getOwner() != nullptr) {
         inherited = getOwner()->getTransform().getOpacity();
     }
     opacity_ = getAlpha() * inherited;
@@ -192,8 +198,7 @@ void TextNode::setTextImage(const std::string& text, GuiFontSprite* image)
 
 void TextNode::setColor(float r, float g, float b)
 {
-    color_ = {static_cast<std::uint8_t>(r * kByteScale), static_cast<std::uint8_t>(g * kByteScale),
-              static_cast<std::uint8_t>(b * kByteScale)};
+    color_ = {toByte(r), toByte(g), toByte(b)};
 }
 
 void TextNode::releaseTextImage()
@@ -203,13 +208,19 @@ void TextNode::releaseTextImage()
 
 void TextNode::dropImage()
 {
-    if (image_.get() == nullptr) {
+    image_ = ImageRef();
+    countImageBytes();
+}
+
+void TextNode::countImageBytes()
+{
+    const std::int64_t bytes = image_ ? image_->getTextureBytes() : 0;
+    GuiManager* manager = bytes != countedImageBytes_ ? getGuiManager() : nullptr;
+    if (manager == nullptr) {
         return;
     }
-    if (GuiManager* manager = getGuiManager()) {
-        manager->addTextImageBytes(-image_->getTextureBytes());
-    }
-    image_ = ImageRef();
+    manager->addTextImageBytes(bytes - countedImageBytes_);
+    countedImageBytes_ = bytes;
 }
 
 void TextNode::setOutlineColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
@@ -272,7 +283,6 @@ void TextNode::setBaseFontSize(std::uint8_t size)
 
 void TextNode::applyFontSet(const std::string& name)
 {
-    GuiNode::applyFontSet(name);
     GuiManager* manager = getGuiManager();
     const GuiFontSet* set = manager != nullptr ? manager->findFontSet(name) : nullptr;
     if (set == nullptr) {
@@ -469,6 +479,8 @@ TextEffects& TextNode::effects()
 void TextNode::rebuild()
 {
     if (!text_.empty()) {
+        // No size renders at -1: the same text must be rendered again.
+        renderedPixelSize_ = -1;
         setText(std::string(text_));
     }
 }

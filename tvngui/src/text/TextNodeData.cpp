@@ -1,6 +1,7 @@
 #include "tvn/gui/TextNodeData.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "tvn/gui/GuiManager.h"
@@ -278,7 +279,11 @@ struct TextNodeReaders {
     }
     static bool drawResolutionScale(TextNode& node, const GutElement& element)
     {
-        node.drawResolutionScale_ = element.getFloat(1.0f);
+        // Layout values from outside: a scale that is not finite, not above
+        // 0 or absurdly large would break the pixel-size casts and the draw.
+        constexpr float kLargestScale = 8.0f;
+        const float scale = element.getFloat(1.0f);
+        node.drawResolutionScale_ = std::isfinite(scale) && scale > 0.0f && scale <= kLargestScale ? scale : 1.0f;
         return true;
     }
 };

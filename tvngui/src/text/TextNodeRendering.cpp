@@ -1,6 +1,7 @@
 #include "TextNodeRendering.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace tvn::gui::text_render {
@@ -18,7 +19,13 @@ float resolutionFactor(std::int32_t size, bool fixedResolution, float drawResolu
 
 std::int32_t scaledPixelSize(float size, float scale)
 {
-    return static_cast<std::int32_t>(size * scale + 0.5f);
+    // Held inside the int32 range before the cast; NaN gives 0.
+    constexpr float kLargest = 1.0e9f;
+    const float pixels = size * scale + 0.5f;
+    if (std::isnan(pixels)) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::clamp(pixels, -kLargest, kLargest));
 }
 
 std::int32_t effectPixelSize(float amount, float scale)

@@ -75,19 +75,17 @@ ImagePlacement placeImage(const TextNode& node, GuiFontSprite& image, const Matr
 
 } // namespace
 
-bool TextNode::hasActiveShadow() const
-{
-    return isShadow();
-}
-
 void TextNode::onDraw()
 {
     if (imageHidden_) {
         return;
     }
     GuiManager* manager = getGuiManager();
+    countImageBytes();
     const Matrix44* matrix = drawing::drawMatrix(*this);
-    if (hasNormalTexture(image_) && matrix != nullptr) {
+    const float divisor = getWidgetScale() * resolutionFactor_ * widgetScaleRatio_;
+    // A divisor of 0 (a widget scaled to nothing) would scale the image by infinity.
+    if (hasNormalTexture(image_) && matrix != nullptr && divisor > 0.0f) {
         const GuiColor saved = detail::drawColor();
         const auto restoreColour = [&saved] {
             detail::setDrawColor(saved.r / 255.0f, saved.g / 255.0f, saved.b / 255.0f, saved.a / 255.0f);
@@ -97,7 +95,6 @@ void TextNode::onDraw()
         if (manager != nullptr) {
             manager->setDrawColorMatrix(opacity);
         }
-        const float divisor = getWidgetScale() * resolutionFactor_ * widgetScaleRatio_;
         GuiFontSprite& image = *image_;
         const ImagePlacement at = placeImage(*this, image, drawing::toMatrix4(*matrix), divisor);
         const auto colour = [this](const Rgb& color, float alpha) {
@@ -138,15 +135,17 @@ void TextNode::onDraw()
                 blend(outlineBlend_);
                 image.drawOutline(at.x, at.y, colour(effects->outlineColor, 1.0f).data(), at.transform, at.exact);
             }
-            if (gradationActive_) {
-                // The gradient is the whole text: no ruby, and the blend
-                // mode is left as the effect layers set it.
-                image.drawNormalGradient(at.x, at.y, colour(color_, 1.0f).data(),
-                                         colour(effects->underColor, 1.0f).data(), at.transform,
-                                         effects->gradationDir != 0, at.exact);
-                restoreColour();
-                return;
-            }
+        }
+        if (gradationActive_) {
+            // The gradient is the whole text: no ruby, and the blend mode is
+            // left as the effect layers set it. Without an effect record the
+            // under colour is its default, white.
+            const Rgb under = effects != nullptr ? effects->underColor : kWhite;
+            const bool horizontal = effects != nullptr && effects->gradationDir != 0;
+            image.drawNormalGradient(at.x, at.y, colour(color_, 1.0f).data(), colour(under, 1.0f).data(), at.transform,
+                                     horizontal, at.exact);
+            restoreColour();
+            return;
         }
         // Colour-coded text carries its colours; the plain glyphs stay white
         // unless the saturation adjust tints them.
@@ -195,14 +194,15 @@ void TextNode::onDraw()
 void TextNode::onDrawShadow()
 {
     Matrix4 matrix;
-    if (imageHidden_ || !hasNormalTexture(image_) || !drawing::shadowDrawMatrix(*this, matrix)) {
+    const float divisor = getWidgetScale() * resolutionFactor_;
+    if (imageHidden_ || !hasNormalTexture(image_) || !(divisor > 0.0f) || !drawing::shadowDrawMatrix(*this, matrix)) {
         return;
     }
     Matrix44 opacity = Matrix44::identity();
     opacity.at(3, 3) = opacity_;
     drawing::applyShadowColorMatrix(*this, opacity);
     GuiFontSprite& image = *image_;
-    const ImagePlacement at = placeImage(*this, image, matrix, getWidgetScale() * resolutionFactor_);
+    const ImagePlacement at = placeImage(*this, image, matrix, divisor);
     const TextEffects* effects = effects_.get();
     bool anyEffect = false;
     if (effects != nullptr) {

@@ -283,9 +283,6 @@ void TextNode::setText(const std::string& text)
         dropImage();
         return;
     }
-    if (image_ && manager != nullptr) {
-        manager->addTextImageBytes(-image_->getTextureBytes());
-    }
     text_ = text;
 
     PreparedText prepared = prepareText(text, true);
@@ -326,6 +323,7 @@ void TextNode::setText(const std::string& text)
     GuiFontManager* fonts = manager != nullptr ? manager->getFontManager() : nullptr;
     if (fonts == nullptr) {
         image_.reset();
+        countImageBytes();
         return;
     }
     fonts->setLineSpacing(static_cast<float>(lineSpacing_) / 100.0f);
@@ -333,9 +331,7 @@ void TextNode::setText(const std::string& text)
     image_ = fonts->createFont(fontName_, subFontName_, prepared.text, requestSize, effects.outline, effects.shadow,
                                effects.blur, wrapWidth, alignment_, fixedPitch_, wrap_, multiLine_, true, flags,
                                effects.outlineMiddle, effects.outlineBack);
-    if (image_) {
-        manager->addTextImageBytes(image_->getTextureBytes());
-    }
+    countImageBytes();
 }
 
 void TextNode::checkOverflow()

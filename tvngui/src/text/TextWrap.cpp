@@ -134,9 +134,14 @@ Pieces joinPunctuation(Pieces pieces)
     Pieces result;
     result.reserve(pieces.size());
     for (std::string& piece : pieces) {
+        // The hyphen split leaves an empty rest after a final "-": nothing to break at.
+        if (piece.empty()) {
+            continue;
+        }
         const bool joins = std::any_of(kJoiningMarks.begin(), kJoiningMarks.end(),
                                        [&piece](std::string_view mark) { return piece.starts_with(mark); });
-        if (joins && !result.empty()) {
+        // A "\n" piece stays alone: the line breaker sees it as a forced break.
+        if (joins && !result.empty() && result.back() != kNewline) {
             result.back() += piece;
         } else {
             result.push_back(std::move(piece));

@@ -506,10 +506,8 @@ public:
     void setColorDefine(std::uint8_t group) { colorDefine_ = group; }
     std::uint8_t getFontDefine() const { return fontDefine_; }
     void setFontDefine(std::uint8_t group) { fontDefine_ = group; }
-    // Stand-in: the text node's font-set re-apply plugs in here; until then
-    // the node keeps the group label it was asked to re-apply.
-    virtual void applyFontSet(const std::string& label) { appliedFontSet_ = label; }
-    const std::string& getAppliedFontSet() const { return appliedFontSet_; }
+    // Re-applies the font set `label`; only a node that draws text has fonts.
+    virtual void applyFontSet(const std::string& /*label*/) {}
     // While clear, the dialog's own relayout stretches and moves the node
     // with its parent by its anchor flags.
     bool isHoldLayout() const { return holdLayout_; }
@@ -727,7 +725,6 @@ private:
     bool mulColorSuppressed_ = false;
     bool holdLayout_ = false;
     std::int32_t chipIndex_ = 0;
-    std::string appliedFontSet_;
     bool dimmed_ = false;
     float dimStrength_ = 0.0f;
 };

@@ -11,7 +11,7 @@
 // setText, measureText, measureTextWithRules, getTextSize, fitHeightToText,
 // checkOverflow, getLineCount, getTextHeight, measure, widgetScale,
 // resolutionFor, measureImage, getContentSize),
-// TextNode_draw.cpp (onDraw, onDrawShadow, hasActiveShadow).
+// TextNode_draw.cpp (onDraw, onDrawShadow).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -52,7 +52,6 @@ public:
     void setSaturation(bool enable, float value) override;
     // The effective opacity: own Alpha × the parent's (or the widget's).
     void updateColor() override;
-    bool hasActiveShadow() const override;
 
     // --- IGuiTextNode, in slot order ---------------------------------------------
     void setText(const std::string& text) override;
@@ -111,7 +110,6 @@ public:
     const orlet::OlQID& getSubFontName() const { return subFontName_; }
     const TextEffects* getEffects() const { return effects_.get(); }
     float getOpacity() const { return opacity_; }
-    float getColorAdjust() const { return colorAdjust_; }
     float getDrawResolutionScale() const { return drawResolutionScale_; }
     std::int32_t getAlignment() const { return alignment_; }
     const Rgb& getColorBytes() const { return color_; }
@@ -119,9 +117,7 @@ public:
     std::uint16_t getLineSpacing() const { return lineSpacing_; }
     std::int32_t getRenderedPixelSize() const { return renderedPixelSize_; }
     std::uint8_t getMainBlend() const { return mainBlend_; }
-    std::uint8_t getOutlineBlend() const { return outlineBlend_; }
     std::uint8_t getShadowBlend() const { return shadowBlend_; }
-    std::uint8_t getBlurBlend() const { return blurBlend_; }
     bool isBold() const { return bold_; }
     bool isItalic() const { return italic_; }
     bool isMultiLine() const { return multiLine_; }
@@ -134,8 +130,6 @@ public:
     bool isEllipsis() const { return ellipsis_; }
     bool isAutoAdjust() const { return autoAdjust_; }
     bool isAutoAdjustHeight() const { return autoAdjustHeight_; }
-    bool isImageHidden() const { return imageHidden_; }
-    bool isSaturationAdjust() const { return saturationAdjust_; }
     bool isOverflowWidth() const { return overflowWidth_; }
     bool isOverflowHeight() const { return overflowHeight_; }
     // A colour through the saturation adjust (grey stays grey).
@@ -172,6 +166,9 @@ private:
     // Takes the image's memory off the manager's text-image count, then
     // drops it.
     void dropImage();
+    // Brings the manager's text-image count in line with the image's
+    // textures, which are made on the draw side after the image arrives.
+    void countImageBytes();
 
     // TextMeasurer: measuring for the line breaker and the ellipsis
     // (TextNode_render.cpp).
@@ -210,6 +207,8 @@ private:
     // Kept whole: a pixel size of 256 or more must not wrap and match a
     // smaller one.
     std::int32_t renderedPixelSize_ = 0;
+    // What this node has added to the manager's text-image count.
+    std::int64_t countedImageBytes_ = 0;
     std::uint16_t lineSpacing_ = 0;
     std::uint8_t marginX_ = 0;
     std::uint8_t marginY_ = 0;

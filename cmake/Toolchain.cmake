@@ -27,12 +27,13 @@ if(DRAVEL_SANITIZERS)
   if(DRAVEL_SANITIZERS MATCHES "undefined")
     # A UB finding must fail the test, not scroll past in the log.
     add_compile_options(-fno-sanitize-recover=undefined)
-    # Without the null and alignment checks on every pointer use: their
-    # check sites are three quarters of the instrumented data, which every
-    # sanitizer process pages in and scans for leaks at exit, and a fifth of
-    # the compile time. A null dereference still stops under
+    # Without the null, alignment and pointer-overflow checks on every
+    # pointer use and iterator step: their check sites were nine tenths of
+    # the instrumented data, which AddressSanitizer registers as globals in
+    # every process start, and a fifth of the compile time. A null
+    # dereference or an access out of bounds still stops under
     # AddressSanitizer, and x86 reads unaligned data without a fault.
-    add_compile_options(-fno-sanitize=null,alignment)
+    add_compile_options(-fno-sanitize=null,alignment,pointer-overflow)
   endif()
 endif()
 

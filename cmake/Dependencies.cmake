@@ -19,8 +19,8 @@ find_package(libavif REQUIRED)
 # Glyph rendering of the GUI framework's font creator.
 find_package(Freetype REQUIRED)
 # The GUI framework's text input dialog: a GTK 3 window on the game's X11
-# display, found through Xlib. Linked as needed, so that only programs that
-# can open the dialog load GTK at all.
+# display, found through Xlib. Only the dialog's window module links it, and
+# that is loaded on the first open.
 pkg_check_modules(GTK3 REQUIRED gtk+-3.0 x11)
 set(CMAKE_LINK_LIBRARY_USING_AS_NEEDED "LINKER:--push-state,--as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
 set(CMAKE_LINK_LIBRARY_USING_AS_NEEDED_SUPPORTED TRUE)

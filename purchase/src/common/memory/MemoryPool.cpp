@@ -1,5 +1,6 @@
 #include "purchase/MemoryPool.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace purchase {
@@ -51,8 +52,10 @@ MemoryPool::MemoryPool(void* arena, std::size_t size)
 
 MemoryPool& MemoryPool::instance()
 {
-    alignas(16) static unsigned char arena[kArenaSize];
-    static MemoryPool pool(arena, sizeof(arena));
+    // Allocated on first use, not static: every sanitizer process start would
+    // otherwise page in the whole megabyte when scanning for leaks at exit.
+    static auto* const arena = new std::max_align_t[kArenaSize / sizeof(std::max_align_t)];
+    static MemoryPool pool(arena, kArenaSize);
     return pool;
 }
 

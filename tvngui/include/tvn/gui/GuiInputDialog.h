@@ -15,7 +15,6 @@
 
 namespace tvn::gui {
 
-class GuiInputDialogWindow;
 class InputTextComponentNode;
 
 class GuiInputDialog : public orlet::OlMemoryObjectAttr<> {
@@ -47,13 +46,17 @@ public:
     bool isOpen();
 
 private:
-    friend class GuiInputDialogWindow;
     // The window's result, passed on to the result callback.
-    void finish(std::int32_t code, const std::string& text);
+    static void finish(void* dialog, std::int32_t code, const char* text);
+
+    struct WindowDeleter {
+        void operator()(void* window) const noexcept;
+    };
 
     ResultCallback resultCallback_;
     TextCallback textCallback_;
-    std::unique_ptr<GuiInputDialogWindow> window_;
+    // The window, made by the dialog module (see platform/InputDialogModule.h).
+    std::unique_ptr<void, WindowDeleter> window_;
 };
 
 } // namespace tvn::gui

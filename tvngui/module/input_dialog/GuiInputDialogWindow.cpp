@@ -1,14 +1,17 @@
 #include "GuiInputDialogWindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include <gtk/gtk.h>
 
-#include "orlet/OlLogger.h"
-#include "tvn/gui/GuiInputDialog.h"
-
 namespace tvn::gui {
 namespace {
+
+using input_dialog_module::CreateResult;
+
+// GuiInputDialog's flag: the entry shows '*' for every character.
+constexpr std::int32_t kPasswordFlag = 0x10;
 
 // Lengths at 96 pixels per logical inch; GDK multiplies them by the
 // monitor's own scale factor on top.
@@ -38,9 +41,6 @@ bool startGtk()
     // same server to be kept above it.
     gdk_set_allowed_backends("x11");
     g_gtkStarted = gtk_init_check(nullptr, nullptr) != FALSE;
-    if (!g_gtkStarted) {
-        orlet::OlLogger::warn("GuiInputDialog: no display for the text input window");
-    }
     return g_gtkStarted;
 }
 
@@ -127,11 +127,14 @@ GuiInputDialogWindow::~GuiInputDialogWindow()
     }
 }
 
-bool GuiInputDialogWindow::create(const std::string& initialText, const std::string& caption, std::int32_t maxLength,
-                                  std::int32_t flags)
+CreateResult GuiInputDialogWindow::create(const char* initialText, const char* caption, std::int32_t maxLength,
+                                          std::int32_t flags)
 {
-    if (g_openWindow != nullptr || !startGtk()) {
-        return false;
+    if (g_openWindow != nullptr) {
+        return CreateResult::kAnotherOpen;
+    }
+    if (!startGtk()) {
+        return CreateResult::kNoDisplay;
     }
     // Pixels per logical inch over 96, as the display reports them (unset:
     // 96).
@@ -143,7 +146,7 @@ bool GuiInputDialogWindow::create(const std::string& initialText, const std::str
 
     GtkWidget* dialog = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(dialog);
-    gtk_window_set_title(window, caption.c_str());
+    gtk_window_set_title(window, caption);
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_resizable(window, FALSE);
     // No close box: the window ends through its two buttons and two keys.
@@ -159,8 +162,8 @@ bool GuiInputDialogWindow::create(const std::string& initialText, const std::str
     GtkEntry* entry = GTK_ENTRY(entry_);
     // 0 is GtkEntry's "no limit", which a negative length means too.
     gtk_entry_set_max_length(entry, std::clamp(maxLength, 0, kEntryMaxLength));
-    gtk_entry_set_text(entry, initialText.c_str());
-    if ((flags & GuiInputDialog::kPasswordFlag) != 0) {
+    gtk_entry_set_text(entry, initialText);
+    if ((flags & kPasswordFlag) != 0) {
         gtk_entry_set_visibility(entry, FALSE);
         gtk_entry_set_invisible_char(entry, '*');
     }
@@ -207,7 +210,7 @@ bool GuiInputDialogWindow::create(const std::string& initialText, const std::str
     gtk_widget_grab_focus(entry_);
     gtk_editable_select_region(GTK_EDITABLE(entry_), 0, -1);
     bringToFront(dialog);
-    return true;
+    return CreateResult::kCreated;
 }
 
 void GuiInputDialogWindow::pumpEvents()
@@ -229,7 +232,7 @@ void GuiInputDialogWindow::confirm()
     std::string text = gtk_entry_get_text(GTK_ENTRY(entry_));
     close();
     // Last: the owner's callback may end this window's life.
-    owner_.finish(1, text);
+    onResult_(context_, 1, text.c_str());
 }
 
 void GuiInputDialogWindow::cancel()
@@ -238,7 +241,7 @@ void GuiInputDialogWindow::cancel()
         return;
     }
     close();
-    owner_.finish(0, std::string());
+    onResult_(context_, 0, "");
 }
 
 void GuiInputDialogWindow::forget()

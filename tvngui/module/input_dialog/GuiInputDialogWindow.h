@@ -3,27 +3,29 @@
 // and "Cancel". GTK is started on the first window, on the X11 display the
 // game's window is on.
 #include <cstdint>
-#include <string>
 
-#include "orlet/OlMemory.h"
+#include "platform/InputDialogModule.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkWindow GdkWindow;
 
 namespace tvn::gui {
 
-class GuiInputDialog;
-
-class GuiInputDialogWindow : public orlet::OlMemoryObjectAttr<> {
+class GuiInputDialogWindow {
 public:
-    explicit GuiInputDialogWindow(GuiInputDialog& owner) : owner_(owner) {}
+    GuiInputDialogWindow(input_dialog_module::ResultFunction onResult, void* context)
+        : onResult_(onResult), context_(context)
+    {
+    }
     // A window that still exists goes without a result.
     ~GuiInputDialogWindow();
+    GuiInputDialogWindow(const GuiInputDialogWindow&) = delete;
+    GuiInputDialogWindow& operator=(const GuiInputDialogWindow&) = delete;
 
     // Shows the window with `initialText` selected and focused, and at most
-    // `maxLength` characters (0 or less: no limit). False when GTK cannot
-    // start (no display) or another dialog's window exists.
-    bool create(const std::string& initialText, const std::string& caption, std::int32_t maxLength, std::int32_t flags);
+    // `maxLength` characters (0 or less: no limit).
+    input_dialog_module::CreateResult create(const char* initialText, const char* caption, std::int32_t maxLength,
+                                             std::int32_t flags);
     bool exists() const { return dialog_ != nullptr; }
 
     // Handles pending window events, a bounded number, without waiting.
@@ -39,7 +41,8 @@ public:
 private:
     void close();
 
-    GuiInputDialog& owner_;
+    input_dialog_module::ResultFunction onResult_;
+    void* context_;
     GtkWidget* dialog_ = nullptr;
     GtkWidget* entry_ = nullptr;
 };

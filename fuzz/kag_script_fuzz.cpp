@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/KAGParser.h"
@@ -45,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     checkSpans(*scenario);
 
-    for (const std::string& line : *scenario->lines()) {
+    const mirel::app::krkrz::RKsData& lines = *scenario->lines();
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string_view line = lines[index];
         if (line.empty() || line[0] == '*' || line[0] == ';' || line[0] == '@') {
             continue;
         }

@@ -74,8 +74,17 @@ ParameterSet::ParameterSet(ReadonlyKeyValueStore&& values)
 }
 
 ParameterSet::ParameterSet(std::shared_ptr<const ReadonlyKeyValueStore> store)
-    : store_(store ? std::move(store) : std::make_shared<const ReadonlyKeyValueStore>()), hash_(contentHash(*store_))
+    : store_(store ? std::move(store) : std::make_shared<const ReadonlyKeyValueStore>())
 {
+}
+
+std::uint64_t ParameterSet::hash() const
+{
+    if (!hashed_) {
+        hash_ = contentHash(*store_);
+        hashed_ = true;
+    }
+    return hash_;
 }
 
 std::uint64_t ParameterSet::contentHash(const ReadonlyKeyValueStore& values)
@@ -102,7 +111,7 @@ bool equalParameterSets(const ParameterSetPtr& a, const ParameterSetPtr& b)
     if (a->store() == b->store()) {
         return true;
     }
-    return a->hash() == b->hash() && a->values().size() == b->values().size() && a->values() == b->values();
+    return a->values().size() == b->values().size() && a->values() == b->values();
 }
 
 TimelineBuilder::TimelineBuilder() : table_(8)

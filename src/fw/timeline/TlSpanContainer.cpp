@@ -26,6 +26,16 @@ TlStateList::iterator findStateEntry(TlStateList& list, const TlContext* context
                         [context](const TlStateInfoPtr& entry) { return entry->context == context; });
 }
 
+const TlStateInfo* findFirstState(const TlStateList& list, const TlContext* context)
+{
+    for (const TlStateInfoPtr& entry : list) {
+        if (entry->context == context) {
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
 // Most copies gain one entry right away: room for it is made in the same
 // allocation instead of doubling the list.
 std::shared_ptr<TlStateList> copyStateList(const TlStateList* list, std::size_t extra,
@@ -37,6 +47,18 @@ std::shared_ptr<TlStateList> copyStateList(const TlStateList* list, std::size_t 
         copy->assign(list->begin(), list->end());
     }
     return copy;
+}
+
+// The first entry of the entry's context becomes the entry; without one it
+// is appended.
+void applyStateEntry(TlStateList& list, const TlStateInfoPtr& entry)
+{
+    const auto at = findStateEntry(list, entry->context);
+    if (at != list.end()) {
+        *at = entry;
+    } else {
+        list.push_back(entry);
+    }
 }
 
 } // namespace
@@ -83,19 +105,114 @@ const std::string* TlSpan::parameter(std::string_view key) const
     return params_ ? params_->find(key) : nullptr;
 }
 
+// A span's changes in the order they were made, a few to a block, the
+// newest block first. Entries go out as aliases of their block: they need
+// no allocation and no counter of their own.
+struct TlSpan::StateChanges {
+    static constexpr std::size_t kEntries = 2;
+
+    std::shared_ptr<StateChanges> older;
+    std::size_t count = 0;
+    TlStateInfo entries[kEntries];
+
+    // The newest change of `context`; null when none.
+    const TlStateInfo* find(const TlContext* context) const
+    {
+        for (const StateChanges* block = this; block != nullptr; block = block->older.get()) {
+            for (std::size_t at = block->count; at-- > 0;) {
+                if (block->entries[at].context == context) {
+                    return &block->entries[at];
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    std::size_t size() const { return count + (older ? older->size() : 0); }
+
+    // Applies every change of the chain from `block` on, oldest first.
+    static void applyTo(TlStateList& list, const std::shared_ptr<StateChanges>& block)
+    {
+        if (block->older) {
+            applyTo(list, block->older);
+        }
+        for (std::size_t at = 0; at < block->count; ++at) {
+            applyStateEntry(list, TlStateInfoPtr(block, &block->entries[at]));
+        }
+    }
+};
+
+std::shared_ptr<TlStateList> TlSpan::completeStates(std::size_t extra, const TlRecordAllocator& allocator) const
+{
+    if (depth_ == 0) {
+        return states_;
+    }
+    // The spans with changes, nearest first; the walk ends at a complete list.
+    const TlSpan* changed[kMaxStateDepth];
+    std::size_t count = 0;
+    std::size_t size = extra;
+    const TlSpan* base = this;
+    for (; base->depth_ != 0; base = base->_pPrev) {
+        if (base->changes_) {
+            changed[count++] = base;
+            size += base->changes_->size();
+        }
+    }
+    if (count == 0) {
+        return base->states_;
+    }
+    auto list = copyStateList(base->states_.get(), size, allocator);
+    while (count > 0) {
+        StateChanges::applyTo(*list, changed[--count]->changes_);
+    }
+    return list;
+}
+
+void TlSpan::makeComplete(const TlRecordAllocator& allocator) const
+{
+    if (depth_ != 0) {
+        states_ = completeStates(0, allocator);
+        changes_.reset();
+        depth_ = 0;
+    }
+}
+
+void TlSpan::addChange(ParameterSetPtr set, const TlContext* context, const TlRecordAllocator& allocator)
+{
+    if (!changes_ || changes_->count == StateChanges::kEntries) {
+        auto block = std::allocate_shared<StateChanges>(allocator);
+        block->older = std::move(changes_);
+        changes_ = std::move(block);
+    }
+    changes_->entries[changes_->count++] = TlStateInfo{std::move(set), context};
+}
+
+// A list read from outside is made on the heap: it is read when a jump is
+// worked out, not while a track is built.
 const TlStateList& TlSpan::states() const
 {
-    return stateList_ ? *stateList_ : emptyStateList();
+    makeComplete(TlRecordAllocator());
+    return states_ ? *states_ : emptyStateList();
+}
+
+std::shared_ptr<const TlStateList> TlSpan::stateList() const
+{
+    makeComplete(TlRecordAllocator());
+    return states_;
 }
 
 const TlStateInfo* TlSpan::findState(const TlContext* context) const
 {
-    for (const TlStateInfoPtr& entry : states()) {
-        if (entry->context == context) {
-            return entry.get();
+    for (const TlSpan* span = this;; span = span->_pPrev) {
+        if (span->depth_ == 0) {
+            return span->states_ ? findFirstState(*span->states_, context) : nullptr;
+        }
+        if (span->changes_) {
+            if (const TlStateInfo* entry = span->changes_->find(context)) {
+                return entry;
+            }
         }
     }
-    return nullptr;
 }
 
 ParameterSetPtr TlSpan::stateOf(const TlContext* context) const
@@ -117,19 +234,29 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set, c
         return;
     }
 
+    if (span._pNext == nullptr && span.depth_ != 0) {
+        // The tail of a compile: one more change of its own.
+        span.addChange(std::move(set), context, allocator);
+        return;
+    }
+    // The rule below reads and edits complete lists: this span's and every
+    // later span's are made first, each from the one before it.
+    for (const TlSpan* at = &span; at != nullptr; at = at->_pNext) {
+        at->makeComplete(allocator);
+    }
     // Later spans get the same entry object: entries never change.
     const auto entry = std::allocate_shared<const TlStateInfo>(allocator, TlStateInfo{std::move(set), context});
-    if (!span.stateList_ || span.stateList_.use_count() > 1) {
-        span.stateList_ = copyStateList(span.stateList_.get(), old == nullptr ? 1 : 0, allocator);
+    if (!span.states_ || span.states_.use_count() > 1) {
+        span.states_ = copyStateList(span.states_.get(), old == nullptr ? 1 : 0, allocator);
     }
     if (old == nullptr) {
         // Later spans that still hold this span's state have no entry
         // either, and are passed over; one whose own entry is a clear did
         // not take it from here, so the walk would only overwrite it.
-        span.stateList_->push_back(entry);
+        span.states_->push_back(entry);
         return;
     }
-    *findStateEntry(*span.stateList_, context) = entry;
+    *findStateEntry(*span.states_, context) = entry;
 
     // Consecutive later spans often share one list object: it is replaced
     // once and the replacement handed on, so spans elsewhere that share it
@@ -137,26 +264,36 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set, c
     std::shared_ptr<TlStateList> lastShared;
     std::shared_ptr<TlStateList> lastReplacement;
     for (TlSpan* later = span._pNext; later != nullptr; later = later->_pNext) {
-        if (!later->stateList_) {
+        if (!later->states_) {
             continue;
         }
-        if (later->stateList_ == lastShared) {
-            later->stateList_ = lastReplacement;
+        if (later->states_ == lastShared) {
+            later->states_ = lastReplacement;
             continue;
         }
-        const auto at = findStateEntry(*later->stateList_, context);
-        if (at == later->stateList_->end() || (*at)->set != replaced) {
+        const auto at = findStateEntry(*later->states_, context);
+        if (at == later->states_->end() || (*at)->set != replaced) {
             continue;
         }
-        if (later->stateList_.use_count() == 1) {
-            later->stateList_->insert(at, entry);
+        if (later->states_.use_count() == 1) {
+            later->states_->insert(at, entry);
             continue;
         }
-        auto copy = copyStateList(later->stateList_.get(), 1, allocator);
-        copy->insert(copy->begin() + (at - later->stateList_->begin()), entry);
-        lastShared = later->stateList_;
+        auto copy = copyStateList(later->states_.get(), 1, allocator);
+        copy->insert(copy->begin() + (at - later->states_->begin()), entry);
+        lastShared = later->states_;
         lastReplacement = copy;
-        later->stateList_ = std::move(copy);
+        later->states_ = std::move(copy);
+    }
+}
+
+TlTrack::~TlTrack()
+{
+    // Head first, so that each list is made while the spans before it live.
+    for (const std::shared_ptr<TlSpan>& span : spans_) {
+        if (span.use_count() > 1) {
+            span->makeComplete(allocator_);
+        }
     }
 }
 
@@ -181,8 +318,15 @@ TlSpan* TlTrack::insert(std::shared_ptr<TlSpan> span, ParameterSetPtr parameters
     if (tail_ != nullptr) {
         tail_->_pNext = span.get();
         span->_pPrev = tail_;
-        // Shared until a state of either span changes.
-        span->stateList_ = tail_->stateList_;
+        if (tail_->depth_ + 1 < TlSpan::kMaxStateDepth) {
+            // No changes of its own yet.
+            span->depth_ = static_cast<std::uint8_t>(tail_->depth_ + 1);
+            span->states_.reset();
+            span->changes_.reset();
+        } else {
+            // Room for a text line's two changes.
+            span->states_ = tail_->completeStates(2, allocator_);
+        }
     } else {
         head_ = span.get();
     }

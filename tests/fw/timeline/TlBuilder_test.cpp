@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -244,6 +245,119 @@ TEST(Timeline, SetStateInsertsBeforeSharedEntry)
     EXPECT_EQ(last->stateOf(z), nullptr);
 }
 
+namespace {
+
+// The span lists as the rule reads: every span a complete list of its own,
+// copied from its predecessor and edited in place.
+class FullStateLists {
+public:
+    using Entry = std::pair<const tl::TlContext*, tl::ParameterSetPtr>;
+    using List = std::vector<Entry>;
+
+    void append() { lists_.push_back(lists_.empty() ? List() : lists_.back()); }
+
+    void set(std::size_t span, const tl::TlContext* context, const tl::ParameterSetPtr& set)
+    {
+        List& list = lists_[span];
+        const auto old = find(list, context);
+        const tl::ParameterSetPtr replaced = old != list.end() ? old->second : nullptr;
+        if (tl::equalParameterSets(replaced, set)) return;
+        if (old == list.end()) {
+            list.emplace_back(context, set);
+            return;
+        }
+        old->second = set;
+        for (std::size_t later = span + 1; later < lists_.size(); ++later) {
+            const auto at = find(lists_[later], context);
+            if (at != lists_[later].end() && at->second == replaced) lists_[later].emplace(at, context, set);
+        }
+    }
+
+    const List& at(std::size_t span) const { return lists_[span]; }
+
+private:
+    static List::iterator find(List& list, const tl::TlContext* context)
+    {
+        return std::find_if(list.begin(), list.end(), [context](const Entry& entry) { return entry.first == context; });
+    }
+
+    std::vector<List> lists_;
+};
+
+} // namespace
+
+TEST(Timeline, ChangeListsReadAsFullLists)
+{
+    // Spans keep their own changes and a complete list now and then; every
+    // read must match lists kept whole, across many complete-list distances,
+    // with changes after the fact and lists read or held half-way.
+    TimelineTrack t;
+    FullStateLists full;
+    std::vector<const tl::TlContext*> contexts;
+    for (int i = 0; i < 12; ++i) contexts.push_back(t.builder.getContext("c" + std::to_string(i)));
+    // Equal sets made apart, so that equality by content is exercised.
+    std::vector<tl::ParameterSetPtr> sets = {nullptr};
+    for (int i = 0; i < 6; ++i) sets.push_back(makeSet({{"v", std::to_string(i % 4)}}));
+
+    std::uint64_t seed = 7;
+    const auto next = [&seed](std::size_t bound) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((seed >> 33) % bound);
+    };
+    const auto expectSame = [&](std::size_t span) {
+        const tl::TlSpan* at = t.at(span);
+        const FullStateLists::List& expected = full.at(span);
+        for (const tl::TlContext* context : contexts) {
+            const auto first = std::find_if(expected.begin(), expected.end(),
+                                            [context](const auto& entry) { return entry.first == context; });
+            const tl::TlStateInfo* found = at->findState(context);
+            ASSERT_EQ(found != nullptr, first != expected.end()) << "span " << span << " " << context->name;
+            if (found != nullptr) {
+                EXPECT_EQ(found->set, first->second) << "span " << span << " " << context->name;
+            }
+        }
+    };
+    std::vector<std::shared_ptr<const tl::TlStateList>> held;
+    std::vector<FullStateLists::List> heldExpected;
+    constexpr std::size_t kSpans = 6 * tl::TlSpan::kMaxStateDepth + 5;
+    for (std::size_t span = 0; span < kSpans; ++span) {
+        t.append();
+        full.append();
+        for (std::size_t changes = next(6); changes > 0; --changes) {
+            const tl::TlContext* context = contexts[next(contexts.size())];
+            const tl::ParameterSetPtr& set = sets[next(sets.size())];
+            // Now and then a change after the fact, at an earlier span.
+            const std::size_t target = next(8) == 0 ? next(span + 1) : span;
+            tl::setSpanState(*t.at(target), context, set, t.track.allocator());
+            full.set(target, context, set);
+        }
+        expectSame(span);
+        if (next(10) == 0) {
+            const std::size_t read = next(span + 1);
+            held.push_back(t.at(read)->stateList());
+            heldExpected.push_back(full.at(read));
+        }
+    }
+    for (std::size_t span = 0; span < kSpans; ++span) {
+        expectSame(span);
+        const tl::TlStateList& states = t.at(span)->states();
+        const FullStateLists::List& expected = full.at(span);
+        ASSERT_EQ(states.size(), expected.size()) << "span " << span;
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            EXPECT_EQ(states[i]->context, expected[i].first) << "span " << span << " entry " << i;
+            EXPECT_EQ(states[i]->set, expected[i].second) << "span " << span << " entry " << i;
+        }
+    }
+    // A list taken out stays as it was when taken.
+    ASSERT_FALSE(held.empty());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        ASSERT_EQ(held[i] ? held[i]->size() : 0U, heldExpected[i].size()) << "held " << i;
+        for (std::size_t j = 0; j < heldExpected[i].size(); ++j) {
+            EXPECT_EQ((*held[i])[j]->set, heldExpected[i][j].second) << "held " << i << " entry " << j;
+        }
+    }
+}
+
 TEST(Timeline, CollectStateSpansNearestFirst)
 {
     TimelineTrack t;
@@ -352,25 +466,36 @@ TEST(Timeline, ArenaAlignsAndSeparatesRecords)
 TEST(Timeline, TrackRecordsOutliveTheirTrack)
 {
     // A span, its parameters and a state list made in a track's arena may
-    // be held after the track is gone: they keep the arena alive.
+    // be held after the track is gone: they keep the arena alive. A span
+    // that kept only its changes still reads its states without the spans
+    // before it.
     tl::TimelineBuilder builder;
     const tl::TlContext* context = builder.getContext("x");
+    const tl::TlContext* other = builder.getContext("y");
     std::shared_ptr<tl::TlSpan> kept;
     std::shared_ptr<const tl::TlStateList> states;
     {
         tl::TlTrack track;
         const tl::TlRecordAllocator& allocator = track.allocator();
+        const auto set = [&allocator](const char* value) {
+            return std::allocate_shared<const tl::ParameterSet>(allocator, tl::ReadonlyKeyValueStore{{"a", value}});
+        };
         tl::TlSpan* span = track.insert(std::allocate_shared<TimelineTestSpan>(allocator),
                                         tl::ReadonlyKeyValueStore{{"__line__", "0"}});
-        tl::setSpanState(*span, context,
-                         std::allocate_shared<const tl::ParameterSet>(allocator, tl::ReadonlyKeyValueStore{{"a", "1"}}),
-                         allocator);
-        kept = track.spans().front();
+        tl::setSpanState(*span, context, set("1"), allocator);
         states = span->stateList();
+        tl::TlSpan* next = track.insert(std::allocate_shared<TimelineTestSpan>(allocator),
+                                        tl::ReadonlyKeyValueStore{{"__line__", "1"}});
+        tl::setSpanState(*next, other, set("2"), allocator);
+        kept = track.spans().back();
     }
     ASSERT_NE(kept->parameter("__line__"), nullptr);
-    EXPECT_EQ(*kept->parameter("__line__"), "0");
+    EXPECT_EQ(*kept->parameter("__line__"), "1");
     ASSERT_EQ(states->size(), 1U);
     EXPECT_EQ(states->front()->context, context);
     EXPECT_EQ(*states->front()->set->find("a"), "1");
+    ASSERT_NE(kept->stateOf(context), nullptr);
+    EXPECT_EQ(*kept->stateOf(context)->find("a"), "1");
+    ASSERT_EQ(kept->states().size(), 2U);
+    EXPECT_EQ(*kept->states()[1]->set->find("a"), "2");
 }

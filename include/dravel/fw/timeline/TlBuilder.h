@@ -57,8 +57,9 @@ struct TlContext {
 // Attribute maps and parameter stores: ordered by byte comparison of keys.
 using ReadonlyKeyValueStore = std::map<std::string, std::string>;
 
-// An immutable set of parameters with a content hash, so that equal sets are
-// told apart from unequal ones mostly without comparing entries.
+// An immutable set of parameters with a content hash. The hash is worked
+// out on first request: telling sets apart needs none, since comparing the
+// entries stops at the first difference while a hash reads every byte.
 class ParameterSet {
 public:
     explicit ParameterSet(const ReadonlyKeyValueStore& values);
@@ -70,7 +71,7 @@ public:
     // into a seed of 0 with hashCombine.
     static std::uint64_t contentHash(const ReadonlyKeyValueStore& values);
 
-    std::uint64_t hash() const { return hash_; }
+    std::uint64_t hash() const;
     const ReadonlyKeyValueStore& values() const { return *store_; }
     const std::shared_ptr<const ReadonlyKeyValueStore>& store() const { return store_; }
     // Null when the key is absent.
@@ -78,12 +79,14 @@ public:
 
 private:
     std::shared_ptr<const ReadonlyKeyValueStore> store_;
-    std::uint64_t hash_;
+    mutable std::uint64_t hash_ = 0;
+    mutable bool hashed_ = false;
 };
 
 using ParameterSetPtr = std::shared_ptr<const ParameterSet>;
 
-// Both absent, the same store, or equal hash, size and entries.
+// Both absent, the same store, or equal size and entries (equal entries
+// have equal hashes).
 bool equalParameterSets(const ParameterSetPtr& a, const ParameterSetPtr& b);
 
 // One recorded state: an empty set records the context as cleared. Never

@@ -2,10 +2,10 @@
 // Spans and the span list of one track, cursors over it and the builders
 // through which a command's handlers record state on its span.
 //
-// Memory: a new span starts with its predecessor's state list, and most
-// commands change no state. So the list object itself is shared with the
-// predecessor and copied only when a state of this span changes; each span
-// still reads as holding its own list.
+// Memory: a new span starts with its predecessor's states, and a command
+// changes a few states at most. So a span keeps only its own changes over
+// its predecessor, and every kMaxStateDepth spans a complete list; each span
+// still reads as holding its own complete list.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -19,6 +19,9 @@ namespace dravel::fw::timeline {
 
 class TlSpan {
 public:
+    // A lookup walks back over at most this many spans of changes.
+    static constexpr std::uint8_t kMaxStateDepth = 16;
+
     TlSpan() = default;
     TlSpan(const TlSpan&) = delete;
     TlSpan& operator=(const TlSpan&) = delete;
@@ -38,10 +41,11 @@ public:
     const std::string* parameter(std::string_view key) const;
 
     // The recorded states in effect after this span, first entry per context
-    // wins.
+    // wins. A span that keeps only its changes makes its complete list at
+    // the first read and keeps it (main thread only, like the whole track).
     const TlStateList& states() const;
     // The same list, for a caller that keeps it past later changes.
-    std::shared_ptr<const TlStateList> stateList() const { return stateList_; }
+    std::shared_ptr<const TlStateList> stateList() const;
     // The first entry naming `context`; null when none.
     const TlStateInfo* findState(const TlContext* context) const;
     // The state of `context`: null when no entry names it or its set is empty.
@@ -52,11 +56,29 @@ private:
     friend void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set,
                              const TlRecordAllocator& allocator);
 
-    // Null reads as empty: a span made outside a track owns no list.
-    std::shared_ptr<TlStateList> stateList_;
+    struct StateChanges;
+
+    // The complete list of this span: its own when it keeps one, else one
+    // made through `allocator` from the nearest complete list before it and
+    // the changes since (that list itself when nothing changed since), with
+    // room for `extra` more entries.
+    std::shared_ptr<TlStateList> completeStates(std::size_t extra, const TlRecordAllocator& allocator) const;
+    // Keeps the complete list from now on; the states read the same.
+    void makeComplete(const TlRecordAllocator& allocator) const;
+    // Records one change of a span that keeps its changes.
+    void addChange(ParameterSetPtr set, const TlContext* context, const TlRecordAllocator& allocator);
+
+    // With `depth_` 0 the span keeps the complete list in `states_`, null
+    // reading as empty (a span made outside a track owns no list). With
+    // `depth_` n > 0 it keeps in `changes_` only what it changed over its
+    // predecessor, null when nothing; the nearest complete list is at most
+    // n spans back.
+    mutable std::shared_ptr<TlStateList> states_;
+    mutable std::shared_ptr<StateChanges> changes_;
     ParameterSetPtr params_;
     TlSpan* _pPrev = nullptr;
     TlSpan* _pNext = nullptr;
+    mutable std::uint8_t depth_ = 0;
 };
 
 // Records `set` as the state of `context` on `span` (an empty set clears it;
@@ -71,6 +93,11 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set,
 class TlTrack {
 public:
     TlTrack() : allocator_(std::make_shared<TlArena>()) {}
+    // A span held elsewhere gets its complete list first: the spans before
+    // it may go with the track.
+    ~TlTrack();
+    TlTrack(const TlTrack&) = delete;
+    TlTrack& operator=(const TlTrack&) = delete;
 
     // Makes records in the track's arena.
     const TlRecordAllocator& allocator() const { return allocator_; }

@@ -32,33 +32,29 @@ KAGAttributeMap singleAttribute(const char* key, std::string_view value)
     return attributes;
 }
 
-bool lineBeginsWith(const std::string& line, std::string_view prefix)
-{
-    return line.compare(0, prefix.size(), prefix) == 0;
-}
+} // namespace
 
-// The lines of `text` at its line feeds, one trailing CR removed from each; a
-// last stretch without a line feed is a line too.
-std::shared_ptr<RKsData> splitScriptLines(std::string_view text)
+RKsData::RKsData(std::string_view text) : text_(text)
 {
-    auto lines = std::make_shared<RKsData>();
-    lines->reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    char* const bytes = text_.data();
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const void* found = std::memchr(text.data() + pos, '\n', text.size() - pos);
+    while (pos < text_.size()) {
+        const void* found = std::memchr(bytes + pos, '\n', text_.size() - pos);
         const std::size_t end =
-            found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+            found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : text_.size();
         std::size_t length = end - pos;
-        if (length > 0 && text[pos + length - 1] == '\r') {
+        if (length > 0 && bytes[pos + length - 1] == '\r') {
             --length;
         }
-        lines->emplace_back(text.substr(pos, length));
+        // The string's own terminator ends a last line without a line feed.
+        if (pos + length < text_.size()) {
+            bytes[pos + length] = '\0';
+        }
+        lines_.push_back({pos, length});
         pos = end + 1;
     }
-    return lines;
 }
-
-} // namespace
 
 KagScenario::KagScenario(const char* name, std::int32_t startLine, LoadedCallback onloaded)
     : onloaded_(std::move(onloaded)), startline_(startLine)
@@ -91,7 +87,7 @@ void KagScenario::onLoaded(const char* text)
 void KagScenario::parseScript(const char* text)
 {
     ScopeTimer timer("<KagScenario::parseScript> %g ms", 1000.0, 1.0);
-    lines_ = splitScriptLines(text != nullptr ? text : "");
+    lines_ = std::make_shared<RKsData>(text != nullptr ? text : "");
     trackbuilder_ = std::make_shared<TrackBuilder>(KAGService::instance().timelineBuilder());
     track_ = nullptr;
     curspan_ = nullptr;
@@ -101,45 +97,46 @@ void KagScenario::parseScript(const char* text)
     // At most one span a line.
     trackbuilder_->track()->reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::string& line = lines[index];
+        const std::string_view line = lines[index];
+        const char* const lineText = lines.c_str(index);
         const auto number = static_cast<std::int32_t>(index);
         if (line.empty()) {
             continue;
         }
         switch (line[0]) {
         case '*':
-            parseLabelLine(line.c_str(), number);
+            parseLabelLine(lineText, number);
             break;
         case ';':
-            dispatchTag("_comment", singleAttribute("text", std::string_view(line).substr(1)), number);
+            dispatchTag("_comment", singleAttribute("text", line.substr(1)), number);
             break;
         case '@': {
-            const std::string_view name = kagparse::tokenAt(std::string_view(line).substr(1));
+            const std::string_view name = kagparse::tokenAt(line.substr(1));
             const bool isScript = name == "iscript";
             if (!isScript && name != "macro") {
-                parseCommandLine(line.c_str(), number);
+                parseCommandLine(lineText, number);
                 break;
             }
             // The block's lines are skipped unparsed; its command carries the
             // end marker's line.
             const std::string_view endMarker = isScript ? "@endscript" : "@endmacro";
             std::size_t end = index + 1;
-            while (end < count && !lineBeginsWith(lines[end], endMarker)) {
+            while (end < count && !lines[end].starts_with(endMarker)) {
                 if (!isScript) {
-                    kagLog(200, __FILE__, __LINE__, lines[end].c_str());
+                    kagLog(200, __FILE__, __LINE__, lines.c_str(end));
                 }
                 ++end;
             }
             if (end == count) {
-                const kagparse::Diagnostics at{ksname_.c_str(), number, line.c_str()};
-                at.warn(line.c_str(), isScript ? "block without @endscript" : "block without @endmacro");
+                const kagparse::Diagnostics at{ksname_.c_str(), number, lineText};
+                at.warn(lineText, isScript ? "block without @endscript" : "block without @endmacro");
             }
-            parseCommandLine(line.c_str(), static_cast<std::int32_t>(end), number);
+            parseCommandLine(lineText, static_cast<std::int32_t>(end), number);
             index = end;
             break;
         }
         default:
-            kagparse::checkTextLine(line, kagparse::Diagnostics{ksname_.c_str(), number, line.c_str()});
+            kagparse::checkTextLine(line, kagparse::Diagnostics{ksname_.c_str(), number, lineText});
             dispatchTag("_parseText", singleAttribute("text", line), number);
             break;
         }

@@ -36,8 +36,33 @@ inline constexpr std::size_t kMaxKagItem = 1023;
 inline constexpr std::size_t kMaxKagQuotedValue = 1021;
 
 // The lines of one script in file order, each without its line feed and one
-// trailing carriage return.
-using RKsData = std::vector<std::string>;
+// trailing carriage return. Kept as one copy of the text with a NUL ending
+// every line, so that a line reads as a C string too.
+class RKsData {
+public:
+    RKsData() = default;
+    // The lines of `text` at its line feeds; a last stretch without a line
+    // feed is a line too.
+    explicit RKsData(std::string_view text);
+
+    std::size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    std::string_view operator[](std::size_t index) const
+    {
+        return {text_.data() + lines_[index].start, lines_[index].length};
+    }
+    // The same line, ended by its NUL.
+    const char* c_str(std::size_t index) const { return text_.data() + lines_[index].start; }
+
+private:
+    struct Line {
+        std::size_t start;
+        std::size_t length;
+    };
+
+    std::string text_;
+    std::vector<Line> lines_;
+};
 
 // The bytes up to the first blank (tab, LF, CR, space) or the end, cut at
 // kMaxKagItem. Leading blanks are not skipped.

@@ -27,6 +27,8 @@ struct ScenarioData : std::enable_shared_from_this<ScenarioData> {
     // Takes the handler of `name` from the main registry and its revert
     // handler from the revert registry; each is empty when absent.
     ScenarioData(std::string name, KAGAttributeMap attributes);
+    // With the handlers already looked up.
+    ScenarioData(std::string name, KAGAttributeMap attributes, KagTagHandler handler, KagTagHandler revertHandler);
 
     const KAGAttributeMap& attributes() const { return attributes_; }
     // The map itself, kept alive by this record, so that the span's

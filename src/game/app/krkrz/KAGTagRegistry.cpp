@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@
 
 namespace mirel::app::krkrz {
 namespace {
+
+using dravel::fw::timeline::HashedName;
 
 constexpr const char* kLogSource = "KAGParser";
 constexpr std::int32_t kInfo = 200;
@@ -188,6 +191,9 @@ struct Registries {
     KagTagMap main;
     KagTagMap revert;
     std::map<std::string, std::int32_t, std::less<>> textFlow;
+    // Every registered name, keyed by a view of its key in `main` or
+    // `revert`, with both handlers and the command type.
+    std::unordered_map<std::string_view, KagCommand> commands;
     bool built = false;
 };
 
@@ -197,10 +203,17 @@ Registries& registries()
     return tables;
 }
 
-void registerInto(KagTagMap& map, const char* name, KagTagHandler handler)
+void registerInto(KagTagMap& map, KagTagHandler KagCommand::*slot, const char* name, KagTagHandler handler)
 {
-    if (!map.emplace(name, handler).second) {
+    const auto [entry, added] = map.emplace(name, handler);
+    if (!added) {
         kagLogV(kInfo, kLogSource, __LINE__, "Waring: %s tag already regstered.", name);
+        return;
+    }
+    const auto [command, made] = registries().commands.try_emplace(entry->first);
+    command->second.*slot = handler;
+    if (made) {
+        command->second.type = KAGService::instance().commandType(HashedName(entry->first));
     }
 }
 
@@ -254,14 +267,25 @@ KagTagHandler findTagHandler(const KagTagMap& map, std::string_view name)
     return found != map.end() ? found->second : nullptr;
 }
 
+KagCommand findCommand(std::string_view name)
+{
+    const auto& commands = registries().commands;
+    const auto found = commands.find(name);
+    if (found != commands.end()) {
+        return found->second;
+    }
+    // A name the registries lack (an undefined tag) may still have a type.
+    return {nullptr, nullptr, KAGService::instance().commandType(HashedName(std::string(name)))};
+}
+
 void KagScenario::registerTag(const char* name, TagHandler handler)
 {
-    registerInto(registries().main, name, handler);
+    registerInto(registries().main, &KagCommand::handler, name, handler);
 }
 
 void KagScenario::registerRevertTag(const char* name, TagHandler handler)
 {
-    registerInto(registries().revert, name, handler);
+    registerInto(registries().revert, &KagCommand::revertHandler, name, handler);
 }
 
 void buildTagTable()
@@ -291,6 +315,12 @@ ScenarioData::ScenarioData(std::string name, KAGAttributeMap attributes)
       handler(findTagHandler(kagTagMap(), this->name)),
       revertHandler(findTagHandler(kagRevertTagMap(), this->name)),
       attributes_(std::move(attributes))
+{
+}
+
+ScenarioData::ScenarioData(std::string name, KAGAttributeMap attributes, KagTagHandler handler,
+                           KagTagHandler revertHandler)
+    : name(std::move(name)), handler(handler), revertHandler(revertHandler), attributes_(std::move(attributes))
 {
 }
 
@@ -335,16 +365,18 @@ void KagScenario::dispatchTag(const char* name, KAGAttributeMap attributes, std:
 {
     // The command lives in its track's arena, with its span.
     const dravel::fw::timeline::TlRecordAllocator& allocator = trackbuilder_->track()->allocator();
+    const KagCommand command = findCommand(name);
     std::shared_ptr<ScenarioData> data;
-    if (findTagHandler(kagTagMap(), name) == nullptr) {
+    if (command.handler == nullptr) {
         data = makeUndefinedScenarioData(std::move(attributes), allocator);
         data->mutableAttributes().insert_or_assign("__undefined_tag__", name);
     } else {
-        data = std::allocate_shared<ScenarioData>(allocator, name, std::move(attributes));
+        data = std::allocate_shared<ScenarioData>(allocator, name, std::move(attributes), command.handler,
+                                                  command.revertHandler);
     }
     // The span keeps the command alive; the type and span kind follow the
     // written name even for an undefined tag.
-    trackbuilder_->addCommand(name, line, std::move(data));
+    trackbuilder_->addCommandOfType(command.type, line, std::move(data));
 }
 
 // --- story-flag replays -----------------------------------------------------------

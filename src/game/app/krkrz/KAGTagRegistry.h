@@ -31,4 +31,15 @@ void buildTagTable();
 // The handler entered under `name`; empty when the name is absent.
 KagTagHandler findTagHandler(const KagTagMap& map, std::string_view name);
 
+// What compiling a written name needs: its handlers in the main and the
+// revert registry (empty when absent) and its command type (the service's;
+// 0 when absent).
+struct KagCommand {
+    KagTagHandler handler = nullptr;
+    KagTagHandler revertHandler = nullptr;
+    std::uint8_t type = 0;
+};
+// The three in one look-up for a registered name.
+KagCommand findCommand(std::string_view name);
+
 } // namespace mirel::app::krkrz

@@ -54,7 +54,12 @@ tl::TlTrack* TrackBuilder::track() const
 std::shared_ptr<ScenarioSpan> TrackBuilder::addCommand(const char* name, std::int32_t line,
                                                        std::shared_ptr<ScenarioData> data)
 {
-    const std::uint8_t type = KAGService::instance().commandType(HashedName(name));
+    return addCommandOfType(KAGService::instance().commandType(HashedName(name)), line, std::move(data));
+}
+
+std::shared_ptr<ScenarioSpan> TrackBuilder::addCommandOfType(std::uint8_t type, std::int32_t line,
+                                                             std::shared_ptr<ScenarioData> data)
+{
     data->mutableAttributes().insert_or_assign("__line__", std::to_string(line));
     // The span's parameters share the command's map (no second copy); the
     // map is not written again from here on.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CapturingSink.h"
@@ -57,6 +58,18 @@ std::shared_ptr<KagScenario> compile(const std::string& text, const char* name =
     return scenario;
 }
 
+std::vector<std::string> linesOf(const KagScenario& scenario)
+{
+    const mirel::app::krkrz::RKsData& lines = *scenario.lines();
+    std::vector<std::string> texts;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        // Each line also reads as a C string of the same bytes.
+        EXPECT_EQ(std::string_view(lines.c_str(index)), lines[index]) << index;
+        texts.emplace_back(lines[index]);
+    }
+    return texts;
+}
+
 std::vector<std::string> splitAtNewlines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -93,7 +106,7 @@ TEST(KagParser, LinesSplitAtLineFeedsWithOneCarriageReturnRemoved)
     // A NUL ends the script: what follows it is never read.
     const std::string text = std::string("a\r\n\r\nb\r\r\n;c\n\nlast") + '\0' + "@gone\n";
     const auto scenario = compile(text);
-    EXPECT_EQ(*scenario->lines(), (std::vector<std::string>{"a", "", "b\r", ";c", "", "last"}));
+    EXPECT_EQ(linesOf(*scenario), (std::vector<std::string>{"a", "", "b\r", ";c", "", "last"}));
     EXPECT_EQ(describeSpans(*scenario), (std::vector<std::string>{
                                             "0 _parseText {__line__=0 text=a}",
                                             "2 _parseText {__line__=2 text=b\r}",

@@ -193,6 +193,21 @@ TEST(TagRegistry, ScenarioDataTakesHandlersByName)
     EXPECT_EQ(undefined->attributes(), (KAGAttributeMap{{"a", "1"}}));
 }
 
+TEST(TagRegistry, FindCommandAgreesWithTheRegistries)
+{
+    ensureTables();
+    const KAGService& service = KAGService::instance();
+    std::vector<std::string> names = {"green", "Quake", "", "nosuchtag"};
+    for (const auto& [name, handler] : kagTagMap()) names.push_back(name);
+    for (const auto& [name, handler] : kagRevertTagMap()) names.push_back(name);
+    for (const std::string& name : names) {
+        const KagCommand command = findCommand(name);
+        EXPECT_EQ(command.handler, mainHandler(name)) << name;
+        EXPECT_EQ(command.revertHandler, findTagHandler(kagRevertTagMap(), name)) << name;
+        EXPECT_EQ(command.type, service.commandType(name)) << name;
+    }
+}
+
 TEST(TagRegistry, UndefinedKeepsWrittenName)
 {
     // A tag the registry lacks, one whose script already wrote the key, an

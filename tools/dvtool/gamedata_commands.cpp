@@ -7,16 +7,18 @@
 #include "Command.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "gamedata_config_commands.h"
+#include "gamedata_product_commands.h"
 
 namespace dvtool {
 namespace {
 
 int runGamedata(const Arguments& args);
 
-const Command kGamedata{"gamedata", "name NAME | config-defaults",
+const Command kGamedata{"gamedata", "name NAME | config-defaults | autosave-defaults | slots",
                         "name: parses a scenario file name with route, day and index preset to -1 and prints "
-                        "\"<true|false> route=R day=D index=I\"; config-defaults: prints the JSON of fresh user "
-                        "settings with sorted keys",
+                        "\"<true|false> route=R day=D index=I\"; config-defaults, autosave-defaults: print the JSON "
+                        "of fresh user (autosave) settings with sorted keys; slots: prints the companion slots of "
+                        "the numbers 0 to 9 and the weapon slots of 0 to 17",
                         runGamedata};
 const RegisterCommand kRegisterGamedata(kGamedata);
 
@@ -38,6 +40,12 @@ int runGamedata(const Arguments& args)
     }
     if (!args.empty() && args[0] == "config-defaults") {
         return runGamedataConfigDefaults(Arguments(args.begin() + 1, args.end()));
+    }
+    if (!args.empty() && args[0] == "autosave-defaults") {
+        return runGamedataAutosaveDefaults(Arguments(args.begin() + 1, args.end()));
+    }
+    if (!args.empty() && args[0] == "slots") {
+        return runGamedataSlots(Arguments(args.begin() + 1, args.end()));
     }
     return usageError(kGamedata);
 }

@@ -2,9 +2,12 @@
 """Writes the malformed inputs of the game-data JSON harness into
 tests/fixtures/malformed/game_data_json/. Each input is one save-data section
 as the save manager hands it back: the system progress
-("sys_system_json_cmn"), the user settings ("sys_config_json_cmn") or the play
+("sys_system_json_cmn"), the user settings ("sys_config_json_cmn"), the play
 context ("ctx_json_root_cmn", which holds the reading history as a string in
-"fg"); the harness feeds every input to all of their readers.
+"fg"), the autosave settings ("sys_config_json_zym"), the companion record
+("sys_system_json_zym") or the companion context ("ctx_json_root_zym"), or a
+play-state snapshot (both contexts as JSON texts inside JSON strings); the
+harness feeds every input to all of their readers.
 Usage: make_malformed_fixtures.py"""
 import json
 import os
@@ -136,9 +139,59 @@ def encodings_and_numbers():
     write("duplicate_keys", '{"pcmode": 1, "pcmode": 2, "readmap": [{"a": true}], "readmap": [{"b": false}]}')
 
 
+def companion_entry(slot, with_list_mark):
+    entry = {"listopen": True, "statusopen": slot % 2 == 0, "knowpatron": False, "knowhiddenname": True,
+             "currentpatron": slot % 10, "useskillmask": -1, "usespecialmask": 5, "lastDbUpdateTime": 1700000000,
+             "lastSeeMenuTime": 0}
+    if with_list_mark:
+        entry["listbyst"] = True
+    return entry
+
+
+def product_sections():
+    # Seeds: the product's three sections and the snapshots of both contexts.
+    product_context = dump({"route": 1, "statusChara": [companion_entry(i, True) for i in range(10)],
+                            "weaponlist": -9223372036854775808})
+    write("product_context_valid", product_context)
+    write("product_system_valid", dump({
+        "prologueflag": True, "lastepflag": False, "statusChara": [companion_entry(i, False) for i in range(10)],
+        "weaponlist": 5, "flowopen": [1] + [0] * 30 + [-1], "seeend": 3, "brummelstamp": -1}))
+    write("autosave_valid", dump({"enableautosaveall": True, "daylinesave": False, "autosave": 891}))
+    common_context = dump({"kf": {"f": 3}, "ls_k": "a.ks", "ls_l": 2})
+    write("snapshot_valid", dump({"cmncontext": common_context, "titlecontext": product_context}))
+    write("snapshot_without_title", dump({"cmncontext": common_context}))
+
+    # More elements than the records hold, and members of other types.
+    write("status_chara_50_elements", dump({"statusChara": [companion_entry(i, True) for i in range(50)]}))
+    write("flowopen_100_elements", dump({"flowopen": list(range(LONG))}))
+    write("product_wrong_types", dump({
+        "prologueflag": 1, "lastepflag": "true", "statusChara": {"0": {}}, "weaponlist": "5",
+        "flowopen": {"0": 1}, "seeend": 1.5, "brummelstamp": None, "route": []}))
+    write("status_chara_wrong_members", dump({"statusChara": [
+        {"listopen": 1, "statusopen": "true", "listbyst": None, "currentpatron": 2.0, "useskillmask": "1",
+         "lastDbUpdateTime": [], "lastSeeMenuTime": {}}, 5, None, [], "entry", {}]}))
+    write("product_integers_at_limits", dump({
+        "route": 4294967296, "weaponlist": 18446744073709551615, "statusChara": [
+            {"currentpatron": -2147483649, "useskillmask": 4294967296, "usespecialmask": -9223372036854775808,
+             "lastDbUpdateTime": 9223372036854775807}],
+        "flowopen": [9223372036854775807, -9223372036854775808]}))
+    write("autosave_wrong_types", dump({"enableautosaveall": 1, "daylinesave": "true", "autosave": 3.0}))
+
+    # Snapshots whose contexts cannot be restored.
+    write("snapshot_cmncontext_object", dump({"cmncontext": {"kf": {"f": 1}}, "titlecontext": product_context}))
+    write("snapshot_member_types", dump({"cmncontext": 5, "titlecontext": None}))
+    write("snapshot_inner_not_json", dump({"cmncontext": '{"kf": ', "titlecontext": "not json"}))
+    write("snapshot_inner_root_array", dump({"titlecontext": "[" + product_context + "]"}))
+    write("snapshot_invalid_utf8", b'{"cmncontext": "{\\"ls_k\\": \\"\xff\\"}"}')
+    # A lone surrogate escaped inside the inner text: the outer text parses,
+    # the inner one does not.
+    write("snapshot_inner_lone_surrogate", dump({"titlecontext": '{"route": "\\ud800"}'}))
+
+
 if __name__ == "__main__":
     well_formed()
     not_json()
     wrong_types()
     arrays()
     encodings_and_numbers()
+    product_sections()

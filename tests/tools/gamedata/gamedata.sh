@@ -39,4 +39,16 @@ esac
 "$dvtool" gamedata config-defaults extra >/dev/null 2>&1
 expect "gamedata config-defaults extra exit" 2 "$?"
 
+# Fresh autosave settings without any UICONST table: every switch on, each
+# of the five moments with its remembered copy.
+expect "gamedata autosave-defaults" '{"autosave": 1023, "daylinesave": true, "enableautosaveall": true}' \
+  "$("$dvtool" gamedata autosave-defaults 2>/dev/null)"
+
+# Companion numbers 0 to 9 and weapon numbers 0 to 17 to their slots: the
+# companions' own order, weapons 3 and 4 trading places, 17 meaning none.
+expect "gamedata slots" "talvek 0 7 1 2 3 4 5 6 9 8
+weapon 0 1 2 4 3 5 6 7 8 9 10 11 12 13 14 15 16 17" "$("$dvtool" gamedata slots 2>/dev/null)"
+"$dvtool" gamedata slots extra >/dev/null 2>&1
+expect "gamedata slots extra exit" 2 "$?"
+
 [ "$failures" -eq 0 ]

@@ -5,11 +5,13 @@
 // codes as "free <code> <code> <code>". "colorkey" prints the colour
 // condition key of each storage name given, one a line ("none" for a name
 // that carries none). The script commands (parse, registry, compile) are in
-// kag_script_commands.cpp.
+// kag_script_commands.cpp, the layer commands (place, mover) in
+// kag_layer_commands.cpp.
 #include <cstdio>
 #include <string>
 
 #include "Command.h"
+#include "kag_layer_commands.h"
 #include "kag_script_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGLayerStateBuilder.h"
@@ -20,12 +22,16 @@ namespace {
 
 int runKag(const Arguments& args);
 
-const Command kKag{"kag", "stage | colorkey STORAGE... | parse FILE | registry | compile --stats FILE",
+const Command kKag{"kag",
+                   "stage | colorkey STORAGE... | parse FILE | registry | compile --stats FILE | "
+                   "place CODE IWxIH WxH | mover linear|spline PATH --segment MS [--power P] --at T,...",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
                    "parse: prints the spans of a compiled script; registry: the sizes of the tag registries; "
-                   "compile --stats: compile time and heap of a script",
+                   "compile --stats: compile time and heap of a script; "
+                   "place: \"x <x> screen <x> <y>\" of a coded layer; "
+                   "mover: \"<time> <x> <y> <opacity> <run|end>\" of a layer moving along a path",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -63,6 +69,9 @@ int runKag(const Arguments& args)
     }
     if (args.size() >= 2 && args[0] == "colorkey") {
         return runColorKey(args);
+    }
+    if (const std::optional<int> result = runKagLayerCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagScriptCommand(args)) {
         return *result;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The KAG stage from the command line: a compile-time stage with its two base
-# layers and the fore layers 0 and 1, and the free codes after them; then the
-# script compiler: the spans of a script, the registry sizes, a warn line for
+# layers and the fore layers 0 and 1, and the free codes after them; a coded
+# layer placed in a 16:9 window and layers moved along straight and curved
+# paths; then the script compiler: the spans of a script, the registry sizes, a warn line for
 # a malformed script and the heap a generated 1 MB script keeps.
 # usage: kag.sh DVTOOL MKSCRIPT
 set -u
@@ -24,6 +25,19 @@ expect "kag colorkey" "night
 none
 a)b" "$("$dvtool" kag colorkey 'i_x-(night)' 'i_x-()' 'e_x-(a)' 'o_y-(a)b)' 2>/dev/null)"
 
+# R is x 500 on the stage: centred on it in the 1600-wide content area
+# (offset 160), standing 60 below the bottom as the image is not window-sized.
+expect "kag place" "x 500 screen 660 60" "$("$dvtool" kag place R 1000x1080 1920x1080 2>/dev/null)"
+
+expect "kag mover linear" "250 50 0 255 run
+500 100 0 255 run
+1000 200 0 255 end" "$("$dvtool" kag mover linear '(0,0,255)(100,0,255)(200,0,255)' --segment 500 --at 250,500,1000 2>/dev/null)"
+
+# Power 2 eases the time: a quarter of the way at half time, the opacity
+# following; two points make a straight spline.
+expect "kag mover spline" "200 25 0 191 run
+400 100 0 0 end" "$("$dvtool" kag mover spline '(0,0,255)(100,0,0)' --segment 400 --power 2 --at 200,400 2>/dev/null)"
+
 expect "kag parse" "0 _label {__line__=0 label=page3}
 1 _comment {__line__=1 text=note}
 4 undefined {__line__=4 __undefined_tag__=iscript}
@@ -44,7 +58,7 @@ esac
 heap_x=$("$dvtool" kag compile --stats "$work/s.ks" 2>/dev/null | sed -n 's/.* heap_x \([0-9.]*\).*/\1/p')
 awk -v x="$heap_x" 'BEGIN { exit !(x != "" && x + 0 <= 20) }' || fail "kag compile --stats: heap_x '$heap_x' above 20"
 
-for args in "" "stage extra" "stages" "colorkey" "compile $work/s.ks"; do
+for args in "" "stage extra" "stages" "colorkey" "compile $work/s.ks" "place R 1000x1080" "mover linear (0,0,255) --at 5"; do
   "$dvtool" kag $args >/dev/null 2>&1
   expect "kag $args exit" 2 "$?"
 done

@@ -51,65 +51,6 @@ std::string KAGLayer::getImageName(std::int32_t index) const
     return texture ? texture->name() : std::string();
 }
 
-void KAGLayer::loadFromRequest(KAGLayerSetBase* layerSet, const KAGImageLoadRequest& request)
-{
-    (void)layerSet;
-    if (!request.keepcondition) {
-        keepcondition_ = false;
-    }
-    optiontext1_ = request.optiontext1 ? request.optiontext1 : "";
-    setMeshParam(request.flip);
-    setStorageName(request.storage);
-    replace_ = request.replace;
-    nocondition_ = request.nocondition;
-    forcecondition_ = request.forcecondition;
-}
-
-void KAGLayer::applyLoadedImage(const std::shared_ptr<ComponentTexture>& texture, const KAGImageLoadRequest& request)
-{
-    optiontext1_ = request.optiontext1 ? request.optiontext1 : "";
-    nocondition_ = request.nocondition;
-    setMeshParam(request.flip);
-    setImageTexture(texture, 0, request.margin);
-    forcecondition_ = request.forcecondition;
-    if (!request.keepcondition) {
-        keepcondition_ = false;
-        colormatrices_[0] = kIdentityColorMatrix;
-        colormatrices_[3] = kIdentityColorMatrix;
-        if (kind_ == 0 || kind_ == 1) {
-            applyConditionMatrix();
-            applyConditionBlend();
-        }
-    }
-}
-
-void KAGLayer::setImageTexture(const std::shared_ptr<ComponentTexture>& texture, std::int32_t slot, std::int32_t margin)
-{
-    if (meshes_.empty()) {
-        return;
-    }
-    ComponentMesh& mesh = *meshes_[0];
-    mesh.setTexture(texture, slot);
-    const bool letterbox = name_ == "cinesco0" || name_ == "cinesco1";
-    const bool superpose = name_ == "superpose";
-    if ((Kag::checkPlayMode() && (letterbox || superpose)) || margin != 0) {
-        if (margin != 0) {
-            mesh.buildCenteredQuadOffset(margin, margin, nocorrect_);
-        }
-        if (letterbox) {
-            mesh.buildCenteredQuadOffset(50, 0, nocorrect_);
-        } else if (superpose) {
-            mesh.buildCenteredQuadOffset(60, 60, nocorrect_);
-        }
-    } else {
-        mesh.buildCenteredQuad(0xFFFFFFFFu, 0, nocorrect_);
-    }
-    if (texture) {
-        setStorageName(texture->name().c_str());
-    }
-    applyImageOffset(texture);
-}
-
 void KAGLayer::setMeshParam(std::int32_t flags)
 {
     if (!meshes_.empty()) {

@@ -3,8 +3,10 @@
 // effect and transition state and the worker that rescales rule images.
 //
 // Sections of the sources: KAGLayer.cpp (life, names, textures, button
-// frames, mover, draw order), KAGLayer_copy.cpp (page-flip copies),
-// KAGLayer_haze.cpp (haze export, animated values), KAGLayer_scaler.cpp
+// frames, mover, draw order), KAGLayer_placement.cpp (virtual and screen
+// position), KAGLayer_image.cpp (image loading and colour conditions at load
+// time), KAGLayer_move.cpp (move paths and moves), KAGLayer_copy.cpp
+// (page-flip copies), KAGLayer_haze.cpp (haze export, animated values), KAGLayer_scaler.cpp
 // (the scaling worker).
 #include <array>
 #include <atomic>
@@ -13,9 +15,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "game/app/krkrz/KAGAttributes.h"
+#include "game/app/krkrz/KAGLayerLoad.h"
 #include "game/app/krkrz/KAGLayerState.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/MagnifyOption.h"
@@ -25,6 +30,9 @@
 namespace mirel::app::krkrz {
 
 class IMover;
+struct ColorConditionRecord;
+struct KagExecContext;
+struct MovePoint;
 
 using ColorMatrix = std::array<float, 16>;
 inline constexpr ColorMatrix kIdentityColorMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -40,6 +48,23 @@ struct FalldownPiece {
     std::int32_t currenty = 0;
     std::int32_t starttime = 0;
     bool started = false;
+};
+
+// A point on the virtual screen or on the window.
+struct KAGPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Where a layer's image hangs from its position: coded layers are centred on
+// their column and stand on the bottom edge; overscan images (2040 wide,
+// 1200 high) reach 60 pixels past the window's edges.
+struct KAGAnchor {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool coded = false;
+    bool wideX = false;
+    bool tallY = false;
 };
 
 // A rescaled rule image: power-of-two sides, RGBA8.
@@ -59,9 +84,29 @@ public:
     // Slot `index` of mesh 0; empty without a mesh.
     std::shared_ptr<ComponentTexture> getTexture(std::int32_t index) const override;
     std::string getImageName(std::int32_t index) const override;
-    // Stand-in: image loading plugs in here; only the request's naming and
-    // flags are taken, no picture is loaded.
+    // Image loading (KAGLayer_image.cpp): a texture another layer of the
+    // set shows, a built-in plain texture, or an asynchronous load of the
+    // storage + ".webp" that a later poll delivers.
     void loadFromRequest(KAGLayerSetBase* layerSet, const KAGImageLoadRequest& request) override;
+    // `loadFromRequest` with the runtime stage's layer set.
+    void loadImage(const KAGImageLoadRequest& request);
+    void pollImageLoads();
+    // Makes the layer's texture from delivered pixels; true (taken).
+    bool loadImageByName(const char* name, std::int32_t format, const std::uint8_t* pixels, std::int32_t width,
+                         std::int32_t height, float scale, std::uint8_t options);
+    bool addExtraTexture(const char* name, std::int32_t format, const std::uint8_t* pixels, std::int32_t width,
+                         std::int32_t height, float scale, std::uint8_t options);
+    // The pending image load; null before the first one.
+    const KAGImageLoadDelegate<KAGLayer>* imageDelegate() const { return imagedelegate_.get(); }
+
+    // Colour conditions at load time.
+    bool isConditionTarget() const;
+    // The active record for the layer's kind; false when there is none.
+    bool getCondition(ColorConditionRecord& record);
+    // Deferred: nothing changes and a "[condsync]" debug line is written
+    // when there is a record; otherwise the matrices are rebuilt.
+    void applyConditionWith(const ColorConditionRecord* record, bool deferred);
+    void applyCondition(bool deferred);
     void copyPlacementFrom(KAGLayer& other, bool withMover, bool placementFirst) override;
     // The flip mask of mesh 0 (nothing, and 0, without a mesh).
     void setMeshParam(std::int32_t flags) override;
@@ -73,6 +118,39 @@ public:
     // A texture into a slot of mesh 0 (0 the image, 1 a rule image); the
     // quad is rebuilt and the storage name follows the texture's name.
     void setImageTexture(const std::shared_ptr<ComponentTexture>& texture, std::int32_t slot, std::int32_t margin);
+
+    // Placement on the 800 x 600 virtual screen (KAGLayer_placement.cpp).
+    // Modes: 1 content area, 2 (and 0) by code or overscan, 3 full width.
+    void setPosition(std::uint16_t poscode, float x, float y) override;
+    void applyImageOffset(const std::shared_ptr<ComponentTexture>& texture) override;
+    // The column of a position code, y 0.
+    static KAGPoint posCodeToX(std::uint16_t code);
+    void setPosCode(std::uint16_t code, float offset, bool apply);
+    void setPosCodeWithImageOffset(std::uint16_t code);
+    void placeAt(float x, float offset, float y, std::uint8_t mode);
+    void placeAtMode3(float x, float y);
+    void moveTo(float x, float offset, float y, std::uint8_t mode);
+    void setLeft(float x, float offset);
+    void setTop(float y);
+    void updateScreenPosition();
+    KAGPoint toScreenPosition(KAGPoint point, std::uint8_t mode);
+    KAGAnchor computeAnchor() const;
+    std::int32_t getImageWidth() const;
+    std::int32_t getImageHeight() const;
+    float getCenterX() const;
+
+    // Moves along a path text (KAGLayer_move.cpp): the path starts at the
+    // layer's place unless the option says it does not continue; a zoom
+    // other than 1 makes either a magnifying straight move.
+    void startSplineMove(const KagExecContext* context, const KAGAttributeMap& attributes, const MagnifyOption& option,
+                         std::string_view path, float power, std::int32_t segmentTime);
+    void startLinearMove(const KagExecContext* context, const KAGAttributeMap& attributes, const MagnifyOption& option,
+                         std::string_view path, float power, std::int32_t segmentTime);
+    // Fill the lists and place the layer on the first point.
+    void buildMovePath(const MagnifyOption& option, std::vector<MovePoint>& points, std::vector<std::uint32_t>& colours,
+                       std::string_view path);
+    void buildMagnifyPath(float zoom, const MagnifyOption& option, const KAGAttributeMap& attributes,
+                          std::vector<MovePoint>& points, std::vector<std::uint32_t>& colours, std::string_view path);
 
     void copyStateFrom(KAGLayer& other, bool cloneMover);
     void copyEffectStateFrom(const KAGLayer& other, bool keepStart);
@@ -239,10 +317,13 @@ public:
     std::string buttontarget_;
 
 private:
+    void startPathMove(const KagExecContext* context, const KAGAttributeMap& attributes, const MagnifyOption& option,
+                       std::string_view path, float power, std::int32_t segmentTime, bool spline);
     void releaseTransitionMesh();
     void joinScaler();
 
     std::vector<std::unique_ptr<ComponentMesh>> meshes_;
+    std::unique_ptr<KAGImageLoadDelegate<KAGLayer>> imagedelegate_;
     std::shared_ptr<IMover> mover_;
     std::uint8_t scalerstate_ = 0;
     std::thread scalerthread_;

@@ -12,23 +12,6 @@
 namespace mirel::app::krkrz {
 namespace {
 
-// The x of a horizontal position code on the 800-unit stage.
-float positionCodeX(std::uint16_t code)
-{
-    switch (code) {
-    case 'l':
-        return 200.0f;
-    case 'L':
-        return 300.0f;
-    case 'R':
-        return 500.0f;
-    case 'r':
-        return 600.0f;
-    default:
-        return 400.0f;
-    }
-}
-
 std::shared_ptr<IMover> cloneOf(const std::shared_ptr<IMover>& mover)
 {
     return mover ? mover->clone() : nullptr;
@@ -56,7 +39,7 @@ void KAGLayer::copyPlacementFrom(KAGLayer& other, bool withMover, bool placement
     if (poscode_ == 0) {
         setPosition(poscode_, other.x_, other.y_);
     } else {
-        setPosition(poscode_, positionCodeX(poscode_), 0.0f);
+        setPosition(poscode_, posCodeToX(poscode_).x, 0.0f);
     }
 
     zoom_ = other.zoom_;

@@ -149,6 +149,24 @@ const std::array<std::string, KAGService::kFreeLayerCodeCount + 1>& KAGService::
     return codes;
 }
 
+std::int32_t KAGService::scheduleBudget(const KagExecContext* context) const
+{
+    (void)context;
+    return schedulebudget_;
+}
+
+std::uint32_t KAGService::scheduleFlags(const KagExecContext* context) const
+{
+    (void)context;
+    return scheduleflags_;
+}
+
+void KAGService::setScheduleTiming(std::int32_t budget, std::uint32_t flags)
+{
+    schedulebudget_ = budget;
+    scheduleflags_ = flags;
+}
+
 std::uint8_t KAGService::getBacklayModeAttribute(const KAGAttributeMap& attributes)
 {
     const auto mode = attributes.find("backlaymode");

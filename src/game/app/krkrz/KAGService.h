@@ -20,6 +20,7 @@
 namespace mirel::app::krkrz {
 
 class KAGLayer;
+struct KagExecContext;
 template <class T>
 class KAGStateManager;
 
@@ -109,6 +110,20 @@ public:
     // text that ends the list.
     static const std::array<std::string, kFreeLayerCodeCount + 1>& freeLayerCodes();
 
+    // The story mode: 0 after `setmirelmode`, 1 after `setondrelmode`.
+    // Stand-in: the story tags set it once they exist.
+    std::int32_t storyMode() const { return storymode_; }
+    void setStoryMode(std::int32_t mode) { storymode_ = mode; }
+
+    // The schedule that runs a tag: its remaining time budget in ms (movers
+    // made during a fast-forward start that far advanced) and its flag word
+    // (bit 0: a new mover is applied at once).
+    // Stand-in: the per-span schedule of scenario play answers these for
+    // the context's schedule; until it exists they are set here by hand.
+    std::int32_t scheduleBudget(const KagExecContext* context) const;
+    std::uint32_t scheduleFlags(const KagExecContext* context) const;
+    void setScheduleTiming(std::int32_t budget, std::uint32_t flags);
+
     // "backlaymode" as a decimal number, its low byte; 0 when absent.
     static std::uint8_t getBacklayModeAttribute(const KAGAttributeMap& attributes);
 
@@ -131,6 +146,9 @@ private:
     std::unordered_map<dravel::fw::timeline::HashedName, std::uint8_t, NameHash> commandTypes_;
     std::array<const TlContext*, static_cast<std::size_t>(KAGFixedContext::count)> fixedContexts_{};
     std::vector<std::string> excludedStoragePrefixes_;
+    std::int32_t storymode_ = 0;
+    std::int32_t schedulebudget_ = 0;
+    std::uint32_t scheduleflags_ = 0;
 };
 
 } // namespace mirel::app::krkrz

@@ -37,16 +37,19 @@ protected:
 // A mover that counts how often it was applied and cloned.
 class CountingMover : public IMover {
 public:
+    void hook() override {}
     std::shared_ptr<IMover> clone() const override
     {
         ++clones;
         return std::make_shared<CountingMover>();
     }
-    void apply(KAGLayer& layer) override
+    bool apply(KAGLayer& layer) override
     {
         (void)layer;
         ++applied;
+        return true;
     }
+    void describe(json_t* object) const override { (void)object; }
     mutable int clones = 0;
     int applied = 0;
 };

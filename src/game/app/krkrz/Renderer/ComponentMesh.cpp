@@ -24,6 +24,16 @@ std::shared_ptr<ComponentTexture> ComponentMesh::getTexture(std::int32_t slot) c
     return textures_[static_cast<std::size_t>(slot)];
 }
 
+std::int32_t ComponentMesh::width() const
+{
+    return textures_[0] ? textures_[0]->width() : 0;
+}
+
+std::int32_t ComponentMesh::height() const
+{
+    return textures_[0] ? textures_[0]->height() : 0;
+}
+
 void ComponentMesh::buildCenteredQuad(std::uint32_t color, std::int32_t margin, bool noCorrection)
 {
     quadColor_ = color;

@@ -45,6 +45,9 @@ public:
     // An empty texture empties the slot; indices outside the slots are ignored.
     void setTexture(const std::shared_ptr<ComponentTexture>& texture, std::int32_t slot);
     std::shared_ptr<ComponentTexture> getTexture(std::int32_t slot) const;
+    // The image size of the slot-0 texture; 0 without one.
+    std::int32_t width() const;
+    std::int32_t height() const;
 
     void buildCenteredQuad(std::uint32_t color, std::int32_t margin, bool noCorrection);
     // The same with the texture coordinates shifted by pixel offsets.

@@ -2,10 +2,12 @@
 // A read-only picture of a layer: its name, sizes and the per-image
 // correction the layer writes into it.
 //
-// Stand-in: the renderer's GL texture plugs in here; nothing is uploaded.
+// Stand-in: the renderer's GL texture plugs in here; nothing is uploaded,
+// the pixels of a texture made from pixels are kept as they were given.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mirel::app::krkrz {
 
@@ -16,7 +18,23 @@ public:
     {
     }
 
+    // A texture made from RGBA8 pixels (width x height x 4 bytes; null
+    // gives an empty picture of that size).
+    static std::shared_ptr<ComponentTexture> CreateTextureRO(std::int32_t format, std::int32_t width,
+                                                             std::int32_t height, const std::uint8_t* pixels,
+                                                             float scale, const std::string& name,
+                                                             std::uint8_t options);
+    // The renderer's built-in 4 x 4 plain textures, one shared object each.
+    static std::shared_ptr<ComponentTexture> makeBlack();
+    static std::shared_ptr<ComponentTexture> makeWhite();
+    static std::shared_ptr<ComponentTexture> makeRed();
+    static std::shared_ptr<ComponentTexture> makeRed2();
+
     const std::string& name() const { return name_; }
+    std::int32_t format() const { return format_; }
+    float scale() const { return scale_; }
+    std::uint8_t options() const { return options_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
 
@@ -27,6 +45,10 @@ public:
     bool scaled = false;
 
 private:
+    std::int32_t format_ = 0;
+    float scale_ = 1.0f;
+    std::uint8_t options_ = 0;
+    std::vector<std::uint8_t> pixels_;
     std::string name_;
     std::int32_t width_;
     std::int32_t height_;

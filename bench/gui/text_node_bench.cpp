@@ -10,17 +10,22 @@
 //   request), "piece_us" (a direct request of one piece, averaged over the
 //   pieces), "time_ratio" (request_us / piece_us; target at most 1.2),
 //   "repeat_requests" (requests of the second setText; must be 0),
-//   "text_us" (a direct measure-only request of the whole text, as the size
-//   fit makes one) and "mix_ratio": request_us against the same mix of
-//   direct requests (the pieces and the whole text), the node's own share
-//   (tag conversion, line breaking, its display request).
+//   "text_us" (a direct measure-only request of the whole text as the size
+//   fit makes it: the broken text, with the creator's line rules) and
+//   "mix_ratio": request_us against the same mix of direct requests (the
+//   pieces and the whole text), the node's own share (tag conversion, line
+//   breaking, its display request).
 //
 // The node's display request goes to the font worker, which holds the
 // font's only face while it renders; every timed step starts once the
 // worker is idle, so none of them waits for the face. One untimed setText
 // first measures every glyph once, so no step pays for the first loads.
+// Each time is the median over the iterations: on a shared machine a step
+// is now and then descheduled (the woken worker or another process takes
+// its CPU), which a sum would count as the step's own cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -72,6 +77,17 @@ std::string layoutXml()
            "</TextNode>";
 }
 
+// The median of `samples` in microseconds; 0 without samples.
+double medianUs(std::vector<Clock::duration> samples)
+{
+    if (samples.empty()) {
+        return 0.0;
+    }
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return std::chrono::duration<double, std::micro>(*middle).count();
+}
+
 struct TerminateManager {
     void operator()(tvn::gui::GuiManager* manager) const { manager->terminate(); }
 };
@@ -114,14 +130,16 @@ public:
     tvn::gui::GuiFontCreator& creator() const { return *fonts().getCreator(); }
 
     // A measure-only request for `text` as the node's line breaker makes it.
-    float measureOnly(const std::string& text)
+    float measureOnly(const std::string& text) { return measure(text, tvn::gui::textflag::kNoLineRules); }
+    // A measure-only request for `text` as the size fit makes it, with the
+    // creator's line rules.
+    float measurePlain(const std::string& text) { return measure(text, 0); }
+
+    // The node's text as its line breaker breaks it for the box.
+    std::string breakLines(const std::string& text)
     {
-        using namespace tvn::gui::textflag;
-        const std::uint32_t flags = kMeasureOnly | kSynchronous | kNoLineRules | kUseLogicalHeight;
-        return fonts()
-            .createFont(orlet::OlQID("cjk"), orlet::OlQID(), text, kFontSize, 0, 0, 0,
-                        static_cast<std::int32_t>(kBoxWidth), 0, false, true, false, true, flags, 0, 0)
-            ->getWidth();
+        float width = kBoxWidth;
+        return node_->breakLines(text, width, kBoxHeight, true);
     }
 
     // Until no display request is queued or being rendered.
@@ -133,6 +151,16 @@ public:
     }
 
 private:
+    float measure(const std::string& text, std::uint32_t extraFlags)
+    {
+        using namespace tvn::gui::textflag;
+        const std::uint32_t flags = kMeasureOnly | kSynchronous | kUseLogicalHeight | extraFlags;
+        return fonts()
+            .createFont(orlet::OlQID("cjk"), orlet::OlQID(), text, kFontSize, 0, 0, 0,
+                        static_cast<std::int32_t>(kBoxWidth), 0, false, true, false, true, flags, 0, 0)
+            ->getWidth();
+    }
+
     std::vector<std::uint8_t> cjkBytes_ = font_bench::readFont(font_bench::kCjkPath);
     std::unique_ptr<tvn::gui::GuiManager, TerminateManager> manager_{new tvn::gui::GuiManager()};
     orlet::dw::OlRefPtr<tvn::gui::GuiWidget> widget_{new tvn::gui::GuiWidget(orlet::OlQID("bench"), "bench")};
@@ -150,10 +178,12 @@ void TextNodeSetText(benchmark::State& state)
     const std::string text = japaneseText();
     // What the line breaker measures one by one.
     const std::vector<std::string> pieces = tvn::gui::TextWrap::wrapLines(0, text);
+    // What the size fit measures as a whole.
+    const std::string broken = scene.breakLines(text);
     tvn::gui::GuiFontCreator& creator = scene.creator();
-    Clock::duration setTextTime{};
-    Clock::duration pieceTime{};
-    Clock::duration textTime{};
+    std::vector<Clock::duration> setTextTimes;
+    std::vector<Clock::duration> pieceTimes;
+    std::vector<Clock::duration> textTimes;
     std::uint64_t measureRequests = 0;
     std::uint64_t repeatRequests = 0;
     scene.node().setText(text);
@@ -163,7 +193,7 @@ void TextNodeSetText(benchmark::State& state)
         const std::uint64_t before = creator.getMeasureRequestCount();
         const Clock::time_point start = Clock::now();
         scene.node().setText(text);
-        setTextTime += Clock::now() - start;
+        setTextTimes.push_back(Clock::now() - start);
         measureRequests += creator.getMeasureRequestCount() - before;
 
         scene.waitForWorkers();
@@ -171,31 +201,28 @@ void TextNodeSetText(benchmark::State& state)
         for (const std::string& piece : pieces) {
             benchmark::DoNotOptimize(scene.measureOnly(piece));
         }
-        pieceTime += Clock::now() - piecesStart;
+        pieceTimes.push_back(Clock::now() - piecesStart);
 
         const std::uint64_t beforeRepeat = creator.getRequestCount();
         scene.node().setText(text);
         repeatRequests += creator.getRequestCount() - beforeRepeat;
 
         const Clock::time_point textStart = Clock::now();
-        benchmark::DoNotOptimize(scene.measureOnly(text));
-        textTime += Clock::now() - textStart;
+        benchmark::DoNotOptimize(scene.measurePlain(broken));
+        textTimes.push_back(Clock::now() - textStart);
     }
     const double iterations = static_cast<double>(state.iterations());
     const double perSetText = static_cast<double>(measureRequests) / iterations;
-    const double requestUs = measureRequests > 0 ? std::chrono::duration<double, std::micro>(setTextTime).count() /
-                                                       static_cast<double>(measureRequests)
-                                                 : 0.0;
-    const double pieceUs = std::chrono::duration<double, std::micro>(pieceTime).count() /
-                           (iterations * static_cast<double>(pieces.size()));
+    const double requestUs = perSetText > 0.0 ? medianUs(setTextTimes) / perSetText : 0.0;
+    const double pieceCount = static_cast<double>(pieces.size());
+    const double pieceUs = medianUs(pieceTimes) / pieceCount;
+    const double textUs = medianUs(textTimes);
     state.counters["measure_requests"] = perSetText;
     state.counters["request_us"] = requestUs;
     state.counters["piece_us"] = pieceUs;
     state.counters["time_ratio"] = pieceUs > 0.0 ? requestUs / pieceUs : 0.0;
     state.counters["repeat_requests"] = static_cast<double>(repeatRequests);
-    const double textUs = std::chrono::duration<double, std::micro>(textTime).count() / iterations;
     state.counters["text_us"] = textUs;
-    const double pieceCount = static_cast<double>(pieces.size());
     const double mixUs = (pieceUs * pieceCount + textUs) / (pieceCount + 1.0);
     state.counters["mix_ratio"] = mixUs > 0.0 ? requestUs / mixUs : 0.0;
 }

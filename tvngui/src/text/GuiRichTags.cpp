@@ -104,6 +104,10 @@ bool convertColorEndTags(std::string& text)
 
 void convertRichTags(std::string& text, bool& hasRuby)
 {
+    // Every tag begins with "<": most texts have none and stay as they are.
+    if (text.find('<') == std::string::npos) {
+        return;
+    }
     const std::string_view in = text;
     std::string out;
     out.reserve(text.size());

@@ -57,6 +57,15 @@ std::u16string decodeRequestText(std::string_view utf8)
 {
     std::u16string units;
     const auto valid = utf8::find_invalid(utf8.begin(), utf8.end());
+    // Sized once: every lead byte gives a unit, a four-byte one two. A long
+    // text would otherwise grow the string several times.
+    std::size_t count = 0;
+    for (auto at = utf8.begin(); at != valid; ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        count += (byte & 0xC0) != 0x80 ? 1 : 0;
+        count += byte >= 0xF0 ? 1 : 0;
+    }
+    units.reserve(count);
     utf8::unchecked::utf8to16(utf8.begin(), valid, std::back_inserter(units));
     return units;
 }

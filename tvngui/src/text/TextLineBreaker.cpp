@@ -87,9 +87,12 @@ std::string breakLines(TextMeasurer& measurer, const LineBreakRequest& request, 
     pieceOptions.noLineRules = true;
     TextMeasurer::Options scaledOptions;
     scaledOptions.noLineRules = true;
+    std::vector<std::string> pieces = TextWrap::wrapLines(request.language, text);
+    // At most one break before each piece.
     std::string out;
+    out.reserve(text.size() + pieces.size());
     float lineWidth = 0.0f;
-    for (std::string piece : TextWrap::wrapLines(request.language, text)) {
+    for (std::string& piece : pieces) {
         if (piece == "\n") {
             lineWidth = 0.0f;
             out += piece;

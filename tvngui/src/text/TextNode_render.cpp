@@ -30,6 +30,12 @@ namespace {
 
 constexpr std::int32_t kEnglishLanguage = 2;
 
+// Every tag begins with "<": a text without one converts to itself.
+bool mayHoldTags(const std::string& text)
+{
+    return text.find('<') != std::string::npos;
+}
+
 struct ConvertedText {
     std::string text;
     bool hasOpeningColour = false;
@@ -133,7 +139,14 @@ TextNode::ImageRef TextNode::measureImage(const std::string& text, std::int32_t 
     if (fonts == nullptr) {
         return {};
     }
-    ConvertedText converted = convertTags(text);
+    // The line breaker measures piece after piece: a piece without tags is
+    // requested as it stands, without a copy.
+    ConvertedText converted;
+    const std::string* requestText = &text;
+    if (mayHoldTags(text)) {
+        converted = convertTags(text);
+        requestText = &converted.text;
+    }
     float width = getSize()[0];
     const float height = getSize()[1];
     std::uint32_t flags = 0;
@@ -141,14 +154,15 @@ TextNode::ImageRef TextNode::measureImage(const std::string& text, std::int32_t 
     if (rules) {
         flags = tr::kFlagMinimumLineHeight;
         if (prohibited_ && wrap_) {
-            std::string broken = breakLines(converted.text, width, height, !keepLeadingSpace_);
+            std::string broken = breakLines(*requestText, width, height, !keepLeadingSpace_);
             if (!broken.empty()) {
                 converted.text = std::move(broken);
+                requestText = &converted.text;
                 flags |= tr::kFlagProportional | tr::kFlagNoLineRules;
             }
         }
         const auto plainSize = [&](std::int32_t candidate) {
-            return measureLayoutSize(converted.text, candidate, false, ignoreWidgetScale, noWrap);
+            return measureLayoutSize(*requestText, candidate, false, ignoreWidgetScale, noWrap);
         };
         if (autoAdjust_) {
             pixelSize = tr::shrinkToFit(pixelSize, width, [&](std::int32_t s) { return plainSize(s)[0]; });
@@ -166,7 +180,7 @@ TextNode::ImageRef TextNode::measureImage(const std::string& text, std::int32_t 
     flags |= tr::kFlagMeasureOnly | tr::kFlagSynchronous | (lineSpacing_ != 0 ? tr::kFlagLineSpacingGiven : 0u);
     const EffectSizes effects = effectSizes(effects_.get(), scale, false);
     fonts->setLineSpacing(static_cast<float>(lineSpacing_) / 100.0f);
-    return fonts->createFont(fontName_, subFontName_, converted.text, tr::scaledPixelSize(pixelSize, scale),
+    return fonts->createFont(fontName_, subFontName_, *requestText, tr::scaledPixelSize(pixelSize, scale),
                              effects.outline, effects.shadow, effects.blur, wrapWidth, alignment_, fixedPitch_,
                              wrap_ && !noWrap, multiLine_, true, flags, 0, 0);
 }

@@ -9,6 +9,9 @@ namespace tvn::gui::TextWrap {
 namespace {
 
 using Pieces = std::vector<std::string>;
+// Parts of the text being split: the stages before the language pass cut
+// views of it and copy no text.
+using Views = std::vector<std::string_view>;
 
 constexpr std::string_view kNewline = "\n";
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
@@ -34,11 +37,62 @@ bool isAttaching(std::string_view text, std::size_t offset)
     return isJapaneseTrailingChar(text.substr(offset));
 }
 
-// Cuts after each occurrence of `separator`; the parts stay views of the
-// same text, so the separator passes copy no text.
-std::vector<std::string_view> cutAfterEach(const std::vector<std::string_view>& pieces, std::string_view separator)
+// Whether `word` occurs at `offset`. Compared byte by byte: separators,
+// special words and the characters of a Japanese text mostly share their
+// lead byte, so a library search would stop and call a comparison at every
+// character.
+bool occursAt(std::string_view text, std::size_t offset, std::string_view word)
 {
-    std::vector<std::string_view> result;
+    if (text.size() - offset < word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (text[offset + i] != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where `word` first occurs in `text`, npos when it does not.
+std::size_t findWord(std::string_view text, std::string_view word)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (occursAt(text, at, word)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The bytes a separator begins with: most bytes of a text are none of them.
+constexpr std::array<bool, 256> kSeparatorLeads = [] {
+    std::array<bool, 256> leads{};
+    for (const std::string_view separator : kSeparators) {
+        leads[static_cast<unsigned char>(separator.front())] = true;
+    }
+    return leads;
+}();
+
+// The length of the separator that begins at `offset`, 0 when none does.
+std::size_t separatorLengthAt(std::string_view text, std::size_t offset)
+{
+    if (!kSeparatorLeads[static_cast<unsigned char>(text[offset])]) {
+        return 0;
+    }
+    for (const std::string_view separator : kSeparators) {
+        if (occursAt(text, offset, separator)) {
+            return separator.size();
+        }
+    }
+    return 0;
+}
+
+// Cuts after each occurrence of `separator`; the parts stay views of the
+// same text.
+Views cutAfterEach(const Views& pieces, std::string_view separator)
+{
+    Views result;
     result.reserve(pieces.size());
     for (std::string_view piece : pieces) {
         for (std::size_t at = piece.find(separator); at != std::string_view::npos; at = piece.find(separator)) {
@@ -69,7 +123,7 @@ std::size_t scanStart(std::string_view piece, std::size_t start)
     return at;
 }
 
-void cutWords(std::string_view piece, Pieces& out)
+void cutWords(std::string_view piece, Views& out)
 {
     std::size_t start = 0;
     std::size_t scan = scanStart(piece, 0);
@@ -84,46 +138,70 @@ void cutWords(std::string_view piece, Pieces& out)
             at += charBytes(piece, at);
         }
         if (at >= piece.size()) {
-            out.emplace_back(piece.substr(start));
+            out.push_back(piece.substr(start));
             return;
         }
         if (isHonorificPrefix(piece.substr(lastOfRun)) && lastOfRun != start) {
             // The prefix goes with the word after it.
-            out.emplace_back(piece.substr(start, lastOfRun - start));
+            out.push_back(piece.substr(start, lastOfRun - start));
             start = lastOfRun;
             scan = lastOfRun + charBytes(piece, lastOfRun);
             continue;
         }
-        out.emplace_back(piece.substr(start, at - start));
+        out.push_back(piece.substr(start, at - start));
         start = at;
         scan = scanStart(piece, start);
     }
 }
 
-Pieces cutSpecialWords(Pieces pieces)
+// Stages 2 and 3 on one line: cuts after each separator, then each such
+// piece into words. No two separators can overlap (the three-byte ones
+// neither begin with nor hold a byte another begins with), so one scan cuts
+// where cutting after each separator in list order would.
+void cutIntoWords(std::string_view line, Views& words)
+{
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t length = separatorLengthAt(line, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        at += length;
+        cutWords(line.substr(start, at - start), words);
+        start = at;
+    }
+    if (start < line.size()) {
+        cutWords(line.substr(start), words);
+    }
+}
+
+// The special-word stage, which also turns the views into the pieces'
+// own strings.
+Pieces cutSpecialWords(const Views& pieces)
 {
     Pieces result;
     result.reserve(pieces.size());
-    for (std::string& piece : pieces) {
-        std::size_t at = std::string::npos;
+    for (const std::string_view piece : pieces) {
+        std::size_t at = std::string_view::npos;
         std::string_view word;
         for (const std::string_view special : kSpecialWords) {
-            at = piece.find(special);
-            if (at != std::string::npos) {
+            at = findWord(piece, special);
+            if (at != std::string_view::npos) {
                 word = special;
                 break;
             }
         }
-        if (at == std::string::npos) {
-            result.push_back(std::move(piece));
+        if (at == std::string_view::npos) {
+            result.emplace_back(piece);
             continue;
         }
         if (at > 0) {
-            result.push_back(piece.substr(0, at));
+            result.emplace_back(piece.substr(0, at));
         }
         result.emplace_back(word);
         if (at + word.size() < piece.size()) {
-            result.push_back(piece.substr(at + word.size()));
+            result.emplace_back(piece.substr(at + word.size()));
         }
     }
     return result;
@@ -165,22 +243,16 @@ std::vector<std::string> splitLines(std::string_view text)
 
 std::vector<std::string> wrapLines(std::int32_t language, std::string_view text)
 {
-    // Lines with a "\n" piece between every two: views of the text.
-    std::vector<std::string_view> parts;
+    // Lines with a "\n" piece between every two, cut into words: views of
+    // the text.
+    Views words;
     for (std::size_t at = text.find(kNewline); at != std::string_view::npos; at = text.find(kNewline)) {
-        parts.push_back(text.substr(0, at));
-        parts.push_back(kNewline);
+        cutIntoWords(text.substr(0, at), words);
+        words.push_back(kNewline);
         text.remove_prefix(at + 1);
     }
-    parts.push_back(text);
-    for (const std::string_view separator : kSeparators) {
-        parts = cutAfterEach(parts, separator);
-    }
-    Pieces words;
-    for (const std::string_view part : parts) {
-        cutWords(part, words);
-    }
-    Pieces pieces = cutSpecialWords(std::move(words));
+    cutIntoWords(text, words);
+    Pieces pieces = cutSpecialWords(words);
     pieces = language == kLanguageJapanese ? splitLongWordsIntoChunks(pieces) : splitLongWordsAtHyphen(pieces);
     return joinPunctuation(std::move(pieces));
 }

@@ -36,5 +36,13 @@ pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis og
 pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec)
 pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc)
 find_package(CURL REQUIRED)
+# libcurl is loaded when the network starts (src/fw/net/CurlManager.cpp), by
+# the file name with the ABI version of the library found here.
+execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${CURL_LIBRARIES} OUTPUT_VARIABLE curl_headers ERROR_QUIET)
+string(REGEX MATCH "SONAME +([^\n ]+)" curl_soname "${curl_headers}")
+if(NOT CMAKE_MATCH_1)
+  message(FATAL_ERROR "no SONAME in ${CURL_LIBRARIES}")
+endif()
+set(DRAVEL_CURL_LIBRARY ${CMAKE_MATCH_1})
 # JSON configuration files of the story engine (KAGConfig.json and its kin).
 pkg_check_modules(JANSSON REQUIRED IMPORTED_TARGET jansson)

@@ -9,6 +9,7 @@
 
 #include "Command.h"
 #include "WholeFile.h"
+#include "view_nav.h"
 #include "dravel/fw/diagram/Diagram.h"
 #include "dravel/fw/view/ConfigData.h"
 #include "dravel/fw/view/View.h"
@@ -21,10 +22,13 @@ namespace diagram = dravel::fw::diagram;
 
 int runView(const Arguments& args);
 
-const Command kView{"view", "dump FILE | tree FILE",
+const Command kView{"view", "dump FILE | tree FILE | nav FILE [--do STEPS] [--reload FILE2]",
                     "dump: prints each page's boxes (\"box ID X Y\", absolute) and links (\"link FROM TO DX DY\"); "
                     "tree: builds the views and prints each with its children (\"NAME: CHILD...\") and the "
-                    "detail pages named by nodes (\"NAME detail DETAIL\")",
+                    "detail pages named by nodes (\"NAME detail DETAIL\"); "
+                    "nav: loads a copy of FILE into a view service (\"load true|false\"), runs the comma-separated "
+                    "STEPS push:NAME, change:NAME, pop with one frame each and prints \"stack A/B\" after each; "
+                    "--reload writes FILE2 over the copy, reloads and prints the stack",
                     runView};
 
 // Prints -0 as 0: a direction's zero component keeps the sign of its source.
@@ -96,6 +100,7 @@ struct ViewSubcommand {
 const ViewSubcommand kSubcommands[] = {
     {"dump", runDump},
     {"tree", runTree},
+    {"nav", runViewNav},
 };
 
 int runView(const Arguments& args)

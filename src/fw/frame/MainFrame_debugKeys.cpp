@@ -9,7 +9,8 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "fw/frame/MainFrame_local.h"
 #include "dravel/fw/util/EngineSwitches.h"
-#include "dravel/fw/view/ViewSystem.h"
+#include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/System.h"
 #include "orlet/OlLogger.h"
 
 namespace dravel::fw::frame {
@@ -26,10 +27,12 @@ void reloadViewConfigs()
     if (views == nullptr) {
         return;
     }
-    for (const auto& service : views->services()) {
+    // A reload may end a Service (its views' commands); walk a copy.
+    const std::vector<std::shared_ptr<view::Service>> services = views->services();
+    for (const auto& service : services) {
         orlet::OlLogger::debug("[tvnview(%s)] Config file %s reloaded.", service->name().c_str(),
-                               service->configPath().c_str());
-        service->reloadConfig();
+                               service->sourcePath().c_str());
+        service->reload();
     }
 }
 
@@ -70,6 +73,10 @@ void MainFrameLocal::handleFunctionKey(int key, int modifiers)
     case input::kKeyF6:
         util::DravelConfig::reload();
         onConfigReloaded();
+        // The engine's view definition is part of its configuration.
+        if (viewService_ != nullptr) {
+            viewService_->reload();
+        }
         orlet::OlLogger::debug("dravel.config reloaded.");
         break;
     case input::kKeyF7:

@@ -4,7 +4,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "fw/frame/MainFrame_local.h"
 #include "fw/frame/logo/SubFrameLogo.h"
-#include "dravel/fw/view/ViewSystem.h"
+#include "dravel/fw/view/System.h"
 #include "fw/frame/MainFrameDispatch.h"
 
 namespace dravel::fw::frame {
@@ -128,14 +128,8 @@ void MainFrameLocal::onConfigReloaded()
 
 void MainFrameLocal::hideFocusForPointer()
 {
-    view::System* views = view::System::getInstance();
-    if (views == nullptr) {
-        return;
-    }
-    for (const auto& service : views->services()) {
-        if ((service->options() & view::Service::kOptionFocusCursor) != 0 && !service->focusInPointerMode()) {
-            service->hideFocusForPointer();
-        }
+    if (view::System* views = view::System::getInstance()) {
+        views->onPointerInput();
     }
 }
 

@@ -9,7 +9,9 @@
 #include "fw/frame/MainFrame_local.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
-#include "dravel/fw/view/ViewSystem.h"
+#include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/System.h"
+#include "dravel/fw/view/View.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/TouchRecord.h"
 
@@ -196,20 +198,15 @@ void MainFrameLocal::handOverGuiInput(float step, const GuiHandOverInput& input)
         const bool navigationAllowed = !blocked || (navigationOverride_ && !isPaused());
         if (!busy && navigationAllowed && input.present) {
             handNavigation(*gui, input.navigation);
-            const bool anyNavigation =
-                std::any_of(input.navigation.begin(), input.navigation.end(), [](int v) { return v != 0; });
-            if (anyNavigation) {
-                if (view::System* views = view::System::getInstance()) {
-                    for (const auto& service : views->services()) {
-                        if (service->wantsFocusRefresh()) {
-                            service->refreshFocus();
-                        }
-                    }
-                }
-            }
         }
         if (input.present) {
             deviceKind = input.deviceKind;
+            // Pad or key input leaves the view system's mouse mode.
+            const bool anyNavigation =
+                std::any_of(input.navigation.begin(), input.navigation.end(), [](int v) { return v != 0; });
+            if (view::System* views = view::System::getInstance(); views != nullptr && anyNavigation) {
+                views->onPadOrKeyInput();
+            }
         }
     }
 
@@ -255,12 +252,15 @@ void MainFrameLocal::handOverGuiInput(float step, const GuiHandOverInput& input)
     }
 
     if (views) {
-        for (const auto& service : views->services()) {
-            if (service->hasPendingRefresh()) {
-                service->runPendingRefresh();
+        // A late update may end a Service (a view's command); walk a copy.
+        const std::vector<std::shared_ptr<view::Service>> services = views->services();
+        for (const auto& service : services) {
+            if (service->rootView() != nullptr && service->currentView() != nullptr) {
+                service->currentView()->lateUpdate(*service);
             }
         }
-        views->advanceFrame();
+        views->updateCursor();
+        views->advanceInputSerial();
     }
 
     if (deviceKind != 0) {

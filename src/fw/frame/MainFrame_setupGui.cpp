@@ -79,14 +79,16 @@ void MainFrameLocal::setupGui()
     applyMediaMode();
     guiReady_ = true;
 
+    view::System* views = view::System::getInstance();
+    if (views == nullptr) {
+        const view::MousepadSettings settings{&mousepad_, &autoswitchMousepad_};
+        views = view::System::create(&settings);
+    }
+    views->setHostCursor(cursor_);
+    viewService_ = views->createService("dravel", guiRoot_).get();
     const std::string viewFile = workDir_ + "/root/system/dravel.tvnview.xml";
-    if (util::FileUtil::exists(viewFile)) {
-        view::System* views = view::System::getInstance();
-        if (views == nullptr) {
-            views = &view::System::create();
-        }
-        viewService_ = &views->createService("dravel", viewFile);
-        guiRoot_->addMonitor(viewService_->weak_from_this());
+    if (const std::shared_ptr<util::FileBuffer> file = util::FileUtil::readFile(viewFile, 0)) {
+        viewService_->load(reinterpret_cast<const char*>(file->data), static_cast<std::size_t>(file->size), viewFile);
     }
 }
 

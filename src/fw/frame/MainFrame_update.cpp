@@ -239,9 +239,11 @@ void MainFrameLocal::printDebugLinesAfterBoot(float step)
     debug::DebugString::printf("DRAW:  %7.3lf/%7.3lf/%7.3lf", draw.average * 1000.0, draw.minimum * 1000.0,
                                draw.maximum * 1000.0);
     if (const view::System* views = view::System::getInstance()) {
-        debug::DebugString::printf("VIEW VER=%s", views->versionText().c_str());
+        debug::DebugString::printf("VIEW VER=%s", views->version().c_str());
         for (const auto& service : views->services()) {
-            debug::DebugString::printf("VIEW<%s>: %s", service->name().c_str(), service->currentViewName().c_str());
+            const view::View* current = service->currentView();
+            debug::DebugString::printf("VIEW<%s>: %s", service->name().c_str(),
+                                       current != nullptr ? current->getName().c_str() : "");
         }
     }
 }

@@ -3,8 +3,41 @@
 #include "dravel/fw/view/ConfigData.h"
 #include "dravel/fw/view/ViewBuilder.h"
 #include "dravel/fw/view/Widget.h"
+#include "tvn/gui/GuiInterface.h"
+#include "tvn/gui/IGuiElement.h"
 
 namespace dravel::fw::view {
+namespace {
+
+// A request names the node behind an element.
+class ElementRequest : public tvn::gui::GuiInterface {
+public:
+    explicit ElementRequest(tvn::gui::IGuiElement* element) : element_(element) {}
+    tvn::gui::IGuiNode* getNodeInterface() override { return element_->getNodeInterface(); }
+    tvn::gui::GuiNode* getNode() override { return element_->getNode(); }
+
+private:
+    tvn::gui::IGuiElement* element_;
+};
+
+std::weak_ptr<tvn::gui::GuiInterface> renew(std::shared_ptr<tvn::gui::GuiInterface>& request,
+                                            tvn::gui::IGuiElement* element)
+{
+    request = element != nullptr ? std::make_shared<ElementRequest>(element) : nullptr;
+    return request;
+}
+
+} // namespace
+
+std::weak_ptr<tvn::gui::GuiInterface> Component::renewHoverRequest()
+{
+    return renew(hoverRequest_, getElement());
+}
+
+std::weak_ptr<tvn::gui::GuiInterface> Component::renewLeaveRequest()
+{
+    return renew(leaveRequest_, getElement());
+}
 
 void Component::build(LoadContext& context, Widget& widget, Component* parent, const ComponentData& data)
 {

@@ -5,6 +5,7 @@
 #include "dravel/fw/view/Frame.h"
 #include "dravel/fw/view/ViewBuilder.h"
 #include "dravel/fw/view/Widget.h"
+#include "tvn/gui/GuiMenu.h"
 
 namespace dravel::fw::view {
 
@@ -45,5 +46,44 @@ Frame* View::findFrame(std::string_view name) const
     }
     return nullptr;
 }
+
+void View::bindMenu(Service& /*service*/, tvn::gui::GuiMenu* menu)
+{
+    const std::string_view menuName = menu->getName().c_str();
+    for (const auto& frame : frames_) {
+        if (frame->pattern().matches(menuName)) {
+            frame->bindMenu(menu);
+            return;
+        }
+    }
+}
+
+void View::unbindMenus()
+{
+    for (const auto& frame : frames_) {
+        frame->unbindMenu();
+    }
+}
+
+void View::unbindMenu(tvn::gui::GuiMenu* menu)
+{
+    for (const auto& frame : frames_) {
+        if (frame->boundMenu() == menu) {
+            frame->unbindMenu();
+        }
+    }
+}
+
+void View::onEnter(Service& /*service*/, View* /*previous*/) {}
+
+void View::onLeave(Service& /*service*/, View* /*next*/) {}
+
+void View::update(Service& /*service*/) {}
+
+void View::lateUpdate(Service& /*service*/) {}
+
+void View::clearFocus(Service& /*service*/) {}
+
+void View::takeOverFocusMemory(ElementLookup& /*transition*/) {}
 
 } // namespace dravel::fw::view

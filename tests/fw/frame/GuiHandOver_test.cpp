@@ -10,7 +10,9 @@
 #include "GuiProbe.h"
 #include "TestRootFrame.h"
 #include "dravel/fw/input/Input.h"
-#include "dravel/fw/view/ViewSystem.h"
+#include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/System.h"
+#include "dravel/fw/view/View.h"
 #include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
@@ -154,26 +156,32 @@ TEST_F(GuiHandOver, BlockedInputWithholdsNavigationButNotTouches)
     }
 }
 
-TEST_F(GuiHandOver, NavigationRefreshesOnlyServicesThatAskedAndPendingRefreshesRun)
+TEST_F(GuiHandOver, StepsTheViewSystemAroundTheGuiUpdate)
 {
-    view::System& views = view::System::create();
-    view::Service& asking = views.createService("asking", "");
-    view::Service& quiet = views.createService("quiet", "");
-    asking.setWantsFocusRefresh(true);
-    quiet.requestRefresh();
-    const uint32_t counter = views.frameCounter();
+    const std::string definition =
+        "<mxfile><diagram name=\"@views\"><mxGraphModel><root><mxCell id=\"0\"/><mxCell id=\"1\" parent=\"0\"/>"
+        "<mxCell id=\"r\" value=\"tvnview\" vertex=\"1\" parent=\"1\"><mxGeometry width=\"10\" height=\"10\" "
+        "as=\"geometry\"/>"
+        "</mxCell></root></mxGraphModel></diagram></mxfile>";
+    view::System* views = view::System::create();
+    std::shared_ptr<view::Service> service = views->createService("hover", &probe.manager);
+    ASSERT_TRUE(service->load(definition.data(), definition.size(), ""));
+    service->setOptions(service->options() | view::Service::kOptionHover);
+    // A change queues its offer for the System's step.
+    ASSERT_TRUE(service->pushView("tvnview"));
+    ASSERT_EQ(service->pendingRequests(), 1u);
+    views->onPointerInput();
+    const uint32_t serial = views->inputSerial();
 
     GuiHandOverInput input;
     input.present = true;
-    frame.handOverGuiInput(0.01f, input); // all navigation values 0: no refresh
-    EXPECT_EQ(asking.focusRefreshCount(), 0);
+    frame.handOverGuiInput(0.01f, input); // all navigation values 0: mouse mode stays
+    EXPECT_EQ(service->pendingRequests(), 0u);
+    EXPECT_TRUE(views->mouseMode());
     input.navigation[8] = -40;
     frame.handOverGuiInput(0.01f, input);
-    EXPECT_EQ(asking.focusRefreshCount(), 1);
-    EXPECT_EQ(quiet.focusRefreshCount(), 0);
-    EXPECT_FALSE(quiet.hasPendingRefresh());
-    EXPECT_EQ(views.updateCount(), 2);
-    EXPECT_EQ(views.frameCounter(), counter + 2);
+    EXPECT_FALSE(views->mouseMode());
+    EXPECT_EQ(views->inputSerial(), serial + 2);
 }
 
 TEST_F(GuiHandOver, CursorMoveGoesDirectAndLeavesTheStepWhole)

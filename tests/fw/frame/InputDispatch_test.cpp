@@ -12,7 +12,9 @@
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "TestRootFrame.h"
-#include "dravel/fw/view/ViewSystem.h"
+#include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/System.h"
+#include "tvn/gui/GuiManager.h"
 
 namespace dravel {
 namespace {
@@ -465,16 +467,20 @@ TEST_F(InputDispatch, PadMasksSkipLateListenersAndTheGui)
     EXPECT_TRUE(guiEvents().empty());
 }
 
-TEST_F(InputDispatch, PointerInputHidesTheFocusCursorOfServicesThatAskForIt)
+TEST_F(InputDispatch, PointerInputPutsTheViewCursorInMouseModeForHoveringServices)
 {
-    auto& views = fw::view::System::create();
-    auto& withCursor = views.createService("menu", "", fw::view::Service::kOptionFocusCursor);
-    auto& plain = views.createService("plain", "", 0);
-    frame_->onHidKeyDown(1, 0);
-    EXPECT_FALSE(withCursor.focusInPointerMode()) << "keys leave the focus alone";
+    fw::view::System* views = fw::view::System::create();
+    tvn::gui::GuiManager plainManager;
+    tvn::gui::GuiManager hoverManager;
+    auto plain = views->createService("plain", &plainManager);
     frame_->onHidCursorMove(1, 1, 0);
-    EXPECT_TRUE(withCursor.focusInPointerMode());
-    EXPECT_FALSE(plain.focusInPointerMode());
+    EXPECT_FALSE(views->mouseMode()) << "no Service hovers";
+    auto hovering = views->createService("menu", &hoverManager);
+    hovering->setOptions(hovering->options() | fw::view::Service::kOptionHover);
+    frame_->onHidKeyDown(1, 0);
+    EXPECT_FALSE(views->mouseMode()) << "keys leave it alone";
+    frame_->onHidCursorMove(2, 2, 0);
+    EXPECT_TRUE(views->mouseMode());
     fw::view::System::destroy();
 }
 

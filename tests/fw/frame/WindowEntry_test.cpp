@@ -12,7 +12,9 @@
 #include "TestRootFrame.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
-#include "dravel/fw/view/ViewSystem.h"
+#include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/System.h"
+#include "tvn/gui/GuiManager.h"
 #include "GuiProbe.h"
 
 namespace dravel {
@@ -369,9 +371,22 @@ TEST_F(WindowEntry, SpeedRateNeedsExactlyShiftAndControl)
 
 TEST_F(WindowEntry, ShiftF5ReloadsEveryViewServiceConfiguration)
 {
-    auto& views = fw::view::System::create();
-    auto& title = views.createService("title", dir_.write("title.xml", "<view/>"));
-    auto& menu = views.createService("menu", dir_.write("menu.xml", "<view/>"));
+    const std::string definition =
+        "<mxfile><diagram name=\"@views\"><mxGraphModel><root><mxCell id=\"0\"/><mxCell id=\"1\" parent=\"0\"/>"
+        "<mxCell id=\"r\" value=\"tvnview\" vertex=\"1\" parent=\"1\"><mxGeometry width=\"10\" height=\"10\" "
+        "as=\"geometry\"/>"
+        "</mxCell></root></mxGraphModel></diagram></mxfile>";
+    fw::view::System* views = fw::view::System::create();
+    tvn::gui::GuiManager titleManager;
+    tvn::gui::GuiManager menuManager;
+    auto title = views->createService("title", &titleManager);
+    auto menu = views->createService("menu", &menuManager);
+    const std::string titlePath = dir_.write("title.xml", definition);
+    const std::string menuPath = dir_.write("menu.xml", definition);
+    ASSERT_TRUE(title->load(definition.data(), definition.size(), titlePath));
+    ASSERT_TRUE(menu->load(definition.data(), definition.size(), menuPath));
+    const fw::view::View* titleView = title->currentView();
+    const fw::view::View* menuView = menu->currentView();
     test::CapturingSink sink;
     test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
 
@@ -388,10 +403,14 @@ TEST_F(WindowEntry, ShiftF5ReloadsEveryViewServiceConfiguration)
             lines.push_back(text);
         }
     }
-    EXPECT_EQ(lines, (Log{"[tvnview(title)] Config file " + title.configPath() + " reloaded.",
-                          "[tvnview(menu)] Config file " + menu.configPath() + " reloaded."}));
-    EXPECT_EQ(title.reloadCount(), 1);
-    EXPECT_EQ(menu.reloadCount(), 1);
+    EXPECT_EQ(lines, (Log{"[tvnview(title)] Config file " + titlePath + " reloaded.",
+                          "[tvnview(menu)] Config file " + menuPath + " reloaded."}));
+    // Each was read again: new views, the root current.
+    ASSERT_NE(title->currentView(), nullptr);
+    ASSERT_NE(menu->currentView(), nullptr);
+    EXPECT_NE(title->currentView(), titleView);
+    EXPECT_NE(menu->currentView(), menuView);
+    fw::view::System::destroy();
 }
 
 TEST_F(WindowEntry, F6ReloadsTheConfigurationOnlyInDebugMode)

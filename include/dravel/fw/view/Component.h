@@ -4,11 +4,16 @@
 //
 // Stand-in: binding to the GUI element, input bubbling, commands, clicks and
 // focus marks come with the views' input layer.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dravel/fw/view/ConnectionObject.h"
+
+namespace tvn::gui {
+class GuiInterface;
+}
 
 namespace dravel::fw::view {
 
@@ -34,11 +39,19 @@ public:
     // The first child of that exact name, or null.
     Component* findChild(std::string_view name) const;
 
+    // A new pointer-over (pointer-out) request for the bound element, kept
+    // by the component so that the GUI manager's weak reference lives as
+    // long as the component; it replaces the previous one.
+    std::weak_ptr<tvn::gui::GuiInterface> renewHoverRequest();
+    std::weak_ptr<tvn::gui::GuiInterface> renewLeaveRequest();
+
 private:
     std::string name_;
     Widget* widget_ = nullptr;
     Component* parent_ = nullptr;
     std::vector<Component*> children_;
+    std::shared_ptr<tvn::gui::GuiInterface> hoverRequest_;
+    std::shared_ptr<tvn::gui::GuiInterface> leaveRequest_;
 };
 
 } // namespace dravel::fw::view

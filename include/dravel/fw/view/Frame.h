@@ -12,6 +12,10 @@
 #include "dravel/fw/view/NamePattern.h"
 #include "dravel/fw/view/Object.h"
 
+namespace tvn::gui {
+class GuiMenu;
+}
+
 namespace dravel::fw::view {
 
 class FrameData;
@@ -30,11 +34,19 @@ public:
     // The first layer of that exact name, or null.
     Layer* findLayer(std::string_view name) const;
 
+    // The menu the frame is bound to, or null. Staged for the views' input
+    // layer: binding also binds the layers' widgets to the menu's GUI
+    // widgets.
+    tvn::gui::GuiMenu* boundMenu() const { return menu_; }
+    void bindMenu(tvn::gui::GuiMenu* menu) { menu_ = menu; }
+    void unbindMenu() { menu_ = nullptr; }
+
 private:
     View* view_ = nullptr;
     std::string name_;
     NamePattern pattern_;
     std::vector<std::shared_ptr<Layer>> layers_;
+    tvn::gui::GuiMenu* menu_ = nullptr;
 };
 
 } // namespace dravel::fw::view

@@ -11,9 +11,15 @@
 
 #include "dravel/fw/view/Object.h"
 
+namespace tvn::gui {
+class GuiMenu;
+}
+
 namespace dravel::fw::view {
 
 class Component;
+class ElementLookup;
+class Service;
 class Frame;
 class ViewDetailData;
 class ViewNodeData;
@@ -41,6 +47,28 @@ public:
     const std::vector<std::shared_ptr<Widget>>& widgets() const { return widgets_; }
     // The first frame of that exact name, or null.
     Frame* findFrame(std::string_view name) const;
+
+    // --- What the Service asks of its views ------------------------------
+    // The first frame whose name pattern matches the whole menu name binds
+    // it; the other frames are not asked.
+    void bindMenu(Service& service, tvn::gui::GuiMenu* menu);
+    // Every bound frame forgets its menu (all of them, or those bound to
+    // `menu`).
+    void unbindMenus();
+    void unbindMenu(tvn::gui::GuiMenu* menu);
+    // The view is being entered from `previous` / left for `next`.
+    virtual void onEnter(Service& service, View* previous);
+    virtual void onLeave(Service& service, View* next);
+
+    // Staged for the views' input layer: the per-frame task list and input,
+    // the late focus moves, focus records (clearFocus, carried focus, the
+    // initial-focus walk), taken-over focus memory and the onViewEntered
+    // command join here; until then a view has no focus records and no
+    // command map, so these have nothing to act on.
+    void update(Service& service);
+    void lateUpdate(Service& service);
+    void clearFocus(Service& service);
+    void takeOverFocusMemory(ElementLookup& transition);
 
 private:
     std::string name_;

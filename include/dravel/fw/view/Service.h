@@ -1,0 +1,115 @@
+#pragma once
+// The runtime of one view definition bound to one GUI manager: the views by
+// name, the view stack from the root view to the current view, view changes
+// by name (change, push, pop) and the GUI manager's events, which go to the
+// current view. Work for later frames waits in the request list, which the
+// System runs once per frame.
+//
+// Sections: loading and monitor events (Service.cpp), view stack changes
+// (Service_stack.cpp).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tvn/gui/IGuiMonitor.h"
+
+namespace tvn::gui {
+class IGuiManager;
+} // namespace tvn::gui
+
+namespace dravel::fw::view {
+
+class System;
+class View;
+
+class Service : public tvn::gui::IGuiMonitor, public std::enable_shared_from_this<Service> {
+public:
+    // A pending request: true when done, false to be asked again next frame.
+    using Request = std::function<bool()>;
+    using RequestList = std::list<Request>;
+    using ViewStack = std::vector<View*>;
+    using ViewFactory = std::function<std::shared_ptr<View>(const char* className)>;
+
+    // Option bits.
+    static constexpr std::uint8_t kOptionCursor = 0x01;
+    static constexpr std::uint8_t kOptionCursorOpaque = 0x02;
+    static constexpr std::uint8_t kOptionNoReveal = 0x04;
+    static constexpr std::uint8_t kOptionFocusRequests = 0x10;
+    static constexpr std::uint8_t kOptionHover = 0x20;
+    static constexpr std::uint8_t kOptionNavigation = 0x40;
+    static constexpr std::uint8_t kDefaultOptions = 0x13;
+
+    // The System makes Services (System::createService).
+    Service(System& system, std::string name, tvn::gui::IGuiManager* guiManager);
+    ~Service() override;
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    // Loads a definition's text and makes its root view "tvnview" current.
+    bool load(const char* text, std::size_t size, const std::string& sourcePath);
+    // Reads the last loaded path again, keeping the stack by view names.
+    void reload();
+
+    View* findView(const std::string& name) const;
+    // Depth-first, pre-order: the first path from `from` to `to`.
+    static bool findViewPath(ViewStack& path, View* from, View* to);
+    bool changeView(View* target);
+    bool changeView(const std::string& name);
+    bool pushView(View* view);
+    bool pushView(const std::string& name);
+    bool popView();
+    // The one operation that changes views; false (and nothing changed) when
+    // the new stack shares no view with the current one.
+    bool applyViewStack(const std::shared_ptr<ViewStack>& newStack);
+
+    // An empty callable installs the default (a plain View for every class).
+    void setViewFactory(ViewFactory factory);
+    void offerMenus(View* view);
+    void unbindViews();
+
+    // Runs the requests from the front until one is not done.
+    void runRequests();
+
+    System& system() const { return *system_; }
+    const std::string& name() const { return name_; }
+    const std::string& sourcePath() const { return sourcePath_; }
+    tvn::gui::IGuiManager* guiManager() const { return guiManager_; }
+    View* rootView() const { return rootView_; }
+    View* activeView() const { return activeView_; }
+    View* currentView() const { return currentView_; }
+    // Empty before the first successful load.
+    const ViewStack& viewStack() const;
+    std::size_t pendingRequests() const { return requests_->size(); }
+    const std::vector<tvn::gui::GuiMenu*>& menus() const { return menus_; }
+    std::uint8_t options() const { return options_; }
+    void setOptions(std::uint8_t options) { options_ = options; }
+
+    // --- GUI manager monitor ---------------------------------------------
+    void onAttached(tvn::gui::IGuiManager* manager) override;
+    void onMenuLoaded(tvn::gui::GuiMenu* menu) override;
+    void onMenuUnloaded(tvn::gui::GuiMenu* menu) override;
+
+private:
+    void releaseViews();
+
+    System* system_;
+    std::string name_;
+    std::string sourcePath_;
+    std::map<std::string, std::shared_ptr<View>> views_;
+    std::vector<tvn::gui::GuiMenu*> menus_;
+    tvn::gui::IGuiManager* guiManager_;
+    View* rootView_ = nullptr;
+    View* activeView_ = nullptr;
+    View* currentView_ = nullptr;
+    std::shared_ptr<ViewStack> viewStack_;
+    std::shared_ptr<RequestList> requests_;
+    ViewFactory viewFactory_;
+    std::uint8_t options_ = kDefaultOptions;
+};
+
+} // namespace dravel::fw::view

@@ -223,21 +223,26 @@ ParameterSetPtr TlSpan::stateOf(const TlContext* context) const
 
 void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set, const TlRecordAllocator& allocator)
 {
-    if (context == nullptr) {
-        return;
+    if (context != nullptr) {
+        TlSpan::recordState(span, context, std::move(set), allocator, span.findState(context));
     }
-    const TlStateInfo* old = span.findState(context);
+}
+
+const TlStateInfo* TlSpan::recordState(TlSpan& span, const TlContext* context, ParameterSetPtr set,
+                                       const TlRecordAllocator& allocator, const TlStateInfo* old)
+{
     const ParameterSetPtr replaced = old != nullptr ? old->set : nullptr;
     // Equal sets change nothing, here or later: every span that holds the
     // old one already reads as holding this one.
     if (equalParameterSets(replaced, set)) {
-        return;
+        return old;
     }
 
+    ++span.version_;
     if (span._pNext == nullptr && span.depth_ != 0) {
         // The tail of a compile: one more change of its own.
         span.addChange(std::move(set), context, allocator);
-        return;
+        return &span.changes_->entries[span.changes_->count - 1];
     }
     // The rule below reads and edits complete lists: this span's and every
     // later span's are made first, each from the one before it.
@@ -254,7 +259,7 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set, c
         // either, and are passed over; one whose own entry is a clear did
         // not take it from here, so the walk would only overwrite it.
         span.states_->push_back(entry);
-        return;
+        return entry.get();
     }
     *findStateEntry(*span.states_, context) = entry;
 
@@ -264,6 +269,7 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set, c
     std::shared_ptr<TlStateList> lastShared;
     std::shared_ptr<TlStateList> lastReplacement;
     for (TlSpan* later = span._pNext; later != nullptr; later = later->_pNext) {
+        ++later->version_;
         if (!later->states_) {
             continue;
         }
@@ -285,6 +291,7 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set, c
         lastReplacement = copy;
         later->states_ = std::move(copy);
     }
+    return entry.get();
 }
 
 TlTrack::~TlTrack()
@@ -295,6 +302,33 @@ TlTrack::~TlTrack()
             span->makeComplete(allocator_);
         }
     }
+}
+
+TlTrack::TailEntry& TlTrack::tailEntry(const TlContext* context)
+{
+    if (cachedTail_ != tail_ || cachedVersion_ != tail_->version_) {
+        tailEntries_.assign(TimelineBuilder::kMaxContexts + 1, TailEntry{});
+        cachedTail_ = tail_;
+        cachedVersion_ = tail_->version_;
+    }
+    return tailEntries_[context->index];
+}
+
+void TlTrack::setState(TlSpan& span, const TlContext* context, ParameterSetPtr set)
+{
+    if (context == nullptr) {
+        return;
+    }
+    if (&span != tail_) {
+        setSpanState(span, context, std::move(set), allocator_);
+        return;
+    }
+    TailEntry& cached = tailEntry(context);
+    // Another builder's context may share the index.
+    const TlStateInfo* old = cached.context == context ? cached.entry : span.findState(context);
+    // A change at the tail keeps every other entry where it was.
+    cached = TailEntry{context, TlSpan::recordState(span, context, std::move(set), allocator_, old)};
+    cachedVersion_ = span.version_;
 }
 
 TlSpan* TlTrack::insert(std::shared_ptr<TlSpan> span, ReadonlyKeyValueStore attributes)
@@ -330,7 +364,14 @@ TlSpan* TlTrack::insert(std::shared_ptr<TlSpan> span, ParameterSetPtr parameters
     } else {
         head_ = span.get();
     }
+    // The new tail starts with the same entries: a copy still right for the
+    // old tail is right for it.
+    const bool cacheValid = tail_ != nullptr && cachedTail_ == tail_ && cachedVersion_ == tail_->version_;
     tail_ = span.get();
+    if (cacheValid) {
+        cachedTail_ = tail_;
+        cachedVersion_ = tail_->version_;
+    }
     spans_.push_back(std::move(span));
     return tail_;
 }

@@ -328,7 +328,13 @@ TEST(Timeline, ChangeListsReadAsFullLists)
             const tl::ParameterSetPtr& set = sets[next(sets.size())];
             // Now and then a change after the fact, at an earlier span.
             const std::size_t target = next(8) == 0 ? next(span + 1) : span;
-            tl::setSpanState(*t.at(target), context, set, t.track.allocator());
+            // Through the track, which keeps a copy of the tail's entries,
+            // or past it, which the copy must notice.
+            if (next(2) == 0) {
+                t.track.setState(*t.at(target), context, set);
+            } else {
+                tl::setSpanState(*t.at(target), context, set, t.track.allocator());
+            }
             full.set(target, context, set);
         }
         expectSame(span);
@@ -498,4 +504,66 @@ TEST(Timeline, TrackRecordsOutliveTheirTrack)
     EXPECT_EQ(*kept->stateOf(context)->find("a"), "1");
     ASSERT_EQ(kept->states().size(), 2U);
     EXPECT_EQ(*kept->states()[1]->set->find("a"), "2");
+}
+
+TEST(Timeline, StoreNodesInArenaCopiesOnHeap)
+{
+    // A store made through a track's allocator keeps its nodes in the arena
+    // and the arena alive; a copy (a handler keeping attributes at run time)
+    // goes to the heap; moves and swaps take the nodes with their allocator.
+    std::shared_ptr<tl::TlArena> arena;
+    tl::ReadonlyKeyValueStore moved;
+    tl::ReadonlyKeyValueStore copy;
+    {
+        tl::TlTrack track;
+        arena = track.allocator().arena();
+        tl::ReadonlyKeyValueStore store(track.allocator());
+        store.emplace("text", std::string(40, 't'));
+        store.insert_or_assign("__line__", "3");
+        EXPECT_EQ(store.get_allocator().arena(), arena);
+
+        copy = tl::ReadonlyKeyValueStore(store);
+        EXPECT_EQ(copy.get_allocator().arena(), nullptr);
+        const tl::ReadonlyKeyValueStore constructed = store;
+        EXPECT_EQ(constructed.get_allocator().arena(), nullptr);
+
+        tl::ReadonlyKeyValueStore onHeap{{"a", "1"}};
+        onHeap.swap(store);
+        EXPECT_EQ(onHeap.get_allocator().arena(), arena);
+        EXPECT_EQ(store.get_allocator().arena(), nullptr);
+        EXPECT_EQ(store, (tl::ReadonlyKeyValueStore{{"a", "1"}}));
+        moved = std::move(onHeap);
+        EXPECT_EQ(moved.get_allocator().arena(), arena);
+    }
+    arena.reset();
+    // Both outlive the track: the moved nodes with the arena they keep.
+    const tl::ReadonlyKeyValueStore expected{{"__line__", "3"}, {"text", std::string(40, 't')}};
+    EXPECT_EQ(moved, expected);
+    EXPECT_EQ(copy, expected);
+}
+
+TEST(Timeline, TrackSetStateSeesChangesMadePastIt)
+{
+    // The track keeps a copy of its tail's entries. A change at an earlier
+    // span that reaches the tail must not leave the copy stale: setting the
+    // tail back to "a" is then a change, not an equal set to skip.
+    TimelineTrack t;
+    const tl::TlContext* x = t.builder.getContext("x");
+    const auto a = makeSet({{"v", "a"}});
+    const auto b = makeSet({{"v", "b"}});
+    t.track.setState(*t.append(), x, a);
+    tl::TlSpan* tail = t.append();
+    t.track.setState(*tail, x, a);
+    ASSERT_EQ(tail->stateOf(x), a);
+
+    tl::setSpanState(*t.at(0), x, b, t.track.allocator());
+    ASSERT_EQ(tail->stateOf(x), b);
+    t.track.setState(*tail, x, a);
+    EXPECT_EQ(tail->stateOf(x), a);
+    EXPECT_EQ(t.at(0)->stateOf(x), b);
+
+    // And past the tail itself.
+    tl::setSpanState(*tail, x, nullptr, t.track.allocator());
+    t.track.setState(*tail, x, a);
+    EXPECT_EQ(tail->stateOf(x), a);
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "dravel/fw/timeline/TlArena.h"
+#include "dravel/fw/timeline/TlKeyValueStore.h"
 
 namespace dravel::fw::timeline {
 
@@ -53,9 +53,6 @@ struct TlContext {
     // Number of contexts that existed when this one was made: 0 to 254.
     std::uint8_t index = 0;
 };
-
-// Attribute maps and parameter stores: ordered by byte comparison of keys.
-using ReadonlyKeyValueStore = std::map<std::string, std::string>;
 
 // An immutable set of parameters with a content hash. The hash is worked
 // out on first request: telling sets apart needs none, since comparing the

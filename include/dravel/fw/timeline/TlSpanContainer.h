@@ -58,6 +58,11 @@ private:
 
     struct StateChanges;
 
+    // Records `set` for `context` on `span`, given the entry it replaces
+    // (null when none); returns the span's entry for `context` afterwards.
+    static const TlStateInfo* recordState(TlSpan& span, const TlContext* context, ParameterSetPtr set,
+                                          const TlRecordAllocator& allocator, const TlStateInfo* old);
+
     // The complete list of this span: its own when it keeps one, else one
     // made through `allocator` from the nearest complete list before it and
     // the changes since (that list itself when nothing changed since), with
@@ -79,6 +84,9 @@ private:
     TlSpan* _pPrev = nullptr;
     TlSpan* _pNext = nullptr;
     mutable std::uint8_t depth_ = 0;
+    // Counts the changes of this span's states, so that the track's copy of
+    // its tail's entries knows when it went stale.
+    std::uint32_t version_ = 0;
 };
 
 // Records `set` as the state of `context` on `span` (an empty set clears it;
@@ -114,8 +122,28 @@ public:
     TlSpan* tail() const { return tail_; }
     const std::vector<std::shared_ptr<TlSpan>>& spans() const { return spans_; }
 
+    // setSpanState through the track's allocator. At the tail, where a
+    // compile records nearly all its states, the replaced entry comes from
+    // the track's copy of the tail's entries instead of a walk back over
+    // the spans.
+    void setState(TlSpan& span, const TlContext* context, ParameterSetPtr set);
+
 private:
+    // The tail's first entry of a context; `context` null when not known.
+    struct TailEntry {
+        const TlContext* context = nullptr;
+        const TlStateInfo* entry = nullptr;
+    };
+
+    // The copy's slot of `context`, after forgetting a copy made for another
+    // tail or before a change the track did not make.
+    TailEntry& tailEntry(const TlContext* context);
+
     TlRecordAllocator allocator_;
+    // By context index; valid for `cachedTail_` at `cachedVersion_`.
+    std::vector<TailEntry> tailEntries_;
+    const TlSpan* cachedTail_ = nullptr;
+    std::uint32_t cachedVersion_ = 0;
     std::vector<std::shared_ptr<TlSpan>> spans_;
     TlSpan* head_ = nullptr;
     TlSpan* tail_ = nullptr;
@@ -201,7 +229,11 @@ public:
 
     void setState(const TlContext* context, ParameterSetPtr set)
     {
-        setSpanState(*span_, context, std::move(set), recordAllocator());
+        if (trackBuilder_ != nullptr) {
+            trackBuilder_->track()->setState(*span_, context, std::move(set));
+        } else {
+            setSpanState(*span_, context, std::move(set), recordAllocator());
+        }
     }
 
     // A parameter set made in the track's arena.

@@ -2,12 +2,14 @@
 // Reading the attributes of stage tags that address a layer: its position
 // word, its name and its storage.
 #include <cstdint>
-#include <map>
 #include <string>
+
+#include "dravel/fw/timeline/TlKeyValueStore.h"
 
 namespace mirel::app::krkrz {
 
-using KAGAttributeMap = std::map<std::string, std::string>;
+// A compiled command's attributes live in its track's arena.
+using KAGAttributeMap = dravel::fw::timeline::ReadonlyKeyValueStore;
 
 // "c"/"center" 'c', "r"/"right" 'r', "rc"/"rightcenter" 'R', "l"/"left" 'l',
 // "lc"/"leftcenter" 'L', "a"/"all" 'a'; 0 for any other word. Exact and

@@ -211,7 +211,7 @@ public:
     std::unique_ptr<KAGTransDash> dash_;
     std::unique_ptr<IKAGTransAnimation> transanim_;
     std::unique_ptr<IKAGTransAnimation> transanim2_;
-    std::map<std::string, std::string> transattrs_;
+    KAGAttributeMap transattrs_;
     bool shake_ = false;
     std::int32_t shakex_ = 1;
     std::int32_t shakey_ = 1;

@@ -23,11 +23,12 @@ KagScenario::LastPageReplayHook& lastPageReplayHook()
     return hook;
 }
 
-// A map of one entry, built in place: a braced list would copy the value
-// once more.
-KAGAttributeMap singleAttribute(const char* key, std::string_view value)
+// A map of one entry in the track's arena, built in place: a braced list
+// would copy the value once more.
+KAGAttributeMap singleAttribute(const char* key, std::string_view value,
+                                const dravel::fw::timeline::TlRecordAllocator& allocator)
 {
-    KAGAttributeMap attributes;
+    KAGAttributeMap attributes(allocator);
     attributes.emplace(key, value);
     return attributes;
 }
@@ -96,6 +97,7 @@ void KagScenario::parseScript(const char* text)
     const std::size_t count = lines.size();
     // At most one span a line.
     trackbuilder_->track()->reserve(count);
+    const dravel::fw::timeline::TlRecordAllocator& allocator = trackbuilder_->track()->allocator();
     for (std::size_t index = 0; index < count; ++index) {
         const std::string_view line = lines[index];
         const char* const lineText = lines.c_str(index);
@@ -108,7 +110,7 @@ void KagScenario::parseScript(const char* text)
             parseLabelLine(lineText, number);
             break;
         case ';':
-            dispatchTag("_comment", singleAttribute("text", line.substr(1)), number);
+            dispatchTag("_comment", singleAttribute("text", line.substr(1), allocator), number);
             break;
         case '@': {
             const std::string_view name = kagparse::tokenAt(line.substr(1));
@@ -137,7 +139,7 @@ void KagScenario::parseScript(const char* text)
         }
         default:
             kagparse::checkTextLine(line, kagparse::Diagnostics{ksname_.c_str(), number, lineText});
-            dispatchTag("_parseText", singleAttribute("text", line), number);
+            dispatchTag("_parseText", singleAttribute("text", line, allocator), number);
             break;
         }
     }
@@ -152,7 +154,10 @@ void KagScenario::parseLabelLine(const char* line, std::int32_t number)
     const std::string_view token = kagparse::tokenAt(line + 1);
     const std::string_view label = token.substr(0, token.find('|'));
     const kagparse::Diagnostics at{ksname_.c_str(), number, line};
-    dispatchTag("_label", singleAttribute("label", kagparse::cutItem(label, kMaxKagItem, &at)), number);
+    dispatchTag(
+        "_label",
+        singleAttribute("label", kagparse::cutItem(label, kMaxKagItem, &at), trackbuilder_->track()->allocator()),
+        number);
 }
 
 void KagScenario::parseCommandLine(const char* line, std::int32_t number, std::int32_t writtenAt)
@@ -162,7 +167,7 @@ void KagScenario::parseCommandLine(const char* line, std::int32_t number, std::i
     const kagparse::Diagnostics at{ksname_.c_str(), writtenAt < 0 ? number : writtenAt, line};
     const std::string_view fullName = kagparse::tokenAt(rest);
     const std::string name(kagparse::cutItem(fullName, kMaxKagItem, &at));
-    KAGAttributeMap attributes;
+    KAGAttributeMap attributes(trackbuilder_->track()->allocator());
     kagparse::walkAttributes(rest.substr(fullName.size()), &at,
                              [&attributes](std::string_view key, std::string_view value) {
                                  attributes.try_emplace(std::string(key), value);

@@ -4,7 +4,7 @@
 
 namespace mirel::app::krkrz {
 
-MagnifyOption MagnifyOption::parse(const std::map<std::string, std::string>& attributes)
+MagnifyOption MagnifyOption::parse(const KAGAttributeMap& attributes)
 {
     MagnifyOption option;
     if (const auto magnify = attributes.find("magnify"); magnify != attributes.end()) {

@@ -2,8 +2,8 @@
 // The magnification option of image and move tags: a factor and which of its
 // attributes were given.
 #include <cstdint>
-#include <map>
-#include <string>
+
+#include "game/app/krkrz/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
 
@@ -20,7 +20,7 @@ struct MagnifyOption {
     // "magnify" as a real number (1.0 when absent), "spread" with its zero
     // bit, and "continuous" given as false (a value starting with 'f', or
     // one not starting with 't' whose integer value is 0).
-    static MagnifyOption parse(const std::map<std::string, std::string>& attributes);
+    static MagnifyOption parse(const KAGAttributeMap& attributes);
 };
 
 } // namespace mirel::app::krkrz

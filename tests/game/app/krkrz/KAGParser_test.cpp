@@ -101,6 +101,22 @@ TEST(KagParser, GrammarFixtures)
     EXPECT_GE(cases, 6);
 }
 
+TEST(KagParser, CommandAttributesLiveInTheTrackArena)
+{
+    // Every kind of line: a label, a comment, a registered tag, an unknown
+    // tag, a block and a text line.
+    const auto scenario = compile("*page1|t\n;c\n@r a=1\n@green x=2\n@iscript\n@endscript\ntext[r]\n");
+    const auto& arena = scenario->track()->allocator().arena();
+    ASSERT_NE(arena, nullptr);
+    int spans = 0;
+    for (auto* span = static_cast<ScenarioSpan*>(scenario->track()->head()); span != nullptr; span = span->nextSpan()) {
+        SCOPED_TRACE(span->data()->name);
+        EXPECT_EQ(span->data()->attributes().get_allocator().arena(), arena);
+        ++spans;
+    }
+    EXPECT_EQ(spans, 6);
+}
+
 TEST(KagParser, LinesSplitAtLineFeedsWithOneCarriageReturnRemoved)
 {
     // A NUL ends the script: what follows it is never read.

@@ -13,28 +13,8 @@ mkinf=$1
 probe=$2
 fixtures=$3
 . "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-# A development build asks for a GL debug context. Mesa's driver keeps two
-# small blocks of that debug state and is unloaded before the leak report,
-# so no suppression can name it: leak checking is off for these runs (the
-# other sanitizer checks stay on).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-exe=$work/exe
-data=$work/data-root
-mkdir -p "$exe" "$data/data"
-cp "$probe" "$exe/player"
-cp "$fixtures/dep.dat" "$fixtures/ver.dat" "$exe/"
-"$mkinf" dev "$exe/inf.dat"
-cat >"$data/data/dravel.config" <<'CONFIG'
-dravel {
-    disp_debug_string: true
-    disp_debug_menu: false
-    log_filename: run.log
-}
-CONFIG
-# The language the debug line names, whatever the locale of the test run.
-printf 'jp' >"$data/data/.locale"
+. "$(dirname "$0")/probe_data.sh"
+make_probe_data "$mkinf" "$probe" "$fixtures"
 
 run() { # run LOG ARGS...: the exit code of the player, killed after 60 s
   local log=$1 status=0

@@ -9,25 +9,10 @@ probe=$2
 fixtures=$3
 definition=$4
 . "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-# As in the boot check: Mesa's debug-context blocks outlive the leak report.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-exe=$work/exe
-data=$work/data-root
-mkdir -p "$exe" "$data/data/root/system"
-cp "$probe" "$exe/player"
-cp "$fixtures/dep.dat" "$fixtures/ver.dat" "$exe/"
-"$mkinf" dev "$exe/inf.dat"
+. "$(dirname "$0")/../boot/probe_data.sh"
+make_probe_data "$mkinf" "$probe" "$fixtures"
+mkdir -p "$data/data/root/system"
 cp "$definition" "$data/data/root/system/dravel.tvnview.xml"
-cat >"$data/data/dravel.config" <<'CONFIG'
-dravel {
-    disp_debug_string: true
-    disp_debug_menu: false
-    log_filename: run.log
-}
-CONFIG
-printf 'jp' >"$data/data/.locale"
 
 status=0
 timeout 60 "$exe/player" --data "$data" --script standby=1,logo=1,obb=1,patch=1,account=1 \

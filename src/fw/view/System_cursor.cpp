@@ -210,11 +210,13 @@ void System::unhoverCursorTarget()
     if (hovered_ == nullptr || !hovered_->isComponent()) {
         return;
     }
-    if (cursorService_ != nullptr) {
+    // The leave goes to the manager of the Service the component belongs to:
+    // the cursor may have moved to another Service, or to no target, since.
+    if (hoveredService_ != nullptr) {
         auto* component = static_cast<Component*>(hovered_);
         tvn::gui::IGuiElement* element = component->getElement();
         if (element != nullptr && element->getKind() == tvn::gui::kKindNumberButton) {
-            cursorService_->guiManager()->requestLeave(component->renewLeaveRequest());
+            hoveredService_->guiManager()->requestLeave(component->renewLeaveRequest());
         }
     }
     hovered_ = nullptr;

@@ -97,6 +97,8 @@ void KAGLayer::loadFromRequest(KAGLayerSetBase* layerSet, const KAGImageLoadRequ
 
     if (!request.replace && layerSet != nullptr && request.storage != nullptr) {
         if (const std::shared_ptr<ComponentTexture> shared = layerSet->findTexture(request.storage)) {
+            // A load still pending would replace this picture when it arrives.
+            imagedelegate_.reset();
             setImageTexture(shared, 0, 0);
             ColorConditionRecord record;
             const bool found = getCondition(record);
@@ -105,6 +107,7 @@ void KAGLayer::loadFromRequest(KAGLayerSetBase* layerSet, const KAGImageLoadRequ
         }
     }
     if (const std::shared_ptr<ComponentTexture> builtIn = builtInTexture(storage_)) {
+        imagedelegate_.reset();
         setImageTexture(builtIn, 0, 0);
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/app/krkrz/SplineCurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -23,14 +24,17 @@ SplineCurve::SplineCurve(const std::vector<MovePoint>& points) : points_(points)
         const float dy = points_[i].y - points_[i - 1].y;
         float t = knots_[i - 1] + std::sqrt(dx * dx + dy * dy);
         if (t == knots_[i - 1]) {
-            t = knots_[i - 1] + kRepeatedPointStep;
+            // Past a length of 256 the step is below float's spacing and
+            // would leave the knots equal (a zero interval: NaN everywhere).
+            t = std::max(knots_[i - 1] + kRepeatedPointStep, std::nextafter(knots_[i - 1], INFINITY));
         }
         knots_[i] = t;
     }
     if (n > 1) {
         const float last = knots_[n - 1];
         for (std::size_t i = 1; i < n; ++i) {
-            knots_[i] /= last;
+            // Dividing can round two neighbouring knots together again.
+            knots_[i] = std::max(knots_[i] / last, std::nextafter(knots_[i - 1], INFINITY));
         }
     }
     std::vector<float> xs(n);

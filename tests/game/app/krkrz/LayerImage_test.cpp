@@ -187,6 +187,25 @@ TEST_F(LayerImage, BuiltInsNeverReachLoader)
     EXPECT_EQ(ComponentTexture::makeRed2()->name(), "red2");
 }
 
+// A picture set at once (built in or shared) drops a load still pending, so
+// the older picture never replaces it when it arrives.
+TEST_F(LayerImage, PictureSetAtOnceDropsPendingLoad)
+{
+    KagImageFolder folder;
+    folder.addWebp("bg_sky", KagImageFolder::plain(16, 8, 0, 0, 255), 16, 8);
+    folder.start();
+    KAGLayer layer(1, "0");
+    layer.loadFromRequest(nullptr, requestFor("bg_sky"));
+    ASSERT_NE(layer.imageDelegate(), nullptr);
+    const std::int32_t id = layer.imageDelegate()->requestId();
+    ASSERT_TRUE(pollUntil([] {}, [&] { return folder.loader().findLoaded(id).has_value(); }));
+
+    layer.loadFromRequest(nullptr, requestFor("black"));
+    EXPECT_EQ(layer.imageDelegate(), nullptr);
+    layer.pollImageLoads();
+    EXPECT_EQ(layer.getTexture(0), ComponentTexture::makeBlack());
+}
+
 TEST_F(LayerImage, NullStorageKeepsPicture)
 {
     KAGLayer layer(1, "0");

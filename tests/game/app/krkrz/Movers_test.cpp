@@ -253,6 +253,17 @@ TEST(SplineCurve, CollinearRepeatedAndThroughPoints)
     EXPECT_LT(repeated.knots()[0], repeated.knots()[1]);
     EXPECT_LT(repeated.knots()[1], repeated.knots()[2]);
     EXPECT_FLOAT_EQ(repeated.knots()[2], 1);
+    // A point repeated past a length of 256, where the small step alone
+    // falls below float's spacing: the knots still rise and the curve stays
+    // finite.
+    const SplineCurve far({{0, 0, 0}, {300, 0, 0}, {300, 0, 0}, {400, 40, 0}});
+    for (std::size_t i = 1; i < far.knots().size(); ++i) {
+        EXPECT_LT(far.knots()[i - 1], far.knots()[i]) << i;
+    }
+    for (const float t : {0.25f, 0.75f, 0.9f}) {
+        EXPECT_TRUE(std::isfinite(far.evaluate(t, false))) << t;
+        EXPECT_TRUE(std::isfinite(far.evaluate(t, true))) << t;
+    }
 
     const std::vector<MovePoint> points{{0, 0, 0}, {100, 50, 0}, {200, 0, 0}, {300, 80, 0}};
     const SplineCurve curve(points);

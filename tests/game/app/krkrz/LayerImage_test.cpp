@@ -105,7 +105,9 @@ TEST_F(LayerImage, SecondLayerSharesTexture)
     EXPECT_EQ(texture->pixels()[2], 30);
     EXPECT_EQ(first->imageDelegate()->requestId(), 0);
     EXPECT_TRUE(sink.contains("PopSyncReq " + std::to_string(id)));
-    EXPECT_FALSE(folder.loader().findLoaded(id)) << "the loader resource is released";
+    // The loader's thread carries out the release.
+    EXPECT_TRUE(pollUntil([] {}, [&] { return !folder.loader().findLoaded(id).has_value(); }))
+        << "the loader resource is released";
 
     // The second layer takes the first one's texture at once.
     auto second = stageLayer("1");

@@ -260,7 +260,8 @@ TEST_F(MainFrameRunners, EachRunnerBuildsItsOwnStandIn)
         const auto name = subFrameKindName(named.kind);
         ASSERT_EQ((root.*named.create)(), 1) << name;
         ASSERT_NE(root.child(), nullptr) << name;
-        EXPECT_EQ(typeid(*root.child()), named.type) << name;
+        const FrameBase& child = *root.child();
+        EXPECT_EQ(typeid(child), named.type) << name;
         EXPECT_EQ(root.destroySubFrame(), 1) << name;
         EXPECT_EQ(root.child(), nullptr) << name;
 
@@ -280,12 +281,14 @@ TEST_F(MainFrameRunners, FactoryReplacesWhatTheCreatorBuildsUntilCleared)
     Log log;
     root.setSubFrameFactory(SubFrameKind::Logo, [&log]() -> FrameBase* { return new RecordingSubFrame(log); });
     ASSERT_EQ(root.createSubFrameLogo(), 1);
-    EXPECT_EQ(typeid(*root.child()), typeid(RecordingSubFrame));
+    const FrameBase* child = root.child();
+    EXPECT_EQ(typeid(*child), typeid(RecordingSubFrame));
     EXPECT_EQ(root.destroySubFrame(), 1);
 
     root.setSubFrameFactory(SubFrameKind::Logo, nullptr);
     ASSERT_EQ(root.createSubFrameLogo(), 1);
-    EXPECT_EQ(typeid(*root.child()), typeid(logo::SubFrameLogo));
+    child = root.child();
+    EXPECT_EQ(typeid(*child), typeid(logo::SubFrameLogo));
     EXPECT_EQ(root.destroySubFrame(), 1);
 }
 

@@ -117,9 +117,9 @@ TEST(ListScrollView, AddItemInsertsAndPlacesAll)
 // grid stood (not shifted by the margins); the last delete empties the view.
 TEST(ListScrollView, DeleteItemDestroysAndPlacesTheRest)
 {
+    int deaths = 0; // outlives the scene, whose template clones count into it when they die
     ListViewScene scene(100.0f, 50.0f, 10.0f, 20.0f);
     auto& view = *scene.view;
-    int deaths = 0;
     scene.itemTemplate->appendChild(new ListViewProbe(deaths, scene.itemTemplate.get()), true);
     ASSERT_EQ(view.createItems(scene.itemTemplate.get(), kListViewMargins, 2, 1, 0, false), 1);
     GuiNode* decoration = new GuiNode(scene.widget.get(), view.getViewNode());

@@ -85,8 +85,11 @@ protected:
         for (const tvn::gui::test::RecordedBatch& batch : target_.batches) {
             const auto& v = batch.vertices;
             for (std::size_t first = 0; first + 4 <= v.size(); first += 6) {
-                const auto slot = static_cast<std::size_t>(v[first].slot);
-                const std::uint32_t name = slot < batch.textureNames.size() ? batch.textureNames[slot] : 0;
+                // A vertex without a texture carries slot -1.
+                const float slot = v[first].slot;
+                const std::uint32_t name = slot >= 0.0f && slot < static_cast<float>(batch.textureNames.size())
+                                               ? batch.textureNames[static_cast<std::size_t>(slot)]
+                                               : 0;
                 quads.push_back({v[first], v[first + 1], v[first + 2], v[first + 3], name});
             }
         }

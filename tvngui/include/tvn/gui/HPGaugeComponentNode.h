@@ -89,6 +89,7 @@ private:
     // the pre-update hook instead of jumping.
     bool gaugeAnimates() const;
     // The colour the fraction `fraction` shows with.
+    using ComponentNode::updateColor;
     void updateColor(float fraction);
     void showValues(bool updateText, bool updateGauge, bool animated);
     // Plays `label`; when it is missing the flash is armed, if allowed.

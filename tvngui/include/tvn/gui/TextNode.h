@@ -91,6 +91,7 @@ public:
     void collectOverflowReport(std::vector<std::string>& lines) override;
     void checkOverflow() override;
     std::uint32_t getLineCount(const char* text) override;
+    using GuiNode::setBlendMode;
     void setBlendMode(std::int32_t layer, std::uint8_t mode) override;
     void setKeepLeadingSpace(bool keep) override { keepLeadingSpace_ = keep; }
 

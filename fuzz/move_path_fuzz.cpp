@@ -2,7 +2,9 @@
 // reader, a layer's move path (continuing and not), the attached loop's key
 // reader, and the movers made from them run over a few frames. Whatever the
 // bytes, nothing reads past a group, the point and colour lists stay the
-// same length and the layer's opacity stays within 0 to 255.
+// same length and the layer's opacity stays within 0 to 255. The same bytes
+// go to the haze wave reader as "waves" and "lwaves": at most three triples,
+// zeros beyond the count, and a few haze frames drawn from them.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include "game/app/krkrz/LinearMovers.h"
 #include "game/app/krkrz/MovePath.h"
 #include "game/app/krkrz/RestiveMovers.h"
+#include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace {
 
@@ -73,5 +77,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     runFrames(attached, looping);
     RestiveMover restive(points, colours, 0.0f, 0, 0, true, {{"path", text}});
     runFrames(restive, looping);
+
+    HazeWaveList waves;
+    const std::int32_t count = parseHazeWaves(text, waves);
+    check(count >= 0 && count <= kMaxHazeWaves);
+    for (std::int32_t i = count; i < kMaxHazeWaves; ++i) {
+        const HazeWave& unused = waves[static_cast<std::size_t>(i)];
+        check(unused.factor == 0.0f && unused.phase == 0.0f && unused.amplitude == 0.0f);
+    }
+    KAGLayer hazy(1, "haze");
+    hazy.setImageTexture(std::make_shared<ComponentTexture>("pic", 16, 16), 0, 0);
+    hazy.setupWaves(-1, {{"waves", text}, {"lwaves", text}, {"speed", text}, {"cycle", text}}, false, 1, false);
+    check(hazy.hazewavecount_ == count && hazy.hazelwavecount_ == count);
+    for (const std::int32_t now : {0, 400, 100000}) {
+        Kag::setNow(now);
+        Renderer::clearDrawLog();
+        (void)hazy.updateFrame(true);
+    }
+    Kag::setNow(0);
+    Renderer::clearDrawLog();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Command.h"
+#include "kag_frame_commands.h"
 #include "kag_layer_commands.h"
 #include "kag_script_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
@@ -24,14 +25,17 @@ int runKag(const Arguments& args);
 
 const Command kKag{"kag",
                    "stage | colorkey STORAGE... | parse FILE | registry | compile --stats FILE | "
-                   "place CODE IWxIH WxH | mover linear|spline PATH --segment MS [--power P] --at T,...",
+                   "place CODE IWxIH WxH | mover linear|spline PATH --segment MS [--power P] --at T,... | "
+                   "layer-frames --delay MS --step MS --frames N | falldown --duration MS [--seed S]",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
                    "parse: prints the spans of a compiled script; registry: the sizes of the tag registries; "
                    "compile --stats: compile time and heap of a script; "
                    "place: \"x <x> screen <x> <y>\" of a coded layer; "
-                   "mover: \"<time> <x> <y> <opacity> <run|end>\" of a layer moving along a path",
+                   "mover: \"<time> <x> <y> <opacity> <run|end>\" of a layer moving along a path; "
+                   "layer-frames: the frame updates' results of a layer with a lifetime; "
+                   "falldown: how many falldown pieces start in each sixteenth of the duration",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -71,6 +75,9 @@ int runKag(const Arguments& args)
         return runColorKey(args);
     }
     if (const std::optional<int> result = runKagLayerCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagFrameCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagScriptCommand(args)) {

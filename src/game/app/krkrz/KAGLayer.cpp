@@ -82,12 +82,17 @@ ComponentMesh* KAGLayer::addTransitionMesh(const ComponentMesh* sourceMesh)
     return &second;
 }
 
-void KAGLayer::releaseTransitionMesh()
+bool KAGLayer::releaseTransitionMesh()
 {
+    bool released = false;
     if (meshes_.size() == 2) {
         meshes_[1]->setTexture(nullptr, 0);
         meshes_.pop_back();
+        released = true;
     }
+    dash_.reset();
+    transattrs_.clear();
+    return released;
 }
 
 void KAGLayer::applyButtonFrame()

@@ -7,7 +7,13 @@
 // position), KAGLayer_image.cpp (image loading and colour conditions at load
 // time), KAGLayer_move.cpp (move paths and moves), KAGLayer_copy.cpp
 // (page-flip copies), KAGLayer_haze.cpp (haze export, animated values), KAGLayer_scaler.cpp
-// (the scaling worker).
+// (the scaling worker), KAGLayer_frame.cpp (the per-frame update),
+// KAGLayer_frameDraw.cpp (the choice of drawing path), KAGLayer_framePaths.cpp
+// (the paths), KAGLayer_frameHelpers.cpp (origin, colour matrix, slide,
+// falldown, defocus, stretch, dash), KAGLayer_frameRule.cpp (rule images and
+// extra loads), KAGLayer_effects.cpp (haze, noise, prick, dash, TV-off, heart
+// tone), KAGLayer_effectsShapes.cpp (falldown and slide set-up) and
+// KAGLayer_effectsCondition.cpp (colour conditions on the layer).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -66,6 +72,15 @@ struct KAGAnchor {
     bool wideX = false;
     bool tallY = false;
 };
+
+// A drawing position (x, y, z).
+using DrawPosition = std::array<float, 3>;
+
+// Reads a haze "waves" or "lwaves" text: split at every "(", ")", blank and
+// "," into values (decimal; not a number reads 0), taken as consecutive
+// triples. Returns the number of triples, at most kMaxHazeWaves; the triples
+// beyond it in `waves` are zeros.
+std::int32_t parseHazeWaves(std::string_view text, HazeWaveList& waves);
 
 // A rescaled rule image: power-of-two sides, RGBA8.
 struct ScaledImage {
@@ -178,6 +193,63 @@ public:
     ScaledImage takeScaledImage();
 
     const std::vector<std::unique_ptr<ComponentMesh>>& meshes() const { return meshes_; }
+
+    // ---- Frame update and drawing ----
+    // Advances everything that follows the KAG clock and draws when asked;
+    // false asks the caller to remove the layer.
+    bool updateFrame(bool draw);
+    // Draws at the layer's own screen position, or at `position`.
+    void draw();
+    void draw(const DrawPosition& position);
+    // The centre of the scaled image relative to the screen's centre.
+    DrawPosition computeDrawOrigin(const DrawPosition& position) const;
+    // Advances the colour-matrix animation; the current matrix times the
+    // condition blend.
+    ColorMatrix currentColorMatrix(std::int32_t now);
+    void drawSlide(float progress, const ColorMatrix& matrix);
+    void drawFalldown(std::int32_t now, const ColorMatrix& matrix);
+    // Called by the transition animations every frame.
+    void drawDefocus(float level, std::int32_t blurLevel, float displacement, const FramebufferObject& source);
+    void drawStretch(const std::array<float, 4>& rect, const std::array<float, 4>& colour, FramebufferObject& source,
+                     bool quake);
+    void drawDash(const DrawPosition& position);
+    bool isFading() const { return fadeinstart_ != 0 || fadeoutstart_ != 0; }
+
+    // Rule images (KAGLayer_frameRule.cpp): a window-sized one goes on the
+    // meshes at once, any other is scaled on the worker first; false until
+    // it is on the meshes (the caller offers it again on a later frame).
+    bool acceptRuleImage(const char* name, std::int32_t format, const std::uint8_t* pixels, std::int32_t width,
+                         std::int32_t height, float scale, std::uint8_t options);
+    // Asynchronous loads of a rule image and of extra textures.
+    void requestRuleImage(const char* name);
+    void requestExtraImage(const char* name);
+
+    // ---- Effects ----
+    void setupWaves(std::int32_t holdTime, const KAGAttributeMap& attributes, bool capture, std::int32_t variant,
+                    bool useSaved);
+    void stopHaze();
+    void startPrick(std::int32_t duration, std::int32_t maxSize, bool capture);
+    void endPrick();
+    // "time" ms (100 when absent).
+    void startDash(const KagExecContext* context, const KAGAttributeMap& attributes, std::int32_t extra);
+    // "time" ms (1000 when absent); modes 0 to 2 only.
+    void startTVOff(std::int32_t mode, const KAGAttributeMap& attributes);
+    // Drops the second mesh (true when there were exactly two) and the dash.
+    bool releaseTransitionMesh();
+    void endHeartTone();
+    // The caller has set `falldowntime_` and `falldownstart_`.
+    void setupFalldown(const std::shared_ptr<ComponentTexture>& revealed,
+                       const std::shared_ptr<ComponentTexture>& falling);
+    // The caller has set the slide members.
+    void setupSlide(const std::shared_ptr<ComponentTexture>& image, const std::shared_ptr<ComponentTexture>& second);
+    void setColorMatrix(const float* matrix);
+
+    // Colour conditions on the layer (KAGLayer_effectsCondition.cpp).
+    void markEffectLayer(const std::string& name);
+    void applyConditionMatrix() override;
+    void applyConditionBlend() override;
+    // `record` may be null (no record).
+    void applyConditionColor(const ColorConditionRecord* record);
 
     // Layers ordered for drawing: integer part of z, then the "fgDist" ranks.
     static bool drawOrderLess(const KAGLayer& a, const KAGLayer& b);
@@ -317,13 +389,39 @@ public:
     std::string buttontarget_;
 
 private:
+    enum class BeatResult { Drawn, BeatsLeft, Ended };
+
+    bool advanceFades(std::int32_t& now);
+    bool advanceHazeEnvelope(std::int32_t now);
+    void windUpHidden();
+    void drawUnhazed(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now, bool heartDrawn);
+    void drawPlain(const DrawPosition& origin, const ColorMatrix& matrix);
+    void drawNoise(const DrawPosition& origin, std::int32_t now);
+    void drawHaze(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now);
+    BeatResult drawHeartBeat(const DrawPosition& origin, std::int32_t now, bool heartPath);
+    void drawHeartTone(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now);
+    void drawWave(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now);
+    void drawPrick(const DrawPosition& origin, const ColorMatrix& matrix, float t);
+    void drawBlur(const DrawPosition& origin, const ColorMatrix& matrix);
+    void drawDashPath(const ColorMatrix& matrix);
+    // The draw origin moved by the draw offsets and the shake unless a dash
+    // keeps them off.
+    DrawPosition offsetDrawOrigin(const DrawPosition& position) const;
+    // The layer's draw values at `origin` with `colour`.
+    MeshDrawParams meshParams(const DrawPosition& origin, std::uint32_t colour, std::uint32_t flags) const;
+    // Every mesh with `shader` and `matrix` at `origin`.
+    void drawMeshes(const char* shader, const ColorMatrix& matrix, const DrawPosition& origin, std::uint32_t colour,
+                    std::uint32_t flags);
+    void setRuleTexture(const std::shared_ptr<ComponentTexture>& texture);
+
     void startPathMove(const KagExecContext* context, const KAGAttributeMap& attributes, const MagnifyOption& option,
                        std::string_view path, float power, std::int32_t segmentTime, bool spline);
-    void releaseTransitionMesh();
     void joinScaler();
 
     std::vector<std::unique_ptr<ComponentMesh>> meshes_;
     std::unique_ptr<KAGImageLoadDelegate<KAGLayer>> imagedelegate_;
+    std::unique_ptr<KAGImageLoadDelegate<KAGLayer>> ruleload_;
+    std::vector<std::unique_ptr<KAGImageLoadDelegate<KAGLayer>>> extraloads_;
     std::shared_ptr<IMover> mover_;
     std::uint8_t scalerstate_ = 0;
     std::thread scalerthread_;

@@ -209,14 +209,11 @@ void KAGLayer::copyDashFrom(const KAGLayer& other)
     if (!other.dash_ || &other == this) {
         return;
     }
-    if (dash_) {
-        dash_.reset();
-        --nooffset_;
-    }
+    // The old dash lowers `nooffset_` as it goes; the new one raises it.
+    dash_.reset();
     const ComponentMesh* source = other.meshes_.size() > 1 ? other.meshes_[1].get() : nullptr;
     addTransitionMesh(source);
-    dash_ = std::make_unique<KAGTransDash>(other.dash_->start(), other.dash_->duration());
-    ++nooffset_;
+    dash_ = std::make_unique<KAGTransDash>(*this, *other.dash_);
     transattrs_ = other.transattrs_;
 }
 

@@ -19,6 +19,24 @@ struct KagState {
     std::shared_ptr<KagScenario> running;
 };
 
+// Stand-in values of the stage (see Kag.h).
+struct KagStageValues {
+    std::int32_t baseTransition[2] = {0, 0};
+    std::int32_t quakeX = 0;
+    std::int32_t quakeY = 0;
+    bool blur = false;
+    std::uint8_t drawMode = 0;
+    KAGLayer* textLayer = nullptr;
+    std::int32_t textDisplayMode = 0;
+    std::int32_t glyphOpacity = 0;
+};
+
+KagStageValues& stageValues()
+{
+    static KagStageValues values;
+    return values;
+}
+
 KagState& kagState()
 {
     static KagState kag;
@@ -93,6 +111,91 @@ std::shared_ptr<KagScenario> runningScenario()
 void setRunningScenario(std::shared_ptr<KagScenario> scenario)
 {
     kagState().running = std::move(scenario);
+}
+
+void updateLayers()
+{
+    const std::shared_ptr<KAGLayerSet<KAGLayer>> layerSet = KAGService::instance().stateManager()->layerSet();
+    const auto& layers = layerSet->layers();
+    for (auto at = layers.begin(); at != layers.end();) {
+        // Stepped past before the layer may leave the list.
+        const std::shared_ptr<KAGLayer> layer = *at++;
+        if (!layer->updateFrame(true)) {
+            layerSet->removeLayer(layer);
+        }
+    }
+}
+
+void setBaseTransitionState(std::int32_t which, std::int32_t value)
+{
+    if (which == 0 || which == 1) {
+        stageValues().baseTransition[which] = value;
+    }
+}
+
+bool isBaseTransitionRunning()
+{
+    return stageValues().baseTransition[0] != 0 || stageValues().baseTransition[1] != 0;
+}
+
+std::int32_t quakeX()
+{
+    return stageValues().quakeX;
+}
+
+std::int32_t quakeY()
+{
+    return stageValues().quakeY;
+}
+
+void setQuakeOffsets(std::int32_t x, std::int32_t y)
+{
+    stageValues().quakeX = x;
+    stageValues().quakeY = y;
+}
+
+bool blurTransition()
+{
+    return stageValues().blur;
+}
+
+void setBlurTransition(bool on)
+{
+    stageValues().blur = on;
+}
+
+std::uint8_t drawMode()
+{
+    return stageValues().drawMode;
+}
+
+void setDrawMode(std::uint8_t mode)
+{
+    stageValues().drawMode = mode;
+}
+
+std::int32_t textLayerDisplayMode()
+{
+    return stageValues().textLayer ? stageValues().textDisplayMode : 0;
+}
+
+void setCurrentTextLayer(KAGLayer* layer, std::int32_t displayMode)
+{
+    stageValues().textLayer = layer;
+    stageValues().textDisplayMode = displayMode;
+}
+
+void applyTextLayerOpacity()
+{
+    KagStageValues& values = stageValues();
+    if (values.textLayer != nullptr) {
+        values.glyphOpacity = values.textLayer->opacity() * 1000;
+    }
+}
+
+std::int32_t textGlyphOpacity()
+{
+    return stageValues().glyphOpacity;
 }
 
 } // namespace mirel::app::krkrz::Kag

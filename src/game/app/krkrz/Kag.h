@@ -12,6 +12,7 @@
 namespace mirel::app::krkrz {
 
 class KagScenario;
+class KAGLayer;
 
 namespace Kag {
 
@@ -40,6 +41,42 @@ void setFrameStep(std::int32_t milliseconds);
 // The scenario that is playing; empty while none runs.
 std::shared_ptr<KagScenario> runningScenario();
 void setRunningScenario(std::shared_ptr<KagScenario> scenario);
+
+// ---- Stage values that the layers' frame update and drawing read ----
+
+// Each frame: every layer of the runtime stage updates and draws itself;
+// one that answers false leaves its layer set.
+void updateLayers();
+
+// Stand-in: the scenario runtime's transitions, screen quake, blur and text
+// layer set these; until they exist they are set by hand.
+
+// The two base-layer transition values (`which` 0 or 1); non-zero while a
+// base-layer crossfade or transition runs.
+void setBaseTransitionState(std::int32_t which, std::int32_t value);
+bool isBaseTransitionRunning();
+
+// The screen quake offsets in pixels; 0 without a quake.
+std::int32_t quakeX();
+std::int32_t quakeY();
+void setQuakeOffsets(std::int32_t x, std::int32_t y);
+
+// Set while the blur transition asks the layers' blur path for the animated
+// colour matrix.
+bool blurTransition();
+void setBlurTransition(bool on);
+
+// Bit 0 goes to the plain path's draw flags.
+std::uint8_t drawMode();
+void setDrawMode(std::uint8_t mode);
+
+// The current text layer (may be none) and its display mode (0 without one).
+std::int32_t textLayerDisplayMode();
+void setCurrentTextLayer(KAGLayer* layer, std::int32_t displayMode);
+// Copies the current text layer's opacity x 1000 to its glyphs; nothing
+// without a text layer.
+void applyTextLayerOpacity();
+std::int32_t textGlyphOpacity();
 
 } // namespace Kag
 } // namespace mirel::app::krkrz

@@ -374,7 +374,7 @@ TEST_F(KagLayer, CopyStateStopsARisingHazeAndTakesNoise)
 TEST_F(KagLayer, CopyStateContinuesADash)
 {
     auto other = pictureLayer("base", "bg01");
-    other->dash_ = std::make_unique<mirel::app::krkrz::KAGTransDash>(100, 500);
+    other->dash_ = std::make_unique<mirel::app::krkrz::KAGTransDash>(*other, 100, 500);
     other->transattrs_["time"] = "500";
     other->addTransitionMesh(nullptr);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/app/krkrz/Renderer/Renderer.h"
+
 namespace mirel::app::krkrz {
 
 ComponentMesh::ComponentMesh(std::int32_t argument)
@@ -59,6 +61,11 @@ void ComponentMesh::selectFrame(std::int32_t index)
     if (index >= 0 && index < frameCount_) {
         currentFrame_ = index;
     }
+}
+
+void ComponentMesh::draw(const MeshDrawParams& params) const
+{
+    Renderer::recordDraw(*this, params);
 }
 
 void ComponentMesh::setColorMatrix(const float* matrix)

@@ -35,8 +35,17 @@ public:
     float scale() const { return scale_; }
     std::uint8_t options() const { return options_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // The image size; a picture rescaled to powers of two keeps its own.
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
+    // The size of the stored pixels.
+    std::int32_t storageWidth() const { return storageWidth_; }
+    std::int32_t storageHeight() const { return storageHeight_; }
+    void setImageSize(std::int32_t width, std::int32_t height)
+    {
+        width_ = width;
+        height_ = height;
+    }
 
     float correction = 0.0f;      // correction value written by the layer
     float correctionShift = 0.0f; // added to the quad unless the mesh opts out
@@ -52,6 +61,8 @@ private:
     std::string name_;
     std::int32_t width_;
     std::int32_t height_;
+    std::int32_t storageWidth_ = width_;
+    std::int32_t storageHeight_ = height_;
 };
 
 } // namespace mirel::app::krkrz

@@ -3,10 +3,18 @@
 namespace mirel::app::krkrz {
 namespace {
 
-RendererScreen& rendererScreenValues()
+struct RendererState {
+    RendererScreen screen;
+    std::unique_ptr<FramebufferObject> screenBuffer;
+    std::vector<FramebufferObject*> bound;
+    std::vector<DrawRecord> drawLog;
+    bool savedCapture = false;
+};
+
+RendererState& rendererState()
 {
-    static RendererScreen values;
-    return values;
+    static RendererState state;
+    return state;
 }
 
 } // namespace
@@ -16,7 +24,7 @@ void Renderer::setWindowSize(std::int32_t width, std::int32_t height, float rend
     if (width <= 0 || height <= 0) {
         return;
     }
-    RendererScreen& s = rendererScreenValues();
+    RendererScreen& s = rendererState().screen;
     const float scale = renderScale < 1.0f && renderScale > 0.0f ? renderScale : 1.0f;
     s.targetWidth = static_cast<std::int32_t>(static_cast<float>(width) * scale);
     s.targetHeight = static_cast<std::int32_t>(static_cast<float>(height) * scale);
@@ -28,21 +36,91 @@ void Renderer::setWindowSize(std::int32_t width, std::int32_t height, float rend
     s.windowScaleX = static_cast<float>(width) / 800.0f;
     s.inverseContentScaleX = 800.0f / static_cast<float>(s.contentWidth);
     s.inverseScaleY = 600.0f / static_cast<float>(height);
+    // The screen buffers follow the new size; a bound one stays until unbound.
+    rendererState().screenBuffer.reset();
 }
 
 const RendererScreen& Renderer::screen()
 {
-    return rendererScreenValues();
+    return rendererState().screen;
 }
 
 std::unique_ptr<FramebufferObject> Renderer::captureCurrentBuffer()
 {
-    return std::make_unique<FramebufferObject>(screen().targetWidth, screen().targetHeight);
+    return std::make_unique<FramebufferObject>(framebufferWidth(), framebufferHeight());
 }
 
 std::unique_ptr<FramebufferObject> Renderer::captureOtherBuffer()
 {
-    return std::make_unique<FramebufferObject>(screen().targetWidth, screen().targetHeight);
+    return std::make_unique<FramebufferObject>(framebufferWidth(), framebufferHeight());
+}
+
+FramebufferObject& Renderer::currentScreenBuffer()
+{
+    RendererState& state = rendererState();
+    if (!state.screenBuffer) {
+        state.screenBuffer = std::make_unique<FramebufferObject>(framebufferWidth(), framebufferHeight());
+    }
+    return *state.screenBuffer;
+}
+
+bool Renderer::hasSavedCapture()
+{
+    return rendererState().savedCapture;
+}
+
+void Renderer::setSavedCapture(bool present)
+{
+    rendererState().savedCapture = present;
+}
+
+void Renderer::bindFramebuffer(FramebufferObject& framebuffer)
+{
+    rendererState().bound.push_back(&framebuffer);
+}
+
+void Renderer::unbindFramebuffer()
+{
+    std::vector<FramebufferObject*>& bound = rendererState().bound;
+    if (!bound.empty()) {
+        bound.pop_back();
+    }
+}
+
+FramebufferObject& Renderer::boundFramebuffer()
+{
+    const std::vector<FramebufferObject*>& bound = rendererState().bound;
+    return bound.empty() ? currentScreenBuffer() : *bound.back();
+}
+
+void Renderer::recordDraw(const ComponentMesh& mesh, const MeshDrawParams& params)
+{
+    DrawRecord& record = rendererState().drawLog.emplace_back();
+    record.mesh = &mesh;
+    record.target = &boundFramebuffer();
+    record.shader = mesh.shaderName;
+    record.params = params;
+    if (!params.hasPosition) {
+        record.params.position = {mesh.offsetX, mesh.offsetY, mesh.offsetZ};
+    }
+    record.colorMatrix = mesh.colorMatrix;
+    record.colorVector = mesh.colorVector;
+    record.uniforms = mesh.uniforms;
+    record.haze = mesh.hazeValues();
+    record.hazeWaveCount = mesh.hazeWaveCount();
+    record.hazeLWaveCount = mesh.hazeLWaveCount();
+    record.hazeWaves = mesh.hazeWaves();
+    record.hazeLWaves = mesh.hazeLWaves();
+}
+
+const std::vector<DrawRecord>& Renderer::drawLog()
+{
+    return rendererState().drawLog;
+}
+
+void Renderer::clearDrawLog()
+{
+    rendererState().drawLog.clear();
 }
 
 } // namespace mirel::app::krkrz

@@ -1,0 +1,103 @@
+// Twenty layers updated and drawn per frame (`KAGLayer::updateFrame`(true))
+// into the recording renderer, on the plain, haze, noise and wave paths,
+// against BM_BareSubmit: the same meshes handed to the renderer directly
+// with the same shader, colour matrix and position, in the same run. The
+// target is the plain path at most 2 x BM_BareSubmit; the others are
+// reported.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagRandom.h"
+#include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+
+namespace {
+
+using mirel::app::krkrz::KAGLayer;
+namespace krkrz = mirel::app::krkrz;
+namespace Kag = mirel::app::krkrz::Kag;
+
+constexpr int kLayers = 20;
+enum Path : int { kPlain, kHaze, kNoise, kWave };
+
+std::vector<std::unique_ptr<KAGLayer>> makeStage(int path)
+{
+    krkrz::Renderer::setWindowSize(1280, 720);
+    krkrz::KagRandom::seed(1);
+    Kag::setNow(1);
+    std::vector<std::unique_ptr<KAGLayer>> layers;
+    for (int i = 0; i < kLayers; ++i) {
+        auto layer = std::make_unique<KAGLayer>(1, "0");
+        layer->setImageTexture(std::make_shared<krkrz::ComponentTexture>("pic", 512, 720), 0, 0);
+        layer->screenx_ = static_cast<float>(i * 30);
+        switch (path) {
+        case kHaze:
+            layer->setupWaves(-1, {}, false, 0, false);
+            break;
+        case kNoise:
+            layer->noisestart_ = 1;
+            break;
+        case kWave:
+            layer->wavestart_ = 1;
+            layer->waveduration_ = 1 << 30;
+            layer->waveamplitude_ = 10.0f;
+            layer->wavefrequency_ = 4.0f;
+            break;
+        default:
+            break;
+        }
+        layers.push_back(std::move(layer));
+    }
+    return layers;
+}
+
+void BM_LayerFrame(benchmark::State& state)
+{
+    const std::vector<std::unique_ptr<KAGLayer>> layers = makeStage(static_cast<int>(state.range(0)));
+    std::int32_t now = 16;
+    for (auto _ : state) {
+        Kag::setNow(now);
+        now += 16;
+        krkrz::Renderer::clearDrawLog();
+        for (const auto& layer : layers) {
+            benchmark::DoNotOptimize(layer->updateFrame(true));
+        }
+    }
+    krkrz::Renderer::clearDrawLog();
+    Kag::setNow(0);
+}
+BENCHMARK(BM_LayerFrame)->ArgName("path")->Arg(kPlain)->Arg(kHaze)->Arg(kNoise)->Arg(kWave);
+
+void BM_BareSubmit(benchmark::State& state)
+{
+    const std::vector<std::unique_ptr<KAGLayer>> layers = makeStage(kPlain);
+    std::vector<krkrz::MeshDrawParams> params;
+    std::vector<krkrz::ColorMatrix> matrices;
+    for (const auto& layer : layers) {
+        krkrz::MeshDrawParams p;
+        p.hasPosition = true;
+        p.position = layer->computeDrawOrigin({layer->screenx_, layer->screeny_, layer->z_});
+        p.color = layer->color_;
+        params.push_back(p);
+        matrices.push_back(layer->currentColorMatrix(1));
+    }
+    for (auto _ : state) {
+        krkrz::Renderer::clearDrawLog();
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            for (const auto& mesh : layers[i]->meshes()) {
+                mesh->shaderName = "simple";
+                mesh->setColorMatrix(matrices[i].data());
+                mesh->draw(params[i]);
+            }
+        }
+        benchmark::DoNotOptimize(krkrz::Renderer::drawLog().data());
+    }
+    krkrz::Renderer::clearDrawLog();
+}
+BENCHMARK(BM_BareSubmit);
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "game/app/krkrz/KAGStageTags.h"
+
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KagRandom.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+constexpr float kGreyR = 19.0f / 256.0f;
+constexpr float kGreyG = 183.0f / 256.0f;
+constexpr float kGreyB = 54.0f / 256.0f;
+
+std::array<float, 16>& monochromeMatrix()
+{
+    static std::array<float, 16> matrix{kGreyR, kGreyG, kGreyB, 0, kGreyR, kGreyG, kGreyB, 0,
+                                        kGreyR, kGreyG, kGreyB, 0, 0,      0,      0,      1};
+    return matrix;
+}
+
+} // namespace
+
+const std::array<float, 16>& stageMonochromeMatrix()
+{
+    return monochromeMatrix();
+}
+
+void setStageMonochromeMatrix(const std::array<float, 16>& matrix)
+{
+    monochromeMatrix() = matrix;
+}
+
+void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t pass)
+{
+    const float fraction = static_cast<float>(KagRandom::next()) / 32767.0f * 0.45f + 0.1f;
+    FalldownPiece cut = pieces[index];
+    FalldownPiece& kept = pieces[index];
+    if (pass % 2 == 0) {
+        const auto part = static_cast<std::int32_t>(static_cast<float>(kept.width) * fraction);
+        kept.width = part;
+        cut.x += part;
+        cut.width -= part;
+    } else {
+        const auto part = static_cast<std::int32_t>(static_cast<float>(kept.height) * fraction);
+        kept.height = part;
+        cut.y += part;
+        cut.height -= part;
+    }
+    cut.currenty = cut.y;
+    cut.starttime = 0;
+    cut.started = false;
+    pieces.push_back(cut);
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,25 @@
+#pragma once
+// What the stage tags provide to the layer effects: the stage's monochrome
+// colour matrix and the cut of a falldown piece.
+//
+// Stand-in: the stage tag handlers plug in here; the `monocro` tag sets the
+// matrix once it exists.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace mirel::app::krkrz {
+
+struct FalldownPiece;
+
+// At start-up a grey matrix: the first three rows each weight the channels
+// 19/256, 183/256 and 54/256.
+const std::array<float, 16>& stageMonochromeMatrix();
+void setStageMonochromeMatrix(const std::array<float, 16>& matrix);
+
+// Cuts `pieces[index]` at a random 0.1 to 0.55 of its width (even `pass`) or
+// height (odd); the piece keeps the first part and the rest is appended
+// (same limit, current y its y, start time 0, not started).
+void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t pass);
+
+} // namespace mirel::app::krkrz

@@ -11,6 +11,11 @@
 // The input is also restored as a stored play-state snapshot: a snapshot
 // that fails leaves both play contexts as they were, and one the facade
 // writes always restores.
+//
+// And as the call stack of a saved script position: only elements naming a
+// script are restored, and saving the stack gives one element per entry.
+#include <jansson.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +32,7 @@
 #include "game/app/gamedata/zym/GameDataContext.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataSystem.h"
+#include "game/app/krkrz/KAGParser.h"
 
 namespace {
 
@@ -117,6 +123,23 @@ void checkSnapshot(const std::string& input)
     zym::GameDataRoot::setInstance(previousProduct);
 }
 
+void checkCallStack(const std::string& input)
+{
+    using mirel::app::krkrz::kagCallStack;
+    using mirel::app::krkrz::KagScenario;
+    json_error_t error;
+    json_t* stack = json_loadb(input.data(), input.size(), JSON_DECODE_ANY, &error);
+    KagScenario::restoreCallStack(stack);
+    json_decref(stack);
+    json_t* saved = KagScenario::saveCallStack();
+    const bool sizesAgree = json_array_size(saved) == kagCallStack().size();
+    json_decref(saved);
+    kagCallStack().clear();
+    if (!sizesAgree) {
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -134,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkRecord<zym::GameDataSystem>(input, true);
     checkRecord<zym::GameDataContext>(input, true);
     checkSnapshot(input);
+    checkCallStack(input);
 
     dravel::fw::setLanguage(language);
     return 0;

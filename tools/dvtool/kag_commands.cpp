@@ -12,6 +12,7 @@
 
 #include "Command.h"
 #include "kag_frame_commands.h"
+#include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
 #include "kag_script_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
@@ -81,6 +82,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagScriptCommand(args)) {
+        return *result;
+    }
+    if (const std::optional<int> result = runKagFlowCommand(args)) {
         return *result;
     }
     return usageError(kKag);

@@ -7,6 +7,8 @@
 // done at once and the per-frame steps do nothing. Tests may script the
 // start-up and shutdown answers to drive the root frame's waits.
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace hiscore {
 
@@ -19,6 +21,13 @@ int initialize(bool debugLog, const char* config, int userValue, IListener* list
 int terminate();
 void update();
 void processAchievements(float seconds);
+
+// Queues the unlock of an achievement (such as "achievement_0006");
+// processAchievements carries the queue out once the store session exists.
+void unlockAchievement(const char* name);
+// The names queued and not yet carried out, oldest first.
+std::vector<std::string> pendingAchievements();
+void clearPendingAchievements();
 
 // The library's debug-log switch.
 void setDebugLog(bool on);

@@ -5,7 +5,9 @@
 //
 // Units: KAGParser.cpp (scenario, lines, onLoaded) | KAGParser_grammar.cpp
 // (tokens, attributes, text lines) | KAGTagRegistry.cpp (registries,
-// dispatch, story-flag replays, tag log).
+// dispatch, story-flag replays, tag log) | KAGParser_play.cpp (loading, the
+// per-frame step, skipping) | KAGParser_jump.cpp (jumps, texts of the
+// script, the call stack).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/KAGAttributes.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGTagRegistry.h"
@@ -23,11 +26,14 @@
 namespace dravel::fw::timeline {
 class TlTrack;
 }
+struct json_t;
 
 namespace mirel::app::krkrz {
 
 class TrackBuilder;
 class ScenarioSpan;
+class SubSchedule;
+class KAGLayer;
 
 // Sizes of the tokenisers' items in bytes: a token, label, key, bare value,
 // text run or inline tag body keeps at most kMaxKagItem bytes, a quoted value
@@ -121,6 +127,68 @@ public:
     // Set and run on the main thread only; empty until then.
     static void setLastPageReplayHook(LastPageReplayHook hook);
 
+    // --- Play: loading, the per-frame step, skipping (KAGParser_play.cpp) ----
+
+    // Play states: 0 playing, 3 the synchronous replay of the last page.
+    static constexpr std::int32_t kReplayingLastPage = 3;
+
+    // Stores the name when given and the line when it is 0 or more or
+    // kStartAtEnd, then reads the script: a loose file at once, else
+    // through the loader with its script text.
+    void load(const char* name, std::int32_t startLine);
+    // True while the script is still loading; false once it is compiled.
+    bool poll();
+    // 0 while the script goes on, non-zero once it has ended; `jumping`
+    // (may be null) tells whether a jump is in progress.
+    std::int32_t update(bool* jumping);
+    // Whether a wait of `wait` ms ends at once.
+    bool isSkipping(std::int32_t wait, bool clickable);
+    void setReadPosition(std::int32_t page, std::int32_t line, bool mark);
+    // Runs every story-flag command, asks for a jump to the last line and
+    // resets the backlog. 0.
+    std::int32_t jumpToEnd();
+    void holdLayer(std::shared_ptr<KAGLayer> layer) { heldlayers_.push_back(std::move(layer)); }
+
+    bool skipMode() const { return skipmode_; }
+    void setSkipMode(bool on) { skipmode_ = on; }
+    bool skipNext() const { return skipnext_; }
+    void setSkipNext(bool on) { skipnext_ = on; }
+    bool skipCheck() const { return skipcheck_; }
+    void setSkipCheck(bool on) { skipcheck_ = on; }
+    std::int32_t warnState() const { return warnstate_; }
+    std::int32_t warnDialog() const { return warndialog_; }
+    std::int32_t playState() const { return playstate_; }
+    void setStaffRoll(bool on) { staffroll_ = on ? 1 : 0; }
+    std::int32_t loadId() const { return loadid_; }
+    // Demo mode: durations 950 and 3000 ms; the wait handlers set the marks.
+    void setDemoMode(bool on);
+    void setDemoMark(std::size_t which, std::int32_t mark) { demotimers_.marks[which & 1] = mark; }
+
+    // --- Jumps, texts and the call stack (KAGParser_jump.cpp) --------------
+
+    using JumpCursor = dravel::fw::timeline::TlCursorOf<ScenarioSpan>;
+
+    // A cursor on `target`, moved back from a page span to the text run
+    // before it; the backlog is brought up to the target.
+    JumpCursor makeJumpCursor(ScenarioSpan* target);
+    // Reverts or replays the story flags between the current span and
+    // `target`, then makes and applies the jump.
+    void seekToSpan(ScenarioSpan* target, std::int32_t* elapsed, std::function<void()> callback,
+                    const dravel::fw::timeline::TlStateList* current);
+    void makeJumpInfo(const JumpCursor& target, ScenarioSpan* limit, std::function<void()> callback,
+                      const dravel::fw::timeline::TlStateList* current, std::int32_t* elapsed);
+    void applyJumpInfo(std::shared_ptr<JumpInfo> info, std::int32_t* elapsed);
+    const std::shared_ptr<JumpInfo>& jumpInfo() const { return jumpinfo_; }
+    void replayLastPage();
+    // Up to three "text" attributes of the last text runs, last first.
+    void collectLastTexts(std::vector<std::string>& texts) const;
+    void findCurrentText(std::string& text) const;
+    // [{"file", "line"}], bottom first; a new reference.
+    static json_t* saveCallStack();
+    // Appends the entries of the array; elements that are not objects with
+    // a "file" string are skipped.
+    static void restoreCallStack(const json_t* stack);
+
     // --- Tag registry and dispatch (KAGTagRegistry.cpp) ---------------------
 
     static void registerTag(const char* name, TagHandler handler);
@@ -156,6 +224,17 @@ private:
     void finishTrack();
     void positionAtStart();
 
+    // Play (KAGParser_play.cpp).
+    std::int32_t runSpans(bool* jumping);
+    bool carryOutJumpRequest(std::int32_t& elapsed);
+    std::int32_t executeCurrentSpan(std::int32_t elapsed, bool requestStarted);
+    bool decideSkipOffer() const;
+    void openSkipDialog();
+    std::int32_t pollSkipDialog();
+    std::int32_t warnOpenSave();
+    std::int32_t pollSaveDialog();
+    void closeDialog();
+
     std::shared_ptr<TrackBuilder> trackbuilder_;
     LoadedCallback onloaded_;
     std::shared_ptr<JumpInfo> jumpinfo_;
@@ -167,6 +246,40 @@ private:
     ScenarioSpan* curspan_ = nullptr;
     std::int32_t page_ = 0;
     std::int32_t pageline_ = 0;
+
+    // Play state (KAGParser_play.cpp, KAGParser_jump.cpp).
+    struct DemoTimers {
+        std::int32_t durations[2] = {0, 0};
+        std::int32_t marks[2] = {0, 0};
+        bool on = false;
+    };
+    std::int32_t loadid_ = 0;
+    std::int32_t playstate_ = 0;
+    std::shared_ptr<SubSchedule> schedule_;
+    const ScenarioSpan* schedulespan_ = nullptr;
+    bool scheduleresumed_ = false;
+    // The completion test of the jump request that started last.
+    std::function<bool()> jumpcompletion_;
+    std::vector<std::shared_ptr<KAGLayer>> heldlayers_;
+    std::int32_t staffroll_ = 0;
+    std::int32_t autowaitstart_ = 0;
+    bool skipmode_ = false;
+    bool skipnext_ = false;
+    std::int32_t warndialog_ = 0;
+    bool skipcheck_ = true;
+    std::int32_t warnstate_ = -1;
+    std::int32_t stepcount_ = 0;
+    std::int32_t stepcount_seen_ = 0;
+    DemoTimers demotimers_;
 };
+
+// The scripts a `call` left, bottom first; the `call` and `return` handlers
+// push and pop it. Main thread only.
+struct KagCallStackEntry {
+    std::shared_ptr<KagScenario> scenario;
+    std::string file;
+    std::int32_t line = 0;
+};
+std::vector<KagCallStackEntry>& kagCallStack();
 
 } // namespace mirel::app::krkrz

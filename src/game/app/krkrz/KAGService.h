@@ -21,6 +21,7 @@ namespace mirel::app::krkrz {
 
 class KAGLayer;
 struct KagExecContext;
+struct JumpInfo;
 template <class T>
 class KAGStateManager;
 
@@ -126,6 +127,11 @@ public:
 
     // "backlaymode" as a decimal number, its low byte; 0 when absent.
     static std::uint8_t getBacklayModeAttribute(const KAGAttributeMap& attributes);
+
+    // --- jumps (KagPlay.cpp) ---
+    // Runs the reset callbacks of the jump's contexts, then stops the
+    // looping sound effects.
+    void resetAllContexts(const JumpInfo& info) const;
 
 private:
     struct NameHash {

@@ -7,6 +7,7 @@
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KagPlay.h"
 
 namespace mirel::app::krkrz::Kag {
 namespace {
@@ -47,14 +48,15 @@ KagState& kagState()
 
 void initialize()
 {
-    // Stand-in: the flow tracker and the renderer are made here too once
-    // they exist.
+    // Stand-in: the renderer is made here too once it exists.
     KAGConfig::load();
     KAGColorCondition::startUp();
+    createFlowTracker();
 }
 
 void terminate()
 {
+    releaseFlowTracker();
     KAGConfig::release();
     KAGColorCondition::shutDown();
     KAGService::instance().stateManager()->layerSet()->clear();

@@ -63,6 +63,12 @@ public:
         dir_.write("data/debug/resource/" + name + ".webp", std::string(webp.begin(), webp.end()));
     }
 
+    // Before `start`: any other resource, served as it is.
+    void addFile(const std::string& name, const std::string& bytes) const
+    {
+        dir_.write("data/debug/resource/" + name, bytes);
+    }
+
     void start()
     {
         loader_ = std::make_shared<mirel::app::loader::Loader>();

@@ -1,0 +1,34 @@
+// The queue of achievement unlocks. Stand-in: the store session takes the
+// queue over in processAchievements once it exists.
+#include <utility>
+
+#include "hiscore/HiScore.h"
+
+namespace hiscore {
+namespace {
+
+// Main thread only, like the frame update that processes it.
+std::vector<std::string>& unlockQueue()
+{
+    static std::vector<std::string> queue;
+    return queue;
+}
+
+} // namespace
+
+void unlockAchievement(const char* name)
+{
+    unlockQueue().emplace_back(name != nullptr ? name : "");
+}
+
+std::vector<std::string> pendingAchievements()
+{
+    return unlockQueue();
+}
+
+void clearPendingAchievements()
+{
+    unlockQueue().clear();
+}
+
+} // namespace hiscore

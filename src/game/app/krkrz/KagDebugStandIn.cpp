@@ -1,0 +1,79 @@
+#include "game/app/krkrz/KagDebugStandIn.h"
+
+#include <array>
+#include <utility>
+
+namespace mirel::app::debug {
+namespace {
+
+struct BotState {
+    bool active = false;
+    std::set<std::string, std::less<>> settings;
+    DebugStoryBot::ChoicePicker picker;
+};
+
+BotState& botState()
+{
+    static BotState state;
+    return state;
+}
+
+// The last days of the three heroine routes: the bot plays them out.
+constexpr std::array<const char*, 6> kNoSkipScenarios{
+    "ケストルルート十五日目-01.ks", "ケストルルート十六日目-01.ks", "ユンルート十四日目-01.ks",
+    "ユンルート十五日目-01.ks",     "ペローラルート十五日目-01.ks", "ペローラルート十六日目-01.ks",
+};
+
+} // namespace
+
+bool DebugStoryBot::isActive()
+{
+    return botState().active;
+}
+
+void DebugStoryBot::setActive(bool on)
+{
+    botState().active = on;
+}
+
+bool DebugStoryBot::setting(const char* name)
+{
+    return botState().settings.contains(name);
+}
+
+void DebugStoryBot::setSetting(const char* name, bool on)
+{
+    if (on) {
+        botState().settings.insert(name);
+    } else {
+        botState().settings.erase(name);
+    }
+}
+
+bool DebugStoryBot::selectChoice(const std::string& fcf, std::int32_t node, std::int32_t count, std::int32_t* index)
+{
+    const ChoicePicker& picker = botState().picker;
+    return picker && picker(fcf, node, count, index);
+}
+
+void DebugStoryBot::setChoicePicker(ChoicePicker picker)
+{
+    botState().picker = std::move(picker);
+}
+
+bool DebugStoryBot::declinesSkip(const std::string& scenario)
+{
+    for (const char* name : kNoSkipScenarios) {
+        if (scenario == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DebugStoryBot::reset()
+{
+    botState() = BotState();
+}
+
+} // namespace mirel::app::debug

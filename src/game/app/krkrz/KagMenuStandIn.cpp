@@ -1,0 +1,143 @@
+#include "game/app/krkrz/KagMenuStandIn.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/app/debug/DebugAssert.h"
+#include "game/app/krkrz/KAGLog.h"
+
+namespace mirel::app::menu {
+namespace {
+
+struct MenuState {
+    std::vector<MenuObject> objects;
+    std::int32_t nextId = 1;
+    std::int32_t iconHides = 0;
+};
+
+MenuState& menuState()
+{
+    static MenuState state;
+    return state;
+}
+
+} // namespace
+
+std::int32_t MenuApi::openSelect(const SelectDescription& description)
+{
+    MenuObject object;
+    object.id = menuState().nextId++;
+    if (description.flags[0] != 0) {
+        object.view = "select_yn";
+    } else {
+        MIREL_ASSERT(description.count >= 1 && description.count <= 6);
+        char view[16];
+        std::snprintf(view, sizeof view, "select_%02d", static_cast<int>(description.count));
+        object.view = view;
+    }
+    object.description = std::make_shared<SelectDescription>(description);
+    menuState().objects.push_back(std::move(object));
+    return menuState().objects.back().id;
+}
+
+std::int32_t MenuApi::getResult(std::int32_t id)
+{
+    const MenuObject* object = findObject(id);
+    return object != nullptr ? object->selected : -1;
+}
+
+void MenuApi::requestClose(std::int32_t id)
+{
+    std::erase_if(menuState().objects, [id](const MenuObject& object) { return object.id == id; });
+}
+
+MenuObject* MenuApi::findObject(std::int32_t id)
+{
+    for (MenuObject& object : menuState().objects) {
+        if (object.id == id) {
+            return &object;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<MenuObject>& MenuApi::objects()
+{
+    return menuState().objects;
+}
+
+void MenuApi::answer(std::int32_t id, std::int32_t index)
+{
+    if (MenuObject* object = findObject(id)) {
+        object->selected = index;
+    }
+}
+
+void MenuApi::clear()
+{
+    menuState().objects.clear();
+}
+
+void MenuStory::hideStatusIcon()
+{
+    ++menuState().iconHides;
+}
+
+std::int32_t MenuStory::hiddenCount()
+{
+    return menuState().iconHides;
+}
+
+void MenuStory::clearCount()
+{
+    menuState().iconHides = 0;
+}
+
+BacklogManager& BacklogManager::instance()
+{
+    static BacklogManager backlog;
+    return backlog;
+}
+
+void BacklogManager::addFromSpan(const krkrz::ScenarioSpan* span)
+{
+    if (first_ == nullptr) {
+        first_ = span;
+    }
+    last_ = span;
+    ++recorded_;
+    reset_ = false;
+}
+
+void BacklogManager::updateFromTimeline()
+{
+    ++updates_;
+}
+
+void BacklogManager::addSpanContainer(const krkrz::ScenarioSpan* target)
+{
+    last_ = target;
+}
+
+void BacklogManager::collectLabels(const krkrz::ScenarioSpan* from)
+{
+    first_ = from;
+    last_ = from;
+}
+
+void BacklogManager::logClear()
+{
+    forgetPositions();
+    recorded_ = 0;
+    updates_ = 0;
+    krkrz::kagLog(200, "BacklogManager", __LINE__, "Backlog(0) log clear.");
+    reset_ = true;
+}
+
+void BacklogManager::forgetPositions()
+{
+    first_ = nullptr;
+    last_ = nullptr;
+}
+
+} // namespace mirel::app::menu

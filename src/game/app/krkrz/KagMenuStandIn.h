@@ -1,0 +1,96 @@
+#pragma once
+// The system menus' select dialog, the backlog and the story menu's status
+// icon, as far as scenario play and the flow tracker use them.
+//
+// Stand-in: the system menus plug in here. Until they exist a select object
+// is a record whose answer a test (or the debug tools) scripts with
+// `answer`, the backlog records which spans it was handed and the status
+// icon counts its hides.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirel::app::krkrz {
+class ScenarioSpan;
+}
+
+namespace mirel::app::menu {
+
+struct SelectDescription {
+    struct Entry {
+        std::string label;
+        bool chosen = false;
+    };
+    std::string title;
+    std::int32_t count = 0;
+    // The first is the yes/no flag.
+    std::array<std::uint8_t, 3> flags{};
+    std::array<Entry, 7> entries{};
+};
+
+struct MenuObject {
+    std::int32_t id = 0;
+    // -1 while nothing is selected.
+    std::int32_t selected = -1;
+    bool closeRequest = false;
+    bool shown = true;
+    std::string view;
+    std::shared_ptr<SelectDescription> description;
+};
+
+class MenuApi {
+public:
+    // Shows "select_yn" for a yes/no choice, else "select_%02d" with the
+    // count, which must be 1 to 6. The id of the new object.
+    static std::int32_t openSelect(const SelectDescription& description);
+    // The chosen index (0 is yes), -1 while none.
+    static std::int32_t getResult(std::int32_t id);
+    static void requestClose(std::int32_t id);
+
+    // The open objects; null when `id` names none.
+    static MenuObject* findObject(std::int32_t id);
+    static const std::vector<MenuObject>& objects();
+    // The player's pick.
+    static void answer(std::int32_t id, std::int32_t index);
+    static void clear();
+};
+
+class MenuStory {
+public:
+    static void hideStatusIcon();
+    static std::int32_t hiddenCount();
+    static void clearCount();
+};
+
+class BacklogManager {
+public:
+    static BacklogManager& instance();
+
+    void addFromSpan(const krkrz::ScenarioSpan* span);
+    void updateFromTimeline();
+    void addSpanContainer(const krkrz::ScenarioSpan* target);
+    void collectLabels(const krkrz::ScenarioSpan* from);
+    // Forgets the recorded positions and counters, logs "Backlog(0) log
+    // clear." and enters the reset state.
+    void logClear();
+    // Forgets the recorded positions only.
+    void forgetPositions();
+    void clearLastPosition() { last_ = nullptr; }
+
+    bool inReset() const { return reset_; }
+    const krkrz::ScenarioSpan* firstSpan() const { return first_; }
+    const krkrz::ScenarioSpan* lastSpan() const { return last_; }
+    std::int32_t recordedCount() const { return recorded_; }
+    std::int32_t timelineUpdates() const { return updates_; }
+
+private:
+    const krkrz::ScenarioSpan* first_ = nullptr;
+    const krkrz::ScenarioSpan* last_ = nullptr;
+    std::int32_t recorded_ = 0;
+    std::int32_t updates_ = 0;
+    bool reset_ = false;
+};
+
+} // namespace mirel::app::menu

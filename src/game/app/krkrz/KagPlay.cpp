@@ -1,0 +1,283 @@
+// The `Kag` module's play state beside the clock, the line jump request and
+// the service's context reset of a jump.
+#include "game/app/krkrz/KagPlay.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <iterator>
+#include <utility>
+
+#include "game/app/gamedata/ResidentEpk.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/KAGFlowTracker.h"
+#include "game/app/krkrz/KAGJumpInfo.h"
+#include "game/app/krkrz/KAGLog.h"
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/ScenarioSpan.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+constexpr std::int32_t kDefaultAutoWait = 400;
+constexpr std::chrono::seconds kReloadTimeout{30};
+
+struct PlayState {
+    std::shared_ptr<KAGFlowTracker> tracker;
+    std::shared_ptr<JumpRequest> jumpRequest;
+    std::shared_ptr<KagTextLayerFace> textLayer;
+    std::int64_t timeBudget = 0;
+    bool autoPlay = false;
+    std::int32_t autoWait = kDefaultAutoWait;
+    std::int32_t skipRequest = 0;
+    std::int32_t interaction = 0;
+    bool returnFlag = false;
+    std::int32_t followUps = 0;
+    std::vector<std::string> queued;
+    bool textAppearing = false;
+    std::int32_t windowHides = 0;
+};
+
+PlayState& playState()
+{
+    static PlayState state;
+    return state;
+}
+
+// The script text of the running scenario was reloaded (debug): its own
+// file is read again at the line of its current span.
+void reloadRunningScenario()
+{
+    const std::shared_ptr<KagScenario> running = Kag::runningScenario();
+    if (running == nullptr || playState().tracker == nullptr) {
+        return;
+    }
+    const ScenarioSpan* span = running->currentSpan();
+    running->load(nullptr, span != nullptr ? span->line() : 0);
+    const auto deadline = std::chrono::steady_clock::now() + kReloadTimeout;
+    while (running->poll()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kagLog(400, "Kag", __LINE__, "scenario reload timed out");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace
+
+bool ToLineRequest::execute(KagScenario& scenario, std::int32_t& elapsed)
+{
+    dravel::fw::timeline::TlTrack* track = scenario.track();
+    if (track == nullptr) {
+        return false;
+    }
+    for (auto* span = static_cast<ScenarioSpan*>(track->head()); span != nullptr; span = span->nextSpan()) {
+        if (span->line() == line_) {
+            const ScenarioSpan* current = scenario.currentSpan();
+            scenario.seekToSpan(span, &elapsed, nullptr, current != nullptr ? &current->states() : nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KAGService::resetAllContexts(const JumpInfo& info) const
+{
+    for (const TlContext* context : *info.resets) {
+        resetContext(context);
+    }
+    KagSound::stopLoopingEffects();
+}
+
+namespace Kag {
+
+KAGFlowTracker* flowTracker()
+{
+    return playState().tracker.get();
+}
+
+void createFlowTracker()
+{
+    playState().tracker = std::make_shared<KAGFlowTracker>();
+    // A script whose end leads to a choice shows its last page at once.
+    KagScenario::setLastPageReplayHook([](KagScenario& scenario) {
+        if (KAGFlowTracker* tracker = flowTracker(); tracker != nullptr && tracker->locateNode()) {
+            scenario.replayLastPage();
+        }
+    });
+    gamedata::ResidentEpk::setScenarioReloadHook(reloadRunningScenario);
+}
+
+void releaseFlowTracker()
+{
+    KagScenario::setLastPageReplayHook(nullptr);
+    gamedata::ResidentEpk::setScenarioReloadHook(nullptr);
+    playState().tracker.reset();
+}
+
+std::shared_ptr<JumpRequest> jumpRequest()
+{
+    return playState().jumpRequest;
+}
+
+bool setJumpRequest(std::shared_ptr<JumpRequest> request)
+{
+    const std::shared_ptr<JumpRequest>& pending = playState().jumpRequest;
+    if (pending != nullptr && (pending->flags & JumpRequest::kStarted) == 0) {
+        kagLog(400, "Kag", __LINE__, "setJumpRequest: まだ処理されてないリクエストがあるので設定できない");
+        return false;
+    }
+    playState().jumpRequest = std::move(request);
+    return true;
+}
+
+void clearJumpRequest()
+{
+    playState().jumpRequest.reset();
+}
+
+std::shared_ptr<KagTextLayerFace> textLayer()
+{
+    return playState().textLayer;
+}
+
+void setTextLayer(std::shared_ptr<KagTextLayerFace> layer)
+{
+    playState().textLayer = std::move(layer);
+}
+
+std::int64_t* timeBudget()
+{
+    return &playState().timeBudget;
+}
+
+bool autoPlay()
+{
+    return playState().autoPlay;
+}
+
+void setAutoPlay(bool on)
+{
+    playState().autoPlay = on;
+}
+
+std::int32_t autoWaitTime()
+{
+    return playState().autoWait;
+}
+
+void setAutoWaitTime(std::int32_t milliseconds)
+{
+    playState().autoWait = milliseconds;
+}
+
+std::int32_t skipRequest()
+{
+    return playState().skipRequest;
+}
+
+void setSkipRequest(std::int32_t request)
+{
+    playState().skipRequest = request;
+}
+
+std::int32_t interactionState()
+{
+    return playState().interaction;
+}
+
+void setInteractionState(std::int32_t state)
+{
+    playState().interaction = state;
+}
+
+bool returnFlag()
+{
+    return playState().returnFlag;
+}
+
+void setReturnFlag(bool on)
+{
+    playState().returnFlag = on;
+}
+
+std::int32_t followUpFlags()
+{
+    return playState().followUps;
+}
+
+void raiseFollowUpFlags()
+{
+    // The story frame's three flags, raised together.
+    playState().followUps = 3;
+}
+
+std::vector<std::string>& queuedScenarios()
+{
+    return playState().queued;
+}
+
+bool isTextStillAppearing()
+{
+    return playState().textAppearing;
+}
+
+void setTextStillAppearing(bool on)
+{
+    playState().textAppearing = on;
+}
+
+std::int32_t hideTextWindow(std::int32_t, std::int32_t)
+{
+    ++playState().windowHides;
+    return 1;
+}
+
+void setTextWindowInvisible()
+{
+    ++playState().windowHides;
+}
+
+std::int32_t textWindowHides()
+{
+    return playState().windowHides;
+}
+
+void markScenarioRead(const std::string& scenario)
+{
+    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        root->system.readmap[scenario] = true;
+    }
+}
+
+std::string getCurrentScenarioName()
+{
+    KAGFlowTracker* tracker = flowTracker();
+    return tracker != nullptr ? tracker->getCurrentTitle() : std::string();
+}
+
+std::string readTextFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return {};
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    return text;
+}
+
+void resetPlayState()
+{
+    std::shared_ptr<KAGFlowTracker> tracker = std::move(playState().tracker);
+    playState() = PlayState();
+    playState().tracker = std::move(tracker);
+}
+
+} // namespace Kag
+} // namespace mirel::app::krkrz

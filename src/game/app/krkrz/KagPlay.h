@@ -1,0 +1,123 @@
+#pragma once
+// The `Kag` module's play state that scenario play and the flow tracker
+// use beside the clock (Kag.h): the pending jump request, the current text
+// layer, auto play and skipping, the text window, the queued scenario
+// files, the interaction state and the return flags, and the flow tracker.
+//
+// Stand-in: the scenario runtime's `Kag` module plugs in here. The text
+// window calls are counted, the current text layer is whatever a caller
+// installs (none by default), and the rest is plain state.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirel::app::krkrz {
+
+class KAGFlowTracker;
+class KagScenario;
+class ScenarioSpan;
+
+// The message text layer as scenario play drives it.
+class KagTextLayerFace {
+public:
+    virtual ~KagTextLayerFace() = default;
+    // The last glyph of the page is completely shown.
+    virtual bool lastGlyphShown() const = 0;
+    // Around the synchronous replay of the last page.
+    virtual void setReplay(bool on) = 0;
+    virtual void clearGlyphs() = 0;
+    // After a jump: the page as it stood at `span` (may be null).
+    virtual void resetToSpan(const ScenarioSpan* span) = 0;
+    virtual void resetPage() = 0;
+    virtual void clearText() = 0;
+};
+
+// The pending jump of the `Kag` module; at most one.
+class JumpRequest {
+public:
+    static constexpr std::uint8_t kStarted = 1;
+    static constexpr std::uint8_t kRestorePlayMode = 2;
+    static constexpr std::uint8_t kStepWithoutSpan = 4;
+
+    virtual ~JumpRequest() = default;
+    // Whether the request started; `elapsed` in and out.
+    virtual bool execute(KagScenario& scenario, std::int32_t& elapsed) = 0;
+
+    std::uint8_t flags = 0;
+    // The scenario the request belongs to; null: the running one.
+    std::shared_ptr<KagScenario> owner;
+    std::function<void(bool)> onStart;
+    // True once the request is over.
+    std::function<bool()> completion;
+};
+
+// A jump to the first span whose line is exactly `line`.
+class ToLineRequest : public JumpRequest {
+public:
+    explicit ToLineRequest(std::int32_t line) : line_(line) {}
+    bool execute(KagScenario& scenario, std::int32_t& elapsed) override;
+    std::int32_t line() const { return line_; }
+
+private:
+    std::int32_t line_;
+};
+
+namespace Kag {
+
+// Made by `initialize`, released by `terminate`; null outside.
+KAGFlowTracker* flowTracker();
+void createFlowTracker();
+void releaseFlowTracker();
+
+std::shared_ptr<JumpRequest> jumpRequest();
+// Stores `request` when none is pending or the pending one has started;
+// otherwise refuses with an error line. True when stored.
+bool setJumpRequest(std::shared_ptr<JumpRequest> request);
+void clearJumpRequest();
+
+std::shared_ptr<KagTextLayerFace> textLayer();
+void setTextLayer(std::shared_ptr<KagTextLayerFace> layer);
+
+// The frame's time budget in milliseconds.
+std::int64_t* timeBudget();
+bool autoPlay();
+void setAutoPlay(bool on);
+// 400 unless a wait tag changed it.
+std::int32_t autoWaitTime();
+void setAutoWaitTime(std::int32_t milliseconds);
+// The story frame's skip request.
+std::int32_t skipRequest();
+void setSkipRequest(std::int32_t request);
+std::int32_t interactionState();
+void setInteractionState(std::int32_t state);
+// Raised by the `return` handler; the load that follows raises the story
+// frame's three follow-up flags.
+bool returnFlag();
+void setReturnFlag(bool on);
+std::int32_t followUpFlags();
+void raiseFollowUpFlags();
+std::vector<std::string>& queuedScenarios();
+void setTextStillAppearing(bool on);
+
+// The text window: hidden over a time (the flow tracker passes 0 and 1), or
+// at once. 1 once it is hidden.
+std::int32_t hideTextWindow(std::int32_t milliseconds, std::int32_t flag);
+void setTextWindowInvisible();
+bool isTextStillAppearing();
+std::int32_t textWindowHides();
+
+// Marks the file read in the system read map (the file name as its key).
+void markScenarioRead(const std::string& scenario);
+// The title of the current scene (the flow tracker's).
+std::string getCurrentScenarioName();
+// A plain file's text, lines joined with "\n", a UTF-8 byte-order mark
+// skipped; empty when there is no such file.
+std::string readTextFile(const std::string& path);
+
+// Back to the start values (tests).
+void resetPlayState();
+
+} // namespace Kag
+} // namespace mirel::app::krkrz

@@ -1,0 +1,32 @@
+#include "game/app/krkrz/KagStoryFrame.h"
+
+#include "dravel/fw/db/Database.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+
+namespace mirel::app::krkrz {
+
+StoryFrameState& StoryFrameState::instance()
+{
+    static StoryFrameState state;
+    return state;
+}
+
+void StoryFrameState::restorePlayMode()
+{
+    const std::int32_t saved = savedPlayMode;
+    playMode = saved;
+    savedPlayMode = 3;
+    if (saved == 1) {
+        ++fastForwardStarts;
+    } else {
+        menu::MenuStory::hideStatusIcon();
+    }
+}
+
+bool isFirstBoot()
+{
+    const dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance();
+    return database == nullptr || database->getInteger("_app_sys__sys_1st_boot", 0) != 1;
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,66 @@
+#pragma once
+// What scenario play and the flow tracker reach of the game frames: the
+// story values of the game-data root, the key-map mode, the play mode kept
+// across a jump, the story-exit request and the first-boot test.
+//
+// Stand-in: the game frames plug in here. They give the root's frame values
+// these meanings; until they exist the values live in this one record.
+#include <array>
+#include <cstdint>
+
+namespace dravel::fw::view {
+class Service;
+}
+
+namespace mirel::app::krkrz {
+
+struct StoryFrameState {
+    // Bit value 4: skipping reached unread text (cleared every frame).
+    static constexpr std::uint8_t kSkipUnread = 4;
+    // Bit value 2 of `warnFlags`: the skip warning was shown.
+    static constexpr std::uint32_t kSkipWarningShown = 2;
+
+    enum class KeyMode : std::uint8_t { menu, inGame, inGameAlt };
+
+    std::uint8_t flags = 0;
+    std::uint32_t warnFlags = 0;
+    bool skipOfferBlock = false;
+    bool openSaveMenu = false;
+    bool skipInProgress = false;
+    bool saveFromSkip = false;
+    // A span result of 2 ends the script.
+    bool spanTwoEndsScript = false;
+    bool flowchartJump = false;
+    bool flowchartReplay = false;
+    // Set when the story starts at a scene picked on the flowchart; they
+    // last for one scenario. The first is the story-start flag, which
+    // withholds the save offer before a scene skip.
+    static constexpr std::size_t kStoryStart = 0;
+    std::array<bool, 3> flowJumpMarkers{};
+    // 0 while a choice or the history menu is open.
+    std::uint8_t storyInput = 1;
+    bool textShowingLock = false;
+    bool storyExitRequest = false;
+
+    KeyMode keyMode = KeyMode::inGame;
+    // Story play modes: 0 normal, 1 fast-forward, 2 auto, 3 skip, 4 paused.
+    std::int32_t playMode = 0;
+    std::int32_t savedPlayMode = 3;
+    std::int32_t fastForwardStarts = 0;
+    // The view service of the story frame; null while none is shown.
+    dravel::fw::view::Service* storyService = nullptr;
+
+    // The one record; `reset` gives the start values.
+    static StoryFrameState& instance();
+    void reset() { *this = StoryFrameState(); }
+
+    // After a jump: the saved mode comes back, then fast-forward starts
+    // again (saved mode 1) or the story menu's status icon is hidden.
+    void restorePlayMode();
+};
+
+// Reads the system database integer "_app_sys_" + "_sys_1st_boot": first
+// boot while it is not 1.
+bool isFirstBoot();
+
+} // namespace mirel::app::krkrz

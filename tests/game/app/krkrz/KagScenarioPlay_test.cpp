@@ -1,0 +1,412 @@
+// A scenario at run time: the skip offer and the save offer before a scene
+// skip, the jump to the end, seeks that replay or revert the story flags,
+// the wait-skipping rules, the texts of the script and the saved call stack.
+#include <jansson.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "Fixtures.h"
+#include "KagResourceFolder.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/KAGConfig.h"
+#include "game/app/krkrz/KAGFlowTracker.h"
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/ScenarioSpan.h"
+
+namespace dravel::test::kagplay {
+
+namespace cmn = mirel::app::gamedata::cmn;
+namespace zym = mirel::app::gamedata::zym;
+namespace menu = mirel::app::menu;
+namespace Kag = mirel::app::krkrz::Kag;
+namespace KAGConfig = mirel::app::krkrz::KAGConfig;
+using Scenario = mirel::app::krkrz::KagScenario;
+using mirel::app::krkrz::kagCallStack;
+using mirel::app::krkrz::KagTextLayerFace;
+using mirel::app::krkrz::ScenarioSpan;
+using mirel::app::krkrz::StoryFrameState;
+using mirel::app::krkrz::ToLineRequest;
+
+// What scenario play asked of the text layer, in order.
+class RecordingTextLayer : public KagTextLayerFace {
+public:
+    bool lastGlyphShown() const override { return shown; }
+    void setReplay(bool on) override { calls.push_back(on ? "replay on" : "replay off"); }
+    void clearGlyphs() override { calls.push_back("clear glyphs"); }
+    void resetToSpan(const ScenarioSpan*) override { calls.push_back("reset to span"); }
+    void resetPage() override { calls.push_back("reset page"); }
+    void clearText() override { calls.push_back("clear text"); }
+
+    bool shown = false;
+    std::vector<std::string> calls;
+};
+
+class KagScenario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        common_.reset();
+        common_.system.loadJson(readFixture("kag/flow/readmap.json"));
+        common_.config.alreadyskip = true;
+        product_.autosave.daylinesave = true;
+        cmn::GameDataRoot::setInstance(&common_);
+        zym::GameDataRoot::setInstance(&product_);
+        KAGConfig::loadText(readFixture("kag/flow/KAGConfig.json"), "KAGConfig.json");
+        StoryFrameState::instance().reset();
+        menu::MenuApi::clear();
+        Kag::resetPlayState();
+        Kag::createFlowTracker();
+        // A scene that is neither the prologue nor the first scene of the
+        // first day: the save offer may be made.
+        Kag::flowTracker()->setScenario("ケストルルート二日目-01.ks");
+        Kag::setNow(1000);
+        for (const char* name : {"dated.ks", "plain.ks", "flags.ks"}) {
+            folder_.write(name, readFixture(std::string("kag/flow/") + name));
+        }
+    }
+    void TearDown() override
+    {
+        Kag::setRunningScenario(nullptr);
+        Kag::releaseFlowTracker();
+        Kag::resetPlayState();
+        kagCallStack().clear();
+        menu::MenuApi::clear();
+        KAGConfig::release();
+        zym::GameDataRoot::setInstance(nullptr);
+        cmn::GameDataRoot::setInstance(nullptr);
+    }
+
+    std::shared_ptr<Scenario> start(const char* name)
+    {
+        auto scenario = std::make_shared<Scenario>(name, Scenario::kNoStartLine, nullptr);
+        scenario->load(nullptr, Scenario::kNoStartLine);
+        EXPECT_NE(scenario->track(), nullptr) << name;
+        Kag::setRunningScenario(scenario);
+        return scenario;
+    }
+
+    std::int32_t lastDialog() const
+    {
+        return menu::MenuApi::objects().empty() ? 0 : menu::MenuApi::objects().back().id;
+    }
+
+    kag::KagResourceFolder folder_;
+    cmn::GameDataRoot common_;
+    zym::GameDataRoot product_;
+};
+
+TEST_F(KagScenario, SkipOfferSavePromptThenJumpToEnd)
+{
+    CapturingSink log;
+    StoryFrameState& frame = StoryFrameState::instance();
+    const auto scenario = start("dated.ks");
+
+    EXPECT_EQ(scenario->update(nullptr), 0);
+    ASSERT_EQ(menu::MenuApi::objects().size(), 1u);
+    EXPECT_EQ(menu::MenuApi::objects()[0].view, "select_yn");
+    EXPECT_NE(frame.warnFlags & StoryFrameState::kSkipWarningShown, 0u);
+    EXPECT_EQ(frame.keyMode, StoryFrameState::KeyMode::menu);
+    EXPECT_EQ(scenario->update(nullptr), 0); // no answer yet: still waiting
+
+    // Yes: the date title comes before the first page, so the save offer
+    // comes first.
+    menu::MenuApi::answer(lastDialog(), 0);
+    EXPECT_EQ(scenario->update(nullptr), 0);
+    EXPECT_EQ(scenario->warnState(), 0);
+    EXPECT_TRUE(frame.skipInProgress);
+    ASSERT_EQ(menu::MenuApi::objects().size(), 1u);
+    EXPECT_EQ(menu::MenuApi::objects()[0].view, "select_yn");
+    EXPECT_EQ(Kag::jumpRequest(), nullptr);
+
+    // Yes to saving: the save menu opens and the skip waits for it.
+    menu::MenuApi::answer(lastDialog(), 0);
+    EXPECT_EQ(scenario->update(nullptr), 0);
+    EXPECT_EQ(scenario->warnState(), 1);
+    EXPECT_TRUE(frame.openSaveMenu);
+    EXPECT_TRUE(frame.saveFromSkip);
+    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_EQ(scenario->update(nullptr), 0);
+    EXPECT_EQ(scenario->warnState(), 1);
+
+    frame.openSaveMenu = false; // the save menu closed
+    EXPECT_EQ(scenario->update(nullptr), 0);
+    EXPECT_EQ(scenario->warnState(), 2);
+    EXPECT_FALSE(frame.saveFromSkip);
+    EXPECT_EQ(Kag::jumpRequest(), nullptr);
+
+    EXPECT_EQ(scenario->update(nullptr), 0);
+    EXPECT_EQ(scenario->warnState(), -1);
+    EXPECT_FALSE(frame.skipInProgress);
+    const auto request = std::dynamic_pointer_cast<ToLineRequest>(Kag::jumpRequest());
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->line(), static_cast<const ScenarioSpan*>(scenario->track()->tail())->line());
+    EXPECT_TRUE(log.contains("Backlog(0) log clear."));
+
+    // The next frame carries the jump out and plays to the end.
+    EXPECT_EQ(scenario->update(nullptr), 1);
+    EXPECT_EQ(Kag::jumpRequest(), nullptr);
+    EXPECT_EQ(scenario->jumpInfo(), nullptr);
+    EXPECT_TRUE(log.contains("先頭位置から未来へのジャンプ"));
+}
+
+TEST_F(KagScenario, SkipOfferAnswersAndConditions)
+{
+    // Without a date title before the first page "yes" jumps at once.
+    const auto plain = start("plain.ks");
+    EXPECT_EQ(plain->update(nullptr), 0);
+    menu::MenuApi::answer(lastDialog(), 0);
+    EXPECT_EQ(plain->update(nullptr), 0);
+    EXPECT_EQ(plain->warnState(), -1);
+    EXPECT_NE(Kag::jumpRequest(), nullptr);
+    Kag::clearJumpRequest();
+
+    // "No" plays on and asks no more.
+    const auto declined = start("dated.ks");
+    EXPECT_EQ(declined->update(nullptr), 0);
+    menu::MenuApi::answer(lastDialog(), 1);
+    EXPECT_EQ(declined->update(nullptr), 1);
+    EXPECT_FALSE(declined->skipCheck());
+    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_EQ(Kag::jumpRequest(), nullptr);
+
+    // In the prologue no save offer is made: the skip goes on next frame.
+    Kag::flowTracker()->setScenario("プロローグ1日目-01.ks");
+    const auto prologue = start("dated.ks");
+    EXPECT_EQ(prologue->update(nullptr), 0);
+    menu::MenuApi::answer(lastDialog(), 0);
+    EXPECT_EQ(prologue->update(nullptr), 0);
+    EXPECT_EQ(prologue->warnState(), 2);
+    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_EQ(prologue->update(nullptr), 0);
+    EXPECT_NE(Kag::jumpRequest(), nullptr);
+    {
+        CapturingSink log;
+        EXPECT_FALSE(Kag::setJumpRequest(std::make_shared<ToLineRequest>(0)));
+        EXPECT_TRUE(log.contains("setJumpRequest: まだ処理されてないリクエストがあるので設定できない"));
+    }
+    Kag::clearJumpRequest();
+
+    struct Case {
+        const char* name;
+        bool alreadyskip;
+        bool offered;
+    };
+    const std::string text = readFixture("kag/flow/plain.ks");
+    for (const Case& c :
+         {Case{"plain.ks", true, true}, Case{"fresh.ks", true, false}, Case{"dated-sub.ks", true, false},
+          Case{"banned.ks", true, false}, Case{"plain.ks", false, false}}) {
+        menu::MenuApi::clear();
+        common_.config.alreadyskip = c.alreadyskip;
+        auto scenario = std::make_shared<Scenario>(c.name, Scenario::kNoStartLine, nullptr);
+        scenario->onLoaded(text.c_str());
+        Kag::setRunningScenario(scenario);
+        scenario->update(nullptr);
+        EXPECT_EQ(!menu::MenuApi::objects().empty(), c.offered) << c.name << c.alreadyskip;
+    }
+}
+
+// The index of the first log text containing `needle`; -1 when none.
+std::ptrdiff_t firstIndexOf(const std::vector<std::string>& texts, const std::string& needle)
+{
+    const auto found = std::find_if(texts.begin(), texts.end(),
+                                    [&](const std::string& text) { return text.find(needle) != std::string::npos; });
+    return found == texts.end() ? -1 : found - texts.begin();
+}
+
+TEST_F(KagScenario, BackwardSeekRevertsFlagsInReverse)
+{
+    ScopedLogThreshold threshold(200);
+    const auto scenario = start("flags.ks");
+    auto* head = static_cast<ScenarioSpan*>(scenario->track()->head());
+    scenario->seekLine(5);
+    ASSERT_EQ(scenario->currentSpan()->data()->name, "p");
+
+    CapturingSink log;
+    std::int32_t elapsed = -1;
+    scenario->seekToSpan(head, &elapsed, nullptr, nullptr);
+    const std::vector<std::string> texts = log.texts();
+    const std::ptrdiff_t weapon = firstIndexOf(texts, "@useWeapon");
+    const std::ptrdiff_t patron = firstIndexOf(texts, "@knowPatronName");
+    const std::ptrdiff_t skill = firstIndexOf(texts, "@useSkill");
+    ASSERT_GE(weapon, 0);
+    ASSERT_GE(patron, 0);
+    EXPECT_LT(weapon, patron);
+    EXPECT_LT(patron, skill);
+    EXPECT_EQ(elapsed, 0);
+    EXPECT_NE(scenario->jumpInfo(), nullptr);
+    EXPECT_TRUE(log.contains("[KagScenario] 先頭位置から未来へのジャンプ（ステート更新"));
+
+    // Forward again: the flags are set in script order.
+    log.clear();
+    scenario->seekLine(0);
+    scenario->seekToSpan(static_cast<ScenarioSpan*>(scenario->track()->tail()), nullptr, nullptr, nullptr);
+    const std::vector<std::string> forward = log.texts();
+    EXPECT_LT(firstIndexOf(forward, "@useSkill"), firstIndexOf(forward, "@knowPatronName"));
+    EXPECT_LT(firstIndexOf(forward, "@knowPatronName"), firstIndexOf(forward, "@useWeapon"));
+    EXPECT_GE(firstIndexOf(forward, "@useSkill"), 0);
+}
+
+TEST_F(KagScenario, WaitSkippingRules)
+{
+    const auto scenario = start("plain.ks");
+    const auto text = std::make_shared<RecordingTextLayer>();
+    Kag::setTextLayer(text);
+
+    // Auto mode's click rule considers waits of 400 ms and more.
+    Kag::setAutoPlay(true);
+    Kag::setTextStillAppearing(true);
+    EXPECT_FALSE(scenario->isSkipping(399, true));
+    EXPECT_TRUE(scenario->isSkipping(400, true));
+    EXPECT_FALSE(scenario->isSkipping(400, false));
+    scenario->setSkipNext(true);
+    EXPECT_TRUE(scenario->isSkipping(10, false));
+    EXPECT_FALSE(scenario->skipNext());
+
+    // Once the text has appeared, the auto wait runs from the first ask.
+    Kag::setTextStillAppearing(false);
+    EXPECT_FALSE(scenario->isSkipping(500, false));
+    Kag::setNow(1400);
+    EXPECT_FALSE(scenario->isSkipping(500, false));
+    Kag::setNow(1401);
+    EXPECT_TRUE(scenario->isSkipping(500, false));
+    Kag::setAutoPlay(false);
+
+    // Skip mode waits for the page's last glyph.
+    scenario->setSkipMode(true);
+    EXPECT_FALSE(scenario->isSkipping(500, false));
+    text->shown = true;
+    EXPECT_TRUE(scenario->isSkipping(1, false));
+    scenario->setSkipMode(false);
+
+    // Demo mode: the page mark ends a wait 3000 ms later.
+    scenario->setDemoMode(true);
+    scenario->setDemoMark(1, 2000);
+    Kag::setNow(5000);
+    EXPECT_FALSE(scenario->isSkipping(500, false));
+    Kag::setNow(5001);
+    EXPECT_TRUE(scenario->isSkipping(500, false));
+}
+
+TEST_F(KagScenario, TextsOfTheScript)
+{
+    auto scenario = std::make_shared<Scenario>("t.ks", Scenario::kNoStartLine, nullptr);
+    scenario->onLoaded("a\nb\n@p\nc\nd\ne\nf\n");
+    std::vector<std::string> texts;
+    scenario->collectLastTexts(texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"f", "e", "d"}));
+    std::string current;
+    scenario->findCurrentText(current);
+    EXPECT_EQ(current, "a");
+
+    // A page span ends the walk once a text was found; it ends the search
+    // for the current text without a result.
+    auto paged = std::make_shared<Scenario>("u.ks", Scenario::kNoStartLine, nullptr);
+    paged->onLoaded("@r\nx\ny\n@p\nz\n");
+    texts.clear();
+    paged->collectLastTexts(texts);
+    EXPECT_EQ(texts, std::vector<std::string>{"z"});
+    paged->seekLine(3);
+    current = "kept";
+    paged->findCurrentText(current);
+    EXPECT_EQ(current, "kept");
+}
+
+TEST_F(KagScenario, LastPageReplayRunsTheTextFlowOnce)
+{
+    ScopedLogThreshold threshold(200);
+    const auto text = std::make_shared<RecordingTextLayer>();
+    Kag::setTextLayer(text);
+    auto scenario = std::make_shared<Scenario>("r.ks", Scenario::kNoStartLine, nullptr);
+    scenario->onLoaded("@r\n@p\n@lr\n@return\n@l\n");
+    CapturingSink log;
+    scenario->replayLastPage();
+    EXPECT_EQ(text->calls, (std::vector<std::string>{"replay on", "clear glyphs", "replay off"}));
+    EXPECT_EQ(scenario->playState(), 0);
+    EXPECT_TRUE(log.contains("@lr"));
+    EXPECT_FALSE(log.contains("@return"));
+    EXPECT_FALSE(log.contains("@l "));
+    EXPECT_FALSE(log.contains("@r "));
+}
+
+TEST_F(KagScenario, CallStackSavesBottomFirstAndRestoresUsableEntries)
+{
+    kagCallStack().push_back({nullptr, "a.ks", 3});
+    kagCallStack().push_back({nullptr, "b\xff.ks", 7});
+    json_t* saved = Scenario::saveCallStack();
+    char* dumped = json_dumps(saved, JSON_COMPACT | JSON_SORT_KEYS);
+    EXPECT_STREQ(dumped, R"([{"file":"a.ks","line":3},{"line":7}])");
+    std::free(dumped);
+    json_decref(saved);
+
+    kagCallStack().clear();
+    json_error_t error;
+    json_t* stack = json_loads(
+        R"([{"file":"x-01.ks","line":2}, 5, {"line":3}, {"file":7}, {"file":"y.ks","line":"9"}])", 0, &error);
+    Scenario::restoreCallStack(stack);
+    Scenario::restoreCallStack(json_object_get(stack, "none"));
+    json_decref(stack);
+    ASSERT_EQ(kagCallStack().size(), 2u);
+    EXPECT_EQ(kagCallStack()[0].file, "x-01.ks");
+    EXPECT_EQ(kagCallStack()[0].line, 2);
+    EXPECT_EQ(kagCallStack()[1].file, "y.ks");
+    EXPECT_EQ(kagCallStack()[1].line, 0);
+    for (const auto& entry : kagCallStack()) {
+        EXPECT_EQ(entry.scenario->track(), nullptr);
+        EXPECT_FALSE(entry.scenario->skipCheck());
+    }
+}
+
+TEST_F(KagScenario, JumpCursorMovesFromAPageToItsTextRun)
+{
+    auto scenario = std::make_shared<Scenario>("j.ks", Scenario::kNoStartLine, nullptr);
+    scenario->onLoaded("a\n@l\n@p\n@r\n@pg\n");
+    const auto spanAt = [&](std::int32_t line) {
+        scenario->seekLine(line);
+        return scenario->currentSpan();
+    };
+    EXPECT_EQ(scenario->makeJumpCursor(spanAt(2)).span(), spanAt(0));
+    // Another page span before any text run: the cursor stays.
+    EXPECT_EQ(scenario->makeJumpCursor(spanAt(4)).span(), spanAt(4));
+    EXPECT_EQ(scenario->makeJumpCursor(spanAt(1)).span(), spanAt(1));
+}
+
+TEST_F(KagScenario, StoppedSoundsArePurged)
+{
+    namespace KagSound = mirel::app::krkrz::KagSound;
+    KagSound::clearAll();
+    KagSound::bgm()["over"] = {"over", true, 100, 50};
+    KagSound::bgm()["at edge"] = {"at edge", true, 100, 100};
+    KagSound::bgm()["endless"] = {"endless"};
+    KagSound::loopingEffects() = {{"loop over", true, 0, 10}, {"loop on"}};
+    KagSound::effects() = {{"done", false, 0, 0, false},
+                           {"ready idle", false, 0, 0, true, true, false},
+                           {"loading", false, 0, 0, true, false, false},
+                           {"cut", true, 0, 150},
+                           {"playing"}};
+    KagSound::purgeStoppedSounds(200);
+    std::vector<std::string> left;
+    for (const auto& [name, entry] : KagSound::bgm()) {
+        left.push_back(name);
+    }
+    for (const auto* list : {&KagSound::loopingEffects(), &KagSound::effects()}) {
+        for (const KagSound::Entry& entry : *list) {
+            left.push_back(entry.name);
+        }
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"at edge", "endless", "loop on", "loading", "playing"}));
+    KagSound::clearAll();
+}
+
+} // namespace dravel::test::kagplay

@@ -13,6 +13,7 @@
 #include "Command.h"
 #include "kag_layer_commands.h"
 #include "kag_script_commands.h"
+#include "kag_state_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/KAGStateManager.h"
@@ -76,6 +77,7 @@ int runKag(const Arguments& args)
     if (const std::optional<int> result = runKagScriptCommand(args)) {
         return *result;
     }
+    if (const std::optional<int> result = runKagStateCommand(args)) return *result;
     return usageError(kKag);
 }
 

@@ -6,7 +6,9 @@
 // condition key of each storage name given, one a line ("none" for a name
 // that carries none). The script commands (parse, registry, compile) are in
 // kag_script_commands.cpp, the layer commands (place, mover) in
-// kag_layer_commands.cpp.
+// kag_layer_commands.cpp, the frame commands (layer-frames, falldown) in
+// kag_frame_commands.cpp, the flow files (fcf) in kag_flow_commands.cpp and
+// the compile-time layer states (states) in kag_state_commands.cpp.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
 #include "kag_script_commands.h"
+#include "kag_state_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/KAGStateManager.h"
@@ -27,7 +30,8 @@ int runKag(const Arguments& args);
 const Command kKag{"kag",
                    "stage | colorkey STORAGE... | parse FILE | registry | compile --stats FILE | "
                    "place CODE IWxIH WxH | mover linear|spline PATH --segment MS [--power P] --at T,... | "
-                   "layer-frames --delay MS --step MS --frames N | falldown --duration MS [--seed S]",
+                   "layer-frames --delay MS --step MS --frames N | falldown --duration MS [--seed S] | fcf FILE | "
+                   "states FILE...",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -36,7 +40,9 @@ const Command kKag{"kag",
                    "place: \"x <x> screen <x> <y>\" of a coded layer; "
                    "mover: \"<time> <x> <y> <opacity> <run|end>\" of a layer moving along a path; "
                    "layer-frames: the frame updates' results of a layer with a lifetime; "
-                   "falldown: how many falldown pieces start in each sixteenth of the duration",
+                   "falldown: how many falldown pieces start in each sixteenth of the duration; "
+                   "fcf: the nodes of a flow file, one JSON object a line; "
+                   "states: per span \"<line> <name>\" and each layer context whose state changed there",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -85,6 +91,9 @@ int runKag(const Arguments& args)
         return *result;
     }
     if (const std::optional<int> result = runKagFlowCommand(args)) {
+        return *result;
+    }
+    if (const std::optional<int> result = runKagStateCommand(args)) {
         return *result;
     }
     return usageError(kKag);

@@ -74,4 +74,32 @@ std::int32_t getFlipAttributes(const KAGAttributeMap& attributes)
     return (isSet("fliplr") ? 1 : 0) | (isSet("flipud") ? 2 : 0);
 }
 
+bool getBoolAttribute(const KAGAttributeMap& attributes, const char* key, bool* found, bool fallback)
+{
+    const char* value = findAttribute(attributes, key);
+    if (found) *found = value != nullptr;
+    if (!value) return fallback;
+    if (*value == 't') return true;
+    if (*value == 'f') return false;
+    return std::atoi(value) != 0;
+}
+
+const char* getStringAttribute(const KAGAttributeMap& attributes, const char* key, std::int32_t* found,
+                               const char* fallback)
+{
+    const char* value = findAttribute(attributes, key);
+    if (found) *found = value != nullptr ? 1 : 0;
+    return value != nullptr ? value : fallback;
+}
+
+std::int32_t getBothAttribute(const KAGAttributeMap& attributes)
+{
+    const char* value = findAttribute(attributes, "both");
+    if (!value) return 0;
+    if (std::string_view(value) == "true") return 1;
+    char* end = nullptr;
+    const long number = std::strtol(value, &end, 10);
+    return end != value ? static_cast<std::int32_t>(number) : 0;
+}
+
 } // namespace mirel::app::krkrz

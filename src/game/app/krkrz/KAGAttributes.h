@@ -39,4 +39,17 @@ bool hasTransitionAttributes(const KAGAttributeMap& attributes);
 // "true" or a non-zero number.
 std::int32_t getFlipAttributes(const KAGAttributeMap& attributes);
 
+// A value beginning with 't' is true, with 'f' false, any other is its
+// decimal number tested against 0; `fallback` when the key is absent.
+// `found` (may be null) tells whether it was present.
+bool getBoolAttribute(const KAGAttributeMap& attributes, const char* key, bool* found, bool fallback);
+
+// The value of `key` with `found` 1, or `fallback` with `found` 0 (`found`
+// may be null).
+const char* getStringAttribute(const KAGAttributeMap& attributes, const char* key, std::int32_t* found,
+                               const char* fallback);
+
+// "both": 1 for "true", a number's value, 0 for anything else or absence.
+std::int32_t getBothAttribute(const KAGAttributeMap& attributes);
+
 } // namespace mirel::app::krkrz

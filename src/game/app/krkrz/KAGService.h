@@ -133,6 +133,25 @@ public:
     // looping sound effects.
     void resetAllContexts(const JumpInfo& info) const;
 
+    // ---- Tag attribute helpers of the compile-time layer states ----
+    // Stand-in: the scenario runtime's KAG service plugs in here
+    // (KAGService_attributes.cpp).
+    // "time" as a decimal number; -1 when absent.
+    static std::int32_t getTimeAttribute(const KAGAttributeMap& attributes);
+    // The text of "backlaymode"; empty when absent.
+    static std::string getBacklayModeString(const KAGAttributeMap& attributes);
+    // "imcond" when present, else `fallback`.
+    static const char* findImcondAttribute(const KAGAttributeMap& attributes, const char* fallback);
+    // Copy "imcond" (or "condsync") into `target` when `source` has it;
+    // whether it was copied.
+    static bool copyImcondAttribute(const KAGAttributeMap& source, KAGAttributeMap& target);
+    static bool copyCondsyncAttribute(const KAGAttributeMap& source, KAGAttributeMap& target);
+    // The brand picture: an image state loading this storage hides the dead
+    // layers of the running stage. A product setting; empty (no brand
+    // picture) by default.
+    const std::string& brandPictureStorage() const { return brandpicturestorage_; }
+    void setBrandPictureStorage(std::string storage) { brandpicturestorage_ = std::move(storage); }
+
 private:
     struct NameHash {
         std::size_t operator()(const dravel::fw::timeline::HashedName& name) const
@@ -155,6 +174,8 @@ private:
     std::int32_t storymode_ = 0;
     std::int32_t schedulebudget_ = 0;
     std::uint32_t scheduleflags_ = 0;
+    // Of the compile-time layer states' block above.
+    std::string brandpicturestorage_;
 };
 
 } // namespace mirel::app::krkrz

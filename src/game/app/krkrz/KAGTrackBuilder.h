@@ -6,8 +6,10 @@
 // Units: KAGTrackBuilder.cpp (construction, addCommand and the dispatch by
 // command type, the handlers the builder carries itself) |
 // KAGTrackBuilder_contexts.cpp (the context sets and the layer-context
-// writers) | KAGTrackBuilder_layerStates.cpp (the place of the layer-state
-// handlers).
+// writers) | KAGTrackBuilder_layerStates.cpp (the dispatch of the layer-state
+// handlers) | KAGTrackBuilder_imageStates.cpp, _loadStates.cpp,
+// _transitionStates.cpp, _backgroundStates.cpp, _dashStates.cpp (the
+// layer-state handlers by family).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -176,11 +178,51 @@ public:
     void tag_fg(SpanBuilder& span, const KAGAttributeMap& attributes);
     void tag_clfg(SpanBuilder& span, const KAGAttributeMap& attributes);
 
+    // ---- Compile-time layer states: image, load, clear, backlay,
+    // transitions, backgrounds, presets, dash and slide ----
+    // (KAGTrackBuilder_imageStates.cpp, _loadStates.cpp,
+    // _transitionStates.cpp, _backgroundStates.cpp, _dashStates.cpp.)
+    void tag_image(SpanBuilder& span, const KAGAttributeMap& attributes, bool storageContext);
+    void tag_superpose(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_superpose_off(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_cl_notrans(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void backlayLayers(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_chgfg(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_trans(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_ld(SpanBuilder& span, const KAGAttributeMap& attributes, int flag);
+    void clearWithTransition(SpanBuilder& span, const KAGAttributeMap& attributes, int flag);
+    void tag_redraw(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void commitBaseLayer(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void commitPageLayers(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void purgeDeadLayers(SpanBuilder& span);
+    void tag_bg(SpanBuilder& span, const KAGAttributeMap& attributes, int imageFlag);
+    void clearExtraContexts(SpanBuilder& span);
+    void tag_a2aT(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_white(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_black(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_pasttime(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_ldall(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_dash(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void dashBaseState(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_blackout(SpanBuilder& span, const KAGAttributeMap& attributes, int flag);
+    void tag_cinesco_off(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_slideopencombo(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void renewForeBase(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_approachBrummelCorner(SpanBuilder& span, const KAGAttributeMap& attributes);
+    // A map a state derives from the command's attributes, kept as one
+    // parameter set until the next layer-state command, so that every
+    // context recording it shares that one copy.
+    const KAGAttributeMap& derive(SpanBuilder& span, KAGAttributeMap&& values);
+    // The set a context records for `attributes`: the span's own or a derived
+    // one when it is one of those, else a copy.
+    dravel::fw::timeline::ParameterSetPtr parameterSetOf(const SpanBuilder& span,
+                                                         const KAGAttributeMap& attributes) const;
+
 private:
     void dispatchState(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes);
 
-    // Stand-in: the layer-state handlers of the layer-state work plug in
-    // here (KAGTrackBuilder_layerStates.cpp).
+    // The layer-state handlers by command type
+    // (KAGTrackBuilder_layerStates.cpp, where the states still missing plug in).
     void runLayerStateHandler(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes);
     void tag_ld_notrans(SpanBuilder& span, const KAGAttributeMap& attributes);
     void tag_transex(SpanBuilder& span, const KAGAttributeMap& attributes);
@@ -202,6 +244,8 @@ private:
     std::shared_ptr<NamedContextSet> sv_;
     std::shared_ptr<ContextVectorMap> cg_;
     std::vector<const TlContext*> extracontexts_;
+    // The sets made by `derive` for the current layer-state command.
+    std::vector<dravel::fw::timeline::ParameterSetPtr> derived_;
 };
 
 // Records the context as cleared on the span.

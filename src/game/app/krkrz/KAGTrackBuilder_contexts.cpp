@@ -89,13 +89,31 @@ const tl::TlContext* TrackBuilder::layerContext(const std::string& prefix, const
     return timeline_->getContext(HashedName(name));
 }
 
+const KAGAttributeMap& TrackBuilder::derive(SpanBuilder& span, KAGAttributeMap&& values)
+{
+    derived_.push_back(span.makeParameterSet(std::move(values)));
+    return derived_.back()->values();
+}
+
+tl::ParameterSetPtr TrackBuilder::parameterSetOf(const SpanBuilder& span, const KAGAttributeMap& attributes) const
+{
+    const tl::ParameterSetPtr& own = span.span()->parameters();
+    if (own && &own->values() == &attributes) return own;
+    // The derived sets live until the next command's states start, so no
+    // other map can take the address of one of them meanwhile.
+    for (const tl::ParameterSetPtr& derived : derived_) {
+        if (&derived->values() == &attributes) return derived;
+    }
+    return span.makeParameterSet(attributes);
+}
+
 void TrackBuilder::setLayerParameter(SpanBuilder& span, int page, const char* layer, const KAGAttributeMap* attributes)
 {
     const KAGServiceNames& names = KAGService::instance().names();
     const std::string& prefix = page == 1 ? names.lf.name() : names.lb.name();
     const tl::TlContext* context = layerContext(prefix, layer);
     if (attributes) {
-        span.setState(context, std::make_shared<const tl::ParameterSet>(*attributes));
+        span.setState(context, parameterSetOf(span, *attributes));
     } else {
         clearState(span, context);
     }
@@ -110,8 +128,7 @@ void TrackBuilder::setLayerStorage(SpanBuilder& span, const char* layer, const K
     }
     const char* storage = findAttribute(*attributes, "file");
     if (!storage) storage = findAttribute(*attributes, "storage");
-    span.setState(context,
-                  std::make_shared<const tl::ParameterSet>(KAGAttributeMap{{"storage", storage ? storage : ""}}));
+    span.setState(context, span.makeParameterSet(KAGAttributeMap{{"storage", storage ? storage : ""}}));
 }
 
 void TrackBuilder::setLayerState(SpanBuilder& span, int page, const char* layer, const KAGAttributeMap* attributes)
@@ -131,7 +148,7 @@ void TrackBuilder::setLayerPartState(SpanBuilder& span, const char* layer, const
 {
     IndexedContextSet& parts = cg_->getSet(layer);
     if (attributes) {
-        span.setState(parts.addContext(), std::make_shared<const tl::ParameterSet>(*attributes));
+        span.setState(parts.addContext(), parameterSetOf(span, *attributes));
     } else {
         parts.clearContexts(span);
     }

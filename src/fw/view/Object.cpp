@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "dravel/fw/diagram/Object.h"
+#include "dravel/fw/view/CommandMap.h"
+#include "dravel/fw/view/View.h"
+
 namespace dravel::fw::view {
 
 void Object::LoadContext::report(ConnectionObject* object, std::uint16_t level)
@@ -12,6 +16,14 @@ void Object::LoadContext::report(ConnectionObject* object, std::uint16_t level)
     }
     if (parent_ != nullptr) {
         parent_->report(object, level);
+    }
+}
+
+void Object::loadCommands(LoadContext& context, const diagram::Object& data)
+{
+    commandMap_ = CommandMap::create(context.builder(), data.cell().getProperties());
+    if (commandMap_ != nullptr && commandMap_->listensAlways()) {
+        context.view().addInputLevel(*this, context.level());
     }
 }
 

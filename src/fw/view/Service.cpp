@@ -69,7 +69,7 @@ bool Service::load(const char* text, std::size_t size, const std::string& source
     }
     ViewBuilder::ViewTable built;
     {
-        ViewBuilder builder([this](const std::string& name) { return viewFactory_(name.c_str()); }, built);
+        ViewBuilder builder([this](const std::string& name) { return viewFactory_(name.c_str()); }, built, system_);
         builder.buildViews(*config);
     }
     config.reset();

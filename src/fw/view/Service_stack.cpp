@@ -2,11 +2,18 @@
 // operation that changes views.
 #include <algorithm>
 
+#include "dravel/fw/view/Command.h"
+#include "dravel/fw/view/CommandMap.h"
+#include "dravel/fw/view/Component.h"
 #include "dravel/fw/view/ElementLookup.h"
+#include "dravel/fw/view/Frame.h"
+#include "dravel/fw/view/FvFocus.h"
+#include "dravel/fw/view/Layer.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
 #include "dravel/fw/view/View.h"
 #include "dravel/fw/view/ViewLog.h"
+#include "dravel/fw/view/Widget.h"
 
 namespace dravel::fw::view {
 
@@ -131,29 +138,81 @@ bool Service::applyViewStack(const std::shared_ptr<ViewStack>& newStack)
     View* target = newStack->back();
     View* previous = currentView_;
     if (target != previous) {
-        // Staged for the views' input layer: the components focused in
-        // `previous` are looked up in `target` and their focus records moved
-        // there after the menus are offered.
+        // The components focused in `previous` take their focus along to
+        // their counterparts, once the menus are offered.
         ElementLookup transition(*target);
-        target->takeOverFocusMemory(transition);
+        std::vector<Component*> carried;
+        for (const FvFocus* record : previous->focusOrder()) {
+            if (record->current == nullptr) {
+                continue;
+            }
+            ConnectionObject* counterpart = transition.findComponent(*record->current);
+            if (counterpart != nullptr && counterpart->isComponent()) {
+                carried.push_back(static_cast<Component*>(counterpart));
+            }
+        }
+        target->takeOverFocusMemory(*previous, transition);
         previous->onLeave(*this, target);
         previous->unbindMenus();
         offerMenus(target);
+        for (Component* component : carried) {
+            target->moveFocus(component, component->getElement());
+        }
     }
-    // Staged for the views' input layer: the initial-focus walk (the first
-    // focused component that can take the cursor becomes the cursor target)
-    // goes here, for a re-entered current view as well.
+    showInitialFocus(*target);
     if (target != previous) {
         target->onEnter(*this, previous);
-        // Staged for the views' input layer: `previous`'s stored input value
-        // is cleared here.
+        previous->clearInput();
     }
-    // Staged for the views' input layer: the onViewEntered command
-    // (ChangeFocus through runEnterCommand, anything else
-    // "ビュー %s でのコマンド %s の実行に失敗しました。") runs here from the
-    // view's command map.
+    runEnterCommand(*target);
     currentView_ = target;
     return true;
+}
+
+void Service::showInitialFocus(View& target)
+{
+    const auto walk = [this](const auto& self, Component& component) -> bool {
+        if ((component.inputFlags() & ConnectionObject::kInputFlagFocusMark) != 0 &&
+            component.getCursorElement() != nullptr) {
+            system_->setCursorTarget(this, &component, false);
+            ConnectionObject::setElementHighlight(true, component.getElement(),
+                                                  component.inputFlags() & ConnectionObject::kHighlightStyleMask);
+            return true;
+        }
+        for (Component* child : component.children()) {
+            if (self(self, *child)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& frame : target.frames()) {
+        for (const auto& layer : frame->layers()) {
+            for (const Widget* widget : layer->widgets()) {
+                for (Component* component : widget->components()) {
+                    if (walk(walk, *component)) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Service::runEnterCommand(View& target)
+{
+    const CommandMap* map = target.commandMap().get();
+    const Command* command = map != nullptr ? map->find(ViewEvent::onViewEntered) : nullptr;
+    if (command == nullptr) {
+        return;
+    }
+    if (command->type() == CommandType::ChangeFocus) {
+        target.runEnterCommand(*this, *command);
+        return;
+    }
+    const char* typeName = system_->commandTypeName(static_cast<std::uint8_t>(command->type()));
+    ViewLog::print("ビュー %s でのコマンド %s の実行に失敗しました。", target.getName().c_str(),
+                   typeName != nullptr ? typeName : "");
 }
 
 } // namespace dravel::fw::view

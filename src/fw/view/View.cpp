@@ -1,9 +1,13 @@
 #include "dravel/fw/view/View.h"
 
+#include "dravel/fw/view/CommandMap.h"
+#include "dravel/fw/view/FvFocus.h"
 #include "dravel/fw/view/Component.h"
 #include "dravel/fw/view/ConfigData.h"
+#include "dravel/fw/diagram/CellRef.h"
 #include "dravel/fw/view/Frame.h"
 #include "dravel/fw/view/ViewBuilder.h"
+#include "dravel/fw/view/ViewLog.h"
 #include "dravel/fw/view/Widget.h"
 #include "tvn/gui/GuiMenu.h"
 
@@ -13,6 +17,13 @@ void View::build(LoadContext& context, const ViewNodeData& node, const ViewDetai
 {
     name_ = node.label();
     if (detail != nullptr) {
+        // The view's own properties are those of the page's root cell.
+        if (const diagram::CellRef* root = detail->rootCell()) {
+            commandMap_ = CommandMap::create(context.builder(), root->getProperties());
+            if (commandMap_ != nullptr && commandMap_->listensAlways()) {
+                addInputLevel(*this, context.level());
+            }
+        }
         // Empty objects first: frames, layers and widgets pick theirs by
         // position while they are built.
         for (std::size_t i = 0; i < detail->componentList().size(); ++i) {
@@ -34,6 +45,39 @@ void View::build(LoadContext& context, const ViewNodeData& node, const ViewDetai
             children_.push_back(child.get());
             child->parent_ = this;
         }
+    }
+    formFocusGroups();
+}
+
+void View::formFocusGroups()
+{
+    char path[ViewLog::kLineSize];
+    for (const auto& component : components_) {
+        if ((component->inputFlags() & ConnectionObject::kInputFlagFocus) == 0) {
+            continue;
+        }
+        if (const ConnectionObject* ancestor = component->findGroupedAncestor(*this)) {
+            ancestor->writePath(path, sizeof(path));
+            ViewLog::printFor(component.get(),
+                              "上流オブジェクト %s がすでにフォーカスグループに参加しているので focus を無視します。",
+                              path);
+            continue;
+        }
+        const FvFocus* sameGroup = nullptr;
+        for (const FvFocus* record : focusOrder_) {
+            if (ConnectionObject::reaches(record->current, component.get()) != nullptr) {
+                sameGroup = record;
+                break;
+            }
+        }
+        if (sameGroup != nullptr) {
+            sameGroup->current->writePath(path, sizeof(path));
+            ViewLog::printFor(
+                component.get(),
+                "同一フォーカスグループのオブジェクト %s がすでにフォーカスを得ているので focus を無視します。", path);
+            continue;
+        }
+        addFocus(*component);
     }
 }
 
@@ -74,16 +118,85 @@ void View::unbindMenu(tvn::gui::GuiMenu* menu)
     }
 }
 
+Component* View::findComponentByName(std::string_view name) const
+{
+    for (const auto& component : components_) {
+        if (component->getName() == name) {
+            return component.get();
+        }
+    }
+    return nullptr;
+}
+
+CommandResult View::dispatchInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus)
+{
+    if (commandMap_ != nullptr) {
+        const CommandResult result = commandMap_->dispatch(service, view, *this, value, focus);
+        if (result.done()) {
+            return result;
+        }
+    }
+    if (onUserInput(service, value)) {
+        return {this, CommandType::UserImplemented};
+    }
+    return {};
+}
+
+bool View::onUserInput(Service& /*service*/, const FvInputValue& /*value*/)
+{
+    return false;
+}
+
+std::shared_ptr<FvFocus> View::addFocus(Component& component)
+{
+    component.setFocusMark(true);
+    component.setFocusedDescendant(&component);
+    auto record = std::make_shared<FvFocus>();
+    record->current = &component;
+    focusRecords_.push_back(record);
+    focusOrder_.push_back(record.get());
+    return record;
+}
+
+FvFocus* View::findFocusOf(Component* component) const
+{
+    for (const auto& record : focusRecords_) {
+        if (ConnectionObject::reaches(record->current, component) != nullptr) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+FvFocus* View::moveFocus(Component* component, tvn::gui::IGuiElement* target)
+{
+    FvFocus* record = findFocusOf(component);
+    if (record != nullptr) {
+        record->moveTo(component, target);
+    }
+    return record;
+}
+
+void View::refreshFocus()
+{
+    flags_ = 0;
+    for (const auto& frame : frames_) {
+        if (frame->hasFocus()) {
+            flags_ = 0x01;
+        }
+    }
+}
+
+void View::addInputLevel(Object& object, std::uint16_t level)
+{
+    if (inputLevels_.size() <= level) {
+        inputLevels_.resize(static_cast<std::size_t>(level) + 1);
+    }
+    inputLevels_[level].push_back(&object);
+}
+
 void View::onEnter(Service& /*service*/, View* /*previous*/) {}
 
 void View::onLeave(Service& /*service*/, View* /*next*/) {}
-
-void View::update(Service& /*service*/) {}
-
-void View::lateUpdate(Service& /*service*/) {}
-
-void View::clearFocus(Service& /*service*/) {}
-
-void View::takeOverFocusMemory(ElementLookup& /*transition*/) {}
 
 } // namespace dravel::fw::view

@@ -2,6 +2,7 @@
 
 #include "dravel/fw/view/Component.h"
 #include "dravel/fw/view/ConfigData.h"
+#include "dravel/fw/view/System.h"
 #include "dravel/fw/view/View.h"
 #include "dravel/fw/view/ViewLog.h"
 #include "dravel/fw/view/Widget.h"
@@ -25,16 +26,20 @@ auto* objectAt(const std::unordered_map<const diagram::Object*, std::size_t>& po
 
 } // namespace
 
-ViewBuilder::ViewBuilder(ViewFactory factory, ViewTable& serviceViews)
-    : factory_(std::move(factory)),
-      serviceViews_(serviceViews),
-      views_(kInitialBuckets),
-      listSeparator_(R"(\s*,\s*)"),
-      nameSeparator_(R"(\s*:\s*)"),
-      valueSeparator_(R"(\s*=\s*)")
+ViewBuilder::ViewBuilder(ViewFactory factory, ViewTable& serviceViews, const System* system)
+    : factory_(std::move(factory)), serviceViews_(serviceViews), views_(kInitialBuckets), vocabulary_(system)
 {
     views_.max_load_factor(1.0f);
+    if (vocabulary_ == nullptr) {
+        vocabulary_ = System::getInstance();
+    }
+    if (vocabulary_ == nullptr) {
+        ownVocabulary_ = std::make_unique<System>();
+        vocabulary_ = ownVocabulary_.get();
+    }
 }
+
+ViewBuilder::~ViewBuilder() = default;
 
 void ViewBuilder::buildViews(const ConfigData& config)
 {

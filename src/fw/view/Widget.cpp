@@ -2,6 +2,9 @@
 
 #include "dravel/fw/view/Component.h"
 #include "dravel/fw/view/ConfigData.h"
+#include "dravel/fw/view/Frame.h"
+#include "dravel/fw/view/FvFocus.h"
+#include "dravel/fw/view/View.h"
 #include "dravel/fw/view/Layer.h"
 #include "dravel/fw/view/ViewBuilder.h"
 
@@ -31,6 +34,86 @@ Object* Widget::getParent() const
 ConnectionObject* Widget::getChild(std::size_t index) const
 {
     return index < components_.size() ? components_[index] : nullptr;
+}
+
+ConnectionObject* Widget::getFocusTarget()
+{
+    if (focusMemory_ != nullptr) {
+        return focusMemory_;
+    }
+    for (Component* component : components_) {
+        if (ConnectionObject* target = component->findCursorTaker()) {
+            return target;
+        }
+    }
+    return nullptr;
+}
+
+bool Widget::hasFocus() const
+{
+    return (inputFlags() & kInputFlagFocusMark) != 0 || (flags_ & 0x01) != 0;
+}
+
+void Widget::setHasFocus(bool on)
+{
+    if (on) {
+        flags_ |= 0x01;
+        return;
+    }
+    flags_ = 0;
+    for (const Component* component : components_) {
+        if ((component->inputFlags() & kInputFlagFocusMark) != 0) {
+            flags_ = 0x01;
+        }
+    }
+}
+
+void Widget::setFocusedDescendant(ConnectionObject* object)
+{
+    if (object != nullptr) {
+        focusMemory_ = object;
+    }
+    if (layer_ != nullptr) {
+        layer_->refreshFocus();
+    }
+}
+
+CommandResult Widget::handleFocusInput(Service& service, View& view, const FvInputValue& value)
+{
+    for (FvFocus* record : view.focusOrder()) {
+        if (static_cast<ConnectionObject*>(record->current) == this) {
+            return navigate(service, view, value, record);
+        }
+    }
+    return {};
+}
+
+CommandResult Widget::handleInput(Service& service, const FvInputValue& value, FvFocus* focus)
+{
+    View* view = layer_->frame()->view();
+    return view != nullptr ? dispatchInput(service, *view, value, focus) : CommandResult{};
+}
+
+CommandResult Widget::bubbleInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus)
+{
+    CommandResult result = dispatchInput(service, view, value, focus);
+    if (!result.done()) {
+        result = layer_->dispatchInput(service, view, value, focus);
+    }
+    if (!result.done()) {
+        result = layer_->frame()->dispatchInput(service, view, value, focus);
+    }
+    return result;
+}
+
+CommandResult Widget::dispatchInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus)
+{
+    return getElement() != nullptr ? navigate(service, view, value, focus) : CommandResult{};
+}
+
+Component* Widget::resolveTarget(Service& /*service*/, const Command& command, View& /*view*/)
+{
+    return findNamedTarget(command, [this](const std::string& name) { return findComponent(name); });
 }
 
 Component* Widget::findComponent(std::string_view name) const

@@ -18,6 +18,7 @@ public:
     explicit NamedObject(std::string name, Object* parent = nullptr) : name_(std::move(name)), parent_(parent) {}
     const std::string& getName() const override { return name_; }
     Object* getParent() const override { return parent_; }
+    CommandResult dispatchInput(Service&, View&, const FvInputValue&, FvFocus*) override { return {}; }
 
 private:
     std::string name_;

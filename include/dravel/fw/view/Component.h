@@ -1,9 +1,7 @@
 #pragma once
 // A component of a view: matched to a GUI element inside its widget by name,
 // with the components drawn inside it as its children.
-//
-// Stand-in: binding to the GUI element, input bubbling, commands, clicks and
-// focus marks come with the views' input layer.
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +29,23 @@ public:
     ConnectionObject* getParentConnection() const override;
     Widget* getWidget() override { return widget_; }
     bool isComponent() const override { return true; }
+    ConnectionObject* getFocusTarget() override;
+    bool hasFocus() const override;
+    void setHasFocus(bool on) override;
+    // With the component's focus record: navigation, then bubbling from
+    // the parent component or the widget.
+    CommandResult handleFocusInput(Service& service, View& view, const FvInputValue& value) override;
+    // The component's own input, then bubbling from the parent component
+    // or the widget.
+    CommandResult handleInput(Service& service, const FvInputValue& value, FvFocus* focus) override;
+    // Navigation while bound and shown; empty otherwise.
+    CommandResult dispatchInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus) override;
+    // Among the objects connected to the component, by the command's
+    // component name.
+    Component* resolveTarget(Service& service, const Command& command, View& view) override;
+    // GetFocus moves the view's record of the component's group to it;
+    // everything else is the common execution.
+    CommandResult executeCommand(Service& service, View& view, const Command& command, FvFocus* focus) override;
 
     Widget* widget() const { return widget_; }
     Component* parent() const { return parent_; }
@@ -45,7 +60,23 @@ public:
     std::weak_ptr<tvn::gui::GuiInterface> renewHoverRequest();
     std::weak_ptr<tvn::gui::GuiInterface> renewLeaveRequest();
 
+    // Itself when its flags let it take the cursor, else the first such
+    // descendant, depth first; null when none.
+    Component* findCursorTaker();
+
 private:
+    // A button (or a list pressed in a direction) holding this Service's
+    // cursor handles its input in the GUI itself.
+    bool isHeldBack(const Service& service, const FvInputValue& value) const;
+
+    // Unless held back, the component's navigation; then the parent
+    // component's, up to the widget, its layer and its frame.
+    CommandResult bubbleInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus);
+    CommandResult bubbleFromParent(Service& service, View& view, const FvInputValue& value, FvFocus* focus);
+    // The view that owns the component's frame.
+    View* owningView() const;
+
+    std::uint8_t flags_ = 0;
     std::string name_;
     Widget* widget_ = nullptr;
     Component* parent_ = nullptr;

@@ -3,8 +3,8 @@
 // widget or component of one view stands where one of the other stood. Each
 // answer is remembered, so every object is looked up once per passage.
 //
-// Stand-in: the frame, layer and widget caches and the hand-over of focus
-// memory join here with the view service.
+// Stand-in: the frame, layer and widget caches join here with the view
+// service.
 #include <map>
 
 namespace dravel::fw::view {

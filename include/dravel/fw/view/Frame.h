@@ -1,9 +1,6 @@
 #pragma once
 // A frame of a view: matched to GUI menus by its name as a pattern, holding
 // layers.
-//
-// Stand-in: binding menus and the focus bit come with the views' input
-// layer.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +24,12 @@ public:
 
     const std::string& getName() const override { return name_; }
     Object* getParent() const override;
+    // Some member holds the focus; refreshFocus recomputes it from them
+    // and passes the question up.
+    bool hasFocus() const { return (flags_ & 0x01) != 0; }
+    void refreshFocus();
+    // The frame's own command map.
+    CommandResult dispatchInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus) override;
 
     View* view() const { return view_; }
     const NamePattern& pattern() const { return pattern_; }
@@ -34,9 +37,7 @@ public:
     // The first layer of that exact name, or null.
     Layer* findLayer(std::string_view name) const;
 
-    // The menu the frame is bound to, or null. Staged for the views' input
-    // layer: binding also binds the layers' widgets to the menu's GUI
-    // widgets.
+    // The menu the frame is bound to, or null.
     tvn::gui::GuiMenu* boundMenu() const { return menu_; }
     void bindMenu(tvn::gui::GuiMenu* menu) { menu_ = menu; }
     void unbindMenu() { menu_ = nullptr; }
@@ -47,6 +48,7 @@ private:
     NamePattern pattern_;
     std::vector<std::shared_ptr<Layer>> layers_;
     tvn::gui::GuiMenu* menu_ = nullptr;
+    std::uint8_t flags_ = 0;
 };
 
 } // namespace dravel::fw::view

@@ -1,9 +1,7 @@
 #pragma once
 // A layer of a frame: matched to the GUI layers of the frame's menu by the
 // pattern made from its name's 16-byte id, holding widgets.
-//
-// Stand-in: binding GUI widgets and the focus bit come with the views' input
-// layer.
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +21,12 @@ public:
 
     const std::string& getName() const override { return name_; }
     Object* getParent() const override;
+    // Some member holds the focus; refreshFocus recomputes it from them
+    // and passes the question up.
+    bool hasFocus() const { return (flags_ & 0x01) != 0; }
+    void refreshFocus();
+    // The layer's own command map.
+    CommandResult dispatchInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus) override;
 
     Frame* frame() const { return frame_; }
     // The pattern of the name's id text (a long name's is its hash).
@@ -37,6 +41,7 @@ private:
     std::string name_;
     NamePattern pattern_;
     std::vector<Widget*> widgets_;
+    std::uint8_t flags_ = 0;
 };
 
 } // namespace dravel::fw::view

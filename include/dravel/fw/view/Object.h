@@ -1,19 +1,38 @@
 #pragma once
 // The common base of a view and the frames, layers, widgets and components
-// below it: a name, a parent and the path the view log prints.
-//
-// Stand-in: command maps, input dispatch and command execution join this
-// base with the views' input layer; until then an object only has its place
-// in the tree.
+// below it: a name, a parent, the path the view log prints, the object's
+// command map and the command execution they all share.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "dravel/fw/view/ViewTypes.h"
+
+namespace dravel::fw::diagram {
+class Object;
+}
 
 namespace dravel::fw::view {
 
+class Command;
+class CommandMap;
+class Component;
 class ConnectionObject;
+class Object;
+class Service;
 class View;
 class ViewBuilder;
+struct FvFocus;
+
+// What running a command or handling input gave: done when `object` (the
+// object that did it) is set.
+struct CommandResult {
+    Object* object = nullptr;
+    CommandType type = CommandType::None;
+
+    bool done() const { return object != nullptr; }
+};
 
 class Object {
 public:
@@ -55,18 +74,43 @@ public:
 
     virtual const std::string& getName() const = 0;
     virtual Object* getParent() const = 0;
+    // The component a command acts on, or null (the base has none).
+    virtual Component* resolveTarget(Service& service, const Command& command, View& view);
+    // The object's own input commands for one frame's input.
+    virtual CommandResult dispatchInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus) = 0;
     // snprintf's answer for the name: the full length even when cut.
     virtual int printName(char* buffer, std::size_t size) const;
+    // The base cannot be clicked: the empty result.
+    virtual CommandResult click(Service& service, int button);
+    // The commands every object carries out (views, changes of focus,
+    // clicks); others are logged as unsupported and fail.
+    virtual CommandResult executeCommand(Service& service, View& view, const Command& command, FvFocus* focus);
 
     // "/" and the name of every object from the top down to this one. The
     // length written, or 0 when `size` (3 at least for a separator, a name
     // byte and the terminator) does not hold it.
     int writePath(char* buffer, std::size_t size) const;
 
+    // Null when the definition gave the object no commands.
+    const std::shared_ptr<CommandMap>& commandMap() const { return commandMap_; }
+    // The object's command for `event` carried out; empty without one.
+    CommandResult runEvent(Service& service, View& view, ViewEvent event, FvFocus* focus);
+    bool fireEvent(Service& service, View& view, ViewEvent event, FvFocus* focus)
+    {
+        return runEvent(service, view, event, focus).done();
+    }
+
 protected:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Makes the command map from the diagram object's properties and enters
+    // the object in the view's input levels at `level` when it listens
+    // always.
+    void loadCommands(LoadContext& context, const diagram::Object& data);
+
+    std::shared_ptr<CommandMap> commandMap_;
 };
 
 } // namespace dravel::fw::view

@@ -96,6 +96,11 @@ public:
 
 private:
     void releaseViews();
+    // The first focused component of `target` that can take the cursor
+    // becomes the cursor target, highlighted.
+    void showInitialFocus(View& target);
+    // The view's onViewEntered command: ChangeFocus only.
+    void runEnterCommand(View& target);
 
     System* system_;
     std::string name_;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +16,7 @@ namespace dravel::fw::view {
 
 class Component;
 class ConfigData;
+class System;
 class View;
 class ViewDetailData;
 class Widget;
@@ -28,8 +28,11 @@ public:
     using ViewTable = std::unordered_map<std::string, std::shared_ptr<View>>;
 
     // `serviceViews` is the service's table of views by name; the builder
-    // adds to it (an existing entry stays).
-    ViewBuilder(ViewFactory factory, ViewTable& serviceViews);
+    // adds to it (an existing entry stays). Command names are read with
+    // `system`'s tables; without one, the System instance's, else the
+    // builder's own.
+    ViewBuilder(ViewFactory factory, ViewTable& serviceViews, const System* system = nullptr);
+    ~ViewBuilder();
 
     void buildViews(const ConfigData& config);
     // The view built for `name`, or null.
@@ -44,10 +47,8 @@ public:
     Widget* widgetFor(const diagram::Object* description) const;
     Component* componentFor(const diagram::Object* description) const;
 
-    // The separators of command texts: list items, name and value pairs.
-    const std::regex& listSeparator() const { return listSeparator_; }
-    const std::regex& nameSeparator() const { return nameSeparator_; }
-    const std::regex& valueSeparator() const { return valueSeparator_; }
+    // The name tables commands and command maps are read with.
+    const System& vocabulary() const { return *vocabulary_; }
 
 private:
     void beginView(View& view, const ViewDetailData* detail);
@@ -64,9 +65,8 @@ private:
     std::unordered_map<const diagram::Object*, std::size_t> componentPositions_;
     std::size_t widgetBase_ = 0;
     std::size_t componentBase_ = 0;
-    std::regex listSeparator_;
-    std::regex nameSeparator_;
-    std::regex valueSeparator_;
+    std::unique_ptr<System> ownVocabulary_;
+    const System* vocabulary_;
 };
 
 } // namespace dravel::fw::view

@@ -22,6 +22,17 @@ enum class CommandType : std::uint8_t {
     GetFocus = 13,
 };
 
+// What a command parameter names.
+enum class ParameterKind : std::uint8_t {
+    Unknown = 0,
+    view = 1,
+    component = 2,
+    inputType = 3,
+    offset = 4,
+    button = 5,
+    loop = 6,
+};
+
 // The property names under which a definition stores command texts; 10 to 29
 // are the pad events.
 enum class ViewEvent : std::uint8_t {

@@ -1,9 +1,7 @@
 #pragma once
 // A widget of a view: matched to a GUI widget of its layer by name, holding
 // the components drawn inside it.
-//
-// Stand-in: binding to the GUI widget, input and focus marks come with the
-// views' input layer.
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +25,21 @@ public:
     ConnectionObject* getParentConnection() const override { return nullptr; }
     Widget* getWidget() override { return this; }
     bool isComponent() const override { return false; }
+    ConnectionObject* getFocusTarget() override;
+    bool hasFocus() const override;
+    void setHasFocus(bool on) override;
+    // Also recomputes the has-focus bits of the layer, frame and view.
+    void setFocusedDescendant(ConnectionObject* object) override;
+    // Navigation when the widget holds a record itself; no bubbling.
+    CommandResult handleFocusInput(Service& service, View& view, const FvInputValue& value) override;
+    // The widget's own input commands.
+    CommandResult handleInput(Service& service, const FvInputValue& value, FvFocus* focus) override;
+    // The widget's own input, then its layer's, then its frame's.
+    CommandResult bubbleInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus);
+    // Navigation with the bound GUI widget; empty while unbound.
+    CommandResult dispatchInput(Service& service, View& view, const FvInputValue& value, FvFocus* focus) override;
+    // Among the top-level components, by the command's component name.
+    Component* resolveTarget(Service& service, const Command& command, View& view) override;
 
     Layer* layer() const { return layer_; }
     // The top-level components (owned by the view).
@@ -38,6 +51,7 @@ private:
     Layer* layer_ = nullptr;
     std::string name_;
     std::vector<Component*> components_;
+    std::uint8_t flags_ = 0;
 };
 
 } // namespace dravel::fw::view

@@ -15,6 +15,7 @@
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 

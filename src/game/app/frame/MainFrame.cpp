@@ -3,6 +3,9 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "game/app/debug/StoredDebugLog.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/krkrz/Renderer/GlewGlBackend.h"
+#include "game/app/krkrz/Renderer/RendererGLSL.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/media/MediaManager.h"
@@ -37,6 +40,7 @@ int MainFrame::onInitialize()
         }
         loader_ = std::make_shared<loader::Loader>();
         loader::Loader::setInstance(loader_);
+        startRenderer();
         initStep_ = 1;
         return 0;
     case 1:
@@ -106,12 +110,29 @@ int MainFrame::onTerminate()
         }
         loader::Loader::setInstance(nullptr);
         loader_.reset();
+        endRenderer();
         debug::StoredDebugLog::destroy();
         terminateStep_ = 0;
         return 1;
     default:
         return 0;
     }
+}
+
+void MainFrame::startRenderer()
+{
+    // The host made the context current on this thread; without one (a
+    // headless host) the renderer keeps the null GL backend.
+    if (krkrz::GlewGlBackend::contextReady()) {
+        krkrz::GlBackend::install(&krkrz::GlewGlBackend::instance());
+    }
+    krkrz::RendererGLSL::loadShaderTable();
+}
+
+void MainFrame::endRenderer()
+{
+    krkrz::RendererGLSL::destroyShaderTable();
+    krkrz::GlBackend::install(nullptr);
 }
 
 void MainFrame::onResize(int width, int height)

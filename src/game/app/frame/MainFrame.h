@@ -53,6 +53,10 @@ public:
 
 private:
     void followOpeningMovie();
+    // Installs the GL backend when a context is current and compiles the
+    // named shaders; the end destroys them.
+    void startRenderer();
+    void endRenderer();
 
     int width_;
     int height_;

@@ -16,6 +16,7 @@
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace dravel::test::kagimage {
 namespace {
@@ -184,7 +185,8 @@ TEST_F(LayerImage, BuiltInsNeverReachLoader)
         layer.loadFromRequest(nullptr, requestFor(c.storage));
         EXPECT_EQ(layer.getTexture(0), c.texture) << c.storage;
         EXPECT_EQ(layer.imageDelegate(), nullptr) << c.storage;
-        EXPECT_EQ(c.texture->width(), 4);
+        // The screen plus its 60-pixel margin on each side.
+        EXPECT_EQ(c.texture->width(), mirel::app::krkrz::Renderer::framebufferWidth() + 120);
     }
     EXPECT_EQ(ComponentTexture::makeRed2()->name(), "red2");
 }

@@ -2,29 +2,71 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace mirel::app::krkrz {
+namespace {
+
+using Matrix = std::array<float, 16>;
+
+constexpr Matrix kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+} // namespace
 
 void Matrix4::multiply(float* out, const float* a, const float* b)
 {
-    // Computed aside first: `out` may be `b`.
-    // Row by row: each row of the product is a sum of the rows of a, which
-    // the compiler can do four columns at a time.
-    std::array<float, 16> product{};
-    for (int row = 0; row < 4; ++row) {
+    // Formed aside first: `out` may be `a` or `b`.
+    Matrix product{};
+    for (int column = 0; column < 4; ++column) {
         for (int k = 0; k < 4; ++k) {
-            const float factor = b[row * 4 + k];
-            for (int column = 0; column < 4; ++column) {
-                product[static_cast<std::size_t>(row * 4 + column)] += factor * a[k * 4 + column];
+            const float factor = b[column * 4 + k];
+            for (int row = 0; row < 4; ++row) {
+                product[static_cast<std::size_t>(column * 4 + row)] += a[k * 4 + row] * factor;
             }
         }
     }
     std::copy(product.begin(), product.end(), out);
 }
 
+void Matrix4::rotateZ(float* out, const float* m, float angle)
+{
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const Matrix rotation{c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    multiply(out, m, rotation.data());
+}
+
+void Matrix4::makeTransform(float* out, const float* translation, const float* rotation, const float* scale)
+{
+    Matrix result = kIdentity;
+    if (scale != nullptr) {
+        result[0] = scale[0];
+        result[5] = scale[1];
+        result[10] = scale[2];
+    }
+    if (rotation != nullptr) {
+        rotateZ(result.data(), result.data(), rotation[2]);
+        const float cy = std::cos(rotation[1]);
+        const float sy = std::sin(rotation[1]);
+        const Matrix ry{cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1};
+        multiply(result.data(), result.data(), ry.data());
+        const float cx = std::cos(rotation[0]);
+        const float sx = std::sin(rotation[0]);
+        const Matrix rx{1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1};
+        multiply(result.data(), result.data(), rx.data());
+    }
+    if (translation != nullptr) {
+        // The translation column is replaced, not multiplied in.
+        result[12] = translation[0];
+        result[13] = translation[1];
+        result[14] = translation[2];
+    }
+    std::copy(result.begin(), result.end(), out);
+}
+
 void makeColorBlendMatrix(float* matrix, std::uint32_t colour, std::int32_t amount)
 {
-    const float share = static_cast<float>(amount) / 255.0f;
+    const float share = static_cast<float>(static_cast<std::uint32_t>(amount) & 0xFFu) / 255.0f;
     std::fill(matrix, matrix + 16, 0.0f);
     for (int channel = 0; channel < 3; ++channel) {
         matrix[channel * 5] = 1.0f - share;

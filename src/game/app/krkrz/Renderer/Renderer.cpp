@@ -40,6 +40,11 @@ void Renderer::setWindowSize(std::int32_t width, std::int32_t height, float rend
     rendererState().screenBuffer.reset();
 }
 
+void Renderer::Term()
+{
+    ComponentTexture::releaseBuiltIns();
+}
+
 const RendererScreen& Renderer::screen()
 {
     return rendererState().screen;

@@ -51,6 +51,9 @@ public:
     // The values for a window of w x h pixels at a render scale (1 keeps the size).
     static void setWindowSize(std::int32_t width, std::int32_t height, float renderScale = 1.0f);
     static const RendererScreen& screen();
+    // Ends the renderer: releases the built-in textures (the next request
+    // makes them at the screen size of that time).
+    static void Term();
     static std::int32_t framebufferWidth() { return screen().targetWidth; }
     static std::int32_t framebufferHeight() { return screen().targetHeight; }
 

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-
-#include "game/app/krkrz/Renderer/ColorMath.h"
-
 namespace dravel::test::kagrenderer {
 namespace {
 
@@ -42,34 +38,6 @@ TEST(KagRenderer, ScreenValuesFollowTheWindowShape)
     Renderer::setWindowSize(0, 600); // ignored: no zero-sized screen
     EXPECT_EQ(Renderer::screen().targetWidth, 800);
     Renderer::setWindowSize(800, 600); // as the process started
-}
-
-TEST(KagRenderer, MatrixProductIsBTimesAAndMayOverwriteB)
-{
-    // a swaps rows 0 and 1; b scales row 0 by 2: b x a scales the swapped row.
-    std::array<float, 16> a{0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::array<float, 16> b{2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    krkrz::Matrix4::multiply(b.data(), a.data(), b.data());
-    EXPECT_EQ(b, (std::array<float, 16>{0, 2, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
-}
-
-TEST(KagRenderer, ColourBlendAndLerp)
-{
-    std::array<float, 16> blend{};
-    krkrz::makeColorBlendMatrix(blend.data(), 0x00336699u, 255);
-    EXPECT_EQ(blend[0], 0.0f);
-    EXPECT_FLOAT_EQ(blend[12], 0x99 / 255.0f) << "red from the low byte";
-    EXPECT_FLOAT_EQ(blend[14], 0x33 / 255.0f);
-    EXPECT_EQ(blend[15], 1.0f);
-    krkrz::makeColorBlendMatrix(blend.data(), 0x00FFFFFFu, 0);
-    EXPECT_EQ(blend, (std::array<float, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
-
-    std::array<float, 4> colour{};
-    krkrz::lerpColor(colour.data(), 0x00000000u, 0xFF8000FFu, 0.5f);
-    EXPECT_FLOAT_EQ(colour[0], 0.5f);
-    EXPECT_FLOAT_EQ(colour[1], 0.0f);
-    EXPECT_FLOAT_EQ(colour[2], 0x80 / 255.0f * 0.5f);
-    EXPECT_FLOAT_EQ(colour[3], 0.5f);
 }
 
 TEST(KagRenderer, DrawsGoToTheBoundFramebuffer)

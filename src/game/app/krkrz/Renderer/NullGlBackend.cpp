@@ -1,0 +1,429 @@
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace mirel::app::krkrz {
+
+NullGlBackend& NullGlBackend::instance()
+{
+    // Never destroyed: textures released during exit still reach it.
+    static NullGlBackend* const backend = new NullGlBackend;
+    return *backend;
+}
+
+void NullGlBackend::reset()
+{
+    // Names keep counting: a texture that outlives the reset must not share
+    // its name with a new one.
+    const bool recordPixels = recordPixels_;
+    const std::uint32_t nextName = nextName_;
+    *this = NullGlBackend();
+    recordPixels_ = recordPixels;
+    nextName_ = nextName;
+}
+
+void NullGlBackend::scriptError(const std::string& call, std::uint32_t error, std::int32_t times)
+{
+    scripted_[call] = {error, times};
+}
+
+std::size_t NullGlBackend::countCalls(const char* name) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [name](const char* call) { return std::strcmp(call, name) == 0; }));
+}
+
+const NullGlBackend::Texture* NullGlBackend::texture(std::uint32_t name) const
+{
+    const auto found = textures_.find(name);
+    return found == textures_.end() ? nullptr : &found->second;
+}
+
+std::uint32_t NullGlBackend::boundTexture(std::uint32_t unit) const
+{
+    const auto found = boundTextures_.find(unit);
+    return found == boundTextures_.end() ? 0 : found->second;
+}
+
+std::int32_t NullGlBackend::pixelStore(std::uint32_t parameter) const
+{
+    const auto found = pixelStore_.find(parameter);
+    return found == pixelStore_.end() ? 0 : found->second;
+}
+
+std::vector<float> NullGlBackend::uniform(std::uint32_t program, const std::string& name) const
+{
+    const auto found = programs_.find(program);
+    if (found == programs_.end()) {
+        return {};
+    }
+    const auto location = found->second.locations.find(name);
+    if (location == found->second.locations.end()) {
+        return {};
+    }
+    const auto value = found->second.values.find(location->second);
+    return value == found->second.values.end() ? std::vector<float>{} : value->second;
+}
+
+std::vector<std::pair<std::uint32_t, std::string>> NullGlBackend::attributeBindings(std::uint32_t program) const
+{
+    const auto found = programs_.find(program);
+    return found == programs_.end() ? std::vector<std::pair<std::uint32_t, std::string>>{} : found->second.attributes;
+}
+
+void NullGlBackend::record(const char* call)
+{
+    calls_.push_back(call);
+    const auto found = scripted_.find(call);
+    if (found != scripted_.end() && found->second.second > 0) {
+        pendingError_ = found->second.first;
+        --found->second.second;
+    }
+}
+
+std::uint32_t NullGlBackend::getError()
+{
+    const std::uint32_t error = pendingError_;
+    pendingError_ = GL_NO_ERROR;
+    return error;
+}
+
+void NullGlBackend::enable(std::uint32_t capability)
+{
+    record("glEnable");
+    enabled_.insert(capability);
+}
+
+void NullGlBackend::disable(std::uint32_t capability)
+{
+    record("glDisable");
+    enabled_.erase(capability);
+}
+
+void NullGlBackend::blendFunc(std::uint32_t source, std::uint32_t destination)
+{
+    record("glBlendFunc");
+    blend_.sourceColor = blend_.sourceAlpha = source;
+    blend_.destinationColor = blend_.destinationAlpha = destination;
+    blend_.separate = false;
+}
+
+void NullGlBackend::blendFuncSeparate(std::uint32_t sourceColor, std::uint32_t destinationColor,
+                                      std::uint32_t sourceAlpha, std::uint32_t destinationAlpha)
+{
+    record("glBlendFuncSeparate");
+    blend_.sourceColor = sourceColor;
+    blend_.destinationColor = destinationColor;
+    blend_.sourceAlpha = sourceAlpha;
+    blend_.destinationAlpha = destinationAlpha;
+    blend_.separate = true;
+}
+
+void NullGlBackend::blendEquation(std::uint32_t equation)
+{
+    record("glBlendEquation");
+    blend_.equation = equation;
+}
+
+void NullGlBackend::depthFunc(std::uint32_t function)
+{
+    record("glDepthFunc");
+    depthFunction_ = function;
+}
+
+void NullGlBackend::flush()
+{
+    record("glFlush");
+}
+
+void NullGlBackend::finish()
+{
+    record("glFinish");
+}
+
+void NullGlBackend::pixelStorei(std::uint32_t parameter, std::int32_t value)
+{
+    record("glPixelStorei");
+    pixelStore_[parameter] = value;
+}
+
+std::uint32_t NullGlBackend::genTexture()
+{
+    record("glGenTextures");
+    const std::uint32_t name = nextName_++;
+    textures_[name];
+    return name;
+}
+
+void NullGlBackend::deleteTexture(std::uint32_t texture)
+{
+    record("glDeleteTextures");
+    textures_.erase(texture);
+    for (auto& bound : boundTextures_) {
+        if (bound.second == texture) {
+            bound.second = 0;
+        }
+    }
+}
+
+void NullGlBackend::activeTexture(std::uint32_t unit)
+{
+    record("glActiveTexture");
+    activeUnit_ = unit - GL_TEXTURE0;
+}
+
+void NullGlBackend::bindTexture(std::uint32_t target, std::uint32_t texture)
+{
+    (void)target;
+    record("glBindTexture");
+    boundTextures_[activeUnit_] = texture;
+}
+
+void NullGlBackend::texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
+{
+    (void)target;
+    record("glTexImage2D");
+    if (pendingError_ != GL_NO_ERROR) {
+        return; // a failed allocation leaves the texture as it was
+    }
+    const auto found = textures_.find(boundTexture(activeUnit_));
+    if (found == textures_.end()) {
+        pendingError_ = GL_INVALID_OPERATION;
+        return;
+    }
+    Texture& image = found->second;
+    image.width = width;
+    image.height = height;
+    image.pixels.clear();
+    if (recordPixels_ && pixels != nullptr && width > 0 && height > 0) {
+        const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+        image.pixels.assign(bytes, bytes + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    }
+}
+
+void NullGlBackend::texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value)
+{
+    (void)target;
+    record("glTexParameteri");
+    const auto found = textures_.find(boundTexture(activeUnit_));
+    if (found != textures_.end()) {
+        found->second.parameters[parameter] = value;
+    }
+}
+
+std::uint32_t NullGlBackend::createShader(std::uint32_t type)
+{
+    (void)type;
+    record("glCreateShader");
+    const std::uint32_t name = nextName_++;
+    shaders_[name];
+    return name;
+}
+
+void NullGlBackend::shaderSource(std::uint32_t shader, std::string_view source)
+{
+    record("glShaderSource");
+    shaders_[shader].source = std::string(source);
+}
+
+void NullGlBackend::compileShader(std::uint32_t shader)
+{
+    record("glCompileShader");
+    Shader& compiled = shaders_[shader];
+    compiled.compiled = compiled.source.find("main") != std::string::npos;
+}
+
+std::int32_t NullGlBackend::getShaderiv(std::uint32_t shader, std::uint32_t parameter)
+{
+    const auto found = shaders_.find(shader);
+    if (found == shaders_.end()) {
+        return 0;
+    }
+    if (parameter == GL_COMPILE_STATUS) {
+        return found->second.compiled ? GL_TRUE : GL_FALSE;
+    }
+    if (parameter == GL_INFO_LOG_LENGTH) {
+        return found->second.compiled ? 0 : static_cast<std::int32_t>(getShaderInfoLog(shader, 4096).size() + 1);
+    }
+    return 0;
+}
+
+std::string NullGlBackend::getShaderInfoLog(std::uint32_t shader, std::int32_t capacity)
+{
+    const auto found = shaders_.find(shader);
+    if (found == shaders_.end() || found->second.compiled || capacity <= 1) {
+        return {};
+    }
+    const std::string log = "0:1(1): error: no main function";
+    return log.substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+void NullGlBackend::deleteShader(std::uint32_t shader)
+{
+    record("glDeleteShader");
+    shaders_.erase(shader);
+}
+
+std::uint32_t NullGlBackend::createProgram()
+{
+    record("glCreateProgram");
+    const std::uint32_t name = nextName_++;
+    programs_[name];
+    return name;
+}
+
+void NullGlBackend::attachShader(std::uint32_t program, std::uint32_t shader)
+{
+    record("glAttachShader");
+    programs_[program].shaders.push_back(shader);
+}
+
+void NullGlBackend::bindAttribLocation(std::uint32_t program, std::uint32_t index, const char* name)
+{
+    record("glBindAttribLocation");
+    programs_[program].attributes.emplace_back(index, name);
+}
+
+void NullGlBackend::linkProgram(std::uint32_t program)
+{
+    record("glLinkProgram");
+    Program& linked = programs_[program];
+    linked.linked = linked.shaders.size() == 2 &&
+                    std::all_of(linked.shaders.begin(), linked.shaders.end(), [this](std::uint32_t shader) {
+                        const auto found = shaders_.find(shader);
+                        return found != shaders_.end() && found->second.compiled;
+                    });
+}
+
+std::int32_t NullGlBackend::getProgramiv(std::uint32_t program, std::uint32_t parameter)
+{
+    const auto found = programs_.find(program);
+    if (found == programs_.end() || parameter != GL_LINK_STATUS) {
+        return 0;
+    }
+    return found->second.linked ? GL_TRUE : GL_FALSE;
+}
+
+void NullGlBackend::deleteProgram(std::uint32_t program)
+{
+    record("glDeleteProgram");
+    programs_.erase(program);
+    if (program_ == program) {
+        program_ = 0;
+    }
+}
+
+std::int32_t NullGlBackend::getUniformLocation(std::uint32_t program, const char* name)
+{
+    record("glGetUniformLocation");
+    const auto found = programs_.find(program);
+    if (found == programs_.end() || !found->second.linked) {
+        pendingError_ = GL_INVALID_OPERATION;
+        return -1;
+    }
+    auto& locations = found->second.locations;
+    const auto location = locations.find(name);
+    if (location != locations.end()) {
+        return location->second;
+    }
+    const auto next = static_cast<std::int32_t>(locations.size());
+    locations.emplace(name, next);
+    return next;
+}
+
+void NullGlBackend::useProgram(std::uint32_t program)
+{
+    record("glUseProgram");
+    if (program != 0 && programs_.count(program) == 0) {
+        pendingError_ = GL_INVALID_VALUE;
+        return;
+    }
+    program_ = program;
+}
+
+void NullGlBackend::setUniform(std::int32_t location, std::vector<float> values)
+{
+    // Location -1 is ignored, as GL does.
+    const auto found = programs_.find(program_);
+    if (location < 0 || found == programs_.end()) {
+        return;
+    }
+    found->second.values[location] = std::move(values);
+}
+
+void NullGlBackend::uniform1i(std::int32_t location, std::int32_t value)
+{
+    record("glUniform1i");
+    setUniform(location, {static_cast<float>(value)});
+}
+
+void NullGlBackend::uniform1f(std::int32_t location, float value)
+{
+    record("glUniform1f");
+    setUniform(location, {value});
+}
+
+void NullGlBackend::uniform2f(std::int32_t location, float x, float y)
+{
+    record("glUniform2f");
+    setUniform(location, {x, y});
+}
+
+void NullGlBackend::uniform4fv(std::int32_t location, const float* values)
+{
+    record("glUniform4fv");
+    setUniform(location, std::vector<float>(values, values + 4));
+}
+
+void NullGlBackend::uniformMatrix3fv(std::int32_t location, const float* values)
+{
+    record("glUniformMatrix3fv");
+    setUniform(location, std::vector<float>(values, values + 9));
+}
+
+void NullGlBackend::uniformMatrix4fv(std::int32_t location, const float* values)
+{
+    record("glUniformMatrix4fv");
+    setUniform(location, std::vector<float>(values, values + 16));
+}
+
+void NullGlBackend::bindBuffer(std::uint32_t target, std::uint32_t buffer)
+{
+    (void)target;
+    (void)buffer;
+    record("glBindBuffer");
+}
+
+void NullGlBackend::enableVertexAttribArray(std::uint32_t index)
+{
+    record("glEnableVertexAttribArray");
+    enabledAttributes_.insert(index);
+}
+
+void NullGlBackend::disableVertexAttribArray(std::uint32_t index)
+{
+    record("glDisableVertexAttribArray");
+    enabledAttributes_.erase(index);
+}
+
+void NullGlBackend::vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
+                                        std::int32_t stride, const void* pointer)
+{
+    record("glVertexAttribPointer");
+    attributes_[index] = {size, type, normalized, stride, pointer};
+}
+
+void NullGlBackend::drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count)
+{
+    record("glDrawArrays");
+    Draw draw{program_, mode, first, count, {}};
+    for (const std::uint32_t index : enabledAttributes_) {
+        draw.enabledAttributes[index] = attributes_[index];
+    }
+    draws_.push_back(std::move(draw));
+}
+
+} // namespace mirel::app::krkrz

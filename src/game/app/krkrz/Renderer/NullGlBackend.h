@@ -1,0 +1,157 @@
+#pragma once
+// The GL backend of headless runs: hands out names, keeps the state a test
+// or a dvtool command asks about (program, uniforms, blend and depth state,
+// texture images, draws with their vertex counts) and draws nothing. A
+// shader compiles when its source has a main function; a program links when
+// both its shaders compiled. Errors can be scripted per call.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/app/krkrz/Renderer/GlBackend.h"
+
+namespace mirel::app::krkrz {
+
+class NullGlBackend final : public GlBackend {
+public:
+    struct BlendState {
+        std::uint32_t sourceColor = 1; // GL_ONE
+        std::uint32_t destinationColor = 0;
+        std::uint32_t sourceAlpha = 1;
+        std::uint32_t destinationAlpha = 0;
+        std::uint32_t equation = 0x8006; // GL_FUNC_ADD
+        bool separate = false;           // the last call was glBlendFuncSeparate
+    };
+    struct Texture {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::vector<std::uint8_t> pixels; // empty unless pixels are recorded
+        std::map<std::uint32_t, std::int32_t> parameters;
+    };
+    struct Attribute {
+        std::int32_t size = 0;
+        std::uint32_t type = 0;
+        bool normalized = false;
+        std::int32_t stride = 0;
+        const void* pointer = nullptr;
+    };
+    struct Draw {
+        std::uint32_t program = 0;
+        std::uint32_t mode = 0;
+        std::int32_t first = 0;
+        std::int32_t count = 0;
+        std::map<std::uint32_t, Attribute> enabledAttributes; // as pointed at, by index
+    };
+
+    // The instance that is installed while no other backend is.
+    static NullGlBackend& instance();
+
+    // Forgets every record and script; names go on counting.
+    void reset();
+    // The next `times` calls named `call` (e.g. "glTexImage2D") leave `error` behind.
+    void scriptError(const std::string& call, std::uint32_t error, std::int32_t times);
+    // Texture images keep their pixels only while this is on (the default).
+    void setRecordPixels(bool on) { recordPixels_ = on; }
+
+    // GL function names in call order, e.g. "glFlush".
+    const std::vector<const char*>& calls() const { return calls_; }
+    std::size_t countCalls(const char* name) const;
+    bool isEnabled(std::uint32_t capability) const { return enabled_.count(capability) != 0; }
+    const BlendState& blend() const { return blend_; }
+    std::uint32_t depthFunction() const { return depthFunction_; }
+    std::uint32_t currentProgram() const { return program_; }
+    // Null when the name is not a live texture.
+    const Texture* texture(std::uint32_t name) const;
+    std::size_t liveTextureCount() const { return textures_.size(); }
+    std::uint32_t boundTexture(std::uint32_t unit) const;
+    std::int32_t pixelStore(std::uint32_t parameter) const;
+    // The last values set at a location of a program (floats; ints converted).
+    std::vector<float> uniform(std::uint32_t program, const std::string& name) const;
+    const std::vector<Draw>& draws() const { return draws_; }
+    // Attribute locations bound before the link, in call order.
+    std::vector<std::pair<std::uint32_t, std::string>> attributeBindings(std::uint32_t program) const;
+
+    std::uint32_t getError() override;
+    void enable(std::uint32_t capability) override;
+    void disable(std::uint32_t capability) override;
+    void blendFunc(std::uint32_t source, std::uint32_t destination) override;
+    void blendFuncSeparate(std::uint32_t sourceColor, std::uint32_t destinationColor, std::uint32_t sourceAlpha,
+                           std::uint32_t destinationAlpha) override;
+    void blendEquation(std::uint32_t equation) override;
+    void depthFunc(std::uint32_t function) override;
+    void flush() override;
+    void finish() override;
+    void pixelStorei(std::uint32_t parameter, std::int32_t value) override;
+    std::uint32_t genTexture() override;
+    void deleteTexture(std::uint32_t texture) override;
+    void activeTexture(std::uint32_t unit) override;
+    void bindTexture(std::uint32_t target, std::uint32_t texture) override;
+    void texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels) override;
+    void texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value) override;
+    std::uint32_t createShader(std::uint32_t type) override;
+    void shaderSource(std::uint32_t shader, std::string_view source) override;
+    void compileShader(std::uint32_t shader) override;
+    std::int32_t getShaderiv(std::uint32_t shader, std::uint32_t parameter) override;
+    std::string getShaderInfoLog(std::uint32_t shader, std::int32_t capacity) override;
+    void deleteShader(std::uint32_t shader) override;
+    std::uint32_t createProgram() override;
+    void attachShader(std::uint32_t program, std::uint32_t shader) override;
+    void bindAttribLocation(std::uint32_t program, std::uint32_t index, const char* name) override;
+    void linkProgram(std::uint32_t program) override;
+    std::int32_t getProgramiv(std::uint32_t program, std::uint32_t parameter) override;
+    void deleteProgram(std::uint32_t program) override;
+    std::int32_t getUniformLocation(std::uint32_t program, const char* name) override;
+    void useProgram(std::uint32_t program) override;
+    void uniform1i(std::int32_t location, std::int32_t value) override;
+    void uniform1f(std::int32_t location, float value) override;
+    void uniform2f(std::int32_t location, float x, float y) override;
+    void uniform4fv(std::int32_t location, const float* values) override;
+    void uniformMatrix3fv(std::int32_t location, const float* values) override;
+    void uniformMatrix4fv(std::int32_t location, const float* values) override;
+    void bindBuffer(std::uint32_t target, std::uint32_t buffer) override;
+    void enableVertexAttribArray(std::uint32_t index) override;
+    void disableVertexAttribArray(std::uint32_t index) override;
+    void vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
+                             std::int32_t stride, const void* pointer) override;
+    void drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count) override;
+
+private:
+    struct Shader {
+        std::string source;
+        bool compiled = false;
+    };
+    struct Program {
+        std::vector<std::uint32_t> shaders;
+        bool linked = false;
+        std::vector<std::pair<std::uint32_t, std::string>> attributes;
+        std::map<std::string, std::int32_t> locations;
+        std::map<std::int32_t, std::vector<float>> values;
+    };
+
+    void record(const char* call);
+    void setUniform(std::int32_t location, std::vector<float> values);
+
+    std::vector<const char*> calls_;
+    std::map<std::string, std::pair<std::uint32_t, std::int32_t>> scripted_;
+    std::uint32_t pendingError_ = 0;
+    bool recordPixels_ = true;
+    std::uint32_t nextName_ = 1;
+    std::set<std::uint32_t> enabled_;
+    BlendState blend_;
+    std::uint32_t depthFunction_ = 0x0201; // GL_LESS
+    std::map<std::uint32_t, std::int32_t> pixelStore_;
+    std::map<std::uint32_t, Texture> textures_;
+    std::uint32_t activeUnit_ = 0;
+    std::map<std::uint32_t, std::uint32_t> boundTextures_;
+    std::map<std::uint32_t, Shader> shaders_;
+    std::map<std::uint32_t, Program> programs_;
+    std::uint32_t program_ = 0;
+    std::set<std::uint32_t> enabledAttributes_;
+    std::map<std::uint32_t, Attribute> attributes_;
+    std::vector<Draw> draws_;
+};
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,192 @@
+#include "game/app/krkrz/Renderer/ShaderProgram.h"
+
+#include <GL/glew.h>
+
+#include <string_view>
+
+#include "game/app/debug/GameLog.h"
+#include "game/app/krkrz/Renderer/BuiltInGlsl.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/krkrz/Renderer/ShaderProgramKinds.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+constexpr const char* kProgramLogSource = "RendererGLSL";
+constexpr const char* kCreateShader = "mirel::app::krkrz::ShaderProgram::CreateShader";
+
+GlslSources sourcesFor(const char* fragmentFile)
+{
+    constexpr std::string_view kSuffix = ".fsh";
+    std::string_view name = fragmentFile != nullptr ? fragmentFile : "";
+    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) {
+        return {};
+    }
+    name.remove_suffix(kSuffix.size());
+    return builtInGlsl(name).value_or(GlslSources{});
+}
+
+} // namespace
+
+ShaderProgram::ShaderProgram(const char* vertexFile, const char* fragmentFile)
+{
+    const GlslSources sources = sourcesFor(fragmentFile);
+    CreateShader(vertexFile, sources.vertex, fragmentFile, sources.fragment);
+}
+
+std::int32_t ShaderProgram::CreateShader(const char* vertexFile, const std::string& vertexSource,
+                                         const char* fragmentFile, const std::string& fragmentSource)
+{
+    vertexStage_ = ShaderStage::create(GL_VERTEX_SHADER, vertexSource);
+    if (!vertexStage_) {
+        debug::gameLog(orlet::OlLogLevel::Info, kProgramLogSource, __LINE__, "Vertex Shader error %s: %s",
+                       kCreateShader, fragmentFile);
+        return 0;
+    }
+    fragmentStage_ = ShaderStage::create(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!fragmentStage_) {
+        debug::gameLog(orlet::OlLogLevel::Info, kProgramLogSource, __LINE__, "Fragment Shader Error %s: %s",
+                       kCreateShader, fragmentFile);
+        return 0;
+    }
+    GlBackend& gl = GlBackend::current();
+    m_Program = gl.createProgram();
+    gl.attachShader(m_Program, vertexStage_->shader());
+    // Declaration order decides the locations: aPosition 0, aTexcoord 1,
+    // aColor 2, aTexcoord2 3 in every built-in vertex stage.
+    const std::vector<std::string>& attributes = vertexStage_->attributeNames();
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        gl.bindAttribLocation(m_Program, static_cast<std::uint32_t>(i), attributes[i].c_str());
+        vertexStage_->attributeLocations()[attributes[i]] = static_cast<std::int32_t>(i);
+    }
+    gl.attachShader(m_Program, fragmentStage_->shader());
+    gl.linkProgram(m_Program);
+    if (gl.getProgramiv(m_Program, GL_LINK_STATUS) == GL_FALSE) {
+        debug::gameLog(orlet::OlLogLevel::Info, kProgramLogSource, __LINE__, "Error: Shader Link %s: %s", kCreateShader,
+                       vertexFile);
+        RendererGL::checkGLError("", kProgramLogSource, __LINE__);
+        destroyStages();
+        gl.deleteProgram(m_Program);
+        m_Program = 0;
+        return -1;
+    }
+    for (ShaderStage* stage : {vertexStage_.get(), fragmentStage_.get()}) {
+        for (const std::string& name : stage->uniformNames()) {
+            stage->uniformLocations()[name] = gl.getUniformLocation(m_Program, name.c_str());
+        }
+    }
+    vertexStage_->deleteShader();
+    fragmentStage_->deleteShader();
+    return 0;
+}
+
+void ShaderProgram::destroyStages()
+{
+    vertexStage_.reset();
+    fragmentStage_.reset();
+}
+
+void ShaderProgram::draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const
+{
+    // A bare program (the "clear" shader) draws nothing.
+    (void)primitive;
+    (void)unused;
+    (void)vertices;
+}
+
+void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshVertex>& vertices, bool secondCoordinate)
+{
+    if (vertices.empty()) {
+        return;
+    }
+    GlBackend& gl = GlBackend::current();
+    constexpr auto kStride = static_cast<std::int32_t>(sizeof(MeshVertex));
+    const MeshVertex& first = vertices.front();
+    gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 4, GL_FLOAT, false, kStride, &first.x);
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(1, 2, GL_FLOAT, false, kStride, &first.u);
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, true, kStride, &first.color);
+    if (secondCoordinate) {
+        gl.enableVertexAttribArray(3);
+        gl.vertexAttribPointer(3, 2, GL_FLOAT, false, kStride, &first.mu);
+    }
+    RendererGL::drawArrays(primitive, static_cast<std::int32_t>(vertices.size()));
+    gl.disableVertexAttribArray(0);
+    gl.disableVertexAttribArray(1);
+    gl.disableVertexAttribArray(2);
+    if (secondCoordinate) {
+        gl.disableVertexAttribArray(3);
+    }
+}
+
+std::int32_t ShaderProgram::fragmentLocation(const char* name) const
+{
+    return fragmentStage_ ? ShaderStage::findLocation(fragmentStage_->uniformLocations(), name) : -1;
+}
+
+void ShaderProgram::setModelView(const float* matrix) const
+{
+    const std::int32_t location =
+        vertexStage_ ? ShaderStage::findLocation(vertexStage_->uniformLocations(), "uModelView") : -1;
+    if (location >= 0) {
+        GlBackend::current().uniformMatrix4fv(location, matrix);
+    }
+}
+
+void ShaderProgram::setColorMatrix(const float* matrix) const
+{
+    const std::int32_t location = fragmentLocation("ColorMatrix");
+    if (location >= 0) {
+        GlBackend::current().uniformMatrix4fv(location, matrix);
+    }
+}
+
+void ShaderProgram::setUniformInt(const char* name, std::int32_t value) const
+{
+    const std::int32_t location = fragmentLocation(name);
+    if (location >= 0) {
+        GlBackend::current().uniform1i(location, value);
+    }
+}
+
+void ShaderProgram::setUniformFloat(const char* name, float value) const
+{
+    const std::int32_t location = fragmentLocation(name);
+    if (location >= 0) {
+        GlBackend::current().uniform1f(location, value);
+    }
+}
+
+void ShaderProgram::setUniformVec4(const char* name, const float* values) const
+{
+    const std::int32_t location = fragmentLocation(name);
+    if (location >= 0) {
+        GlBackend::current().uniform4fv(location, values);
+    }
+}
+
+void ShaderProgram::setUniformMat3(const char* name, const float* values) const
+{
+    const std::int32_t location = fragmentLocation(name);
+    if (location >= 0) {
+        GlBackend::current().uniformMatrix3fv(location, values);
+    }
+}
+
+void SimpleShader::draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const
+{
+    (void)unused;
+    drawVertices(primitive, vertices, false);
+}
+
+void CrossfadeShader::draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const
+{
+    (void)unused;
+    drawVertices(primitive, vertices, true);
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,58 @@
+#pragma once
+// A named GLSL program: its two stages (holding only their name tables once
+// linked), the GL program and the uniform setters of the effect pass. The
+// base class draws nothing; its subclasses feed the vertex attributes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/krkrz/Renderer/MeshVertex.h"
+#include "game/app/krkrz/Renderer/ShaderStage.h"
+
+namespace mirel::app::krkrz {
+
+class ShaderProgram {
+public:
+    // The fragment file name ("<source>.fsh") selects the built-in sources;
+    // any other name gives empty sources, which fail to link.
+    ShaderProgram(const char* vertexFile, const char* fragmentFile);
+    virtual ~ShaderProgram() = default;
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // 0 after success or when a stage object cannot be made, -1 after a link failure.
+    std::int32_t CreateShader(const char* vertexFile, const std::string& vertexSource, const char* fragmentFile,
+                              const std::string& fragmentSource);
+    // Primitive 0 line strip, 1 triangle strip, other triangles; the second
+    // argument is not used.
+    virtual void draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const;
+
+    // Each does nothing when the stage is missing or the name has no location.
+    void setModelView(const float* matrix) const;
+    void setColorMatrix(const float* matrix) const;
+    void setUniformInt(const char* name, std::int32_t value) const;
+    void setUniformFloat(const char* name, float value) const;
+    void setUniformVec4(const char* name, const float* values) const;
+    void setUniformMat3(const char* name, const float* values) const;
+
+    ShaderStage* vertexStage() const { return vertexStage_.get(); }
+    ShaderStage* fragmentStage() const { return fragmentStage_.get(); }
+    // Destroys both stages, deleting GL shaders they still hold.
+    void destroyStages();
+
+    std::uint32_t m_Program = 0;
+
+protected:
+    // Points attributes 0-2 (and 3 with `secondCoordinate`) into the
+    // vertices, which are read from client memory, and draws them.
+    static void drawVertices(std::int32_t primitive, const std::vector<MeshVertex>& vertices, bool secondCoordinate);
+
+private:
+    std::int32_t fragmentLocation(const char* name) const;
+
+    std::unique_ptr<ShaderStage> vertexStage_;
+    std::unique_ptr<ShaderStage> fragmentStage_;
+};
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,130 @@
+// The GL helpers on the null backend: blend modes, primitive kinds, the
+// error log line and the guarded-call convention, and the cache release
+// that only flushes GL on the thread that uploads textures.
+#include "game/app/krkrz/Renderer/RendererGL.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "CapturingSink.h"
+#include "NullGlTest.h"
+#include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/loader/Loader.h"
+
+namespace dravel::test::kagglhelpers {
+namespace {
+
+using mirel::app::krkrz::RendererGL;
+using Blend = mirel::app::krkrz::NullGlBackend::BlendState;
+
+using GlHelpers = NullGlTest;
+
+TEST_F(GlHelpers, BlendModeTable)
+{
+    struct Case {
+        int mode;
+        Blend expected;
+    };
+    const Case cases[] = {
+        {1, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE, GL_FUNC_ADD, true}},
+        {2, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE, GL_FUNC_ADD, true}},
+        {3, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE, GL_FUNC_ADD, true}},
+        {4, {GL_ONE, GL_ONE, GL_ONE, GL_ONE, GL_FUNC_ADD, true}},
+        {5, {GL_ONE, GL_ZERO, GL_ZERO, GL_ONE, GL_FUNC_ADD, true}},
+        {6, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD, false}},
+        {7, {GL_ZERO, GL_ONE, GL_ONE, GL_ZERO, GL_FUNC_ADD, true}},
+        {8, {GL_ZERO, GL_ZERO, GL_ONE, GL_ONE, GL_MAX, true}},
+        {9, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE, GL_FUNC_ADD, true}},
+        {-1, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE, GL_FUNC_ADD, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        // Start from mode 8 so a mode that forgets the equation shows.
+        RendererGL::setBlendMode(8);
+        RendererGL::setBlendMode(c.mode);
+        const Blend& blend = gl().blend();
+        EXPECT_TRUE(gl().isEnabled(GL_BLEND));
+        EXPECT_EQ(blend.sourceColor, c.expected.sourceColor);
+        EXPECT_EQ(blend.destinationColor, c.expected.destinationColor);
+        EXPECT_EQ(blend.sourceAlpha, c.expected.sourceAlpha);
+        EXPECT_EQ(blend.destinationAlpha, c.expected.destinationAlpha);
+        EXPECT_EQ(blend.equation, c.expected.equation);
+        EXPECT_EQ(blend.separate, c.expected.separate) << "glBlendFunc only for mode 6";
+    }
+    RendererGL::setBlendMode(0);
+    EXPECT_FALSE(gl().isEnabled(GL_BLEND));
+}
+
+TEST_F(GlHelpers, DrawArraysPrimitiveKinds)
+{
+    const std::pair<int, GLenum> cases[] = {
+        {0, GL_LINE_STRIP}, {1, GL_TRIANGLE_STRIP}, {2, GL_TRIANGLES}, {7, GL_TRIANGLES}, {-3, GL_TRIANGLES}};
+    for (const auto& [primitive, mode] : cases) {
+        RendererGL::drawArrays(primitive, 6);
+        ASSERT_FALSE(gl().draws().empty());
+        EXPECT_EQ(gl().draws().back().mode, mode) << "primitive " << primitive;
+        EXPECT_EQ(gl().draws().back().first, 0);
+        EXPECT_EQ(gl().draws().back().count, 6);
+    }
+}
+
+TEST_F(GlHelpers, ErrorsAreLoggedByNameAndOnlyForTheirOwnCall)
+{
+    CapturingSink sink;
+    RendererGL::logGLError("glFlush()", 0x505, "RendererGL", 12);
+    RendererGL::logGLError("glFinish()", 0x507, "RendererGL", 13);
+    RendererGL::logGLError("x", 0x500, "F", 1);
+    RendererGL::logGLError("x", 0x506, "F", 1);
+    const auto texts = sink.texts(); // each line with its newline
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "RendererGL(12): glFlush() -> error: GL_OUT_OF_MEMORY(505)\n");
+    EXPECT_EQ(texts[1], "RendererGL(13): glFinish() -> error: ?\?\?(507)\n");
+    EXPECT_EQ(texts[2], "F(1): x -> error: GL_INVALID_ENUM(500)\n");
+    EXPECT_EQ(texts[3], "F(1): x -> error: GL_INVALID_FRAMEBUFFER_OPERATION(506)\n");
+
+    // An error left by an earlier call is dropped before a guarded call; one
+    // the guarded call makes is logged with its text.
+    sink.clear();
+    gl().scriptError("glFlush", GL_INVALID_VALUE, 1);
+    gl().flush();
+    KAG_GL_GUARDED("glFinish()", "Test", gl().finish());
+    EXPECT_TRUE(sink.texts().empty()) << "the stale error is not charged to glFinish";
+    gl().scriptError("glFinish", GL_INVALID_OPERATION, 1);
+    KAG_GL_GUARDED("glFinish()", "Test", gl().finish());
+    ASSERT_EQ(sink.texts().size(), 1u);
+    EXPECT_NE(sink.texts()[0].find("glFinish() -> error: GL_INVALID_OPERATION(502)"), std::string::npos);
+}
+
+TEST_F(GlHelpers, CacheReleaseFlushesOnlyOnTheUploadThread)
+{
+    const auto loader = std::make_shared<mirel::app::loader::Loader>();
+    mirel::app::loader::Loader::setInstance(loader);
+    CapturingSink sink;
+
+    // A decoding thread clears the cache but never calls GL.
+    std::thread decoder([] { RendererGL::clearImageCacheAndFinish(); });
+    decoder.join();
+    EXPECT_TRUE(sink.contains("<FileImageLoader::clearCache>"));
+    EXPECT_TRUE(gl().calls().empty());
+
+    // This thread becomes the GL thread by uploading a texture.
+    mirel::app::krkrz::ComponentTexture texture("t", 2, 2);
+    RendererGL::uploadTexture(texture, nullptr, 0, 0);
+    EXPECT_TRUE(RendererGL::isGlThread());
+    const std::size_t before = gl().calls().size();
+    RendererGL::clearImageCacheAndFinish();
+    ASSERT_EQ(gl().calls().size(), before + 2);
+    EXPECT_STREQ(gl().calls()[before], "glFlush");
+    EXPECT_STREQ(gl().calls()[before + 1], "glFinish");
+
+    mirel::app::loader::Loader::setInstance(nullptr);
+    // Without a loader there is no cache to clear; GL is still finished.
+    RendererGL::clearImageCacheAndFinish();
+    EXPECT_EQ(gl().countCalls("glFinish"), 2u);
+}
+
+} // namespace
+} // namespace dravel::test::kagglhelpers

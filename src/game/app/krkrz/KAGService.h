@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -146,6 +147,17 @@ public:
     // whether it was copied.
     static bool copyImcondAttribute(const KAGAttributeMap& source, KAGAttributeMap& target);
     static bool copyCondsyncAttribute(const KAGAttributeMap& source, KAGAttributeMap& target);
+    // The sound file of a sound tag: "file", else "storage", through
+    // `makeSoundFileName`; empty when the tag has neither.
+    static std::string getSoundFileAttribute(const KAGAttributeMap& attributes);
+    // A name without an extension gets ".fcd"; an extension becomes ".fcd".
+    // Only a '.' after the last folder separator starts an extension.
+    static std::string makeSoundFileName(std::string_view name);
+    // The position table: the layer of a position word ("l" "0", "r" "1",
+    // "lc" "2", "rc" "3", "c" "4"); null for any other word.
+    static const char* positionTableLayer(std::string_view word);
+    // The positional attributes of `rep`, in their fixed order.
+    static constexpr std::array<const char*, 5> kRepPositionNames{"l", "lc", "c", "rc", "r"};
     // The brand picture: an image state loading this storage hides the dead
     // layers of the running stage. A product setting; empty (no brand
     // picture) by default.

@@ -461,6 +461,9 @@ std::vector<std::string> KAGStateManager<T>::getFreeLayerCodes(std::size_t count
     std::size_t index = 0;
     while (codes.size() < count) {
         codes.push_back(nextFreeLayerCode(index));
+        // Nothing changes between the asks: once one fails every later one
+        // would, each with its own error line.
+        if (codes.back().empty()) break;
     }
     return codes;
 }

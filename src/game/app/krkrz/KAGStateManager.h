@@ -104,6 +104,8 @@ public:
     // the empty text, with an error line, when none is left. Nothing is
     // created or changed.
     std::string getFreeLayerCode(std::size_t& index) const requires kCompileTimeLayer<T>;
+    // Up to `count` codes; when they run out the list ends with one empty
+    // text (one error line).
     std::vector<std::string> getFreeLayerCodes(std::size_t count) const requires kCompileTimeLayer<T>;
 
     // 0 after `setmirelmode`, 1 after `setondrelmode`.

@@ -8,8 +8,10 @@
 // KAGTrackBuilder_contexts.cpp (the context sets and the layer-context
 // writers) | KAGTrackBuilder_layerStates.cpp (the dispatch of the layer-state
 // handlers) | KAGTrackBuilder_imageStates.cpp, _loadStates.cpp,
-// _transitionStates.cpp, _backgroundStates.cpp, _dashStates.cpp (the
-// layer-state handlers by family).
+// _transitionStates.cpp, _backgroundStates.cpp, _dashStates.cpp,
+// _replaceStates.cpp, _hazeStates.cpp, _moveStates.cpp (the layer-state
+// handlers by family) | KAGTrackBuilder_contextStates.cpp (the states of the
+// tags that switch a fixed context, with their dispatch).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -86,6 +88,13 @@ public:
         // The entry of the prefix followed by `name`, made when missing.
         const T& lookup(const char* name);
         virtual T create(const std::string& key) = 0;
+        // Calls `visit` with every entry made so far, then forgets them all.
+        template <class Visit>
+        void drain(Visit&& visit)
+        {
+            for (const auto& entry : map_) visit(entry.second);
+            map_.clear();
+        }
 
         TrackBuilder& owner_;
 
@@ -105,6 +114,9 @@ public:
         using ContextMap::ContextMap;
         // Null when the timeline has no room for a new name.
         const TlContext* getContext(const char* name) { return lookup(name); }
+        // Clears every context the set has made on the span, then forgets
+        // them, so the next `getContext` registers its name again.
+        void clearAll(SpanBuilder& span);
 
     private:
         const TlContext* create(const std::string& key) override;
@@ -209,6 +221,53 @@ public:
     void tag_slideopencombo(SpanBuilder& span, const KAGAttributeMap& attributes);
     void renewForeBase(SpanBuilder& span, const KAGAttributeMap& attributes);
     void tag_approachBrummelCorner(SpanBuilder& span, const KAGAttributeMap& attributes);
+
+    // ---- Compile-time states: multi-layer replace, haze and anti-quake,
+    // layer moves (KAGTrackBuilder_replaceStates.cpp, _hazeStates.cpp,
+    // _moveStates.cpp) ----
+    void tag_rep(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_haze(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void hazeLayerState(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_haze_back(SpanBuilder& span, const KAGAttributeMap& attributes, bool contextStep);
+    void tag_hazeTrans(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_retainHaze(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_clearhaze(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_stophaze(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_setantiquakemode(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_move(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void _move(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_movefg(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_loopmove(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_stopmove(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_splinemovecombo(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void splineMoveLayer(SpanBuilder& span, const KAGAttributeMap& attributes);
+
+    // ---- Context tag states (KAGTrackBuilder_contextStates.cpp) ----
+    void tag_setondrelmode(SpanBuilder& span, const KAGAttributeMap& attributes);
+    // Sets "wlay" (or "wimg") with "window" = `window`; null clears it.
+    void setWindowLayer(SpanBuilder& span, const KAGAttributeMap& attributes, const char* window);
+    void setWindowImage(SpanBuilder& span, const KAGAttributeMap& attributes, const char* window);
+    void setColorFilter(SpanBuilder& span, const KAGAttributeMap& attributes, const char* filter);
+    void tag_condoff(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_contrastoff(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_noise(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_noise_off(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_noise_back(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_noise_noback(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_tvoffcomboT(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_play(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_playstop(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_seloop(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_sestop(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_fadese(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_delay(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_textoff(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_visibleframe(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_fixedframemode(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_setnocameraresetmode(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_setblendmode(SpanBuilder& span, const KAGAttributeMap& attributes);
+    void tag_demomode_off(SpanBuilder& span, const KAGAttributeMap& attributes);
+
     // A map a state derives from the command's attributes, kept as one
     // parameter set until the next layer-state command, so that every
     // context recording it shares that one copy.
@@ -224,6 +283,9 @@ private:
     // The layer-state handlers by command type
     // (KAGTrackBuilder_layerStates.cpp, where the states still missing plug in).
     void runLayerStateHandler(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes);
+    // The context tag states by command type; other types record nothing
+    // (KAGTrackBuilder_contextStates.cpp).
+    void runContextStateHandler(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes);
     void tag_ld_notrans(SpanBuilder& span, const KAGAttributeMap& attributes);
     void tag_transex(SpanBuilder& span, const KAGAttributeMap& attributes);
     bool clearLayers(SpanBuilder& span, const KAGAttributeMap& attributes, int withBase, int bothPages);

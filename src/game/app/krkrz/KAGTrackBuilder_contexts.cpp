@@ -77,6 +77,11 @@ const tl::TlContext* TrackBuilder::NamedContextSet::create(const std::string& ke
     return owner_.timeline().getContext(HashedName(key));
 }
 
+void TrackBuilder::NamedContextSet::clearAll(SpanBuilder& span)
+{
+    drain([&span](const tl::TlContext* context) { clearState(span, context); });
+}
+
 std::shared_ptr<TrackBuilder::IndexedContextSet> TrackBuilder::ContextVectorMap::create(const std::string& key)
 {
     return std::make_shared<IndexedContextSet>(owner_, key + "_");

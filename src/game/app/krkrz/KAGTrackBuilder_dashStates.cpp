@@ -1,7 +1,5 @@
 // The full-screen effect states: dash combos, blackout, the end of the
 // letterbox, the slide-open combo and the approach of the bonus corner.
-#include <cctype>
-#include <cstdlib>
 #include <string_view>
 
 #include "game/app/krkrz/KAGColorCondition.h"
@@ -12,37 +10,6 @@
 namespace mirel::app::krkrz {
 
 using namespace trackstates;
-
-namespace {
-
-bool startsWithDigit(const char* text)
-{
-    return text != nullptr && std::isdigit(static_cast<unsigned char>(*text));
-}
-
-// The text window goes away unless "textoff" is a number reading 0.
-void applyTextWindowRule(TrackBuilder::SpanBuilder& span, const KAGAttributeMap& attributes)
-{
-    const char* textoff = findAttribute(attributes, "textoff");
-    if (startsWithDigit(textoff) && std::atoi(textoff) == 0) return;
-    clearState(span, serviceContext(KAGFixedContext::txvi));
-}
-
-bool hideForeground(const KAGAttributeMap& attributes)
-{
-    const char* hidefg = findAttribute(attributes, "hidefg");
-    if (!hidefg) return true;
-    if (std::string_view(hidefg) == "false") return false;
-    if (startsWithDigit(hidefg)) return std::atoi(hidefg) != 0;
-    return true;
-}
-
-void copyIfPresent(const KAGAttributeMap& source, KAGAttributeMap& target, const char* key)
-{
-    if (const char* value = findAttribute(source, key)) target.insert_or_assign(key, value);
-}
-
-} // namespace
 
 void TrackBuilder::tag_dash(SpanBuilder& span, const KAGAttributeMap& attributes)
 {

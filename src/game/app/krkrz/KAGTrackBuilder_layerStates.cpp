@@ -1,10 +1,8 @@
 // The dispatch of the layer-state handlers by command type. The handlers
 // live by family in KAGTrackBuilder_imageStates.cpp, _loadStates.cpp,
-// _transitionStates.cpp, _backgroundStates.cpp and _dashStates.cpp.
-//
-// Stand-in: the replace, haze, move and context tag states plug in here;
-// until they exist those commands get their span and "__line__" but record
-// no state.
+// _transitionStates.cpp, _backgroundStates.cpp, _dashStates.cpp,
+// _replaceStates.cpp, _hazeStates.cpp and _moveStates.cpp; the types not
+// named here go to the context tag states (_contextStates.cpp).
 #include "game/app/krkrz/KAGTrackBuilder.h"
 
 namespace mirel::app::krkrz {
@@ -70,11 +68,20 @@ void TrackBuilder::runLayerStateHandler(std::uint8_t type, SpanBuilder& span, co
     case 36:
         backlayLayers(span, attributes);
         return;
+    case 37:
+        tag_move(span, attributes);
+        return;
+    case 38:
+        tag_movefg(span, attributes);
+        return;
     case 41:
         tag_pasttime(span, attributes);
         return;
     case 82:
         tag_redraw(span, attributes);
+        return;
+    case 83:
+        tag_rep(span, attributes);
         return;
     case 86: // cinesco_off
     case 87: // cinesco_offT
@@ -82,6 +89,27 @@ void TrackBuilder::runLayerStateHandler(std::uint8_t type, SpanBuilder& span, co
         return;
     case 88:
         tag_slideopencombo(span, attributes);
+        return;
+    case 90:
+        tag_haze(span, attributes);
+        return;
+    case 91: // hazeTrans, hazetrans
+        tag_hazeTrans(span, attributes);
+        return;
+    case 92:
+        tag_haze_back(span, attributes, true);
+        return;
+    case 93: // retainHaze, retainhaze
+        tag_retainHaze(span, attributes);
+        return;
+    case 94:
+        tag_clearhaze(span, attributes);
+        return;
+    case 95:
+        tag_stophaze(span, attributes);
+        return;
+    case 96:
+        tag_setantiquakemode(span, attributes);
         return;
     case 97:
         tag_approachBrummelCorner(span, attributes);
@@ -93,13 +121,23 @@ void TrackBuilder::runLayerStateHandler(std::uint8_t type, SpanBuilder& span, co
     case 105: // transex_w
         tag_transex(span, attributes);
         return;
+    case 106: // splinemovecombo, splinemovecomboT
+        tag_splinemovecombo(span, attributes);
+        return;
     case 107:
         tag_black(span, attributes);
         return;
     case 108:
         tag_white(span, attributes);
         return;
+    case 109:
+        tag_loopmove(span, attributes);
+        return;
+    case 110:
+        tag_stopmove(span, attributes);
+        return;
     default:
+        runContextStateHandler(type, span, attributes);
         return;
     }
 }

@@ -106,6 +106,18 @@ public:
 
     std::size_t lastIndex() const { return spans_.size() - 1; }
 
+    // How many contexts the last span changed over the span before it.
+    std::size_t lastChangeCount() const
+    {
+        const std::size_t index = lastIndex();
+        std::size_t count = 0;
+        for (const auto& entry : spans_[index]->states()) {
+            const auto* before = index > 0 ? spans_[index - 1]->findState(entry->context) : nullptr;
+            if (!before || before->set != entry->set) ++count;
+        }
+        return count;
+    }
+
 private:
     TrackBuilder builder_;
     std::vector<std::shared_ptr<ScenarioSpan>> spans_;

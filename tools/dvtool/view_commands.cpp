@@ -11,6 +11,7 @@
 #include "WholeFile.h"
 #include "view_cmd.h"
 #include "view_nav.h"
+#include "view_pad.h"
 #include "dravel/fw/diagram/Diagram.h"
 #include "dravel/fw/view/ConfigData.h"
 #include "dravel/fw/view/View.h"
@@ -23,14 +24,18 @@ namespace diagram = dravel::fw::diagram;
 
 int runView(const Arguments& args);
 
-const Command kView{"view", "dump FILE | tree FILE | nav FILE [--do STEPS] [--reload FILE2] | cmd TEXT",
+const Command kView{"view",
+                    "dump FILE | tree FILE | nav FILE [--do STEPS] [--reload FILE2] | cmd TEXT | "
+                    "pad ROOT FILE MENU TRACE",
                     "dump: prints each page's boxes (\"box ID X Y\", absolute) and links (\"link FROM TO DX DY\"); "
                     "tree: builds the views and prints each with its children (\"NAME: CHILD...\") and the "
                     "detail pages named by nodes (\"NAME detail DETAIL\"); "
                     "nav: loads a copy of FILE into a view service (\"load true|false\"), runs the comma-separated "
                     "STEPS push:NAME, change:NAME, pop with one frame each and prints \"stack A/B\" after each; "
                     "--reload writes FILE2 over the copy, reloads and prints the stack; "
-                    "cmd: parses TEXT as a command (\"type N KIND=VALUE...\", 0 for an unknown kind, or \"refused\")",
+                    "cmd: parses TEXT as a command (\"type N KIND=VALUE...\", 0 for an unknown kind, or \"refused\"); "
+                    "pad: binds FILE's views to MENU of the GUI root ROOT, replays the pad frames of TRACE (JSON "
+                    "lines: held, trigger, repeat) and prints \"focus NAME\" per focus record and \"cursor X Y\"",
                     runView};
 
 // Prints -0 as 0: a direction's zero component keeps the sign of its source.
@@ -104,6 +109,7 @@ const ViewSubcommand kSubcommands[] = {
     {"tree", runTree},
     {"nav", runViewNav},
     {"cmd", runViewCmd},
+    {"pad", runViewPad},
 };
 
 int runView(const Arguments& args)

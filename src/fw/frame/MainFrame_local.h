@@ -142,7 +142,7 @@ public:
     void blockInput();
     // Queues a deferred main-loop task that clicks `button` (0-2) at (x, y):
     // press, one frame held, release.
-    void queueSyntheticClick(int x, int y, int button);
+    void queueSyntheticClick(int x, int y, int button) override;
     // The engine keyboard code (1-95) of a window key; 0 for keys without one.
     static uint8_t keyboardCode(int key);
     // The system mark requests (MainFrame_marks.cpp); inputBlocked_ follows

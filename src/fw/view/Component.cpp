@@ -14,6 +14,8 @@
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "tvn/gui/IGuiElement.h"
+#include "tvn/gui/IGuiManager.h"
+#include "tvn/gui/IGuiNode.h"
 
 namespace dravel::fw::view {
 namespace {
@@ -48,6 +50,17 @@ std::weak_ptr<tvn::gui::GuiInterface> Component::renewHoverRequest()
 std::weak_ptr<tvn::gui::GuiInterface> Component::renewLeaveRequest()
 {
     return renew(leaveRequest_, getElement());
+}
+
+CommandResult Component::click(Service& service, int /*button*/)
+{
+    tvn::gui::IGuiElement* element = getElement();
+    const tvn::gui::IGuiNode* node = element != nullptr ? element->getNodeInterface() : nullptr;
+    if (node == nullptr || !element->isPressReady() || !node->isVisible() || service.guiManager() == nullptr) {
+        return {};
+    }
+    service.guiManager()->requestClick(renew(request_, element));
+    return {this, CommandType::Click};
 }
 
 void Component::build(LoadContext& context, Widget& widget, Component* parent, const ComponentData& data)
@@ -196,6 +209,15 @@ CommandResult Component::handleFocusInput(Service& service, View& view, const Fv
 
 CommandResult Component::executeCommand(Service& service, View& view, const Command& command, FvFocus* focus)
 {
+    int offset = 0;
+    if (command.type() == CommandType::ChangeSelectedIndex && command.readNumber(ParameterKind::offset, offset)) {
+        int loop = 1;
+        if (!command.readNumber(ParameterKind::loop, loop)) {
+            loop = 1;
+        }
+        changeSelectedIndex(offset, loop != 0);
+        return {this, CommandType::ChangeSelectedIndex};
+    }
     if (command.type() == CommandType::GetFocus && view.moveFocus(this, nullptr) != nullptr) {
         return {this, CommandType::GetFocus};
     }

@@ -50,16 +50,6 @@ void ConnectionObject::resolveConnections(const ViewBuilder& builder, const diag
     }
 }
 
-tvn::gui::IGuiElement* ConnectionObject::getCursorTarget(std::int32_t /*index*/) const
-{
-    return element_;
-}
-
-tvn::gui::IGuiElement* ConnectionObject::narrowCursorElement(tvn::gui::IGuiElement* target)
-{
-    return target;
-}
-
 void ConnectionObject::load(LoadContext& context, const diagram::Object& data)
 {
     loadCommands(context, data);

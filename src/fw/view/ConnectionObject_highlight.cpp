@@ -67,11 +67,4 @@ bool ConnectionObject::setHighlighted(Service& service, bool on)
     return true;
 }
 
-void ConnectionObject::validateCursorTarget(Service& /*service*/, tvn::gui::IGuiElement*& target) const
-{
-    if (target != nullptr && (getElement() == nullptr || target != getElement())) {
-        target = nullptr;
-    }
-}
-
 } // namespace dravel::fw::view

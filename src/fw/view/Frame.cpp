@@ -4,6 +4,11 @@
 #include "dravel/fw/view/ConfigData.h"
 #include "dravel/fw/view/Layer.h"
 #include "dravel/fw/view/View.h"
+#include "dravel/fw/view/Widget.h"
+#include "GuiElements.h"
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiWidget.h"
 
 namespace dravel::fw::view {
 
@@ -35,6 +40,67 @@ void Frame::refreshFocus()
     }
     if (view_ != nullptr) {
         view_->refreshFocus();
+    }
+}
+
+void Frame::bindMenu(Service& service, tvn::gui::GuiMenu* menu)
+{
+    menu_ = menu;
+    if (menu == nullptr || view_ == nullptr) {
+        return;
+    }
+    // A GUI layer is known by its id; its widgets are the layer's root
+    // widget nodes.
+    for (tvn::gui::GuiWidget* guiLayer : menu->getWidgets()) {
+        Layer* layer = nullptr;
+        for (const auto& candidate : layers_) {
+            if (candidate->pattern().matches(guiLayer->getName().c_str())) {
+                layer = candidate.get();
+                break;
+            }
+        }
+        if (layer == nullptr) {
+            continue;
+        }
+        for (tvn::gui::IGuiElement* root : listWidgetRoots(*guiLayer)) {
+            for (Widget* widget : layer->widgets()) {
+                if (hasElementName(root, widget->getName())) {
+                    widget->bindElement(service, *view_, root);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void Frame::unbindMenu()
+{
+    // Also after the last menu went: widgets of an earlier menu may be bound.
+    for (const auto& layer : layers_) {
+        for (Widget* widget : layer->widgets()) {
+            if (view_ != nullptr) {
+                widget->unbindElement(*view_);
+            }
+        }
+    }
+    menu_ = nullptr;
+}
+
+void Frame::unbindMenu(tvn::gui::GuiMenu* menu)
+{
+    // A frame whose pattern took several menus keeps only the last one, so
+    // the widgets are judged by the menu of their own widget node.
+    for (const auto& layer : layers_) {
+        for (Widget* widget : layer->widgets()) {
+            tvn::gui::IGuiElement* element = widget->getElement();
+            const tvn::gui::GuiNode* node = element != nullptr ? element->getNode() : nullptr;
+            if (node != nullptr && node->getMenu() == menu && view_ != nullptr) {
+                widget->unbindElement(*view_);
+            }
+        }
+    }
+    if (menu_ == menu) {
+        menu_ = nullptr;
     }
 }
 

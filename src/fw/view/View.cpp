@@ -1,5 +1,6 @@
 #include "dravel/fw/view/View.h"
 
+#include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/view/CommandMap.h"
 #include "dravel/fw/view/FvFocus.h"
 #include "dravel/fw/view/Component.h"
@@ -91,15 +92,25 @@ Frame* View::findFrame(std::string_view name) const
     return nullptr;
 }
 
-void View::bindMenu(Service& /*service*/, tvn::gui::GuiMenu* menu)
+void View::bindMenu(Service& service, tvn::gui::GuiMenu* menu)
 {
     const std::string_view menuName = menu->getName().c_str();
     for (const auto& frame : frames_) {
         if (frame->pattern().matches(menuName)) {
-            frame->bindMenu(menu);
+            frame->bindMenu(service, menu);
             return;
         }
     }
+}
+
+CommandResult View::click(Service& /*service*/, int button)
+{
+    frame::MainFrame* mainFrame = frame::mainFrameInstance();
+    if (mainFrame == nullptr) {
+        return {};
+    }
+    mainFrame->queueSyntheticClick(0, 0, button);
+    return {this, CommandType::Click};
 }
 
 void View::unbindMenus()
@@ -112,9 +123,7 @@ void View::unbindMenus()
 void View::unbindMenu(tvn::gui::GuiMenu* menu)
 {
     for (const auto& frame : frames_) {
-        if (frame->boundMenu() == menu) {
-            frame->unbindMenu();
-        }
+        frame->unbindMenu(menu);
     }
 }
 

@@ -1,13 +1,33 @@
 // A view's GUI events: the component bound to the event's element runs the
 // event's command, and focus requests move a focus record to it.
+#include <algorithm>
+#include <vector>
+
 #include "dravel/fw/view/Component.h"
 #include "dravel/fw/view/FvFocus.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/View.h"
+#include "dravel/fw/view/Widget.h"
+#include "GuiElements.h"
+#include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "tvn/gui/IGuiElement.h"
+#include "tvn/gui/IGuiEventListener.h"
 
 namespace dravel::fw::view {
+namespace {
+
+// A direction the view sends itself: held, repeating and passed through.
+FvInputValue directionValue(std::uint32_t direction)
+{
+    FvInputValue value;
+    value.mask1 = direction;
+    value.mask4 = direction;
+    value.mask5 = direction;
+    return value;
+}
+
+} // namespace
 
 Component* View::findComponentBoundTo(const tvn::gui::IGuiElement* element) const
 {
@@ -104,6 +124,121 @@ void View::onCollisionClicked(Service& service, tvn::gui::IGuiElement* element)
 {
     if (Component* component = findComponentBoundTo(element)) {
         component->fireEvent(service, *this, ViewEvent::onCollisionClicked, findFocusByElement(element));
+    }
+}
+
+bool View::onTvnguiInput(Service& service, tvn::gui::IGuiEventListener* handler, tvn::gui::IGuiElement* element,
+                         const FvInputValue& value)
+{
+    if (element == nullptr) {
+        return false;
+    }
+    const std::int32_t kind = element->getKind();
+    if (kind == tvn::gui::kKindNumberList && handler != nullptr) {
+        bool consumed = false;
+        handler->handleInput(element->getNode(), value.mask1, value.mask2, value.mask4, value.mask3, consumed);
+        if (consumed) {
+            return true;
+        }
+    }
+    bool produced = false;
+    if (FvFocus* record = findFocusByElement(element)) {
+        const CommandResult result = record->current->handleFocusInput(service, *this, value);
+        if (result.done() && result.type != CommandType::None) {
+            onCommandDone(service, value, result);
+            produced = true;
+        }
+    }
+    return produced || kind == tvn::gui::kKindNumberList || kind == tvn::gui::kKindNumberButtonSet;
+}
+
+void View::onListItemClicked(Service& service, tvn::gui::IGuiElement* element)
+{
+    FvFocus* record = findFocusByElement(element);
+    Component* component = record != nullptr ? record->current : findComponentBoundTo(element);
+    if (component != nullptr) {
+        component->fireEvent(service, *this, ViewEvent::onListItemClicked, record);
+    }
+}
+
+void View::onDirectionalMove(Service& service, tvn::gui::IGuiElement* element, float dx, float dy)
+{
+    if (element == nullptr || element->getKind() == tvn::gui::kKindNumberListScrollView) {
+        return;
+    }
+    // The element accepts the records' elements it contains; those lie in
+    // its container too.
+    const std::vector<tvn::gui::IGuiElement*> inside = listSubtree(element);
+    for (FvFocus* record : focusOrder_) {
+        Component* component = record->current;
+        tvn::gui::IGuiElement* bound = component != nullptr ? component->getElement() : nullptr;
+        if (bound == nullptr || std::find(inside.begin(), inside.end(), bound) == inside.end()) {
+            continue;
+        }
+        if (dy < 0.0f) {
+            component->handleFocusInput(service, *this, directionValue(kInputDown));
+        } else if (dy > 0.0f) {
+            component->handleFocusInput(service, *this, directionValue(kInputUp));
+        }
+        if (dx < 0.0f) {
+            component->handleFocusInput(service, *this, directionValue(kInputRight));
+        } else if (dx > 0.0f) {
+            component->handleFocusInput(service, *this, directionValue(kInputLeft));
+        }
+    }
+}
+
+namespace {
+
+void fireOnBoundWidget(Service& service, View& view, const std::vector<std::shared_ptr<Widget>>& widgets,
+                       tvn::gui::IGuiElement* widgetNode, ViewEvent event)
+{
+    if (widgetNode == nullptr) {
+        return;
+    }
+    for (const auto& widget : widgets) {
+        if (widget->getElement() == widgetNode) {
+            widget->fireEvent(service, view, event, nullptr);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void View::onWidgetOpen(Service& service, tvn::gui::IGuiElement* widget)
+{
+    fireOnBoundWidget(service, *this, widgets_, widget, ViewEvent::onWidgetOpen);
+}
+
+void View::onWidgetOpened(Service& service, tvn::gui::IGuiElement* widget)
+{
+    fireOnBoundWidget(service, *this, widgets_, widget, ViewEvent::onWidgetOpened);
+}
+
+void View::onWidgetClosed(Service& service, tvn::gui::IGuiElement* widget)
+{
+    fireOnBoundWidget(service, *this, widgets_, widget, ViewEvent::onWidgetClosed);
+}
+
+void View::setItemHighlighted(Service& service, tvn::gui::IGuiElement* item, bool on)
+{
+    for (tvn::gui::IGuiElement* element : listSubtree(item)) {
+        if (Component* component = findComponentBoundTo(element)) {
+            component->setHighlighted(service, on);
+        }
+    }
+}
+
+void View::setItemFocusEnabled(tvn::gui::IGuiElement* item, bool on)
+{
+    for (tvn::gui::IGuiElement* element : listSubtree(item)) {
+        for (const auto& record : focusRecords_) {
+            if (record->current != nullptr && record->current->getElement() == element) {
+                record->flags = static_cast<std::uint8_t>(on ? record->flags | FvFocus::kEnabled
+                                                             : record->flags & ~FvFocus::kEnabled);
+            }
+        }
     }
 }
 

@@ -7,6 +7,10 @@
 #include "dravel/fw/view/View.h"
 #include "dravel/fw/view/Layer.h"
 #include "dravel/fw/view/ViewBuilder.h"
+#include "GuiElements.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeKind.h"
+#include "tvn/gui/IGuiTabComponent.h"
 
 namespace dravel::fw::view {
 
@@ -24,6 +28,56 @@ void Widget::build(LoadContext& context, Layer& layer, const WidgetData& data)
         component->build(componentContext, *this, nullptr, static_cast<const ComponentData&>(*member));
         components_.push_back(component);
     }
+}
+
+void Widget::bindElement(Service& service, View& view, tvn::gui::IGuiElement* widgetNode)
+{
+    if (widgetNode == nullptr || getElement() != nullptr) {
+        return;
+    }
+    bindElement(widgetNode);
+    const std::vector<tvn::gui::IGuiElement*> elements = listSubtree(widgetNode);
+    std::size_t binds = 0;
+    for (tvn::gui::IGuiElement* element : elements) {
+        if (binds == components_.size()) {
+            break;
+        }
+        if (element == widgetNode) {
+            continue;
+        }
+        // Only the first component of a name binds.
+        for (Component* component : components_) {
+            if (hasElementName(element, component->getName())) {
+                if (component->getElement() == nullptr) {
+                    component->bindElement(service, view, element);
+                    ++binds;
+                }
+                break;
+            }
+        }
+    }
+    for (tvn::gui::IGuiElement* element : elements) {
+        tvn::gui::IGuiTabComponent* tab =
+            element->getKind() == tvn::gui::kKindNumberTab ? element->asTabFace() : nullptr;
+        if (tab == nullptr) {
+            continue;
+        }
+        const std::int32_t selected = tab->getSelectedIndex();
+        for (std::int32_t index = 0; index < tab->getPageCount(); ++index) {
+            view.setItemFocusEnabled(elementOf(tab->getPage(index)), index == selected);
+        }
+    }
+}
+
+void Widget::unbindElement(View& view)
+{
+    if (getElement() == nullptr) {
+        return;
+    }
+    for (Component* component : components_) {
+        component->unbindElement(view);
+    }
+    unbindElement();
 }
 
 Object* Widget::getParent() const

@@ -24,14 +24,17 @@ public:
     tvn::gui::GuiNode* getNode() override { return &node_; }
     std::int32_t getKind() const override { return kind_; }
     tvn::gui::IGuiElement* getOwnerWidget() const override { return owner_; }
+    bool isPressReady() const override { return pressReady_; }
     tvn::gui::IGuiTabComponent* asTabFace() override { return nullptr; }
     tvn::gui::IGuiScrollviewComponent* asScrollviewFace() override { return nullptr; }
 
     void setShown(bool shown) { node_.setShownByParent(shown); }
+    void setPressReady(bool ready) { pressReady_ = ready; }
 
 private:
     std::int32_t kind_;
     FakeElement* owner_;
+    bool pressReady_ = true;
     tvn::gui::GuiNode node_;
 };
 

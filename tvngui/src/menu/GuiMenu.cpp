@@ -214,6 +214,13 @@ GuiWidget* GuiMenu::getCurrentWidget() const
     return current_ != nullptr ? current_->getWidget() : nullptr;
 }
 
+std::vector<GuiWidget*> GuiMenu::getWidgets() const
+{
+    std::vector<GuiWidget*> widgets;
+    eachWidgetPortraitFirst([&widgets](GuiWidget& widget) { widgets.push_back(&widget); });
+    return widgets;
+}
+
 void GuiMenu::releaseImageAssets()
 {
     eachWidgetPortraitFirst([](GuiWidget& widget) { widget.unloadImages(); });

@@ -121,6 +121,9 @@ public:
     // The remote debug tool's key actions, replayed by the update in debug
     // mode.
     virtual void queueRemoteKeyAction(int action, int key, int modifiers) = 0;
+    // A deferred main-loop task that clicks pointer `button` (0-2) at
+    // (x, y): press, one frame held, release.
+    virtual void queueSyntheticClick(int x, int y, int button) = 0;
 
     // The patch information, query key and patch URLs of this build; null
     // on a frame without online services.

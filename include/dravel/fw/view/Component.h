@@ -43,9 +43,26 @@ public:
     // Among the objects connected to the component, by the command's
     // component name.
     Component* resolveTarget(Service& service, const Command& command, View& view) override;
+    // ChangeSelectedIndex with an offset number changes the selection;
     // GetFocus moves the view's record of the component's group to it;
     // everything else is the common execution.
     CommandResult executeCommand(Service& service, View& view, const Command& command, FvFocus* focus) override;
+
+    // Binds the element (nothing when null or already bound), shows the
+    // focus on it when the component holds the mark, and binds the children
+    // by name among its descendants (a list's item template included).
+    void bindElement(Service& service, View& view, tvn::gui::IGuiElement* element);
+    // Depth first: the highlight goes, the children are unbound and the GUI
+    // requests released.
+    void unbindElement(View& view);
+    using ConnectionObject::bindElement;
+    using ConnectionObject::unbindElement;
+    // Moves the element's selection by `offset` by its kind; false when
+    // unbound or the kind has no selection ("Unsupported ElementType %d").
+    bool changeSelectedIndex(std::int32_t offset, bool loop);
+    // A simulated press on the element through the GUI manager while the
+    // element is ready for it and visible; empty otherwise.
+    CommandResult click(Service& service, int button) override;
 
     Widget* widget() const { return widget_; }
     Component* parent() const { return parent_; }
@@ -81,6 +98,7 @@ private:
     Widget* widget_ = nullptr;
     Component* parent_ = nullptr;
     std::vector<Component*> children_;
+    std::shared_ptr<tvn::gui::GuiInterface> request_;
     std::shared_ptr<tvn::gui::GuiInterface> hoverRequest_;
     std::shared_ptr<tvn::gui::GuiInterface> leaveRequest_;
 };

@@ -57,13 +57,14 @@ public:
     tvn::gui::IGuiElement* getElement() const { return element_; }
     void bindElement(tvn::gui::IGuiElement* element) { element_ = element; }
     void unbindElement() { element_ = nullptr; }
-    // The element the cursor points at for a cursor index. Staged: with the
-    // views' input layer list items, sliders and attachment lists choose by
-    // index; until then the bound element.
+    // The element the cursor points at for a cursor index (0, or the
+    // command type of the move bringing the focus): a list's selected item,
+    // entered from the side of the move; an attachment list's current item;
+    // a button's anchor; else the bound element.
     tvn::gui::IGuiElement* getCursorTarget(std::int32_t index) const;
-    // The element the drawn cursor is placed on for a cursor target. Staged:
-    // with the views' input layer a button's cursor node and a magnetic
-    // slider's item at its position; until then the target itself.
+    // The element the drawn cursor is placed on for a cursor target: a
+    // button's cursor node, a magnetic slider's stop at its position, else
+    // the target itself.
     static tvn::gui::IGuiElement* narrowCursorElement(tvn::gui::IGuiElement* target);
     // The input-type flags read from the definition, and the focus mark.
     std::uint16_t inputFlags() const { return inputFlags_; }
@@ -137,8 +138,10 @@ public:
     // style (plain, long press, repeat; style 3 not at all), other kinds
     // alike. False without an element.
     static bool setElementHighlight(bool on, tvn::gui::IGuiElement* element, std::uint16_t style);
-    // Keeps a remembered cursor target only while it is the object's own
-    // element.
+    // Keeps a remembered cursor target only while it still belongs to the
+    // object: one of a list's items (selected then; never with the
+    // Service's navigation option), of an attachment list's items, or the
+    // element or its anchor.
     void validateCursorTarget(Service& service, tvn::gui::IGuiElement*& target) const;
 
 protected:

@@ -39,8 +39,14 @@ public:
 
     // The menu the frame is bound to, or null.
     tvn::gui::GuiMenu* boundMenu() const { return menu_; }
-    void bindMenu(tvn::gui::GuiMenu* menu) { menu_ = menu; }
-    void unbindMenu() { menu_ = nullptr; }
+    // Each GUI widget of the menu binds the widget of its name in the first
+    // layer whose pattern matches the whole of its layer name; widgets
+    // without a namesake stay unbound.
+    void bindMenu(Service& service, tvn::gui::GuiMenu* menu);
+    // Every widget of every layer unbound, the menu forgotten.
+    void unbindMenu();
+    // The widgets bound inside `menu` unbound (the menu goes away).
+    void unbindMenu(tvn::gui::GuiMenu* menu);
 
 private:
     View* view_ = nullptr;

@@ -5,8 +5,8 @@
 // current view. Work for later frames waits in the request list, which the
 // System runs once per frame.
 //
-// Sections: loading and monitor events (Service.cpp), view stack changes
-// (Service_stack.cpp).
+// Sections: loading and menu events (Service.cpp), component events
+// (Service_events.cpp), view stack changes (Service_stack.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,7 @@
 #include "tvn/gui/IGuiMonitor.h"
 
 namespace tvn::gui {
+class IGuiElement;
 class IGuiManager;
 } // namespace tvn::gui
 
@@ -93,8 +94,34 @@ public:
     void onAttached(tvn::gui::IGuiManager* manager) override;
     void onMenuLoaded(tvn::gui::GuiMenu* menu) override;
     void onMenuUnloaded(tvn::gui::GuiMenu* menu) override;
+    // The component events go to the current view (Service_events.cpp).
+    void onNodeVisibilityChanged(tvn::gui::IGuiNode* node, bool visible) override;
+    void onCollisionClicked(tvn::gui::IGuiCollisionNode* node, std::int32_t x, std::int32_t y) override;
+    void onCollisionIn(tvn::gui::IGuiCollisionNode* node, std::int32_t x, std::int32_t y) override;
+    void onInput(tvn::gui::IGuiEventListener* listener, tvn::gui::GuiNode* element, std::uint32_t held,
+                 std::uint32_t trigger, std::uint32_t release, std::uint32_t repeat, std::uint32_t fifth,
+                 std::int32_t scrollX, std::int32_t scrollY, std::int32_t auxX, std::int32_t auxY,
+                 bool& handled) override;
+    void onButtonPressed(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
+                         std::int32_t y) override;
+    void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
+                         std::int32_t y) override;
+    void onButtonLongPressed(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
+                             std::int32_t y) override;
+    void onButtonSetChanged(tvn::gui::IGuiButtonSetComponent* set, std::int32_t oldIndex,
+                            std::int32_t newIndex) override;
+    void onTabChanged(tvn::gui::IGuiTabComponent* tab, std::int32_t oldIndex, std::int32_t newIndex) override;
+    void onListItemClicked(tvn::gui::IGuiListComponent* list, tvn::gui::IGuiNode* item, std::int32_t x,
+                           std::int32_t y) override;
+    void onScrollviewScrolled(tvn::gui::IGuiScrollviewComponent* scrollview, float dx, float dy) override;
+    void onWidgetOpenStart(tvn::gui::IGuiWidgetNode* node) override;
+    void onWidgetOpened(tvn::gui::IGuiWidgetNode* node) override;
+    void onWidgetClosed(tvn::gui::IGuiWidgetNode* node) override;
 
 private:
+    // A selector's item moved: the components inside the old item lose
+    // their highlight and records, those inside the new one get them.
+    void moveSelection(tvn::gui::IGuiElement* oldItem, tvn::gui::IGuiElement* newItem);
     void releaseViews();
     // The first focused component of `target` that can take the cursor
     // becomes the cursor target, highlighted.

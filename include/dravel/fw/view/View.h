@@ -18,6 +18,7 @@
 namespace tvn::gui {
 class GuiMenu;
 class IGuiElement;
+class IGuiEventListener;
 } // namespace tvn::gui
 
 namespace dravel::fw::view {
@@ -106,6 +107,29 @@ public:
     virtual void onButtonLongPressed(Service& service, tvn::gui::IGuiElement* element);
     virtual void onCollisionClicked(Service& service, tvn::gui::IGuiElement* element);
     virtual void onFocusRequestKeep(Service& service, tvn::gui::IGuiElement* element);
+    // A list consumes every input: its handler first, then its record's
+    // component; a button set likewise without the handler; other elements
+    // only when their record's component produced a command.
+    virtual bool onTvnguiInput(Service& service, tvn::gui::IGuiEventListener* handler, tvn::gui::IGuiElement* element,
+                               const FvInputValue& value);
+    // onListItemClicked on the element's record's component, else on its
+    // bound component.
+    virtual void onListItemClicked(Service& service, tvn::gui::IGuiElement* element);
+    // A scroll of (dx, dy) inside the element's container: the opposite
+    // directions are sent to the records' components the element contains.
+    virtual void onDirectionalMove(Service& service, tvn::gui::IGuiElement* element, float dx, float dy);
+    // The widget events of the widget bound to that GUI widget node.
+    virtual void onWidgetOpen(Service& service, tvn::gui::IGuiElement* widget);
+    virtual void onWidgetOpened(Service& service, tvn::gui::IGuiElement* widget);
+    virtual void onWidgetClosed(Service& service, tvn::gui::IGuiElement* widget);
+    // Every component bound inside the item highlighted (or not), every
+    // record on such a component enabled (or not).
+    void setItemHighlighted(Service& service, tvn::gui::IGuiElement* item, bool on);
+    void setItemFocusEnabled(tvn::gui::IGuiElement* item, bool on);
+    // A pointer press and release of `button` at (0, 0) over three frames
+    // through the engine main frame; empty without one.
+    CommandResult click(Service& service, int button) override;
+
     // The first component bound to the element, or null.
     Component* findComponentBoundTo(const tvn::gui::IGuiElement* element) const;
     // The first record whose component is bound to the element, or null.

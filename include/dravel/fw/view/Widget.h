@@ -41,6 +41,16 @@ public:
     // Among the top-level components, by the command's component name.
     Component* resolveTarget(Service& service, const Command& command, View& view) override;
 
+    // Binds the GUI widget node and, by name, the components to the
+    // elements of its tree (the walk ends once every component was bound);
+    // the focus records inside a tab's pages stay enabled only on the
+    // selected page.
+    void bindElement(Service& service, View& view, tvn::gui::IGuiElement* widgetNode);
+    // Every bound component unbound, the widget node forgotten.
+    void unbindElement(View& view);
+    using ConnectionObject::bindElement;
+    using ConnectionObject::unbindElement;
+
     Layer* layer() const { return layer_; }
     // The top-level components (owned by the view).
     const std::vector<Component*>& components() const { return components_; }

@@ -60,6 +60,7 @@ public:
     void cancelServerQuery() override {}
     void setSubFrameFactory(frame::SubFrameKind, SubFrameCreator) override {}
     void queueRemoteKeyAction(int, int, int) override {}
+    void queueSyntheticClick(int, int, int) override {}
     void setPackDirectory(std::string) override {}
     void setLanguage(int) override {}
     std::optional<frame::ResidentData::Range> findResidentFile(std::string_view) const override { return std::nullopt; }

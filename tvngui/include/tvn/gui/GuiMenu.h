@@ -76,6 +76,8 @@ public:
     bool isCurrentSection(const GuiMenuSection* section) const;
     GuiMenuSection* getCurrentSection() const { return current_; }
     GuiWidget* getCurrentWidget() const;
+    // The loaded sections' widgets, portrait first.
+    std::vector<GuiWidget*> getWidgets() const;
     // Ignores the resident flag, unlike unloadImageAssets.
     void releaseImageAssets();
     orlet::OlQID getPortraitLayerName() const;

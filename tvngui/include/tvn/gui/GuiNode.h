@@ -23,6 +23,7 @@
 #include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "tvn/gui/GutDocument.h"
+#include "tvn/gui/IGuiElement.h"
 #include "tvn/gui/IGuiManager.h"
 #include "tvn/gui/IGuiNode.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -78,7 +79,7 @@ class IGuiListItemComponent;
 bool matchesTag(const orlet::OlQID& id, const orlet::OlQID& tag);
 bool isZeroId(const orlet::OlQID& id);
 
-class GuiNode : public orlet::OlMemoryObjectAttr<>, public IGuiNode {
+class GuiNode : public orlet::OlMemoryObjectAttr<>, public IGuiNode, public IGuiElement {
 public:
     using ShortPair = std::array<std::int16_t, 2>;
     using IntRect = std::array<std::int32_t, 4>;
@@ -120,10 +121,10 @@ public:
     virtual IGuiSliderComponent* asSliderFace() { return nullptr; }
     virtual IGuiButtonComponent* asButtonFace() { return nullptr; }
     virtual IGuiButtonSetComponent* asButtonSetFace() { return nullptr; }
-    virtual IGuiTabComponent* asTabFace() { return nullptr; }
+    IGuiTabComponent* asTabFace() override { return nullptr; }
     virtual IGuiInputTextComponent* asInputTextFace() { return nullptr; }
     virtual IGuiLogComponent* asLogFace() { return nullptr; }
-    virtual IGuiScrollviewComponent* asScrollviewFace() { return nullptr; }
+    IGuiScrollviewComponent* asScrollviewFace() override { return nullptr; }
     virtual IGuiScrollbarComponent* asScrollbarFace() { return nullptr; }
     virtual IGuiAutoScrollListComponent* asAutoScrollListFace() { return nullptr; }
     virtual IGuiWidgetNode* asWidgetFace() { return nullptr; }
@@ -174,7 +175,7 @@ public:
     virtual ButtonGaugeComponentNode* asButtonGaugeComponent() { return nullptr; }
 
     // The kind number (kKindNumberNode and the others beside it).
-    virtual std::int32_t getKind() const { return kKindNumberNode; }
+    std::int32_t getKind() const override { return kKindNumberNode; }
     // Components answer true.
     virtual bool isComponent() const { return false; }
 
@@ -232,6 +233,10 @@ public:
     // --- Tree -----------------------------------------------------------------
     GuiWidget* getOwner() const { return owner_; }
     GuiNode* getParent() const override { return parent_; }
+    // As an element the view layer binds to: enclosed by its parent, and
+    // ready for a press while nothing disables it.
+    IGuiElement* getOwnerWidget() const override { return parent_; }
+    bool isPressReady() const override { return isEnabled(); }
     GuiNode* getFirstChild() const { return firstChild_; }
     GuiNode* getLastChild() const { return lastChild_; }
     GuiNode* getNextSibling() const { return nextSibling_; }

@@ -7,9 +7,11 @@
 #include "dravel/fw/view/View.h"
 #include "GuiElements.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiElement.h"
+#include "tvn/gui/IGuiListComponent.h"
 #include "tvn/gui/IGuiTabComponent.h"
 #include "tvn/gui/IGuiWidgetNode.h"
 

@@ -10,6 +10,7 @@
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiElement.h"
+#include "tvn/gui/IGuiListComponent.h"
 #include "tvn/gui/IGuiTabComponent.h"
 #include "tvn/gui/IGuiWidgetNode.h"
 
@@ -126,6 +127,27 @@ void Service::onListItemClicked(tvn::gui::IGuiListComponent* list, tvn::gui::IGu
 {
     if (currentView_ != nullptr) {
         currentView_->onListItemClicked(*this, elementOf(list));
+    }
+}
+
+void Service::onListHorizontalEdge(tvn::gui::IGuiListComponent* list, std::int32_t column, std::int32_t& /*newColumn*/)
+{
+    if (currentView_ != nullptr) {
+        currentView_->queueListOverflow(elementOf(list), column < 0 ? kInputLeft : kInputRight);
+    }
+}
+
+void Service::onListVerticalEdge(tvn::gui::IGuiListComponent* list, std::int32_t row, std::int32_t& /*newRow*/)
+{
+    if (currentView_ != nullptr) {
+        currentView_->queueListOverflow(elementOf(list), row < 0 ? kInputUp : kInputDown);
+    }
+}
+
+void Service::onListCursorMoved(tvn::gui::IGuiListComponent* list, std::int32_t /*oldIndex*/, std::int32_t newIndex)
+{
+    if (currentView_ != nullptr) {
+        currentView_->onListSelectionChanged(*this, elementOf(list), newIndex);
     }
 }
 

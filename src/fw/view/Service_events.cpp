@@ -131,6 +131,27 @@ void Service::onListItemClicked(tvn::gui::IGuiListComponent* list, tvn::gui::IGu
     }
 }
 
+void Service::onListHorizontalEdge(tvn::gui::IGuiListComponent* list, std::int32_t column, std::int32_t& /*newColumn*/)
+{
+    if (currentView_ != nullptr) {
+        currentView_->queueListOverflow(elementOf(list), column < 0 ? kInputLeft : kInputRight);
+    }
+}
+
+void Service::onListVerticalEdge(tvn::gui::IGuiListComponent* list, std::int32_t row, std::int32_t& /*newRow*/)
+{
+    if (currentView_ != nullptr) {
+        currentView_->queueListOverflow(elementOf(list), row < 0 ? kInputUp : kInputDown);
+    }
+}
+
+void Service::onListCursorMoved(tvn::gui::IGuiListComponent* list, std::int32_t /*oldIndex*/, std::int32_t newIndex)
+{
+    if (currentView_ != nullptr) {
+        currentView_->onListSelectionChanged(*this, elementOf(list), newIndex);
+    }
+}
+
 void Service::onScrollviewScrolled(tvn::gui::IGuiScrollviewComponent* scrollview, float dx, float dy)
 {
     if (currentView_ != nullptr) {

@@ -1,6 +1,7 @@
 // A view's GUI events: the component bound to the event's element runs the
 // event's command, and focus requests move a focus record to it.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "dravel/fw/view/Component.h"
@@ -13,6 +14,8 @@
 #include "tvn/gui/GuiNodeKind.h"
 #include "tvn/gui/IGuiElement.h"
 #include "tvn/gui/IGuiEventListener.h"
+#include "tvn/gui/IGuiListComponent.h"
+#include "tvn/gui/IGuiListItemComponent.h"
 
 namespace dravel::fw::view {
 namespace {
@@ -159,6 +162,54 @@ void View::onListItemClicked(Service& service, tvn::gui::IGuiElement* element)
     if (component != nullptr) {
         component->fireEvent(service, *this, ViewEvent::onListItemClicked, record);
     }
+}
+
+void View::queueListOverflow(tvn::gui::IGuiElement* list, std::uint32_t direction)
+{
+    FvFocus* found = findFocusByElement(list);
+    if (found == nullptr) {
+        return;
+    }
+    // Held weakly: the records may be cleared before the task runs.
+    std::weak_ptr<FvFocus> record;
+    for (const auto& candidate : focusRecords_) {
+        if (candidate.get() == found) {
+            record = candidate;
+            break;
+        }
+    }
+    tvn::gui::IGuiElement* target = found->currentTarget;
+    addTask([this, record, target, direction](Service& service) {
+        const std::shared_ptr<FvFocus> focus = record.lock();
+        // A cursor that moved on meanwhile makes the overflow stale.
+        if (focus == nullptr || focus->current == nullptr || focus->currentTarget != target) {
+            return;
+        }
+        focus->current->handleFocusInput(service, *this, directionValue(direction));
+    });
+}
+
+void View::onListSelectionChanged(Service& service, tvn::gui::IGuiElement* list, std::int32_t index)
+{
+    Component* listComponent = findComponentBoundTo(list);
+    tvn::gui::GuiNode* node = listComponent != nullptr ? list->getNode() : nullptr;
+    tvn::gui::IGuiListComponent* face = node != nullptr ? node->asListFace() : nullptr;
+    if (face == nullptr || index < 0 || index >= face->getItemCount()) {
+        return;
+    }
+    tvn::gui::IGuiElement* item = elementOf(face->getItem(index));
+    // The template's namesake follows the selected item. Compared as GUI
+    // names, so a long template name matches by its hashed id.
+    if (tvn::gui::IGuiElement* itemTemplate = elementOf(face->getItemTemplate())) {
+        for (const auto& component : components_) {
+            if (hasElementName(itemTemplate, component->getName())) {
+                component->unbindElement(*this);
+                component->bindElement(service, *this, item);
+                break;
+            }
+        }
+    }
+    moveFocus(listComponent, item);
 }
 
 void View::onDirectionalMove(Service& service, tvn::gui::IGuiElement* element, float dx, float dy)

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeKind.h"
+#include "tvn/gui/IGuiAttachmentListComponent.h"
+#include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiListComponent.h"
 #include "tvn/gui/IGuiListItemComponent.h"
 #include "tvn/gui/IGuiTabComponent.h"
@@ -103,7 +106,14 @@ public:
     std::int32_t deleteItem(std::int32_t) override { return 0; }
     void clearItems() override {}
     void swapItems(std::int32_t, std::int32_t) override {}
-    tvn::gui::IGuiListItemComponent* getItemTemplate() override { return nullptr; }
+    tvn::gui::IGuiListItemComponent* getItemTemplate() override { return template_; }
+    // A template item named `name`, kept out of the items.
+    void addTemplate(const char* name)
+    {
+        template_ = new FakeItem(this, -1, true);
+        template_->setName(tvn::gui::makeQID(name, false));
+        appendChild(template_, false);
+    }
     std::int32_t getDefaultColumns() const override { return columns_; }
     std::int32_t getDefaultRows() const override { return rows_; }
     void relayoutItems() override {}
@@ -142,6 +152,102 @@ private:
     std::int32_t rows_;
     std::int32_t cursor_ = 0;
     std::vector<FakeItem*> items_;
+    FakeItem* template_ = nullptr;
+};
+
+// A button set of real buttons (its children); its selection is recorded.
+class FakeButtonSet : public GuiNode, public tvn::gui::IGuiButtonSetComponent {
+public:
+    explicit FakeButtonSet(std::int32_t count)
+    {
+        for (std::int32_t index = 0; index < count; ++index) {
+            auto* button = new tvn::gui::ButtonComponentNode(nullptr, this);
+            appendChild(button, false);
+            buttons_.push_back(button);
+        }
+    }
+    std::int32_t getKind() const override { return tvn::gui::kKindNumberButtonSet; }
+    tvn::gui::IGuiButtonSetComponent* asButtonSetFace() override { return this; }
+
+    tvn::gui::ButtonComponentNode& button(std::int32_t index) { return *buttons_[static_cast<std::size_t>(index)]; }
+    // Sets the selection without recording it.
+    void place(std::int32_t index) { selected_ = index; }
+    std::vector<std::int32_t> selections;
+
+    void addBehavior(tvn::gui::IGuiButtonSetBehavior*) override {}
+    void removeBehavior(tvn::gui::IGuiButtonSetBehavior*) override {}
+    std::int32_t getButtonCount() const override { return static_cast<std::int32_t>(buttons_.size()); }
+    std::int32_t findSelectedIndex() const override { return selected_; }
+    void select(std::int32_t index) override
+    {
+        selected_ = index;
+        selections.push_back(index);
+    }
+    void setReclickAllowed(bool) override {}
+    void hideButton(std::int32_t) override {}
+    void setTouchFilter(bool) override {}
+    void setSwipeMode(bool, std::int32_t, float, float) override {}
+    tvn::gui::IGuiButtonComponent* getButton(std::int32_t index) const override
+    {
+        return index >= 0 && index < getButtonCount() ? buttons_[static_cast<std::size_t>(index)] : nullptr;
+    }
+
+private:
+    std::vector<tvn::gui::ButtonComponentNode*> buttons_;
+    std::int32_t selected_ = 0;
+};
+
+// A carousel of `count` items (its children) whose selected item is the
+// cursor's; steps and selections are recorded.
+class FakeAttachmentList : public GuiNode, public tvn::gui::IGuiAttachmentListComponent {
+public:
+    explicit FakeAttachmentList(std::int32_t count)
+    {
+        for (std::int32_t index = 0; index < count; ++index) {
+            auto* item = new FakeItem(this, index, true);
+            appendChild(item, false);
+            items_.push_back(item);
+        }
+    }
+    std::int32_t getKind() const override { return tvn::gui::kKindNumberAttachmentList; }
+    tvn::gui::IGuiAttachmentListComponent* asAttachmentListFace() override { return this; }
+
+    FakeItem& item(std::int32_t index) { return *items_[static_cast<std::size_t>(index)]; }
+    // -1 for no selected item.
+    void place(std::int32_t index) { selected_ = index; }
+    std::vector<bool> steps;
+    std::vector<std::int32_t> selections;
+
+    void addBehavior(tvn::gui::IGuiAttachmentListBehavior*) override {}
+    void removeBehavior(tvn::gui::IGuiAttachmentListBehavior*) override {}
+    void setupItems(std::int32_t) override {}
+    void clearItems() override {}
+    void setupDefaultItems() override {}
+    void selectItem(std::int32_t index) override
+    {
+        selected_ = index;
+        selections.push_back(index);
+    }
+    void setItemsCollisionValue(std::int32_t) override {}
+    bool moveStep(bool next) override
+    {
+        steps.push_back(next);
+        return true;
+    }
+    GuiNode* getSelectedNode() override { return selected_ >= 0 ? &item(selected_) : nullptr; }
+    GuiNode* getFrontContainer() override { return nullptr; }
+    tvn::gui::IGuiListItemComponent* getSelectedItem() override { return getItem(selected_); }
+    std::int32_t getItemCount() const override { return static_cast<std::int32_t>(items_.size()); }
+    std::int32_t getDefaultNum() const override { return getItemCount(); }
+    tvn::gui::IGuiListItemComponent* getItem(std::int32_t index) override
+    {
+        return index >= 0 && index < getItemCount() ? items_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    tvn::gui::IGuiListItemComponent* getTemplate() override { return nullptr; }
+
+private:
+    std::vector<FakeItem*> items_;
+    std::int32_t selected_ = -1;
 };
 
 // A tab whose pages are its children, made by addPage.

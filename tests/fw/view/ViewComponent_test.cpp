@@ -1,6 +1,8 @@
 // Components against GUI elements: binding children by name, the selection
-// command by kind, clicks through the GUI, list cursor targets entered from
-// the side of a move, and GUI input offered to the view by element kind.
+// command by kind (button sets stepping over unselectable buttons, carousel
+// steps), clicks through the GUI, list and carousel cursor targets, GUI input
+// offered to the view by element kind, and a list's overflow and selection
+// events.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +26,8 @@ namespace {
 
 using test::fakeelements::FakeElement;
 using test::fakenodes::addNamedChild;
+using test::fakenodes::FakeAttachmentList;
+using test::fakenodes::FakeButtonSet;
 using test::fakenodes::FakeList;
 using test::fakenodes::FakeTabNode;
 using test::viewfixture::Fixture;
@@ -137,6 +141,75 @@ TEST_F(ViewComponent, SelectedIndexLoop)
         EXPECT_EQ(gui.scrolls, c.sent) << c.text;
         list.unbindElement(view());
     }
+}
+
+TEST_F(ViewComponent, ButtonSetStepsOverUnselectableButtons)
+{
+    ASSERT_TRUE(f.loaded);
+    struct Case {
+        int start;
+        int offset;
+        std::vector<int> disabled;
+        int expected;
+    };
+    // Five buttons; the selection is sent only when it changes.
+    const Case cases[] = {
+        {0, 1, {}, 1},
+        {0, 1, {1, 2}, 3},
+        {0, -1, {}, 4},
+        {3, 2, {}, 0},
+        {4, -2, {3}, 1},
+        {2, 0, {}, 2},
+        {0, 2, {1, 2, 3, 4}, 0},
+        {1, 1, {0, 1, 2, 3, 4}, 1},
+        // A full round counts fewer steps than asked: the last reached.
+        {1, 7, {}, 1},
+        {1, 7, {1}, 0},
+    };
+    Component& button = component("button");
+    for (const Case& c : cases) {
+        FakeButtonSet gui(5);
+        gui.place(c.start);
+        for (int index : c.disabled) {
+            gui.button(index).setButtonEnabled(false);
+        }
+        button.bindElement(*f.service, view(), &gui);
+        EXPECT_TRUE(button.changeSelectedIndex(c.offset, true)) << c.start << " " << c.offset;
+        EXPECT_EQ(gui.findSelectedIndex(), c.expected) << c.start << " " << c.offset;
+        const std::vector<int> sent = c.expected != c.start ? std::vector<int>{c.expected} : std::vector<int>{};
+        EXPECT_EQ(gui.selections, sent) << c.start << " " << c.offset;
+        button.unbindElement(view());
+    }
+}
+
+TEST_F(ViewComponent, AttachmentListTargetsAndSteps)
+{
+    ASSERT_TRUE(f.loaded);
+    Component& button = component("button");
+    FakeAttachmentList gui(4);
+    button.bindElement(*f.service, view(), &gui);
+    // Without a selected item the list itself is the target and nothing
+    // moves.
+    EXPECT_EQ(button.getCursorTarget(0), static_cast<tvn::gui::IGuiElement*>(&gui));
+    EXPECT_TRUE(button.changeSelectedIndex(1, true));
+    EXPECT_TRUE(gui.steps.empty());
+    gui.place(1);
+    EXPECT_EQ(button.getCursorTarget(0), static_cast<tvn::gui::IGuiElement*>(&gui.item(1)));
+    tvn::gui::IGuiElement* target = &gui.item(3);
+    button.validateCursorTarget(*f.service, target);
+    EXPECT_EQ(target, static_cast<tvn::gui::IGuiElement*>(&gui.item(3)));
+    FakeElement stranger;
+    target = &stranger;
+    button.validateCursorTarget(*f.service, target);
+    EXPECT_EQ(target, nullptr);
+
+    // ±1 steps the carousel; other offsets select, clamped, when it changes.
+    for (const int offset : {1, -1, 9, 0, -5}) {
+        button.changeSelectedIndex(offset, true);
+    }
+    EXPECT_EQ(gui.steps, (std::vector<bool>{true, false}));
+    EXPECT_EQ(gui.selections, (std::vector<int>{3, 0}));
+    button.unbindElement(view());
 }
 
 TEST_F(ViewComponent, SelectedIndexWithoutRuleOrOffset)
@@ -332,6 +405,134 @@ TEST_F(ViewComponent, TvnguiInputByKind)
             c.kind == tvn::gui::kKindNumberList ? std::vector<std::uint32_t>{1, 2, 4, 3} : std::vector<std::uint32_t>{};
         EXPECT_EQ(handler.masks, asked) << c.kind;
     }
+}
+
+// tvnview with a list that holds the focus, a child "entry" named like the
+// list's item template, and a view push per direction the list is sent.
+std::string listEventsDefinition()
+{
+    const std::string directions =
+        "focus=\"1\" onLeft=\"PushView: view=left\" onRight=\"PushView: view=right\" "
+        "onUp=\"PushView: view=up\" onDown=\"PushView: view=down\"";
+    const std::string cells = box("f", "menu@frame") + box("l", "base@layer", "f") + box("w", "main@widget", "l") +
+                              box("c1", "list", "w", 0, 0, directions) + box("c2", "entry", "c1", 0, 0);
+    return document({page("@views", box("r", "tvnview")), page("tvnview@view", cells)});
+}
+
+class ViewListEvents : public ::testing::Test {
+protected:
+    ViewListEvents() : f(listEventsDefinition()) {}
+
+    View& view() { return *f.service->rootView(); }
+    Component& list() { return *view().findComponentByName("list"); }
+    FvFocus& record() { return *view().focusOrder().front(); }
+    // A new input serial, as every frame has, then the view's update.
+    void nextFrame()
+    {
+        f.system->advanceInputSerial();
+        view().update(*f.service);
+    }
+
+    Fixture f;
+};
+
+TEST_F(ViewListEvents, OverflowSendsTheDirectionAtTheNextUpdate)
+{
+    ASSERT_TRUE(f.loaded);
+    ASSERT_EQ(view().focusOrder().size(), 1u);
+    ASSERT_EQ(record().current, &list());
+    struct Case {
+        bool horizontal;
+        std::int32_t index;
+        const char* pushed;
+    };
+    const Case cases[] = {
+        {true, -1, "left"},
+        {true, 3, "right"},
+        {false, -1, "up"},
+        {false, 1, "down"},
+    };
+    tvn::gui::IGuiMonitor& monitor = *f.service;
+    for (const Case& c : cases) {
+        FakeList gui(3, 1, 3);
+        list().bindElement(*f.service, view(), &gui);
+        test::CapturingSink sink;
+        std::int32_t out = 7;
+        if (c.horizontal) {
+            monitor.onListHorizontalEdge(&gui, c.index, out);
+        } else {
+            monitor.onListVerticalEdge(&gui, c.index, out);
+        }
+        // The GUI's answer is left as it was, and nothing is sent yet.
+        EXPECT_EQ(out, 7) << c.pushed;
+        EXPECT_TRUE(sink.texts().empty()) << c.pushed;
+        nextFrame();
+        EXPECT_TRUE(sink.contains(std::string("Execute Service::pushView(\"") + c.pushed + "\")")) << c.pushed;
+        // The task ran once.
+        sink.clear();
+        nextFrame();
+        EXPECT_TRUE(sink.texts().empty()) << c.pushed;
+        list().unbindElement(view());
+    }
+}
+
+TEST_F(ViewListEvents, OverflowIsDroppedWhenStaleOrWithoutRecord)
+{
+    ASSERT_TRUE(f.loaded);
+    tvn::gui::IGuiMonitor& monitor = *f.service;
+    FakeList gui(3, 1, 3);
+    std::int32_t out = 0;
+    test::CapturingSink sink;
+    // No component, so no record, on the list.
+    monitor.onListHorizontalEdge(&gui, -1, out);
+    nextFrame();
+    EXPECT_TRUE(sink.texts().empty());
+
+    // The cursor target moved on before the update.
+    list().bindElement(*f.service, view(), &gui);
+    monitor.onListHorizontalEdge(&gui, -1, out);
+    record().currentTarget = &gui.item(1);
+    nextFrame();
+    EXPECT_TRUE(sink.texts().empty());
+
+    // The records went before the update.
+    monitor.onListVerticalEdge(&gui, -1, out);
+    view().clearFocus(*f.service);
+    nextFrame();
+    EXPECT_FALSE(sink.contains("pushView"));
+    list().unbindElement(view());
+}
+
+TEST_F(ViewListEvents, SelectionRebindsTheTemplateNamesakeAndMovesTheFocus)
+{
+    ASSERT_TRUE(f.loaded);
+    Component& entry = *list().findChild("entry");
+    tvn::gui::IGuiMonitor& monitor = *f.service;
+    FakeList gui(1, 3, 3);
+    gui.addTemplate("entry");
+    // Nothing bound to the list: nothing happens.
+    monitor.onListCursorMoved(&gui, 0, 1);
+    EXPECT_EQ(record().pending, nullptr);
+
+    list().bindElement(*f.service, view(), &gui);
+    EXPECT_EQ(entry.getElement(), gui.getItemTemplate()->getNode());
+    for (const std::int32_t outside : {-1, 3}) {
+        monitor.onListCursorMoved(&gui, 0, outside);
+        EXPECT_EQ(record().pending, nullptr) << outside;
+        EXPECT_EQ(entry.getElement(), gui.getItemTemplate()->getNode()) << outside;
+    }
+
+    monitor.onListCursorMoved(&gui, -1, 2);
+    tvn::gui::IGuiElement* item = &gui.item(2);
+    EXPECT_EQ(entry.getElement(), item);
+    EXPECT_EQ(record().pending, &list());
+    EXPECT_EQ(record().pendingTarget, item);
+    view().lateUpdate(*f.service);
+    EXPECT_EQ(record().current, &list());
+    EXPECT_EQ(record().currentTarget, item);
+    EXPECT_EQ(gui.getCursorIndex(), 2);
+    list().unbindElement(view());
+    EXPECT_EQ(entry.getElement(), nullptr);
 }
 
 } // namespace

@@ -113,6 +113,11 @@ public:
     void onTabChanged(tvn::gui::IGuiTabComponent* tab, std::int32_t oldIndex, std::int32_t newIndex) override;
     void onListItemClicked(tvn::gui::IGuiListComponent* list, tvn::gui::IGuiNode* item, std::int32_t x,
                            std::int32_t y) override;
+    // The list's cursor ran past its first or last column (row): the
+    // record's component is sent the direction at the next update.
+    void onListHorizontalEdge(tvn::gui::IGuiListComponent* list, std::int32_t column, std::int32_t& newColumn) override;
+    void onListVerticalEdge(tvn::gui::IGuiListComponent* list, std::int32_t row, std::int32_t& newRow) override;
+    void onListCursorMoved(tvn::gui::IGuiListComponent* list, std::int32_t oldIndex, std::int32_t newIndex) override;
     void onScrollviewScrolled(tvn::gui::IGuiScrollviewComponent* scrollview, float dx, float dy) override;
     void onWidgetOpenStart(tvn::gui::IGuiWidgetNode* node) override;
     void onWidgetOpened(tvn::gui::IGuiWidgetNode* node) override;

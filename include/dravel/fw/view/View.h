@@ -115,6 +115,14 @@ public:
     // onListItemClicked on the element's record's component, else on its
     // bound component.
     virtual void onListItemClicked(Service& service, tvn::gui::IGuiElement* element);
+    // The list's cursor ran past an edge: at the next update the list's
+    // record's component is sent `direction`, unless the record's cursor
+    // target changed meanwhile. Nothing without a record on the list.
+    void queueListOverflow(tvn::gui::IGuiElement* list, std::uint32_t direction);
+    // The list's cursor moved to item `index`: the component named like the
+    // item template binds to that item, and the list's record moves to the
+    // list with the item as its cursor target.
+    void onListSelectionChanged(Service& service, tvn::gui::IGuiElement* list, std::int32_t index);
     // A scroll of (dx, dy) inside the element's container: the opposite
     // directions are sent to the records' components the element contains.
     virtual void onDirectionalMove(Service& service, tvn::gui::IGuiElement* element, float dx, float dy);

@@ -24,6 +24,14 @@ namespace mirel::app::krkrz {
 namespace {
 
 constexpr const char* kStepLogSource = "KAGFlowTracker";
+
+// A choice whose flow-file line gave no options (a count of 0 or less) would
+// open a dialog nobody can answer: the story goes on as past any other node
+// it cannot follow.
+void warnNoOptions(std::int32_t id)
+{
+    kagLogV(300, kStepLogSource, __LINE__, "choice node %d has no options", id);
+}
 constexpr std::string_view kCardGameScenarioPrefix = "花札-";
 
 std::int32_t readFlag(const std::string& name)
@@ -218,6 +226,10 @@ std::int32_t KAGFlowTracker::onScenarioEnd(std::int32_t result)
         if (StoryFrameState::instance().flowchartReplay) {
             return -1;
         }
+        if (node.options.empty()) {
+            warnNoOptions(id);
+            return -1;
+        }
         openChoice(node, id);
         Kag::setInteractionState(0);
         state_ = 1;
@@ -246,6 +258,10 @@ bool KAGFlowTracker::advanceTo(const std::string& fcf, std::int32_t id)
             return true;
         }
         if (state_ != 0) {
+            return true;
+        }
+        if (node.options.empty()) {
+            warnNoOptions(id);
             return true;
         }
         openChoice(node, id);

@@ -149,6 +149,22 @@ TEST_F(FlowTracker, SceneEndAppliesEffectsAndFollowsBranches)
     EXPECT_EQ(other.state(), 0);
 }
 
+TEST_F(FlowTracker, ChoiceWithoutOptionsOpensNoDialog)
+{
+    // A count of 0 leaves the choice 3 without options: neither its
+    // scenario's end nor a move onto it may wait for an answer.
+    tracker_.storeFcf("flow/empty.fcf", "id;node\n3;SELECTER'a'b'c'd'e'f'g'h'i'ask'0'1'x'only\n");
+    tracker_.setFcfName("empty");
+    CapturingSink log;
+
+    tracker_.setScenario("empty-03.ks");
+    EXPECT_EQ(tracker_.onScenarioEnd(1), -1);
+    EXPECT_TRUE(tracker_.advanceTo("empty", 3));
+    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_EQ(tracker_.state(), 0);
+    EXPECT_TRUE(log.contains("choice node 3 has no options"));
+}
+
 TEST_F(FlowTracker, ChoiceAppliesTakenOptionOnly)
 {
     common_.system.setChosen("testchap.fcf", 3, 1);

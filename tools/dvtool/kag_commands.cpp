@@ -8,7 +8,8 @@
 // kag_script_commands.cpp, the layer commands (place, mover) in
 // kag_layer_commands.cpp, the frame commands (layer-frames, falldown) in
 // kag_frame_commands.cpp, the flow files (fcf) in kag_flow_commands.cpp and
-// the compile-time layer states (states) in kag_state_commands.cpp.
+// the compile-time layer states (states) in kag_state_commands.cpp and the
+// service's tables (types, soundname) in kag_service_commands.cpp.
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
 #include "kag_script_commands.h"
+#include "kag_service_commands.h"
 #include "kag_state_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGLayerStateBuilder.h"
@@ -31,7 +33,7 @@ const Command kKag{"kag",
                    "stage | colorkey STORAGE... | parse FILE | registry | compile --stats FILE | "
                    "place CODE IWxIH WxH | mover linear|spline PATH --segment MS [--power P] --at T,... | "
                    "layer-frames --delay MS --step MS --frames N | falldown --duration MS [--seed S] | fcf FILE | "
-                   "states FILE...",
+                   "states FILE... | types [TAG...] | soundname NAME...",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -42,7 +44,9 @@ const Command kKag{"kag",
                    "layer-frames: the frame updates' results of a layer with a lifetime; "
                    "falldown: how many falldown pieces start in each sixteenth of the duration; "
                    "fcf: the nodes of a flow file, one JSON object a line; "
-                   "states: per span \"<line> <name>\" and each layer context whose state changed there",
+                   "states: per span \"<line> <name>\" and each layer context whose state changed there; "
+                   "types: the command-type table's counts, or \"<tag> <type>\" per tag; "
+                   "soundname: the sound file name of each name, on one line",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -94,6 +98,9 @@ int runKag(const Arguments& args)
         return *result;
     }
     if (const std::optional<int> result = runKagStateCommand(args)) {
+        return *result;
+    }
+    if (const std::optional<int> result = runKagServiceCommand(args)) {
         return *result;
     }
     return usageError(kKag);

@@ -2,29 +2,43 @@
 
 #include <utility>
 
+#include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 
 namespace mirel::app::krkrz {
 
-JumpInfo::JumpInfo(const Cursor& target, std::shared_ptr<ReplayList> replay, std::shared_ptr<ContextList> resets)
-    : replay(replay ? std::move(replay) : std::make_shared<ReplayList>()),
-      resets(resets ? std::move(resets) : std::make_shared<ContextList>()),
-      target(target)
+JumpInfo::JumpInfo(const Cursor& target, std::shared_ptr<Path> path)
+    : path(path != nullptr && !path->empty() ? std::move(path) : std::make_shared<Path>(Path{target})),
+      startCursor(this->path->front()),
+      targetCursor(target)
 {
-    if (!this->replay->empty()) {
-        current = this->replay->front();
-    }
 }
 
-JumpInfo::JumpInfo(const Cursor& target) : JumpInfo(target, std::make_shared<ReplayList>(ReplayList{target}), nullptr)
+JumpInfo::JumpInfo(const Cursor& target) : JumpInfo(target, nullptr) {}
+
+JumpInfo::~JumpInfo()
 {
+    if (onEnd) {
+        onEnd();
+    }
+    keepAlive2.reset();
+    path.reset();
+    keepAlive.reset();
+}
+
+void JumpInfo::addTime(std::int64_t milliseconds)
+{
+    const std::int64_t before = total;
+    total += milliseconds;
+    kagLogV(200, "KAGTypes", __LINE__, "[tl.jump] time= %05d <- %05d + %05d", static_cast<int>(total),
+            static_cast<int>(before), static_cast<int>(milliseconds));
 }
 
 JumpStateSpans collectJumpStateSpans(const ScenarioSpan* limit, const JumpInfo::Cursor& target,
                                      const dravel::fw::timeline::TlStateList* current)
 {
-    JumpStateSpans result{std::make_shared<JumpInfo::ReplayList>(), nullptr};
+    JumpStateSpans result{std::make_shared<JumpInfo::Path>(), nullptr};
     result.found = KAGService::instance().timelineBuilder()->collectStateSpans(limit, target, current, *result.replay,
                                                                                result.resets);
     if (!result.resets) {

@@ -257,7 +257,6 @@ private:
     std::int32_t playstate_ = 0;
     std::shared_ptr<SubSchedule> schedule_;
     const ScenarioSpan* schedulespan_ = nullptr;
-    bool scheduleresumed_ = false;
     // The completion test of the jump request that started last.
     std::function<bool()> jumpcompletion_;
     std::vector<std::shared_ptr<KAGLayer>> heldlayers_;

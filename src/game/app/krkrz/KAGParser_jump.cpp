@@ -109,12 +109,12 @@ void KagScenario::makeJumpInfo(const JumpCursor& target, ScenarioSpan* limit, st
     std::shared_ptr<JumpInfo> info;
     if (picked.found && !picked.replay->empty()) {
         kagLogV(200, kJumpLogSource, 1158, "[KagScenario] %s（ステート更新あり）", "先頭位置から未来へのジャンプ");
-        info = std::make_shared<JumpInfo>(target, picked.replay, picked.resets);
+        info = std::make_shared<JumpInfo>(target, picked.replay);
     } else {
         kagLogV(200, kJumpLogSource, 1170, "[KagScenario] %s（ステート更新なし）", "先頭位置から未来へのジャンプ");
         info = std::make_shared<JumpInfo>(target);
     }
-    info->callback = std::move(callback);
+    info->onEnd = std::move(callback);
     applyJumpInfo(std::move(info), elapsed);
 }
 
@@ -124,8 +124,8 @@ void KagScenario::applyJumpInfo(std::shared_ptr<JumpInfo> info, std::int32_t* el
         return;
     }
     jumpinfo_ = std::move(info);
-    KAGService::instance().resetAllContexts(*jumpinfo_);
-    curspan_ = jumpinfo_->current.span();
+    KAGService::instance().resetAllContexts(jumpinfo_.get());
+    curspan_ = jumpinfo_->startCursor.span();
     spantime_ = 0;
     schedule_.reset();
     schedulespan_ = nullptr;
@@ -133,7 +133,7 @@ void KagScenario::applyJumpInfo(std::shared_ptr<JumpInfo> info, std::int32_t* el
         *elapsed = 0;
     }
     if (const std::shared_ptr<KagTextLayerFace> text = Kag::textLayer()) {
-        const ScenarioSpan* target = jumpinfo_->target.span();
+        const ScenarioSpan* target = jumpinfo_->targetCursor.span();
         text->resetToSpan(target != nullptr ? target->prevSpan() : nullptr);
     }
     KagSound::stopAllVoices();
@@ -158,12 +158,9 @@ void KagScenario::replayLastPage()
         text->clearGlyphs();
     }
     for (ScenarioSpan* span = start; span != nullptr; span = span->nextSpan()) {
-        if (!replaysOnLastPage(span->data()->name)) {
-            continue;
-        }
-        SubSchedule schedule(SubSchedule::Commands{span->data()});
-        bool running = false;
-        if (schedule.exec(*this, nullptr, 0, Kag::timeBudget(), running) == 0) {
+        SubSchedule schedule(span, false, 0);
+        schedule.setFilter([](const ScenarioData& command) { return replaysOnLastPage(command.name); });
+        if (schedule.execSynchronously(*this) == 0) {
             kagLog(200, kJumpLogSource, 2101, "同期実行で完結できないコマンド");
         }
     }

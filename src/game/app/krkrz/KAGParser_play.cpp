@@ -230,21 +230,21 @@ std::int32_t KagScenario::runSpans(bool* jumping)
         if (jumpcompletion_ && jumpcompletion_()) {
             jumpcompletion_ = nullptr;
             KagSound::stopAllVoices();
-            KagSound::stopLoopingEffects();
+            KagSound::stopAllLoopSe();
             return 0;
         }
         if (result == 0) {
             break;
         }
         if (jumpinfo_ != nullptr) {
-            JumpInfo::ReplayList& replay = *jumpinfo_->replay;
+            JumpInfo::Path& replay = *jumpinfo_->path;
             if (!replay.empty() && replay.front().span() == curspan_) {
                 replay.pop_front();
-                curspan_ = replay.empty() ? jumpinfo_->target.span() : replay.front().span();
+                curspan_ = replay.empty() ? jumpinfo_->targetCursor.span() : replay.front().span();
                 spantime_ = 0;
                 continue;
             }
-            if (replay.empty() && curspan_ == jumpinfo_->target.span()) {
+            if (replay.empty() && curspan_ == jumpinfo_->targetCursor.span()) {
                 jumpinfo_.reset();
             }
         }
@@ -282,7 +282,7 @@ bool KagScenario::carryOutJumpRequest(std::int32_t& elapsed)
     if ((request->flags & JumpRequest::kRestorePlayMode) != 0) {
         StoryFrameState::instance().restorePlayMode();
         KagSound::stopAllVoices();
-        KagSound::stopLoopingEffects();
+        KagSound::stopAllLoopSe();
     }
     jumpcompletion_ = request->completion;
     Kag::clearJumpRequest();
@@ -296,19 +296,22 @@ std::int32_t KagScenario::executeCurrentSpan(std::int32_t elapsed, bool requestS
     }
     const bool runsThisSpan = schedule_ != nullptr && schedulespan_ == curspan_;
     if ((elapsed == 0 || !runsThisSpan) && !(runsThisSpan && !requestStarted)) {
-        schedule_ = std::make_shared<SubSchedule>(SubSchedule::Commands{curspan_->data()});
+        // A span passed through on a jump's way spends its whole duration; the
+        // target span starts at the jump's offset into it.
+        const bool atTarget = jumpinfo_ != nullptr && curspan_ == jumpinfo_->targetCursor.span();
+        const std::int64_t duration =
+            jumpinfo_ == nullptr ? 0 : atTarget ? jumpinfo_->targetOffset : curspan_->duration();
+        schedule_ = std::make_shared<SubSchedule>(curspan_, jumpinfo_ != nullptr && !atTarget, duration);
         schedulespan_ = curspan_;
-        scheduleresumed_ = false;
     }
     bool running = false;
-    const std::int32_t result =
-        schedule_->exec(*this, jumpinfo_.get(), scheduleresumed_ ? 1 : 0, Kag::timeBudget(), running);
-    scheduleresumed_ = true;
+    KagStepRecord step{static_cast<std::uint8_t>(jumpinfo_ != nullptr ? 1 : 0), 0};
+    const std::int32_t result = schedule_->exec(&step, *this, jumpinfo_.get(), elapsed, Kag::frameStep(), running);
     if (result != 0) {
         spantime_ = 0;
         schedule_.reset();
         schedulespan_ = nullptr;
-        if (jumpinfo_ != nullptr && curspan_ == jumpinfo_->target.span()) {
+        if (jumpinfo_ != nullptr && curspan_ == jumpinfo_->targetCursor.span()) {
             jumpinfo_.reset();
         }
     }

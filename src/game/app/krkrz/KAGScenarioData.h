@@ -2,6 +2,7 @@
 // The command record that a span carries and a tag handler runs on, and what
 // a handler receives while it runs.
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,13 @@ struct JumpInfo;
 struct KagExecContext;
 struct ScenarioData;
 
-// A `KagScenario` member that executes a tag: non-zero when the command is
-// complete, 0 to be called again on the next frame (then with a non-zero
-// resumed flag). Null is the empty handler.
-using KagTagHandler = std::int32_t (KagScenario::*)(KagExecContext* context, ScenarioData* data, std::int32_t resumed);
+// A `KagScenario` member that executes a tag. `elapsed` is 0 on the first
+// call in the frame its span starts and for a command that follows another
+// in the same run; on later frames the scenario time since the span started;
+// 16 in the story-flag replays of a jump. Result 0: call again next frame;
+// 1: done, the next command runs at once; any other value is the run's
+// result when it comes from the last command. Null is the empty handler.
+using KagTagHandler = std::int32_t (KagScenario::*)(KagExecContext* context, ScenarioData* data, std::int32_t elapsed);
 
 // One command of a script. Shared by its span and any schedule running it;
 // always held by std::shared_ptr.
@@ -61,16 +65,53 @@ std::shared_ptr<ScenarioData> makeUndefinedScenarioData(
     KAGAttributeMap attributes,
     const dravel::fw::timeline::TlRecordAllocator& allocator = dravel::fw::timeline::TlRecordAllocator());
 
-// What a tag handler receives.
+// The step record of the timeline step: whether a jump is in progress and
+// whether the frame was stepped. Schedules pass it through untouched.
+struct KagStepRecord {
+    std::uint8_t jumping = 0;
+    std::uint8_t frameStep = 0;
+};
+
+// What a tag handler receives: one per run of a schedule, on its stack.
+// Destroying it charges the run's time to the host (see chargeEndOfRun), so
+// the charge also happens when a handler throws.
 struct KagExecContext {
-    ScenarioData* data = nullptr;
-    // The schedule running the command: the remaining time of its span and
-    // the flag word (bit 0: apply movers at once).
-    SubSchedule* schedule = nullptr;
-    // The jump being carried out; null outside a jump.
-    JumpInfo* jumpInfo = nullptr;
-    // The frame's time budget in milliseconds, in and out.
-    std::int64_t* timeBudget = nullptr;
+    using CommandList = std::list<std::shared_ptr<ScenarioData>>;
+
+    // Set when the command was called with elapsed 0; cleared otherwise and
+    // by consumeTime.
+    static constexpr std::uint8_t kFirstCall = 1;
+    // Set by consumeTime.
+    static constexpr std::uint8_t kTimeConsumed = 2;
+
+    // Logs "[tl.jump] host not exists" without a host.
+    KagExecContext(KagStepRecord* step, SubSchedule* host, JumpInfo* jump, std::int64_t frameTime);
+    ~KagExecContext();
+    KagExecContext(const KagExecContext&) = delete;
+    KagExecContext& operator=(const KagExecContext&) = delete;
+
+    // Inserts a copy of `command` into the host's list before `position` and
+    // returns the copy's position. Behind the running command: the position
+    // after the host's cursor; several in order: each behind the previous.
+    CommandList::iterator insertCommand(CommandList::iterator position, const ScenarioData& command);
+    // Charges `milliseconds` to the host's remaining budget (and to the jump,
+    // as much as the budget had); the whole time counts as consumed.
+    void consumeTime(std::int64_t milliseconds);
+
+    KagStepRecord* step;
+    SubSchedule* host;
+    JumpInfo* jump;
+    std::int64_t frameTime;
+    std::int64_t consumed = 0;
+    std::uint8_t flags = 0;
+
+private:
+    // A run that called one command with elapsed above 0 and charged nothing
+    // spends the frame's time from the host's budget.
+    void chargeEndOfRun();
+    // Takes up to `milliseconds` from the host's budget, handing what was
+    // taken to the jump.
+    void charge(std::int64_t milliseconds);
 };
 
 } // namespace mirel::app::krkrz

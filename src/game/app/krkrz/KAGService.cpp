@@ -1,28 +1,34 @@
 #include "game/app/krkrz/KAGService.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "game/app/krkrz/KAGLayer.h"
+#include "tvn/gui/GuiFontCreator.h"
 #include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KAGSubSchedule.h"
 
 namespace mirel::app::krkrz {
 namespace {
 
 using dravel::fw::timeline::HashedName;
 
-// The tags of each command type, type 1 first, blank-separated. The
-// story-flag type 78 holds the tags that have revert handlers, spelt as
-// the story tags register them.
+// The (tag, type) pairs, as the tags of each type blank-separated, type 1
+// first. The story-flag type 78 holds the tags that have revert handlers,
+// spelt as the story tags register them ("unknownpatron", "useweapon"), so
+// jumps replay and revert them. "imageex" and "pasttime" are listed twice;
+// the second pair changes nothing.
 // clang-format off
 constexpr std::array<std::string_view, 122> kCommandTypeTags{
-    "_label", "_parseText", "r", "pgnl", "p pg", "pgtg", "fg", "clfg", "chgfg", "image imageex",
+    "_label", "_parseText", "r", "pgnl", "p pg", "pgtg", "fg", "clfg", "chgfg", "image imageex imageex",
     "image4demo", "superpose", "superpose_off", "blackout", "fadein flushover bg", "i2i i2i_fast",
     "i2iT i2i_fastT", "i2o", "i2oT", "i2o_fast", "i2o_fastT", "a2a a2a_fast", "a2aT a2a_fastT", "waitT",
     "dashcombo dashcomboT", "dash", "doublecolumn", "say", "ld", "ld_auto", "ldall ldallT", "cl", "cl_auto",
-    "cl_notrans", "ld_notrans", "backlay", "move", "movefg", "call", "delay", "pasttime pasttimeT pasttime_long",
+    "cl_notrans", "ld_notrans", "backlay", "move", "movefg", "call", "delay",
+    "pasttime pasttime pasttimeT pasttime_long",
     "setblendmode", "play play_", "playstop playstop_", "seloop seloop_", "sestop sestop_", "fadese",
     "showstaffrole", "nega negaT", "monocro monocroT", "red redT", "green greenT", "blue blueT",
     "sepia sepiaT", "darken darkenT", "condoff condoffT darkenoff darkenoffT", "contrast contrastT",
@@ -41,6 +47,20 @@ constexpr std::array<std::string_view, 122> kCommandTypeTags{
     "loopmove", "stopmove", "textwindowoff", "tvoffcomboT", "textoff", "texton", "return", "setframebufmode",
     "visibleframe", "invisibleframe", "fixedframemode", "setnocameraresetmode", "demomode", "demomode_off",
 };
+
+// Calls `visit` (tag, type) for every pair in order.
+template <class Visit>
+void forEachCommandTypePair(Visit visit)
+{
+    for (std::size_t index = 0; index < kCommandTypeTags.size(); ++index) {
+        std::string_view tags = kCommandTypeTags[index];
+        while (!tags.empty()) {
+            const std::size_t blank = tags.find(' ');
+            visit(tags.substr(0, blank), static_cast<std::uint8_t>(index + 1));
+            tags = blank == std::string_view::npos ? std::string_view() : tags.substr(blank + 1);
+        }
+    }
+}
 
 constexpr std::array<const char*, static_cast<std::size_t>(KAGFixedContext::count)> kFixedContextNames{
     "title", "smud", "voice", "cond", "cont", "wlay", "wimg", "play", "quak", "lb_4", "lb_2", "lb_3",
@@ -79,14 +99,9 @@ KAGService::KAGService()
     : stateManager_(std::make_shared<KAGStateManager<KAGLayer>>()),
       timelineBuilder_(std::make_shared<dravel::fw::timeline::TimelineBuilder>())
 {
-    for (std::size_t index = 0; index < kCommandTypeTags.size(); ++index) {
-        std::string_view tags = kCommandTypeTags[index];
-        while (!tags.empty()) {
-            const std::size_t blank = tags.find(' ');
-            commandTypes_.emplace(HashedName(std::string(tags.substr(0, blank))), static_cast<std::uint8_t>(index + 1));
-            tags = blank == std::string_view::npos ? std::string_view() : tags.substr(blank + 1);
-        }
-    }
+    forEachCommandTypePair([this](std::string_view tag, std::uint8_t type) {
+        commandTypes_.emplace(HashedName(std::string(tag)), type);
+    });
     // Installed before the fixed contexts are made, so that their "lf_" and
     // "lb_" contexts get their callbacks the same way as later ones.
     timelineBuilder_->setListener([this](const TlContext& context) { addLayerReset(context); });
@@ -94,9 +109,29 @@ KAGService::KAGService()
         fixedContexts_[index] = timelineBuilder_->getContext(HashedName(kFixedContextNames[index]));
     }
     excludedContexts_ = {fixedContext(KAGFixedContext::play), fixedContext(KAGFixedContext::title)};
+    addFixedResets();
 }
 
-KAGService::~KAGService() = default;
+KAGService::~KAGService()
+{
+    stopFontCreator();
+}
+
+void KAGService::startFontCreator()
+{
+    if (fontCreator_ == nullptr) {
+        fontCreator_ = std::make_shared<tvn::gui::GuiFontCreator>();
+        fontCreator_->initialize();
+    }
+}
+
+void KAGService::stopFontCreator()
+{
+    if (fontCreator_ != nullptr) {
+        fontCreator_->terminate();
+        fontCreator_.reset();
+    }
+}
 
 void KAGService::addLayerReset(const TlContext& context)
 {
@@ -120,6 +155,28 @@ std::uint8_t KAGService::commandType(const HashedName& name) const
 {
     const auto found = commandTypes_.find(name);
     return found != commandTypes_.end() ? found->second : 0;
+}
+
+std::size_t KAGService::commandTypePairCount()
+{
+    std::size_t count = 0;
+    forEachCommandTypePair([&count](std::string_view, std::uint8_t) { ++count; });
+    return count;
+}
+
+bool KAGService::isCommandTypeUsed(std::uint8_t type) const
+{
+    return std::any_of(commandTypes_.begin(), commandTypes_.end(),
+                       [type](const auto& entry) { return entry.second == type; });
+}
+
+std::size_t KAGService::ContextHash::operator()(const TlContext* context) const
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(context);
+    char bytes[sizeof(std::uint64_t)];
+    const std::uint64_t value = address;
+    std::memcpy(bytes, &value, sizeof(bytes));
+    return static_cast<std::size_t>(dravel::fw::timeline::fnv1a64(std::string_view(bytes, sizeof(bytes))));
 }
 
 bool KAGService::resetContext(const TlContext* context) const
@@ -149,28 +206,17 @@ const std::array<std::string, KAGService::kFreeLayerCodeCount + 1>& KAGService::
     return codes;
 }
 
-std::int32_t KAGService::scheduleBudget(const KagExecContext* context) const
+std::int32_t KAGService::scheduleBudget(const KagExecContext* context)
 {
-    (void)context;
-    return schedulebudget_;
+    if (context == nullptr || context->host == nullptr) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(context->host->remaining(), INT32_MAX));
 }
 
-std::uint32_t KAGService::scheduleFlags(const KagExecContext* context) const
+std::uint32_t KAGService::scheduleFlags(const KagExecContext* context)
 {
-    (void)context;
-    return scheduleflags_;
-}
-
-void KAGService::setScheduleTiming(std::int32_t budget, std::uint32_t flags)
-{
-    schedulebudget_ = budget;
-    scheduleflags_ = flags;
-}
-
-std::uint8_t KAGService::getBacklayModeAttribute(const KAGAttributeMap& attributes)
-{
-    const auto mode = attributes.find("backlaymode");
-    return mode != attributes.end() ? static_cast<std::uint8_t>(std::atoi(mode->second.c_str())) : 0;
+    return context != nullptr && context->host != nullptr && context->host->skipping() ? 1u : 0u;
 }
 
 } // namespace mirel::app::krkrz

@@ -1,11 +1,13 @@
 #pragma once
-// The one KAG service object, as far as the stage model and the script
-// compiler read it: the runtime state manager, the shared timeline builder
-// with its fixed contexts and their reset callbacks, the name tables, the
-// command types of the tags and the special storage prefixes.
+// The one KAG service object: the runtime state manager, the shared timeline
+// builder with its fixed contexts and their reset callbacks, the name tables,
+// the command types of the tags, the tag attribute readers and the resets a
+// jump makes.
 //
-// Stand-in: the scenario runtime's KAG service (the reset callbacks of the
-// fixed contexts, the font creator, the tag attribute helpers) plugs in here.
+// Made on first use and kept for the process, so that the stage model and
+// the script compiler can use it without a running Kag module; the font
+// creator, whose workers are threads, lives from `Kag::initialize` to
+// `Kag::terminate` instead.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,10 @@
 
 #include "dravel/fw/timeline/TlBuilder.h"
 #include "game/app/krkrz/KAGAttributes.h"
+
+namespace tvn::gui {
+class GuiFontCreator;
+}
 
 namespace mirel::app::krkrz {
 
@@ -89,6 +95,13 @@ public:
     {
         return fixedContexts_[static_cast<std::size_t>(which)];
     }
+    // The font creator of the text layers; null outside the Kag module's
+    // life. Start makes and initialises it (its workers start) when there is
+    // none; stop terminates it (its workers stop) and releases it.
+    const std::shared_ptr<tvn::gui::GuiFontCreator>& fontCreator() const { return fontCreator_; }
+    void startFontCreator();
+    void stopFontCreator();
+
     // "play" and "title": a script's track takes every other context.
     const std::vector<const TlContext*>& excludedContexts() const { return excludedContexts_; }
     bool isExcludedContext(const TlContext* context) const;
@@ -97,6 +110,10 @@ public:
     // The command type of a tag; 0 for a name the table lacks.
     std::uint8_t commandType(const dravel::fw::timeline::HashedName& name) const;
     std::size_t commandTypeCount() const { return commandTypes_.size(); }
+    // The (tag, type) pairs the table is built from, duplicates included.
+    static std::size_t commandTypePairCount();
+    // Whether some tag has `type`.
+    bool isCommandTypeUsed(std::uint8_t type) const;
 
     // Runs the reset callback of `context`; false when it has none. Every
     // "lf_" and "lb_" context gets one as it is made: it removes the layer
@@ -119,39 +136,55 @@ public:
 
     // The schedule that runs a tag: its remaining time budget in ms (movers
     // made during a fast-forward start that far advanced) and its flag word
-    // (bit 0: a new mover is applied at once).
-    // Stand-in: the per-span schedule of scenario play answers these for
-    // the context's schedule; until it exists they are set here by hand.
-    std::int32_t scheduleBudget(const KagExecContext* context) const;
-    std::uint32_t scheduleFlags(const KagExecContext* context) const;
-    void setScheduleTiming(std::int32_t budget, std::uint32_t flags);
+    // (bit 0, the schedule is skipping: a new mover is applied at once). 0
+    // without a context or a host.
+    static std::int32_t scheduleBudget(const KagExecContext* context);
+    static std::uint32_t scheduleFlags(const KagExecContext* context);
 
     // "backlaymode" as a decimal number, its low byte; 0 when absent.
     static std::uint8_t getBacklayModeAttribute(const KAGAttributeMap& attributes);
 
-    // --- jumps (KagPlay.cpp) ---
-    // Runs the reset callbacks of the jump's contexts, then stops the
-    // looping sound effects.
-    void resetAllContexts(const JumpInfo& info) const;
+    // --- jumps (KAGService_reset.cpp) ---
+    // Before a jump: stops the one-shot effects and the voices, logs "[KAGService]
+    // Reset all context", runs every context's reset callback (each logged
+    // "[KAGService] -> context %s"), decides the looping sounds, then resets
+    // the stage. `jump` may be null.
+    void resetAllContexts(const JumpInfo* jump) const;
+    // Music keeps playing when the jump's path plays music (type 43); a
+    // looping effect keeps playing when the path starts it (type 45, logged
+    // "KAGService: No reset loop se %s"); everything else stops. Without a
+    // jump or path every looping effect stops.
+    static void resetLoopSounds(const JumpInfo* jump);
+    // Set while resetAllContexts runs.
+    bool isResetting() const { return resetting_; }
 
-    // ---- Tag attribute helpers of the compile-time layer states ----
-    // Stand-in: the scenario runtime's KAG service plugs in here
-    // (KAGService_attributes.cpp).
-    // "time" as a decimal number; -1 when absent.
+    // ---- Tag attribute readers (KAGService_attributes.cpp) ----
+    // Numbers are decimal: leading blanks, a sign, then digits up to the
+    // first other byte, saturated to 32 bits; no digits read as 0.
+    // "time"; -1 when absent.
     static std::int32_t getTimeAttribute(const KAGAttributeMap& attributes);
+    // "mode" and "backlaymode" kept in 8 bits; 0 when absent.
+    static std::uint8_t getModeAttribute(const KAGAttributeMap& attributes);
     // The text of "backlaymode"; empty when absent.
     static std::string getBacklayModeString(const KAGAttributeMap& attributes);
     // "imcond" when present, else `fallback`.
     static const char* findImcondAttribute(const KAGAttributeMap& attributes, const char* fallback);
+    // "bg"; null when absent.
+    static const char* getBgAttribute(const KAGAttributeMap& attributes);
     // Copy "imcond" (or "condsync") into `target` when `source` has it;
     // whether it was copied.
     static bool copyImcondAttribute(const KAGAttributeMap& source, KAGAttributeMap& target);
     static bool copyCondsyncAttribute(const KAGAttributeMap& source, KAGAttributeMap& target);
+    // "condsync" as a truth value; false when absent.
+    static bool getCondsyncAttribute(const KAGAttributeMap& attributes);
+    // "opacity" clamped to 0..255; 255 when absent.
+    static std::int32_t getOpacityAttribute(const KAGAttributeMap& attributes);
     // The sound file of a sound tag: "file", else "storage", through
     // `makeSoundFileName`; empty when the tag has neither.
     static std::string getSoundFileAttribute(const KAGAttributeMap& attributes);
-    // A name without an extension gets ".fcd"; an extension becomes ".fcd".
-    // Only a '.' after the last folder separator starts an extension.
+    // A name without '.' gets ".fcd"; a name ending exactly in ".wav" or
+    // ".ogg" (case as written) gets ".fcd" in its place; any other name, and
+    // the empty name, stays as it is.
     static std::string makeSoundFileName(std::string_view name);
     // The position table: the layer of a position word ("l" "0", "r" "1",
     // "lc" "2", "rc" "3", "c" "4"); null for any other word.
@@ -174,18 +207,24 @@ private:
 
     KAGService();
     void addLayerReset(const TlContext& context);
+    void addFixedResets();
 
     std::shared_ptr<KAGStateManager<KAGLayer>> stateManager_;
     std::shared_ptr<dravel::fw::timeline::TimelineBuilder> timelineBuilder_;
     std::vector<const TlContext*> excludedContexts_;
-    std::unordered_map<const TlContext*, ContextReset> contextResets_;
+    std::shared_ptr<tvn::gui::GuiFontCreator> fontCreator_;
+    // FNV-1a over the pointer's bytes.
+    struct ContextHash {
+        std::size_t operator()(const TlContext* context) const;
+    };
+
+    std::unordered_map<const TlContext*, ContextReset, ContextHash> contextResets_;
     KAGServiceNames names_;
     std::unordered_map<dravel::fw::timeline::HashedName, std::uint8_t, NameHash> commandTypes_;
     std::array<const TlContext*, static_cast<std::size_t>(KAGFixedContext::count)> fixedContexts_{};
     std::vector<std::string> excludedStoragePrefixes_;
     std::int32_t storymode_ = 0;
-    std::int32_t schedulebudget_ = 0;
-    std::uint32_t scheduleflags_ = 0;
+    mutable bool resetting_ = false;
     // Of the compile-time layer states' block above.
     std::string brandpicturestorage_;
 };

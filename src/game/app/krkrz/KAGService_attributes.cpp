@@ -1,7 +1,8 @@
-// The KAG service's tag attribute helpers that the compile-time layer states
-// read.
-//
-// Stand-in: the scenario runtime's KAG service plugs in here.
+// The KAG service's tag attribute readers. Values come from scripts, saves
+// and configuration files: numbers saturate instead of overflowing.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,20 @@
 
 namespace mirel::app::krkrz {
 namespace {
+
+// Leading blanks, an optional sign, digits up to the first other byte; 0
+// without digits; saturated to 32 bits.
+std::int32_t decimalValue(const char* text)
+{
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+std::int32_t decimalAttribute(const KAGAttributeMap& attributes, const char* key, std::int32_t fallback)
+{
+    const char* value = findAttribute(attributes, key);
+    return value != nullptr ? decimalValue(value) : fallback;
+}
 
 bool copyAttribute(const KAGAttributeMap& source, KAGAttributeMap& target, const char* key)
 {
@@ -23,8 +38,17 @@ bool copyAttribute(const KAGAttributeMap& source, KAGAttributeMap& target, const
 
 std::int32_t KAGService::getTimeAttribute(const KAGAttributeMap& attributes)
 {
-    const char* time = findAttribute(attributes, "time");
-    return time != nullptr ? static_cast<std::int32_t>(std::strtol(time, nullptr, 10)) : -1;
+    return decimalAttribute(attributes, "time", -1);
+}
+
+std::uint8_t KAGService::getModeAttribute(const KAGAttributeMap& attributes)
+{
+    return static_cast<std::uint8_t>(decimalAttribute(attributes, "mode", 0));
+}
+
+std::uint8_t KAGService::getBacklayModeAttribute(const KAGAttributeMap& attributes)
+{
+    return static_cast<std::uint8_t>(decimalAttribute(attributes, "backlaymode", 0));
 }
 
 std::string KAGService::getBacklayModeString(const KAGAttributeMap& attributes)
@@ -39,6 +63,11 @@ const char* KAGService::findImcondAttribute(const KAGAttributeMap& attributes, c
     return imcond != nullptr ? imcond : fallback;
 }
 
+const char* KAGService::getBgAttribute(const KAGAttributeMap& attributes)
+{
+    return findAttribute(attributes, "bg");
+}
+
 bool KAGService::copyImcondAttribute(const KAGAttributeMap& source, KAGAttributeMap& target)
 {
     return copyAttribute(source, target, "imcond");
@@ -47,6 +76,16 @@ bool KAGService::copyImcondAttribute(const KAGAttributeMap& source, KAGAttribute
 bool KAGService::copyCondsyncAttribute(const KAGAttributeMap& source, KAGAttributeMap& target)
 {
     return copyAttribute(source, target, "condsync");
+}
+
+bool KAGService::getCondsyncAttribute(const KAGAttributeMap& attributes)
+{
+    return getBoolAttribute(attributes, "condsync", nullptr, false);
+}
+
+std::int32_t KAGService::getOpacityAttribute(const KAGAttributeMap& attributes)
+{
+    return std::clamp(decimalAttribute(attributes, "opacity", 255), 0, 255);
 }
 
 std::string KAGService::getSoundFileAttribute(const KAGAttributeMap& attributes)
@@ -59,13 +98,18 @@ std::string KAGService::getSoundFileAttribute(const KAGAttributeMap& attributes)
 std::string KAGService::makeSoundFileName(std::string_view name)
 {
     constexpr std::string_view kContainerExtension = ".fcd";
-    const std::size_t folder = name.find_last_of("/\\");
+    if (name.empty()) {
+        return {};
+    }
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && (folder == std::string_view::npos || dot > folder)) name = name.substr(0, dot);
-    std::string file;
-    file.reserve(name.size() + kContainerExtension.size());
-    file.append(name).append(kContainerExtension);
-    return file;
+    if (dot == std::string_view::npos) {
+        return std::string(name).append(kContainerExtension);
+    }
+    const std::string_view extension = name.substr(dot);
+    if (extension == ".wav" || extension == ".ogg") {
+        return std::string(name.substr(0, dot)).append(kContainerExtension);
+    }
+    return std::string(name);
 }
 
 const char* KAGService::positionTableLayer(std::string_view word)

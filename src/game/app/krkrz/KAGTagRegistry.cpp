@@ -383,7 +383,8 @@ void KagScenario::dispatchTag(const char* name, KAGAttributeMap attributes, std:
 
 namespace {
 
-using FlagRun = std::int32_t (SubSchedule::*)(KagScenario&, JumpInfo*, std::int32_t, std::int64_t*, bool&);
+using FlagRun = std::int32_t (SubSchedule::*)(KagStepRecord*, KagScenario&, JumpInfo*, std::int32_t, std::int64_t,
+                                              bool&);
 
 // Runs `run` on the story-flag spans from `from` (included) towards `to`
 // (excluded), stopping early at the end of the track.
@@ -395,10 +396,11 @@ void walkFlagCommands(KagScenario& scenario, JumpInfo* jumpInfo, ScenarioSpan* f
         if (span->type() != KAGService::kStoryFlagCommandType) {
             continue;
         }
-        SubSchedule schedule(SubSchedule::Commands{span->data()});
-        std::int64_t timeStep = Kag::frameStep();
+        SubSchedule schedule(span, false, span->duration());
+        KagStepRecord scratch;
         bool running = false;
-        if ((schedule.*run)(scenario, jumpInfo, SubSchedule::kRevertResumed, &timeStep, running) == 0) {
+        if ((schedule.*run)(&scratch, scenario, jumpInfo, SubSchedule::kRevertElapsed, Kag::frameStep(), running) ==
+            0) {
             debug::DebugAssert::assertFailed(__FILE__, __LINE__, "false");
             kagLog(kError, kLogSource, __LINE__, "command not complete");
         }

@@ -4,7 +4,9 @@
 
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGConfig.h"
+#include "game/app/krkrz/KAGFlowLogger.h"
 #include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KagPlay.h"
@@ -18,6 +20,7 @@ struct KagState {
     std::int32_t now = 0;
     std::int32_t frameStep = 0;
     std::shared_ptr<KagScenario> running;
+    std::shared_ptr<KAGFlowLogger> flowLogger;
 };
 
 // Stand-in values of the stage (see Kag.h).
@@ -52,14 +55,53 @@ void initialize()
     KAGConfig::load();
     KAGColorCondition::startUp();
     createFlowTracker();
+    kagState().flowLogger = std::make_shared<KAGFlowLogger>();
+    // Last, as the service's construction ends with it.
+    KAGService::instance().startFontCreator();
 }
 
 void terminate()
 {
+    // First, as the service's destruction starts with it.
+    KAGService::instance().stopFontCreator();
     releaseFlowTracker();
+    kagState().flowLogger.reset();
     KAGConfig::release();
     KAGColorCondition::shutDown();
     KAGService::instance().stateManager()->layerSet()->clear();
+    KAGResource::clearPending();
+}
+
+KAGFlowLogger* flowLogger()
+{
+    return kagState().flowLogger.get();
+}
+
+void stopAllHaze()
+{
+    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+        layer->stopHaze();
+    }
+}
+
+void clearAllMovers()
+{
+    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+        layer->setMover(nullptr, false);
+    }
+}
+
+void removeSuperposeLayers(std::int32_t page)
+{
+    const auto manager = KAGService::instance().stateManager();
+    // Bounded by the layer count, so a layer the set cannot remove ends the walk.
+    for (std::size_t left = manager->layerSet()->layers().size(); left > 0; --left) {
+        const std::shared_ptr<KAGLayer> superpose = manager->getLayer("superpose", page);
+        if (superpose == nullptr) {
+            break;
+        }
+        manager->removeLayer(superpose);
+    }
 }
 
 bool checkPlayMode()

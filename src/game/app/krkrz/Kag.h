@@ -11,16 +11,23 @@
 
 namespace mirel::app::krkrz {
 
+class KAGFlowLogger;
 class KagScenario;
 class KAGLayer;
 
 namespace Kag {
 
 // The story engine's start: loads the KAG configuration and the colour
-// conditions. Its end releases both and empties the runtime layer set, so
-// that the next start reads the files again.
+// conditions and starts the service's font creator. Its end stops the font
+// creator, releases both files, empties the runtime layer set, so that the
+// next start reads the files again, and forgets the picture requests still
+// waited on.
 void initialize();
 void terminate();
+
+// The flow log of the current play: made by `initialize`, released by
+// `terminate`; null outside.
+KAGFlowLogger* flowLogger();
 
 // True in the story play modes in which layers, colour conditions, moves and
 // effects follow the story rules: play mode 1, 2 or 5, or mode 6 with a
@@ -41,6 +48,17 @@ void setFrameStep(std::int32_t milliseconds);
 // The scenario that is playing; empty while none runs.
 std::shared_ptr<KagScenario> runningScenario();
 void setRunningScenario(std::shared_ptr<KagScenario> scenario);
+
+// ---- Stage resets of a jump (the KAG service's context resets) ----
+// Stand-in: the Kag module's own forms of these plug in here; until then
+// they work on the runtime layer set directly.
+
+// Ends the haze of every layer at once.
+void stopAllHaze();
+// Every layer drops its mover without finishing it.
+void clearAllMovers();
+// Removes every live layer named "superpose" of `page` from the layer set.
+void removeSuperposeLayers(std::int32_t page);
 
 // ---- Stage values that the layers' frame update and drawing read ----
 

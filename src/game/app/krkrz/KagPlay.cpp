@@ -1,5 +1,4 @@
-// The `Kag` module's play state beside the clock, the line jump request and
-// the service's context reset of a jump.
+// The `Kag` module's play state beside the clock and the line jump request.
 #include "game/app/krkrz/KagPlay.h"
 
 #include <chrono>
@@ -11,12 +10,9 @@
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
-#include "game/app/krkrz/KAGJumpInfo.h"
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 
 namespace mirel::app::krkrz {
@@ -29,7 +25,6 @@ struct PlayState {
     std::shared_ptr<KAGFlowTracker> tracker;
     std::shared_ptr<JumpRequest> jumpRequest;
     std::shared_ptr<KagTextLayerFace> textLayer;
-    std::int64_t timeBudget = 0;
     bool autoPlay = false;
     std::int32_t autoWait = kDefaultAutoWait;
     std::int32_t skipRequest = 0;
@@ -83,14 +78,6 @@ bool ToLineRequest::execute(KagScenario& scenario, std::int32_t& elapsed)
         }
     }
     return false;
-}
-
-void KAGService::resetAllContexts(const JumpInfo& info) const
-{
-    for (const TlContext* context : *info.resets) {
-        resetContext(context);
-    }
-    KagSound::stopLoopingEffects();
 }
 
 namespace Kag {
@@ -148,11 +135,6 @@ std::shared_ptr<KagTextLayerFace> textLayer()
 void setTextLayer(std::shared_ptr<KagTextLayerFace> layer)
 {
     playState().textLayer = std::move(layer);
-}
-
-std::int64_t* timeBudget()
-{
-    return &playState().timeBudget;
 }
 
 bool autoPlay()

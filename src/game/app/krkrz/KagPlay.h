@@ -80,8 +80,6 @@ void clearJumpRequest();
 std::shared_ptr<KagTextLayerFace> textLayer();
 void setTextLayer(std::shared_ptr<KagTextLayerFace> layer);
 
-// The frame's time budget in milliseconds.
-std::int64_t* timeBudget();
 bool autoPlay();
 void setAutoPlay(bool on);
 // 400 unless a wait tag changed it.

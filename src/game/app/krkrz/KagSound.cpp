@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "dravel/fw/media/SoundObject.h"
+
 namespace mirel::app::krkrz::KagSound {
 namespace {
 
 struct Lists {
     std::map<std::string, Entry> bgm;
+    std::vector<Entry> voices;
     std::vector<Entry> looping;
     std::vector<Entry> effects;
-    std::int32_t voiceStops = 0;
+    bool bgmNonStop = false;
 };
 
 Lists& lists()
@@ -23,11 +26,24 @@ bool stopPassed(const Entry& entry, std::int32_t now)
     return entry.timedStop && entry.start + entry.duration < now;
 }
 
+void stopEach(std::vector<Entry>& entries)
+{
+    for (Entry& entry : entries) {
+        stop(entry);
+    }
+    entries.clear();
+}
+
 } // namespace
 
 std::map<std::string, Entry>& bgm()
 {
     return lists().bgm;
+}
+
+std::vector<Entry>& voices()
+{
+    return lists().voices;
 }
 
 std::vector<Entry>& loopingEffects()
@@ -49,19 +65,44 @@ void purgeStoppedSounds(std::int32_t now)
     });
 }
 
+void stopAllBgm()
+{
+    for (auto& [name, entry] : lists().bgm) {
+        stop(entry);
+    }
+    lists().bgm.clear();
+}
+
 void stopAllVoices()
 {
-    ++lists().voiceStops;
+    stopEach(lists().voices);
 }
 
-void stopLoopingEffects()
+void stopAllSe()
 {
-    lists().looping.clear();
+    stopEach(lists().effects);
 }
 
-std::int32_t voiceStops()
+void stopAllLoopSe()
 {
-    return lists().voiceStops;
+    stopEach(lists().looping);
+}
+
+void stop(Entry& entry)
+{
+    if (entry.sound != nullptr) {
+        entry.sound->stop(0.0f);
+    }
+}
+
+bool bgmNonStopMode()
+{
+    return lists().bgmNonStop;
+}
+
+void setBgmNonStopMode(bool on)
+{
+    lists().bgmNonStop = on;
 }
 
 void clearAll()

@@ -96,7 +96,8 @@ public:
     // The new handle, or -1 (logged) when the command queue is full.
     std::int32_t requestLoad(const char* name, const char* hint, std::int32_t flags);
     // A copy of the loaded-list entry, so it stays valid whatever the worker
-    // does next; empty while pending, after failure or after release.
+    // does next; empty while pending or after release. A failed load is
+    // finished without data: an entry whose image is null.
     std::optional<LoadedEntry> findLoaded(std::int32_t handle) const;
     void release(std::int32_t handle);
     void releaseByName(const char* name);

@@ -183,21 +183,23 @@ void Loader::executeRun(const std::vector<QueuedCommand>& batch, std::size_t fir
         }
     }
 
-    // The whole run becomes visible at once, in request order.
+    // The whole run becomes visible at once, in request order. A failed load
+    // is published too, without data, so that its requester sees it finished
+    // instead of waiting for it forever.
     std::lock_guard<std::mutex> lock(queueLock_);
     for (std::size_t k = 0; k < count; ++k) {
-        if (results[k].image) {
-            publish(batch[first + k].command, std::move(results[k].image));
-        }
+        publish(batch[first + k].command, std::move(results[k].image));
     }
 }
 
 // queueLock_ held.
 void Loader::publish(const LoadCommand& command, std::shared_ptr<FileImage> image)
 {
-    std::list<LoadedEntry>& list = (command.flags & kLoadResident) != 0 ? resident_
-                                   : (command.flags & kLoadKeep) != 0   ? kept_
-                                                                        : loaded_;
+    // Nothing to share or keep of a failed load: it goes to the caller's list.
+    std::list<LoadedEntry>& list = !image                                ? loaded_
+                                   : (command.flags & kLoadResident) != 0 ? resident_
+                                   : (command.flags & kLoadKeep) != 0     ? kept_
+                                                                          : loaded_;
     LoadedEntry& entry = list.emplace_back();
     entry.handle = command.id;
     std::memcpy(entry.hint, command.hint, sizeof(entry.hint));

@@ -32,9 +32,10 @@ TEST(ContextState, SestopWithoutFileClearsAll)
 TEST(ContextState, SoundFiles)
 {
     KagStateScript script;
-    // "file" before "storage", an extension replaced, a folder's dot kept.
+    // "file" before "storage"; a name with a dot that ends in neither ".wav"
+    // nor ".ogg" stays as written.
     const ScenarioSpan& loop = script.add("seloop", {{"file", "a.b/c"}, {"storage", "x"}});
-    EXPECT_EQ(KagStateScript::state(loop, "se_a.b/c.fcd"), "file=a.b/c storage=x ");
+    EXPECT_EQ(KagStateScript::state(loop, "se_a.b/c"), "file=a.b/c storage=x ");
     const ScenarioSpan& fade = script.add("fadese", {{"storage", "se/hit.wav"}, {"time", "4"}});
     EXPECT_EQ(KagStateScript::state(fade, "sv_se/hit.fcd"), "storage=se/hit.wav time=4 ");
     // No file: nothing.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "CapturingSink.h"
 #include "KagResourceFolder.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLayer.h"
@@ -68,11 +70,17 @@ TEST(KagResourcePath, NamesStayBelowTheRoot)
     const std::string root = mirel::app::loader::Loader::getInstance()->getResourceRoot();
     EXPECT_EQ(config, root + "/KAGConfig.json");
     EXPECT_EQ(KAGResource::makePath("flow/ch01.fcf"), root + "/flow/ch01.fcf");
-    for (const char* name : {"", "/etc/passwd", "\\x", "../KAGConfig.json", "flow/../../x", "a\\..\\b"}) {
-        SCOPED_TRACE(name);
+    EXPECT_EQ(KAGResource::makePath(""), root + "/");
+    EXPECT_EQ(KAGResource::makePath("a..b/c"), root + "/a..b/c");
+    CapturingSink sink;
+    for (const std::string_view name : {std::string_view("/etc/passwd"), std::string_view("\\x"),
+                                        std::string_view("flow\\x"), std::string_view("../KAGConfig.json"),
+                                        std::string_view("flow/../../x"), std::string_view("flow/.."),
+                                        std::string_view("a\0b", 3)}) {
+        SCOPED_TRACE(std::string(name));
         EXPECT_EQ(KAGResource::makePath(name), "");
     }
-    EXPECT_EQ(KAGResource::makePath(nullptr), "");
+    EXPECT_TRUE(sink.contains("makePath refused ../KAGConfig.json"));
 }
 
 TEST(KagServiceNames, PositionNamesAndFreeCodes)
@@ -91,15 +99,21 @@ TEST(KagServiceNames, PositionNamesAndFreeCodes)
     EXPECT_EQ(KAGService::getBacklayModeAttribute({}), 0);
 }
 
-TEST(KagLifecycle, TerminateReleasesConfigurationAndLayers)
+TEST(KagLifecycle, TerminateReleasesConfigurationLayersAndFonts)
 {
     namespace KAGConfig = mirel::app::krkrz::KAGConfig;
     KAGConfig::loadText(R"({"charactors": ["yunn"]})", "KAGConfig.json");
     ASSERT_EQ(KAGConfig::getStringList("charactors").size(), 1u);
     const auto manager = KAGService::instance().stateManager();
     manager->layerSet()->createLayer(nullptr, 1, "0");
+    KAGService::instance().startFontCreator();
+    const auto fonts = KAGService::instance().fontCreator();
+    ASSERT_NE(fonts, nullptr);
+    KAGService::instance().startFontCreator();
+    EXPECT_EQ(KAGService::instance().fontCreator(), fonts) << "one creator while the module lives";
 
     Kag::terminate();
+    EXPECT_EQ(KAGService::instance().fontCreator(), nullptr);
     EXPECT_TRUE(KAGConfig::getStringList("charactors").empty());
     EXPECT_TRUE(manager->layerSet()->layers().empty());
 

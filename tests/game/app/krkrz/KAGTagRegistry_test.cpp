@@ -290,27 +290,28 @@ TEST(TagRegistry, SubScheduleRunsCommandsInOrder)
 {
     ensureTables();
     const auto scenario = compile("");
-    const SubSchedule::Commands commands = {
-        std::make_shared<ScenarioData>("p", KAGAttributeMap{}),
-        std::make_shared<ScenarioData>("displayedon", KAGAttributeMap{}),
-        std::make_shared<ScenarioData>("useskill", KAGAttributeMap{}),
+    const auto first = std::make_shared<ScenarioData>("p", KAGAttributeMap{});
+    ScenarioSpan span(5, first, 0);
+    const ScenarioData inserted[] = {ScenarioData("displayedon", KAGAttributeMap{}),
+                                     ScenarioData("useskill", KAGAttributeMap{})};
+    const auto schedule = [&] {
+        auto made = std::make_unique<SubSchedule>(&span, false, 0);
+        made->commands().push_back(std::make_shared<ScenarioData>(inserted[0]));
+        made->commands().push_back(std::make_shared<ScenarioData>(inserted[1]));
+        return made;
     };
     ScopedLogThreshold threshold(200);
     {
         CapturingSink sink;
-        SubSchedule schedule(commands);
         bool running = true;
-        std::int64_t budget = 16;
-        EXPECT_EQ(schedule.exec(*scenario, nullptr, 0, &budget, running), 1);
+        EXPECT_EQ(schedule()->exec(nullptr, *scenario, nullptr, 0, 16, running), 1);
         EXPECT_FALSE(running);
         EXPECT_EQ(loggedTags(sink), (std::vector<std::string>{"p", "displayedon", "useskill"}));
     }
     // The revert walk passes over commands without a revert handler.
     CapturingSink sink;
-    SubSchedule schedule(commands);
     bool running = true;
-    std::int64_t budget = 16;
-    EXPECT_EQ(schedule.revert(*scenario, nullptr, SubSchedule::kRevertResumed, &budget, running), 1);
+    EXPECT_EQ(schedule()->revert(nullptr, *scenario, nullptr, 0, 16, running), 1);
     EXPECT_FALSE(running);
     EXPECT_EQ(loggedTags(sink), (std::vector<std::string>{"useskill"}));
 }
@@ -450,8 +451,8 @@ TEST(KagService, JumpStateSpansComeBackShared)
     ASSERT_EQ(picked.replay->size(), 1u);
     EXPECT_EQ(picked.replay->front().span(), spans[1]);
     EXPECT_EQ(*picked.resets, (JumpInfo::ContextList{quak}));
-    const JumpInfo jump({&track, spans[2]}, picked.replay, picked.resets);
-    EXPECT_EQ(jump.current.span(), spans[1]);
+    const JumpInfo jump({&track, spans[2]}, picked.replay);
+    EXPECT_EQ(jump.startCursor.span(), spans[1]);
 
     // Nothing wanted: both lists present and empty.
     const JumpStateSpans none = collectJumpStateSpans(spans[0], {&track, spans[0]}, nullptr);
@@ -460,8 +461,8 @@ TEST(KagService, JumpStateSpansComeBackShared)
     EXPECT_TRUE(none.replay->empty());
     EXPECT_TRUE(none.resets->empty());
     const JumpInfo alone({&track, spans[0]});
-    EXPECT_EQ(alone.current.span(), spans[0]);
-    EXPECT_EQ(alone.replay->size(), 1u);
+    EXPECT_EQ(alone.startCursor.span(), spans[0]);
+    EXPECT_EQ(alone.path->size(), 1u);
 }
 
 TEST(KagAttributes, FlipAttributes)

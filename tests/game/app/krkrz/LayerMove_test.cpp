@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "KagScriptedScenario.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/Kag.h"
@@ -34,7 +35,6 @@ protected:
     void TearDown() override
     {
         Kag::setNow(0);
-        KAGService::instance().setScheduleTiming(0, 0);
     }
 
     KAGLayer layer_{1, "0"};
@@ -160,11 +160,11 @@ TEST_F(LayerMove, StartChoosesMoverAndMergesOption)
 TEST_F(LayerMove, ScheduleFlagAppliesOnceAndEmptyPathAttachesNothing)
 {
     // A fast-forwarding schedule (500 ms ahead) that applies movers at once.
-    KAGService::instance().setScheduleTiming(500, 1);
-    layer_.startLinearMove(nullptr, {}, optionWith(0), "(200,0,255)", 0, 1000);
+    const dravel::test::kag::HostedContext skipping(500, true);
+    layer_.startLinearMove(skipping.get(), {}, optionWith(0), "(200,0,255)", 0, 1000);
     EXPECT_EQ(layer_.x_, 100);
-    KAGService::instance().setScheduleTiming(500, 0);
-    layer_.startLinearMove(nullptr, {}, optionWith(0), "(400,0,255)", 0, 1000);
+    const dravel::test::kag::HostedContext targetSpan(500, false);
+    layer_.startLinearMove(targetSpan.get(), {}, optionWith(0), "(400,0,255)", 0, 1000);
     EXPECT_EQ(layer_.x_, 100) << "placed on the first point only";
 
     const auto previous = layer_.mover();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "KagScriptedScenario.h"
 #include "game/app/krkrz/AffineMover.h"
 #include "game/app/krkrz/GravityMover.h"
 #include "game/app/krkrz/KAGLayer.h"
@@ -28,7 +29,6 @@ protected:
     void TearDown() override
     {
         Kag::setNow(0);
-        KAGService::instance().setScheduleTiming(0, 0);
     }
 
     // Applies the mover at `now`; true while it runs.
@@ -84,8 +84,8 @@ TEST_F(Mover, LinearSegmentsAndEasing)
 
 TEST_F(Mover, JumpOffsetStartsAdvanced)
 {
-    KAGService::instance().setScheduleTiming(500, 0);
-    LinearMover mover(nullptr, kThreeOnALine, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}, 0, 500, 0);
+    const dravel::test::kag::HostedContext fastForward(500, false);
+    LinearMover mover(fastForward.get(), kThreeOnALine, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}, 0, 500, 0);
     EXPECT_TRUE(at(mover, layer_, 0));
     EXPECT_EQ(layer_.x_, 100);
 }

@@ -130,7 +130,7 @@ TEST(Loader, ResidentAndKeptLists)
     stopWorker(*loader);
 }
 
-TEST(Loader, FailedLoadPublishesNothing)
+TEST(Loader, FailedLoadIsFinishedWithoutData)
 {
     GameData data;
     data.writePack("img", {});
@@ -141,8 +141,11 @@ TEST(Loader, FailedLoadPublishesNothing)
     const std::int32_t other = loader->requestLoad("missing.png", "layer", 1);
     loader->release(other);
     waitIdle(*loader);
-    EXPECT_FALSE(loader->findLoaded(thumb));
-    EXPECT_FALSE(loader->findLoaded(other));
+    // Finished without data, even when asked to be kept (flags 5).
+    const auto failed = loader->findLoaded(thumb);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->image, nullptr);
+    EXPECT_FALSE(loader->findLoaded(other)) << "the release removes a failed entry too";
     EXPECT_TRUE(sink.contains("[zym][warn]"));
     EXPECT_TRUE(sink.contains("flowchart thumbnail <missing.png> not found."));
     EXPECT_TRUE(sink.contains("res <missing.png> not found"));

@@ -1,0 +1,84 @@
+// Feeds the input to the KAG service's attribute readers as the value of
+// every attribute they read, to the sound file name rule and to the resource
+// path check: whatever the bytes, nothing crashes or overflows, opacities
+// stay within 0..255, a sound name changes only into one ending ".fcd", and
+// a path is formed only for a name that stays below the resource root.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dravel/fw/util/StringUtil.h"
+#include "game/app/krkrz/KAGResource.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/loader/Loader.h"
+
+namespace {
+
+using mirel::app::krkrz::KAGAttributeMap;
+using mirel::app::krkrz::KAGResource;
+using mirel::app::krkrz::KAGService;
+
+constexpr const char* kKeys[] = {"time", "opacity", "mode", "backlaymode", "condsync",
+                                 "file", "storage", "bg",   "imcond"};
+
+void check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void readAttributes(const std::string& value)
+{
+    KAGAttributeMap attributes;
+    for (const char* key : kKeys) {
+        attributes.insert_or_assign(key, value);
+    }
+    (void)KAGService::getTimeAttribute(attributes);
+    (void)KAGService::getModeAttribute(attributes);
+    (void)KAGService::getBacklayModeAttribute(attributes);
+    (void)KAGService::getBacklayModeString(attributes);
+    (void)KAGService::getCondsyncAttribute(attributes);
+    const std::int32_t opacity = KAGService::getOpacityAttribute(attributes);
+    check(opacity >= 0 && opacity <= 255);
+    check(KAGService::getBgAttribute(attributes) != nullptr);
+    KAGAttributeMap copy;
+    check(KAGService::copyImcondAttribute(attributes, copy) && KAGService::copyCondsyncAttribute(attributes, copy));
+    (void)KAGService::getSoundFileAttribute(attributes);
+}
+
+void makeSoundName(std::string_view name)
+{
+    const std::string file = KAGService::makeSoundFileName(name);
+    check(file.empty() == name.empty());
+    check(file == name || std::string_view(file).ends_with(".fcd"));
+}
+
+void makePath(std::string_view name)
+{
+    static const std::shared_ptr<mirel::app::loader::Loader> loader = [] {
+        auto made = std::make_shared<mirel::app::loader::Loader>();
+        mirel::app::loader::Loader::setInstance(made);
+        return made;
+    }();
+    const std::string path = KAGResource::makePath(name);
+    if (path.empty()) {
+        return;
+    }
+    check(!name.starts_with('/') && name.find('\\') == std::string_view::npos &&
+          name.find('\0') == std::string_view::npos && !dravel::fw::StringUtil::hasParentPiece(name));
+    check(path == loader->getResourceRoot() + "/" + std::string(name));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    readAttributes(input);
+    makeSoundName(input);
+    makePath(input);
+    return 0;
+}

@@ -1,0 +1,120 @@
+// The KAG service's resets before a jump: the reset callbacks of the fixed
+// timeline contexts, the full context reset and the looping sounds.
+#include <algorithm>
+#include <vector>
+
+#include "game/app/krkrz/KAGJumpInfo.h"
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGLog.h"
+#include "game/app/krkrz/KAGScenarioData.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/ScenarioSpan.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+using dravel::fw::timeline::HashedName;
+
+constexpr const char* kServiceLogSource = "KAGService";
+constexpr std::uint8_t kBgmPlayType = 43;
+constexpr std::uint8_t kLoopSeType = 45;
+
+} // namespace
+
+void KAGService::addFixedResets()
+{
+    // Stand-in: the callbacks of "smud", "wlay", "wimg", "quak", "txsp",
+    // "antq", "txvi", "wdvi", "fbmd", "ffmd", "nocm", "dm" and "bm" reset
+    // state of the Kag module (smudge, text window, quake, blend and frame
+    // modes) and are registered here as that state lands, as are the colour
+    // matrices of "cond". "lf_" and "lb_" contexts get theirs from
+    // addLayerReset.
+    const auto add = [this](KAGFixedContext which, ContextReset reset) {
+        contextResets_.insert_or_assign(fixedContext(which), std::move(reset));
+    };
+    // The mode "setmirelmode" selects.
+    add(KAGFixedContext::title, [this](const TlContext*) { storymode_ = 0; });
+    add(KAGFixedContext::voice, [](const TlContext*) { KagSound::stopAllVoices(); });
+    add(KAGFixedContext::cond, [this](const TlContext*) { stateManager_->colorCondition().reset(); });
+    add(KAGFixedContext::cine, [this](const TlContext*) {
+        stateManager_->removeLayerBothPages(kCinescoUpName);
+        stateManager_->removeLayerBothPages(kCinescoDownName);
+    });
+    add(KAGFixedContext::haze, [](const TlContext*) { Kag::stopAllHaze(); });
+    add(KAGFixedContext::noiz, [this](const TlContext*) {
+        for (const std::int32_t page : {kForePage, kBackPage}) {
+            if (const std::shared_ptr<KAGLayer> noise = stateManager_->getLayer("noise", page)) {
+                noise->resetNoise();
+            }
+        }
+    });
+    add(KAGFixedContext::move, [](const TlContext*) { Kag::clearAllMovers(); });
+    add(KAGFixedContext::sp, [](const TlContext*) {
+        if (Kag::runningScenario() != nullptr) {
+            Kag::removeSuperposeLayers(kForePage);
+            Kag::removeSuperposeLayers(kBackPage);
+        }
+    });
+}
+
+void KAGService::resetAllContexts(const JumpInfo* jump) const
+{
+    if (Kag::runningScenario() != nullptr) {
+        KagSound::stopAllSe();
+        if (Kag::runningScenario() != nullptr) {
+            KagSound::stopAllVoices();
+        }
+    }
+    // Stand-in: the current text layer's two text cursors are switched off
+    // here once the text layer has them.
+    kagLog(100, kServiceLogSource, __LINE__, "[KAGService] Reset all context");
+    resetting_ = true;
+    for (const auto& [context, reset] : contextResets_) {
+        reset(context);
+        kagLogV(100, kServiceLogSource, __LINE__, "[KAGService] -> context %s", context->name.c_str());
+    }
+    resetLoopSounds(jump);
+    resetting_ = false;
+    // Stand-in: the Kag module's full stage reset (`Kag::resetStage` with 0)
+    // is called here once the module has it.
+}
+
+void KAGService::resetLoopSounds(const JumpInfo* jump)
+{
+    if (jump == nullptr || jump->path == nullptr) {
+        KagSound::stopAllLoopSe();
+        return;
+    }
+    bool musicComes = false;
+    std::vector<HashedName> kept;
+    for (const JumpInfo::Cursor& cursor : *jump->path) {
+        const ScenarioSpan* span = cursor.span();
+        if (span == nullptr) {
+            continue;
+        }
+        if (span->type() == kBgmPlayType) {
+            musicComes = true;
+        } else if (span->type() == kLoopSeType) {
+            HashedName name(getSoundFileAttribute(span->data()->attributes()));
+            if (std::find(kept.begin(), kept.end(), name) == kept.end()) {
+                kagLogV(200, kServiceLogSource, __LINE__, "KAGService: No reset loop se %s", name.name().c_str());
+                kept.push_back(std::move(name));
+            }
+        }
+    }
+    if (!musicComes) {
+        KagSound::stopAllBgm();
+    }
+    std::erase_if(KagSound::loopingEffects(), [&kept](KagSound::Entry& entry) {
+        if (std::find(kept.begin(), kept.end(), HashedName(entry.name)) != kept.end()) {
+            return false;
+        }
+        KagSound::stop(entry);
+        return true;
+    });
+}
+
+} // namespace mirel::app::krkrz

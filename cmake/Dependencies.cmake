@@ -28,6 +28,13 @@ add_library(dravel_gtk3 INTERFACE)
 target_include_directories(dravel_gtk3 SYSTEM INTERFACE ${GTK3_INCLUDE_DIRS})
 target_compile_options(dravel_gtk3 INTERFACE ${GTK3_CFLAGS_OTHER})
 target_link_libraries(dravel_gtk3 INTERFACE "$<LINK_LIBRARY:AS_NEEDED,${GTK3_LINK_LIBRARIES}>")
+# The GUI framework's web view: a WebKitGTK window (4.0 API, GTK 3). Only the
+# web view's own library links it, and only the player and its tests link that.
+pkg_check_modules(WEBKIT REQUIRED webkit2gtk-4.0)
+add_library(dravel_webkit INTERFACE)
+target_include_directories(dravel_webkit SYSTEM INTERFACE ${WEBKIT_INCLUDE_DIRS})
+target_compile_options(dravel_webkit INTERFACE ${WEBKIT_CFLAGS_OTHER})
+target_link_libraries(dravel_webkit INTERFACE ${WEBKIT_LINK_LIBRARIES})
 # Sound output and data; the encoder writes .fcd files for mkfcd, the tests and
 # the benchmark.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

@@ -12,7 +12,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNodeFactory.h"
 #include "tvn/gui/GuiTaskQueue.h"
-#include "tvn/gui/GuiWebViewHolder.h"
+#include "tvn/gui/WebViewHost.h"
 
 namespace tvn::gui {
 namespace {
@@ -73,7 +73,7 @@ void GuiSystem::destroyInstance()
 GuiSystem::GuiSystem()
 {
     g_frameworkSystem = this;
-    GuiWebViewHolder::install(std::make_unique<GuiWebViewHolder>());
+    WebViewHost::install(std::make_unique<WebViewHost>());
     lateTasks_ = std::make_unique<GuiTaskQueue>();
     mainTasks_ = std::make_unique<GuiTaskQueue>();
 }
@@ -85,7 +85,7 @@ GuiSystem::~GuiSystem()
     }
     managers_.clear();
     cursor_.reset();
-    GuiWebViewHolder::install(nullptr);
+    WebViewHost::install(nullptr);
     // Queued tasks are dropped unrun, queue 1 first.
     lateTasks_.reset();
     mainTasks_.reset();
@@ -163,26 +163,26 @@ void GuiSystem::destroyGuiManager(GuiManager*& manager)
     manager = nullptr;
 }
 
-void GuiSystem::openWebView(const std::string& url, WebViewCallback callback, bool flag, bool /*secondFlag*/,
+void GuiSystem::openWebView(const std::string& url, WebViewCallback callback, bool /*flag*/, bool /*secondFlag*/,
                             bool /*thirdFlag*/, std::string_view /*title*/, std::string_view /*body*/,
-                            std::uint8_t mode, const std::map<std::string, std::string>& strings)
+                            std::uint8_t /*mode*/, const std::map<std::string, std::string>& strings)
 {
-    if (GuiWebViewHolder* holder = GuiWebViewHolder::getInstance()) {
-        holder->open(url, std::move(callback), flag, mode, strings);
+    if (WebViewHost* host = WebViewHost::getInstance()) {
+        host->open(url, std::move(callback), strings);
     }
 }
 
 void GuiSystem::closeWebView()
 {
-    if (GuiWebViewHolder* holder = GuiWebViewHolder::getInstance()) {
-        holder->close();
+    if (WebViewHost* host = WebViewHost::getInstance()) {
+        host->close();
     }
 }
 
 void GuiSystem::runWebViewScript(const std::string& script)
 {
-    if (GuiWebViewHolder* holder = GuiWebViewHolder::getInstance()) {
-        holder->runScript(script);
+    if (WebViewHost* host = WebViewHost::getInstance()) {
+        host->executeScript(script);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tvn/gui/GuiTaskQueue.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/WebViewHost.h"
 
 namespace tvn::gui {
 
@@ -42,6 +43,11 @@ void GuiSystem::update(float dt)
         }
     }
     lateTasks_->runPending();
+    // The browser window's events reach their listener from here, on this
+    // thread.
+    if (WebViewHost* host = WebViewHost::getInstance()) {
+        host->update();
+    }
 }
 
 void GuiSystem::runPendingTasks()

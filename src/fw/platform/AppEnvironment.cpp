@@ -3,13 +3,13 @@
 
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/platform/ShellOpen.h"
-#include "fw/platform/WebViewFolder.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "dravel/fw/util/StringUtil.h"
+#include "tvn/gui/WebViewBaseFolder.h"
 
 #include <unistd.h>
 
@@ -95,7 +95,7 @@ void setupApplicationEnvironment()
     }
     if (g_environment.installMode) {
         util::FileControl::mkdirs(g_environment.dataDirectory, kPrivateFolderMode);
-        setWebViewDataFolder(g_environment.webViewDataFolder);
+        tvn::gui::setWebViewBaseFolder(g_environment.webViewDataFolder);
     }
     util::EnginePaths::setDataDirectory(g_environment.dataDirectory);
     setInstallMode(g_environment.installMode);

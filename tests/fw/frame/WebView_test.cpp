@@ -1,6 +1,6 @@
 // The root frame's web-view requests: half-channel sound around live-service
 // pages, the listener relay, https-only pages and the request body's decoding.
-// The GUI system's stand-in plays the web view and sends its events.
+// A recording window stands in for the browser and reports its events.
 #include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "TempDir.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiWebViewHolder.h"
+#include "../../tvngui/webview/RecordingWebViewWindow.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -24,6 +24,8 @@ namespace {
 using Events = std::vector<std::pair<int, std::string>>;
 
 constexpr int kClosed = 4;
+constexpr int kDocumentComplete = tvn::gui::WebViewEventHandler::kDispatchDocumentComplete;
+constexpr int kPageClose = tvn::gui::WebViewEventHandler::kDispatchQuit;
 
 bool loggedAtDebugLevel(const test::CapturingSink& log, const std::string& text)
 {
@@ -53,8 +55,8 @@ protected:
     }
 
     static tvn::sound::SoundManager& sound() { return *tvn::sound::SoundManager::getInstance(); }
-    // The GUI system's web-view holder, where the page lands.
-    static tvn::gui::GuiWebViewHolder& webView() { return *tvn::gui::GuiWebViewHolder::getInstance(); }
+    // What the browser would report about the open page.
+    void report(int dispatch, const std::string& text) { windows_.events->onEvent(dispatch, text); }
     // A looping sound that only a reset of the sound library ends.
     void startProbe()
     {
@@ -82,6 +84,9 @@ protected:
         frame_->openWebViewRequest(request, "https://live.example/page", recordInto(liveEvents_));
     }
 
+    // Made before the GUI system, whose web-view host takes its window then.
+    tvn::gui::test::RecordedWindows windows_;
+    tvn::gui::test::ScopedRecordingWindows recording_{windows_};
     test::TempDir dir_;
     test::RootFramePtr frame_;
     tvn::gui::GuiSystem* gui_ = nullptr;
@@ -98,17 +103,13 @@ TEST_F(WebView, HalfChannelRestoredOnClose)
     EXPECT_FALSE(probePlays()) << "opening ends every sound";
     startProbe();
     EXPECT_TRUE(loggedAtDebugLevel(log, "setHalfChannelMode(true)"));
-    ASSERT_TRUE(webView().lastPage().has_value());
-    const tvn::gui::WebViewPage& page = *webView().lastPage();
-    EXPECT_EQ(page.url, "https://live.example/page");
-    EXPECT_FALSE(page.flag);
-    EXPECT_EQ(page.mode, 1);
-    EXPECT_EQ(page.strings.at("lang"), "en");
+    EXPECT_EQ(windows_.urls, std::vector<std::string>{"https://live.example/page"});
+    EXPECT_EQ(windows_.headers, (tvn::gui::IWebViewWindow::Headers{{"lang", "en"}}));
 
     // Events before the close pass through and leave the sound alone.
-    webView().sendEvent(0, "https://live.example/page");
+    report(kDocumentComplete, "https://live.example/page");
     EXPECT_TRUE(sound().isHalfChannelMode());
-    webView().sendEvent(kClosed, "");
+    report(kPageClose, "");
 
     EXPECT_FALSE(sound().isHalfChannelMode());
     EXPECT_FALSE(probePlays()) << "closing ends every sound";
@@ -119,11 +120,10 @@ TEST_F(WebView, HalfChannelRestoredOnClose)
 TEST_F(WebView, KeepHalfChannel)
 {
     openLiveServicePage(true);
-    EXPECT_TRUE(webView().lastPage()->flag);
     EXPECT_FALSE(probePlays());
     startProbe();
 
-    webView().sendEvent(kClosed, "");
+    report(kPageClose, "");
 
     EXPECT_TRUE(sound().isHalfChannelMode());
     EXPECT_TRUE(probePlays()) << "kept: the close leaves the sound alone";
@@ -139,17 +139,14 @@ TEST_F(WebView, LoginPageDropsTheLiveServiceListener)
     Events loginEvents;
     frame_->openWebView("https://account.example/login", recordInto(loginEvents));
 
-    const tvn::gui::WebViewPage& page = *webView().lastPage();
-    EXPECT_EQ(page.url, "https://account.example/login");
-    EXPECT_FALSE(page.flag);
-    EXPECT_EQ(page.mode, 0);
-    EXPECT_TRUE(page.strings.empty());
+    // The window stays on the live page: only its listener changed.
+    EXPECT_EQ(windows_.urls, std::vector<std::string>{"https://live.example/page"});
     EXPECT_TRUE(liveEvents_.empty()) << "dropped before the live page closed";
     EXPECT_FALSE(sound().isHalfChannelMode());
     EXPECT_FALSE(frame_->webViewListener_);
 
     startProbe();
-    webView().sendEvent(kClosed, "");
+    report(kPageClose, "");
     EXPECT_EQ(loginEvents, (Events{{kClosed, ""}}));
     EXPECT_TRUE(liveEvents_.empty());
     EXPECT_TRUE(probePlays()) << "the login page never touches the sound";
@@ -164,7 +161,7 @@ TEST_F(WebView, OnlyHttpsPagesOpen)
         frame_->openWebViewRequest(WebViewRequest{}, url, recordInto(events));
         frame_->openWebView(url, recordInto(events));
 
-        EXPECT_FALSE(webView().lastPage().has_value());
+        EXPECT_TRUE(windows_.urls.empty());
         EXPECT_FALSE(sound().isHalfChannelMode());
         EXPECT_TRUE(probePlays());
         EXPECT_FALSE(frame_->webViewListener_);
@@ -172,7 +169,7 @@ TEST_F(WebView, OnlyHttpsPagesOpen)
     }
     // The scheme is matched without regard to case.
     frame_->openWebView("HTTPS://account.example/", nullptr);
-    EXPECT_TRUE(webView().lastPage().has_value());
+    EXPECT_EQ(windows_.urls, std::vector<std::string>{"HTTPS://account.example/"});
 }
 
 TEST_F(WebView, NothingWithoutAGuiSystem)

@@ -17,7 +17,8 @@
 #include "GuiSystemTestSupport.h"
 #include "tvn/gui/GuiCollisionList.h"
 #include "tvn/gui/GuiFileAccess.h"
-#include "tvn/gui/GuiWebViewHolder.h"
+#include "../webview/RecordingWebViewWindow.h"
+#include "tvn/gui/WebViewHost.h"
 
 namespace tvn::gui::test {
 namespace {
@@ -29,7 +30,7 @@ TEST(GuiSystemLife, LivesFromGetInstanceUntilDestroyInstance)
     EXPECT_EQ(GuiSystem::getInstance(4), system);
     EXPECT_EQ(IGuiSystem::getSingleton(), system);
     EXPECT_EQ(detail::frameworkSystem(), system);
-    EXPECT_NE(GuiWebViewHolder::getInstance(), nullptr);
+    EXPECT_NE(WebViewHost::getInstance(), nullptr);
 
     dravel::test::MemoryFileAccess files;
     system->setFileAccess(&files);
@@ -50,7 +51,7 @@ TEST(GuiSystemLife, LivesFromGetInstanceUntilDestroyInstance)
     EXPECT_EQ(GuiSystem::instance(), nullptr);
     EXPECT_EQ(IGuiSystem::getSingleton(), nullptr);
     EXPECT_EQ(detail::frameworkSystem(), nullptr);
-    EXPECT_EQ(GuiWebViewHolder::getInstance(), nullptr);
+    EXPECT_EQ(WebViewHost::getInstance(), nullptr);
     EXPECT_NE(&GuiFileAccess::get(), &files);
 
     GuiSystem* again = GuiSystem::getInstance(0);
@@ -181,34 +182,35 @@ TEST_F(GuiSystemTest, ListenersHearEventsInOrderAndLeaveByIndex)
     EXPECT_EQ(heard, (std::vector<std::string>{"b1"}));
 }
 
-TEST_F(GuiSystemTest, WebViewGetsThePageAndClosesOncePerPage)
+// The system hands the page, its headers and scripts to its web-view host,
+// pumps the host's window every update and ends an open page when it goes.
+TEST(GuiSystemWebView, ForwardsToTheHostWindow)
 {
     std::vector<std::pair<int, std::string>> events;
     const auto callback = [&events](int event, const std::string& text) { events.emplace_back(event, text); };
-    system_->openWebView("https://one.example/", callback, true, true, true, "title", "body", 1, {{"k", "v"}});
-    GuiWebViewHolder* holder = GuiWebViewHolder::getInstance();
-    ASSERT_NE(holder, nullptr);
-    ASSERT_TRUE(holder->lastPage().has_value());
-    EXPECT_EQ(holder->lastPage()->url, "https://one.example/");
-    EXPECT_TRUE(holder->lastPage()->flag);
-    EXPECT_EQ(holder->lastPage()->mode, 1);
-    EXPECT_EQ(holder->lastPage()->strings.at("k"), "v");
+    RecordedWindows record;
+    ScopedRecordingWindows windows(record);
+    GuiSystem* system = GuiSystem::getInstance(0);
+    system->setFontWorkerCount(0);
 
-    holder->sendEvent(0, "https://one.example/");
-    // A second page closes the first.
-    system_->openWebView("https://two.example/", callback, false, false, false, {}, {}, 0, {});
-    system_->closeWebView();
-    system_->closeWebView();
-    EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{0, "https://one.example/"}, {4, ""}, {4, ""}}));
+    system->openWebView("https://one.example/", callback, true, true, true, "title", "body", 1, {{"k", "v"}});
+    EXPECT_EQ(record.urls, std::vector<std::string>{"https://one.example/"});
+    EXPECT_EQ(record.headers, (IWebViewWindow::Headers{{"k", "v"}}));
+    system->runWebViewScript("go()");
+    EXPECT_EQ(record.scripts, std::vector<std::string>{"go()"});
+    system->update(0.0f);
+    EXPECT_EQ(record.pumps, 1);
+    EXPECT_EQ(system->getWebViewResult(), "");
+    EXPECT_FALSE(system->hasWebViewBridge());
 
-    system_->runWebViewScript("go()");
-    EXPECT_EQ(holder->lastScript(), "go()");
-    EXPECT_EQ(system_->getWebViewResult(), "");
-    EXPECT_FALSE(system_->hasWebViewBridge());
+    record.events->onEvent(WebViewEventHandler::kDispatchTitleChange, "One");
+    system->closeWebView();
+    system->closeWebView();
+    EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{2, "One"}, {4, ""}}));
 
-    // A page still open when the window goes away hears its close too.
+    // A page still open when the system goes hears its close too.
     events.clear();
-    system_->openWebView("https://three.example/", callback, false, false, false, {}, {}, 0, {});
+    system->openWebView("https://three.example/", callback, false, false, false, {}, {}, 0, {});
     GuiSystem::destroyInstance();
     EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{4, ""}}));
 }

@@ -51,7 +51,7 @@ class IGuiSystem {
 public:
     // (event, text) of the web view: 0 navigation completed, 1 navigation
     // starting, 2 title changed, 3 new window requested, 4 closed (once per
-    // page), 6 a frame's navigation starting.
+    // opened page), 5 a script's result, 6 a frame's navigation starting.
     using WebViewCallback = std::function<void(int event, const std::string& text)>;
     using Listener = std::function<void(const GuiSystemEvent& event)>;
     using Task = std::function<void()>;
@@ -93,9 +93,9 @@ public:
     // Null marks every manager active.
     virtual void setActiveManager(GuiManager* manager) = 0;
     virtual void emptyHookA() = 0;
-    // The web view takes the url, the callback, the first flag, the mode and
-    // the map; the two further flags, the title and the body are not its
-    // concern.
+    // The web view takes the url, the callback and the map (the headers of
+    // the page's first request); the flags, the title, the body and the mode
+    // are not its concern.
     virtual void openWebView(const std::string& url, WebViewCallback callback, bool flag, bool secondFlag,
                              bool thirdFlag, std::string_view title, std::string_view body, std::uint8_t mode,
                              const std::map<std::string, std::string>& strings) = 0;

@@ -67,7 +67,15 @@ void KAGLayerLoadImpl::poll()
         return;
     }
     const std::optional<loader::LoadedEntry> entry = resourceLoader->findLoaded(requestid_);
-    if (!entry || !entry->image) {
+    if (!entry) {
+        return;
+    }
+    if (!entry->image) {
+        // Finished without data: the picture is missing or broken. Ends as a
+        // request that was never made, so nothing waits on it any longer.
+        MIREL_LOG_WARN("load failed %d %s", requestid_, filename_.c_str());
+        finished_ = true;
+        dropRequest();
         return;
     }
     const loader::FileImage& image = *entry->image;

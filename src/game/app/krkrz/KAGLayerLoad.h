@@ -29,7 +29,9 @@ public:
                  std::int32_t height, float scale, std::uint8_t options) override;
 
     // Offers a finished picture to `deliver`; nothing while none is pending
-    // or the loader is not done.
+    // or the loader is not done. A load the loader finished without data is
+    // logged ("load failed %d %s") and ends like a request that could not be
+    // made: finished, with request id 0.
     void poll();
 
     const std::string& filename() const { return filename_; }

@@ -62,30 +62,63 @@ void forEachCommandTypePair(Visit visit)
     }
 }
 
-constexpr std::array<const char*, static_cast<std::size_t>(KAGFixedContext::count)> kFixedContextNames{
-    "title", "smud", "voice", "cond", "cont", "wlay", "wimg", "play", "quak", "lb_4", "lb_2", "lb_3",
-    "lb_0", "lb_1", "lf_4", "lf_2", "lf_3", "lf_0", "lf_1", "txsp", "cine", "haze", "hzbk", "antq",
-    "noiz", "move", "txvi", "wdvi", "fbmd", "ffmd", "sp", "so", "nocm", "gamm", "clfg", "dm", "bm",
+using Names = KAGService::Names;
+
+// The names in their order, for `Names::at`.
+constexpr std::array<HashedName Names::*, Names::kCount> kNameOrder{
+    &Names::clonemover, &Names::enable, &Names::copyframebuf, &Names::time, &Names::file, &Names::storage,
+    &Names::mode, &Names::backlaymode, &Names::antioffset, &Names::opacity, &Names::haze, &Names::tvnclef,
+    &Names::lf, &Names::lb, &Names::lr, &Names::cg, &Names::continuous, &Names::dscondoff, &Names::dsfixcol,
+    &Names::dsaroundofs, &Names::transonce, &Names::fg, &Names::bg, &Names::target, &Names::condition,
+    &Names::imcond, &Names::volume, &Names::filter, &Names::ldoverride, &Names::nobgcond, &Names::condsync,
+    &Names::flipud, &Names::fliplr, &Names::isbg, &Names::bgcondupdate, &Names::replace, &Names::colorfmt,
+    &Names::texton,
+    &Names::layer4, &Names::layer0, &Names::layer2, &Names::layer1, &Names::layer3, &Names::all,
+    &Names::base, &Names::superpose, &Names::empty, &Names::title, &Names::imageBase, &Names::voice, &Names::play,
+    &Names::cond, &Names::cont, &Names::wimg, &Names::wlay, &Names::smud, &Names::quak,
+    &Names::lb_4, &Names::lb_2, &Names::lb_3, &Names::lb_0, &Names::lb_1,
+    &Names::lf_4, &Names::lf_2, &Names::lf_3, &Names::lf_0, &Names::lf_1,
+    &Names::txsp, &Names::cine, &Names::dash, &Names::hazeContext, &Names::hzbk, &Names::antq, &Names::noiz,
+    &Names::move, &Names::txvi, &Names::wdvi, &Names::fbmd, &Names::ffmd, &Names::text, &Names::font,
+    &Names::ftsz, &Names::rf, &Names::sp, &Names::so, &Names::nocm, &Names::gamm, &Names::clfg, &Names::se,
+    &Names::sv, &Names::dm, &Names::bm, &Names::cinescoU, &Names::cinescoD, &Names::black,
+};
+
+// The names of the fixed contexts, in KAGFixedContext order.
+constexpr std::array<HashedName Names::*, static_cast<std::size_t>(KAGFixedContext::count)> kFixedContextNames{
+    &Names::title, &Names::smud, &Names::voice, &Names::cond, &Names::cont, &Names::wlay, &Names::wimg,
+    &Names::play, &Names::quak,
+    &Names::lb_4, &Names::lb_2, &Names::lb_3, &Names::lb_0, &Names::lb_1,
+    &Names::lf_4, &Names::lf_2, &Names::lf_3, &Names::lf_0, &Names::lf_1,
+    &Names::txsp, &Names::cine, &Names::hazeContext, &Names::hzbk, &Names::antq, &Names::noiz, &Names::move,
+    &Names::txvi, &Names::wdvi, &Names::fbmd, &Names::ffmd, &Names::sp, &Names::so, &Names::nocm, &Names::gamm,
+    &Names::clfg, &Names::dm, &Names::bm,
 };
 // clang-format on
 
 } // namespace
 
+const HashedName& KAGService::Names::at(std::size_t index) const
+{
+    return this->*kNameOrder.at(index);
+}
+
 const char* positionLayerName(std::uint16_t code)
 {
+    const Names& names = KAGService::instance().names();
     switch (code) {
     case 'l':
-        return "0";
+        return names.layer0.name().c_str();
     case 'r':
-        return "1";
+        return names.layer1.name().c_str();
     case 'L':
-        return "2";
+        return names.layer2.name().c_str();
     case 'R':
-        return "3";
+        return names.layer3.name().c_str();
     case 'c':
-        return "4";
+        return names.layer4.name().c_str();
     default:
-        return "";
+        return names.empty.name().c_str();
     }
 }
 
@@ -99,17 +132,70 @@ KAGService::KAGService()
     : stateManager_(std::make_shared<KAGStateManager<KAGLayer>>()),
       timelineBuilder_(std::make_shared<dravel::fw::timeline::TimelineBuilder>())
 {
+    buildCommandTypes();
+    buildPositionWords();
+    buildNumberNames();
+    requestFixedContexts();
+    excludedContexts_ = {fixedContext(KAGFixedContext::play), fixedContext(KAGFixedContext::title)};
+    addFixedResets();
+    // From here on every new "lf_" or "lb_" context gets its layer reset.
+    timelineBuilder_->setListener([this](const TlContext& context) { addLayerReset(context); });
+    fillPositionLayers();
+}
+
+void KAGService::buildCommandTypes()
+{
     forEachCommandTypePair([this](std::string_view tag, std::uint8_t type) {
         commandTypes_.emplace(HashedName(std::string(tag)), type);
     });
-    // Installed before the fixed contexts are made, so that their "lf_" and
-    // "lb_" contexts get their callbacks the same way as later ones.
-    timelineBuilder_->setListener([this](const TlContext& context) { addLayerReset(context); });
-    for (std::size_t index = 0; index < kFixedContextNames.size(); ++index) {
-        fixedContexts_[index] = timelineBuilder_->getContext(HashedName(kFixedContextNames[index]));
+}
+
+void KAGService::buildPositionWords()
+{
+    positionWords_ = {"c", "l", "lc", "r", "rc", "all", "center", "left", "leftcenter", "right", "rightcenter"};
+    const auto word = [this](std::size_t index) { return &positionWords_[index]; };
+    positionsLeftToRight_ = {word(1), word(2), word(0), word(4), word(3)};
+    const std::pair<const HashedName*, const HashedName*> shortLayers[] = {
+        {word(1), &names_.layer0}, {word(3), &names_.layer1}, {word(2), &names_.layer2},
+        {word(4), &names_.layer3}, {word(0), &names_.layer4}, {word(5), &names_.all},
+    };
+    for (const auto& [position, layer] : shortLayers) {
+        shortPositionLayers_.emplace(*position, layer);
     }
-    excludedContexts_ = {fixedContext(KAGFixedContext::play), fixedContext(KAGFixedContext::title)};
-    addFixedResets();
+}
+
+void KAGService::buildNumberNames()
+{
+    for (std::size_t index = 0; index < kFreeLayerCodeCount; ++index) {
+        numberNames_[index] = std::to_string(index);
+    }
+    numberNames_[kFreeLayerCodeCount] = names_.empty.name();
+}
+
+void KAGService::requestFixedContexts()
+{
+    for (std::size_t index = 0; index < kFixedContextNames.size(); ++index) {
+        fixedContexts_[index] = timelineBuilder_->getContext(names_.*kFixedContextNames[index]);
+    }
+}
+
+void KAGService::fillPositionLayers()
+{
+    const std::pair<const HashedName*, const HashedName*> longLayers[] = {
+        {&positionWords_[7], &names_.layer0}, {&positionWords_[8], &names_.layer2},
+        {&positionWords_[9], &names_.layer1}, {&positionWords_[10], &names_.layer3},
+        {&positionWords_[6], &names_.layer4},
+    };
+    for (const auto& [position, layer] : longLayers) {
+        positionLayers_.emplace(*position, layer);
+    }
+    positionLayers_.insert(shortPositionLayers_.begin(), shortPositionLayers_.end());
+}
+
+const HashedName* KAGService::positionLayer(const HashedName& word) const
+{
+    const auto found = positionLayers_.find(word);
+    return found != positionLayers_.end() ? found->second : nullptr;
 }
 
 KAGService::~KAGService()
@@ -196,14 +282,7 @@ void KAGService::setExcludedStoragePrefixes(std::vector<std::string> prefixes)
 
 const std::array<std::string, KAGService::kFreeLayerCodeCount + 1>& KAGService::freeLayerCodes()
 {
-    static const auto codes = [] {
-        std::array<std::string, kFreeLayerCodeCount + 1> texts;
-        for (std::size_t index = 0; index < kFreeLayerCodeCount; ++index) {
-            texts[index] = std::to_string(index);
-        }
-        return texts;
-    }();
-    return codes;
+    return instance().numberNames_;
 }
 
 std::int32_t KAGService::scheduleBudget(const KagExecContext* context)

@@ -46,35 +46,60 @@ enum class KAGFixedContext : std::uint8_t {
 };
 // clang-format on
 
-// The names the track builder forms its contexts from.
-struct KAGServiceNames {
-    using HashedName = dravel::fw::timeline::HashedName;
-    // The indexed context sets.
-    HashedName text{"text"}, font{"font"}, ftsz{"ftsz"}, rf{"rf"}, dash{"dash"};
-    // The named sets of sound effects and their volume fades.
-    HashedName se{"se_"}, sv{"sv_"};
-    // The parts of a composed layer picture.
-    HashedName cg{"cg_"};
-    // A layer's fore-page parameters, back-page parameters and storage.
-    HashedName lf{"lf_"}, lb{"lb_"}, lr{"lr_"};
-    // The story modes.
-    HashedName mirel{"mirel"}, ondrel{"ondrel"};
-    HashedName cinescoU{"cinescoU"}, cinescoD{"cinescoD"};
-};
-
 class KAGService {
 public:
+    using HashedName = dravel::fw::timeline::HashedName;
     static constexpr std::size_t kFreeLayerCodeCount = 40;
     // Layers showing this storage are never reused by storage or character.
     static constexpr const char* kBlackStorage = "black";
-    // The story modes set by `setmirelmode` (0) and `setondrelmode` (1).
-    static constexpr const char* kMirelModeName = "mirel";
-    static constexpr const char* kOndrelModeName = "ondrel";
     // The letterbox bars that transitions place at the top and the bottom.
     static constexpr const char* kCinescoUpName = "cinescoU";
     static constexpr const char* kCinescoDownName = "cinescoD";
     // The command type of the story-flag tags, which jumps replay or revert.
     static constexpr std::uint8_t kStoryFlagCommandType = 78;
+
+    // The interned names of attributes, layers and contexts, built once in
+    // this order; `at` reaches them by that order. Members are initialised in
+    // declaration order, so a composed name may read the names above it.
+    struct Names {
+        static constexpr std::size_t kCount = 95;
+        // The name at `index` (0 to kCount - 1) of the order above.
+        const HashedName& at(std::size_t index) const;
+
+        // Attribute names; "lf_", "lb_" and "lr_" also prefix a layer's
+        // fore-page, back-page and storage contexts, "cg_" the parts of a
+        // composed picture.
+        HashedName clonemover{"clonemover"}, enable{"enable"}, copyframebuf{"copyframebuf"}, time{"time"}, file{"file"},
+            storage{"storage"}, mode{"mode"}, backlaymode{"backlaymode"}, antioffset{"antioffset"}, opacity{"opacity"},
+            haze{"haze"}, tvnclef{"tvnclef"}, lf{"lf_"}, lb{"lb_"}, lr{"lr_"}, cg{"cg_"}, continuous{"continuous"},
+            dscondoff{"dscondoff"}, dsfixcol{"dsfixcol"}, dsaroundofs{"dsaroundofs"}, transonce{"transonce"}, fg{"fg"},
+            bg{"bg"}, target{"target"}, condition{"condition"}, imcond{"imcond"}, volume{"volume"}, filter{"filter"},
+            ldoverride{"ldoverride"}, nobgcond{"nobgcond"}, condsync{"condsync"}, flipud{"flipud"}, fliplr{"fliplr"},
+            isbg{"isbg"}, bgcondupdate{"bgcondupdate"}, replace{"replace"}, colorfmt{"colorfmt"}, texton{"texton"};
+        // The layers that the position words place pictures in.
+        HashedName layer4{"4"}, layer0{"0"}, layer2{"2"}, layer1{"1"}, layer3{"3"}, all{"all"};
+        // Layers and contexts.
+        HashedName base{"base"}, superpose{"superpose"}, empty{""}, title{"title"}, imageBase{"image_base"},
+            voice{"voice"}, play{"play"}, cond{"cond"}, cont{"cont"}, wimg{"wimg"}, wlay{"wlay"}, smud{"smud"},
+            quak{"quak"};
+        // The page contexts of the positioned layers.
+        HashedName lb_4{lb.name() + layer4.name()}, lb_2{lb.name() + layer2.name()}, lb_3{lb.name() + layer3.name()},
+            lb_0{lb.name() + layer0.name()}, lb_1{lb.name() + layer1.name()}, lf_4{lf.name() + layer4.name()},
+            lf_2{lf.name() + layer2.name()}, lf_3{lf.name() + layer3.name()}, lf_0{lf.name() + layer0.name()},
+            lf_1{lf.name() + layer1.name()};
+        // Further contexts, the prefixes of the indexed and named context
+        // sets ("text" "font" "ftsz" "rf" "dash", "se_" "sv_") and layers.
+        HashedName txsp{"txsp"}, cine{"cine"}, dash{"dash"}, hazeContext{"haze"}, hzbk{"hzbk"}, antq{"antq"},
+            noiz{"noiz"}, move{"move"}, txvi{"txvi"}, wdvi{"wdvi"}, fbmd{"fbmd"}, ffmd{"ffmd"}, text{"text"},
+            font{"font"}, ftsz{"ftsz"}, rf{"rf"}, sp{"sp"}, so{"so"}, nocm{"nocm"}, gamm{"gamm"}, clfg{"clfg"},
+            se{"se_"}, sv{"sv_"}, dm{"dm"}, bm{"bm"}, cinescoU{kCinescoUpName}, cinescoD{kCinescoDownName},
+            black{kBlackStorage};
+
+        // The story modes set by `setmirelmode` (0) and `setondrelmode` (1);
+        // outside the order above. Kept here because the track builder reads
+        // every service name from this table.
+        HashedName mirel{"mirel"}, ondrel{"ondrel"};
+    };
 
     using TlContext = dravel::fw::timeline::TlContext;
     using ContextReset = std::function<void(const TlContext*)>;
@@ -105,7 +130,13 @@ public:
     // "play" and "title": a script's track takes every other context.
     const std::vector<const TlContext*>& excludedContexts() const { return excludedContexts_; }
     bool isExcludedContext(const TlContext* context) const;
-    const KAGServiceNames& names() const { return names_; }
+    const Names& names() const { return names_; }
+
+    // The layer number name a position word places its picture in ("left" and
+    // "l" "0", "right" and "r" "1", "leftcenter" and "lc" "2", "rightcenter"
+    // and "rc" "3", "center" and "c" "4", "all" "all"); null for any other
+    // word.
+    const HashedName* positionLayer(const HashedName& word) const;
 
     // The command type of a tag; 0 for a name the table lacks.
     std::uint8_t commandType(const dravel::fw::timeline::HashedName& name) const;
@@ -125,8 +156,8 @@ public:
     const std::vector<std::string>& excludedStoragePrefixes() const { return excludedStoragePrefixes_; }
     void setExcludedStoragePrefixes(std::vector<std::string> prefixes);
 
-    // The free layer codes "0" to "39" in increasing order, then one empty
-    // text that ends the list.
+    // The number names "0" to "39" that name the free layers, in increasing
+    // order, then the service's empty string, which ends the list.
     static const std::array<std::string, kFreeLayerCodeCount + 1>& freeLayerCodes();
 
     // The story mode: 0 after `setmirelmode`, 1 after `setondrelmode`.
@@ -186,8 +217,9 @@ public:
     // ".ogg" (case as written) gets ".fcd" in its place; any other name, and
     // the empty name, stays as it is.
     static std::string makeSoundFileName(std::string_view name);
-    // The position table: the layer of a position word ("l" "0", "r" "1",
-    // "lc" "2", "rc" "3", "c" "4"); null for any other word.
+    // The position table: the layer of a short position word other than
+    // "all" ("l" "0", "r" "1", "lc" "2", "rc" "3", "c" "4"); null for any
+    // other word.
     static const char* positionTableLayer(std::string_view word);
     // The positional attributes of `rep`, in their fixed order.
     static constexpr std::array<const char*, 5> kRepPositionNames{"l", "lc", "c", "rc", "r"};
@@ -199,34 +231,53 @@ public:
 
 private:
     struct NameHash {
-        std::size_t operator()(const dravel::fw::timeline::HashedName& name) const
-        {
-            return static_cast<std::size_t>(name.hash());
-        }
+        std::size_t operator()(const HashedName& name) const { return static_cast<std::size_t>(name.hash()); }
     };
-
-    KAGService();
-    void addLayerReset(const TlContext& context);
-    void addFixedResets();
-
-    std::shared_ptr<KAGStateManager<KAGLayer>> stateManager_;
-    std::shared_ptr<dravel::fw::timeline::TimelineBuilder> timelineBuilder_;
-    std::vector<const TlContext*> excludedContexts_;
-    std::shared_ptr<tvn::gui::GuiFontCreator> fontCreator_;
     // FNV-1a over the pointer's bytes.
     struct ContextHash {
         std::size_t operator()(const TlContext* context) const;
     };
+    using NameMap = std::unordered_map<HashedName, const HashedName*, NameHash>;
 
+    // Construction, step by step in this order (KAGService.cpp).
+    KAGService();
+    void buildCommandTypes();
+    void buildPositionWords();
+    void buildNumberNames();
+    void requestFixedContexts();
+    void addFixedResets();
+    void addLayerReset(const TlContext& context);
+    void fillPositionLayers();
+
+    // Members in the order they are made.
+    std::shared_ptr<KAGStateManager<KAGLayer>> stateManager_;
+    std::shared_ptr<dravel::fw::timeline::TimelineBuilder> timelineBuilder_;
+    std::vector<const TlContext*> excludedContexts_;
+    std::shared_ptr<tvn::gui::GuiFontCreator> fontCreator_;
+    // Every position word to the layer number name in names_.
+    NameMap positionLayers_;
     std::unordered_map<const TlContext*, ContextReset, ContextHash> contextResets_;
-    KAGServiceNames names_;
-    std::unordered_map<dravel::fw::timeline::HashedName, std::uint8_t, NameHash> commandTypes_;
-    std::array<const TlContext*, static_cast<std::size_t>(KAGFixedContext::count)> fixedContexts_{};
-    std::vector<std::string> excludedStoragePrefixes_;
-    std::int32_t storymode_ = 0;
     mutable bool resetting_ = false;
+    Names names_;
+    std::unordered_map<HashedName, std::uint8_t, NameHash> commandTypes_;
+    // "c" "l" "lc" "r" "rc" "all" "center" "left" "leftcenter" "right"
+    // "rightcenter".
+    std::vector<HashedName> positionWords_;
+    // The short words in screen order: "l" "lc" "c" "rc" "r".
+    std::array<const HashedName*, 5> positionsLeftToRight_{};
+    // "l" "r" "lc" "rc" "c" "all" to their layer number names.
+    NameMap shortPositionLayers_;
+    // "0" to "39", then the empty string.
+    std::array<std::string, kFreeLayerCodeCount + 1> numberNames_;
+    std::vector<std::string> excludedStoragePrefixes_;
+    std::array<const TlContext*, static_cast<std::size_t>(KAGFixedContext::count)> fixedContexts_{};
+
+    std::int32_t storymode_ = 0;
     // Of the compile-time layer states' block above.
     std::string brandpicturestorage_;
 };
+
+// The name the track builder reads the service's names by.
+using KAGServiceNames = KAGService::Names;
 
 } // namespace mirel::app::krkrz

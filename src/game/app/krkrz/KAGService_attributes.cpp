@@ -12,6 +12,8 @@
 namespace mirel::app::krkrz {
 namespace {
 
+using HashedName = KAGService::HashedName;
+
 // Leading blanks, an optional sign, digits up to the first other byte; 0
 // without digits; saturated to 32 bits.
 std::int32_t decimalValue(const char* text)
@@ -20,15 +22,28 @@ std::int32_t decimalValue(const char* text)
     return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-std::int32_t decimalAttribute(const KAGAttributeMap& attributes, const char* key, std::int32_t fallback)
+const KAGService::Names& serviceNames()
 {
-    const char* value = findAttribute(attributes, key);
+    return KAGService::instance().names();
+}
+
+// The value's text, or null when the attribute is absent. By string, as the
+// attribute map is keyed.
+const char* attributeText(const KAGAttributeMap& attributes, const HashedName& key)
+{
+    const auto found = attributes.find(key.name());
+    return found != attributes.end() ? found->second.c_str() : nullptr;
+}
+
+std::int32_t decimalAttribute(const KAGAttributeMap& attributes, const HashedName& key, std::int32_t fallback)
+{
+    const char* value = attributeText(attributes, key);
     return value != nullptr ? decimalValue(value) : fallback;
 }
 
-bool copyAttribute(const KAGAttributeMap& source, KAGAttributeMap& target, const char* key)
+bool copyAttribute(const KAGAttributeMap& source, KAGAttributeMap& target, const HashedName& key)
 {
-    const auto found = source.find(key);
+    const auto found = source.find(key.name());
     if (found == source.end()) return false;
     target.insert_or_assign(found->first, found->second);
     return true;
@@ -38,60 +53,60 @@ bool copyAttribute(const KAGAttributeMap& source, KAGAttributeMap& target, const
 
 std::int32_t KAGService::getTimeAttribute(const KAGAttributeMap& attributes)
 {
-    return decimalAttribute(attributes, "time", -1);
+    return decimalAttribute(attributes, serviceNames().time, -1);
 }
 
 std::uint8_t KAGService::getModeAttribute(const KAGAttributeMap& attributes)
 {
-    return static_cast<std::uint8_t>(decimalAttribute(attributes, "mode", 0));
+    return static_cast<std::uint8_t>(decimalAttribute(attributes, serviceNames().mode, 0));
 }
 
 std::uint8_t KAGService::getBacklayModeAttribute(const KAGAttributeMap& attributes)
 {
-    return static_cast<std::uint8_t>(decimalAttribute(attributes, "backlaymode", 0));
+    return static_cast<std::uint8_t>(decimalAttribute(attributes, serviceNames().backlaymode, 0));
 }
 
 std::string KAGService::getBacklayModeString(const KAGAttributeMap& attributes)
 {
-    const char* mode = findAttribute(attributes, "backlaymode");
+    const char* mode = attributeText(attributes, serviceNames().backlaymode);
     return mode != nullptr ? mode : "";
 }
 
 const char* KAGService::findImcondAttribute(const KAGAttributeMap& attributes, const char* fallback)
 {
-    const char* imcond = findAttribute(attributes, "imcond");
+    const char* imcond = attributeText(attributes, serviceNames().imcond);
     return imcond != nullptr ? imcond : fallback;
 }
 
 const char* KAGService::getBgAttribute(const KAGAttributeMap& attributes)
 {
-    return findAttribute(attributes, "bg");
+    return attributeText(attributes, serviceNames().bg);
 }
 
 bool KAGService::copyImcondAttribute(const KAGAttributeMap& source, KAGAttributeMap& target)
 {
-    return copyAttribute(source, target, "imcond");
+    return copyAttribute(source, target, serviceNames().imcond);
 }
 
 bool KAGService::copyCondsyncAttribute(const KAGAttributeMap& source, KAGAttributeMap& target)
 {
-    return copyAttribute(source, target, "condsync");
+    return copyAttribute(source, target, serviceNames().condsync);
 }
 
 bool KAGService::getCondsyncAttribute(const KAGAttributeMap& attributes)
 {
-    return getBoolAttribute(attributes, "condsync", nullptr, false);
+    return getBoolAttribute(attributes, serviceNames().condsync.name().c_str(), nullptr, false);
 }
 
 std::int32_t KAGService::getOpacityAttribute(const KAGAttributeMap& attributes)
 {
-    return std::clamp(decimalAttribute(attributes, "opacity", 255), 0, 255);
+    return std::clamp(decimalAttribute(attributes, serviceNames().opacity, 255), 0, 255);
 }
 
 std::string KAGService::getSoundFileAttribute(const KAGAttributeMap& attributes)
 {
-    const char* name = findAttribute(attributes, "file");
-    if (name == nullptr) name = findAttribute(attributes, "storage");
+    const char* name = attributeText(attributes, serviceNames().file);
+    if (name == nullptr) name = attributeText(attributes, serviceNames().storage);
     return name != nullptr ? makeSoundFileName(name) : std::string();
 }
 
@@ -114,11 +129,11 @@ std::string KAGService::makeSoundFileName(std::string_view name)
 
 const char* KAGService::positionTableLayer(std::string_view word)
 {
-    static constexpr std::pair<std::string_view, const char*> kTable[] = {
-        {"l", "0"}, {"r", "1"}, {"lc", "2"}, {"rc", "3"}, {"c", "4"},
-    };
-    for (const auto& [position, layer] : kTable) {
-        if (position == word) return layer;
+    const KAGService& service = instance();
+    for (const HashedName* position : service.positionsLeftToRight_) {
+        if (position->name() == word) {
+            return service.shortPositionLayers_.at(*position)->name().c_str();
+        }
     }
     return nullptr;
 }

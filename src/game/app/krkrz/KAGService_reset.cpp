@@ -30,18 +30,23 @@ void KAGService::addFixedResets()
     // "antq", "txvi", "wdvi", "fbmd", "ffmd", "nocm", "dm" and "bm" reset
     // state of the Kag module (smudge, text window, quake, blend and frame
     // modes) and are registered here as that state lands, as are the colour
-    // matrices of "cond". "lf_" and "lb_" contexts get theirs from
-    // addLayerReset.
+    // matrices of "cond".
     const auto add = [this](KAGFixedContext which, ContextReset reset) {
         contextResets_.insert_or_assign(fixedContext(which), std::move(reset));
     };
+    for (const KAGFixedContext page :
+         {KAGFixedContext::lb_0, KAGFixedContext::lb_1, KAGFixedContext::lb_2, KAGFixedContext::lb_3,
+          KAGFixedContext::lb_4, KAGFixedContext::lf_0, KAGFixedContext::lf_1, KAGFixedContext::lf_2,
+          KAGFixedContext::lf_3, KAGFixedContext::lf_4}) {
+        addLayerReset(*fixedContext(page));
+    }
     // The mode "setmirelmode" selects.
     add(KAGFixedContext::title, [this](const TlContext*) { storymode_ = 0; });
     add(KAGFixedContext::voice, [](const TlContext*) { KagSound::stopAllVoices(); });
     add(KAGFixedContext::cond, [this](const TlContext*) { stateManager_->colorCondition().reset(); });
     add(KAGFixedContext::cine, [this](const TlContext*) {
-        stateManager_->removeLayerBothPages(kCinescoUpName);
-        stateManager_->removeLayerBothPages(kCinescoDownName);
+        stateManager_->removeLayerBothPages(names_.cinescoU.name().c_str());
+        stateManager_->removeLayerBothPages(names_.cinescoD.name().c_str());
     });
     add(KAGFixedContext::haze, [](const TlContext*) { Kag::stopAllHaze(); });
     add(KAGFixedContext::noiz, [this](const TlContext*) {

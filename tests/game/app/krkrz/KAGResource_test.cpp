@@ -1,5 +1,6 @@
 // The KAG runtime's picture requests over the real loader: the pending list
-// that the per-frame update waits on, its sweep and its time-out.
+// that the per-frame update waits on, its sweep and its time-out, and a
+// layer's own load of a picture that arrives or fails.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 
 #include "CapturingSink.h"
 #include "KagImageFolder.h"
+#include "game/app/krkrz/KAGLayerLoad.h"
 #include "game/app/krkrz/KAGResource.h"
 
 namespace dravel::test::kagresource {
@@ -60,6 +62,48 @@ TEST_F(KAGResource, SweepKeepsUnarrived)
     const auto later = Resource::Clock::now() + Resource::kSyncTimeout + std::chrono::seconds(1);
     EXPECT_FALSE(Resource::isSyncPending(later));
     EXPECT_TRUE(sink.contains("sync timeout " + std::to_string(missing) + " missing.webp"));
+}
+
+// Takes every picture offered and counts them.
+struct PictureReceiver {
+    int delivered = 0;
+    bool take(const char*, std::int32_t, const std::uint8_t* pixels, std::int32_t width, std::int32_t height, float,
+              std::uint8_t)
+    {
+        delivered += pixels != nullptr && width == 2 && height == 2 ? 1 : 0;
+        return true;
+    }
+};
+
+TEST_F(KAGResource, LayerLoadEndsOnArrivalOrFailure)
+{
+    folder_.addWebp("present", kag::KagImageFolder::plain(2, 2, 0, 255, 0), 2, 2);
+    folder_.start();
+    const struct {
+        const char* storage;
+        int delivered;
+        bool failed;
+    } cases[] = {{"missing", 0, true}, {"present", 1, false}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.storage);
+        CapturingSink sink;
+        PictureReceiver receiver;
+        mirel::app::krkrz::KAGImageLoadDelegate<PictureReceiver> load(&receiver);
+        load.setCallback(&PictureReceiver::take);
+        load.requestImage(item.storage);
+        const std::int32_t id = load.requestId();
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(kag::pollUntil([&] { load.poll(); }, [&] { return load.finished(); }))
+            << "the layer's load never ended";
+        EXPECT_EQ(load.requestId(), 0);
+        EXPECT_EQ(receiver.delivered, item.delivered);
+        const std::string failure = "load failed " + std::to_string(id) + " " + item.storage + ".webp";
+        EXPECT_EQ(sink.contains(failure), item.failed);
+        // Withdrawn at once: the update does not wait for the time-out.
+        EXPECT_EQ(Resource::pendingCount(), 0u);
+        EXPECT_FALSE(Resource::isSyncPending());
+        EXPECT_FALSE(folder_.loader().findLoaded(id).has_value()) << "released at the loader";
+    }
 }
 
 TEST_F(KAGResource, PopRemovesEveryEntryOfTheId)

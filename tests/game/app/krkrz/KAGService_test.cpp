@@ -3,7 +3,9 @@
 // of the looping sounds.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CapturingSink.h"
@@ -37,6 +39,53 @@ TEST(KAGService, CommandTypes)
     for (const auto& [name, type] : cases) {
         EXPECT_EQ(service.commandType(HashedName(name)), type) << name;
     }
+}
+
+TEST(KAGService, InternedNames)
+{
+    const KAGService& service = KAGService::instance();
+    const KAGService::Names& names = service.names();
+    // Pinned where each group of the order starts and ends.
+    const std::pair<std::size_t, const char*> pinned[] = {
+        {0, "clonemover"}, {10, "haze"}, {12, "lf_"},  {37, "texton"},   {38, "4"},     {42, "3"},    {43, "all"},
+        {44, "base"},      {46, ""},     {56, "quak"}, {57, "lb_4"},     {61, "lb_1"},  {62, "lf_4"}, {66, "lf_1"},
+        {67, "txsp"},      {70, "haze"}, {88, "se_"},  {92, "cinescoU"}, {94, "black"},
+    };
+    for (const auto& [index, text] : pinned) {
+        EXPECT_EQ(names.at(index), HashedName(text)) << index;
+    }
+    EXPECT_THROW(names.at(KAGService::Names::kCount), std::out_of_range);
+    // Composed names hash as the text they spell.
+    EXPECT_EQ(names.lb_3.hash(), dravel::fw::timeline::fnv1a64("lb_3"));
+
+    // The position words and their layers.
+    const std::pair<const char*, const char*> positions[] = {
+        {"left", "0"}, {"leftcenter", "2"}, {"right", "1"}, {"rightcenter", "3"}, {"center", "4"}, {"l", "0"},
+        {"r", "1"},    {"lc", "2"},         {"rc", "3"},    {"c", "4"},           {"all", "all"},
+    };
+    for (const auto& [word, layer] : positions) {
+        const HashedName* found = service.positionLayer(HashedName(word));
+        ASSERT_NE(found, nullptr) << word;
+        EXPECT_EQ(found->name(), layer) << word;
+    }
+    for (const char* other : {"", "Left", "middle"}) {
+        EXPECT_EQ(service.positionLayer(HashedName(other)), nullptr) << other;
+    }
+    std::string table;
+    for (const char* word : {"l", "lc", "c", "rc", "r", "all", "left"}) {
+        const char* layer = KAGService::positionTableLayer(word);
+        table += layer != nullptr ? layer : "-";
+    }
+    EXPECT_EQ(table, "02431--");
+
+    // One table of number names: the free layer codes are the service's.
+    const auto& codes = KAGService::freeLayerCodes();
+    for (std::size_t index = 0; index < KAGService::kFreeLayerCodeCount; ++index) {
+        EXPECT_EQ(codes[index], std::to_string(index));
+    }
+    EXPECT_EQ(codes[KAGService::kFreeLayerCodeCount], "");
+    EXPECT_STREQ(positionLayerName('R'), names.layer3.name().c_str());
+    EXPECT_EQ(positionLayerName('L'), names.layer2.name().c_str()) << "the service's own text";
 }
 
 TEST(KAGService, AttributeReaders)

@@ -298,4 +298,14 @@ std::uint32_t KAGService::scheduleFlags(const KagExecContext* context)
     return context != nullptr && context->host != nullptr && context->host->skipping() ? 1u : 0u;
 }
 
+std::int32_t KAGService::storyMode() const
+{
+    return stateManager_->storymode_;
+}
+
+void KAGService::setStoryMode(std::int32_t mode)
+{
+    stateManager_->storymode_ = mode;
+}
+
 } // namespace mirel::app::krkrz

@@ -160,10 +160,10 @@ public:
     // order, then the service's empty string, which ends the list.
     static const std::array<std::string, kFreeLayerCodeCount + 1>& freeLayerCodes();
 
-    // The story mode: 0 after `setmirelmode`, 1 after `setondrelmode`.
-    // Stand-in: the story tags set it once they exist.
-    std::int32_t storyMode() const { return storymode_; }
-    void setStoryMode(std::int32_t mode) { storymode_ = mode; }
+    // The state manager's display mode: 0 after `setmirelmode`, 1 after
+    // `setondrelmode`.
+    std::int32_t storyMode() const;
+    void setStoryMode(std::int32_t mode);
 
     // The schedule that runs a tag: its remaining time budget in ms (movers
     // made during a fast-forward start that far advanced) and its flag word
@@ -272,7 +272,6 @@ private:
     std::vector<std::string> excludedStoragePrefixes_;
     std::array<const TlContext*, static_cast<std::size_t>(KAGFixedContext::count)> fixedContexts_{};
 
-    std::int32_t storymode_ = 0;
     // Of the compile-time layer states' block above.
     std::string brandpicturestorage_;
 };

@@ -27,10 +27,10 @@ constexpr std::uint8_t kLoopSeType = 45;
 void KAGService::addFixedResets()
 {
     // Stand-in: the callbacks of "smud", "wlay", "wimg", "quak", "txsp",
-    // "antq", "txvi", "wdvi", "fbmd", "ffmd", "nocm", "dm" and "bm" reset
-    // state of the Kag module (smudge, text window, quake, blend and frame
-    // modes) and are registered here as that state lands, as are the colour
-    // matrices of "cond".
+    // "antq", "txvi", "wdvi", "fbmd", "ffmd", "nocm" and "dm" reset state of
+    // the Kag module (smudge, text window, quake, demo and frame modes) and
+    // are registered here as that state lands, as are the colour matrices of
+    // "cond".
     const auto add = [this](KAGFixedContext which, ContextReset reset) {
         contextResets_.insert_or_assign(fixedContext(which), std::move(reset));
     };
@@ -41,7 +41,8 @@ void KAGService::addFixedResets()
         addLayerReset(*fixedContext(page));
     }
     // The mode "setmirelmode" selects.
-    add(KAGFixedContext::title, [this](const TlContext*) { storymode_ = 0; });
+    add(KAGFixedContext::title, [this](const TlContext*) { stateManager_->storymode_ = 0; });
+    add(KAGFixedContext::bm, [this](const TlContext*) { stateManager_->blendmode_ = 0; });
     add(KAGFixedContext::voice, [](const TlContext*) { KagSound::stopAllVoices(); });
     add(KAGFixedContext::cond, [this](const TlContext*) { stateManager_->colorCondition().reset(); });
     add(KAGFixedContext::cine, [this](const TlContext*) {

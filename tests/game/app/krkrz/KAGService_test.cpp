@@ -152,17 +152,19 @@ TEST(KAGService, ResetAllContextsLogsEachContext)
     KagSound::loopingEffects() = {{"rain.fcd"}};
     KAGService::instance().setStoryMode(1);
     const auto manager = KAGService::instance().stateManager();
+    manager->blendmode_ = 3;
     manager->layerSet()->createLayer(nullptr, 1, "cinescoU");
     manager->layerSet()->createLayer(nullptr, 1, "7");
     ScopedLogThreshold threshold(100);
     CapturingSink sink;
     KAGService::instance().resetAllContexts(nullptr);
     EXPECT_TRUE(sink.contains("[KAGService] Reset all context"));
-    for (const char* name : {"title", "voice", "cond", "cine", "haze", "noiz", "move", "sp", "lf_0", "lb_4"}) {
+    for (const char* name : {"title", "voice", "cond", "cine", "haze", "noiz", "move", "sp", "bm", "lf_0", "lb_4"}) {
         EXPECT_TRUE(sink.contains(std::string("[KAGService] -> context ") + name)) << name;
     }
     EXPECT_TRUE(KagSound::loopingEffects().empty()) << "no jump: every looping effect stops";
-    EXPECT_EQ(KAGService::instance().storyMode(), 0);
+    EXPECT_EQ(manager->storymode_, 0);
+    EXPECT_EQ(manager->blendmode_, 0);
     EXPECT_EQ(manager->getLayer("cinescoU", kForePage), nullptr);
     EXPECT_NE(manager->getLayer("7", kForePage), nullptr) << "no context of its own";
     manager->removeLayer(manager->getLayer("7", kForePage));

@@ -5,7 +5,8 @@
 // as the renderer does, one line each on standard output. "shaders" makes
 // an offscreen GL context, loads the named-shader table and prints
 // "<n> <name> linked|unlinked" in registration order, then whether "blur2"
-// (the source of "blur") is registered.
+// (the source of "blur") is registered. "renderer" and "quad" are in
+// gl_renderer_commands.cpp.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "gl_renderer_commands.h"
 #include "fw/platform/null/OffscreenGl.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
@@ -28,10 +30,14 @@ namespace krkrz = mirel::app::krkrz;
 
 int runGl(const Arguments& args);
 
-const Command kGl{"gl", "texture WxH... | glerror CODE... | shaders",
+const Command kGl{"gl",
+                  "texture WxH... | glerror CODE... | shaders | renderer WxH [--divisor N] | "
+                  "quad --screen WxH --image WxH [--flag0]",
                   "texture: the storage size of a component texture per picture size; "
                   "glerror: the renderer's log line per GL error code; "
-                  "shaders: compiles the named shaders on an offscreen context and prints their link state",
+                  "shaders: compiles the named shaders on an offscreen context and prints their link state; "
+                  "renderer: the renderer's sizing for a window; "
+                  "quad: the box of a picture drawn through a centred quad on an offscreen context",
                   runGl};
 const RegisterCommand kRegisterGl(kGl);
 
@@ -126,6 +132,10 @@ int runGl(const Arguments& args)
     }
     if (args[0] == "shaders" && args.size() == 1) {
         return runShaders();
+    }
+    if (args[0] == "renderer" || args[0] == "quad") {
+        const int result = args[0] == "renderer" ? runGlRenderer(args) : runGlQuad(args);
+        return result == kExitUsage ? usageError(kGl) : result;
     }
     return usageError(kGl);
 }

@@ -118,6 +118,18 @@ void KAGLayer::setMover(std::shared_ptr<IMover> mover, bool start)
     }
 }
 
+void KAGLayer::clearMover()
+{
+    mover_.reset();
+}
+
+void KAGLayer::setQuakeExempt(std::uint8_t exempt)
+{
+    if (!meshes_.empty()) {
+        meshes_[0]->uniforms.noQuakeOnce = exempt != 0;
+    }
+}
+
 bool KAGLayer::isLetterboxUD() const
 {
     return name_ == "cinescoU" || name_ == "cinescoD";

@@ -179,6 +179,11 @@ public:
     void applyButtonFrame();
     void setMover(std::shared_ptr<IMover> mover, bool start);
     const std::shared_ptr<IMover>& mover() const { return mover_; }
+    // Releases the mover; the layer is left without one.
+    void clearMover();
+    // Sets whether the first mesh ignores the quake offset on its next
+    // draws; a layer without a mesh is left alone.
+    void setQuakeExempt(std::uint8_t exempt);
     bool isLetterboxUD() const;
     void applyHazeToMesh(ComponentMesh& mesh) const;
     void updateAnimatedValues();

@@ -33,7 +33,21 @@ struct KagStageValues {
     KAGLayer* textLayer = nullptr;
     std::int32_t textDisplayMode = 0;
     std::int32_t glyphOpacity = 0;
+    std::int32_t blurPage = 2;
 };
+
+struct KagWatchValues {
+    std::int32_t watchPage = -1;
+    std::int32_t watchLine = -1;
+    std::function<void(bool)> lineWatch;
+    std::shared_ptr<KAGLayer> pressedButton;
+};
+
+KagWatchValues& watchValues()
+{
+    static KagWatchValues values;
+    return values;
+}
 
 KagStageValues& stageValues()
 {
@@ -240,6 +254,49 @@ void applyTextLayerOpacity()
 std::int32_t textGlyphOpacity()
 {
     return stageValues().glyphOpacity;
+}
+
+std::int32_t blurPage()
+{
+    return stageValues().blurPage;
+}
+
+void setBlurPage(std::int32_t page)
+{
+    stageValues().blurPage = page;
+}
+
+void setLineWatch(std::int32_t line, std::function<void(bool)> callback)
+{
+    KagWatchValues& values = watchValues();
+    values.watchPage = -1;
+    values.watchLine = line;
+    values.lineWatch = std::move(callback);
+}
+
+std::int32_t watchPage()
+{
+    return watchValues().watchPage;
+}
+
+std::int32_t watchLine()
+{
+    return watchValues().watchLine;
+}
+
+const std::function<void(bool)>& lineWatch()
+{
+    return watchValues().lineWatch;
+}
+
+void setPressedButton(std::shared_ptr<KAGLayer> layer)
+{
+    watchValues().pressedButton = std::move(layer);
+}
+
+const std::shared_ptr<KAGLayer>& pressedButton()
+{
+    return watchValues().pressedButton;
 }
 
 } // namespace mirel::app::krkrz::Kag

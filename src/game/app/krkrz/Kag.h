@@ -7,6 +7,7 @@
 // the clock's frame step and the running scenario are set by hand until the
 // game frames, the story play controller and scenario play exist.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace mirel::app::krkrz {
@@ -95,6 +96,24 @@ void setCurrentTextLayer(KAGLayer* layer, std::int32_t displayMode);
 // without a text layer.
 void applyTextLayerOpacity();
 std::int32_t textGlyphOpacity();
+
+// Selector of the blurred pages handed to the blur shader: 0 back, 1 fore,
+// 2 all (the default).
+std::int32_t blurPage();
+void setBlurPage(std::int32_t page);
+
+// ---- Line watch and pointer buttons ----
+
+// Watches for the scenario reaching `line` on any page (the page is -1); the
+// callable replaces any earlier watch.
+void setLineWatch(std::int32_t line, std::function<void(bool)> callback);
+std::int32_t watchPage();
+std::int32_t watchLine();
+const std::function<void(bool)>& lineWatch();
+
+// The layer whose button is held down; null forgets it.
+void setPressedButton(std::shared_ptr<KAGLayer> layer);
+const std::shared_ptr<KAGLayer>& pressedButton();
 
 } // namespace Kag
 } // namespace mirel::app::krkrz

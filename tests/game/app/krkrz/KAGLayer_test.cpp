@@ -264,6 +264,8 @@ TEST_F(KagLayer, ButtonFramesNeedEnoughFrames)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frames << " frames, state " << c.state);
         KAGLayer button(1, "button_0");
+        // A sprite strip needs the picture's quad to split.
+        button.setImageTexture(std::make_shared<ComponentTexture>("strip", 64, 16), 0, 0);
         ComponentMesh& mesh = *button.meshes()[0];
         mesh.prepareFrames(4);
         mesh.selectFrame(3);
@@ -283,7 +285,10 @@ TEST_F(KagLayer, TransitionMeshTakesSourceTextureWithMargin)
     ASSERT_EQ(layer->meshes().size(), 2u);
     EXPECT_EQ(second->getTexture(0), layer->getTexture(0));
     EXPECT_EQ(second->flipMask, 2);
-    EXPECT_EQ(second->quadMargin(), 100);
+    ASSERT_EQ(second->vertices().size(), 4u);
+    // A 100-pixel margin widens the texture coordinates by 100 texels.
+    const float storage = static_cast<float>(second->getTexture(0)->storageWidth());
+    EXPECT_FLOAT_EQ(second->vertices()[0].u * storage, -100.0f);
 
     ComponentMesh source(0);
     source.setTexture(std::make_shared<ComponentTexture>("rule", 8, 8), 0);

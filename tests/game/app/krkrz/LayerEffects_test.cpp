@@ -203,8 +203,15 @@ TEST_F(LayerEffects, FalldownStartsInSixteenths)
     EXPECT_EQ(counts, (std::array<int, 16>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 37, 0}));
     EXPECT_EQ(area, 800 * 600) << "the pieces cover the picture";
     const krkrz::FalldownPiece& first = layer->falldownpieces_[0];
-    EXPECT_EQ(layer->meshes()[1]->pieceRect(),
-              (std::array<std::int32_t, 4>{first.x, first.y, first.width, first.height}));
+    // The first falldown mesh samples exactly its rectangle of the picture.
+    const krkrz::ComponentMesh& firstMesh = *layer->meshes()[1];
+    ASSERT_EQ(firstMesh.vertices().size(), 4u);
+    const float sw = static_cast<float>(firstMesh.getTexture(0)->storageWidth());
+    const float sh = static_cast<float>(firstMesh.getTexture(0)->storageHeight());
+    EXPECT_FLOAT_EQ(firstMesh.vertices()[0].u * sw, static_cast<float>(first.x));
+    EXPECT_FLOAT_EQ(firstMesh.vertices()[3].u * sw, static_cast<float>(first.x + first.width));
+    EXPECT_FLOAT_EQ(firstMesh.vertices()[0].v * sh, static_cast<float>(first.y));
+    EXPECT_FLOAT_EQ(firstMesh.vertices()[3].v * sh, static_cast<float>(first.y + first.height));
 }
 
 TEST_F(LayerEffects, MarkEffectLayerByWholeName)

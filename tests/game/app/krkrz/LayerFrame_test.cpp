@@ -17,6 +17,7 @@
 #include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
 
 namespace dravel::test::kagframe {
 namespace {
@@ -498,8 +499,13 @@ TEST_F(LayerFrame, OpeningSlideEndsWithOneMesh)
     auto second = std::make_shared<krkrz::ComponentTexture>("second", 800, 600);
     layer->setupSlide(layer->getTexture(0), second);
     ASSERT_EQ(layer->meshes().size(), 3u);
-    EXPECT_EQ(layer->meshes()[1]->halfType(), 0);
-    EXPECT_EQ(layer->meshes()[2]->halfType(), 1);
+    // The left half ends and the right half starts at the centre.
+    ASSERT_EQ(layer->meshes()[1]->vertices().size(), 4u);
+    ASSERT_EQ(layer->meshes()[2]->vertices().size(), 4u);
+    EXPECT_FLOAT_EQ(layer->meshes()[1]->vertices()[2].x, 0.0f);
+    EXPECT_LT(layer->meshes()[1]->vertices()[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(layer->meshes()[2]->vertices()[0].x, 0.0f);
+    EXPECT_GT(layer->meshes()[2]->vertices()[2].x, 0.0f);
     layer->slidestart_ = 1000;
     layer->slidetime_ = 400;
     ASSERT_TRUE(frameAt(*layer, 1100));
@@ -542,7 +548,8 @@ TEST_F(LayerFrame, DefocusAndStretchDrawTheCapture)
     EXPECT_EQ(lastDraw().shader, "blur");
     EXPECT_FLOAT_EQ(lastDraw().uniforms.blurMix, 0.5f);
     EXPECT_EQ(lastDraw().uniforms.blurLevel, 4);
-    EXPECT_FLOAT_EQ(lastDraw().uniforms.defocus, 200.0f * 0.00125f * 0.5f);
+    EXPECT_EQ(source.mesh().shaderName, "defocus") << "the copy is drawn through the source mesh";
+    EXPECT_FLOAT_EQ(source.mesh().uniforms.defocus, 200.0f * 0.00125f * 0.5f);
     EXPECT_EQ(lastDraw().params.position[0], 7.0f);
 
     Kag::setQuakeOffsets(80, -60);
@@ -643,6 +650,8 @@ TEST_F(LayerFrame, NoAllocationPerFrame)
         }
     };
     frame(16);
+    // The null GL backend's own call list is no part of the drawing.
+    krkrz::NullGlBackend::instance().setRecordCalls(false);
     {
         PeakAllocationProbe probe;
         ASSERT_TRUE(probe.isAtPeak());
@@ -652,6 +661,7 @@ TEST_F(LayerFrame, NoAllocationPerFrame)
         EXPECT_EQ(probe.peakGrowth(), 0);
         EXPECT_EQ(krkrz::Renderer::drawLog().size(), layers.size() + 1) << "the dash draws both its meshes";
     }
+    krkrz::NullGlBackend::instance().setRecordCalls(true);
     krkrz::FramebufferObject source(800, 600);
     PeakAllocationProbe probe;
     ASSERT_TRUE(probe.isAtPeak());

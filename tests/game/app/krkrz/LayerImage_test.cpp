@@ -283,7 +283,8 @@ TEST_F(LayerImage, DeliveredPixelsTakeConditionAndCorrection)
     EXPECT_EQ(baked->correctionShift, 7); // trunc(4 x 1.75)
     EXPECT_TRUE(baked->condition);
     EXPECT_EQ(target->zoom_, 1.0f);
-    EXPECT_EQ(target->meshes()[0]->quadColor(), 0x80FFFFFFu);
+    ASSERT_FALSE(target->meshes()[0]->vertices().empty());
+    EXPECT_EQ(target->meshes()[0]->vertices()[0].color, 0x80FFFFFFu);
 
     // Without the condition, or named as a letterbox bar, the pixels stay.
     const struct {
@@ -342,8 +343,10 @@ TEST_F(LayerImage, TextureMarginsAndLetterboxOffsets)
     for (const auto& c : cases) {
         KAGLayer layer(1, c.name);
         layer.setImageTexture(std::make_shared<ComponentTexture>("img", 8, 8), 0, c.margin);
-        EXPECT_EQ(layer.meshes()[0]->quadOffsetX(), c.x) << c.name;
-        EXPECT_EQ(layer.meshes()[0]->quadOffsetY(), c.y) << c.name;
+        // The margins widen the texture coordinates on every side (8 x 8 storage).
+        ASSERT_EQ(layer.meshes()[0]->vertices().size(), 4u) << c.name;
+        EXPECT_FLOAT_EQ(layer.meshes()[0]->vertices()[0].u * 8.0f, static_cast<float>(-c.x)) << c.name;
+        EXPECT_FLOAT_EQ(layer.meshes()[0]->vertices()[0].v * 8.0f, static_cast<float>(-c.y)) << c.name;
         EXPECT_EQ(layer.storage_, "img");
     }
 }

@@ -70,6 +70,32 @@ public:
     virtual void vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
                                      std::int32_t stride, const void* pointer) = 0;
     virtual void drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count) = 0;
+
+    // Render targets and buffer objects (the framebuffers and meshes).
+    // 0 ready, 1 GLEW failed to start, 2 no framebuffer object extension.
+    virtual std::int32_t checkFramebufferSupport() = 0;
+    virtual void viewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) = 0;
+    // x, y, width, height of the current viewport.
+    virtual void getViewport(std::int32_t* values) = 0;
+    virtual void clearColor(float red, float green, float blue, float alpha) = 0;
+    virtual void clearDepth(double depth) = 0;
+    virtual void clear(std::uint32_t mask) = 0;
+    // Whether glClearTexImage exists; without it a zero upload clears.
+    virtual bool hasClearTexImage() = 0;
+    // Clears level 0 of an RGBA texture to transparent black.
+    virtual void clearTexImage(std::uint32_t texture) = 0;
+    virtual std::uint32_t genFramebuffer() = 0;
+    virtual void bindFramebuffer(std::uint32_t framebuffer) = 0;
+    // Attaches level 0 of a 2D texture as colour attachment 0 of the bound framebuffer.
+    virtual void framebufferTexture2D(std::uint32_t texture) = 0;
+    virtual void deleteFramebuffer(std::uint32_t framebuffer) = 0;
+    virtual std::uint32_t genBuffer() = 0;
+    virtual void deleteBuffer(std::uint32_t buffer) = 0;
+    // On the bound array buffer; null data leaves the contents undefined.
+    virtual void bufferData(std::int64_t size, const void* data, std::uint32_t usage) = 0;
+    virtual void bufferSubData(std::int64_t offset, std::int64_t size, const void* data) = 0;
+    // RGBA bytes of the bound framebuffer, bottom row first.
+    virtual void readPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, void* pixels) = 0;
 };
 
 } // namespace mirel::app::krkrz

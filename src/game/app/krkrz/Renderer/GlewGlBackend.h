@@ -54,6 +54,23 @@ public:
     void vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
                              std::int32_t stride, const void* pointer) override;
     void drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count) override;
+    std::int32_t checkFramebufferSupport() override;
+    void viewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    void getViewport(std::int32_t* values) override;
+    void clearColor(float red, float green, float blue, float alpha) override;
+    void clearDepth(double depth) override;
+    void clear(std::uint32_t mask) override;
+    bool hasClearTexImage() override;
+    void clearTexImage(std::uint32_t texture) override;
+    std::uint32_t genFramebuffer() override;
+    void bindFramebuffer(std::uint32_t framebuffer) override;
+    void framebufferTexture2D(std::uint32_t texture) override;
+    void deleteFramebuffer(std::uint32_t framebuffer) override;
+    std::uint32_t genBuffer() override;
+    void deleteBuffer(std::uint32_t buffer) override;
+    void bufferData(std::int64_t size, const void* data, std::uint32_t usage) override;
+    void bufferSubData(std::int64_t offset, std::int64_t size, const void* data) override;
+    void readPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, void* pixels) override;
 };
 
 } // namespace mirel::app::krkrz

@@ -21,8 +21,10 @@ struct MeshVertex {
 };
 
 static_assert(sizeof(MeshVertex) == 48);
+static_assert(offsetof(MeshVertex, x) == 0);
 static_assert(offsetof(MeshVertex, u) == 16);
 static_assert(offsetof(MeshVertex, color) == 24);
 static_assert(offsetof(MeshVertex, mu) == 28);
+static_assert(offsetof(MeshVertex, reserved) == 36);
 
 } // namespace mirel::app::krkrz

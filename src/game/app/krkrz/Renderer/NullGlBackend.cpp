@@ -14,14 +14,27 @@ NullGlBackend& NullGlBackend::instance()
     return *backend;
 }
 
+NullGlBackend::NullGlBackend()
+{
+    enabled_.reserve(32);
+    enabledAttributes_.reserve(16);
+}
+
+bool NullGlBackend::isEnabled(std::uint32_t capability) const
+{
+    return std::find(enabled_.begin(), enabled_.end(), capability) != enabled_.end();
+}
+
 void NullGlBackend::reset()
 {
     // Names keep counting: a texture that outlives the reset must not share
     // its name with a new one.
     const bool recordPixels = recordPixels_;
+    const bool recordCalls = recordCalls_;
     const std::uint32_t nextName = nextName_;
     *this = NullGlBackend();
     recordPixels_ = recordPixels;
+    recordCalls_ = recordCalls;
     nextName_ = nextName;
 }
 
@@ -76,7 +89,12 @@ std::vector<std::pair<std::uint32_t, std::string>> NullGlBackend::attributeBindi
 
 void NullGlBackend::record(const char* call)
 {
-    calls_.push_back(call);
+    if (recordCalls_) {
+        calls_.push_back(call);
+    }
+    if (scripted_.empty()) {
+        return;
+    }
     const auto found = scripted_.find(call);
     if (found != scripted_.end() && found->second.second > 0) {
         pendingError_ = found->second.first;
@@ -94,13 +112,15 @@ std::uint32_t NullGlBackend::getError()
 void NullGlBackend::enable(std::uint32_t capability)
 {
     record("glEnable");
-    enabled_.insert(capability);
+    if (!isEnabled(capability)) {
+        enabled_.push_back(capability);
+    }
 }
 
 void NullGlBackend::disable(std::uint32_t capability)
 {
     record("glDisable");
-    enabled_.erase(capability);
+    std::erase(enabled_, capability);
 }
 
 void NullGlBackend::blendFunc(std::uint32_t source, std::uint32_t destination)
@@ -357,56 +377,77 @@ void NullGlBackend::setUniform(std::int32_t location, std::vector<float> values)
 void NullGlBackend::uniform1i(std::int32_t location, std::int32_t value)
 {
     record("glUniform1i");
+    if (!recordCalls_) {
+        return; // values and draws are records too
+    }
     setUniform(location, {static_cast<float>(value)});
 }
 
 void NullGlBackend::uniform1f(std::int32_t location, float value)
 {
     record("glUniform1f");
+    if (!recordCalls_) {
+        return; // values and draws are records too
+    }
     setUniform(location, {value});
 }
 
 void NullGlBackend::uniform2f(std::int32_t location, float x, float y)
 {
     record("glUniform2f");
+    if (!recordCalls_) {
+        return; // values and draws are records too
+    }
     setUniform(location, {x, y});
 }
 
 void NullGlBackend::uniform4fv(std::int32_t location, const float* values)
 {
     record("glUniform4fv");
+    if (!recordCalls_) {
+        return; // values and draws are records too
+    }
     setUniform(location, std::vector<float>(values, values + 4));
 }
 
 void NullGlBackend::uniformMatrix3fv(std::int32_t location, const float* values)
 {
     record("glUniformMatrix3fv");
+    if (!recordCalls_) {
+        return; // values and draws are records too
+    }
     setUniform(location, std::vector<float>(values, values + 9));
 }
 
 void NullGlBackend::uniformMatrix4fv(std::int32_t location, const float* values)
 {
     record("glUniformMatrix4fv");
+    if (!recordCalls_) {
+        return; // values and draws are records too
+    }
     setUniform(location, std::vector<float>(values, values + 16));
 }
 
 void NullGlBackend::bindBuffer(std::uint32_t target, std::uint32_t buffer)
 {
-    (void)target;
-    (void)buffer;
     record("glBindBuffer");
+    if (target == GL_ARRAY_BUFFER) {
+        arrayBuffer_ = buffer;
+    }
 }
 
 void NullGlBackend::enableVertexAttribArray(std::uint32_t index)
 {
     record("glEnableVertexAttribArray");
-    enabledAttributes_.insert(index);
+    if (std::find(enabledAttributes_.begin(), enabledAttributes_.end(), index) == enabledAttributes_.end()) {
+        enabledAttributes_.push_back(index);
+    }
 }
 
 void NullGlBackend::disableVertexAttribArray(std::uint32_t index)
 {
     record("glDisableVertexAttribArray");
-    enabledAttributes_.erase(index);
+    std::erase(enabledAttributes_, index);
 }
 
 void NullGlBackend::vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
@@ -419,6 +460,9 @@ void NullGlBackend::vertexAttribPointer(std::uint32_t index, std::int32_t size, 
 void NullGlBackend::drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count)
 {
     record("glDrawArrays");
+    if (!recordCalls_) {
+        return; // values and draws are records too
+    }
     Draw draw{program_, mode, first, count, {}};
     for (const std::uint32_t index : enabledAttributes_) {
         draw.enabledAttributes[index] = attributes_[index];

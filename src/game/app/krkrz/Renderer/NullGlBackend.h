@@ -6,7 +6,6 @@
 // both its shaders compiled. Errors can be scripted per call.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +47,7 @@ public:
 
     // The instance that is installed while no other backend is.
     static NullGlBackend& instance();
+    NullGlBackend();
 
     // Forgets every record and script; names go on counting.
     void reset();
@@ -55,11 +55,16 @@ public:
     void scriptError(const std::string& call, std::uint32_t error, std::int32_t times);
     // Texture images keep their pixels only while this is on (the default).
     void setRecordPixels(bool on) { recordPixels_ = on; }
+    // Calls, uniform values and draws are recorded only while this is on
+    // (the default); allocation checks and benchmarks of a drawing path turn
+    // it off.
+    void setRecordCalls(bool on) { recordCalls_ = on; }
+    bool recordsCalls() const { return recordCalls_; }
 
     // GL function names in call order, e.g. "glFlush".
     const std::vector<const char*>& calls() const { return calls_; }
     std::size_t countCalls(const char* name) const;
-    bool isEnabled(std::uint32_t capability) const { return enabled_.count(capability) != 0; }
+    bool isEnabled(std::uint32_t capability) const;
     const BlendState& blend() const { return blend_; }
     std::uint32_t depthFunction() const { return depthFunction_; }
     std::uint32_t currentProgram() const { return program_; }
@@ -71,6 +76,19 @@ public:
     // The last values set at a location of a program (floats; ints converted).
     std::vector<float> uniform(std::uint32_t program, const std::string& name) const;
     const std::vector<Draw>& draws() const { return draws_; }
+    // Render targets: the viewport, the bound framebuffer, what a framebuffer
+    // has attached, buffer object sizes, the clear values.
+    const std::int32_t* viewport() const { return viewport_; }
+    std::uint32_t boundFramebuffer() const { return framebuffer_; }
+    std::size_t liveFramebufferCount() const { return framebuffers_.size(); }
+    // The texture attached to a live framebuffer (0 when none or not live).
+    std::uint32_t framebufferTexture(std::uint32_t framebuffer) const;
+    // Size of a live buffer object, -1 when not live.
+    std::int64_t bufferSize(std::uint32_t buffer) const;
+    const float* clearColorValue() const { return clearColor_; }
+    // What checkFramebufferSupport answers (0 ready) and whether glClearTexImage exists.
+    void setFramebufferSupport(std::int32_t answer) { framebufferSupport_ = answer; }
+    void setClearTexImageAvailable(bool on) { clearTexImage_ = on; }
     // Attribute locations bound before the link, in call order.
     std::vector<std::pair<std::uint32_t, std::string>> attributeBindings(std::uint32_t program) const;
 
@@ -117,6 +135,23 @@ public:
     void vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
                              std::int32_t stride, const void* pointer) override;
     void drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count) override;
+    std::int32_t checkFramebufferSupport() override;
+    void viewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    void getViewport(std::int32_t* values) override;
+    void clearColor(float red, float green, float blue, float alpha) override;
+    void clearDepth(double depth) override;
+    void clear(std::uint32_t mask) override;
+    bool hasClearTexImage() override;
+    void clearTexImage(std::uint32_t texture) override;
+    std::uint32_t genFramebuffer() override;
+    void bindFramebuffer(std::uint32_t framebuffer) override;
+    void framebufferTexture2D(std::uint32_t texture) override;
+    void deleteFramebuffer(std::uint32_t framebuffer) override;
+    std::uint32_t genBuffer() override;
+    void deleteBuffer(std::uint32_t buffer) override;
+    void bufferData(std::int64_t size, const void* data, std::uint32_t usage) override;
+    void bufferSubData(std::int64_t offset, std::int64_t size, const void* data) override;
+    void readPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, void* pixels) override;
 
 private:
     struct Shader {
@@ -138,8 +173,10 @@ private:
     std::map<std::string, std::pair<std::uint32_t, std::int32_t>> scripted_;
     std::uint32_t pendingError_ = 0;
     bool recordPixels_ = true;
+    bool recordCalls_ = true;
     std::uint32_t nextName_ = 1;
-    std::set<std::uint32_t> enabled_;
+    // Flat and reserved up front, so toggling state takes no allocation.
+    std::vector<std::uint32_t> enabled_;
     BlendState blend_;
     std::uint32_t depthFunction_ = 0x0201; // GL_LESS
     std::map<std::uint32_t, std::int32_t> pixelStore_;
@@ -149,9 +186,17 @@ private:
     std::map<std::uint32_t, Shader> shaders_;
     std::map<std::uint32_t, Program> programs_;
     std::uint32_t program_ = 0;
-    std::set<std::uint32_t> enabledAttributes_;
+    std::vector<std::uint32_t> enabledAttributes_;
     std::map<std::uint32_t, Attribute> attributes_;
     std::vector<Draw> draws_;
+    std::int32_t viewport_[4] = {0, 0, 0, 0};
+    float clearColor_[4] = {0, 0, 0, 0};
+    std::uint32_t framebuffer_ = 0;
+    std::map<std::uint32_t, std::uint32_t> framebuffers_; // name -> attached texture
+    std::uint32_t arrayBuffer_ = 0;
+    std::map<std::uint32_t, std::int64_t> buffers_;
+    std::int32_t framebufferSupport_ = 0;
+    bool clearTexImage_ = true;
 };
 
 } // namespace mirel::app::krkrz

@@ -161,6 +161,14 @@ void ShaderProgram::setUniformFloat(const char* name, float value) const
     }
 }
 
+void ShaderProgram::setUniformVec2(const char* name, float x, float y) const
+{
+    const std::int32_t location = fragmentLocation(name);
+    if (location >= 0) {
+        GlBackend::current().uniform2f(location, x, y);
+    }
+}
+
 void ShaderProgram::setUniformVec4(const char* name, const float* values) const
 {
     const std::int32_t location = fragmentLocation(name);

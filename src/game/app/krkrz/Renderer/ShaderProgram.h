@@ -33,6 +33,7 @@ public:
     void setColorMatrix(const float* matrix) const;
     void setUniformInt(const char* name, std::int32_t value) const;
     void setUniformFloat(const char* name, float value) const;
+    void setUniformVec2(const char* name, float x, float y) const;
     void setUniformVec4(const char* name, const float* values) const;
     void setUniformMat3(const char* name, const float* values) const;
 

@@ -236,7 +236,7 @@ TEST_F(ComponentTexture, BuiltInColoursFollowTheScreenUntilTerm)
         EXPECT_EQ(pixelAt(image->pixels, 2, 1, 1), c.colour) << c.name;
         names.push_back(texture->textureName());
     }
-    Renderer::Term();
+    Renderer::terminate();
     for (const std::uint32_t name : names) {
         EXPECT_EQ(gl().texture(name), nullptr) << "released with the renderer";
     }

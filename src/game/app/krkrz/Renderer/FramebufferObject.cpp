@@ -13,8 +13,8 @@
 namespace mirel::app::krkrz {
 namespace {
 
-constexpr const char* kSource = "FramebufferObject";
-constexpr std::int32_t kFallbackSide = 4;
+constexpr const char* kFboSource = "FramebufferObject";
+constexpr std::int32_t kFboFallbackSide = 4;
 
 // Allocates the texture storage without data; one retry after clearing the
 // image cache when GL runs out of memory, then a 4 x 4 texture.
@@ -30,8 +30,8 @@ void allocateStorage(std::int32_t width, std::int32_t height)
         error = gl.getError();
     }
     if (error != GL_NO_ERROR) {
-        RendererGL::logGLError("glTexImage2D()", error, kSource, __LINE__);
-        KAG_GL_GUARDED("glTexImage2D()", kSource, gl.texImage2D(GL_TEXTURE_2D, kFallbackSide, kFallbackSide, nullptr));
+        RendererGL::logGLError("glTexImage2D()", error, kFboSource, __LINE__);
+        KAG_GL_GUARDED("glTexImage2D()", kFboSource, gl.texImage2D(GL_TEXTURE_2D, kFboFallbackSide, kFboFallbackSide, nullptr));
     }
 }
 
@@ -39,12 +39,12 @@ void clearStorage(std::uint32_t texture, std::int32_t width, std::int32_t height
 {
     GlBackend& gl = GlBackend::current();
     if (gl.hasClearTexImage()) {
-        KAG_GL_GUARDED("glClearTexImage()", kSource, gl.clearTexImage(texture));
+        KAG_GL_GUARDED("glClearTexImage()", kFboSource, gl.clearTexImage(texture));
         return;
     }
     // Without ARB_clear_texture the zeros are uploaded.
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    KAG_GL_GUARDED("glTexImage2D()", kSource, gl.texImage2D(GL_TEXTURE_2D, width, height, zeros.data()));
+    KAG_GL_GUARDED("glTexImage2D()", kFboSource, gl.texImage2D(GL_TEXTURE_2D, width, height, zeros.data()));
 }
 
 void drawCopy(ComponentMesh& source)
@@ -68,9 +68,9 @@ FramebufferObject::~FramebufferObject()
 {
     --Renderer::liveFramebufferCount();
     GlBackend& gl = GlBackend::current();
-    KAG_GL_GUARDED("glFlush()", kSource, gl.flush());
+    KAG_GL_GUARDED("glFlush()", kFboSource, gl.flush());
     if (fbID_ != 0) {
-        KAG_GL_GUARDED("glDeleteFramebuffersEXT()", kSource, gl.deleteFramebuffer(fbID_));
+        KAG_GL_GUARDED("glDeleteFramebuffersEXT()", kFboSource, gl.deleteFramebuffer(fbID_));
         fbID_ = 0;
     }
     // A buffer destroyed while bound leaves the stack.
@@ -111,20 +111,20 @@ void FramebufferObject::create(std::int32_t width, std::int32_t height, std::uin
     mesh_->buildQuadFromTexture();
 
     std::uint32_t name = 0;
-    KAG_GL_GUARDED("glGenTextures()", kSource, name = gl.genTexture());
-    KAG_GL_GUARDED("glBindTexture()", kSource, gl.bindTexture(GL_TEXTURE_2D, name));
-    KAG_GL_GUARDED("glTexParameteri()", kSource, gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT));
-    KAG_GL_GUARDED("glTexParameteri()", kSource, gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT));
-    KAG_GL_GUARDED("glTexParameteri()", kSource, gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
-    KAG_GL_GUARDED("glTexParameteri()", kSource, gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+    KAG_GL_GUARDED("glGenTextures()", kFboSource, name = gl.genTexture());
+    KAG_GL_GUARDED("glBindTexture()", kFboSource, gl.bindTexture(GL_TEXTURE_2D, name));
+    KAG_GL_GUARDED("glTexParameteri()", kFboSource, gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT));
+    KAG_GL_GUARDED("glTexParameteri()", kFboSource, gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT));
+    KAG_GL_GUARDED("glTexParameteri()", kFboSource, gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    KAG_GL_GUARDED("glTexParameteri()", kFboSource, gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
     allocateStorage(textureWidth_, textureHeight_);
     clearStorage(name, textureWidth_, textureHeight_);
 
-    KAG_GL_GUARDED("glGenFramebuffersEXT()", kSource, fbID_ = gl.genFramebuffer());
-    KAG_GL_GUARDED("glBindFramebufferEXT()", kSource, gl.bindFramebuffer(fbID_));
-    KAG_GL_GUARDED("glFramebufferTexture2DEXT()", kSource, gl.framebufferTexture2D(name));
-    KAG_GL_GUARDED("glBindFramebufferEXT()", kSource, gl.bindFramebuffer(0));
-    RendererGL::checkGLError("", kSource, __LINE__);
+    KAG_GL_GUARDED("glGenFramebuffersEXT()", kFboSource, fbID_ = gl.genFramebuffer());
+    KAG_GL_GUARDED("glBindFramebufferEXT()", kFboSource, gl.bindFramebuffer(fbID_));
+    KAG_GL_GUARDED("glFramebufferTexture2DEXT()", kFboSource, gl.framebufferTexture2D(name));
+    KAG_GL_GUARDED("glBindFramebufferEXT()", kFboSource, gl.bindFramebuffer(0));
+    RendererGL::checkGLError("", kFboSource, __LINE__);
     texture_->setTextureName(name);
 }
 
@@ -134,9 +134,9 @@ bool FramebufferObject::bind()
         return false;
     }
     GlBackend& gl = GlBackend::current();
-    KAG_GL_GUARDED("glGetIntegerv()", kSource, gl.getViewport(oldViewport_));
-    KAG_GL_GUARDED("glBindFramebufferEXT()", kSource, gl.bindFramebuffer(fbID_));
-    KAG_GL_GUARDED("glViewport()", kSource, gl.viewport(0, 0, bufferWidth_, bufferHeight_));
+    KAG_GL_GUARDED("glGetIntegerv()", kFboSource, gl.getViewport(oldViewport_));
+    KAG_GL_GUARDED("glBindFramebufferEXT()", kFboSource, gl.bindFramebuffer(fbID_));
+    KAG_GL_GUARDED("glViewport()", kFboSource, gl.viewport(0, 0, bufferWidth_, bufferHeight_));
     Renderer::boundFramebufferStack().push_back(this);
     return true;
 }
@@ -154,16 +154,16 @@ void FramebufferObject::unbind()
     bound.pop_back();
     GlBackend& gl = GlBackend::current();
     const std::uint32_t next = bound.empty() ? 0 : bound.back()->fbID_;
-    KAG_GL_GUARDED("glBindFramebufferEXT()", kSource, gl.bindFramebuffer(next));
-    KAG_GL_GUARDED("glViewport()", kSource,
+    KAG_GL_GUARDED("glBindFramebufferEXT()", kFboSource, gl.bindFramebuffer(next));
+    KAG_GL_GUARDED("glViewport()", kFboSource,
                    gl.viewport(oldViewport_[0], oldViewport_[1], oldViewport_[2], oldViewport_[3]));
     std::fill(oldViewport_, oldViewport_ + 4, 0);
 }
 
 void FramebufferObject::unbindEmptyStack()
 {
-    orlet::OlLogger::error("%s(%d): unbind without a bound framebuffer", kSource, __LINE__);
-    KAG_GL_GUARDED("glBindFramebufferEXT()", kSource, GlBackend::current().bindFramebuffer(0));
+    orlet::OlLogger::error("%s(%d): unbind without a bound framebuffer", kFboSource, __LINE__);
+    KAG_GL_GUARDED("glBindFramebufferEXT()", kFboSource, GlBackend::current().bindFramebuffer(0));
 }
 
 void FramebufferObject::drawFrom(ComponentMesh& source)

@@ -23,11 +23,11 @@ constexpr std::int32_t kLogLineFound = 253;
 constexpr std::int32_t kLogLinePick = 277;
 
 // The game's debug log line, "[zym][debug][TlBuilder.cpp:<line>]<message>";
-// built only when debug lines pass the threshold.
+// built only when debug lines pass the threshold and a sink takes them.
 void timelineDebugLog(std::int32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void timelineDebugLog(std::int32_t line, const char* format, ...)
 {
-    if (!orlet::OlLogger::isEnabled(orlet::OlLogLevel::Debug)) {
+    if (!orlet::OlLogger::isEnabled(orlet::OlLogLevel::Debug) || orlet::OlLogger::getSlots().size() == 0) {
         return;
     }
     char message[512];
@@ -68,8 +68,10 @@ ParameterSet::ParameterSet(const ReadonlyKeyValueStore& values)
 {
 }
 
+// The store goes where its nodes are: into the arena they came from, or onto
+// the heap.
 ParameterSet::ParameterSet(ReadonlyKeyValueStore&& values)
-    : ParameterSet(std::make_shared<const ReadonlyKeyValueStore>(std::move(values)))
+    : ParameterSet(std::allocate_shared<const ReadonlyKeyValueStore>(values.get_allocator(), std::move(values)))
 {
 }
 
@@ -99,7 +101,7 @@ std::uint64_t ParameterSet::contentHash(const ReadonlyKeyValueStore& values)
 
 const std::string* ParameterSet::find(std::string_view key) const
 {
-    const auto it = store_->find(std::string(key));
+    const auto it = store_->find(key);
     return it != store_->end() ? &it->second : nullptr;
 }
 

@@ -70,6 +70,13 @@ TlArena::~TlArena()
     }
 }
 
+// Kept out of line even here: inlined into the allocators' count, the delete
+// reads to the compiler as a use after free.
+__attribute__((noinline)) void TlArena::destroy(TlArena* arena)
+{
+    delete arena;
+}
+
 void* TlArena::allocateSlow(std::size_t size, std::size_t alignment)
 {
     // A record too large to leave much of a block behind gets a block of
@@ -231,10 +238,10 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set, c
 const TlStateInfo* TlSpan::recordState(TlSpan& span, const TlContext* context, ParameterSetPtr set,
                                        const TlRecordAllocator& allocator, const TlStateInfo* old)
 {
-    const ParameterSetPtr replaced = old != nullptr ? old->set : nullptr;
+    static const ParameterSetPtr kNoSet;
     // Equal sets change nothing, here or later: every span that holds the
     // old one already reads as holding this one.
-    if (equalParameterSets(replaced, set)) {
+    if (equalParameterSets(old != nullptr ? old->set : kNoSet, set)) {
         return old;
     }
 
@@ -244,6 +251,9 @@ const TlStateInfo* TlSpan::recordState(TlSpan& span, const TlContext* context, P
         span.addChange(std::move(set), context, allocator);
         return &span.changes_->entries[span.changes_->count - 1];
     }
+    // Kept alive for the walk below, which compares later spans' sets with
+    // it after this span's entry is overwritten.
+    const ParameterSetPtr replaced = old != nullptr ? old->set : nullptr;
     // The rule below reads and edits complete lists: this span's and every
     // later span's are made first, each from the one before it.
     for (const TlSpan* at = &span; at != nullptr; at = at->_pNext) {

@@ -511,7 +511,7 @@ TEST(Timeline, StoreNodesInArenaCopiesOnHeap)
     // A store made through a track's allocator keeps its nodes in the arena
     // and the arena alive; a copy (a handler keeping attributes at run time)
     // goes to the heap; moves and swaps take the nodes with their allocator.
-    std::shared_ptr<tl::TlArena> arena;
+    const tl::TlArena* arena = nullptr;
     tl::ReadonlyKeyValueStore moved;
     tl::ReadonlyKeyValueStore copy;
     {
@@ -535,7 +535,6 @@ TEST(Timeline, StoreNodesInArenaCopiesOnHeap)
         moved = std::move(onHeap);
         EXPECT_EQ(moved.get_allocator().arena(), arena);
     }
-    arena.reset();
     // Both outlive the track: the moved nodes with the arena they keep.
     const tl::ReadonlyKeyValueStore expected{{"__line__", "3"}, {"text", std::string(40, 't')}};
     EXPECT_EQ(moved, expected);

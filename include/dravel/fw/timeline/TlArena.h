@@ -12,7 +12,8 @@
 namespace dravel::fw::timeline {
 
 // A bump allocator: nothing is given back before the arena goes. Filled by
-// one thread at a time (the compile); releasing records is free.
+// one thread at a time (the compile); releasing records is free. An arena
+// made by `create` is deleted by its last holding allocator.
 class TlArena {
 public:
     static constexpr std::size_t kBlockSize = 64 * 1024;
@@ -21,6 +22,11 @@ public:
     TlArena(const TlArena&) = delete;
     TlArena& operator=(const TlArena&) = delete;
     ~TlArena();
+
+    // A heap arena without holders, for an allocator to hold; deleted by
+    // `destroy` (out of line: the compiler cannot follow the count).
+    static TlArena* create() { return new TlArena(); }
+    static void destroy(TlArena* arena);
 
     void* allocate(std::size_t size, std::size_t alignment)
     {
@@ -34,43 +40,71 @@ public:
     }
 
 private:
+    template <class T>
+    friend class TlArenaAllocator;
+
     void* allocateSlow(std::size_t size, std::size_t alignment);
 
+    // The allocators holding the arena. A plain count: a track and its
+    // records live on one thread, and every record and map node copies its
+    // allocator, where an atomic count would cost more than the allocation.
+    std::size_t holders_ = 0;
     std::vector<void*> blocks_;
     char* next_ = nullptr;
     char* end_ = nullptr;
 };
 
-// An allocator over a shared arena; every record made through it keeps the
-// arena alive, so a record may outlive its track. Without an arena it uses
-// the global heap.
+// An allocator over an arena it holds; every record made through it keeps
+// the arena alive, so a record may outlive its track. Without an arena it
+// uses the global heap.
 template <class T>
 class TlArenaAllocator {
 public:
     using value_type = T;
 
     TlArenaAllocator() = default;
-    explicit TlArenaAllocator(std::shared_ptr<TlArena> arena) : arena_(std::move(arena)) {}
+    // Holds `arena`, which must come from TlArena::create.
+    explicit TlArenaAllocator(TlArena* arena) : arena_(arena) { hold(); }
+    TlArenaAllocator(const TlArenaAllocator& other) : arena_(other.arena_) { hold(); }
     template <class U>
     TlArenaAllocator(const TlArenaAllocator<U>& other) : arena_(other.arena())
     {
+        hold();
+    }
+    TlArenaAllocator(TlArenaAllocator&& other) noexcept : arena_(other.arena_) { other.arena_ = nullptr; }
+    TlArenaAllocator& operator=(const TlArenaAllocator& other)
+    {
+        TlArenaAllocator copy(other);
+        std::swap(arena_, copy.arena_);
+        return *this;
+    }
+    TlArenaAllocator& operator=(TlArenaAllocator&& other) noexcept
+    {
+        std::swap(arena_, other.arena_);
+        return *this;
+    }
+    ~TlArenaAllocator()
+    {
+        if (arena_ != nullptr && --arena_->holders_ == 0) {
+            TlArena::destroy(arena_);
+        }
     }
 
     T* allocate(std::size_t n)
     {
-        if (!arena_) {
+        if (arena_ == nullptr) {
             return std::allocator<T>().allocate(n);
         }
         return static_cast<T*>(arena_->allocate(n * sizeof(T), alignof(T)));
     }
     void deallocate(T* p, std::size_t n)
     {
-        if (!arena_) {
+        if (arena_ == nullptr) {
             std::allocator<T>().deallocate(p, n);
         }
     }
 
-    const std::shared_ptr<TlArena>& arena() const { return arena_; }
+    TlArena* arena() const { return arena_; }
 
     template <class U>
     friend bool operator==(const TlArenaAllocator& a, const TlArenaAllocator<U>& b)
@@ -79,11 +113,18 @@ public:
     }
 
 private:
-    std::shared_ptr<TlArena> arena_;
+    void hold()
+    {
+        if (arena_ != nullptr) {
+            ++arena_->holders_;
+        }
+    }
+
+    TlArena* arena_ = nullptr;
 };
 
 // What a track hands to the makers of its records. Each record keeps its own
-// copy, so makers take it by reference: every copy is an atomic count.
+// copy, so makers take it by reference.
 using TlRecordAllocator = TlArenaAllocator<std::byte>;
 
 } // namespace dravel::fw::timeline

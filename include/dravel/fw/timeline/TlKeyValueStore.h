@@ -22,7 +22,7 @@ public:
     using propagate_on_container_swap = std::true_type;
 
     TlStoreAllocator() = default;
-    explicit TlStoreAllocator(std::shared_ptr<TlArena> arena) : TlArenaAllocator<T>(std::move(arena)) {}
+    explicit TlStoreAllocator(TlArena* arena) : TlArenaAllocator<T>(arena) {}
     template <class U>
     TlStoreAllocator(const TlArenaAllocator<U>& other) : TlArenaAllocator<T>(other)
     {
@@ -31,8 +31,9 @@ public:
     TlStoreAllocator select_on_container_copy_construction() const { return TlStoreAllocator(); }
 };
 
-// Ordered by byte comparison of keys.
-using ReadonlyKeyValueStore = std::map<std::string, std::string, std::less<std::string>,
+// Ordered by byte comparison of keys; looked up by views of keys as well,
+// so that a look-up makes no string.
+using ReadonlyKeyValueStore = std::map<std::string, std::string, std::less<>,
                                        TlStoreAllocator<std::pair<const std::string, std::string>>>;
 
 } // namespace dravel::fw::timeline

@@ -100,7 +100,7 @@ void setSpanState(TlSpan& span, const TlContext* context, ParameterSetPtr set,
 // builders make their records in.
 class TlTrack {
 public:
-    TlTrack() : allocator_(std::make_shared<TlArena>()) {}
+    TlTrack() : allocator_(TlArena::create()) {}
     // A span held elsewhere gets its complete list first: the spans before
     // it may go with the track.
     ~TlTrack();
@@ -236,8 +236,13 @@ public:
         }
     }
 
-    // A parameter set made in the track's arena.
-    ParameterSetPtr makeParameterSet(ReadonlyKeyValueStore values) const
+    // A parameter set made in the track's arena; a copied store's nodes go
+    // there too, a moved one keeps its own.
+    ParameterSetPtr makeParameterSet(const ReadonlyKeyValueStore& values) const
+    {
+        return makeParameterSet(ReadonlyKeyValueStore(values, recordAllocator()));
+    }
+    ParameterSetPtr makeParameterSet(ReadonlyKeyValueStore&& values) const
     {
         return std::allocate_shared<const ParameterSet>(recordAllocator(), std::move(values));
     }
@@ -247,7 +252,7 @@ public:
     void setStateWithEntry(const TlContext* context, const ReadonlyKeyValueStore& attributes, const char* key,
                            const char* value)
     {
-        ReadonlyKeyValueStore values = attributes;
+        ReadonlyKeyValueStore values(attributes, recordAllocator());
         values.emplace(key, value);
         setState(context, makeParameterSet(std::move(values)));
     }

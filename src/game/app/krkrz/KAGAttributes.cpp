@@ -31,7 +31,7 @@ constexpr std::array<PositionWord, 12> kPositionWords{{
 
 const char* findAttribute(const KAGAttributeMap& attributes, const char* key)
 {
-    const auto found = attributes.find(key);
+    const auto found = attributes.find(std::string_view(key));
     return found != attributes.end() ? found->second.c_str() : nullptr;
 }
 
@@ -47,7 +47,7 @@ std::uint16_t positionCodeOfWord(const std::string& word)
 
 std::uint16_t getPosAttribute(const KAGAttributeMap& attributes)
 {
-    const auto pos = attributes.find("pos");
+    const auto pos = attributes.find(std::string_view("pos"));
     return pos != attributes.end() ? positionCodeOfWord(pos->second) : 0;
 }
 
@@ -62,7 +62,7 @@ bool hasTransitionAttributes(const KAGAttributeMap& attributes)
     const char* rule = findAttribute(attributes, "rule");
     const char* method = findAttribute(attributes, "method");
     return (trans && std::string_view(trans) != "false") || (rule && *rule) || (method && *method) ||
-           attributes.count("time") != 0 || attributes.count("vague") != 0;
+           attributes.contains(std::string_view("time")) || attributes.contains(std::string_view("vague"));
 }
 
 std::int32_t getFlipAttributes(const KAGAttributeMap& attributes)

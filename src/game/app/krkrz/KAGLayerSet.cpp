@@ -93,9 +93,8 @@ void KAGLayerSet<T>::removeLayer(const std::shared_ptr<T>& layer)
     if (const auto listed = std::find(layers_.begin(), layers_.end(), layer); listed != layers_.end()) {
         layers_.erase(listed);
     }
-    const auto keyed =
-        std::find_if(serials_.begin(), serials_.end(), [&layer](const auto& entry) { return entry.second == layer; });
-    if (keyed != serials_.end()) {
+    // A layer's serial never changes, so its entry can only be under it.
+    if (const auto keyed = serials_.find(layer->serial_); keyed != serials_.end() && keyed->second == layer) {
         serials_.erase(keyed);
     }
 }

@@ -71,9 +71,11 @@ void writeKagLine(std::int32_t level, const char* file, std::int32_t line, const
                 message != nullptr ? message : "");
 }
 
+// A line nobody receives is not formatted: a compile logs per command.
 bool kagLogPasses(std::int32_t level)
 {
-    return level >= orlet::OlLogger::getThreshold() && kagLevelHasSink(level);
+    return level >= orlet::OlLogger::getThreshold() && kagLevelHasSink(level) &&
+           orlet::OlLogger::getSlots().size() > 0;
 }
 
 } // namespace

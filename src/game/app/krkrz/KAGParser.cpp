@@ -2,7 +2,6 @@
 // to the tag dispatch in line order, and the positioning after a load.
 #include "game/app/krkrz/KAGParser.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -33,11 +32,28 @@ KAGAttributeMap singleAttribute(const char* key, std::string_view value,
     return attributes;
 }
 
+// memchr steps over the bytes many at a time where a byte loop takes one.
+std::size_t countLineFeeds(std::string_view text)
+{
+    std::size_t count = 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at != end) {
+        const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (found == nullptr) {
+            break;
+        }
+        ++count;
+        at = static_cast<const char*>(found) + 1;
+    }
+    return count;
+}
+
 } // namespace
 
 RKsData::RKsData(std::string_view text) : text_(text)
 {
-    lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    lines_.reserve(countLineFeeds(text) + 1);
     char* const bytes = text_.data();
     std::size_t pos = 0;
     while (pos < text_.size()) {
@@ -98,6 +114,10 @@ void KagScenario::parseScript(const char* text)
     // At most one span a line.
     trackbuilder_->track()->reserve(count);
     const dravel::fw::timeline::TlRecordAllocator& allocator = trackbuilder_->track()->allocator();
+    // Most lines are one of these three: each is looked up once a script.
+    const KagCommand label = findCommand("_label");
+    const KagCommand comment = findCommand("_comment");
+    const KagCommand textLine = findCommand("_parseText");
     for (std::size_t index = 0; index < count; ++index) {
         const std::string_view line = lines[index];
         const char* const lineText = lines.c_str(index);
@@ -107,10 +127,10 @@ void KagScenario::parseScript(const char* text)
         }
         switch (line[0]) {
         case '*':
-            parseLabelLine(lineText, number);
+            parseLabelLine(lineText, number, label);
             break;
         case ';':
-            dispatchTag("_comment", singleAttribute("text", line.substr(1), allocator), number);
+            dispatchCommand(comment, "_comment", singleAttribute("text", line.substr(1), allocator), number);
             break;
         case '@': {
             const std::string_view name = kagparse::tokenAt(line.substr(1));
@@ -139,7 +159,7 @@ void KagScenario::parseScript(const char* text)
         }
         default:
             kagparse::checkTextLine(line, kagparse::Diagnostics{ksname_.c_str(), number, lineText});
-            dispatchTag("_parseText", singleAttribute("text", line, allocator), number);
+            dispatchCommand(textLine, "_parseText", singleAttribute("text", line, allocator), number);
             break;
         }
     }
@@ -149,13 +169,13 @@ void KagScenario::parseScript(const char* text)
     }
 }
 
-void KagScenario::parseLabelLine(const char* line, std::int32_t number)
+void KagScenario::parseLabelLine(const char* line, std::int32_t number, const KagCommand& command)
 {
     const std::string_view token = kagparse::tokenAt(line + 1);
     const std::string_view label = token.substr(0, token.find('|'));
     const kagparse::Diagnostics at{ksname_.c_str(), number, line};
-    dispatchTag(
-        "_label",
+    dispatchCommand(
+        command, "_label",
         singleAttribute("label", kagparse::cutItem(label, kMaxKagItem, &at), trackbuilder_->track()->allocator()),
         number);
 }

@@ -216,8 +216,11 @@ public:
     int placeholderRevertTag(KagExecContext* context, ScenarioData* data, int resumed);
 
 private:
+    // dispatchTag with the name's registry entry already looked up.
+    void dispatchCommand(const KagCommand& command, const char* name, KAGAttributeMap attributes,
+                         std::int32_t line);
     void parseScript(const char* text);
-    void parseLabelLine(const char* line, std::int32_t number);
+    void parseLabelLine(const char* line, std::int32_t number, const KagCommand& command);
     // `writtenAt`: the line the command is written on when it carries another
     // (a block's end marker); -1 when the same.
     void parseCommandLine(const char* line, std::int32_t number, std::int32_t writtenAt = -1);

@@ -363,9 +363,14 @@ int KagScenario::placeholderRevertTag(KagExecContext*, ScenarioData* data, int)
 
 void KagScenario::dispatchTag(const char* name, KAGAttributeMap attributes, std::int32_t line)
 {
+    dispatchCommand(findCommand(name), name, std::move(attributes), line);
+}
+
+void KagScenario::dispatchCommand(const KagCommand& command, const char* name, KAGAttributeMap attributes,
+                                  std::int32_t line)
+{
     // The command lives in its track's arena, with its span.
     const dravel::fw::timeline::TlRecordAllocator& allocator = trackbuilder_->track()->allocator();
-    const KagCommand command = findCommand(name);
     std::shared_ptr<ScenarioData> data;
     if (command.handler == nullptr) {
         data = makeUndefinedScenarioData(std::move(attributes), allocator);

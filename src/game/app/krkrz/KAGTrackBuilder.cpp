@@ -62,9 +62,11 @@ std::shared_ptr<ScenarioSpan> TrackBuilder::addCommandOfType(std::uint8_t type, 
 {
     data->mutableAttributes().insert_or_assign("__line__", std::to_string(line));
     // The span's parameters share the command's map (no second copy); the
-    // map is not written again from here on.
+    // map is not written again from here on. Aliased on `data` itself, which
+    // spares the weak count's look-up of sharedAttributes().
     const tl::TlRecordAllocator& allocator = track()->allocator();
-    auto parameters = std::allocate_shared<const tl::ParameterSet>(allocator, data->sharedAttributes());
+    auto parameters = std::allocate_shared<const tl::ParameterSet>(
+        allocator, std::shared_ptr<const KAGAttributeMap>(data, &data->attributes()));
     std::shared_ptr<ScenarioSpan> span = ScenarioSpan::create(type, std::move(data), line, allocator);
     ScenarioSpan* inserted = trackbuilder_->insert(span, std::move(parameters));
     // The builder only lives while this command's states are recorded, so

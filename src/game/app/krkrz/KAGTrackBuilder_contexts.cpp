@@ -1,5 +1,8 @@
 // The track builder's context sets and the layer-context writers.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/KAGService.h"
@@ -15,6 +18,21 @@ namespace tl = dravel::fw::timeline;
 // 64 bytes, layer names in 128; longer names are cut.
 constexpr std::size_t kSetNameBuffer = 64;
 constexpr std::size_t kLayerNameBuffer = 128;
+
+// `prefix` followed by `name` (none: the bare prefix), cut where a buffer of
+// `buffer` bytes cuts it. Built without formatting: a compile names a layer
+// context for nearly every stage command.
+tl::HashedName joinedName(std::string_view prefix, const char* name, std::size_t buffer)
+{
+    std::string joined;
+    const std::size_t limit = buffer - 1;
+    const std::size_t head = std::min(prefix.size(), limit);
+    const std::size_t tail = name != nullptr ? strnlen(name, limit - head) : 0;
+    joined.reserve(head + tail);
+    joined.append(prefix.data(), head);
+    joined.append(name != nullptr ? name : "", tail);
+    return tl::HashedName(std::move(joined));
+}
 
 } // namespace
 
@@ -57,10 +75,8 @@ TrackBuilder::ContextMap<T>::ContextMap(TrackBuilder& owner, std::string prefix)
 template <class T>
 const T& TrackBuilder::ContextMap<T>::lookup(const char* name)
 {
-    char key[kSetNameBuffer];
     // A missing name (an absent attribute) names the bare prefix.
-    std::snprintf(key, sizeof key, "%s%s", prefix_.c_str(), name != nullptr ? name : "");
-    HashedName hashed(key);
+    HashedName hashed = joinedName(prefix_, name, kSetNameBuffer);
     auto found = map_.find(hashed);
     if (found == map_.end()) {
         T value = create(hashed.name());
@@ -89,9 +105,7 @@ std::shared_ptr<TrackBuilder::IndexedContextSet> TrackBuilder::ContextVectorMap:
 
 const tl::TlContext* TrackBuilder::layerContext(const std::string& prefix, const char* layer)
 {
-    char name[kLayerNameBuffer];
-    std::snprintf(name, sizeof name, "%s%s", prefix.c_str(), layer != nullptr ? layer : "");
-    return timeline_->getContext(HashedName(name));
+    return timeline_->getContext(joinedName(prefix, layer, kLayerNameBuffer));
 }
 
 const KAGAttributeMap& TrackBuilder::derive(SpanBuilder& span, KAGAttributeMap&& values)
@@ -133,7 +147,9 @@ void TrackBuilder::setLayerStorage(SpanBuilder& span, const char* layer, const K
     }
     const char* storage = findAttribute(*attributes, "file");
     if (!storage) storage = findAttribute(*attributes, "storage");
-    span.setState(context, span.makeParameterSet(KAGAttributeMap{{"storage", storage ? storage : ""}}));
+    KAGAttributeMap values(track()->allocator());
+    values.emplace("storage", storage ? storage : "");
+    span.setState(context, span.makeParameterSet(std::move(values)));
 }
 
 void TrackBuilder::setLayerState(SpanBuilder& span, int page, const char* layer, const KAGAttributeMap* attributes)

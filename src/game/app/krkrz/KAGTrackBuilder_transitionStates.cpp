@@ -20,9 +20,11 @@ using LayerPtr = std::shared_ptr<KAGLayerStateBuilder>;
 // By name in byte order, the first layer of a name in set order winning.
 using LayerByName = std::map<std::string_view, KAGLayerStateBuilder*>;
 
-KAGAttributeMap withTransitionDefaults(const KAGAttributeMap& attributes, bool ignoreTextOff)
+// Made in the track's arena, where the state keeps it.
+KAGAttributeMap withTransitionDefaults(const KAGAttributeMap& attributes, bool ignoreTextOff,
+                                       const dravel::fw::timeline::TlRecordAllocator& allocator)
 {
-    KAGAttributeMap transition = attributes;
+    KAGAttributeMap transition(attributes, allocator);
     transition.emplace("method", "crossfade");
     transition.emplace("time", "300");
     transition.emplace("vague", "128");
@@ -65,18 +67,18 @@ void TrackBuilder::tag_transex(SpanBuilder& span, const KAGAttributeMap& attribu
 
 void TrackBuilder::tag_ld(SpanBuilder& span, const KAGAttributeMap& attributes, int flag)
 {
-    tag_transex(span, derive(span, withTransitionDefaults(attributes, flag == 1)));
+    tag_transex(span, derive(span, withTransitionDefaults(attributes, flag == 1, track()->allocator())));
 }
 
 void TrackBuilder::clearWithTransition(SpanBuilder& span, const KAGAttributeMap& attributes, int flag)
 {
     clearLayers(span, attributes, 0, 1);
-    tag_transex(span, derive(span, withTransitionDefaults(attributes, flag == 1)));
+    tag_transex(span, derive(span, withTransitionDefaults(attributes, flag == 1, track()->allocator())));
 }
 
 void TrackBuilder::tag_redraw(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    KAGAttributeMap redraw = attributes;
+    KAGAttributeMap redraw(attributes, track()->allocator());
     redraw.insert_or_assign("layer", "base");
     tag_transex(span, derive(span, std::move(redraw)));
 }

@@ -143,6 +143,23 @@ float blurDivisor()
     return divisor;
 }
 
+// One cache per name the pass asks for, so that a run of draws searches the
+// registry only when a mesh's effect or a blur level changes.
+struct ProgramCaches {
+    CachedProgram simple{"simple"};
+    CachedProgram simpleNcm{"simplencm"};
+    CachedProgram simpleCma1{"simplecma1"};
+    CachedProgram blur;
+    CachedProgram meshNamed;
+};
+
+// Main thread only, as every draw is.
+ProgramCaches& programCaches()
+{
+    static ProgramCaches caches;
+    return caches;
+}
+
 class Pass {
 public:
     Pass(ComponentMesh& mesh, std::uint32_t flags, bool ncm)
@@ -154,13 +171,10 @@ public:
     {
     }
 
-    // RendererGLSL::useProgram with one registry lookup: program 0 when
-    // the name is unknown or unlinked.
-    void use(const char* name)
-    {
-        program_ = RendererGLSL::getProgram(name);
-        GlBackend::current().useProgram(program_ != nullptr ? program_->m_Program : 0);
-    }
+    // RendererGLSL::useProgram through a cache of the name's program:
+    // program 0 when the name is unknown or unlinked.
+    void use(CachedProgram& cache, std::string_view name) { use(cache.get(name)); }
+    void use(CachedProgram& cache) { use(cache.get()); }
     bool hasProgram() const { return program_ != nullptr; }
 
     void blur();
@@ -170,6 +184,11 @@ public:
 
 private:
     void haze();
+    void use(ShaderProgram* program)
+    {
+        program_ = program;
+        GlBackend::current().useProgram(program_ != nullptr ? program_->m_Program : 0);
+    }
     void draw() const
     {
         program_->draw(mesh_.uniforms.primitive, static_cast<std::int32_t>(mesh_.vbo()), mesh_.vertices());
@@ -196,7 +215,7 @@ private:
 
 void Pass::blur()
 {
-    use(blurProgramName(mesh_.uniforms.blurLevel, mesh_.uniforms.blurKind, ncm_));
+    use(programCaches().blur, blurProgramName(mesh_.uniforms.blurLevel, mesh_.uniforms.blurKind, ncm_));
     if (program_ == nullptr) {
         return;
     }
@@ -240,13 +259,14 @@ void Pass::simple(bool cma1)
         }
     }
     RendererGL::bindComponentTexture(texture, 0, flags_ & kDrawNearest);
+    ProgramCaches& caches = programCaches();
     if (ncm_) {
-        use("simplencm");
+        use(caches.simpleNcm);
     } else if (cma1) {
-        use("simplecma1");
+        use(caches.simpleCma1);
     } else if (program_ == nullptr || std::string_view(mesh_.shaderName) != "simple") {
         // "simple" itself, unknown names and a blur below level 1.
-        use("simple");
+        use(caches.simple);
     }
     if (program_ == nullptr) {
         unbind(0);
@@ -411,7 +431,7 @@ void drawEffects(ComponentMesh& mesh, const float* matrix, std::uint32_t flags)
         RendererGLSL::useProgram(nullptr);
         return;
     }
-    pass.use(mesh.shaderName.c_str());
+    pass.use(programCaches().meshNamed, name);
     if (!pass.hasProgram()) {
         pass.simple(cma1);
     } else if (name == "blur" && mesh.uniforms.blurLevel >= 1) {

@@ -3,21 +3,15 @@
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 
 namespace mirel::app::krkrz {
-namespace {
 
-// Set and read on the GL thread only, as every renderer call is.
-GlBackend* gInstalledBackend = nullptr;
-
-} // namespace
-
-GlBackend& GlBackend::current()
+GlBackend& GlBackend::nullBackend()
 {
-    return gInstalledBackend != nullptr ? *gInstalledBackend : NullGlBackend::instance();
+    return NullGlBackend::instance();
 }
 
 void GlBackend::install(GlBackend* backend)
 {
-    gInstalledBackend = backend;
+    installed_ = backend != nullptr ? backend : &NullGlBackend::instance();
 }
 
 } // namespace mirel::app::krkrz

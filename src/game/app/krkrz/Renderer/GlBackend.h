@@ -18,7 +18,8 @@ public:
     GlBackend& operator=(const GlBackend&) = default;
 
     // The installed backend; the null backend until another is installed.
-    static GlBackend& current();
+    // Inline: every GL call of a draw asks for it.
+    static GlBackend& current() { return installed_ != nullptr ? *installed_ : nullBackend(); }
     // Installs `backend` (not owned); null puts the null backend back.
     static void install(GlBackend* backend);
 
@@ -96,6 +97,14 @@ public:
     virtual void bufferSubData(std::int64_t offset, std::int64_t size, const void* data) = 0;
     // RGBA bytes of the bound framebuffer, bottom row first.
     virtual void readPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, void* pixels) = 0;
+
+private:
+    // Only before the first install, should a static initialiser draw.
+    static GlBackend& nullBackend();
+
+    // Set and read on the GL thread only, as every renderer call is; the
+    // null backend's address once install has run.
+    static inline GlBackend* installed_ = nullptr;
 };
 
 } // namespace mirel::app::krkrz

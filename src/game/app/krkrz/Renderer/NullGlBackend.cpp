@@ -17,7 +17,6 @@ NullGlBackend& NullGlBackend::instance()
 NullGlBackend::NullGlBackend()
 {
     enabled_.reserve(32);
-    enabledAttributes_.reserve(16);
 }
 
 bool NullGlBackend::isEnabled(std::uint32_t capability) const
@@ -57,8 +56,7 @@ const NullGlBackend::Texture* NullGlBackend::texture(std::uint32_t name) const
 
 std::uint32_t NullGlBackend::boundTexture(std::uint32_t unit) const
 {
-    const auto found = boundTextures_.find(unit);
-    return found == boundTextures_.end() ? 0 : found->second;
+    return unit < kTextureUnits ? boundTextures_[unit] : 0;
 }
 
 std::int32_t NullGlBackend::pixelStore(std::uint32_t parameter) const
@@ -87,7 +85,7 @@ std::vector<std::pair<std::uint32_t, std::string>> NullGlBackend::attributeBindi
     return found == programs_.end() ? std::vector<std::pair<std::uint32_t, std::string>>{} : found->second.attributes;
 }
 
-void NullGlBackend::record(const char* call)
+void NullGlBackend::recordCall(const char* call)
 {
     if (recordCalls_) {
         calls_.push_back(call);
@@ -120,7 +118,10 @@ void NullGlBackend::enable(std::uint32_t capability)
 void NullGlBackend::disable(std::uint32_t capability)
 {
     record("glDisable");
-    std::erase(enabled_, capability);
+    const auto found = std::find(enabled_.begin(), enabled_.end(), capability);
+    if (found != enabled_.end()) {
+        enabled_.erase(found);
+    }
 }
 
 void NullGlBackend::blendFunc(std::uint32_t source, std::uint32_t destination)
@@ -182,9 +183,10 @@ void NullGlBackend::deleteTexture(std::uint32_t texture)
 {
     record("glDeleteTextures");
     textures_.erase(texture);
-    for (auto& bound : boundTextures_) {
-        if (bound.second == texture) {
-            bound.second = 0;
+    for (std::uint32_t unit = 0; unit < kTextureUnits; ++unit) {
+        if (boundTextures_[unit] == texture) {
+            boundTextures_[unit] = 0;
+            boundImages_[unit] = nullptr;
         }
     }
 }
@@ -192,6 +194,10 @@ void NullGlBackend::deleteTexture(std::uint32_t texture)
 void NullGlBackend::activeTexture(std::uint32_t unit)
 {
     record("glActiveTexture");
+    if (unit < GL_TEXTURE0 || unit - GL_TEXTURE0 >= kTextureUnits) {
+        pendingError_ = GL_INVALID_ENUM;
+        return;
+    }
     activeUnit_ = unit - GL_TEXTURE0;
 }
 
@@ -200,6 +206,8 @@ void NullGlBackend::bindTexture(std::uint32_t target, std::uint32_t texture)
     (void)target;
     record("glBindTexture");
     boundTextures_[activeUnit_] = texture;
+    const auto found = textures_.find(texture);
+    boundImages_[activeUnit_] = found != textures_.end() ? &found->second : nullptr;
 }
 
 void NullGlBackend::texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
@@ -228,9 +236,8 @@ void NullGlBackend::texParameteri(std::uint32_t target, std::uint32_t parameter,
 {
     (void)target;
     record("glTexParameteri");
-    const auto found = textures_.find(boundTexture(activeUnit_));
-    if (found != textures_.end()) {
-        found->second.parameters[parameter] = value;
+    if (Texture* image = boundImages_[activeUnit_]) {
+        image->parameters[parameter] = value;
     }
 }
 
@@ -439,21 +446,31 @@ void NullGlBackend::bindBuffer(std::uint32_t target, std::uint32_t buffer)
 void NullGlBackend::enableVertexAttribArray(std::uint32_t index)
 {
     record("glEnableVertexAttribArray");
-    if (std::find(enabledAttributes_.begin(), enabledAttributes_.end(), index) == enabledAttributes_.end()) {
-        enabledAttributes_.push_back(index);
+    if (index >= kVertexAttributes) {
+        pendingError_ = GL_INVALID_VALUE;
+        return;
     }
+    enabledAttributes_[index] = true;
 }
 
 void NullGlBackend::disableVertexAttribArray(std::uint32_t index)
 {
     record("glDisableVertexAttribArray");
-    std::erase(enabledAttributes_, index);
+    if (index >= kVertexAttributes) {
+        pendingError_ = GL_INVALID_VALUE;
+        return;
+    }
+    enabledAttributes_[index] = false;
 }
 
 void NullGlBackend::vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
                                         std::int32_t stride, const void* pointer)
 {
     record("glVertexAttribPointer");
+    if (index >= kVertexAttributes) {
+        pendingError_ = GL_INVALID_VALUE;
+        return;
+    }
     attributes_[index] = {size, type, normalized, stride, pointer};
 }
 
@@ -464,8 +481,10 @@ void NullGlBackend::drawArrays(std::uint32_t mode, std::int32_t first, std::int3
         return; // values and draws are records too
     }
     Draw draw{program_, mode, first, count, {}};
-    for (const std::uint32_t index : enabledAttributes_) {
-        draw.enabledAttributes[index] = attributes_[index];
+    for (std::uint32_t index = 0; index < kVertexAttributes; ++index) {
+        if (enabledAttributes_[index]) {
+            draw.enabledAttributes[index] = attributes_[index];
+        }
     }
     draws_.push_back(std::move(draw));
 }

@@ -4,6 +4,7 @@
 // texture images, draws with their vertex counts) and draws nothing. A
 // shader compiles when its source has a main function; a program links when
 // both its shaders compiled. Errors can be scripted per call.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -48,6 +49,12 @@ public:
     // The instance that is installed while no other backend is.
     static NullGlBackend& instance();
     NullGlBackend();
+    // Moves only: the bound images point into the backend's own textures.
+    NullGlBackend(const NullGlBackend&) = delete;
+    NullGlBackend& operator=(const NullGlBackend&) = delete;
+    NullGlBackend(NullGlBackend&&) = default;
+    NullGlBackend& operator=(NullGlBackend&&) = default;
+    ~NullGlBackend() override = default;
 
     // Forgets every record and script; names go on counting.
     void reset();
@@ -166,7 +173,15 @@ private:
         std::map<std::int32_t, std::vector<float>> values;
     };
 
-    void record(const char* call);
+    // Nothing to do unless calls are recorded or errors scripted: the
+    // benchmarks of a drawing path run with both off.
+    void record(const char* call)
+    {
+        if (recordCalls_ || !scripted_.empty()) {
+            recordCall(call);
+        }
+    }
+    void recordCall(const char* call);
     void setUniform(std::int32_t location, std::vector<float> values);
 
     std::vector<const char*> calls_;
@@ -181,13 +196,19 @@ private:
     std::uint32_t depthFunction_ = 0x0201; // GL_LESS
     std::map<std::uint32_t, std::int32_t> pixelStore_;
     std::map<std::uint32_t, Texture> textures_;
+    // GL's own minimums: 32 texture units, 16 vertex attributes.
+    static constexpr std::uint32_t kTextureUnits = 32;
+    static constexpr std::uint32_t kVertexAttributes = 16;
     std::uint32_t activeUnit_ = 0;
-    std::map<std::uint32_t, std::uint32_t> boundTextures_;
+    std::array<std::uint32_t, kTextureUnits> boundTextures_{};
+    // The live image of each unit's bound texture (null when none), so
+    // that texture parameters need no search; entries of textures_ stay put.
+    std::array<Texture*, kTextureUnits> boundImages_{};
     std::map<std::uint32_t, Shader> shaders_;
     std::map<std::uint32_t, Program> programs_;
     std::uint32_t program_ = 0;
-    std::vector<std::uint32_t> enabledAttributes_;
-    std::map<std::uint32_t, Attribute> attributes_;
+    std::array<bool, kVertexAttributes> enabledAttributes_{};
+    std::array<Attribute, kVertexAttributes> attributes_{};
     std::vector<Draw> draws_;
     std::int32_t viewport_[4] = {0, 0, 0, 0};
     float clearColor_[4] = {0, 0, 0, 0};

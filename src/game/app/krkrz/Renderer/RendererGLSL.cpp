@@ -80,6 +80,10 @@ RendererGLSL::Registry& shaderRegistry()
     return registry;
 }
 
+// Counts registry changes; starts above the 0 of a CachedProgram that has
+// looked nothing up.
+std::uint64_t gRegistryGeneration = 1;
+
 } // namespace
 
 std::span<const RendererGLSL::TableRow> RendererGLSL::table()
@@ -104,6 +108,7 @@ bool RendererGLSL::loadShaderTable()
         const std::string vertexFile = std::string(row.row.source) + ".vsh";
         const std::string fragmentFile = std::string(row.row.source) + ".fsh";
         registry.emplace(row.row.name, makeProgram(row.kind, vertexFile.c_str(), fragmentFile.c_str()));
+        ++gRegistryGeneration;
     }
     return true;
 }
@@ -115,6 +120,25 @@ void RendererGLSL::destroyShaderTable()
         entry.second->destroyStages();
     }
     registry.clear();
+    ++gRegistryGeneration;
+}
+
+ShaderProgram* CachedProgram::get()
+{
+    if (generation_ != gRegistryGeneration) {
+        generation_ = gRegistryGeneration;
+        program_ = RendererGLSL::getProgram(name_.c_str());
+    }
+    return program_;
+}
+
+ShaderProgram* CachedProgram::get(std::string_view name)
+{
+    if (name != name_) {
+        name_ = name;
+        generation_ = 0;
+    }
+    return get();
 }
 
 const RendererGLSL::Registry& RendererGLSL::registry()

@@ -3,10 +3,12 @@
 // by loadShaderTable while the GL context is current and emptied by the
 // game main frame at termination. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "game/app/krkrz/Renderer/ShaderProgram.h"
 
@@ -20,7 +22,7 @@ public:
         const char* name;
         const char* source;
     };
-    using Registry = std::map<std::string, std::unique_ptr<ShaderProgram>>;
+    using Registry = std::map<std::string, std::unique_ptr<ShaderProgram>, std::less<>>;
 
     // The built-in rows in registration order.
     static std::span<const TableRow> table();
@@ -35,6 +37,24 @@ public:
     static ShaderProgram* getProgram(const char* name);
     // Uses the named program; program 0 for null, unknown or unlinked names.
     static void useProgram(const char* name);
+};
+
+// getProgram for a draw path: the registry is searched again only when the
+// name or the registry changed, so a destroyed table leaves nothing dangling.
+class CachedProgram {
+public:
+    CachedProgram() = default;
+    explicit CachedProgram(std::string_view name) : name_(name) {}
+
+    // The program of the name held.
+    ShaderProgram* get();
+    // The program of `name`, which the cache holds from now on.
+    ShaderProgram* get(std::string_view name);
+
+private:
+    std::string name_;
+    std::uint64_t generation_ = 0;
+    ShaderProgram* program_ = nullptr;
 };
 
 } // namespace mirel::app::krkrz

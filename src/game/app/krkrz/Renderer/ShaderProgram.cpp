@@ -76,6 +76,8 @@ std::int32_t ShaderProgram::CreateShader(const char* vertexFile, const std::stri
             stage->uniformLocations()[name] = gl.getUniformLocation(m_Program, name.c_str());
         }
     }
+    modelViewLocation_ = ShaderStage::findLocation(vertexStage_->uniformLocations(), "uModelView");
+    colorMatrixLocation_ = fragmentLocation("ColorMatrix");
     vertexStage_->deleteShader();
     fragmentStage_->deleteShader();
     return 0;
@@ -85,6 +87,8 @@ void ShaderProgram::destroyStages()
 {
     vertexStage_.reset();
     fragmentStage_.reset();
+    modelViewLocation_ = -1;
+    colorMatrixLocation_ = -1;
 }
 
 void ShaderProgram::draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const
@@ -130,18 +134,15 @@ std::int32_t ShaderProgram::fragmentLocation(const char* name) const
 
 void ShaderProgram::setModelView(const float* matrix) const
 {
-    const std::int32_t location =
-        vertexStage_ ? ShaderStage::findLocation(vertexStage_->uniformLocations(), "uModelView") : -1;
-    if (location >= 0) {
-        GlBackend::current().uniformMatrix4fv(location, matrix);
+    if (modelViewLocation_ >= 0) {
+        GlBackend::current().uniformMatrix4fv(modelViewLocation_, matrix);
     }
 }
 
 void ShaderProgram::setColorMatrix(const float* matrix) const
 {
-    const std::int32_t location = fragmentLocation("ColorMatrix");
-    if (location >= 0) {
-        GlBackend::current().uniformMatrix4fv(location, matrix);
+    if (colorMatrixLocation_ >= 0) {
+        GlBackend::current().uniformMatrix4fv(colorMatrixLocation_, matrix);
     }
 }
 

@@ -54,6 +54,10 @@ private:
 
     std::unique_ptr<ShaderStage> vertexStage_;
     std::unique_ptr<ShaderStage> fragmentStage_;
+    // The two uniforms every effect sets, looked up once after the link;
+    // -1 when missing or the stages are gone.
+    std::int32_t modelViewLocation_ = -1;
+    std::int32_t colorMatrixLocation_ = -1;
 };
 
 } // namespace mirel::app::krkrz

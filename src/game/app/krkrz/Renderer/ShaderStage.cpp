@@ -94,7 +94,7 @@ void ShaderStage::scanDeclarations(std::string_view source, std::vector<std::str
     }
 }
 
-std::int32_t ShaderStage::findLocation(const Locations& locations, const std::string& name)
+std::int32_t ShaderStage::findLocation(const Locations& locations, std::string_view name)
 {
     const auto found = locations.find(name);
     return found == locations.end() ? -1 : found->second;

@@ -3,6 +3,7 @@
 // (scanned from its source, in declaration order) and their locations once
 // the program is linked.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +14,8 @@ namespace mirel::app::krkrz {
 
 class ShaderStage {
 public:
-    using Locations = std::map<std::string, std::int32_t>;
+    // Transparent, so a lookup by a literal builds no string.
+    using Locations = std::map<std::string, std::int32_t, std::less<>>;
 
     // Creates, scans and compiles; null when GL gives no shader object. A
     // compile failure is reported (standard error, info log, assertion) and
@@ -28,7 +30,7 @@ public:
     static void scanDeclarations(std::string_view source, std::vector<std::string>& attributes,
                                  std::vector<std::string>& uniforms);
     // The location stored for `name`; -1 when there is none.
-    static std::int32_t findLocation(const Locations& locations, const std::string& name);
+    static std::int32_t findLocation(const Locations& locations, std::string_view name);
 
     std::uint32_t shader() const { return shader_; }
     // Deletes the GL shader (after the link, or with the stage).

@@ -195,6 +195,33 @@ TEST_F(EffectPass, NamedEffectsTakeTheirUniforms)
     EXPECT_EQ(uniform("bias"), std::vector<float>{2.0f / 512.0f});
 }
 
+TEST_F(EffectPass, ProgramsFollowTheTableAndTheMeshName)
+{
+    auto mesh = meshOf("simple");
+    mesh->draw({});
+    const std::uint32_t first = program("simplencm");
+    EXPECT_EQ(drawnProgram(), first);
+
+    // Drawing with no table must not reach the programs it had.
+    RendererGLSL::destroyShaderTable();
+    const std::size_t before = gl().draws().size();
+    mesh->draw({});
+    EXPECT_EQ(gl().draws().size(), before) << "no program, no draw";
+
+    RendererGLSL::loadShaderTable();
+    mesh->draw({});
+    EXPECT_EQ(drawnProgram(), program("simplencm"));
+    EXPECT_NE(drawnProgram(), first) << "the reloaded table's program";
+
+    // A renamed mesh changes program on its next draw, back and forth.
+    for (const char* name : {"wave", "mosaic", "wave", "no-such-effect", "stretch"}) {
+        mesh->shaderName = name;
+        mesh->draw({});
+        const bool known = RendererGLSL::getProgram(name) != nullptr;
+        EXPECT_EQ(drawnProgram(), program(known ? name : "simplencm")) << name;
+    }
+}
+
 TEST_F(EffectPass, TargetShapesTheMatrix)
 {
     auto mesh = meshOf("simple");

@@ -126,5 +126,33 @@ TEST_F(GlHelpers, CacheReleaseFlushesOnlyOnTheUploadThread)
     EXPECT_EQ(gl().countCalls("glFinish"), 2u);
 }
 
+TEST_F(GlHelpers, NullBackendKeepsUnitsAndAttributesInGlRange)
+{
+    // A texture deleted while bound leaves its units empty; parameters set
+    // afterwards reach no texture, and a new one starts without them.
+    const std::uint32_t name = gl().genTexture();
+    RendererGL::bindTexture(name, 3, 1, 0);
+    EXPECT_EQ(gl().texture(name)->parameters.at(GL_TEXTURE_WRAP_S), GL_REPEAT);
+    gl().deleteTexture(name);
+    EXPECT_EQ(gl().boundTexture(3), 0u);
+    gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    const std::uint32_t next = gl().genTexture();
+    EXPECT_TRUE(gl().texture(next)->parameters.empty());
+    EXPECT_EQ(gl().getError(), static_cast<std::uint32_t>(GL_NO_ERROR));
+
+    // Out of GL's minimum ranges: the errors GL gives, and no state touched.
+    gl().activeTexture(GL_TEXTURE0 + 32);
+    EXPECT_EQ(gl().getError(), static_cast<std::uint32_t>(GL_INVALID_ENUM));
+    gl().bindTexture(GL_TEXTURE_2D, next);
+    EXPECT_EQ(gl().boundTexture(3), next) << "unit 3 stays selected";
+    gl().enableVertexAttribArray(16);
+    EXPECT_EQ(gl().getError(), static_cast<std::uint32_t>(GL_INVALID_VALUE));
+    gl().vertexAttribPointer(16, 2, GL_FLOAT, false, 8, nullptr);
+    EXPECT_EQ(gl().getError(), static_cast<std::uint32_t>(GL_INVALID_VALUE));
+    gl().drawArrays(GL_TRIANGLES, 0, 3);
+    ASSERT_EQ(gl().draws().size(), 1u);
+    EXPECT_TRUE(gl().draws()[0].enabledAttributes.empty());
+}
+
 } // namespace
 } // namespace dravel::test::kagglhelpers

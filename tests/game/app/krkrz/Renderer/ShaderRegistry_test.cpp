@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -150,6 +151,33 @@ TEST_F(ShaderRegistry, UseAndGetFollowTheLinkState)
     EXPECT_EQ(broken.vertexStage(), nullptr);
     EXPECT_EQ(broken.fragmentStage(), nullptr);
     EXPECT_EQ(gl().countCalls("glDeleteProgram"), 1u);
+}
+
+TEST_F(ShaderRegistry, SettersReachOnlyTheUniformsOfLiveStages)
+{
+    const mirel::app::krkrz::SimpleShader simple("simple.vsh", "simple.fsh");
+    mirel::app::krkrz::SimpleShader program("simplencm.vsh", "simplencm.fsh");
+    ASSERT_NE(program.m_Program, 0u);
+    gl().useProgram(program.m_Program);
+    const std::array<float, 16> first{1.0f};
+    const std::array<float, 16> second{2.0f};
+    program.setModelView(first.data());
+    program.setColorMatrix(first.data());
+    program.setUniformInt("texture", 5);
+    program.setUniformInt("ColorVector", 5);
+    EXPECT_EQ(gl().uniform(program.m_Program, "uModelView")[0], 1.0f);
+    EXPECT_TRUE(gl().uniform(program.m_Program, "ColorMatrix").empty()) << "the ncm stage has none";
+    EXPECT_EQ(gl().uniform(program.m_Program, "texture"), std::vector<float>{5.0f});
+    EXPECT_TRUE(gl().uniform(program.m_Program, "ColorVector").empty());
+
+    gl().useProgram(simple.m_Program);
+    simple.setColorMatrix(second.data());
+    EXPECT_EQ(gl().uniform(simple.m_Program, "ColorMatrix")[0], 2.0f);
+
+    gl().useProgram(program.m_Program);
+    program.destroyStages();
+    program.setModelView(second.data());
+    EXPECT_EQ(gl().uniform(program.m_Program, "uModelView")[0], 1.0f) << "no stage, no uniform";
 }
 
 TEST_F(ShaderRegistry, DrawsFromClientMemoryWithTheVertexLayout)

@@ -111,7 +111,7 @@ public:
     KAGService& operator=(const KAGService&) = delete;
     ~KAGService();
 
-    std::shared_ptr<KAGStateManager<KAGLayer>> stateManager() const { return stateManager_; }
+    const std::shared_ptr<KAGStateManager<KAGLayer>>& stateManager() const { return stateManager_; }
 
     // Shared by every script compiled while the program runs, so context
     // names and indexes stay stable across scripts.

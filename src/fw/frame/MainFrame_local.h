@@ -680,6 +680,10 @@ public:
     // closed, until the next page is opened.
     WebViewListener webViewListener_;
     bool keepHalfChannel_ = false;
+    // Counts the requests opened through openWebViewRequest: the close event an
+    // earlier request's page receives when a newer request takes the window
+    // must not end the newer one.
+    std::uint64_t webViewRequestCount_ = 0;
     // End of the web-view block.
 
 private:

@@ -84,10 +84,16 @@ void MainFrameLocal::openWebViewRequest(const WebViewRequest& request, const std
     switchHalfChannelMode(true);
     webViewListener_ = std::move(listener);
     keepHalfChannel_ = request.flag1;
+    const std::uint64_t requestNumber = ++webViewRequestCount_;
     const std::string body = decodeRequestBody(request.body, request.bodyEncoding);
     gui->openWebView(
-        url, [this](int event, const std::string& data) { onWebViewEvent(event, data); }, request.flag1, request.flag2,
-        request.flag3, request.title, body, request.flag4 ? 1 : 0, request.strings);
+        url,
+        [this, requestNumber](int event, const std::string& data) {
+            if (requestNumber == webViewRequestCount_) {
+                onWebViewEvent(event, data);
+            }
+        },
+        request.flag1, request.flag2, request.flag3, request.title, body, request.flag4 ? 1 : 0, request.strings);
 }
 
 void MainFrameLocal::onWebViewEvent(int event, const std::string& data)

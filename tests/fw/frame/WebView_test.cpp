@@ -152,6 +152,25 @@ TEST_F(WebView, LoginPageDropsTheLiveServiceListener)
     EXPECT_TRUE(probePlays()) << "the login page never touches the sound";
 }
 
+// A second live-service request while the first page is open takes the
+// window over: the first page's close event ends neither the new request nor
+// its sound mode.
+TEST_F(WebView, SecondLiveServiceRequestKeepsItsState)
+{
+    openLiveServicePage(false);
+    Events secondEvents;
+    WebViewRequest request;
+    frame_->openWebViewRequest(request, "https://live.example/other", recordInto(secondEvents));
+
+    EXPECT_TRUE(secondEvents.empty());
+    EXPECT_TRUE(sound().isHalfChannelMode());
+    EXPECT_TRUE(frame_->webViewListener_);
+
+    report(kPageClose, "");
+    EXPECT_EQ(secondEvents, (Events{{kClosed, ""}}));
+    EXPECT_FALSE(sound().isHalfChannelMode());
+}
+
 TEST_F(WebView, OnlyHttpsPagesOpen)
 {
     for (const char* url : {"http://live.example/page", "file:///etc/passwd", "javascript:alert(1)", "https:/x", ""}) {

@@ -153,6 +153,8 @@ bool KAGFlowTracker::updateFlowInfo()
         const std::optional<loader::LoadedEntry> entry = loader->findLoaded(handle);
         if (!entry || entry->image == nullptr) {
             debug::DebugAssert::assertFailed(kTrackerLogSource, 288, "pInfo != 0");
+            // A failed load is published without data and held until released.
+            loader->release(handle);
             continue;
         }
         const std::string name = entry->image->name;

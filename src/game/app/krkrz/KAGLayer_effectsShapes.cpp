@@ -76,7 +76,7 @@ void KAGLayer::setupFalldown(const std::shared_ptr<ComponentTexture>& revealed,
     for (const FalldownPiece& piece : falldownpieces_) {
         auto mesh = std::make_unique<ComponentMesh>(0);
         mesh->setTexture(falling, 0);
-        mesh->buildPieceQuad({piece.x, piece.y, piece.width, piece.height});
+        mesh->buildSubRectQuad({piece.x, piece.y, piece.width, piece.height});
         meshes_.push_back(std::move(mesh));
     }
 }

@@ -307,13 +307,17 @@ std::int32_t KagScenario::executeCurrentSpan(std::int32_t elapsed, bool requestS
     bool running = false;
     KagStepRecord step{static_cast<std::uint8_t>(jumpinfo_ != nullptr ? 1 : 0), 0};
     const std::int32_t result = schedule_->exec(&step, *this, jumpinfo_.get(), elapsed, Kag::frameStep(), running);
+    // The jump is over once its target span has spent the jump's time, even
+    // while the target's command still waits (a click, a timed wait).
+    const bool jumpEnds = jumpinfo_ != nullptr && curspan_ == jumpinfo_->targetCursor.span() &&
+                          (result != 0 || schedule_->remaining() <= 0);
     if (result != 0) {
         spantime_ = 0;
         schedule_.reset();
         schedulespan_ = nullptr;
-        if (jumpinfo_ != nullptr && curspan_ == jumpinfo_->targetCursor.span()) {
-            jumpinfo_.reset();
-        }
+    }
+    if (jumpEnds) {
+        jumpinfo_.reset();
     }
     return result;
 }

@@ -121,7 +121,6 @@ public:
     void buildHalfQuad(std::int32_t half);
     // (x, y, w, h) in image pixels, kept at its place in the centred image.
     void buildSubRectQuad(const std::array<std::int32_t, 4>& rect);
-    void buildPieceQuad(const std::array<std::int32_t, 4>& rect) { buildSubRectQuad(rect); }
     // The framebuffer picture: v 0 at the bottom.
     void buildQuadFromTexture();
 

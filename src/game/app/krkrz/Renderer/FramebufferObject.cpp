@@ -93,6 +93,11 @@ void FramebufferObject::create(std::int32_t width, std::int32_t height, std::uin
         std::fputs("Error : フレームバッファオブジェクトがサポートされていません\n", stdout);
         return;
     }
+    if (fbID_ != 0) {
+        // Made again: the previous framebuffer goes with its texture.
+        KAG_GL_GUARDED("glDeleteFramebuffersEXT()", kFboSource, gl.deleteFramebuffer(fbID_));
+        fbID_ = 0;
+    }
     width_ = width;
     height_ = height;
     const std::int32_t margin = mode == 1 ? kMarginSum : 0;

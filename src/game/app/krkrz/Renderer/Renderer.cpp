@@ -99,6 +99,21 @@ std::unique_ptr<FramebufferObject> captureOf(FramebufferObject& source)
     return copy;
 }
 
+// The last-drawn and the published superpose buffer may name a screen
+// buffer that is about to be replaced; neither may outlive it.
+void forgetScreenBuffer(RendererState& state, const FramebufferObject* buffer)
+{
+    if (buffer == nullptr) {
+        return;
+    }
+    if (state.lastScreenBuffer == buffer) {
+        state.lastScreenBuffer = nullptr;
+    }
+    if (state.superposeBuffer == buffer) {
+        state.superposeBuffer = nullptr;
+    }
+}
+
 } // namespace
 
 void Renderer::Init(std::uint16_t width, std::uint16_t height)
@@ -117,6 +132,9 @@ void Renderer::Init(std::uint16_t width, std::uint16_t height)
     gl.depthFunc(GL_LEQUAL);
 
     RendererState& state = rendererState();
+    for (const std::unique_ptr<FramebufferObject>& buffer : state.screenBuffers) {
+        forgetScreenBuffer(state, buffer.get());
+    }
     state.screenBuffers[0] = screenSized(0);
     state.screenBuffers[1] = screenSized(0);
     state.requestedFramebufMode = 0;
@@ -289,10 +307,7 @@ void Renderer::applyFramebufMode()
     RendererState& state = rendererState();
     for (std::unique_ptr<FramebufferObject>& buffer : state.screenBuffers) {
         if (buffer && buffer->mode() != state.requestedFramebufMode) {
-            // lastScreenBuffer may name the replaced buffer until the next swap.
-            if (state.lastScreenBuffer == buffer.get()) {
-                state.lastScreenBuffer = nullptr;
-            }
+            forgetScreenBuffer(state, buffer.get());
             buffer = screenSized(state.requestedFramebufMode);
         }
     }

@@ -107,6 +107,8 @@ TEST_F(Renderer, FramebufModeRebuildsOnlyTheScreenPair)
     renderer.Init(800, 600);
     renderer.SwapScreenBuffers();
     krkrz::FramebufferObject* const text = krkrz::Renderer::textTargetBuffer();
+    krkrz::Renderer::setSavedCapture(true);
+    ASSERT_NE(krkrz::Renderer::superposeBuffer(), nullptr);
     krkrz::Renderer::setRequestedFramebufMode(1);
     EXPECT_EQ(krkrz::Renderer::currentFramebufMode(), 0);
     krkrz::Renderer::applyFramebufMode();
@@ -117,6 +119,7 @@ TEST_F(Renderer, FramebufModeRebuildsOnlyTheScreenPair)
         EXPECT_EQ(krkrz::Renderer::screenBuffer(index)->bufferWidth(), 920);
     }
     EXPECT_EQ(krkrz::Renderer::lastScreenBuffer(), nullptr) << "it named a replaced buffer";
+    EXPECT_EQ(krkrz::Renderer::superposeBuffer(), nullptr) << "it published a replaced buffer";
     EXPECT_EQ(krkrz::Renderer::textTargetBuffer(), text);
     EXPECT_EQ(krkrz::Renderer::textTargetBuffer()->mode(), 0);
     renderer.Term();

@@ -81,7 +81,6 @@ void KAGLayerSet<T>::addLayer(const std::shared_ptr<T>& layer)
         return;
     }
     layers_.push_back(layer);
-    serials_.emplace(layer->serial_, layer);
 }
 
 template <class T>
@@ -93,17 +92,12 @@ void KAGLayerSet<T>::removeLayer(const std::shared_ptr<T>& layer)
     if (const auto listed = std::find(layers_.begin(), layers_.end(), layer); listed != layers_.end()) {
         layers_.erase(listed);
     }
-    // A layer's serial never changes, so its entry can only be under it.
-    if (const auto keyed = serials_.find(layer->serial_); keyed != serials_.end() && keyed->second == layer) {
-        serials_.erase(keyed);
-    }
 }
 
 template <class T>
 void KAGLayerSet<T>::clear()
 {
     layers_.clear();
-    serials_.clear();
 }
 
 template <class T>
@@ -251,6 +245,12 @@ void KAGLayerSet<T>::clearPageLayers(std::int32_t page) requires kCompileTimeLay
             removeLayer(layer);
         }
     }
+}
+
+template <class T>
+void KAGLayerSet<T>::removeDeadLayers() requires kCompileTimeLayer<T>
+{
+    layers_.remove_if([](const std::shared_ptr<T>& layer) { return layer->isDead(); });
 }
 
 template class KAGLayerSet<KAGLayer>;

@@ -9,7 +9,6 @@
 // in the set but its name may be taken again as a free layer.
 #include <cstdint>
 #include <list>
-#include <map>
 #include <memory>
 #include <type_traits>
 
@@ -79,12 +78,13 @@ public:
     // Removes the page's picture layers except those at the position codes
     // 'a', 'h', 'n' and 's'.
     void clearPageLayers(std::int32_t page) requires kCompileTimeLayer<T>;
+    // Removes every dead layer in one pass over the set.
+    void removeDeadLayers() requires kCompileTimeLayer<T>;
 
     const std::list<std::shared_ptr<T>>& layers() const { return layers_; }
 
 private:
     std::list<std::shared_ptr<T>> layers_;
-    std::map<std::int32_t, std::shared_ptr<T>> serials_;
 };
 
 } // namespace mirel::app::krkrz

@@ -1,9 +1,11 @@
 // The transition states: `trans`, `transex`, the transition halves of `ld`,
 // `cl` and `redraw`, and the three commit steps that make the back page the
 // new fore page of the compile-time stage.
-#include <map>
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGLayerStateBuilder.h"
@@ -18,7 +20,24 @@ namespace {
 
 using LayerPtr = std::shared_ptr<KAGLayerStateBuilder>;
 // By name in byte order, the first layer of a name in set order winning.
-using LayerByName = std::map<std::string_view, KAGLayerStateBuilder*>;
+// A stage holds a handful of layers: a sorted vector, not a tree of nodes.
+using LayerByName = std::vector<std::pair<std::string_view, KAGLayerStateBuilder*>>;
+
+LayerByName sortedByName(LayerByName layers)
+{
+    const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(layers.begin(), layers.end(), byName);
+    const auto sameName = [](const auto& a, const auto& b) { return a.first == b.first; };
+    layers.erase(std::unique(layers.begin(), layers.end(), sameName), layers.end());
+    return layers;
+}
+
+KAGLayerStateBuilder* findByName(const LayerByName& layers, std::string_view name)
+{
+    const auto at = std::lower_bound(layers.begin(), layers.end(), name,
+                                     [](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
+    return at != layers.end() && at->first == name ? at->second : nullptr;
+}
 
 // Made in the track's arena, where the state keeps it.
 KAGAttributeMap withTransitionDefaults(const KAGAttributeMap& attributes, bool ignoreTextOff,
@@ -114,15 +133,18 @@ void TrackBuilder::commitPageLayers(SpanBuilder& span, const KAGAttributeMap& at
     const std::vector<LayerPtr> backLayers = stage.getBackLayers();
     std::vector<LayerPtr> foreLayers = stage.getLiveLayers(kForePage, 0);
     LayerByName backByName;
-    for (const LayerPtr& layer : backLayers) backByName.emplace(layer->name_, layer.get());
+    backByName.reserve(backLayers.size());
+    for (const LayerPtr& layer : backLayers) backByName.emplace_back(layer->name_, layer.get());
+    backByName = sortedByName(std::move(backByName));
     LayerByName foreByName;
+    foreByName.reserve(foreLayers.size());
     for (const LayerPtr& layer : foreLayers) {
-        if (!layer->transexempt_) foreByName.emplace(layer->name_, layer.get());
+        if (!layer->transexempt_) foreByName.emplace_back(layer->name_, layer.get());
     }
+    foreByName = sortedByName(std::move(foreByName));
 
     for (const auto& [name, back] : backByName) {
-        const auto foreEntry = foreByName.find(name);
-        KAGLayerStateBuilder* old = foreEntry != foreByName.end() ? foreEntry->second : nullptr;
+        KAGLayerStateBuilder* old = findByName(foreByName, name);
         const bool needsParameter = !(old && old->storage_ == back->storage_);
         if (old) old->setStorageName(kDeadStorage);
         const LayerPtr layer = stage.layerSet()->createLayer(nullptr, kPictureLayerKind, back->name_.c_str());
@@ -151,12 +173,7 @@ void TrackBuilder::commitPageLayers(SpanBuilder& span, const KAGAttributeMap& at
 void TrackBuilder::purgeDeadLayers(SpanBuilder& span)
 {
     dash_->clearContexts(span);
-    const KAGLayerSet<KAGLayerStateBuilder>& set = *statemanager_->layerSet();
-    std::vector<LayerPtr> dead;
-    for (const LayerPtr& layer : set.layers()) {
-        if (layer->isDead()) dead.push_back(layer);
-    }
-    for (const LayerPtr& layer : dead) statemanager_->layerSet()->removeLayer(layer);
+    statemanager_->layerSet()->removeDeadLayers();
 }
 
 } // namespace mirel::app::krkrz

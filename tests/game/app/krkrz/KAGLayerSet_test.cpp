@@ -136,6 +136,20 @@ TEST(LayerSet, CompileTimeCreateIgnoresStorageAndClearKeepsAnchors)
     EXPECT_TRUE(set.findLayer("9", 0)) << "the fore page is not touched";
 }
 
+TEST(LayerSet, RemoveDeadLayersKeepsTheLiveInOrder)
+{
+    BuilderSet set;
+    addFore(set, "a")->setStorageName(mirel::app::krkrz::kDeadStorage);
+    addFore(set, "b");
+    addBack(set, "c", mirel::app::krkrz::kDeadStorage);
+    addBack(set, "d", "bg01");
+    addFore(set, "e")->setStorageName(mirel::app::krkrz::kDeadStorage);
+    set.removeDeadLayers();
+    std::string names;
+    for (const auto& layer : set.layers()) names += layer->name_;
+    EXPECT_EQ(names, "bd");
+}
+
 struct AcquireCase {
     const char* title;
     std::int32_t storyMode;

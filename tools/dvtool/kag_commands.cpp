@@ -10,6 +10,7 @@
 // kag_frame_commands.cpp, the flow files (fcf) in kag_flow_commands.cpp and
 // the compile-time layer states (states) in kag_state_commands.cpp and the
 // service's tables (types, soundname) in kag_service_commands.cpp.
+// The text configuration (textconfig) is in kag_text_config_commands.cpp.
 #include <cstdio>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "kag_script_commands.h"
 #include "kag_service_commands.h"
 #include "kag_state_commands.h"
+#include "kag_text_config_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/KAGStateManager.h"
@@ -33,7 +35,8 @@ const Command kKag{"kag",
                    "stage | colorkey STORAGE... | parse FILE | registry | compile --stats FILE | "
                    "place CODE IWxIH WxH | mover linear|spline PATH --segment MS [--power P] --at T,... | "
                    "layer-frames --delay MS --step MS --frames N | falldown --duration MS [--seed S] | fcf FILE | "
-                   "states FILE... | types [TAG...] | soundname NAME...",
+                   "states FILE... | types [TAG...] | soundname NAME..."
+                   " | textconfig [FILE]",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -46,7 +49,8 @@ const Command kKag{"kag",
                    "fcf: the nodes of a flow file, one JSON object a line; "
                    "states: per span \"<line> <name>\" and each layer context whose state changed there; "
                    "types: the command-type table's counts, or \"<tag> <type>\" per tag; "
-                   "soundname: the sound file name of each name, on one line",
+                   "soundname: the sound file name of each name, on one line; "
+                   "textconfig: the text configuration's font and window tables and italic values",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -101,6 +105,9 @@ int runKag(const Arguments& args)
         return *result;
     }
     if (const std::optional<int> result = runKagServiceCommand(args)) {
+        return *result;
+    }
+    if (const std::optional<int> result = runKagTextConfigCommand(args)) {
         return *result;
     }
     return usageError(kKag);

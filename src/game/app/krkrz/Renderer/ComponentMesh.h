@@ -181,8 +181,12 @@ private:
     // Slot 1 coordinates (0 to its image/storage ratios, or 0 to 1 without one).
     void maskRange(float& right, float& bottom) const;
     // Flips, colour and the upload shared by the builders; x, y in clip units.
-    void finishQuad(std::array<MeshVertex, 4>& quad, std::uint32_t color, float maskRight, float maskBottom,
-                    bool applyFlip);
+    void finishQuad(std::array<MeshVertex, 4>& quad, std::uint32_t color, float maskRight, float maskBottom);
+    // finishQuad over slot 1's whole range.
+    void finishMaskedQuad(std::array<MeshVertex, 4>& quad, std::uint32_t color);
+    // After finishQuad: slot 1's near edges away from 0, the mask flips kept;
+    // uploaded again.
+    void setMaskEdges(float left, float top, float right, float bottom);
 
     std::array<std::shared_ptr<ComponentTexture>, kTextureSlots> textures_;
     std::vector<MeshVertex> vertices_;

@@ -46,6 +46,21 @@ bool usable(const ComponentTexture* texture)
     return texture != nullptr && texture->storageWidth() != 0;
 }
 
+// What the builders read of a picture: its scale, image and storage sizes.
+struct ImageSize {
+    float s;
+    float iw;
+    float ih;
+    float sw;
+    float sh;
+};
+
+ImageSize imageSizeOf(const ComponentTexture& t)
+{
+    return {t.scale(), static_cast<float>(t.width()), static_cast<float>(t.height()),
+            static_cast<float>(t.storageWidth()), static_cast<float>(t.storageHeight())};
+}
+
 } // namespace
 
 void ComponentMesh::maskRange(float& right, float& bottom) const
@@ -60,8 +75,7 @@ void ComponentMesh::maskRange(float& right, float& bottom) const
     bottom = static_cast<float>(mask->height()) / static_cast<float>(mask->storageHeight());
 }
 
-void ComponentMesh::finishQuad(std::array<MeshVertex, 4>& quad, std::uint32_t color, float maskRight, float maskBottom,
-                               bool applyFlip)
+void ComponentMesh::finishQuad(std::array<MeshVertex, 4>& quad, std::uint32_t color, float maskRight, float maskBottom)
 {
     const float mus[4] = {0.0f, 0.0f, maskRight, maskRight};
     const float mvs[4] = {0.0f, maskBottom, 0.0f, maskBottom};
@@ -70,29 +84,46 @@ void ComponentMesh::finishQuad(std::array<MeshVertex, 4>& quad, std::uint32_t co
         quad[i].mv = mvs[i];
         quad[i].color = color;
     }
-    if (applyFlip) {
-        // Left and right are vertices {0, 1} and {2, 3}; top and bottom {0, 2} and {1, 3}.
-        if ((flipMask & kFlipLeftRight) != 0) {
-            std::swap(quad[0].u, quad[2].u);
-            std::swap(quad[1].u, quad[3].u);
-        }
-        if ((flipMask & kFlipTopBottom) != 0) {
-            std::swap(quad[0].v, quad[1].v);
-            std::swap(quad[2].v, quad[3].v);
-        }
-        if ((maskFlip & kFlipLeftRight) != 0) {
-            std::swap(quad[0].mu, quad[2].mu);
-            std::swap(quad[1].mu, quad[3].mu);
-        }
-        if ((maskFlip & kFlipTopBottom) != 0) {
-            std::swap(quad[0].mv, quad[1].mv);
-            std::swap(quad[2].mv, quad[3].mv);
-        }
+    // Left and right are vertices {0, 1} and {2, 3}; top and bottom {0, 2} and {1, 3}.
+    if ((flipMask & kFlipLeftRight) != 0) {
+        std::swap(quad[0].u, quad[2].u);
+        std::swap(quad[1].u, quad[3].u);
+    }
+    if ((flipMask & kFlipTopBottom) != 0) {
+        std::swap(quad[0].v, quad[1].v);
+        std::swap(quad[2].v, quad[3].v);
+    }
+    if ((maskFlip & kFlipLeftRight) != 0) {
+        std::swap(quad[0].mu, quad[2].mu);
+        std::swap(quad[1].mu, quad[3].mu);
+    }
+    if ((maskFlip & kFlipTopBottom) != 0) {
+        std::swap(quad[0].mv, quad[1].mv);
+        std::swap(quad[2].mv, quad[3].mv);
     }
     if (textures_[0]) {
         takeSizeFrom(*textures_[0]);
     }
     uploadQuad(quad);
+}
+
+void ComponentMesh::finishMaskedQuad(std::array<MeshVertex, 4>& quad, std::uint32_t color)
+{
+    float maskRight = 0.0f;
+    float maskBottom = 0.0f;
+    maskRange(maskRight, maskBottom);
+    finishQuad(quad, color, maskRight, maskBottom);
+}
+
+void ComponentMesh::setMaskEdges(float left, float top, float right, float bottom)
+{
+    const bool flipU = (maskFlip & kFlipLeftRight) != 0;
+    const bool flipV = (maskFlip & kFlipTopBottom) != 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        vertices_[i].mu = ((i >= 2) != flipU) ? right : left;
+        vertices_[i].mv = ((i % 2 == 1) != flipV) ? bottom : top;
+    }
+    refreshBuffer();
 }
 
 void ComponentMesh::buildCenteredQuad(std::uint32_t color, std::int32_t margin, bool ignoreOffset)
@@ -101,11 +132,7 @@ void ComponentMesh::buildCenteredQuad(std::uint32_t color, std::int32_t margin, 
     if (!usable(t)) {
         return;
     }
-    const float s = t->scale();
-    const auto iw = static_cast<float>(t->width());
-    const auto ih = static_cast<float>(t->height());
-    const auto sw = static_cast<float>(t->storageWidth());
-    const auto sh = static_cast<float>(t->storageHeight());
+    const auto [s, iw, ih, sw, sh] = imageSizeOf(*t);
     const float ox = ignoreOffset ? 0.0f : t->correctionShift;
     const auto m = static_cast<float>(margin);
     const Rect position{-s * iw / 2.0f + ox - m, s * ih / 2.0f + m, s * iw / 2.0f + ox + m, -s * ih / 2.0f - m};
@@ -118,10 +145,7 @@ void ComponentMesh::buildCenteredQuad(std::uint32_t color, std::int32_t margin, 
             : quadOf(position, uv, [](float p) {
                   return p * 2.0f * (Renderer::intScreenHeight() / Renderer::intScreenWidth()) / 960.0f;
               });
-    float maskRight = 0.0f;
-    float maskBottom = 0.0f;
-    maskRange(maskRight, maskBottom);
-    finishQuad(quad, color, maskRight, maskBottom, true);
+    finishMaskedQuad(quad, color);
 }
 
 void ComponentMesh::buildCenteredQuadOffset(std::int32_t marginX, std::int32_t marginY, bool ignoreOffset)
@@ -130,21 +154,14 @@ void ComponentMesh::buildCenteredQuadOffset(std::int32_t marginX, std::int32_t m
     if (!usable(t)) {
         return;
     }
-    const float s = t->scale();
-    const auto iw = static_cast<float>(t->width());
-    const auto ih = static_cast<float>(t->height());
-    const auto sw = static_cast<float>(t->storageWidth());
-    const auto sh = static_cast<float>(t->storageHeight());
+    const auto [s, iw, ih, sw, sh] = imageSizeOf(*t);
     const float ox = ignoreOffset ? 0.0f : t->correctionShift;
     const auto mx = static_cast<float>(marginX);
     const auto my = static_cast<float>(marginY);
     const Rect position{-s * iw / 2.0f + ox - mx, s * ih / 2.0f + my, s * iw / 2.0f + ox + mx, -s * ih / 2.0f - my};
     const Rect uv{(-mx / s) / sw, (-my / s) / sh, (iw + mx / s) / sw, (ih + my / s) / sh};
     std::array<MeshVertex, 4> quad = quadOf(position, uv, pixelsToClip);
-    float maskRight = 0.0f;
-    float maskBottom = 0.0f;
-    maskRange(maskRight, maskBottom);
-    finishQuad(quad, 0xFFFFFFFFu, maskRight, maskBottom, true);
+    finishMaskedQuad(quad, 0xFFFFFFFFu);
 }
 
 void ComponentMesh::buildBottomExtendedQuad(std::int32_t extra)
@@ -153,19 +170,13 @@ void ComponentMesh::buildBottomExtendedQuad(std::int32_t extra)
     if (!usable(t)) {
         return;
     }
-    const float s = t->scale();
-    const auto iw = static_cast<float>(t->width());
-    const auto ih = static_cast<float>(t->height());
+    const auto [s, iw, ih, sw, sh] = imageSizeOf(*t);
     const float ox = t->correctionShift;
     const auto e = static_cast<float>(extra);
     const Rect position{-s * iw / 2.0f + ox, s * ih / 2.0f, s * iw / 2.0f + ox, -s * ih / 2.0f - e};
-    const Rect uv{0.0f, 0.0f, iw / static_cast<float>(t->storageWidth()),
-                  (ih + e / s) / static_cast<float>(t->storageHeight())};
+    const Rect uv{0.0f, 0.0f, iw / sw, (ih + e / s) / sh};
     std::array<MeshVertex, 4> quad = quadOf(position, uv, pixelsToClip);
-    float maskRight = 0.0f;
-    float maskBottom = 0.0f;
-    maskRange(maskRight, maskBottom);
-    finishQuad(quad, 0xFFFFFFFFu, maskRight, maskBottom, true);
+    finishMaskedQuad(quad, 0xFFFFFFFFu);
 }
 
 void ComponentMesh::buildRuleQuad(float shift)
@@ -179,16 +190,12 @@ void ComponentMesh::buildRuleQuad(float shift)
     if (rule != nullptr) {
         rule->wrapMode = 1;
     }
-    const float s = t->scale();
-    const auto iw = static_cast<float>(t->width());
-    const auto ih = static_cast<float>(t->height());
+    const auto [s, iw, ih, sw, sh] = imageSizeOf(*t);
     const float ox = t->correctionShift;
     const auto halfW = static_cast<float>(static_cast<std::int32_t>(Renderer::intScreenWidth()) / 2);
     const Rect position{-halfW + shift - kMargin, s * ih / 2.0f + kMargin, halfW + kMargin, -s * ih / 2.0f - kMargin};
     const float imageLeft = -s * iw / 2.0f + ox;
     const float imageRight = s * iw / 2.0f + ox;
-    const auto sw = static_cast<float>(t->storageWidth());
-    const auto sh = static_cast<float>(t->storageHeight());
     const Rect uv{((-halfW + shift - imageLeft - kMargin) / s) / sw, (-kMargin / s) / sh,
                   (iw + (halfW - imageRight + kMargin) / s) / sw, (ih + kMargin / s) / sh};
     std::array<MeshVertex, 4> quad = quadOf(position, uv, pixelsToClip);
@@ -208,17 +215,9 @@ void ComponentMesh::buildRuleQuad(float shift)
         maskTop = fy * (-kMargin / r) / rsh;
         maskBottom = fy * ((Renderer::intScreenHeight() + kMargin) / r) / rsh;
     }
-    finishQuad(quad, 0xFFFFFFFFu, maskRight, maskBottom, true);
+    finishQuad(quad, 0xFFFFFFFFu, maskRight, maskBottom);
     // finishQuad starts slot 1 at 0; the rule's margin moves its near edges.
-    const bool flipU = (maskFlip & kFlipLeftRight) != 0;
-    const bool flipV = (maskFlip & kFlipTopBottom) != 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const bool right = (i >= 2) != flipU;
-        const bool bottom = (i % 2 == 1) != flipV;
-        vertices_[i].mu = right ? maskRight : maskLeft;
-        vertices_[i].mv = bottom ? maskBottom : maskTop;
-    }
-    refreshBuffer();
+    setMaskEdges(maskLeft, maskTop, maskRight, maskBottom);
 }
 
 void ComponentMesh::buildHalfQuad(std::int32_t half)
@@ -227,12 +226,8 @@ void ComponentMesh::buildHalfQuad(std::int32_t half)
     if (!usable(t)) {
         return;
     }
-    const float s = t->scale();
-    const auto iw = static_cast<float>(t->width());
-    const auto ih = static_cast<float>(t->height());
+    const auto [s, iw, ih, sw, sh] = imageSizeOf(*t);
     const float ox = t->correctionShift;
-    const auto sw = static_cast<float>(t->storageWidth());
-    const auto sh = static_cast<float>(t->storageHeight());
     float maskRight = 0.0f;
     float maskBottom = 0.0f;
     maskRange(maskRight, maskBottom);
@@ -268,15 +263,9 @@ void ComponentMesh::buildHalfQuad(std::int32_t half)
     position.right += ox;
     const Rect uv{pixels.left / sw, pixels.top / sh, pixels.right / sw, pixels.bottom / sh};
     std::array<MeshVertex, 4> quad = quadOf(position, uv, pixelsToClip);
-    finishQuad(quad, 0xFFFFFFFFu, mask.right, mask.bottom, true);
+    finishQuad(quad, 0xFFFFFFFFu, mask.right, mask.bottom);
     if (mask.left != 0.0f || mask.top != 0.0f) {
-        const bool flipU = (maskFlip & kFlipLeftRight) != 0;
-        const bool flipV = (maskFlip & kFlipTopBottom) != 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            vertices_[i].mu = ((i >= 2) != flipU) ? mask.right : mask.left;
-            vertices_[i].mv = ((i % 2 == 1) != flipV) ? mask.bottom : mask.top;
-        }
-        refreshBuffer();
+        setMaskEdges(mask.left, mask.top, mask.right, mask.bottom);
     }
 }
 
@@ -286,9 +275,7 @@ void ComponentMesh::buildSubRectQuad(const std::array<std::int32_t, 4>& rect)
     if (!usable(t)) {
         return;
     }
-    const float s = t->scale();
-    const auto iw = static_cast<float>(t->width());
-    const auto ih = static_cast<float>(t->height());
+    const auto [s, iw, ih, sw, sh] = imageSizeOf(*t);
     const auto x = static_cast<float>(rect[0]);
     const auto y = static_cast<float>(rect[1]);
     const auto w = static_cast<float>(rect[2]);
@@ -296,11 +283,9 @@ void ComponentMesh::buildSubRectQuad(const std::array<std::int32_t, 4>& rect)
     const float left = s * x - s * iw / 2.0f;
     const float top = s * ih / 2.0f - s * y;
     const Rect position{left, top, left + s * w, top - s * h};
-    const auto sw = static_cast<float>(t->storageWidth());
-    const auto sh = static_cast<float>(t->storageHeight());
     const Rect uv{x / sw, y / sh, (x + w) / sw, (y + h) / sh};
     std::array<MeshVertex, 4> quad = quadOf(position, uv, pixelsToClip);
-    finishQuad(quad, 0xFFFFFFFFu, 1.0f, 1.0f, true);
+    finishQuad(quad, 0xFFFFFFFFu, 1.0f, 1.0f);
 }
 
 void ComponentMesh::buildQuadFromTexture()
@@ -309,11 +294,9 @@ void ComponentMesh::buildQuadFromTexture()
     if (!usable(t)) {
         return;
     }
-    const float s = t->scale();
-    const auto iw = static_cast<float>(t->width());
-    const auto ih = static_cast<float>(t->height());
-    const float u = iw / static_cast<float>(t->storageWidth());
-    const float v = ih / static_cast<float>(t->storageHeight());
+    const auto [s, iw, ih, sw, sh] = imageSizeOf(*t);
+    const float u = iw / sw;
+    const float v = ih / sh;
     // Left-bottom, left-top, right-bottom, right-top: a framebuffer's rows
     // run upwards, so v grows towards the top.
     const float xs[4] = {-s * iw / 2.0f, -s * iw / 2.0f, s * iw / 2.0f, s * iw / 2.0f};

@@ -300,3 +300,23 @@ const std::shared_ptr<KAGLayer>& pressedButton()
 }
 
 } // namespace mirel::app::krkrz::Kag
+
+// Placeholder bodies for the interface the module's two halves share; the
+// per-frame update and the stage resets replace them.
+namespace mirel::app::krkrz::Kag {
+
+std::int32_t update(float)
+{
+    return 0;
+}
+
+bool advanceClock(float, bool)
+{
+    return false;
+}
+
+void resetStage(bool) {}
+
+void resetColorAndOverlays(bool, bool) {}
+
+} // namespace mirel::app::krkrz::Kag

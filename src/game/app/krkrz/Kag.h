@@ -26,6 +26,17 @@ namespace Kag {
 void initialize();
 void terminate();
 
+// The per-frame step with the frame time in seconds: 0 keeps playing,
+// non-zero ends the story.
+std::int32_t update(float frameTime);
+// The clock step; true when the clock moved.
+bool advanceClock(float frameTime, bool fixedStep);
+
+// The stage back to its start (`full` also restores the text window), and
+// the lighter reset of a context switch.
+void resetStage(bool full);
+void resetColorAndOverlays(bool resetWindow, bool keepColours);
+
 // The flow log of the current play: made by `initialize`, released by
 // `terminate`; null outside.
 KAGFlowLogger* flowLogger();

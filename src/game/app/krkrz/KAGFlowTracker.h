@@ -19,6 +19,7 @@
 namespace mirel::app::krkrz {
 
 class KagScenario;
+struct KagStepRecord;
 
 class KAGFlowTracker {
 public:
@@ -44,7 +45,9 @@ public:
     std::shared_ptr<KagScenario> nextScenario(LoadedCallback onloaded);
 
     // --- steps, branches and choices (KAGFlowTracker_step.cpp) ---------------
-    std::int32_t update(bool* jumping);
+    // The per-frame step; `record` (may be null) learns whether a jump is
+    // being carried out.
+    std::int32_t update(KagStepRecord* record);
     std::int32_t onScenarioEnd(std::int32_t result);
     bool advanceTo(const std::string& fcf, std::int32_t id);
     std::int32_t chooseBranch(const KAGFcf::Node& node) const;

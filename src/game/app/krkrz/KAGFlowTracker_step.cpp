@@ -107,13 +107,17 @@ void KAGFlowTracker::hideTextWindowUnlessLocked()
     }
 }
 
-std::int32_t KAGFlowTracker::update(bool* jumping)
+std::int32_t KAGFlowTracker::update(KagStepRecord* record)
 {
     StoryFrameState& frame = StoryFrameState::instance();
     frame.flags = static_cast<std::uint8_t>(frame.flags & ~StoryFrameState::kSkipUnread);
     if (state_ != 1) {
         const std::shared_ptr<KagScenario> running = Kag::runningScenario();
-        const std::int32_t result = running != nullptr ? running->update(jumping) : 0;
+        bool jumping = false;
+        const std::int32_t result = running != nullptr ? running->update(&jumping) : 0;
+        if (record != nullptr) {
+            record->jumping = jumping ? 1 : 0;
+        }
         return result != 0 ? onScenarioEnd(result) : 0;
     }
     const menu::MenuObject* select = menu::MenuApi::findObject(selectid_);

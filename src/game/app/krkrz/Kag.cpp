@@ -1,94 +1,120 @@
+// The `Kag` module's state and the accessors that the stage, the tags and
+// the frames read and set.
 #include "game/app/krkrz/Kag.h"
 
 #include <utility>
 
-#include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGFlowLogger.h"
+#include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGResource.h"
+#include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KAGTextConfig.h"
+#include "game/app/krkrz/KAGTransAnimation.h"
+#include "game/app/krkrz/KagGameStatics.h"
+#include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
 
-namespace mirel::app::krkrz::Kag {
-namespace {
+namespace mirel::app::krkrz {
 
-struct KagState {
-    std::int32_t playMode = 0;
-    std::int32_t playSubIndex = 0;
-    std::int32_t now = 0;
-    std::int32_t frameStep = 0;
-    std::shared_ptr<KagScenario> running;
-    std::shared_ptr<KAGFlowLogger> flowLogger;
-};
+KagModuleState::KagModuleState() = default;
+KagModuleState::~KagModuleState() = default;
 
-// Stand-in values of the stage (see Kag.h).
-struct KagStageValues {
-    std::int32_t baseTransition[2] = {0, 0};
-    std::int32_t quakeX = 0;
-    std::int32_t quakeY = 0;
-    bool blur = false;
-    std::uint8_t drawMode = 0;
-    KAGLayer* textLayer = nullptr;
-    std::int32_t textDisplayMode = 0;
-    std::int32_t glyphOpacity = 0;
-    std::int32_t blurPage = 2;
-};
+namespace Kag {
 
-struct KagWatchValues {
-    std::int32_t watchPage = -1;
-    std::int32_t watchLine = -1;
-    std::function<void(bool)> lineWatch;
-    std::shared_ptr<KAGLayer> pressedButton;
-};
-
-KagWatchValues& watchValues()
+KagModuleState& moduleState()
 {
-    static KagWatchValues values;
-    return values;
-}
-
-KagStageValues& stageValues()
-{
-    static KagStageValues values;
-    return values;
-}
-
-KagState& kagState()
-{
-    static KagState kag;
-    return kag;
-}
-
-} // namespace
-
-void initialize()
-{
-    // Stand-in: the renderer is made here too once it exists.
-    KAGConfig::load();
-    KAGColorCondition::startUp();
-    createFlowTracker();
-    kagState().flowLogger = std::make_shared<KAGFlowLogger>();
-    // Last, as the service's construction ends with it.
-    KAGService::instance().startFontCreator();
-}
-
-void terminate()
-{
-    // First, as the service's destruction starts with it.
-    KAGService::instance().stopFontCreator();
-    releaseFlowTracker();
-    kagState().flowLogger.reset();
-    KAGConfig::release();
-    KAGColorCondition::shutDown();
-    KAGService::instance().stateManager()->layerSet()->clear();
-    KAGResource::clearPending();
+    static KagModuleState state;
+    return state;
 }
 
 KAGFlowLogger* flowLogger()
 {
-    return kagState().flowLogger.get();
+    return moduleState().flowLogger.get();
+}
+
+std::shared_ptr<const KAGTextConfig> textConfig()
+{
+    return moduleState().textConfig;
+}
+
+std::uint8_t stepped()
+{
+    return moduleState().clock.stepped;
+}
+
+float frameInterval()
+{
+    return moduleState().clock.frameInterval;
+}
+
+void setFrameInterval(float seconds)
+{
+    moduleState().clock.frameInterval = seconds;
+}
+
+bool fixedStep()
+{
+    return moduleState().clock.fixedStep != 0;
+}
+
+void setFixedStep(bool on)
+{
+    moduleState().clock.fixedStep = on ? 1 : 0;
+}
+
+bool paused()
+{
+    return moduleState().paused != 0;
+}
+
+void setPaused(bool on)
+{
+    moduleState().paused = on ? 1 : 0;
+}
+
+void requestExit()
+{
+    moduleState().requests.exitRequested = 1;
+}
+
+void requestQuickSave()
+{
+    moduleState().requests.quickSaveRequested = 1;
+}
+
+void requestSlotSave(std::int32_t slot)
+{
+    KagRequests& requests = moduleState().requests;
+    requests.slotSaveRequested = 1;
+    requests.saveSlot = slot;
+}
+
+void requestAutoSave(bool hold)
+{
+    KagRequests& requests = moduleState().requests;
+    requests.autoSaveRequested = 1;
+    requests.autoSaveHold = hold ? 1 : 0;
+}
+
+void setSaveOptions(bool withSystem, bool flush)
+{
+    KagRequests& requests = moduleState().requests;
+    requests.saveWithSystem = withSystem ? 1 : 0;
+    requests.saveFlush = flush ? 1 : 0;
+}
+
+bool reverseMode()
+{
+    return moduleState().requests.reverseMode != 0;
+}
+
+void setReverseMode(bool on)
+{
+    moduleState().requests.reverseMode = on ? 1 : 0;
 }
 
 void stopAllHaze()
@@ -120,55 +146,57 @@ void removeSuperposeLayers(std::int32_t page)
 
 bool checkPlayMode()
 {
-    const KagState& kag = kagState();
-    switch (kag.playMode) {
+    const GameStatics& statics = GameStatics::instance();
+    switch (statics.entryMode) {
     case 1:
     case 2:
     case 5:
         return true;
+    case 4: {
+        const std::shared_ptr<KagScenario>& scenario = moduleState().scenario;
+        return scenario != nullptr && KAGConfig::isLastEpisode(scenario->ksname().c_str());
+    }
     case 6:
-        return kag.playSubIndex >= 14 && kag.playSubIndex <= 39;
+        return statics.subIndex >= 14 && statics.subIndex <= 39;
     default:
-        // Mode 4 tests the running scenario against the last-episode list;
-        // the scenario runtime plugs that in together with its scenarios.
         return false;
     }
 }
 
 void setPlayMode(std::int32_t mode, std::int32_t subIndex)
 {
-    kagState().playMode = mode;
-    kagState().playSubIndex = subIndex;
+    GameStatics::instance().entryMode = mode;
+    GameStatics::instance().subIndex = subIndex;
 }
 
 std::int32_t now()
 {
-    return kagState().now;
+    return moduleState().clock.time;
 }
 
 void setNow(std::int32_t milliseconds)
 {
-    kagState().now = milliseconds;
+    moduleState().clock.time = milliseconds;
 }
 
 std::int32_t frameStep()
 {
-    return kagState().frameStep;
+    return moduleState().clock.delta;
 }
 
 void setFrameStep(std::int32_t milliseconds)
 {
-    kagState().frameStep = milliseconds;
+    moduleState().clock.delta = milliseconds;
 }
 
 std::shared_ptr<KagScenario> runningScenario()
 {
-    return kagState().running;
+    return moduleState().scenario;
 }
 
 void setRunningScenario(std::shared_ptr<KagScenario> scenario)
 {
-    kagState().running = std::move(scenario);
+    moduleState().scenario = std::move(scenario);
 }
 
 void updateLayers()
@@ -187,136 +215,119 @@ void updateLayers()
 void setBaseTransitionState(std::int32_t which, std::int32_t value)
 {
     if (which == 0 || which == 1) {
-        stageValues().baseTransition[which] = value;
+        moduleState().stage.baseTransition[which] = value;
     }
 }
 
 bool isBaseTransitionRunning()
 {
-    return stageValues().baseTransition[0] != 0 || stageValues().baseTransition[1] != 0;
+    const KagStageState& stage = moduleState().stage;
+    return stage.baseTransition[0] != 0 || stage.baseTransition[1] != 0;
 }
 
 std::int32_t quakeX()
 {
-    return stageValues().quakeX;
+    return static_cast<std::int32_t>(moduleState().stage.quakeX);
 }
 
 std::int32_t quakeY()
 {
-    return stageValues().quakeY;
+    return static_cast<std::int32_t>(moduleState().stage.quakeY);
 }
 
 void setQuakeOffsets(std::int32_t x, std::int32_t y)
 {
-    stageValues().quakeX = x;
-    stageValues().quakeY = y;
+    moduleState().stage.quakeX = static_cast<float>(x);
+    moduleState().stage.quakeY = static_cast<float>(y);
 }
 
 bool blurTransition()
 {
-    return stageValues().blur;
+    return moduleState().stage.blurTransition != 0;
 }
 
 void setBlurTransition(bool on)
 {
-    stageValues().blur = on;
+    moduleState().stage.blurTransition = on ? 1 : 0;
 }
 
 std::uint8_t drawMode()
 {
-    return stageValues().drawMode;
+    return moduleState().stage.drawOptions;
 }
 
 void setDrawMode(std::uint8_t mode)
 {
-    stageValues().drawMode = mode;
+    moduleState().stage.drawOptions = mode;
 }
 
 std::int32_t textLayerDisplayMode()
 {
-    return stageValues().textLayer ? stageValues().textDisplayMode : 0;
+    const KagStageState& stage = moduleState().stage;
+    return stage.displayTextLayer != nullptr ? stage.textDisplayMode : 0;
 }
 
 void setCurrentTextLayer(KAGLayer* layer, std::int32_t displayMode)
 {
-    stageValues().textLayer = layer;
-    stageValues().textDisplayMode = displayMode;
+    moduleState().stage.displayTextLayer = layer;
+    moduleState().stage.textDisplayMode = displayMode;
 }
 
 void applyTextLayerOpacity()
 {
-    KagStageValues& values = stageValues();
-    if (values.textLayer != nullptr) {
-        values.glyphOpacity = values.textLayer->opacity() * 1000;
+    KagStageState& stage = moduleState().stage;
+    if (stage.displayTextLayer != nullptr) {
+        stage.glyphOpacity = stage.displayTextLayer->opacity() * 1000;
     }
 }
 
 std::int32_t textGlyphOpacity()
 {
-    return stageValues().glyphOpacity;
+    return moduleState().stage.glyphOpacity;
 }
 
 std::int32_t blurPage()
 {
-    return stageValues().blurPage;
+    return moduleState().stage.blurPage;
 }
 
 void setBlurPage(std::int32_t page)
 {
-    stageValues().blurPage = page;
+    moduleState().stage.blurPage = page;
 }
 
 void setLineWatch(std::int32_t line, std::function<void(bool)> callback)
 {
-    KagWatchValues& values = watchValues();
-    values.watchPage = -1;
-    values.watchLine = line;
-    values.lineWatch = std::move(callback);
+    KagRequests& requests = moduleState().requests;
+    requests.watchPage = -1;
+    requests.watchLine = line;
+    requests.lineWatch = std::move(callback);
 }
 
 std::int32_t watchPage()
 {
-    return watchValues().watchPage;
+    return moduleState().requests.watchPage;
 }
 
 std::int32_t watchLine()
 {
-    return watchValues().watchLine;
+    return moduleState().requests.watchLine;
 }
 
 const std::function<void(bool)>& lineWatch()
 {
-    return watchValues().lineWatch;
+    return moduleState().requests.lineWatch;
 }
 
 void setPressedButton(std::shared_ptr<KAGLayer> layer)
 {
-    watchValues().pressedButton = std::move(layer);
+    moduleState().stage.pressedButton = std::move(layer);
 }
 
 const std::shared_ptr<KAGLayer>& pressedButton()
 {
-    return watchValues().pressedButton;
+    return moduleState().stage.pressedButton;
 }
 
-} // namespace mirel::app::krkrz::Kag
-
-// Placeholder bodies for the interface the module's two halves share; the
-// per-frame update and the stage resets replace them.
-namespace mirel::app::krkrz::Kag {
-
-std::int32_t update(float)
-{
-    return 0;
-}
-
-bool advanceClock(float, bool)
-{
-    return false;
-}
-
-void resetStage(bool) {}
-
-void resetColorAndOverlays(bool, bool) {}
-
-} // namespace mirel::app::krkrz::Kag
+} // namespace Kag
+} // namespace mirel::app::krkrz

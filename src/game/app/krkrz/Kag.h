@@ -1,69 +1,127 @@
 #pragma once
-// The story engine's per-frame module, as far as the stage model and the
-// script compiler read it: the play mode test, the KAG clock and the running
-// scenario.
+// The `Kag` module: the spine of the scenario runtime. The story frame (and
+// the shrine frame) calls `initialize` once, `update` every frame and
+// `terminate` at the end; between them the module owns the current
+// scenario, the flow tracker and flow log, the text configuration and the
+// renderer, keeps the scenario clock, carries out the pending jump and the
+// save requests.
 //
-// Stand-in: the scenario runtime's `Kag` module plugs in here; the play mode,
-// the clock's frame step and the running scenario are set by hand until the
-// game frames, the story play controller and scenario play exist.
+// Units: Kag.cpp (stage values and accessors) | Kag_lifecycle.cpp
+// (initialize, terminate, the stage resets) | Kag_clock.cpp (the clock) |
+// Kag_update.cpp (the per-frame update and its step loop) | Kag_position.cpp
+// (save position, route information, read and running tests) |
+// KagPlay.cpp (jump requests, text layer face, flow tracker).
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace mirel::app::krkrz {
 
 class KAGFlowLogger;
+class KAGTextConfig;
 class KagScenario;
 class KAGLayer;
+struct ThumbnailRouteInfo;
 
 namespace Kag {
 
-// The story engine's start: loads the KAG configuration and the colour
-// conditions and starts the service's font creator. Its end stops the font
-// creator, releases both files, empties the runtime layer set, so that the
-// next start reads the files again, and forgets the picture requests still
-// waited on.
-void initialize();
+// ---- Life cycle (Kag_lifecycle.cpp) ----
+
+// Builds the module state; the renderer, the KAG configuration, the colour
+// conditions and the flow tracker are made only when no renderer exists
+// yet. Returns 1.
+std::int32_t initialize();
+// Tears the module down; the next `initialize` starts from scratch.
 void terminate();
+
+// The stage back to its start (`full` also restores the text window), and
+// the lighter reset of a context switch.
+void resetStage(bool full);
+void resetColorAndOverlays(bool resetWindow, bool keepColours);
+// Removes the layer the current scenario shows while its files load.
+void clearLoadingLayer();
+
+// ---- Clock and update (Kag_clock.cpp, Kag_update.cpp) ----
 
 // The per-frame step with the frame time in seconds: 0 keeps playing,
 // non-zero ends the story.
 std::int32_t update(float frameTime);
 // The clock step; true when the clock moved.
 bool advanceClock(float frameTime, bool fixedStep);
+// One drawn frame of a jump's fast-forward. Returns 1.
+std::int32_t drawJumpFrame(std::int32_t loop);
 
-// The stage back to its start (`full` also restores the text window), and
-// the lighter reset of a context switch.
-void resetStage(bool full);
-void resetColorAndOverlays(bool resetWindow, bool keepColours);
+// 1 when the last clock advance counted, 0 when the fixed-step mode skipped
+// the frame; the story and shrine frames copy it after each update.
+std::uint8_t stepped();
+float frameInterval();
+void setFrameInterval(float seconds);
+bool fixedStep();
+void setFixedStep(bool on);
+bool paused();
+void setPaused(bool on);
 
-// The flow log of the current play: made by `initialize`, released by
-// `terminate`; null outside.
+// ---- Requests the update carries out ----
+
+// Leave the story once no save is being written.
+void requestExit();
+void requestQuickSave();
+void requestSlotSave(std::int32_t slot);
+// With `hold` the timeline waits until the save has been issued.
+void requestAutoSave(bool hold);
+// Options of the next save; cleared after every save request.
+void setSaveOptions(bool withSystem, bool flush);
+// Every update asks for a jump to the last input of the previous page.
+bool reverseMode();
+void setReverseMode(bool on);
+// A jump to `line` of the current script; `onFinished` (may be empty) runs
+// when the jump is over.
+void requestJumpToLine(std::int32_t line, std::function<void(bool)> onFinished);
+// Flag bit value 4 of the pending jump request; false when none is pending.
+bool isPendingJumpFlagged();
+
+// ---- Position (Kag_position.cpp) ----
+
+struct SavePosition {
+    std::string file;
+    std::int32_t page = -1;
+};
+SavePosition getSavePosition();
+ThumbnailRouteInfo getThumbnailRouteInfo();
+// Whether the read map holds the current file, page and line.
+bool isCurrentLineRead();
+// Some front-page layer holds a mover that has not ended.
+bool isAnyMoverRunning();
+
+// The text configuration that `initialize` read; null before.
+std::shared_ptr<const KAGTextConfig> textConfig();
+
+// The flow log of the current play: made by `initialize`; null before.
 KAGFlowLogger* flowLogger();
 
 // True in the story play modes in which layers, colour conditions, moves and
-// effects follow the story rules: play mode 1, 2 or 5, or mode 6 with a
-// sub-index from 14 to 39. Mode 4 asks whether the running scenario is the
-// last episode; with no running scenario it is false.
+// effects follow the story rules: the game statics' entry mode 1, 2 or 5,
+// mode 6 with a sub-index from 14 to 39, or mode 4 while the running
+// scenario is a last episode.
 bool checkPlayMode();
+// Sets the game statics' entry mode and sub-index.
 void setPlayMode(std::int32_t mode, std::int32_t subIndex = 0);
 
-// The KAG clock's current time in milliseconds.
+// The scenario clock in milliseconds.
 std::int32_t now();
 void setNow(std::int32_t milliseconds);
 
-// The length of the last frame step of the KAG clock in milliseconds; the
-// story-flag replays hand it to their schedules.
+// The scenario delta: milliseconds the last update added to the clock; the
+// time budget of the commands.
 std::int32_t frameStep();
 void setFrameStep(std::int32_t milliseconds);
 
-// The scenario that is playing; empty while none runs.
+// The current scenario; empty while none runs.
 std::shared_ptr<KagScenario> runningScenario();
 void setRunningScenario(std::shared_ptr<KagScenario> scenario);
 
-// ---- Stage resets of a jump (the KAG service's context resets) ----
-// Stand-in: the Kag module's own forms of these plug in here; until then
-// they work on the runtime layer set directly.
+// ---- Layer operations of the stage resets ----
 
 // Ends the haze of every layer at once.
 void stopAllHaze();

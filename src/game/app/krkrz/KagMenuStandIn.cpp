@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/KAGLog.h"
@@ -99,6 +100,25 @@ BacklogManager& BacklogManager::instance()
     return backlog;
 }
 
+void BacklogManager::addEntry(Entry entry)
+{
+    if (entryCount_ < kEntryCount) {
+        entries_[(firstEntry_ + entryCount_) % kEntryCount] = std::move(entry);
+        ++entryCount_;
+        return;
+    }
+    entries_[firstEntry_] = std::move(entry);
+    firstEntry_ = (firstEntry_ + 1) % kEntryCount;
+}
+
+const BacklogManager::Entry* BacklogManager::lastEntry() const
+{
+    if (entryCount_ == 0) {
+        return nullptr;
+    }
+    return &entries_[(firstEntry_ + entryCount_ - 1) % kEntryCount];
+}
+
 void BacklogManager::addFromSpan(const krkrz::ScenarioSpan* span)
 {
     if (first_ == nullptr) {
@@ -128,6 +148,9 @@ void BacklogManager::collectLabels(const krkrz::ScenarioSpan* from)
 void BacklogManager::logClear()
 {
     forgetPositions();
+    entries_ = {};
+    firstEntry_ = 0;
+    entryCount_ = 0;
     recorded_ = 0;
     updates_ = 0;
     krkrz::kagLog(200, "BacklogManager", __LINE__, "Backlog(0) log clear.");

@@ -66,14 +66,29 @@ public:
 
 class BacklogManager {
 public:
+    static constexpr std::size_t kEntryCount = 100;
+
+    // One backlog line: the scenario it came from and its text.
+    struct Entry {
+        std::string scenario;
+        std::string text;
+    };
+
     static BacklogManager& instance();
+
+    // Appends an entry; past kEntryCount the oldest is overwritten.
+    void addEntry(Entry entry);
+    // The newest entry, at (first + count - 1) mod kEntryCount; null while
+    // the backlog is empty.
+    const Entry* lastEntry() const;
+    std::size_t entryCount() const { return entryCount_; }
 
     void addFromSpan(const krkrz::ScenarioSpan* span);
     void updateFromTimeline();
     void addSpanContainer(const krkrz::ScenarioSpan* target);
     void collectLabels(const krkrz::ScenarioSpan* from);
-    // Forgets the recorded positions and counters, logs "Backlog(0) log
-    // clear." and enters the reset state.
+    // Forgets the entries, the recorded positions and counters, logs
+    // "Backlog(0) log clear." and enters the reset state.
     void logClear();
     // Forgets the recorded positions only.
     void forgetPositions();
@@ -91,6 +106,9 @@ private:
     std::int32_t recorded_ = 0;
     std::int32_t updates_ = 0;
     bool reset_ = false;
+    std::array<Entry, kEntryCount> entries_{};
+    std::size_t firstEntry_ = 0;
+    std::size_t entryCount_ = 0;
 };
 
 } // namespace mirel::app::menu

@@ -13,6 +13,7 @@
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 
 namespace mirel::app::krkrz {
@@ -21,11 +22,9 @@ namespace {
 constexpr std::int32_t kDefaultAutoWait = 400;
 constexpr std::chrono::seconds kReloadTimeout{30};
 
+// Stand-in play state of the text window, auto play and skipping; the flow
+// tracker, the pending jump, the text layer and auto play are the module's.
 struct PlayState {
-    std::shared_ptr<KAGFlowTracker> tracker;
-    std::shared_ptr<JumpRequest> jumpRequest;
-    std::shared_ptr<KagTextLayerFace> textLayer;
-    bool autoPlay = false;
     std::int32_t autoWait = kDefaultAutoWait;
     std::int32_t skipRequest = 0;
     std::int32_t interaction = 0;
@@ -47,7 +46,7 @@ PlayState& playState()
 void reloadRunningScenario()
 {
     const std::shared_ptr<KagScenario> running = Kag::runningScenario();
-    if (running == nullptr || playState().tracker == nullptr) {
+    if (running == nullptr || Kag::moduleState().flowTracker == nullptr) {
         return;
     }
     const ScenarioSpan* span = running->currentSpan();
@@ -84,12 +83,12 @@ namespace Kag {
 
 KAGFlowTracker* flowTracker()
 {
-    return playState().tracker.get();
+    return moduleState().flowTracker.get();
 }
 
 void createFlowTracker()
 {
-    playState().tracker = std::make_shared<KAGFlowTracker>();
+    moduleState().flowTracker = std::make_shared<KAGFlowTracker>();
     // A script whose end leads to a choice shows its last page at once.
     KagScenario::setLastPageReplayHook([](KagScenario& scenario) {
         if (KAGFlowTracker* tracker = flowTracker(); tracker != nullptr && tracker->locateNode()) {
@@ -103,48 +102,48 @@ void releaseFlowTracker()
 {
     KagScenario::setLastPageReplayHook(nullptr);
     gamedata::ResidentEpk::setScenarioReloadHook(nullptr);
-    playState().tracker.reset();
+    moduleState().flowTracker.reset();
 }
 
 std::shared_ptr<JumpRequest> jumpRequest()
 {
-    return playState().jumpRequest;
+    return moduleState().requests.pendingJump;
 }
 
 bool setJumpRequest(std::shared_ptr<JumpRequest> request)
 {
-    const std::shared_ptr<JumpRequest>& pending = playState().jumpRequest;
+    std::shared_ptr<JumpRequest>& pending = moduleState().requests.pendingJump;
     if (pending != nullptr && (pending->flags & JumpRequest::kStarted) == 0) {
         kagLog(400, "Kag", __LINE__, "setJumpRequest: まだ処理されてないリクエストがあるので設定できない");
         return false;
     }
-    playState().jumpRequest = std::move(request);
+    pending = std::move(request);
     return true;
 }
 
 void clearJumpRequest()
 {
-    playState().jumpRequest.reset();
+    moduleState().requests.pendingJump.reset();
 }
 
 std::shared_ptr<KagTextLayerFace> textLayer()
 {
-    return playState().textLayer;
+    return moduleState().textLayer;
 }
 
 void setTextLayer(std::shared_ptr<KagTextLayerFace> layer)
 {
-    playState().textLayer = std::move(layer);
+    moduleState().textLayer = std::move(layer);
 }
 
 bool autoPlay()
 {
-    return playState().autoPlay;
+    return moduleState().autoPlay != 0;
 }
 
 void setAutoPlay(bool on)
 {
-    playState().autoPlay = on;
+    moduleState().autoPlay = on ? 1 : 0;
 }
 
 std::int32_t autoWaitTime()
@@ -257,9 +256,11 @@ std::string readTextFile(const std::string& path)
 
 void resetPlayState()
 {
-    std::shared_ptr<KAGFlowTracker> tracker = std::move(playState().tracker);
     playState() = PlayState();
-    playState().tracker = std::move(tracker);
+    KagModuleState& module = moduleState();
+    module.requests.pendingJump.reset();
+    module.textLayer.reset();
+    module.autoPlay = 0;
 }
 
 } // namespace Kag

@@ -4,9 +4,10 @@
 // layer, auto play and skipping, the text window, the queued scenario
 // files, the interaction state and the return flags, and the flow tracker.
 //
-// Stand-in: the scenario runtime's `Kag` module plugs in here. The text
-// window calls are counted, the current text layer is whatever a caller
-// installs (none by default), and the rest is plain state.
+// Stand-in: the text window, auto play and skipping of the `Kag` module
+// plug in here. The text window calls are counted, the current text layer
+// is whatever a caller installs (none by default), and the rest is plain
+// state.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@ public:
 // The pending jump of the `Kag` module; at most one.
 class JumpRequest {
 public:
+    // Set once the request has finished; a new request may replace it.
     static constexpr std::uint8_t kStarted = 1;
     static constexpr std::uint8_t kRestorePlayMode = 2;
     static constexpr std::uint8_t kStepWithoutSpan = 4;
@@ -72,7 +74,7 @@ void createFlowTracker();
 void releaseFlowTracker();
 
 std::shared_ptr<JumpRequest> jumpRequest();
-// Stores `request` when none is pending or the pending one has started;
+// Stores `request` when none is pending or the pending one has finished;
 // otherwise refuses with an error line. True when stored.
 bool setJumpRequest(std::shared_ptr<JumpRequest> request);
 void clearJumpRequest();
@@ -114,7 +116,7 @@ std::string getCurrentScenarioName();
 // skipped; empty when there is no such file.
 std::string readTextFile(const std::string& path);
 
-// Back to the start values (tests).
+// Back to the start values (tests); the flow tracker stays.
 void resetPlayState();
 
 } // namespace Kag

@@ -41,6 +41,16 @@ struct StoryFrameState {
     std::uint8_t storyInput = 1;
     bool textShowingLock = false;
     bool storyExitRequest = false;
+    // The game-data root's scene request pair: the `Kag` update writes
+    // (-1, 1) when it ends the story on an exit request.
+    std::array<std::int32_t, 2> sceneRequest{-1, -1};
+    // The root's flags word; while any bit is set saving is not allowed.
+    // Bit value 2 is the stage busy bit the `Kag` update writes every frame.
+    static constexpr std::uint32_t kStageBusy = 2;
+    std::uint32_t saveBlockMask = 0;
+    // Both set: the scene was started from the flow chart and the end of its
+    // scenario ends the story at once.
+    std::array<std::uint8_t, 2> sceneReplay{};
 
     KeyMode keyMode = KeyMode::inGame;
     // Story play modes: 0 normal, 1 fast-forward, 2 auto, 3 skip, 4 paused.

@@ -1,0 +1,230 @@
+// The `Kag` module's life cycle: initialisation, teardown and the two stage
+// resets.
+#include <memory>
+
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/KAGColorCondition.h"
+#include "game/app/krkrz/KAGConfig.h"
+#include "game/app/krkrz/KAGFlowLogger.h"
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGLayerSet.h"
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGResource.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KAGTextConfig.h"
+#include "game/app/krkrz/KAGTransAnimation.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/loader/Loader.h"
+
+namespace mirel::app::krkrz::Kag {
+namespace {
+
+constexpr std::uint16_t kScreenWidth = 1920;
+constexpr std::uint16_t kScreenHeight = 1080;
+
+void clearImageCache()
+{
+    if (const std::shared_ptr<loader::Loader> loader = loader::Loader::getInstance()) {
+        loader->getImageCache().clearCache();
+    }
+}
+
+std::vector<std::string> playedSpecialScenarios()
+{
+    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    return root != nullptr ? root->context.flowlogger.collectSpecialScenarioNames() : std::vector<std::string>();
+}
+
+// The state manager's colour condition back to none, every matrix identity.
+void resetColourConditions()
+{
+    KAGColorCondition::resetAll();
+    KAGService::instance().stateManager()->colorCondition().reset();
+}
+
+// The modes that the stage tags switch on and the resets switch off.
+void clearStageModes(KagStageState& stage)
+{
+    stage.noCameraReset = 0;
+    KAGService::instance().stateManager()->storymode_ = 0;
+    stage.drawOptions = static_cast<std::uint8_t>(stage.drawOptions & ~1u);
+    // Stand-in: setting the state manager's condition override switch and
+    // the text layer's style reset (scale 1.0, white with alpha 0, style
+    // switch on, style bytes cleared) plug in here.
+}
+
+void removeSuperposeOfBothPages()
+{
+    if (moduleState().scenario != nullptr) {
+        removeSuperposeLayers(1);
+        removeSuperposeLayers(0);
+    }
+}
+
+} // namespace
+
+std::int32_t initialize()
+{
+    KagModuleState& module = moduleState();
+    KAGService::instance().startFontCreator();
+
+    setRunningScenario(nullptr);
+    module.clock = KagClockState();
+    module.requests = KagRequests();
+    module.stage = KagStageState();
+    module.stageCapture.reset();
+    // Stand-in: the whole-stage blur and the quake animation are released
+    // here once they exist.
+
+    module.flowLogger = std::make_shared<KAGFlowLogger>();
+    module.flowLogger->setEntries(playedSpecialScenarios());
+
+    module.requests.pendingJump.reset();
+
+    module.textConfig = KAGTextConfig::loadFromResourceRoot();
+
+    module.requests.reverseMode = 0;
+    module.stage.textWindowDrawn = 0;
+
+    if (module.renderer == nullptr) {
+        KAGConfig::load();
+        // Loads the colour configuration with identity matrices.
+        KAGColorCondition::startUp();
+        module.renderer = std::make_unique<Renderer>();
+        module.renderer->Init(kScreenWidth, kScreenHeight);
+        // Stand-in: applying the text window background `textBgIndex` and
+        // hiding the current text layer plug in here.
+        module.paused = 0;
+        module.autoPlay = 0;
+        module.textureMag = 0;
+        clearImageCache();
+        createFlowTracker();
+    }
+    return 1;
+}
+
+void terminate()
+{
+    KagModuleState& module = moduleState();
+    const bool hadScenario = module.scenario != nullptr;
+    if (hadScenario) {
+        KagSound::stopAllBgm();
+    }
+    // Stand-in: the blur and the quake are released here once they exist.
+    releaseFlowTracker();
+    clearPendingScenarios();
+    KAGService::instance().stateManager()->layerSet()->clear();
+    module.textLayer.reset();
+    module.windowLayer.reset();
+    module.animations.clear();
+    module.stageCapture.reset();
+    if (module.renderer != nullptr) {
+        module.renderer->Term();
+        module.renderer.reset();
+    }
+    if (hadScenario) {
+        if (!KagSound::bgmNonStopMode()) {
+            KagSound::stopAllBgm();
+        }
+        KagSound::stopAllVoices();
+        KagSound::stopAllLoopSe();
+        KagSound::stopAllSe();
+    }
+    setRunningScenario(nullptr);
+    KAGConfig::release();
+    KAGColorCondition::shutDown();
+    // Stand-in: the state manager's layer-state tables and the glyph atlas
+    // are cleared here once they exist.
+    ComponentTexture::releaseBuiltIns();
+    KAGResource::clearPending();
+    clearImageCache();
+    KAGService::instance().stopFontCreator();
+}
+
+void resetStage(bool full)
+{
+    KagModuleState& module = moduleState();
+    KagStageState& stage = module.stage;
+    if (full) {
+        stage.windowOpacity = 255;
+        // Stand-in: hiding the text window at once plugs in here.
+    }
+
+    module.clock.fixedStep = 0;
+    // Stand-in: stopping the quake plugs in here.
+    stage.blurPage = 2;
+    stage.blurFadingIn = 0;
+    stage.blurFadingOut = 1;
+    stage.blurColorBlend = 0;
+    stage.blurDuration = 0;
+    stage.blurStart = module.clock.time;
+    stage.blurExtra = 0;
+    stage.blurKind = 0;
+
+    resetColourConditions();
+
+    if (module.scenario != nullptr) {
+        if (full && !KagSound::bgmNonStopMode()) {
+            KagSound::stopAllBgm();
+            KagSound::stopAllVoices();
+            KagSound::stopAllLoopSe();
+        } else {
+            KagSound::stopAllVoices();
+            if (full) {
+                KagSound::stopAllLoopSe();
+            }
+        }
+        KagSound::stopAllSe();
+    }
+
+    // Stand-in: hiding the text cursors, re-applying the text layout and
+    // rewinding the text layer plug in here.
+    removeSuperposeOfBothPages();
+    // Stand-in: applying text window background 0 plugs in here.
+    clearStageModes(stage);
+    clearAllMovers();
+    Renderer::setRequestedFramebufMode(0);
+    KAGService::instance().stateManager()->blendmode_ = 0;
+    clearLoadingLayer();
+}
+
+void resetColorAndOverlays(bool resetWindow, bool keepColours)
+{
+    KagModuleState& module = moduleState();
+    KagStageState& stage = module.stage;
+    if (resetWindow) {
+        if (module.windowLayer != nullptr) {
+            module.windowLayer->visible_ = true;
+        }
+        stage.windowOpacity = 255;
+        // Stand-in: the text layer's visibility and hiding the text window
+        // at once (unless the text-showing lock is set) plug in here.
+    }
+    if (!keepColours) {
+        resetColourConditions();
+    }
+    module.clock.fixedStep = 0;
+    clearStageModes(stage);
+    Renderer::setRequestedFramebufMode(0);
+    removeSuperposeOfBothPages();
+    StoryFrameState::instance().textShowingLock = false;
+    KAGService::instance().stateManager()->blendmode_ = 0;
+    clearLoadingLayer();
+}
+
+void clearLoadingLayer()
+{
+    // Stand-in: the scenario's loading layer plugs in here: when it holds
+    // one, its reference is dropped, "Clear loading layer %s" logged at
+    // debug level and the layer removed from the layer set.
+}
+
+} // namespace mirel::app::krkrz::Kag

@@ -1,0 +1,110 @@
+// Where the story stands: the save position, the route information of a
+// save's thumbnail, the read test of the current line, and whether a layer
+// still moves.
+#include <string>
+
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/KAGFcf.h"
+#include "game/app/krkrz/KAGFlowTracker.h"
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGLayerSet.h"
+#include "game/app/krkrz/KAGLog.h"
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/IMover.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagGameStatics.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/KagPlay.h"
+
+namespace mirel::app::krkrz::Kag {
+namespace {
+
+constexpr const char* kPositionLogSource = "Kag.cpp";
+
+// The flow tracker's current file name; logged when there is none.
+std::string currentFileName(const KagModuleState& module)
+{
+    std::string name = module.flowTracker != nullptr ? module.flowTracker->scenario() : std::string();
+    if (name.empty()) {
+        kagLog(400, kPositionLogSource, __LINE__, "failed to get filename");
+    }
+    return name;
+}
+
+} // namespace
+
+SavePosition getSavePosition()
+{
+    const KagModuleState& module = moduleState();
+    SavePosition position;
+    position.file = currentFileName(module);
+    position.page = module.scenario != nullptr ? module.scenario->page() : -1;
+    if (position.page < 0) {
+        kagLog(400, kPositionLogSource, __LINE__, "failed to get current page");
+    }
+    return position;
+}
+
+ThumbnailRouteInfo getThumbnailRouteInfo()
+{
+    const KagModuleState& module = moduleState();
+    ThumbnailRouteInfo info;
+    info.scenarioName = currentFileName(module);
+    info.title = getCurrentScenarioName();
+    // The parser's own title is not the thumbnail's.
+    std::string parsedTitle;
+    if (!KAGFcfParser::parseScenarioName(info.scenarioName, parsedTitle, info.route, info.day, info.index)) {
+        kagLog(400, kPositionLogSource, __LINE__, "cannot set route info to thumbnail");
+        info.route = 0;
+        info.day = 1;
+        info.index = 0;
+    }
+    if (module.scenario != nullptr) {
+        module.scenario->findCurrentText(info.currentText);
+        if (info.currentText.empty()) {
+            // A position without text of its own shows the last backlog line.
+            const menu::BacklogManager::Entry* last = menu::BacklogManager::instance().lastEntry();
+            info.scenarioName = last != nullptr ? last->scenario : std::string();
+            info.currentText = last != nullptr ? last->text : std::string();
+        }
+    }
+    return info;
+}
+
+bool isCurrentLineRead()
+{
+    const KagScenario* scenario = moduleState().scenario.get();
+    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    return scenario != nullptr && root != nullptr &&
+           root->system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine());
+}
+
+bool isAnyMoverRunning()
+{
+    // A layer drops its mover once the motion has ended, and an endless one
+    // never counts as running.
+    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+        if (!layer->back_ && !layer->isDead() && layer->mover() != nullptr && !layer->mover()->isEndless()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isPendingJumpFlagged()
+{
+    const std::shared_ptr<JumpRequest>& pending = moduleState().requests.pendingJump;
+    return pending != nullptr && (pending->flags & JumpRequest::kStepWithoutSpan) != 0;
+}
+
+void requestJumpToLine(std::int32_t line, std::function<void(bool)> onFinished)
+{
+    auto request = std::make_shared<ToLineRequest>(line);
+    request->onStart = std::move(onFinished);
+    setJumpRequest(std::move(request));
+}
+
+} // namespace mirel::app::krkrz::Kag

@@ -33,6 +33,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataSystem.h"
 #include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 
 namespace {
 
@@ -125,16 +126,16 @@ void checkSnapshot(const std::string& input)
 
 void checkCallStack(const std::string& input)
 {
-    using mirel::app::krkrz::kagCallStack;
     using mirel::app::krkrz::KagScenario;
+    namespace Kag = mirel::app::krkrz::Kag;
     json_error_t error;
     json_t* stack = json_loadb(input.data(), input.size(), JSON_DECODE_ANY, &error);
     KagScenario::restoreCallStack(stack);
     json_decref(stack);
     json_t* saved = KagScenario::saveCallStack();
-    const bool sizesAgree = json_array_size(saved) == kagCallStack().size();
+    const bool sizesAgree = json_array_size(saved) == Kag::pendingScenarios().size();
     json_decref(saved);
-    kagCallStack().clear();
+    Kag::clearPendingScenarios();
     if (!sizesAgree) {
         std::abort();
     }

@@ -19,6 +19,7 @@
 #include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"

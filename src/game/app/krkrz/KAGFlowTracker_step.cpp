@@ -18,6 +18,7 @@
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 
 namespace mirel::app::krkrz {
@@ -490,12 +491,12 @@ std::string KAGFlowTracker::getCurrentTitle()
             }
         }
     } else if (KAGConfig::listContains("scenario_epilogue", name.c_str())) {
-        const std::vector<std::string>& queued = Kag::queuedScenarios();
-        if (queued.empty()) {
+        const std::vector<KagReturnPoint>& pending = Kag::pendingScenarios();
+        if (pending.empty()) {
             return {};
         }
-        if (gamedata::splitStringNonEmpty(queued.back(), '-').size() >= 2) {
-            return nodeTitle(queued.back());
+        if (gamedata::splitStringNonEmpty(pending.back().fileName, '-').size() >= 2) {
+            return nodeTitle(pending.back().fileName);
         }
     }
     return withoutExtension(name);

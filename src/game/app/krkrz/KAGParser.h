@@ -183,10 +183,11 @@ public:
     // Up to three "text" attributes of the last text runs, last first.
     void collectLastTexts(std::vector<std::string>& texts) const;
     void findCurrentText(std::string& text) const;
+    // The `Kag` module's return points (`Kag::pendingScenarios`) as
     // [{"file", "line"}], bottom first; a new reference.
     static json_t* saveCallStack();
-    // Appends the entries of the array; elements that are not objects with
-    // a "file" string are skipped.
+    // Appends the entries of the array as return points; elements that are
+    // not objects with a "file" string are skipped.
     static void restoreCallStack(const json_t* stack);
 
     // --- Tag registry and dispatch (KAGTagRegistry.cpp) ---------------------
@@ -274,14 +275,5 @@ private:
     std::int32_t stepcount_seen_ = 0;
     DemoTimers demotimers_;
 };
-
-// The scripts a `call` left, bottom first; the `call` and `return` handlers
-// push and pop it. Main thread only.
-struct KagCallStackEntry {
-    std::shared_ptr<KagScenario> scenario;
-    std::string file;
-    std::int32_t line = 0;
-};
-std::vector<KagCallStackEntry>& kagCallStack();
 
 } // namespace mirel::app::krkrz

@@ -19,6 +19,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 
@@ -60,12 +61,6 @@ bool replaysOnLastPage(const std::string& name)
 }
 
 } // namespace
-
-std::vector<KagCallStackEntry>& kagCallStack()
-{
-    static std::vector<KagCallStackEntry> stack;
-    return stack;
-}
 
 KagScenario::JumpCursor KagScenario::makeJumpCursor(ScenarioSpan* target)
 {
@@ -209,13 +204,13 @@ void KagScenario::findCurrentText(std::string& text) const
 json_t* KagScenario::saveCallStack()
 {
     json_t* stack = json_array();
-    for (const KagCallStackEntry& entry : kagCallStack()) {
+    for (const KagReturnPoint& entry : Kag::pendingScenarios()) {
         json_t* item = json_object();
         bool ascii = false;
-        if (!entry.file.empty() && dravel::fw::StringUtil::isUtf8(entry.file, ascii)) {
-            json_object_set_new(item, "file", json_stringn(entry.file.data(), entry.file.size()));
+        if (!entry.fileName.empty() && dravel::fw::StringUtil::isUtf8(entry.fileName, ascii)) {
+            json_object_set_new(item, "file", json_stringn(entry.fileName.data(), entry.fileName.size()));
         }
-        json_object_set_new(item, "line", json_integer(entry.line));
+        json_object_set_new(item, "line", json_integer(entry.mode));
         json_array_append_new(stack, item);
     }
     return stack;
@@ -247,7 +242,7 @@ void KagScenario::restoreCallStack(const json_t* stack)
         }
         auto scenario = std::make_shared<KagScenario>(name.c_str(), number, [](const std::string&) {});
         scenario->skipcheck_ = false;
-        kagCallStack().push_back({std::move(scenario), name, number});
+        Kag::pushReturnPoint({std::move(scenario), name, number});
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/ScenarioSpan.h"
@@ -202,7 +203,9 @@ std::int32_t KagScenario::runSpans(bool* jumping)
             if (jumping != nullptr) {
                 *jumping = jumpinfo_ != nullptr;
             }
-            return 1;
+            // The end of the file. A resumed return point (2) plays from the
+            // next step on; only 1 ends the file for the flow chart.
+            return Kag::onScenarioEnd() == 1 ? 1 : 0;
         }
         const std::int32_t now = Kag::now();
         if (spantime_ == 0) {

@@ -2,13 +2,10 @@
 #include "game/app/krkrz/KagPlay.h"
 
 #include <chrono>
-#include <fstream>
 #include <thread>
-#include <iterator>
 #include <utility>
 
 #include "game/app/gamedata/ResidentEpk.h"
-#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
@@ -30,7 +27,6 @@ struct PlayState {
     std::int32_t interaction = 0;
     bool returnFlag = false;
     std::int32_t followUps = 0;
-    std::vector<std::string> queued;
     bool textAppearing = false;
     std::int32_t windowHides = 0;
 };
@@ -197,11 +193,6 @@ void raiseFollowUpFlags()
     playState().followUps = 3;
 }
 
-std::vector<std::string>& queuedScenarios()
-{
-    return playState().queued;
-}
-
 bool isTextStillAppearing()
 {
     return playState().textAppearing;
@@ -228,30 +219,10 @@ std::int32_t textWindowHides()
     return playState().windowHides;
 }
 
-void markScenarioRead(const std::string& scenario)
-{
-    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
-        root->system.readmap[scenario] = true;
-    }
-}
-
 std::string getCurrentScenarioName()
 {
     KAGFlowTracker* tracker = flowTracker();
     return tracker != nullptr ? tracker->getCurrentTitle() : std::string();
-}
-
-std::string readTextFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {};
-    }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.erase(0, 3);
-    }
-    return text;
 }
 
 void resetPlayState()

@@ -1,8 +1,8 @@
 #pragma once
 // The `Kag` module's play state that scenario play and the flow tracker
 // use beside the clock (Kag.h): the pending jump request, the current text
-// layer, auto play and skipping, the text window, the queued scenario
-// files, the interaction state and the return flags, and the flow tracker.
+// layer, auto play and skipping, the text window, the interaction state
+// and the return flags, and the flow tracker.
 //
 // Stand-in: the text window, auto play and skipping of the `Kag` module
 // plug in here. The text window calls are counted, the current text layer
@@ -98,7 +98,6 @@ bool returnFlag();
 void setReturnFlag(bool on);
 std::int32_t followUpFlags();
 void raiseFollowUpFlags();
-std::vector<std::string>& queuedScenarios();
 void setTextStillAppearing(bool on);
 
 // The text window: hidden over a time (the flow tracker passes 0 and 1), or
@@ -108,13 +107,8 @@ void setTextWindowInvisible();
 bool isTextStillAppearing();
 std::int32_t textWindowHides();
 
-// Marks the file read in the system read map (the file name as its key).
-void markScenarioRead(const std::string& scenario);
 // The title of the current scene (the flow tracker's).
 std::string getCurrentScenarioName();
-// A plain file's text, lines joined with "\n", a UTF-8 byte-order mark
-// skipped; empty when there is no such file.
-std::string readTextFile(const std::string& path);
 
 // Back to the start values (tests); the flow tracker stays.
 void resetPlayState();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dravel/fw/media/SoundObject.h"
+#include "game/app/krkrz/Kag.h"
 
 namespace mirel::app::krkrz::KagSound {
 namespace {
@@ -93,6 +94,20 @@ void stop(Entry& entry)
     if (entry.sound != nullptr) {
         entry.sound->stop(0.0f);
     }
+}
+
+std::shared_ptr<tvn::sound::SoundObject> findBgmByResourceName(const std::string& name)
+{
+    if (Kag::runningScenario() == nullptr) {
+        return nullptr;
+    }
+    for (const auto& item : lists().bgm) {
+        const Entry& entry = item.second;
+        if (entry.sound != nullptr && entry.name == name) {
+            return entry.sound;
+        }
+    }
+    return nullptr;
 }
 
 bool bgmNonStopMode()

@@ -65,6 +65,10 @@ void stopAllLoopSe();
 // Stops one entry's sound object, when it has one.
 void stop(Entry& entry);
 
+// With a scenario current, the sound object of the first music entry that
+// plays the resource `name` (compared exactly); empty otherwise.
+std::shared_ptr<tvn::sound::SoundObject> findBgmByResourceName(const std::string& name);
+
 // Set by "setbgmnonstopmode", cleared by "download"; the stage resets read it.
 bool bgmNonStopMode();
 void setBgmNonStopMode(bool on);

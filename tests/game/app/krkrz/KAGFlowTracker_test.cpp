@@ -23,6 +23,7 @@
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "hiscore/HiScore.h"
@@ -266,9 +267,9 @@ TEST_F(FlowTracker, TitlesAndFileNames)
     tracker_.setScenario("loose.ks");
     EXPECT_EQ(tracker_.getCurrentTitle(), "loose");
     tracker_.setScenario("epi.ks");
-    mirel::app::krkrz::Kag::queuedScenarios() = {"testchap-05.ks"};
+    mirel::app::krkrz::Kag::pushReturnPoint({nullptr, "testchap-05.ks", 1});
     EXPECT_EQ(tracker_.getCurrentTitle(), "five");
-    mirel::app::krkrz::Kag::queuedScenarios().clear();
+    mirel::app::krkrz::Kag::clearPendingScenarios();
     EXPECT_EQ(tracker_.getCurrentTitle(), "");
 }
 

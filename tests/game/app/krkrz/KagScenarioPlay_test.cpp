@@ -21,6 +21,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/ScenarioSpan.h"
@@ -33,7 +34,7 @@ namespace menu = mirel::app::menu;
 namespace Kag = mirel::app::krkrz::Kag;
 namespace KAGConfig = mirel::app::krkrz::KAGConfig;
 using Scenario = mirel::app::krkrz::KagScenario;
-using mirel::app::krkrz::kagCallStack;
+using mirel::app::krkrz::KagReturnPoint;
 using mirel::app::krkrz::KagTextLayerFace;
 using mirel::app::krkrz::ScenarioSpan;
 using mirel::app::krkrz::StoryFrameState;
@@ -81,7 +82,7 @@ protected:
         Kag::setRunningScenario(nullptr);
         Kag::releaseFlowTracker();
         Kag::resetPlayState();
-        kagCallStack().clear();
+        Kag::clearPendingScenarios();
         menu::MenuApi::clear();
         KAGConfig::release();
         zym::GameDataRoot::setInstance(nullptr);
@@ -342,27 +343,28 @@ TEST_F(KagScenario, LastPageReplayRunsTheTextFlowOnce)
 
 TEST_F(KagScenario, CallStackSavesBottomFirstAndRestoresUsableEntries)
 {
-    kagCallStack().push_back({nullptr, "a.ks", 3});
-    kagCallStack().push_back({nullptr, "b\xff.ks", 7});
+    Kag::pushReturnPoint({nullptr, "a.ks", 3});
+    Kag::pushReturnPoint({nullptr, "b\xff.ks", 7});
     json_t* saved = Scenario::saveCallStack();
     char* dumped = json_dumps(saved, JSON_COMPACT | JSON_SORT_KEYS);
     EXPECT_STREQ(dumped, R"([{"file":"a.ks","line":3},{"line":7}])");
     std::free(dumped);
     json_decref(saved);
 
-    kagCallStack().clear();
+    Kag::clearPendingScenarios();
     json_error_t error;
     json_t* stack = json_loads(
         R"([{"file":"x-01.ks","line":2}, 5, {"line":3}, {"file":7}, {"file":"y.ks","line":"9"}])", 0, &error);
     Scenario::restoreCallStack(stack);
     Scenario::restoreCallStack(json_object_get(stack, "none"));
     json_decref(stack);
-    ASSERT_EQ(kagCallStack().size(), 2u);
-    EXPECT_EQ(kagCallStack()[0].file, "x-01.ks");
-    EXPECT_EQ(kagCallStack()[0].line, 2);
-    EXPECT_EQ(kagCallStack()[1].file, "y.ks");
-    EXPECT_EQ(kagCallStack()[1].line, 0);
-    for (const auto& entry : kagCallStack()) {
+    const std::vector<KagReturnPoint>& restored = Kag::pendingScenarios();
+    ASSERT_EQ(restored.size(), 2u);
+    EXPECT_EQ(restored[0].fileName, "x-01.ks");
+    EXPECT_EQ(restored[0].mode, 2);
+    EXPECT_EQ(restored[1].fileName, "y.ks");
+    EXPECT_EQ(restored[1].mode, 0);
+    for (const auto& entry : restored) {
         EXPECT_EQ(entry.scenario->track(), nullptr);
         EXPECT_FALSE(entry.scenario->skipCheck());
     }

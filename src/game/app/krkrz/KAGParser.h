@@ -179,6 +179,8 @@ public:
                       const dravel::fw::timeline::TlStateList* current, std::int32_t* elapsed);
     void applyJumpInfo(std::shared_ptr<JumpInfo> info, std::int32_t* elapsed);
     const std::shared_ptr<JumpInfo>& jumpInfo() const { return jumpinfo_; }
+    // Ends the jump being carried out where it stands, so its request finishes.
+    void dropJumpInfo() { jumpinfo_.reset(); }
     void replayLastPage();
     // Up to three "text" attributes of the last text runs, last first.
     void collectLastTexts(std::vector<std::string>& texts) const;

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "game/app/krkrz/KAGLog.h"
+
 namespace mirel::app::debug {
 namespace {
 
@@ -10,6 +12,7 @@ struct BotState {
     bool active = false;
     std::set<std::string, std::less<>> settings;
     DebugStoryBot::ChoicePicker picker;
+    DebugStoryBot::Reads reads;
 };
 
 BotState& botState()
@@ -71,9 +74,30 @@ bool DebugStoryBot::declinesSkip(const std::string& scenario)
     return false;
 }
 
+DebugStoryBot::Reads& DebugStoryBot::reads()
+{
+    return botState().reads;
+}
+
+void DebugStoryBot::logError(const std::string& message)
+{
+    krkrz::kagLog(400, "DebugStoryBot", __LINE__, message.c_str());
+}
+
+void DebugStoryBot::updateRouteState(const std::string& name)
+{
+    botState().reads.routeSteps.push_back(name);
+}
+
 void DebugStoryBot::reset()
 {
     botState() = BotState();
+}
+
+TimelineRecorder::Jobs& TimelineRecorder::jobs()
+{
+    static Jobs jobs;
+    return jobs;
 }
 
 } // namespace mirel::app::debug

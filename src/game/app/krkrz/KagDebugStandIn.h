@@ -3,12 +3,15 @@
 // the flow tracker consult them.
 //
 // Stand-in: the debug tools plug in here. The bot stays inactive unless a
-// test activates it and scripts its settings and picks; the recorder is
-// idle (never capturing, never busy, no per-frame callback).
+// test activates it and scripts its settings, picks and read list; the
+// recorder is idle (never capturing, never busy, no per-frame callback, not
+// recording unless a test says so).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace mirel::app::debug {
 
@@ -27,6 +30,20 @@ public:
     static void setChoicePicker(ChoicePicker picker);
     // The scenarios of the last days for which the bot declines a scene skip.
     static bool declinesSkip(const std::string& scenario);
+
+    // The bot's record of its run, kept by the read marks of passed files.
+    struct Reads {
+        // The scenarios the bot is to read, each with its read mark.
+        std::map<std::string, bool> toRead;
+        std::string current;
+        std::vector<std::string> passed;
+        // The names its route state was advanced for, in order.
+        std::vector<std::string> routeSteps;
+    };
+    static Reads& reads();
+    // One error-level line of the bot.
+    static void logError(const std::string& message);
+    static void updateRouteState(const std::string& name);
     static void reset();
 };
 
@@ -36,6 +53,14 @@ public:
     static bool isBusy() { return false; }
     static bool hasFrameCallback() { return false; }
     static void runFrameCallback() {}
+
+    // What the end of a file consults while the recorder records.
+    struct Jobs {
+        bool recording = false;
+        std::int32_t count = 0;
+        std::int32_t finished = 0;
+    };
+    static Jobs& jobs();
 };
 
 } // namespace mirel::app::debug

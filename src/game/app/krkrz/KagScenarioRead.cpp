@@ -8,7 +8,7 @@
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
-#include "game/app/krkrz/KagSwitchStandIn.h"
+#include "game/app/krkrz/KagGameStatics.h"
 
 namespace mirel::app::krkrz::Kag {
 namespace {
@@ -17,14 +17,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 void tellStoryBot(const std::string& name)
 {
-    KagSwitchStandIn::StoryBotReads& bot = KagSwitchStandIn::storyBotReads();
+    using debug::DebugStoryBot;
+    DebugStoryBot::Reads& bot = DebugStoryBot::reads();
     if (const auto listed = bot.toRead.find(name); listed != bot.toRead.end() && !listed->second) {
-        KagSwitchStandIn::storyBotLogError("Read New Scenario(" + name + ")");
+        DebugStoryBot::logError("Read New Scenario(" + name + ")");
         listed->second = true;
     }
-    KagSwitchStandIn::storyBotLogError("Pass Scenario(" + name + ")");
+    DebugStoryBot::logError("Pass Scenario(" + name + ")");
     bot.current = name;
-    KagSwitchStandIn::storyBotUpdateRouteState(name);
+    DebugStoryBot::updateRouteState(name);
     bot.passed.push_back(name);
 }
 
@@ -33,7 +34,7 @@ void tellStoryBot(const std::string& name)
 void markScenarioRead(const std::string& name)
 {
     if (KAGConfig::isLastEpisode(name.c_str())) {
-        KagSwitchStandIn::lastEpisodeSeen() = 1;
+        GameStatics::instance().lastEpisodeSeen = 1;
     }
     if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
         root->system.readmap.emplace(name, true);

@@ -3,6 +3,8 @@
 // navigation's crossings of file borders and the end of a file.
 #include "game/app/krkrz/KagScenarioSwitch.h"
 
+#include "game/app/krkrz/KagDebugStandIn.h"
+
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -20,7 +22,6 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagStoryFrame.h"
-#include "game/app/krkrz/KagSwitchStandIn.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 
 namespace mirel::app::krkrz::Kag {
@@ -224,9 +225,9 @@ std::int32_t onScenarioEnd()
         hideTextWindow(0, 1);
     }
     if (returnPoints().empty()) {
-        const KagSwitchStandIn::RecorderJobs& recorder = KagSwitchStandIn::recorderJobs();
+        const debug::TimelineRecorder::Jobs& recorder = debug::TimelineRecorder::jobs();
         if (recorder.recording) {
-            return recorder.finishedJobs == recorder.jobs ? 1 : 0;
+            return recorder.finished == recorder.count ? 1 : 0;
         }
         return 1;
     }

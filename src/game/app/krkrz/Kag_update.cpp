@@ -187,9 +187,9 @@ StepResult runStepLoop(KagModuleState& module)
             kagLogV(400, kUpdateLogSource, __LINE__, "[tl.jump] fast-forward stopped at span %04d:%s",
                     span != nullptr ? span->line() : -1,
                     span != nullptr && span->data() != nullptr ? span->data()->name.c_str() : "");
-            // Stand-in: dropping the scenario's JumpInfo (so that its request
-            // finishes) plugs in here; until then the pending request goes.
-            clearJumpRequest();
+            if (module.scenario != nullptr) {
+                module.scenario->dropJumpInfo();
+            }
             return {0, false};
         }
 
@@ -214,9 +214,10 @@ std::int32_t finishFlow(KagModuleState& module, std::int32_t result, bool& retur
         }
     }
     if (module.flowTracker != nullptr) {
-        // Stand-in: the scenario switch's file-chosen callback, handed the
-        // finished file's name, plugs in here.
-        setScenario(module.flowTracker->nextScenario(nullptr));
+        const std::string finishedName = finished != nullptr ? finished->ksname() : std::string();
+        setScenario(module.flowTracker->nextScenario([finishedName](const std::string& chosen) {
+            onScenarioFileChosen(finishedName, chosen, false);
+        }));
     }
     if (module.scenario == nullptr) {
         return result;

@@ -361,6 +361,14 @@ TEST_F(KagUpdate, FastForwardStopsAtSpanThatNeverEnds)
     EXPECT_TRUE(log.contains("[tl.jump] fast-forward stopped at span 0001:kagmodule_stuck"));
     EXPECT_EQ(Kag::now(), before + 250 + 1000 * 100000);
     EXPECT_GE(scenario->calls, 1000);
+    // The jump ended where it stood: the next frame plays on without a
+    // second fast-forward.
+    EXPECT_EQ(scenario->jumpInfo(), nullptr);
+    const std::int32_t callsAfterBound = scenario->calls;
+    const std::int32_t timeAfterBound = Kag::now();
+    EXPECT_EQ(Kag::update(0.25f), 0);
+    EXPECT_LT(scenario->calls, callsAfterBound + 10);
+    EXPECT_EQ(Kag::now(), timeAfterBound + 250);
 }
 
 TEST_F(KagUpdate, JumpRequestRefusedWhileUnfinished)

@@ -28,7 +28,7 @@
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/KagStoryFrame.h"
-#include "game/app/krkrz/KagSwitchStandIn.h"
+#include "game/app/krkrz/KagGameStatics.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 
 namespace dravel::test::kagswitch {
@@ -37,7 +37,6 @@ namespace cmn = mirel::app::gamedata::cmn;
 namespace zym = mirel::app::gamedata::zym;
 namespace Kag = mirel::app::krkrz::Kag;
 namespace KagSound = mirel::app::krkrz::KagSound;
-namespace StandIn = mirel::app::krkrz::KagSwitchStandIn;
 using mirel::app::debug::DebugStoryBot;
 using mirel::app::krkrz::KagReturnPoint;
 using mirel::app::krkrz::ScenarioSpan;
@@ -70,7 +69,8 @@ protected:
         Kag::setRunningScenario(nullptr);
         Kag::terminate();
         Kag::resetPlayState();
-        StandIn::reset();
+        mirel::app::krkrz::GameStatics::instance().reset();
+        mirel::app::debug::TimelineRecorder::jobs() = {};
         DebugStoryBot::reset();
         KagSound::clearAll();
         zym::GameDataRoot::setInstance(nullptr);
@@ -205,7 +205,7 @@ TEST_F(ScenarioSwitch, EndWithoutReturnPointHidesWindowAndWaitsForRecorder)
     for (const Case& c : {Case{false, false, 0, 1, 1}, Case{true, false, 0, 1, 0}, Case{false, true, 2, 0, 1},
                           Case{true, true, 3, 1, 0}}) {
         StoryFrameState::instance().textShowingLock = c.lock;
-        StandIn::recorderJobs() = {c.recording, 3, c.finished};
+        mirel::app::debug::TimelineRecorder::jobs() = {c.recording, 3, c.finished};
         const std::int32_t before = Kag::textWindowHides();
         EXPECT_EQ(Kag::onScenarioEnd(), c.result) << c.lock << c.recording << c.finished;
         EXPECT_EQ(Kag::textWindowHides() - before, c.hides) << c.lock << c.recording << c.finished;
@@ -343,17 +343,17 @@ TEST_F(ScenarioSwitch, MarkScenarioReadOnceAndTellsTheStoryBot)
     Kag::markScenarioRead("a.ks");
     EXPECT_EQ(common_.system.readmap.count("a.ks"), 1u);
     EXPECT_TRUE(common_.system.readmap.at("a.ks"));
-    EXPECT_EQ(StandIn::lastEpisodeSeen(), 0);
+    EXPECT_EQ(mirel::app::krkrz::GameStatics::instance().lastEpisodeSeen, 0);
     EXPECT_FALSE(log.contains("Scenario("));
 
     Kag::markScenarioRead("ラストエピソード-01.ks");
-    EXPECT_EQ(StandIn::lastEpisodeSeen(), 1);
+    EXPECT_EQ(mirel::app::krkrz::GameStatics::instance().lastEpisodeSeen, 1);
 
     DebugStoryBot::setActive(true);
-    StandIn::storyBotReads().toRead = {{"b.ks", false}};
+    DebugStoryBot::reads().toRead = {{"b.ks", false}};
     Kag::markScenarioRead("b.ks");
     Kag::markScenarioRead("b.ks");
-    const StandIn::StoryBotReads& bot = StandIn::storyBotReads();
+    const DebugStoryBot::Reads& bot = DebugStoryBot::reads();
     EXPECT_TRUE(bot.toRead.at("b.ks"));
     EXPECT_EQ(bot.current, "b.ks");
     EXPECT_EQ(bot.passed, (Names{"b.ks", "b.ks"}));

@@ -18,6 +18,7 @@
 #include "kag_frame_commands.h"
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
+#include "kag_run_commands.h"
 #include "kag_script_commands.h"
 #include "kag_service_commands.h"
 #include "kag_state_commands.h"
@@ -36,7 +37,8 @@ const Command kKag{"kag",
                    "place CODE IWxIH WxH | mover linear|spline PATH --segment MS [--power P] --at T,... | "
                    "layer-frames --delay MS --step MS --frames N | falldown --duration MS [--seed S] | fcf FILE | "
                    "states FILE... | types [TAG...] | soundname NAME..."
-                   " | textconfig [FILE]",
+                   " | textconfig [FILE]"
+                   " | run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -50,7 +52,9 @@ const Command kKag{"kag",
                    "states: per span \"<line> <name>\" and each layer context whose state changed there; "
                    "types: the command-type table's counts, or \"<tag> <type>\" per tag; "
                    "soundname: the sound file name of each name, on one line; "
-                   "textconfig: the text configuration's font and window tables and italic values",
+                   "textconfig: the text configuration's font and window tables and italic values; "
+                   "run: plays SCRIPT headless over a data folder; --trace prints \"<line> <command>...\" per span, "
+                   "--attrs \"<command> {key=value ...}\" per command after its first call",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -109,6 +113,9 @@ int runKag(const Arguments& args)
     }
     if (const std::optional<int> result = runKagTextConfigCommand(args)) {
         return *result;
+    }
+    if (const std::optional<int> result = runKagRunCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);
 }

@@ -10,7 +10,9 @@
 // kag_frame_commands.cpp, the flow files (fcf) in kag_flow_commands.cpp and
 // the compile-time layer states (states) in kag_state_commands.cpp and the
 // service's tables (types, soundname) in kag_service_commands.cpp.
-// The text configuration (textconfig) is in kag_text_config_commands.cpp.
+// The text configuration (textconfig) is in kag_text_config_commands.cpp,
+// the scenario clock (clock) in kag_module_commands.cpp and the headless
+// play of a script (run) in kag_run_commands.cpp.
 #include <cstdio>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
 #include "kag_module_commands.h"
+#include "kag_run_commands.h"
 #include "kag_script_commands.h"
 #include "kag_service_commands.h"
 #include "kag_state_commands.h"
@@ -38,7 +41,8 @@ const Command kKag{"kag",
                    "layer-frames --delay MS --step MS --frames N | falldown --duration MS [--seed S] | fcf FILE | "
                    "states FILE... | types [TAG...] | soundname NAME..."
                    " | textconfig [FILE]"
-                   " | clock [--fixed] --dt S --frames N",
+                   " | clock [--fixed] --dt S --frames N"
+                   " | run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -53,7 +57,9 @@ const Command kKag{"kag",
                    "types: the command-type table's counts, or \"<tag> <type>\" per tag; "
                    "soundname: the sound file name of each name, on one line; "
                    "textconfig: the text configuration's font and window tables and italic values; "
-                   "clock: the scenario clock's delta, stepped flag and time after each of N frames of S seconds",
+                   "clock: the scenario clock's delta, stepped flag and time after each of N frames of S seconds; "
+                   "run: plays SCRIPT headless over a data folder; --trace prints \"<line> <command>...\" per span, "
+                   "--attrs \"<command> {key=value ...}\" per command after its first call",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -114,6 +120,9 @@ int runKag(const Arguments& args)
         return *result;
     }
     if (const std::optional<int> result = runKagModuleCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagRunCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

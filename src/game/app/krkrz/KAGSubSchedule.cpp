@@ -12,6 +12,12 @@ namespace {
 
 constexpr const char* kTypesLogSource = "KAGTypes";
 
+SubSchedule::CallObserver& callObserver()
+{
+    static SubSchedule::CallObserver observer;
+    return observer;
+}
+
 } // namespace
 
 // --- the execution context ------------------------------------------------------
@@ -75,6 +81,11 @@ SubSchedule::SubSchedule(const ScenarioSpan* span, bool skipping, std::int64_t d
 {
 }
 
+void SubSchedule::setCallObserver(CallObserver observer)
+{
+    callObserver() = std::move(observer);
+}
+
 std::int32_t SubSchedule::exec(KagStepRecord* step, KagScenario& scenario, JumpInfo* jump, std::int32_t elapsed,
                                std::int64_t frameTime, bool& running)
 {
@@ -109,6 +120,9 @@ std::int32_t SubSchedule::run(const char* word, KagTagHandler ScenarioData::*whi
             result = handler != nullptr ? (scenario.*handler)(&context, command, elapsed) : 1;
             ++callCount_;
             ++commandCallCount_;
+            if (which == &ScenarioData::handler && callObserver()) {
+                callObserver()(*this, *command, result, result != 0 && std::next(cursor_) == commands_.end());
+            }
             if (result == 0) {
                 return 0;
             }

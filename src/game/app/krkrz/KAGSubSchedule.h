@@ -45,6 +45,15 @@ public:
 
     void setFilter(Filter filter) { filter_ = std::move(filter); }
 
+    // Told of every main-handler call of a span's run, after the handler has
+    // returned: the schedule (its span and counts as the call left them),
+    // the command, the result and whether the call finished the span's
+    // commands. What a tool tracing a play hangs in; one for the process,
+    // main thread only, empty by default.
+    using CallObserver = std::function<void(const SubSchedule& host, const ScenarioData& command, std::int32_t result,
+                                            bool spanFinished)>;
+    static void setCallObserver(CallObserver observer);
+
     const ScenarioSpan* span() const { return span_; }
     Commands& commands() { return commands_; }
     Commands::iterator cursor() const { return cursor_; }

@@ -1,0 +1,259 @@
+// dvtool kag run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT:
+// plays SCRIPT from its first line the way the story frame does (the Kag
+// module's initialize, LoadScenario, one update per frame, terminate) on
+// the null GL backend, over the data folder DIR that mkkagdata writes.
+// Frames are N (default 600) of S seconds (default 1/60); the play stops
+// early when the update ends the story.
+//
+// --trace prints one line per span, "<line> <command> <command>...": the
+// 0-based script line and the commands run in the span, in call order, when
+// the span finishes (a span still running when the frames run out is
+// printed last). --attrs prints one line per command after its first call,
+// "<command> {key=value ...}" in map order without "__line__", so that what
+// a handler wrote into its attributes shows.
+//
+// Loads finish between frames: before each update the tool waits until the
+// loader has no work left, so a run gives the same lines on any machine.
+#include "kag_run_commands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DataFolderOptions.h"
+#include "NumberArgs.h"
+#include "game/app/krkrz/KAGScenarioData.h"
+#include "game/app/krkrz/KAGSubSchedule.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/loader/Loader.h"
+#include "game/app/loader/LoaderEnvironment.h"
+
+namespace dvtool {
+namespace {
+
+using mirel::app::krkrz::ScenarioData;
+using mirel::app::krkrz::SubSchedule;
+using mirel::app::loader::Loader;
+
+constexpr std::int32_t kRunDefaultFrames = 600;
+constexpr float kRunDefaultFrameTime = 1.0f / 60.0f;
+constexpr std::int32_t kRunMaxFrames = 1000000;
+constexpr auto kRunLoaderTimeout = std::chrono::seconds(30);
+
+enum class RunOutput { None, Trace, Attributes };
+
+struct RunOptions {
+    DataFolderOptions data;
+    std::int32_t frames = kRunDefaultFrames;
+    float frameTime = kRunDefaultFrameTime;
+    RunOutput output = RunOutput::None;
+    std::string script;
+};
+
+bool readRunOptions(const Arguments& args, RunOptions& options)
+{
+    std::size_t at = 1;
+    for (; at < args.size() && args[at].starts_with("--"); ++at) {
+        const std::string& option = args[at];
+        if (option == "--trace" || option == "--attrs") {
+            if (options.output != RunOutput::None) {
+                return false;
+            }
+            options.output = option == "--trace" ? RunOutput::Trace : RunOutput::Attributes;
+            continue;
+        }
+        if (at + 1 >= args.size()) {
+            return false;
+        }
+        const std::string& value = args[++at];
+        if (option == "--data") {
+            options.data.dataDirectory = value;
+        } else if (option == "--frames") {
+            if (!parseInt32(value, 1, kRunMaxFrames, options.frames)) return false;
+        } else if (option == "--dt") {
+            if (!parseFloat(value, options.frameTime) || !(options.frameTime > 0.0f && options.frameTime <= 10.0f)) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    if (at + 1 != args.size() || options.data.dataDirectory.empty()) {
+        return false;
+    }
+    options.script = args[at];
+    return true;
+}
+
+// Waits for a resumable step; false on time-out.
+template <class Step>
+bool waitUntilDone(Step step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kRunLoaderTimeout;
+    while (!step()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::string commandAttributeText(const ScenarioData& command)
+{
+    std::string text = command.name + " {";
+    bool first = true;
+    for (const auto& [key, value] : command.attributes()) {
+        if (key == "__line__") {
+            continue;
+        }
+        text += (first ? "" : " ") + key + "=" + value;
+        first = false;
+    }
+    return text + "}";
+}
+
+// The commands of each running span, printed when the span finishes.
+class SpanTrace {
+public:
+    void onCall(const SubSchedule& host, const ScenarioData& command, bool spanFinished)
+    {
+        // The first call of a schedule's run starts the span's line; a
+        // schedule made at the address of a dropped one starts afresh.
+        if (host.callCount() == 1) {
+            finish(&host);
+            open_.push_back({&host, std::to_string(host.span()->line())});
+        }
+        Line& line = lineOf(host);
+        if (host.commandCallCount() == 1) {
+            line.text += " " + command.name;
+        }
+        if (spanFinished) {
+            finish(&host);
+        }
+    }
+
+    // Spans still running when the frames ran out, in the order they started.
+    void flush()
+    {
+        for (const Line& line : open_) {
+            std::printf("%s\n", line.text.c_str());
+        }
+        open_.clear();
+    }
+
+private:
+    struct Line {
+        const SubSchedule* host;
+        std::string text;
+    };
+
+    Line& lineOf(const SubSchedule& host)
+    {
+        for (Line& line : open_) {
+            if (line.host == &host) {
+                return line;
+            }
+        }
+        // A schedule whose first call came before the observer was set.
+        open_.push_back({&host, std::to_string(host.span()->line())});
+        return open_.back();
+    }
+
+    void finish(const SubSchedule* host)
+    {
+        for (auto at = open_.begin(); at != open_.end(); ++at) {
+            if (at->host == host) {
+                std::printf("%s\n", at->text.c_str());
+                open_.erase(at);
+                return;
+            }
+        }
+    }
+
+    std::vector<Line> open_;
+};
+
+void observeCalls(RunOutput output, SpanTrace& trace)
+{
+    if (output == RunOutput::Trace) {
+        SubSchedule::setCallObserver([&trace](const SubSchedule& host, const ScenarioData& command, std::int32_t,
+                                              bool spanFinished) { trace.onCall(host, command, spanFinished); });
+    } else if (output == RunOutput::Attributes) {
+        SubSchedule::setCallObserver([](const SubSchedule& host, const ScenarioData& command, std::int32_t, bool) {
+            if (host.commandCallCount() == 1) {
+                std::printf("%s\n", commandAttributeText(command).c_str());
+            }
+        });
+    }
+}
+
+// The story frame's part: the module started, the script loaded, one update
+// a frame until the frames run out or the story ends, the module ended.
+int playScript(const RunOptions& options, Loader& loader)
+{
+    namespace Kag = mirel::app::krkrz::Kag;
+    SpanTrace trace;
+    observeCalls(options.output, trace);
+    Kag::initialize();
+    Kag::LoadScenario(options.script, nullptr, 0);
+    int result = kExitOk;
+    for (std::int32_t frame = 0; frame < options.frames; ++frame) {
+        if (!waitUntilDone([&loader] { return !loader.hasPendingWork(); })) {
+            result = failure("the loader did not finish its work within 30 s");
+            break;
+        }
+        loader.update(options.frameTime);
+        if (Kag::update(options.frameTime) != 0) {
+            break;
+        }
+    }
+    Kag::terminate();
+    SubSchedule::setCallObserver(nullptr);
+    trace.flush();
+    return result;
+}
+
+int runKagRun(const RunOptions& options)
+{
+    attachStderrSink();
+    applyDataFolderOptions(options.data);
+    const std::string dataPath =
+        std::filesystem::absolute(std::filesystem::path(options.data.dataDirectory) / "data").lexically_normal();
+    mirel::app::loader::environment::setPackFolder(dataPath);
+    auto loader = std::make_shared<Loader>();
+    Loader::setInstance(loader);
+    int result = kExitOk;
+    if (!waitUntilDone([&loader] { return loader->startWorker(); })) {
+        result = failure("the loader's worker did not start");
+    } else {
+        result = playScript(options, *loader);
+        if (!waitUntilDone([&loader] { return loader->stopWorker(); })) {
+            result = failure("the loader's worker did not stop");
+        }
+    }
+    Loader::setInstance(nullptr);
+    return result;
+}
+
+} // namespace
+
+std::optional<int> runKagRunCommand(const Arguments& args)
+{
+    if (args.empty() || args[0] != "run") {
+        return std::nullopt;
+    }
+    RunOptions options;
+    if (!readRunOptions(args, options)) {
+        return kExitUsage;
+    }
+    return runKagRun(options);
+}
+
+} // namespace dvtool

@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Writes a KAG data folder for the player's tools and tests from text sources.
+
+usage: mkkagdata.py [--mkfileinfo PATH] SRC OUT
+
+SRC is a folder of text sources (tests/fixtures/kag/<case>/):
+  *.ks, *.fcf, *.json  scripts, flow charts and configuration files, copied
+                       to the loader's resource root
+  images.txt           optional; one picture a line, "NAME WIDTH HEIGHT
+                       RRGGBBAA": a one-colour WebP NAME.webp, packed with
+                       mkfileinfo into the pack "img" under OUT/data/pack/
+  fonts.txt            optional; one font a line, "NAME SYSTEM_FONT": the
+                       installed font file copied to gui/font/NAME. Every
+                       "file" that KAGTextConfig.json names, and
+                       "zym_ori.ttf" (the special glyphs), must be listed.
+Lines starting with '#' and blank lines are skipped.
+
+Every case also gets the text cursor sheets LineBreak_a.png (15 x 2 cells)
+and PageBreak_a.png (27 x 4 cells), each cell showing its frame number.
+
+OUT becomes the engine's data directory: the resource root is
+OUT/data/root/data/tolvan/release/root/resident/.
+"""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+RESOURCE_ROOT = os.path.join("data", "root", "data", "tolvan", "release", "root", "resident")
+PACK_FOLDER = os.path.join("data", "pack")
+# The loader reads packs of fixed names only; pictures belong in "img".
+PACK_NAME = "img"
+COPIED_EXTENSIONS = (".ks", ".fcf", ".json")
+SPECIAL_GLYPH_FONT = "zym_ori.ttf"
+TEXT_CONFIG = "KAGTextConfig.json"
+FONT_BLOCKS = ("main_font", "brummel_font", "interlude_font")
+
+# name, columns, rows of the text cursor sheets.
+CURSOR_SHEETS = (("LineBreak_a", 15, 2), ("PageBreak_a", 27, 4))
+CELL_SIDE = 32
+# Digits 0-9 as 3 x 5 pixel glyphs, one row a string.
+DIGITS = (
+    ("###", "#.#", "#.#", "#.#", "###"), (".#.", "##.", ".#.", ".#.", "###"),
+    ("###", "..#", "###", "#..", "###"), ("###", "..#", "###", "..#", "###"),
+    ("#.#", "#.#", "###", "..#", "..#"), ("###", "#..", "###", "..#", "###"),
+    ("###", "#..", "###", "#.#", "###"), ("###", "..#", ".#.", ".#.", ".#."),
+    ("###", "#.#", "###", "#.#", "###"), ("###", "#.#", "###", "..#", "###"),
+)
+DIGIT_SCALE = 2
+
+
+class FixtureError(Exception):
+    pass
+
+
+def list_lines(path):
+    """The non-blank, non-comment lines of a list file, split at blanks."""
+    rows = []
+    with open(path, encoding="utf-8") as handle:
+        for number, line in enumerate(handle, 1):
+            text = line.strip()
+            if text and not text.startswith("#"):
+                rows.append((number, text.split()))
+    return rows
+
+
+def plain_name(name, where):
+    """Names from the lists become file names in OUT: no folders, no escapes."""
+    if not name or "/" in name or "\\" in name or "\0" in name or name in (".", ".."):
+        raise FixtureError(f"{where}: '{name}' is not a plain file name")
+    return name
+
+
+# --- pictures -------------------------------------------------------------------
+
+def png_bytes(width, height, rgba_rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(row) for row in rgba_rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def cursor_sheet(columns, rows):
+    """A sheet of numbered cells, row by row: a grey frame on dark blue, the
+    frame number in white."""
+    width, height = columns * CELL_SIDE, rows * CELL_SIDE
+    pixels = [[32, 32, 96, 255] * width for _ in range(height)]
+
+    def put(x, y, value):
+        pixels[y][x * 4:x * 4 + 4] = value
+
+    for frame in range(columns * rows):
+        left, top = (frame % columns) * CELL_SIDE, (frame // columns) * CELL_SIDE
+        for i in range(CELL_SIDE):
+            for x, y in ((left + i, top), (left + i, top + CELL_SIDE - 1), (left, top + i), (left + CELL_SIDE - 1, top + i)):
+                put(x, y, (128, 128, 128, 255))
+        digits = str(frame)
+        pen = left + (CELL_SIDE - len(digits) * 4 * DIGIT_SCALE + DIGIT_SCALE) // 2
+        base = top + (CELL_SIDE - 5 * DIGIT_SCALE) // 2
+        for digit in digits:
+            for gy, glyph_row in enumerate(DIGITS[int(digit)]):
+                for gx, bit in enumerate(glyph_row):
+                    if bit == "#":
+                        for dy in range(DIGIT_SCALE):
+                            for dx in range(DIGIT_SCALE):
+                                put(pen + gx * DIGIT_SCALE + dx, base + gy * DIGIT_SCALE + dy, (255, 255, 255, 255))
+            pen += 4 * DIGIT_SCALE
+    return png_bytes(width, height, pixels)
+
+
+def solid_webp_writer():
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, os.path.join(here, "..", "mkfileinfo"))
+    sys.dont_write_bytecode = True  # no cache files in the source tree
+    from solid_webp import solid_webp  # the loader fixtures' writer
+    return solid_webp
+
+
+def write_pictures(images_list, out, mkfileinfo):
+    rows = list_lines(images_list)
+    if not rows:
+        return
+    if not mkfileinfo:
+        raise FixtureError("images.txt needs --mkfileinfo")
+    solid_webp = solid_webp_writer()
+    with tempfile.TemporaryDirectory() as staging:
+        for number, cells in rows:
+            where = f"images.txt:{number}"
+            if len(cells) != 4:
+                raise FixtureError(f"{where}: expected NAME WIDTH HEIGHT RRGGBBAA")
+            name = plain_name(cells[0], where)
+            try:
+                width, height = int(cells[1]), int(cells[2])
+                rgba = bytes.fromhex(cells[3])
+            except ValueError:
+                raise FixtureError(f"{where}: bad size or colour") from None
+            if not (1 <= width <= 16384 and 1 <= height <= 16384) or len(rgba) != 4:
+                raise FixtureError(f"{where}: sides 1..16384 and a colour RRGGBBAA")
+            with open(os.path.join(staging, name + ".webp"), "wb") as picture:
+                picture.write(solid_webp(width, height, rgba))
+        pack = os.path.join(out, PACK_FOLDER)
+        os.makedirs(pack, exist_ok=True)
+        result = subprocess.run([mkfileinfo, staging, pack, PACK_NAME], stdout=subprocess.DEVNULL)
+        if result.returncode != 0:
+            raise FixtureError(f"mkfileinfo exited {result.returncode}")
+
+
+# --- fonts ---------------------------------------------------------------------
+
+def configured_fonts(config_path):
+    """Every font file name that the text configuration gives."""
+    with open(config_path, encoding="utf-8") as handle:
+        config = json.load(handle)
+    names = set()
+    for language in config.values() if isinstance(config, dict) else ():
+        if not isinstance(language, dict):
+            continue
+        for block in FONT_BLOCKS:
+            font = language.get(block)
+            if isinstance(font, dict) and isinstance(font.get("file"), str) and font["file"]:
+                names.add(font["file"])
+    return names
+
+
+def write_fonts(src, root):
+    fonts_list = os.path.join(src, "fonts.txt")
+    config = os.path.join(src, TEXT_CONFIG)
+    listed = {}
+    if os.path.exists(fonts_list):
+        for number, cells in list_lines(fonts_list):
+            where = f"fonts.txt:{number}"
+            if len(cells) != 2:
+                raise FixtureError(f"{where}: expected NAME SYSTEM_FONT")
+            listed[plain_name(cells[0], where)] = cells[1]
+    if os.path.exists(config):
+        missing = sorted((configured_fonts(config) | {SPECIAL_GLYPH_FONT}) - listed.keys())
+        if missing:
+            raise FixtureError(f"fonts.txt lacks {', '.join(missing)} ({TEXT_CONFIG} and the special glyphs)")
+    if not listed:
+        return
+    folder = os.path.join(root, "gui", "font")
+    os.makedirs(folder, exist_ok=True)
+    for name, system_font in sorted(listed.items()):
+        if not os.path.isfile(system_font):
+            raise FixtureError(f"{system_font} is not installed (fonts-dejavu-core, fonts-noto-cjk)")
+        shutil.copyfile(system_font, os.path.join(folder, name))
+
+
+# --- the folder ----------------------------------------------------------------
+
+def write_data_folder(src, out, mkfileinfo):
+    if not os.path.isdir(src):
+        raise FixtureError(f"{src} is not a folder")
+    root = os.path.join(out, RESOURCE_ROOT)
+    os.makedirs(root, exist_ok=True)
+    for name in sorted(os.listdir(src)):
+        if name.endswith(COPIED_EXTENSIONS) and os.path.isfile(os.path.join(src, name)):
+            shutil.copyfile(os.path.join(src, name), os.path.join(root, name))
+    for name, columns, rows in CURSOR_SHEETS:
+        with open(os.path.join(root, name + ".png"), "wb") as sheet:
+            sheet.write(cursor_sheet(columns, rows))
+    write_fonts(src, root)
+    images = os.path.join(src, "images.txt")
+    if os.path.exists(images):
+        write_pictures(images, out, mkfileinfo)
+
+
+def main(argv):
+    args = argv[1:]
+    mkfileinfo = None
+    if len(args) >= 2 and args[0] == "--mkfileinfo":
+        mkfileinfo, args = args[1], args[2:]
+    if len(args) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    try:
+        write_data_folder(args[0], args[1], mkfileinfo)
+    except (FixtureError, OSError, json.JSONDecodeError, UnicodeDecodeError) as error:
+        sys.stderr.write(f"mkkagdata: {error}\n")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

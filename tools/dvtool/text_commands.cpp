@@ -6,6 +6,7 @@
 
 #include "Command.h"
 #include "message_text_commands.h"
+#include "text_glyph_commands.h"
 #include "text_measure.h"
 #include "text_wrap_commands.h"
 #include "tvn/gui/GuiRichTags.h"
@@ -17,7 +18,8 @@ int runText(const Arguments& args);
 
 const Command kText{"text",
                     "richtags TEXT | measure --font FILE [--size N] TEXT | tags TEXT | display TEXT | "
-                    "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD... | breaks [--lang N] TEXT...",
+                    "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD... | breaks [--lang N] TEXT... | "
+                    "atlas --sizes N,N... | atlas [--image-scale S] --page N | cursor --kind K --elapsed MS,MS...",
                     "richtags: converts the colour, ruby, spacing, scale and italic tags of TEXT into control codes "
                     "as a text node does and prints the bytes in hexadecimal, separated by spaces; measure: lays TEXT "
                     "out with FILE at N pixels (default 32) as a measure-only request and prints \"lines N units U... "
@@ -26,7 +28,12 @@ const Command kText{"text",
                     "preview of a message text; wrap: wraps a message text to N pixels with a fixed-advance node "
                     "(ASCII 10 px, others 20 px) and prints its lines; hyphenate: prints each WORD and its "
                     "hyphenation digits; breaks: splits each TEXT into the pieces a text node's line breaker "
-                    "keeps whole for language N (default 0) and prints them joined by \"|\", one line a TEXT",
+                    "keeps whole for language N (default 0) and prints them joined by \"|\", one line a TEXT; atlas: "
+                    "prints \"cell N C\", the glyph atlas cell edge of each pixel size, or the page of size N as "
+                    "\"page N WxH [stored WxH] cells K scale R\" (an image scale below 1: a small-memory loader); "
+                    "cursor: "
+                    "draws a text cursor of kind K (0 line break, 1 page break) once per elapsed time MS and prints "
+                    "\"frames\" and the frame each draw shows",
                     runText};
 const RegisterCommand kRegisterText(kText);
 
@@ -74,6 +81,12 @@ int runText(const Arguments& args)
     }
     if (!args.empty() && args[0] == "breaks") {
         return runTextBreaks(kText, args);
+    }
+    if (!args.empty() && args[0] == "atlas") {
+        return runTextAtlas(kText, args);
+    }
+    if (!args.empty() && args[0] == "cursor") {
+        return runTextCursor(kText, args);
     }
     return usageError(kText);
 }

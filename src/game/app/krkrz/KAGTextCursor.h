@@ -54,6 +54,9 @@ public:
     float depth() const { return depth_; }
     void setDepth(float depth) { depth_ = depth; }
     std::int32_t elapsed() const { return elapsed_; }
+    // The sheet's grid of frames.
+    std::int32_t columns() const { return columns_; }
+    std::int32_t rows() const { return rows_; }
     std::int32_t imageWidth() const { return imageWidth_; }
     std::int32_t imageHeight() const { return imageHeight_; }
     const std::shared_ptr<ComponentTexture>& texture() const { return texture_; }

@@ -14,6 +14,7 @@
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTextConfig.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
+#include "game/app/krkrz/GlyphAtlas.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
@@ -141,8 +142,9 @@ void terminate()
     setRunningScenario(nullptr);
     KAGConfig::release();
     KAGColorCondition::shutDown();
-    // Stand-in: the state manager's layer-state tables and the glyph atlas
-    // are cleared here once they exist.
+    // Stand-in: the state manager's layer-state tables are cleared here once
+    // they exist.
+    GlyphAtlas::clear();
     ComponentTexture::releaseBuiltIns();
     KAGResource::clearPending();
     clearImageCache();

@@ -41,6 +41,9 @@ public:
     virtual void bindTexture(std::uint32_t target, std::uint32_t texture) = 0;
     // Level 0, RGBA with unsigned bytes; null pixels leave the storage undefined.
     virtual void texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels) = 0;
+    // RGBA bytes into a part of the bound texture's level 0.
+    virtual void texSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width,
+                               std::int32_t height, const void* pixels) = 0;
     virtual void texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value) = 0;
 
     virtual std::uint32_t createShader(std::uint32_t type) = 0;

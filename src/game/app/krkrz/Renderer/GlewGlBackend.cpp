@@ -96,6 +96,12 @@ void GlewGlBackend::texImage2D(std::uint32_t target, std::int32_t width, std::in
     glTexImage2D(target, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
+void GlewGlBackend::texSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width,
+                                  std::int32_t height, const void* pixels)
+{
+    glTexSubImage2D(target, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
 void GlewGlBackend::texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value)
 {
     glTexParameteri(target, parameter, value);

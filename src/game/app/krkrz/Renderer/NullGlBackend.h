@@ -115,6 +115,8 @@ public:
     void activeTexture(std::uint32_t unit) override;
     void bindTexture(std::uint32_t target, std::uint32_t texture) override;
     void texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels) override;
+    void texSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                       const void* pixels) override;
     void texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value) override;
     std::uint32_t createShader(std::uint32_t type) override;
     void shaderSource(std::uint32_t shader, std::string_view source) override;

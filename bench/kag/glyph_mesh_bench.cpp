@@ -1,0 +1,166 @@
+// FreeTypeFont::createGlyphMesh per glyph on the null GL backend, with the
+// glyph atlas hit (200 codes in one page, filled first) and missed (the same
+// codes in both atlas renderings, 400 keys cycled through 256 cells, so each
+// one evicts another), at
+// pixel sizes 30 and 45, for DejaVu Sans Latin and Noto Sans CJK glyphs,
+// against BM_FtLoadCharRender: FT_Load_Char with FT_LOAD_RENDER of the same
+// codes, font and size, in the same run. The target is at most 1.5 x that.
+// BM_FtLoadCharRenderAutohint adds FT_LOAD_FORCE_AUTOHINT, the load mode of
+// the GUI font creator's glyphs, which alone costs 1.4 x (Latin) to 2 x
+// (CJK) the default mode: the mesh's own share shows against that one.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "game/app/krkrz/FreeTypeFont.h"
+#include "game/app/krkrz/FreeTypeFontMesh.h"
+#include "game/app/krkrz/GlyphAtlas.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+#include "orlet/OlQID.h"
+#include "tvn/gui/GuiFontCreator.h"
+
+namespace {
+
+namespace krkrz = mirel::app::krkrz;
+
+struct BenchFont {
+    const char* name; // the label the creator knows it by
+    const char* path;
+};
+
+constexpr BenchFont kFonts[] = {
+    {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"NotoSansCJK.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
+};
+
+// Fewer codes than a page has cells (256). The misses take each code in
+// both renderings of the atlas key (style 0 and 1): 400 keys in turn, so
+// every one has been evicted before it comes back.
+constexpr std::size_t kCodeCount = 200;
+
+std::vector<std::uint16_t> codesOf(std::int64_t font, std::size_t count)
+{
+    // Latin-1 and Latin Extended-A, or the first unified ideographs.
+    const std::uint16_t first = font == 0 ? 0x21 : 0x4E00;
+    std::vector<std::uint16_t> codes;
+    for (std::size_t i = 0; codes.size() < count; ++i) {
+        const auto code = static_cast<std::uint16_t>(first + i);
+        if (code < 0x7F || code > 0xA0) {
+            codes.push_back(code);
+        }
+    }
+    return codes;
+}
+
+std::shared_ptr<tvn::gui::GuiFontCreator> creator()
+{
+    static const std::shared_ptr<tvn::gui::GuiFontCreator> fonts = [] {
+        auto made = std::make_shared<tvn::gui::GuiFontCreator>(1);
+        made->initialize();
+        for (const BenchFont& font : kFonts) {
+            made->loadFont(orlet::OlQID(font.name), font.path);
+        }
+        return made;
+    }();
+    // The last font of a file unloads it: one of each stays for the run.
+    static const std::vector<std::unique_ptr<krkrz::FreeTypeFont>> keepers = [] {
+        std::vector<std::unique_ptr<krkrz::FreeTypeFont>> held;
+        for (const BenchFont& font : kFonts) {
+            held.push_back(std::make_unique<krkrz::FreeTypeFont>(fonts, font.name, 1280, 720, 30));
+        }
+        return held;
+    }();
+    return fonts;
+}
+
+void quietNullGl()
+{
+    krkrz::GlBackend::install(nullptr);
+    krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
+    gl.setRecordPixels(false);
+    gl.setRecordCalls(false);
+    krkrz::Renderer::setDrawTrace(false);
+}
+
+// Arguments: font index, pixel size, 1 for atlas hits.
+void BM_CreateGlyphMesh(benchmark::State& state)
+{
+    quietNullGl();
+    const std::int64_t fontIndex = state.range(0);
+    const auto size = static_cast<std::int32_t>(state.range(1));
+    const bool hits = state.range(2) != 0;
+    const krkrz::FreeTypeFont font(creator(), kFonts[fontIndex].name, 1280, 720, size);
+    const std::vector<std::uint16_t> codes = codesOf(fontIndex, kCodeCount);
+    krkrz::GlyphAtlas::clear();
+    for (const std::uint16_t code : codes) {
+        font.createGlyphMesh(code, 0, 1, 0, 0); // the page is made outside the timing
+    }
+    std::size_t next = 0;
+    std::uint8_t style = hits ? 0 : 1;
+    for (auto _ : state) {
+        auto mesh = font.createGlyphMesh(codes[next], style, 1, 0, 0);
+        benchmark::DoNotOptimize(mesh->vertices().data());
+        if (++next == codes.size()) {
+            next = 0;
+            style = hits ? 0 : static_cast<std::uint8_t>(1 - style);
+        }
+    }
+    krkrz::GlyphAtlas::clear();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CreateGlyphMesh)
+    ->ArgNames({"font", "size", "hit"})
+    ->ArgsProduct({{0, 1}, {30, 45}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Arguments: font index, pixel size; `flags` beside FT_LOAD_RENDER.
+void loadCharRender(benchmark::State& state, FT_Int32 flags)
+{
+    const std::int64_t fontIndex = state.range(0);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFonts[fontIndex].path, 0, &face) != 0) {
+        state.SkipWithError("the font cannot be opened");
+        FT_Done_FreeType(library);
+        return;
+    }
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(state.range(1)));
+    const std::vector<std::uint16_t> codes = codesOf(fontIndex, kCodeCount);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FT_Load_Char(face, codes[next], FT_LOAD_RENDER | flags));
+        benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+        next = next + 1 == codes.size() ? 0 : next + 1;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    state.SetItemsProcessed(state.iterations());
+}
+void BM_FtLoadCharRender(benchmark::State& state)
+{
+    loadCharRender(state, 0);
+}
+BENCHMARK(BM_FtLoadCharRender)
+    ->ArgNames({"font", "size"})
+    ->ArgsProduct({{0, 1}, {30, 45}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with the auto-hinter, which the GUI font creator loads every
+// story glyph with: the rasterisation the mesh cannot do without.
+void BM_FtLoadCharRenderAutohint(benchmark::State& state)
+{
+    loadCharRender(state, FT_LOAD_FORCE_AUTOHINT);
+}
+BENCHMARK(BM_FtLoadCharRenderAutohint)
+    ->ArgNames({"font", "size"})
+    ->ArgsProduct({{0, 1}, {30, 45}})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// dvtool text atlas and text cursor: the story text's glyph atlas pages and
+// the text cursor's frame animation, on the null GL backend.
+#include "Command.h"
+
+namespace dvtool {
+
+// ARGS after "atlas": --sizes N,N... | [--image-scale S] --page N. Prints
+// "cell N C" per size, or the page of size N as "page N WxH [stored WxH]
+// cells K scale R".
+int runTextAtlas(const Command& command, const Arguments& args);
+// ARGS after "cursor": --kind K --elapsed MS,MS... Prints "frames" and the
+// frame each draw shows when the cursor has been visible for MS.
+int runTextCursor(const Command& command, const Arguments& args);
+
+} // namespace dvtool

@@ -75,6 +75,12 @@ RowRef<autogen::UICONST> findUiconst(const char* label)
     return byLabel<autogen::UICONST>(&ResidentEpkPacks::uiconst, label);
 }
 
+bool uiconstSwitchOn(const char* label)
+{
+    const auto row = findUiconst(label);
+    return row == nullptr || row->int_value() != 0;
+}
+
 RowRef<autogen::UISTRING> findUistring(const char* label)
 {
     return byLabel<autogen::UISTRING>(&ResidentEpkPacks::uistring, label);

@@ -37,6 +37,8 @@ RowRef<dravel::epk::autogen::PATRON_DATA> findPatronData(std::int32_t number);
 RowRef<dravel::epk::autogen::BGM_FLAG> findBgmFlag(const char* label);
 RowRef<dravel::epk::autogen::SE_FLAG> findSeFlag(const char* label);
 RowRef<dravel::epk::autogen::UICONST> findUiconst(const char* label);
+// A settings switch of the UI constants: on unless the row exists and holds 0.
+bool uiconstSwitchOn(const char* label);
 RowRef<dravel::epk::autogen::UISTRING> findUistring(const char* label);
 RowRef<dravel::epk::autogen::TIMELINE_DATA> findTimelineData(const char* label);
 

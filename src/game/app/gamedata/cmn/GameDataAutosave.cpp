@@ -13,23 +13,16 @@ constexpr const char* kMomentRows[] = {
     "cnf_autosave_scene", "cnf_autosave_daily", "cnf_autosave_title", "cnf_autosave_jump", "cnf_autosave_exit",
 };
 
-// Set unless the row exists and holds 0.
-bool uiconstSwitchOn(const char* label)
-{
-    const auto row = GameDataUtil::findUiconst(label);
-    return row == nullptr || row->int_value() != 0;
-}
-
 } // namespace
 
 void GameDataAutosave::setDefaults()
 {
-    enableautosaveall = uiconstSwitchOn("cnf_autosave");
-    daylinesave = uiconstSwitchOn("cnf_autosave_daysave");
+    enableautosaveall = GameDataUtil::uiconstSwitchOn("cnf_autosave");
+    daylinesave = GameDataUtil::uiconstSwitchOn("cnf_autosave_daysave");
     autosave = 0;
     std::int32_t bit = 0;
     for (const char* row : kMomentRows) {
-        if (uiconstSwitchOn(row)) {
+        if (GameDataUtil::uiconstSwitchOn(row)) {
             autosave |= (1 << bit) | (1 << (bit + kRememberedShift));
         }
         ++bit;

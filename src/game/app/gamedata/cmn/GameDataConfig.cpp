@@ -92,12 +92,6 @@ std::int32_t uiconstInteger(const char* label, std::int32_t fallback)
     return row != nullptr ? row->int_value() : fallback;
 }
 
-bool uiconstSwitchOn(const char* label)
-{
-    const auto row = GameDataUtil::findUiconst(label);
-    return row == nullptr || row->int_value() != 0;
-}
-
 bool uiconstSwitchOff(const char* label)
 {
     const auto row = GameDataUtil::findUiconst(label);
@@ -199,7 +193,7 @@ struct ConfigJsonReader {
 
 void GameDataConfig::setDefaults()
 {
-    textfont = uiconstSwitchOn("cnf_txt_textcolor") ? 1 : 0;
+    textfont = GameDataUtil::uiconstSwitchOn("cnf_txt_textcolor") ? 1 : 0;
     // Bits 1 and 2 are only carried through save and load.
     textfont |= 0b110;
 
@@ -230,19 +224,19 @@ void GameDataConfig::setDefaults()
     soundflag = 0;
     soundflag |= uiconstSwitchOff("cnf_snd_voiceagin") ? kSoundVoiceDucking : 0;
     soundflag |= uiconstSwitchOff("cnf_snd_voiceskip") ? kSoundVoiceSkip : 0;
-    soundflag |= uiconstSwitchOn("cnf_snd_auto_voice_spd") ? kSoundAutoVoiceSpeed : 0;
-    soundflag |= uiconstSwitchOn("cnf_snd_auto_voice_wait") ? kSoundAutoVoiceWait : 0;
+    soundflag |= GameDataUtil::uiconstSwitchOn("cnf_snd_auto_voice_spd") ? kSoundAutoVoiceSpeed : 0;
+    soundflag |= GameDataUtil::uiconstSwitchOn("cnf_snd_auto_voice_wait") ? kSoundAutoVoiceWait : 0;
 
     fontspeed = uiconstNumber("cnf_nml_textspeed", 0.5f);
     alreadyfontspeed = uiconstNumber("cnf_nml_alreadytxtspd", 0.5f);
     fontread = 0.5f;
     autofontspeed = uiconstNumber("cnf_nml_autotext", 0.5f);
     autopagespeed = uiconstNumber("cnf_nml_autopage", 0.5f);
-    autotextskip = uiconstSwitchOn("cnf_txt_autoskip");
+    autotextskip = GameDataUtil::uiconstSwitchOn("cnf_txt_autoskip");
     textbgalpha = uiconstNumber("cnf_txt_windowalpha", kConfigWindowAlphaFallback);
-    alreadyskip = uiconstSwitchOn("cnf_txt_alreadyskip");
-    texteffect = uiconstSwitchOn("cnf_txt_effect");
-    alreadytexteffect = uiconstSwitchOn("cnf_txt_alreadyeffect");
+    alreadyskip = GameDataUtil::uiconstSwitchOn("cnf_txt_alreadyskip");
+    texteffect = GameDataUtil::uiconstSwitchOn("cnf_txt_effect");
+    alreadytexteffect = GameDataUtil::uiconstSwitchOn("cnf_txt_alreadyeffect");
     ignorelineconfig = uiconstSwitchOff("cnf_txt_ignoreline");
     alreadyignorelineconfig = uiconstSwitchOff("cnf_txt_alreadyignoreline");
 

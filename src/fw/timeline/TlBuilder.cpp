@@ -76,14 +76,14 @@ ParameterSet::ParameterSet(ReadonlyKeyValueStore&& values)
 }
 
 ParameterSet::ParameterSet(std::shared_ptr<const ReadonlyKeyValueStore> store)
-    : store_(store ? std::move(store) : std::make_shared<const ReadonlyKeyValueStore>())
+    : owned_(store ? std::move(store) : std::make_shared<const ReadonlyKeyValueStore>()), values_(owned_.get())
 {
 }
 
 std::uint64_t ParameterSet::hash() const
 {
     if (!hashed_) {
-        hash_ = contentHash(*store_);
+        hash_ = contentHash(*values_);
         hashed_ = true;
     }
     return hash_;
@@ -101,8 +101,8 @@ std::uint64_t ParameterSet::contentHash(const ReadonlyKeyValueStore& values)
 
 const std::string* ParameterSet::find(std::string_view key) const
 {
-    const auto it = store_->find(key);
-    return it != store_->end() ? &it->second : nullptr;
+    const auto it = values_->find(key);
+    return it != values_->end() ? &it->second : nullptr;
 }
 
 bool equalParameterSets(const ParameterSetPtr& a, const ParameterSetPtr& b)
@@ -110,7 +110,7 @@ bool equalParameterSets(const ParameterSetPtr& a, const ParameterSetPtr& b)
     if (!a || !b) {
         return !a && !b;
     }
-    if (a->store() == b->store()) {
+    if (&a->values() == &b->values()) {
         return true;
     }
     return a->values().size() == b->values().size() && a->values() == b->values();

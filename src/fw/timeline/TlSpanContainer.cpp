@@ -1,6 +1,8 @@
 #include "dravel/fw/timeline/TlSpanContainer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 
 #include "dravel/fw/util/Assert.h"
@@ -60,6 +62,45 @@ void applyStateEntry(TlStateList& list, const TlStateInfoPtr& entry)
         list.push_back(entry);
     }
 }
+
+// The first entry of each context in a list being brought up to date: a
+// complete list is remade from up to kMaxStateDepth spans of changes, and a
+// walk over the list for each change would cost the list's length each time.
+class FirstEntries {
+public:
+    explicit FirstEntries(const TlStateList& list)
+    {
+        slots_.fill(kNone);
+        for (std::size_t at = 0; at < list.size(); ++at) {
+            if (const TlContext* context = list[at]->context) {
+                std::uint32_t& slot = slots_[context->index];
+                if (slot == kNone) {
+                    slot = static_cast<std::uint32_t>(at);
+                }
+            }
+        }
+    }
+
+    // applyStateEntry, keeping the index.
+    void apply(TlStateList& list, TlStateInfoPtr entry)
+    {
+        const TlContext* context = entry->context;
+        std::uint32_t* slot = context != nullptr ? &slots_[context->index] : nullptr;
+        if (slot != nullptr && *slot == kNone) {
+            *slot = static_cast<std::uint32_t>(list.size());
+            list.push_back(std::move(entry));
+        } else if (slot != nullptr && list[*slot]->context == context) {
+            list[*slot] = std::move(entry);
+        } else {
+            // Another builder's context holds the index.
+            applyStateEntry(list, entry);
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    std::array<std::uint32_t, TimelineBuilder::kMaxContexts + 1> slots_;
+};
 
 } // namespace
 
@@ -138,13 +179,13 @@ struct TlSpan::StateChanges {
     std::size_t size() const { return count + (older ? older->size() : 0); }
 
     // Applies every change of the chain from `block` on, oldest first.
-    static void applyTo(TlStateList& list, const std::shared_ptr<StateChanges>& block)
+    static void applyTo(TlStateList& list, FirstEntries& firsts, const std::shared_ptr<StateChanges>& block)
     {
         if (block->older) {
-            applyTo(list, block->older);
+            applyTo(list, firsts, block->older);
         }
         for (std::size_t at = 0; at < block->count; ++at) {
-            applyStateEntry(list, TlStateInfoPtr(block, &block->entries[at]));
+            firsts.apply(list, TlStateInfoPtr(block, &block->entries[at]));
         }
     }
 };
@@ -169,8 +210,9 @@ std::shared_ptr<TlStateList> TlSpan::completeStates(std::size_t extra, const TlR
         return base->states_;
     }
     auto list = copyStateList(base->states_.get(), size, allocator);
+    FirstEntries firsts(*list);
     while (count > 0) {
-        StateChanges::applyTo(*list, changed[--count]->changes_);
+        StateChanges::applyTo(*list, firsts, changed[--count]->changes_);
     }
     return list;
 }

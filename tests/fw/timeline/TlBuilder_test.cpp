@@ -74,7 +74,8 @@ TEST(Timeline, NameHashesAndCombine)
 TEST(Timeline, ParameterSetEquality)
 {
     const tl::ParameterSetPtr first = makeSet({{"storage", "bg01"}, {"time", "500"}});
-    const tl::ParameterSetPtr sameStore = std::make_shared<const tl::ParameterSet>(first->store());
+    const tl::ParameterSetPtr sameStore =
+        std::make_shared<const tl::ParameterSet>(tl::ParameterSet::Borrowed{first->values()});
     struct Row {
         const char* what;
         tl::ParameterSetPtr other;
@@ -295,6 +296,9 @@ TEST(Timeline, ChangeListsReadAsFullLists)
     FullStateLists full;
     std::vector<const tl::TlContext*> contexts;
     for (int i = 0; i < 12; ++i) contexts.push_back(t.builder.getContext("c" + std::to_string(i)));
+    // Contexts of another builder share the first indices with these.
+    tl::TimelineBuilder other;
+    for (int i = 0; i < 3; ++i) contexts.push_back(other.getContext("o" + std::to_string(i)));
     // Equal sets made apart, so that equality by content is exercised.
     std::vector<tl::ParameterSetPtr> sets = {nullptr};
     for (int i = 0; i < 6; ++i) sets.push_back(makeSet({{"v", std::to_string(i % 4)}}));

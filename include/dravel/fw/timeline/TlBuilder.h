@@ -59,23 +59,36 @@ struct TlContext {
 // entries stops at the first difference while a hash reads every byte.
 class ParameterSet {
 public:
+    // Marks a store that the set reads without owning.
+    struct Borrowed {
+        const ReadonlyKeyValueStore& values;
+    };
+
     explicit ParameterSet(const ReadonlyKeyValueStore& values);
     explicit ParameterSet(ReadonlyKeyValueStore&& values);
     // Shares a store another owner already holds (no copy); it must not change.
     explicit ParameterSet(std::shared_ptr<const ReadonlyKeyValueStore> store);
+    // Reads a store that lives in the same record as the set (no copy, no
+    // count): whoever holds the set holds that record, and the store must
+    // not change once the set is read.
+    explicit ParameterSet(Borrowed borrowed) : values_(&borrowed.values) {}
+    // A copy of a borrowing set would outlive the record it reads.
+    ParameterSet(const ParameterSet&) = delete;
+    ParameterSet& operator=(const ParameterSet&) = delete;
 
     // Keys and values in key order, each first through fnv1a64, combined
     // into a seed of 0 with hashCombine.
     static std::uint64_t contentHash(const ReadonlyKeyValueStore& values);
 
     std::uint64_t hash() const;
-    const ReadonlyKeyValueStore& values() const { return *store_; }
-    const std::shared_ptr<const ReadonlyKeyValueStore>& store() const { return store_; }
+    const ReadonlyKeyValueStore& values() const { return *values_; }
     // Null when the key is absent.
     const std::string* find(std::string_view key) const;
 
 private:
-    std::shared_ptr<const ReadonlyKeyValueStore> store_;
+    // Null for a borrowed store.
+    std::shared_ptr<const ReadonlyKeyValueStore> owned_;
+    const ReadonlyKeyValueStore* values_;
     mutable std::uint64_t hash_ = 0;
     mutable bool hashed_ = false;
 };

@@ -20,7 +20,7 @@ namespace dravel::fw::timeline {
 class TlSpan {
 public:
     // A lookup walks back over at most this many spans of changes.
-    static constexpr std::uint8_t kMaxStateDepth = 16;
+    static constexpr std::uint8_t kMaxStateDepth = 32;
 
     TlSpan() = default;
     TlSpan(const TlSpan&) = delete;

@@ -32,28 +32,15 @@ KAGAttributeMap singleAttribute(const char* key, std::string_view value,
     return attributes;
 }
 
-// memchr steps over the bytes many at a time where a byte loop takes one.
-std::size_t countLineFeeds(std::string_view text)
-{
-    std::size_t count = 0;
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while (at != end) {
-        const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-        if (found == nullptr) {
-            break;
-        }
-        ++count;
-        at = static_cast<const char*>(found) + 1;
-    }
-    return count;
-}
+// A guess at the line count that needs no pass of its own: scripts run
+// some 40 to 80 bytes a line, and a wrong guess only costs a regrowth.
+constexpr std::size_t kTypicalLineBytes = 48;
 
 } // namespace
 
 RKsData::RKsData(std::string_view text) : text_(text)
 {
-    lines_.reserve(countLineFeeds(text) + 1);
+    lines_.reserve(text.size() / kTypicalLineBytes + 1);
     char* const bytes = text_.data();
     std::size_t pos = 0;
     while (pos < text_.size()) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dravel/fw/timeline/TlArena.h"
+#include "dravel/fw/timeline/TlBuilder.h"
 #include "game/app/krkrz/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
@@ -27,21 +28,20 @@ using KagTagHandler = std::int32_t (KagScenario::*)(KagExecContext* context, Sce
 
 // One command of a script. Shared by its span and any schedule running it;
 // always held by std::shared_ptr.
-struct ScenarioData : std::enable_shared_from_this<ScenarioData> {
+struct ScenarioData {
     // Takes the handler of `name` from the main registry and its revert
     // handler from the revert registry; each is empty when absent.
     ScenarioData(std::string name, KAGAttributeMap attributes);
     // With the handlers already looked up.
     ScenarioData(std::string name, KAGAttributeMap attributes, KagTagHandler handler, KagTagHandler revertHandler);
+    // The copy's parameter set reads the copy's own map.
+    ScenarioData(const ScenarioData& other);
+    ScenarioData& operator=(const ScenarioData&) = delete;
 
     const KAGAttributeMap& attributes() const { return attributes_; }
-    // The map itself, kept alive by this record, so that the span's
-    // parameter set shares it instead of holding a second copy; it must not
-    // change afterwards.
-    std::shared_ptr<const KAGAttributeMap> sharedAttributes() const
-    {
-        return std::shared_ptr<const KAGAttributeMap>(shared_from_this(), &attributes_);
-    }
+    // The attributes as the span's parameter set: it reads this record's
+    // map, so a span shares the record instead of holding a second set.
+    const dravel::fw::timeline::ParameterSet& parameters() const { return parameters_; }
 
     std::string name;
     KagTagHandler handler = nullptr;
@@ -56,6 +56,7 @@ private:
     KAGAttributeMap& mutableAttributes() { return attributes_; }
 
     KAGAttributeMap attributes_;
+    dravel::fw::timeline::ParameterSet parameters_{dravel::fw::timeline::ParameterSet::Borrowed{attributes_}};
 };
 
 // A command that the registry lacks: named "undefined", with the handlers of

@@ -324,6 +324,11 @@ ScenarioData::ScenarioData(std::string name, KAGAttributeMap attributes, KagTagH
 {
 }
 
+ScenarioData::ScenarioData(const ScenarioData& other)
+    : name(other.name), handler(other.handler), revertHandler(other.revertHandler), attributes_(other.attributes_)
+{
+}
+
 std::shared_ptr<ScenarioData> makeUndefinedScenarioData(KAGAttributeMap attributes,
                                                         const dravel::fw::timeline::TlRecordAllocator& allocator)
 {

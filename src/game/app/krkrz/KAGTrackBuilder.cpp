@@ -54,26 +54,28 @@ tl::TlTrack* TrackBuilder::track() const
 std::shared_ptr<ScenarioSpan> TrackBuilder::addCommand(const char* name, std::int32_t line,
                                                        std::shared_ptr<ScenarioData> data)
 {
-    return addCommandOfType(KAGService::instance().commandType(HashedName(name)), line, std::move(data));
+    if (addCommandOfType(KAGService::instance().commandType(HashedName(name)), line, std::move(data)) == nullptr) {
+        return nullptr;
+    }
+    return std::static_pointer_cast<ScenarioSpan>(track()->spans().back());
 }
 
-std::shared_ptr<ScenarioSpan> TrackBuilder::addCommandOfType(std::uint8_t type, std::int32_t line,
-                                                             std::shared_ptr<ScenarioData> data)
+ScenarioSpan* TrackBuilder::addCommandOfType(std::uint8_t type, std::int32_t line, std::shared_ptr<ScenarioData> data)
 {
     data->mutableAttributes().insert_or_assign("__line__", std::to_string(line));
-    // The span's parameters share the command's map (no second copy); the
-    // map is not written again from here on. Aliased on `data` itself, which
-    // spares the weak count's look-up of sharedAttributes().
-    const tl::TlRecordAllocator& allocator = track()->allocator();
-    auto parameters = std::allocate_shared<const tl::ParameterSet>(
-        allocator, std::shared_ptr<const KAGAttributeMap>(data, &data->attributes()));
-    std::shared_ptr<ScenarioSpan> span = ScenarioSpan::create(type, std::move(data), line, allocator);
-    ScenarioSpan* inserted = trackbuilder_->insert(span, std::move(parameters));
+    // The span's parameters are the command's own set, aliased on `data`:
+    // no second record; the map is not written again from here on.
+    tl::ParameterSetPtr parameters(data, &data->parameters());
+    ScenarioSpan* inserted = trackbuilder_->insert(
+        ScenarioSpan::create(type, std::move(data), line, track()->allocator()), std::move(parameters));
+    if (inserted == nullptr) {
+        return nullptr;
+    }
     // The builder only lives while this command's states are recorded, so
     // it stays on the stack; nothing keeps a reference to it.
     SpanBuilder builder(trackbuilder_.get(), inserted);
     dispatchState(type, builder, inserted->parameters()->values());
-    return span;
+    return inserted;
 }
 
 // What each command type records; the types not named here belong to the

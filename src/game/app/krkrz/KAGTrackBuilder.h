@@ -141,9 +141,9 @@ public:
     // Appends the span of one command, stamping "__line__" into its
     // attributes, and records the command's states on it.
     std::shared_ptr<ScenarioSpan> addCommand(const char* name, std::int32_t line, std::shared_ptr<ScenarioData> data);
-    // The same with the command type of the name already looked up.
-    std::shared_ptr<ScenarioSpan> addCommandOfType(std::uint8_t type, std::int32_t line,
-                                                   std::shared_ptr<ScenarioData> data);
+    // The same with the command type of the name already looked up; the
+    // span stays the track's (null when it could not be inserted).
+    ScenarioSpan* addCommandOfType(std::uint8_t type, std::int32_t line, std::shared_ptr<ScenarioData> data);
 
     dravel::fw::timeline::TimelineBuilder& timeline() const { return *timeline_; }
     dravel::fw::timeline::TlTrack* track() const;

@@ -25,8 +25,13 @@ using LayerByName = std::vector<std::pair<std::string_view, KAGLayerStateBuilder
 
 LayerByName sortedByName(LayerByName layers)
 {
-    const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::stable_sort(layers.begin(), layers.end(), byName);
+    // An insertion sort: stable like std::stable_sort, without the scratch
+    // buffer that one asks the heap for on every commit.
+    for (std::size_t at = 1; at < layers.size(); ++at) {
+        for (std::size_t to = at; to > 0 && layers[to].first < layers[to - 1].first; --to) {
+            std::swap(layers[to], layers[to - 1]);
+        }
+    }
     const auto sameName = [](const auto& a, const auto& b) { return a.first == b.first; };
     layers.erase(std::unique(layers.begin(), layers.end(), sameName), layers.end());
     return layers;

@@ -191,6 +191,17 @@ TEST(TagRegistry, ScenarioDataTakesHandlersByName)
     EXPECT_EQ(undefined->name, "undefined");
     EXPECT_EQ(undefined->handler, &KagScenario::tag_undefined);
     EXPECT_EQ(undefined->attributes(), (KAGAttributeMap{{"a", "1"}}));
+
+    // A copy's parameter set reads the copy's own map: it outlives the
+    // original, as a command a schedule inserted does.
+    auto original = std::make_unique<ScenarioData>("selectroute", KAGAttributeMap{{"route", "x"}});
+    EXPECT_EQ(&original->parameters().values(), &original->attributes());
+    const ScenarioData copy(*original);
+    original.reset();
+    EXPECT_EQ(&copy.parameters().values(), &copy.attributes());
+    ASSERT_NE(copy.parameters().find("route"), nullptr);
+    EXPECT_EQ(*copy.parameters().find("route"), "x");
+    EXPECT_EQ(copy.handler, route.handler);
 }
 
 TEST(TagRegistry, FindCommandAgreesWithTheRegistries)

@@ -1,8 +1,11 @@
 // Feeds the input to the KAG service's attribute readers as the value of
-// every attribute they read, to the sound file name rule and to the resource
-// path check: whatever the bytes, nothing crashes or overflows, opacities
-// stay within 0..255, a sound name changes only into one ending ".fcd", and
-// a path is formed only for a name that stays below the resource root.
+// every attribute they read, to the stage tags' readers (flips, position
+// words, magnification, decimals), to the sound file name rule and to the
+// resource path check: whatever the bytes, nothing crashes or overflows,
+// opacities stay within 0..255, a flip mask within 0..3, a position code is
+// one of the six letters or 0, a sound name changes only into one ending
+// ".fcd", and a path is formed only for a name that stays below the
+// resource root.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +15,8 @@
 #include "dravel/fw/util/StringUtil.h"
 #include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/MagnifyOption.h"
 #include "game/app/loader/Loader.h"
 
 namespace {
@@ -20,8 +25,9 @@ using mirel::app::krkrz::KAGAttributeMap;
 using mirel::app::krkrz::KAGResource;
 using mirel::app::krkrz::KAGService;
 
-constexpr const char* kKeys[] = {"time", "opacity", "mode", "backlaymode", "condsync",
-                                 "file", "storage", "bg",   "imcond"};
+constexpr const char* kKeys[] = {"time",   "opacity", "mode",   "backlaymode", "condsync", "file",
+                                 "storage", "bg",     "imcond", "fliplr",     "flipud",   "pos",
+                                 "both",    "magnify", "spread", "continuous"};
 
 void check(bool condition)
 {
@@ -47,6 +53,16 @@ void readAttributes(const std::string& value)
     KAGAttributeMap copy;
     check(KAGService::copyImcondAttribute(attributes, copy) && KAGService::copyCondsyncAttribute(attributes, copy));
     (void)KAGService::getSoundFileAttribute(attributes);
+
+    const std::int32_t flip = mirel::app::krkrz::getFlipAttributes(attributes);
+    check(flip >= 0 && flip <= 3);
+    const std::uint16_t code = mirel::app::krkrz::getPosAttribute(attributes);
+    check(code == 0 || std::string_view("crRlLa").find(static_cast<char>(code)) != std::string_view::npos);
+    (void)mirel::app::krkrz::getBothAttribute(attributes);
+    const auto magnify = mirel::app::krkrz::MagnifyOption::parse(attributes);
+    check((magnify.flags & ~0x0F) == 0);
+    const std::int32_t number = mirel::app::krkrz::readDecimal(value.c_str());
+    check(value.find_first_of("123456789") != std::string::npos || number == 0);
 }
 
 void makeSoundName(std::string_view name)

@@ -1,6 +1,9 @@
 #include "game/app/krkrz/KAGAttributes.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <string_view>
 
@@ -67,9 +70,14 @@ bool hasTransitionAttributes(const KAGAttributeMap& attributes)
 
 std::int32_t getFlipAttributes(const KAGAttributeMap& attributes)
 {
+    // A number counts only when it starts the value: no blanks, no sign. Its
+    // leading digits decide without being converted, so any length is safe.
     const auto isSet = [&attributes](const char* key) {
         const char* value = findAttribute(attributes, key);
-        return value != nullptr && (std::string_view(value) == "true" || std::atoi(value) != 0);
+        if (value == nullptr) return false;
+        if (std::string_view(value) == "true") return true;
+        const std::string_view digits(value, std::strspn(value, "0123456789"));
+        return digits.find_first_not_of('0') != std::string_view::npos;
     };
     return (isSet("fliplr") ? 1 : 0) | (isSet("flipud") ? 2 : 0);
 }
@@ -97,9 +105,9 @@ std::int32_t getBothAttribute(const KAGAttributeMap& attributes)
     const char* value = findAttribute(attributes, "both");
     if (!value) return 0;
     if (std::string_view(value) == "true") return 1;
-    char* end = nullptr;
-    const long number = std::strtol(value, &end, 10);
-    return end != value ? static_cast<std::int32_t>(number) : 0;
+    if (!std::isdigit(static_cast<unsigned char>(*value))) return 0;
+    // Script digits may run past the int range: saturated.
+    return static_cast<std::int32_t>(std::min<long long>(std::strtoll(value, nullptr, 10), INT32_MAX));
 }
 
 } // namespace mirel::app::krkrz

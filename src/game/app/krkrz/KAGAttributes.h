@@ -36,7 +36,7 @@ KAGLayerAttributes getLayerAttributes(const KAGAttributeMap& attributes);
 bool hasTransitionAttributes(const KAGAttributeMap& attributes);
 
 // Bit 0 from "fliplr", bit 1 from "flipud": each set when its value is
-// "true" or a non-zero number.
+// exactly "true" or starts with a digit and reads as a non-zero number.
 std::int32_t getFlipAttributes(const KAGAttributeMap& attributes);
 
 // A value beginning with 't' is true, with 'f' false, any other is its
@@ -49,7 +49,8 @@ bool getBoolAttribute(const KAGAttributeMap& attributes, const char* key, bool* 
 const char* getStringAttribute(const KAGAttributeMap& attributes, const char* key, std::int32_t* found,
                                const char* fallback);
 
-// "both": 1 for "true", a number's value, 0 for anything else or absence.
+// "both": 1 for "true", the value of a number that starts with a digit
+// (saturated), 0 for anything else or absence.
 std::int32_t getBothAttribute(const KAGAttributeMap& attributes);
 
 } // namespace mirel::app::krkrz

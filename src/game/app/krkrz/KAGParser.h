@@ -208,8 +208,22 @@ public:
     // The handler of the 28 tags that change nothing: complete at once.
     int tag_nop(KagExecContext* context, ScenarioData* data, int resumed);
     // The handler of every command the registry lacks: logs the written name
-    // and the attributes.
+    // at error level and the attributes (KAGStageTags_layers.cpp).
     int tag_undefined(KagExecContext* context, ScenarioData* data, int resumed);
+
+    // Stage tags: layer options and waits (KAGStageTags_layers.cpp), pictures
+    // and fade-ins (KAGStageTags_image.cpp).
+    int tag_layopt(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_initabsolute(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wait(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_image(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_imageex(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_fadein(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_fadein4demo(KagExecContext* context, ScenarioData* data, int elapsed);
+    // The hidden layer a picture tag loads into until the picture is there;
+    // empty when no load is pending.
+    const std::shared_ptr<KAGLayer>& loadingLayer() const { return loadinglayer_; }
+    void setLoadingLayer(std::shared_ptr<KAGLayer> layer) { loadinglayer_ = std::move(layer); }
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
     // has one placeholder that logs its tag and reports completion.
@@ -266,6 +280,7 @@ private:
     // The completion test of the jump request that started last.
     std::function<bool()> jumpcompletion_;
     std::vector<std::shared_ptr<KAGLayer>> heldlayers_;
+    std::shared_ptr<KAGLayer> loadinglayer_;
     std::int32_t staffroll_ = 0;
     std::int32_t autowaitstart_ = 0;
     bool skipmode_ = false;

@@ -1,10 +1,20 @@
 #include "game/app/krkrz/KAGStageTags.h"
 
+#include <utility>
+
 #include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KagRandom.h"
 
 namespace mirel::app::krkrz {
 namespace {
+
+constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
+    {"layopt", &KagScenario::tag_layopt},   {"initabsolute", &KagScenario::tag_initabsolute},
+    {"wait", &KagScenario::tag_wait},       {"image", &KagScenario::tag_image},
+    {"imageex", &KagScenario::tag_imageex}, {"fadein", &KagScenario::tag_fadein},
+    {"fadein4demo", &KagScenario::tag_fadein4demo},
+};
 
 constexpr float kGreyR = 19.0f / 256.0f;
 constexpr float kGreyG = 183.0f / 256.0f;
@@ -18,6 +28,16 @@ std::array<float, 16>& monochromeMatrix()
 }
 
 } // namespace
+
+KagTagHandler stageTagHandler(std::string_view name)
+{
+    for (const auto& [tag, handler] : kStageHandlers) {
+        if (tag == name) {
+            return handler;
+        }
+    }
+    return nullptr;
+}
 
 const std::array<float, 16>& stageMonochromeMatrix()
 {

@@ -1,16 +1,24 @@
 #pragma once
-// What the stage tags provide to the layer effects: the stage's monochrome
-// colour matrix and the cut of a falldown piece.
+// What the stage tags provide to the tag registry and the layer effects:
+// the handlers built so far, the stage's monochrome colour matrix and the
+// cut of a falldown piece.
 //
-// Stand-in: the stage tag handlers plug in here; the `monocro` tag sets the
-// matrix once it exists.
+// Stand-in: the remaining stage tag handlers plug in here; the `monocro`
+// tag sets the matrix once it exists.
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "game/app/krkrz/KAGScenarioData.h"
 
 namespace mirel::app::krkrz {
 
 struct FalldownPiece;
+
+// The stage handler registered under `name` (a name with a handler of its
+// own, not one that shares another's); empty for any other name.
+KagTagHandler stageTagHandler(std::string_view name);
 
 // At start-up a grey matrix: the first three rows each weight the channels
 // 19/256, 183/256 and 54/256.

@@ -38,9 +38,10 @@ public:
     const std::shared_ptr<KAGLayerSet<T>>& layerSet() const { return layerset_; }
     const std::shared_ptr<T>& foreBase() const { return forebase_; }
     const std::shared_ptr<T>& backBase() const { return backbase_; }
-    // A transition's new fore base (already in the set) takes over; the old
-    // one stays in the set, retired, until the dead layers are purged.
-    void setForeBase(std::shared_ptr<T> layer) requires kCompileTimeLayer<T> { forebase_ = std::move(layer); }
+    // A new page base (already in the set) takes over; the old one stays in
+    // the set, retired, until the dead layers are purged.
+    void setForeBase(std::shared_ptr<T> layer) { forebase_ = std::move(layer); }
+    void setBackBase(std::shared_ptr<T> layer) { backbase_ = std::move(layer); }
 
     // Lookups. The compile-time instance always passes over dead layers.
     std::shared_ptr<T> getLayer(const char* name, std::int32_t page, bool skipDead = true) const;

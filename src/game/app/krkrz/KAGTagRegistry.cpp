@@ -17,6 +17,7 @@
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/KAGTrackBuilder.h"
 #include "game/app/krkrz/Kag.h"
@@ -298,6 +299,9 @@ void buildTagTable()
                         if (name == kNopTag) {
                             return &KagScenario::tag_nop;
                         }
+                        if (const KagTagHandler stage = stageTagHandler(name)) {
+                            return stage;
+                        }
                         return name == kUndefinedTag ? &KagScenario::tag_undefined : nullptr;
                     });
     registerEntries(kRevertTags, kRevertPlaceholders, tables.revert, &KagScenario::registerRevertTag,
@@ -339,14 +343,6 @@ std::shared_ptr<ScenarioData> makeUndefinedScenarioData(KAGAttributeMap attribut
 
 int KagScenario::tag_nop(KagExecContext*, ScenarioData*, int)
 {
-    return 1;
-}
-
-int KagScenario::tag_undefined(KagExecContext*, ScenarioData* data, int)
-{
-    const char* written = findAttribute(data->attributes(), "__undefined_tag__");
-    kagLogV(kInfo, kLogSource, __LINE__, "@%s ", written != nullptr ? written : "");
-    logTagAttributes(data->attributes());
     return 1;
 }
 

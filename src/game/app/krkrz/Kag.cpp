@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGFlowLogger.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGLayer.h"
@@ -13,7 +12,6 @@
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTextConfig.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
-#include "game/app/krkrz/KagGameStatics.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
@@ -115,58 +113,6 @@ bool reverseMode()
 void setReverseMode(bool on)
 {
     moduleState().requests.reverseMode = on ? 1 : 0;
-}
-
-void stopAllHaze()
-{
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
-        layer->stopHaze();
-    }
-}
-
-void clearAllMovers()
-{
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
-        layer->setMover(nullptr, false);
-    }
-}
-
-void removeSuperposeLayers(std::int32_t page)
-{
-    const auto manager = KAGService::instance().stateManager();
-    // Bounded by the layer count, so a layer the set cannot remove ends the walk.
-    for (std::size_t left = manager->layerSet()->layers().size(); left > 0; --left) {
-        const std::shared_ptr<KAGLayer> superpose = manager->getLayer("superpose", page);
-        if (superpose == nullptr) {
-            break;
-        }
-        manager->removeLayer(superpose);
-    }
-}
-
-bool checkPlayMode()
-{
-    const GameStatics& statics = GameStatics::instance();
-    switch (statics.entryMode) {
-    case 1:
-    case 2:
-    case 5:
-        return true;
-    case 4: {
-        const std::shared_ptr<KagScenario>& scenario = moduleState().scenario;
-        return scenario != nullptr && KAGConfig::isLastEpisode(scenario->ksname().c_str());
-    }
-    case 6:
-        return statics.subIndex >= 14 && statics.subIndex <= 39;
-    default:
-        return false;
-    }
-}
-
-void setPlayMode(std::int32_t mode, std::int32_t subIndex)
-{
-    GameStatics::instance().entryMode = mode;
-    GameStatics::instance().subIndex = subIndex;
 }
 
 std::int32_t now()

@@ -10,7 +10,9 @@
 // (initialize, terminate, the stage resets) | Kag_clock.cpp (the clock) |
 // Kag_update.cpp (the per-frame update and its step loop) | Kag_position.cpp
 // (save position, route information, read and running tests) |
-// KagPlay.cpp (jump requests, text layer face, flow tracker).
+// KagPlay.cpp (jump requests, text layer face, flow tracker) |
+// Kag_layers.cpp (layer access, KagLayers.h; the layer sweeps of the stage
+// resets and the play mode below).
 #include <cstdint>
 #include <functional>
 #include <memory>

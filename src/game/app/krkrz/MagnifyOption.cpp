@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "game/app/krkrz/KAGStageTagRules.h"
+
 namespace mirel::app::krkrz {
 
 MagnifyOption MagnifyOption::parse(const KAGAttributeMap& attributes)
@@ -13,7 +15,7 @@ MagnifyOption MagnifyOption::parse(const KAGAttributeMap& attributes)
     }
     if (const auto spread = attributes.find("spread"); spread != attributes.end()) {
         option.flags |= kSpreadGiven;
-        if (std::atoi(spread->second.c_str()) == 0) {
+        if (readDecimal(spread->second.c_str()) == 0) {
             option.flags |= kSpreadZero;
         }
     }
@@ -21,7 +23,7 @@ MagnifyOption MagnifyOption::parse(const KAGAttributeMap& attributes)
         const std::string& value = continuous->second;
         const bool isFalse = !value.empty() && value.front() == 'f';
         const bool isTrue = !value.empty() && value.front() == 't';
-        if (isFalse || (!isTrue && std::atoi(value.c_str()) == 0)) {
+        if (isFalse || (!isTrue && readDecimal(value.c_str()) == 0)) {
             option.flags |= kNotContinuous;
         }
     }

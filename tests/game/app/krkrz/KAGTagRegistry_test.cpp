@@ -248,13 +248,15 @@ TEST(TagRegistry, UndefinedKeepsWrittenName)
     }
     EXPECT_EQ(spans[0]->data()->handler, &KagScenario::tag_undefined);
 
-    // Playing an undefined command logs its written name and attributes.
+    // Playing an undefined command logs its written name at error level and
+    // then the attributes.
     ScopedLogThreshold threshold(200);
     CapturingSink sink;
     EXPECT_EQ(scenario->tag_undefined(nullptr, spans[3]->data().get(), 0), 1);
     const auto texts = sink.texts();
     ASSERT_EQ(texts.size(), 5u);
-    EXPECT_NE(texts[0].find("]@frobnicate \n"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("[error][KAGParserTag:"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("]未登録のタグ [frobnicate] が呼び出されました。"), std::string::npos) << texts[0];
     EXPECT_NE(texts[3].find("]{__undefined_tag__ : frobnicate},\n"), std::string::npos) << texts[3];
 }
 
@@ -485,7 +487,7 @@ TEST(KagAttributes, FlipAttributes)
         {{{"fliplr", "2"}, {"flipud", "true"}}, 3},
         {{{"fliplr", "false"}, {"flipud", "0"}}, 0},
         {{{"fliplr", "TRUE"}, {"flipud", "yes"}}, 0},
-        {{{"fliplr", "-1"}}, 1},
+        {{{"fliplr", "-1"}}, 0},
     };
     for (const auto& [attributes, expected] : cases) {
         EXPECT_EQ(getFlipAttributes(attributes), expected);

@@ -3,19 +3,21 @@
 #include <memory>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/GlyphAtlas.h"
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGFlowLogger.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGLayerSet.h"
+#include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTextConfig.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
-#include "game/app/krkrz/GlyphAtlas.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
@@ -224,9 +226,14 @@ void resetColorAndOverlays(bool resetWindow, bool keepColours)
 
 void clearLoadingLayer()
 {
-    // Stand-in: the scenario's loading layer plugs in here: when it holds
-    // one, its reference is dropped, "Clear loading layer %s" logged at
-    // debug level and the layer removed from the layer set.
+    KagScenario* scenario = moduleState().scenario.get();
+    if (scenario == nullptr || scenario->loadingLayer() == nullptr) {
+        return;
+    }
+    const std::shared_ptr<KAGLayer> layer = scenario->loadingLayer();
+    scenario->setLoadingLayer(nullptr);
+    kagLogV(100, "Kag.cpp", __LINE__, "Clear loading layer %s", layer->storage_.c_str());
+    removeLayer(layer);
 }
 
 } // namespace mirel::app::krkrz::Kag

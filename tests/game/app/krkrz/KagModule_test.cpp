@@ -21,6 +21,7 @@
 #include "game/app/krkrz/KAGTextConfig.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagGameStatics.h"
+#include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSaveStandIn.h"
@@ -442,6 +443,28 @@ TEST_F(KagModule, InitializeResetsStateAndReadsTextConfig)
     // A slot save request was dropped by the reset.
     Kag::update(0.1f);
     EXPECT_TRUE(menu::SaveloadManager::saves().empty());
+}
+
+TEST_F(KagModule, ClearLoadingLayerDropsAndRemovesIt)
+{
+    ScopedLogThreshold debug(orlet::OlLogLevel::Debug);
+    CapturingSink log;
+    Kag::clearLoadingLayer(); // nothing without a scenario
+
+    auto scenario = std::make_shared<KagScenario>("plain.ks", KagScenario::kNoStartLine, nullptr);
+    Kag::setRunningScenario(scenario);
+    Kag::clearLoadingLayer(); // nor without a loading layer
+    EXPECT_FALSE(log.contains("Clear loading layer"));
+
+    const auto layer = Kag::createLayer("7");
+    layer->setStorageName("pictures/loading_card.png");
+    scenario->setLoadingLayer(layer);
+    ASSERT_EQ(Kag::getLayerByName("7"), layer);
+    Kag::clearLoadingLayer();
+    EXPECT_EQ(scenario->loadingLayer(), nullptr);
+    EXPECT_EQ(Kag::getLayerByName("7"), nullptr);
+    EXPECT_TRUE(log.contains("Clear loading layer loading_card"));
+    Kag::setRunningScenario(nullptr);
 }
 
 } // namespace dravel::test::kagmodule

@@ -59,7 +59,7 @@ const Command kKag{"kag",
                    "textconfig: the text configuration's font and window tables and italic values; "
                    "clock: the scenario clock's delta, stepped flag and time after each of N frames of S seconds; "
                    "run: plays SCRIPT headless over a data folder; --trace prints \"<line> <command>...\" per span, "
-                   "--attrs \"<command> {key=value ...}\" per command after its first call",
+                   "--attrs \"<command> key=value ...\" per command after its first call",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 

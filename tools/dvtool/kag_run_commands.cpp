@@ -9,7 +9,7 @@
 // 0-based script line and the commands run in the span, in call order, when
 // the span finishes (a span still running when the frames run out is
 // printed last). --attrs prints one line per command after its first call,
-// "<command> {key=value ...}" in map order without "__line__", so that what
+// "<command> key=value ..." in map order without "__line__", so that what
 // a handler wrote into its attributes shows.
 //
 // Loads finish between frames: before each update the tool waits until the
@@ -107,16 +107,13 @@ bool waitUntilDone(Step step)
 
 std::string commandAttributeText(const ScenarioData& command)
 {
-    std::string text = command.name + " {";
-    bool first = true;
+    std::string text = command.name;
     for (const auto& [key, value] : command.attributes()) {
-        if (key == "__line__") {
-            continue;
+        if (key != "__line__") {
+            text += " " + key + "=" + value;
         }
-        text += (first ? "" : " ") + key + "=" + value;
-        first = false;
     }
-    return text + "}";
+    return text;
 }
 
 // The commands of each running span, printed when the span finishes.

@@ -31,7 +31,7 @@ done
 play fadein --trace fadein.ks
 has_line "$work/fadein--trace" "0 fadein cl_notrans imageex transex_w"
 play fadein --attrs fadein.ks
-has_line "$work/fadein--attrs" "fadein {storage=bg_blue time=33}"
+has_line "$work/fadein--attrs" "fadein storage=bg_blue time=33"
 
 play layers --trace layers.ks
 diff -u "$sources/layers/layers.trace.expected" "$work/layers--trace" >&2 || fail "layers --trace: output differs"

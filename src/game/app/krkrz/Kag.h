@@ -10,7 +10,8 @@
 // (initialize, terminate, the stage resets) | Kag_clock.cpp (the clock) |
 // Kag_update.cpp (the per-frame update and its step loop) | Kag_position.cpp
 // (save position, route information, read and running tests) |
-// KagPlay.cpp (jump requests, text layer face, flow tracker).
+// KagPlay.cpp (jump requests, text layer face, flow tracker). The draws of a
+// frame are in KagDraw.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -131,10 +132,6 @@ void clearAllMovers();
 void removeSuperposeLayers(std::int32_t page);
 
 // ---- Stage values that the layers' frame update and drawing read ----
-
-// Each frame: every layer of the runtime stage updates and draws itself;
-// one that answers false leaves its layer set.
-void updateLayers();
 
 // Stand-in: the scenario runtime's transitions, screen quake, blur and text
 // layer set these; until they exist they are set by hand.

@@ -12,7 +12,8 @@
 // service's tables (types, soundname) in kag_service_commands.cpp.
 // The text configuration (textconfig) is in kag_text_config_commands.cpp,
 // the scenario clock (clock) in kag_module_commands.cpp and the headless
-// play of a script (run) in kag_run_commands.cpp.
+// play of a script (run) in kag_run_commands.cpp, its drawn picture (shot)
+// in kag_shot_commands.cpp.
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "kag_run_commands.h"
 #include "kag_script_commands.h"
 #include "kag_service_commands.h"
+#include "kag_shot_commands.h"
 #include "kag_state_commands.h"
 #include "kag_text_config_commands.h"
 #include "game/app/krkrz/KAGColorCondition.h"
@@ -42,7 +44,8 @@ const Command kKag{"kag",
                    "states FILE... | types [TAG...] | soundname NAME..."
                    " | textconfig [FILE]"
                    " | clock [--fixed] --dt S --frames N"
-                   " | run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT",
+                   " | run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT"
+                   " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--golden PPM [--tolerance T]] SCRIPT",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -59,7 +62,9 @@ const Command kKag{"kag",
                    "textconfig: the text configuration's font and window tables and italic values; "
                    "clock: the scenario clock's delta, stepped flag and time after each of N frames of S seconds; "
                    "run: plays SCRIPT headless over a data folder; --trace prints \"<line> <command>...\" per span, "
-                   "--attrs \"<command> key=value ...\" per command after its first call",
+                   "--attrs \"<command> key=value ...\" per command after its first call; "
+                   "shot: plays SCRIPT on a hidden GL window for F drawn frames and prints \"pixel X Y R G B\" of the "
+                   "stage and \"golden match\" against a PPM",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -123,6 +128,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagRunCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagShotCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

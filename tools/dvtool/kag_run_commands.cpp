@@ -1,6 +1,7 @@
 // dvtool kag run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT:
 // plays SCRIPT from its first line the way the story frame does (the Kag
-// module's initialize, LoadScenario, one update per frame, terminate) on
+// module's initialize, LoadScenario, one update per frame with both draws
+// after each one that advanced the clock, terminate) on
 // the null GL backend, over the data folder DIR that mkkagdata writes.
 // Frames are N (default 600) of S seconds (default 1/60); the play stops
 // early when the update ends the story.
@@ -29,6 +30,7 @@
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
@@ -207,7 +209,14 @@ int playScript(const RunOptions& options, Loader& loader)
             break;
         }
         loader.update(options.frameTime);
-        if (Kag::update(options.frameTime) != 0) {
+        const std::int32_t before = Kag::now();
+        const bool ended = Kag::update(options.frameTime) != 0;
+        // As the story frame: only an update that advanced the clock is drawn.
+        if (Kag::now() != before) {
+            Kag::DrawGameLayer();
+            Kag::DrawTextLayer();
+        }
+        if (ended) {
             break;
         }
     }

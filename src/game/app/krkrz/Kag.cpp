@@ -145,19 +145,6 @@ void setRunningScenario(std::shared_ptr<KagScenario> scenario)
     moduleState().scenario = std::move(scenario);
 }
 
-void updateLayers()
-{
-    const std::shared_ptr<KAGLayerSet<KAGLayer>> layerSet = KAGService::instance().stateManager()->layerSet();
-    const auto& layers = layerSet->layers();
-    for (auto at = layers.begin(); at != layers.end();) {
-        // Stepped past before the layer may leave the list.
-        const std::shared_ptr<KAGLayer> layer = *at++;
-        if (!layer->updateFrame(true)) {
-            layerSet->removeLayer(layer);
-        }
-    }
-}
-
 void setBaseTransitionState(std::int32_t which, std::int32_t value)
 {
     if (which == 0 || which == 1) {

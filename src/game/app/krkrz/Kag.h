@@ -10,9 +10,14 @@
 // (initialize, terminate, the stage resets) | Kag_clock.cpp (the clock) |
 // Kag_update.cpp (the per-frame update and its step loop) | Kag_position.cpp
 // (save position, route information, read and running tests) |
+<<<<<<< HEAD
 // KagPlay.cpp (jump requests, text layer face, flow tracker) |
 // Kag_layers.cpp (layer access, KagLayers.h; the layer sweeps of the stage
 // resets and the play mode below).
+=======
+// KagPlay.cpp (jump requests, text layer face, flow tracker). The draws of a
+// frame are in KagDraw.h.
+>>>>>>> wk66a
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,10 +138,6 @@ void clearAllMovers();
 void removeSuperposeLayers(std::int32_t page);
 
 // ---- Stage values that the layers' frame update and drawing read ----
-
-// Each frame: every layer of the runtime stage updates and draws itself;
-// one that answers false leaves its layer set.
-void updateLayers();
 
 // Stand-in: the scenario runtime's transitions, screen quake, blur and text
 // layer set these; until they exist they are set by hand.

@@ -155,6 +155,9 @@ struct KagModuleState {
     std::unique_ptr<FramebufferObject> stageCapture;
     // The transition animations being drawn.
     std::vector<std::shared_ptr<IKAGTransAnimation>> animations;
+    // The running screen quake (also in `animations`); while it lives the
+    // game pass keeps the previous frame where the shifted layers leave gaps.
+    std::weak_ptr<IKAGTransAnimation> quake;
 
     KagModuleState();
     ~KagModuleState();

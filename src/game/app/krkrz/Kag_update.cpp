@@ -22,6 +22,7 @@
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagGameStatics.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
@@ -310,7 +311,8 @@ void printPlayMode(const KagModuleState& module)
 std::int32_t drawJumpFrame(std::int32_t loop)
 {
     kagLogV(100, kUpdateLogSource, __LINE__, "[tl.jump] ============= loop=%04d", loop);
-    // Stand-in: the game and text passes plug in here.
+    DrawGameLayer();
+    DrawTextLayer();
     return 1;
 }
 

@@ -12,10 +12,7 @@
 #include "KagImageFolder.h"
 #include "LayerFrameFixture.h"
 #include "PeakAllocationProbe.h"
-#include "game/app/krkrz/KAGLayerSet.h"
-#include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTags.h"
-#include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 
@@ -45,21 +42,6 @@ TEST_F(LayerFrame, DelayCountsDownByFrameStep)
         results.push_back(frameAt(*layer, 100 + frame * 16));
     }
     EXPECT_EQ(results, (std::vector<bool>{true, true, true, false}));
-}
-
-TEST_F(LayerFrame, KagUpdateRemovesLayersThatAnswerFalse)
-{
-    const auto layerSet = krkrz::KAGService::instance().stateManager()->layerSet();
-    auto kept = std::make_shared<KAGLayer>(1, "30");
-    auto dropped = std::make_shared<KAGLayer>(1, "31");
-    dropped->dropped_ = true;
-    layerSet->addLayer(kept);
-    layerSet->addLayer(dropped);
-    Kag::updateLayers();
-    const auto& layers = layerSet->layers();
-    EXPECT_EQ(std::count(layers.begin(), layers.end(), kept), 1);
-    EXPECT_EQ(std::count(layers.begin(), layers.end(), dropped), 0);
-    layerSet->removeLayer(kept);
 }
 
 TEST_F(LayerFrame, FadeOutEndsByDropOrByOnFadedOut)

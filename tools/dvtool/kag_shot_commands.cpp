@@ -1,0 +1,368 @@
+// dvtool kag shot --data D [--divide N] [--frames F] [--pixel X,Y]...
+// [--golden G [--tolerance T]] SCRIPT: plays SCRIPT the way the story frame
+// does on a hidden GLFW window (the shader table loaded, the Kag module's
+// initialize and LoadScenario, one update of 1/60 s a frame, both draws
+// after every update that advanced the clock) until F frames (default 30)
+// advanced the clock; frames spent waiting for loads do not count, so a
+// slow machine takes the same picture. Then the text target is drawn over
+// the game target with blend mode 1 and the result read back.
+//
+// --divide N sets the game frame's resolution_divide (the targets of the
+// 1920 x 1080 renderer shrink by 2^N). --pixel prints "pixel X Y R G B"
+// (X, Y from the top left). --golden compares with a PPM: "golden match",
+// or "golden mismatch <count>" and exit 1, a pixel matching when every
+// channel is within T (default 0). With DRAVEL_UPDATE_GOLDEN=1 in the
+// environment the golden is written from the picture instead. The log goes
+// to stderr from the info level on.
+#include "kag_shot_commands.h"
+
+#include <GL/glew.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "DataFolderOptions.h"
+#include "NumberArgs.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDraw.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/Renderer/FramebufferObject.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/krkrz/Renderer/GlewGlBackend.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/Renderer/RendererGLSL.h"
+#include "game/app/loader/Loader.h"
+#include "game/app/loader/LoaderEnvironment.h"
+#include "orlet/OlLogger.h"
+
+namespace dvtool {
+namespace {
+
+namespace krkrz = mirel::app::krkrz;
+using mirel::app::loader::Loader;
+
+constexpr float kShotFrameTime = 1.0f / 60.0f;
+constexpr std::int32_t kShotDefaultFrames = 30;
+constexpr std::int32_t kShotMaxFrames = 100000;
+// Updates that did not advance the clock (loads) before the shot gives up.
+constexpr std::int32_t kShotMaxIdleUpdates = 100000;
+constexpr std::int32_t kShotMaxDivide = 3;
+constexpr auto kShotLoaderTimeout = std::chrono::seconds(30);
+
+struct ShotPixel {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+struct ShotOptions {
+    DataFolderOptions data;
+    std::int32_t divide = 0;
+    std::int32_t frames = kShotDefaultFrames;
+    std::vector<ShotPixel> pixels;
+    std::string golden;
+    std::int32_t tolerance = 0;
+    std::string script;
+};
+
+// RGB, top row first.
+struct ShotImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+bool readShotPixel(const std::string& text, ShotPixel& pixel)
+{
+    std::string x;
+    std::string y;
+    return splitPair(text, ',', x, y) && parseInt32(x, 0, 16383, pixel.x) && parseInt32(y, 0, 16383, pixel.y);
+}
+
+bool readShotOptions(const Arguments& args, ShotOptions& options)
+{
+    std::size_t at = 1;
+    for (; at + 1 < args.size() && args[at].starts_with("--"); at += 2) {
+        const std::string& option = args[at];
+        const std::string& value = args[at + 1];
+        bool good = true;
+        if (option == "--data") {
+            options.data.dataDirectory = value;
+        } else if (option == "--divide") {
+            good = parseInt32(value, 0, kShotMaxDivide, options.divide);
+        } else if (option == "--frames") {
+            good = parseInt32(value, 1, kShotMaxFrames, options.frames);
+        } else if (option == "--pixel") {
+            good = readShotPixel(value, options.pixels.emplace_back());
+        } else if (option == "--golden") {
+            options.golden = value;
+        } else if (option == "--tolerance") {
+            good = parseInt32(value, 0, 255, options.tolerance);
+        } else {
+            good = false;
+        }
+        if (!good) {
+            return false;
+        }
+    }
+    if (at + 1 != args.size() || options.data.dataDirectory.empty()) {
+        return false;
+    }
+    options.script = args[at];
+    return true;
+}
+
+// Plain PPM: "P3" text or "P6" binary, maximum value 255.
+bool loadShotPpm(const std::string& path, ShotImage& image)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    std::int32_t maximum = 0;
+    if (!(in >> magic >> image.width >> image.height >> maximum) || (magic != "P3" && magic != "P6") ||
+        maximum != 255 || image.width <= 0 || image.height <= 0 || image.width > 16384 || image.height > 16384) {
+        return false;
+    }
+    image.rgb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
+    if (magic == "P6") {
+        in.get();
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(image.rgb.data()),
+                                         static_cast<std::streamsize>(image.rgb.size())));
+    }
+    for (std::uint8_t& channel : image.rgb) {
+        std::int32_t value = 0;
+        if (!(in >> value) || value < 0 || value > 255) {
+            return false;
+        }
+        channel = static_cast<std::uint8_t>(value);
+    }
+    return true;
+}
+
+bool saveShotPpm(const std::string& path, const ShotImage& image)
+{
+    std::ofstream out(path, std::ios::trunc);
+    out << "P3\n" << image.width << ' ' << image.height << "\n255\n";
+    for (std::size_t i = 0; i < image.rgb.size(); ++i) {
+        out << static_cast<int>(image.rgb[i]) << ((i + 1) % (static_cast<std::size_t>(image.width) * 3) == 0 ? '\n' : ' ');
+    }
+    return static_cast<bool>(out);
+}
+
+// Pixels whose channels differ by more than `tolerance`; -1 when the sizes differ.
+std::int64_t countShotMismatches(const ShotImage& actual, const ShotImage& golden, std::int32_t tolerance)
+{
+    if (actual.width != golden.width || actual.height != golden.height) {
+        return -1;
+    }
+    std::int64_t mismatches = 0;
+    for (std::size_t i = 0; i < actual.rgb.size(); i += 3) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(static_cast<int>(actual.rgb[i + c]) - static_cast<int>(golden.rgb[i + c])) > tolerance) {
+                ++mismatches;
+                break;
+            }
+        }
+    }
+    return mismatches;
+}
+
+template <class Step>
+bool waitForShot(Step step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kShotLoaderTimeout;
+    while (!step()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The text target drawn over the game target as the frames show them, read
+// back top row first.
+ShotImage readShotStage()
+{
+    ShotImage image;
+    krkrz::FramebufferObject* game = krkrz::Renderer::gameTargetBuffer();
+    krkrz::FramebufferObject* text = krkrz::Renderer::textTargetBuffer();
+    if (game == nullptr || text == nullptr || !game->bind()) {
+        return image;
+    }
+    text->mesh().drawWithMatrix(1, nullptr, 0xFFFFFFFFu, nullptr, 0.0f, 1.0f,
+                                krkrz::kDrawNearest | krkrz::kDrawNoQuake);
+    image.width = game->bufferWidth();
+    image.height = game->bufferHeight();
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> rgba(row * static_cast<std::size_t>(image.height));
+    krkrz::GlBackend::current().pixelStorei(GL_PACK_ALIGNMENT, 1);
+    krkrz::GlBackend::current().readPixels(0, 0, image.width, image.height, rgba.data());
+    game->unbind();
+    image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        const std::uint8_t* from = &rgba[static_cast<std::size_t>(image.height - 1 - y) * row];
+        std::uint8_t* to = &image.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3];
+        for (std::int32_t x = 0; x < image.width; ++x) {
+            std::memcpy(to + x * 3, from + x * 4, 3);
+        }
+    }
+    return image;
+}
+
+// The story frame's part: initialize, LoadScenario, updates of 1/60 s until
+// `frames` of them advanced the clock, each of those drawn.
+int playShotFrames(const ShotOptions& options, Loader& loader)
+{
+    namespace Kag = krkrz::Kag;
+    Kag::initialize();
+    Kag::LoadScenario(options.script, nullptr, 0);
+    std::int32_t drawn = 0;
+    std::int32_t idle = 0;
+    while (drawn < options.frames) {
+        if (!waitForShot([&loader] { return !loader.hasPendingWork(); })) {
+            return failure("the loader did not finish its work within 30 s");
+        }
+        loader.update(kShotFrameTime);
+        const std::int32_t before = Kag::now();
+        const bool ended = Kag::update(kShotFrameTime) != 0;
+        if (Kag::now() != before) {
+            Kag::DrawGameLayer();
+            Kag::DrawTextLayer();
+            ++drawn;
+            idle = 0;
+        } else if (++idle > kShotMaxIdleUpdates) {
+            return failure("the clock did not advance");
+        }
+        if (ended) {
+            break;
+        }
+    }
+    return kExitOk;
+}
+
+int reportShot(const ShotOptions& options, const ShotImage& image)
+{
+    if (image.width == 0) {
+        return failure("the game target could not be read");
+    }
+    for (const ShotPixel& pixel : options.pixels) {
+        if (pixel.x >= image.width || pixel.y >= image.height) {
+            return failure("pixel " + std::to_string(pixel.x) + "," + std::to_string(pixel.y) + " is outside " +
+                           std::to_string(image.width) + "x" + std::to_string(image.height));
+        }
+        const std::uint8_t* p =
+            &image.rgb[(static_cast<std::size_t>(pixel.y) * static_cast<std::size_t>(image.width) +
+                        static_cast<std::size_t>(pixel.x)) *
+                       3];
+        std::printf("pixel %d %d %d %d %d\n", pixel.x, pixel.y, p[0], p[1], p[2]);
+    }
+    if (options.golden.empty()) {
+        return kExitOk;
+    }
+    const char* update = std::getenv("DRAVEL_UPDATE_GOLDEN");
+    if (update != nullptr && std::strcmp(update, "1") == 0) {
+        if (!saveShotPpm(options.golden, image)) {
+            return failure("cannot write " + options.golden);
+        }
+        std::printf("golden written\n");
+        return kExitOk;
+    }
+    ShotImage golden;
+    if (!loadShotPpm(options.golden, golden)) {
+        return failure("cannot read the golden " + options.golden);
+    }
+    const std::int64_t mismatches = countShotMismatches(image, golden, options.tolerance);
+    if (mismatches == 0) {
+        std::printf("golden match\n");
+        return kExitOk;
+    }
+    std::printf("golden mismatch %lld\n", static_cast<long long>(mismatches));
+    return kExitFailed;
+}
+
+// A hidden window for the GL context; the stage is drawn into framebuffers.
+int shootWithWindow(const ShotOptions& options, Loader& loader)
+{
+    if (glfwInit() != GLFW_TRUE) {
+        return failure("glfwInit failed (is DISPLAY set?)");
+    }
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    GLFWwindow* window = glfwCreateWindow(64, 64, "dvtool kag shot", nullptr, nullptr);
+    if (window == nullptr) {
+        return failure("cannot create a GL window");
+    }
+    glfwMakeContextCurrent(window);
+    glewExperimental = GL_TRUE;
+    int result = kExitOk;
+    if (glewInit() != GLEW_OK || !krkrz::GlewGlBackend::contextReady()) {
+        result = failure("GLEW could not start on the window's context");
+    } else {
+        krkrz::GlBackend::install(&krkrz::GlewGlBackend::instance());
+        krkrz::RendererGLSL::loadShaderTable();
+        result = playShotFrames(options, loader);
+        if (result == kExitOk) {
+            result = reportShot(options, readShotStage());
+        }
+        krkrz::Kag::terminate();
+        krkrz::RendererGLSL::destroyShaderTable();
+        krkrz::GlBackend::install(nullptr);
+    }
+    glfwDestroyWindow(window);
+    // GLFW is not terminated: that unloads the GL driver, after which the
+    // leak checker can no longer name (and so suppress) the driver's own
+    // allocations. The process ends here anyway.
+    return result;
+}
+
+int runKagShot(const ShotOptions& options)
+{
+    attachStderrSink();
+    orlet::OlLogger::setThreshold(static_cast<std::int32_t>(orlet::OlLogLevel::Info));
+    applyDataFolderOptions(options.data);
+    // Before the renderer is made: it reads the divisor once.
+    mirel::app::loader::environment::setResolutionDivide(options.divide);
+    const std::string dataPath =
+        std::filesystem::absolute(std::filesystem::path(options.data.dataDirectory) / "data").lexically_normal();
+    mirel::app::loader::environment::setPackFolder(dataPath);
+    auto loader = std::make_shared<Loader>();
+    Loader::setInstance(loader);
+    int result = kExitOk;
+    if (!waitForShot([&loader] { return loader->startWorker(); })) {
+        result = failure("the loader's worker did not start");
+    } else {
+        result = shootWithWindow(options, *loader);
+        if (!waitForShot([&loader] { return loader->stopWorker(); })) {
+            result = failure("the loader's worker did not stop");
+        }
+    }
+    Loader::setInstance(nullptr);
+    return result;
+}
+
+} // namespace
+
+std::optional<int> runKagShotCommand(const Arguments& args)
+{
+    if (args.empty() || args[0] != "shot") {
+        return std::nullopt;
+    }
+    ShotOptions options;
+    if (!readShotOptions(args, options)) {
+        return kExitUsage;
+    }
+    return runKagShot(options);
+}
+
+} // namespace dvtool

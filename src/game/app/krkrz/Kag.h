@@ -10,14 +10,9 @@
 // (initialize, terminate, the stage resets) | Kag_clock.cpp (the clock) |
 // Kag_update.cpp (the per-frame update and its step loop) | Kag_position.cpp
 // (save position, route information, read and running tests) |
-<<<<<<< HEAD
 // KagPlay.cpp (jump requests, text layer face, flow tracker) |
 // Kag_layers.cpp (layer access, KagLayers.h; the layer sweeps of the stage
-// resets and the play mode below).
-=======
-// KagPlay.cpp (jump requests, text layer face, flow tracker). The draws of a
-// frame are in KagDraw.h.
->>>>>>> wk66a
+// resets and the play mode below). The draws of a frame are in KagDraw.h.
 #include <cstdint>
 #include <functional>
 #include <memory>

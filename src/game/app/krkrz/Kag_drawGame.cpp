@@ -16,6 +16,7 @@
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagDraw_local.h"
+#include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
@@ -203,9 +204,7 @@ void setStageDepthState()
 void updateAndDraw(const std::shared_ptr<KAGLayer>& layer)
 {
     if (!layer->updateFrame(true)) {
-        // Stand-in: Kag::removeLayer (layer access) takes this over; the
-        // state manager's removal is what it does.
-        KAGService::instance().stateManager()->removeLayer(layer);
+        removeLayer(layer);
     }
 }
 

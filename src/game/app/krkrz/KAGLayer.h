@@ -379,6 +379,8 @@ public:
     std::int32_t linked_ = 0;
     std::int32_t delay_ = 0;
     bool dropped_ = false;
+    // Drawn after the screen effects (the image tag's "layerfore").
+    bool layerfore_ = false;
     bool dropafterfade_ = false;
     bool silhouette_ = false;
     std::uint32_t silhouettecolor_ = 0xFFFFFFFFu;

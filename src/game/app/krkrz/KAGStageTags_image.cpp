@@ -177,8 +177,7 @@ void finishFore(KAGLayer& target, const ImageOptions& options, bool background)
     target.affine_ = false;
     target.setOpacity(options.opacity);
     target.visible_ = options.visible;
-    // Stand-in: the layer's layerfore flag plugs in here (options.layerfore)
-    // once the layer carries one for the drawing pass.
+    target.layerfore_ = options.layerfore;
     placePicture(target, options, negatedTextureOffset(target));
 }
 
@@ -187,7 +186,7 @@ void finishBack(KAGLayer& target, const ImageOptions& options, bool background, 
     if (background) {
         target.z_ = 0.0f;
     }
-    // Stand-in: the layer's layerfore flag plugs in here (options.layerfore).
+    target.layerfore_ = options.layerfore;
     if (options.layer == "superpose") {
         target.setPosCode('s', offset, false);
     } else if (options.layer == "cinesco0" || options.layer == "cinesco1" || options.layer == "cinescoU" ||

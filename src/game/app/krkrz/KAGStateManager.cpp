@@ -59,6 +59,14 @@ std::shared_ptr<T> KAGStateManager<T>::makeBaseLayer(bool back)
     return base;
 }
 
+template <class T>
+void KAGStateManager<T>::clearLayers()
+{
+    layerset_->clear();
+    forebase_ = makeBaseLayer(false);
+    backbase_ = makeBaseLayer(true);
+}
+
 // ---- Lookups ----
 
 template <class T>

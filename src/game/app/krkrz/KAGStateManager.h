@@ -42,6 +42,9 @@ public:
     // the set, retired, until the dead layers are purged.
     void setForeBase(std::shared_ptr<T> layer) { forebase_ = std::move(layer); }
     void setBackBase(std::shared_ptr<T> layer) { backbase_ = std::move(layer); }
+    // Empties the layer set; fresh page bases are made in it, as at
+    // construction, so that the next play draws what it loads into "base".
+    void clearLayers();
 
     // Lookups. The compile-time instance always passes over dead layers.
     std::shared_ptr<T> getLayer(const char* name, std::int32_t page, bool skipDead = true) const;

@@ -13,17 +13,17 @@ inline constexpr std::int32_t kTextLayerCategory = 2;
 inline constexpr std::int32_t kOverlayLayerCategory = 5;
 
 // Stand-in: the layer marks of the stage transitions plug in here: the two
-// hold words of a layer's first mesh (held while a transition captures it),
-// the "layerfore" flag of the image tag and the stays-above flag of the
-// petal layers. Until the layer and its meshes carry them, no layer is held
-// and none is drawn after the screen effects or again above a transition.
+// hold words of a layer's first mesh (held while a transition captures it)
+// and the stays-above flag of the petal layers. Until the layer and its
+// meshes carry them, no layer is held and none is drawn again above a
+// transition.
 inline bool isHeld(const KAGLayer&)
 {
     return false;
 }
-inline bool isLayerFore(const KAGLayer&)
+inline bool isLayerFore(const KAGLayer& layer)
 {
-    return false;
+    return layer.layerfore_;
 }
 inline bool staysAbove(const KAGLayer&)
 {

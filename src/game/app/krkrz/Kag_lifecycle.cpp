@@ -124,7 +124,7 @@ void terminate()
     // Stand-in: the blur and the quake are released here once they exist.
     releaseFlowTracker();
     clearPendingScenarios();
-    KAGService::instance().stateManager()->layerSet()->clear();
+    KAGService::instance().stateManager()->clearLayers();
     module.textLayer.reset();
     module.windowLayer.reset();
     module.animations.clear();

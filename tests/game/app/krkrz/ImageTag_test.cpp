@@ -187,6 +187,9 @@ TEST_F(ImageTag, ForePageShowsAtOnceUnlessHidden)
     EXPECT_FALSE(hidden->visible_);
     // Only the exact word: "True" hides too.
     EXPECT_FALSE(image({{"storage", "white"}, {"layer", "2"}, {"page", "fore"}, {"visible", "True"}})->visible_);
+    EXPECT_FALSE(shown->layerfore_);
+    EXPECT_TRUE(image({{"storage", "white"}, {"layer", "3"}, {"page", "fore"}, {"layerfore", "true"}})->layerfore_);
+    EXPECT_TRUE(image({{"storage", "white"}, {"layer", "4"}, {"page", "back"}, {"layerfore", "true"}})->layerfore_);
 }
 
 TEST_F(ImageTag, PlacementByCoordinatesOrPosition)

@@ -71,11 +71,6 @@ protected:
         common_.config.textbgalpha = 0.5f;
         cmn::GameDataRoot::setInstance(&common_);
         ASSERT_EQ(Kag::initialize(), 1);
-        // The state manager outlives terminate, which empties the layer set
-        // around the base layers it keeps; removing the front base puts a
-        // fresh one into the set.
-        const auto stage = krkrz::KAGService::instance().stateManager();
-        stage->removeLayer(stage->foreBase());
         Renderer::clearDrawLog();
     }
     void TearDown() override
@@ -202,6 +197,9 @@ TEST_F(StageDraw, LayersSortedStablyAndRoutedByCategory)
     const auto text = addPictureLayer("message", 2, 0.0f);
     const auto overlay = addPictureLayer("over", 5, 0.0f);
     const auto secondEqual = addPictureLayer("1", 1, 1.5f);
+    // Drawn after the others whatever its order.
+    const auto layerFore = addPictureLayer("3", 1, 0.5f);
+    layerFore->layerfore_ = true;
     FramebufferObject* screen = Renderer::screenBuffer(Renderer::currentScreenIndex());
 
     gl().reset();
@@ -211,7 +209,10 @@ TEST_F(StageDraw, LayersSortedStablyAndRoutedByCategory)
     const long b = drawIndex(secondEqual->meshes().front().get());
     const long c = drawIndex(front->meshes().front().get());
     const long top = drawIndex(overlay->meshes().front().get());
-    EXPECT_TRUE(a >= 0 && a < b && b < c && c < top) << a << " " << b << " " << c << " " << top;
+    const long last = drawIndex(layerFore->meshes().front().get());
+    EXPECT_TRUE(a >= 0 && a < b && b < c && c < last && last < top) << a << " " << b << " " << c << " " << last << " "
+                                                                     << top;
+    EXPECT_EQ(targetsOf(*layerFore), std::vector<const FramebufferObject*>{screen});
     EXPECT_EQ(drawIndex(text->meshes().front().get()), -1) << "the text pass draws text layers";
     EXPECT_EQ(targetsOf(*front), std::vector<const FramebufferObject*>{screen});
     EXPECT_EQ(targetsOf(*overlay), std::vector<const FramebufferObject*>{Renderer::gameTargetBuffer()});

@@ -2,6 +2,7 @@
 // the end of a flow) and its life cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,11 @@
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGJumpInfo.h"
 #include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGLayerSet.h"
 #include "game/app/krkrz/KAGResource.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTextConfig.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagGameStatics.h"
@@ -465,6 +470,19 @@ TEST_F(KagModule, ClearLoadingLayerDropsAndRemovesIt)
     EXPECT_EQ(Kag::getLayerByName("7"), nullptr);
     EXPECT_TRUE(log.contains("Clear loading layer loading_card"));
     Kag::setRunningScenario(nullptr);
+}
+
+TEST_F(KagModule, RestartDrawsFromPageBasesInTheLayerSet)
+{
+    Kag::terminate();
+    ASSERT_EQ(Kag::initialize(), 1);
+    const auto manager = mirel::app::krkrz::KAGService::instance().stateManager();
+    const auto& layers = manager->layerSet()->layers();
+    for (const auto& base : {manager->foreBase(), manager->backBase()}) {
+        ASSERT_NE(base, nullptr);
+        EXPECT_NE(std::find(layers.begin(), layers.end(), base), layers.end()) << "back=" << base->back_;
+    }
+    EXPECT_EQ(layers.size(), 2u);
 }
 
 } // namespace dravel::test::kagmodule

@@ -25,13 +25,7 @@ public:
           back_(manager().backBase()),
           storyMode_(manager().storymode_)
     {
-        Manager& stage = manager();
-        stage.layerSet()->clear();
-        stage.setForeBase(stage.layerSet()->createLayer(nullptr, 0, "base"));
-        auto back = stage.layerSet()->createLayer(nullptr, 0, "base");
-        back->visible_ = false;
-        back->back_ = true;
-        stage.setBackBase(std::move(back));
+        manager().clearLayers();
     }
 
     ~KagStageSnapshot()

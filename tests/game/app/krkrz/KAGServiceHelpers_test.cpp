@@ -115,11 +115,11 @@ TEST(KagLifecycle, TerminateReleasesConfigurationLayersAndFonts)
     Kag::terminate();
     EXPECT_EQ(KAGService::instance().fontCreator(), nullptr);
     EXPECT_TRUE(KAGConfig::getStringList("charactors").empty());
-    EXPECT_TRUE(manager->layerSet()->layers().empty());
-
-    // The runtime stage as the other cases find it: its two base layers.
-    manager->layerSet()->addLayer(manager->foreBase());
-    manager->layerSet()->addLayer(manager->backBase());
+    // Only the fresh page bases of the next play are left.
+    const auto& layers = manager->layerSet()->layers();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0], manager->foreBase());
+    EXPECT_EQ(layers[1], manager->backBase());
 }
 
 } // namespace dravel::test::kagservicehelpers

@@ -118,8 +118,8 @@ TEST(KagLifecycle, TerminateReleasesConfigurationLayersAndFonts)
     // Only the fresh page bases of the next play are left.
     const auto& layers = manager->layerSet()->layers();
     ASSERT_EQ(layers.size(), 2u);
-    EXPECT_EQ(layers[0], manager->foreBase());
-    EXPECT_EQ(layers[1], manager->backBase());
+    EXPECT_EQ(layers.front(), manager->foreBase());
+    EXPECT_EQ(layers.back(), manager->backBase());
 }
 
 } // namespace dravel::test::kagservicehelpers

@@ -6,6 +6,8 @@
 #include "fw/media/sound/AlOutput.h"
 #include "fw/media/sound/Mixer.h"
 #include "fw/media/sound/SoundLog.h"
+#include "fw/media/sound/SoundPreloader.h"
+#include "fw/media/sound/Voice.h"
 
 namespace tvn::sound {
 namespace {
@@ -40,6 +42,7 @@ void SoundManager::releaseInstance()
 SoundManager::SoundManager(std::shared_ptr<ISoundResourceProvider> provider, int option)
     : log_(std::make_unique<SoundLog>()),
       mixer_(std::make_shared<Mixer>(*log_, option > 0 ? option : kDefaultChannels)),
+      preloader_(std::make_unique<SoundPreloader>(*log_)),
       provider_(std::move(provider))
 {
 }
@@ -153,6 +156,46 @@ void SoundManager::setCategoryVolume(SoundCategory category, float volume)
     mixer_->setCategoryVolume(category, volume);
 }
 
+void SoundManager::setMasterVolume(float volume)
+{
+    mixer_->setMasterVolume(volume);
+}
+
+void SoundManager::setCategorySpeed(SoundCategory category, float speed)
+{
+    mixer_->setCategorySpeed(category, speed);
+}
+
+void SoundManager::loadRequest(const SoundResourceId& id)
+{
+    preloader_->hold(id, providers());
+}
+
+void SoundManager::unloadRequest(const SoundResourceId& id)
+{
+    preloader_->release(id);
+}
+
+void SoundManager::dump()
+{
+    log_->line("tvn::sound: dump: master %g, %s", double(mixer_->masterVolume()), started_ ? "started" : "stopped");
+    for (SoundCategory category = 0; category < kSoundCategoryCount; ++category) {
+        log_->line("tvn::sound: dump: category %d volume %g speed %g", category,
+                   double(mixer_->categoryVolume(category)), double(mixer_->categorySpeed(category)));
+    }
+    for (const SoundPreloader::Held& held : preloader_->held()) {
+        log_->line("tvn::sound: dump: preloaded %s %s %zu bytes", held.name.c_str(),
+                   held.finished ? "ready" : "loading", held.size);
+    }
+    mixer_->forEachVoice([this](const Voice& voice, bool pending) {
+        log_->line("tvn::sound: dump: sound %s category %d %s", voice.id().name.c_str(), voice.category(),
+                   pending            ? "queued"
+                   : voice.isPaused() ? "held"
+                   : voice.isActive() ? "playing"
+                                      : "ended");
+    });
+}
+
 void SoundManager::addResourceProvider(std::shared_ptr<ISoundResourceProvider> provider)
 {
     if (provider != nullptr) {
@@ -224,13 +267,18 @@ void SoundManager::setPlayCallback(PlayCallback callback)
 
 std::shared_ptr<SoundObject> SoundManager::create(const SoundResourceId& id, SoundCategory category)
 {
+    return make(id, providers(), category, true);
+}
+
+std::vector<std::shared_ptr<ISoundResourceProvider>> SoundManager::providers() const
+{
     // The host's own provider comes last: it always finds something (its
     // error sound), so one tried after it would never be reached.
     std::vector<std::shared_ptr<ISoundResourceProvider>> providers = addedProviders_;
     if (provider_ != nullptr) {
         providers.push_back(provider_);
     }
-    return make(id, std::move(providers), category);
+    return providers;
 }
 
 std::shared_ptr<SoundObject> SoundManager::create(std::shared_ptr<ISoundResourceProvider> provider,
@@ -239,17 +287,19 @@ std::shared_ptr<SoundObject> SoundManager::create(std::shared_ptr<ISoundResource
     if (provider == nullptr) {
         return nullptr;
     }
-    return make(SoundResourceId{}, {std::move(provider)}, category);
+    return make(SoundResourceId{}, {std::move(provider)}, category, false);
 }
 
 std::shared_ptr<SoundObject> SoundManager::make(SoundResourceId id,
                                                 std::vector<std::shared_ptr<ISoundResourceProvider>> providers,
-                                                SoundCategory category)
+                                                SoundCategory category, bool preload)
 {
     if (output_ == nullptr || stopping_ || providers.empty() || category < 0 || category >= kSoundCategoryCount) {
         return nullptr;
     }
-    return std::make_shared<SoundObject>(mixer_, std::move(id), std::move(providers), category, nextSerial_++);
+    std::shared_ptr<SoundData> data = preload ? preloader_->request(id, providers) : nullptr;
+    return std::make_shared<SoundObject>(mixer_, std::move(id), std::move(providers), category, nextSerial_++,
+                                         std::move(data));
 }
 
 } // namespace tvn::sound

@@ -3,18 +3,20 @@
 #include <utility>
 
 #include "fw/media/sound/Mixer.h"
+#include "fw/media/sound/SoundPreloader.h"
 #include "fw/media/sound/Voice.h"
 
 namespace tvn::sound {
 
 SoundObject::SoundObject(std::weak_ptr<Mixer> mixer, SoundResourceId id,
                          std::vector<std::shared_ptr<ISoundResourceProvider>> providers, SoundCategory category,
-                         int serial)
+                         int serial, std::shared_ptr<SoundData> data)
     : mixer_(std::move(mixer)),
       id_(std::move(id)),
       providers_(std::move(providers)),
       category_(category),
-      serial_(serial)
+      serial_(serial),
+      data_(std::move(data))
 {
 }
 
@@ -32,7 +34,12 @@ void SoundObject::play(const SoundPlayInfo& info)
     }
     Voice::Setup setup;
     setup.id = id_;
-    setup.providers = providers_;
+    // Data still loading is streamed from the providers instead.
+    if (auto memory = SoundData::memoryProvider(data_)) {
+        setup.providers = {std::move(memory)};
+    } else {
+        setup.providers = providers_;
+    }
     setup.category = category_;
     setup.info = info;
     setup.volume = volume_;
@@ -75,12 +82,30 @@ void SoundObject::setSpeed(float speed)
     }
 }
 
-void SoundObject::suspend(bool on)
+void SoundObject::suspend(bool fade)
 {
-    suspended_ = on;
+    suspended_ = true;
     if (voice_ != nullptr) {
-        voice_->setPaused(on);
+        voice_->setPaused(true, fade);
     }
+}
+
+void SoundObject::resume(bool fade)
+{
+    suspended_ = false;
+    if (voice_ != nullptr) {
+        voice_->setPaused(false, fade);
+    }
+}
+
+bool SoundObject::hasResource() const
+{
+    return data_ == nullptr || data_->loaded();
+}
+
+bool SoundObject::isReady() const
+{
+    return data_ == nullptr || data_->finished();
 }
 
 bool SoundObject::isPlaying() const

@@ -67,14 +67,14 @@ TEST_F(SoundMixing, SuspendHoldsTheSoundWhereItIs)
     manager_->resume();
     EXPECT_GT(rms(render(0.2)), 0.3);
 
-    sound->suspend(true);
+    sound->suspend(false);
     EXPECT_FALSE(sound->isPlaying());
     EXPECT_TRUE(sound->isActive());
     render(kQueued);
     const float held = sound->getCurrentPlayingTime();
     EXPECT_EQ(rms(render(0.2)), 0.0);
     EXPECT_EQ(sound->getCurrentPlayingTime(), held);
-    sound->suspend(false);
+    sound->resume(false);
     render(kQueued);
     EXPECT_GT(rms(render(0.2)), 0.3);
 }

@@ -4,7 +4,8 @@
 // thread that decodes the playing sounds (.fcd: Ogg Vorbis in a small header)
 // buffer by buffer and mixes them with their category and sound volumes,
 // fades, speeds and voice ducking into one streaming source. Sound data is
-// read only through resource providers, on the mixer thread.
+// read only through resource providers, on the mixer thread or on the
+// preloader's thread that reads named sounds into memory.
 //
 // Once doInitialize succeeded the OpenAL context stays current for the whole
 // process, so the movie player can add its own source to it.
@@ -28,6 +29,7 @@ namespace tvn::sound {
 class AlOutput;
 class Mixer;
 class SoundLog;
+class SoundPreloader;
 
 // Every file the library reads or writes goes through these callbacks, so
 // the host decides where files come from (its packs included). Open flags
@@ -98,6 +100,21 @@ public:
     float internalMovieVolume() const { return internalMovieVolume_; }
     // Volume 0..1 of every sound of `category` (0..7); others are ignored.
     void setCategoryVolume(SoundCategory category, float volume);
+    // A gain over every category, held within 0..2 (2 at the start). A
+    // sound is heard at master x category x its own volume, at most 1.
+    void setMasterVolume(float volume);
+    // Playback rate of every sound of `category`, times the sound's own;
+    // the product stays within 0.25..4.
+    void setCategorySpeed(SoundCategory category, float speed);
+
+    // Reads the sound's data into memory ahead of its use (in the
+    // background) and keeps it until unloadRequest; sounds made for the id
+    // meanwhile share it.
+    void loadRequest(const SoundResourceId& id);
+    void unloadRequest(const SoundResourceId& id);
+    // Writes the manager's state to the library's log: master and category
+    // volumes, the preloaded sounds and every playback.
+    void dump();
     // Tried before the provider the manager was made with, in the order added.
     void addResourceProvider(std::shared_ptr<ISoundResourceProvider> provider);
     // Sounds made afterwards no longer ask it; sounds already made keep it.
@@ -123,9 +140,10 @@ public:
     // Null removes the callback.
     void setPlayCallback(PlayCallback callback);
 
-    // A sound read through the manager's providers, or one read through
-    // `provider`; empty (nothing plays) before the device is open, without a
-    // provider, or for a category outside 0..7.
+    // A sound read through the manager's providers (its data is read into
+    // memory in the background: SoundObject::hasResource), or one read
+    // through `provider`; empty (nothing plays) before the device is open,
+    // without a provider, or for a category outside 0..7.
     std::shared_ptr<SoundObject> create(const SoundResourceId& id, SoundCategory category);
     std::shared_ptr<SoundObject> create(std::shared_ptr<ISoundResourceProvider> provider, SoundCategory category);
 
@@ -153,11 +171,15 @@ private:
     int open(int sampleRate, bool loopback);
     std::shared_ptr<SoundObject> make(SoundResourceId id,
                                       std::vector<std::shared_ptr<ISoundResourceProvider>> providers,
-                                      SoundCategory category);
+                                      SoundCategory category, bool preload);
+    // The added providers, then the one the manager was made with.
+    std::vector<std::shared_ptr<ISoundResourceProvider>> providers() const;
 
     std::unique_ptr<SoundLog> log_;
     std::shared_ptr<Mixer> mixer_;
     std::unique_ptr<AlOutput> output_;
+    // Declared after the log it writes to, so it stops first.
+    std::unique_ptr<SoundPreloader> preloader_;
     std::shared_ptr<ISoundResourceProvider> provider_;
     std::vector<std::shared_ptr<ISoundResourceProvider>> addedProviders_;
     StepScript initializeScript_;

@@ -12,6 +12,12 @@ namespace {
 
 // Ducking moves between full volume and its rate within this time.
 constexpr float kDuckSeconds = 0.2f;
+// The master is a gain: the game runs it at 2, where a sound at its default
+// volume of 0.5 plays at full level, so that is where it starts.
+constexpr float kDefaultMasterVolume = 2.0f;
+constexpr float kMaxMasterVolume = 2.0f;
+constexpr float kMinCategorySpeed = 0.25f;
+constexpr float kMaxCategorySpeed = 4.0f;
 
 float unitVolume(float volume)
 {
@@ -20,10 +26,13 @@ float unitVolume(float volume)
 
 } // namespace
 
-Mixer::Mixer(const SoundLog& log, int channels) : log_(log), channels_(channels)
+Mixer::Mixer(const SoundLog& log, int channels) : log_(log), channels_(channels), masterVolume_(kDefaultMasterVolume)
 {
     for (auto& volume : categoryVolumes_) {
         volume = 1.0f;
+    }
+    for (auto& speed : categorySpeeds_) {
+        speed = 1.0f;
     }
 }
 
@@ -66,6 +75,24 @@ void Mixer::setCategoryVolume(SoundCategory category, float volume)
 float Mixer::categoryVolume(SoundCategory category) const
 {
     return category >= 0 && category < kSoundCategoryCount ? categoryVolumes_[std::size_t(category)].load() : 0.0f;
+}
+
+void Mixer::setMasterVolume(float volume)
+{
+    masterVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, kMaxMasterVolume) : 0.0f;
+}
+
+void Mixer::setCategorySpeed(SoundCategory category, float speed)
+{
+    if (category >= 0 && category < kSoundCategoryCount) {
+        categorySpeeds_[std::size_t(category)] =
+            std::isfinite(speed) ? std::clamp(speed, kMinCategorySpeed, kMaxCategorySpeed) : 1.0f;
+    }
+}
+
+float Mixer::categorySpeed(SoundCategory category) const
+{
+    return category >= 0 && category < kSoundCategoryCount ? categorySpeeds_[std::size_t(category)].load() : 1.0f;
 }
 
 void Mixer::setDucking(bool on, float rate)
@@ -113,9 +140,11 @@ void Mixer::mix(float* out, int frames)
     context.rate = rate_;
     context.log = &log_;
     context.playCallback = playCallback_;
+    context.masterVolume = masterVolume_;
     bool anyEnded = false;
     for (const auto& voice : voices_) {
         context.categoryVolume = categoryVolume(voice->category());
+        context.categorySpeed = categorySpeed(voice->category());
         context.duck = voice->ducked() && voice->category() != kVoiceCategory ? duck_ : 1.0f;
         if (!voice->mix(out, frames, context)) {
             anyEnded = true;

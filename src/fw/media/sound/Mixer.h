@@ -35,6 +35,20 @@ public:
     void setCategoryVolume(SoundCategory category, float volume);
     float categoryVolume(SoundCategory category) const;
     void setDucking(bool on, float rate);
+    // A gain over every category, 0..2 (see SoundManager::setMasterVolume).
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+    void setCategorySpeed(SoundCategory category, float speed);
+    float categorySpeed(SoundCategory category) const;
+    // Visits the admitted voices (oldest first), then those still waiting
+    // (`pending` true); for SoundManager::dump.
+    template <class Visit>
+    void forEachVoice(Visit visit)
+    {
+        std::lock_guard lock(listMutex_);
+        for (const auto& voice : voices_) visit(*voice, false);
+        for (const auto& voice : pending_) visit(*voice, true);
+    }
     void setHalfChannels(bool on) { halfChannels_ = on; }
     bool halfChannels() const { return halfChannels_; }
     void setPlayCallback(SoundManager::PlayCallback callback) { playCallback_ = callback; }
@@ -50,6 +64,8 @@ private:
     std::atomic<int> rate_{0};
     std::atomic<bool> halfChannels_{false};
     std::array<std::atomic<float>, kSoundCategoryCount> categoryVolumes_;
+    std::array<std::atomic<float>, kSoundCategoryCount> categorySpeeds_;
+    std::atomic<float> masterVolume_;
     std::atomic<bool> ducking_{false};
     std::atomic<float> duckRate_{1.0f};
     std::atomic<SoundManager::PlayCallback> playCallback_{nullptr};

@@ -61,6 +61,8 @@ Voice::Voice(Setup setup)
       paused_(setup_.paused)
 {
     volume_.moveTo(volumeTarget_, 0.0);
+    pause_.moveTo(paused_ ? 0.0f : 1.0f, 0.0);
+    pauseSeen_ = paused_;
 }
 
 Voice::~Voice() = default;
@@ -97,10 +99,11 @@ void Voice::setSpeed(float speed)
     speed_ = clampSpeed(speed);
 }
 
-void Voice::setPaused(bool paused)
+void Voice::setPaused(bool paused, bool fade)
 {
     std::lock_guard lock(mutex_);
     paused_ = paused;
+    pauseFade_ = fade;
 }
 
 bool Voice::isPaused() const
@@ -149,7 +152,8 @@ bool Voice::start(const MixContext& context)
         return false;
     }
     sourceRate_ = stream_->sampleRate();
-    loops_ = (info.flags & kPlayLoop) != 0 || ((info.flags & kPlayFileLoop) != 0 && stream_->fileLoops());
+    loops_ =
+        (info.flags & (kPlayLoop | kPlayRepeat)) != 0 || ((info.flags & kPlayFileLoop) != 0 && stream_->fileLoops());
     trackFrame_ = double(stream_->position());
     source_.assign(std::size_t(kSourceChunk + 1) * 2, 0.0f);
     fader_.moveTo(0.0f, 0.0);
@@ -169,6 +173,7 @@ bool Voice::mix(float* mix, int frames, const MixContext& context)
     }
     float speed;
     bool paused;
+    bool pauseFade;
     {
         std::lock_guard lock(mutex_);
         if (volumeRequest_ != volumeSeen_) {
@@ -181,8 +186,13 @@ bool Voice::mix(float* mix, int frames, const MixContext& context)
         }
         speed = speed_;
         paused = paused_;
+        pauseFade = pauseFade_;
     }
-    if (paused) {
+    if (paused != pauseSeen_) {
+        pauseSeen_ = paused;
+        pause_.moveTo(paused ? 0.0f : 1.0f, pauseFade ? double(kPauseFadeSeconds) * context.rate : 0.0);
+    }
+    if (paused && pause_.value == 0.0f) {
         // A held sound has nothing to fade out; resuming rises from silence
         // instead of jumping back in.
         if (stopping_) {
@@ -201,7 +211,7 @@ bool Voice::mix(float* mix, int frames, const MixContext& context)
         started_ = true;
     }
     scratch_.resize(std::size_t(frames) * 2);
-    const double step = double(sourceRate_) / context.rate * speed;
+    const double step = double(sourceRate_) / context.rate * clampSpeed(speed * context.categorySpeed);
     const int produced = resample(scratch_.data(), frames, step);
     if (produced < 0) {
         context.log->line("tvn::sound: %s: %s", name(), stream_->error());
@@ -210,7 +220,9 @@ bool Voice::mix(float* mix, int frames, const MixContext& context)
     }
     volume_.advance(frames);
     fader_.advance(frames);
-    const float gainEnd = volume_.value * fader_.value * context.categoryVolume * context.duck * endFade();
+    pause_.advance(frames);
+    const float level = std::min(1.0f, context.masterVolume * context.categoryVolume * volume_.value);
+    const float gainEnd = level * fader_.value * pause_.value * context.duck * endFade();
     // One linear ramp per buffer from the last gain carries every change
     // (volumes, fades, ducking) without clicks.
     const float gainStep = (gainEnd - lastGain_) / float(frames);

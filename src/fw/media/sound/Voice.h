@@ -35,7 +35,11 @@ public:
     // What the mixer hands each voice for one buffer.
     struct MixContext {
         int rate = 0;
+        // The master gain (0..2) times the category volume; the product
+        // with the sound's own volume is held at 1 at the output.
+        float masterVolume = 1.0f;
         float categoryVolume = 1.0f;
+        float categorySpeed = 1.0f;
         float duck = 1.0f;
         const SoundLog* log = nullptr;
         SoundManager::PlayCallback playCallback = nullptr;
@@ -51,12 +55,15 @@ public:
     void setVolume(float volume, float fade);
     void setLayer(std::int32_t layer);
     void setSpeed(float speed);
-    void setPaused(bool paused);
+    // Holds or continues the playback; with `fade` the sound falls to (or
+    // rises from) silence over kPauseFadeSeconds first.
+    void setPaused(bool paused, bool fade);
     bool isActive() const { return !ended_; }
     bool isPaused() const;
     float playingTime() const { return playingTime_; }
 
     // The mixer's side.
+    const SoundResourceId& id() const { return setup_.id; }
     SoundCategory category() const { return setup_.category; }
     bool ducked() const { return (setup_.info.flags & kPlayNoDucking) == 0; }
     std::int32_t layer() const;
@@ -89,6 +96,8 @@ private:
 
     // Requests from the caller, under mutex_.
     mutable std::mutex mutex_;
+    static constexpr float kPauseFadeSeconds = 0.2f;
+
     float volumeTarget_;
     float volumeFade_ = 0.0f;
     unsigned volumeRequest_ = 0;
@@ -97,6 +106,7 @@ private:
     float speed_;
     std::int32_t layer_;
     bool paused_;
+    bool pauseFade_ = false;
 
     std::atomic<bool> ended_{false};
     std::atomic<bool> started_{false};
@@ -114,6 +124,9 @@ private:
     unsigned volumeSeen_ = 0;
     Ramp volume_;
     Ramp fader_;
+    // 1 while running, 0 while held; a held sound mixes until it reaches 0.
+    Ramp pause_;
+    bool pauseSeen_ = false;
     float lastGain_ = 0.0f;
     std::vector<float> scratch_;
 };

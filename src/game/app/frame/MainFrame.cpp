@@ -19,9 +19,19 @@ constexpr uint32_t kTitleColor = 0xFF291A14u;
 
 } // namespace
 
-MainFrame::MainFrame(int screenWidth, int screenHeight) : width_(screenWidth), height_(screenHeight) {}
+MainFrame* MainFrame::instance = nullptr;
 
-MainFrame::~MainFrame() = default;
+MainFrame::MainFrame(int screenWidth, int screenHeight) : width_(screenWidth), height_(screenHeight)
+{
+    instance = this;
+}
+
+MainFrame::~MainFrame()
+{
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
 
 int MainFrame::onInitialize()
 {

@@ -15,6 +15,9 @@ class Loader;
 namespace mirel::app::media {
 class MediaManager;
 }
+namespace tvn::gui {
+class GuiManager;
+}
 
 namespace mirel::app::frame {
 
@@ -50,6 +53,13 @@ public:
     uint32_t endFrameCount() const { return endFrameCount_; }
     // Null before start-up has finished and after termination.
     media::MediaManager* mediaManager() { return mediaManager_.get(); }
+
+    // The one game main frame, from construction to destruction.
+    static MainFrame* instance;
+    // The game's GUI manager, which the frames' layout helpers load through.
+    // Stand-in: null until the main frame's construction obtains it from
+    // the GUI system.
+    tvn::gui::GuiManager* guiManager_ = nullptr;
 
 private:
     void followOpeningMovie();

@@ -1,0 +1,193 @@
+// dvtool game: the game frame base's runner driven by scripted frames. One
+// child's runner results per call and its exit code, or a chain of frames
+// quit from the root and torn down from the leaf.
+#include "game_commands.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <sstream>
+#include <string>
+
+#include "NumberArgs.h"
+#include "game/app/frame/FrameBase.h"
+
+namespace dvtool {
+namespace {
+
+using mirel::app::frame::FrameBase;
+
+// A runner that has not ended after this many calls never will.
+constexpr int kMaxRunnerCalls = 1000;
+
+int runGame(const Arguments& args);
+
+const Command kGame{"game", "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K",
+                    "drives the game frames' runner: --child prints the result of each call until the child is done "
+                    "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
+                    "nested frames, quits the root before call K and prints each termination and the root's last "
+                    "two results",
+                    runGame};
+const RegisterCommand kRegisterGame(kGame);
+
+struct Script {
+    std::deque<std::int32_t> init{1};
+    std::deque<std::int32_t> update{1};
+    std::deque<std::int32_t> term{1};
+};
+
+std::int32_t nextAnswer(std::deque<std::int32_t>& answers)
+{
+    const std::int32_t answer = answers.front();
+    if (answers.size() > 1) {
+        answers.pop_front();
+    }
+    return answer;
+}
+
+class ScriptedFrame final : public FrameBase {
+public:
+    explicit ScriptedFrame(Script script) : script_(std::move(script)) {}
+    std::int32_t onInitialize() override { return nextAnswer(script_.init); }
+    std::int32_t onUpdate(float) override { return nextAnswer(script_.update); }
+    std::int32_t onTerminate() override { return nextAnswer(script_.term); }
+
+private:
+    Script script_;
+};
+
+// A frame of the chain: runs the next level as its child until the deepest,
+// which runs until it is told to quit.
+class ChainFrame final : public FrameBase {
+public:
+    ChainFrame(int level, int depth) : level_(level), depth_(depth) {}
+    std::int32_t onInitialize() override { return 1; }
+    std::int32_t onUpdate(float dt) override
+    {
+        if (level_ == depth_) {
+            return 0;
+        }
+        return runSubFrame(dt, [this]() -> FrameBase* { return new ChainFrame(level_ + 1, depth_); });
+    }
+    std::int32_t onTerminate() override
+    {
+        std::printf("terminate %s\n", name().c_str());
+        return 1;
+    }
+
+private:
+    std::string name() const
+    {
+        if (level_ == 1) {
+            return "child";
+        }
+        std::string name;
+        for (int i = 2; i < level_; ++i) {
+            name += "great-";
+        }
+        return name + "grandchild";
+    }
+
+    int level_;
+    int depth_;
+};
+
+bool parseAnswers(const std::string& list, std::deque<std::int32_t>& answers)
+{
+    answers.clear();
+    std::stringstream items(list);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        std::int32_t answer = 0;
+        if (!parseInt32(item, INT32_MIN, INT32_MAX, answer)) {
+            return false;
+        }
+        answers.push_back(answer);
+    }
+    return !answers.empty();
+}
+
+bool parseScript(const std::string& text, Script& script)
+{
+    std::stringstream words(text);
+    std::string word;
+    while (words >> word) {
+        std::string step;
+        std::string list;
+        if (!splitPair(word, ':', step, list)) {
+            return false;
+        }
+        std::deque<std::int32_t>* answers = step == "init"     ? &script.init
+                                            : step == "update" ? &script.update
+                                            : step == "term"   ? &script.term
+                                                               : nullptr;
+        if (answers == nullptr || !parseAnswers(list, *answers)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int runChild(const Script& script)
+{
+    ScriptedFrame owner({});
+    const FrameBase::ChildFactory make = [&script]() -> FrameBase* { return new ScriptedFrame(script); };
+    std::string line;
+    for (int call = 0; call < kMaxRunnerCalls; ++call) {
+        const std::int32_t result = owner.runSubFrame(1.0f / 60.0f, make);
+        line += std::to_string(result) + " ";
+        if (result != 0) {
+            std::printf("%schild=%d\n", line.c_str(), owner.childResult());
+            return kExitOk;
+        }
+    }
+    return failure("the child did not finish within " + std::to_string(kMaxRunnerCalls) + " calls");
+}
+
+int runChain(int depth, int quitAt)
+{
+    ScriptedFrame root({});
+    const FrameBase::ChildFactory make = [depth]() -> FrameBase* { return new ChainFrame(1, depth); };
+    for (int call = 1; call <= kMaxRunnerCalls; ++call) {
+        if (call == quitAt) {
+            root.requestQuit();
+        }
+        if (const std::int32_t result = root.runSubFrame(1.0f / 60.0f, make); result != 0) {
+            std::printf("%d\n%d\n", result, root.runSubFrame(1.0f / 60.0f, make));
+            return kExitOk;
+        }
+    }
+    return failure("the chain did not end within " + std::to_string(kMaxRunnerCalls) + " calls");
+}
+
+int runGame(const Arguments& args)
+{
+    if (args.empty()) {
+        return usageError(kGame);
+    }
+    const Arguments rest(args.begin() + 1, args.end());
+    if (args[0] == "runner") {
+        const int result = game::runner(rest);
+        return result == kExitUsage ? usageError(kGame) : result;
+    }
+    return usageError(kGame);
+}
+
+} // namespace
+
+int game::runner(const Arguments& args)
+{
+    if (args.size() == 2 && args[0] == "--child") {
+        Script script;
+        return parseScript(args[1], script) ? runChild(script) : kExitUsage;
+    }
+    std::int32_t depth = 0;
+    std::int32_t quitAt = 0;
+    if (args.size() == 4 && args[0] == "--chain" && args[2] == "--quit-at" && parseInt32(args[1], 1, 16, depth) &&
+        parseInt32(args[3], 1, kMaxRunnerCalls, quitAt)) {
+        return runChain(depth, quitAt);
+    }
+    return kExitUsage;
+}
+
+} // namespace dvtool

@@ -10,11 +10,6 @@ using gamedata::GameNames::heroineRoutes;
 // ending 0 needs its route's clear flag only.
 constexpr std::int32_t kFirstFlaggedEnding = 1;
 
-krkrz::KAGTextFontConfig textBlock(const char* file, float textSize, float rubySize)
-{
-    return {file, textSize, rubySize, 0, 0, 1.13f, 0.5f, 0.0f};
-}
-
 } // namespace
 
 std::array<const char*, gamedata::GameNames::kHeroineRouteCount> routeClearFlags()
@@ -68,18 +63,7 @@ const std::array<orlet::OlQID, kStoryIdCount>& storyIds()
 
 const std::array<krkrz::KAGTextFontConfig, kTextBlockCount>& defaultTextBlocks()
 {
-    static const std::array<krkrz::KAGTextFontConfig, kTextBlockCount> kBlocks = {
-        textBlock("mainfam_serif.otf", 30.0f, 14.0f),
-        textBlock("mainfam_sans.otf", 30.0f, 14.0f),
-        krkrz::KAGTextFontConfig{},
-        textBlock("zh_serif.ttf", 30.0f, 14.0f),
-        textBlock("", 30.0f, 14.0f),
-        krkrz::KAGTextFontConfig{},
-        textBlock("latin_sans.otf", 30.0f, 14.0f),
-        textBlock("", 26.0f, 12.0f),
-        krkrz::KAGTextFontConfig{},
-    };
-    return kBlocks;
+    return krkrz::KAGTextConfig::defaultFonts();
 }
 
 } // namespace mirel::app::frame::GameStaticTables

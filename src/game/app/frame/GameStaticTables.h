@@ -37,7 +37,7 @@ const std::array<orlet::OlQID, kStoryIdCount>& storyIds();
 
 // The nine built-in text styles before "KAGTextConfig.json" is read, in
 // stored order: Japanese main, sub and interlude; Chinese; English.
-inline constexpr std::int32_t kTextBlockCount = 9;
+inline constexpr std::size_t kTextBlockCount = krkrz::KAGTextConfig::kDefaultFontCount;
 const std::array<krkrz::KAGTextFontConfig, kTextBlockCount>& defaultTextBlocks();
 
 // The petal effect's image chips: the sprite strip, its frame count and a

@@ -58,12 +58,24 @@ std::int32_t currentScreenShape()
 
 } // namespace
 
+const std::array<KAGTextFontConfig, KAGTextConfig::kDefaultFontCount>& KAGTextConfig::defaultFonts()
+{
+    static const std::array<KAGTextFontConfig, kDefaultFontCount> kFonts = {
+        fontDefaults("mainfam_serif.otf", 30, 14), fontDefaults("mainfam_sans.otf", 30, 14), unsetFont(),
+        fontDefaults("zh_serif.ttf", 30, 14),      fontDefaults("", 30, 14),                 unsetFont(),
+        fontDefaults("latin_sans.otf", 30, 14),    fontDefaults("", 26, 12),                 unsetFont(),
+    };
+    return kFonts;
+}
+
 KAGTextConfig::KAGTextConfig()
 {
-    fonts_[kJapanese] = {fontDefaults("mainfam_serif.otf", 30, 14), fontDefaults("mainfam_sans.otf", 30, 14),
-                         unsetFont()};
-    fonts_[kChinese] = {fontDefaults("zh_serif.ttf", 30, 14), fontDefaults("", 30, 14), unsetFont()};
-    fonts_[kEnglish] = {fontDefaults("latin_sans.otf", 30, 14), fontDefaults("", 26, 12), unsetFont()};
+    const auto& defaults = defaultFonts();
+    for (const std::int32_t language : {kJapanese, kChinese, kEnglish}) {
+        // Stored Japanese, Chinese, English; configured by language index.
+        const std::size_t first = language == kJapanese ? 0 : language == kChinese ? 3 : 6;
+        fonts_[language] = {defaults[first], defaults[first + 1], defaults[first + 2]};
+    }
 
     // Per mode: scenario, interlude, bonus corner, shrine.
     const WindowGroup otherJp = {windowDefaults(112, 40, 20, 110, 28, 0), windowDefaults(0, 40, 20, 110, 28, 0),

@@ -66,6 +66,11 @@ public:
     static constexpr std::int32_t kOtherScreen = 0;
     static constexpr std::int32_t kWideScreen = 1;
 
+    // The nine built-in text styles (Japanese main, sub and interlude, then
+    // Chinese, then English); the built-in font table is made of them.
+    static constexpr std::size_t kDefaultFontCount = 9;
+    static const std::array<KAGTextFontConfig, kDefaultFontCount>& defaultFonts();
+
     // The built-in tables alone.
     KAGTextConfig();
     KAGTextConfig(const KAGTextConfig&) = delete;

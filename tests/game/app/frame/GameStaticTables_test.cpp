@@ -58,6 +58,8 @@ TEST(GameStaticTables, FlagNamesAndIds)
     EXPECT_FLOAT_EQ(Tables::kVirtualToLayoutY * 600.0f, 960.0f);
 }
 
+// The stored order (Japanese, Chinese, English) against the configuration
+// languages the text configuration indexes them by.
 TEST(GameStaticTables, TextBlocksAreTheTextConfigurationsDefaults)
 {
     const krkrz::KAGTextConfig defaults;

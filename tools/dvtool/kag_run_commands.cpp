@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "DataFolderOptions.h"
+#include "GameDataRootsScope.h"
 #include "NumberArgs.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
@@ -200,6 +201,7 @@ int playScript(const RunOptions& options, Loader& loader)
     namespace Kag = mirel::app::krkrz::Kag;
     SpanTrace trace;
     observeCalls(options.output, trace);
+    const GameDataRootsScope roots;
     Kag::initialize();
     Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;

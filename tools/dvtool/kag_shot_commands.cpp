@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "DataFolderOptions.h"
+#include "GameDataRootsScope.h"
 #include "NumberArgs.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
@@ -311,6 +312,7 @@ int shootWithWindow(const ShotOptions& options, Loader& loader)
     } else {
         krkrz::GlBackend::install(&krkrz::GlewGlBackend::instance());
         krkrz::RendererGLSL::loadShaderTable();
+        const GameDataRootsScope roots;
         result = playShotFrames(options, loader);
         if (result == kExitOk) {
             result = reportShot(options, readShotStage());

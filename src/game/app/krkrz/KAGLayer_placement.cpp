@@ -14,6 +14,21 @@ constexpr std::int32_t kOverscanHeight = 1200;
 // this far below the bottom unless their image is exactly window-sized.
 constexpr float kOverscanMargin = 60.0f;
 
+// Placement is reckoned in the pixels of the undivided screen (the
+// renderer's factors, the overscan sizes and margin), while a resolution
+// divisor shrinks the screen buffers and the pictures alike: those terms
+// shrink with them by this factor (1 without a divisor).
+float placementScale()
+{
+    return Renderer::values().renderScale;
+}
+
+// An overscan side as the loader delivers it under the divisor.
+std::int32_t scaledSide(std::int32_t side, float scale)
+{
+    return static_cast<std::int32_t>(static_cast<float>(side) * scale);
+}
+
 // Image offsets follow the story modes 0 and 1 only.
 bool storyModeTakesOffset()
 {
@@ -58,9 +73,10 @@ KAGAnchor KAGLayer::computeAnchor() const
 {
     const std::int32_t iw = getImageWidth();
     const std::int32_t ih = getImageHeight();
+    const float scale = placementScale();
     KAGAnchor anchor;
-    anchor.wideX = iw == kOverscanWidth;
-    anchor.tallY = ih == kOverscanHeight;
+    anchor.wideX = iw == scaledSide(kOverscanWidth, scale);
+    anchor.tallY = ih == scaledSide(kOverscanHeight, scale);
     if (poscode_ == 0 || poscode_ == 'a') {
         return anchor;
     }
@@ -68,7 +84,7 @@ KAGAnchor KAGLayer::computeAnchor() const
     anchor.coded = true;
     anchor.y = static_cast<float>(screen.targetHeight - ih);
     if (iw != screen.targetWidth || ih != screen.targetHeight) {
-        anchor.y += kOverscanMargin;
+        anchor.y += kOverscanMargin * scale;
     }
     anchor.wideX = false;
     anchor.tallY = false;
@@ -80,33 +96,35 @@ KAGPoint KAGLayer::toScreenPosition(KAGPoint point, std::uint8_t mode)
     posmode_ = mode;
     const RendererScreen& screen = Renderer::screen();
     const KAGAnchor anchor = computeAnchor();
+    // ax and ay are in buffer pixels already (image size, buffer height).
     float ax = anchor.coded ? -static_cast<float>(getImageWidth()) / 2.0f : 0.0f;
     float ay = anchor.y;
     const auto ox = static_cast<float>(screen.contentOffsetX);
+    const float scale = placementScale();
     KAGPoint out;
     if (mode == 1) {
-        out.x = ax + point.x * screen.contentScaleX + ox;
-        out.y = ay + point.y * screen.scaleY;
+        out.x = ax + (point.x * screen.contentScaleX + ox) * scale;
+        out.y = ay + point.y * screen.scaleY * scale;
     } else if (mode == 3) {
-        out.x = ax + kOverscanMargin + ox + point.x * screen.windowScaleX - point.x * ox / 400.0f;
-        out.y = ay + kOverscanMargin + point.y * screen.windowScaleX;
+        out.x = ax + (kOverscanMargin + ox + point.x * screen.windowScaleX - point.x * ox / 400.0f) * scale;
+        out.y = ay + (kOverscanMargin + point.y * screen.windowScaleX) * scale;
     } else {
         if (anchor.wideX) {
-            ax -= kOverscanMargin;
-            out.x = ax + point.x * screen.windowScaleX;
+            ax -= kOverscanMargin * scale;
+            out.x = ax + point.x * screen.windowScaleX * scale;
         } else {
-            out.x = ax + point.x * screen.contentScaleX + ox;
+            out.x = ax + (point.x * screen.contentScaleX + ox) * scale;
         }
         if (anchor.tallY) {
-            ay -= kOverscanMargin;
+            ay -= kOverscanMargin * scale;
         }
-        out.y = ay + point.y * screen.scaleY;
+        out.y = ay + point.y * screen.scaleY * scale;
     }
     if (affine_) {
         const std::shared_ptr<ComponentTexture> texture = getTexture(0);
         const float yFactor = !texture || texture->scaled ? screen.windowScaleX : screen.scaleY;
-        out.x -= originx_ * originscale_ * screen.contentScaleX;
-        out.y -= originy_ * originscale_ * yFactor;
+        out.x -= originx_ * originscale_ * screen.contentScaleX * scale;
+        out.y -= originy_ * originscale_ * yFactor * scale;
     }
     return out;
 }
@@ -122,7 +140,7 @@ void KAGLayer::setPosition(std::uint16_t poscode, float x, float y)
     if (anchor.coded) {
         const RendererScreen& screen = Renderer::screen();
         virtualx_ += (0.0f - static_cast<float>(screen.contentOffsetX)) * screen.inverseContentScaleX;
-        virtualy_ += anchor.y * screen.inverseScaleY;
+        virtualy_ += anchor.y / placementScale() * screen.inverseScaleY;
     }
 }
 

@@ -306,8 +306,9 @@ bool Loader::scaleDecodedImage(const LoadCommand& command, OlBytes& pixels, std:
     float resize = 1.0f;
     bool resizing = true;
     if (divisor >= 2) {
+        // Shown at the size it had before the shrink, like the other cases.
         resize = limit / static_cast<float>(divisor);
-        magnification = 1.0f / limit;
+        magnification = static_cast<float>(divisor) / limit;
     } else if ((command.flags & kLoadQuarter) != 0) {
         resize = limit / 4.0f;
         magnification = 4.0f / limit;

@@ -194,7 +194,7 @@ TEST_F(LoaderExecute, ScalingRules)
         {"entry scale cell", 1, "8192MB", 0, false, "a.png", 64, 64, "0.5", 64, 64, 2.0f},
         {"quarter flag", 3, "8192MB", 0, false, "a.png", 64, 64, "1", 16, 16, 4.0f},
         {"small memory", 1, "2048MB", 0, false, "a.png", 64, 64, "1", 32, 32, 2.0f},
-        {"divisor wins over quarter", 3, "2048MB", 1, false, "a.png", 64, 64, "1", 32, 32, 1.0f},
+        {"divisor wins over quarter", 3, "2048MB", 1, false, "a.png", 64, 64, "1", 32, 32, 2.0f},
         {"large-image limit", 1, "8192MB", 0, true, "a.png", 5000, 10, "1", 4096, 8, 1.0f / 0.8192f},
         {"limit under quarter", 3, "8192MB", 0, true, "a.png", 8192, 16, "1", 1024, 2, 8.0f},
         {"halved scene image", 1, "8192MB", 0, false, "csラストep04(雲03)_b.png", 64, 64, "1", 32, 32, 2.0f},

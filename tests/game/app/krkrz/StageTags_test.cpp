@@ -76,7 +76,7 @@ private:
     SubSchedule schedule_;
 };
 
-class StageTagCase : public ::testing::Test {
+class StageTags : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -89,7 +89,7 @@ protected:
     KagScenario scenario_{"stage.ks", KagScenario::kNoStartLine, {}};
 };
 
-TEST(StageTags, FlipAttributesTable)
+TEST_F(StageTags, FlipAttributesTable)
 {
     const std::pair<KAGAttributeMap, std::int32_t> cases[] = {
         {{}, 0},
@@ -115,7 +115,7 @@ TEST(StageTags, FlipAttributesTable)
     }
 }
 
-TEST(StageTags, DecimalReadingSaturates)
+TEST_F(StageTags, DecimalReadingSaturates)
 {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"12", 12},          {"  -7x", -7},        {"+5", 5},           {"x5", 0},
@@ -130,7 +130,7 @@ TEST(StageTags, DecimalReadingSaturates)
     }
 }
 
-TEST(StageTags, ImageConditionRule)
+TEST_F(StageTags, ImageConditionRule)
 {
     KagStageSnapshot stage;
     const struct {
@@ -154,7 +154,7 @@ TEST(StageTags, ImageConditionRule)
     }
 }
 
-TEST(StageTags, RegisteredHandlers)
+TEST_F(StageTags, RegisteredHandlers)
 {
     KagScenario scenario("registry.ks", KagScenario::kNoStartLine, {});
     const std::pair<const char*, mirel::app::krkrz::KagTagHandler> cases[] = {
@@ -169,7 +169,7 @@ TEST(StageTags, RegisteredHandlers)
     }
 }
 
-TEST_F(StageTagCase, LayoptOpacityOrderAndRemoval)
+TEST_F(StageTags, LayoptOpacityOrderAndRemoval)
 {
     const auto two = stage_.add("2", kFore);
     EXPECT_EQ(TagRun("layopt", {{"layer", "2"}, {"opacity", "300"}}).call(scenario_, 0), 1);
@@ -206,7 +206,7 @@ TEST_F(StageTagCase, LayoptOpacityOrderAndRemoval)
     EXPECT_EQ(TagRun("layopt", {{"opacity", "0"}}).call(scenario_, 0), 1);
 }
 
-TEST_F(StageTagCase, InitAbsoluteOrdersForeNumberedLayers)
+TEST_F(StageTags, InitAbsoluteOrdersForeNumberedLayers)
 {
     const auto zero = stage_.add("0", kFore);
     const auto three = stage_.add("3", kFore);
@@ -218,7 +218,7 @@ TEST_F(StageTagCase, InitAbsoluteOrdersForeNumberedLayers)
     EXPECT_FLOAT_EQ(backOne->z_, 5.0f);
 }
 
-TEST_F(StageTagCase, WaitFinishesAtItsTimeUnlessSkipped)
+TEST_F(StageTags, WaitFinishesAtItsTimeUnlessSkipped)
 {
     Kag::setAutoWaitTime(900);
     TagRun wait("wait", {{"time", "500"}});
@@ -242,7 +242,7 @@ TEST_F(StageTagCase, WaitFinishesAtItsTimeUnlessSkipped)
     EXPECT_EQ(TagRun("wait", {{"time", "soon"}}).call(scenario_, 0), 1);
 }
 
-TEST_F(StageTagCase, SkippedWaitChargesItsSpan)
+TEST_F(StageTags, SkippedWaitChargesItsSpan)
 {
     Kag::setAutoWaitTime(900);
     TagRun skipped("waitT", {{"time", "300"}}, true, 1000, 300);
@@ -252,7 +252,7 @@ TEST_F(StageTagCase, SkippedWaitChargesItsSpan)
     EXPECT_EQ(Kag::autoWaitTime(), 900);
 }
 
-TEST_F(StageTagCase, WaitEnteredByJumpAt300)
+TEST_F(StageTags, WaitEnteredByJumpAt300)
 {
     TagRun wait("wait", {{"time", "500"}}, false, 300);
     EXPECT_EQ(wait.call(scenario_, 0), 0);
@@ -260,7 +260,7 @@ TEST_F(StageTagCase, WaitEnteredByJumpAt300)
     EXPECT_EQ(wait.call(scenario_, 200), 1);
 }
 
-TEST_F(StageTagCase, WaitElapresetRestartsTheElapsedOrigin)
+TEST_F(StageTags, WaitElapresetRestartsTheElapsedOrigin)
 {
     Kag::setNow(604801234);
     TagRun("wait", {{"time", "50"}, {"elapreset", "true"}}).call(scenario_, 0);
@@ -270,7 +270,7 @@ TEST_F(StageTagCase, WaitElapresetRestartsTheElapsedOrigin)
     EXPECT_EQ(scenario_.spanTime(), 604801234);
 }
 
-TEST_F(StageTagCase, UndefinedLogsOnceAtErrorLevel)
+TEST_F(StageTags, UndefinedLogsOnceAtErrorLevel)
 {
     ScopedLogThreshold threshold(200);
     CapturingSink sink;

@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "message_text_commands.h"
 #include "text_glyph_commands.h"
+#include "text_layer_commands.h"
 #include "text_measure.h"
 #include "text_wrap_commands.h"
 #include "tvn/gui/GuiRichTags.h"
@@ -19,7 +20,9 @@ int runText(const Arguments& args);
 const Command kText{"text",
                     "richtags TEXT | measure --font FILE [--size N] TEXT | tags TEXT | display TEXT | "
                     "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD... | breaks [--lang N] TEXT... | "
-                    "atlas --sizes N,N... | atlas [--image-scale S] --page N | cursor --kind K --elapsed MS,MS...",
+                    "atlas --sizes N,N... | atlas [--image-scale S] --page N | cursor --kind K --elapsed MS,MS... | "
+                    "layout --data DIR --screen WxH [--lang N] --repeat HEXxN | "
+                    "putchar --data DIR HEXxN...",
                     "richtags: converts the colour, ruby, spacing, scale and italic tags of TEXT into control codes "
                     "as a text node does and prints the bytes in hexadecimal, separated by spaces; measure: lays TEXT "
                     "out with FILE at N pixels (default 32) as a measure-only request and prints \"lines N units U... "
@@ -33,7 +36,11 @@ const Command kText{"text",
                     "\"page N WxH [stored WxH] cells K scale R\" (an image scale below 1: a small-memory loader); "
                     "cursor: "
                     "draws a text cursor of kind K (0 line break, 1 page break) once per elapsed time MS and prints "
-                    "\"frames\" and the frame each draw shows",
+                    "\"frames\" and the frame each draw shows; layout: lays out N times the character HEX as one "
+                    "run of the scenario text window with DIR's text configuration and fonts on a WxH screen in "
+                    "language N (default 0) and prints \"lines\" and the glyph count of each line; putchar: puts "
+                    "each character HEX N times on one page and prints \"HEXxN page\", the page text codes, "
+                    "\"glyph\" and the glyph drawn (\"-\" for none)",
                     runText};
 const RegisterCommand kRegisterText(kText);
 
@@ -87,6 +94,9 @@ int runText(const Arguments& args)
     }
     if (!args.empty() && args[0] == "cursor") {
         return runTextCursor(kText, args);
+    }
+    if (!args.empty() && (args[0] == "layout" || args[0] == "putchar")) {
+        return args[0] == "layout" ? runTextLayout(kText, args) : runTextPutChar(kText, args);
     }
     return usageError(kText);
 }

@@ -17,6 +17,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagStoryFrame.h"
@@ -147,7 +148,7 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
     if (running != nullptr) {
         running->setSkipNext(false);
     }
-    const std::shared_ptr<KagTextLayerFace> text = Kag::textLayer();
+    const std::shared_ptr<KAGTextLayer> text = Kag::textLayer();
     if (text != nullptr) {
         text->clearText();
     }
@@ -161,7 +162,7 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
         frame.storyService->changeView("story");
     }
     if (running != nullptr && running->playState() == KagScenario::kReplayingLastPage && text != nullptr) {
-        text->resetPage();
+        text->rewindTo(nullptr);
     }
 
     std::string fcfName;
@@ -192,8 +193,8 @@ void KAGFlowTracker::openCurrentNode()
     }
     StoryFrameState& frame = StoryFrameState::instance();
     frame.storyInput = 1;
-    if (const std::shared_ptr<KagTextLayerFace> text = Kag::textLayer()) {
-        text->resetPage();
+    if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
+        text->rewindTo(nullptr);
     }
     frame.keyMode = StoryFrameState::KeyMode::inGame;
     state_ = 0;

@@ -18,6 +18,7 @@
 #include "game/app/krkrz/KAGTagRegistry.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagSound.h"
@@ -127,9 +128,9 @@ void KagScenario::applyJumpInfo(std::shared_ptr<JumpInfo> info, std::int32_t* el
     if (elapsed != nullptr) {
         *elapsed = 0;
     }
-    if (const std::shared_ptr<KagTextLayerFace> text = Kag::textLayer()) {
+    if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
         const ScenarioSpan* target = jumpinfo_->targetCursor.span();
-        text->resetToSpan(target != nullptr ? target->prevSpan() : nullptr);
+        text->rewindToSpan(target != nullptr ? target->prevSpan() : nullptr);
     }
     KagSound::stopAllVoices();
 }
@@ -147,7 +148,7 @@ void KagScenario::replayLastPage()
         }
     }
     playstate_ = kReplayingLastPage;
-    const std::shared_ptr<KagTextLayerFace> text = Kag::textLayer();
+    const std::shared_ptr<KAGTextLayer> text = Kag::textLayer();
     if (text != nullptr) {
         text->setReplay(true);
         text->clearGlyphs();

@@ -19,6 +19,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagSound.h"
@@ -329,8 +330,8 @@ std::int32_t KagScenario::executeCurrentSpan(std::int32_t elapsed, bool requestS
 
 bool KagScenario::isSkipping(std::int32_t wait, bool clickable)
 {
-    const std::shared_ptr<KagTextLayerFace> text = Kag::textLayer();
-    if ((skipmode_ || Kag::skipRequest() != 0) && (text == nullptr || text->lastGlyphShown())) {
+    const std::shared_ptr<KAGTextLayer> text = Kag::textLayer();
+    if ((skipmode_ || Kag::skipRequest() != 0) && (text == nullptr || text->findLastShownGlyph() != nullptr)) {
         return true;
     }
     if (playstate_ == kReplayingLastPage) {

@@ -24,7 +24,7 @@ class KAGFlowTracker;
 class KAGLayer;
 class KAGTextConfig;
 class KagScenario;
-class KagTextLayerFace;
+class KAGTextLayer;
 class Renderer;
 
 // The scenario clock. `time` is the base of every layer, fade and tag; a
@@ -150,7 +150,7 @@ struct KagModuleState {
     std::shared_ptr<KAGFlowLogger> flowLogger;
     std::shared_ptr<const KAGTextConfig> textConfig;
     std::unique_ptr<Renderer> renderer;
-    std::shared_ptr<KagTextLayerFace> textLayer;
+    std::shared_ptr<KAGTextLayer> textLayer;
     std::shared_ptr<KAGLayer> windowLayer;
     std::unique_ptr<FramebufferObject> stageCapture;
     // The transition animations being drawn.

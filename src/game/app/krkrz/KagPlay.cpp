@@ -122,14 +122,24 @@ void clearJumpRequest()
     moduleState().requests.pendingJump.reset();
 }
 
-std::shared_ptr<KagTextLayerFace> textLayer()
+std::shared_ptr<KAGTextLayer> textLayer()
 {
     return moduleState().textLayer;
 }
 
-void setTextLayer(std::shared_ptr<KagTextLayerFace> layer)
+void setTextLayer(std::shared_ptr<KAGTextLayer> layer)
 {
     moduleState().textLayer = std::move(layer);
+}
+
+std::shared_ptr<KAGLayer> windowImageLayer()
+{
+    return moduleState().windowLayer;
+}
+
+void setTextConfig(std::shared_ptr<const KAGTextConfig> config)
+{
+    moduleState().textConfig = std::move(config);
 }
 
 bool autoPlay()

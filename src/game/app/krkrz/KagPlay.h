@@ -17,23 +17,11 @@
 namespace mirel::app::krkrz {
 
 class KAGFlowTracker;
+class KAGLayer;
+class KAGTextConfig;
+class KAGTextLayer;
 class KagScenario;
 class ScenarioSpan;
-
-// The message text layer as scenario play drives it.
-class KagTextLayerFace {
-public:
-    virtual ~KagTextLayerFace() = default;
-    // The last glyph of the page is completely shown.
-    virtual bool lastGlyphShown() const = 0;
-    // Around the synchronous replay of the last page.
-    virtual void setReplay(bool on) = 0;
-    virtual void clearGlyphs() = 0;
-    // After a jump: the page as it stood at `span` (may be null).
-    virtual void resetToSpan(const ScenarioSpan* span) = 0;
-    virtual void resetPage() = 0;
-    virtual void clearText() = 0;
-};
 
 // The pending jump of the `Kag` module; at most one.
 class JumpRequest {
@@ -79,8 +67,13 @@ std::shared_ptr<JumpRequest> jumpRequest();
 bool setJumpRequest(std::shared_ptr<JumpRequest> request);
 void clearJumpRequest();
 
-std::shared_ptr<KagTextLayerFace> textLayer();
-void setTextLayer(std::shared_ptr<KagTextLayerFace> layer);
+// The current text layer; none until one is installed.
+std::shared_ptr<KAGTextLayer> textLayer();
+void setTextLayer(std::shared_ptr<KAGTextLayer> layer);
+// The text window's image layer; null while there is none.
+std::shared_ptr<KAGLayer> windowImageLayer();
+// Replaces the text configuration that `initialize` read (tools, tests).
+void setTextConfig(std::shared_ptr<const KAGTextConfig> config);
 
 bool autoPlay();
 void setAutoPlay(bool on);

@@ -20,6 +20,7 @@
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagSound.h"
@@ -35,24 +36,18 @@ namespace Kag = mirel::app::krkrz::Kag;
 namespace KAGConfig = mirel::app::krkrz::KAGConfig;
 using Scenario = mirel::app::krkrz::KagScenario;
 using mirel::app::krkrz::KagReturnPoint;
-using mirel::app::krkrz::KagTextLayerFace;
+using mirel::app::krkrz::KAGTextLayer;
 using mirel::app::krkrz::ScenarioSpan;
 using mirel::app::krkrz::StoryFrameState;
 using mirel::app::krkrz::ToLineRequest;
 
-// What scenario play asked of the text layer, in order.
-class RecordingTextLayer : public KagTextLayerFace {
-public:
-    bool lastGlyphShown() const override { return shown; }
-    void setReplay(bool on) override { calls.push_back(on ? "replay on" : "replay off"); }
-    void clearGlyphs() override { calls.push_back("clear glyphs"); }
-    void resetToSpan(const ScenarioSpan*) override { calls.push_back("reset to span"); }
-    void resetPage() override { calls.push_back("reset page"); }
-    void clearText() override { calls.push_back("clear text"); }
-
-    bool shown = false;
-    std::vector<std::string> calls;
-};
+// A page of one glyph, shown completely or still appearing.
+void showOneGlyph(KAGTextLayer& text, std::uint32_t level)
+{
+    mirel::app::text::TextGlyphEntry entry;
+    entry.level = level;
+    text.displayedEntries().assign(1, entry);
+}
 
 class KagScenario : public ::testing::Test {
 protected:
@@ -262,8 +257,9 @@ TEST_F(KagScenario, BackwardSeekRevertsFlagsInReverse)
 TEST_F(KagScenario, WaitSkippingRules)
 {
     const auto scenario = start("plain.ks");
-    const auto text = std::make_shared<RecordingTextLayer>();
+    const auto text = std::make_shared<KAGTextLayer>();
     Kag::setTextLayer(text);
+    showOneGlyph(*text, 1000);
 
     // Auto mode's click rule considers waits of 400 ms and more.
     Kag::setAutoPlay(true);
@@ -287,7 +283,7 @@ TEST_F(KagScenario, WaitSkippingRules)
     // Skip mode waits for the page's last glyph.
     scenario->setSkipMode(true);
     EXPECT_FALSE(scenario->isSkipping(500, false));
-    text->shown = true;
+    showOneGlyph(*text, KAGTextLayer::kFullLevel);
     EXPECT_TRUE(scenario->isSkipping(1, false));
     scenario->setSkipMode(false);
 
@@ -327,18 +323,47 @@ TEST_F(KagScenario, TextsOfTheScript)
 TEST_F(KagScenario, LastPageReplayRunsTheTextFlowOnce)
 {
     ScopedLogThreshold threshold(200);
-    const auto text = std::make_shared<RecordingTextLayer>();
+    const auto text = std::make_shared<KAGTextLayer>();
     Kag::setTextLayer(text);
+    showOneGlyph(*text, KAGTextLayer::kFullLevel);
+    text->workingEntries() = text->displayedEntries();
+    text->layout().baseCount = 1;
     auto scenario = std::make_shared<Scenario>("r.ks", Scenario::kNoStartLine, nullptr);
     scenario->onLoaded("@r\n@p\n@lr\n@return\n@l\n");
     CapturingSink log;
     scenario->replayLastPage();
-    EXPECT_EQ(text->calls, (std::vector<std::string>{"replay on", "clear glyphs", "replay off"}));
+    // The page's glyphs were dropped for the replay, which is over.
+    EXPECT_TRUE(text->displayedEntries().empty());
+    EXPECT_TRUE(text->workingEntries().empty());
+    EXPECT_EQ(text->layout().baseCount, 0);
+    EXPECT_FALSE(text->replaying());
     EXPECT_EQ(scenario->playState(), 0);
     EXPECT_TRUE(log.contains("@lr"));
     EXPECT_FALSE(log.contains("@return"));
     EXPECT_FALSE(log.contains("@l "));
     EXPECT_FALSE(log.contains("@r "));
+}
+
+TEST_F(KagScenario, JumpResetKeepsThePageUpToTheSpanBeforeTheTarget)
+{
+    auto scenario = std::make_shared<Scenario>("j.ks", Scenario::kNoStartLine, nullptr);
+    scenario->onLoaded("a\nb\nc\nd\n");
+    std::vector<const ScenarioSpan*> spans;
+    for (auto* span = static_cast<const ScenarioSpan*>(scenario->track()->head()); span != nullptr;
+         span = span->nextSpan()) {
+        spans.push_back(span);
+    }
+    ASSERT_GE(spans.size(), 4u);
+    KAGTextLayer text;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        text.layout().penX = static_cast<float>(i);
+        text.recordSpanState(KAGTextLayer::spanId(spans[i]));
+    }
+    text.rewindToSpan(spans[2]);
+    ASSERT_EQ(text.spanStates().size(), 3u);
+    EXPECT_FLOAT_EQ(text.layout().penX, 2.0f);
+    text.rewindToSpan(nullptr);
+    EXPECT_TRUE(text.spanStates().empty());
 }
 
 TEST_F(KagScenario, CallStackSavesBottomFirstAndRestoresUsableEntries)

@@ -22,6 +22,10 @@ TEST(DecodeUtf8, StopsAtTheFirstInvalidSequence)
         {"a\xF4\x90\x80\x80"
          "b",
          u"a"}, // past U+10FFFF
+        {"a\xED\xA0\x80"
+         "b",
+         u"a"},                // a lone surrogate encoded in UTF-8
+        {"\xF0\x9F\x98", u""}, // a four-byte sequence cut short
         {"", u""},
     };
     for (const auto& [text, decoded] : cases) {

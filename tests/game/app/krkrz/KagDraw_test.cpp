@@ -15,6 +15,7 @@
 #include "game/app/krkrz/KAGLayerSet.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
@@ -47,17 +48,6 @@ public:
 
 private:
     int steps_;
-};
-
-// A text layer that plays no part beyond being there.
-class IdleTextLayer : public krkrz::KagTextLayerFace {
-public:
-    bool lastGlyphShown() const override { return true; }
-    void setReplay(bool) override {}
-    void clearGlyphs() override {}
-    void resetToSpan(const krkrz::ScenarioSpan*) override {}
-    void resetPage() override {}
-    void clearText() override {}
 };
 
 class StageDraw : public ::testing::Test {
@@ -339,7 +329,7 @@ TEST_F(StageDraw, TextPassNeedsATextLayer)
     EXPECT_EQ(Kag::DrawTextLayer(), 0);
     EXPECT_EQ(gl().countCalls("glClear"), 0u) << "the text target stays untouched";
 
-    Kag::setTextLayer(std::make_shared<IdleTextLayer>());
+    Kag::setTextLayer(std::make_shared<krkrz::KAGTextLayer>());
     module().stage.quakeX = 7.0f;
     gl().reset();
     EXPECT_EQ(Kag::DrawTextLayer(), 1);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ScopedLanguage.h"
+#include "TextLayerFixture.h"
 #include "game/app/krkrz/FreeTypeFont.h"
 #include "game/app/krkrz/KAGTextConfig.h"
 #include "game/app/krkrz/KAGTextLayer.h"
@@ -23,15 +24,7 @@ using mirel::app::text::TextGlyphEntry;
 constexpr std::int32_t kJapanese = 0;
 constexpr std::int32_t kChinese = 9;
 
-class TextLayer : public ::testing::Test {
-protected:
-    void SetUp() override { krkrz::Renderer::setWindowSize(1280, 720); }
-    void TearDown() override
-    {
-        krkrz::Kag::setTextConfig(nullptr);
-        krkrz::Renderer::setWindowSize(800, 600);
-    }
-};
+using kag_text_layer_fixture::TextLayer;
 
 TEST_F(TextLayer, MetricsAt1280And1920)
 {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TextLayerFixture.h"
 #include "game/app/krkrz/KAGSpecialGlyphs.h"
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
@@ -20,63 +21,11 @@ using krkrz::MeshVertex;
 using mirel::app::text::TextGlyph;
 using mirel::app::text::TextHost;
 
-// A code neither font can draw.
-constexpr char16_t kUndrawable = 0x2603;
+using kag_text_layer_fixture::FixedTextLayer;
+using kag_text_layer_fixture::kUndrawable;
+using kag_text_layer_fixture::TextLayer;
 
-class FixedTextLayer : public KAGTextLayer {
-public:
-    GlyphPtr makeGlyph(char16_t code, std::uint8_t repeat) override
-    {
-        auto glyph = square(code);
-        if (glyph != nullptr) {
-            glyph->repeat = repeat;
-        }
-        return glyph;
-    }
-
-protected:
-    GlyphPtr textFontGlyph(char16_t code) override { return square(code); }
-    GlyphPtr rubyFontGlyph(char16_t code) override { return square(code); }
-
-private:
-    static GlyphPtr square(char16_t code)
-    {
-        if (code == kUndrawable) {
-            return nullptr;
-        }
-        auto glyph = std::make_shared<TextGlyph>();
-        glyph->code = code;
-        glyph->width = 30;
-        glyph->height = 30;
-        glyph->top = 30;
-        glyph->advance = 30;
-        return glyph;
-    }
-};
-
-class TextLayerText : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        krkrz::Renderer::setWindowSize(1280, 720);
-        layer_ = std::make_unique<FixedTextLayer>();
-        layer_->layout().penX = 0.0f;
-        layer_->layout().penY = 0.0f;
-    }
-    void TearDown() override { krkrz::Renderer::setWindowSize(800, 600); }
-
-    std::vector<char16_t> pageTextOf(char16_t code, std::int32_t n)
-    {
-        layer_->pageText().clear();
-        layer_->putChar(host_, code, n);
-        return layer_->pageText();
-    }
-
-    std::unique_ptr<FixedTextLayer> layer_;
-    TextHost host_{7, false, 0};
-};
-
-TEST_F(TextLayerText, AddTextLaysOutTheRunAndRecordsItsSpan)
+TEST_F(TextLayer, AddTextLaysOutTheRunAndRecordsItsSpan)
 {
     layer_->addText(host_, "", 255);
     EXPECT_TRUE(layer_->displayedEntries().empty());
@@ -98,7 +47,7 @@ TEST_F(TextLayerText, AddTextLaysOutTheRunAndRecordsItsSpan)
     EXPECT_FALSE(layer_->clearPending());
 }
 
-TEST_F(TextLayerText, DryRunMovesPenOnly)
+TEST_F(TextLayer, DryRunMovesPenOnly)
 {
     layer_->addText(host_, "ab", 255);
     layer_->setDryRun(true);
@@ -115,7 +64,7 @@ TEST_F(TextLayerText, DryRunMovesPenOnly)
     EXPECT_FLOAT_EQ(layer_->layout().penX, 120.0f + 64.0f);
 }
 
-TEST_F(TextLayerText, PutCharPageTextAndGlyphs)
+TEST_F(TextLayer, PutCharPageTextAndGlyphs)
 {
     struct Case {
         char16_t code;
@@ -156,7 +105,7 @@ TEST_F(TextLayerText, PutCharPageTextAndGlyphs)
     }
 }
 
-TEST_F(TextLayerText, PutCharIsTestedBeforeItIsCountedAndSpacesDashes)
+TEST_F(TextLayer, PutCharIsTestedBeforeItIsCountedAndSpacesDashes)
 {
     struct Case {
         std::int32_t n;

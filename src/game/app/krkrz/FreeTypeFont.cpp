@@ -151,9 +151,21 @@ std::int32_t glyphMargin(std::int32_t pixelSize)
     return (static_cast<std::int32_t>(static_cast<double>(pixelSize) * 0.05 + 0.5) + 10) & ~1;
 }
 
+orlet::OlQID FreeTypeFont::fontId(const std::string& fileName)
+{
+    // An id holds 15 characters.
+    constexpr std::size_t kIdLength = 15;
+    if (fileName.size() <= kIdLength) {
+        return orlet::OlQID(fileName.c_str());
+    }
+    orlet::OlQID id;
+    orlet::OlQID::fromHash(id, fileName.c_str());
+    return id;
+}
+
 FreeTypeFont::FreeTypeFont(std::shared_ptr<tvn::gui::GuiFontCreator> creator, std::string fileName,
                            std::int32_t screenWidth, std::int32_t screenHeight, std::int32_t pixelSize)
-    : id_(fileName.c_str()),
+    : id_(fontId(fileName)),
       pixelSize_(pixelSize),
       fileName_(std::move(fileName)),
       screenWidth_(screenWidth),

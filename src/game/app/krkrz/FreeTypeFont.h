@@ -61,6 +61,10 @@ public:
     std::shared_ptr<GlyphComponentMesh> createGlyphMesh(std::uint16_t code, std::uint8_t style, std::int32_t repeat,
                                                         std::uint8_t style2, std::uint32_t edgeColor) const;
 
+    // The font creator's id of a font file: its name, or a hash of a name
+    // too long for an id, so that long names sharing their start stay apart.
+    static orlet::OlQID fontId(const std::string& fileName);
+
     const orlet::OlQID& id() const { return id_; }
     std::int32_t pixelSize() const { return pixelSize_; }
     const std::string& fileName() const { return fileName_; }

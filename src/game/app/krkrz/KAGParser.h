@@ -281,6 +281,9 @@ private:
     std::function<bool()> jumpcompletion_;
     std::vector<std::shared_ptr<KAGLayer>> heldlayers_;
     std::shared_ptr<KAGLayer> loadinglayer_;
+    // What the image tag's condition said when its loading layer was made:
+    // the picture is a background.
+    bool loadingbackground_ = false;
     std::int32_t staffroll_ = 0;
     std::int32_t autowaitstart_ = 0;
     bool skipmode_ = false;

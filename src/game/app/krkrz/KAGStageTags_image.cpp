@@ -250,11 +250,12 @@ int KagScenario::tag_image(KagExecContext* context, ScenarioData* data, int elap
     const ImageOptions options = readImageOptions(attributes);
     hideDeadLayersForLogo(options.storage);
     const std::int32_t flip = getFlipAttributes(attributes);
-    bool background = options.isbg;
     if (loadinglayer_ == nullptr) {
-        background = applyImageCondition(attributes, options.storage) || options.isbg;
+        // Kept for the frames the picture takes to arrive.
+        loadingbackground_ = applyImageCondition(attributes, options.storage) || options.isbg;
         loadinglayer_ = startLoad(options, attributes);
     }
+    const bool background = loadingbackground_;
     // Polled here too: the hidden loading layer must not depend on being
     // drawn for its picture to arrive.
     loadinglayer_->pollImageLoads();

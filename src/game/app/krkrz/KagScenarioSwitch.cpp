@@ -87,6 +87,9 @@ std::string kestleFirstDayScenario()
 void setScenario(std::shared_ptr<KagScenario> scenario)
 {
     const bool switching = runningScenario() != nullptr && scenario != nullptr;
+    // The outgoing scenario's loading layer leaves with it; the resets below
+    // only see the new scenario's.
+    clearLoadingLayer();
     setRunningScenario(std::move(scenario));
     if (switching) {
         resetColorAndOverlays(false, true);

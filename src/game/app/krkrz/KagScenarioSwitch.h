@@ -41,9 +41,9 @@ std::int32_t LoadScenario(const std::string& name, const ScenarioSpan* returnSpa
 // 3 the prologue, 4 an epilogue, 5 and 6 a hint corner, 7 and above a
 // prologue day (`index` into the configured list). True once loaded.
 bool startRouteScenario(std::uint32_t type, std::int32_t index);
-// The jump to another file: refuses names without ".ks"; keeps the return
-// points from the first one naming the target on (that one taking the
-// last's place), or none.
+// The jump to another file: refuses names without ".ks". Of the return
+// points, those before the first one whose file name contains `name` stay
+// and the last takes that one's place; without such a one none stay.
 bool setNextScenario(const std::string& name);
 // The page navigation's crossings into the file before or after the current
 // one: the last return point when there is one, else the flow log's

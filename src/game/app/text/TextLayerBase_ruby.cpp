@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/app/text/TextLayerBase.h"
@@ -99,7 +100,12 @@ void TextLayerBase::splitRuby(const std::vector<std::size_t>& base, std::size_t 
 {
     const float firstWidth = rightEdge(*working_[base[split - 1]].glyph) - leftEdge(*working_[base.front()].glyph);
     const float secondWidth = rightEdge(*working_[base.back()].glyph) - leftEdge(*working_[base[split]].glyph);
-    const float share = static_cast<float>(rubyGlyphs_.size()) * firstWidth / (secondWidth + firstWidth);
+    const float total = secondWidth + firstWidth;
+    // Glyphs of no width (or a reversed pair) give the first part nothing
+    // rather than a division by zero; the share stays within the ruby.
+    const float share = total > 0.0f ? std::clamp(static_cast<float>(rubyGlyphs_.size()) * firstWidth / total, 0.0f,
+                                                  static_cast<float>(rubyGlyphs_.size()))
+                                     : 0.0f;
     auto firstCount = static_cast<std::size_t>(share);
     if (share - std::floor(share) > 0.5f) {
         ++firstCount;

@@ -168,6 +168,10 @@ TEST_F(FreeTypeFont, SameFileSizeScreenShared)
     ruby.reset();
     EXPECT_FALSE(creator_->hasFont(id));
 
+    // Names too long for an id are told apart by the whole name.
+    EXPECT_EQ(krkrz::FreeTypeFont::fontId("copy.ttf"), orlet::OlQID("copy.ttf"));
+    EXPECT_NE(krkrz::FreeTypeFont::fontId("fixture_cjk_sans.ttc"), krkrz::FreeTypeFont::fontId("fixture_cjk_sans.ttf"));
+
     // A name the resource check refuses loads nothing.
     group->getFont("../copy.ttf", 1280, 720, 30, 0);
     EXPECT_FALSE(creator_->hasFont(orlet::OlQID("../copy.ttf")));

@@ -16,6 +16,7 @@
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
@@ -94,14 +95,17 @@ protected:
 TEST_F(ImageTag, LoadingChargesNoTime)
 {
     kag::KagImageFolder folder;
-    folder.addWebp("ch_a", kag::KagImageFolder::plain(8, 4, 200, 10, 10), 8, 4);
+    // A picture name of a colour condition ('i'): a background.
+    folder.addWebp("ich_a", kag::KagImageFolder::plain(8, 4, 200, 10, 10), 8, 4);
     // A loader whose worker starts only later, so the picture is still
     // loading on the frames in between.
     const auto loader = std::make_shared<mirel::app::loader::Loader>();
     mirel::app::loader::Loader::setInstance(loader);
 
+    // Layer 7 has no default index, so a background's order 0 shows.
+    mirel::app::krkrz::Kag::createLayer("7")->z_ = 123.0f;
     const std::size_t before = stage_.manager().layerSet()->layers().size();
-    TagRun run("image", {{"storage", "ch_a"}, {"layer", "3"}}, 1000);
+    TagRun run("image", {{"storage", "ich_a"}, {"layer", "7"}}, 1000);
     EXPECT_EQ(run.call(scenario_, 0), 0);
     const auto loading = scenario_.loadingLayer();
     ASSERT_NE(loading, nullptr);
@@ -125,11 +129,12 @@ TEST_F(ImageTag, LoadingChargesNoTime)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(scenario_.loadingLayer(), nullptr);
     EXPECT_FALSE(inSet(loading));
-    const auto target = stage_.manager().getLayer("3", kBack);
+    const auto target = stage_.manager().getLayer("7", kBack);
     ASSERT_NE(target, nullptr);
     ASSERT_NE(target->getTexture(0), nullptr);
     EXPECT_EQ(target->getTexture(0)->width(), 8);
-    EXPECT_EQ(stage_.manager().layerSet()->layers().size(), before + 1);
+    EXPECT_FLOAT_EQ(target->z_, 0.0f) << "still a background when the picture came frames later";
+    EXPECT_EQ(stage_.manager().layerSet()->layers().size(), before);
     while (!loader->stopWorker() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -30,6 +30,7 @@
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSaveStandIn.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
@@ -469,6 +470,13 @@ TEST_F(KagModule, ClearLoadingLayerDropsAndRemovesIt)
     EXPECT_EQ(scenario->loadingLayer(), nullptr);
     EXPECT_EQ(Kag::getLayerByName("7"), nullptr);
     EXPECT_TRUE(log.contains("Clear loading layer loading_card"));
+
+    // A scenario that is switched away takes its loading layer along.
+    const auto outgoing = Kag::createLayer("8");
+    scenario->setLoadingLayer(outgoing);
+    Kag::setScenario(std::make_shared<KagScenario>("next.ks", KagScenario::kNoStartLine, nullptr));
+    EXPECT_EQ(scenario->loadingLayer(), nullptr);
+    EXPECT_EQ(Kag::getLayerByName("8"), nullptr);
     Kag::setRunningScenario(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "NullBatchTarget.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
@@ -54,11 +55,7 @@ void BM_MeshDrawSimple(benchmark::State& state)
 }
 BENCHMARK(BM_MeshDrawSimple);
 
-class NullBatchTarget : public orlet::dw::OlDwBatchTarget {
-public:
-    int maxTextureCount() const override { return 32; }
-    void draw(const orlet::dw::OlDwBatch& batch) override { benchmark::DoNotOptimize(&batch); }
-};
+using dravel::bench::NullBatchTarget;
 
 void BM_DrawQueueFlush(benchmark::State& state)
 {

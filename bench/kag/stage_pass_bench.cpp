@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "NullBatchTarget.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGLayerSet.h"
 #include "game/app/krkrz/KAGService.h"
@@ -83,11 +84,7 @@ void BM_StagePassDrawGameLayer(benchmark::State& state)
 }
 BENCHMARK(BM_StagePassDrawGameLayer);
 
-class NullBatchTarget : public orlet::dw::OlDwBatchTarget {
-public:
-    int maxTextureCount() const override { return 32; }
-    void draw(const orlet::dw::OlDwBatch& batch) override { benchmark::DoNotOptimize(&batch); }
-};
+using dravel::bench::NullBatchTarget;
 
 void BM_StagePassQueueBaseline(benchmark::State& state)
 {

@@ -41,11 +41,6 @@ protected:
         krkrz::RendererGLSL::loadShaderTable();
         cmn::GameDataRoot::setInstance(&common_);
         ASSERT_EQ(Kag::initialize(), 1);
-        // The state manager outlives terminate, which empties the layer set
-        // around the base layers it keeps; removing the front base puts a
-        // fresh one into the set.
-        const auto stage = krkrz::KAGService::instance().stateManager();
-        stage->removeLayer(stage->foreBase());
     }
     void TearDown() override
     {

@@ -2,34 +2,25 @@
 
 #include <array>
 
+#include "game/app/krkrz/Renderer/MeshVertex.h"
+
 namespace mirel::app::krkrz {
 namespace {
 
 // Triangles, not the strip or line kinds.
 constexpr std::int32_t kGlyphTriangles = 2;
 
-// An opaque white vertex at z 0.
-MeshVertex glyphVertex(float x, float y, float u, float v)
-{
-    MeshVertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
-
 // Two triangles in the glyph order: left-top, left-bottom, right-top,
 // left-bottom, right-top, right-bottom.
 void putGlyphQuad(MeshVertex* out, float left, float top, float right, float bottom, float u0, float v0, float u1,
                   float v1)
 {
-    out[0] = glyphVertex(left, top, u0, v0);
-    out[1] = glyphVertex(left, bottom, u0, v1);
-    out[2] = glyphVertex(right, top, u1, v0);
+    out[0] = texturedVertex(left, top, u0, v0);
+    out[1] = texturedVertex(left, bottom, u0, v1);
+    out[2] = texturedVertex(right, top, u1, v0);
     out[3] = out[1];
     out[4] = out[2];
-    out[5] = glyphVertex(right, bottom, u1, v1);
+    out[5] = texturedVertex(right, bottom, u1, v1);
 }
 
 float glyphU(const GlyphPicture& picture, float x)

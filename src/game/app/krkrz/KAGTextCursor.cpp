@@ -12,6 +12,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/MeshVertex.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "orlet/OlMemory.h"
 #include "tvn/gui/GuiImageCodec.h"
@@ -33,17 +34,6 @@ constexpr std::array<CursorKind, 2> kKinds{{
 
 // The cursor frames blend with the message window's own code.
 constexpr std::int32_t kCursorBlendMode = 4;
-
-// An opaque white vertex at z 0.
-MeshVertex corner(float x, float y, float u, float v)
-{
-    MeshVertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
 
 struct PixelsDeleter {
     void operator()(std::uint8_t* pixels) const { orlet::OlMemoryProvider::deallocate(pixels); }
@@ -153,8 +143,8 @@ void KAGTextCursor::buildFrames()
         for (std::int32_t k = 0; k < columns_; ++k) {
             const float u0 = static_cast<float>(k) * cellU / storageWidth;
             const float u1 = static_cast<float>(k + 1) * cellU / storageWidth;
-            const std::array<MeshVertex, 4> quad{corner(-a, b, u0, v0), corner(-a, -b, u0, v1), corner(a, b, u1, v0),
-                                                 corner(a, -b, u1, v1)};
+            const std::array<MeshVertex, 4> quad{texturedVertex(-a, b, u0, v0), texturedVertex(-a, -b, u0, v1), texturedVertex(a, b, u1, v0),
+                                                 texturedVertex(a, -b, u1, v1)};
             auto mesh = std::make_shared<ComponentMesh>(0);
             mesh->setTexture(texture_, 0);
             mesh->uniforms.blendMode = kCursorBlendMode;

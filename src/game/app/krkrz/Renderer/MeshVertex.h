@@ -27,4 +27,15 @@ static_assert(offsetof(MeshVertex, color) == 24);
 static_assert(offsetof(MeshVertex, mu) == 28);
 static_assert(offsetof(MeshVertex, reserved) == 36);
 
+// An opaque white vertex at z 0 with texture coordinates (u, v).
+inline MeshVertex texturedVertex(float x, float y, float u, float v)
+{
+    MeshVertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
+
 } // namespace mirel::app::krkrz

@@ -91,6 +91,10 @@ public:
     const text::TextGlyphEntry* findLastShownGlyph() const;
     GlyphPtr makeGlyph(char16_t code, std::uint8_t repeat) override;
 
+    // Reveal (KAGTextLayer_reveal.cpp). Milliseconds a run of script text
+    // takes to appear at this layer's speed.
+    std::int64_t computeDisplayTime(const std::string& text) const;
+
     // Adding text (KAGTextLayer_text.cpp). The host of a tag's context.
     static text::TextHost hostOf(const KagExecContext* context);
     // A run of script text; `opacity` is the layer's opacity byte.

@@ -22,6 +22,7 @@
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
 #include "kag_module_commands.h"
+#include "kag_position_commands.h"
 #include "kag_run_commands.h"
 #include "kag_script_commands.h"
 #include "kag_service_commands.h"
@@ -45,7 +46,9 @@ const Command kKag{"kag",
                    " | textconfig [FILE]"
                    " | clock [--fixed] --dt S --frames N"
                    " | run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT"
-                   " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--golden PPM [--tolerance T]] SCRIPT",
+                   " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--golden PPM [--tolerance T]] SCRIPT"
+                   " | position --file F --page P --line L | label [--date] DAY ROUTE INDEX PAGE"
+                   " | load --data DIR JSON",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -64,7 +67,9 @@ const Command kKag{"kag",
                    "run: plays SCRIPT headless over a data folder; --trace prints \"<line> <command>...\" per span, "
                    "--attrs \"<command> key=value ...\" per command after its first call; "
                    "shot: plays SCRIPT on a hidden GL window for F drawn frames and prints \"pixel X Y R G B\" of the "
-                   "stage and \"golden match\" against a PPM",
+                   "stage and \"golden match\" against a PPM; "
+                   "position: the script position document a save stores; label: a save's position label; "
+                   "load: restores a script position over a data folder and prints \"landed <file> line <line>\"",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -131,6 +136,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagShotCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagPositionCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

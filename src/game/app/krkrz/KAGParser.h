@@ -34,6 +34,7 @@ class TrackBuilder;
 class ScenarioSpan;
 class SubSchedule;
 class KAGLayer;
+class JumpRequest;
 
 // Sizes of the tokenisers' items in bytes: a token, label, key, bare value,
 // text run or inline tag body keeps at most kMaxKagItem bytes, a quoted value
@@ -182,6 +183,8 @@ public:
     // Ends the jump being carried out where it stands, so its request finishes.
     void dropJumpInfo() { jumpinfo_.reset(); }
     void replayLastPage();
+    // The script has reached its end: no span is current any more.
+    void markEnded() { curspan_ = nullptr; }
     // Up to three "text" attributes of the last text runs, last first.
     void collectLastTexts(std::vector<std::string>& texts) const;
     void findCurrentText(std::string& text) const;
@@ -246,7 +249,12 @@ private:
 
     // Play (KAGParser_play.cpp).
     std::int32_t runSpans(bool* jumping);
-    bool carryOutJumpRequest(std::int32_t& elapsed);
+    // Drives the pending request once; true when it finished (and was
+    // cleared), so that a new schedule starts for the current span.
+    bool driveJumpRequest(const std::shared_ptr<JumpRequest>& request, std::int32_t& elapsed);
+    // Polls the pending request's wait step after a span; true when the wait
+    // is over, which ends the step for this frame.
+    bool pollJumpWaitStep();
     std::int32_t executeCurrentSpan(std::int32_t elapsed, bool requestStarted);
     bool decideSkipOffer() const;
     void openSkipDialog();
@@ -277,8 +285,6 @@ private:
     std::int32_t playstate_ = 0;
     std::shared_ptr<SubSchedule> schedule_;
     const ScenarioSpan* schedulespan_ = nullptr;
-    // The completion test of the jump request that started last.
-    std::function<bool()> jumpcompletion_;
     std::vector<std::shared_ptr<KAGLayer>> heldlayers_;
     std::shared_ptr<KAGLayer> loadinglayer_;
     // What the image tag's condition said when its loading layer was made:

@@ -197,10 +197,12 @@ std::int32_t KagScenario::update(bool* jumping)
 std::int32_t KagScenario::runSpans(bool* jumping)
 {
     std::int32_t result = 0;
+    // The pending request is driven once a step.
+    bool driven = false;
     for (;;) {
         const std::shared_ptr<JumpRequest> request = Kag::jumpRequest();
         const bool ownRequest = request != nullptr && (request->owner == nullptr || request->owner.get() == this);
-        if (curspan_ == nullptr && !(ownRequest && (request->flags & JumpRequest::kStepWithoutSpan) != 0)) {
+        if (curspan_ == nullptr && !(ownRequest && (request->flags & JumpRequest::kNextScriptSwitch) != 0)) {
             if (jumping != nullptr) {
                 *jumping = jumpinfo_ != nullptr;
             }
@@ -216,26 +218,28 @@ std::int32_t KagScenario::runSpans(bool* jumping)
         if (skipmode_) {
             elapsed *= kSkipClockFactor;
         }
-        bool started = false;
-        if (ownRequest && (request->flags & JumpRequest::kStarted) == 0) {
-            if (!carryOutJumpRequest(elapsed)) {
-                return 0;
-            }
-            started = true;
+        // A request that has not finished leaves the spans to run on: its
+        // jump is fast-forwarding through them, or it waits for a script.
+        const bool finished = ownRequest && !driven && driveJumpRequest(request, elapsed);
+        driven = driven || ownRequest;
+        if (finished && curspan_ == nullptr) {
+            // The request ended the script.
+            continue;
         }
         if (jumpinfo_ == nullptr && debug::TimelineRecorder::isBusy()) {
             break;
         }
-        result = executeCurrentSpan(elapsed, started);
+        result = executeCurrentSpan(elapsed, finished);
         if (result == 2) {
             return StoryFrameState::instance().spanTwoEndsScript ? 1 : 0;
         }
         KagSound::purgeStoppedSounds(now);
-        if (jumpcompletion_ && jumpcompletion_()) {
-            jumpcompletion_ = nullptr;
-            KagSound::stopAllVoices();
-            KagSound::stopAllLoopSe();
+        if (pollJumpWaitStep()) {
             return 0;
+        }
+        if (curspan_ == nullptr) {
+            // Past the end while a switch to the next script is under way.
+            break;
         }
         if (result == 0) {
             break;
@@ -273,23 +277,48 @@ std::int32_t KagScenario::runSpans(bool* jumping)
     return result;
 }
 
-bool KagScenario::carryOutJumpRequest(std::int32_t& elapsed)
+bool KagScenario::driveJumpRequest(const std::shared_ptr<JumpRequest>& request, std::int32_t& elapsed)
+{
+    if ((request->flags & JumpRequest::kFinished) == 0) {
+        if (!request->execute(*this, elapsed)) {
+            return false;
+        }
+        request->flags |= JumpRequest::kFinished;
+    }
+    if (request->onFinished) {
+        request->onFinished(true);
+    }
+    StoryFrameState& frame = StoryFrameState::instance();
+    if ((request->flags & JumpRequest::kStageReset) != 0 && frame.playControllerActive &&
+        frame.playMode != StoryFrameState::kPlayPaused) {
+        if (frame.playMode == StoryFrameState::kPlaySkip) {
+            frame.restorePlayMode();
+        }
+        KagSound::stopAllVoices();
+        KagSound::stopAllSe();
+        Kag::setReverseMode(false);
+    }
+    // Only the request driven here: its callback may have set a new one.
+    if (Kag::jumpRequest() == request) {
+        Kag::clearJumpRequest();
+    }
+    return true;
+}
+
+bool KagScenario::pollJumpWaitStep()
 {
     const std::shared_ptr<JumpRequest> request = Kag::jumpRequest();
-    if (!request->execute(*this, elapsed)) {
+    if (request == nullptr || !request->waitStep) {
         return false;
     }
-    request->flags |= JumpRequest::kStarted;
-    if (request->onStart) {
-        request->onStart(true);
+    // Held while its wait step runs: the step may start a load that
+    // replaces the scenario, never the request.
+    if (!request->waitStep()) {
+        return false;
     }
-    if ((request->flags & JumpRequest::kRestorePlayMode) != 0) {
-        StoryFrameState::instance().restorePlayMode();
-        KagSound::stopAllVoices();
-        KagSound::stopAllLoopSe();
-    }
-    jumpcompletion_ = request->completion;
-    Kag::clearJumpRequest();
+    request->waitStep = nullptr;
+    KagSound::stopAllVoices();
+    KagSound::stopAllLoopSe();
     return true;
 }
 
@@ -381,7 +410,7 @@ bool KagScenario::decideSkipOffer() const
         }
     }
     const std::shared_ptr<JumpRequest> request = Kag::jumpRequest();
-    if (request != nullptr && (request->flags & JumpRequest::kStarted) == 0) {
+    if (request != nullptr && (request->flags & JumpRequest::kFinished) == 0) {
         return false;
     }
     return root->config.alreadyskip;

@@ -1,4 +1,4 @@
-// The `Kag` module's play state beside the clock and the line jump request.
+// The `Kag` module's play state beside the clock and the pending jump request.
 #include "game/app/krkrz/KagPlay.h"
 
 #include <chrono>
@@ -59,22 +59,6 @@ void reloadRunningScenario()
 
 } // namespace
 
-bool ToLineRequest::execute(KagScenario& scenario, std::int32_t& elapsed)
-{
-    dravel::fw::timeline::TlTrack* track = scenario.track();
-    if (track == nullptr) {
-        return false;
-    }
-    for (auto* span = static_cast<ScenarioSpan*>(track->head()); span != nullptr; span = span->nextSpan()) {
-        if (span->line() == line_) {
-            const ScenarioSpan* current = scenario.currentSpan();
-            scenario.seekToSpan(span, &elapsed, nullptr, current != nullptr ? &current->states() : nullptr);
-            return true;
-        }
-    }
-    return false;
-}
-
 namespace Kag {
 
 KAGFlowTracker* flowTracker()
@@ -109,7 +93,7 @@ std::shared_ptr<JumpRequest> jumpRequest()
 bool setJumpRequest(std::shared_ptr<JumpRequest> request)
 {
     std::shared_ptr<JumpRequest>& pending = moduleState().requests.pendingJump;
-    if (pending != nullptr && (pending->flags & JumpRequest::kStarted) == 0) {
+    if (pending != nullptr && (pending->flags & JumpRequest::kFinished) == 0) {
         kagLog(400, "Kag", __LINE__, "setJumpRequest: まだ処理されてないリクエストがあるので設定できない");
         return false;
     }

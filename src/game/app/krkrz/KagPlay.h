@@ -1,6 +1,7 @@
 #pragma once
 // The `Kag` module's play state that scenario play and the flow tracker
-// use beside the clock (Kag.h): the pending jump request, the current text
+// use beside the clock (Kag.h): the pending jump request (its kinds in
+// KagJumpRequests.h), the current text
 // layer, auto play and skipping, the text window, the interaction state
 // and the return flags, and the flow tracker.
 //
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/krkrz/KagJumpRequests.h"
+
 namespace mirel::app::krkrz {
 
 class KAGFlowTracker;
@@ -22,37 +25,6 @@ class KAGTextConfig;
 class KAGTextLayer;
 class KagScenario;
 class ScenarioSpan;
-
-// The pending jump of the `Kag` module; at most one.
-class JumpRequest {
-public:
-    // Set once the request has finished; a new request may replace it.
-    static constexpr std::uint8_t kStarted = 1;
-    static constexpr std::uint8_t kRestorePlayMode = 2;
-    static constexpr std::uint8_t kStepWithoutSpan = 4;
-
-    virtual ~JumpRequest() = default;
-    // Whether the request started; `elapsed` in and out.
-    virtual bool execute(KagScenario& scenario, std::int32_t& elapsed) = 0;
-
-    std::uint8_t flags = 0;
-    // The scenario the request belongs to; null: the running one.
-    std::shared_ptr<KagScenario> owner;
-    std::function<void(bool)> onStart;
-    // True once the request is over.
-    std::function<bool()> completion;
-};
-
-// A jump to the first span whose line is exactly `line`.
-class ToLineRequest : public JumpRequest {
-public:
-    explicit ToLineRequest(std::int32_t line) : line_(line) {}
-    bool execute(KagScenario& scenario, std::int32_t& elapsed) override;
-    std::int32_t line() const { return line_; }
-
-private:
-    std::int32_t line_;
-};
 
 namespace Kag {
 

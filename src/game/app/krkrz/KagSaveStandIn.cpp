@@ -26,9 +26,24 @@ void SaveloadManager::setBusy(bool busy)
     saveState().busy = busy;
 }
 
-void SaveloadManager::save(const SaveRecord& record)
+void SaveloadManager::saveGameDataAsyncToExSlot(std::int32_t type, const ThumbnailInfo& info, bool flush)
 {
-    saveState().saves.push_back(record);
+    saveState().saves.push_back({-1, type, info, false, flush});
+}
+
+void SaveloadManager::saveGameAndSystemDataAsyncToExSlot(std::int32_t type, const ThumbnailInfo& info, bool flush)
+{
+    saveState().saves.push_back({-1, type, info, true, flush});
+}
+
+void SaveloadManager::saveGameDataAsync(std::int32_t slot, const ThumbnailInfo& info, bool flush)
+{
+    saveState().saves.push_back({slot, 2, info, false, flush});
+}
+
+void SaveloadManager::saveGameAndSystemDataAsync(std::int32_t slot, const ThumbnailInfo& info, bool flush)
+{
+    saveState().saves.push_back({slot, 2, info, true, flush});
 }
 
 const std::vector<SaveRecord>& SaveloadManager::saves()

@@ -1,6 +1,7 @@
 #pragma once
 // The save manager as far as the `Kag` module's update uses it: whether a
-// save is still being written, and the saves the module hands to it.
+// save is still being written, and the saves the module hands to it with
+// their thumbnail records.
 //
 // Stand-in: the system menus' save manager plugs in here. Until it exists a
 // save is recorded, never written, and the busy state is what a caller (a
@@ -8,16 +9,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/app/krkrz/KagGameStatics.h"
-
 namespace mirel::app::menu {
 
+// The fixed record that travels with a game save to the save database.
+struct ThumbnailInfo {
+    char title[128];
+    char text[128];
+    char routeInfo[128];
+    // Seconds since 1970-01-01 00:00 UTC.
+    std::uint64_t saveTime;
+    const void* pixels;
+    std::int32_t pixelBytes;
+};
+
 struct SaveRecord {
-    // -1: the quick-save or automatic slot that `kind` names.
+    // The numbered slot; -1 for the extra slot that `kind` names.
     std::int32_t slot = -1;
-    // 0 automatic, 1 quick, 2 numbered slot.
+    // 0 automatic, 1 quick (the extra slot types), 2 numbered slot.
     std::int32_t kind = 0;
-    krkrz::ThumbnailRouteInfo thumbnail;
+    ThumbnailInfo thumbnail{};
     bool withSystem = false;
     bool flush = false;
 };
@@ -27,7 +37,13 @@ public:
     static bool isBusy();
     static void setBusy(bool busy);
 
-    static void save(const SaveRecord& record);
+    // Game data only, or game data and then system data; into the extra slot
+    // of `type` or into a numbered slot. The record is copied.
+    static void saveGameDataAsyncToExSlot(std::int32_t type, const ThumbnailInfo& info, bool flush);
+    static void saveGameAndSystemDataAsyncToExSlot(std::int32_t type, const ThumbnailInfo& info, bool flush);
+    static void saveGameDataAsync(std::int32_t slot, const ThumbnailInfo& info, bool flush);
+    static void saveGameAndSystemDataAsync(std::int32_t slot, const ThumbnailInfo& info, bool flush);
+
     static const std::vector<SaveRecord>& saves();
     // Forgets the recorded saves and the busy state.
     static void clear();

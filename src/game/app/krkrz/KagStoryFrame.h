@@ -54,9 +54,16 @@ struct StoryFrameState {
 
     KeyMode keyMode = KeyMode::inGame;
     // Story play modes: 0 normal, 1 fast-forward, 2 auto, 3 skip, 4 paused.
+    static constexpr std::int32_t kPlaySkip = 3;
+    static constexpr std::int32_t kPlayPaused = 4;
+    // The story play controller runs (a jump's stage reset hands its mode back).
+    bool playControllerActive = false;
     std::int32_t playMode = 0;
     std::int32_t savedPlayMode = 3;
     std::int32_t fastForwardStarts = 0;
+    // The date-save mark: the reader accepted the save offered at a date
+    // title, so the save is labelled "_date" instead of its page.
+    bool dateSaveMark = false;
     // The view service of the story frame; null while none is shown.
     dravel::fw::view::Service* storyService = nullptr;
 

@@ -97,13 +97,13 @@ bool isAnyMoverRunning()
 bool isPendingJumpFlagged()
 {
     const std::shared_ptr<JumpRequest>& pending = moduleState().requests.pendingJump;
-    return pending != nullptr && (pending->flags & JumpRequest::kStepWithoutSpan) != 0;
+    return pending != nullptr && (pending->flags & JumpRequest::kNextScriptSwitch) != 0;
 }
 
 void requestJumpToLine(std::int32_t line, std::function<void(bool)> onFinished)
 {
     auto request = std::make_shared<ToLineRequest>(line);
-    request->onStart = std::move(onFinished);
+    request->onFinished = std::move(onFinished);
     setJumpRequest(std::move(request));
 }
 

@@ -18,6 +18,7 @@
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGResource.h"
+#include "game/app/krkrz/KAGSaveLoad.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
@@ -26,6 +27,7 @@
 #include "game/app/krkrz/KagGameStatics.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagJumpRequests.h"
 #include "game/app/krkrz/KagSaveStandIn.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagStoryFrame.h"
@@ -230,19 +232,11 @@ std::int32_t finishFlow(KagModuleState& module, std::int32_t result, bool& retur
     return 0;
 }
 
-// Stand-in: the script position save plugs in here; until then the save is
-// handed to the save manager with the module's save options.
-void saveState(const KagModuleState& module, std::int32_t slot, std::int32_t kind, const ThumbnailRouteInfo& info)
-{
-    menu::SaveloadManager::save(
-        {slot, kind, info, module.requests.saveWithSystem != 0, module.requests.saveFlush != 0});
-}
-
 void carryOutSaveRequest(KagModuleState& module)
 {
     KagRequests& requests = module.requests;
     if (requests.slotSaveRequested != 0) {
-        saveState(module, requests.saveSlot, 2, getThumbnailRouteInfo());
+        saveState(requests.saveSlot, 2);
         requests.saveSlot = -1;
         requests.saveFlush = 0;
         requests.saveWithSystem = 0;
@@ -255,7 +249,7 @@ void carryOutSaveRequest(KagModuleState& module)
             GameStatics::instance().quickSaveFile = position.file;
             GameStatics::instance().quickSavePage = position.page;
         }
-        saveState(module, -1, 1, getThumbnailRouteInfo());
+        saveState(-1, 1);
         requests.saveFlush = 0;
         requests.saveWithSystem = 0;
         requests.quickSaveRequested = 0;
@@ -268,7 +262,7 @@ void carryOutSaveRequest(KagModuleState& module)
             statics.routeInfoChanged = 0;
         } else {
             statics.lastRouteInfo = info;
-            saveState(module, -1, 0, info);
+            saveState(-1, 0);
         }
         requests.saveFlush = 0;
         requests.saveWithSystem = 0;
@@ -344,9 +338,9 @@ std::int32_t update(float frameTime)
         kagLog(100, kUpdateLogSource, __LINE__, "<<< Proccess skipped >>>");
     }
 
-    // Stand-in: reverse play's jump to the last input of the previous page
-    // (made while `reverseMode` is set, handed to setJumpRequest) plugs in
-    // here.
+    if (requests.reverseMode != 0) {
+        setJumpRequest(std::make_shared<ToPrevPageLastInputRequest>());
+    }
 
     checkLineWatch(module);
 

@@ -240,6 +240,9 @@ TEST_F(KagUpdate, ExitWaitsForSaveThenEndsStory)
 TEST_F(KagUpdate, AutoSaveSameRouteInfoOnce)
 {
     Kag::flowTracker()->setScenario(kSceneFile);
+    // Paused: only the save requests are carried out.
+    Kag::setPaused(true);
+    Kag::setRunningScenario(std::make_shared<kag::ScriptedScenario>());
     Kag::setSaveOptions(true, true);
     Kag::requestAutoSave(false);
     EXPECT_EQ(Kag::update(0.1f), 0);
@@ -248,9 +251,9 @@ TEST_F(KagUpdate, AutoSaveSameRouteInfoOnce)
     EXPECT_EQ(first.kind, 0);
     EXPECT_EQ(first.slot, -1);
     EXPECT_TRUE(first.withSystem && first.flush);
-    EXPECT_EQ(first.thumbnail.scenarioName, kSceneFile);
-    EXPECT_GE(first.thumbnail.route, 0);
-    EXPECT_EQ(GameStatics::instance().lastRouteInfo, first.thumbnail);
+    EXPECT_EQ(std::string(first.thumbnail.routeInfo),
+              std::to_string(GameStatics::instance().lastRouteInfo.route));
+    EXPECT_NE(common_.context.kagsavedata.find("\"file\": \"scripted.ks\""), std::string::npos);
 
     // The same position again: no save, only the changed byte is cleared.
     GameStatics::instance().routeInfoChanged = 1;
@@ -313,7 +316,7 @@ TEST_F(KagUpdate, ReplayPairReturnsAtOnce)
     EXPECT_EQ(Kag::update(0.1f), 1);
     EXPECT_TRUE(common_.system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine()));
     EXPECT_EQ(Kag::runningScenario(), nullptr);
-    EXPECT_EQ(menu::SaveloadManager::saves().size(), 1u);
+    EXPECT_TRUE(menu::SaveloadManager::saves().empty()) << "no scenario is left to save";
 }
 
 TEST_F(KagUpdate, LineWatchFiresOnceWhenReached)
@@ -387,7 +390,7 @@ TEST_F(KagUpdate, JumpRequestRefusedWhileUnfinished)
     Kag::requestJumpToLine(4, nullptr);
     EXPECT_EQ(Kag::jumpRequest(), first);
     EXPECT_TRUE(log.contains("setJumpRequest: まだ処理されてないリクエストがあるので設定できない"));
-    first->flags |= mirel::app::krkrz::JumpRequest::kStarted;
+    first->flags |= mirel::app::krkrz::JumpRequest::kFinished;
     Kag::requestJumpToLine(4, nullptr);
     EXPECT_NE(Kag::jumpRequest(), first);
     EXPECT_FALSE(Kag::isPendingJumpFlagged());

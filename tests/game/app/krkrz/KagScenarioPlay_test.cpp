@@ -150,9 +150,11 @@ TEST_F(KagScenario, SkipOfferSavePromptThenJumpToEnd)
     EXPECT_EQ(request->line(), static_cast<const ScenarioSpan*>(scenario->track()->tail())->line());
     EXPECT_TRUE(log.contains("Backlog(0) log clear."));
 
-    // The next frame carries the jump out and plays to the end.
+    // The next frame carries the jump out and plays to the end; the request
+    // has finished and leaves the pending slot on the next step.
     EXPECT_EQ(scenario->update(nullptr), 1);
-    EXPECT_EQ(Kag::jumpRequest(), nullptr);
+    ASSERT_NE(Kag::jumpRequest(), nullptr);
+    EXPECT_NE(Kag::jumpRequest()->flags & mirel::app::krkrz::JumpRequest::kFinished, 0);
     EXPECT_EQ(scenario->jumpInfo(), nullptr);
     EXPECT_TRUE(log.contains("先頭位置から未来へのジャンプ"));
 }

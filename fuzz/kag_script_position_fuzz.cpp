@@ -1,0 +1,79 @@
+// Reads the input as the script position text of a save and restores it:
+// whatever the bytes, nothing crashes, a refused text changes nothing, and
+// an accepted one queues a ".ks" scenario, hands at most the bounded number
+// of call-stack entries on and requests a jump to a line of 0 or more.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGSaveLoad.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagJumpRequests.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
+
+namespace {
+
+namespace Kag = mirel::app::krkrz::Kag;
+namespace KAGSaveLoad = mirel::app::krkrz::KAGSaveLoad;
+using mirel::app::krkrz::KagScenario;
+using mirel::app::krkrz::ToLineRequest;
+
+// The runtime the restore talks to: the game data, the flow tracker and a
+// running scenario with one backlog entry, which a refused text keeps.
+struct Runtime {
+    Runtime()
+    {
+        common.reset();
+        mirel::app::gamedata::cmn::GameDataRoot::setInstance(&common);
+        mirel::app::gamedata::zym::GameDataRoot::setInstance(&product);
+        Kag::createFlowTracker();
+        running = std::make_shared<KagScenario>("start.ks", KagScenario::kNoStartLine, nullptr);
+        Kag::setRunningScenario(running);
+        mirel::app::menu::BacklogManager::instance().logClear();
+        mirel::app::menu::BacklogManager::instance().addEntry({"start.ks", "kept"});
+    }
+    ~Runtime()
+    {
+        Kag::clearJumpRequest();
+        Kag::clearPendingScenarios();
+        Kag::setRunningScenario(nullptr);
+        Kag::releaseFlowTracker();
+        mirel::app::gamedata::zym::GameDataRoot::setInstance(nullptr);
+        mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
+    }
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    mirel::app::gamedata::cmn::GameDataRoot common;
+    mirel::app::gamedata::zym::GameDataRoot product;
+    std::shared_ptr<KagScenario> running;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Runtime runtime;
+    runtime.common.context.kagsavedata.assign(reinterpret_cast<const char*>(data), size);
+    if (!KAGSaveLoad::load()) {
+        if (Kag::runningScenario() != runtime.running || Kag::jumpRequest() != nullptr ||
+            !Kag::pendingScenarios().empty() || mirel::app::menu::BacklogManager::instance().entryCount() != 1) {
+            std::abort();
+        }
+        return 0;
+    }
+    const std::shared_ptr<KagScenario> queued = Kag::runningScenario();
+    const auto jump = std::dynamic_pointer_cast<ToLineRequest>(Kag::jumpRequest());
+    if (queued == nullptr || queued == runtime.running || !queued->ksname().ends_with(".ks") || jump == nullptr ||
+        jump->line() < 0 || Kag::pendingScenarios().size() > KAGSaveLoad::kMaxRestoredCalls ||
+        mirel::app::menu::BacklogManager::instance().entryCount() != 0) {
+        std::abort();
+    }
+    return 0;
+}

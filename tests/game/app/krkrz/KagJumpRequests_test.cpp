@@ -1,0 +1,251 @@
+// Jump requests over the nav fixture (three pages, a "say" before the first
+// text of pages 2 and 3, a story flag on page 2, a call of callee.ks and a
+// "return"): where the page searches land, the waits for a called or an
+// earlier script, the line jump that finds no span, and the stage reset
+// that hands the play mode back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "Fixtures.h"
+#include "KagResourceFolder.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/KAGConfig.h"
+#include "game/app/krkrz/KAGFlowTracker.h"
+#include "game/app/krkrz/KAGJumpInfo.h"
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagJumpRequests.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/ScenarioSpan.h"
+
+namespace dravel::test::kagjump {
+
+namespace cmn = mirel::app::gamedata::cmn;
+namespace zym = mirel::app::gamedata::zym;
+namespace krkrz = mirel::app::krkrz;
+namespace Kag = mirel::app::krkrz::Kag;
+namespace KAGConfig = mirel::app::krkrz::KAGConfig;
+using Scenario = mirel::app::krkrz::KagScenario;
+using krkrz::PageRequestState;
+using krkrz::StoryFrameState;
+
+class JumpRequest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        common_.reset();
+        cmn::GameDataRoot::setInstance(&common_);
+        zym::GameDataRoot::setInstance(&product_);
+        KAGConfig::loadText(readFixture("kag/nav/KAGConfig.json"), "KAGConfig.json");
+        StoryFrameState::instance().reset();
+        mirel::app::menu::MenuApi::clear();
+        Kag::resetPlayState();
+        Kag::createFlowTracker();
+        Kag::setNow(1000);
+        for (const char* name : {"nav.ks", "callee.ks"}) {
+            folder_.write(name, readFixture(std::string("kag/nav/") + name));
+        }
+    }
+    void TearDown() override
+    {
+        Kag::setRunningScenario(nullptr);
+        Kag::releaseFlowTracker();
+        Kag::resetPlayState();
+        Kag::clearPendingScenarios();
+        Kag::setReverseMode(false);
+        mirel::app::menu::MenuApi::clear();
+        KAGConfig::release();
+        zym::GameDataRoot::setInstance(nullptr);
+        cmn::GameDataRoot::setInstance(nullptr);
+    }
+
+    // `name` loaded and running, its current span the first one on `line`.
+    std::shared_ptr<Scenario> startAt(const char* name, std::int32_t line)
+    {
+        auto scenario = std::make_shared<Scenario>(name, Scenario::kNoStartLine, nullptr);
+        scenario->load(nullptr, Scenario::kNoStartLine);
+        EXPECT_NE(scenario->track(), nullptr) << name;
+        Kag::flowTracker()->setScenario(name);
+        Kag::setRunningScenario(scenario);
+        scenario->seekLine(line);
+        EXPECT_EQ(scenario->currentSpan()->line(), line);
+        return scenario;
+    }
+
+    // Updates the running scenario until no request is pending (at most
+    // `frames` times); the number of updates it took.
+    int updateUntilDone(int frames)
+    {
+        for (int frame = 1; frame <= frames; ++frame) {
+            Kag::setNow(Kag::now() + 16);
+            Kag::runningScenario()->update(nullptr);
+            if (Kag::jumpRequest() == nullptr) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    static std::int32_t targetLine(const Scenario& scenario)
+    {
+        const auto* target = scenario.jumpInfo() != nullptr ? scenario.jumpInfo()->targetCursor.span() : nullptr;
+        return target != nullptr ? target->line() : -1;
+    }
+
+    kag::KagResourceFolder folder_;
+    cmn::GameDataRoot common_;
+    zym::GameDataRoot product_;
+};
+
+TEST_F(JumpRequest, PrevPageLandsOnSayBeforeText)
+{
+    using Make = std::function<std::shared_ptr<krkrz::JumpRequest>()>;
+    const Make firstInput = [] { return std::make_shared<krkrz::ToPrevPageFirstInputOrSayRequest>(); };
+    const Make lastInput = [] { return std::make_shared<krkrz::ToPrevPageLastInputRequest>(); };
+    struct Case {
+        const char* what;
+        Make make;
+        std::int32_t from;
+        std::int32_t target;
+        // The story flag on line 13 lies between and is taken back.
+        bool reverts;
+    };
+    const Case cases[] = {
+        {"first text of page 2", firstInput, 12, 2, false},
+        {"after the flag on page 2", firstInput, 14, 2, true},
+        {"page 3", firstInput, 22, 11, true},
+        // The last input is page 2's break, moved back to the text before it.
+        {"last input from page 3", lastInput, 22, 14, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedLogThreshold threshold(200);
+        const auto scenario = startAt("nav.ks", c.from);
+        const auto request = c.make();
+        CapturingSink log;
+        std::int32_t elapsed = 500;
+        EXPECT_TRUE(request->execute(*scenario, elapsed));
+        EXPECT_EQ(targetLine(*scenario), c.target);
+        EXPECT_EQ(elapsed, 0);
+        EXPECT_EQ(log.contains("@useWeapon"), c.reverts);
+        EXPECT_EQ(static_cast<krkrz::ToPrevPageRequestBase&>(*request).state(), PageRequestState::kDone);
+    }
+}
+
+TEST_F(JumpRequest, PrevPageThroughCallLoadsAtEnd)
+{
+    startAt("nav.ks", 24);
+    Kag::requestPrevPage();
+    // Where the request leaves the play (the called script plays on to its
+    // end and back afterwards).
+    std::string file;
+    std::int32_t line = -1;
+    std::vector<krkrz::KagReturnPoint> returns;
+    Kag::jumpRequest()->onFinished = [&](bool) {
+        const std::shared_ptr<Scenario> running = Kag::runningScenario();
+        file = running->ksname();
+        line = running->currentSpan() != nullptr ? running->currentSpan()->line() : -1;
+        returns = Kag::pendingScenarios();
+    };
+    EXPECT_EQ(updateUntilDone(4), 2);
+
+    // The called script was loaded at its end (its last span, line 6) with a
+    // return point to the call.
+    EXPECT_EQ(file, "callee.ks");
+    EXPECT_EQ(line, 6);
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_EQ(returns[0].fileName, "nav.ks");
+    EXPECT_EQ(returns[0].mode, 23);
+}
+
+TEST_F(JumpRequest, PrevPageOnFirstPageResetsStage)
+{
+    StoryFrameState& frame = StoryFrameState::instance();
+    frame.playControllerActive = true;
+    frame.playMode = StoryFrameState::kPlaySkip;
+    frame.savedPlayMode = 1;
+    Kag::setReverseMode(true);
+    const auto scenario = startAt("nav.ks", 3);
+    std::vector<bool> finished;
+    Kag::requestPrevPage();
+    Kag::jumpRequest()->onFinished = [&finished](bool done) { finished.push_back(done); };
+
+    // No earlier script: the search gives up and jumps to the script's start.
+    EXPECT_EQ(updateUntilDone(4), 2);
+    EXPECT_EQ(Kag::runningScenario(), scenario);
+    EXPECT_EQ(finished, std::vector<bool>{true});
+    EXPECT_EQ(frame.playMode, 1);
+    EXPECT_EQ(frame.fastForwardStarts, 1);
+    EXPECT_FALSE(Kag::reverseMode());
+}
+
+TEST_F(JumpRequest, NextPageAtLastPageGoesToReturn)
+{
+    // From page 1 the "say" before page 2's text is the next page.
+    auto scenario = startAt("nav.ks", 3);
+    auto request = std::make_shared<krkrz::ToNextPageRequest>();
+    std::int32_t elapsed = 0;
+    EXPECT_TRUE(request->execute(*scenario, elapsed));
+    EXPECT_EQ(targetLine(*scenario), 11);
+
+    // On the last page, off the flow chart: to the return, then on to the
+    // next script once the jump is over.
+    scenario = startAt("nav.ks", 40);
+    request = std::make_shared<krkrz::ToNextPageRequest>();
+    EXPECT_FALSE(request->execute(*scenario, elapsed));
+    EXPECT_EQ(targetLine(*scenario), 42);
+    EXPECT_EQ(request->state(), PageRequestState::kWaiting);
+    EXPECT_EQ(request->flags & krkrz::JumpRequest::kNextScriptSwitch, 0);
+    scenario->dropJumpInfo();
+    EXPECT_NE(request->flags & krkrz::JumpRequest::kNextScriptSwitch, 0) << "the jump's end waits for the next script";
+    EXPECT_TRUE(request->waitStep);
+}
+
+TEST_F(JumpRequest, NextPageAtEndWithoutReturnEndsScript)
+{
+    // Off the flow chart with nothing after the last page: the request ends
+    // the script instead of holding the pending slot.
+    const auto scenario = startAt("callee.ks", 5);
+    Kag::requestNextPage();
+    CapturingSink log;
+    EXPECT_EQ(scenario->update(nullptr), 1);
+    EXPECT_EQ(Kag::jumpRequest(), nullptr);
+    EXPECT_EQ(scenario->currentSpan(), nullptr);
+    EXPECT_TRUE(log.contains("no page and no return after callee.ks"));
+}
+
+TEST_F(JumpRequest, UnknownLineFinishesNextFrame)
+{
+    const auto scenario = startAt("nav.ks", 3);
+    std::vector<bool> finished;
+    Kag::requestJumpToLine(999, [&finished](bool done) { finished.push_back(done); });
+
+    Kag::setNow(Kag::now() + 16);
+    scenario->update(nullptr);
+    const auto pending = std::dynamic_pointer_cast<krkrz::ToLineRequest>(Kag::jumpRequest());
+    ASSERT_NE(pending, nullptr);
+    EXPECT_NE(pending->flags & krkrz::JumpRequest::kFinished, 0);
+    EXPECT_EQ(scenario->jumpInfo(), nullptr);
+    EXPECT_TRUE(finished.empty());
+
+    EXPECT_EQ(updateUntilDone(1), 1);
+    EXPECT_EQ(finished, std::vector<bool>{true});
+
+    // A line that exists is jumped to; the request finishes in the frame
+    // after the one it landed in.
+    Kag::requestJumpToLine(12, [&finished](bool done) { finished.push_back(done); });
+    EXPECT_EQ(updateUntilDone(4), 2);
+    EXPECT_EQ(finished.size(), 2u);
+    EXPECT_EQ(scenario->currentSpan()->line(), 16) << "played on from line 12 to the wait";
+}
+
+} // namespace dravel::test::kagjump

@@ -34,6 +34,8 @@ SysMessageManager::SysMessageManager(tvn::gui::IGuiManager* gui) : gui_(gui) {}
 
 SysMessageManager::~SysMessageManager()
 {
+    // The frame behaviour hears nothing of this manager's own teardown.
+    joint_ = nullptr;
     if (gui_ != nullptr) {
         if (layoutLoaded_) {
             gui_->unloadMenu(orlet::OlQID(kLayoutName));

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "../../../tvngui/GutTestFiles.h"
+#include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiNodeFactory.h"
 
 namespace {
 
@@ -130,6 +133,28 @@ TEST(SysMessageManager, ForwardsEventsToTheFrameBehaviourAndTracksItsLayout)
     manager.setJointBehavior(nullptr);
     manager.onUnhandledBack();
     EXPECT_EQ(frame.events.size(), 5u);
+}
+
+TEST(SysMessageManager, OwnsItsResidentLayoutAndTheGlobalBehaviour)
+{
+    tvn::gui::GuiNodeFactory::createInstance();
+    dravel::test::ScopedMemoryFiles files;
+    files.access.files["/gui/frame/sysmessage.xml"] =
+        "<MenuFile><menu><hLayer><layer>sysmessage_h</layer></hLayer></menu></MenuFile>";
+    files.access.files["/gui/layers/sysmessage_h.gut"] = dravel::test::kPlainLayer;
+    dravel::test::ManagerPtr gui = dravel::test::makeInitializedManager();
+    gui->setRootPath("/gui", "");
+
+    auto manager = SysMessageManager::create(gui.get());
+    ASSERT_NE(gui->findMenu(orlet::OlQID("sysmessage")), nullptr);
+    // The load was reported to the manager: it is the GUI's behaviour.
+    EXPECT_TRUE(manager->isLayoutLoaded());
+
+    manager.reset();
+    EXPECT_EQ(gui->findMenu(orlet::OlQID("sysmessage")), nullptr);
+    // The GUI no longer reports to the released manager.
+    gui->loadResidentMenu("sysmessage.xml");
+    EXPECT_NE(gui->findMenu(orlet::OlQID("sysmessage")), nullptr);
 }
 
 } // namespace

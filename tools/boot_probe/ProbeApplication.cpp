@@ -1,6 +1,7 @@
 #include "ProbeApplication.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/frame/MainFrame.h"
@@ -15,7 +16,15 @@ namespace {
 // After every other listener of the update.
 constexpr int32_t kCapturePriority = 1000;
 
+constexpr std::string_view kUntilReady = "ready";
+constexpr std::string_view kUntilLog = "log:";
+
 } // namespace
+
+bool isUntilCondition(const std::string& condition)
+{
+    return condition == kUntilReady || (condition.starts_with(kUntilLog) && condition.size() > kUntilLog.size());
+}
 
 ProbeApplication::ProbeApplication(const Options& options, ProbeClock::time_point start)
     : options_(options), start_(start)
@@ -49,13 +58,25 @@ std::atomic<long long>& ProbeApplication::windowReadyNs()
     return readyNs;
 }
 
-void ProbeApplication::watchForWindow()
+std::atomic<bool>& ProbeApplication::untilLogSeen()
 {
+    static std::atomic<bool> seen{false};
+    return seen;
+}
+
+void ProbeApplication::watchForWindow(const std::string& until)
+{
+    // Set once, before the sink can run.
+    static std::string logText;
+    logText = until.starts_with(kUntilLog) ? until.substr(kUntilLog.size()) : std::string();
     // The host logs the screen size once the window and its GL objects are
     // made; the boot is timed from there.
     auto* sink = new orlet::OlLogSinkImpl([](orlet::OlLogLevel, const char* text) {
         if (windowReadyNs().load() == 0 && std::strstr(text, "InitialScreenSize:") != nullptr) {
             windowReadyNs().store(dravel::fw::time::steadyNowNs());
+        }
+        if (!logText.empty() && std::strstr(text, logText.c_str()) != nullptr) {
+            untilLogSeen().store(true);
         }
     });
     if (!orlet::OlLogger::getSlots().add(sink)) {
@@ -95,17 +116,48 @@ void ProbeApplication::captureDebugText()
     std::fflush(capture_);
 }
 
-int ProbeApplication::onUpdate(float dt)
+int ProbeApplication::onInitialize()
 {
-    if (options_.closeAfterSeconds > 0.0 && !closeRequested_ &&
-        static_cast<double>(ageMs()) >= options_.closeAfterSeconds * 1000.0) {
-        // The same path as the window manager's close button.
-        if (auto* host = dravel::fw::platform::activeHost()) {
-            host->requestClose();
-        }
-        closeRequested_ = true;
+    countFrame();
+    return Application::onInitialize();
+}
+
+int ProbeApplication::onUpdate(float /*dt*/)
+{
+    countFrame();
+    return Application::onUpdate(kFrameStep);
+}
+
+// Also while the game frame starts up, so a start-up that never ends is
+// closed as well.
+void ProbeApplication::countFrame()
+{
+    ++framesRun_;
+    const bool old =
+        options_.closeAfterSeconds > 0.0 && static_cast<double>(ageMs()) >= options_.closeAfterSeconds * 1000.0;
+    if (old || (options_.frames > 0 && framesRun_ >= options_.frames) || untilMet()) {
+        requestClose();
     }
-    return Application::onUpdate(dt);
+}
+
+bool ProbeApplication::untilMet() const
+{
+    if (options_.until == kUntilReady) {
+        return isGameReady();
+    }
+    return !options_.until.empty() && untilLogSeen().load();
+}
+
+void ProbeApplication::requestClose()
+{
+    if (closeRequested_) {
+        return;
+    }
+    // The same path as the window manager's close button.
+    if (auto* host = dravel::fw::platform::activeHost()) {
+        host->requestClose();
+    }
+    closeRequested_ = true;
 }
 
 } // namespace boot_probe

@@ -40,4 +40,45 @@ TimelineManager::Row TimelineManager::findByScenario(std::string_view scenarioNa
     return Row(table_, table_->rows()[found->second]);
 }
 
+void TimelineManager::buildData(const std::vector<std::string>& scenarioNames, std::string_view current)
+{
+    records_.clear();
+    todayStart_ = 0;
+    current_ = -1;
+    std::string lastDate;
+    for (const std::string& name : scenarioNames) {
+        std::string key = name;
+        removeAll(key, ".ks");
+        const auto found = rowByScenario_.find(key);
+        if (found == rowByScenario_.end()) {
+            continue;
+        }
+        const auto& row = *table_->rows()[found->second];
+        const int index = static_cast<int>(records_.size());
+        if (current_ == -1) {
+            if (name == current) {
+                current_ = index;
+            }
+            if (row.date() != lastDate) {
+                lastDate = row.date();
+                todayStart_ = index;
+            }
+        }
+        records_.push_back(std::make_shared<const Data>(Data{row.ksfile(), row.textfile(), row.date(), row.title(),
+                                                             row.text(), row.thumbnail(), row.route(), row.status()}));
+    }
+    if (!records_.empty() && current_ == -1) {
+        current_ = static_cast<int>(records_.size()) - 1;
+    }
+}
+
+TimelineManager::DataPtr TimelineManager::getTodayData(int index, bool /*force*/) const
+{
+    const long long at = static_cast<long long>(todayStart_) + index;
+    if (at < 0 || at >= static_cast<long long>(records_.size()) || !records_[static_cast<std::size_t>(at)]) {
+        return empty_;
+    }
+    return records_[static_cast<std::size_t>(at)];
+}
+
 } // namespace mirel::app::timeline

@@ -1,6 +1,7 @@
-// dvtool game: the game frame base's runner driven by scripted frames. One
+// dvtool game: the game frame base's runner driven by scripted frames (one
 // child's runner results per call and its exit code, or a chain of frames
-// quit from the root and torn down from the leaf.
+// quit from the root and torn down from the leaf), and the game main frame's
+// content fit and GUI aspect fix.
 #include "game_commands.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "NumberArgs.h"
 #include "game/app/frame/FrameBase.h"
+#include "game/app/frame/MainFrameLayout.h"
 
 namespace dvtool {
 namespace {
@@ -22,12 +24,17 @@ constexpr int kMaxRunnerCalls = 1000;
 
 int runGame(const Arguments& args);
 
-const Command kGame{"game", "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K",
+const Command kGame{"game",
+                    "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K | "
+                    "fit WxH.. | aspect VALUE..",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
-                    "two results",
+                    "two results. fit prints the content area (width height x y) of each window size; aspect the "
+                    "GUI screen size and layout mode (from mode 0) of each \"aspect_fix\" value",
                     runGame};
+// Window sides beyond this are no window.
+constexpr long kMaxWindowSide = 65535;
 const RegisterCommand kRegisterGame(kGame);
 
 struct Script {
@@ -166,11 +173,15 @@ int runGame(const Arguments& args)
         return usageError(kGame);
     }
     const Arguments rest(args.begin() + 1, args.end());
+    int result = kExitUsage;
     if (args[0] == "runner") {
-        const int result = game::runner(rest);
-        return result == kExitUsage ? usageError(kGame) : result;
+        result = game::runner(rest);
+    } else if (args[0] == "fit") {
+        result = game::fit(rest);
+    } else if (args[0] == "aspect") {
+        result = game::aspect(rest);
     }
-    return usageError(kGame);
+    return result == kExitUsage ? usageError(kGame) : result;
 }
 
 } // namespace
@@ -188,6 +199,43 @@ int game::runner(const Arguments& args)
         return runChain(depth, quitAt);
     }
     return kExitUsage;
+}
+
+int game::fit(const Arguments& args)
+{
+    if (args.empty()) {
+        return kExitUsage;
+    }
+    std::string lines;
+    for (const std::string& size : args) {
+        std::string widthText;
+        std::string heightText;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        if (!splitPair(size, 'x', widthText, heightText) || !parseInt32(widthText, 1, kMaxWindowSide, width) ||
+            !parseInt32(heightText, 1, kMaxWindowSide, height)) {
+            return kExitUsage;
+        }
+        const mirel::app::frame::ContentRect rect = mirel::app::frame::fitContent(width, height);
+        lines += std::to_string(rect.width) + " " + std::to_string(rect.height) + " " + std::to_string(rect.x) + " " +
+                 std::to_string(rect.y) + "\n";
+    }
+    std::fputs(lines.c_str(), stdout);
+    return kExitOk;
+}
+
+int game::aspect(const Arguments& args)
+{
+    if (args.empty()) {
+        return kExitUsage;
+    }
+    for (const std::string& value : args) {
+        const mirel::app::frame::AspectLayout layout = mirel::app::frame::aspectFixLayout(value);
+        const std::int32_t mode =
+            layout.layoutMode == mirel::app::frame::AspectLayout::kKeepLayoutMode ? 0 : layout.layoutMode;
+        std::printf("%d %d %d\n", layout.width, layout.height, mode);
+    }
+    return kExitOk;
 }
 
 } // namespace dvtool

@@ -7,5 +7,9 @@ namespace dvtool::game {
 
 // runner --child "init:A,B update:C,D term:E,F" | --chain N --quit-at K
 int runner(const Arguments& args);
+// fit WxH..: the content area "width height x y" of each window size.
+int fit(const Arguments& args);
+// aspect VALUE..: the GUI screen size and layout mode of each "aspect_fix" value.
+int aspect(const Arguments& args);
 
 } // namespace dvtool::game

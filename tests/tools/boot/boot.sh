@@ -2,7 +2,7 @@
 # Usage: boot.sh MKINF BOOT_PROBE FIXTURES
 # 1. A development build with the sub-frames scripted standby, logo, OBB,
 #    patch (1), account: run.log names the server environment and the
-#    application version, the debug text reaches DEBUG-APPLICATION within 2 s
+#    application version, the debug text reaches DEBUG-APPLICATION within 5 s
 #    of the window being made, the close request ends the run with 0 after
 #    every shutdown step.
 # 2. A logo that ends with -5: the run still shuts down through every step
@@ -32,7 +32,9 @@ grep -qxF "appver: dev Ver 1.0.0 ( r42 )" "$data/data/run.log" || fail "run.log 
 first=$(grep -m1 -E '^-?[0-9]+ MAIN<jp> V<[^>]*> DEBUG-APPLICATION$' "$work/text" | cut -d' ' -f1 || true)
 if [ -z "$first" ]; then
   fail "no DEBUG-APPLICATION line in the debug text: $(head -3 "$work/text")"
-elif [ "$first" -lt 0 ] || [ "$first" -gt 2000 ]; then
+# The game frame's start-up reads the whole save-slot list before it is ready;
+# under the sanitizers that alone takes a second or more.
+elif [ "$first" -lt 0 ] || [ "$first" -gt 5000 ]; then
   fail "DEBUG-APPLICATION shown after $first ms (-1: the window was never reported)"
 fi
 grep -qF "ended with" "$work/boot.log" && fail "the normal run reported a failure"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The game frames' runner from the command line: a child's results call by
 # call with its exit code, a two-level chain quit from the root (leaf first,
-# then -5 once and -1), a child whose termination fails, and bad arguments.
+# then -5 once and -1), a child whose termination fails, the main frame's
+# content fit and aspect fix, and bad arguments.
 # usage: game_runner.sh DVTOOL
 set -u
 dvtool=$(realpath "$1")
@@ -24,10 +25,14 @@ expect "runner --chain 3 --quit-at 5" \
   "terminate great-grandchild${nl}terminate grandchild${nl}terminate child${nl}-5${nl}-1" \
   "$("$dvtool" game runner --chain 3 --quit-at 5)"
 
+expect "fit" "1920 1080 0 0${nl}1920 1080 320 0${nl}1080 1920 0 0${nl}1000 1000 0 0" \
+  "$("$dvtool" game fit 1920x1080 2560x1080 1080x1920 1000x1000)"
+expect "aspect" "960 960 1${nl}720 960 0${nl}720 720 0${nl}720 720 0" "$("$dvtool" game aspect 4x3 old 16x9 '')"
+
 "$dvtool" game runner --child "update:0" >/dev/null 2>&1
 expect "a child that never finishes" 1 "$?"
 for args in "runner" "runner --child" "runner --child init:x" "runner --child walk:1" "runner --chain 0 --quit-at 1" \
-  "runner --chain 2" "fit"; do
+  "runner --chain 2" "fit" "fit 0x1080" "aspect"; do
   "$dvtool" game $args >/dev/null 2>&1
   expect "game $args exit" 2 "$?"
 done

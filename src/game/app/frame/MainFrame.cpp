@@ -1,162 +1,170 @@
 #include "game/app/frame/MainFrame.h"
 
 #include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/EnginePaths.h"
-#include "game/app/debug/StoredDebugLog.h"
-#include "game/app/krkrz/Renderer/GlBackend.h"
-#include "game/app/krkrz/Renderer/GlewGlBackend.h"
-#include "game/app/krkrz/Renderer/RendererGLSL.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/System.h"
+#include "game/app/debug/GameLog.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/media/MediaManager.h"
-#include "orlet/OlDwApi.h"
+#include "game/app/menu/SaveloadManager.h"
+#include "game/app/vfx/VfxManager.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiSystem.h"
 
 namespace mirel::app::frame {
 namespace {
 
-// The title screen's background, RGBA packed red first.
-constexpr uint32_t kTitleColor = 0xFF291A14u;
+namespace DravelConfig = dravel::fw::util::DravelConfig;
+
+constexpr const char* kIgnoredStorageFolder = "/root/data/tolvan/";
+constexpr const char* kViewServiceName = "zym";
+constexpr const char* kFirstBootKey =
+    "_app_sys_"
+    "_sys_1st_boot";
 
 } // namespace
 
 MainFrame* MainFrame::instance = nullptr;
 
-MainFrame::MainFrame(int screenWidth, int screenHeight) : width_(screenWidth), height_(screenHeight)
+const std::array<const char*, 16> MainFrame::kUiSounds = {
+    "se01_decide.fcd",       "se02_cancel.fcd",         "se03_switch_on.fcd",  "se04_switch_off.fcd",
+    "se05_window_open.fcd",  "se06_brummel.fcd",        "se07_tab.fcd",        "se08_reset.fcd",
+    "se09_error.fcd",        "se10_purchase.fcd",       "se11_scroll.fcd",     "se12_slider.fcd",
+    "se13_slider_release.fcd", "se14_decide_title.fcd", "se15_btnon.fcd",      "se16_btnon_title.fcd",
+};
+
+MainFrame::MainFrame(std::int32_t width, std::int32_t height)
 {
     instance = this;
+
+    // Local files under the data tree stand in for packed ones only with
+    // developer support; a release build must read its packs.
+    ignoredStoragePath_ = dravel::fw::util::EnginePaths::dataPath().value_or("") + kIgnoredStorageFolder;
+    developerSupport_ =
+        DravelConfig::getInstance().isLoaded() && DravelConfig::getAppBool("developer_support", true);
+    loader::environment::setDeveloperSupport(developerSupport_);
+    if (!developerSupport_) {
+        if (dravel::fw::util::FileUtil::addIgnoreLocalStoragePath(ignoredStoragePath_)) {
+            MIREL_LOG_DEBUG("<FileUtil::addIgnoreLocalStoragePath>'%s'以下のローカルファイルを無視設定",
+                            ignoredStoragePath_.c_str());
+        } else {
+            MIREL_LOG_WARN("<FileUtil::addIgnoreLocalStoragePath>'%s'のローカルファイルは無視できません",
+                           ignoredStoragePath_.c_str());
+        }
+    }
+
+    if (tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::instance()) {
+        obtainedGuiManager_ = gui->createGuiManager();
+        guiManager_ = obtainedGuiManager_;
+        if (guiManager_ != nullptr) {
+            guiManager_->setButtonSwap(true);
+            guiManager_->setHostByteA(true);
+        }
+    }
+    layoutMode_ = 0;
+
+    if (dravel::fw::view::System* views = dravel::fw::view::System::getInstance(); views && guiManager_) {
+        viewService_ = views->createService(kViewServiceName, guiManager_);
+        if (viewService_) {
+            viewService_->setOptions(viewService_->options() | dravel::fw::view::Service::kOptionFocusRequests);
+        }
+    }
+    viewMap_.clear();
+    if (tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::instance()) {
+        gui->setDrawOptionFlag(false);
+    }
+
+    noCheckFirstBoot_ = DravelConfig::getAppBool("no_check_1stboot", false);
+    resolutionDivisor_ = 1;
+    contentRect_ = {width, height, 0, 0};
+    pendingRect_ = contentRect_;
+    screenWidth_ = width;
+    screenHeight_ = height;
 }
 
 MainFrame::~MainFrame()
 {
+    joinThreads();
+    {
+        const std::lock_guard lock(viewMapMutex_);
+        viewMap_.clear();
+    }
+    if (viewService_) {
+        if (dravel::fw::view::System::getInstance() != nullptr) {
+            dravel::fw::view::System::removeService(viewService_->guiManager());
+        }
+        viewService_.reset();
+    }
+    if (obtainedGuiManager_ != nullptr) {
+        if (tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::instance()) {
+            gui->destroyGuiManager(obtainedGuiManager_);
+        }
+        guiManager_ = nullptr;
+    }
+    if (!developerSupport_) {
+        MIREL_LOG_DEBUG("<FileUtil::addIgnoreLocalStoragePath(%s)>", ignoredStoragePath_.c_str());
+        dravel::fw::util::FileUtil::removeIgnoreLocalStoragePath(ignoredStoragePath_);
+    }
     if (instance == this) {
         instance = nullptr;
     }
 }
 
-int MainFrame::onInitialize()
+bool MainFrame::isFirstBoot() const
 {
-    switch (initStep_) {
-    case 0:
-        if (dravel::fw::util::DravelConfig::getAppBool("use_stored_debug_log", false) &&
-            !debug::StoredDebugLog::exists()) {
-            debug::StoredDebugLog::create();
-        }
-        // The engine frame's pack folder plugs in here; until then the
-        // packs lie in the data folder.
-        if (loader::environment::packFolder().empty()) {
-            if (const auto data = dravel::fw::util::EnginePaths::dataPath()) {
-                loader::environment::setPackFolder(*data);
-            }
-        }
-        loader_ = std::make_shared<loader::Loader>();
-        loader::Loader::setInstance(loader_);
-        startRenderer();
-        initStep_ = 1;
-        return 0;
-    case 1:
-        if (!loader_->startWorker()) {
-            return 0;
-        }
-        mediaManager_ = std::make_unique<media::MediaManager>(loader_);
-        mediaManager_->setAreaSize(width_, height_);
-        mediaManager_->applyVolumes();
-        mediaManager_->openMovie(kOpeningMovie, media::MovieOpenOptions{});
-        mediaManager_->playMovie();
-        openingPlaying_ = true;
-        initStep_ = 0;
-        return 1;
-    default:
-        return 0;
+    if (noCheckFirstBoot_) {
+        return false;
     }
+    const dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance();
+    return database != nullptr && database->getInteger(kFirstBootKey, 0) == 0;
 }
 
-int MainFrame::onUpdate(float dt)
+void MainFrame::setHandoverSound(std::shared_ptr<tvn::sound::SoundObject> sound)
 {
+    handoverSound_ = std::move(sound);
+}
+
+std::int32_t MainFrame::onUpdate(float dt)
+{
+    running_ = true;
     ++updateCount_;
-    if (loader_) {
-        loader_->update(dt);
+    elapsed_ += dt;
+    if (resizePending_) {
+        // The resize walk over the frames comes with the scene flow; until
+        // then there is no frame to ask, so the pending area applies now.
+        resizePending_ = false;
+        applyResize(pendingRect_.width, pendingRect_.height, pendingRect_.x, pendingRect_.y);
     }
-    if (mediaManager_) {
-        mediaManager_->updateFade(dt);
-        followOpeningMovie();
+    if (const auto loader = loader::Loader::getInstance()) {
+        loader->update(dt);
     }
-    return exitRequested_ ? 1 : 0;
+    if (menu::SaveloadManager::exists()) {
+        menu::SaveloadManager::update();
+    }
+    if (vfx::VfxManager* vfx = vfx::VfxManager::instance()) {
+        vfx->advanceFade(dt);
+    }
+    return quitRequested() || exitRequested_ ? 1 : 0;
 }
 
-// The opening movie is released as soon as it has ended (or could not be
-// opened), so the title colour shows.
-void MainFrame::followOpeningMovie()
-{
-    if (openingPlaying_ && !mediaManager_->isMoviePlaying()) {
-        mediaManager_->closeMovie();
-        openingPlaying_ = false;
-    }
-}
-
-void MainFrame::onDraw()
-{
-    if (mediaManager_ && mediaManager_->isMoviePlaying()) {
-        mediaManager_->drawMovie();
-        return;
-    }
-    orlet::dw::OlDwApi::clear(kTitleColor);
-}
-
-int MainFrame::onTerminate()
-{
-    switch (terminateStep_) {
-    case 0:
-        if (mediaManager_) {
-            mediaManager_->closeMovie();
-            mediaManager_->finalize();
-            mediaManager_.reset();
-        }
-        openingPlaying_ = false;
-        terminateStep_ = 1;
-        return 0;
-    case 1:
-        if (loader_ && !loader_->stopWorker()) {
-            return 0;
-        }
-        loader::Loader::setInstance(nullptr);
-        loader_.reset();
-        endRenderer();
-        debug::StoredDebugLog::destroy();
-        terminateStep_ = 0;
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-void MainFrame::startRenderer()
-{
-    // The host made the context current on this thread; without one (a
-    // headless host) the renderer keeps the null GL backend.
-    if (krkrz::GlewGlBackend::contextReady()) {
-        krkrz::GlBackend::install(&krkrz::GlewGlBackend::instance());
-    }
-    krkrz::RendererGLSL::loadShaderTable();
-}
-
-void MainFrame::endRenderer()
-{
-    krkrz::RendererGLSL::destroyShaderTable();
-    krkrz::GlBackend::install(nullptr);
-}
-
-void MainFrame::onResize(int width, int height)
-{
-    width_ = width;
-    height_ = height;
-    if (mediaManager_) {
-        mediaManager_->setAreaSize(width, height);
-    }
-}
-
-void MainFrame::onEndFrame()
-{
-    ++endFrameCount_;
-}
+// Input routing comes with the scene flow; until it lands nothing consumes
+// the engine's input.
+void MainFrame::onHidTouchBegin(const int*, const int*, int, int) {}
+void MainFrame::onHidTouchEnd(const int*, const int*, int, int) {}
+void MainFrame::onHidTouchCancel(const int*, const int*, int) {}
+void MainFrame::onHidTouchMove(const int*, const int*, int) {}
+void MainFrame::onHidCursorMove(int, int, int) {}
+void MainFrame::onHidScroll(float) {}
+void MainFrame::onHidCursorEnter() {}
+void MainFrame::onHidCursorLeave() {}
+void MainFrame::onHidKeyDown(int, int) {}
+void MainFrame::onHidKeyUp(int, int) {}
+void MainFrame::onHidChar(unsigned) {}
+void MainFrame::onHidMiddleDown(const int*, const int*, int, int) {}
+void MainFrame::onHidMiddleUp(const int*, const int*, int, int) {}
 
 } // namespace mirel::app::frame

@@ -1,83 +1,221 @@
 #pragma once
-// The game's root frame.
-// Stand-in: the game frames work replaces this with the scene flow (boot
-// checks, title, story, galleries ...). What is here is what the application
-// object relies on (construction with the screen size, the frame steps, the
-// resize, the end-of-frame pass and the exit request that ends its update)
-// and the services the game frame owns: the resource loader, the media
-// manager with its opening movie and the stored debug log.
+// The root of the game's frame tree. The application makes it once the
+// engine has booted, calls onInitialize until it reports done, then onResize
+// with the window size, onUpdate, the draw passes and, at shutdown,
+// onTerminate. Every game part reaches the frame, its GUI manager and view
+// service through MainFrame::instance.
+//
+// Sections: construction, isFirstBoot, update (MainFrame.cpp); timed
+// start-up steps (MainFrame_startup.cpp); view factory and the two loading
+// threads (MainFrame_threads.cpp); content fit, aspect fix and draw passes
+// (MainFrame_draw.cpp); termination (MainFrame_terminate.cpp).
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
-namespace mirel::app::loader {
-class Loader;
+#include "dravel/fw/io/hid/IHidSysCallback.h"
+#include "game/app/frame/FrameBase.h"
+#include "game/app/frame/MainFrameLayout.h"
+#include "orlet/OlTexture.h"
+
+namespace dravel::fw::view {
+class Service;
+class View;
+} // namespace dravel::fw::view
+namespace tvn::gui {
+class GuiManager;
+}
+namespace tvn::sound {
+class SoundObject;
 }
 namespace mirel::app::media {
 class MediaManager;
 }
-namespace tvn::gui {
-class GuiManager;
+namespace mirel::app::sysmessage {
+class SysMessageManager;
 }
 
 namespace mirel::app::frame {
 
-class MainFrame {
+class MainFrame : public FrameBase, public dravel::fw::io::hid::IHidSysCallback {
 public:
-    // The opening movie the frame plays once it has started.
-    static constexpr const char* kOpeningMovie = "op01";
+    using ViewMap = std::map<std::string, std::shared_ptr<dravel::fw::view::View>>;
 
-    MainFrame(int screenWidth, int screenHeight);
-    virtual ~MainFrame();
-    MainFrame(const MainFrame&) = delete;
-    MainFrame& operator=(const MainFrame&) = delete;
+    // A start-up step that waits longer than this ends the start-up with an
+    // error instead of holding the window for ever.
+    static constexpr std::chrono::seconds kDefaultWaitTimeout{30};
+    // The user-interface sounds, loaded at start-up and unloaded at
+    // termination in this order.
+    static const std::array<const char*, 16> kUiSounds;
 
-    // Resumable: starts the stored debug log (when "use_stored_debug_log" is
-    // on), the loader and its worker, then the media manager. 0 while working.
-    virtual int onInitialize();
-    // Steps the loader and the fade; non-zero once an exit has been requested.
-    virtual int onUpdate(float dt);
-    // The movie while one is shown, else the title colour until the scenes draw.
-    virtual void onDraw();
-    virtual void onDrawBack() {}
-    // Resumable: closes the movie, finalises the media manager, stops the
-    // loader's worker and the stored debug log. 0 while working.
-    virtual int onTerminate();
-    void onResize(int width, int height);
-    void onEndFrame();
+    MainFrame(std::int32_t width, std::int32_t height);
+    ~MainFrame() override;
 
-    void requestExit() { exitRequested_ = true; }
-    bool exitRequested() const { return exitRequested_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    uint32_t updateCount() const { return updateCount_; }
-    uint32_t endFrameCount() const { return endFrameCount_; }
-    // Null before start-up has finished and after termination.
+    // One call runs start-up steps until one must wait (0) or the last has
+    // completed (1); negative when a loading thread cannot be started or a
+    // wait timed out.
+    std::int32_t onInitialize() override;
+    // Scene flow plugs in here (the scene state machine and frame requests
+    // are a later stage): the frame counts its updates, keeps the loader,
+    // the save manager and the fade moving, performs a pending resize and
+    // ends once a quit was asked for.
+    std::int32_t onUpdate(float dt) override;
+    void onDraw() override;
+    void onDrawBack() override;
+    // One step per call, 0 until done; then 1, or lastError_ when negative.
+    std::int32_t onTerminate() override;
+
+    // After the application's post-render draw: fade, blanking, debug text.
+    std::int32_t onEndFrame();
+    // The window size changed: fits the content area (applied at once, or
+    // after the resize walk once the frame runs).
+    void onResize(std::int32_t width, std::int32_t height);
+    // Installs a content area: the published screen size, the renderer's
+    // size and the media manager's full area.
+    void applyResize(std::int32_t width, std::int32_t height, std::int32_t x, std::int32_t y);
+    // The GUI layout size from "aspect_fix" (see aspectFixLayout).
+    void applyAspectFix(const std::string& guiDir);
+    // False when "no_check_1stboot" is on; else true while the save data's
+    // first-boot integer is 0.
+    bool isFirstBoot() const;
+    // Replaces the sound handed from one sub-frame to the next.
+    void setHandoverSound(std::shared_ptr<tvn::sound::SoundObject> sound);
+    // The view factory handed to the view service: the game view class for
+    // `name` (null for a name it does not know), entered into the view map
+    // unless the name is there already. The caller holds viewMapMutex_ (the
+    // view definition thread does) or is the only thread using the frame.
+    std::shared_ptr<dravel::fw::view::View> createView(const char* name);
+    // The view the factory made for `name`; blocks while the views are built.
+    std::shared_ptr<dravel::fw::view::View> findView(const std::string& name);
+
+    // The application asks the game to end; the update winds down.
+    void requestExit() { requestQuit(); }
+    std::int32_t width() const { return screenWidth_; }
+    std::int32_t height() const { return screenHeight_; }
+    std::uint32_t updateCount() const { return updateCount_; }
+    std::int32_t initStep() const { return initStep_; }
+    std::int32_t terminateStep() const { return terminateStep_; }
+    bool isInitialized() const { return initialized_; }
+    const ContentRect& contentRect() const { return contentRect_; }
+    const ContentRect& pendingRect() const { return pendingRect_; }
+    bool isResizePending() const { return resizePending_; }
+    std::int32_t layoutMode() const { return layoutMode_; }
+    // Null before start-up made it and after termination.
     media::MediaManager* mediaManager() { return mediaManager_.get(); }
+    // Tests shorten the start-up waits.
+    void setWaitTimeout(std::chrono::milliseconds timeout) { waitTimeout_ = timeout; }
+
+    // --- HID face: input routing plugs in with the scene flow -------------
+    void onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode) override;
+    void onHidTouchEnd(const int* xs, const int* ys, int count, int mouseCode) override;
+    void onHidTouchCancel(const int* xs, const int* ys, int count) override;
+    void onHidTouchMove(const int* xs, const int* ys, int count) override;
+    void onHidCursorMove(int x, int y, int buttons) override;
+    void onHidScroll(float delta) override;
+    void onHidCursorEnter() override;
+    void onHidCursorLeave() override;
+    void onHidKeyDown(int key, int modifiers) override;
+    void onHidKeyUp(int key, int modifiers) override;
+    void onHidChar(unsigned character) override;
+    void onHidMiddleDown(const int* xs, const int* ys, int count, int mouseCode) override;
+    void onHidMiddleUp(const int* xs, const int* ys, int count, int mouseCode) override;
 
     // The one game main frame, from construction to destruction.
     static MainFrame* instance;
-    // The game's GUI manager, which the frames' layout helpers load through.
-    // Stand-in: null until the main frame's construction obtains it from
-    // the GUI system.
+
+    // --- What the other game parts use through MainFrame::instance --------
     tvn::gui::GuiManager* guiManager_ = nullptr;
+    std::shared_ptr<dravel::fw::view::Service> viewService_;
+    std::shared_ptr<sysmessage::SysMessageManager> sysMessageManager_;
+    std::shared_ptr<tvn::sound::SoundObject> handoverSound_;
+    bool blankUntilReady_ = false;
+    bool blankForLoad_ = false;
+    bool storyRunning_ = false;
+    bool fadeLocked_ = false;
+    bool exitRequested_ = false;
+    bool inputLocked_ = false;
+    bool touchLocked_ = false;
+    // 1, or 2 to the power "resolution_divide" once the debug settings land.
+    std::uint8_t resolutionDivisor_ = 1;
 
 private:
-    void followOpeningMovie();
-    // Installs the GL backend when a context is current and compiles the
-    // named shaders; the end destroys them.
-    void startRenderer();
-    void endRenderer();
+    // What a start-up step asks of the step loop.
+    static constexpr std::int32_t kWait = -1;
+    static constexpr std::int32_t kFail = -2;
+    static constexpr std::int32_t kDone = 18;
+    // Start-up phases log their time only when they took longer.
+    static constexpr double kLogAboveMs = 10.0;
 
-    int width_;
-    int height_;
-    bool exitRequested_ = false;
-    uint32_t updateCount_ = 0;
-    uint32_t endFrameCount_ = 0;
-    int initStep_ = 0;
-    int terminateStep_ = 0;
-    std::shared_ptr<loader::Loader> loader_;
+    // --- start-up (MainFrame_startup.cpp) -----------------------------------
+    // Runs step `initStep_`: the next step, kWait, kFail or kDone.
+    std::int32_t runInitStep();
+    std::int32_t initManagers();
+    std::int32_t initGuiManager();
+    std::int32_t initSystemMessages();
+    std::int32_t initMenu();
+    std::int32_t finishInit();
+    void buildDebugFont();
+    // For a step whose condition does not hold yet: kWait, or kFail (logged)
+    // once the step has waited longer than the time-out.
+    std::int32_t waitOrFail(const char* name);
+    void logStepTime(const char* name) const;
+
+    // --- loading threads (MainFrame_threads.cpp) ----------------------------
+    bool startViewLoadThread();
+    bool startLocaleEpkThread();
+    void loadViewDefinition();
+    void loadLocaleTables();
+    void joinThreads();
+
+    // --- termination (MainFrame_terminate.cpp) ------------------------------
+    void deleteManagers();
+
     std::unique_ptr<media::MediaManager> mediaManager_;
-    bool openingPlaying_ = false;
+    // The game's debug-text font, made at start-up for the game's debug
+    // text (which plugs in with the debug tools).
+    orlet::dw::OlRefPtr<orlet::dw::OlTexture> debugFontTexture_;
+    // The manager obtained at construction, handed back at destruction.
+    tvn::gui::GuiManager* obtainedGuiManager_ = nullptr;
+    std::int32_t layoutMode_ = 0;
+    ViewMap viewMap_;
+    std::mutex viewMapMutex_;
+    std::thread viewLoadThread_;
+    std::atomic<std::int32_t> viewLoadDone_{0};
+    std::thread localeEpkThread_;
+    std::atomic<std::int32_t> localeEpkDone_{0};
+    // Tells the locale thread to give up (a timed-out or torn-down start-up).
+    std::atomic<bool> stopThreads_{false};
+    std::string ignoredStoragePath_;
+    // Resize protocol flags (the walk itself comes with the scene flow).
+    bool resizePending_ = false;
+    bool running_ = false;
+    bool resizing_ = false;
+    bool noCheckFirstBoot_ = false;
+    bool developerSupport_ = false;
+    bool resetSavedata_ = false;
+    std::uint32_t framebufferBinding_ = 0;
+    std::int32_t initStep_ = 0;
+    std::int32_t terminateStep_ = 0;
+    // The last negative scene runner result; the scene flow records it.
+    std::int32_t lastError_ = 0;
+    bool initialized_ = false;
+    bool stepEntered_ = false;
+    float elapsed_ = 0.0f;
+    ContentRect contentRect_;
+    ContentRect pendingRect_;
+    std::array<std::int32_t, 2> windowSize_{};
+    std::int32_t screenWidth_ = 0;
+    std::int32_t screenHeight_ = 0;
+    std::uint32_t updateCount_ = 0;
+    std::chrono::steady_clock::time_point stepStart_;
+    std::chrono::milliseconds waitTimeout_ = kDefaultWaitTimeout;
+    bool hidListening_ = false;
 };
 
 } // namespace mirel::app::frame

@@ -45,6 +45,15 @@ public:
     static void logError(const std::string& message);
     static void updateRouteState(const std::string& name);
     static void reset();
+
+    // The game main frame's start of the bot (game/app/debug/DebugStoryBotStart.cpp).
+    // Reads the "story_bot_*" keys that are present: the bools into
+    // setting(), "story_bot_speed_type" (0 to 5, any other value 0).
+    static void loadSettings();
+    static std::int32_t speedType();
+    // A fresh run: nothing to read, nothing passed, no route steps.
+    static void buildScenarioList();
+    static void initRouteState();
 };
 
 class TimelineRecorder {

@@ -7,6 +7,7 @@
 // save is recorded, never written, and the busy state is what a caller (a
 // test) sets.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace mirel::app::menu {
@@ -47,6 +48,28 @@ public:
     static const std::vector<SaveRecord>& saves();
     // Forgets the recorded saves and the busy state.
     static void clear();
+
+    // What the game main frame uses (game/app/menu/SaveloadManager.cpp), over
+    // the engine's save database; each does nothing without one. Busy while
+    // a request it made is pending; update collects the finished ones.
+    static void create();
+    static void destroy();
+    static bool exists();
+    static void update();
+    // The system and settings data the database holds into the game data.
+    static void getSystemDataToLoad();
+    // The game data's system and settings data into the database, saved
+    // (and with `flush` committed to disk).
+    static void saveSystemDataAsync(bool flush);
+    // Requests the save-slot list; listReady once it has arrived.
+    static void initGameDataList();
+    static void deinitGameDataList();
+    // Removes every slot of the list.
+    static void removeAllGameData();
+    static bool listReady();
+    static const std::vector<std::int32_t>& savedSlots();
+    // The frame-facing calls above, by name, in call order.
+    static const std::vector<std::string>& calls();
 };
 
 } // namespace mirel::app::menu

@@ -1,0 +1,245 @@
+// The game main frame's use of the save manager, over the engine's save
+// database: the system data loaded at start-up and saved after a reset, the
+// save-slot list, and removing every slot.
+//
+// Stand-in: the system menus' save manager plugs in here. The game data's
+// texts live in the system save data under the three names below. The logo
+// sub-frames' save database set-up plugs in here too: until they exist the
+// first use of the database sets it up.
+#include "game/app/menu/SaveloadManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "dravel/fw/db/Database.h"
+#include "dravel/fw/db/SaveDatabaseStartup.h"
+#include "dravel/fw/util/EnginePaths.h"
+#include "game/app/debug/GameLog.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/gamedata/zym/GameDataRoot.h"
+
+namespace mirel::app::menu {
+namespace {
+
+constexpr const char* kCommonSystemKey = "cmn_system";
+constexpr const char* kCommonConfigKey = "cmn_config";
+constexpr const char* kProductSystemKey = "zym_system";
+// How long the start-up waits for the system data to be read.
+constexpr auto kSystemLoadTimeout = std::chrono::seconds(10);
+
+struct FrameState {
+    bool created = false;
+    bool databaseReady = false;
+    std::vector<std::int32_t> pending;
+    std::int32_t listRequest = 0;
+    bool listReady = false;
+    std::vector<std::int32_t> slots;
+    std::vector<std::string> calls;
+    // The busy state is this file's while it set it; a busy state set from
+    // outside stays until it is cleared there.
+    bool ownsBusy = false;
+};
+
+FrameState& frameState()
+{
+    static FrameState state;
+    return state;
+}
+
+// The save database once it is set up (its set-up steps do not block), or
+// null when there is none or no data path to keep it in.
+dravel::fw::db::Database* database()
+{
+    FrameState& state = frameState();
+    dravel::fw::db::Database* db = dravel::fw::db::Database::getInstance();
+    if (!state.created || db == nullptr) {
+        return nullptr;
+    }
+    if (!state.databaseReady) {
+        const auto dataPath = dravel::fw::util::EnginePaths::dataPath();
+        if (!dataPath) {
+            return nullptr;
+        }
+        // Its steps open the container and start the exec thread; none blocks.
+        while (db->setup(*dataPath, dravel::fw::db::SaveDatabaseStartup::saveStorageReliable()) == 0) {
+        }
+        state.databaseReady = true;
+    }
+    return db;
+}
+
+void track(std::int32_t requestId)
+{
+    if (requestId > 0) {
+        frameState().pending.push_back(requestId);
+        frameState().ownsBusy = true;
+        SaveloadManager::setBusy(true);
+    }
+}
+
+} // namespace
+
+void SaveloadManager::create()
+{
+    frameState() = FrameState{};
+    frameState().created = true;
+}
+
+void SaveloadManager::destroy()
+{
+    if (frameState().ownsBusy) {
+        setBusy(false);
+    }
+    frameState() = FrameState{};
+}
+
+bool SaveloadManager::exists()
+{
+    return frameState().created;
+}
+
+void SaveloadManager::update()
+{
+    FrameState& state = frameState();
+    dravel::fw::db::Database* db = database();
+    if (db == nullptr) {
+        return;
+    }
+    std::erase_if(state.pending, [db](std::int32_t id) { return !db->isRequestPending(id); });
+    if (state.listRequest != 0 && !db->isRequestPending(state.listRequest)) {
+        state.listRequest = 0;
+        state.slots.clear();
+        // Every slot is listed; an empty one has no save time.
+        for (const auto& [slot, thumbnail] : db->getSaveDataThumbnailPairList()) {
+            if (thumbnail != nullptr && thumbnail->time != 0) {
+                state.slots.push_back(slot);
+            }
+        }
+        state.listReady = true;
+    }
+    if (state.ownsBusy && state.pending.empty() && state.listRequest == 0) {
+        state.ownsBusy = false;
+        setBusy(false);
+    }
+}
+
+void SaveloadManager::getSystemDataToLoad()
+{
+    frameState().calls.emplace_back("getSystemDataToLoad");
+    dravel::fw::db::Database* db = database();
+    if (db == nullptr) {
+        return;
+    }
+    // The volumes are applied right after, so the data must be in first.
+    const std::int32_t request = db->loadSaveDataRequest(0, -1);
+    const auto deadline = std::chrono::steady_clock::now() + kSystemLoadTimeout;
+    while (request > 0 && db->isRequestPending(request)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            MIREL_LOG_ERROR("<SaveloadManager::getSystemDataToLoad> timed out");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::string text;
+    if (auto* common = gamedata::cmn::GameDataRoot::instance()) {
+        db->getSystemString(kCommonSystemKey, text);
+        if (!text.empty()) {
+            common->system.loadJson(text);
+        }
+        text.clear();
+        db->getSystemString(kCommonConfigKey, text);
+        if (!text.empty()) {
+            common->config.loadJson(text);
+        }
+    }
+    if (auto* product = gamedata::zym::GameDataRoot::instance()) {
+        text.clear();
+        db->getSystemString(kProductSystemKey, text);
+        if (!text.empty()) {
+            product->system.loadJson(text);
+        }
+    }
+}
+
+void SaveloadManager::saveSystemDataAsync(bool flush)
+{
+    frameState().calls.emplace_back(flush ? "saveSystemDataAsync(flush)" : "saveSystemDataAsync");
+    dravel::fw::db::Database* db = database();
+    if (db == nullptr) {
+        return;
+    }
+    std::string text;
+    if (const auto* common = gamedata::cmn::GameDataRoot::instance()) {
+        common->system.saveJson(text);
+        db->setSystemString(kCommonSystemKey, text);
+        text.clear();
+        common->config.saveJson(text);
+        db->setSystemString(kCommonConfigKey, text);
+    }
+    if (const auto* product = gamedata::zym::GameDataRoot::instance()) {
+        text.clear();
+        product->system.saveJson(text);
+        db->setSystemString(kProductSystemKey, text);
+    }
+    track(db->saveSaveDataRequestWithThumbnail(0, -1, nullptr));
+    if (flush) {
+        track(db->flushSaveDataRequest());
+    }
+}
+
+void SaveloadManager::initGameDataList()
+{
+    FrameState& state = frameState();
+    state.calls.emplace_back("initGameDataList");
+    state.listReady = false;
+    if (dravel::fw::db::Database* db = database()) {
+        state.listRequest = db->loadSaveDataThumbnailListRequest();
+        if (state.listRequest > 0) {
+            state.ownsBusy = true;
+            setBusy(true);
+        } else {
+            state.listRequest = 0;
+        }
+    }
+}
+
+void SaveloadManager::deinitGameDataList()
+{
+    FrameState& state = frameState();
+    state.calls.emplace_back("deinitGameDataList");
+    state.listReady = false;
+    state.slots.clear();
+    if (dravel::fw::db::Database* db = database()) {
+        track(db->unloadSaveDataThumbnailListRequest());
+    }
+}
+
+void SaveloadManager::removeAllGameData()
+{
+    FrameState& state = frameState();
+    state.calls.emplace_back("removeAllGameData");
+    if (dravel::fw::db::Database* db = database()) {
+        for (const std::int32_t slot : state.slots) {
+            track(db->removeSaveDataRequest(slot));
+        }
+    }
+    state.slots.clear();
+}
+
+bool SaveloadManager::listReady()
+{
+    return frameState().listReady;
+}
+
+const std::vector<std::int32_t>& SaveloadManager::savedSlots()
+{
+    return frameState().slots;
+}
+
+const std::vector<std::string>& SaveloadManager::calls()
+{
+    return frameState().calls;
+}
+
+} // namespace mirel::app::menu

@@ -1,0 +1,409 @@
+// The game main frame: construction, the timed start-up with its two
+// loading threads and the save data steps, the view factory, the content
+// fit, the aspect fix and termination.
+#include "game/app/frame/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <vector>
+
+#include "../../../fw/db/SaveDbFixture.h"
+#include "../../../fw/view/ViewTestXml.h"
+#include "../loader/LoaderTestData.h"
+#include "CapturingSink.h"
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/db/Database.h"
+#include "dravel/fw/media/SoundManager.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/System.h"
+#include "game/app/loader/Loader.h"
+#include "game/app/menu/SaveloadManager.h"
+#include "game/app/view/GameViews.h"
+#include "tvn/gui/GuiSystem.h"
+
+namespace mirel::app::frame {
+namespace {
+
+namespace DravelConfig = dravel::fw::util::DravelConfig;
+using dravel::fw::db::Database;
+using menu::SaveloadManager;
+using Names = std::vector<std::string>;
+
+constexpr auto kTimeout = std::chrono::seconds(30);
+
+// Calls a resumable step until it answers non-zero (its answer), or 0 after
+// the time-out.
+template <class Step>
+std::int32_t runUntilDone(Step step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    for (;;) {
+        if (const std::int32_t result = step(); result != 0) {
+            return result;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The process-wide save database on a fresh folder.
+struct SaveData {
+    SaveData()
+    {
+        Database::setServerEnvironment("test");
+        Database::setCloudPauses(0, 0);
+        dravel::test::setUp(*Database::create(), dir.path().string());
+    }
+    ~SaveData()
+    {
+        dravel::test::terminate(*Database::getInstance());
+        Database::destroy();
+    }
+    Names slots() const
+    {
+        Database& db = *Database::getInstance();
+        std::int32_t result = 0;
+        dravel::test::finishRequest(db, db.loadSaveDataThumbnailListRequest(&result), result);
+        Names out;
+        for (const auto& entry : db.getSaveDataThumbnailPairList()) {
+            if (entry.second->time != 0) {
+                out.push_back(std::to_string(entry.first));
+            }
+        }
+        return out;
+    }
+
+    dravel::test::TempDir dir;
+};
+
+class GameMainFrame : public ::testing::Test {
+protected:
+    void SetUp() override { DravelConfig::setAppSectionName("zym2"); }
+    void TearDown() override
+    {
+        DravelConfig::unload();
+        DravelConfig::setAppSectionName("");
+        SaveloadManager::clear();
+    }
+    static void configure(const std::string& keys)
+    {
+        DravelConfig::unload();
+        ASSERT_TRUE(DravelConfig::load("zym2 {\n" + keys + "}\n"));
+    }
+    std::size_t count(const std::string& needle) const
+    {
+        const Names texts = sink_.texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& text) { return text.find(needle) != std::string::npos; });
+    }
+
+    loader::test::GameData data_;
+    dravel::test::ScopedLogThreshold debugLog_{orlet::OlLogLevel::Debug};
+    dravel::test::CapturingSink sink_;
+};
+
+TEST_F(GameMainFrame, ContentFitAppliedAtOnceUntilTheFrameRuns)
+{
+    const struct {
+        std::int32_t w, h;
+        ContentRect fit;
+    } cases[] = {
+        {1920, 1080, {1920, 1080, 0, 0}}, {2560, 1080, {1920, 1080, 320, 0}}, {1080, 1920, {1080, 1920, 0, 0}},
+        {1000, 1000, {1000, 1000, 0, 0}}, {2561, 1080, {1920, 1080, 320, 0}}, {1440, 1080, {1440, 1080, 0, 0}},
+        {1000, 1080, {810, 1080, 95, 0}}, {800, 1080, {800, 1080, 0, 0}},     {1281, 720, {1280, 720, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const ContentRect fit = fitContent(c.w, c.h);
+        EXPECT_EQ(fit, c.fit) << c.w << "x" << c.h << " gave " << fit.width << " " << fit.height << " " << fit.x;
+    }
+
+    MainFrame frame(640, 480);
+    EXPECT_EQ(frame.contentRect(), (ContentRect{640, 480, 0, 0}));
+    frame.onResize(2560, 1080);
+    EXPECT_EQ(frame.contentRect(), (ContentRect{1920, 1080, 320, 0}));
+    EXPECT_EQ(frame.width(), 1920);
+    EXPECT_FALSE(frame.isResizePending());
+
+    // Once updating, a resize waits for the next update.
+    frame.onUpdate(0.016f);
+    frame.onResize(1080, 1920);
+    EXPECT_TRUE(frame.isResizePending());
+    EXPECT_EQ(frame.pendingRect(), (ContentRect{1080, 1920, 0, 0}));
+    EXPECT_EQ(frame.contentRect(), (ContentRect{1920, 1080, 320, 0}));
+    frame.onUpdate(0.016f);
+    EXPECT_FALSE(frame.isResizePending());
+    EXPECT_EQ(frame.contentRect(), (ContentRect{1080, 1920, 0, 0}));
+    EXPECT_EQ(frame.height(), 1920);
+}
+
+TEST_F(GameMainFrame, AspectFixSelectsTheLayoutMode)
+{
+    MainFrame frame(1280, 720);
+    // "old" keeps whatever mode was set before.
+    const struct {
+        const char* keys;
+        std::int32_t mode;
+    } steps[] = {
+        {"aspect_fix: 4x3\n", 1}, {"aspect_fix: old\n", 1}, {"aspect_fix: 16x9\n", 0},
+        {"aspect_fix: old\n", 0}, {"aspect_fix: 4x3\n", 1}, {"other: 1\n", 0},
+    };
+    for (const auto& step : steps) {
+        configure(step.keys);
+        frame.applyAspectFix("/gui/");
+        EXPECT_EQ(frame.layoutMode(), step.mode) << step.keys;
+    }
+}
+
+TEST_F(GameMainFrame, ViewFactoryComparesExactlyAndKeepsTheFirstEntry)
+{
+    using namespace view;
+    const struct {
+        const char* name;
+        std::type_index type;
+    } rows[] = {
+        {"story", typeid(StoryView)},          {"storymenu", typeid(StorymenuView)},
+        {"history", typeid(HistoryView)},      {"play", typeid(PlayView)},
+        {"title", typeid(TitleView)},          {"config", typeid(ConfigView)},
+        {"f_config", typeid(ConfigView)},      {"f_config2", typeid(ConfigView)},
+        {"gallery", typeid(GalleryView)},      {"picture", typeid(PictureView)},
+        {"picture_sabun", typeid(PictureView)}, {"movie", typeid(MovieView)},
+        {"music", typeid(MusicView)},          {"talvek", typeid(TalvekView)},
+        {"f_talvek", typeid(TalvekView)},      {"talvek_info", typeid(TalvekView)},
+        {"f_talvek_info", typeid(TalvekView)}, {"weapon", typeid(WeaponView)},
+        {"f_weapon", typeid(WeaponView)},      {"endinglist", typeid(EndingListView)},
+        {"library", typeid(LibraryView)},      {"loadgame", typeid(LoadView)},
+        {"f_loadgame", typeid(LoadView)},      {"f_loadgame2", typeid(LoadView)},
+        {"savegame", typeid(SaveView)},        {"f_savegame", typeid(SaveView)},
+        {"f_savegame2", typeid(SaveView)},     {"keygude", typeid(KeyGuideView)},
+        {"f_keyguide", typeid(KeyGuideView)},  {"flowchart", typeid(FlowchartView)},
+        {"f_flowchart", typeid(FlowchartView)}, {"dialog_save", typeid(DialogView)},
+        {"dialog_load", typeid(DialogView)},   {"dialog_ok", typeid(DialogView)},
+        {"dialog_ok_cancel", typeid(DialogView)}, {"dialog_yes_no", typeid(DialogView)},
+        {"dialog_quickload", typeid(DialogView)}, {"select_yn", typeid(SelectView)},
+        {"select_02", typeid(SelectView)},     {"select_03", typeid(SelectView)},
+        {"select_04", typeid(SelectView)},     {"select_05", typeid(SelectView)},
+        {"special", typeid(SpecialView)},
+    };
+    MainFrame frame(1280, 720);
+    for (const auto& row : rows) {
+        const auto made = frame.createView(row.name);
+        ASSERT_NE(made, nullptr) << row.name;
+        const dravel::fw::view::View& view = *made;
+        EXPECT_EQ(std::type_index(typeid(view)), row.type) << row.name;
+        const bool shortcuts = std::string_view(row.name) == "story" || std::string_view(row.name).starts_with("select_");
+        EXPECT_EQ(static_cast<const ViewBase&>(view).acceptsShortcuts(), shortcuts) << row.name;
+        EXPECT_EQ(frame.findView(row.name), made) << row.name;
+    }
+    EXPECT_EQ(count("default view:"), 0u);
+
+    // Other spellings make no view but still take their place in the map.
+    for (const char* name : {"Story", "keyguide", "select_06", "unknownview"}) {
+        EXPECT_EQ(frame.createView(name), nullptr) << name;
+        EXPECT_EQ(count(std::string("default view: ") + name), 1u) << name;
+    }
+    // A second view of a name is made but never replaces the first.
+    const auto first = frame.findView("title");
+    const auto second = frame.createView("title");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(frame.findView("title"), first);
+    EXPECT_EQ(frame.findView("never"), nullptr);
+}
+
+TEST_F(GameMainFrame, ConstructionIgnoresLocalFilesOnlyWithoutDeveloperSupport)
+{
+    const std::string ignored = data_.dataPath() + "/root/data/tolvan/";
+    const struct {
+        const char* keys; // null: no configuration
+        bool ignores;
+    } cases[] = {{"developer_support: no\n", true}, {"developer_support: yes\n", false}, {"", false}, {nullptr, true}};
+    for (const auto& c : cases) {
+        DravelConfig::unload();
+        if (c.keys != nullptr) {
+            configure(c.keys);
+        }
+        sink_.clear();
+        {
+            MainFrame frame(1280, 720);
+            EXPECT_EQ(dravel::fw::util::FileUtil::isIgnoredLocalStoragePath(ignored + "a.ks"), c.ignores)
+                << (c.keys ? c.keys : "(none)");
+            EXPECT_EQ(count("<FileUtil::addIgnoreLocalStoragePath>'" + ignored + "'以下のローカルファイルを無視設定"),
+                      c.ignores ? 1u : 0u);
+        }
+        EXPECT_FALSE(dravel::fw::util::FileUtil::isIgnoredLocalStoragePath(ignored + "a.ks"));
+        EXPECT_EQ(count("<FileUtil::addIgnoreLocalStoragePath(" + ignored + ")>"), c.ignores ? 1u : 0u);
+    }
+}
+
+TEST_F(GameMainFrame, FirstBootFollowsTheStoredFlagUnlessTheCheckIsOff)
+{
+    SaveData save;
+    const struct {
+        const char* keys;
+        std::int64_t stored;
+        bool firstBoot;
+    } cases[] = {
+        {"", 0, true}, {"", 1, false}, {"no_check_1stboot: yes\n", 0, false}, {"no_check_1stboot: yes\n", 1, false}};
+    for (const auto& c : cases) {
+        configure(c.keys);
+        Database::getInstance()->setInteger("_app_sys__sys_1st_boot", c.stored);
+        const MainFrame frame(1280, 720);
+        EXPECT_EQ(frame.isFirstBoot(), c.firstBoot) << c.keys << c.stored;
+        EXPECT_EQ(frame.isFirstBoot(), c.firstBoot) << "asked again";
+    }
+}
+
+TEST_F(GameMainFrame, ResetSavedataStepOrder)
+{
+    SaveData save;
+    Database& db = *Database::getInstance();
+    for (const int slot : {3, 7}) {
+        ASSERT_EQ(dravel::test::saveContext(db, 1, slot), dravel::fw::db::kResultDone);
+    }
+    const struct {
+        const char* keys;
+        Names calls;
+        Names slotsAfter;
+    } cases[] = {
+        {"", {"getSystemDataToLoad", "initGameDataList"}, {"3", "7"}},
+        {"reset_savedata: yes\n", {"initGameDataList", "removeAllGameData", "saveSystemDataAsync(flush)"}, {}},
+    };
+    for (const auto& c : cases) {
+        configure(c.keys);
+        MainFrame frame(1280, 720);
+        ASSERT_EQ(runUntilDone([&] { return frame.onInitialize(); }), 1);
+        EXPECT_EQ(SaveloadManager::calls(), c.calls) << c.keys;
+        ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+        EXPECT_EQ(save.slots(), c.slotsAfter) << c.keys;
+    }
+    // The reset wrote the fresh system data back.
+    std::string written;
+    db.getSystemString("cmn_system", written);
+    EXPECT_FALSE(written.empty());
+}
+
+std::vector<std::string> g_soundLines;
+void keepSoundLine(const char* line)
+{
+    g_soundLines.emplace_back(line);
+}
+
+TEST_F(GameMainFrame, UiSoundsInTableOrder)
+{
+    const Names table = {"se01_decide.fcd",       "se02_cancel.fcd",       "se03_switch_on.fcd",
+                         "se04_switch_off.fcd",   "se05_window_open.fcd",  "se06_brummel.fcd",
+                         "se07_tab.fcd",          "se08_reset.fcd",        "se09_error.fcd",
+                         "se10_purchase.fcd",     "se11_scroll.fcd",       "se12_slider.fcd",
+                         "se13_slider_release.fcd", "se14_decide_title.fcd", "se15_btnon.fcd",
+                         "se16_btnon_title.fcd"};
+    // Loose files count only with developer support. The data set lacks one
+    // of them: it is skipped, the others still load.
+    configure("developer_support: yes\n");
+    Names expected;
+    for (const std::string& name : table) {
+        if (name != "se06_brummel.fcd") {
+            data_.writeData("root/data/tolvan/release/root/resident/sound/" + name, std::string(64, 'x'));
+            expected.push_back(name);
+        }
+    }
+    const std::string bytes(64, 'x');
+    tvn::sound::SoundManager* sound = tvn::sound::SoundManager::createInstance(
+        std::make_shared<tvn::sound::SoundResourceProviderMemory>(bytes.data(), bytes.size(), true), -1);
+    const auto preloaded = [sound] {
+        g_soundLines.clear();
+        sound->enableDebugLog(true);
+        sound->setDebugLogCallback(keepSoundLine);
+        sound->dump();
+        sound->setDebugLogCallback(nullptr);
+        sound->enableDebugLog(false);
+        Names names;
+        const std::string marker = "dump: preloaded ";
+        for (const std::string& line : g_soundLines) {
+            if (const auto at = line.find(marker); at != std::string::npos) {
+                const std::string rest = line.substr(at + marker.size());
+                names.push_back(rest.substr(0, rest.find(' ')));
+            }
+        }
+        return names;
+    };
+    {
+        MainFrame frame(1280, 720);
+        ASSERT_EQ(runUntilDone([&] { return frame.onInitialize(); }), 1);
+        EXPECT_EQ(preloaded(), expected);
+        EXPECT_EQ(count("<MainFrame::onInitialize::INIT_MENU> se06_brummel.fcd is missing"), 1u);
+        // Termination's first step unloads them again.
+        EXPECT_EQ(frame.onTerminate(), 0);
+        EXPECT_EQ(preloaded(), Names{});
+        ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+    }
+    tvn::sound::SoundManager::releaseInstance();
+}
+
+TEST_F(GameMainFrame, AWaitThatNeverEndsFailsTheStartUpAfterItsTimeOut)
+{
+    // The save manager stays busy, so step 10 never gets past its wait.
+    SaveloadManager::setBusy(true);
+    MainFrame frame(1280, 720);
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    while (frame.initStep() != 10 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(frame.onInitialize(), 0);
+    }
+    frame.setWaitTimeout(std::chrono::milliseconds(0));
+    EXPECT_EQ(frame.onInitialize(), -1);
+    EXPECT_FALSE(frame.isInitialized());
+    const auto entries = sink_.entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const dravel::test::CapturingSink::Entry& entry) {
+        return entry.level == orlet::OlLogLevel::Error &&
+               entry.text.find("<MainFrame::onInitialize::INIT_LOAD_GAMEDATA> timed out") != std::string::npos;
+    }));
+    // Everything made so far is taken down again.
+    SaveloadManager::setBusy(false);
+    ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+    EXPECT_EQ(loader::Loader::getInstance(), nullptr);
+}
+
+// With the GUI and view systems: the view definition is built on its thread
+// through the factory, the service is the frame's, and the expansion path is
+// logged once.
+TEST_F(GameMainFrame, ViewDefinitionBuiltThroughTheFactory)
+{
+    using namespace dravel::test::viewxml;
+    data_.writeData("root/data/tolvan/release/root/resident/tvnview.xml",
+                    document({page("@views", box("r", "tvnview") + box("s", "story", "1", 0, 100) +
+                                                 box("u", "unknownview", "1", 100, 100) +
+                                                 box("t", "title", "1", 200, 100) + box("t2", "title", "1", 300, 100) +
+                                                 edge("e1", "r", "s") + edge("e2", "r", "u") + edge("e3", "r", "t") +
+                                                 edge("e4", "r", "t2"))}));
+    configure("developer_support: yes\n");
+    tvn::gui::GuiSystem::getInstance(1);
+    dravel::fw::view::System::create();
+    {
+        MainFrame frame(1280, 720);
+        ASSERT_NE(frame.viewService_, nullptr);
+        EXPECT_EQ(frame.viewService_->name(), "zym");
+        EXPECT_NE(frame.viewService_->options() & dravel::fw::view::Service::kOptionFocusRequests, 0);
+        ASSERT_EQ(runUntilDone([&] { return frame.onInitialize(); }), 1);
+        EXPECT_EQ(frame.viewService_->options() & 0x01, 0) << "start-up clears bit 0";
+        const auto story = frame.findView("story");
+        ASSERT_NE(story, nullptr);
+        EXPECT_TRUE(dynamic_cast<view::StoryView*>(story.get()) != nullptr);
+        EXPECT_EQ(count("default view: unknownview"), 1u);
+        EXPECT_EQ(count("default view: story"), 0u);
+        EXPECT_EQ(count("default view: title"), 0u);
+        EXPECT_EQ(count("*** GET OBB PATH <" + data_.dataPath() + ">"), 1u);
+        ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+    }
+    dravel::fw::view::System::destroy();
+    tvn::gui::GuiSystem::destroyInstance();
+}
+
+} // namespace
+} // namespace mirel::app::frame

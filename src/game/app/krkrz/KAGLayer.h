@@ -285,6 +285,8 @@ public:
     std::int32_t fadeoutstart_ = 0;
     std::int32_t fadeoutopacity_ = 255;
     std::int32_t fadehold_ = 0;
+    // How long the hold that ends at `fadehold_` lasts; cleared with it.
+    std::int32_t fadeholdlength_ = 0;
     std::unique_ptr<KAGTransDash> dash_;
     std::unique_ptr<IKAGTransAnimation> transanim_;
     std::unique_ptr<IKAGTransAnimation> transanim2_;

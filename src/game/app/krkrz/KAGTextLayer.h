@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/krkrz/KAGLayer.h"
@@ -141,6 +142,23 @@ public:
     std::int32_t splitIndex() const { return splitIndex_; }
     std::int32_t measuredChars() const { return measuredChars_; }
 
+    // What the text window of the `Kag` module keeps in the layer: the
+    // blink level of pre-shown glyphs, the hide-once byte (set at
+    // construction) and the pen and glyph entries saved before line and page
+    // operations.
+    struct SavedPen {
+        std::int32_t charsOnLine = 0;
+        float penX = 0.0f;
+        float penY = 0.0f;
+        std::vector<text::TextGlyphEntry> entries;
+    };
+    std::int32_t blinkLevel() const { return blinkLevel_; }
+    void setBlinkLevel(std::int32_t level) { blinkLevel_ = level; }
+    bool hideOnce() const { return hideOnce_; }
+    void setHideOnce(bool on) { hideOnce_ = on; }
+    const SavedPen& savedPen() const { return savedPen_; }
+    void setSavedPen(SavedPen saved) { savedPen_ = std::move(saved); }
+
     const std::vector<TextSpanState>& spanStates() const { return spanStates_; }
     void setCurrentEntry(const Entry& entry) { entry_ = entry; }
     bool hasCurrentEntry() const { return entry_.has_value(); }
@@ -207,6 +225,8 @@ private:
     bool dryRun_ = false;
     bool replaying_ = false;
     bool notBonusMode_ = true;
+    bool hideOnce_ = true;
+    SavedPen savedPen_;
 };
 
 } // namespace mirel::app::krkrz

@@ -61,10 +61,11 @@ void KAGTextLayer::addText(const text::TextHost& host, const std::string& text, 
         measureText(host, text);
         return;
     }
-    // Unless the window is shown with an opacity above 0, the text window
-    // is shown here (at once while skipping): Kag::showTextWindow plugs in
-    // with the text window of the Kag module.
-    (void)opacity;
+    // Text shows the window that is hidden or transparent (at once while
+    // skipping).
+    if (!windowShown_ || opacity <= 0) {
+        Kag::showTextWindow(host.skipping);
+    }
     visible_ = true;
     if (!pendingRubyText().empty()) {
         buildRubyGlyphs();

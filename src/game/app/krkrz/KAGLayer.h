@@ -201,8 +201,9 @@ public:
 
     // ---- Frame update and drawing ----
     // Advances everything that follows the KAG clock and draws when asked;
-    // false asks the caller to remove the layer.
-    bool updateFrame(bool draw);
+    // false asks the caller to remove the layer. Virtual: the text layer
+    // draws its glyphs and cursors instead of a picture.
+    virtual bool updateFrame(bool draw);
     // Draws at the layer's own screen position, or at `position`.
     void draw();
     void draw(const DrawPosition& position);

@@ -36,6 +36,15 @@ void restoreCounters(text::TextLayerBase::Layout& layout, const SavedCounters& s
 
 } // namespace
 
+void KAGTextLayer::catchUp(const text::TextHost& host, bool atLineHead, std::int32_t first)
+{
+    // A jump that entered the span late: the new glyphs are as far along
+    // as they would be by now.
+    if (host.remaining >= 1) {
+        applyElapsed(workingEntries(), atLineHead, host.remaining, static_cast<std::size_t>(first));
+    }
+}
+
 text::TextHost KAGTextLayer::hostOf(const KagExecContext* context)
 {
     text::TextHost host;
@@ -100,8 +109,7 @@ void KAGTextLayer::addText(const text::TextHost& host, const std::string& text, 
     }
     storeRubyPairs(firstEntry, rubyPairs());
     rubyPairs().clear();
-    // With a remaining time the reveal catches up from saved.base +
-    // saved.ruby; the reveal plugs in with the glyph drawing.
+    catchUp(host, pen.atLineHead, saved.base + saved.ruby);
     pen.addedCount += pen.baseCount - saved.base;
     if (dryRun_) {
         restoreCounters(pen, saved);
@@ -180,11 +188,13 @@ void KAGTextLayer::putChar(const text::TextHost& host, char16_t code, std::int32
                     (static_cast<float>(glyph.top) - static_cast<float>(glyph.height) / 2.0f) * pen.glyphScale +
                     static_cast<float>(pen.lineHeight);
     pen.penX += builder->advance(0) + spacing * pen.glyphScale;
-    // With a remaining time the reveal catches up from saved.base +
-    // saved.ruby; the reveal plugs in with the glyph drawing.
+    // The catch-up comes once the glyph's entry exists, with the line head
+    // as it was before the glyph.
+    const bool lineHead = pen.atLineHead;
     pen.atLineHead = false;
     ++pen.addedCount;
     addGlyphEntry(element->glyph, false, Kag::isCurrentLineRead());
+    catchUp(host, lineHead, saved.base + saved.ruby);
     if (dryRun_) {
         restoreCounters(pen, saved);
         keepEntries();

@@ -249,6 +249,10 @@ private:
     static void applyDisplayScale(std::vector<MeshVertex>& vertices);
     // 1 / the main frame's display scale, taken once.
     static float displayScaleFactor();
+    // Target pixels per design pixel (the window record's unit, 1920 x 1080):
+    // 1 at full size, less when the target is divided.
+    static float designToTargetX();
+    static float designToTargetY();
 
     // Window record.
     std::int32_t top_ = 0;

@@ -152,6 +152,16 @@ float KAGTextLayer::displayScaleFactor()
     return factor;
 }
 
+float KAGTextLayer::designToTargetX()
+{
+    return Renderer::intScreenWidth() / 1920.0f;
+}
+
+float KAGTextLayer::designToTargetY()
+{
+    return Renderer::intScreenHeight() / 1080.0f;
+}
+
 void KAGTextLayer::applyDisplayScale(std::vector<MeshVertex>& vertices)
 {
     const float g = displayScaleFactor();
@@ -299,8 +309,10 @@ void KAGTextLayer::updateAndDrawCursor()
 void KAGTextLayer::drawCursors(const text::TextGlyphEntry& last)
 {
     const auto& pen = layout();
-    float x = static_cast<float>(leftMargin_);
-    float y = static_cast<float>(topMargin_) + pen.penY + static_cast<float>(pen.lineHeight);
+    const float marginX = static_cast<float>(leftMargin_) * designToTargetX();
+    const float marginY = static_cast<float>(topMargin_) * designToTargetY();
+    float x = marginX;
+    float y = marginY + pen.penY + static_cast<float>(pen.lineHeight);
     if (pen.penX > static_cast<float>(left_) || !pen.newLinePending) {
         const text::TextGlyph& glyph = *last.glyph;
         float advance = static_cast<float>(glyph.advance) * glyph.scale;
@@ -314,15 +326,15 @@ void KAGTextLayer::drawCursors(const text::TextGlyphEntry& last)
             fromLeftEdge ? glyph.centreX - static_cast<float>(glyph.width) * 0.5f * glyph.scale : glyph.centreX;
         const float baseline =
             glyph.centreY + (static_cast<float>(glyph.top) - static_cast<float>(glyph.height) / 2.0f) * glyph.scale;
-        x = static_cast<float>(leftMargin_) + glyphX + advance;
-        y = static_cast<float>(topMargin_) + baseline;
+        x = marginX + glyphX + advance;
+        y = marginY + baseline;
     }
     const float rendererWidth = Renderer::intScreenWidth();
     const float rendererHeight = Renderer::intScreenHeight();
     const auto frameScale = static_cast<float>(StoryFrameState::instance().displayScale);
-    const float screenX = x * rendererWidth / static_cast<float>(pen.screenWidth) + static_cast<float>(left_) -
-                          rendererWidth * frameScale / 2.0f;
-    float screenY = y * rendererHeight / static_cast<float>(screenHeight_) + static_cast<float>(top_) -
+    const float screenX = x * rendererWidth / static_cast<float>(pen.screenWidth) +
+                          static_cast<float>(left_) * designToTargetX() - rendererWidth * frameScale / 2.0f;
+    float screenY = y * rendererHeight / static_cast<float>(screenHeight_) + static_cast<float>(top_) * designToTargetY() -
                     rendererHeight * frameScale / 2.0f;
     if (lineOffsetMode_ == 1) {
         screenY -= static_cast<float>(pen.lineHeight);

@@ -6,6 +6,10 @@
 // The first three bytes choose the layout: the count limit, the width
 // ratio, and ruby over the start of the run (its text is the run's first
 // eight bytes).
+//
+// The same bytes as script text give the text layer's display time: 48 ms
+// (three 16 ms frames at speed 35) per UTF-16 unit up to the first invalid
+// sequence, tags taking none.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +18,8 @@
 
 #include <utf8.h>
 
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/text/TextLayerBase.h"
 
 namespace {
@@ -64,6 +70,25 @@ void require(bool condition)
     }
 }
 
+// One text layer for every input: it has no fonts and draws nothing.
+mirel::app::krkrz::KAGTextLayer& textLayer()
+{
+    static mirel::app::krkrz::KAGTextLayer layer;
+    return layer;
+}
+
+void checkDisplayTime(const std::string& text, std::size_t units)
+{
+    constexpr std::int64_t kPerUnit = 48;
+    const std::int64_t duration = textLayer().computeDisplayTime(text);
+    require(duration >= 0 && duration % kPerUnit == 0);
+    require(duration <= kPerUnit * static_cast<std::int64_t>(text.size()));
+    // Without tags (and short of the item limit) the text is one run.
+    if (text.find('[') == std::string::npos && text.size() <= mirel::app::krkrz::kMaxKagItem) {
+        require(duration == kPerUnit * static_cast<std::int64_t>(units));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -76,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string back;
     utf8::utf16to8(codes.begin(), codes.end(), std::back_inserter(back));
     require(text.compare(0, back.size(), back) == 0);
+    checkDisplayTime(text, codes.size());
 
     FixedLayer layer;
     auto& layout = layer.layout();

@@ -22,7 +22,7 @@ const Command kText{"text",
                     "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD... | breaks [--lang N] TEXT... | "
                     "atlas --sizes N,N... | atlas [--image-scale S] --page N | cursor --kind K --elapsed MS,MS... | "
                     "layout --data DIR --screen WxH [--lang N] --repeat HEXxN | "
-                    "putchar --data DIR HEXxN...",
+                    "putchar --data DIR HEXxN... | duration --data DIR --speed N TEXT... | blink PHASE...",
                     "richtags: converts the colour, ruby, spacing, scale and italic tags of TEXT into control codes "
                     "as a text node does and prints the bytes in hexadecimal, separated by spaces; measure: lays TEXT "
                     "out with FILE at N pixels (default 32) as a measure-only request and prints \"lines N units U... "
@@ -40,7 +40,9 @@ const Command kText{"text",
                     "run of the scenario text window with DIR's text configuration and fonts on a WxH screen in "
                     "language N (default 0) and prints \"lines\" and the glyph count of each line; putchar: puts "
                     "each character HEX N times on one page and prints \"HEXxN page\", the page text codes, "
-                    "\"glyph\" and the glyph drawn (\"-\" for none)",
+                    "\"glyph\" and the glyph drawn (\"-\" for none); duration: prints the milliseconds the scenario text "
+                    "layer takes to reveal each TEXT at text speed N (its inline tags take none); blink: prints the "
+                    "blink level of pre-shown glyphs at each PHASE (0 to 1) on one line",
                     runText};
 const RegisterCommand kRegisterText(kText);
 
@@ -95,8 +97,14 @@ int runText(const Arguments& args)
     if (!args.empty() && args[0] == "cursor") {
         return runTextCursor(kText, args);
     }
+    if (!args.empty() && args[0] == "blink") {
+        return runTextBlink(kText, args);
+    }
     if (!args.empty() && (args[0] == "layout" || args[0] == "putchar")) {
         return args[0] == "layout" ? runTextLayout(kText, args) : runTextPutChar(kText, args);
+    }
+    if (!args.empty() && args[0] == "duration") {
+        return runTextDuration(kText, args);
     }
     return usageError(kText);
 }

@@ -5,6 +5,7 @@
 // dvtool text cursor: a cursor of kind K over a generated sheet of its grid
 // is drawn once per elapsed time, the KAG clock stepping from one to the
 // next, and the frame each draw showed is printed.
+// dvtool text blink: the level pre-shown glyphs blink at for each phase.
 #include "text_glyph_commands.h"
 
 #include <cstdint>
@@ -186,6 +187,23 @@ int runTextCursor(const Command& command, const Arguments& args)
             return failure("the cursor drew nothing");
         }
         line += " " + std::to_string(frame);
+    }
+    std::printf("%s\n", line.c_str());
+    return kExitOk;
+}
+
+int runTextBlink(const Command& command, const Arguments& args)
+{
+    if (args.size() < 2) {
+        return usageError(command);
+    }
+    std::string line;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        float phase = 0.0f;
+        if (!parseFloat(args[i], phase) || !(phase >= 0.0f && phase <= 1.0f)) {
+            return usageError(command);
+        }
+        line += (line.empty() ? "" : " ") + std::to_string(krkrz::Kag::blinkLevelAt(phase));
     }
     std::printf("%s\n", line.c_str());
     return kExitOk;

@@ -192,4 +192,25 @@ int runTextPutChar(const Command& command, const Arguments& args)
     return kExitOk;
 }
 
+int runTextDuration(const Command& command, const Arguments& args)
+{
+    if (args.size() < 6 || args[1] != "--data" || args[3] != "--speed") {
+        return usageError(command);
+    }
+    char* end = nullptr;
+    const long speed = std::strtol(args[4].c_str(), &end, 10);
+    if (*end != '\0' || args[4].empty() || speed < -2147483647L || speed > 2147483647L) {
+        return usageError(command);
+    }
+    DataFolderOptions data;
+    data.dataDirectory = args[2];
+    const TextSession session(data, 1280, 720);
+    krkrz::KAGTextLayer layer;
+    layer.revealStyle().textSpeed = static_cast<std::int32_t>(speed);
+    for (std::size_t at = 5; at < args.size(); ++at) {
+        std::printf("%lld\n", static_cast<long long>(layer.computeDisplayTime(args[at])));
+    }
+    return kExitOk;
+}
+
 } // namespace dvtool

@@ -14,5 +14,8 @@ int runTextLayout(const Command& command, const Arguments& args);
 // page of a 1280 x 720 screen and prints "HEXxN page", the page text codes
 // it added, "glyph" and the code of the glyph it drew ("-" for none).
 int runTextPutChar(const Command& command, const Arguments& args);
+// ARGS after "duration": --data DIR --speed N TEXT... Prints the
+// milliseconds the text layer takes to reveal each TEXT at text speed N.
+int runTextDuration(const Command& command, const Arguments& args);
 
 } // namespace dvtool

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The story text's glyph atlas and text cursor from the command line: the
-# cell edge per pixel size, the page shape at full and half resolution, and
-# the cursor frame shown after a visible time.
+# The story text's glyph atlas, text cursor and blink level from the command
+# line: the cell edge per pixel size, the page shape at full and half
+# resolution, the cursor frame shown after a visible time and the blink level
+# of pre-shown glyphs per phase.
 # usage: kag_text_glyphs.sh DVTOOL
 set -u
 dvtool=$(realpath "$1")
@@ -22,5 +23,9 @@ expect "text cursor page break" "frames 0" "$("$dvtool" text cursor --kind 1 --e
 # A kind other than the two is refused as a usage error.
 "$dvtool" text cursor --kind 2 --elapsed 0 >/dev/null 2>&1
 expect "text cursor --kind 2" "2" "$?"
+
+# Pre-shown glyphs blink up to 105000 over the first half of the phase and
+# down to 255 over the second.
+expect "text blink" "52500 105000 255" "$("$dvtool" text blink 0.25 0.5 1.0 2>/dev/null)"
 
 [ "$failures" -eq 0 ]

@@ -31,4 +31,8 @@ clamped=$("$dvtool" text putchar --data "$work/data" 2014x100000 2>/dev/null)
 expect "putchar clamped" "29 21AE glyph 21AC" \
   "$(echo "$clamped" | awk '{ print NF - 4, $(NF - 2), $(NF - 1), $NF }')"
 
+# Reveal time: three 16 ms frames a glyph at speed 35, inline tags none.
+expect "duration" "480
+480" "$("$dvtool" text duration --data "$work/data" --speed 35 0123456789 '01234[r]56789' 2>/dev/null)"
+
 [ "$failures" -eq 0 ]

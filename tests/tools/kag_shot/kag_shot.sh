@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Usage: kag_shot.sh PYTHON MKKAGDATA MKFILEINFO DVTOOL KAG_FIXTURES GOLDEN
-# Draws the stage case's fore.ks for 30 frames at a quarter of 1920 x 1080
-# (480 x 270): the blue background shows left of the red character, the
-# picture matches GOLDEN within 2 per channel, and every "loadRequest <id>"
-# of the log is later answered by "sync ok <id>" or "PopSyncReq <id>".
+#        [CASE SCRIPT FRAMES TOLERANCE]
+# Draws the case's script (by default the stage case's fore.ks for 30
+# frames, tolerance 2) at a quarter of 1920 x 1080 (480 x 270): the blue
+# background shows at (24, 135) (left of the stage's red character, left of
+# the first story frame's message), the picture matches GOLDEN within the
+# tolerance per channel, and every "loadRequest <id>" of the log is later
+# answered by "sync ok <id>" or "PopSyncReq <id>".
 # Needs DISPLAY. With DRAVEL_UPDATE_GOLDEN=1 the golden is written instead
 # of compared (look at the picture before keeping it).
 set -euo pipefail
@@ -13,12 +16,16 @@ mkfileinfo=$3
 dvtool=$4
 sources=$5
 golden=$6
+case=${7:-stage}
+script=${8:-fore.ks}
+frames=${9:-30}
+tolerance=${10:-2}
 . "$(dirname "$0")/../check.sh"
 
-"$python" "$mkkagdata" --mkfileinfo "$mkfileinfo" "$sources/stage" "$work/stage" || fail "stage: mkkagdata exited $?"
+"$python" "$mkkagdata" --mkfileinfo "$mkfileinfo" "$sources/$case" "$work/$case" || fail "$case: mkkagdata exited $?"
 status=0
-"$dvtool" kag shot --data "$work/stage" --divide 2 --frames 30 --pixel 24,135 --golden "$golden" --tolerance 2 \
-  fore.ks >"$work/out" 2>"$work/log" || status=$?
+"$dvtool" kag shot --data "$work/$case" --divide 2 --frames "$frames" --pixel 24,135 --golden "$golden" \
+  --tolerance "$tolerance" "$script" >"$work/out" 2>"$work/log" || status=$?
 [ "$status" -eq 0 ] || fail "dvtool exited $status ($(grep -v '^\[zym\]' "$work/log" | tail -n 3))"
 grep -qx "pixel 24 135 0 0 255" "$work/out" || fail "the background pixel: $(grep '^pixel' "$work/out" || echo none)"
 if [ "${DRAVEL_UPDATE_GOLDEN:-}" != 1 ]; then

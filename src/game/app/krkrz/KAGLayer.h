@@ -201,8 +201,9 @@ public:
 
     // ---- Frame update and drawing ----
     // Advances everything that follows the KAG clock and draws when asked;
-    // false asks the caller to remove the layer.
-    bool updateFrame(bool draw);
+    // false asks the caller to remove the layer. Virtual: the text layer
+    // draws its glyphs and cursors instead of a picture.
+    virtual bool updateFrame(bool draw);
     // Draws at the layer's own screen position, or at `position`.
     void draw();
     void draw(const DrawPosition& position);
@@ -285,6 +286,8 @@ public:
     std::int32_t fadeoutstart_ = 0;
     std::int32_t fadeoutopacity_ = 255;
     std::int32_t fadehold_ = 0;
+    // How long the hold that ends at `fadehold_` lasts; cleared with it.
+    std::int32_t fadeholdlength_ = 0;
     std::unique_ptr<KAGTransDash> dash_;
     std::unique_ptr<IKAGTransAnimation> transanim_;
     std::unique_ptr<IKAGTransAnimation> transanim2_;

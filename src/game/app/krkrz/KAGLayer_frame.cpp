@@ -107,6 +107,7 @@ bool KAGLayer::advanceFades(std::int32_t& now)
     if (fadehold_ != 0) {
         if (fadehold_ - now <= 0) {
             fadehold_ = 0;
+            fadeholdlength_ = 0;
         }
         return true;
     }
@@ -121,6 +122,7 @@ bool KAGLayer::advanceFades(std::int32_t& now)
         }
         if (kind_ == 2) {
             Kag::applyTextLayerOpacity();
+            Kag::applyTextOpacityToGlyphs();
         }
     }
     if (fadeoutend_ != 0) {
@@ -139,6 +141,7 @@ bool KAGLayer::advanceFades(std::int32_t& now)
         }
         if (kind_ == 2) {
             Kag::applyTextLayerOpacity();
+            Kag::applyTextOpacityToGlyphs();
         }
     }
     return true;

@@ -157,6 +157,9 @@ public:
     bool skipCheck() const { return skipcheck_; }
     void setSkipCheck(bool on) { skipcheck_ = on; }
     std::int32_t warnState() const { return warnstate_; }
+    // While set, `Kag::switchPause` and `Kag::switchAutoPlay` change nothing.
+    bool switchLock() const { return switchlock_; }
+    void setSwitchLock(bool on) { switchlock_ = on; }
     std::int32_t warnDialog() const { return warndialog_; }
     std::int32_t playState() const { return playstate_; }
     void setStaffRoll(bool on) { staffroll_ = on ? 1 : 0; }
@@ -223,6 +226,12 @@ public:
     int tag_imageex(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_fadein(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_fadein4demo(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Story tags (KAGStoryTags.cpp): the text runs of a line, a run, the page
+    // wait and labels.
+    int tag__parseText(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__text(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_p(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__label(KagExecContext* context, ScenarioData* data, int elapsed);
     // The hidden layer a picture tag loads into until the picture is there;
     // empty when no load is pending.
     const std::shared_ptr<KAGLayer>& loadingLayer() const { return loadinglayer_; }
@@ -297,6 +306,7 @@ private:
     std::int32_t warndialog_ = 0;
     bool skipcheck_ = true;
     std::int32_t warnstate_ = -1;
+    bool switchlock_ = false;
     std::int32_t stepcount_ = 0;
     std::int32_t stepcount_seen_ = 0;
     DemoTimers demotimers_;

@@ -1,13 +1,21 @@
 #pragma once
-// What the compile-time layer states use of the story tags' helpers.
+// What the tag registry and the compile-time layer states use of the story
+// tags.
 //
-// Stand-in: the story tags plug in here; `hasTransitionAttributes` already
-// lives with the attribute readers (KAGAttributes.h).
+// Stand-in: the story tags plug in here. Until they do, "_parseText",
+// "_text", "p" and "_label" have their least forms, enough to put a line of
+// text on the screen and wait at the page end; `hasTransitionAttributes`
+// already lives with the attribute readers (KAGAttributes.h).
 #include <string_view>
+
+#include "game/app/krkrz/KAGScenarioData.h"
 
 namespace mirel::app::krkrz {
 
 class KAGLayer;
+
+// The story handler registered under `name`; empty for any other name.
+KagTagHandler storyTagHandler(std::string_view name);
 
 // Whether the live layer stands at the position key "l", "r", "lc", "rc"
 // or "c" (centre x 200, 600, 300, 500, 400 of the 800-wide virtual

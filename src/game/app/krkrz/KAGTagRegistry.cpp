@@ -18,6 +18,7 @@
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTags.h"
+#include "game/app/krkrz/KAGStoryTags.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/KAGTrackBuilder.h"
 #include "game/app/krkrz/Kag.h"
@@ -301,6 +302,9 @@ void buildTagTable()
                         }
                         if (const KagTagHandler stage = stageTagHandler(name)) {
                             return stage;
+                        }
+                        if (const KagTagHandler story = storyTagHandler(name)) {
+                            return story;
                         }
                         return name == kUndefinedTag ? &KagScenario::tag_undefined : nullptr;
                     });

@@ -198,8 +198,7 @@ void KAGTextLayer::resetToDefaultStyle()
     rubySizeOverride_ = -1;
     reloadFonts();
     syncFontMode();
-    // The text window background plugs in with the text window of the Kag
-    // module; until then the window keeps its picture.
+    Kag::setTextWindowBackground(Kag::textWindowBackground());
 }
 
 void KAGTextLayer::placeWindow()

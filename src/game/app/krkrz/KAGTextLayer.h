@@ -7,14 +7,18 @@
 // rebuilt after a jump.
 //
 // KAGTextLayer.cpp: construction, fonts, metrics and placement;
-// KAGTextLayer_page.cpp: pages, lines, span states, rewinding and glyphs.
+// KAGTextLayer_page.cpp: pages, lines, span states, rewinding and glyphs;
+// KAGTextLayer_reveal.cpp: display time, glyph levels and their quads;
+// KAGTextLayer_draw.cpp: the glyph passes and the cursors.
 //
 // Main thread.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/krkrz/KAGLayer.h"
@@ -27,6 +31,33 @@ namespace mirel::app::krkrz {
 class FreeTypeFont;
 class ScenarioSpan;
 struct KagExecContext;
+
+// Moves the glyph at list position index + baseCount - pageRubyCount -
+// addedCount of page `page` by (dx, dy) pixels while text is being added.
+struct GlyphOffsetRule {
+    std::int32_t page = 0;
+    std::int32_t index = 0;
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+
+// How the glyphs of a page appear and are drawn.
+struct TextRevealStyle {
+    std::int32_t textSpeed = 35;
+    std::int32_t readTextSpeed = 35; // for the per-frame advance of a read page
+    std::int32_t speedOverride = 0;  // 0: none
+    float instantFactor = 0.0f;      // non-zero: speed 35
+    std::uint32_t readColour = 0xccffcc;
+    bool readColourOn = true;
+    // Glyphs fade in rather than appear whole once complete.
+    bool fadeInNormal = true;
+    bool fadeInRead = true;
+    bool shadowOn = true;
+    bool quadOverlay = false; // the glyph quads drawn again in red
+    bool pageCursorOn = true;
+    // Glyph positions are multiplied by it; the story frame sets 1.
+    float displayScale = 1.0f;
+};
 
 // Where the page stood after one text span.
 struct TextSpanState {
@@ -92,8 +123,31 @@ public:
     GlyphPtr makeGlyph(char16_t code, std::uint8_t repeat) override;
 
     // Reveal (KAGTextLayer_reveal.cpp). Milliseconds a run of script text
-    // takes to appear at this layer's speed.
+    // takes to appear at this layer's speed; tags take no time.
     std::int64_t computeDisplayTime(const std::string& text) const;
+    // One plain run of text, counted up to its first invalid UTF-8 sequence.
+    std::int64_t measureTextDuration(const std::string& run) const;
+    // Gives entries from `first` on the levels they would have `elapsed`
+    // milliseconds after they were added (a jump entered their span late).
+    void applyElapsed(std::vector<text::TextGlyphEntry>& entries, bool atLineHead, std::int64_t elapsed,
+                      std::size_t first) const;
+    // Advances the levels of the entries in [first, end) by one frame and
+    // appends their quads to the glyph and ruby meshes.
+    void updateGlyphs(std::size_t first, std::size_t end);
+    // The layer draw of the frame update: reveal, then the cursors after
+    // the last shown glyph.
+    void updateAndDrawCursor();
+    // Empties the vertex lists of both meshes (before the frame update).
+    void clearDrawLists();
+    // Drawing (KAGTextLayer_draw.cpp): the glyph and ruby meshes.
+    void draw();
+    // The layer's frame update, whose draw is updateAndDrawCursor.
+    bool updateFrame(bool drawIt) override;
+    TextRevealStyle& revealStyle() { return reveal_; }
+    const TextRevealStyle& revealStyle() const { return reveal_; }
+    // Rules 0 to 9; others are ignored.
+    void setGlyphOffsetRule(std::size_t index, const GlyphOffsetRule& rule);
+    void setSplitIndex(std::int32_t index) { splitIndex_ = index; }
 
     // Adding text (KAGTextLayer_text.cpp). The host of a tag's context.
     static text::TextHost hostOf(const KagExecContext* context);
@@ -141,6 +195,23 @@ public:
     std::int32_t splitIndex() const { return splitIndex_; }
     std::int32_t measuredChars() const { return measuredChars_; }
 
+    // What the text window of the `Kag` module keeps in the layer: the
+    // blink level of pre-shown glyphs, the hide-once byte (set at
+    // construction) and the pen and glyph entries saved before line and page
+    // operations.
+    struct SavedPen {
+        std::int32_t charsOnLine = 0;
+        float penX = 0.0f;
+        float penY = 0.0f;
+        std::vector<text::TextGlyphEntry> entries;
+    };
+    std::int32_t blinkLevel() const { return blinkLevel_; }
+    void setBlinkLevel(std::int32_t level) { blinkLevel_ = level; }
+    bool hideOnce() const { return hideOnce_; }
+    void setHideOnce(bool on) { hideOnce_ = on; }
+    const SavedPen& savedPen() const { return savedPen_; }
+    void setSavedPen(SavedPen saved) { savedPen_ = std::move(saved); }
+
     const std::vector<TextSpanState>& spanStates() const { return spanStates_; }
     void setCurrentEntry(const Entry& entry) { entry_ = entry; }
     bool hasCurrentEntry() const { return entry_.has_value(); }
@@ -162,6 +233,26 @@ private:
     // tracking, ruby offset and the italic rate.
     void computeMetrics();
     void applyRecordToLayout();
+    // Reveal and drawing helpers.
+    void catchUp(const text::TextHost& host, bool atLineHead, std::int32_t first);
+    std::int32_t effectiveSpeed(bool perFrame) const;
+    bool fadingOrAnimating() const;
+    // Appends the entry's quads (or draws an own-texture glyph at once).
+    void buildGlyphQuads(text::TextGlyphEntry& entry, std::uint32_t alpha);
+    void linkRuby(std::vector<text::TextGlyphEntry>& entries, std::size_t first, std::size_t end) const;
+    // Shadow, edge, body and mask of one run of vertices with `texture`.
+    void drawGlyphPasses(const std::vector<MeshVertex>& vertices, const ComponentTexture* texture) const;
+    void drawRubyPasses(const ComponentTexture* texture) const;
+    void drawCursors(const text::TextGlyphEntry& last);
+    // Shrinks clip-space vertices towards the top-left corner by the display
+    // scale factor when it is below 1.
+    static void applyDisplayScale(std::vector<MeshVertex>& vertices);
+    // 1 / the main frame's display scale, taken once.
+    static float displayScaleFactor();
+    // Target pixels per design pixel (the window record's unit, 1920 x 1080):
+    // 1 at full size, less when the target is divided.
+    static float designToTargetX();
+    static float designToTargetY();
 
     // Window record.
     std::int32_t top_ = 0;
@@ -191,6 +282,14 @@ private:
     bool blinkOn_ = true;
     std::int32_t splitIndex_ = 0;
     std::int32_t updatedCount_ = 0;
+    TextRevealStyle reveal_;
+    std::array<GlyphOffsetRule, 10> offsetRules_{};
+    // One run of the glyph mesh as built and with its colours forced to
+    // white, kept to spare two allocations per run.
+    mutable std::vector<MeshVertex> run_;
+    mutable std::vector<MeshVertex> whiteRun_;
+    // One glyph's vertices while its quad is placed.
+    std::vector<MeshVertex> quad_;
     // Meshes, page text and span states.
     std::unique_ptr<ComponentMesh> glyphMesh_;
     std::unique_ptr<ComponentMesh> rubyMesh_;
@@ -207,6 +306,8 @@ private:
     bool dryRun_ = false;
     bool replaying_ = false;
     bool notBonusMode_ = true;
+    bool hideOnce_ = true;
+    SavedPen savedPen_;
 };
 
 } // namespace mirel::app::krkrz

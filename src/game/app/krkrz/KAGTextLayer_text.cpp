@@ -36,6 +36,15 @@ void restoreCounters(text::TextLayerBase::Layout& layout, const SavedCounters& s
 
 } // namespace
 
+void KAGTextLayer::catchUp(const text::TextHost& host, bool atLineHead, std::int32_t first)
+{
+    // A jump that entered the span late: the new glyphs are as far along
+    // as they would be by now.
+    if (host.remaining >= 1) {
+        applyElapsed(workingEntries(), atLineHead, host.remaining, static_cast<std::size_t>(first));
+    }
+}
+
 text::TextHost KAGTextLayer::hostOf(const KagExecContext* context)
 {
     text::TextHost host;
@@ -61,10 +70,11 @@ void KAGTextLayer::addText(const text::TextHost& host, const std::string& text, 
         measureText(host, text);
         return;
     }
-    // Unless the window is shown with an opacity above 0, the text window
-    // is shown here (at once while skipping): Kag::showTextWindow plugs in
-    // with the text window of the Kag module.
-    (void)opacity;
+    // Text shows the window that is hidden or transparent (at once while
+    // skipping).
+    if (!windowShown_ || opacity <= 0) {
+        Kag::showTextWindow(host.skipping);
+    }
     visible_ = true;
     if (!pendingRubyText().empty()) {
         buildRubyGlyphs();
@@ -99,8 +109,7 @@ void KAGTextLayer::addText(const text::TextHost& host, const std::string& text, 
     }
     storeRubyPairs(firstEntry, rubyPairs());
     rubyPairs().clear();
-    // With a remaining time the reveal catches up from saved.base +
-    // saved.ruby; the reveal plugs in with the glyph drawing.
+    catchUp(host, pen.atLineHead, saved.base + saved.ruby);
     pen.addedCount += pen.baseCount - saved.base;
     if (dryRun_) {
         restoreCounters(pen, saved);
@@ -179,11 +188,13 @@ void KAGTextLayer::putChar(const text::TextHost& host, char16_t code, std::int32
                     (static_cast<float>(glyph.top) - static_cast<float>(glyph.height) / 2.0f) * pen.glyphScale +
                     static_cast<float>(pen.lineHeight);
     pen.penX += builder->advance(0) + spacing * pen.glyphScale;
-    // With a remaining time the reveal catches up from saved.base +
-    // saved.ruby; the reveal plugs in with the glyph drawing.
+    // The catch-up comes once the glyph's entry exists, with the line head
+    // as it was before the glyph.
+    const bool lineHead = pen.atLineHead;
     pen.atLineHead = false;
     ++pen.addedCount;
     addGlyphEntry(element->glyph, false, Kag::isCurrentLineRead());
+    catchUp(host, lineHead, saved.base + saved.ruby);
     if (dryRun_) {
         restoreCounters(pen, saved);
         keepEntries();

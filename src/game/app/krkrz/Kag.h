@@ -12,7 +12,9 @@
 // (save position, route information, read and running tests) |
 // KagPlay.cpp (jump requests, text layer face, flow tracker) |
 // Kag_layers.cpp (layer access, KagLayers.h; the layer sweeps of the stage
-// resets and the play mode below). The draws of a frame are in KagDraw.h.
+// resets and the play mode below) | Kag_textWindow.cpp (the message window)
+// | Kag_buttons.cpp (pause, auto play, pointer buttons). The draws of a
+// frame are in KagDraw.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,8 @@ class KAGFlowLogger;
 class KAGTextConfig;
 class KagScenario;
 class KAGLayer;
+class KAGTextLayer;
+struct KagExecContext;
 struct ThumbnailRouteInfo;
 
 namespace Kag {
@@ -181,6 +185,57 @@ const std::function<void(bool)>& lineWatch();
 // The layer whose button is held down; null forgets it.
 void setPressedButton(std::shared_ptr<KAGLayer> layer);
 const std::shared_ptr<KAGLayer>& pressedButton();
+
+// ---- Text window, text runs and glyph levels (Kag_textWindow.cpp) ----
+
+// The window picture of entry `index` of the KAGConfig list of the language
+// ("textBg_us", "textBg_ck", else "textBg"; empty when missing).
+void setTextWindowBackground(std::int32_t index);
+std::int32_t textWindowBackground();
+// The first call makes the window image layer and the text layer; later
+// calls load `image` into the window unless `accept` takes the text layer.
+void setTextWindowImage(const std::string& image, const std::function<bool(KAGTextLayer&)>& accept);
+// The text layer emptied and shown in the scenario text mode.
+void refreshTextLayout();
+// The invisibleframe tag: the window picture aims at opacity 0.
+void applyInvisibleFrame();
+// 1 once the window is fully shown (at once when `immediate`), 0 while it
+// fades in.
+std::int32_t showTextWindow(bool immediate);
+// 1 once the window is hidden; `milliseconds` below 0 means 300.
+std::int32_t hideTextWindow(std::int32_t milliseconds, bool immediate);
+// Both layers invisible and dropped to opacity 0 after their holds, unless
+// the text-showing lock is set.
+void restoreTextWindow();
+void setTextWindowInvisible();
+void fadeInTextWindow(std::int32_t milliseconds);
+void fadeOutTextWindow(std::int32_t milliseconds);
+bool isTextWindowFading();
+// A text run of `context`'s span handed to the text layer.
+void appendText(const std::string& text, const KagExecContext* context);
+void saveTextLayerState();
+bool isTextStillAppearing();
+void showAllTextAtOnce();
+// The blink level of `phase` (0 to 1): up to 105000 over the first half,
+// down to 255 over the second.
+std::int32_t blinkLevelAt(float phase);
+void updateBlinkingGlyphs(float phase);
+// The text layer's opacity carried to its glyph levels; the layer's fade
+// step calls it.
+void applyTextOpacityToGlyphs();
+
+// ---- Pause, auto play and pointer buttons (Kag_buttons.cpp) ----
+
+// The new pause state; unchanged without a scenario or under its switch lock.
+bool switchPause();
+void switchAutoPlay(std::uint8_t mode);
+// x and y from 0 to 1 across the screen.
+void hoverButtonAt(float x, float y);
+void pressButtonAt(float x, float y);
+std::shared_ptr<KAGLayer> findButtonLayerAt(float x, float y);
+std::shared_ptr<KAGLayer> findButtonLayer(const std::string& code, bool visibleOnly);
+void resetButtonStates();
+void applyButtonFrames();
 
 } // namespace Kag
 } // namespace mirel::app::krkrz

@@ -19,16 +19,14 @@ namespace {
 constexpr std::int32_t kDefaultAutoWait = 400;
 constexpr std::chrono::seconds kReloadTimeout{30};
 
-// Stand-in play state of the text window, auto play and skipping; the flow
-// tracker, the pending jump, the text layer and auto play are the module's.
+// Stand-in play state of auto play and skipping; the flow tracker, the
+// pending jump, the text layer and auto play are the module's.
 struct PlayState {
     std::int32_t autoWait = kDefaultAutoWait;
     std::int32_t skipRequest = 0;
     std::int32_t interaction = 0;
     bool returnFlag = false;
     std::int32_t followUps = 0;
-    bool textAppearing = false;
-    std::int32_t windowHides = 0;
 };
 
 PlayState& playState()
@@ -185,32 +183,6 @@ void raiseFollowUpFlags()
 {
     // The story frame's three flags, raised together.
     playState().followUps = 3;
-}
-
-bool isTextStillAppearing()
-{
-    return playState().textAppearing;
-}
-
-void setTextStillAppearing(bool on)
-{
-    playState().textAppearing = on;
-}
-
-std::int32_t hideTextWindow(std::int32_t, std::int32_t)
-{
-    ++playState().windowHides;
-    return 1;
-}
-
-void setTextWindowInvisible()
-{
-    ++playState().windowHides;
-}
-
-std::int32_t textWindowHides()
-{
-    return playState().windowHides;
 }
 
 std::string getCurrentScenarioName()

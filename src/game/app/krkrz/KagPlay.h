@@ -1,14 +1,12 @@
 #pragma once
 // The `Kag` module's play state that scenario play and the flow tracker
 // use beside the clock (Kag.h): the pending jump request (its kinds in
-// KagJumpRequests.h), the current text
-// layer, auto play and skipping, the text window, the interaction state
-// and the return flags, and the flow tracker.
+// KagJumpRequests.h), the current text layer, auto play and skipping, the
+// interaction state and the return flags, and the flow tracker.
 //
-// Stand-in: the text window, auto play and skipping of the `Kag` module
-// plug in here. The text window calls are counted, the current text layer
-// is whatever a caller installs (none by default), and the rest is plain
-// state.
+// Stand-in: auto play and skipping of the `Kag` module plug in here; the
+// current text layer is whatever a caller or the text window installs (none
+// by default), and the rest is plain state. The text window is Kag.h's.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,14 +61,6 @@ bool returnFlag();
 void setReturnFlag(bool on);
 std::int32_t followUpFlags();
 void raiseFollowUpFlags();
-void setTextStillAppearing(bool on);
-
-// The text window: hidden over a time (the flow tracker passes 0 and 1), or
-// at once. 1 once it is hidden.
-std::int32_t hideTextWindow(std::int32_t milliseconds, std::int32_t flag);
-void setTextWindowInvisible();
-bool isTextStillAppearing();
-std::int32_t textWindowHides();
 
 // The title of the current scene (the flow tracker's).
 std::string getCurrentScenarioName();

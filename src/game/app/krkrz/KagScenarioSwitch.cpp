@@ -19,6 +19,7 @@
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagStoryFrame.h"
@@ -53,9 +54,14 @@ std::string trackedFile()
     return tracker != nullptr ? tracker->scenario() : std::string();
 }
 
-// Stand-in: hiding the text layer's line-break and page-break cursors and
-// `Kag::refreshTextLayout` (text window and text layer) plug in here.
-void hideCursorsAndRefreshLayout() {}
+void hideCursorsAndRefreshLayout()
+{
+    if (const std::shared_ptr<KAGTextLayer> text = textLayer()) {
+        text->lineCursor().setVisible(false);
+        text->pageCursor().setVisible(false);
+    }
+    refreshTextLayout();
+}
 
 // Every load goes through the flow tracker; the callback runs once the file
 // is known. Without a tracker (outside initialize/terminate) nothing loads.

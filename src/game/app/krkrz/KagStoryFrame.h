@@ -64,6 +64,12 @@ struct StoryFrameState {
     // The date-save mark: the reader accepted the save offered at a date
     // title, so the save is labelled "_date" instead of its page.
     bool dateSaveMark = false;
+    // What the text reveal reads of the story sub-frame and the main frame:
+    // the sub-frame's play state (2 shows new glyphs at once), its
+    // instant-text flag, and the main frame's integer display scale.
+    std::int32_t subFramePlayState = 0;
+    bool instantText = false;
+    std::int32_t displayScale = 1;
     // The view service of the story frame; null while none is shown.
     dravel::fw::view::Service* storyService = nullptr;
 

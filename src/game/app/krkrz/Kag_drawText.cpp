@@ -1,5 +1,6 @@
 // The text pass (the message window into the text target) and the texture
 // queries through which the frames show the two targets.
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagDraw_local.h"
 #include "game/app/krkrz/KagModuleState.h"
@@ -48,10 +49,14 @@ std::int32_t DrawTextLayer()
     }
     {
         const QuakeOffsetPause pause(module.stage, module.stage.noCameraReset != 0);
-        // Stand-in: the text layer's frame (KAGTextLayer) plugs in here: its
-        // draw lists emptied, its layer update with the draw flag, its glyphs
-        // drawn, and the layer released (`textLayer` emptied) when the update
-        // answers false.
+        // The update rebuilds the vertices it reveals; a finished layer goes.
+        const std::shared_ptr<KAGTextLayer> layer = module.textLayer;
+        layer->clearDrawLists();
+        const bool alive = layer->updateFrame(true);
+        layer->draw();
+        if (!alive) {
+            module.textLayer.reset();
+        }
     }
     if (bound) {
         target->unbind();

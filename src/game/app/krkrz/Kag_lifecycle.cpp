@@ -15,6 +15,7 @@
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTextConfig.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagLayers.h"
@@ -103,8 +104,10 @@ std::int32_t initialize()
         KAGColorCondition::startUp();
         module.renderer = std::make_unique<Renderer>();
         module.renderer->Init(kScreenWidth, kScreenHeight);
-        // Stand-in: applying the text window background `textBgIndex` and
-        // hiding the current text layer plug in here.
+        setTextWindowBackground(module.stage.textBgIndex);
+        if (module.textLayer != nullptr) {
+            module.textLayer->visible_ = false;
+        }
         module.paused = 0;
         module.autoPlay = 0;
         module.textureMag = 0;
@@ -159,7 +162,7 @@ void resetStage(bool full)
     KagStageState& stage = module.stage;
     if (full) {
         stage.windowOpacity = 255;
-        // Stand-in: hiding the text window at once plugs in here.
+        restoreTextWindow();
     }
 
     module.clock.fixedStep = 0;
@@ -189,10 +192,16 @@ void resetStage(bool full)
         KagSound::stopAllSe();
     }
 
-    // Stand-in: hiding the text cursors, re-applying the text layout and
-    // rewinding the text layer plug in here.
+    if (KAGTextLayer* text = module.textLayer.get()) {
+        text->pageCursor().setVisible(false);
+        text->lineCursor().setVisible(false);
+    }
+    refreshTextLayout();
+    if (module.textLayer != nullptr) {
+        module.textLayer->rewindTo(nullptr);
+    }
     removeSuperposeOfBothPages();
-    // Stand-in: applying text window background 0 plugs in here.
+    setTextWindowBackground(0);
     clearStageModes(stage);
     clearAllMovers();
     Renderer::setRequestedFramebufMode(0);
@@ -208,9 +217,11 @@ void resetColorAndOverlays(bool resetWindow, bool keepColours)
         if (module.windowLayer != nullptr) {
             module.windowLayer->visible_ = true;
         }
+        if (module.textLayer != nullptr) {
+            module.textLayer->visible_ = true;
+        }
         stage.windowOpacity = 255;
-        // Stand-in: the text layer's visibility and hiding the text window
-        // at once (unless the text-showing lock is set) plug in here.
+        restoreTextWindow();
     }
     if (!keepColours) {
         resetColourConditions();

@@ -181,6 +181,8 @@ TEST_F(StageDraw, QuakeKeepsBufferUncleared)
 
 TEST_F(StageDraw, LayersSortedStablyAndRoutedByCategory)
 {
+    // The window image that initialisation made has a case of its own.
+    module().windowLayer.reset();
     manager()->foreBase()->setImageTexture(std::make_shared<krkrz::ComponentTexture>("bg", 64, 32), 0, 0);
     const auto front = addPictureLayer("2", 1, 5.0f);
     const auto firstEqual = addPictureLayer("0", 1, 1.0f);
@@ -325,6 +327,8 @@ TEST_F(StageDraw, CapturedLayersGoIntoCaptureSizedFromOtherBuffer)
 
 TEST_F(StageDraw, TextPassNeedsATextLayer)
 {
+    // Without the text layer that initialisation made.
+    Kag::setTextLayer(nullptr);
     gl().reset();
     EXPECT_EQ(Kag::DrawTextLayer(), 0);
     EXPECT_EQ(gl().countCalls("glClear"), 0u) << "the text target stays untouched";

@@ -263,9 +263,9 @@ TEST_F(KagScenario, WaitSkippingRules)
     Kag::setTextLayer(text);
     showOneGlyph(*text, 1000);
 
-    // Auto mode's click rule considers waits of 400 ms and more.
+    // Auto mode's click rule considers waits of 400 ms and more; the glyph
+    // of level 1000 is still appearing.
     Kag::setAutoPlay(true);
-    Kag::setTextStillAppearing(true);
     EXPECT_FALSE(scenario->isSkipping(399, true));
     EXPECT_TRUE(scenario->isSkipping(400, true));
     EXPECT_FALSE(scenario->isSkipping(400, false));
@@ -274,7 +274,7 @@ TEST_F(KagScenario, WaitSkippingRules)
     EXPECT_FALSE(scenario->skipNext());
 
     // Once the text has appeared, the auto wait runs from the first ask.
-    Kag::setTextStillAppearing(false);
+    showOneGlyph(*text, KAGTextLayer::kFullLevel);
     EXPECT_FALSE(scenario->isSkipping(500, false));
     Kag::setNow(1400);
     EXPECT_FALSE(scenario->isSkipping(500, false));
@@ -283,6 +283,7 @@ TEST_F(KagScenario, WaitSkippingRules)
     Kag::setAutoPlay(false);
 
     // Skip mode waits for the page's last glyph.
+    showOneGlyph(*text, 1000);
     scenario->setSkipMode(true);
     EXPECT_FALSE(scenario->isSkipping(500, false));
     showOneGlyph(*text, KAGTextLayer::kFullLevel);

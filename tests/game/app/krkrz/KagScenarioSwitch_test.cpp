@@ -23,6 +23,7 @@
 #include "game/app/krkrz/KAGFlowLogger.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
@@ -201,14 +202,18 @@ TEST_F(ScenarioSwitch, EndWithoutReturnPointHidesWindowAndWaitsForRecorder)
         std::int32_t result;
         std::int32_t hides;
     };
-    // The scenario is not on a flow chart: the window hides unless locked.
+    // The scenario is not on a flow chart: the window hides at once (drops
+    // to transparent) unless locked.
+    const std::shared_ptr<mirel::app::krkrz::KAGTextLayer> text = Kag::textLayer();
+    ASSERT_NE(text, nullptr);
+    text->setOpacity(255);
     for (const Case& c : {Case{false, false, 0, 1, 1}, Case{true, false, 0, 1, 0}, Case{false, true, 2, 0, 1},
                           Case{true, true, 3, 1, 0}}) {
         StoryFrameState::instance().textShowingLock = c.lock;
         mirel::app::debug::TimelineRecorder::jobs() = {c.recording, 3, c.finished};
-        const std::int32_t before = Kag::textWindowHides();
+        text->fadeoutend_ = 0;
         EXPECT_EQ(Kag::onScenarioEnd(), c.result) << c.lock << c.recording << c.finished;
-        EXPECT_EQ(Kag::textWindowHides() - before, c.hides) << c.lock << c.recording << c.finished;
+        EXPECT_EQ(text->fadeoutend_ != 0 ? 1 : 0, c.hides) << c.lock << c.recording << c.finished;
     }
 }
 

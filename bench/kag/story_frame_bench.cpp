@@ -1,0 +1,174 @@
+// The engine CPU of one story frame (Kag::update, Kag::DrawGameLayer,
+// Kag::DrawTextLayer) on the null GL backend (calls not recorded), over 20
+// picture layers and a full text window: three lines of 28 Japanese glyphs,
+// completely shown, drawn with every pass (shadow, 32 edge stamps, body,
+// mask). Against BM_StoryFrameQueueBaseline: the bare draw queue of the GUI
+// over a null batch target submitting the same vertices in the same number
+// of draws, each flushed by a blend change, as the frame asks for (counted
+// from the null backend's record of one frame), in the same run. The
+// target is at most 1.5 x the queue.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NullBatchTarget.h"
+#include "game/app/krkrz/FreeTypeFontMesh.h"
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGLayerSet.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDraw.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/Renderer/RendererGLSL.h"
+#include "orlet/OlDwQueue.h"
+#include "orlet/OlTexture.h"
+
+namespace {
+
+namespace krkrz = mirel::app::krkrz;
+
+constexpr int kStageLayers = 20;
+constexpr std::int32_t kPictureSide = 64;
+constexpr int kLines = 3;
+constexpr int kGlyphsPerLine = 28;
+constexpr std::int32_t kGlyphSide = 30;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// A text layer whose glyphs are the atlas quads of a 30-pixel font, so the
+// frame does all its per-glyph work without rasterising anything.
+class BenchTextLayer : public krkrz::KAGTextLayer {
+protected:
+    GlyphPtr textFontGlyph(char16_t code) override
+    {
+        auto glyph = std::make_shared<mirel::app::text::TextGlyph>();
+        glyph->code = code;
+        glyph->width = kGlyphSide;
+        glyph->height = kGlyphSide;
+        glyph->top = kGlyphSide;
+        glyph->advance = kGlyphSide;
+        glyph->mesh = std::make_shared<krkrz::GlyphComponentMesh>(1280, 720);
+        glyph->mesh->buildPlainQuad({0.0f, 0.0f, 40.0f, 40.0f, 1024.0f, 1024.0f, 1.0f});
+        return glyph;
+    }
+};
+
+// Three lines of 28 hiragana and kanji.
+std::string fullWindowText()
+{
+    static const char* const kCharacters[] = {"\xe3\x81\x82", "\xe3\x81\x84", "\xe6\x97\xa5", "\xe6\x9c\xac"};
+    std::string text;
+    for (int i = 0; i < kLines * kGlyphsPerLine; ++i) {
+        text += kCharacters[i % 4];
+    }
+    return text;
+}
+
+// What one frame asks of GL: the vertex count of every draw.
+struct BenchFrame {
+    std::vector<std::int32_t> draws;
+};
+
+void runFrame()
+{
+    krkrz::Kag::update(kFrameSeconds);
+    krkrz::Kag::DrawGameLayer();
+    krkrz::Kag::DrawTextLayer();
+}
+
+const BenchFrame& benchFrame()
+{
+    static const BenchFrame frame = [] {
+        krkrz::GlBackend::install(nullptr);
+        krkrz::RendererGLSL::loadShaderTable();
+        // Another benchmark of the run may have started the module with a
+        // stage of its own: this scene starts empty.
+        krkrz::Kag::terminate();
+        krkrz::Kag::initialize();
+        const auto manager = krkrz::KAGService::instance().stateManager();
+        const std::vector<std::uint8_t> pixels(std::size_t{kPictureSide} * kPictureSide * 4, 0x7F);
+        for (int i = 0; i < kStageLayers; ++i) {
+            const std::string code = std::to_string(i);
+            const auto layer = manager->layerSet()->createLayer(nullptr, krkrz::kPictureLayerKind, code.c_str());
+            layer->setImageTexture(krkrz::ComponentTexture::CreateTextureRO(0, kPictureSide, kPictureSide,
+                                                                            pixels.data(), 1.0f, "bench", 0),
+                                   0, 0);
+            layer->x_ = static_cast<float>(40 * i);
+        }
+        auto text = std::make_shared<BenchTextLayer>();
+        text->layout().lineWidthChars = kGlyphsPerLine;
+        text->layout().lineWidthRatio = 0.0f;
+        text->addText({}, fullWindowText(), 255);
+        text->setOpacity(255);
+        for (auto& entry : text->displayedEntries()) {
+            entry.level = krkrz::KAGTextLayer::kFullLevel;
+        }
+        krkrz::Kag::setTextLayer(text);
+
+        krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
+        gl.reset();
+        runFrame();
+        BenchFrame measured;
+        for (const auto& draw : gl.draws()) {
+            measured.draws.push_back(draw.count);
+        }
+        gl.reset();
+        return measured;
+    }();
+    return frame;
+}
+
+void BM_StoryFrame(benchmark::State& state)
+{
+    const BenchFrame& frame = benchFrame();
+    krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
+    gl.setRecordCalls(false);
+    krkrz::Renderer::setDrawTrace(false);
+    for (auto _ : state) {
+        runFrame();
+        benchmark::ClobberMemory();
+    }
+    krkrz::Renderer::setDrawTrace(true);
+    gl.setRecordCalls(true);
+    state.counters["draws"] = static_cast<double>(frame.draws.size());
+}
+BENCHMARK(BM_StoryFrame);
+
+using dravel::bench::NullBatchTarget;
+
+void BM_StoryFrameQueueBaseline(benchmark::State& state)
+{
+    const std::vector<std::int32_t>& draws = benchFrame().draws;
+    std::int32_t most = 0;
+    for (const std::int32_t count : draws) {
+        most = std::max(most, count);
+    }
+    NullBatchTarget target;
+    auto queue = std::make_unique<orlet::dw::OlDwQueue>(target);
+    orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
+    orlet::dw::OlTexture::wrapGlTexture(texture, 77, kPictureSide, kPictureSide);
+    const std::vector<orlet::dw::OlDwVertex> vertices(static_cast<std::size_t>(most));
+    int blend = 1;
+    for (auto _ : state) {
+        for (const std::int32_t count : draws) {
+            queue->addTriangleStrip(vertices.data(), count, texture.get());
+            blend = 3 - blend; // every change flushes: one draw each
+            queue->setBlendMode(blend);
+        }
+        benchmark::ClobberMemory();
+    }
+    queue->reset();
+    state.counters["draws"] = static_cast<double>(draws.size());
+}
+BENCHMARK(BM_StoryFrameQueueBaseline);
+
+} // namespace

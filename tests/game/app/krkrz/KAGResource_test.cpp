@@ -102,7 +102,9 @@ TEST_F(KAGResource, LayerLoadEndsOnArrivalOrFailure)
         // Withdrawn at once: the update does not wait for the time-out.
         EXPECT_EQ(Resource::pendingCount(), 0u);
         EXPECT_FALSE(Resource::isSyncPending());
-        EXPECT_FALSE(folder_.loader().findLoaded(id).has_value()) << "released at the loader";
+        // The loader's thread carries out the release.
+        EXPECT_TRUE(kag::pollUntil([] {}, [&] { return !folder_.loader().findLoaded(id).has_value(); }))
+            << "released at the loader";
     }
 }
 

@@ -24,6 +24,20 @@ if(DRAVEL_SANITIZERS)
   # code, which halves each start. The player's own builds stay
   # position-independent.
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
+  if(DRAVEL_SANITIZERS MATCHES "address")
+    # Every function and variable in a section of its own, and the linker
+    # drops what no code reaches: a program links whole unity batches of the
+    # libraries for a few of their functions, and each of its thousands of
+    # starts in a test run paid for the rest (AddressSanitizer registers
+    # those globals, the leak scan at exit reads their data).
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(-Wl,--gc-sections)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang otherwise keeps every global alive through AddressSanitizer's
+      # table of them.
+      add_compile_options(-fsanitize-address-globals-dead-stripping)
+    endif()
+  endif()
   if(DRAVEL_SANITIZERS MATCHES "undefined")
     # A UB finding must fail the test, not scroll past in the log.
     add_compile_options(-fno-sanitize-recover=undefined)

@@ -225,6 +225,8 @@ public:
 protected:
     GlyphPtr textFontGlyph(char16_t code) override;
     GlyphPtr rubyFontGlyph(char16_t code) override;
+    // The glyph offset rules belong to the page that was cleared.
+    void onTextCleared() override { offsetRules_ = {}; }
 
 private:
     // The glyph of `font` with the current style, its metrics copied.

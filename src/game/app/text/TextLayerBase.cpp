@@ -113,6 +113,7 @@ void TextLayerBase::clearText()
     layout_.pageNumber = 0;
     layout_.charsOnLine = 0;
     layout_.pageCounter = 0;
+    onTextCleared();
 }
 
 } // namespace mirel::app::text

@@ -234,6 +234,8 @@ protected:
     // font (null when the font has none).
     virtual GlyphPtr textFontGlyph(char16_t code) = 0;
     virtual GlyphPtr rubyFontGlyph(char16_t code) = 0;
+    // Called at the end of clearText, for what a derived layer keeps per page.
+    virtual void onTextCleared() {}
 
     void dropBuilder() { builder_.reset(); }
     void clearRunMap() { runMap_.clear(); }

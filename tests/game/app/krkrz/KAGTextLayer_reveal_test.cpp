@@ -273,6 +273,28 @@ TEST_F(TextReveal, ElapsedTimeCatchesUpWholeGlyphsThenAFraction)
     EXPECT_EQ(levels(), (std::vector<std::uint32_t>{kFull, kFull, kFull, kFull / 3, 0, 0}));
 }
 
+TEST_F(TextReveal, OffsetRuleMovesOneGlyphOfTheAddedRunUntilTheTextIsCleared)
+{
+    const auto offsets = [this] {
+        std::vector<std::int32_t> dx;
+        for (const TextGlyphEntry& entry : layer_->displayedEntries()) {
+            dx.push_back(entry.dx);
+        }
+        return dx;
+    };
+    layer_->addText({7, false, 0}, "abcd", 255);
+    const std::int32_t page = layer_->displayedEntries().front().page;
+    layer_->setGlyphOffsetRule(0, {page, 1, 5.5f, 0.0f});
+    frame();
+    EXPECT_EQ(offsets(), (std::vector<std::int32_t>{0, 5, 0, 0}));
+
+    // A new page starts without the old page's rules.
+    layer_->rewindTo(nullptr);
+    layer_->addText({7, false, 0}, "abcd", 255);
+    frame();
+    EXPECT_EQ(offsets(), (std::vector<std::int32_t>{0, 0, 0, 0}));
+}
+
 class TextDraw : public TextReveal {
 protected:
     void SetUp() override

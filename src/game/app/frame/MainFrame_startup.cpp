@@ -156,7 +156,11 @@ std::int32_t MainFrame::runInitStep()
         resetSavedata_ = DravelConfig::getAppBool("reset_savedata", false);
         return resetSavedata_ ? 9 : 8;
     case 8:
-        menu::SaveloadManager::getSystemDataToLoad();
+        if (!menu::SaveloadManager::getSystemDataToLoad()) {
+            // Going on with default data would save it over the player's own.
+            stopThreads_.store(true, std::memory_order_release);
+            return kFail;
+        }
         applyVolumes(mediaManager_.get());
         return 9;
     case 9:

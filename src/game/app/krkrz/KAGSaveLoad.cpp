@@ -339,6 +339,9 @@ void loadScript(const json_t* document)
     if (const json_t* stack = json_object_get(document, "callstack")) {
         KagScenario::restoreCallStack(boundedCallStack(stack).get());
     }
+    // The restored position wins over a jump still pending from the play
+    // before, which would otherwise refuse it and start the file at its top.
+    clearJumpRequest();
     requestJumpToLine(std::max(line, 0), nullptr);
 }
 

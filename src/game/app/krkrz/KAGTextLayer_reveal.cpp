@@ -157,7 +157,8 @@ void KAGTextLayer::updateGlyphs(std::size_t first, std::size_t end)
     } else {
         step = static_cast<std::int64_t>(Kag::frameStep()) * kFull / speed;
     }
-    const std::int64_t half = step / 2;
+    // Without a speed the step and its half are both a whole level.
+    const std::int64_t half = speed <= 0 ? kFull : step / 2;
     const bool readPage = !entries.empty() && (entries.front().flags & TextGlyphEntry::kRead) != 0;
     const bool fadeIn = readPage ? reveal_.fadeInRead : reveal_.fadeInNormal;
     const auto& counters = layout();

@@ -56,8 +56,9 @@ public:
     static void destroy();
     static bool exists();
     static void update();
-    // The system and settings data the database holds into the game data.
-    static void getSystemDataToLoad();
+    // The system and settings data the database holds into the game data;
+    // false when the database did not answer in time (nothing applied).
+    static bool getSystemDataToLoad();
     // The game data's system and settings data into the database, saved
     // (and with `flush` committed to disk).
     static void saveSystemDataAsync(bool flush);

@@ -124,12 +124,12 @@ void SaveloadManager::update()
     }
 }
 
-void SaveloadManager::getSystemDataToLoad()
+bool SaveloadManager::getSystemDataToLoad()
 {
     frameState().calls.emplace_back("getSystemDataToLoad");
     dravel::fw::db::Database* db = database();
     if (db == nullptr) {
-        return;
+        return true;
     }
     // The volumes are applied right after, so the data must be in first.
     const std::int32_t request = db->loadSaveDataRequest(0, -1);
@@ -137,7 +137,7 @@ void SaveloadManager::getSystemDataToLoad()
     while (request > 0 && db->isRequestPending(request)) {
         if (std::chrono::steady_clock::now() > deadline) {
             MIREL_LOG_ERROR("<SaveloadManager::getSystemDataToLoad> timed out");
-            return;
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -160,6 +160,7 @@ void SaveloadManager::getSystemDataToLoad()
             product->system.loadJson(text);
         }
     }
+    return true;
 }
 
 void SaveloadManager::saveSystemDataAsync(bool flush)

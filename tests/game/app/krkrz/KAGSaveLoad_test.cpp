@@ -245,8 +245,8 @@ TEST_F(ScriptPosition, LoadRestoresInOrder)
     ASSERT_NE(jump, nullptr);
     EXPECT_EQ(jump->line(), 40);
 
-    // A call stack comes back oldest first; a negative line jumps to 0.
-    Kag::clearJumpRequest();
+    // A call stack comes back oldest first; a negative line jumps to 0. The
+    // first load's jump, still pending, gives way to the second's.
     common_.context.kagsavedata = "{\"file\": \"nav.ks\", \"page\": \"x\", \"line\": -5, \"callstack\": "
                                   "[{\"file\": \"a.ks\", \"line\": 3}, {\"file\": \"b.ks\", \"line\": 9}]}";
     log.clear();

@@ -216,6 +216,11 @@ TEST_F(TextReveal, PreShownFadesToBlinkLevelByHalfSteps)
 
     layer_->setTextMode(KAGTextLayer::kBonusMode);
     EXPECT_EQ(frame()[0], kFull) << "the bonus corner keeps pre-shown text whole";
+
+    // Without a speed the half step is a whole level: down in one frame.
+    layer_->setTextMode(KAGTextLayer::kScenarioMode);
+    layer_->revealStyle().textSpeed = 0;
+    EXPECT_EQ(frame()[0], 105000u);
 }
 
 TEST_F(TextReveal, FadeInOffAppearsWhole)

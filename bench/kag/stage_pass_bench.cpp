@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ const BenchStage& benchStage()
         krkrz::GlBackend::install(nullptr);
         krkrz::RendererGLSL::loadShaderTable();
         krkrz::Kag::initialize();
+        // The module holds fonts and textures that must go before the
+        // libraries under them do at exit, as the player's shutdown has it.
+        std::atexit([] { krkrz::Kag::terminate(); });
         const auto manager = krkrz::KAGService::instance().stateManager();
         const std::vector<std::uint8_t> pixels(std::size_t{kPictureSide} * kPictureSide * 4, 0x7F);
         for (int i = 0; i < kStageLayers; ++i) {

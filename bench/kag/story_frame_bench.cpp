@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ const BenchFrame& benchFrame()
         // stage of its own: this scene starts empty.
         krkrz::Kag::terminate();
         krkrz::Kag::initialize();
+        // The module holds fonts and textures that must go before the
+        // libraries under them do at exit, as the player's shutdown has it.
+        std::atexit([] { krkrz::Kag::terminate(); });
         const auto manager = krkrz::KAGService::instance().stateManager();
         const std::vector<std::uint8_t> pixels(std::size_t{kPictureSide} * kPictureSide * 4, 0x7F);
         for (int i = 0; i < kStageLayers; ++i) {

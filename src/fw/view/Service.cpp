@@ -44,7 +44,41 @@ Service::~Service()
 
 bool Service::load(const char* text, std::size_t size, const std::string& sourcePath)
 {
+    return install(prepare(text, size, sourcePath));
+}
+
+PreparedViews Service::prepare(const char* text, std::size_t size, const std::string& sourcePath) const
+{
     const std::int64_t start = orlet::OlTimer::getCounter();
+    PreparedViews prepared;
+    prepared.sourcePath_ = sourcePath;
+    std::shared_ptr<ConfigData> config;
+    {
+        diagram::RegexCache regexCache;
+        config = ConfigData::read(regexCache, text, size);
+    }
+    if (config != nullptr) {
+        ViewBuilder::ViewTable built;
+        {
+            ViewBuilder builder([this](const std::string& name) { return viewFactory_(name.c_str()); }, built,
+                                system_);
+            builder.buildViews(*config);
+        }
+        config.reset();
+        for (auto& [name, view] : built) {
+            prepared.views_.emplace(name, std::move(view));
+        }
+        prepared.read_ = true;
+    }
+    prepared.preparingTicks_ = orlet::OlTimer::getCounter() - start;
+    return prepared;
+}
+
+bool Service::install(PreparedViews prepared)
+{
+    // The slow-load log counts the preparing and the installing, not the
+    // time the prepared views waited in between.
+    const std::int64_t start = orlet::OlTimer::getCounter() - prepared.preparingTicks_;
     const auto logTime = [start] {
         const std::int64_t frequency = orlet::OlTimer::getFrequency();
         if (frequency <= 0) {
@@ -56,24 +90,12 @@ bool Service::load(const char* text, std::size_t size, const std::string& source
             orlet::OlLogger::debug("<dravel::fw::view::Service::load> %g ms", milliseconds);
         }
     };
-    sourcePath_ = sourcePath;
-
-    std::shared_ptr<ConfigData> config;
-    {
-        diagram::RegexCache regexCache;
-        config = ConfigData::read(regexCache, text, size);
-    }
-    if (config == nullptr) {
+    sourcePath_ = std::move(prepared.sourcePath_);
+    if (!prepared.read_) {
         logTime();
         return false;
     }
-    ViewBuilder::ViewTable built;
-    {
-        ViewBuilder builder([this](const std::string& name) { return viewFactory_(name.c_str()); }, built, system_);
-        builder.buildViews(*config);
-    }
-    config.reset();
-    for (auto& [name, view] : built) {
+    for (auto& [name, view] : prepared.views_) {
         views_.emplace(name, std::move(view));
     }
 

@@ -59,6 +59,40 @@ TEST(ViewService, LoadFailures)
     EXPECT_FALSE(f.service->popView());
 }
 
+// Preparing builds the views but leaves the service and its GUI manager as
+// they were (another thread prepares while they are in use); installing
+// then does what a load does.
+TEST(ViewService, PrepareChangesNothingUntilInstalled)
+{
+    Fixture f("");
+    f.manager.setHostEnabled(false);
+    f.manager.setFocusCursorFlag(false);
+    const std::string text = test::viewfixture::tree();
+    PreparedViews prepared = f.service->prepare(text.data(), text.size(), "some/path.xml");
+    EXPECT_TRUE(prepared.isRead());
+    EXPECT_TRUE(prepared.hasView("tvnview"));
+    EXPECT_EQ(f.service->findView("tvnview"), nullptr);
+    EXPECT_EQ(f.service->rootView(), nullptr);
+    EXPECT_TRUE(f.service->viewStack().empty());
+    EXPECT_EQ(f.service->sourcePath(), "");
+    EXPECT_FALSE(f.manager.isHostEnabled());
+    EXPECT_FALSE(f.manager.getFocusCursorFlag());
+
+    ASSERT_TRUE(f.service->install(std::move(prepared)));
+    EXPECT_EQ(f.service->sourcePath(), "some/path.xml");
+    EXPECT_EQ(f.service->rootView(), f.service->findView("tvnview"));
+    EXPECT_EQ(f.service->currentView(), f.service->rootView());
+    EXPECT_EQ(f.stackNames(), Names{"tvnview"});
+    EXPECT_TRUE(f.manager.isHostEnabled());
+    EXPECT_TRUE(f.manager.getFocusCursorFlag());
+
+    const std::string junk = "not xml";
+    PreparedViews unreadable = f.service->prepare(junk.data(), junk.size(), "junk");
+    EXPECT_FALSE(unreadable.isRead());
+    EXPECT_FALSE(f.service->install(std::move(unreadable)));
+    EXPECT_EQ(f.service->sourcePath(), "junk");
+}
+
 TEST(ViewService, ChangePushPopByName)
 {
     Fixture f;

@@ -28,6 +28,26 @@ namespace dravel::fw::view {
 class System;
 class View;
 
+// A view definition read and its views built by Service::prepare, not yet
+// installed: the service and its GUI manager are untouched until
+// Service::install takes it on the thread that runs them.
+class PreparedViews {
+public:
+    // False when the text could not be read as a view definition.
+    bool isRead() const { return read_; }
+    // Whether the definition has a view of that name.
+    bool hasView(const std::string& name) const { return views_.count(name) != 0; }
+
+private:
+    friend class Service;
+
+    std::string sourcePath_;
+    std::map<std::string, std::shared_ptr<View>> views_;
+    // Timer counts spent preparing, added to the install's for the slow-load log.
+    std::int64_t preparingTicks_ = 0;
+    bool read_ = false;
+};
+
 class Service : public tvn::gui::IGuiMonitor, public std::enable_shared_from_this<Service> {
 public:
     // A pending request: true when done, false to be asked again next frame.
@@ -51,8 +71,17 @@ public:
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
-    // Loads a definition's text and makes its root view "tvnview" current.
+    // Loads a definition's text and makes its root view "tvnview" current:
+    // prepare, then install.
     bool load(const char* text, std::size_t size, const std::string& sourcePath);
+    // Reads the text and builds its views through the view factory without
+    // changing the service, so it may run on another thread while the
+    // service is in use (nothing may change the view factory meanwhile).
+    PreparedViews prepare(const char* text, std::size_t size, const std::string& sourcePath) const;
+    // Adds the prepared views and makes the root view "tvnview" current,
+    // enabling the GUI manager's host, cursor and focus cursor; false when
+    // the text was unreadable or has no root view.
+    bool install(PreparedViews prepared);
     // Reads the last loaded path again, keeping the stack by view names.
     void reload();
 

@@ -25,6 +25,7 @@
 #include "orlet/OlTexture.h"
 
 namespace dravel::fw::view {
+class PreparedViews;
 class Service;
 class View;
 } // namespace dravel::fw::view
@@ -169,7 +170,11 @@ private:
     // --- loading threads (MainFrame_threads.cpp) ----------------------------
     bool startViewLoadThread();
     bool startLocaleEpkThread();
+    // Reads and builds the views into preparedViews_; the service stays
+    // untouched, since the main thread updates it every frame meanwhile.
     void loadViewDefinition();
+    // On the main thread once the view thread has ended.
+    void installViewDefinition();
     void loadLocaleTables();
     void joinThreads();
 
@@ -186,6 +191,8 @@ private:
     ViewMap viewMap_;
     std::mutex viewMapMutex_;
     std::thread viewLoadThread_;
+    // Written by the view thread, taken by the main thread after joining it.
+    std::unique_ptr<dravel::fw::view::PreparedViews> preparedViews_;
     std::atomic<std::int32_t> viewLoadDone_{0};
     std::thread localeEpkThread_;
     std::atomic<std::int32_t> localeEpkDone_{0};

@@ -341,9 +341,7 @@ std::int32_t MainFrame::finishInit()
         hid->addListener(this);
         hidListening_ = true;
     }
-    if (viewLoadThread_.joinable()) {
-        viewLoadThread_.join();
-    }
+    installViewDefinition();
     return kDone;
 }
 

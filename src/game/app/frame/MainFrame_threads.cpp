@@ -118,6 +118,10 @@ ViewPtr MainFrame::findView(const std::string& name)
 
 bool MainFrame::startViewLoadThread()
 {
+    // Set here, before the thread starts, so the thread only reads the service.
+    if (viewService_) {
+        viewService_->setViewFactory([this](const char* name) { return createView(name); });
+    }
     try {
         viewLoadThread_ = std::thread(&MainFrame::loadViewDefinition, this);
     } catch (const std::system_error& error) {
@@ -146,7 +150,6 @@ void MainFrame::loadViewDefinition()
     const std::lock_guard lock(viewMapMutex_);
     const auto loader = loader::Loader::getInstance();
     if (viewService_ && loader) {
-        viewService_->setViewFactory([this](const char* name) { return createView(name); });
         std::string path = loader->getResourceRoot();
         if (!path.empty() && path.back() != '/') {
             path += '/';
@@ -154,14 +157,25 @@ void MainFrame::loadViewDefinition()
         path += kViewDefinitionFile;
         // A data set without view definitions has no views; that is no error.
         if (const auto bytes = dravel::fw::util::FileUtil::readFile(path, 0)) {
-            viewService_->load(reinterpret_cast<const char*>(bytes->data), static_cast<std::size_t>(bytes->size),
-                               path);
+            preparedViews_ = std::make_unique<dravel::fw::view::PreparedViews>(viewService_->prepare(
+                reinterpret_cast<const char*>(bytes->data), static_cast<std::size_t>(bytes->size), path));
         }
     }
     if (const double ms = millisecondsSince(start); ms > kLogAboveMs) {
         MIREL_LOG_DEBUG("<MainFrame::onInitialize::tvnview load> %g ms", ms);
     }
     viewLoadDone_.store(1, std::memory_order_release);
+}
+
+void MainFrame::installViewDefinition()
+{
+    if (viewLoadThread_.joinable()) {
+        viewLoadThread_.join();
+    }
+    if (preparedViews_ != nullptr && viewService_) {
+        viewService_->install(std::move(*preparedViews_));
+    }
+    preparedViews_.reset();
 }
 
 void MainFrame::loadLocaleTables()
@@ -187,6 +201,8 @@ void MainFrame::joinThreads()
     if (localeEpkThread_.joinable()) {
         localeEpkThread_.join();
     }
+    // Views prepared for a start-up that did not finish are not installed.
+    preparedViews_.reset();
     stopThreads_.store(false, std::memory_order_release);
 }
 

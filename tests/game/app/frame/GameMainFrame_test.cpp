@@ -25,6 +25,7 @@
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/view/GameViews.h"
+#include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace mirel::app::frame {
@@ -400,6 +401,66 @@ TEST_F(GameMainFrame, ViewDefinitionBuiltThroughTheFactory)
         EXPECT_EQ(count("default view: title"), 0u);
         EXPECT_EQ(count("*** GET OBB PATH <" + data_.dataPath() + ">"), 1u);
         ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+    }
+    dravel::fw::view::System::destroy();
+    tvn::gui::GuiSystem::destroyInstance();
+}
+
+// The view thread only builds the views: the main thread's per-frame view
+// update (run here between the start-up calls) sees an empty service until
+// the last start-up step installs them, and a start-up given up before that
+// drops them without installing.
+TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
+{
+    using namespace dravel::test::viewxml;
+    data_.writeData("root/data/tolvan/release/root/resident/tvnview.xml",
+                    document({page("@views", box("r", "tvnview") + box("s", "story", "1", 0, 100) +
+                                                 edge("e1", "r", "s"))}));
+    configure("developer_support: yes\n");
+    tvn::gui::GuiSystem::getInstance(1);
+    dravel::fw::view::System* views = dravel::fw::view::System::create();
+    for (const bool finish : {true, false}) {
+        MainFrame frame(1280, 720);
+        ASSERT_NE(frame.viewService_, nullptr);
+        const dravel::fw::view::Service& service = *frame.viewService_;
+        frame.guiManager_->setHostEnabled(false);
+        // The save manager holds the start-up at step 10 until the views are built.
+        SaveloadManager::setBusy(true);
+        const auto initializeAndUpdate = [&] {
+            const std::int32_t result = frame.onInitialize();
+            views->update();
+            return result;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+        while ((frame.initStep() != 10 || frame.findView("story") == nullptr) &&
+               std::chrono::steady_clock::now() < deadline) {
+            ASSERT_EQ(initializeAndUpdate(), 0);
+        }
+        ASSERT_NE(frame.findView("story"), nullptr);
+        EXPECT_EQ(service.rootView(), nullptr) << finish;
+        EXPECT_EQ(service.findView("story"), nullptr) << finish;
+        EXPECT_TRUE(service.viewStack().empty()) << finish;
+        EXPECT_FALSE(frame.guiManager_->isHostEnabled()) << finish;
+        SaveloadManager::setBusy(false);
+        if (finish) {
+            ASSERT_EQ(runUntilDone(initializeAndUpdate), 1);
+            ASSERT_NE(service.rootView(), nullptr);
+            EXPECT_EQ(service.rootView()->getName(), "tvnview");
+            EXPECT_EQ(service.currentView(), service.rootView());
+            EXPECT_EQ(service.viewStack().size(), 1u);
+            EXPECT_EQ(service.findView("story"), frame.findView("story").get());
+            EXPECT_TRUE(frame.guiManager_->isHostEnabled());
+            EXPECT_TRUE(frame.guiManager_->getFocusCursorFlag());
+        } else {
+            frame.setWaitTimeout(std::chrono::milliseconds(0));
+            SaveloadManager::setBusy(true);
+            EXPECT_EQ(frame.onInitialize(), -1);
+            SaveloadManager::setBusy(false);
+        }
+        ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+        if (!finish) {
+            EXPECT_EQ(service.rootView(), nullptr);
+        }
     }
     dravel::fw::view::System::destroy();
     tvn::gui::GuiSystem::destroyInstance();

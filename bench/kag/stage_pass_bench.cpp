@@ -9,23 +9,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "KagBenchStage.h"
 #include "NullBatchTarget.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGLayerSet.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
-#include "game/app/krkrz/Renderer/ComponentTexture.h"
-#include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
-#include "game/app/krkrz/Renderer/RendererGLSL.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
 
@@ -33,8 +26,7 @@ namespace {
 
 namespace krkrz = mirel::app::krkrz;
 
-constexpr int kStageLayers = 20;
-constexpr std::int32_t kPictureSide = 64;
+using dravel::bench::kPictureSide;
 
 // The module started once for the process with 20 picture layers on the
 // stage; `draws` is what one pass asks of GL.
@@ -45,22 +37,7 @@ struct BenchStage {
 const BenchStage& benchStage()
 {
     static const BenchStage stage = [] {
-        krkrz::GlBackend::install(nullptr);
-        krkrz::RendererGLSL::loadShaderTable();
-        krkrz::Kag::initialize();
-        // The module holds fonts and textures that must go before the
-        // libraries under them do at exit, as the player's shutdown has it.
-        std::atexit([] { krkrz::Kag::terminate(); });
-        const auto manager = krkrz::KAGService::instance().stateManager();
-        const std::vector<std::uint8_t> pixels(std::size_t{kPictureSide} * kPictureSide * 4, 0x7F);
-        for (int i = 0; i < kStageLayers; ++i) {
-            const std::string code = std::to_string(i);
-            const auto layer = manager->layerSet()->createLayer(nullptr, krkrz::kPictureLayerKind, code.c_str());
-            layer->setImageTexture(krkrz::ComponentTexture::CreateTextureRO(0, kPictureSide, kPictureSide,
-                                                                            pixels.data(), 1.0f, "bench", 0),
-                                   0, 0);
-            layer->x_ = static_cast<float>(40 * i);
-        }
+        dravel::bench::startBenchStage();
         krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
         gl.reset();
         krkrz::Kag::DrawGameLayer();

@@ -11,26 +11,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "KagBenchStage.h"
 #include "NullBatchTarget.h"
 #include "game/app/krkrz/FreeTypeFontMesh.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGLayerSet.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/Renderer/ComponentTexture.h"
-#include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
-#include "game/app/krkrz/Renderer/RendererGLSL.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
 
@@ -38,8 +31,7 @@ namespace {
 
 namespace krkrz = mirel::app::krkrz;
 
-constexpr int kStageLayers = 20;
-constexpr std::int32_t kPictureSide = 64;
+using dravel::bench::kPictureSide;
 constexpr int kLines = 3;
 constexpr int kGlyphsPerLine = 28;
 constexpr std::int32_t kGlyphSide = 30;
@@ -89,25 +81,7 @@ void runFrame()
 const BenchFrame& benchFrame()
 {
     static const BenchFrame frame = [] {
-        krkrz::GlBackend::install(nullptr);
-        krkrz::RendererGLSL::loadShaderTable();
-        // Another benchmark of the run may have started the module with a
-        // stage of its own: this scene starts empty.
-        krkrz::Kag::terminate();
-        krkrz::Kag::initialize();
-        // The module holds fonts and textures that must go before the
-        // libraries under them do at exit, as the player's shutdown has it.
-        std::atexit([] { krkrz::Kag::terminate(); });
-        const auto manager = krkrz::KAGService::instance().stateManager();
-        const std::vector<std::uint8_t> pixels(std::size_t{kPictureSide} * kPictureSide * 4, 0x7F);
-        for (int i = 0; i < kStageLayers; ++i) {
-            const std::string code = std::to_string(i);
-            const auto layer = manager->layerSet()->createLayer(nullptr, krkrz::kPictureLayerKind, code.c_str());
-            layer->setImageTexture(krkrz::ComponentTexture::CreateTextureRO(0, kPictureSide, kPictureSide,
-                                                                            pixels.data(), 1.0f, "bench", 0),
-                                   0, 0);
-            layer->x_ = static_cast<float>(40 * i);
-        }
+        dravel::bench::startBenchStage();
         auto text = std::make_shared<BenchTextLayer>();
         text->layout().lineWidthChars = kGlyphsPerLine;
         text->layout().lineWidthRatio = 0.0f;

@@ -12,7 +12,7 @@
 
 #include "CapturingSink.h"
 #include "Fixtures.h"
-#include "KagResourceFolder.h"
+#include "NavScenarioFixture.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/KAGConfig.h"
@@ -30,53 +30,29 @@
 
 namespace dravel::test::kagsave {
 
-namespace cmn = mirel::app::gamedata::cmn;
-namespace zym = mirel::app::gamedata::zym;
 namespace menu = mirel::app::menu;
 namespace krkrz = mirel::app::krkrz;
 namespace Kag = mirel::app::krkrz::Kag;
-namespace KAGConfig = mirel::app::krkrz::KAGConfig;
 namespace KAGSaveLoad = mirel::app::krkrz::KAGSaveLoad;
 using Scenario = mirel::app::krkrz::KagScenario;
 using krkrz::StoryFrameState;
 using krkrz::ThumbnailRouteInfo;
 
-class ScriptPosition : public ::testing::Test {
+class ScriptPosition : public kag::NavScenarioFixture {
 protected:
     void SetUp() override
     {
-        common_.reset();
-        cmn::GameDataRoot::setInstance(&common_);
-        zym::GameDataRoot::setInstance(&product_);
-        KAGConfig::loadText(readFixture("kag/nav/KAGConfig.json"), "KAGConfig.json");
-        StoryFrameState::instance().reset();
+        NavScenarioFixture::SetUp();
         menu::SaveloadManager::clear();
-        Kag::resetPlayState();
-        Kag::createFlowTracker();
-        folder_.write("nav.ks", readFixture("kag/nav/nav.ks"));
     }
     void TearDown() override
     {
-        Kag::setRunningScenario(nullptr);
-        Kag::releaseFlowTracker();
-        Kag::resetPlayState();
-        Kag::clearPendingScenarios();
         Kag::setSaveOptions(false, false);
         menu::SaveloadManager::clear();
-        KAGConfig::release();
-        zym::GameDataRoot::setInstance(nullptr);
-        cmn::GameDataRoot::setInstance(nullptr);
+        NavScenarioFixture::TearDown();
     }
 
-    std::shared_ptr<Scenario> startAt(std::int32_t line)
-    {
-        auto scenario = std::make_shared<Scenario>("nav.ks", Scenario::kNoStartLine, nullptr);
-        scenario->load(nullptr, Scenario::kNoStartLine);
-        Kag::flowTracker()->setScenario("nav.ks");
-        Kag::setRunningScenario(scenario);
-        scenario->seekLine(line);
-        return scenario;
-    }
+    static std::shared_ptr<Scenario> startAt(std::int32_t line) { return NavScenarioFixture::startAt("nav.ks", line); }
 
     static std::string positionText()
     {
@@ -86,9 +62,6 @@ protected:
         return text;
     }
 
-    kag::KagResourceFolder folder_;
-    cmn::GameDataRoot common_;
-    zym::GameDataRoot product_;
 };
 
 TEST_F(ScriptPosition, CallStackOldestFirst)

@@ -9,9 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "GlTestFixture.h"
+#include "KagGlFixture.h"
 #include "KagResourceFolder.h"
-#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/FreeTypeFont.h"
 #include "game/app/krkrz/GlyphAtlas.h"
 #include "game/app/krkrz/KAGService.h"
@@ -20,17 +19,13 @@
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
-#include "game/app/krkrz/Renderer/GlBackend.h"
-#include "game/app/krkrz/Renderer/GlewGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
-#include "game/app/krkrz/Renderer/RendererGLSL.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiFontCreator.h"
 
 namespace dravel::test::textdrawgl {
 namespace {
 
-namespace cmn = mirel::app::gamedata::cmn;
 namespace krkrz = mirel::app::krkrz;
 namespace Kag = mirel::app::krkrz::Kag;
 
@@ -38,15 +33,14 @@ constexpr char kDejaVuFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 // The built-in configuration's main font for jp; DejaVu stands in for it.
 constexpr char kMainFont[] = "mainfam_serif.otf";
 
-class TextDrawGl : public GlTestFixture {
+class TextDrawGl : public KagGlFixture {
 protected:
     void SetUp() override
     {
-        GlTestFixture::SetUp();
-        krkrz::GlBackend::install(&krkrz::GlewGlBackend::instance());
-        krkrz::RendererGLSL::loadShaderTable();
-        cmn::GameDataRoot::setInstance(&common_);
-        ASSERT_EQ(Kag::initialize(), 1);
+        KagGlFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         krkrz::KAGService::instance().startFontCreator();
         ASSERT_TRUE(
             krkrz::KAGService::instance().fontCreator()->loadFont(krkrz::FreeTypeFont::fontId(kMainFont), kDejaVuFile));
@@ -56,12 +50,7 @@ protected:
         Kag::setTextLayer(nullptr);
         krkrz::GlyphAtlas::clear();
         krkrz::KAGService::instance().stopFontCreator();
-        Kag::terminate();
-        cmn::GameDataRoot::setInstance(nullptr);
-        krkrz::RendererGLSL::destroyShaderTable();
-        krkrz::GlBackend::install(nullptr);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        GlTestFixture::TearDown();
+        KagGlFixture::TearDown();
     }
 
     // The text target's pixels, top row first.
@@ -84,7 +73,6 @@ protected:
     }
 
     kag::KagResourceFolder folder_;
-    cmn::GameDataRoot common_;
 };
 
 TEST_F(TextDrawGl, GlyphsReachTextTargetTopLeft)

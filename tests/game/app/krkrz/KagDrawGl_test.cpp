@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "GlTestFixture.h"
+#include "KagGlFixture.h"
 #include "KagResourceFolder.h"
-#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
@@ -19,38 +18,17 @@
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
-#include "game/app/krkrz/Renderer/GlBackend.h"
-#include "game/app/krkrz/Renderer/GlewGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
-#include "game/app/krkrz/Renderer/RendererGLSL.h"
 
 namespace dravel::test::kagdrawgl {
 namespace {
 
-namespace cmn = mirel::app::gamedata::cmn;
 namespace krkrz = mirel::app::krkrz;
 namespace Kag = mirel::app::krkrz::Kag;
 using Pixel = std::array<int, 3>;
 
-class StageDrawGl : public GlTestFixture {
+class StageDrawGl : public KagGlFixture {
 protected:
-    void SetUp() override
-    {
-        GlTestFixture::SetUp();
-        krkrz::GlBackend::install(&krkrz::GlewGlBackend::instance());
-        krkrz::RendererGLSL::loadShaderTable();
-        cmn::GameDataRoot::setInstance(&common_);
-        ASSERT_EQ(Kag::initialize(), 1);
-    }
-    void TearDown() override
-    {
-        Kag::terminate();
-        cmn::GameDataRoot::setInstance(nullptr);
-        krkrz::RendererGLSL::destroyShaderTable();
-        krkrz::GlBackend::install(nullptr);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        GlTestFixture::TearDown();
-    }
 
     // The front base layer showing an overscan picture of one colour.
     static std::shared_ptr<krkrz::KAGLayer> blueBase()
@@ -81,7 +59,6 @@ protected:
     }
 
     kag::KagResourceFolder folder_;
-    cmn::GameDataRoot common_;
 };
 
 TEST_F(StageDrawGl, StageReachesGameTargetAndShockKeepsOlderFrame)

@@ -12,7 +12,7 @@
 
 #include "CapturingSink.h"
 #include "Fixtures.h"
-#include "KagResourceFolder.h"
+#include "NavScenarioFixture.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/KAGConfig.h"
@@ -29,54 +29,33 @@
 
 namespace dravel::test::kagjump {
 
-namespace cmn = mirel::app::gamedata::cmn;
-namespace zym = mirel::app::gamedata::zym;
 namespace krkrz = mirel::app::krkrz;
 namespace Kag = mirel::app::krkrz::Kag;
-namespace KAGConfig = mirel::app::krkrz::KAGConfig;
 using Scenario = mirel::app::krkrz::KagScenario;
 using krkrz::PageRequestState;
 using krkrz::StoryFrameState;
 
-class JumpRequest : public ::testing::Test {
+class JumpRequest : public kag::NavScenarioFixture {
 protected:
     void SetUp() override
     {
-        common_.reset();
-        cmn::GameDataRoot::setInstance(&common_);
-        zym::GameDataRoot::setInstance(&product_);
-        KAGConfig::loadText(readFixture("kag/nav/KAGConfig.json"), "KAGConfig.json");
-        StoryFrameState::instance().reset();
+        NavScenarioFixture::SetUp();
         mirel::app::menu::MenuApi::clear();
-        Kag::resetPlayState();
-        Kag::createFlowTracker();
         Kag::setNow(1000);
-        for (const char* name : {"nav.ks", "callee.ks"}) {
-            folder_.write(name, readFixture(std::string("kag/nav/") + name));
-        }
+        writeScript("callee.ks");
     }
     void TearDown() override
     {
-        Kag::setRunningScenario(nullptr);
-        Kag::releaseFlowTracker();
-        Kag::resetPlayState();
-        Kag::clearPendingScenarios();
         Kag::setReverseMode(false);
         mirel::app::menu::MenuApi::clear();
-        KAGConfig::release();
-        zym::GameDataRoot::setInstance(nullptr);
-        cmn::GameDataRoot::setInstance(nullptr);
+        NavScenarioFixture::TearDown();
     }
 
     // `name` loaded and running, its current span the first one on `line`.
-    std::shared_ptr<Scenario> startAt(const char* name, std::int32_t line)
+    static std::shared_ptr<Scenario> startAt(const char* name, std::int32_t line)
     {
-        auto scenario = std::make_shared<Scenario>(name, Scenario::kNoStartLine, nullptr);
-        scenario->load(nullptr, Scenario::kNoStartLine);
+        auto scenario = NavScenarioFixture::startAt(name, line);
         EXPECT_NE(scenario->track(), nullptr) << name;
-        Kag::flowTracker()->setScenario(name);
-        Kag::setRunningScenario(scenario);
-        scenario->seekLine(line);
         EXPECT_EQ(scenario->currentSpan()->line(), line);
         return scenario;
     }
@@ -101,9 +80,6 @@ protected:
         return target != nullptr ? target->line() : -1;
     }
 
-    kag::KagResourceFolder folder_;
-    cmn::GameDataRoot common_;
-    zym::GameDataRoot product_;
 };
 
 TEST_F(JumpRequest, PrevPageLandsOnSayBeforeText)

@@ -151,6 +151,13 @@ std::int32_t MainFrame::onUpdate(float dt)
     return quitRequested() || exitRequested_ ? 1 : 0;
 }
 
+void MainFrame::setInputLocked(bool locked)
+{
+    // The scene flow's full lock (view service, touch, engine lock bytes)
+    // replaces this.
+    inputLocked_ = locked;
+}
+
 // Input routing comes with the scene flow; until it lands nothing consumes
 // the engine's input.
 void MainFrame::onHidTouchBegin(const int*, const int*, int, int) {}

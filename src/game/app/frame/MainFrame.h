@@ -142,8 +142,25 @@ public:
     bool exitRequested_ = false;
     bool inputLocked_ = false;
     bool touchLocked_ = false;
-    // 1, or 2 to the power "resolution_divide" once the debug settings land.
+    // 1, or 2 to the power "resolution_divide" (the debug configuration).
     std::uint8_t resolutionDivisor_ = 1;
+
+    // --- debug configuration (MainFrame_debugConfig.cpp) -------------------
+    // Reads the start-up developer keys into the fields below; once, in the
+    // GUI-manager start-up step.
+    void loadDebugConfig();
+    bool doubleSpeed() const { return doubleSpeed_; }
+    float speedRate() const { return speedRate_; }
+    bool launchJump() const { return launchJump_; }
+    std::int32_t launchRoute() const { return launchRoute_; }
+    std::int32_t launchDay() const { return launchDay_; }
+    std::int32_t launchIndex() const { return launchIndex_; }
+    std::int32_t launchLine() const { return launchLine_; }
+    bool debugTopEnabled() const { return debugTopEnabled_; }
+
+    // --- input lock (the scene flow) ----------------------------------------
+    // Locks or unlocks the player's input everywhere: nothing when unchanged.
+    void setInputLocked(bool locked);
 
 private:
     // What a start-up step asks of the step loop.
@@ -223,6 +240,16 @@ private:
     std::chrono::steady_clock::time_point stepStart_;
     std::chrono::milliseconds waitTimeout_ = kDefaultWaitTimeout;
     bool hidListening_ = false;
+
+    // Debug configuration values (see loadDebugConfig).
+    bool doubleSpeed_ = false;
+    float speedRate_ = 1.0f;
+    bool launchJump_ = false;
+    std::int32_t launchRoute_ = -1;
+    std::int32_t launchDay_ = -1;
+    std::int32_t launchIndex_ = -1;
+    std::int32_t launchLine_ = -1;
+    bool debugTopEnabled_ = false;
 };
 
 } // namespace mirel::app::frame

@@ -142,6 +142,8 @@ public:
     bool exitRequested_ = false;
     bool inputLocked_ = false;
     bool touchLocked_ = false;
+    // Set when the first opening movie ends; the story flow consumes it.
+    bool movieExit_ = false;
     // 1, or 2 to the power "resolution_divide" (the debug configuration).
     std::uint8_t resolutionDivisor_ = 1;
 

@@ -226,12 +226,55 @@ public:
     int tag_imageex(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_fadein(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_fadein4demo(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Background and letterbox tags (KAGStageTags_background.cpp): each
+    // inserts the commands that do its work and returns 1.
+    int tag_bg(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_black(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_white(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_cinesco(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_cinesco_off(KagExecContext* context, ScenarioData* data, int elapsed);
+    // The layer hidden and given an opaque black picture of the screen's
+    // size; left as it was when no pixel buffer can be had.
+    static void setLayerBlackScreen(const std::shared_ptr<KAGLayer>& layer);
+    // Transition presets (KAGStageTags_presets.cpp): cover, hold and reveal
+    // inserted behind the tag; every handler returns 1.
+    int tag_i2i(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_i2iT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_i2i_fast(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_i2i_fastT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_i2o(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_i2oT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_i2o_curtain(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_i2o_fast(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_i2o_fastT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_a2a(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_a2aT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_a2a_fast(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_a2a_fastT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_turnaround(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_pasttime(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_pasttime_long(KagExecContext* context, ScenarioData* data, int elapsed);
+    // The presets' sequences; times in ms. `elapsed` is the preset's own, for
+    // the text-window call's log line.
+    void queueI2iSequence(KagExecContext* context, ScenarioData* data, int elapsed, std::int32_t coverTime,
+                          std::int32_t holdTime, std::int32_t revealTime);
+    void queueI2oFastSequence(KagExecContext* context, ScenarioData* data, int elapsed);
+    void queuePastTimeSequence(KagExecContext* context, ScenarioData* data, int elapsed, const char* coverTime,
+                               const char* holdTime, bool isLong);
     // Story tags (KAGStoryTags.cpp): the text runs of a line, a run, the page
     // wait and labels.
     int tag__parseText(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag__text(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_p(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag__label(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Story tags' least forms for the stage tags' expansions: the text
+    // window hidden and shown, a back layer cleared or loaded without a
+    // transition, a blackout.
+    int tag_textoff(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_texton(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_cl_notrans(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_ld_notrans(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_blackout(KagExecContext* context, ScenarioData* data, int elapsed);
     // The hidden layer a picture tag loads into until the picture is there;
     // empty when no load is pending.
     const std::shared_ptr<KAGLayer>& loadingLayer() const { return loadinglayer_; }

@@ -9,12 +9,36 @@
 namespace mirel::app::krkrz {
 namespace {
 
+// clang-format off
 constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"layopt", &KagScenario::tag_layopt},   {"initabsolute", &KagScenario::tag_initabsolute},
     {"wait", &KagScenario::tag_wait},       {"image", &KagScenario::tag_image},
     {"imageex", &KagScenario::tag_imageex}, {"fadein", &KagScenario::tag_fadein},
     {"fadein4demo", &KagScenario::tag_fadein4demo},
+    // Background, letterbox and transition preset tags.
+    {"bg", &KagScenario::tag_bg},
+    {"black", &KagScenario::tag_black},
+    {"white", &KagScenario::tag_white},
+    {"cinesco", &KagScenario::tag_cinesco},
+    {"cinesco_off", &KagScenario::tag_cinesco_off},
+    {"i2i", &KagScenario::tag_i2i},
+    {"i2iT", &KagScenario::tag_i2iT},
+    {"i2i_fast", &KagScenario::tag_i2i_fast},
+    {"i2i_fastT", &KagScenario::tag_i2i_fastT},
+    {"i2o", &KagScenario::tag_i2o},
+    {"i2oT", &KagScenario::tag_i2oT},
+    {"i2o_curtain", &KagScenario::tag_i2o_curtain},
+    {"i2o_fast", &KagScenario::tag_i2o_fast},
+    {"i2o_fastT", &KagScenario::tag_i2o_fastT},
+    {"a2a", &KagScenario::tag_a2a},
+    {"a2aT", &KagScenario::tag_a2aT},
+    {"a2a_fast", &KagScenario::tag_a2a_fast},
+    {"a2a_fastT", &KagScenario::tag_a2a_fastT},
+    {"turnaround", &KagScenario::tag_turnaround},
+    {"pasttime", &KagScenario::tag_pasttime},
+    {"pasttime_long", &KagScenario::tag_pasttime_long},
 };
+// clang-format on
 
 constexpr float kGreyR = 19.0f / 256.0f;
 constexpr float kGreyG = 183.0f / 256.0f;

@@ -7,6 +7,7 @@
 // tag sets the matrix once it exists.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -29,5 +30,11 @@ void setStageMonochromeMatrix(const std::array<float, 16>& matrix);
 // height (odd); the piece keeps the first part and the rest is appended
 // (same limit, current y its y, start time 0, not started).
 void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t pass);
+
+// What a composite stage tag expands into: each command is inserted behind
+// the previous one, the first behind the running command, so that they run
+// next in the given order; a null entry is left out
+// (KAGStageTags_background.cpp).
+void insertCommandsBehind(KagExecContext& context, std::initializer_list<const ScenarioData*> commands);
 
 } // namespace mirel::app::krkrz

@@ -1,4 +1,5 @@
-// The story tags' least forms (a text line, a run, the page wait, labels)
+// The story tags' least forms (a text line, a run, the page wait, labels;
+// the text window, back layers and the blackout that the stage tags insert)
 // and the position test the compile-time layer states use.
 #include "game/app/krkrz/KAGStoryTags.h"
 
@@ -9,6 +10,9 @@
 
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/KAGTagRegistry.h"
 #include "game/app/krkrz/KAGTextLayer.h"
@@ -26,6 +30,13 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"_text", &KagScenario::tag__text},
     {"p", &KagScenario::tag_p},
     {"_label", &KagScenario::tag__label},
+    // Stand-in: the story tags' text window, layer and blackout handling
+    // plugs in here; these least forms serve the background tags.
+    {"textoff", &KagScenario::tag_textoff},
+    {"texton", &KagScenario::tag_texton},
+    {"cl_notrans", &KagScenario::tag_cl_notrans},
+    {"ld_notrans", &KagScenario::tag_ld_notrans},
+    {"blackout", &KagScenario::tag_blackout},
 };
 
 constexpr const char* kUndefinedStoryTag = "undefined";
@@ -139,6 +150,49 @@ int KagScenario::tag_p(KagExecContext* context, ScenarioData* data, int elapsed)
 int KagScenario::tag__label(KagExecContext*, ScenarioData*, int)
 {
     return 1;
+}
+
+// Stand-in: the story tags' text window plugs in here. Hidden over "time"
+// ms (the window's default when absent), at once while skipping.
+int KagScenario::tag_textoff(KagExecContext* context, ScenarioData* data, int elapsed)
+{
+    if (elapsed == 0) {
+        logTag(*data);
+    }
+    return Kag::hideTextWindow(decimalAttribute(data->attributes(), "time", -1), hostSkipping(context));
+}
+
+// Stand-in: as "textoff"; shown at once while skipping, else faded in.
+int KagScenario::tag_texton(KagExecContext* context, ScenarioData* data, int elapsed)
+{
+    if (elapsed == 0) {
+        logTag(*data);
+    }
+    return Kag::showTextWindow(hostSkipping(context));
+}
+
+// Stand-in: the story tags' layer clearing plugs in here; the back layer
+// named by "layer" (or showing "storage") goes without a transition.
+int KagScenario::tag_cl_notrans(KagExecContext*, ScenarioData* data, int)
+{
+    KAGService::instance().stateManager()->clearLayerNoTrans(data->attributes());
+    return 1;
+}
+
+// Stand-in: the story tags' layer loading plugs in here. The picture tag
+// already loads a back layer by name, place and order, giving the letterbox
+// bars their absolute position; every inserter names the back page.
+int KagScenario::tag_ld_notrans(KagExecContext* context, ScenarioData* data, int elapsed)
+{
+    return tag_image(context, data, elapsed);
+}
+
+// Stand-in: the story tags' blackout plugs in here: a "fadein" to the
+// black picture, written into the command itself.
+int KagScenario::tag_blackout(KagExecContext* context, ScenarioData* data, int elapsed)
+{
+    data->mutableAttributes().insert_or_assign("file", "black");
+    return tag_fadein(context, data, elapsed);
 }
 
 bool isLayerAtPosition(std::string_view key, const KAGLayer& layer)

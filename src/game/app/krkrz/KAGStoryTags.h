@@ -4,7 +4,9 @@
 //
 // Stand-in: the story tags plug in here. Until they do, "_parseText",
 // "_text", "p" and "_label" have their least forms, enough to put a line of
-// text on the screen and wait at the page end; `hasTransitionAttributes`
+// text on the screen and wait at the page end, and "textoff", "texton",
+// "cl_notrans", "ld_notrans" and "blackout" theirs, enough for the
+// background and preset tags' expansions; `hasTransitionAttributes`
 // already lives with the attribute readers (KAGAttributes.h).
 #include <string_view>
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "NumberArgs.h"
+#include "game_debugcfg_commands.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
 
@@ -180,6 +181,8 @@ int runGame(const Arguments& args)
         result = game::fit(rest);
     } else if (args[0] == "aspect") {
         result = game::aspect(rest);
+    } else if (args[0] == "debugcfg") {
+        result = game::debugcfg(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

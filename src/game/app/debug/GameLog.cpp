@@ -31,6 +31,20 @@ void emit(orlet::OlLogLevel level, const char* format, ...)
     va_end(args);
 }
 
+bool hasSink(orlet::OlLogLevel level)
+{
+    switch (level) {
+    case orlet::OlLogLevel::Debug:
+    case orlet::OlLogLevel::Info:
+    case orlet::OlLogLevel::Warn:
+    case orlet::OlLogLevel::Error:
+    case orlet::OlLogLevel::Critical:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 const char* gameLogLevelName(orlet::OlLogLevel level)
@@ -65,13 +79,18 @@ std::string formatLogMessage(const char* format, va_list args)
 
 void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, ...)
 {
-    if (!orlet::OlLogger::isEnabled(level)) {
-        return;
-    }
     va_list args;
     va_start(args, format);
-    const std::string message = formatLogMessage(format, args);
+    gameLogV(level, file, line, format, args);
     va_end(args);
+}
+
+void gameLogV(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, va_list args)
+{
+    if (!hasSink(level) || !orlet::OlLogger::isEnabled(level)) {
+        return;
+    }
+    const std::string message = formatLogMessage(format, args);
     // The message goes in as an argument, so a per-cent sign in a resource
     // name is printed as it is.
     emit(level, "[zym][%s][%s:%d]%s", gameLogLevelName(level), bareFileName(file), line, message.c_str());

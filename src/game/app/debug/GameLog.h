@@ -20,8 +20,12 @@ const char* gameLogLevelName(orlet::OlLogLevel level);
 std::string formatLogMessage(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // `file` is cut to its bare name (after the last '\\', then the last '/').
+// Only the debug, info, warn, error and critical levels reach a sink; a line
+// at any other level is dropped.
 void gameLog(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+void gameLogV(orlet::OlLogLevel level, const char* file, std::int32_t line, const char* format, va_list args)
+    __attribute__((format(printf, 4, 0)));
 
 } // namespace mirel::app::debug
 

@@ -15,6 +15,7 @@
 #include "game/app/debug/GameDebugMenuManager.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/debug/StoredDebugLog.h"
+#include "game/app/frame/DebugConfig.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameData.h"
 #include "game/app/gamedata/ResidentEpk.h"
@@ -263,6 +264,8 @@ std::int32_t MainFrame::initManagers()
 
 std::int32_t MainFrame::initGuiManager()
 {
+    loadDebugConfig();
+    applyDebugProgressKeys();
     if (DravelConfig::getAppBool("enable_story_bot", false)) {
         debug::DebugStoryBot::loadSettings();
         debug::DebugStoryBot::buildScenarioList();

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "dravel/fw/platform/SystemInfo.h"
+#include "game/app/frame/DebugConfig.h"
+#include "game/app/frame/MainFrame.h"
 
 namespace mirel::app::loader::environment {
 namespace {
@@ -31,9 +33,10 @@ void setDeveloperSupport(bool on)
 
 std::int32_t resolutionDivisor()
 {
-    const std::int32_t setting = gResolutionDivide.load(std::memory_order_relaxed);
-    // Shifts beyond the 32-bit range make no sense as a divisor.
-    return setting > 0 && setting < 31 ? std::int32_t{1} << setting : 1;
+    if (const frame::MainFrame* mainFrame = frame::MainFrame::instance) {
+        return mainFrame->resolutionDivisor_;
+    }
+    return frame::resolutionDivisorFor(gResolutionDivide.load(std::memory_order_relaxed));
 }
 
 void setResolutionDivide(std::int32_t setting)

@@ -1,10 +1,11 @@
 #pragma once
 // Values the loader reads from the game frame and the engine main frame.
 //
-// Stand-ins: the game's main frame (developer_support, resolution_divide,
-// the large-image limit) and the engine main frame (pack folder, physical
-// memory text) own these values; they plug in here. Process-wide, set on the
-// main thread at start-up, read from the loader's threads.
+// Stand-ins: the game's main frame (developer_support, the large-image
+// limit) and the engine main frame (pack folder, physical memory text) own
+// these values; they plug in here. The resolution divisor is read from the
+// game main frame itself. Process-wide, set on the main thread at start-up,
+// read from the loader's threads.
 #include <cstdint>
 #include <string>
 
@@ -14,8 +15,11 @@ namespace mirel::app::loader::environment {
 bool isDeveloperSupport();
 void setDeveloperSupport(bool on);
 
-// The game frame's resolution divisor: 1 << `resolution_divide` when that
-// setting is above 0, else 1.
+// The game main frame's `resolutionDivisor_` while a main frame exists (its
+// start-up sets it before anything is drawn or decoded). Without one, as in
+// tools and tests that drive the loader or the text layer alone, the divisor
+// of the setting given to setResolutionDivide (1 << setting for 1 to 7,
+// else 1).
 std::int32_t resolutionDivisor();
 void setResolutionDivide(std::int32_t setting);
 

@@ -26,6 +26,7 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"_text", &KagScenario::tag__text},
     {"p", &KagScenario::tag_p},
     {"_label", &KagScenario::tag__label},
+    {"transex_w", &KagScenario::tag_transex_w},
 };
 
 constexpr const char* kUndefinedStoryTag = "undefined";

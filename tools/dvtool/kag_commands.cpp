@@ -46,7 +46,8 @@ const Command kKag{"kag",
                    " | textconfig [FILE]"
                    " | clock [--fixed] --dt S --frames N"
                    " | run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT"
-                   " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--golden PPM [--tolerance T]] SCRIPT"
+                   " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--fade-ms T,T...] [--golden PPM "
+                   "[--tolerance T]] SCRIPT"
                    " | position --file F --page P --line L | label [--date] DAY ROUTE INDEX PAGE"
                    " | load --data DIR JSON",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "

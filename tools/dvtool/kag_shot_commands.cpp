@@ -1,5 +1,5 @@
 // dvtool kag shot --data D [--divide N] [--frames F] [--pixel X,Y]...
-// [--golden G [--tolerance T]] SCRIPT: plays SCRIPT the way the story frame
+// [--fade-ms T,T...] [--golden G [--tolerance T]] SCRIPT: plays SCRIPT the way the story frame
 // does on a hidden GLFW window (the shader table loaded, the Kag module's
 // initialize and LoadScenario, one update of 1/60 s a frame, both draws
 // after every update that advanced the clock) until F frames (default 30)
@@ -9,7 +9,11 @@
 //
 // --divide N sets the game frame's resolution_divide (the targets of the
 // 1920 x 1080 renderer shrink by 2^N). --pixel prints "pixel X Y R G B"
-// (X, Y from the top left). --golden compares with a PPM: "golden match",
+// (X, Y from the top left). --fade-ms takes, once a crossfade starts, a
+// picture at each of those times after its start (ascending) and prints
+// "fade T pixel X Y R G B" for every --pixel; the clock is stepped to each
+// time exactly. At least two frames follow the last, then the layers are
+// dumped to the log. --golden compares with a PPM: "golden match",
 // or "golden mismatch <count>" and exit 1, a pixel matching when every
 // channel is within T (default 0). With DRAVEL_UPDATE_GOLDEN=1 in the
 // environment the golden is written from the picture instead. The log goes
@@ -20,6 +24,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +42,7 @@
 #include "NumberArgs.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
+#include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
@@ -59,6 +65,10 @@ constexpr std::int32_t kShotMaxFrames = 100000;
 // Updates that did not advance the clock (loads) before the shot gives up.
 constexpr std::int32_t kShotMaxIdleUpdates = 100000;
 constexpr std::int32_t kShotMaxDivide = 3;
+constexpr std::int32_t kShotMaxFadeMs = 600000;
+// Frames drawn after the last fade picture: the crossfade ends in the
+// first, the retired picture leaves the layer set in its draw.
+constexpr std::int32_t kShotFramesAfterFade = 2;
 constexpr auto kShotLoaderTimeout = std::chrono::seconds(30);
 
 struct ShotPixel {
@@ -71,6 +81,7 @@ struct ShotOptions {
     std::int32_t divide = 0;
     std::int32_t frames = kShotDefaultFrames;
     std::vector<ShotPixel> pixels;
+    std::vector<std::int32_t> fadeTimes;
     std::string golden;
     std::int32_t tolerance = 0;
     std::string script;
@@ -90,6 +101,25 @@ bool readShotPixel(const std::string& text, ShotPixel& pixel)
     return splitPair(text, ',', x, y) && parseInt32(x, 0, 16383, pixel.x) && parseInt32(y, 0, 16383, pixel.y);
 }
 
+// "T,T,...": ascending times in milliseconds.
+bool readFadeTimes(const std::string& text, std::vector<std::int32_t>& times)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        std::int32_t time = 0;
+        if (!parseInt32(text.substr(start, comma - start), 0, kShotMaxFadeMs, time) ||
+            (!times.empty() && time < times.back())) {
+            return false;
+        }
+        times.push_back(time);
+        if (comma == std::string::npos) {
+            return true;
+        }
+        start = comma + 1;
+    }
+}
+
 bool readShotOptions(const Arguments& args, ShotOptions& options)
 {
     std::size_t at = 1;
@@ -105,6 +135,8 @@ bool readShotOptions(const Arguments& args, ShotOptions& options)
             good = parseInt32(value, 1, kShotMaxFrames, options.frames);
         } else if (option == "--pixel") {
             good = readShotPixel(value, options.pixels.emplace_back());
+        } else if (option == "--fade-ms") {
+            good = options.fadeTimes.empty() && readFadeTimes(value, options.fadeTimes);
         } else if (option == "--golden") {
             options.golden = value;
         } else if (option == "--tolerance") {
@@ -220,6 +252,48 @@ ShotImage readShotStage()
     return image;
 }
 
+// The RGB of `pixel`, which lies inside the image.
+const std::uint8_t* shotPixel(const ShotImage& image, const ShotPixel& pixel)
+{
+    return &image.rgb[(static_cast<std::size_t>(pixel.y) * static_cast<std::size_t>(image.width) +
+                       static_cast<std::size_t>(pixel.x)) *
+                      3];
+}
+
+void printFadePixels(std::int32_t time, const std::vector<ShotPixel>& pixels, const ShotImage& image)
+{
+    for (const ShotPixel& pixel : pixels) {
+        if (pixel.x >= image.width || pixel.y >= image.height) {
+            continue;
+        }
+        const std::uint8_t* p = shotPixel(image, pixel);
+        std::printf("fade %d pixel %d %d %d %d %d\n", time, pixel.x, pixel.y, p[0], p[1], p[2]);
+    }
+}
+
+// The pictures of --fade-ms: the clock stepped to each time after the
+// crossfade's start, in frames of at most 1/60 s. False when the loader
+// stalls.
+bool shootFade(const ShotOptions& options, Loader& loader, std::int32_t start)
+{
+    namespace Kag = krkrz::Kag;
+    for (const std::int32_t time : options.fadeTimes) {
+        while (Kag::now() - start < time) {
+            if (!waitForShot([&loader] { return !loader.hasPendingWork(); })) {
+                return false;
+            }
+            const std::int32_t left = time - (Kag::now() - start);
+            const float step = std::min(kShotFrameTime, static_cast<float>(left) / 1000.0f);
+            loader.update(step);
+            Kag::update(step);
+            Kag::DrawGameLayer();
+            Kag::DrawTextLayer();
+        }
+        printFadePixels(time, options.pixels, readShotStage());
+    }
+    return true;
+}
+
 // The story frame's part: initialize, LoadScenario, updates of 1/60 s until
 // `frames` of them advanced the clock, each of those drawn.
 int playShotFrames(const ShotOptions& options, Loader& loader)
@@ -229,7 +303,9 @@ int playShotFrames(const ShotOptions& options, Loader& loader)
     Kag::LoadScenario(options.script, nullptr, 0);
     std::int32_t drawn = 0;
     std::int32_t idle = 0;
-    while (drawn < options.frames) {
+    std::int32_t target = options.frames;
+    bool fadePending = !options.fadeTimes.empty();
+    while (drawn < target) {
         if (!waitForShot([&loader] { return !loader.hasPendingWork(); })) {
             return failure("the loader did not finish its work within 30 s");
         }
@@ -244,9 +320,22 @@ int playShotFrames(const ShotOptions& options, Loader& loader)
         } else if (++idle > kShotMaxIdleUpdates) {
             return failure("the clock did not advance");
         }
+        if (fadePending && Kag::crossfadeStart() != 0) {
+            fadePending = false;
+            if (!shootFade(options, loader, Kag::crossfadeStart())) {
+                return failure("the loader did not finish its work within 30 s");
+            }
+            target = std::max(target, drawn + kShotFramesAfterFade);
+        }
         if (ended) {
             break;
         }
+    }
+    if (fadePending) {
+        return failure("no crossfade started within " + std::to_string(drawn) + " frames");
+    }
+    if (!options.fadeTimes.empty()) {
+        krkrz::Kag::dumpLayers();
     }
     return kExitOk;
 }
@@ -261,10 +350,7 @@ int reportShot(const ShotOptions& options, const ShotImage& image)
             return failure("pixel " + std::to_string(pixel.x) + "," + std::to_string(pixel.y) + " is outside " +
                            std::to_string(image.width) + "x" + std::to_string(image.height));
         }
-        const std::uint8_t* p =
-            &image.rgb[(static_cast<std::size_t>(pixel.y) * static_cast<std::size_t>(image.width) +
-                        static_cast<std::size_t>(pixel.x)) *
-                       3];
+        const std::uint8_t* p = shotPixel(image, pixel);
         std::printf("pixel %d %d %d %d %d\n", pixel.x, pixel.y, p[0], p[1], p[2]);
     }
     if (options.golden.empty()) {

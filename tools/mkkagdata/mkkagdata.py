@@ -7,8 +7,12 @@ SRC is a folder of text sources (tests/fixtures/kag/<case>/):
   *.ks, *.fcf, *.json  scripts, flow charts and configuration files, copied
                        to the loader's resource root
   images.txt           optional; one picture a line, "NAME WIDTH HEIGHT
-                       RRGGBBAA": a one-colour WebP NAME.webp, packed with
-                       mkfileinfo into the pack "img" under OUT/data/pack/
+                       RRGGBBAA [ramp-x]": a one-colour WebP NAME.webp, packed
+                       with mkfileinfo into the pack "img" under OUT/data/pack/.
+                       With "ramp-x" the picture is a horizontal grey ramp
+                       instead (a rule image): black at the left edge to the
+                       colour, an opaque grey, at the right edge; at least 256
+                       pixels wide.
   fonts.txt            optional; one font a line, "NAME SYSTEM_FONT": the
                        installed font file copied to gui/font/NAME. Every
                        "file" that KAGTextConfig.json names, and
@@ -113,6 +117,56 @@ def cursor_sheet(columns, rows):
     return png_bytes(width, height, pixels)
 
 
+def ramp_webp(width, height, grey):
+    """A lossless WebP of a horizontal grey ramp, 0 at x = 0 to `grey` at the
+    right edge. Each pixel is predicted from its left neighbour (the first
+    column from the one above) and green is subtracted from red and blue, so
+    what remains is a green step of 0 or 1 a pixel: one bit each."""
+    bits = []
+
+    def put(value, width_bits):
+        bits.append("".join("1" if value >> i & 1 else "0" for i in range(width_bits)))
+
+    def single_symbol(symbol):
+        put(1, 1)  # simple code
+        put(0, 1)  # one symbol
+        put(1, 1)  # eight bits
+        put(symbol, 8)
+
+    put(0x2F, 8)  # signature
+    put(width - 1, 14)
+    put(height - 1, 14)
+    put(0, 1)  # no alpha
+    put(0, 3)  # version
+    put(1, 1)  # a transform: the predictor, mode 1 (left) in every block
+    put(0, 2)
+    block_bits = 9  # 512-pixel blocks
+    put(block_bits - 2, 3)
+    put(0, 1)  # the block image: no colour cache
+    for symbol in (1, 0, 0, 0, 0):  # green = mode 1; red, blue, alpha, distance 0
+        single_symbol(symbol)
+    put(1, 1)  # a transform: subtract green
+    put(2, 2)
+    put(0, 1)  # no more transforms
+    put(0, 1)  # no colour cache
+    put(0, 1)  # one prefix code group
+    put(1, 1)  # green: a simple code of the two symbols 0 and 1
+    put(1, 1)
+    put(0, 1)
+    put(0, 1)
+    put(1, 8)
+    for _ in range(4):  # red, blue, alpha, distance
+        single_symbol(0)
+    values = [round(x * grey / (width - 1)) for x in range(width)]
+    row = "0" + "".join("1" if values[x] != values[x - 1] else "0" for x in range(1, width))
+    bits.append(row * height)
+    stream = "".join(bits)
+    stream += "0" * (-len(stream) % 8)
+    payload = int(stream[::-1], 2).to_bytes(len(stream) // 8, "little")
+    chunk = b"VP8L" + struct.pack("<I", len(payload)) + payload + (b"\0" if len(payload) % 2 else b"")
+    return b"RIFF" + struct.pack("<I", 4 + len(chunk)) + b"WEBP" + chunk
+
+
 def solid_webp_writer():
     here = os.path.dirname(os.path.abspath(__file__))
     sys.path.insert(0, os.path.join(here, "..", "mkfileinfo"))
@@ -131,8 +185,8 @@ def write_pictures(images_list, out, mkfileinfo):
     with tempfile.TemporaryDirectory() as staging:
         for number, cells in rows:
             where = f"images.txt:{number}"
-            if len(cells) != 4:
-                raise FixtureError(f"{where}: expected NAME WIDTH HEIGHT RRGGBBAA")
+            if len(cells) not in (4, 5) or (len(cells) == 5 and cells[4] != "ramp-x"):
+                raise FixtureError(f"{where}: expected NAME WIDTH HEIGHT RRGGBBAA [ramp-x]")
             name = plain_name(cells[0], where)
             try:
                 width, height = int(cells[1]), int(cells[2])
@@ -141,8 +195,14 @@ def write_pictures(images_list, out, mkfileinfo):
                 raise FixtureError(f"{where}: bad size or colour") from None
             if not (1 <= width <= 16384 and 1 <= height <= 16384) or len(rgba) != 4:
                 raise FixtureError(f"{where}: sides 1..16384 and a colour RRGGBBAA")
+            if len(cells) == 5:
+                if width < 256 or rgba[0] != rgba[1] or rgba[1] != rgba[2] or rgba[3] != 255:
+                    raise FixtureError(f"{where}: a ramp is at least 256 wide and ends at an opaque grey")
+                data = ramp_webp(width, height, rgba[0])
+            else:
+                data = solid_webp(width, height, rgba)
             with open(os.path.join(staging, name + ".webp"), "wb") as picture:
-                picture.write(solid_webp(width, height, rgba))
+                picture.write(data)
         pack = os.path.join(out, PACK_FOLDER)
         os.makedirs(pack, exist_ok=True)
         result = subprocess.run([mkfileinfo, staging, pack, PACK_NAME], stdout=subprocess.DEVNULL)

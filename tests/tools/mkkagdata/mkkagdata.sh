@@ -73,5 +73,26 @@ expect_status "unlisted font" 1 "fonts.txt lacks absent.ttf" \
 expect_status "picture outside the folder" 1 "not a plain file name" \
   "$python" "$mkkagdata" --mkfileinfo "$mkfileinfo" "$bad/image" "$work/out_image"
 
+# The "ramp-x" form: a grey ramp from black at the left edge to the colour at
+# the right, decoded by the system's libwebp; a colour that is not an opaque
+# grey is refused.
+ramp=$("$python" - "$(dirname "$mkkagdata")" <<'PY'
+import ctypes, ctypes.util, sys
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path[:0] = [sys.argv[1], sys.argv[1] + "/../mkfileinfo"]
+import mkkagdata
+data = mkkagdata.ramp_webp(300, 3, 200)
+lib = ctypes.CDLL(ctypes.util.find_library("webp"))
+lib.WebPDecodeRGBA.restype = ctypes.POINTER(ctypes.c_uint8)
+w, h = ctypes.c_int(), ctypes.c_int()
+p = lib.WebPDecodeRGBA(data, len(data), ctypes.byref(w), ctypes.byref(h))
+print(w.value, h.value, *(" ".join(str(p[(y * w.value + x) * 4 + c]) for c in range(4)) for x, y in ((0, 0), (150, 1), (299, 2))))
+PY
+)
+expect "ramp picture" "300 3 0 0 0 255 100 100 100 255 200 200 200 255" "$ramp"
+printf 'rule 300 2 ff0000ff ramp-x\n' >"$bad/image/images.txt"
+expect_status "coloured ramp" 1 "opaque grey" \
+  "$python" "$mkkagdata" --mkfileinfo "$mkfileinfo" "$bad/image" "$work/out_ramp"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "mkkagdata: all checks passed"

@@ -397,6 +397,14 @@ public:
     std::int32_t pressframe_ = 2;
     std::int32_t buttonstate_ = 0;
     std::string buttontarget_;
+    // Stage transitions: a base layer's effect state passes to the next base
+    // once; a stays-above layer (the petal effects) is drawn again above a
+    // transition and is not retired by a page exchange; the link target and
+    // the second name follow the layer to the front page.
+    bool copyeffects_ = false;
+    bool staysabove_ = false;
+    std::string linktarget_;
+    std::string secondname_;
 
 private:
     enum class BeatResult { Drawn, BeatsLeft, Ended };

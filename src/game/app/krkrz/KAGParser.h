@@ -148,7 +148,13 @@ public:
     // Runs every story-flag command, asks for a jump to the last line and
     // resets the backlog. 0.
     std::int32_t jumpToEnd();
-    void holdLayer(std::shared_ptr<KAGLayer> layer) { heldlayers_.push_back(std::move(layer)); }
+    // The held-layer list of the stage transitions (KagScenario_held.cpp): a
+    // layer a transition holds, or retires, until it ends.
+    void addPendingCommand(std::shared_ptr<KAGLayer> layer);
+    // Held layers become ordinary ones, retired ones finish (their next
+    // update drops them); the list is emptied.
+    void releaseHeldLayers();
+    const std::vector<std::shared_ptr<KAGLayer>>& heldLayers() const { return heldlayers_; }
 
     bool skipMode() const { return skipmode_; }
     void setSkipMode(bool on) { skipmode_ = on; }
@@ -261,6 +267,8 @@ public:
     void queueI2oFastSequence(KagExecContext* context, ScenarioData* data, int elapsed);
     void queuePastTimeSequence(KagExecContext* context, ScenarioData* data, int elapsed, const char* coverTime,
                                const char* holdTime, bool isLong);
+    // The page transition that waits for its end (KAGTransitionTag.cpp).
+    int tag_transex_w(KagExecContext* context, ScenarioData* data, int elapsed);
     // Story tags (KAGStoryTags.cpp): the text runs of a line, a run, the page
     // wait and labels.
     int tag__parseText(KagExecContext* context, ScenarioData* data, int elapsed);
@@ -339,6 +347,10 @@ private:
     const ScenarioSpan* schedulespan_ = nullptr;
     std::vector<std::shared_ptr<KAGLayer>> heldlayers_;
     std::shared_ptr<KAGLayer> loadinglayer_;
+    // "transex_w": the hidden layer its rule picture loads into, and the
+    // command whose transition has started and is being waited for.
+    std::shared_ptr<KAGLayer> rulelayer_;
+    const ScenarioData* transitioncommand_ = nullptr;
     // What the image tag's condition said when its loading layer was made:
     // the picture is a background.
     bool loadingbackground_ = false;

@@ -98,6 +98,10 @@ struct KagExecContext {
     // Charges `milliseconds` to the host's remaining budget (and to the jump,
     // as much as the budget had); the whole time counts as consumed.
     void consumeTime(std::int64_t milliseconds);
+    // Starts a crossfade of max(`milliseconds`, 1) over the front base
+    // layer (Kag_transitions.cpp): the layers held so far are released, and
+    // a host on the way to a jump starts it as already over.
+    void startTimedWait(std::int32_t milliseconds, bool keepEffects);
 
     KagStepRecord* step;
     SubSchedule* host;

@@ -37,6 +37,7 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"cl_notrans", &KagScenario::tag_cl_notrans},
     {"ld_notrans", &KagScenario::tag_ld_notrans},
     {"blackout", &KagScenario::tag_blackout},
+    {"transex_w", &KagScenario::tag_transex_w},
 };
 
 constexpr const char* kUndefinedStoryTag = "undefined";

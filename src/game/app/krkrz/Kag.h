@@ -13,8 +13,9 @@
 // KagPlay.cpp (jump requests, text layer face, flow tracker) |
 // Kag_layers.cpp (layer access, KagLayers.h; the layer sweeps of the stage
 // resets and the play mode below) | Kag_textWindow.cpp (the message window)
-// | Kag_buttons.cpp (pause, auto play, pointer buttons). The draws of a
-// frame are in KagDraw.h.
+// | Kag_buttons.cpp (pause, auto play, pointer buttons) |
+// Kag_transitions.cpp (stage transitions). The draws of a frame are in
+// KagDraw.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 
 namespace mirel::app::krkrz {
 
+class ComponentTexture;
 class KAGFlowLogger;
 class KAGTextConfig;
 class KagScenario;
@@ -172,6 +174,29 @@ std::int32_t textGlyphOpacity();
 // 2 all (the default).
 std::int32_t blurPage();
 void setBlurPage(std::int32_t page);
+
+// ---- Stage transitions (Kag_transitions.cpp) ----
+
+// The back base layer's picture becomes a new held front base layer; the
+// old front base retires in its favour. Nothing without a back base layer
+// or without its picture.
+void flipBaseLayer(bool keepEffects);
+// A scroll of `time` ms (type 0 from the right, 1 from the top, 2 from the
+// left, 3 from the bottom); a running one ends first.
+void startBaseTransition(std::int32_t time, std::int32_t type, bool keepEffects);
+// Ends the scroll: the front base shows the new picture alone.
+void endBaseTransition();
+// The back-page image layers become held front-page layers; the front ones
+// they replace, and those without a back counterpart, are retired.
+void exchangePages(bool keepEffects);
+// A rule transition through `rule` over max(`time`, 1) ms with the edge
+// softness `vague` (0 to 255); a running one ends first.
+void startRuleTransition(std::shared_ptr<ComponentTexture> rule, std::int32_t time, std::int32_t vague, bool crystal);
+void endRuleTransition();
+// The crossfade's start on the clock; 0 while none runs.
+std::int32_t crossfadeStart();
+// Any of the rule transition, crossfade, wave or scroll runs.
+bool isTransitionRunning();
 
 // ---- Line watch and pointer buttons ----
 

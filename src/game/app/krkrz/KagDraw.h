@@ -6,8 +6,9 @@
 // then show the targets through the texture queries.
 //
 // Units: Kag_drawGame.cpp (the game pass) | Kag_drawHeld.cpp (held layers,
-// the crossfade, overlays, transition animations) | Kag_drawText.cpp (the
-// text pass and the texture queries).
+// the crossfade, overlays, transition animations) | Kag_drawTransitions.cpp
+// (the rule, wave and scroll draws) | Kag_drawText.cpp (the text pass and
+// the texture queries).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

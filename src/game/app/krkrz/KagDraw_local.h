@@ -5,29 +5,38 @@
 
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/Renderer/FramebufferObject.h"
 
 namespace mirel::app::krkrz::Kag {
 
 // Layer categories the passes tell apart.
 inline constexpr std::int32_t kTextLayerCategory = 2;
 inline constexpr std::int32_t kOverlayLayerCategory = 5;
+// Bit 0 of the draw options (anti-quake), handed on as draw flag bit 0.
+inline constexpr std::uint8_t kAntiQuakeBit = 1;
+// The framebuffer mode whose buffers carry a margin: transitions draw
+// without the quake offset there.
+inline constexpr std::uint8_t kMarginFramebufMode = 1;
+inline constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
-// Stand-in: the layer marks of the stage transitions plug in here: the two
-// hold words of a layer's first mesh (held while a transition captures it)
-// and the stays-above flag of the petal layers. Until the layer and its
-// meshes carry them, no layer is held and none is drawn again above a
-// transition.
-inline bool isHeld(const KAGLayer&)
+// A layer a stage transition holds: a hold word of its first mesh is set,
+// and the game pass draws it into the stage capture.
+inline bool isHeld(const KAGLayer& layer)
 {
-    return false;
+    if (layer.meshes().empty()) {
+        return false;
+    }
+    const ComponentMesh& mesh = *layer.meshes().front();
+    return mesh.holdWords[0] != 0 || mesh.holdWords[1] != 0;
 }
 inline bool isLayerFore(const KAGLayer& layer)
 {
     return layer.layerfore_;
 }
-inline bool staysAbove(const KAGLayer&)
+// Drawn again above a running transition (the petal effect layers).
+inline bool staysAbove(const KAGLayer& layer)
 {
-    return false;
+    return layer.staysabove_;
 }
 
 // Updates `layer` with the draw flag; a layer that answers false leaves the
@@ -56,6 +65,12 @@ std::uint32_t crossfadeAlpha(std::int32_t now, std::int32_t start, std::int32_t 
 // Draws the stage capture over the bound screen buffer with the crossfade's
 // current alpha.
 void drawCrossfade(KagModuleState& module);
+// The three transition draws (Kag_drawTransitions.cpp): the capture
+// through the rule image, the capture with the wave effect, and the front
+// base layer sliding from the old picture to the new one.
+void drawRuleTransition(FramebufferObject& capture);
+void drawWaveTransition(FramebufferObject& capture);
+void drawScrollTransition();
 // Steps every transition animation once; finished ones leave the list.
 void stepTransAnimations(KagModuleState& module);
 // Depth testing on with GL_LEQUAL, fixed-function lighting off.

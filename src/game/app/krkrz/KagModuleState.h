@@ -169,5 +169,10 @@ namespace Kag {
 
 KagModuleState& moduleState();
 
+// The timed ends of the crossfade and the wave (Kag_transitions.cpp): the
+// timer is cleared and the scenario releases its held layers.
+void endCrossfade();
+void endWave();
+
 } // namespace Kag
 } // namespace mirel::app::krkrz

@@ -34,7 +34,6 @@ constexpr const char* kGlErrorFile = "RendererGL";
 constexpr std::int32_t kGlErrorLine = 95;
 // A lost context can answer with an error forever; a frame reads a bounded number.
 constexpr std::int32_t kMaxGlErrorsRead = 16;
-constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 struct SortedLayers {
     LayerList normal;
@@ -131,17 +130,18 @@ void drawHeldPass(KagModuleState& module, const SortedLayers& sorted)
     if (stage.scrollStart == 0) {
         drawCapturedLayers(sorted.held);
     }
-    if (stage.ruleStart != 0) {
-        // Stand-in: Kag::drawRuleTransition (stage transitions) plugs in here.
+    FramebufferObject* capture = module.stageCapture.get();
+    if (stage.ruleStart != 0 && capture != nullptr) {
+        drawRuleTransition(*capture);
     }
     if (stage.fadeStart != 0) {
         drawCrossfade(module);
     }
-    if (stage.waveStart != 0) {
-        // Stand-in: Kag::drawWaveTransition (stage transitions) plugs in here.
+    if (stage.waveStart != 0 && capture != nullptr) {
+        drawWaveTransition(*capture);
     }
     if (stage.scrollStart != 0) {
-        // Stand-in: Kag::drawScrollTransition (stage transitions) plugs in here.
+        drawScrollTransition();
     }
     for (const std::shared_ptr<KAGLayer>& layer : sorted.normal) {
         if (staysAbove(*layer)) {

@@ -21,9 +21,6 @@
 namespace mirel::app::krkrz::Kag {
 namespace {
 
-constexpr std::uint8_t kAntiQuakeBit = 1;
-constexpr std::uint8_t kMarginFramebufMode = 1;
-
 bool ruleOrCrossfadeRunning(const KagStageState& stage)
 {
     return stage.ruleStart != 0 || stage.fadeStart != 0;

@@ -123,30 +123,28 @@ void bindStepTarget(const KagModuleState& module)
     }
 }
 
-// The transitions whose time is up end.
-void endTimedTransitions(KagStageState& stage, std::int32_t time)
+// Whether `time` has reached start + duration; in 64 bits, as a script's
+// "time" may be as large as the clock.
+bool reached(std::int32_t time, std::int32_t start, std::int32_t duration)
 {
-    // Stand-in: the stage transitions' own ends (released textures, the
-    // scenario's held layers) plug in here; until then the timers stop.
-    if (stage.ruleStart != 0 && time >= stage.ruleStart + stage.ruleDuration) {
-        stage.ruleStart = 0;
-        stage.ruleDuration = 0;
-        stage.ruleTexture.reset();
+    return std::int64_t{time} >= std::int64_t{start} + duration;
+}
+
+// The transitions whose time is up end.
+void endTimedTransitions(const KagStageState& stage, std::int32_t time)
+{
+    if (stage.ruleStart != 0 && reached(time, stage.ruleStart, stage.ruleDuration)) {
+        endRuleTransition();
     }
-    if (stage.fadeStart != 0 && time - stage.fadeStart + stage.fadeOffset > stage.fadeDuration) {
-        stage.fadeStart = 0;
-        stage.fadeDuration = 0;
-        stage.fadeOffset = 0;
+    if (stage.fadeStart != 0 &&
+        std::int64_t{time} - stage.fadeStart + stage.fadeOffset > std::int64_t{stage.fadeDuration}) {
+        endCrossfade();
     }
-    if (stage.waveStart != 0 && time >= stage.waveStart + stage.waveDuration) {
-        stage.waveStart = 0;
-        stage.waveDuration = 0;
+    if (stage.waveStart != 0 && reached(time, stage.waveStart, stage.waveDuration)) {
+        endWave();
     }
-    if (stage.scrollStart != 0 && time >= stage.scrollStart + stage.scrollDuration) {
-        stage.scrollStart = 0;
-        stage.scrollDuration = 0;
-        stage.scrollFrom.reset();
-        stage.scrollTo.reset();
+    if (stage.scrollStart != 0 && reached(time, stage.scrollStart, stage.scrollDuration)) {
+        endBaseTransition();
     }
 }
 

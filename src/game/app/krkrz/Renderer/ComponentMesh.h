@@ -170,6 +170,10 @@ public:
     float offsetZ = 0.0f;
     // Written by the page exchange of the Kag module; not read here.
     std::uint8_t noCorrection = 0;
+    // The two hold words: both set while a stage transition holds the layer
+    // and draws it into the stage capture; the Kag module writes and reads
+    // them, the mesh does not.
+    std::array<std::uint32_t, 2> holdWords{};
 
 protected:
     // Called by setTexture; takes the size from a slot-0 texture.

@@ -1,0 +1,136 @@
+// One game pass (Kag::DrawGameLayer) over 20 picture layers, all held by a
+// stage transition, on the null GL backend (calls not recorded): during a
+// crossfade, a rule transition, a wave and a scroll (the argument, 0 to 3).
+// Each against BM_TransitionQueueBaseline with the same argument: the bare
+// draw queue of the GUI over a null batch target submitting as many
+// four-vertex strips, each flushed by a blend change, as that pass makes
+// draws (counted from the null backend's record of one pass), in the same
+// run. The target is at most 1.5 x the queue.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "KagBenchStage.h"
+#include "NullBatchTarget.h"
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGLayerSet.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDraw.h"
+#include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+#include "orlet/OlDwQueue.h"
+#include "orlet/OlTexture.h"
+
+namespace {
+
+namespace krkrz = mirel::app::krkrz;
+
+using dravel::bench::kPictureSide;
+
+enum TransitionKind : std::int64_t { kCrossfade, kRule, kWave, kScroll };
+
+// Long enough never to end: the pass does not end transitions, the update
+// does, and it is not run here.
+constexpr std::int32_t kLongDuration = 1000000;
+
+std::shared_ptr<krkrz::ComponentTexture> benchPicture(const char* name)
+{
+    const std::vector<std::uint8_t> pixels(std::size_t{kPictureSide} * kPictureSide * 4, 0x7F);
+    return krkrz::ComponentTexture::CreateTextureRO(0, kPictureSide, kPictureSide, pixels.data(), 1.0f, name, 0);
+}
+
+// The bench stage with every layer held, the front base showing a picture
+// and `kind` running half way; returns the GL draws of one pass.
+std::size_t prepareTransition(std::int64_t kind)
+{
+    dravel::bench::startBenchStage();
+    const auto manager = krkrz::KAGService::instance().stateManager();
+    const auto oldPicture = benchPicture("old");
+    const auto newPicture = benchPicture("new");
+    manager->foreBase()->setImageTexture(oldPicture, 0, 0);
+    for (const auto& layer : manager->layerSet()->layers()) {
+        if (layer->kind_ == krkrz::kPictureLayerKind && !layer->meshes().empty()) {
+            layer->meshes().front()->holdWords = {1, 1};
+        }
+    }
+    krkrz::KagStageState& stage = krkrz::Kag::moduleState().stage;
+    const std::int32_t now = krkrz::Kag::now();
+    const std::int32_t start = now - kLongDuration / 2;
+    switch (kind) {
+    case kCrossfade:
+        stage.fadeStart = start;
+        stage.fadeDuration = kLongDuration;
+        break;
+    case kRule:
+        krkrz::Kag::startRuleTransition(benchPicture("rule"), kLongDuration, 128, false);
+        stage.ruleStart = start;
+        break;
+    case kWave:
+        stage.waveStart = start;
+        stage.waveDuration = kLongDuration;
+        stage.waveColor2 = -1;
+        break;
+    default:
+        stage.scrollStart = start;
+        stage.scrollDuration = kLongDuration;
+        stage.scrollFrom = oldPicture;
+        stage.scrollTo = newPicture;
+        break;
+    }
+    krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
+    gl.reset();
+    krkrz::Kag::DrawGameLayer();
+    const std::size_t draws = gl.draws().size();
+    gl.reset();
+    return draws;
+}
+
+void BM_TransitionPassDrawGameLayer(benchmark::State& state)
+{
+    const std::size_t draws = prepareTransition(state.range(0));
+    krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
+    gl.setRecordCalls(false);
+    krkrz::Renderer::setDrawTrace(false);
+    for (auto _ : state) {
+        krkrz::Kag::DrawGameLayer();
+        benchmark::ClobberMemory();
+    }
+    krkrz::Renderer::setDrawTrace(true);
+    gl.setRecordCalls(true);
+    state.counters["draws"] = static_cast<double>(draws);
+}
+BENCHMARK(BM_TransitionPassDrawGameLayer)->DenseRange(kCrossfade, kScroll);
+
+using dravel::bench::NullBatchTarget;
+
+void BM_TransitionQueueBaseline(benchmark::State& state)
+{
+    const std::size_t draws = prepareTransition(state.range(0));
+    NullBatchTarget target;
+    auto queue = std::make_unique<orlet::dw::OlDwQueue>(target);
+    orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
+    orlet::dw::OlTexture::wrapGlTexture(texture, 77, kPictureSide, kPictureSide);
+    std::array<orlet::dw::OlDwVertex, 4> quad{};
+    int blend = 1;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < draws; ++i) {
+            queue->addTriangleStrip(quad.data(), static_cast<int>(quad.size()), texture.get());
+            blend = 3 - blend; // every change flushes the strip: one draw each
+            queue->setBlendMode(blend);
+        }
+        benchmark::ClobberMemory();
+    }
+    queue->reset();
+    state.counters["draws"] = static_cast<double>(draws);
+}
+BENCHMARK(BM_TransitionQueueBaseline)->DenseRange(kCrossfade, kScroll);
+
+} // namespace

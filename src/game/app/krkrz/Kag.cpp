@@ -145,17 +145,10 @@ void setRunningScenario(std::shared_ptr<KagScenario> scenario)
     moduleState().scenario = std::move(scenario);
 }
 
-void setBaseTransitionState(std::int32_t which, std::int32_t value)
-{
-    if (which == 0 || which == 1) {
-        moduleState().stage.baseTransition[which] = value;
-    }
-}
-
 bool isBaseTransitionRunning()
 {
     const KagStageState& stage = moduleState().stage;
-    return stage.baseTransition[0] != 0 || stage.baseTransition[1] != 0;
+    return stage.fadeStart != 0 || stage.ruleStart != 0;
 }
 
 std::int32_t quakeX()

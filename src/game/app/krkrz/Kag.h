@@ -140,12 +140,11 @@ void removeSuperposeLayers(std::int32_t page);
 
 // ---- Stage values that the layers' frame update and drawing read ----
 
-// Stand-in: the scenario runtime's transitions, screen quake, blur and text
-// layer set these; until they exist they are set by hand.
+// Stand-in: the screen quake, the blur and the text layer set the values
+// below; until they exist they are set by hand.
 
-// The two base-layer transition values (`which` 0 or 1); non-zero while a
-// base-layer crossfade or transition runs.
-void setBaseTransitionState(std::int32_t which, std::int32_t value);
+// True while a crossfade or a rule transition runs: a retired base layer
+// stays on screen until it ends.
 bool isBaseTransitionRunning();
 
 // The screen quake offsets in pixels; 0 without a quake.

@@ -72,7 +72,6 @@ struct KagStageState {
     std::uint8_t drawOptions = 0;
     float quakeX = 0.0f;
     float quakeY = 0.0f;
-    std::int32_t baseTransition[2] = {0, 0};
     std::uint8_t blurTransition = 0;
     KAGLayer* displayTextLayer = nullptr;
     std::int32_t textDisplayMode = 0;

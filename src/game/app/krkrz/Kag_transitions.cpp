@@ -82,14 +82,6 @@ void takePicture(KAGLayer& to, const KAGLayer& from)
     to.setStorageName(from.storage_.c_str());
 }
 
-// Workaround until the layers read the crossfade and rule timers
-// themselves: a retired base stays on screen while either runs.
-void syncBaseTransitionState(const KagStageState& state)
-{
-    Kag::setBaseTransitionState(0, state.fadeStart);
-    Kag::setBaseTransitionState(1, state.ruleStart);
-}
-
 // The rule and wave draws reshape the stage capture's mesh (quad, shader,
 // rule picture); a transition that follows in the same frames starts from
 // a fresh capture, which the game pass makes when it needs one.
@@ -150,7 +142,6 @@ void KagExecContext::startTimedWait(std::int32_t milliseconds, bool keepEffects)
     } else {
         state.fadeOffset = host != nullptr ? static_cast<std::int32_t>(host->duration()) : 0;
     }
-    syncBaseTransitionState(state);
     Kag::flipBaseLayer(keepEffects);
 }
 
@@ -271,7 +262,6 @@ void startRuleTransition(std::shared_ptr<ComponentTexture> rule, std::int32_t ti
     state.ruleWipeout = 0;
     state.ruleStart = module.clock.time;
     state.ruleCrystal = crystal ? 1 : 0;
-    syncBaseTransitionState(state);
 }
 
 void endRuleTransition()
@@ -285,7 +275,6 @@ void endRuleTransition()
     releaseHeldLayers();
     state.ruleShift = 0.0f;
     state.ruleCrystal = 0;
-    syncBaseTransitionState(state);
     dropReshapedCapture();
 }
 
@@ -295,7 +284,6 @@ void endCrossfade()
     state.fadeStart = 0;
     state.fadeDuration = 0;
     state.fadeOffset = 0;
-    syncBaseTransitionState(state);
     releaseHeldLayers();
 }
 

@@ -9,6 +9,7 @@
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagRandom.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
@@ -31,8 +32,8 @@ protected:
         Kag::setNow(0);
         Kag::setFrameStep(0);
         Kag::setPlayMode(0);
-        Kag::setBaseTransitionState(0, 0);
-        Kag::setBaseTransitionState(1, 0);
+        Kag::moduleState().stage.fadeStart = 0;
+        Kag::moduleState().stage.ruleStart = 0;
         Kag::setQuakeOffsets(0, 0);
         Kag::setBlurTransition(false);
         Kag::setDrawMode(0);

@@ -106,9 +106,9 @@ TEST_F(LayerFrame, RetiredLayerWaitsForSuccessorsPicture)
     EXPECT_FALSE(draws().empty());
     ASSERT_TRUE(
         kag::pollUntil([&] { successor->pollImageLoads(); }, [&] { return successor->imageDelegate()->finished(); }));
-    Kag::setBaseTransitionState(1, 1);
+    Kag::moduleState().stage.ruleStart = 1;
     EXPECT_TRUE(frameAt(*retired, 20)) << "a running base transition keeps it";
-    Kag::setBaseTransitionState(1, 0);
+    Kag::moduleState().stage.ruleStart = 0;
     EXPECT_FALSE(frameAt(*retired, 30));
     EXPECT_EQ(retired->successor_, nullptr);
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Command.h"
+#include "kag_dashes_commands.h"
 #include "kag_frame_commands.h"
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
@@ -139,6 +140,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagPositionCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagDashesCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -10,10 +10,23 @@ namespace mirel::app::krkrz {
 namespace {
 
 constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
-    {"layopt", &KagScenario::tag_layopt},   {"initabsolute", &KagScenario::tag_initabsolute},
-    {"wait", &KagScenario::tag_wait},       {"image", &KagScenario::tag_image},
-    {"imageex", &KagScenario::tag_imageex}, {"fadein", &KagScenario::tag_fadein},
+    {"layopt", &KagScenario::tag_layopt},
+    {"initabsolute", &KagScenario::tag_initabsolute},
+    {"wait", &KagScenario::tag_wait},
+    {"image", &KagScenario::tag_image},
+    {"imageex", &KagScenario::tag_imageex},
+    {"fadein", &KagScenario::tag_fadein},
     {"fadein4demo", &KagScenario::tag_fadein4demo},
+    {"button", &KagScenario::tag_button},
+    {"locate", &KagScenario::tag_locate},
+    {"s", &KagScenario::tag_s},
+    {"link", &KagScenario::tag_link},
+    {"touchimages", &KagScenario::tag_touchimages},
+    {"playmovie", &KagScenario::tag_playmovie},
+    {"wv", &KagScenario::tag_wv},
+    {"cm", &KagScenario::tag_cm},
+    {"date_title", &KagScenario::tag_date_title},
+    {"_date_title", &KagScenario::tag__date_title},
 };
 
 constexpr float kGreyR = 19.0f / 256.0f;

@@ -1,19 +1,23 @@
 // Feeds the input to the KAG service's attribute readers as the value of
 // every attribute they read, to the stage tags' readers (flips, position
 // words, magnification, decimals), to the sound file name rule and to the
-// resource path check: whatever the bytes, nothing crashes or overflows,
-// opacities stay within 0..255, a flip mask within 0..3, a position code is
-// one of the six letters or 0, a sound name changes only into one ending
-// ".fcd", and a path is formed only for a name that stays below the
-// resource root.
+// resource path check, and as a speaker name and a column text to the say
+// helpers: whatever the bytes, nothing crashes or overflows, opacities stay
+// within 0..255, a flip mask within 0..3, a position code is one of the six
+// letters or 0, a sound name changes only into one ending ".fcd", a path is
+// formed only for a name that stays below the resource root, a speaker
+// picture name fits its 31 bytes without ending inside a character, and the
+// em-dash segments hold no more than the text's bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dravel/fw/util/StringUtil.h"
 #include "game/app/krkrz/KAGResource.h"
+#include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/MagnifyOption.h"
@@ -88,6 +92,39 @@ void makePath(std::string_view name)
     check(path == loader->getResourceRoot() + "/" + std::string(name));
 }
 
+bool isContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+void nameSpeakerPicture(std::string_view name)
+{
+    const std::string picture = mirel::app::krkrz::speakerWindowPictureName(name);
+    check(picture.size() <= mirel::app::krkrz::kMaxSpeakerPictureName && picture.starts_with("twj_"));
+    const std::string full = "twj_" + std::string(name.substr(0, name.find('\0')));
+    if (name.empty() || name.front() == '\0') {
+        return;
+    }
+    check(std::string_view(full).starts_with(picture));
+    // Cut either where the name ends, before a character's first byte, or
+    // back at the prefix when no character start was in reach.
+    check(picture.size() == full.size() || !isContinuationByte(full[picture.size()]) || picture.size() == 4);
+}
+
+void splitColumns(std::string_view text)
+{
+    std::vector<mirel::app::krkrz::DashSegment> segments;
+    mirel::app::krkrz::splitAtDashes(segments, text);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        check(segments[i].dashes >= 0);
+        check(i == 0 || !segments[i].text.empty());
+        check(i + 1 == segments.size() || segments[i].dashes > 0);
+        bytes += segments[i].text.size() + 3 * static_cast<std::size_t>(segments[i].dashes);
+    }
+    check(bytes <= text.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -96,5 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readAttributes(input);
     makeSoundName(input);
     makePath(input);
+    nameSpeakerPicture(input);
+    splitColumns(input);
     return 0;
 }

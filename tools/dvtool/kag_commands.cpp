@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Command.h"
+#include "kag_dashes_commands.h"
 #include "kag_frame_commands.h"
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
@@ -45,11 +46,11 @@ const Command kKag{"kag",
                    "states FILE... | types [TAG...] | soundname NAME..."
                    " | textconfig [FILE]"
                    " | clock [--fixed] --dt S --frames N"
-                   " | run --data DIR [--frames N] [--dt S] [--trace | --attrs] SCRIPT"
+                   " | run --data DIR [--frames N] [--dt S] [--trace | --attrs] [--dump] SCRIPT"
                    " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--fade-ms T,T...] [--golden PPM "
                    "[--tolerance T]] SCRIPT"
                    " | position --file F --page P --line L | label [--date] DAY ROUTE INDEX PAGE"
-                   " | load --data DIR JSON",
+                   " | load --data DIR JSON | dashes TEXT...",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -66,11 +67,14 @@ const Command kKag{"kag",
                    "textconfig: the text configuration's font and window tables and italic values; "
                    "clock: the scenario clock's delta, stepped flag and time after each of N frames of S seconds; "
                    "run: plays SCRIPT headless over a data folder; --trace prints \"<line> <command>...\" per span, "
-                   "--attrs \"<command> key=value ...\" per command after its first call; "
+                   "--attrs \"<command> key=value ...\" per command after its first call, --dump logs the layers after the "
+                   "last frame; "
                    "shot: plays SCRIPT on a hidden GL window for F drawn frames and prints \"pixel X Y R G B\" of the "
-                   "stage and \"golden match\" against a PPM; "
+                   "stage and \"golden match\" against a PPM, --fade-ms prints \"fade T pixel X Y R G B\" at each time after "
+                   "a crossfade's start; "
                    "position: the script position document a save stores; label: a save's position label; "
-                   "load: restores a script position over a data folder and prints \"landed <file> line <line>\"",
+                   "load: restores a script position over a data folder and prints \"landed <file> line <line>\"; "
+                   "dashes: the segments \"(text,count)\" of each TEXT split at em dashes, or \"none\"",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -140,6 +144,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagPositionCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagDashesCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -12,6 +12,8 @@
 // printed last). --attrs prints one line per command after its first call,
 // "<command> key=value ..." in map order without "__line__", so that what
 // a handler wrote into its attributes shows.
+// --dump writes the layer dump (`Kag::dumpLayers`) to the log after the
+// last frame.
 //
 // Loads finish between frames: before each update the tool waits until the
 // loader has no work left, so a run gives the same lines on any machine.
@@ -32,6 +34,7 @@
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
+#include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
@@ -56,6 +59,7 @@ struct RunOptions {
     std::int32_t frames = kRunDefaultFrames;
     float frameTime = kRunDefaultFrameTime;
     RunOutput output = RunOutput::None;
+    bool dump = false;
     std::string script;
 };
 
@@ -69,6 +73,10 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
                 return false;
             }
             options.output = option == "--trace" ? RunOutput::Trace : RunOutput::Attributes;
+            continue;
+        }
+        if (option == "--dump") {
+            options.dump = true;
             continue;
         }
         if (at + 1 >= args.size()) {
@@ -221,6 +229,9 @@ int playScript(const RunOptions& options, Loader& loader)
         if (ended) {
             break;
         }
+    }
+    if (options.dump) {
+        Kag::dumpLayers();
     }
     Kag::terminate();
     SubSchedule::setCallObserver(nullptr);

@@ -390,7 +390,11 @@ public:
     bool replace_ = false;
     std::int32_t extraloaded_ = 0;
     std::vector<std::shared_ptr<ComponentTexture>> extratextures_;
-    std::function<void()> buttoncallback_;
+    // Called with the button when a release picks it; may be empty (the
+    // shrine minigame gives its buttons one).
+    std::function<std::int32_t(const std::shared_ptr<KAGLayer>& button)> buttoncallback_;
+    // Free text of the code that made the button.
+    std::string buttondata_;
     std::int32_t framecount_ = 0;
     std::int32_t normalframe_ = 0;
     std::int32_t hoverframe_ = 1;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -287,6 +288,68 @@ public:
     // empty when no load is pending.
     const std::shared_ptr<KAGLayer>& loadingLayer() const { return loadinglayer_; }
     void setLoadingLayer(std::shared_ptr<KAGLayer> layer) { loadinglayer_ = std::move(layer); }
+    // --- Buttons, links, movies, date titles and the say helpers ------------
+    // (KAGStageTags_buttons.cpp, Kag_buttons.cpp,
+    // KAGStageTags_movie.cpp, KAGStageTags_dateTitle.cpp, KAGSayHelpers.cpp)
+
+    // What a button release hands on; 0 keeps "s" waiting, a negative result
+    // refuses the click, a positive one lets "s" jump.
+    using ClickCallback = std::function<std::int32_t(const std::shared_ptr<KAGLayer>& button)>;
+    struct RecentVoice {
+        std::int32_t page = 0;
+        std::string voice;
+    };
+    // The list never grows past this many entries.
+    static constexpr std::size_t kMaxRecentVoices = 101;
+
+    // A button `button_<counter>` on the back page showing `graphic` cut into
+    // `frameCount` frames; empty while the picture loads (bit 0 of the
+    // context's flags is set then). `data` may be null.
+    std::shared_ptr<KAGLayer> createButton(KagExecContext* context, std::int32_t x, std::int32_t y, const char* graphic,
+                                           const char* target, const char* data, std::int32_t frameCount);
+    // The span of label `label` (one leading '*' removed) becomes current;
+    // false when the track has no such label.
+    bool findLabelSpan(std::string_view label);
+    // The span after the label's span becomes current; the caller removes
+    // the '*'.
+    bool jumpToLabelSpan(std::string_view label);
+    // A pointer release at (x, y), each 0 to 1 across the screen.
+    void clickButtonAt(float x, float y);
+    // The speaker's window picture "twj_<name>" on the text window; false
+    // while it loads (bit 0 of the context's flags is set then).
+    bool setSpeakerWindowImage(KagExecContext* context, std::string_view name);
+    void pushRecentVoice(std::string voice);
+
+    std::int32_t locateX() const { return locatex_; }
+    std::int32_t locateY() const { return locatey_; }
+    std::uint32_t buttonCounter() const { return buttoncounter_; }
+    const std::string& targetLabel() const { return targetlabel_; }
+    const std::shared_ptr<KAGLayer>& pressedButton() const { return pressedbutton_; }
+    ScenarioSpan* savedSpan() const { return savedspan_; }
+    std::int32_t dateTitleStep() const { return datetitlestep_; }
+    std::int32_t saveWarningSelect() const { return savewarnselect_; }
+    // When set, "date_title" offers no save warning.
+    void setSkipWarning(bool on) { skipwarning_ = on ? 1 : 0; }
+    // Tested by the timeline step before its span loop; "_date_title"
+    // clears it.
+    bool timelineFlag() const { return timelineflag_ != 0; }
+    void setTimelineFlag(bool on) { timelineflag_ = on ? 1 : 0; }
+    std::int32_t movieWaitState() const { return moviewaitstate_; }
+    // 1 from the start of a movie's playback to its end.
+    bool movieShown() const { return movieshown_ != 0; }
+    const std::list<RecentVoice>& recentVoices() const { return recentvoices_; }
+
+    int tag_button(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_locate(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_s(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_link(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_touchimages(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_playmovie(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wv(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_cm(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_date_title(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__date_title(KagExecContext* context, ScenarioData* data, int elapsed);
+
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
     // has one placeholder that logs its tag and reports completion.
@@ -365,6 +428,26 @@ private:
     std::int32_t stepcount_ = 0;
     std::int32_t stepcount_seen_ = 0;
     DemoTimers demotimers_;
+
+    // Buttons, links, movies, date titles, recent voices.
+    // Date title step 0: whether to offer a save first.
+    void offerDateSave();
+    std::int32_t locatex_ = 0;
+    std::int32_t locatey_ = 0;
+    std::uint32_t buttoncounter_ = 0;
+    std::string targetlabel_;
+    ClickCallback clickcallback_;
+    std::shared_ptr<KAGLayer> pressedbutton_;
+    ScenarioSpan* savedspan_ = nullptr;
+    std::int32_t datetitlestep_ = 0;
+    std::int32_t savewarnselect_ = 0;
+    std::uint8_t skipwarning_ = 0;
+    std::uint8_t timelineflag_ = 0;
+    std::int32_t moviewaitstate_ = 0;
+    std::uint8_t movieopened_ = 0;
+    std::uint8_t movieshown_ = 0;
+    std::uint8_t savedtextvisible_ = 0;
+    std::list<RecentVoice> recentvoices_;
 };
 
 } // namespace mirel::app::krkrz

@@ -11,9 +11,12 @@ namespace {
 
 // clang-format off
 constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
-    {"layopt", &KagScenario::tag_layopt},   {"initabsolute", &KagScenario::tag_initabsolute},
-    {"wait", &KagScenario::tag_wait},       {"image", &KagScenario::tag_image},
-    {"imageex", &KagScenario::tag_imageex}, {"fadein", &KagScenario::tag_fadein},
+    {"layopt", &KagScenario::tag_layopt},
+    {"initabsolute", &KagScenario::tag_initabsolute},
+    {"wait", &KagScenario::tag_wait},
+    {"image", &KagScenario::tag_image},
+    {"imageex", &KagScenario::tag_imageex},
+    {"fadein", &KagScenario::tag_fadein},
     {"fadein4demo", &KagScenario::tag_fadein4demo},
     // Background, letterbox and transition preset tags.
     {"bg", &KagScenario::tag_bg},
@@ -37,6 +40,17 @@ constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"turnaround", &KagScenario::tag_turnaround},
     {"pasttime", &KagScenario::tag_pasttime},
     {"pasttime_long", &KagScenario::tag_pasttime_long},
+    // Buttons, links, movies and date titles.
+    {"button", &KagScenario::tag_button},
+    {"locate", &KagScenario::tag_locate},
+    {"s", &KagScenario::tag_s},
+    {"link", &KagScenario::tag_link},
+    {"touchimages", &KagScenario::tag_touchimages},
+    {"playmovie", &KagScenario::tag_playmovie},
+    {"wv", &KagScenario::tag_wv},
+    {"cm", &KagScenario::tag_cm},
+    {"date_title", &KagScenario::tag_date_title},
+    {"_date_title", &KagScenario::tag__date_title},
 };
 // clang-format on
 

@@ -72,6 +72,15 @@ struct StoryFrameState {
     std::int32_t displayScale = 1;
     // The view service of the story frame; null while none is shown.
     dravel::fw::view::Service* storyService = nullptr;
+    // The story frame's lock mask: all bits (-1) while a movie plays.
+    std::int32_t lockMask = 0;
+    // The date-title bytes of the root: a date title is being prepared or
+    // shown; no save warning is to be offered; and a second flag that the
+    // end of a card clears. The save request is `openSaveMenu`, the
+    // saving-from-date-title flag `dateSaveMark`.
+    bool dateTitleActive = false;
+    bool noSaveWarning = false;
+    bool dateTitleSecond = false;
 
     // The one record; `reset` gives the start values.
     static StoryFrameState& instance();

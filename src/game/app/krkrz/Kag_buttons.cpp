@@ -1,5 +1,6 @@
 // Pause, auto play and the pointer on button layers: what the story frame's
-// input handlers call. The release of a button is the button tag's.
+// input handlers call, and the release of a button, which the scenario takes
+// for its "s" tag.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -170,3 +171,24 @@ void applyButtonFrames()
 }
 
 } // namespace mirel::app::krkrz::Kag
+
+namespace mirel::app::krkrz {
+
+void KagScenario::clickButtonAt(float x, float y)
+{
+    Kag::resetButtonStates();
+    const std::shared_ptr<KAGLayer> button = Kag::findButtonLayerAt(x, y);
+    if (button != nullptr && Kag::moduleState().stage.buttonsEnabled != 0) {
+        // A release on a button without a label is taken and changes nothing.
+        if (!button->buttontarget_.empty()) {
+            targetlabel_ = button->buttontarget_;
+            clickcallback_ = button->buttoncallback_;
+            pressedbutton_ = button;
+        }
+    } else {
+        Kag::setPressedButton(nullptr);
+    }
+    Kag::applyButtonFrames();
+}
+
+} // namespace mirel::app::krkrz

@@ -170,11 +170,15 @@ TEST_F(KagScenario, SkipOfferAnswersAndConditions)
     EXPECT_NE(Kag::jumpRequest(), nullptr);
     Kag::clearJumpRequest();
 
-    // "No" plays on and asks no more.
+    // "No" plays on and asks no more; the date title takes a frame a step.
     const auto declined = start("dated.ks");
     EXPECT_EQ(declined->update(nullptr), 0);
     menu::MenuApi::answer(lastDialog(), 1);
-    EXPECT_EQ(declined->update(nullptr), 1);
+    std::int32_t ended = 0;
+    for (std::int32_t frame = 0; frame < 10 && ended == 0; ++frame) {
+        ended = declined->update(nullptr);
+    }
+    EXPECT_EQ(ended, 1);
     EXPECT_FALSE(declined->skipCheck());
     EXPECT_TRUE(menu::MenuApi::objects().empty());
     EXPECT_EQ(Kag::jumpRequest(), nullptr);

@@ -26,4 +26,11 @@ void StoryPlayController::setAutoMode(bool on)
     autoModeCalls_.push_back(on);
 }
 
+void StoryPlayController::skipDateTitle()
+{
+    if (dateTitle_.isShowing()) {
+        dateTitle_.requestSkip();
+    }
+}
+
 } // namespace mirel::app::frame::story

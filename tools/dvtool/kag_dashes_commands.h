@@ -1,0 +1,13 @@
+#pragma once
+// dvtool kag dashes TEXT...: the em-dash split of the "doublecolumn" tag.
+#include <optional>
+
+#include "Command.h"
+
+namespace dvtool {
+
+// Runs "dashes" when `args` names it; nullopt otherwise, kExitUsage without
+// a text.
+std::optional<int> runKagDashesCommand(const Arguments& args);
+
+} // namespace dvtool

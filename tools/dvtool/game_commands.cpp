@@ -180,6 +180,8 @@ int runGame(const Arguments& args)
         result = game::fit(rest);
     } else if (args[0] == "aspect") {
         result = game::aspect(rest);
+    } else if (args[0] == "scenes") {
+        result = game::scenes(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

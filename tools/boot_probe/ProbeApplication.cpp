@@ -1,6 +1,8 @@
 #include "ProbeApplication.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "dravel/fw/debug/DebugString.h"
@@ -8,6 +10,7 @@
 #include "dravel/fw/platform/Host.h"
 #include "dravel/fw/platform/ProcessEntry.h"
 #include "dravel/fw/time/SteadyClock.h"
+#include "game/app/frame/MainFrame.h"
 #include "orlet/OlLogger.h"
 
 namespace boot_probe {
@@ -125,7 +128,31 @@ int ProbeApplication::onInitialize()
 int ProbeApplication::onUpdate(float /*dt*/)
 {
     countFrame();
-    return Application::onUpdate(kFrameStep);
+    const int result = Application::onUpdate(kFrameStep);
+    traceScenes();
+    return result;
+}
+
+int ProbeApplication::onTerminate()
+{
+    const int result = Application::onTerminate();
+    traceScenes();
+    return result;
+}
+
+void ProbeApplication::traceScenes()
+{
+    const mirel::app::frame::MainFrame* frame = gameFrame();
+    if (!options_.traceScenes || frame == nullptr || frame->updateCount() == tracedUpdates_) {
+        return;
+    }
+    tracedUpdates_ = frame->updateCount();
+    std::string line = "update " + std::to_string(tracedUpdates_) + ":";
+    for (const std::int32_t state : frame->sceneTrail()) {
+        line += " " + std::to_string(state);
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 // Also while the game frame starts up, so a start-up that never ends is

@@ -22,6 +22,7 @@ struct Options {
     std::string captureFile;        // empty: nothing captured
     int frames = 0;                 // game frames (start-up and updates); 0: no limit
     std::string until;              // "ready" or "log:TEXT"; empty: none
+    bool traceScenes = false;       // print the scene states of every game update
 };
 
 // The step every game frame is given.
@@ -41,10 +42,14 @@ public:
     void onStart() override;
     int onInitialize() override;
     int onUpdate(float dt) override;
+    int onTerminate() override;
 
 private:
     // Runs after everything else of the root frame's update has printed.
     void captureDebugText();
+    // With --trace scenes: "update N: S S.." for each game update run since
+    // the last call (the shutdown's updates included).
+    void traceScenes();
     // Counts a game frame (start-up or update) and asks for the window close
     // once the run is over.
     void countFrame();
@@ -63,6 +68,7 @@ private:
     bool listening_ = false;
     bool closeRequested_ = false;
     int framesRun_ = 0;
+    std::uint32_t tracedUpdates_ = 0;
 };
 
 } // namespace boot_probe

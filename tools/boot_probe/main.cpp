@@ -1,6 +1,6 @@
 // boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS]
 //            [--capture-debug-text FILE] [--gl] [--set KEY=VALUE]...
-//            [--frames N | --until COND] [--log-level L]
+//            [--frames N | --until COND] [--log-level L] [--trace scenes]
 // Runs the player with the engine sub-frames following TEXT (as
 // "standby=1,logo=-5"; see ScriptedSubFrame.h), the data folder DIR in place
 // of the executable's folder, the game stepped by 1/60 s each frame, and
@@ -13,7 +13,9 @@
 // on the display that DISPLAY names) instead. --set writes a key of
 // "dravel.config" for this run ("SECTION.KEY=VALUE", or a key of the game's
 // section "zym2"); --log-level sets the log threshold (a level word or a
-// number, as the engine's "log_level_threshold").
+// number, as the engine's "log_level_threshold"); --trace scenes prints
+// "update N: S S.." to stdout for every game update: the scene states the
+// root frame dispatched in it, in order.
 // Exit codes are the player's (0 normal end, 1 failure); 2 for a usage error.
 #include "ProbeApplication.h"
 
@@ -41,7 +43,7 @@ int usage(const std::string& message)
     std::fprintf(stderr,
                  "usage: boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS] "
                  "[--capture-debug-text FILE] [--gl] [--set KEY=VALUE]... [--frames N | --until COND] "
-                 "[--log-level L]\n");
+                 "[--log-level L] [--trace scenes]\n");
     return 2;
 }
 
@@ -119,6 +121,11 @@ int main(int argc, char** argv)
                 return usage("bad condition: " + value);
             }
             options.until = value;
+        } else if (arg == "--trace") {
+            if (value != "scenes") {
+                return usage("bad trace: " + value);
+            }
+            options.traceScenes = true;
         } else if (arg == "--log-level") {
             if (!isLogLevel(value)) {
                 return usage("bad log level: " + value);

@@ -27,12 +27,15 @@ int runGame(const Arguments& args);
 
 const Command kGame{"game",
                     "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K | "
-                    "fit WxH.. | aspect VALUE..",
+                    "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT..",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
                     "two results. fit prints the content area (width height x y) of each window size; aspect the "
-                    "GUI screen size and layout mode (from mode 0) of each \"aspect_fix\" value",
+                    "GUI screen size and layout mode (from mode 0) of each \"aspect_fix\" value; debugcfg the time scale, launch "
+                    "jump and text divisor that the start-up keys give (\"rate=R launch=R,D,I,L divisor=N\"); scenes the "
+                    "states the scene flow passes through from STATE when its sub-frame ends with RESULT (an exit code, "
+                    "or plain, e2, e5, continue, jump, exit)",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -183,6 +186,8 @@ int runGame(const Arguments& args)
         result = game::aspect(rest);
     } else if (args[0] == "debugcfg") {
         result = game::debugcfg(rest);
+    } else if (args[0] == "scenes") {
+        result = game::scenes(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

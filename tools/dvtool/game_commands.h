@@ -12,4 +12,8 @@ int fit(const Arguments& args);
 // aspect VALUE..: the GUI screen size and layout mode of each "aspect_fix" value.
 int aspect(const Arguments& args);
 
+// scenes STATE:RESULT..: the scene state machine's path from each state
+// whose sub-frame ends with RESULT (game_scene_commands.cpp).
+int scenes(const Arguments& args);
+
 } // namespace dvtool::game

@@ -12,9 +12,12 @@ SRC is a folder of text sources (tests/fixtures/game/<case>/):
   epk/         optional; every NAME.txt sealed by mkepk as
                OUT/data/root/data/epk/NAME.epk (subfolders kept)
   kag/         optional; a KAG data folder written by mkkagdata.py into OUT
+  media.txt    optional; one generated media file a line: the writer (mkogv
+               or mkfcd), the file's path under OUT, then the writer's
+               options ('#' starts a comment line)
 
-DIR holds the built tools mkguiroot, mkepk and mkfileinfo (default: found on
-PATH). OUT becomes the engine's data directory (boot_probe --data OUT).
+DIR holds the built tools mkguiroot, mkepk, mkfileinfo, mkogv and mkfcd
+(default: found on PATH). OUT becomes the engine's data directory (boot_probe --data OUT).
 """
 import os
 import shutil
@@ -77,6 +80,28 @@ def write_kag(src, out, bin_dir):
         run([sys.executable, MKKAGDATA, "--mkfileinfo", tool(bin_dir, "mkfileinfo"), kag, out])
 
 
+MEDIA_WRITERS = ("mkogv", "mkfcd")
+
+
+def write_media(src, out, bin_dir):
+    listing = os.path.join(src, "media.txt")
+    if not os.path.isfile(listing):
+        return
+    with open(listing, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            if len(words) < 2 or words[0] not in MEDIA_WRITERS:
+                raise SourceError(f"{listing}:{number}: expected 'mkogv|mkfcd PATH [OPTIONS]'")
+            path = os.path.normpath(words[1])
+            if os.path.isabs(path) or path.split(os.sep)[0] == "..":
+                raise SourceError(f"{listing}:{number}: {words[1]} leaves the output folder")
+            target = os.path.join(out, path)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            run([tool(bin_dir, words[0]), target] + words[2:])
+
+
 def main(argv):
     args = argv[1:]
     bin_dir = None
@@ -93,6 +118,7 @@ def main(argv):
         write_gui(src, out, bin_dir)
         seal_tables(src, out, bin_dir)
         write_kag(src, out, bin_dir)
+        write_media(src, out, bin_dir)
     except (SourceError, OSError) as error:
         sys.stderr.write(f"mkgamedata: {error}\n")
         return 1

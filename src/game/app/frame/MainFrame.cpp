@@ -6,12 +6,11 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
+#include "dravel/fw/input/Input.h"
+#include "game/app/debug/GameDebugMenuManager.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/loader/Loader.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/media/MediaManager.h"
-#include "game/app/menu/SaveloadManager.h"
-#include "game/app/vfx/VfxManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 
@@ -128,50 +127,143 @@ void MainFrame::setHandoverSound(std::shared_ptr<tvn::sound::SoundObject> sound)
     handoverSound_ = std::move(sound);
 }
 
-std::int32_t MainFrame::onUpdate(float dt)
-{
-    running_ = true;
-    ++updateCount_;
-    elapsed_ += dt;
-    if (resizePending_) {
-        // The resize walk over the frames comes with the scene flow; until
-        // then there is no frame to ask, so the pending area applies now.
-        resizePending_ = false;
-        applyResize(pendingRect_.width, pendingRect_.height, pendingRect_.x, pendingRect_.y);
-    }
-    if (const auto loader = loader::Loader::getInstance()) {
-        loader->update(dt);
-    }
-    if (menu::SaveloadManager::exists()) {
-        menu::SaveloadManager::update();
-    }
-    if (vfx::VfxManager* vfx = vfx::VfxManager::instance()) {
-        vfx->advanceFade(dt);
-    }
-    return quitRequested() || exitRequested_ ? 1 : 0;
-}
-
 void MainFrame::setInputLocked(bool locked)
 {
-    // The scene flow's full lock (view service, touch, engine lock bytes)
-    // replaces this.
+    if (locked == inputLocked_) {
+        return;
+    }
+    if (viewService_) {
+        viewService_->system().setInputLocked(locked);
+    }
+    if (guiManager_ != nullptr) {
+        guiManager_->setTouchLocked(locked);
+        guiManager_->setInputEnabled(!locked);
+    }
+    if (dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance()) {
+        // Locks the actions and the digital state together.
+        input->setInputLocked(locked);
+    }
     inputLocked_ = locked;
+    touchLocked_ = locked;
 }
 
-// Input routing comes with the scene flow; until it lands nothing consumes
-// the engine's input.
-void MainFrame::onHidTouchBegin(const int*, const int*, int, int) {}
-void MainFrame::onHidTouchEnd(const int*, const int*, int, int) {}
-void MainFrame::onHidTouchCancel(const int*, const int*, int) {}
-void MainFrame::onHidTouchMove(const int*, const int*, int) {}
-void MainFrame::onHidCursorMove(int, int, int) {}
-void MainFrame::onHidScroll(float) {}
-void MainFrame::onHidCursorEnter() {}
-void MainFrame::onHidCursorLeave() {}
-void MainFrame::onHidKeyDown(int, int) {}
-void MainFrame::onHidKeyUp(int, int) {}
+// --- HID routing -------------------------------------------------------------
+
+template <class Call>
+void MainFrame::offerToFrames(Call&& call)
+{
+    for (FrameBase* frame = child(); frame != nullptr; frame = frame->child()) {
+        if (call(*frame)) {
+            return;
+        }
+    }
+}
+
+void MainFrame::onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode)
+{
+    if (touchLocked_) {
+        return;
+    }
+    if (debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::instance();
+        menu != nullptr && menu->onTouchBegin(xs, ys, count, contentRect_.x, contentRect_.y)) {
+        return;
+    }
+    offerToFrames([&](FrameBase& frame) { return frame.onTouchBegin(xs, ys, count, mouseCode); });
+}
+
+void MainFrame::onHidTouchEnd(const int* xs, const int* ys, int count, int mouseCode)
+{
+    if (touchLocked_) {
+        return;
+    }
+    if (debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::instance();
+        menu != nullptr && menu->onTouchEnd(xs, ys, count, contentRect_.x, contentRect_.y)) {
+        return;
+    }
+    offerToFrames([&](FrameBase& frame) { return frame.onTouchEnd(xs, ys, count, mouseCode); });
+}
+
+void MainFrame::onHidTouchCancel(const int* xs, const int* ys, int count)
+{
+    if (touchLocked_) {
+        return;
+    }
+    if (debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::instance();
+        menu != nullptr && menu->onTouchCancel(xs, ys, count, contentRect_.x, contentRect_.y)) {
+        return;
+    }
+    offerToFrames([&](FrameBase& frame) { return frame.onTouchCancel(xs, ys, count); });
+}
+
+void MainFrame::onHidTouchMove(const int* xs, const int* ys, int count)
+{
+    if (touchLocked_) {
+        return;
+    }
+    if (debug::GameDebugMenuManager* menu = debug::GameDebugMenuManager::instance();
+        menu != nullptr && menu->onTouchMove(xs, ys, count, contentRect_.x, contentRect_.y)) {
+        return;
+    }
+    offerToFrames([&](FrameBase& frame) { return frame.onTouchMove(xs, ys, count); });
+}
+
+void MainFrame::onHidCursorMove(int x, int y, int buttons)
+{
+    if (!inputLocked_) {
+        offerToFrames([&](FrameBase& frame) { return frame.onPointerMove(x, y, buttons); });
+    }
+}
+
+void MainFrame::onHidScroll(float delta)
+{
+    if (!inputLocked_) {
+        offerToFrames([&](FrameBase& frame) { return frame.onWheel(delta); });
+    }
+}
+
+void MainFrame::onHidCursorEnter()
+{
+    if (!inputLocked_) {
+        offerToFrames([](FrameBase& frame) { return frame.onSignalA(); });
+    }
+}
+
+void MainFrame::onHidCursorLeave()
+{
+    if (!inputLocked_) {
+        offerToFrames([](FrameBase& frame) { return frame.onSignalB(); });
+    }
+}
+
+void MainFrame::onHidKeyDown(int key, int modifiers)
+{
+    if (!inputLocked_) {
+        onHidEventA(key, modifiers, 0);
+    }
+}
+
+void MainFrame::onHidKeyUp(int key, int modifiers)
+{
+    if (!inputLocked_) {
+        onHidEventB(key, modifiers, 0);
+    }
+}
+
+// The engine's value event: the game ignores it.
 void MainFrame::onHidChar(unsigned) {}
-void MainFrame::onHidMiddleDown(const int*, const int*, int, int) {}
-void MainFrame::onHidMiddleUp(const int*, const int*, int, int) {}
+
+void MainFrame::onHidMiddleDown(const int* xs, const int* ys, int count, int mouseCode)
+{
+    if (!inputLocked_) {
+        offerToFrames([&](FrameBase& frame) { return frame.onAltTouchBegin(xs, ys, count, mouseCode); });
+    }
+}
+
+void MainFrame::onHidMiddleUp(const int* xs, const int* ys, int count, int mouseCode)
+{
+    if (!inputLocked_) {
+        offerToFrames([&](FrameBase& frame) { return frame.onAltTouchEnd(xs, ys, count, mouseCode); });
+    }
+}
 
 } // namespace mirel::app::frame

@@ -5,23 +5,29 @@
 // onTerminate. Every game part reaches the frame, its GUI manager and view
 // service through MainFrame::instance.
 //
-// Sections: construction, isFirstBoot, update (MainFrame.cpp); timed
-// start-up steps (MainFrame_startup.cpp); view factory and the two loading
-// threads (MainFrame_threads.cpp); content fit, aspect fix and draw passes
+// Sections: construction, isFirstBoot, input lock and HID routing
+// (MainFrame.cpp); per-update statistics, timers and the resize walk
+// (MainFrame_update.cpp); the scene state machine (MainFrame_scenes.cpp);
+// frame requests and shortcut keys (MainFrame_requests.cpp); timed start-up
+// steps (MainFrame_startup.cpp); view factory and the two loading threads
+// (MainFrame_threads.cpp); content fit, aspect fix and draw passes
 // (MainFrame_draw.cpp); termination (MainFrame_terminate.cpp).
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dravel/fw/io/hid/IHidSysCallback.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
+#include "game/app/frame/SceneFrames.h"
 #include "orlet/OlTexture.h"
 
 namespace dravel::fw::view {
@@ -62,10 +68,9 @@ public:
     // completed (1); negative when a loading thread cannot be started or a
     // wait timed out.
     std::int32_t onInitialize() override;
-    // Scene flow plugs in here (the scene state machine and frame requests
-    // are a later stage): the frame counts its updates, keeps the loader,
-    // the save manager and the fade moving, performs a pending resize and
-    // ends once a quit was asked for.
+    // Statistics, time scaling, the resize walk, messages, timers, the
+    // scene state machine and the per-update services: 0 to keep running,
+    // 1 when the game ends, a scene runner's negative result on failure.
     std::int32_t onUpdate(float dt) override;
     void onDraw() override;
     void onDrawBack() override;
@@ -112,7 +117,10 @@ public:
     // Tests shorten the start-up waits.
     void setWaitTimeout(std::chrono::milliseconds timeout) { waitTimeout_ = timeout; }
 
-    // --- HID face: input routing plugs in with the scene flow -------------
+    // --- HID face: each event goes down the frame chain until a frame takes
+    // it; touches are offered to the debug menu first. Key presses travel as
+    // the frames' forwarded events A (down) and B (up); characters are
+    // ignored.
     void onHidTouchBegin(const int* xs, const int* ys, int count, int mouseCode) override;
     void onHidTouchEnd(const int* xs, const int* ys, int count, int mouseCode) override;
     void onHidTouchCancel(const int* xs, const int* ys, int count) override;
@@ -164,6 +172,35 @@ public:
     // Locks or unlocks the player's input everywhere: nothing when unchanged.
     void setInputLocked(bool locked);
 
+    // --- scene flow (MainFrame_scenes.cpp) ----------------------------------
+    std::int32_t sceneState() const { return sceneState_; }
+    std::int32_t lastError() const { return lastError_; }
+    // The states dispatched by the last update, in order (the probe traces them).
+    const std::vector<std::int32_t>& sceneTrail() const { return sceneTrail_; }
+    // The sub-frame each scene runs; the scenes not built yet plug in here.
+    SceneFrames& sceneFrames() { return sceneFrames_; }
+    // Test seams: the scene flow from a given state, and the debug top that
+    // no player option enables.
+    void setSceneState(std::int32_t state) { sceneState_ = state; }
+    void setDebugTopEnabledForTests(bool on) { debugTopEnabled_ = on; }
+    std::int32_t resizeWalkState() const { return resizeWalkState_; }
+    float elapsed() const { return elapsed_; }
+
+    // --- frame requests (MainFrame_requests.cpp) ------------------------------
+    // Appends `id` unless it is queued already; the entry.
+    std::uint8_t postRequest(std::uint8_t id);
+    // Removes the first queued `id`; false when none was queued.
+    bool cancelRequest(std::uint8_t id);
+    const std::list<std::uint8_t>& requests() const { return requestList_; }
+    // The shortcut keys while the current view takes them (story, select).
+    bool checkShortcutKeysInView();
+    // Actions 34-37 post 13-16 (12 in a special play mode); 38 posts 4 with
+    // the both-hands pad layout and no modal menu open. True when it posted.
+    bool checkShortcutKeys();
+    // A GUI input event's key mask: action 7 posts 2, 4 posts 3, 13 posts
+    // 4, first match only. True when it posted.
+    bool postRequestFromKeys(std::uint32_t keyMask);
+
 private:
     // What a start-up step asks of the step loop.
     static constexpr std::int32_t kWait = -1;
@@ -200,6 +237,35 @@ private:
     // --- termination (MainFrame_terminate.cpp) ------------------------------
     void deleteManagers();
 
+    // --- update (MainFrame_update.cpp) -----------------------------------------
+    void updateMemoryStatistics(float rawDt);
+    // One step of the resize walk; false while the walk is still going.
+    bool stepResizeWalk();
+    void updateTimers(float dt);
+    void updateFrameRate(float dt);
+    void printDebugText() const;
+
+    // --- scenes (MainFrame_scenes.cpp) -----------------------------------------
+    // What a scene's step asks of the dispatcher.
+    enum class SceneStep { stay, next, sameUpdate, fail, quit };
+    SceneStep runScene(float dt);
+    SceneStep bootScene();
+    SceneStep debugTopScene(float dt);
+    SceneStep titleScene(float dt);
+    SceneStep endingScene(float dt);
+    SceneStep storyScene(float dt);
+    // One call of the scene's runner: 0 while its sub-frame runs, 1 once it
+    // finished (its exit code in childResult()), or the runner's negative
+    // result (kept in lastError_ for the scenes that fail with it).
+    std::int32_t runSceneFrame(float dt);
+    SceneStep goTo(std::int32_t state, SceneStep how = SceneStep::next);
+    void useLayout(std::int32_t mode);
+    void showNotice(const char* name);
+
+    // --- HID routing (MainFrame.cpp) -------------------------------------------
+    template <class Call>
+    void offerToFrames(Call&& call);
+
     std::unique_ptr<media::MediaManager> mediaManager_;
     // The game's debug-text font, made at start-up for the game's debug
     // text (which plugs in with the debug tools).
@@ -218,8 +284,11 @@ private:
     // Tells the locale thread to give up (a timed-out or torn-down start-up).
     std::atomic<bool> stopThreads_{false};
     std::string ignoredStoragePath_;
-    // Resize protocol flags (the walk itself comes with the scene flow).
+    // Resize protocol flags and the walk over the frame chain.
     bool resizePending_ = false;
+    bool savedInputLock_ = false;
+    std::int32_t resizeWalkState_ = 0;
+    FrameBase* resizeCursor_ = nullptr;
     bool running_ = false;
     bool resizing_ = false;
     bool noCheckFirstBoot_ = false;
@@ -228,8 +297,24 @@ private:
     std::uint32_t framebufferBinding_ = 0;
     std::int32_t initStep_ = 0;
     std::int32_t terminateStep_ = 0;
-    // The last negative scene runner result; the scene flow records it.
+    std::int32_t sceneState_ = 0;
+    // The last negative scene runner result that was a failure (the quit
+    // results of a quitting game are none), and the one the update ended with.
     std::int32_t lastError_ = 0;
+    std::int32_t failedResult_ = 0;
+    std::vector<std::int32_t> sceneTrail_;
+    SceneFrames sceneFrames_;
+    std::list<std::uint8_t> requestList_;
+    // Memory statistics (bytes) and the frame-rate window.
+    float memoryWindow_ = 0.0f;
+    std::uint64_t memoryNow_ = 0;
+    std::uint64_t memoryPeak_ = 0;
+    std::uint64_t memoryPeakLogged_ = 0;
+    float fpsMin_ = 0.0f;
+    float fpsMax_ = 0.0f;
+    float fpsMinLast_ = 0.0f;
+    float fpsMaxLast_ = 0.0f;
+    float fpsWindow_ = 0.0f;
     bool initialized_ = false;
     bool stepEntered_ = false;
     float elapsed_ = 0.0f;

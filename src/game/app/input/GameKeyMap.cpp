@@ -8,6 +8,7 @@
 #include <span>
 
 #include "dravel/fw/input/Input.h"
+#include "game/app/input/KeyActionTable.h"
 #include "tvn/gui/IGuiManager.h"
 
 namespace mirel::app::input {
@@ -59,12 +60,6 @@ constexpr int kPadUp = 120;
 constexpr std::array<int, 8> kStickCodes = {152, 151, 153, 150, 156, 155, 157, 154};
 constexpr std::array<std::int32_t, 8> kStickBits = {0x400000,  0x200000,  0x800000,  0x100000,
                                                     0x4000000, 0x2000000, 0x8000000, 0x1000000};
-
-// The 30 action numbers the game applies.
-bool isGameAction(int action)
-{
-    return (action >= 0 && action <= 23) || (action >= 33 && action <= 38);
-}
 
 // The pad code of actions 0-23: the pad button or stick direction.
 int padCodeOf(int action)
@@ -199,7 +194,7 @@ void applyToInput(const Table& table)
         actions.resize(GameKeyMap::kActionCount, unbound);
     }
     for (const auto& [action, codes] : table) {
-        if (!isGameAction(action)) {
+        if (!KeyActionTable::contains(action)) {
             continue;
         }
         dravel::fw::input::KeyAction binding;

@@ -13,6 +13,7 @@ struct BotState {
     std::set<std::string, std::less<>> settings;
     DebugStoryBot::ChoicePicker picker;
     DebugStoryBot::Reads reads;
+    bool continueAtTitle = false;
 };
 
 BotState& botState()
@@ -92,6 +93,32 @@ void DebugStoryBot::updateRouteState(const std::string& name)
 void DebugStoryBot::reset()
 {
     botState() = BotState();
+}
+
+bool DebugStoryBot::continueAtTitle()
+{
+    return botState().continueAtTitle;
+}
+
+void DebugStoryBot::setContinueAtTitle(bool on)
+{
+    botState().continueAtTitle = on;
+}
+
+namespace {
+
+bool pendingCapture = false;
+
+} // namespace
+
+bool TimelineRecorder::hasPendingCapture()
+{
+    return pendingCapture;
+}
+
+void TimelineRecorder::setPendingCapture(bool pending)
+{
+    pendingCapture = pending;
 }
 
 TimelineRecorder::Jobs& TimelineRecorder::jobs()

@@ -46,6 +46,11 @@ public:
     static void updateRouteState(const std::string& name);
     static void reset();
 
+    // Whether the bot goes on from the title into the story (the scene flow
+    // asks while the bot is active); a test scripts the answer.
+    static bool continueAtTitle();
+    static void setContinueAtTitle(bool on);
+
     // The game main frame's start of the bot (game/app/debug/DebugStoryBotStart.cpp).
     // Reads the "story_bot_*" keys that are present: the bools into
     // setting(), "story_bot_speed_type" (0 to 5, any other value 0).
@@ -59,6 +64,10 @@ public:
 class TimelineRecorder {
 public:
     static bool isCapturing() { return false; }
+    // A capture job is waiting (the capture flag with jobs queued): the title
+    // and the debug top hand over to the story. Only a test queues one.
+    static bool hasPendingCapture();
+    static void setPendingCapture(bool pending);
     static bool isBusy() { return false; }
     static bool hasFrameCallback() { return false; }
     static void runFrameCallback() {}

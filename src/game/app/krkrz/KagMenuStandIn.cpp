@@ -14,6 +14,7 @@ struct MenuState {
     std::vector<MenuObject> objects;
     std::int32_t nextId = 1;
     std::int32_t iconHides = 0;
+    bool modalOpen = false;
 };
 
 MenuState& menuState()
@@ -23,6 +24,16 @@ MenuState& menuState()
 }
 
 } // namespace
+
+bool MenuApi::isModalOpen()
+{
+    return menuState().modalOpen;
+}
+
+void MenuApi::setModalOpen(bool open)
+{
+    menuState().modalOpen = open;
+}
 
 std::int32_t MenuApi::openSelect(const SelectDescription& description)
 {
@@ -77,6 +88,7 @@ void MenuApi::answer(std::int32_t id, std::int32_t index)
 void MenuApi::clear()
 {
     menuState().objects.clear();
+    menuState().modalOpen = false;
 }
 
 void MenuStory::hideStatusIcon()

@@ -54,6 +54,10 @@ public:
     static const std::vector<MenuObject>& objects();
     // The player's pick.
     static void answer(std::int32_t id, std::int32_t index);
+    // A modal system menu (a dialog) is open. No dialog exists yet, so only
+    // a test opens one, with setModalOpen; clear closes it.
+    static bool isModalOpen();
+    static void setModalOpen(bool open);
     static void clear();
 };
 

@@ -8,6 +8,7 @@
 // test) sets.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mirel::app::menu {
@@ -69,6 +70,9 @@ public:
     static void removeAllGameData();
     static bool listReady();
     static const std::vector<std::int32_t>& savedSlots();
+    // The newest save of the listed slots as (slot, kind 2, a numbered slot);
+    // (-1, -1) when the list holds none.
+    static std::pair<std::int32_t, std::int32_t> getLatestSaveData();
     // The frame-facing calls above, by name, in call order.
     static const std::vector<std::string>& calls();
 };

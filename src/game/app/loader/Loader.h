@@ -131,6 +131,8 @@ public:
     // Sub-frames that show download progress permit downloads while active.
     void enableDownloads();
     void disableDownloads();
+    std::int32_t downloadPermits() const { return downloadPermits_; }
+    bool downloadAbortRequested() const { return abortFlag_.load(); }
     // Not owned; null removes it.
     void setDownloadListener(IDownloadListener* listener);
     // The machine's state (0 idle ... 9 finished).

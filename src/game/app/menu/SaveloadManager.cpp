@@ -35,6 +35,8 @@ struct FrameState {
     std::int32_t listRequest = 0;
     bool listReady = false;
     std::vector<std::int32_t> slots;
+    // The listed slot with the newest save time, -1 when none.
+    std::int32_t latest = -1;
     std::vector<std::string> calls;
     // The busy state is this file's while it set it; a busy state set from
     // outside stays until it is cleared there.
@@ -110,10 +112,16 @@ void SaveloadManager::update()
     if (state.listRequest != 0 && !db->isRequestPending(state.listRequest)) {
         state.listRequest = 0;
         state.slots.clear();
+        state.latest = -1;
+        std::int64_t latestTime = 0;
         // Every slot is listed; an empty one has no save time.
         for (const auto& [slot, thumbnail] : db->getSaveDataThumbnailPairList()) {
             if (thumbnail != nullptr && thumbnail->time != 0) {
                 state.slots.push_back(slot);
+                if (thumbnail->time > latestTime) {
+                    latestTime = thumbnail->time;
+                    state.latest = slot;
+                }
             }
         }
         state.listReady = true;
@@ -211,6 +219,7 @@ void SaveloadManager::deinitGameDataList()
     state.calls.emplace_back("deinitGameDataList");
     state.listReady = false;
     state.slots.clear();
+    state.latest = -1;
     if (dravel::fw::db::Database* db = database()) {
         track(db->unloadSaveDataThumbnailListRequest());
     }
@@ -226,6 +235,7 @@ void SaveloadManager::removeAllGameData()
         }
     }
     state.slots.clear();
+    state.latest = -1;
 }
 
 bool SaveloadManager::listReady()
@@ -236,6 +246,13 @@ bool SaveloadManager::listReady()
 const std::vector<std::int32_t>& SaveloadManager::savedSlots()
 {
     return frameState().slots;
+}
+
+std::pair<std::int32_t, std::int32_t> SaveloadManager::getLatestSaveData()
+{
+    constexpr std::int32_t kNumberedSlot = 2;
+    const std::int32_t latest = frameState().latest;
+    return latest >= 0 ? std::pair{latest, kNumberedSlot} : std::pair{-1, -1};
 }
 
 const std::vector<std::string>& SaveloadManager::calls()

@@ -22,6 +22,9 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
+#include "game/app/frame/SceneFlowData.h"
+#include "game/app/frame/SceneState.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/view/GameViews.h"
@@ -141,6 +144,8 @@ TEST_F(GameMainFrame, ContentFitAppliedAtOnceUntilTheFrameRuns)
     EXPECT_EQ(frame.contentRect(), (ContentRect{1920, 1080, 320, 0}));
     frame.onUpdate(0.016f);
     EXPECT_FALSE(frame.isResizePending());
+    // The walk over the (empty) frame chain installs the area on its next step.
+    frame.onUpdate(0.016f);
     EXPECT_EQ(frame.contentRect(), (ContentRect{1080, 1920, 0, 0}));
     EXPECT_EQ(frame.height(), 1920);
 }
@@ -289,6 +294,28 @@ TEST_F(GameMainFrame, ResetSavedataStepOrder)
     std::string written;
     db.getSystemString("cmn_system", written);
     EXPECT_FALSE(written.empty());
+}
+
+TEST_F(GameMainFrame, ContinueTakesTheNewestSave)
+{
+    SaveData save;
+    Database& db = *Database::getInstance();
+    for (const auto& [slot, time] : {std::pair{3, 500}, std::pair{7, 900}, std::pair{5, 200}}) {
+        ASSERT_EQ(dravel::test::saveContext(db, 1, slot, time), dravel::fw::db::kResultDone);
+    }
+    configure("debug_story_continue: true\n");
+    MainFrame frame(1280, 720);
+    ASSERT_EQ(runUntilDone([&] { return frame.onInitialize(); }), 1);
+    frame.onUpdate(1.0f / 60.0f);
+    EXPECT_EQ(frame.sceneTrail(), (std::vector<std::int32_t>{SCENE_BOOT, SCENE_CONTINUE}));
+    EXPECT_EQ(frame.sceneState(), SCENE_STORY);
+    gamedata::cmn::GameDataRoot& root = *gamedata::cmn::GameDataRoot::instance();
+    EXPECT_EQ(flowdata::continueSlot(root), 7);
+    EXPECT_EQ(flowdata::continueKind(root), 2);
+    // A quit is a normal end: termination reports no error for it.
+    frame.requestExit();
+    EXPECT_NE(frame.onUpdate(1.0f / 60.0f), 0);
+    ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
 }
 
 std::vector<std::string> g_soundLines;

@@ -6,10 +6,8 @@
 // run. The target is at most 1.5 x the queue.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +17,6 @@
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
-#include "orlet/OlDwQueue.h"
-#include "orlet/OlTexture.h"
 
 namespace {
 
@@ -65,27 +61,10 @@ void BM_StagePassDrawGameLayer(benchmark::State& state)
 }
 BENCHMARK(BM_StagePassDrawGameLayer);
 
-using dravel::bench::NullBatchTarget;
-
 void BM_StagePassQueueBaseline(benchmark::State& state)
 {
     const std::size_t draws = benchStage().draws;
-    NullBatchTarget target;
-    auto queue = std::make_unique<orlet::dw::OlDwQueue>(target);
-    orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
-    orlet::dw::OlTexture::wrapGlTexture(texture, 77, kPictureSide, kPictureSide);
-    std::array<orlet::dw::OlDwVertex, 4> quad{};
-    int blend = 1;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < draws; ++i) {
-            queue->addTriangleStrip(quad.data(), static_cast<int>(quad.size()), texture.get());
-            blend = 3 - blend; // every change flushes the strip: one draw each
-            queue->setBlendMode(blend);
-        }
-        benchmark::ClobberMemory();
-    }
-    queue->reset();
-    state.counters["draws"] = static_cast<double>(draws);
+    dravel::bench::runFlushedQuadBaseline(state, draws, kPictureSide);
 }
 BENCHMARK(BM_StagePassQueueBaseline);
 

@@ -8,7 +8,6 @@
 // run. The target is at most 1.5 x the queue.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,8 +25,6 @@
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
-#include "orlet/OlDwQueue.h"
-#include "orlet/OlTexture.h"
 
 namespace {
 
@@ -109,27 +106,10 @@ void BM_TransitionPassDrawGameLayer(benchmark::State& state)
 }
 BENCHMARK(BM_TransitionPassDrawGameLayer)->DenseRange(kCrossfade, kScroll);
 
-using dravel::bench::NullBatchTarget;
-
 void BM_TransitionQueueBaseline(benchmark::State& state)
 {
     const std::size_t draws = prepareTransition(state.range(0));
-    NullBatchTarget target;
-    auto queue = std::make_unique<orlet::dw::OlDwQueue>(target);
-    orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
-    orlet::dw::OlTexture::wrapGlTexture(texture, 77, kPictureSide, kPictureSide);
-    std::array<orlet::dw::OlDwVertex, 4> quad{};
-    int blend = 1;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < draws; ++i) {
-            queue->addTriangleStrip(quad.data(), static_cast<int>(quad.size()), texture.get());
-            blend = 3 - blend; // every change flushes the strip: one draw each
-            queue->setBlendMode(blend);
-        }
-        benchmark::ClobberMemory();
-    }
-    queue->reset();
-    state.counters["draws"] = static_cast<double>(draws);
+    dravel::bench::runFlushedQuadBaseline(state, draws, kPictureSide);
 }
 BENCHMARK(BM_TransitionQueueBaseline)->DenseRange(kCrossfade, kScroll);
 

@@ -96,11 +96,12 @@ int runWord(const Word& word)
     flowdata::pendingJump(common) = -1;
     mirel::app::gamedata::cmn::GameDataRoot::setInstance(&common);
     mirel::app::gamedata::zym::GameDataRoot::setInstance(&product);
+    // Outlives the frame: the scripted scene sets it when the frame deletes it.
+    bool deleted = false;
     const auto frame = std::make_unique<MainFrame>(1280, 720);
     applyPreset(word.preset, common, *frame);
     frame->setDebugTopEnabledForTests(word.state == mirel::app::frame::SCENE_DEBUG_TOP);
 
-    bool deleted = false;
     const std::int32_t code = word.exitCode;
     frame->sceneFrames().setFactory(word.state,
                                     [code, &deleted]() -> FrameBase* { return new ScriptedScene(code, deleted); });

@@ -36,17 +36,16 @@ echo "mkfcd ../outside.fcd" >"$work/escape/media.txt"
 [ -e "$work/outside.fcd" ] && fail "a media file was written outside the output folder"
 
 # --- 2. the player's first updates -----------------------------------------------
-trace() { # KEYS..: the traced updates of a two-frame run with these settings
+trace() { # KEYS..: the traced updates of a two-frame run with these settings, then "exit N"
   local settings=() status=0 out
   for key in "$@"; do settings+=(--set "$key"); done
   out=$(timeout 120 "$probe" --data "$data" --frames 2 --trace scenes "${settings[@]}" 2>>"$work/run.log") ||
     status=$?
-  expect "exit code with '$*'" 0 "$status"
-  printf '%s' "$out" | paste -sd'|'
+  printf '%s\nexit %s' "$out" "$status" | paste -sd'|'
 }
-expect "no boot keys" "update 1: 0 1 3 4" "$(trace)"
-expect "story_debug" "update 1: 0 10" "$(trace story_debug=true)"
-expect "debug_story_continue" "update 1: 0 9|update 2: 8" "$(trace debug_story_continue=true)"
+expect "no boot keys" "update 1: 0 1 3 4|exit 0" "$(trace)"
+expect "story_debug" "update 1: 0 10|exit 0" "$(trace story_debug=true)"
+expect "debug_story_continue" "update 1: 0 9|update 2: 8|exit 0" "$(trace debug_story_continue=true)"
 
 # --- 3. the transition table --------------------------------------------------------
 expect "dvtool game scenes" "4 -> 7|4 -> 13 layout 1|7 -> 8|7 -> 4|5 -> 8 route 1|8 -> 17 -> 4" \

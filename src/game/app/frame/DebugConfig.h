@@ -6,12 +6,6 @@
 
 namespace mirel::app::frame {
 
-// Divisors above 128 do not fit the 8-bit field the text layer divides by.
-inline constexpr std::int32_t kMaxResolutionDivide = 7;
-
-// 1 << `divide` for 1 to kMaxResolutionDivide; 1 for any other value.
-std::uint8_t resolutionDivisorFor(std::int32_t divide);
-
 // "set_clear_*", "set_saw_prologue" and "set_saw_lastepisode": route-clear
 // flags and the two seen bytes of the loaded progress; values other than 0
 // and 1 change nothing. Without the game-data roots nothing is changed.

@@ -3,6 +3,7 @@
 // switches into the loaded game data, and the start-up log of the keys set.
 #include "game/app/frame/DebugConfig.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/loader/LoaderEnvironment.h"
 
 namespace mirel::app::frame {
 namespace {
@@ -110,11 +112,6 @@ void applySeenKey(const char* key, bool& flag)
 
 } // namespace
 
-std::uint8_t resolutionDivisorFor(std::int32_t divide)
-{
-    return divide >= 1 && divide <= kMaxResolutionDivide ? static_cast<std::uint8_t>(1U << divide) : 1;
-}
-
 void MainFrame::loadDebugConfig()
 {
     doubleSpeed_ = false;
@@ -122,7 +119,8 @@ void MainFrame::loadDebugConfig()
     launchJump_ = false;
     launchRoute_ = launchDay_ = launchIndex_ = launchLine_ = -1;
 
-    if (const float rate = DravelConfig::getAppFloat("debug_speed_rate", 0.0f); rate > 0.0f) {
+    // An endless rate would make the frame time endless.
+    if (const float rate = DravelConfig::getAppFloat("debug_speed_rate", 0.0f); rate > 0.0f && std::isfinite(rate)) {
         speedRate_ = rate;
     }
     if (DravelConfig::getAppBool("debug_high_speed", false)) {
@@ -137,8 +135,9 @@ void MainFrame::loadDebugConfig()
     // A shift of 8 or more would leave a divisor of 0 for the text layer to
     // divide by: such values keep the divisor as it is.
     if (const std::int32_t divide = DravelConfig::getAppInt("resolution_divide", 0); divide != 0) {
-        if (divide >= 1 && divide <= kMaxResolutionDivide) {
-            resolutionDivisor_ = resolutionDivisorFor(divide);
+        if (divide >= 1 && divide <= loader::environment::kMaxResolutionDivide) {
+            resolutionDivisor_ = loader::environment::divisorOfSetting(divide);
+            loader::environment::setResolutionDivide(divide);
         } else {
             logMainFrame(kLevelWarn, __LINE__, "resolution_divide %d ignored", divide);
         }

@@ -5,8 +5,6 @@
 #include <optional>
 
 #include "dravel/fw/platform/SystemInfo.h"
-#include "game/app/frame/DebugConfig.h"
-#include "game/app/frame/MainFrame.h"
 
 namespace mirel::app::loader::environment {
 namespace {
@@ -31,12 +29,14 @@ void setDeveloperSupport(bool on)
     gDeveloperSupport.store(on, std::memory_order_relaxed);
 }
 
+std::uint8_t divisorOfSetting(std::int32_t setting)
+{
+    return setting >= 1 && setting <= kMaxResolutionDivide ? static_cast<std::uint8_t>(1U << setting) : 1;
+}
+
 std::int32_t resolutionDivisor()
 {
-    if (const frame::MainFrame* mainFrame = frame::MainFrame::instance) {
-        return mainFrame->resolutionDivisor_;
-    }
-    return frame::resolutionDivisorFor(gResolutionDivide.load(std::memory_order_relaxed));
+    return divisorOfSetting(gResolutionDivide.load(std::memory_order_relaxed));
 }
 
 void setResolutionDivide(std::int32_t setting)

@@ -15,11 +15,15 @@ namespace mirel::app::loader::environment {
 bool isDeveloperSupport();
 void setDeveloperSupport(bool on);
 
-// The game main frame's `resolutionDivisor_` while a main frame exists (its
-// start-up sets it before anything is drawn or decoded). Without one, as in
-// tools and tests that drive the loader or the text layer alone, the divisor
-// of the setting given to setResolutionDivide (1 << setting for 1 to 7,
-// else 1).
+// Divisors above 128 do not fit the 8-bit field the text layer divides by.
+inline constexpr std::int32_t kMaxResolutionDivide = 7;
+// 1 << `setting` for 1 to kMaxResolutionDivide; 1 for any other value.
+std::uint8_t divisorOfSetting(std::int32_t setting);
+
+// The divisor of the last setting given to setResolutionDivide: the game
+// main frame publishes its `resolutionDivisor_` here when it reads its
+// developer keys, tools and tests set it directly. An atomic, since the
+// loader's worker threads read it while the main thread starts up.
 std::int32_t resolutionDivisor();
 void setResolutionDivide(std::int32_t setting);
 

@@ -120,21 +120,19 @@ TEST_F(DebugConfig, DivideEightKeepsOne)
         {"7", 128, false},   {"8", 1, true},  {"31", 1, true}, {"-1", 1, true},
     };
     for (const auto& c : cases) {
+        loader::environment::setResolutionDivide(0);
         MainFrame frame(1280, 720);
         const std::string value = c.value != nullptr ? c.value : "";
         loadInto(frame, c.value != nullptr ? "resolution_divide: " + value + "\n" : "");
         EXPECT_EQ(frame.resolutionDivisor_, c.divisor) << value;
         EXPECT_EQ(sink_.contains("[zym][warn][MainFrame_debugConfig.cpp:"), c.warned) << value;
         EXPECT_EQ(sink_.contains("resolution_divide " + value + " ignored"), c.warned) << value;
-        // The loader and the text layer read the frame's divisor, not the
-        // setting kept for runs without a main frame.
-        loader::environment::setResolutionDivide(2);
+        // The loader's threads and the text layer read the divisor the frame
+        // published.
         EXPECT_EQ(loader::environment::resolutionDivisor(), c.divisor) << value;
-        loader::environment::setResolutionDivide(0);
     }
-    EXPECT_EQ(loader::environment::resolutionDivisor(), 1) << "without a main frame, setting 0";
     loader::environment::setResolutionDivide(8);
-    EXPECT_EQ(loader::environment::resolutionDivisor(), 1) << "without a main frame, setting 8";
+    EXPECT_EQ(loader::environment::resolutionDivisor(), 1) << "setting 8";
     loader::environment::setResolutionDivide(0);
 }
 
@@ -148,6 +146,7 @@ TEST_F(DebugConfig, TimeScaleAndDefaults)
         {"", 1.0f, false},
         {"debug_speed_rate: 0.5\n", 0.5f, false},
         {"debug_speed_rate: -1\ndebug_high_speed: yes\n", 1.0f, true},
+        {"debug_speed_rate: inf\n", 1.0f, false},
         {"debug_speed_rate: 0\ndebug_high_speed: off\n", 1.0f, false},
         {"debug_speed_rate: abc\n", 1.0f, false},
     };

@@ -93,6 +93,9 @@ protected:
     {
         std::shared_ptr<KAGLayer> button = scenario.createButton(nullptr, 0, 0, "white", target, "data", 3);
         EXPECT_NE(button, nullptr);
+        if (button == nullptr) {
+            return button;
+        }
         button->visible_ = true;
         button->screenx_ = 0.0f;
         button->screeny_ = 0.0f;
@@ -224,6 +227,7 @@ TEST_F(ButtonTags, CallbackVerdictsOfTheRelease)
         const std::shared_ptr<KagScenario> scenario = compile();
         scenario->seekLine(2);
         const std::shared_ptr<KAGLayer> button = shownButton(*scenario, "*next");
+        ASSERT_NE(button, nullptr);
         std::int32_t asked = 0;
         button->buttoncallback_ = [&](const std::shared_ptr<KAGLayer>& pressed) {
             EXPECT_EQ(pressed, button);
@@ -248,6 +252,7 @@ TEST_F(ButtonTags, SWaitsOnAMissingLabelAndReleasesWithoutLabelChangeNothing)
     const std::shared_ptr<KagScenario> scenario = compile();
     scenario->seekLine(2);
     const std::shared_ptr<KAGLayer> unlabelled = shownButton(*scenario, "");
+    ASSERT_NE(unlabelled, nullptr);
     scenario->clickButtonAt(0.0f, 0.0f);
     EXPECT_EQ(scenario->targetLabel(), "");
     EXPECT_EQ(scenario->pressedButton(), nullptr);

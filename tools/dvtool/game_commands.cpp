@@ -27,7 +27,8 @@ int runGame(const Arguments& args);
 
 const Command kGame{"game",
                     "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K | "
-                    "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT..",
+                    "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT.. | "
+                    "playctl [--soundflag N] STEP.. | scenename R,D,V..",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -35,7 +36,9 @@ const Command kGame{"game",
                     "GUI screen size and layout mode (from mode 0) of each \"aspect_fix\" value; debugcfg the time scale, launch "
                     "jump and text divisor that the start-up keys give (\"rate=R launch=R,D,I,L divisor=N\"); scenes the "
                     "states the scene flow passes through from STATE when its sub-frame ends with RESULT (an exit code, "
-                    "or plain, e2, e5, continue, jump, exit)",
+                    "or plain, e2, e5, continue, jump, exit); playctl the story play controller's mode, icon, played "
+                    "and stored sound speed after each step (auto0-2, noauto, fast, unfast, rewind, unrewind, pause, "
+                    "resume, stop); scenename the scenario file of each route, day and variant, or none",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -188,6 +191,10 @@ int runGame(const Arguments& args)
         result = game::debugcfg(rest);
     } else if (args[0] == "scenes") {
         result = game::scenes(rest);
+    } else if (args[0] == "playctl") {
+        result = game::playctl(rest);
+    } else if (args[0] == "scenename") {
+        result = game::scenename(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

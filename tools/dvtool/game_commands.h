@@ -16,4 +16,10 @@ int aspect(const Arguments& args);
 // whose sub-frame ends with RESULT (game_scene_commands.cpp).
 int scenes(const Arguments& args);
 
+// playctl [--soundflag N] STEP..: the story play controller's mode, icon and
+// sound speeds after each step; scenename R,D,V..: the scenario file of each
+// (route, day, variant) (game_playctl_commands.cpp).
+int playctl(const Arguments& args);
+int scenename(const Arguments& args);
+
 } // namespace dvtool::game

@@ -31,7 +31,7 @@ namespace flowdata = mirel::app::frame::flowdata;
 
 constexpr float kStep = 1.0f / 60.0f;
 // A scene that has not moved on after this many updates never will.
-constexpr int kMaxUpdates = 64;
+constexpr int kMaxSceneUpdates = 64;
 
 struct Word {
     std::int32_t state = 0;
@@ -118,7 +118,7 @@ int runWord(const Word& word)
         }
     };
     bool ended = false;
-    for (int update = 0; update < kMaxUpdates && !ended; ++update) {
+    for (int update = 0; update < kMaxSceneUpdates && !ended; ++update) {
         const bool endedBefore = deleted;
         const std::int32_t result = frame->onUpdate(kStep);
         if (!deleted) {
@@ -138,7 +138,7 @@ int runWord(const Word& word)
     mirel::app::gamedata::zym::GameDataRoot::setInstance(nullptr);
     if (!ended) {
         return failure("scene " + std::to_string(word.state) + " did not move on within " +
-                       std::to_string(kMaxUpdates) + " updates");
+                       std::to_string(kMaxSceneUpdates) + " updates");
     }
     std::string line = std::to_string(path.front());
     for (std::size_t i = 1; i < path.size(); ++i) {

@@ -75,7 +75,7 @@ KAGAttributeMap parseTagAttributes(std::string_view text)
 
 namespace {
 
-// Unread text stops play mode 2 when the user asked for that.
+// Unread text stops fast mode when the user asked for that.
 void leaveAutoModeAtUnreadText()
 {
     const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
@@ -87,7 +87,7 @@ void leaveAutoModeAtUnreadText()
         return;
     }
     if (frame::story::StoryPlayController* controller = frame::story::StoryPlayController::instance()) {
-        controller->setAutoMode(false);
+        controller->setFastMode(false);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -288,12 +289,12 @@ bool KagScenario::driveJumpRequest(const std::shared_ptr<JumpRequest>& request, 
     if (request->onFinished) {
         request->onFinished(true);
     }
-    StoryFrameState& frame = StoryFrameState::instance();
-    if ((request->flags & JumpRequest::kStageReset) != 0 && frame.playControllerActive &&
-        frame.playMode != StoryFrameState::kPlayPaused) {
-        if (frame.playMode == StoryFrameState::kPlaySkip) {
-            frame.restorePlayMode();
-        }
+    // A stage reset ends rewind: the mode it interrupted comes back.
+    using frame::story::StoryPlayController;
+    StoryPlayController* controller = StoryPlayController::instance();
+    if ((request->flags & JumpRequest::kStageReset) != 0 && controller != nullptr && controller->enabled() &&
+        controller->mode() != StoryPlayController::PAUSED) {
+        controller->setSuspended(false, StoryPlayController::REWIND);
         KagSound::stopAllVoices();
         KagSound::stopAllSe();
         Kag::setReverseMode(false);

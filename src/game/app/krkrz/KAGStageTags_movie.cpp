@@ -113,7 +113,7 @@ void giveInputBackLater()
         StoryFrameState::instance().lockMask = 0;
         unlockInput();
         if (frame::story::StoryPlayController* controller = frame::story::StoryPlayController::instance()) {
-            controller->setPlayModeAllowed(true);
+            controller->setEnabled(true);
         }
     }));
 }
@@ -145,9 +145,9 @@ int KagScenario::tag_playmovie(KagExecContext* context, ScenarioData* data, int 
         game->setInputLocked(true);
     }
     if (frame::story::StoryPlayController* controller = frame::story::StoryPlayController::instance();
-        controller != nullptr && controller->playModeAllowed()) {
+        controller != nullptr && controller->enabled()) {
         controller->stopPlayMode();
-        controller->setPlayModeAllowed(false);
+        controller->setEnabled(false);
     }
     clearStagePages();
     if (media::MediaManager* player = movies()) {

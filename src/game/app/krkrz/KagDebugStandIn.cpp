@@ -10,6 +10,7 @@ namespace {
 
 struct BotState {
     bool active = false;
+    bool fastStage = false;
     std::set<std::string, std::less<>> settings;
     DebugStoryBot::ChoicePicker picker;
     DebugStoryBot::Reads reads;
@@ -38,6 +39,16 @@ bool DebugStoryBot::isActive()
 void DebugStoryBot::setActive(bool on)
 {
     botState().active = on;
+}
+
+bool DebugStoryBot::inFastStage()
+{
+    return botState().fastStage;
+}
+
+void DebugStoryBot::setFastStage(bool on)
+{
+    botState().fastStage = on;
 }
 
 bool DebugStoryBot::setting(const char* name)

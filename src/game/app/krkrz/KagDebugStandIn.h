@@ -22,6 +22,9 @@ public:
 
     static bool isActive();
     static void setActive(bool on);
+    // The bot's fast stage (its stage 5): date titles run at eight times speed.
+    static bool inFastStage();
+    static void setFastStage(bool on);
     // "story_bot_skip_staffroll", "story_bot_readskip", "story_bot_allskip".
     static bool setting(const char* name);
     static void setSetting(const char* name, bool on);

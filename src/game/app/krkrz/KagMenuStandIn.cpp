@@ -13,7 +13,6 @@ namespace {
 struct MenuState {
     std::vector<MenuObject> objects;
     std::int32_t nextId = 1;
-    std::int32_t iconHides = 0;
     bool modalOpen = false;
 };
 
@@ -89,21 +88,6 @@ void MenuApi::clear()
 {
     menuState().objects.clear();
     menuState().modalOpen = false;
-}
-
-void MenuStory::hideStatusIcon()
-{
-    ++menuState().iconHides;
-}
-
-std::int32_t MenuStory::hiddenCount()
-{
-    return menuState().iconHides;
-}
-
-void MenuStory::clearCount()
-{
-    menuState().iconHides = 0;
 }
 
 BacklogManager& BacklogManager::instance()

@@ -1,16 +1,17 @@
 #pragma once
-// The system menus' select dialog, the backlog and the story menu's status
-// icon, as far as scenario play and the flow tracker use them.
+// The system menus' select dialog, the backlog and the story menu (its own
+// file), as far as scenario play and the flow tracker use them.
 //
 // Stand-in: the system menus plug in here. Until they exist a select object
 // is a record whose answer a test (or the debug tools) scripts with
-// `answer`, the backlog records which spans it was handed and the status
-// icon counts its hides.
+// `answer` and the backlog records which spans it was handed.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/app/krkrz/KagMenuStoryStandIn.h"
 
 namespace mirel::app::krkrz {
 class ScenarioSpan;
@@ -59,13 +60,6 @@ public:
     static bool isModalOpen();
     static void setModalOpen(bool open);
     static void clear();
-};
-
-class MenuStory {
-public:
-    static void hideStatusIcon();
-    static std::int32_t hiddenCount();
-    static void clearCount();
 };
 
 class BacklogManager {

@@ -1,7 +1,6 @@
 #include "game/app/krkrz/KagStoryFrame.h"
 
 #include "dravel/fw/db/Database.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
 
 namespace mirel::app::krkrz {
 
@@ -9,18 +8,6 @@ StoryFrameState& StoryFrameState::instance()
 {
     static StoryFrameState state;
     return state;
-}
-
-void StoryFrameState::restorePlayMode()
-{
-    const std::int32_t saved = savedPlayMode;
-    playMode = saved;
-    savedPlayMode = 3;
-    if (saved == 1) {
-        ++fastForwardStarts;
-    } else {
-        menu::MenuStory::hideStatusIcon();
-    }
 }
 
 bool isFirstBoot()

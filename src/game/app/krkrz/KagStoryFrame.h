@@ -1,7 +1,7 @@
 #pragma once
 // What scenario play and the flow tracker reach of the game frames: the
-// story values of the game-data root, the key-map mode, the play mode kept
-// across a jump, the story-exit request and the first-boot test.
+// story values of the game-data root, the key-map mode, the story-exit
+// request and the first-boot test.
 //
 // Stand-in: the game frames plug in here. They give the root's frame values
 // these meanings; until they exist the values live in this one record.
@@ -53,14 +53,6 @@ struct StoryFrameState {
     std::array<std::uint8_t, 2> sceneReplay{};
 
     KeyMode keyMode = KeyMode::inGame;
-    // Story play modes: 0 normal, 1 fast-forward, 2 auto, 3 skip, 4 paused.
-    static constexpr std::int32_t kPlaySkip = 3;
-    static constexpr std::int32_t kPlayPaused = 4;
-    // The story play controller runs (a jump's stage reset hands its mode back).
-    bool playControllerActive = false;
-    std::int32_t playMode = 0;
-    std::int32_t savedPlayMode = 3;
-    std::int32_t fastForwardStarts = 0;
     // The date-save mark: the reader accepted the save offered at a date
     // title, so the save is labelled "_date" instead of its page.
     bool dateSaveMark = false;
@@ -79,16 +71,14 @@ struct StoryFrameState {
     // end of a card clears. The save request is `openSaveMenu`, the
     // saving-from-date-title flag `dateSaveMark`.
     bool dateTitleActive = false;
+    // The root's message-window-shown value; auto play keeps it at 1.
+    std::int32_t messageWindowShown = 0;
     bool noSaveWarning = false;
     bool dateTitleSecond = false;
 
     // The one record; `reset` gives the start values.
     static StoryFrameState& instance();
     void reset() { *this = StoryFrameState(); }
-
-    // After a jump: the saved mode comes back, then fast-forward starts
-    // again (saved mode 1) or the story menu's status icon is hidden.
-    void restorePlayMode();
 };
 
 // Reads the system database integer "_app_sys_" + "_sys_1st_boot": first

@@ -45,8 +45,8 @@ protected:
         GameStatics::instance().reset();
         GameStatics::instance().saveWarning = 1;
         menu::MenuApi::clear();
-        StoryPlayController::install(&controller_);
-        card().setMenu(&storyMenu_);
+        StoryPlayController::createInstance();
+        StoryPlayController::instance()->setMenuStory(&storyMenu_);
         keys_ = GameKeyMap::create(nullptr);
         Kag::createFlowTracker();
         // Neither the prologue nor the first scene: the save is offered.
@@ -56,14 +56,14 @@ protected:
     {
         Kag::releaseFlowTracker();
         GameKeyMap::destroy();
-        StoryPlayController::install(nullptr);
+        StoryPlayController::destroyInstance();
         menu::MenuApi::clear();
         DebugStoryBot::setActive(false);
         GameStatics::instance().reset();
         StoryFrameState::instance().reset();
     }
 
-    DateTitleController& card() { return controller_.dateTitle(); }
+    DateTitleController& card() { return StoryPlayController::instance()->dateTitle(); }
 
     // Calls until the step is `step` or the tag finishes; the last result.
     std::int32_t callUntilStep(KagTagRun& run, std::int32_t step)
@@ -75,7 +75,6 @@ protected:
         return result;
     }
 
-    StoryPlayController controller_;
     menu::MenuStory storyMenu_;
     GameKeyMap* keys_ = nullptr;
     KagScenario scenario_{"date.ks", KagScenario::kNoStartLine, {}};

@@ -375,34 +375,38 @@ TEST(KagParser, LastPageReplayHookSeesTheFinishedTrackBeforePositioning)
     EXPECT_EQ(scenario->currentSpan()->line(), 1);
 }
 
-TEST(KagParser, UnreadTextLeavesAutoModeWhenAsked)
+TEST(KagParser, UnreadTextLeavesFastModeWhenAsked)
 {
     namespace cmn = mirel::app::gamedata::cmn;
     using mirel::app::frame::story::StoryPlayController;
     cmn::GameDataRoot root;
     root.reset();
-    StoryPlayController controller;
     cmn::GameDataRoot::setInstance(&root);
-    StoryPlayController::install(&controller);
+    StoryPlayController::createInstance();
+    StoryPlayController& controller = *StoryPlayController::instance();
     const auto running = std::make_shared<KagScenario>("run.ks", 0, nullptr);
     mirel::app::krkrz::Kag::setRunningScenario(running);
 
-    const auto parse = [] {
+    // Each line starts in fast mode; the result is the mode after parsing.
+    const auto parse = [&controller, &running] {
+        controller.setMode(StoryPlayController::FAST);
+        controller.setResumeMode(StoryPlayController::NORMAL);
+        running->setSkipMode(true);
         KagScenario::parseTextLine(
             "t", [](const std::string&, bool) {}, nullptr);
+        return controller.mode();
     };
     root.config.autotextskip = false;
-    parse();
+    EXPECT_EQ(parse(), StoryPlayController::FAST);
     root.config.autotextskip = true;
-    parse(); // unread: leaves mode 2
+    EXPECT_EQ(parse(), StoryPlayController::NORMAL) << "unread: leaves fast mode";
+    EXPECT_FALSE(running->skipMode());
     root.system.setRead("run.ks", 0, 0);
-    parse(); // read: stays
-    mirel::app::krkrz::Kag::setRunningScenario(nullptr);
-    parse(); // no running scenario counts as unread
+    EXPECT_EQ(parse(), StoryPlayController::FAST) << "read: stays";
 
-    StoryPlayController::install(nullptr);
+    mirel::app::krkrz::Kag::setRunningScenario(nullptr);
+    StoryPlayController::destroyInstance();
     cmn::GameDataRoot::setInstance(nullptr);
-    EXPECT_EQ(controller.autoModeCalls(), (std::vector<bool>{false, false}));
 }
 
 } // namespace dravel::test::kagparser

@@ -13,6 +13,7 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "NavScenarioFixture.h"
+#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/KAGConfig.h"
@@ -24,7 +25,6 @@
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
-#include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 
 namespace dravel::test::kagjump {
@@ -33,7 +33,6 @@ namespace krkrz = mirel::app::krkrz;
 namespace Kag = mirel::app::krkrz::Kag;
 using Scenario = mirel::app::krkrz::KagScenario;
 using krkrz::PageRequestState;
-using krkrz::StoryFrameState;
 
 class JumpRequest : public kag::NavScenarioFixture {
 protected:
@@ -46,6 +45,8 @@ protected:
     }
     void TearDown() override
     {
+        mirel::app::frame::story::StoryPlayController::destroyInstance();
+        Kag::setAutoPlay(false);
         Kag::setReverseMode(false);
         mirel::app::menu::MenuApi::clear();
         NavScenarioFixture::TearDown();
@@ -145,10 +146,11 @@ TEST_F(JumpRequest, PrevPageThroughCallLoadsAtEnd)
 
 TEST_F(JumpRequest, PrevPageOnFirstPageResetsStage)
 {
-    StoryFrameState& frame = StoryFrameState::instance();
-    frame.playControllerActive = true;
-    frame.playMode = StoryFrameState::kPlaySkip;
-    frame.savedPlayMode = 1;
+    using mirel::app::frame::story::StoryPlayController;
+    StoryPlayController::createInstance();
+    StoryPlayController& controller = *StoryPlayController::instance();
+    controller.setMode(StoryPlayController::REWIND);
+    controller.setResumeMode(StoryPlayController::AUTO);
     Kag::setReverseMode(true);
     const auto scenario = startAt("nav.ks", 3);
     std::vector<bool> finished;
@@ -159,8 +161,10 @@ TEST_F(JumpRequest, PrevPageOnFirstPageResetsStage)
     EXPECT_EQ(updateUntilDone(4), 2);
     EXPECT_EQ(Kag::runningScenario(), scenario);
     EXPECT_EQ(finished, std::vector<bool>{true});
-    EXPECT_EQ(frame.playMode, 1);
-    EXPECT_EQ(frame.fastForwardStarts, 1);
+    // Rewind ends and the auto play it interrupted starts again.
+    EXPECT_EQ(controller.mode(), StoryPlayController::AUTO);
+    EXPECT_EQ(controller.resumeMode(), StoryPlayController::REWIND);
+    EXPECT_TRUE(Kag::autoPlay());
     EXPECT_FALSE(Kag::reverseMode());
 }
 

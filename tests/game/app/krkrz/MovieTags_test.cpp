@@ -55,7 +55,7 @@ protected:
         common_.reset();
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(&common_);
         StoryFrameState::instance().reset();
-        StoryPlayController::install(&controller_);
+        StoryPlayController::createInstance();
         TimerList::create();
         Kag::moduleState().stage = mirel::app::krkrz::KagStageState();
         Kag::setNow(1000);
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         TimerList::destroy();
-        StoryPlayController::install(nullptr);
+        StoryPlayController::destroyInstance();
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
         StoryFrameState::instance().reset();
         DebugStoryBot::reset();
@@ -97,7 +97,7 @@ protected:
     }
 
     mirel::app::gamedata::cmn::GameDataRoot common_;
-    StoryPlayController controller_;
+    StoryPlayController& controller() { return *StoryPlayController::instance(); }
     KagStageSnapshot stage_;
     KagScenario scenario_{"movie.ks", KagScenario::kNoStartLine, {}};
 };
@@ -120,6 +120,7 @@ private:
 
 TEST_F(MovieTags, OpeningMovieShownOnce)
 {
+    controller().setMode(StoryPlayController::AUTO);
     KagSound::voices().emplace_back("v01");
     KagSound::bgm().emplace("bgm01", KagSound::Entry("bgm01"));
     KagSound::loopingEffects().emplace_back("rain");
@@ -133,16 +134,17 @@ TEST_F(MovieTags, OpeningMovieShownOnce)
     EXPECT_STREQ(mirel::app::krkrz::findAttribute(first.command().attributes(), "file"), "black");
     EXPECT_STREQ(mirel::app::krkrz::findAttribute(first.command().attributes(), "time"), "33");
     EXPECT_EQ(StoryFrameState::instance().lockMask, -1);
-    EXPECT_EQ(controller_.playModeStops(), 1);
+    EXPECT_EQ(controller().mode(), StoryPlayController::NORMAL) << "auto play ended";
 
     // Shown already: only the sounds are stopped.
     StoryFrameState::instance().lockMask = 0;
-    controller_.setPlayModeAllowed(true);
+    controller().setEnabled(true);
+    controller().setMode(StoryPlayController::AUTO);
     KagSound::voices().emplace_back("v02");
     EXPECT_EQ(playMovie({{"storage", "op02"}}), std::vector<std::string>{"playmovie"});
     EXPECT_TRUE(KagSound::voices().empty());
     EXPECT_EQ(StoryFrameState::instance().lockMask, 0);
-    EXPECT_EQ(controller_.playModeStops(), 1);
+    EXPECT_EQ(controller().mode(), StoryPlayController::AUTO) << "left alone";
     EXPECT_EQ(scenario_.movieWaitState(), 0);
 
     // Each opening movie has a bit of its own; another name has none, fails
@@ -170,7 +172,7 @@ TEST_F(MovieTags, ExitMovieSetsFlagWithoutTimer)
     movie.only("playmovie");
     ASSERT_EQ(movie.call(scenario_, 0), 1);
     EXPECT_TRUE(game.frame().inputLocked_);
-    EXPECT_FALSE(controller_.playModeAllowed());
+    EXPECT_FALSE(controller().enabled());
     EXPECT_FALSE(text->visible_);
     const auto wvAttributes = (*std::prev(movie.schedule().commands().end()))->attributes();
     EXPECT_STREQ(mirel::app::krkrz::findAttribute(wvAttributes, "exit"), "yes");
@@ -218,11 +220,11 @@ TEST_F(MovieTags, OtherMovieGivesInputBackAfterItsTimer)
     TimerList::instance()->step(1.0f);
     EXPECT_TRUE(game.frame().inputLocked_);
     EXPECT_EQ(StoryFrameState::instance().lockMask, -1);
-    EXPECT_FALSE(controller_.playModeAllowed());
+    EXPECT_FALSE(controller().enabled());
     TimerList::instance()->step(0.6f);
     EXPECT_FALSE(game.frame().inputLocked_);
     EXPECT_EQ(StoryFrameState::instance().lockMask, 0);
-    EXPECT_TRUE(controller_.playModeAllowed());
+    EXPECT_TRUE(controller().enabled());
 }
 
 TEST_F(MovieTags, SkippedWhileTheBotSkipsOrTheRecorderRecords)
@@ -235,13 +237,14 @@ TEST_F(MovieTags, SkippedWhileTheBotSkipsOrTheRecorderRecords)
         const auto fore = KagStageSnapshot::add("1", kFore);
         const auto back = KagStageSnapshot::add("2", kBack);
         common_.system.movieopen = 0;
+        controller().setMode(StoryPlayController::AUTO);
 
         EXPECT_EQ(playMovie({{"storage", "op03"}}), std::vector<std::string>{"playmovie"});
         EXPECT_EQ(common_.system.movieopen, 4) << "remembered as shown all the same";
         EXPECT_EQ(stage_.manager().getLayer("1", kFore), nullptr);
         EXPECT_EQ(stage_.manager().getLayer("2", kBack), back);
         EXPECT_EQ(StoryFrameState::instance().lockMask, 0);
-        EXPECT_EQ(controller_.playModeStops(), 0);
+        EXPECT_EQ(controller().mode(), StoryPlayController::AUTO);
         Kag::removeLayer(back);
     }
 }

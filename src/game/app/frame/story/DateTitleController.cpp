@@ -1,5 +1,7 @@
 #include "game/app/frame/story/DateTitleController.h"
 
+#include <cmath>
+
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
 
@@ -25,6 +27,33 @@ void DateTitleController::requestFinish()
 {
     MIREL_ASSERT(menustoryPtr_);
     finishRequested_ = true;
+}
+
+bool DateTitleController::requestSkip()
+{
+    MIREL_ASSERT(menustoryPtr_);
+    if (!isShowing()) {
+        return false;
+    }
+    skipRequested_ = true;
+    return true;
+}
+
+bool DateTitleController::requestHold()
+{
+    MIREL_ASSERT(menustoryPtr_);
+    if (!isShowing()) {
+        return false;
+    }
+    hold_ = true;
+    return true;
+}
+
+void DateTitleController::setSpeed(float factor)
+{
+    if (std::fabs(factor - speed_) > 1.1920929e-7f) {
+        speed_ = factor;
+    }
 }
 
 } // namespace mirel::app::frame::story

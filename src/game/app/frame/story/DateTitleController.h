@@ -33,8 +33,18 @@ public:
     // Asks the showing card to end; a controller without its story menu
     // fails the debug assertion "menustoryPtr_" and still records the ask.
     void requestFinish();
-    // The play controller's early end of a card.
-    void requestSkip() { skipRequested_ = true; }
+    // The play controller's early end and hold of a waiting or showing
+    // card; true when asked. Without the story menu the debug assertion
+    // "menustoryPtr_" fails.
+    bool requestSkip();
+    bool requestHold();
+    void setHold(bool on) { hold_ = on; }
+    bool hold() const { return hold_; }
+    // The stand-in card moves only when its owner moves it.
+    void update(float) {}
+    // The time factor; a change within float precision is ignored.
+    void setSpeed(float factor);
+    float speed() const { return speed_; }
 
     bool isShowing() const { return state_ == kOpening || state_ == kShown; }
     std::int32_t state() const { return state_; }
@@ -59,6 +69,8 @@ private:
     std::int32_t subState_ = 0;
     bool finishRequested_ = false;
     bool skipRequested_ = false;
+    bool hold_ = false;
+    float speed_ = 1.0f;
     menu::MenuStory* menustoryPtr_ = nullptr;
     std::int32_t kind_ = kDateTitle;
     std::int32_t route_ = -1;

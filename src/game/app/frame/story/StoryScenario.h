@@ -1,8 +1,6 @@
 #pragma once
-// The scenario file that the story starts for a route, day and index.
-//
-// Stand-in: the story frame plugs in here; until then only the file-name
-// builder that the game data needs exists.
+// The scenario file that the story starts for a route, day and variant. The
+// story frame and the flow log ask for it.
 #include <cstdint>
 #include <string>
 
@@ -10,9 +8,11 @@ namespace mirel::app::frame::story {
 
 class StoryScenario {
 public:
-    // Writes the file name of (route, day, index) to `out` and returns true;
-    // false, with `out` untouched, for a combination without a file.
-    static bool getSpecialScenarioName(std::int32_t route, std::int32_t day, std::int32_t index, std::string& out);
+    // Routes 0 kestle, 1 yunn, 2 pelora (days 1-16), 3 prologue, 4 last
+    // episode, 5 bonus. Writes the file name of (route, day, variant) to
+    // `out` and returns true; false, with `out` untouched, for a triple
+    // without a file.
+    static bool getSpecialScenarioName(std::int32_t route, std::int32_t day, std::int32_t variant, std::string& out);
 };
 
 } // namespace mirel::app::frame::story

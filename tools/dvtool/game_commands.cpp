@@ -11,6 +11,7 @@
 #include <string>
 
 #include "NumberArgs.h"
+#include "game_datetitle_commands.h"
 #include "game_debugcfg_commands.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
@@ -27,7 +28,8 @@ int runGame(const Arguments& args);
 
 const Command kGame{"game",
                     "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K | "
-                    "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT..",
+                    "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT.. | "
+                    "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS]",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -35,7 +37,9 @@ const Command kGame{"game",
                     "GUI screen size and layout mode (from mode 0) of each \"aspect_fix\" value; debugcfg the time scale, launch "
                     "jump and text divisor that the start-up keys give (\"rate=R launch=R,D,I,L divisor=N\"); scenes the "
                     "states the scene flow passes through from STATE when its sub-frame ends with RESULT (an exit code, "
-                    "or plain, e2, e5, continue, jump, exit)",
+                    "or plain, e2, e5, continue, jump, exit); datetitle runs one date (kind 0) or interlude (kind 1) title "
+                    "in frames of dt at the speed factor and prints \"state 2 at T\", \"phase P at T\" and \"idle at "
+                    "T\" as it changes (--again shows the same title once more at that time)",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -188,6 +192,8 @@ int runGame(const Arguments& args)
         result = game::debugcfg(rest);
     } else if (args[0] == "scenes") {
         result = game::scenes(rest);
+    } else if (args[0] == "datetitle") {
+        result = game::datetitle(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

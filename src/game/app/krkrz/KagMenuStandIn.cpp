@@ -1,6 +1,7 @@
 #include "game/app/krkrz/KagMenuStandIn.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <utility>
 
@@ -104,6 +105,41 @@ std::int32_t MenuStory::hiddenCount()
 void MenuStory::clearCount()
 {
     menuState().iconHides = 0;
+}
+
+void MenuStory::record(const char* format, ...)
+{
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    calls_.emplace_back(line);
+}
+
+void MenuStory::clearDayTitle()
+{
+    record("clearDayTitle");
+}
+
+void MenuStory::resetDateWindow(std::int32_t kind)
+{
+    record("resetDateWindow %d", static_cast<int>(kind));
+}
+
+void MenuStory::showDayTitle(std::int32_t day, const std::string& text)
+{
+    record("showDayTitle %d %s", static_cast<int>(day), text.c_str());
+}
+
+void MenuStory::setDayTitleLine(std::int32_t day, const std::string& text, float speed)
+{
+    record("setDayTitleLine %d %s %g", static_cast<int>(day), text.c_str(), static_cast<double>(speed));
+}
+
+void MenuStory::fadeBlack(float progress, bool front)
+{
+    record("fadeBlack %g %d", static_cast<double>(progress), front ? 1 : 0);
 }
 
 BacklogManager& BacklogManager::instance()

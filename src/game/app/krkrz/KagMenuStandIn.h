@@ -66,6 +66,22 @@ public:
     static void hideStatusIcon();
     static std::int32_t hiddenCount();
     static void clearCount();
+
+    // The day-title nodes the date title controller drives, recorded one
+    // line per call ("showDayTitle -1 0731", "fadeBlack 0.5 0", ...).
+    void clearDayTitle();
+    void resetDateWindow(std::int32_t kind);
+    void showDayTitle(std::int32_t day, const std::string& text);
+    void setDayTitleLine(std::int32_t day, const std::string& text, float speed);
+    // `front` false fades the back black node, true the front one.
+    void fadeBlack(float progress, bool front);
+    const std::vector<std::string>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+
+private:
+    void record(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    std::vector<std::string> calls_;
 };
 
 class BacklogManager {

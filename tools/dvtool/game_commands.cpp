@@ -11,6 +11,7 @@
 #include <string>
 
 #include "NumberArgs.h"
+#include "game_datetitle_commands.h"
 #include "game_debugcfg_commands.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
@@ -28,7 +29,8 @@ int runGame(const Arguments& args);
 const Command kGame{"game",
                     "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K | "
                     "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT.. | "
-                    "playctl [--soundflag N] STEP.. | scenename R,D,V..",
+                    "playctl [--soundflag N] STEP.. | scenename R,D,V.. | "
+                    "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS]",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -38,7 +40,9 @@ const Command kGame{"game",
                     "states the scene flow passes through from STATE when its sub-frame ends with RESULT (an exit code, "
                     "or plain, e2, e5, continue, jump, exit); playctl the story play controller's mode, icon, played "
                     "and stored sound speed after each step (auto0-2, noauto, fast, unfast, rewind, unrewind, pause, "
-                    "resume, stop); scenename the scenario file of each route, day and variant, or none",
+                    "resume, stop); scenename the scenario file of each route, day and variant, or none; datetitle runs one date (kind 0) or interlude (kind 1) title "
+                    "in frames of dt at the speed factor and prints \"state 2 at T\", \"phase P at T\" and \"idle at "
+                    "T\" as it changes (--again shows the same title once more at that time)",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -195,6 +199,8 @@ int runGame(const Arguments& args)
         result = game::playctl(rest);
     } else if (args[0] == "scenename") {
         result = game::scenename(rest);
+    } else if (args[0] == "datetitle") {
+        result = game::datetitle(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

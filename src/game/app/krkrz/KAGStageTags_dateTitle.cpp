@@ -76,8 +76,8 @@ bool cardIdle(const DateTitleController* controller)
 
 bool cardFullyShown(const DateTitleController* controller)
 {
-    return controller != nullptr && controller->state() == DateTitleController::kShown &&
-           controller->subState() == DateTitleController::kFullyShown;
+    return controller != nullptr && controller->state() == DateTitleController::kShowing &&
+           controller->phase() == DateTitleController::kHold;
 }
 
 void keysForMenu()
@@ -212,7 +212,7 @@ int KagScenario::tag_date_title(KagExecContext* context, ScenarioData* data, int
         return 0;
     case kStepEnd:
         if (controller != nullptr && controller->isShowing()) {
-            controller->requestFinish();
+            controller->requestSkip();
         }
         endDateTitle();
         datetitlestep_ = kStepOffer;

@@ -39,6 +39,19 @@ const KAGAttributeMap kDay{{"date", "4月1日"}, {"route", "ユンルート"}};
 
 class DateTitleTags : public ::testing::Test {
 protected:
+    // A waiting card past its start wait and fade in: fully shown.
+    void bringCardToHold()
+    {
+        card().update(0.6f);
+        card().update(1.0f);
+    }
+    // Ends whatever card shows at once.
+    void endCard()
+    {
+        card().requestSkip();
+        card().update(0.0f);
+    }
+
     void SetUp() override
     {
         StoryFrameState::instance().reset();
@@ -83,7 +96,7 @@ protected:
 TEST_F(DateTitleTags, SkippedSpanShowsWhileBusy)
 {
     CapturingSink log;
-    card().setState(DateTitleController::kShown, 0);
+    card().show(DateTitleController::kDateTitle, -1, "0731");
     KagTagRun run("date_title", kDay, true);
     run.only("date_title");
 
@@ -103,14 +116,14 @@ TEST_F(DateTitleTags, SkippedSpanShowsWhileBusy)
 
     // Shown although a card is still up: the controller itself refuses.
     EXPECT_EQ(run.call(scenario_, 48), 0);
-    EXPECT_TRUE(log.contains("cannot show 04月1日"));
+    EXPECT_TRUE(log.contains("cannot show date title"));
     EXPECT_FALSE(log.contains("cannot show intertitle"));
     EXPECT_TRUE(StoryFrameState::instance().dateTitleActive);
 
     // Step 4 does not wait for the full card; step 5 ends the one showing.
     EXPECT_EQ(callUntilStep(run, 5), 0);
     EXPECT_EQ(run.call(scenario_, 64), 1);
-    EXPECT_TRUE(card().finishRequested());
+    EXPECT_TRUE(card().skipRequested());
     EXPECT_EQ(scenario_.dateTitleStep(), 0);
     EXPECT_FALSE(StoryFrameState::instance().dateTitleActive);
     EXPECT_EQ(run.commandNames(), std::vector<std::string>{"date_title"}) << "no black-out";
@@ -125,14 +138,14 @@ TEST_F(DateTitleTags, FullCardBlacksOutThenEndTagWaitsForIt)
     run.only("date_title");
     EXPECT_EQ(callUntilStep(run, 3), 0);
     EXPECT_TRUE(menu::MenuApi::objects().empty());
-    EXPECT_EQ(card().state(), DateTitleController::kOpening);
+    EXPECT_EQ(card().state(), DateTitleController::kWaiting);
     EXPECT_EQ(card().kind(), DateTitleController::kDateTitle);
-    EXPECT_EQ(card().route(), 1);
+    EXPECT_EQ(card().day(), 1);
     EXPECT_EQ(card().text(), "04月1日");
 
     EXPECT_EQ(callUntilStep(run, 4), 0);
     EXPECT_EQ(run.call(scenario_, 100), 0) << "not fully shown yet";
-    card().setState(DateTitleController::kShown, DateTitleController::kFullyShown);
+    bringCardToHold();
     EXPECT_EQ(run.call(scenario_, 116), 1);
     EXPECT_EQ(scenario_.dateTitleStep(), 4);
     const std::vector<std::string> inserted{"date_title", "blackout", "_date_title"};
@@ -148,7 +161,7 @@ TEST_F(DateTitleTags, FullCardBlacksOutThenEndTagWaitsForIt)
     EXPECT_EQ(finish.call(scenario_, 0), 0);
     EXPECT_EQ(finish.call(scenario_, 16), 0);
     EXPECT_EQ(scenario_.dateTitleStep(), 4);
-    card().setState(DateTitleController::kIdle, 0);
+    endCard();
     EXPECT_EQ(finish.call(scenario_, 32), 0);
     EXPECT_EQ(finish.call(scenario_, 48), 1);
     EXPECT_EQ(scenario_.dateTitleStep(), 0);
@@ -184,7 +197,7 @@ TEST_F(DateTitleTags, AcceptedOfferWaitsForTheSave)
     EXPECT_EQ(scenario_.dateTitleStep(), 2);
     EXPECT_FALSE(frame.dateSaveMark);
     EXPECT_EQ(run.call(scenario_, 64), 0);
-    EXPECT_EQ(card().state(), DateTitleController::kOpening);
+    EXPECT_EQ(card().state(), DateTitleController::kWaiting);
 }
 
 TEST_F(DateTitleTags, WhenNoOfferIsMade)
@@ -235,8 +248,8 @@ TEST_F(DateTitleTags, RouteWordsBusyCardAndMissingDate)
         for (std::int32_t call = 0; call < 2; ++call) {
             run.call(scenario, 16 * call);
         }
-        EXPECT_EQ(card().route(), route) << mirel::app::krkrz::findAttribute(attributes, "route");
-        card().setState(DateTitleController::kIdle, 0);
+        EXPECT_EQ(card().day(), route) << mirel::app::krkrz::findAttribute(attributes, "route");
+        endCard();
     }
 
     // A card still up when not skipping: the error line, and no new card.
@@ -250,7 +263,7 @@ TEST_F(DateTitleTags, RouteWordsBusyCardAndMissingDate)
     EXPECT_EQ(card().text(), "interlude");
 
     // Without a date no card is asked for and the tag runs to its end.
-    card().setState(DateTitleController::kIdle, 0);
+    endCard();
     KagScenario plain("date.ks", KagScenario::kNoStartLine, {});
     KagTagRun dateless("date_title", {{"route", "ユンルート"}});
     std::int32_t calls = 1;

@@ -1,10 +1,10 @@
 #pragma once
-// The title card of a story day (or an interlude) that the story play
-// controller shows over the story.
-//
-// Stand-in: the story frame's card (its pictures, animation and menu) plugs
-// in here. Until then a card is a record of what was asked for, and its
-// state and sub-state move only when the owner (a test, a tool) moves them.
+// The full-screen title between the story's days and parts: the date title
+// of a new day and the interlude titles (opening, interlude, interlude end,
+// epilogue). A tag asks for one; the controller waits half a second, fades
+// it in, holds it for a time from the UICONST table and fades it out while
+// the story menu draws the nodes. The play controller embeds it, sets its
+// speed from the play mode and updates it every frame. Main thread only.
 #include <cstdint>
 #include <string>
 
@@ -16,65 +16,78 @@ namespace mirel::app::frame::story {
 
 class DateTitleController {
 public:
-    // Kinds of card.
+    // Kinds of title.
     static constexpr std::int32_t kDateTitle = 0;
     static constexpr std::int32_t kInterlude = 1;
-    // States: 1 and 2 while a card shows; within 2, sub-state 1 once it is
-    // fully shown.
+    // States.
     static constexpr std::int32_t kIdle = 0;
-    static constexpr std::int32_t kOpening = 1;
-    static constexpr std::int32_t kShown = 2;
-    static constexpr std::int32_t kFullyShown = 1;
+    static constexpr std::int32_t kWaiting = 1;
+    static constexpr std::int32_t kShowing = 2;
+    // Phases while showing; the scenario wait follows the hold of the
+    // epilogue interludes only.
+    static constexpr std::int32_t kFadeIn = 0;
+    static constexpr std::int32_t kHold = 1;
+    static constexpr std::int32_t kFadeOut = 2;
+    static constexpr std::int32_t kWaitScenario = 3;
 
-    // Starts a card (state 1) with the route index (-1 for none) and its
-    // text. While one shows, logs "cannot show <text>" at error level and
-    // returns false.
-    bool show(std::int32_t kind, std::int32_t route, const std::string& text);
-    // Asks the showing card to end; a controller without its story menu
-    // fails the debug assertion "menustoryPtr_" and still records the ask.
-    void requestFinish();
-    // The play controller's early end and hold of a waiting or showing
-    // card; true when asked. Without the story menu the debug assertion
-    // "menustoryPtr_" fails.
-    bool requestSkip();
-    bool requestHold();
-    void setHold(bool on) { hold_ = on; }
-    bool hold() const { return hold_; }
-    // The stand-in card moves only when its owner moves it.
-    void update(float) {}
-    // The time factor; a change within float precision is ignored.
+    // Starts a title of kind 0 or 1 (other kinds are ignored). The tags pass
+    // their route index as `day` (-1 for none). While one is waiting or
+    // showing, logs "cannot show date title" (or "interlude") and changes
+    // nothing.
+    void show(std::int32_t kind, std::int32_t day, const std::string& text);
+    // One frame of `dt` seconds: the start wait, fade in and hold run at
+    // dt x speed, the fade out in real time.
+    void update(float dt);
+    // Ends the title's nodes and clears the running scenario's date-title
+    // wait; the caller resets the state.
+    void finish();
+    // Changes the time factor; a change in the hold re-times the title line.
     void setSpeed(float factor);
     float speed() const { return speed_; }
 
-    bool isShowing() const { return state_ == kOpening || state_ == kShown; }
-    std::int32_t state() const { return state_; }
-    std::int32_t subState() const { return subState_; }
-    void setState(std::int32_t state, std::int32_t subState)
-    {
-        state_ = state;
-        subState_ = subState;
-    }
-    bool finishRequested() const { return finishRequested_; }
-    bool skipRequested() const { return skipRequested_; }
-    // The story menu the card belongs to; null while there is none.
+    // Ends a waiting or showing title at the next update; false when none.
+    bool requestSkip();
+    // Freezes a waiting or showing title (a skip still ends it); false when
+    // none. The story clears the hold itself with setHold when its menu
+    // closes.
+    bool requestHold();
+    void setHold(bool on) { hold_ = on; }
+    bool hold() const { return hold_; }
+    bool skipRequested() const { return skipRequest_; }
+
+    // The story menu that draws the title; null until the story has one.
     void setMenu(menu::MenuStory* menu) { menustoryPtr_ = menu; }
 
-    // The last card asked for.
+    bool isShowing() const { return state_ == kWaiting || state_ == kShowing; }
+    std::int32_t state() const { return state_; }
+    std::int32_t phase() const { return phase_; }
     std::int32_t kind() const { return kind_; }
-    std::int32_t route() const { return route_; }
+    std::int32_t day() const { return day_; }
     const std::string& text() const { return text_; }
+    // Chosen when the start wait ends.
+    float holdTime() const { return holdTime_; }
 
 private:
-    std::int32_t state_ = kIdle;
-    std::int32_t subState_ = 0;
-    bool finishRequested_ = false;
-    bool skipRequested_ = false;
-    bool hold_ = false;
-    float speed_ = 1.0f;
+    // Hold seconds of the current title: its UICONST row, else the default.
+    float chooseHoldTime() const;
+    bool isEpilogueInterlude() const;
+    void clearDayTitle();
+    void fadeBlack(float progress, bool front);
+    void updateShowing(float dt, float scaled);
+
     menu::MenuStory* menustoryPtr_ = nullptr;
+    bool skipRequest_ = false;
+    bool hold_ = false;
     std::int32_t kind_ = kDateTitle;
-    std::int32_t route_ = -1;
+    std::int32_t day_ = -1;
     std::string text_;
+    std::int32_t state_ = kIdle;
+    std::int32_t phase_ = kFadeIn;
+    bool started_ = false;
+    float elapsed_ = 0.0f;
+    float holdTime_ = 0.0f;
+    float fade_ = 0.0f;
+    float speed_ = 1.0f;
 };
 
 } // namespace mirel::app::frame::story

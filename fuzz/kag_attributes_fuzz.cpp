@@ -7,7 +7,9 @@
 // letters or 0, a sound name changes only into one ending ".fcd", a path is
 // formed only for a name that stays below the resource root, a speaker
 // picture name fits its 31 bytes without ending inside a character, and the
-// em-dash segments hold no more than the text's bytes.
+// em-dash segments hold no more than the text's bytes; a TV-off colour
+// read from it keeps the closing kind's colour black and both kinds' alpha
+// alike.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/MagnifyOption.h"
 #include "game/app/loader/Loader.h"
 
@@ -125,6 +128,19 @@ void splitColumns(std::string_view text)
     check(bytes <= text.size());
 }
 
+// The TV-off colour from the input as "color" (behind "0x" as well) and as
+// "bgopacity": both kinds take the same alpha, and only the switch-off
+// reads a colour.
+void readTVOffColour(const std::string& value)
+{
+    for (const std::string& colour : {value, "0x" + value}) {
+        const KAGAttributeMap attributes{{"color", colour}, {"bgopacity", value}};
+        const std::uint32_t switchOff = mirel::app::krkrz::KAGTransTVOff::readColour(attributes, 0);
+        const std::uint32_t closing = mirel::app::krkrz::KAGTransTVOff::readColour(attributes, 1);
+        check((closing & 0x00FFFFFFu) == 0 && (switchOff >> 24) == (closing >> 24));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -135,5 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     makePath(input);
     nameSpeakerPicture(input);
     splitColumns(input);
+    readTVOffColour(input);
     return 0;
 }

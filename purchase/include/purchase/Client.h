@@ -167,6 +167,22 @@ public:
     // The running file operation fails with kErrorCancelled at its next step.
     void requestCancel();
 
+    // --- random ids ---------------------------------------------------------------
+    // Stand-in: the session plugs in here; its start-up draws the seed from
+    // the system's random source and its requests are numbered with these
+    // ids. Until then the seed is 0 unless set.
+    // A non-negative 31-bit number: the call counter is incremented, then the
+    // first 4 bytes (little-endian) of the MD5 over the time in seconds (8
+    // bytes), the seed (4) and the counter (4), all little-endian, bit 31
+    // cleared.
+    int nextRandomId();
+    // Also restarts the counter, so that a sequence repeats.
+    void setRandomSeed(std::uint32_t seed);
+    // The seconds nextRandomId reads; the system clock unless set, so that
+    // tests and screenshots repeat. An empty source restores the system clock.
+    using SecondsSource = std::function<std::int64_t()>;
+    void setRandomClock(SecondsSource source);
+
 private:
     static constexpr int kIdle = -1;
 
@@ -200,6 +216,12 @@ private:
     int downloadTarget_ = -1;
     std::int64_t downloadDone_ = 0;
     std::int64_t downloadTotal_ = 0;
+
+    // Random ids (ClientRandomId.cpp); randomMutex_ guards what follows it.
+    std::mutex randomMutex_;
+    std::uint32_t randomSeed_ = 0;
+    std::uint32_t idCounter_ = 0;
+    SecondsSource randomClock_;
 };
 
 } // namespace purchase

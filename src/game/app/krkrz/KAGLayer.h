@@ -289,14 +289,19 @@ public:
     // How long the hold that ends at `fadehold_` lasts; cleared with it.
     std::int32_t fadeholdlength_ = 0;
     std::unique_ptr<KAGTransDash> dash_;
+    // The TV-off (dropped once its update answers 0) and the defocus (kept
+    // until replaced).
     std::unique_ptr<IKAGTransAnimation> transanim_;
-    std::unique_ptr<IKAGTransAnimation> transanim2_;
+    std::unique_ptr<KAGTransDefocus> transanim2_;
     KAGAttributeMap transattrs_;
     bool shake_ = false;
     std::int32_t shakex_ = 1;
     std::int32_t shakey_ = 1;
     std::int32_t shakedx_ = 0;
     std::int32_t shakedy_ = 0;
+    // The shock's offset, added to the drawing position.
+    float shakeoffsetx_ = 0.0f;
+    float shakeoffsety_ = 0.0f;
 
     // Noise.
     std::int32_t noisestart_ = 0;
@@ -348,6 +353,7 @@ public:
     std::int32_t blurtarget_ = 0;
     float blurmix_ = 0.0f;
     std::int32_t blurstart_ = 0; // when the blur values were last taken over
+    std::int32_t blurkind_ = 0;  // 0 graded by level, 1 the "blurb" program
     // Colour-matrix animation.
     std::int32_t matrixtime_ = 0;
     std::int32_t matrixstart_ = 0;

@@ -106,6 +106,7 @@ void KAGLayer::copyStateFrom(KAGLayer& other, bool cloneMover)
     blurmix_ = other.blurmix_;
     blurlevel_ = other.blurlevel_;
     blurtarget_ = other.blurtarget_;
+    blurkind_ = other.blurkind_;
     blurstart_ = Kag::now();
 
     if (other.hazestart_ > 0) {

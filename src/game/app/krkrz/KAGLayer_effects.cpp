@@ -152,7 +152,7 @@ void KAGLayer::startTVOff(std::int32_t mode, const KAGAttributeMap& attributes)
     transanim_.reset();
     const std::int32_t duration = readInteger(attributes, "time", kDefaultTVOffTime);
     if (mode >= 0 && mode <= 2) {
-        transanim_ = std::make_unique<KAGTransTVOff>(*this, duration, mode);
+        transanim_ = std::make_unique<KAGTransTVOff>(*this, duration, mode, attributes);
     }
 }
 

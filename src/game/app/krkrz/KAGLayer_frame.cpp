@@ -95,9 +95,6 @@ bool KAGLayer::updateFrame(bool drawIt)
     if (hazestart_ != 0 && hazestate_ == 0) {
         stopHaze();
     }
-    if (transanim_ && !transanim_->running()) {
-        transanim_.reset();
-    }
     return true;
 }
 

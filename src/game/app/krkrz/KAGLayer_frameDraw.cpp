@@ -112,15 +112,13 @@ void KAGLayer::drawUnhazed(const DrawPosition& origin, const ColorMatrix& matrix
         if (Kag::checkPlayMode() && dash_) {
             drawDashPath(matrix);
         }
-        if (!transanim_->update()) {
+        if (transanim_->update() == 0) {
             transanim_.reset();
         }
         return;
     }
     if (transanim2_) {
-        if (!transanim2_->update()) {
-            transanim2_.reset();
-        }
+        transanim2_->update();
         return;
     }
     if (waveduration_ != 0 && wavestart_ != 0) {
@@ -194,6 +192,8 @@ DrawPosition KAGLayer::offsetDrawOrigin(const DrawPosition& position) const
         origin[0] += drawoffsetx_;
         origin[1] += drawoffsety_;
         origin[2] += drawoffsetz_;
+        origin[0] += shakeoffsetx_;
+        origin[1] += shakeoffsety_;
         if (shake_) {
             origin[0] += static_cast<float>(shakedx_);
             origin[1] += static_cast<float>(shakedy_);
@@ -249,6 +249,7 @@ void KAGLayer::drawBlur(const DrawPosition& origin, const ColorMatrix& matrix)
         mesh->uniforms.blurMix = blurmix_;
         mesh->uniforms.blurLevel = blurlevel_;
         mesh->uniforms.blurTarget = blurtarget_;
+        mesh->uniforms.blurKind = blurkind_;
     }
     drawMeshes("blur", used, origin, color_, 0);
 }

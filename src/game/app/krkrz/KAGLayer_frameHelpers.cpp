@@ -88,7 +88,7 @@ void KAGLayer::drawDefocus(float level, std::int32_t blurLevel, float displaceme
 {
     DrawPosition position{0.0f, 0.0f, 0.0f};
     if (nooffset_ == 0) {
-        position = {drawoffsetx_, drawoffsety_, drawoffsetz_};
+        position = {drawoffsetx_ + shakeoffsetx_, drawoffsety_ + shakeoffsety_, drawoffsetz_};
         if (shake_) {
             position[0] += static_cast<float>(shakedx_);
             position[1] += static_cast<float>(shakedy_);

@@ -169,12 +169,12 @@ void setQuakeOffsets(std::int32_t x, std::int32_t y)
 
 bool blurTransition()
 {
-    return moduleState().stage.blurTransition != 0;
+    return moduleState().stage.blurColorBlend != 0;
 }
 
 void setBlurTransition(bool on)
 {
-    moduleState().stage.blurTransition = on ? 1 : 0;
+    moduleState().stage.blurColorBlend = on ? 1 : 0;
 }
 
 std::uint8_t drawMode()

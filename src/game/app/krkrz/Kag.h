@@ -14,8 +14,8 @@
 // Kag_layers.cpp (layer access, KagLayers.h; the layer sweeps of the stage
 // resets and the play mode below) | Kag_textWindow.cpp (the message window)
 // | Kag_buttons.cpp (pause, auto play, pointer buttons) |
-// Kag_transitions.cpp (stage transitions). The draws of a frame are in
-// KagDraw.h.
+// Kag_transitions.cpp (stage transitions) | Kag_quake.cpp (quake and shock)
+// | Kag_blur.cpp (blur). The draws of a frame are in KagDraw.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +25,8 @@ namespace mirel::app::krkrz {
 
 class ComponentTexture;
 class KAGFlowLogger;
+class KAGTransBlur;
+class KAGTransQuake;
 class KAGTextConfig;
 class KagScenario;
 class KAGLayer;
@@ -140,8 +142,8 @@ void removeSuperposeLayers(std::int32_t page);
 
 // ---- Stage values that the layers' frame update and drawing read ----
 
-// Stand-in: the screen quake, the blur and the text layer set the values
-// below; until they exist they are set by hand.
+// The quake (Kag_quake.cpp) and the blur (Kag_blur.cpp) write the values
+// below; the text layer's still plug in by hand.
 
 // True while a crossfade or a rule transition runs: a retired base layer
 // stays on screen until it ends.
@@ -152,7 +154,7 @@ std::int32_t quakeX();
 std::int32_t quakeY();
 void setQuakeOffsets(std::int32_t x, std::int32_t y);
 
-// Set while the blur transition asks the layers' blur path for the animated
+// The smudge tags' "colorblend": a blurred layer is drawn with its animated
 // colour matrix.
 bool blurTransition();
 void setBlurTransition(bool on);
@@ -196,6 +198,46 @@ void endRuleTransition();
 std::int32_t crossfadeStart();
 // Any of the rule transition, crossfade, wave or scroll runs.
 bool isTransitionRunning();
+
+// ---- Quake and shock (Kag_quake.cpp) ----
+
+// A quake of `time` ms (0: until stopped) with the amplitudes scaled from
+// the 600-high virtual screen; the layer `name` ("base" the base layer, may
+// be empty) stays still. Any quake in the animation list is dropped first.
+void startQuake(std::int32_t time, std::int32_t vmax, std::int32_t hmax, const std::string& name);
+// Ends the live quake at once; nothing without one.
+void stopQuake();
+// The quake started last while it is alive; null otherwise.
+std::shared_ptr<KAGTransQuake> currentQuake();
+// A damped sine shake of `duration` ms whose angle reaches `angle` at its
+// end; the image layer `ignore` keeps still; the switches widen the quads.
+void startShock(std::int32_t duration, float angle, std::int32_t ampX, std::int32_t ampY, const std::string& ignore,
+                bool useMargin, bool bottomMargin, bool sideMargin, bool topBottomMargin);
+// One shock step on the clock (the update's step loop); the end puts the
+// layers back.
+void stepShock();
+// The fore base layers moved by (x, y), their quads widened to cover the
+// edges in the play modes; the fore image layers (bars and the ignored one
+// left alone) the same by the margin switches.
+void shakeBaseLayers(float x, float y);
+void shakeImageLayers(float x, float y);
+
+// ---- Blur (Kag_blur.cpp) ----
+
+// A blur fading in over `duration` ms: per layer (`perLayer`) or over the
+// whole stage through a blur animation; `selector` 0 back, 1 fore, 2 all.
+void startBlur(std::int32_t selector, std::int32_t duration, std::int32_t level, bool perLayer, std::int32_t extra,
+               std::int32_t kind, bool colourBlend);
+// The blur values onto the layers and the whole-stage animation, run in
+// every iteration of the update's step loop.
+void updateBlur();
+// The whole-stage blur (replaces and releases the previous one); clearBlur
+// releases it.
+void setBlur(std::shared_ptr<KAGTransBlur> blur);
+void clearBlur();
+const std::shared_ptr<KAGTransBlur>& currentBlur();
+// The blur told to end at the next update (the stage reset's end).
+void endBlurAtOnce();
 
 // ---- Line watch and pointer buttons ----
 

@@ -34,7 +34,7 @@ std::int32_t drawOverlayLayers();
 // first call from the size and mode of the screen buffer not being drawn.
 void drawCapturedLayers(const std::vector<std::shared_ptr<KAGLayer>>& held);
 // Appends an animation that the game pass steps every frame until its
-// update answers false.
+// update answers non-zero.
 void addTransAnimation(std::shared_ptr<IKAGTransAnimation> animation);
 std::size_t transAnimationCount();
 

@@ -19,6 +19,7 @@ class ComponentTexture;
 class FramebufferObject;
 class IKAGTransAnimation;
 class JumpRequest;
+class KAGTransBlur;
 class KAGFlowLogger;
 class KAGFlowTracker;
 class KAGLayer;
@@ -72,7 +73,6 @@ struct KagStageState {
     std::uint8_t drawOptions = 0;
     float quakeX = 0.0f;
     float quakeY = 0.0f;
-    std::uint8_t blurTransition = 0;
     KAGLayer* displayTextLayer = nullptr;
     std::int32_t textDisplayMode = 0;
     std::int32_t glyphOpacity = 0;
@@ -157,6 +157,8 @@ struct KagModuleState {
     // The running screen quake (also in `animations`); while it lives the
     // game pass keeps the previous frame where the shifted layers leave gaps.
     std::weak_ptr<IKAGTransAnimation> quake;
+    // The whole-stage blur (also in `animations`); empty in per-layer mode.
+    std::shared_ptr<KAGTransBlur> blur;
 
     KagModuleState();
     ~KagModuleState();

@@ -132,7 +132,7 @@ void stepTransAnimations(KagModuleState& module)
     // Stepped over a copy: an animation may add another while it runs.
     const std::vector<std::shared_ptr<IKAGTransAnimation>> running = module.animations;
     for (const std::shared_ptr<IKAGTransAnimation>& animation : running) {
-        if (!animation->update()) {
+        if (animation->update() != 0) {
             std::erase(module.animations, animation);
         }
     }

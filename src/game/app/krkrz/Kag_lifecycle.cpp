@@ -85,8 +85,8 @@ std::int32_t initialize()
     module.requests = KagRequests();
     module.stage = KagStageState();
     module.stageCapture.reset();
-    // Stand-in: the whole-stage blur and the quake animation are released
-    // here once they exist.
+    clearBlur();
+    module.quake.reset();
 
     module.flowLogger = std::make_shared<KAGFlowLogger>();
     module.flowLogger->setEntries(playedSpecialScenarios());
@@ -124,7 +124,8 @@ void terminate()
     if (hadScenario) {
         KagSound::stopAllBgm();
     }
-    // Stand-in: the blur and the quake are released here once they exist.
+    clearBlur();
+    module.quake.reset();
     releaseFlowTracker();
     clearPendingScenarios();
     KAGService::instance().stateManager()->clearLayers();
@@ -166,15 +167,8 @@ void resetStage(bool full)
     }
 
     module.clock.fixedStep = 0;
-    // Stand-in: stopping the quake plugs in here.
-    stage.blurPage = 2;
-    stage.blurFadingIn = 0;
-    stage.blurFadingOut = 1;
-    stage.blurColorBlend = 0;
-    stage.blurDuration = 0;
-    stage.blurStart = module.clock.time;
-    stage.blurExtra = 0;
-    stage.blurKind = 0;
+    stopQuake();
+    endBlurAtOnce();
 
     resetColourConditions();
 

@@ -17,6 +17,7 @@
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
+#include "game/app/krkrz/KAGTransStage.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagModuleState.h"
@@ -163,8 +164,10 @@ void flipBaseLayer(bool keepEffects)
     }
     hold(base);
     setBaseLayer(base);
-    // Stand-in: the whole-stage blur (quake, shock and blur) plugs in here:
-    // once it exists, its `started_` is set so that it captures the stage.
+    // A whole-stage blur captures the stage from the first flip on.
+    if (const std::shared_ptr<KAGTransBlur>& blur = currentBlur()) {
+        blur->setStarted();
+    }
 }
 
 void startBaseTransition(std::int32_t time, std::int32_t type, bool keepEffects)

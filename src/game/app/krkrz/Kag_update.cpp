@@ -165,7 +165,8 @@ StepResult runStepLoop(KagModuleState& module)
         if (module.renderer != nullptr) {
             Renderer::unbindTargetBuffer();
         }
-        // Stand-in: the blur and shock updates plug in here.
+        updateBlur();
+        stepShock();
         endTimedTransitions(module.stage, module.clock.time);
 
         if (result < 0) {

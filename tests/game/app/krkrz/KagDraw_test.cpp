@@ -43,7 +43,7 @@ using krkrz::Renderer;
 class CountedAnimation : public krkrz::IKAGTransAnimation {
 public:
     explicit CountedAnimation(int steps) : steps_(steps) {}
-    bool update() override { return ++calls < steps_; }
+    std::int32_t update() override { return ++calls < steps_ ? 0 : 1; }
     int calls = 0;
 
 private:

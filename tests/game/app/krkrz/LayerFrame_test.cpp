@@ -549,8 +549,12 @@ TEST_F(LayerFrame, TVOffRunsThroughTheLayerAndIsDroppedAtItsEnd)
     layer->startTVOff(0, {});
     ASSERT_TRUE(frameAt(*layer, 500));
     EXPECT_EQ(lastDraw().shader, "stretch");
-    EXPECT_NEAR(lastDraw().uniforms.stretchRect[1], 0.25f, 1e-6);
+    // Half way the switch-off has narrowed the picture to a line a quarter high.
+    EXPECT_NEAR(lastDraw().uniforms.stretchRect[1], 0.375f, 1e-6);
+    EXPECT_NEAR(lastDraw().uniforms.stretchRect[3], 0.625f, 1e-6);
     ASSERT_TRUE(frameAt(*layer, 1000));
+    EXPECT_NE(layer->transanim_, nullptr) << "dropped only once the time is past";
+    ASSERT_TRUE(frameAt(*layer, 1001));
     EXPECT_EQ(layer->transanim_, nullptr);
 }
 

@@ -11,16 +11,24 @@ set -euo pipefail
 dvtool=$1
 . "$(dirname "$0")/../check.sh"
 
-lines() { paste -sd'|'; }
+# The lines of a datetitle run joined by '|', with "|exit N" added when dvtool
+# fails; its log goes to $work/log.
+lines() {
+  local out status=0
+  out=$("$dvtool" game datetitle "$@" 2>"$work/log") || status=$?
+  out=$(printf '%s\n' "$out" | paste -sd'|')
+  [ "$status" = 0 ] || out="$out|exit $status"
+  printf '%s' "$out"
+}
 
-out=$("$dvtool" game datetitle --kind 0 --text 0731 --day -1 --speed 2 --dt 0.0625 --again 1 2>"$work/log" | lines)
+out=$(lines --kind 0 --text 0731 --day -1 --speed 2 --dt 0.0625 --again 1)
 expect "fast date title" "state 2 at 0.3125|phase 1 at 0.8125|phase 2 at 3.375|idle at 4.375" "$out"
 grep -q "cannot show date title" "$work/log" || fail "no 'cannot show date title' in the log: $(cat "$work/log")"
 
 expect "opening interlude" "state 2 at 0.75|phase 1 at 1.75|phase 2 at 5.5|idle at 6.5" \
-  "$("$dvtool" game datetitle --kind 1 --text mirel --dt 0.25 2>/dev/null | lines)"
+  "$(lines --kind 1 --text mirel --dt 0.25)"
 expect "epilogue waits for the scenario" "state 2 at 1|phase 1 at 2|phase 3 at 6|showing at 600" \
-  "$("$dvtool" game datetitle --kind 1 --text epilogue_in --day 2 --dt 0.5 2>/dev/null | lines)"
+  "$(lines --kind 1 --text epilogue_in --day 2 --dt 0.5)"
 
 for bad in "--text 0731" "--kind 0 --text 0731 --dt 0" "--kind 0 --text 0731 --speed x" "--kind 0 --text"; do
   status=0

@@ -10,7 +10,14 @@ set -euo pipefail
 dvtool=$1
 . "$(dirname "$0")/../check.sh"
 
-lines() { "$dvtool" game "$@" 2>>"$work/err.log" | paste -sd'|'; }
+# The output lines joined by '|', with "|exit N" added when dvtool fails.
+lines() {
+  local out status=0
+  out=$("$dvtool" game "$@" 2>>"$work/err.log") || status=$?
+  out=$(printf '%s\n' "$out" | paste -sd'|')
+  [ "$status" = 0 ] || out="$out|exit $status"
+  printf '%s' "$out"
+}
 
 expect "playctl with soundflag 4" \
   "AUTO icon2 1 1|AUTO icon3 1.3 1.3|FAST icon0 1 1|AUTO icon3 1.3 1.3|PAUSED icon3 1 1|AUTO icon3 1.3 1.3|NORMAL icon5 1 1|AUTO icon4 2 2|REWIND icon1 1 1|AUTO icon4 2 2|NORMAL icon5 1 1" \

@@ -247,6 +247,8 @@ TEST_F(PlayController, TransitionTable)
         {"rewind stop", rewindFromAuto, stop, StoryPlayController::AUTO, true, false, false},
         {"rewind leave", rewindFromAuto, leaveRewind, StoryPlayController::AUTO, true, false, true},
         {"rewind pause", rewindFromAuto, pause, StoryPlayController::PAUSED, false, false, false},
+        {"rewind fast on", rewindFromAuto, fastOn, StoryPlayController::REWIND, false, false, true},
+        {"normal fast off", normal, fastOff, StoryPlayController::NORMAL, false, false, false},
         {"paused auto resume", pausedAuto, resume, StoryPlayController::AUTO, true, false, false},
         {"paused fast resume", pausedFast, resume, StoryPlayController::FAST, false, true, false},
         {"paused rewind resume", pausedRewind, resume, StoryPlayController::REWIND, false, false, true},

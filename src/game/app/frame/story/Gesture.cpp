@@ -50,8 +50,9 @@ void Gesture::onTouchMove(std::int32_t x, std::int32_t y)
     }
     lastX = x;
     lastY = y;
-    const std::int32_t dx = startX - x;
-    const std::int32_t dy = startY - y;
+    // In 64 bits: coordinates far off the window must not overflow.
+    const std::int64_t dx = static_cast<std::int64_t>(startX) - x;
+    const std::int64_t dy = static_cast<std::int64_t>(startY) - y;
     if (dx * dx + dy * dy <= kMoveRadiusSquared) {
         return;
     }

@@ -88,6 +88,11 @@ void StoryPlayController::setFastMode(bool on)
     if (on && fastRefused()) {
         return;
     }
+    // The table's own guards first: fast starts only from NORMAL or AUTO and
+    // ends only from FAST, so the sounds and the fast flag follow the mode.
+    if (on ? mode_ != NORMAL && mode_ != AUTO : mode_ != FAST) {
+        return;
+    }
     if (on) {
         stopVoicesAndEffects();
     }

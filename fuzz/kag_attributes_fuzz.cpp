@@ -8,6 +8,7 @@
 // formed only for a name that stays below the resource root, a speaker
 // picture name fits its 31 bytes without ending inside a character, and the
 // em-dash segments hold no more than the text's bytes.
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/KAGStoryTags.h"
 #include "game/app/krkrz/MagnifyOption.h"
 #include "game/app/loader/Loader.h"
 
@@ -125,6 +127,14 @@ void splitColumns(std::string_view text)
     check(bytes <= text.size());
 }
 
+// A colour's hexadecimal digits: -1 whenever the first byte is not one.
+void readHexNumber(std::string_view text)
+{
+    const std::int32_t value = mirel::app::krkrz::parseHexNumber(text);
+    const bool digitFirst = !text.empty() && std::isxdigit(static_cast<unsigned char>(text.front())) != 0;
+    check(digitFirst || value == -1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -135,5 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     makePath(input);
     nameSpeakerPicture(input);
     splitColumns(input);
+    readHexNumber(input);
     return 0;
 }

@@ -19,6 +19,7 @@
 
 #include "Command.h"
 #include "kag_dashes_commands.h"
+#include "kag_falldown_commands.h"
 #include "kag_frame_commands.h"
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
@@ -50,7 +51,7 @@ const Command kKag{"kag",
                    " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--fade-ms T,T...] [--golden PPM "
                    "[--tolerance T]] SCRIPT"
                    " | position --file F --page P --line L | label [--date] DAY ROUTE INDEX PAGE"
-                   " | load --data DIR JSON | dashes TEXT...",
+                   " | load --data DIR JSON | dashes TEXT... | falldown-split --height H|--width W --r R,...",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -147,6 +148,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagDashesCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagFalldownCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -9,7 +9,8 @@
 // picture name fits its 31 bytes without ending inside a character, and the
 // em-dash segments hold no more than the text's bytes; a TV-off colour
 // read from it keeps the closing kind's colour black and both kinds' alpha
-// alike.
+// alike; a colour's hexadecimal reading is -1 unless it starts with a digit.
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/KAGStoryTags.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/MagnifyOption.h"
 #include "game/app/loader/Loader.h"
@@ -141,6 +143,14 @@ void readTVOffColour(const std::string& value)
     }
 }
 
+// A colour's hexadecimal digits: -1 whenever the first byte is not one.
+void readHexNumber(std::string_view text)
+{
+    const std::int32_t value = mirel::app::krkrz::parseHexNumber(text);
+    const bool digitFirst = !text.empty() && std::isxdigit(static_cast<unsigned char>(text.front())) != 0;
+    check(digitFirst || value == -1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -152,5 +162,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nameSpeakerPicture(input);
     splitColumns(input);
     readTVOffColour(input);
+    readHexNumber(input);
     return 0;
 }

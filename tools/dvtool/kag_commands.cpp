@@ -20,6 +20,7 @@
 #include "Command.h"
 #include "kag_dashes_commands.h"
 #include "kag_effect_commands.h"
+#include "kag_falldown_commands.h"
 #include "kag_frame_commands.h"
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
@@ -52,7 +53,8 @@ const Command kKag{"kag",
                    "[--tolerance T]] SCRIPT"
                    " | position --file F --page P --line L | label [--date] DAY ROUTE INDEX PAGE"
                    " | load --data DIR JSON | dashes TEXT..."
-                   " | shock --time MS --count N --amp X,Y --at T,... | quake --height H --vmax V --hmax V",
+                   " | shock --time MS --count N --amp X,Y --at T,... | quake --height H --vmax V --hmax V"
+                   " | falldown-split --height H|--width W --r R,...",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -152,6 +154,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagEffectCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagFalldownCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

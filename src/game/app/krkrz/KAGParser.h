@@ -349,6 +349,13 @@ public:
     int tag_cm(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_date_title(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag__date_title(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Defocus, download and falldown (KAGStageTags_effects.cpp): "defocus"
+    // waits for its picture and then for every running defocus, "wfalldown"
+    // on the scenario clock for every falling layer; the others return 1.
+    int tag_defocus(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_download(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_falldown(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wfalldown(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry

@@ -51,6 +51,11 @@ constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"cm", &KagScenario::tag_cm},
     {"date_title", &KagScenario::tag_date_title},
     {"_date_title", &KagScenario::tag__date_title},
+    // Defocus, download and falldown.
+    {"defocus", &KagScenario::tag_defocus},
+    {"download", &KagScenario::tag_download},
+    {"falldown", &KagScenario::tag_falldown},
+    {"wfalldown", &KagScenario::tag_wfalldown},
 };
 // clang-format on
 
@@ -87,25 +92,32 @@ void setStageMonochromeMatrix(const std::array<float, 16>& matrix)
     monochromeMatrix() = matrix;
 }
 
-void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t pass)
+void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t mode)
 {
-    const float fraction = static_cast<float>(KagRandom::next()) / 32767.0f * 0.45f + 0.1f;
-    FalldownPiece cut = pieces[index];
+    splitFalldownPiece(pieces, index, mode, KagRandom::next());
+}
+
+void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t mode, std::int32_t r)
+{
+    const float fraction = static_cast<float>(r) / 32767.0f * 0.45f + 0.1f;
     FalldownPiece& kept = pieces[index];
-    if (pass % 2 == 0) {
-        const auto part = static_cast<std::int32_t>(static_cast<float>(kept.width) * fraction);
-        kept.width = part;
-        cut.x += part;
-        cut.width -= part;
+    FalldownPiece cut = kept;
+    if ((mode & 1) != 0) {
+        const auto side = static_cast<std::int32_t>(fraction * static_cast<float>(kept.height));
+        kept.height -= side;
+        cut.y = kept.y + kept.height;
+        cut.height = side;
     } else {
-        const auto part = static_cast<std::int32_t>(static_cast<float>(kept.height) * fraction);
-        kept.height = part;
-        cut.y += part;
-        cut.height -= part;
+        const auto side = static_cast<std::int32_t>(fraction * static_cast<float>(kept.width));
+        kept.width -= side;
+        cut.x = kept.x + kept.width;
+        cut.width = side;
     }
+    cut.startx = cut.x;
     cut.currenty = cut.y;
     cut.starttime = 0;
     cut.started = false;
+    // `kept` refers into the vector: the append comes last.
     pieces.push_back(cut);
 }
 

@@ -26,10 +26,14 @@ KagTagHandler stageTagHandler(std::string_view name);
 const std::array<float, 16>& stageMonochromeMatrix();
 void setStageMonochromeMatrix(const std::array<float, 16>& matrix);
 
-// Cuts `pieces[index]` at a random 0.1 to 0.55 of its width (even `pass`) or
-// height (odd); the piece keeps the first part and the rest is appended
-// (same limit, current y its y, start time 0, not started).
-void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t pass);
+// Cuts `pieces[index]` in two at a fraction f = r / 32767 x 0.45 + 0.1
+// (single precision, 0.1 to 0.55) of its height (odd `mode`) or width
+// (even): the cut, trunc(f x side), becomes a new piece appended at the
+// bottom or right end (same copied value, start x and current y its own
+// x and y, start time 0, not started) and the piece keeps the rest. The
+// first form draws r from the stage's generator (KagRandom).
+void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t mode);
+void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t mode, std::int32_t r);
 
 // What a composite stage tag expands into: each command is inserted behind
 // the previous one, the first behind the running command, so that they run

@@ -8,6 +8,7 @@
 // "cl_notrans", "ld_notrans" and "blackout" theirs, enough for the
 // background and preset tags' expansions; `hasTransitionAttributes`
 // already lives with the attribute readers (KAGAttributes.h).
+#include <cstdint>
 #include <string_view>
 
 #include "game/app/krkrz/KAGScenarioData.h"
@@ -24,5 +25,12 @@ KagTagHandler storyTagHandler(std::string_view name);
 // screen): its image centre, taken back from its last screen x into
 // virtual units, lies within 2 units of that x. False for any other key.
 bool isLayerAtPosition(std::string_view key, const KAGLayer& layer);
+
+// The value of the leading hexadecimal digits of `text` (either case), -1
+// when the first character is not one. Past eight digits only the last
+// eight count, as a 32-bit register keeps them.
+// Stand-in: the story tags' colour reader plugs in here; "falldown" reads
+// its "bgcolor" through it.
+std::int32_t parseHexNumber(std::string_view text);
 
 } // namespace mirel::app::krkrz

@@ -110,4 +110,25 @@ std::int32_t getBothAttribute(const KAGAttributeMap& attributes)
     return static_cast<std::int32_t>(std::min<long long>(std::strtoll(value, nullptr, 10), INT32_MAX));
 }
 
+std::uint32_t readLeadingHex(std::string_view text, std::size_t& digits)
+{
+    std::uint32_t value = 0;
+    digits = 0;
+    for (const char c : text) {
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<std::uint32_t>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        } else {
+            break;
+        }
+        value = (value << 4) | digit;
+        ++digits;
+    }
+    return value;
+}
+
 } // namespace mirel::app::krkrz

@@ -3,6 +3,7 @@
 // word, its name and its storage.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dravel/fw/timeline/TlKeyValueStore.h"
 
@@ -52,5 +53,10 @@ const char* getStringAttribute(const KAGAttributeMap& attributes, const char* ke
 // "both": 1 for "true", the value of a number that starts with a digit
 // (saturated), 0 for anything else or absence.
 std::int32_t getBothAttribute(const KAGAttributeMap& attributes);
+
+// The hexadecimal digits at the start of `text` as a number; past eight
+// digits the leading ones drop out, as colours hold 32 bits. `digits` gets
+// how many were read (0: the text does not start with one).
+std::uint32_t readLeadingHex(std::string_view text, std::size_t& digits);
 
 } // namespace mirel::app::krkrz

@@ -209,22 +209,8 @@ bool isLayerAtPosition(std::string_view key, const KAGLayer& layer)
 
 std::int32_t parseHexNumber(std::string_view text)
 {
-    std::uint32_t value = 0;
     std::size_t digits = 0;
-    for (const char c : text) {
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        } else {
-            break;
-        }
-        value = (value << 4) | digit;
-        ++digits;
-    }
+    const std::uint32_t value = readLeadingHex(text, digits);
     return digits == 0 ? -1 : static_cast<std::int32_t>(value);
 }
 

@@ -29,28 +29,6 @@ std::int32_t tvOffInteger(const KAGAttributeMap& attributes, const char* key, st
     return value != nullptr ? static_cast<std::int32_t>(std::strtol(value, nullptr, 10)) : fallback;
 }
 
-// The hexadecimal digits at the start of `text`; past eight digits the
-// leading ones drop out, as the colour holds 32 bits.
-std::uint32_t leadingHex(const char* text)
-{
-    std::uint32_t value = 0;
-    for (; *text != '\0'; ++text) {
-        const char c = *text;
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        } else {
-            break;
-        }
-        value = (value << 4) | digit;
-    }
-    return value;
-}
-
 std::int32_t axesOfMode(const char* mode)
 {
     const std::string_view text(mode);
@@ -89,7 +67,8 @@ std::uint32_t KAGTransTVOff::readColour(const KAGAttributeMap& attributes, std::
     if (kind == kTVOffSwitchOff) {
         const char* text = findAttribute(attributes, "color");
         if (text != nullptr && text[0] == '0' && text[1] == 'x') {
-            colour = leadingHex(text + 2) | kTVOffAlphaMask;
+            std::size_t digits = 0;
+            colour = readLeadingHex(text + 2, digits) | kTVOffAlphaMask;
         }
     }
     if (findAttribute(attributes, "bgopacity") != nullptr) {

@@ -152,6 +152,11 @@ public:
     bool touchLocked_ = false;
     // Set when the first opening movie ends; the story flow consumes it.
     bool movieExit_ = false;
+    // Set while a system cross-fade runs; the story frame's input handling
+    // tests it and "sys_crossfadein" clears it when the fade ends.
+    // Stand-in: the story frame's cross-fade start plugs in here; until it
+    // exists nothing sets the flag.
+    bool crossfading_ = false;
     // 1, or 2 to the power "resolution_divide" (the debug configuration).
     std::uint8_t resolutionDivisor_ = 1;
 

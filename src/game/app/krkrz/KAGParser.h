@@ -356,6 +356,15 @@ public:
     int tag_download(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_falldown(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_wfalldown(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Display-mode tags (KAGStageTags_display.cpp): "setframebufmode" waits
+    // until the game pass has applied its mode, "sys_crossfadein" until the
+    // system cross-fade has faded out; the others return 1.
+    int tag_fixedframemode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setmirelmode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setondrelmode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setblendmode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setframebufmode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_sys_crossfadein(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
@@ -435,6 +444,8 @@ private:
     std::int32_t stepcount_ = 0;
     std::int32_t stepcount_seen_ = 0;
     DemoTimers demotimers_;
+    // "sys_crossfadein": the clock at its first call, 0 between cross-fades.
+    std::int32_t crossfadestart_ = 0;
 
     // Buttons, links, movies, date titles, recent voices.
     // Date title step 0: whether to offer a save first.

@@ -56,6 +56,13 @@ constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"download", &KagScenario::tag_download},
     {"falldown", &KagScenario::tag_falldown},
     {"wfalldown", &KagScenario::tag_wfalldown},
+    // Display, blend, framebuffer and fixed-step modes; system cross-fade.
+    {"fixedframemode", &KagScenario::tag_fixedframemode},
+    {"setmirelmode", &KagScenario::tag_setmirelmode},
+    {"setondrelmode", &KagScenario::tag_setondrelmode},
+    {"setblendmode", &KagScenario::tag_setblendmode},
+    {"setframebufmode", &KagScenario::tag_setframebufmode},
+    {"sys_crossfadein", &KagScenario::tag_sys_crossfadein},
 };
 // clang-format on
 

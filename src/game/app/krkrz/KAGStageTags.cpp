@@ -56,6 +56,11 @@ constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"download", &KagScenario::tag_download},
     {"falldown", &KagScenario::tag_falldown},
     {"wfalldown", &KagScenario::tag_wfalldown},
+    // Flash and flicker.
+    {"flushcombo", &KagScenario::tag_flushcombo},
+    {"flushin", &KagScenario::tag_flushin},
+    {"flushout", &KagScenario::tag_flushout},
+    {"flicker", &KagScenario::tag_flicker},
 };
 // clang-format on
 

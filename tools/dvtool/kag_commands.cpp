@@ -21,6 +21,7 @@
 #include "kag_dashes_commands.h"
 #include "kag_effect_commands.h"
 #include "kag_falldown_commands.h"
+#include "kag_flash_commands.h"
 #include "kag_frame_commands.h"
 #include "kag_flow_commands.h"
 #include "kag_layer_commands.h"
@@ -54,7 +55,8 @@ const Command kKag{"kag",
                    " | position --file F --page P --line L | label [--date] DAY ROUTE INDEX PAGE"
                    " | load --data DIR JSON | dashes TEXT..."
                    " | shock --time MS --count N --amp X,Y --at T,... | quake --height H --vmax V --hmax V"
-                   " | falldown-split --height H|--width W --r R,...",
+                   " | falldown-split --height H|--width W --r R,..."
+                   " | flash --time MS [--repeat N] [--inonly] --at E,...",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -157,6 +159,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagFalldownCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagFlashCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -365,6 +365,13 @@ public:
     int tag_setblendmode(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_setframebufmode(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_sys_crossfadein(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Flash and flicker (KAGStageTags_flash.cpp): the pulses and fades run
+    // until their time is over; "flicker" inserts "flushcombo" commands and
+    // returns 1.
+    int tag_flushcombo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_flushin(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_flushout(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_flicker(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry

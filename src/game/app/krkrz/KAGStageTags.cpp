@@ -63,6 +63,11 @@ constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"setblendmode", &KagScenario::tag_setblendmode},
     {"setframebufmode", &KagScenario::tag_setframebufmode},
     {"sys_crossfadein", &KagScenario::tag_sys_crossfadein},
+    // Flash and flicker.
+    {"flushcombo", &KagScenario::tag_flushcombo},
+    {"flushin", &KagScenario::tag_flushin},
+    {"flushout", &KagScenario::tag_flushout},
+    {"flicker", &KagScenario::tag_flicker},
 };
 // clang-format on
 

@@ -372,6 +372,20 @@ public:
     int tag_flushin(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_flushout(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_flicker(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Haze and heart tone (KAGStageTags_haze.cpp): "whaze" waits while any
+    // haze runs, "whearttone" while any heart tone beats; the others act
+    // at once or insert the commands that do the work, and return 1.
+    int tag_haze(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__haze(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_stophaze(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_clearhaze(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_whaze(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_haze_back(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_hazeTrans(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_retainHaze(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_hearttone(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_whearttone(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_hearttonecombo(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry

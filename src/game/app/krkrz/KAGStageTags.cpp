@@ -68,6 +68,18 @@ constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"flushin", &KagScenario::tag_flushin},
     {"flushout", &KagScenario::tag_flushout},
     {"flicker", &KagScenario::tag_flicker},
+    // Haze and heart tone.
+    {"haze", &KagScenario::tag_haze},
+    {"_haze", &KagScenario::tag__haze},
+    {"stophaze", &KagScenario::tag_stophaze},
+    {"clearhaze", &KagScenario::tag_clearhaze},
+    {"whaze", &KagScenario::tag_whaze},
+    {"haze_back", &KagScenario::tag_haze_back},
+    {"hazeTrans", &KagScenario::tag_hazeTrans},
+    {"retainHaze", &KagScenario::tag_retainHaze},
+    {"hearttone", &KagScenario::tag_hearttone},
+    {"whearttone", &KagScenario::tag_whearttone},
+    {"hearttonecombo", &KagScenario::tag_hearttonecombo},
 };
 // clang-format on
 

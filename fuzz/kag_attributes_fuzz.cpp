@@ -9,7 +9,9 @@
 // picture name fits its 31 bytes without ending inside a character, and the
 // em-dash segments hold no more than the text's bytes; a TV-off colour
 // read from it keeps the closing kind's colour black and both kinds' alpha
-// alike; a colour's hexadecimal reading is -1 unless it starts with a digit.
+// alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
+// a free colour matrix read from it keeps the identity's alpha floats.
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStoryTags.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/MagnifyOption.h"
@@ -151,6 +154,17 @@ void readHexNumber(std::string_view text)
     check(digitFirst || value == -1);
 }
 
+// A free colour matrix: only the colour floats come from the text, so
+// every group's alpha float stays the identity's, and text without a group
+// leaves the identity.
+void readFreeColourMatrix(std::string_view text)
+{
+    const std::array<float, 16> matrix = mirel::app::krkrz::parseFreeColorMatrix(text);
+    check(matrix[3] == 0 && matrix[7] == 0 && matrix[11] == 0 && matrix[15] == 1);
+    const std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    check(text.find('(') != std::string_view::npos || matrix == identity);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -163,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     splitColumns(input);
     readTVOffColour(input);
     readHexNumber(input);
+    readFreeColourMatrix(input);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "Command.h"
 #include "kag_dashes_commands.h"
 #include "kag_effect_commands.h"
+#include "kag_condition_commands.h"
 #include "kag_falldown_commands.h"
 #include "kag_flash_commands.h"
 #include "kag_frame_commands.h"
@@ -56,7 +57,8 @@ const Command kKag{"kag",
                    " | load --data DIR JSON | dashes TEXT..."
                    " | shock --time MS --count N --amp X,Y --at T,... | quake --height H --vmax V --hmax V"
                    " | falldown-split --height H|--width W --r R,..."
-                   " | flash --time MS [--repeat N] [--inonly] --at E,...",
+                   " | flash --time MS [--repeat N] [--inonly] --at E,..."
+                   " | condition [--play-mode] 'TAG attrs'",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -80,7 +82,10 @@ const Command kKag{"kag",
                    "a crossfade's start; "
                    "position: the script position document a save stores; label: a save's position label; "
                    "load: restores a script position over a data folder and prints \"landed <file> line <line>\"; "
-                   "dashes: the segments \"(text,count)\" of each TEXT split at em dashes, or \"none\"",
+                   "dashes: the segments \"(text,count)\" of each TEXT split at em dashes, or \"none\"; "
+                   "shock, quake: a shock's shake offsets at each time, a quake's amplitudes; falldown-split: where a "
+                   "falling piece is cut for each random draw; flash: the flash layer's opacity at each elapsed time of "
+                   "a pulse; condition: the sixteen floats of the colour matrix one colour tag sets",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -162,6 +167,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagFlashCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagConditionCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -386,6 +386,23 @@ public:
     int tag_hearttone(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_whearttone(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_hearttonecombo(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Colour conditions (KAGStageTags_colour.cpp): each handler names its
+    // condition and runs the shared worker once, at elapsed 0; all return 1.
+    int tag_nega(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_monocro(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_red(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_greenT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_blue(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_sepia(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_darken(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_darkenoff(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_contrast(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_contrastoff(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setcondition(KagExecContext* context, ScenarioData* data, int elapsed);
+    int applyColorCondition(KagExecContext* context, ScenarioData* data, int elapsed);
+    int runColorTag(KagExecContext* context, ScenarioData* data, int elapsed, const char* condition);
+    // The stage redrawn as a page transition (800 ms without "time").
+    int tag_redraw(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry

@@ -80,6 +80,18 @@ constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"hearttone", &KagScenario::tag_hearttone},
     {"whearttone", &KagScenario::tag_whearttone},
     {"hearttonecombo", &KagScenario::tag_hearttonecombo},
+    // Colour conditions.
+    {"nega", &KagScenario::tag_nega},
+    {"monocro", &KagScenario::tag_monocro},
+    {"red", &KagScenario::tag_red},
+    {"greenT", &KagScenario::tag_greenT},
+    {"blue", &KagScenario::tag_blue},
+    {"sepia", &KagScenario::tag_sepia},
+    {"darken", &KagScenario::tag_darken},
+    {"darkenoff", &KagScenario::tag_darkenoff},
+    {"contrast", &KagScenario::tag_contrast},
+    {"contrastoff", &KagScenario::tag_contrastoff},
+    {"setcondition", &KagScenario::tag_setcondition},
 };
 // clang-format on
 

@@ -41,4 +41,11 @@ void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, s
 // (KAGStageTags_background.cpp).
 void insertCommandsBehind(KagExecContext& context, std::initializer_list<const ScenarioData*> commands);
 
+// The free colour matrix of a "color" text such as "(1,0,0)(0,0.5,0)(0,0,0.5)":
+// the identity with the first three floats of groups 1 to 4 taken from the
+// parenthesised groups in turn (empty parts keep the float); one group stands
+// for the first three; a group over 1023 characters is skipped with a warning
+// (KAGStageTags_colour.cpp).
+std::array<float, 16> parseFreeColorMatrix(std::string_view text);
+
 } // namespace mirel::app::krkrz

@@ -31,13 +31,15 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"p", &KagScenario::tag_p},
     {"_label", &KagScenario::tag__label},
     // Stand-in: the story tags' text window, layer and blackout handling
-    // plugs in here; these least forms serve the background tags.
+    // plugs in here; these least forms serve the background tags, and
+    // "redraw" the colour tags.
     {"textoff", &KagScenario::tag_textoff},
     {"texton", &KagScenario::tag_texton},
     {"cl_notrans", &KagScenario::tag_cl_notrans},
     {"ld_notrans", &KagScenario::tag_ld_notrans},
     {"blackout", &KagScenario::tag_blackout},
     {"transex_w", &KagScenario::tag_transex_w},
+    {"redraw", &KagScenario::tag_redraw},
 };
 
 constexpr const char* kUndefinedStoryTag = "undefined";
@@ -194,6 +196,16 @@ int KagScenario::tag_blackout(KagExecContext* context, ScenarioData* data, int e
 {
     data->mutableAttributes().insert_or_assign("file", "black");
     return tag_fadein(context, data, elapsed);
+}
+
+// Stand-in: the story tags' redraw plugs in here: the colour tags' change
+// shown as a page transition, 800 ms unless the command gives "time".
+int KagScenario::tag_redraw(KagExecContext* context, ScenarioData* data, int elapsed)
+{
+    if (findAttribute(data->attributes(), "time") == nullptr) {
+        data->mutableAttributes().insert_or_assign("time", "800");
+    }
+    return tag_transex_w(context, data, elapsed);
 }
 
 bool isLayerAtPosition(std::string_view key, const KAGLayer& layer)

@@ -315,6 +315,8 @@ public:
     std::unique_ptr<FramebufferObject> noisebuffer_;
     // Haze.
     std::int32_t hazestate_ = 0;
+    // Set by "retainHaze" on the running haze it keeps.
+    std::uint8_t hazeretain_ = 0;
     float hazelevel_ = 0.0f;
     std::int32_t hazeintime_ = 0;
     std::int32_t hazeholdtime_ = 0;

@@ -247,7 +247,7 @@ int KagScenario::tag_retainHaze(KagExecContext* context, ScenarioData* data, int
     if (running == nullptr) {
         return tag_haze(context, data, elapsed);
     }
-    // The layer keeps no retain flag yet: a running haze is left as it is.
+    running->hazeretain_ = 1;
     return 1;
 }
 

@@ -233,6 +233,7 @@ TEST_F(HazeTags, RetainHazeOnlyInPlayMode)
     startHaze(*running, 2, 1.0f);
     EXPECT_TRUE(inserted("retainHaze", {{"layer", "0"}}).empty());
     EXPECT_EQ(running->hazestart_, kStart) << "the running haze is kept";
+    EXPECT_EQ(running->hazeretain_, 1) << "and marked retained";
 }
 
 TEST_F(HeartToneTags, SoundByPeriod)

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
-#include "dravel/fw/util/EnginePaths.h"
-#include "dravel/fw/util/Language.h"
+#include "InstalledUiconst.h"
 #include "game/app/frame/story/DateTitleController.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/krkrz/KAGParser.h"
@@ -26,40 +25,13 @@ using mirel::app::frame::story::DateTitleController;
 using mirel::app::gamedata::ResidentEpk;
 using mirel::app::krkrz::KagScenario;
 using mirel::app::menu::MenuStory;
-namespace EnginePaths = dravel::fw::util::EnginePaths;
 namespace Kag = mirel::app::krkrz::Kag;
 
 // The sealed table that makes "ing_daytitle_time" 8 and
 // "ing_interlude_end_time" 3, as the resident UICONST for one scope.
-class InstalledHoldTimes {
+class InstalledHoldTimes : public dravel::test::InstalledUiconst {
 public:
-    InstalledHoldTimes()
-        : previousDirectory_(EnginePaths::dataDirectory()), previousLanguage_(dravel::fw::getLanguage())
-    {
-        EnginePaths::setDataDirectory(DRAVEL_UICONST_DATETITLE_DIR);
-        loadResult_ = resident_.loadEpk("uiconst", resident_.packs().uiconst, {});
-        ResidentEpk::setInstance(&resident_);
-    }
-    ~InstalledHoldTimes()
-    {
-        ResidentEpk::setInstance(nullptr);
-        if (previousDirectory_.empty()) {
-            EnginePaths::clearDataDirectory();
-        } else {
-            EnginePaths::setDataDirectory(previousDirectory_);
-        }
-        dravel::fw::setLanguage(previousLanguage_);
-    }
-    InstalledHoldTimes(const InstalledHoldTimes&) = delete;
-    InstalledHoldTimes& operator=(const InstalledHoldTimes&) = delete;
-
-    std::int32_t loadResult() const { return loadResult_; }
-
-private:
-    std::string previousDirectory_;
-    std::int32_t previousLanguage_;
-    ResidentEpk resident_;
-    std::int32_t loadResult_ = 0;
+    InstalledHoldTimes() : dravel::test::InstalledUiconst(DRAVEL_UICONST_DATETITLE_DIR) {}
 };
 
 // A scenario the title asks about its wait, running for one scope.

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "InstalledUiconst.h"
 #include "ScopedLanguage.h"
 #include "TempDir.h"
 #include "TestRootFrame.h"
-#include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/Language.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/ResidentEpk.h"
@@ -28,39 +28,15 @@ namespace game_data_config_test {
 
 using mirel::app::gamedata::ResidentEpk;
 using mirel::app::gamedata::cmn::GameDataConfig;
-namespace EnginePaths = dravel::fw::util::EnginePaths;
 
 // One of the sealed UICONST folders ("rows" or "no_rows") as the resident
-// table for one test; the data directory and the language are put back.
-class InstalledUiconst {
+// table for one test.
+class InstalledUiconst : public dravel::test::InstalledUiconst {
 public:
     explicit InstalledUiconst(const std::string& folder)
-        : previousDirectory_(EnginePaths::dataDirectory()), previousLanguage_(dravel::fw::getLanguage())
+        : dravel::test::InstalledUiconst(std::string(DRAVEL_UICONST_SETTINGS_DIR) + "/" + folder)
     {
-        EnginePaths::setDataDirectory(std::string(DRAVEL_UICONST_SETTINGS_DIR) + "/" + folder);
-        loadResult_ = resident_.loadEpk("uiconst", resident_.packs().uiconst, {});
-        ResidentEpk::setInstance(&resident_);
     }
-    ~InstalledUiconst()
-    {
-        ResidentEpk::setInstance(nullptr);
-        if (previousDirectory_.empty()) {
-            EnginePaths::clearDataDirectory();
-        } else {
-            EnginePaths::setDataDirectory(previousDirectory_);
-        }
-        dravel::fw::setLanguage(previousLanguage_);
-    }
-    InstalledUiconst(const InstalledUiconst&) = delete;
-    InstalledUiconst& operator=(const InstalledUiconst&) = delete;
-
-    std::int32_t loadResult() const { return loadResult_; }
-
-private:
-    std::string previousDirectory_;
-    std::int32_t previousLanguage_;
-    ResidentEpk resident_;
-    std::int32_t loadResult_ = 0;
 };
 
 // Stands in for the media library's sound manager and keeps every call.

@@ -89,6 +89,12 @@ void stopAllLoopSe()
     stopEach(lists().looping);
 }
 
+bool isVoicePlaying()
+{
+    return std::any_of(lists().voices.begin(), lists().voices.end(),
+                       [](const Entry& entry) { return entry.sound != nullptr && entry.active; });
+}
+
 void stop(Entry& entry)
 {
     if (entry.sound != nullptr) {

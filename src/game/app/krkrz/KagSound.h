@@ -62,6 +62,8 @@ void stopAllBgm();
 void stopAllVoices();
 void stopAllSe();
 void stopAllLoopSe();
+// True when some voice entry's sound is still active.
+bool isVoicePlaying();
 // Stops one entry's sound object, when it has one.
 void stop(Entry& entry);
 

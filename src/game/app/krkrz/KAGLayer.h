@@ -237,7 +237,8 @@ public:
     void startPrick(std::int32_t duration, std::int32_t maxSize, bool capture);
     void endPrick();
     // "time" ms (100 when absent).
-    void startDash(const KagExecContext* context, const KAGAttributeMap& attributes, std::int32_t extra);
+    void startDash(const KagExecContext* context, const KAGAttributeMap& attributes,
+                   std::vector<std::shared_ptr<KAGLayer>> companions = {});
     // "time" ms (1000 when absent); modes 0 to 2 only.
     void startTVOff(std::int32_t mode, const KAGAttributeMap& attributes);
     // Drops the second mesh (true when there were exactly two) and the dash.

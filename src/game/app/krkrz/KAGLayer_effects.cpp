@@ -135,12 +135,13 @@ void KAGLayer::endPrick()
     prickbuffer_.reset();
 }
 
-void KAGLayer::startDash(const KagExecContext* context, const KAGAttributeMap& attributes, std::int32_t extra)
+void KAGLayer::startDash(const KagExecContext* context, const KAGAttributeMap& attributes,
+                         std::vector<std::shared_ptr<KAGLayer>> companions)
 {
-    // The renderer's dash reads the context and the extra value; the
+    // The renderer's dash reads the context and the companions; the
     // stand-in dash needs only its timing.
     (void)context;
-    (void)extra;
+    (void)companions;
     const std::int32_t duration = readInteger(attributes, "time", kDefaultDashTime);
     dash_.reset();
     dash_ = std::make_unique<KAGTransDash>(*this, Kag::now(), duration);

@@ -146,13 +146,13 @@ TEST_F(LayerEffects, DashAndTVOffTimesAndRelease)
 {
     auto layer = pictureLayer("0");
     Kag::setNow(40);
-    layer->startDash(nullptr, {}, 0);
+    layer->startDash(nullptr, {});
     ASSERT_NE(layer->dash_, nullptr);
     EXPECT_EQ(layer->dash_->duration(), 100);
     EXPECT_EQ(layer->dash_->start(), 40);
     EXPECT_EQ(layer->nooffset_, 1);
     EXPECT_EQ(layer->meshes().size(), 2u);
-    layer->startDash(nullptr, {{"time", "350"}}, 0);
+    layer->startDash(nullptr, {{"time", "350"}});
     EXPECT_EQ(layer->dash_->duration(), 350);
     EXPECT_EQ(layer->nooffset_, 1) << "the replaced dash lowered its raise";
     EXPECT_EQ(layer->transattrs_.at("time"), "350");

@@ -621,7 +621,7 @@ TEST_F(LayerFrame, NoAllocationPerFrame)
             layer->blurlevel_ = 2;
             break;
         case 7:
-            layer->startDash(nullptr, {}, 0);
+            layer->startDash(nullptr, {});
             break;
         default:
             break;

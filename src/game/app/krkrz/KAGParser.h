@@ -36,6 +36,9 @@ class ScenarioSpan;
 class SubSchedule;
 class KAGLayer;
 class JumpRequest;
+namespace KagSound {
+class StorySound;
+}
 
 // Sizes of the tokenisers' items in bytes: a token, label, key, bare value,
 // text run or inline tag body keeps at most kMaxKagItem bytes, a quoted value
@@ -338,6 +341,9 @@ public:
     // 1 from the start of a movie's playback to its end.
     bool movieShown() const { return movieshown_ != 0; }
     const std::list<RecentVoice>& recentVoices() const { return recentvoices_; }
+    // The "se" tag's sound being prepared (empty between commands) and its
+    // step (0, or 1 while it waits for the data).
+    const std::shared_ptr<KagSound::StorySound>& seObject() const { return seobject_; }
 
     int tag_button(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_locate(KagExecContext* context, ScenarioData* data, int elapsed);
@@ -504,6 +510,8 @@ private:
     std::uint8_t movieshown_ = 0;
     std::uint8_t savedtextvisible_ = 0;
     std::list<RecentVoice> recentvoices_;
+    std::shared_ptr<KagSound::StorySound> seobject_;
+    std::int32_t sestep_ = 0;
 };
 
 } // namespace mirel::app::krkrz

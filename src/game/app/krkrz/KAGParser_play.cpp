@@ -234,7 +234,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
         if (result == 2) {
             return StoryFrameState::instance().spanTwoEndsScript ? 1 : 0;
         }
-        KagSound::purgeStoppedSounds(now);
+        KagSound::sweep(now);
         if (pollJumpWaitStep()) {
             return 0;
         }

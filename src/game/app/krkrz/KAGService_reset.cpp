@@ -114,11 +114,13 @@ void KAGService::resetLoopSounds(const JumpInfo* jump)
     if (!musicComes) {
         KagSound::stopAllBgm();
     }
-    std::erase_if(KagSound::loopingEffects(), [&kept](KagSound::Entry& entry) {
+    std::erase_if(KagSound::loopSeList(), [&kept](KagSound::NamedSoundEntry& entry) {
         if (std::find(kept.begin(), kept.end(), HashedName(entry.name)) != kept.end()) {
             return false;
         }
-        KagSound::stop(entry);
+        if (entry.sound != nullptr) {
+            entry.sound->stop(0.0f);
+        }
         return true;
     });
 }

@@ -22,6 +22,7 @@
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/KAGTrackBuilder.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "orlet/OlLogger.h"
 
@@ -313,8 +314,7 @@ void buildTagTable()
     for (const char* name : kTextFlowTags) {
         tables.textFlow[name] = 0;
     }
-    // Stand-in: the sound tags' lists of one-shot and looping sound effects
-    // are reserved here (32 and 8 entries) once the sound tags exist.
+    KagSound::reserveLists();
     tables.built = true;
 }
 

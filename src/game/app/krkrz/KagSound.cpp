@@ -1,18 +1,24 @@
 #include "game/app/krkrz/KagSound.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "dravel/fw/media/SoundObject.h"
+#include "game/app/krkrz/KAGLog.h"
+#include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/Kag.h"
 
 namespace mirel::app::krkrz::KagSound {
 namespace {
 
+constexpr std::int32_t kWarn = 300;
+constexpr std::size_t kSeReserve = 32;
+constexpr std::size_t kLoopSeReserve = 8;
+
 struct Lists {
-    std::map<std::string, Entry> bgm;
-    std::vector<Entry> voices;
-    std::vector<Entry> looping;
-    std::vector<Entry> effects;
+    std::map<std::string, SoundEntry> bgm;
+    std::map<std::string, SoundEntry> voices;
+    std::vector<NamedSoundEntry> effects;
+    std::vector<NamedSoundEntry> looping;
     bool bgmNonStop = false;
 };
 
@@ -22,98 +28,163 @@ Lists& lists()
     return sounds;
 }
 
-bool stopPassed(const Entry& entry, std::int32_t now)
+bool fadeExpired(const SoundEntry& entry, std::int32_t now)
 {
-    return entry.timedStop && entry.start + entry.duration < now;
+    return entry.fading && entry.fadeStart + entry.fadeDuration < now;
 }
 
-void stopEach(std::vector<Entry>& entries)
+bool activeAndPlaying(const StorySound& sound)
 {
-    for (Entry& entry : entries) {
-        stop(entry);
-    }
-    entries.clear();
+    return sound.isActive() && sound.isPlaying();
 }
 
 } // namespace
 
-std::map<std::string, Entry>& bgm()
+std::map<std::string, SoundEntry>& bgmMap()
 {
     return lists().bgm;
 }
 
-std::vector<Entry>& voices()
+std::map<std::string, SoundEntry>& voiceMap()
 {
     return lists().voices;
 }
 
-std::vector<Entry>& loopingEffects()
-{
-    return lists().looping;
-}
-
-std::vector<Entry>& effects()
+std::vector<NamedSoundEntry>& seList()
 {
     return lists().effects;
 }
 
-void purgeStoppedSounds(std::int32_t now)
+std::vector<NamedSoundEntry>& loopSeList()
 {
-    std::erase_if(lists().bgm, [now](const auto& item) { return stopPassed(item.second, now); });
-    std::erase_if(lists().looping, [now](const Entry& entry) { return stopPassed(entry, now); });
-    std::erase_if(lists().effects, [now](const Entry& entry) {
-        return !entry.active || (entry.ready && !entry.playing) || stopPassed(entry, now);
+    return lists().looping;
+}
+
+void reserveLists()
+{
+    lists().effects.reserve(kSeReserve);
+    lists().looping.reserve(kLoopSeReserve);
+}
+
+void sweep(std::int32_t now)
+{
+    for (auto item = lists().bgm.begin(); item != lists().bgm.end();) {
+        if (!fadeExpired(item->second, now)) {
+            ++item;
+            continue;
+        }
+        if (item->second.sound != nullptr) {
+            item->second.sound->stop(0.0f);
+        }
+        item = lists().bgm.erase(item);
+    }
+    std::erase_if(lists().looping, [now](NamedSoundEntry& entry) {
+        if (!fadeExpired(entry, now)) {
+            return false;
+        }
+        if (entry.sound != nullptr) {
+            entry.sound->stopImmediately();
+        }
+        return true;
+    });
+    std::erase_if(lists().effects, [now](NamedSoundEntry& entry) {
+        if (entry.sound == nullptr || !entry.sound->isActive()) {
+            return true;
+        }
+        if (fadeExpired(entry, now)) {
+            entry.sound->stopImmediately();
+            return true;
+        }
+        return entry.sound->isReady() && !entry.sound->isPlaying();
     });
 }
 
 void stopAllBgm()
 {
     for (auto& [name, entry] : lists().bgm) {
-        stop(entry);
+        if (entry.sound != nullptr) {
+            entry.sound->stop(0.0f);
+        }
     }
     lists().bgm.clear();
 }
 
 void stopAllVoices()
 {
-    stopEach(lists().voices);
+    for (auto& [name, entry] : lists().voices) {
+        if (entry.sound != nullptr) {
+            entry.sound->stopImmediately();
+        }
+    }
+    lists().voices.clear();
+}
+
+void stopAllSe(KagScenario* scenario)
+{
+    if (scenario != nullptr) {
+        if (const std::shared_ptr<StorySound>& preparing = scenario->seObject();
+            preparing != nullptr && activeAndPlaying(*preparing)) {
+            preparing->stop(0.0f);
+        }
+    }
+    for (NamedSoundEntry& entry : lists().effects) {
+        if (entry.sound != nullptr && activeAndPlaying(*entry.sound)) {
+            entry.sound->stop(0.0f);
+        }
+    }
+    lists().effects.clear();
 }
 
 void stopAllSe()
 {
-    stopEach(lists().effects);
+    stopAllSe(Kag::runningScenario().get());
 }
 
 void stopAllLoopSe()
 {
-    stopEach(lists().looping);
+    for (NamedSoundEntry& entry : lists().looping) {
+        if (entry.sound != nullptr) {
+            entry.sound->stop(0.0f);
+        }
+    }
+    lists().looping.clear();
 }
 
 bool isVoicePlaying()
 {
     return std::any_of(lists().voices.begin(), lists().voices.end(),
-                       [](const Entry& entry) { return entry.sound != nullptr && entry.active; });
+                       [](const auto& item) { return item.second.sound != nullptr && item.second.sound->isActive(); });
 }
 
-void stop(Entry& entry)
+std::vector<NamedSoundEntry*> findSeEntries(const std::string& fileName)
 {
-    if (entry.sound != nullptr) {
-        entry.sound->stop(0.0f);
+    std::vector<NamedSoundEntry*> found;
+    for (std::vector<NamedSoundEntry>* list : {&lists().looping, &lists().effects}) {
+        for (NamedSoundEntry& entry : *list) {
+            if (entry.name == fileName) {
+                found.push_back(&entry);
+            }
+        }
     }
+    return found;
 }
 
-std::shared_ptr<tvn::sound::SoundObject> findBgmByResourceName(const std::string& name)
+bool loadWaitTimedOut(const std::string& fileName, std::int32_t elapsed)
+{
+    if (elapsed <= kLoadTimeoutMs) {
+        return false;
+    }
+    kagLogV(kWarn, __FILE__, __LINE__, "sound wait timeout %s", fileName.c_str());
+    return true;
+}
+
+std::shared_ptr<StorySound> findBgmByResourceName(const std::string& name)
 {
     if (Kag::runningScenario() == nullptr) {
         return nullptr;
     }
-    for (const auto& item : lists().bgm) {
-        const Entry& entry = item.second;
-        if (entry.sound != nullptr && entry.name == name) {
-            return entry.sound;
-        }
-    }
-    return nullptr;
+    const auto found = lists().bgm.find(name);
+    return found == lists().bgm.end() ? nullptr : found->second.sound;
 }
 
 bool bgmNonStopMode()

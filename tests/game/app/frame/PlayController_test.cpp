@@ -22,6 +22,7 @@
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSound.h"
+#include "FakeStorySound.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 
 namespace dravel::test::playcontroller {
@@ -135,8 +136,8 @@ protected:
 TEST_F(PlayController, FastFromAutoRestoresAuto)
 {
     startAuto(1);
-    KagSound::voices().emplace_back("v01");
-    KagSound::effects().emplace_back("se01");
+    KagSound::voiceMap()["v01.fcd"].sound = dravel::test::fakeSound();
+    KagSound::seList().push_back(dravel::test::namedSound("se01.fcd"));
     menu_.clearCalls();
 
     controller().setFastMode(true);
@@ -144,8 +145,8 @@ TEST_F(PlayController, FastFromAutoRestoresAuto)
     EXPECT_EQ(controller().resumeMode(), StoryPlayController::AUTO);
     EXPECT_FALSE(Kag::autoPlay());
     EXPECT_TRUE(fastFlag());
-    EXPECT_TRUE(KagSound::voices().empty());
-    EXPECT_TRUE(KagSound::effects().empty());
+    EXPECT_TRUE(KagSound::voiceMap().empty());
+    EXPECT_TRUE(KagSound::seList().empty());
     EXPECT_FLOAT_EQ(appliedSpeed(5), 1.0f);
     // Auto play's stop shows icon 5, which fast mode replaces at once.
     EXPECT_EQ(menu_.calls(), (std::vector<std::string>{"control out_start", "hideStatusIcon", "showStatusIcon 5 1 1.5",
@@ -291,12 +292,12 @@ TEST_F(PlayController, FastModeGuards)
         markRead(true);
         Kag::setRunningScenario(scenario_);
         controller().setEnabled(true);
-        KagSound::voices().emplace_back("v01");
+        KagSound::voiceMap()["v01.fcd"].sound = dravel::test::fakeSound();
         c.arrange();
         controller().setFastMode(true);
         EXPECT_EQ(controller().mode(), StoryPlayController::NORMAL);
         EXPECT_FALSE(fastFlag());
-        EXPECT_EQ(KagSound::voices().size(), 1u) << "voices keep playing";
+        EXPECT_EQ(KagSound::voiceMap().size(), 1u) << "voices keep playing";
         KagSound::clearAll();
     }
 

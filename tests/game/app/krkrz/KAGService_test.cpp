@@ -15,6 +15,7 @@
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KagSound.h"
+#include "FakeStorySound.h"
 
 namespace dravel::test::kagservice {
 
@@ -149,7 +150,7 @@ TEST(KAGService, LaterLayerContextsGetResets)
 TEST(KAGService, ResetAllContextsLogsEachContext)
 {
     KagSound::clearAll();
-    KagSound::loopingEffects() = {{"rain.fcd"}};
+    KagSound::loopSeList() = {dravel::test::namedSound("rain.fcd")};
     KAGService::instance().setStoryMode(1);
     const auto manager = KAGService::instance().stateManager();
     manager->blendmode_ = 3;
@@ -162,7 +163,7 @@ TEST(KAGService, ResetAllContextsLogsEachContext)
     for (const char* name : {"title", "voice", "cond", "cine", "haze", "noiz", "move", "sp", "bm", "lf_0", "lb_4"}) {
         EXPECT_TRUE(sink.contains(std::string("[KAGService] -> context ") + name)) << name;
     }
-    EXPECT_TRUE(KagSound::loopingEffects().empty()) << "no jump: every looping effect stops";
+    EXPECT_TRUE(KagSound::loopSeList().empty()) << "no jump: every looping effect stops";
     EXPECT_EQ(manager->storymode_, 0);
     EXPECT_EQ(manager->blendmode_, 0);
     EXPECT_EQ(manager->getLayer("cinescoU", kForePage), nullptr);
@@ -190,8 +191,9 @@ TEST(KAGService, ResetLoopSoundsKeepsPathSe)
     for (const auto& item : cases) {
         SCOPED_TRACE(item.path.size());
         KagSound::clearAll();
-        KagSound::bgm()["theme.fcd"] = {"theme.fcd"};
-        KagSound::loopingEffects() = {{"wind.fcd"}, {"rain.fcd"}, {"fire.fcd"}};
+        KagSound::bgmMap()["theme.fcd"].sound = dravel::test::fakeSound();
+        KagSound::loopSeList() = {dravel::test::namedSound("wind.fcd"), dravel::test::namedSound("rain.fcd"),
+                                  dravel::test::namedSound("fire.fcd")};
         auto path = std::make_shared<JumpInfo::Path>();
         for (ScenarioSpan* span : item.path) {
             path->push_back(JumpInfo::Cursor(nullptr, span));
@@ -199,9 +201,9 @@ TEST(KAGService, ResetLoopSoundsKeepsPathSe)
         const JumpInfo jump(JumpInfo::Cursor(nullptr, text.get()), path);
         CapturingSink sink;
         KAGService::resetLoopSounds(&jump);
-        EXPECT_EQ(KagSound::bgm().empty(), !item.musicKept);
+        EXPECT_EQ(KagSound::bgmMap().empty(), !item.musicKept);
         std::vector<std::string> loops;
-        for (const KagSound::Entry& entry : KagSound::loopingEffects()) {
+        for (const KagSound::NamedSoundEntry& entry : KagSound::loopSeList()) {
             loops.push_back(entry.name);
         }
         EXPECT_EQ(loops, item.loops);

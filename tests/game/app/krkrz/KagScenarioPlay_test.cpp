@@ -23,6 +23,7 @@
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
+#include "FakeStorySound.h"
 #include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/ScenarioSpan.h"
@@ -416,30 +417,42 @@ TEST_F(KagScenario, JumpCursorMovesFromAPageToItsTextRun)
     EXPECT_EQ(scenario->makeJumpCursor(spanAt(1)).span(), spanAt(1));
 }
 
-TEST_F(KagScenario, StoppedSoundsArePurged)
+TEST_F(KagScenario, SweepDropsFinishedAndExpiredSounds)
 {
     namespace KagSound = mirel::app::krkrz::KagSound;
+    using dravel::test::fakeSound;
+    using dravel::test::namedSound;
     KagSound::clearAll();
-    KagSound::bgm()["over"] = {"over", true, 100, 50};
-    KagSound::bgm()["at edge"] = {"at edge", true, 100, 100};
-    KagSound::bgm()["endless"] = {"endless"};
-    KagSound::loopingEffects() = {{"loop over", true, 0, 10}, {"loop on"}};
-    KagSound::effects() = {{"done", false, 0, 0, false},
-                           {"ready idle", false, 0, 0, true, true, false},
-                           {"loading", false, 0, 0, true, false, false},
-                           {"cut", true, 0, 150},
-                           {"playing"}};
-    KagSound::purgeStoppedSounds(200);
+    const auto sound = [](bool active, bool ready, bool playing) {
+        auto made = fakeSound();
+        made->active = active;
+        made->ready = ready;
+        made->playing = playing;
+        return made;
+    };
+    const auto faded = fakeSound();
+    KagSound::bgmMap()["over"] = namedSound("over", faded, true, 100, 50);
+    KagSound::bgmMap()["at edge"] = namedSound("at edge", fakeSound(), true, 100, 100);
+    KagSound::bgmMap()["endless"] = namedSound("endless");
+    KagSound::loopSeList() = {namedSound("loop over", fakeSound(), true, 0, 10), namedSound("loop on")};
+    KagSound::seList() = {namedSound("done", sound(false, true, false)),
+                          namedSound("ready idle", sound(true, true, false)),
+                          namedSound("loading", sound(true, false, false)),
+                          namedSound("cut", fakeSound(), true, 0, 150),
+                          namedSound("no sound", nullptr),
+                          namedSound("playing")};
+    KagSound::sweep(200);
     std::vector<std::string> left;
-    for (const auto& [name, entry] : KagSound::bgm()) {
-        left.push_back(name);
+    for (const auto& item : KagSound::bgmMap()) {
+        left.push_back(item.first);
     }
-    for (const auto* list : {&KagSound::loopingEffects(), &KagSound::effects()}) {
-        for (const KagSound::Entry& entry : *list) {
+    for (const auto* list : {&KagSound::loopSeList(), &KagSound::seList()}) {
+        for (const KagSound::NamedSoundEntry& entry : *list) {
             left.push_back(entry.name);
         }
     }
     EXPECT_EQ(left, (std::vector<std::string>{"at edge", "endless", "loop on", "loading", "playing"}));
+    EXPECT_EQ(faded->calls, std::vector<std::string>{"stop 0"}) << "an expired music fade stops";
     KagSound::clearAll();
 }
 

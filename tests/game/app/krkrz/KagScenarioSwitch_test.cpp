@@ -28,6 +28,7 @@
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSound.h"
+#include "FakeStorySound.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/KagGameStatics.h"
 #include "game/app/krkrz/ScenarioSpan.h"
@@ -399,21 +400,15 @@ TEST_F(ScenarioSwitch, ReadTextFileEndsEveryLineAndDropsByteOrderMarks)
 
 TEST_F(ScenarioSwitch, FindBgmByResourceNameNeedsAScenarioAndASound)
 {
-    const auto sound = [](const char* name) {
-        return std::make_shared<tvn::sound::SoundObject>(
-            std::weak_ptr<tvn::sound::Mixer>(), tvn::sound::SoundResourceId{name},
-            std::vector<std::shared_ptr<tvn::sound::ISoundResourceProvider>>(), 0, 0);
-    };
-    KagSound::bgm()["1"] = {"theme"};
-    KagSound::bgm()["2"] = {"theme"};
-    KagSound::bgm()["2"].sound = sound("theme");
-    KagSound::bgm()["3"] = {"theme2"};
-    KagSound::bgm()["3"].sound = sound("theme2");
-    EXPECT_EQ(KagSound::findBgmByResourceName("theme"), nullptr) << "no scenario";
+    KagSound::bgmMap()["silent.fcd"] = {};
+    KagSound::bgmMap()["theme.fcd"].sound = dravel::test::fakeSound();
+    KagSound::bgmMap()["theme2.fcd"].sound = dravel::test::fakeSound();
+    EXPECT_EQ(KagSound::findBgmByResourceName("theme.fcd"), nullptr) << "no scenario";
 
     Kag::setRunningScenario(std::make_shared<Scenario>("a.ks", Scenario::kNoStartLine, nullptr));
-    EXPECT_EQ(KagSound::findBgmByResourceName("theme"), KagSound::bgm()["2"].sound);
-    EXPECT_EQ(KagSound::findBgmByResourceName("theme2"), KagSound::bgm()["3"].sound);
+    EXPECT_EQ(KagSound::findBgmByResourceName("theme.fcd"), KagSound::bgmMap()["theme.fcd"].sound);
+    EXPECT_EQ(KagSound::findBgmByResourceName("theme2.fcd"), KagSound::bgmMap()["theme2.fcd"].sound);
+    EXPECT_EQ(KagSound::findBgmByResourceName("silent.fcd"), nullptr) << "no sound object";
     EXPECT_EQ(KagSound::findBgmByResourceName("them"), nullptr);
 }
 

@@ -24,6 +24,7 @@
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSound.h"
+#include "FakeStorySound.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/util/TimerList.h"
@@ -121,15 +122,15 @@ private:
 TEST_F(MovieTags, OpeningMovieShownOnce)
 {
     controller().setMode(StoryPlayController::AUTO);
-    KagSound::voices().emplace_back("v01");
-    KagSound::bgm().emplace("bgm01", KagSound::Entry("bgm01"));
-    KagSound::loopingEffects().emplace_back("rain");
+    KagSound::voiceMap()["v01.fcd"].sound = dravel::test::fakeSound();
+    KagSound::bgmMap()["bgm01.fcd"].sound = dravel::test::fakeSound();
+    KagSound::loopSeList().push_back(dravel::test::namedSound("rain.fcd"));
     KagTagRun first("playmovie", {{"storage", "op02.ogv"}});
     first.only("playmovie");
     ASSERT_EQ(first.call(scenario_, 0), 1);
     EXPECT_EQ(first.commandNames(), kMovieCommands);
     EXPECT_EQ(common_.system.movieopen, 2);
-    EXPECT_TRUE(KagSound::voices().empty() && KagSound::bgm().empty() && KagSound::loopingEffects().empty());
+    EXPECT_TRUE(KagSound::voiceMap().empty() && KagSound::bgmMap().empty() && KagSound::loopSeList().empty());
     // The black fade is this command's own, rewritten.
     EXPECT_STREQ(mirel::app::krkrz::findAttribute(first.command().attributes(), "file"), "black");
     EXPECT_STREQ(mirel::app::krkrz::findAttribute(first.command().attributes(), "time"), "33");
@@ -140,9 +141,9 @@ TEST_F(MovieTags, OpeningMovieShownOnce)
     StoryFrameState::instance().lockMask = 0;
     controller().setEnabled(true);
     controller().setMode(StoryPlayController::AUTO);
-    KagSound::voices().emplace_back("v02");
+    KagSound::voiceMap()["v02.fcd"].sound = dravel::test::fakeSound();
     EXPECT_EQ(playMovie({{"storage", "op02"}}), std::vector<std::string>{"playmovie"});
-    EXPECT_TRUE(KagSound::voices().empty());
+    EXPECT_TRUE(KagSound::voiceMap().empty());
     EXPECT_EQ(StoryFrameState::instance().lockMask, 0);
     EXPECT_EQ(controller().mode(), StoryPlayController::AUTO) << "left alone";
     EXPECT_EQ(scenario_.movieWaitState(), 0);

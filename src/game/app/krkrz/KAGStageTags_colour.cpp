@@ -91,7 +91,9 @@ float darkenFactor(const KAGAttributeMap& attributes, bool playMode)
     }
     const std::int32_t value = readDecimal(level);
     if (playMode) {
-        return static_cast<float>(std::clamp(255 - value, 0, 255)) / 255.0f;
+        // In 64 bits: the most negative level would overflow 255 - level.
+        const std::int64_t inverted = 255 - static_cast<std::int64_t>(value);
+        return static_cast<float>(std::clamp<std::int64_t>(inverted, 0, 255)) / 255.0f;
     }
     return static_cast<float>(value) / 255.0f;
 }

@@ -12,6 +12,7 @@
 
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGLayerSet.h"
+#include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGService.h"
@@ -34,6 +35,7 @@ constexpr std::int32_t kDefaultFlickerHalf = 100;
 // A "flicker" inserts one command per count; a script count beyond this
 // would flood the span with commands (and overflow the sum of the counts).
 constexpr std::int32_t kMaxFlickerCount = 1000;
+constexpr std::int32_t kWarnLevel = 300;
 
 LayerRef findFlashLayer()
 {
@@ -73,9 +75,14 @@ float pulseLevel(std::int32_t elapsed, std::int32_t time, bool rampOnly)
 
 void insertFlushCombos(KagExecContext& context, const KAGAttributeMap& attributes)
 {
-    const std::int32_t count = std::min(decimalAttribute(attributes, "count", 1), kMaxFlickerCount);
+    std::int32_t count = decimalAttribute(attributes, "count", 1);
     if (count < 1) {
         return;
+    }
+    if (count > kMaxFlickerCount) {
+        kagLogV(kWarnLevel, __FILE__, __LINE__, "flicker: count %d above %d; %d pulses", count, kMaxFlickerCount,
+                kMaxFlickerCount);
+        count = kMaxFlickerCount;
     }
     const char* timeText = findAttribute(attributes, "time");
     std::int64_t half = timeText != nullptr ? readDecimal(timeText) / 2 : kDefaultFlickerHalf;

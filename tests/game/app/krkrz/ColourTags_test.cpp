@@ -207,6 +207,7 @@ TEST_F(ColourTags, DarkenFactorByPlayMode)
         {0, {}, 0.5f, false, true},
         // Clamped only in play mode; outside it the level goes unclamped.
         {1, {{"level", "300"}}, 0.0f, false, true},
+        {1, {{"level", "-2147483648"}}, 1.0f, false, true},
         {0, {{"level", "510"}}, 2.0f, false, true},
         {1, {{"level", "64"}, {"monocro", "1"}}, inverse64, true, false},
         {0, {{"level", "64"}, {"monocro", "1"}}, level64, false, true},

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "CapturingSink.h"
 #include "KagStageSnapshot.h"
 #include "KagTagRun.h"
 #include "game/app/krkrz/KAGLayer.h"
@@ -196,6 +197,15 @@ TEST_F(FlashTags, FlickerCountZeroInsertsNothing)
                 << "count " << count << " isaccel " << accel;
         }
     }
+}
+
+TEST_F(FlashTags, FlickerCountAboveTheCapWarnsAndPulsesThousand)
+{
+    CapturingSink sink;
+    const auto combos = flickerCombos({{"count", "2147483647"}, {"time", "4000000"}});
+    ASSERT_EQ(combos.size(), 1000u);
+    EXPECT_EQ(combos.front(), "2000/0") << "the pulses share the time by the capped count";
+    EXPECT_TRUE(sink.contains("flicker: count 2147483647 above 1000; 1000 pulses"));
 }
 
 } // namespace

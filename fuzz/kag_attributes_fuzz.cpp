@@ -11,6 +11,9 @@
 // read from it keeps the closing kind's colour black and both kinds' alpha
 // alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
 // a free colour matrix read from it keeps the identity's alpha floats.
+// As the "font" colour it gives a 24-bit colour word, and as the width of
+// the dash, block and "wacky" tags (the "len" attribute and the number of a
+// "line%d" name) it puts nothing unless it reads above 0.
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -21,12 +24,15 @@
 #include <vector>
 
 #include "dravel/fw/util/StringUtil.h"
+#include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStoryTags.h"
+#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/MagnifyOption.h"
 #include "game/app/loader/Loader.h"
@@ -165,6 +171,36 @@ void readFreeColourMatrix(std::string_view text)
     check(text.find('(') != std::string_view::npos || matrix == identity);
 }
 
+// The style and glyph tags on a text layer without fonts: a glyph put
+// shows only as its page text.
+void runStyleAndGlyphTags(const std::string& value)
+{
+    using mirel::app::krkrz::KagScenario;
+    using mirel::app::krkrz::ScenarioData;
+    static KagScenario scenario("fuzz.ks", KagScenario::kNoStartLine, KagScenario::LoadedCallback());
+    static const std::shared_ptr<mirel::app::krkrz::KAGTextLayer> layer = [] {
+        auto made = std::make_shared<mirel::app::krkrz::KAGTextLayer>();
+        mirel::app::krkrz::Kag::setTextLayer(made);
+        return made;
+    }();
+    const std::string attribute = value.substr(0, value.find('\0'));
+
+    ScenarioData font("font", KAGAttributeMap{{"color", value}, {"edge", value}});
+    check((scenario.*font.handler)(nullptr, &font, 0) == 1);
+    check(layer->layout().colour <= 0xFFFFFFu && layer->layout().edgeColourOn == (attribute != "false"));
+
+    const bool wide = mirel::app::krkrz::readDecimal(attribute.c_str()) > 0;
+    const ScenarioData line("line", {});
+    for (ScenarioData tag :
+         {ScenarioData("line", KAGAttributeMap{{"len", value}}), ScenarioData("block", KAGAttributeMap{{"len", value}}),
+          ScenarioData("wacky", KAGAttributeMap{{"len", value}}),
+          ScenarioData("line" + attribute, KAGAttributeMap{}, line.handler, nullptr)}) {
+        layer->pageText().clear();
+        check((scenario.*tag.handler)(nullptr, &tag, 0) == 1);
+        check(wide || layer->pageText().empty());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -178,5 +214,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readTVOffColour(input);
     readHexNumber(input);
     readFreeColourMatrix(input);
+    runStyleAndGlyphTags(input);
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "kag_flash_commands.h"
 #include "kag_frame_commands.h"
 #include "kag_flow_commands.h"
+#include "kag_glyph_tag_commands.h"
 #include "kag_layer_commands.h"
 #include "kag_module_commands.h"
 #include "kag_position_commands.h"
@@ -58,7 +59,8 @@ const Command kKag{"kag",
                    " | shock --time MS --count N --amp X,Y --at T,... | quake --height H --vmax V --hmax V"
                    " | falldown-split --height H|--width W --r R,..."
                    " | flash --time MS [--repeat N] [--inonly] --at E,..."
-                   " | condition [--play-mode] 'TAG attrs'",
+                   " | condition [--play-mode] 'TAG attrs'"
+                   " | glyphs --data DIR [--frames N] [--dt S] SCRIPT",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -85,7 +87,9 @@ const Command kKag{"kag",
                    "dashes: the segments \"(text,count)\" of each TEXT split at em dashes, or \"none\"; "
                    "shock, quake: a shock's shake offsets at each time, a quake's amplitudes; falldown-split: where a "
                    "falling piece is cut for each random draw; flash: the flash layer's opacity at each elapsed time of "
-                   "a pulse; condition: the sixteen floats of the colour matrix one colour tag sets",
+                   "a pulse; condition: the sixteen floats of the colour matrix one colour tag sets; "
+                   "glyphs: plays SCRIPT as run does and prints \"U+XXXX wN cHEX\" per special glyph its tags put "
+                   "(code point, width in cells, colour word)",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -170,6 +174,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagConditionCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagGlyphTagCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -409,6 +409,44 @@ public:
     int runColorTag(KagExecContext* context, ScenarioData* data, int elapsed, const char* condition);
     // The stage redrawn as a page transition (800 ms without "time").
     int tag_redraw(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Text style tags (KAGStoryTags_style.cpp): colour, edge and italics,
+    // ruby, character size and its reset, the text speed. Each acts on the
+    // current text layer (nothing without one) and returns 1.
+    int tag_font(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_ruby(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_quad(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_large(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_small(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_mini(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_rf(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_delay(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Special glyph tags (KAGStoryTags_glyphs.cpp): stretched dashes and
+    // blocks, the "wacky" glyphs, and one handler per fixed glyph. Each puts
+    // its glyph into the current text layer (nothing without one) and
+    // returns 1.
+    int tag_line(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_block(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wacky(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_velqa(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_ombrik(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_pemmul(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_draviq(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_sutren(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_heart(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_humming(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_arrowright(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_aacute(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_szlig(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_XAuml(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_XOuml(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_XUuml(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_auml(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_ouml(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_uuml(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_szligck(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_aumlck(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_oumlck(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_uumlck(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry

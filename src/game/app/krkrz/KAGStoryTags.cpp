@@ -40,6 +40,13 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"blackout", &KagScenario::tag_blackout},
     {"transex_w", &KagScenario::tag_transex_w},
     {"redraw", &KagScenario::tag_redraw},
+    // Music (KAGStoryTags_music.cpp); "play_" and "playstop_" share these.
+    {"play", &KagScenario::tag_play},
+    {"xchgbgm", &KagScenario::tag_xchgbgm},
+    {"fadebgm", &KagScenario::tag_fadebgm},
+    {"playstop", &KagScenario::tag_playstop},
+    {"playpause", &KagScenario::tag_playpause},
+    {"playresume", &KagScenario::tag_playresume},
 };
 
 constexpr const char* kUndefinedStoryTag = "undefined";

@@ -14,6 +14,11 @@
 // a handler wrote into its attributes shows.
 // --dump writes the layer dump (`Kag::dumpLayers`) to the log after the
 // last frame.
+// --fake-sound puts the recording sound library in place of the media
+// library's: every sound has its data at once and plays until stopped.
+// --sound-log implies it and prints each of its calls as a line
+// ("create bgm01.fcd 4", "volume bgm01.fcd 0.5 1", "play bgm01.fcd 0x2",
+// "stop bgm01.fcd 0", ...) among the other output, in call order.
 //
 // Loads finish between frames: before each update the tool waits until the
 // loader has no work left, so a run gives the same lines on any machine.
@@ -36,6 +41,7 @@
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/loader/LoaderEnvironment.h"
@@ -46,6 +52,7 @@ namespace {
 using mirel::app::krkrz::ScenarioData;
 using mirel::app::krkrz::SubSchedule;
 using mirel::app::loader::Loader;
+namespace KagSound = mirel::app::krkrz::KagSound;
 
 constexpr std::int32_t kRunDefaultFrames = 600;
 constexpr float kRunDefaultFrameTime = 1.0f / 60.0f;
@@ -60,6 +67,9 @@ struct RunOptions {
     float frameTime = kRunDefaultFrameTime;
     RunOutput output = RunOutput::None;
     bool dump = false;
+    // Story sounds from the recording library; `soundLog` prints its calls.
+    bool fakeSound = false;
+    bool soundLog = false;
     std::string script;
 };
 
@@ -77,6 +87,11 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         }
         if (option == "--dump") {
             options.dump = true;
+            continue;
+        }
+        if (option == "--fake-sound" || option == "--sound-log") {
+            options.fakeSound = true;
+            options.soundLog = options.soundLog || option == "--sound-log";
             continue;
         }
         if (at + 1 >= args.size()) {
@@ -202,6 +217,35 @@ void observeCalls(RunOutput output, SpanTrace& trace)
     }
 }
 
+// The recording sound library while the script plays, printing its calls
+// when asked; the media library's again afterwards.
+class FakeSoundScope {
+public:
+    explicit FakeSoundScope(const RunOptions& options) : installed_(options.fakeSound)
+    {
+        if (!installed_) {
+            return;
+        }
+        const bool print = options.soundLog;
+        KagSound::setLibrary(KagSound::makeRecordingLibrary([print](const std::string& line) {
+            if (print) {
+                std::printf("%s\n", line.c_str());
+            }
+        }));
+    }
+    ~FakeSoundScope()
+    {
+        if (installed_) {
+            KagSound::setLibrary(nullptr);
+        }
+    }
+    FakeSoundScope(const FakeSoundScope&) = delete;
+    FakeSoundScope& operator=(const FakeSoundScope&) = delete;
+
+private:
+    bool installed_;
+};
+
 // The story frame's part: the module started, the script loaded, one update
 // a frame until the frames run out or the story ends, the module ended.
 int playScript(const RunOptions& options, Loader& loader)
@@ -210,6 +254,7 @@ int playScript(const RunOptions& options, Loader& loader)
     SpanTrace trace;
     observeCalls(options.output, trace);
     const GameDataRootsScope roots;
+    const FakeSoundScope sounds(options);
     Kag::initialize();
     Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a KAG data folder for the player's tools and tests from text sources.
 
-usage: mkkagdata.py [--mkfileinfo PATH] SRC OUT
+usage: mkkagdata.py [--mkfileinfo PATH] [--mkfcd PATH] SRC OUT
 
 SRC is a folder of text sources (tests/fixtures/kag/<case>/):
   *.ks, *.fcf, *.json  scripts, flow charts and configuration files, copied
@@ -17,6 +17,10 @@ SRC is a folder of text sources (tests/fixtures/kag/<case>/):
                        installed font file copied to gui/font/NAME. Every
                        "file" that KAGTextConfig.json names, and
                        "zym_ori.ttf" (the special glyphs), must be listed.
+  sounds.txt           optional; one sound a line, "NAME [MKFCD OPTIONS]": a
+                       generated tone written by mkfcd to sound/NAME.fcd
+                       under the resource root, where the loader finds loose
+                       sounds (e.g. "bgm01 --tone 1000 --seconds 2 --loop").
 Lines starting with '#' and blank lines are skipped.
 
 Every case also gets the text cursor sheets LineBreak_a.png (15 x 2 cells)
@@ -210,6 +214,30 @@ def write_pictures(images_list, out, mkfileinfo):
             raise FixtureError(f"mkfileinfo exited {result.returncode}")
 
 
+# --- sounds --------------------------------------------------------------------
+
+SOUND_FOLDER = "sound"
+SOUND_EXTENSION = ".fcd"
+
+
+def write_sounds(sounds_list, root, mkfcd):
+    rows = list_lines(sounds_list)
+    if not rows:
+        return
+    if not mkfcd:
+        raise FixtureError("sounds.txt needs --mkfcd")
+    folder = os.path.join(root, SOUND_FOLDER)
+    os.makedirs(folder, exist_ok=True)
+    for number, cells in rows:
+        where = f"sounds.txt:{number}"
+        name = plain_name(cells[0], where)
+        target = os.path.join(folder, name + SOUND_EXTENSION)
+        # mkfcd checks the options and refuses a second output.
+        result = subprocess.run([mkfcd, target] + cells[1:], stdout=subprocess.DEVNULL)
+        if result.returncode != 0:
+            raise FixtureError(f"{where}: mkfcd exited {result.returncode}")
+
+
 # --- fonts ---------------------------------------------------------------------
 
 def configured_fonts(config_path):
@@ -253,7 +281,7 @@ def write_fonts(src, root):
 
 # --- the folder ----------------------------------------------------------------
 
-def write_data_folder(src, out, mkfileinfo):
+def write_data_folder(src, out, mkfileinfo, mkfcd=None):
     if not os.path.isdir(src):
         raise FixtureError(f"{src} is not a folder")
     root = os.path.join(out, RESOURCE_ROOT)
@@ -268,18 +296,21 @@ def write_data_folder(src, out, mkfileinfo):
     images = os.path.join(src, "images.txt")
     if os.path.exists(images):
         write_pictures(images, out, mkfileinfo)
+    sounds = os.path.join(src, "sounds.txt")
+    if os.path.exists(sounds):
+        write_sounds(sounds, root, mkfcd)
 
 
 def main(argv):
     args = argv[1:]
-    mkfileinfo = None
-    if len(args) >= 2 and args[0] == "--mkfileinfo":
-        mkfileinfo, args = args[1], args[2:]
+    tools = {"--mkfileinfo": None, "--mkfcd": None}
+    while len(args) >= 2 and args[0] in tools:
+        tools[args[0]], args = args[1], args[2:]
     if len(args) != 2:
         sys.stderr.write(__doc__)
         return 2
     try:
-        write_data_folder(args[0], args[1], mkfileinfo)
+        write_data_folder(args[0], args[1], tools["--mkfileinfo"], tools["--mkfcd"])
     except (FixtureError, OSError, json.JSONDecodeError, UnicodeDecodeError) as error:
         sys.stderr.write(f"mkkagdata: {error}\n")
         return 1

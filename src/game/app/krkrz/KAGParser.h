@@ -287,6 +287,15 @@ public:
     int tag_cl_notrans(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_ld_notrans(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_blackout(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Music tags (KAGStoryTags_music.cpp): "play" and "xchgbgm" wait for
+    // the new piece's data (up to the sound load time-out); the others act
+    // on every piece at once and return 1.
+    int tag_play(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_xchgbgm(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_fadebgm(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_playstop(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_playpause(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_playresume(KagExecContext* context, ScenarioData* data, int elapsed);
     // The hidden layer a picture tag loads into until the picture is there;
     // empty when no load is pending.
     const std::shared_ptr<KAGLayer>& loadingLayer() const { return loadinglayer_; }

@@ -73,6 +73,13 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"aumlck", &KagScenario::tag_aumlck},
     {"oumlck", &KagScenario::tag_oumlck},
     {"uumlck", &KagScenario::tag_uumlck},
+    // Music (KAGStoryTags_music.cpp); "play_" and "playstop_" share these.
+    {"play", &KagScenario::tag_play},
+    {"xchgbgm", &KagScenario::tag_xchgbgm},
+    {"fadebgm", &KagScenario::tag_fadebgm},
+    {"playstop", &KagScenario::tag_playstop},
+    {"playpause", &KagScenario::tag_playpause},
+    {"playresume", &KagScenario::tag_playresume},
 };
 
 constexpr const char* kUndefinedStoryTag = "undefined";

@@ -169,6 +169,11 @@ std::vector<NamedSoundEntry*> findSeEntries(const std::string& fileName)
     return found;
 }
 
+bool loadFailed(const StorySound& sound)
+{
+    return sound.isReady() && !sound.hasResource();
+}
+
 bool loadWaitTimedOut(const std::string& fileName, std::int32_t elapsed)
 {
     if (elapsed <= kLoadTimeoutMs) {

@@ -104,6 +104,11 @@ bool isVoicePlaying();
 // Entries playing exactly `fileName`: looping effects first, then effects.
 std::vector<NamedSoundEntry*> findSeEntries(const std::string& fileName);
 
+// Whether reading `sound`'s data has ended without the data (a damaged
+// file, a device that fails): the sound will never have its resource. A new
+// object is not active before it plays, so activity says nothing here.
+bool loadFailed(const StorySound& sound);
+
 // For a tag waiting for a sound's data since `elapsed` ms: true (after
 // logging "sound wait timeout NAME" at warn) once the wait is too long, and
 // the tag then finishes as without sound.

@@ -10,7 +10,9 @@
 // em-dash segments hold no more than the text's bytes; a TV-off colour
 // read from it keeps the closing kind's colour black and both kinds' alpha
 // alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
-// a free colour matrix read from it keeps the identity's alpha floats.
+// a free colour matrix read from it keeps the identity's alpha floats; a
+// dash path read from it holds no more points than it has closed groups.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -28,6 +30,7 @@
 #include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStoryTags.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
+#include "game/app/krkrz/KAGTransDash.h"
 #include "game/app/krkrz/MagnifyOption.h"
 #include "game/app/loader/Loader.h"
 
@@ -165,6 +168,14 @@ void readFreeColourMatrix(std::string_view text)
     check(text.find('(') != std::string_view::npos || matrix == identity);
 }
 
+// A dash "path": every point comes from a group closed by its own ")".
+void readDashPath(std::string_view text)
+{
+    const std::vector<mirel::app::krkrz::DashPoint> points = mirel::app::krkrz::KAGTransDash::parsePath(text);
+    const auto closed = static_cast<std::size_t>(std::count(text.begin(), text.end(), ')'));
+    check(points.size() <= closed);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -178,5 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readTVOffColour(input);
     readHexNumber(input);
     readFreeColourMatrix(input);
+    readDashPath(input);
     return 0;
 }

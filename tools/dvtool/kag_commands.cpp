@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Command.h"
+#include "kag_dash_commands.h"
 #include "kag_dashes_commands.h"
 #include "kag_effect_commands.h"
 #include "kag_condition_commands.h"
@@ -58,7 +59,8 @@ const Command kKag{"kag",
                    " | shock --time MS --count N --amp X,Y --at T,... | quake --height H --vmax V --hmax V"
                    " | falldown-split --height H|--width W --r R,..."
                    " | flash --time MS [--repeat N] [--inonly] --at E,..."
-                   " | condition [--play-mode] 'TAG attrs'",
+                   " | condition [--play-mode] 'TAG attrs'"
+                   " | dashpath --path PATH --time MS --at T,... --screen W",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -85,7 +87,9 @@ const Command kKag{"kag",
                    "dashes: the segments \"(text,count)\" of each TEXT split at em dashes, or \"none\"; "
                    "shock, quake: a shock's shake offsets at each time, a quake's amplitudes; falldown-split: where a "
                    "falling piece is cut for each random draw; flash: the flash layer's opacity at each elapsed time of "
-                   "a pulse; condition: the sixteen floats of the colour matrix one colour tag sets",
+                   "a pulse; condition: the sixteen floats of the colour matrix one colour tag sets; "
+                   "dashpath: \"<T> x <x> scale <z>\" of a dash along PATH on a layer at x 0 at each time after "
+                   "its start",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -170,6 +174,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagConditionCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagDashCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -10,10 +10,12 @@
 // em-dash segments hold no more than the text's bytes; a TV-off colour
 // read from it keeps the closing kind's colour black and both kinds' alpha
 // alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
-// a free colour matrix read from it keeps the identity's alpha floats.
+// a free colour matrix read from it keeps the identity's alpha floats; a
+// dash path read from it holds no more points than it has closed groups.
 // As the "font" colour it gives a 24-bit colour word, and as the width of
 // the dash, block and "wacky" tags (the "len" attribute and the number of a
 // "line%d" name) it puts nothing unless it reads above 0.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -34,6 +36,7 @@
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
+#include "game/app/krkrz/KAGTransDash.h"
 #include "game/app/krkrz/MagnifyOption.h"
 #include "game/app/loader/Loader.h"
 
@@ -201,6 +204,14 @@ void runStyleAndGlyphTags(const std::string& value)
     }
 }
 
+// A dash "path": every point comes from a group closed by its own ")".
+void readDashPath(std::string_view text)
+{
+    const std::vector<mirel::app::krkrz::DashPoint> points = mirel::app::krkrz::KAGTransDash::parsePath(text);
+    const auto closed = static_cast<std::size_t>(std::count(text.begin(), text.end(), ')'));
+    check(points.size() <= closed);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -215,5 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readHexNumber(input);
     readFreeColourMatrix(input);
     runStyleAndGlyphTags(input);
+    readDashPath(input);
     return 0;
 }

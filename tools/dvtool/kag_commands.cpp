@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Command.h"
+#include "kag_dash_commands.h"
 #include "kag_dashes_commands.h"
 #include "kag_effect_commands.h"
 #include "kag_condition_commands.h"
@@ -61,7 +62,8 @@ const Command kKag{"kag",
                    " | falldown-split --height H|--width W --r R,..."
                    " | flash --time MS [--repeat N] [--inonly] --at E,..."
                    " | condition [--play-mode] 'TAG attrs'"
-                   " | glyphs --data DIR [--frames N] [--dt S] SCRIPT",
+                   " | glyphs --data DIR [--frames N] [--dt S] SCRIPT"
+                   " | dashpath --path PATH --time MS --at T,... --screen W",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -94,7 +96,9 @@ const Command kKag{"kag",
                    "falling piece is cut for each random draw; flash: the flash layer's opacity at each elapsed time of "
                    "a pulse; condition: the sixteen floats of the colour matrix one colour tag sets; "
                    "glyphs: plays SCRIPT as run does and prints \"U+XXXX wN cHEX\" per special glyph its tags put "
-                   "(code point, width in cells, colour word)",
+                   "(code point, width in cells, colour word); "
+                   "dashpath: \"<T> x <x> scale <z>\" of a dash along PATH on a layer at x 0 at each time after "
+                   "its start",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -182,6 +186,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagGlyphTagCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagDashCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -29,6 +29,7 @@
 #include "game/app/krkrz/KAGLayerLoad.h"
 #include "game/app/krkrz/KAGLayerState.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
+#include "game/app/krkrz/KAGTransDash.h"
 #include "game/app/krkrz/MagnifyOption.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
@@ -236,9 +237,16 @@ public:
     void stopHaze();
     void startPrick(std::int32_t duration, std::int32_t maxSize, bool capture);
     void endPrick();
-    // "time" ms (100 when absent).
+    // A new dash of "time" ms (100 when absent) with `companions` drawn into
+    // its capture, replacing a running one; the layer keeps the attributes.
+    // The context is not read by the animation.
     void startDash(const KagExecContext* context, const KAGAttributeMap& attributes,
                    std::vector<std::shared_ptr<KAGLayer>> companions = {});
+    // A dash that has not been told to stop and whose end has not passed
+    // (what "wdash" waits for).
+    bool isDashRunning() const;
+    // Tells a running dash to stop ("stopdash"); nothing without one.
+    void requestDashStop();
     // "time" ms (1000 when absent); modes 0 to 2 only.
     void startTVOff(std::int32_t mode, const KAGAttributeMap& attributes);
     // Drops the second mesh (true when there were exactly two) and the dash.

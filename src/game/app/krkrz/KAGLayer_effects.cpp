@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/krkrz/KAGLayer.h"
@@ -138,14 +139,24 @@ void KAGLayer::endPrick()
 void KAGLayer::startDash(const KagExecContext* context, const KAGAttributeMap& attributes,
                          std::vector<std::shared_ptr<KAGLayer>> companions)
 {
-    // The renderer's dash reads the context and the companions; the
-    // stand-in dash needs only its timing.
     (void)context;
-    (void)companions;
     const std::int32_t duration = readInteger(attributes, "time", kDefaultDashTime);
+    // The old dash lowers the dash count before the new one raises it.
     dash_.reset();
-    dash_ = std::make_unique<KAGTransDash>(*this, Kag::now(), duration);
+    dash_ = std::make_unique<KAGTransDash>(*this, duration, attributes, std::move(companions));
     transattrs_ = attributes;
+}
+
+bool KAGLayer::isDashRunning() const
+{
+    return dash_ && !dash_->isStopRequested() && !dash_->isPastEnd();
+}
+
+void KAGLayer::requestDashStop()
+{
+    if (dash_) {
+        dash_->requestStop();
+    }
 }
 
 void KAGLayer::startTVOff(std::int32_t mode, const KAGAttributeMap& attributes)

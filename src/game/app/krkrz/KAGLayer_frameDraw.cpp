@@ -256,8 +256,11 @@ void KAGLayer::drawBlur(const DrawPosition& origin, const ColorMatrix& matrix)
 
 void KAGLayer::drawDashPath(const ColorMatrix& matrix)
 {
+    // The dash runs on after its end with its last picture; the layer keeps
+    // it until it is replaced or released, whatever the update answers.
     if (dash_) {
-        dash_->update(matrix.data());
+        dash_->setColorMatrix(matrix.data());
+        dash_->update();
     }
 }
 

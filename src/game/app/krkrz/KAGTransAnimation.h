@@ -1,13 +1,13 @@
 #pragma once
 // The time-driven stage and layer effects. The Kag module steps its list of
 // animations (the stage blur, the quake: KAGTransStage.h) once a frame and
-// drops one whose update answers non-zero; a layer holds a dash, a defocus
-// (kept whatever its update answers) and a TV-off (dropped once its update
-// answers 0) and steps them from its own draw.
+// drops one whose update answers non-zero; a layer holds a dash
+// (KAGTransDash.h), a defocus (kept whatever its update answers) and a
+// TV-off (dropped once its update answers 0) and steps them from its own
+// draw.
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "game/app/krkrz/KAGAttributes.h"
 
@@ -27,35 +27,6 @@ public:
     // The animation itself when it is a quake, else null.
     virtual KAGTransQuake* asQuake() { return nullptr; }
     virtual ~IKAGTransAnimation() = default;
-};
-
-// A dash keeps its layer's draw offsets off while it lives (`nooffset_`
-// raised by one) and draws its images through `KAGLayer::drawDash`.
-class KAGTransDash {
-public:
-    // A new dash from `start` for `duration` ms; gives the layer its second mesh.
-    KAGTransDash(KAGLayer& layer, std::int32_t start, std::int32_t duration);
-    // A dash that goes on from `from` on another layer: its images, start and
-    // duration; the layer's second mesh is the caller's business.
-    KAGTransDash(KAGLayer& layer, const KAGTransDash& from);
-    ~KAGTransDash();
-    KAGTransDash(const KAGTransDash&) = delete;
-    KAGTransDash& operator=(const KAGTransDash&) = delete;
-
-    std::int32_t start() const { return start_; }
-    std::int32_t duration() const { return duration_; }
-    // Takes the layer's colour matrix and draws every dash image; false once
-    // its time is over.
-    bool update(const float* matrix);
-    const std::array<float, 16>& matrix() const { return matrix_; }
-
-private:
-    KAGLayer& layer_;
-    std::int32_t start_;
-    std::int32_t duration_;
-    // Offsets of the dash images from the layer's position.
-    std::vector<std::array<float, 3>> images_{{0.0f, 0.0f, 0.0f}};
-    std::array<float, 16> matrix_{};
 };
 
 // The layer's picture squeezed into a rectangle over a colour: kind 0

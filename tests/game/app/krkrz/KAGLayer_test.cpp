@@ -379,15 +379,15 @@ TEST_F(KagLayer, CopyStateStopsARisingHazeAndTakesNoise)
 TEST_F(KagLayer, CopyStateContinuesADash)
 {
     auto other = pictureLayer("base", "bg01");
-    other->dash_ = std::make_unique<mirel::app::krkrz::KAGTransDash>(*other, 100, 500);
-    other->transattrs_["time"] = "500";
-    other->addTransitionMesh(nullptr);
+    Kag::setNow(100);
+    other->startDash(nullptr, {{"time", "500"}, {"path", "(0,0,1)(10,0,1)"}});
 
     KAGLayer layer(0, "base");
     layer.copyStateFrom(*other, false);
     ASSERT_NE(layer.dash_, nullptr);
     EXPECT_EQ(layer.dash_->start(), 100);
     EXPECT_EQ(layer.dash_->duration(), 500);
+    EXPECT_EQ(layer.dash_->path(), other->dash_->path());
     EXPECT_EQ(layer.nooffset_, 1);
     EXPECT_EQ(layer.transattrs_.at("time"), "500");
     ASSERT_EQ(layer.meshes().size(), 2u);

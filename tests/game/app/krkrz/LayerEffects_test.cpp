@@ -163,10 +163,18 @@ TEST_F(LayerEffects, DashAndTVOffTimesAndRelease)
     EXPECT_EQ(copy->dash_->start(), 40);
     EXPECT_EQ(copy->dash_->duration(), 350);
 
+    layer->colormatrices_[0][0] = 0.5f;
     ASSERT_TRUE(frameAt(*layer, 100));
-    ASSERT_EQ(draws().size(), 2u);
-    EXPECT_EQ(draws()[0].params.flags, 16u);
-    EXPECT_EQ(layer->dash_->matrix(), krkrz::kIdentityColorMatrix) << "the layer's matrix handed over";
+    EXPECT_TRUE(draws().empty()) << "the dash draws the picture instead of the layer";
+    EXPECT_EQ(layer->dash_->colorMatrix()[0], 0.5f) << "the layer's matrix handed over";
+
+    EXPECT_TRUE(layer->isDashRunning());
+    Kag::setNow(391);
+    EXPECT_FALSE(layer->isDashRunning()) << "past its end";
+    Kag::setNow(100);
+    layer->requestDashStop();
+    EXPECT_FALSE(layer->isDashRunning()) << "told to stop";
+    EXPECT_NE(layer->dash_, nullptr) << "a stop request leaves the dash with the layer";
 
     EXPECT_TRUE(layer->releaseTransitionMesh());
     EXPECT_EQ(layer->dash_, nullptr);

@@ -645,7 +645,8 @@ TEST_F(LayerFrame, NoAllocationPerFrame)
             frame(now);
         }
         EXPECT_EQ(probe.peakGrowth(), 0);
-        EXPECT_EQ(krkrz::Renderer::drawLog().size(), layers.size() + 1) << "the dash draws both its meshes";
+        EXPECT_EQ(krkrz::Renderer::drawLog().size(), layers.size() - 1)
+            << "the dash draws its own quad in place of the layer's draw";
     }
     krkrz::NullGlBackend::instance().setRecordCalls(true);
     krkrz::FramebufferObject source(800, 600);

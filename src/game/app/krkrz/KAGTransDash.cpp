@@ -27,7 +27,6 @@ constexpr bool isTrailMode(std::int32_t mode)
 {
     return mode == 4 || mode == 5 || mode == 8;
 }
-constexpr std::int32_t kBackgroundTrailMode = 8;
 
 KAGAttributeMap& lastAttributesStore()
 {

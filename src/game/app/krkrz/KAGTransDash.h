@@ -75,6 +75,8 @@ public:
     static const KAGAttributeMap& lastAttributes();
 
 private:
+    // Trails over the other screen buffer; the one mode without a capture.
+    static constexpr std::int32_t kBackgroundTrailMode = 8;
     // Two stage-sized framebuffers taking turns: the frame is drawn into the
     // current one over the other's last picture.
     struct TrailPair {

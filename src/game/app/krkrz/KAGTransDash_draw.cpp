@@ -33,7 +33,6 @@ constexpr float kTrailMargin = 60.0f;
 constexpr std::int32_t kFrameMs = 33;
 constexpr std::int32_t kFrameCappedMode = 1;
 constexpr std::int32_t kMarginOriginMode = 4;
-constexpr std::int32_t kBackgroundTrailMode = 8;
 
 bool isStillYMode(std::int32_t mode)
 {

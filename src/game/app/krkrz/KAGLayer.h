@@ -419,6 +419,18 @@ public:
     std::string linktarget_;
     std::string secondname_;
 
+    // ---- The dash as the dash and spline tags see it
+    // (KAGLayer_dashQueries.cpp) ----
+    // A dash that has not been told to stop and whose end (start plus
+    // duration on the KAG clock) is not before the clock.
+    bool isDashRunning() const;
+    // Tells the dash the layer holds to stop; nothing without one.
+    void requestDashStop();
+    // The dash the last stop request was for (null: none); a dash that
+    // replaces it is not stopped by it. The tags clear it when they start a
+    // dash.
+    const KAGTransDash* stoppeddash_ = nullptr;
+
 private:
     enum class BeatResult { Drawn, BeatsLeft, Ended };
 

@@ -456,6 +456,30 @@ public:
     int tag_aumlck(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_oumlck(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_uumlck(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Dash and spline move tags (KAGStageTags_dash.cpp,
+    // KAGStageTags_spline.cpp): "dash_init" and "_splinemove" wait for their
+    // picture and the text window, "dash_init" also for its "wait"; "wdash"
+    // and "wsplinemove" wait while a dash or move runs; the others insert
+    // the commands that do the work, or act at once, and return 1. "cl" is
+    // the story tags' stand-in (KAGStoryTags.cpp).
+    int tag_dash(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_dash_init(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wdash(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_stopdash(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_dashcombo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_splinemove(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__splinemove(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wsplinemove(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_splinemovecombo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_cl(KagExecContext* context, ScenarioData* data, int elapsed);
+    // What "dash_init" reads of its attributes (KAGStageTags_dash.cpp).
+    struct DashOptions;
+    using DashStart =
+        std::function<void(const std::shared_ptr<KAGLayer>& target, std::vector<std::shared_ptr<KAGLayer>> companions)>;
+    // Chooses the dash's target and companions (from the pending picture,
+    // the layer showing the storage, or the named or base layer) and hands
+    // them to `start`; 0 while the pending picture still loads, else 1.
+    int startDashOnTarget(const DashOptions& options, const DashStart& start);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry

@@ -92,6 +92,16 @@ constexpr std::pair<std::string_view, KagTagHandler> kStageHandlers[] = {
     {"contrast", &KagScenario::tag_contrast},
     {"contrastoff", &KagScenario::tag_contrastoff},
     {"setcondition", &KagScenario::tag_setcondition},
+    // Dash and spline moves.
+    {"dash", &KagScenario::tag_dash},
+    {"dash_init", &KagScenario::tag_dash_init},
+    {"wdash", &KagScenario::tag_wdash},
+    {"stopdash", &KagScenario::tag_stopdash},
+    {"dashcombo", &KagScenario::tag_dashcombo},
+    {"splinemove", &KagScenario::tag_splinemove},
+    {"_splinemove", &KagScenario::tag__splinemove},
+    {"wsplinemove", &KagScenario::tag_wsplinemove},
+    {"splinemovecombo", &KagScenario::tag_splinemovecombo},
 };
 // clang-format on
 

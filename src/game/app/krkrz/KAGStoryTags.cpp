@@ -80,6 +80,9 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"playstop", &KagScenario::tag_playstop},
     {"playpause", &KagScenario::tag_playpause},
     {"playresume", &KagScenario::tag_playresume},
+    // Stand-in: the story tags' character-layer clearing plugs in here;
+    // this least form serves the spline move tags.
+    {"cl", &KagScenario::tag_cl},
 };
 
 constexpr const char* kUndefinedStoryTag = "undefined";
@@ -246,6 +249,25 @@ int KagScenario::tag_redraw(KagExecContext* context, ScenarioData* data, int ela
         data->mutableAttributes().insert_or_assign("time", "800");
     }
     return tag_transex_w(context, data, elapsed);
+}
+
+// Stand-in: the story tags' character-layer clearing plugs in here: the
+// layer cleared without a transition, then a page transition that waits for
+// its end (a crossfade unless the command names its "method").
+int KagScenario::tag_cl(KagExecContext* context, ScenarioData* data, int)
+{
+    if (context == nullptr || context->host == nullptr) {
+        return 1;
+    }
+    const KAGAttributeMap& attributes = data->attributes();
+    KAGAttributeMap transition = attributes;
+    if (findAttribute(transition, "method") == nullptr) {
+        transition.insert_or_assign("method", "crossfade");
+    }
+    TextLineInserter inserter(*context);
+    inserter.insert("cl_notrans", attributes);
+    inserter.insert("transex_w", std::move(transition));
+    return 1;
 }
 
 bool isLayerAtPosition(std::string_view key, const KAGLayer& layer)

@@ -10,7 +10,9 @@
 // em-dash segments hold no more than the text's bytes; a TV-off colour
 // read from it keeps the closing kind's colour black and both kinds' alpha
 // alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
-// a free colour matrix read from it keeps the identity's alpha floats.
+// a free colour matrix read from it keeps the identity's alpha floats; a
+// page label reads a page only behind "page".
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -165,6 +167,18 @@ void readFreeColourMatrix(std::string_view text)
     check(text.find('(') != std::string_view::npos || matrix == identity);
 }
 
+// A page label: 0 unless it starts with "page"; "page" and up to nine
+// digits read as those digits.
+void readPageLabel(std::string_view text)
+{
+    check(text.starts_with("page") || mirel::app::krkrz::pageNumberOfLabel(text) == 0);
+    const std::string_view digits = text.substr(0, std::min<std::size_t>(text.find_first_not_of("0123456789"), 9));
+    if (!digits.empty()) {
+        const std::string label = "page" + std::string(digits);
+        check(mirel::app::krkrz::pageNumberOfLabel(label) == std::atoi(label.c_str() + 4));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -178,5 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readTVOffColour(input);
     readHexNumber(input);
     readFreeColourMatrix(input);
+    readPageLabel(input);
     return 0;
 }

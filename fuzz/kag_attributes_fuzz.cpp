@@ -11,7 +11,8 @@
 // read from it keeps the closing kind's colour black and both kinds' alpha
 // alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
 // a free colour matrix read from it keeps the identity's alpha floats; a
-// dash path read from it holds no more points than it has closed groups.
+// dash path read from it holds no more points than it has closed groups; a
+// page label reads a page only behind "page".
 // As the "font" colour it gives a 24-bit colour word, and as the width of
 // the dash, block and "wacky" tags (the "len" attribute and the number of a
 // "line%d" name) it puts nothing unless it reads above 0.
@@ -212,6 +213,18 @@ void readDashPath(std::string_view text)
     check(points.size() <= closed);
 }
 
+// A page label: 0 unless it starts with "page"; "page" and up to nine
+// digits read as those digits.
+void readPageLabel(std::string_view text)
+{
+    check(text.starts_with("page") || mirel::app::krkrz::pageNumberOfLabel(text) == 0);
+    const std::string_view digits = text.substr(0, std::min<std::size_t>(text.find_first_not_of("0123456789"), 9));
+    if (!digits.empty()) {
+        const std::string label = "page" + std::string(digits);
+        check(mirel::app::krkrz::pageNumberOfLabel(label) == std::atoi(label.c_str() + 4));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -227,5 +240,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readFreeColourMatrix(input);
     runStyleAndGlyphTags(input);
     readDashPath(input);
+    readPageLabel(input);
     return 0;
 }

@@ -273,12 +273,36 @@ public:
                                const char* holdTime, bool isLong);
     // The page transition that waits for its end (KAGTransitionTag.cpp).
     int tag_transex_w(KagExecContext* context, ScenarioData* data, int elapsed);
-    // Story tags (KAGStoryTags.cpp): the text runs of a line, a run, the page
-    // wait and labels.
+    // Text and page tags: a line's runs and inline tags, a run and the
+    // two-line inset (KAGStoryTags_text.cpp); page and line waits, line
+    // breaks and labels (KAGStoryTags_page.cpp); the staff roll
+    // (KAGStoryTags_staffroll.cpp).
     int tag__parseText(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag__text(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_doublecolumn(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_p(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_pg(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_pgnl(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_l(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_lr(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_r(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_nr(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag__label(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_showstaffrole(KagExecContext* context, ScenarioData* data, int elapsed);
+    // The page wait of "p" (false, false), "pg" and "pgtg" (true, false) and
+    // "pgnl" (true, true unless on the way to a jump target).
+    int waitPage(KagExecContext* context, ScenarioData* data, int elapsed, bool clearPage, bool markRead);
+    bool demoMode() const { return demotimers_.on; }
+    // Fast mode, rewinding, run-to-next-label, end requested, or a page-skip
+    // request: waits end at once and text shows whole.
+    bool hurryState() const;
+    // Every label clears it.
+    bool runToNextLabel() const { return runtonextlabel_; }
+    void setRunToNextLabel(bool on) { runtonextlabel_ = on; }
+    bool endRequested() const { return endrequested_; }
+    void setEndRequested(bool on) { endrequested_ = on; }
+    // 0 idle, 1 while the roll plays, 2 once the route's marks are stored.
+    std::int32_t staffRollState() const { return staffroll_; }
     // Story tags' least forms for the stage tags' expansions: the text
     // window hidden and shown, a back layer cleared or loaded without a
     // transition, a blackout.
@@ -550,6 +574,9 @@ private:
     bool loadingbackground_ = false;
     std::int32_t staffroll_ = 0;
     std::int32_t autowaitstart_ = 0;
+    // Text and page tags: two parts of the hurry state.
+    bool runtonextlabel_ = false;
+    bool endrequested_ = false;
     bool skipmode_ = false;
     bool skipnext_ = false;
     std::int32_t warndialog_ = 0;

@@ -1,10 +1,9 @@
-// The story tags' least forms (a text line, a run, the page wait, labels;
-// the text window, back layers and the blackout that the stage tags insert)
-// and the position test the compile-time layer states use.
+// The story tag registrations, the story tags' least forms (the text
+// window, back layers and the blackout that the stage tags insert) and the
+// position test the compile-time layer states use.
 #include "game/app/krkrz/KAGStoryTags.h"
 
 #include <cmath>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -14,22 +13,28 @@
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
-#include "game/app/krkrz/KAGTagRegistry.h"
-#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace mirel::app::krkrz {
 namespace {
 
-// Stand-in: the story tags plug in here; until then these four keep a
-// script's text reaching the window and its page ends waiting.
 constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
+    // Text and page tags.
     {"_parseText", &KagScenario::tag__parseText},
     {"_text", &KagScenario::tag__text},
+    {"doublecolumn", &KagScenario::tag_doublecolumn},
     {"p", &KagScenario::tag_p},
+    {"pg", &KagScenario::tag_pg},
+    {"pgtg", &KagScenario::tag_pg},
+    {"pgnl", &KagScenario::tag_pgnl},
+    {"l", &KagScenario::tag_l},
+    {"lr", &KagScenario::tag_lr},
+    {"r", &KagScenario::tag_r},
+    {"br", &KagScenario::tag_r},
+    {"nr", &KagScenario::tag_nr},
     {"_label", &KagScenario::tag__label},
+    {"showstaffrole", &KagScenario::tag_showstaffrole},
     // Stand-in: the story tags' text window, layer and blackout handling
     // plugs in here; these least forms serve the background tags, and
     // "redraw" the colour tags.
@@ -85,8 +90,6 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"cl", &KagScenario::tag_cl},
 };
 
-constexpr const char* kUndefinedStoryTag = "undefined";
-
 float positionCentreX(std::string_view key)
 {
     if (key == "l") return 200.0f;
@@ -102,28 +105,6 @@ bool hostSkipping(const KagExecContext* context)
     return context != nullptr && context->host != nullptr && context->host->skipping();
 }
 
-// Inserts each command behind the previous one, the first behind the
-// running command; a name the registry lacks becomes "undefined", as in a
-// script line.
-class TextLineInserter {
-public:
-    explicit TextLineInserter(KagExecContext& context) : context_(context), at_(std::next(context.host->cursor())) {}
-
-    void insert(const std::string& name, KAGAttributeMap attributes)
-    {
-        if (findTagHandler(kagTagMap(), name) == nullptr) {
-            attributes.insert_or_assign("__undefined_tag__", name);
-            at_ = std::next(context_.insertCommand(at_, ScenarioData(kUndefinedStoryTag, std::move(attributes))));
-            return;
-        }
-        at_ = std::next(context_.insertCommand(at_, ScenarioData(name, std::move(attributes))));
-    }
-
-private:
-    KagExecContext& context_;
-    KagExecContext::CommandList::iterator at_;
-};
-
 } // namespace
 
 KagTagHandler storyTagHandler(std::string_view name)
@@ -134,68 +115,6 @@ KagTagHandler storyTagHandler(std::string_view name)
         }
     }
     return nullptr;
-}
-
-int KagScenario::tag__parseText(KagExecContext* context, ScenarioData* data, int)
-{
-    if (context == nullptr || context->host == nullptr) {
-        return 1;
-    }
-    const char* text = findAttribute(data->attributes(), "text");
-    TextLineInserter inserter(*context);
-    parseTextLine(
-        text != nullptr ? text : "",
-        [&](const std::string& run, bool isHead) {
-            KAGAttributeMap attributes;
-            attributes.insert_or_assign("text", run);
-            attributes.insert_or_assign("ishead", isHead ? "1" : "0");
-            inserter.insert("_text", std::move(attributes));
-        },
-        [&](const std::string& name, const KAGAttributeMap& attributes) { inserter.insert(name, attributes); });
-    return 1;
-}
-
-int KagScenario::tag__text(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    const bool skipping = hostSkipping(context);
-    if (elapsed == 0) {
-        logTag(*data);
-        const char* attribute = findAttribute(data->attributes(), "text");
-        const std::string text = attribute != nullptr ? attribute : "";
-        Kag::saveTextLayerState();
-        Kag::appendText(text, context);
-        const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer();
-        if (context != nullptr && layer != nullptr) {
-            context->consumeTime(layer->computeDisplayTime(text));
-        }
-    }
-    if (Kag::showTextWindow(skipping) == 0) {
-        return 0;
-    }
-    if (skipping) {
-        Kag::showAllTextAtOnce();
-        return 1;
-    }
-    return Kag::isTextStillAppearing() ? 0 : 1;
-}
-
-int KagScenario::tag_p(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    if (elapsed == 0) {
-        logTag(*data);
-    }
-    if (hostSkipping(context)) {
-        return 1;
-    }
-    if (const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer()) {
-        layer->pageCursor().setVisible(true);
-    }
-    return 0;
-}
-
-int KagScenario::tag__label(KagExecContext*, ScenarioData*, int)
-{
-    return 1;
 }
 
 // Stand-in: the story tags' text window plugs in here. Hidden over "time"

@@ -2,12 +2,11 @@
 // What the tag registry and the compile-time layer states use of the story
 // tags.
 //
-// Stand-in: the story tags plug in here. Until they do, "_parseText",
-// "_text", "p" and "_label" have their least forms, enough to put a line of
-// text on the screen and wait at the page end, and "textoff", "texton",
-// "cl_notrans", "ld_notrans" and "blackout" theirs, enough for the
-// background and preset tags' expansions; `hasTransitionAttributes`
-// already lives with the attribute readers (KAGAttributes.h).
+// Stand-in: the story tags' text window, layer and blackout handling plug
+// in here. Until they do, "textoff", "texton", "cl_notrans", "ld_notrans"
+// and "blackout" have their least forms, enough for the background and
+// preset tags' expansions; `hasTransitionAttributes` already lives with the
+// attribute readers (KAGAttributes.h).
 #include <cstdint>
 #include <string_view>
 
@@ -25,6 +24,10 @@ KagTagHandler storyTagHandler(std::string_view name);
 // screen): its image centre, taken back from its last screen x into
 // virtual units, lies within 2 units of that x. False for any other key.
 bool isLayerAtPosition(std::string_view key, const KAGLayer& layer);
+
+// The page number of a page label "page%d" (blanks and a sign as a scan
+// reads them, saturated to 32 bits); 0 when the label does not match.
+std::int32_t pageNumberOfLabel(std::string_view label);
 
 // The value of the leading hexadecimal digits of `text` (either case), -1
 // when the first character is not one. Past eight digits only the last

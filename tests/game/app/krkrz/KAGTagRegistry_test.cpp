@@ -303,7 +303,7 @@ TEST(TagRegistry, SubScheduleRunsCommandsInOrder)
 {
     ensureTables();
     const auto scenario = compile("");
-    const auto first = std::make_shared<ScenarioData>("pg", KAGAttributeMap{});
+    const auto first = std::make_shared<ScenarioData>("ruby", KAGAttributeMap{});
     ScenarioSpan span(5, first, 0);
     const ScenarioData inserted[] = {ScenarioData("displayedon", KAGAttributeMap{}),
                                      ScenarioData("useskill", KAGAttributeMap{})};
@@ -319,7 +319,7 @@ TEST(TagRegistry, SubScheduleRunsCommandsInOrder)
         bool running = true;
         EXPECT_EQ(schedule()->exec(nullptr, *scenario, nullptr, 0, 16, running), 1);
         EXPECT_FALSE(running);
-        EXPECT_EQ(loggedTags(sink), (std::vector<std::string>{"pg", "displayedon", "useskill"}));
+        EXPECT_EQ(loggedTags(sink), (std::vector<std::string>{"ruby", "displayedon", "useskill"}));
     }
     // The revert walk passes over commands without a revert handler.
     CapturingSink sink;

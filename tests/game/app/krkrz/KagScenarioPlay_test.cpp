@@ -151,13 +151,17 @@ TEST_F(KagScenario, SkipOfferSavePromptThenJumpToEnd)
     EXPECT_EQ(request->line(), static_cast<const ScenarioSpan*>(scenario->track()->tail())->line());
     EXPECT_TRUE(log.contains("Backlog(0) log clear."));
 
-    // The next frame carries the jump out and plays to the end; the request
-    // has finished and leaves the pending slot on the next step.
-    EXPECT_EQ(scenario->update(nullptr), 1);
+    // The next frame carries the jump out to the last page, which waits for
+    // the reader; the request has finished and leaves the pending slot on
+    // the next step. The reader's advance then ends the script.
+    EXPECT_EQ(scenario->update(nullptr), 0);
     ASSERT_NE(Kag::jumpRequest(), nullptr);
     EXPECT_NE(Kag::jumpRequest()->flags & mirel::app::krkrz::JumpRequest::kFinished, 0);
     EXPECT_EQ(scenario->jumpInfo(), nullptr);
     EXPECT_TRUE(log.contains("先頭位置から未来へのジャンプ"));
+    Kag::setNow(Kag::now() + 16);
+    scenario->setSkipNext(true);
+    EXPECT_EQ(scenario->update(nullptr), 1);
 }
 
 TEST_F(KagScenario, SkipOfferAnswersAndConditions)
@@ -177,6 +181,9 @@ TEST_F(KagScenario, SkipOfferAnswersAndConditions)
     menu::MenuApi::answer(lastDialog(), 1);
     std::int32_t ended = 0;
     for (std::int32_t frame = 0; frame < 10 && ended == 0; ++frame) {
+        // The reader advances every frame past the page waits.
+        Kag::setNow(Kag::now() + 16);
+        declined->setSkipNext(true);
         ended = declined->update(nullptr);
     }
     EXPECT_EQ(ended, 1);

@@ -27,7 +27,7 @@ using krkrz::KAGAttributeMap;
 using krkrz::KagScenario;
 using krkrz::ScenarioData;
 
-class StyleTags : public ::testing::Test {
+class TextStyleTags : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,7 +74,7 @@ protected:
     std::shared_ptr<FixedTextLayer> layer_;
 };
 
-TEST_F(StyleTags, FontColourWordAndAbsentAttributesKeep)
+TEST_F(TextStyleTags, FontColourWordAndAbsentAttributesKeep)
 {
     struct Colour {
         const char* text;
@@ -118,7 +118,7 @@ TEST_F(StyleTags, FontColourWordAndAbsentAttributesKeep)
     EXPECT_FALSE(style.noWrap);
 }
 
-TEST_F(StyleTags, SizeScalesMoveThePenByTheFontSize)
+TEST_F(TextStyleTags, SizeScalesMoveThePenByTheFontSize)
 {
     struct Size {
         const char* tag;
@@ -150,7 +150,7 @@ TEST_F(StyleTags, SizeScalesMoveThePenByTheFontSize)
     EXPECT_FLOAT_EQ(style.penY, penY);
 }
 
-TEST_F(StyleTags, DashBlockAndWackyWidths)
+TEST_F(TextStyleTags, DashBlockAndWackyWidths)
 {
     namespace special = krkrz::SpecialGlyphs;
     struct Case {
@@ -185,7 +185,7 @@ TEST_F(StyleTags, DashBlockAndWackyWidths)
     }
 }
 
-TEST_F(StyleTags, DashBacksUpTheLayerUnlessItContinuesTheLine)
+TEST_F(TextStyleTags, DashBacksUpTheLayerUnlessItContinuesTheLine)
 {
     // The backup holds the glyphs the page had before the tag.
     const auto backedUp = [this] { return layer_->savedPen().entries.size(); };
@@ -203,7 +203,7 @@ TEST_F(StyleTags, DashBacksUpTheLayerUnlessItContinuesTheLine)
     EXPECT_EQ(layer_->displayedEntries().size(), 5u);
 }
 
-TEST_F(StyleTags, GlyphTagsPutTheirCodePoints)
+TEST_F(TextStyleTags, GlyphTagsPutTheirCodePoints)
 {
     struct Glyph {
         const char* tag;
@@ -226,7 +226,7 @@ TEST_F(StyleTags, GlyphTagsPutTheirCodePoints)
     }
 }
 
-TEST_F(StyleTags, RubyAndSpeedValues)
+TEST_F(TextStyleTags, RubyAndSpeedValues)
 {
     run("ruby", {{"text", ""}, {"char", "3"}});
     EXPECT_TRUE(layer_->pendingRubyText().empty());
@@ -251,7 +251,7 @@ TEST_F(StyleTags, RubyAndSpeedValues)
     }
 }
 
-TEST_F(StyleTags, WithoutTextLayerTagsAreDoneAtOnce)
+TEST_F(TextStyleTags, WithoutTextLayerTagsAreDoneAtOnce)
 {
     Kag::setTextLayer(nullptr);
     for (const char* tag : {"font", "ruby", "quad", "rf", "delay", "line4", "block", "wacky", "velqa"}) {

@@ -529,8 +529,8 @@ TEST_F(StoryTags, TextLineBecomesRunsAndTagsInOrder)
     for (const TextGlyphEntry& glyph : text_->displayedEntries()) {
         EXPECT_EQ(glyph.level, 255000u);
     }
-    // Before the run the pen and page were saved for the line operations.
-    EXPECT_EQ(text_->savedPen().entries.size(), 2u);
+    // Only the line's first run saved the pen and page, before any glyph.
+    EXPECT_EQ(text_->savedPen().entries.size(), 0u);
 }
 
 TEST_F(StoryTags, RunWaitsForTheWindowAndThePageEndWaits)

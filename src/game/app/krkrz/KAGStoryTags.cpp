@@ -11,6 +11,7 @@
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
@@ -183,9 +184,9 @@ int KagScenario::tag_cl(KagExecContext* context, ScenarioData* data, int)
     if (findAttribute(transition, "method") == nullptr) {
         transition.insert_or_assign("method", "crossfade");
     }
-    TextLineInserter inserter(*context);
-    inserter.insert("cl_notrans", attributes);
-    inserter.insert("transex_w", std::move(transition));
+    const ScenarioData clear("cl_notrans", attributes);
+    const ScenarioData wait("transex_w", std::move(transition));
+    insertCommandsBehind(*context, {&clear, &wait});
     return 1;
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "FakeStorySound.h"
 #include "TextLayerFixture.h"
-#include "dravel/fw/media/SoundObject.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
@@ -42,10 +42,7 @@ constexpr std::int64_t kBudget = 16;
 // The one place a test makes a voice play: a voice entry with a live sound.
 void startVoice()
 {
-    KagSound::voices().emplace_back("v01");
-    KagSound::voices().back().sound = std::make_shared<tvn::sound::SoundObject>(
-        std::weak_ptr<tvn::sound::Mixer>(), tvn::sound::SoundResourceId{"v01"},
-        std::vector<std::shared_ptr<tvn::sound::ISoundResourceProvider>>(), 0, 0);
+    KagSound::voiceMap()["v01.fcd"].sound = dravel::test::fakeSound();
 }
 
 // One command in a span of its own (or a span of a loaded script), run

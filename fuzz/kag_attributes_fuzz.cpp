@@ -10,7 +10,9 @@
 // em-dash segments hold no more than the text's bytes; a TV-off colour
 // read from it keeps the closing kind's colour black and both kinds' alpha
 // alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
-// a free colour matrix read from it keeps the identity's alpha floats.
+// a free colour matrix read from it keeps the identity's alpha floats; the
+// sound tags' "loop", "nowait" and "canskip" words hold only for the words
+// they name, and a voice key is a '_'-free field of the storage.
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGSoundTagRules.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStoryTags.h"
@@ -165,6 +168,21 @@ void readFreeColourMatrix(std::string_view text)
     check(text.find('(') != std::string_view::npos || matrix == identity);
 }
 
+// The truth words as a tag sees them (up to a NUL) and the voice key.
+void readSoundAttributes(const std::string& value)
+{
+    const std::string word = value.substr(0, value.find('\0'));
+    const KAGAttributeMap attributes{{"loop", value}, {"nowait", value}, {"canskip", value}};
+    check(!mirel::app::krkrz::readNowaitAttribute(attributes) || word == "true");
+    check(mirel::app::krkrz::readCanskipAttribute(attributes) || word == "false" || word == "0");
+    check(!mirel::app::krkrz::readLoopAttribute(attributes) || word == "true" ||
+          word.find_first_of("123456789") != std::string::npos);
+    const std::string key = mirel::app::krkrz::voiceKeyOf(value);
+    check(key.find('_') == std::string::npos);
+    const std::size_t firstBreak = value.find('_');
+    check(key.empty() || (firstBreak != std::string::npos && value.find(key, firstBreak + 1) != std::string::npos));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -178,5 +196,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readTVOffColour(input);
     readHexNumber(input);
     readFreeColourMatrix(input);
+    readSoundAttributes(input);
     return 0;
 }

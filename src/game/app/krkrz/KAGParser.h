@@ -409,6 +409,16 @@ public:
     int runColorTag(KagExecContext* context, ScenarioData* data, int elapsed, const char* condition);
     // The stage redrawn as a page transition (800 ms without "time").
     int tag_redraw(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Sound-effect and voice tags (KAGStoryTags_se.cpp, KAGStoryTags_voice.cpp):
+    // "se" waits for its data only with nowait false and no loop, "say" for
+    // its voice's data (in shrine mode first for the speaker's picture),
+    // "wsay" while a voice is heard; the others return 1.
+    int tag_se(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_seloop(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_sestop(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_fadese(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_say(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wsay(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
@@ -512,6 +522,9 @@ private:
     std::list<RecentVoice> recentvoices_;
     std::shared_ptr<KagSound::StorySound> seobject_;
     std::int32_t sestep_ = 0;
+    // The file the "se" being prepared names: a wait a jump abandoned must
+    // not hand its sound to an effect of another name.
+    std::string sefile_;
 };
 
 } // namespace mirel::app::krkrz

@@ -40,6 +40,13 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"blackout", &KagScenario::tag_blackout},
     {"transex_w", &KagScenario::tag_transex_w},
     {"redraw", &KagScenario::tag_redraw},
+    // Sound effects and voices.
+    {"se", &KagScenario::tag_se},
+    {"seloop", &KagScenario::tag_seloop},
+    {"sestop", &KagScenario::tag_sestop},
+    {"fadese", &KagScenario::tag_fadese},
+    {"say", &KagScenario::tag_say},
+    {"wsay", &KagScenario::tag_wsay},
 };
 
 constexpr const char* kUndefinedStoryTag = "undefined";

@@ -12,7 +12,9 @@
 // alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
 // a free colour matrix read from it keeps the identity's alpha floats; a
 // dash path read from it holds no more points than it has closed groups; a
-// page label reads a page only behind "page".
+// page label reads a page only behind "page"; the sound tags' "loop",
+// "nowait" and "canskip" words hold only for the words they name, and a
+// voice key is a '_'-free field of the storage.
 // As the "font" colour it gives a 24-bit colour word, and as the width of
 // the dash, block and "wacky" tags (the "len" attribute and the number of a
 // "line%d" name) it puts nothing unless it reads above 0.
@@ -31,6 +33,7 @@
 #include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGSoundTagRules.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStoryTags.h"
@@ -225,6 +228,21 @@ void readPageLabel(std::string_view text)
     }
 }
 
+// The truth words as a tag sees them (up to a NUL) and the voice key.
+void readSoundAttributes(const std::string& value)
+{
+    const std::string word = value.substr(0, value.find('\0'));
+    const KAGAttributeMap attributes{{"loop", value}, {"nowait", value}, {"canskip", value}};
+    check(!mirel::app::krkrz::readNowaitAttribute(attributes) || word == "true");
+    check(mirel::app::krkrz::readCanskipAttribute(attributes) || word == "false" || word == "0");
+    check(!mirel::app::krkrz::readLoopAttribute(attributes) || word == "true" ||
+          word.find_first_of("123456789") != std::string::npos);
+    const std::string key = mirel::app::krkrz::voiceKeyOf(value);
+    check(key.find('_') == std::string::npos);
+    const std::size_t firstBreak = value.find('_');
+    check(key.empty() || (firstBreak != std::string::npos && value.find(key, firstBreak + 1) != std::string::npos));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -241,5 +259,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     runStyleAndGlyphTags(input);
     readDashPath(input);
     readPageLabel(input);
+    readSoundAttributes(input);
     return 0;
 }

@@ -504,6 +504,16 @@ public:
     // the layer showing the storage, or the named or base layer) and hands
     // them to `start`; 0 while the pending picture still loads, else 1.
     int startDashOnTarget(const DashOptions& options, const DashStart& start);
+    // Sound-effect and voice tags (KAGStoryTags_se.cpp, KAGStoryTags_voice.cpp):
+    // "se" waits for its data only with nowait false and no loop, "say" for
+    // its voice's data (in shrine mode first for the speaker's picture),
+    // "wsay" while a voice is heard; the others return 1.
+    int tag_se(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_seloop(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_sestop(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_fadese(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_say(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wsay(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
@@ -610,6 +620,9 @@ private:
     std::list<RecentVoice> recentvoices_;
     std::shared_ptr<KagSound::StorySound> seobject_;
     std::int32_t sestep_ = 0;
+    // The file the "se" being prepared names: a wait a jump abandoned must
+    // not hand its sound to an effect of another name.
+    std::string sefile_;
 };
 
 } // namespace mirel::app::krkrz

@@ -89,6 +89,13 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     // Stand-in: the story tags' character-layer clearing plugs in here;
     // this least form serves the spline move tags.
     {"cl", &KagScenario::tag_cl},
+    // Sound effects and voices.
+    {"se", &KagScenario::tag_se},
+    {"seloop", &KagScenario::tag_seloop},
+    {"sestop", &KagScenario::tag_sestop},
+    {"fadese", &KagScenario::tag_fadese},
+    {"say", &KagScenario::tag_say},
+    {"wsay", &KagScenario::tag_wsay},
 };
 
 float positionCentreX(std::string_view key)

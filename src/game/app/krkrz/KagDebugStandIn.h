@@ -82,6 +82,8 @@ public:
         std::int32_t finished = 0;
     };
     static Jobs& jobs();
+    // Recording with jobs still queued: "say" plays nothing then.
+    static bool isActiveWithJobs() { return jobs().recording && jobs().finished < jobs().count; }
 };
 
 } // namespace mirel::app::debug

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/app/debug/DebugAssert.h"
+#include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLog.h"
 
 namespace mirel::app::menu {
@@ -94,6 +95,18 @@ BacklogManager& BacklogManager::instance()
 {
     static BacklogManager backlog;
     return backlog;
+}
+
+std::int32_t BacklogManager::speakerIndex(std::string_view name)
+{
+    const std::vector<std::string> characters = krkrz::KAGConfig::getStringList("charactors");
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        // An unreadable entry names nobody; the empty text would match every name.
+        if (!characters[index].empty() && name.find(characters[index]) != std::string_view::npos) {
+            return static_cast<std::int32_t>(index + 1);
+        }
+    }
+    return 0;
 }
 
 void BacklogManager::addEntry(Entry entry)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/app/krkrz/KagMenuStoryStandIn.h"
@@ -73,6 +74,12 @@ public:
     };
 
     static BacklogManager& instance();
+
+    // The character number of a speaker: the 1-based position of the first
+    // "charactors" entry of the KAG configuration that `name` contains, 0
+    // when none does. Stand-in: the backlog's fixed character table plugs in
+    // here.
+    static std::int32_t speakerIndex(std::string_view name);
 
     // Appends an entry; past kEntryCount the oldest is overwritten.
     void addEntry(Entry entry);

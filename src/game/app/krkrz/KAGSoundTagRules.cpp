@@ -1,0 +1,86 @@
+#include "game/app/krkrz/KAGSoundTagRules.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGSplitString.h"
+#include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/KagSound.h"
+
+namespace mirel::app::krkrz {
+
+float storySoundVolume(std::int32_t percent)
+{
+    return static_cast<float>(percent / 100.0 * KagSound::kFullVolume);
+}
+
+float fadeSeconds(std::int32_t milliseconds)
+{
+    return static_cast<float>(milliseconds / 1000.0);
+}
+
+std::int32_t fadeDuration(std::int32_t start, std::int32_t milliseconds)
+{
+    const std::int64_t end = static_cast<std::int64_t>(start) + milliseconds;
+    if (end > INT32_MAX) {
+        return INT32_MAX - start;
+    }
+    if (end < INT32_MIN) {
+        return INT32_MIN - start;
+    }
+    return milliseconds;
+}
+
+std::string readEffectFileName(const KAGAttributeMap& attributes)
+{
+    std::string name;
+    for (const char* key : {"file", "storage"}) {
+        if (const char* value = findAttribute(attributes, key)) {
+            name = KAGService::makeSoundFileName(value);
+        }
+    }
+    return name;
+}
+
+bool readLoopAttribute(const KAGAttributeMap& attributes)
+{
+    const char* value = findAttribute(attributes, "loop");
+    return value != nullptr && (std::string_view(value) == "true" || readDecimal(value) != 0);
+}
+
+bool readNowaitAttribute(const KAGAttributeMap& attributes)
+{
+    const char* value = findAttribute(attributes, "nowait");
+    return value == nullptr || std::string_view(value) == "true";
+}
+
+bool readCanskipAttribute(const KAGAttributeMap& attributes)
+{
+    const char* value = findAttribute(attributes, "canskip");
+    return value == nullptr || (std::string_view(value) != "false" && std::string_view(value) != "0");
+}
+
+std::string readVoiceStorage(const KAGAttributeMap& attributes)
+{
+    const char* storage = findAttribute(attributes, "storage");
+    if (storage == nullptr) {
+        return {};
+    }
+    const char* replacement = findAttribute(attributes, "chg_storage");
+    return replacement != nullptr ? replacement : storage;
+}
+
+std::string voiceKeyOf(std::string_view storage)
+{
+    std::vector<std::string> fields = splitString(storage, '_', false);
+    return fields.size() >= 2 ? std::move(fields[1]) : std::string();
+}
+
+bool soundLoadFailed(const KagSound::StorySound& sound)
+{
+    return sound.isReady() && !sound.hasResource();
+}
+
+} // namespace mirel::app::krkrz

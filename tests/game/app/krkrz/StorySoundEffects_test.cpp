@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
-#include "FakeStorySound.h"
-#include "KagTagRun.h"
+#include "StorySoundFixture.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGParser.h"
@@ -34,91 +33,6 @@ using kag::KagTagRun;
 using mirel::app::debug::TimelineRecorder;
 using mirel::app::krkrz::KAGAttributeMap;
 using mirel::app::krkrz::KagScenario;
-
-// Hands out the sound a test prepared for a name (a fresh playing-ready one
-// otherwise) and records what was asked of it.
-class TestLibrary final : public KagSound::StorySoundLibrary {
-public:
-    std::shared_ptr<KagSound::StorySound> create(const std::string& fileName, int category) override
-    {
-        created.push_back(fileName + " " + std::to_string(category));
-        if (refuse) {
-            return nullptr;
-        }
-        std::shared_ptr<FakeStorySound>& sound = sounds[fileName];
-        if (sound == nullptr) {
-            sound = fakeSound();
-            sound->active = sound->playing = false;
-        }
-        return sound;
-    }
-    void dump() override { ++dumps; }
-
-    std::map<std::string, std::shared_ptr<FakeStorySound>> sounds;
-    std::vector<std::string> created;
-    bool refuse = false;
-    int dumps = 0;
-};
-
-// "charactors" kestle (1) and yunn (2); voice keys naming one, both, or
-// nobody the list knows.
-constexpr const char* kConfig = R"({"charactors": ["kestle", "yunn"],
-    "voicekey": {"k": "kestle", "abc": "yunn", "xyz": "kestle", "ky": "kestle&yunn", "x": "stranger"}})";
-
-class StorySound : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto library = std::make_unique<TestLibrary>();
-        library_ = library.get();
-        KagSound::setLibrary(std::move(library));
-        KagSound::clearAll();
-        root_.reset();
-        root_.config.voiceonoff = -1;
-        root_.config.charavoicelist.fill(0.5f);
-        mirel::app::gamedata::cmn::GameDataRoot::setInstance(&root_);
-        mirel::app::krkrz::KAGConfig::loadText(kConfig, "KAGConfig.json");
-        Kag::setNow(1000);
-    }
-    void TearDown() override
-    {
-        mirel::app::krkrz::KAGConfig::release();
-        mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
-        KagSound::clearAll();
-        KagSound::setLibrary(nullptr);
-        TimelineRecorder::jobs() = TimelineRecorder::Jobs();
-        Kag::setReverseMode(false);
-        Kag::setSkipRequest(0);
-        Kag::setNow(0);
-    }
-
-    std::int32_t run(const char* tag, KAGAttributeMap attributes, bool jumping = false, std::int32_t elapsed = 0)
-    {
-        KagTagRun command(tag, std::move(attributes), jumping);
-        return command.call(scenario_, elapsed);
-    }
-
-    // A playing list entry of `name` whose sound the test keeps.
-    std::shared_ptr<FakeStorySound> listed(std::vector<KagSound::NamedSoundEntry>& list, const std::string& name)
-    {
-        std::shared_ptr<FakeStorySound> sound = fakeSound();
-        list.push_back(namedSound(name, sound));
-        return sound;
-    }
-
-    std::shared_ptr<FakeStorySound> playingVoice(const std::string& name)
-    {
-        std::shared_ptr<FakeStorySound> sound = fakeSound();
-        KagSound::voiceMap()[name].sound = sound;
-        return sound;
-    }
-
-    FakeStorySound& soundOf(const std::string& name) { return *library_->sounds.at(name); }
-
-    TestLibrary* library_ = nullptr;
-    mirel::app::gamedata::cmn::GameDataRoot root_;
-    KagScenario scenario_{"sound.ks", KagScenario::kNoStartLine, {}};
-};
 
 using Calls = std::vector<std::string>;
 
@@ -246,7 +160,7 @@ TEST_F(StorySound, SeloopWritesLoopIntoItsCommand)
     EXPECT_EQ(soundOf("se01.fcd").calls.back(), "play 0x3");
 }
 
-TEST_F(StorySound, StuckLoadTimesOut)
+TEST_F(StorySound, StuckEffectAndVoiceLoadsTimeOut)
 {
     const ScopedLogThreshold warn(orlet::OlLogLevel::Warn);
     CapturingSink log;

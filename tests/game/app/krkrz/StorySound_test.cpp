@@ -17,6 +17,7 @@
 #include "CapturingSink.h"
 #include "FakeStorySound.h"
 #include "KagTagRun.h"
+#include "StorySoundFixture.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/media/SoundResource.h"
 #include "fw/media/sound/FcdWriter.h"
@@ -114,7 +115,7 @@ Calls bgmNames()
 
 enum class Data { None, Loading, Failed, Loaded };
 
-TEST(StorySound, PlayPaths)
+TEST_F(StorySound, PlayPaths)
 {
     struct Case {
         const char* what;
@@ -177,7 +178,7 @@ TEST(StorySound, PlayPaths)
     }
 }
 
-TEST(StorySound, PlayCreatesOncePerNameAndReplaysIt)
+TEST_F(StorySound, PlayCreatesOncePerNameAndReplaysIt)
 {
     MusicStage stage;
     const auto sound = stage.prepare("bgm01.fcd");
@@ -197,7 +198,7 @@ TEST(StorySound, PlayCreatesOncePerNameAndReplaysIt)
     EXPECT_EQ(sound->calls.size(), 2u) << "the failed name ended before the others were stopped";
 }
 
-TEST(StorySound, StuckLoadTimesOut)
+TEST_F(StorySound, StuckLoadTimesOut)
 {
     for (const char* tag : {"play", "xchgbgm"}) {
         SCOPED_TRACE(tag);
@@ -224,7 +225,7 @@ TEST(StorySound, StuckLoadTimesOut)
     }
 }
 
-TEST(StorySound, XchgbgmSweepStrictlyAfterFade)
+TEST_F(StorySound, XchgbgmSweepStrictlyAfterFade)
 {
     MusicStage stage;
     const auto old = MusicStage::playing("bgm01.fcd");
@@ -252,7 +253,7 @@ TEST(StorySound, XchgbgmSweepStrictlyAfterFade)
     EXPECT_EQ(next->calls.size(), 1u);
 }
 
-TEST(StorySound, FadeHoldAndStopReachEveryPiece)
+TEST_F(StorySound, FadeHoldAndStopReachEveryPiece)
 {
     MusicStage stage;
     const auto first = MusicStage::playing("a.fcd");
@@ -339,7 +340,7 @@ private:
     bool started_ = false;
 };
 
-TEST(StorySound, PlaystopFadesToSilence)
+TEST_F(StorySound, PlaystopFadesToSilence)
 {
     LoopbackMusic music;
     ASSERT_TRUE(music.started());

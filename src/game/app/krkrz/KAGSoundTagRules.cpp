@@ -21,18 +21,6 @@ float fadeSeconds(std::int32_t milliseconds)
     return static_cast<float>(milliseconds / 1000.0);
 }
 
-std::int32_t fadeDuration(std::int32_t start, std::int32_t milliseconds)
-{
-    const std::int64_t end = static_cast<std::int64_t>(start) + milliseconds;
-    if (end > INT32_MAX) {
-        return INT32_MAX - start;
-    }
-    if (end < INT32_MIN) {
-        return INT32_MIN - start;
-    }
-    return milliseconds;
-}
-
 std::string readEffectFileName(const KAGAttributeMap& attributes)
 {
     std::string name;
@@ -76,11 +64,6 @@ std::string voiceKeyOf(std::string_view storage)
 {
     std::vector<std::string> fields = splitString(storage, '_', false);
     return fields.size() >= 2 ? std::move(fields[1]) : std::string();
-}
-
-bool soundLoadFailed(const KagSound::StorySound& sound)
-{
-    return sound.isReady() && !sound.hasResource();
 }
 
 } // namespace mirel::app::krkrz

@@ -17,9 +17,6 @@ namespace mirel::app::krkrz {
 float storySoundVolume(std::int32_t percent);
 // A "time" in milliseconds as the seconds a fade takes.
 float fadeSeconds(std::int32_t milliseconds);
-// A fade of `milliseconds` that starts at `start` on the clock, cut so that
-// its end stays within the clock's range: a script may write any number.
-std::int32_t fadeDuration(std::int32_t start, std::int32_t milliseconds);
 
 // "file", then "storage", each through `KAGService::makeSoundFileName`; the
 // later one present wins. Empty when the tag has neither.
@@ -37,9 +34,5 @@ std::string readVoiceStorage(const KAGAttributeMap& attributes);
 // The second field of the storage split at '_' with empty fields dropped
 // ("v_k_0001" gives "k"); empty when there are fewer than two fields.
 std::string voiceKeyOf(std::string_view storage);
-
-// The library has finished reading the sound without getting its data (a
-// damaged file, a failing device): a tag waiting for it gives it up.
-bool soundLoadFailed(const KagSound::StorySound& sound);
 
 } // namespace mirel::app::krkrz

@@ -17,6 +17,7 @@
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KAGSoundTagRules.h"
 #include "game/app/krkrz/KagSound.h"
 
 namespace mirel::app::krkrz {
@@ -24,16 +25,6 @@ namespace {
 
 constexpr std::int32_t kMusicLogInfo = 200;
 constexpr std::int32_t kMusicFullPercent = 100;
-
-float musicFadeSeconds(std::int32_t time)
-{
-    return static_cast<float>(time / 1000.0);
-}
-
-float musicVolume(std::int32_t percent)
-{
-    return static_cast<float>(percent) / kMusicFullPercent * KagSound::kFullVolume;
-}
 
 void logPlayCalled()
 {
@@ -67,6 +58,13 @@ BgmLoad loadBgm(const std::string& fileName, std::int32_t elapsed)
         return BgmLoad::Silent;
     }
     if (sound->hasResource()) {
+        // Asked for again while it fades out: the fade is called off and the
+        // piece comes back at full volume, or the sweep would silence the
+        // music the script has just asked for.
+        if (found->second.fading) {
+            found->second.fading = false;
+            sound->setVolume(KagSound::kFullVolume, 0.0f);
+        }
         return BgmLoad::Ready;
     }
     if (KagSound::loadFailed(*sound) || KagSound::loadWaitTimedOut(fileName, elapsed)) {
@@ -89,7 +87,7 @@ void fadeOutBgmExcept(const std::string* keep, std::int32_t time)
         entry.fadeStart = now;
         entry.fadeDuration = time;
         if (entry.sound != nullptr) {
-            entry.sound->setVolume(0.0f, musicFadeSeconds(time));
+            entry.sound->setVolume(0.0f, fadeSeconds(time));
         }
     }
 }
@@ -127,7 +125,7 @@ int KagScenario::tag_play(KagExecContext*, ScenarioData* data, int elapsed)
     if (time > 0) {
         sound.setVolume(0.0f, 0.0f);
         sound.play(KagSound::kPlayFlags);
-        sound.setVolume(KagSound::kFullVolume, musicFadeSeconds(time));
+        sound.setVolume(KagSound::kFullVolume, fadeSeconds(time));
     } else {
         sound.play(KagSound::kPlayFlags);
     }
@@ -156,11 +154,11 @@ int KagScenario::tag_xchgbgm(KagExecContext*, ScenarioData* data, int elapsed)
 int KagScenario::tag_fadebgm(KagExecContext*, ScenarioData* data, int)
 {
     const std::int32_t time = decimalAttribute(data->attributes(), "time", 0);
-    const float volume = musicVolume(decimalAttribute(data->attributes(), "volume", kMusicFullPercent));
+    const float volume = storySoundVolume(decimalAttribute(data->attributes(), "volume", kMusicFullPercent));
     // Fading pieces too; they stay marked for the sweep.
     for (auto& [name, entry] : KagSound::bgmMap()) {
         if (entry.sound != nullptr) {
-            entry.sound->setVolume(volume, musicFadeSeconds(time));
+            entry.sound->setVolume(volume, fadeSeconds(time));
         }
     }
     return 1;

@@ -79,7 +79,7 @@ void endPage(KAGTextLayer* layer, bool clearPage)
 
 bool KagScenario::hurryState() const
 {
-    return skipmode_ || TextTagStandIn::rewinding() || runtonextlabel_ || endrequested_ || Kag::skipRequest() != 0;
+    return skipmode_ || Kag::reverseMode() || runtonextlabel_ || endrequested_ || Kag::skipRequest() != 0;
 }
 
 int KagScenario::waitPage(KagExecContext* context, ScenarioData* data, int elapsed, bool clearPage, bool markRead)

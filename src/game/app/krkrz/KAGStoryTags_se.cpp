@@ -104,7 +104,7 @@ int KagScenario::tag_se(KagExecContext* context, ScenarioData* data, int elapsed
     }
     if (seobject_ != nullptr && effect.waits() && !seobject_->hasResource()) {
         // Data that never comes must not hold the story for good.
-        if (!soundLoadFailed(*seobject_) && !KagSound::loadWaitTimedOut(effect.fileName, elapsed)) {
+        if (!KagSound::loadFailed(*seobject_) && !KagSound::loadWaitTimedOut(effect.fileName, elapsed)) {
             return 0;
         }
         seobject_.reset();
@@ -143,7 +143,7 @@ int KagScenario::tag_sestop(KagExecContext*, ScenarioData* data, int)
         entry->sound->setVolume(0.0f, fadeSeconds(time));
         entry->fading = true;
         entry->fadeStart = now;
-        entry->fadeDuration = fadeDuration(now, time);
+        entry->fadeDuration = time;
     }
     return 1;
 }

@@ -163,7 +163,7 @@ bool textRunMayFinish(KagScenario& scenario, KagExecContext* context, std::int32
     }
     // On the way to a jump target the text shows whole, as every wait ends.
     if (onWayToJumpTarget(context) || (!scenario.demoMode() && scenario.isSkipping(elapsed, false)) ||
-        TextTagStandIn::rewinding()) {
+        Kag::reverseMode()) {
         Kag::showAllTextAtOnce();
         return true;
     }

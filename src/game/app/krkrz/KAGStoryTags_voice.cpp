@@ -134,7 +134,7 @@ int KagScenario::tag_say(KagExecContext* context, ScenarioData* data, int elapse
     if (!sound->hasResource()) {
         // Data that never comes must not hold the story for good: the entry
         // keeps no object, as when none was made.
-        if (!soundLoadFailed(*sound) && !KagSound::loadWaitTimedOut(fileName, elapsed)) {
+        if (!KagSound::loadFailed(*sound) && !KagSound::loadWaitTimedOut(fileName, elapsed)) {
             return 0;
         }
         voice->second.sound.reset();

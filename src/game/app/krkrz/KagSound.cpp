@@ -30,7 +30,8 @@ Lists& lists()
 
 bool fadeExpired(const SoundEntry& entry, std::int32_t now)
 {
-    return entry.fading && entry.fadeStart + entry.fadeDuration < now;
+    // In 64 bits: a script's fade may end beyond the clock's range.
+    return entry.fading && static_cast<std::int64_t>(entry.fadeStart) + entry.fadeDuration < now;
 }
 
 bool activeAndPlaying(const StorySound& sound)

@@ -6,7 +6,6 @@ namespace mirel::app::krkrz::TextTagStandIn {
 namespace {
 
 struct State {
-    bool rewinding = false;
     bool lineWaitsOffRead = false;
     bool lineWaitsOffUnread = false;
     Ending ending;
@@ -20,16 +19,6 @@ State& state()
 }
 
 } // namespace
-
-bool rewinding()
-{
-    return state().rewinding;
-}
-
-void setRewinding(bool on)
-{
-    state().rewinding = on;
-}
 
 bool lineWaitsOff(bool read)
 {

@@ -8,11 +8,6 @@
 
 namespace mirel::app::krkrz::TextTagStandIn {
 
-// Stand-in: the story play controller's rewind flag plugs in here (set in
-// rewind mode); text shows whole while it is set.
-bool rewinding();
-void setRewinding(bool on);
-
 // Stand-in: the configuration's two line-waits-off bytes plug in here: line
 // waits end at once on read text (`read` true) or on unread text.
 bool lineWaitsOff(bool read);

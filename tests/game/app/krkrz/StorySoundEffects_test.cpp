@@ -224,15 +224,15 @@ TEST_F(StorySound, SestopAndFadeseByNameOrAll)
         EXPECT_EQ(entry->fadeDuration, 300);
     }
 
-    // Without a name every effect fades; a time no clock reaches keeps its
-    // end within the clock's range.
+    // Without a name every effect fades; a time no clock reaches is never
+    // over (the sweep compares the end in 64 bits).
     Kag::setNow(2000);
     EXPECT_EQ(run("sestop", {{"time", "2147483647"}}), 1);
     EXPECT_EQ(loopB->calls.back(), "volume 0 2.14748e+06");
     for (const KagSound::NamedSoundEntry* entry : KagSound::findSeEntries("b.fcd")) {
         EXPECT_TRUE(entry->fading);
         EXPECT_EQ(entry->fadeStart, 2000);
-        EXPECT_EQ(entry->fadeStart + static_cast<std::int64_t>(entry->fadeDuration), INT32_MAX);
+        EXPECT_EQ(entry->fadeDuration, INT32_MAX);
     }
     KagSound::sweep(INT32_MAX);
     EXPECT_EQ(KagSound::loopSeList().size(), 3u);

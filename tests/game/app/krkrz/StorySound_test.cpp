@@ -287,6 +287,21 @@ TEST_F(StorySound, FadeHoldAndStopReachEveryPiece)
     EXPECT_EQ(second->calls.back(), "stop 0");
 }
 
+TEST_F(StorySound, PlayingAFadingPieceAgainCallsItsFadeOff)
+{
+    for (const char* tag : {"play", "xchgbgm"}) {
+        SCOPED_TRACE(tag);
+        MusicStage stage;
+        const auto piece = MusicStage::playing("a.fcd");
+        EXPECT_EQ(stage.run("playstop", {{"time", "500"}}), 1);
+        EXPECT_EQ(stage.run(tag, {{"storage", "a"}}), 1);
+        EXPECT_FALSE(KagSound::bgmMap().at("a.fcd").fading);
+        EXPECT_EQ(piece->calls, (Calls{"volume 0 0.5", "volume 0.5 0", "play 0x2"}));
+        KagSound::sweep(kStart + 1000);
+        EXPECT_EQ(bgmNames(), std::vector<std::string>{"a.fcd"}) << "the sweep leaves it playing";
+    }
+}
+
 // --- the media library on its loopback device ------------------------------------
 
 constexpr int kRate = 48000;

@@ -170,6 +170,9 @@ void KagScenario::setDemoMode(bool on)
 
 std::int32_t KagScenario::update(bool* jumping)
 {
+    // Every frame, whatever the step does next: finished and faded-out
+    // sounds leave their lists.
+    KagSound::sweep(Kag::now());
     StoryFrameState& frame = StoryFrameState::instance();
     if (skipcheck_ && !frame.skipOfferBlock) {
         if (debug::TimelineRecorder::isCapturing() || !decideSkipOffer()) {
@@ -234,7 +237,6 @@ std::int32_t KagScenario::runSpans(bool* jumping)
         if (result == 2) {
             return StoryFrameState::instance().spanTwoEndsScript ? 1 : 0;
         }
-        KagSound::sweep(now);
         if (pollJumpWaitStep()) {
             return 0;
         }

@@ -10,6 +10,7 @@
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
+#include "game/app/frame/SceneFlowData.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
@@ -151,7 +152,10 @@ int KagScenario::tag_showstaffrole(KagExecContext*, ScenarioData* data, int)
             markReadWithChart(file);
         }
         const std::int32_t ending = endingId(id);
-        TextTagStandIn::ending() = {1, ending};
+        if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+            frame::flowdata::endingPending(*root) = 1;
+            frame::flowdata::endingNumber(*root) = ending;
+        }
         if (const EndingRoute* entry = findEndingRoute(ending)) {
             markRouteEnd(*entry);
         }

@@ -8,7 +8,6 @@ namespace {
 struct State {
     bool lineWaitsOffRead = false;
     bool lineWaitsOffUnread = false;
-    Ending ending;
     std::vector<std::string> preloaded;
 };
 
@@ -28,11 +27,6 @@ bool lineWaitsOff(bool read)
 void setLineWaitsOff(bool read, bool on)
 {
     (read ? state().lineWaitsOffRead : state().lineWaitsOffUnread) = on;
-}
-
-Ending& ending()
-{
-    return state().ending;
 }
 
 std::vector<std::string>& preloadedScenarios()

@@ -13,14 +13,6 @@ namespace mirel::app::krkrz::TextTagStandIn {
 bool lineWaitsOff(bool read);
 void setLineWaitsOff(bool read, bool on);
 
-// Stand-in: the game data root's ending flag and ending index plug in here;
-// the staff roll stores the route's ending, the ending scene reads it.
-struct Ending {
-    std::uint8_t flag = 0;
-    std::int32_t index = 0;
-};
-Ending& ending();
-
 // Stand-in: the scenario runtime's preloaded scenario list plugs in here;
 // empty until the preloading lands.
 std::vector<std::string>& preloadedScenarios();

@@ -460,6 +460,15 @@ TEST_F(KagScenario, SweepDropsFinishedAndExpiredSounds)
     }
     EXPECT_EQ(left, (std::vector<std::string>{"at edge", "endless", "loop on", "loading", "playing"}));
     EXPECT_EQ(faded->calls, std::vector<std::string>{"stop 0"}) << "an expired music fade stops";
+
+    // The step sweeps every frame, also at the end of the file.
+    KagSound::clearAll();
+    KagSound::bgmMap()["over"] = namedSound("over", fakeSound(), true, 100, 50);
+    Kag::setNow(200);
+    auto ended = std::make_shared<Scenario>("e.ks", Scenario::kNoStartLine, nullptr);
+    ended->onLoaded("");
+    ended->update(nullptr);
+    EXPECT_TRUE(KagSound::bgmMap().empty());
     KagSound::clearAll();
 }
 

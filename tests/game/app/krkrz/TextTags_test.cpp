@@ -13,6 +13,7 @@
 #include "FakeStorySound.h"
 #include "TextLayerFixture.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
+#include "game/app/frame/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGParser.h"
@@ -353,6 +354,7 @@ TEST_F(StaffRoll, StaffRollIdZeroOnRouteTwoIsSix)
     };
     for (const Case& c : cases) {
         root_.system.readmap.clear();
+        mirel::app::frame::flowdata::endingPending(root_) = 0;
         StandIn::reset();
         mirel::app::vfx::VfxManager::instance()->overlay() = {};
         Kag::flowTracker()->setScenario(c.scenario);
@@ -361,13 +363,13 @@ TEST_F(StaffRoll, StaffRollIdZeroOnRouteTwoIsSix)
         EXPECT_EQ(run.call(*scenario, 0), 0);
         EXPECT_EQ(scenario->staffRollState(), 1);
         EXPECT_TRUE(mirel::app::vfx::VfxManager::instance()->overlay().active);
-        EXPECT_EQ(StandIn::ending().flag, 0) << "nothing is stored while the roll starts";
+        EXPECT_EQ(mirel::app::frame::flowdata::endingPending(root_), 0) << "nothing is stored while the roll starts";
 
         EXPECT_EQ(run.call(*scenario, 16), 0);
         EXPECT_EQ(scenario->staffRollState(), 2);
         EXPECT_TRUE(mirel::app::vfx::VfxManager::instance()->overlay().closing);
-        EXPECT_EQ(StandIn::ending().flag, 1);
-        EXPECT_EQ(StandIn::ending().index, c.ending) << c.scenario << " id " << c.id;
+        EXPECT_EQ(mirel::app::frame::flowdata::endingPending(root_), 1);
+        EXPECT_EQ(mirel::app::frame::flowdata::endingNumber(root_), c.ending) << c.scenario << " id " << c.id;
         EXPECT_TRUE(root_.system.readmap.count(c.scenario) != 0) << "the current file is read";
         for (const std::string& file : c.markedRead) {
             EXPECT_TRUE(root_.system.readmap.count(file) != 0) << file;

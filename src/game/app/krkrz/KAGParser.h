@@ -620,9 +620,6 @@ private:
     std::list<RecentVoice> recentvoices_;
     std::shared_ptr<KagSound::StorySound> seobject_;
     std::int32_t sestep_ = 0;
-    // The file the "se" being prepared names: a wait a jump abandoned must
-    // not hand its sound to an effect of another name.
-    std::string sefile_;
 };
 
 } // namespace mirel::app::krkrz

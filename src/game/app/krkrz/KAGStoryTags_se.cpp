@@ -84,7 +84,9 @@ std::vector<KagSound::NamedSoundEntry*> allEffects()
 int KagScenario::tag_se(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     const EffectAttributes effect = readEffect(data->attributes());
-    if (sestep_ != 0 && sefile_ != effect.fileName) {
+    if (elapsed == 0) {
+        // A command's first call: a wait a jump or load abandoned must not
+        // hand its sound to this effect.
         seobject_.reset();
         sestep_ = 0;
     }
@@ -96,7 +98,6 @@ int KagScenario::tag_se(KagExecContext* context, ScenarioData* data, int elapsed
             root->system.openSe(effect.fileName);
         }
         seobject_ = KagSound::library().create(effect.fileName, KagSound::kSeCategory);
-        sefile_ = effect.fileName;
         if (seobject_ != nullptr) {
             seobject_->setVolume(effect.time != 0 ? 0.0f : effect.volume, 0.0f);
         }

@@ -122,6 +122,11 @@ TEST_F(StorySound, AbandonedEffectWaitIsNotHandedOn)
     ASSERT_EQ(KagSound::seList().size(), 1u);
     EXPECT_EQ(KagSound::seList()[0].name, "se02.fcd");
     EXPECT_EQ(scenario_.seObject(), nullptr);
+
+    // The same name starts over too: its own first call, its own sound.
+    EXPECT_EQ(run("se", {{"storage", "se01"}, {"nowait", "false"}}), 0);
+    EXPECT_EQ(run("se", {{"storage", "se01"}, {"nowait", "false"}}), 0);
+    EXPECT_EQ(library_->created, (Calls{"se01.fcd 6", "se02.fcd 6", "se01.fcd 6", "se01.fcd 6"}));
 }
 
 TEST_F(StorySound, SeNotDoubledOnJump)

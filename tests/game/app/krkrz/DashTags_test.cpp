@@ -20,6 +20,7 @@
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGDashTagRules.h"
 #include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGJumpInfo.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
@@ -183,6 +184,18 @@ TEST_F(DashTags, StartedOnceDuringWait)
     EXPECT_EQ(again.call(scenario_, 0), 0);
     EXPECT_EQ(again.call(scenario_, 16), 1);
     EXPECT_TRUE(base->isDashRunning());
+}
+
+TEST_F(DashTags, JumpDropsThePendingPicture)
+{
+    kag::KagImageFolder folder;
+    mirel::app::loader::Loader::setInstance(std::make_shared<mirel::app::loader::Loader>());
+    KagTagRun command("dash_init", {{"storage", "x_missing"}});
+    EXPECT_EQ(command.call(scenario_, 0), 0);
+    ASSERT_NE(scenario_.loadingLayer(), nullptr) << "the picture loads into the pending slot";
+    scenario_.applyJumpInfo(std::make_shared<krkrz::JumpInfo>(krkrz::JumpInfo::Cursor(nullptr, nullptr)), nullptr);
+    EXPECT_EQ(scenario_.loadingLayer(), nullptr) << "a later command must not take the abandoned load";
+    mirel::app::loader::Loader::setInstance(nullptr);
 }
 
 TEST_F(DashTags, NamedLayerOrBaseWithoutStorage)

@@ -17,7 +17,8 @@
 // voice key is a '_'-free field of the storage.
 // As the "font" colour it gives a 24-bit colour word, and as the width of
 // the dash, block and "wacky" tags (the "len" attribute and the number of a
-// "line%d" name) it puts nothing unless it reads above 0.
+// "line%d" name) it puts nothing unless it reads above 0. As every "rep"
+// list it splits into fields that give it back, the positions behind them.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -30,6 +31,7 @@
 
 #include "dravel/fw/util/StringUtil.h"
 #include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGRepLists.h"
 #include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
@@ -243,6 +245,34 @@ void readSoundAttributes(const std::string& value)
     check(key.empty() || (firstBreak != std::string::npos && value.find(key, firstBreak + 1) != std::string::npos));
 }
 
+// The "rep" lists from the input as every list and position attribute:
+// each list's fields put back together give the input (a last ',' ends a
+// field), and the five positions follow the storages' own entries in their
+// fixed order with their fixed indexes.
+void splitRepLists(const std::string& value)
+{
+    KAGAttributeMap attributes;
+    for (const char* key : {"storages", "poss", "indexes", "l", "lc", "c", "rc", "r"}) {
+        attributes.insert_or_assign(key, value);
+    }
+    const mirel::app::krkrz::RepLists lists = mirel::app::krkrz::readRepLists(attributes);
+    const std::string text = value.substr(0, value.find('\0'));
+    check(lists.storages.size() >= 5 && lists.poss.size() == lists.storages.size() &&
+          lists.indexes.size() == lists.storages.size());
+    const std::size_t own = lists.storages.size() - 5;
+    std::string joined;
+    for (std::size_t n = 0; n < own; ++n) {
+        check(lists.storages[n] == lists.poss[n] && lists.storages[n].find(',') == std::string::npos);
+        joined += (n == 0 ? "" : ",") + lists.storages[n];
+    }
+    check(joined == text || joined + "," == text);
+    const char* words[] = {"l", "lc", "c", "rc", "r"};
+    for (std::size_t place = 0; place < 5; ++place) {
+        check(lists.storages[own + place] == text && lists.poss[own + place] == words[place] &&
+              lists.indexes[own + place] == std::to_string((place + 1) * 1000));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -260,5 +290,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readDashPath(input);
     readPageLabel(input);
     readSoundAttributes(input);
+    splitRepLists(input);
     return 0;
 }

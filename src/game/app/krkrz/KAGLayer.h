@@ -114,6 +114,8 @@ public:
                          std::int32_t height, float scale, std::uint8_t options);
     // The pending image load; null before the first one.
     const KAGImageLoadDelegate<KAGLayer>* imageDelegate() const { return imagedelegate_.get(); }
+    // The pending load of the transition (rule) image; null before the first.
+    const KAGImageLoadDelegate<KAGLayer>* ruleImageDelegate() const { return ruleload_.get(); }
 
     // Colour conditions at load time.
     bool isConditionTarget() const;

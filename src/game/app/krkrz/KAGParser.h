@@ -440,7 +440,8 @@ public:
     int tag_setcondition(KagExecContext* context, ScenarioData* data, int elapsed);
     int applyColorCondition(KagExecContext* context, ScenarioData* data, int elapsed);
     int runColorTag(KagExecContext* context, ScenarioData* data, int elapsed, const char* condition);
-    // The stage redrawn as a page transition (800 ms without "time").
+    // The back base picture reloaded in place, then a transition of the base
+    // layer (800 ms without "time"); KAGStoryTags_layerSet.cpp.
     int tag_redraw(KagExecContext* context, ScenarioData* data, int elapsed);
     // Text style tags (KAGStoryTags_style.cpp): colour, edge and italics,
     // ruby, character size and its reset, the text speed. Each acts on the
@@ -514,6 +515,19 @@ public:
     int tag_fadese(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_say(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_wsay(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Layer set tags (KAGStoryTags_rep.cpp, KAGStoryTags_layerSet.cpp):
+    // "fillcolor" waits (uncharged) while its base layer's picture loads in
+    // `loadinglayer_`; the others insert the commands that do the work, or
+    // act at once, and return 1. "redraw" is declared with the colour tags.
+    int tag_rep(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_ldall(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_backlay(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_fillcolor(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_superpose(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_superpose_off(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_cl_fadein(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_visibleframe(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_invisibleframe(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry

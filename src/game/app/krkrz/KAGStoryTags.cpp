@@ -1,9 +1,7 @@
-// The story tag registrations, the story tags' least forms (the text
-// window, back layers and the blackout that the stage tags insert) and the
-// position test the compile-time layer states use.
+// The story tag registrations and the story tags' least forms (the text
+// window, back layers and the blackout that the stage tags insert).
 #include "game/app/krkrz/KAGStoryTags.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -15,7 +13,6 @@
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -37,15 +34,13 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"_label", &KagScenario::tag__label},
     {"showstaffrole", &KagScenario::tag_showstaffrole},
     // Stand-in: the story tags' text window, layer and blackout handling
-    // plugs in here; these least forms serve the background tags, and
-    // "redraw" the colour tags.
+    // plugs in here; these least forms serve the background tags.
     {"textoff", &KagScenario::tag_textoff},
     {"texton", &KagScenario::tag_texton},
     {"cl_notrans", &KagScenario::tag_cl_notrans},
     {"ld_notrans", &KagScenario::tag_ld_notrans},
     {"blackout", &KagScenario::tag_blackout},
     {"transex_w", &KagScenario::tag_transex_w},
-    {"redraw", &KagScenario::tag_redraw},
     // Text style and special glyphs; "line1" to "line28" share "line" and
     // "resetfont" shares "rf" through the registry.
     {"font", &KagScenario::tag_font},
@@ -96,17 +91,19 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"fadese", &KagScenario::tag_fadese},
     {"say", &KagScenario::tag_say},
     {"wsay", &KagScenario::tag_wsay},
+    // Layer set tags (KAGStoryTags_rep.cpp, KAGStoryTags_layerSet.cpp);
+    // "ldallT", "visibleframeT" and "invisibleframeT" share these.
+    {"rep", &KagScenario::tag_rep},
+    {"ldall", &KagScenario::tag_ldall},
+    {"backlay", &KagScenario::tag_backlay},
+    {"fillcolor", &KagScenario::tag_fillcolor},
+    {"superpose", &KagScenario::tag_superpose},
+    {"superpose_off", &KagScenario::tag_superpose_off},
+    {"redraw", &KagScenario::tag_redraw},
+    {"cl_fadein", &KagScenario::tag_cl_fadein},
+    {"visibleframe", &KagScenario::tag_visibleframe},
+    {"invisibleframe", &KagScenario::tag_invisibleframe},
 };
-
-float positionCentreX(std::string_view key)
-{
-    if (key == "l") return 200.0f;
-    if (key == "r") return 600.0f;
-    if (key == "lc") return 300.0f;
-    if (key == "rc") return 500.0f;
-    if (key == "c") return 400.0f;
-    return -1.0f;
-}
 
 bool hostSkipping(const KagExecContext* context)
 {
@@ -168,16 +165,6 @@ int KagScenario::tag_blackout(KagExecContext* context, ScenarioData* data, int e
     return tag_fadein(context, data, elapsed);
 }
 
-// Stand-in: the story tags' redraw plugs in here: the colour tags' change
-// shown as a page transition, 800 ms unless the command gives "time".
-int KagScenario::tag_redraw(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    if (findAttribute(data->attributes(), "time") == nullptr) {
-        data->mutableAttributes().insert_or_assign("time", "800");
-    }
-    return tag_transex_w(context, data, elapsed);
-}
-
 // Stand-in: the story tags' character-layer clearing plugs in here: the
 // layer cleared without a transition, then a page transition that waits for
 // its end (a crossfade unless the command names its "method").
@@ -195,17 +182,6 @@ int KagScenario::tag_cl(KagExecContext* context, ScenarioData* data, int)
     const ScenarioData wait("transex_w", std::move(transition));
     insertCommandsBehind(*context, {&clear, &wait});
     return 1;
-}
-
-bool isLayerAtPosition(std::string_view key, const KAGLayer& layer)
-{
-    const float centre = positionCentreX(key);
-    if (centre < 0.0f) return false;
-    const RendererScreen& screen = Renderer::screen();
-    // The layer's screen x is its image's left edge in window pixels.
-    const float virtualCentre =
-        (layer.getCenterX() - static_cast<float>(screen.contentOffsetX)) * screen.inverseContentScaleX;
-    return std::fabs(virtualCentre - centre) < 2.0f;
 }
 
 std::int32_t parseHexNumber(std::string_view text)

@@ -19,11 +19,11 @@ class KAGLayer;
 // The story handler registered under `name`; empty for any other name.
 KagTagHandler storyTagHandler(std::string_view name);
 
-// Whether the live layer stands at the position key "l", "r", "lc", "rc"
-// or "c" (centre x 200, 600, 300, 500, 400 of the 800-wide virtual
-// screen): its image centre, taken back from its last screen x into
-// virtual units, lies within 2 units of that x. False for any other key.
-bool isLayerAtPosition(std::string_view key, const KAGLayer& layer);
+// Whether the layer stands where a picture of its width centred at the
+// virtual x of the position word ("l" 200, "lc" 300, "c" 400, "rc" 500,
+// "r" 600) would stand, within 2 screen pixels; false for any other word
+// (KAGStoryTags_layerSet.cpp).
+bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer);
 
 // The page number of a page label "page%d" (blanks and a sign as a scan
 // reads them, saturated to 32 bits); 0 when the label does not match.

@@ -123,7 +123,7 @@ void TrackBuilder::tag_ldall(SpanBuilder& span, const KAGAttributeMap& attribute
         // A character already standing at this position on the running
         // stage keeps its layer, now under the position's code.
         const std::shared_ptr<KAGLayer> live = runtime ? runtime->findLayerByCharacter(storage, kForePage) : nullptr;
-        if (live && isLayerAtPosition(position.key, *live)) {
+        if (live && isLayerAtPosCode(position.key, *live)) {
             live->setName(position.code);
             load.insert_or_assign("layer", position.code);
         }

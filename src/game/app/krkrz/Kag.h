@@ -137,7 +137,8 @@ void setRunningScenario(std::shared_ptr<KagScenario> scenario);
 void stopAllHaze();
 // Every layer drops its mover without finishing it.
 void clearAllMovers();
-// Removes every live layer named "superpose" of `page` from the layer set.
+// Removes the first live layer named "superpose" of `page` from the layer
+// set; at most one per call.
 void removeSuperposeLayers(std::int32_t page);
 
 // ---- Stage values that the layers' frame update and drawing read ----
@@ -263,7 +264,10 @@ std::int32_t textWindowBackground();
 void setTextWindowImage(const std::string& image, const std::function<bool(KAGTextLayer&)>& accept);
 // The text layer emptied and shown in the scenario text mode.
 void refreshTextLayout();
-// The invisibleframe tag: the window picture aims at opacity 0.
+// The visibleframe tag: the window picture fades in to opacity 255.
+void applyVisibleFrame();
+// The invisibleframe tag: the window picture aims at opacity 0 and drops to
+// it at once, unless it is fading or the text layer is in text mode 2.
 void applyInvisibleFrame();
 // 1 once the window is fully shown (at once when `immediate`), 0 while it
 // fades in.

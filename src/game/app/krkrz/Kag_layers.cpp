@@ -297,14 +297,8 @@ void clearAllMovers()
 
 void removeSuperposeLayers(std::int32_t page)
 {
-    // Bounded by the layer count, so a layer the set cannot remove ends the walk.
-    for (std::size_t left = stageLayerSet().layers().size(); left > 0; --left) {
-        const LayerRef superpose = layerStage().getLayer("superpose", page);
-        if (superpose == nullptr) {
-            break;
-        }
-        layerStage().removeLayer(superpose);
-    }
+    // One layer per call: the callers reset a stage that holds at most one.
+    removeLayer(layerStage().getLayer("superpose", page));
 }
 
 // ---- Play mode (Kag.h) ----

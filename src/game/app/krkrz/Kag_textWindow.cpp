@@ -52,6 +52,16 @@ bool hasFade(const KAGLayer& layer)
     return layer.fadeinstart_ != 0 || layer.fadeoutstart_ != 0 || layer.opacitystart_ != 0;
 }
 
+// A fade whose end lies ahead and that spans some time; one that has ended,
+// or starts and ends at once, does not count.
+bool isFadeRunning(const KAGLayer& layer)
+{
+    const auto running = [](std::int32_t start, std::int32_t end) {
+        return end != 0 && end != start && end - now() > 0;
+    };
+    return running(layer.fadeinstart_, layer.fadeinend_) || running(layer.fadeoutstart_, layer.fadeoutend_);
+}
+
 // A layer that had no fade waits as long as the fade will take; one that
 // fades already starts after the rest of its hold.
 void holdIfIdle(KAGLayer& layer, std::int32_t milliseconds)
@@ -193,12 +203,17 @@ void refreshTextLayout()
     }
 }
 
+void applyVisibleFrame()
+{
+    moduleState().stage.windowOpacity = kFullOpacity;
+}
+
 void applyInvisibleFrame()
 {
     KagModuleState& module = moduleState();
     module.stage.windowOpacity = 0;
     KAGLayer* window = module.windowLayer.get();
-    if (window != nullptr && window->fadeinstart_ == 0 && !inBonusMode(module.textLayer.get())) {
+    if (window != nullptr && !isFadeRunning(*window) && !inBonusMode(module.textLayer.get())) {
         window->setOpacity(0);
     }
 }

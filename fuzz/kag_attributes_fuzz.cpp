@@ -14,7 +14,8 @@
 // dash path read from it holds no more points than it has closed groups; a
 // page label reads a page only behind "page"; the sound tags' "loop",
 // "nowait" and "canskip" words hold only for the words they name, and a
-// voice key is a '_'-free field of the storage.
+// voice key is a '_'-free field of the storage; a character tint read from
+// it keeps its value for "abgr" and exchanges only red and blue for "argb".
 // As the "font" colour it gives a 24-bit colour word, and as the width of
 // the dash, block and "wacky" tags (the "len" attribute and the number of a
 // "line%d" name) it puts nothing unless it reads above 0. As every "rep"
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "dravel/fw/util/StringUtil.h"
+#include "game/app/krkrz/KAGCharaTagRules.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGRepLists.h"
 #include "game/app/krkrz/KAGResource.h"
@@ -273,6 +275,22 @@ void splitRepLists(const std::string& value)
     }
 }
 
+// A character tint from the text, as "color" and as "colorfmt": "abgr"
+// keeps the value, "argb" exchanges red and blue and nothing else, and a
+// "colorfmt" other than those two behaves as none outside the play modes.
+void checkCharaColour(const std::string& value)
+{
+    using mirel::app::krkrz::readCharaColour;
+    const std::uint32_t raw = mirel::app::krkrz::readColourValue(value);
+    const auto abgr = readCharaColour({{"color", value}, {"colorfmt", "abgr"}}, true);
+    const auto argb = readCharaColour({{"color", value}, {"colorfmt", "argb"}}, false);
+    check(abgr && argb && *abgr == raw);
+    check((*argb & 0xFF00FF00u) == (raw & 0xFF00FF00u) && (*argb & 0xFFu) == ((raw >> 16) & 0xFFu) &&
+          ((*argb >> 16) & 0xFFu) == (raw & 0xFFu));
+    const auto named = readCharaColour({{"color", "0x80FF0000"}, {"colorfmt", value}}, false);
+    check(named && (*named == 0x80FF0000u) == (value != "argb"));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -291,5 +309,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readPageLabel(input);
     readSoundAttributes(input);
     splitRepLists(input);
+    checkCharaColour(input);
     return 0;
 }

@@ -64,8 +64,11 @@ bool hasTransitionAttributes(const KAGAttributeMap& attributes)
     const char* trans = findAttribute(attributes, "trans");
     const char* rule = findAttribute(attributes, "rule");
     const char* method = findAttribute(attributes, "method");
+    // "vague" asks only with a non-zero number; strtol saturates, so any
+    // digit run stays non-zero.
+    const char* vague = findAttribute(attributes, "vague");
     return (trans && std::string_view(trans) != "false") || (rule && *rule) || (method && *method) ||
-           attributes.contains(std::string_view("time")) || attributes.contains(std::string_view("vague"));
+           attributes.contains(std::string_view("time")) || (vague && std::strtol(vague, nullptr, 10) != 0);
 }
 
 std::int32_t getFlipAttributes(const KAGAttributeMap& attributes)

@@ -33,7 +33,8 @@ struct KAGLayerAttributes {
 KAGLayerAttributes getLayerAttributes(const KAGAttributeMap& attributes);
 
 // Whether a tag asks for a transition: "trans" present and not "false", a
-// non-empty "rule" or "method", or any "time" or "vague".
+// non-empty "rule" or "method", any "time", or a "vague" that reads as a
+// non-zero number.
 bool hasTransitionAttributes(const KAGAttributeMap& attributes);
 
 // Bit 0 from "fliplr", bit 1 from "flipud": each set when its value is

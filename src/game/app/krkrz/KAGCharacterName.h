@@ -1,8 +1,5 @@
 #pragma once
 // The character a storage name shows, for the layer lookups by character.
-//
-// Stand-in: the story tags' own helper plugs in here; until then this one
-// follows their rule.
 #include <string>
 
 namespace mirel::app::krkrz {

@@ -304,12 +304,9 @@ public:
     // 0 idle, 1 while the roll plays, 2 once the route's marks are stored.
     std::int32_t staffRollState() const { return staffroll_; }
     // Story tags' least forms for the stage tags' expansions: the text
-    // window hidden and shown, a back layer cleared or loaded without a
-    // transition, a blackout.
+    // window hidden and shown, a blackout.
     int tag_textoff(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_texton(KagExecContext* context, ScenarioData* data, int elapsed);
-    int tag_cl_notrans(KagExecContext* context, ScenarioData* data, int elapsed);
-    int tag_ld_notrans(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_blackout(KagExecContext* context, ScenarioData* data, int elapsed);
     // Music tags (KAGStoryTags_music.cpp): "play" and "xchgbgm" wait for
     // the new piece's data (up to the sound load time-out); the others act
@@ -485,8 +482,7 @@ public:
     // KAGStageTags_spline.cpp): "dash_init" and "_splinemove" wait for their
     // picture and the text window, "dash_init" also for its "wait"; "wdash"
     // and "wsplinemove" wait while a dash or move runs; the others insert
-    // the commands that do the work, or act at once, and return 1. "cl" is
-    // the story tags' stand-in (KAGStoryTags.cpp).
+    // the commands that do the work, or act at once, and return 1.
     int tag_dash(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_dash_init(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_wdash(KagExecContext* context, ScenarioData* data, int elapsed);
@@ -496,7 +492,6 @@ public:
     int tag__splinemove(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_wsplinemove(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_splinemovecombo(KagExecContext* context, ScenarioData* data, int elapsed);
-    int tag_cl(KagExecContext* context, ScenarioData* data, int elapsed);
     // What "dash_init" reads of its attributes (KAGStageTags_dash.cpp).
     struct DashOptions;
     using DashStart =
@@ -528,6 +523,20 @@ public:
     int tag_cl_fadein(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_visibleframe(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_invisibleframe(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Character layer tags (KAGStoryTags_chara.cpp): "ld_notrans" waits
+    // while its picture loads, keeping the layer in `pendingCharaLayer_`;
+    // the others insert "ld_notrans" or "cl_notrans" (and a "transex_w")
+    // behind themselves and return 1.
+    int tag_ld_notrans(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_ld(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_ld_auto(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_fg(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_cl_notrans(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_cl(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_clfg(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_chgfg(KagExecContext* context, ScenarioData* data, int elapsed);
+    // The layer whose picture a waiting layer tag works on; empty otherwise.
+    const std::shared_ptr<KAGLayer>& pendingCharaLayer() const { return pendingCharaLayer_; }
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
@@ -589,6 +598,8 @@ private:
     const ScenarioSpan* schedulespan_ = nullptr;
     std::vector<std::shared_ptr<KAGLayer>> heldlayers_;
     std::shared_ptr<KAGLayer> loadinglayer_;
+    // Character layer tags: the layer "ld_notrans" waits on.
+    std::shared_ptr<KAGLayer> pendingCharaLayer_;
     // "transex_w": the hidden layer its rule picture loads into, and the
     // command whose transition has started and is being waited for.
     std::shared_ptr<KAGLayer> rulelayer_;

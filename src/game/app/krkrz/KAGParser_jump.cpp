@@ -120,9 +120,10 @@ void KagScenario::applyJumpInfo(std::shared_ptr<JumpInfo> info, std::int32_t* el
         return;
     }
     jumpinfo_ = std::move(info);
-    // The command that waited on the pending picture is left behind; a
-    // later one must load its own.
+    // The command that waited on a pending picture is left behind; a later
+    // one must load its own.
     loadinglayer_.reset();
+    pendingCharaLayer_.reset();
     KAGService::instance().resetAllContexts(jumpinfo_.get());
     curspan_ = jumpinfo_->startCursor.span();
     spantime_ = 0;

@@ -37,8 +37,6 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     // plugs in here; these least forms serve the background tags.
     {"textoff", &KagScenario::tag_textoff},
     {"texton", &KagScenario::tag_texton},
-    {"cl_notrans", &KagScenario::tag_cl_notrans},
-    {"ld_notrans", &KagScenario::tag_ld_notrans},
     {"blackout", &KagScenario::tag_blackout},
     {"transex_w", &KagScenario::tag_transex_w},
     // Text style and special glyphs; "line1" to "line28" share "line" and
@@ -81,9 +79,16 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"playstop", &KagScenario::tag_playstop},
     {"playpause", &KagScenario::tag_playpause},
     {"playresume", &KagScenario::tag_playresume},
-    // Stand-in: the story tags' character-layer clearing plugs in here;
-    // this least form serves the spline move tags.
+    // Character layer tags (KAGStoryTags_chara.cpp); "cl_auto" shares "cl"
+    // through the registry.
+    {"ld_notrans", &KagScenario::tag_ld_notrans},
+    {"ld", &KagScenario::tag_ld},
+    {"ld_auto", &KagScenario::tag_ld_auto},
+    {"fg", &KagScenario::tag_fg},
+    {"cl_notrans", &KagScenario::tag_cl_notrans},
     {"cl", &KagScenario::tag_cl},
+    {"clfg", &KagScenario::tag_clfg},
+    {"chgfg", &KagScenario::tag_chgfg},
     // Sound effects and voices.
     {"se", &KagScenario::tag_se},
     {"seloop", &KagScenario::tag_seloop},
@@ -141,47 +146,12 @@ int KagScenario::tag_texton(KagExecContext* context, ScenarioData* data, int ela
     return Kag::showTextWindow(hostSkipping(context));
 }
 
-// Stand-in: the story tags' layer clearing plugs in here; the back layer
-// named by "layer" (or showing "storage") goes without a transition.
-int KagScenario::tag_cl_notrans(KagExecContext*, ScenarioData* data, int)
-{
-    KAGService::instance().stateManager()->clearLayerNoTrans(data->attributes());
-    return 1;
-}
-
-// Stand-in: the story tags' layer loading plugs in here. The picture tag
-// already loads a back layer by name, place and order, giving the letterbox
-// bars their absolute position; every inserter names the back page.
-int KagScenario::tag_ld_notrans(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    return tag_image(context, data, elapsed);
-}
-
 // Stand-in: the story tags' blackout plugs in here: a "fadein" to the
 // black picture, written into the command itself.
 int KagScenario::tag_blackout(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     data->mutableAttributes().insert_or_assign("file", "black");
     return tag_fadein(context, data, elapsed);
-}
-
-// Stand-in: the story tags' character-layer clearing plugs in here: the
-// layer cleared without a transition, then a page transition that waits for
-// its end (a crossfade unless the command names its "method").
-int KagScenario::tag_cl(KagExecContext* context, ScenarioData* data, int)
-{
-    if (context == nullptr || context->host == nullptr) {
-        return 1;
-    }
-    const KAGAttributeMap& attributes = data->attributes();
-    KAGAttributeMap transition = attributes;
-    if (findAttribute(transition, "method") == nullptr) {
-        transition.insert_or_assign("method", "crossfade");
-    }
-    const ScenarioData clear("cl_notrans", attributes);
-    const ScenarioData wait("transex_w", std::move(transition));
-    insertCommandsBehind(*context, {&clear, &wait});
-    return 1;
 }
 
 std::int32_t parseHexNumber(std::string_view text)

@@ -2,11 +2,11 @@
 // What the tag registry and the compile-time layer states use of the story
 // tags.
 //
-// Stand-in: the story tags' text window, layer and blackout handling plug
-// in here. Until they do, "textoff", "texton", "cl_notrans", "ld_notrans"
-// and "blackout" have their least forms, enough for the background and
-// preset tags' expansions; `hasTransitionAttributes` already lives with the
-// attribute readers (KAGAttributes.h).
+// Stand-in: the story tags' text window and blackout handling plug in
+// here. Until they do, "textoff", "texton" and "blackout" have their least
+// forms, enough for the background and preset tags' expansions;
+// `hasTransitionAttributes` lives with the attribute readers
+// (KAGAttributes.h).
 #include <cstdint>
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // companions "dash_init" chooses, its single start during "wait", "wdash"
 // and "stopdash"), the spline move tags (what "splinemove" inserts and
 // clears, the layer "_splinemove" moves, its order, the pending picture,
-// "wsplinemove") and the "cl" stand-in they insert.
+// "wsplinemove") and the "cl" they insert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -544,16 +544,21 @@ TEST_F(SplineMoveTags, TextWindowHoldsTheStartUnlessLeftAlone)
     EXPECT_NE(window.text()->fadeinstart_, 0) << "its fade-in goes on untouched";
 }
 
-// The story tags' stand-in that "splinemove" inserts for the back page.
-TEST_F(SplineMoveTags, ClStandInClearsThenCrossfades)
+// The "cl" that "splinemove" inserts for the back page clears, then runs
+// the transition with the defaults where the command has none.
+TEST_F(SplineMoveTags, ClClearsThenCrossfades)
 {
     const Inserted plain = inserted("cl", {{"layer", "1"}, {"page", "back"}});
     ASSERT_EQ(names(plain), (std::vector<std::string>{"cl_notrans", "transex_w"}));
     EXPECT_EQ(plain[0].second, (KAGAttributeMap{{"layer", "1"}, {"page", "back"}}));
-    EXPECT_EQ(plain[1].second, (KAGAttributeMap{{"layer", "1"}, {"page", "back"}, {"method", "crossfade"}}));
+    EXPECT_EQ(plain[1].second, (KAGAttributeMap{{"layer", "1"},
+                                                 {"page", "back"},
+                                                 {"method", "crossfade"},
+                                                 {"time", "300"},
+                                                 {"vague", "128"}}));
 
     const Inserted named = inserted("cl", {{"method", "universal"}});
-    EXPECT_EQ(named[1].second, (KAGAttributeMap{{"method", "universal"}}));
+    EXPECT_EQ(named[1].second, (KAGAttributeMap{{"method", "universal"}, {"time", "300"}, {"vague", "128"}}));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ play() {  # play SCRIPT: output in $work/SCRIPT.out, log in $work/SCRIPT.log
 
 play chara.ks
 expect "chara.ks commands" \
-  "ld pos=c storage=chr_green|ld_notrans pos=c storage=chr_green|transex_w method=crossfade pos=c storage=chr_green time=300 vague=128|fg storage=chr_green|ld_notrans storage=chr_green|chgfg storage=chr_green,,chr_red|ld_notrans storage=chr_green|ld_notrans storage=chr_red|transex_w method=crossfade storage=chr_green,,chr_red time=300 vague=128|" \
+  "ld pos=c storage=chr_green|ld_notrans pos=c storage=chr_green|transex_w method=crossfade pos=c storage=chr_green time=300 vague=128|fg storage=chr_green|ld_notrans storage=chr_green|chgfg storage=a,,b|ld_notrans storage=a|ld_notrans storage=b|transex_w method=crossfade storage=a,,b time=300 vague=128|" \
   "$(tr '\n' '|' <"$work/chara.ks.out")"
 
 play full.ks

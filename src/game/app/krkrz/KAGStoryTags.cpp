@@ -1,6 +1,6 @@
-// The story tag registrations, the story tags' least forms (the text
-// window, back layers and the blackout that the stage tags insert) and the
-// position test the compile-time layer states use.
+// The story tag registrations, the story tags' least forms (the back
+// layers that the stage tags insert) and the position test the compile-time
+// layer states use.
 #include "game/app/krkrz/KAGStoryTags.h"
 
 #include <cmath>
@@ -36,16 +36,20 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"nr", &KagScenario::tag_nr},
     {"_label", &KagScenario::tag__label},
     {"showstaffrole", &KagScenario::tag_showstaffrole},
-    // Stand-in: the story tags' text window, layer and blackout handling
-    // plugs in here; these least forms serve the background tags, and
-    // "redraw" the colour tags.
-    {"textoff", &KagScenario::tag_textoff},
-    {"texton", &KagScenario::tag_texton},
+    // Stand-in: the story tags' layer handling plugs in here; these least
+    // forms serve the background tags, and "redraw" the colour tags.
     {"cl_notrans", &KagScenario::tag_cl_notrans},
     {"ld_notrans", &KagScenario::tag_ld_notrans},
-    {"blackout", &KagScenario::tag_blackout},
-    {"transex_w", &KagScenario::tag_transex_w},
     {"redraw", &KagScenario::tag_redraw},
+    // Text-window and page transitions (KAGStoryTags_transition.cpp).
+    {"texton", &KagScenario::tag_texton},
+    {"textoff", &KagScenario::tag_textoff},
+    {"trans", &KagScenario::tag_trans},
+    {"transex", &KagScenario::tag_transex},
+    {"transex_w", &KagScenario::tag_transex_w},
+    {"wt", &KagScenario::tag_wt},
+    {"flushover", &KagScenario::tag_flushover},
+    {"blackout", &KagScenario::tag_blackout},
     // Text style and special glyphs; "line1" to "line28" share "line" and
     // "resetfont" shares "rf" through the registry.
     {"font", &KagScenario::tag_font},
@@ -108,11 +112,6 @@ float positionCentreX(std::string_view key)
     return -1.0f;
 }
 
-bool hostSkipping(const KagExecContext* context)
-{
-    return context != nullptr && context->host != nullptr && context->host->skipping();
-}
-
 } // namespace
 
 KagTagHandler storyTagHandler(std::string_view name)
@@ -123,25 +122,6 @@ KagTagHandler storyTagHandler(std::string_view name)
         }
     }
     return nullptr;
-}
-
-// Stand-in: the story tags' text window plugs in here. Hidden over "time"
-// ms (the window's default when absent), at once while skipping.
-int KagScenario::tag_textoff(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    if (elapsed == 0) {
-        logTag(*data);
-    }
-    return Kag::hideTextWindow(decimalAttribute(data->attributes(), "time", -1), hostSkipping(context));
-}
-
-// Stand-in: as "textoff"; shown at once while skipping, else faded in.
-int KagScenario::tag_texton(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    if (elapsed == 0) {
-        logTag(*data);
-    }
-    return Kag::showTextWindow(hostSkipping(context));
 }
 
 // Stand-in: the story tags' layer clearing plugs in here; the back layer
@@ -158,14 +138,6 @@ int KagScenario::tag_cl_notrans(KagExecContext*, ScenarioData* data, int)
 int KagScenario::tag_ld_notrans(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     return tag_image(context, data, elapsed);
-}
-
-// Stand-in: the story tags' blackout plugs in here: a "fadein" to the
-// black picture, written into the command itself.
-int KagScenario::tag_blackout(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    data->mutableAttributes().insert_or_assign("file", "black");
-    return tag_fadein(context, data, elapsed);
 }
 
 // Stand-in: the story tags' redraw plugs in here: the colour tags' change
@@ -206,13 +178,6 @@ bool isLayerAtPosition(std::string_view key, const KAGLayer& layer)
     const float virtualCentre =
         (layer.getCenterX() - static_cast<float>(screen.contentOffsetX)) * screen.inverseContentScaleX;
     return std::fabs(virtualCentre - centre) < 2.0f;
-}
-
-std::int32_t parseHexNumber(std::string_view text)
-{
-    std::size_t digits = 0;
-    const std::uint32_t value = readLeadingHex(text, digits);
-    return digits == 0 ? -1 : static_cast<std::int32_t>(value);
 }
 
 } // namespace mirel::app::krkrz

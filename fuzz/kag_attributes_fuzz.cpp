@@ -9,7 +9,8 @@
 // picture name fits its 31 bytes without ending inside a character, and the
 // em-dash segments hold no more than the text's bytes; a TV-off colour
 // read from it keeps the closing kind's colour black and both kinds' alpha
-// alike; a colour's hexadecimal reading is -1 unless it starts with a digit;
+// alike; a colour's hexadecimal reading is -1 unless it starts with a digit,
+// else the low 32 bits of its digits;
 // a free colour matrix read from it keeps the identity's alpha floats; a
 // dash path read from it holds no more points than it has closed groups; a
 // page label reads a page only behind "page"; the sound tags' "loop",
@@ -163,12 +164,21 @@ void readTVOffColour(const std::string& value)
     }
 }
 
-// A colour's hexadecimal digits: -1 whenever the first byte is not one.
+// A colour's hexadecimal digits: -1 whenever the first byte is not one,
+// else the last eight digits of the run however long it is.
 void readHexNumber(std::string_view text)
 {
     const std::int32_t value = mirel::app::krkrz::parseHexNumber(text);
-    const bool digitFirst = !text.empty() && std::isxdigit(static_cast<unsigned char>(text.front())) != 0;
-    check(digitFirst || value == -1);
+    std::size_t run = 0;
+    while (run < text.size() && std::isxdigit(static_cast<unsigned char>(text[run])) != 0) {
+        ++run;
+    }
+    if (run == 0) {
+        check(value == -1);
+        return;
+    }
+    const std::string last(text.substr(run > 8 ? run - 8 : 0, run > 8 ? 8 : run));
+    check(static_cast<std::uint32_t>(value) == static_cast<std::uint32_t>(std::strtoul(last.c_str(), nullptr, 16)));
 }
 
 // A free colour matrix: only the colour floats come from the text, so

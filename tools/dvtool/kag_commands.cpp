@@ -63,7 +63,8 @@ const Command kKag{"kag",
                    " | flash --time MS [--repeat N] [--inonly] --at E,..."
                    " | condition [--play-mode] 'TAG attrs'"
                    " | glyphs --data DIR [--frames N] [--dt S] SCRIPT"
-                   " | dashpath --path PATH --time MS --at T,... --screen W",
+                   " | dashpath --path PATH --time MS --at T,... --screen W"
+                   " | hex TEXT...",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -98,7 +99,8 @@ const Command kKag{"kag",
                    "glyphs: plays SCRIPT as run does and prints \"U+XXXX wN cHEX\" per special glyph its tags put "
                    "(code point, width in cells, colour word); "
                    "dashpath: \"<T> x <x> scale <z>\" of a dash along PATH on a layer at x 0 at each time after "
-                   "its start",
+                   "its start; "
+                   "hex: the colour attributes' hexadecimal reading of each TEXT, one number a line",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -189,6 +191,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagDashCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagHexCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -271,8 +271,6 @@ public:
     void queueI2oFastSequence(KagExecContext* context, ScenarioData* data, int elapsed);
     void queuePastTimeSequence(KagExecContext* context, ScenarioData* data, int elapsed, const char* coverTime,
                                const char* holdTime, bool isLong);
-    // The page transition that waits for its end (KAGTransitionTag.cpp).
-    int tag_transex_w(KagExecContext* context, ScenarioData* data, int elapsed);
     // Text and page tags: a line's runs and inline tags, a run and the
     // two-line inset (KAGStoryTags_text.cpp); page and line waits, line
     // breaks and labels (KAGStoryTags_page.cpp); the staff roll
@@ -303,10 +301,16 @@ public:
     void setEndRequested(bool on) { endrequested_ = on; }
     // 0 idle, 1 while the roll plays, 2 once the route's marks are stored.
     std::int32_t staffRollState() const { return staffroll_; }
-    // Story tags' least forms for the stage tags' expansions: the text
-    // window hidden and shown, a blackout.
-    int tag_textoff(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Text-window and page transition tags (KAGStoryTags_transition.cpp):
+    // "trans" waits for the text window and the rule picture, not for the
+    // transition, which "transex", "transex_w" and "wt" wait for.
     int tag_texton(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_textoff(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_trans(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_transex(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_transex_w(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wt(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_flushover(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_blackout(KagExecContext* context, ScenarioData* data, int elapsed);
     // Music tags (KAGStoryTags_music.cpp): "play" and "xchgbgm" wait for
     // the new piece's data (up to the sound load time-out); the others act
@@ -600,10 +604,9 @@ private:
     std::shared_ptr<KAGLayer> loadinglayer_;
     // Character layer tags: the layer "ld_notrans" waits on.
     std::shared_ptr<KAGLayer> pendingCharaLayer_;
-    // "transex_w": the hidden layer its rule picture loads into, and the
-    // command whose transition has started and is being waited for.
+    // "trans": the hidden layer its rule picture loads into, from its first
+    // call until the transition starts.
     std::shared_ptr<KAGLayer> rulelayer_;
-    const ScenarioData* transitioncommand_ = nullptr;
     // What the image tag's condition said when its loading layer was made:
     // the picture is a background.
     bool loadingbackground_ = false;

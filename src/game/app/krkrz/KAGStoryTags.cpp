@@ -1,5 +1,4 @@
-// The story tag registrations and the story tags' least forms (the text
-// window, back layers and the blackout that the stage tags insert).
+// The story tag registrations: every story tag handler by its name.
 #include "game/app/krkrz/KAGStoryTags.h"
 
 #include <string>
@@ -33,12 +32,15 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"nr", &KagScenario::tag_nr},
     {"_label", &KagScenario::tag__label},
     {"showstaffrole", &KagScenario::tag_showstaffrole},
-    // Stand-in: the story tags' text window, layer and blackout handling
-    // plugs in here; these least forms serve the background tags.
-    {"textoff", &KagScenario::tag_textoff},
+    // Text-window and page transitions (KAGStoryTags_transition.cpp).
     {"texton", &KagScenario::tag_texton},
-    {"blackout", &KagScenario::tag_blackout},
+    {"textoff", &KagScenario::tag_textoff},
+    {"trans", &KagScenario::tag_trans},
+    {"transex", &KagScenario::tag_transex},
     {"transex_w", &KagScenario::tag_transex_w},
+    {"wt", &KagScenario::tag_wt},
+    {"flushover", &KagScenario::tag_flushover},
+    {"blackout", &KagScenario::tag_blackout},
     // Text style and special glyphs; "line1" to "line28" share "line" and
     // "resetfont" shares "rf" through the registry.
     {"font", &KagScenario::tag_font},
@@ -110,11 +112,6 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"invisibleframe", &KagScenario::tag_invisibleframe},
 };
 
-bool hostSkipping(const KagExecContext* context)
-{
-    return context != nullptr && context->host != nullptr && context->host->skipping();
-}
-
 } // namespace
 
 KagTagHandler storyTagHandler(std::string_view name)
@@ -125,40 +122,6 @@ KagTagHandler storyTagHandler(std::string_view name)
         }
     }
     return nullptr;
-}
-
-// Stand-in: the story tags' text window plugs in here. Hidden over "time"
-// ms (the window's default when absent), at once while skipping.
-int KagScenario::tag_textoff(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    if (elapsed == 0) {
-        logTag(*data);
-    }
-    return Kag::hideTextWindow(decimalAttribute(data->attributes(), "time", -1), hostSkipping(context));
-}
-
-// Stand-in: as "textoff"; shown at once while skipping, else faded in.
-int KagScenario::tag_texton(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    if (elapsed == 0) {
-        logTag(*data);
-    }
-    return Kag::showTextWindow(hostSkipping(context));
-}
-
-// Stand-in: the story tags' blackout plugs in here: a "fadein" to the
-// black picture, written into the command itself.
-int KagScenario::tag_blackout(KagExecContext* context, ScenarioData* data, int elapsed)
-{
-    data->mutableAttributes().insert_or_assign("file", "black");
-    return tag_fadein(context, data, elapsed);
-}
-
-std::int32_t parseHexNumber(std::string_view text)
-{
-    std::size_t digits = 0;
-    const std::uint32_t value = readLeadingHex(text, digits);
-    return digits == 0 ? -1 : static_cast<std::int32_t>(value);
 }
 
 } // namespace mirel::app::krkrz

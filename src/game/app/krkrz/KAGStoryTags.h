@@ -2,12 +2,9 @@
 // What the tag registry and the compile-time layer states use of the story
 // tags.
 //
-// Stand-in: the story tags' text window and blackout handling plug in
-// here. Until they do, "textoff", "texton" and "blackout" have their least
-// forms, enough for the background and preset tags' expansions;
-// `hasTransitionAttributes` lives with the attribute readers
-// (KAGAttributes.h).
+// `hasTransitionAttributes` lives with the attribute readers (KAGAttributes.h).
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/app/krkrz/KAGScenarioData.h"
@@ -31,9 +28,15 @@ std::int32_t pageNumberOfLabel(std::string_view label);
 
 // The value of the leading hexadecimal digits of `text` (either case), -1
 // when the first character is not one. Past eight digits only the last
-// eight count, as a 32-bit register keeps them.
-// Stand-in: the story tags' colour reader plugs in here; "falldown" reads
-// its "bgcolor" through it.
+// eight count, as a 32-bit register keeps them: scripts may carry digit
+// runs of any length. The colour attributes of the layer and effect tags
+// read it (KAGStoryTags_transition.cpp).
 std::int32_t parseHexNumber(std::string_view text);
+
+// The rule picture of a transition command: "rule" (empty when absent),
+// except that the "RULE_CROSSFADE" entry of the configuration's
+// "rule" object makes it empty and "method" "crossfade". An empty rule
+// never matches. "trans", "fadein" and the layer tags read it.
+std::string getTransitionRule(KAGAttributeMap& attributes);
 
 } // namespace mirel::app::krkrz

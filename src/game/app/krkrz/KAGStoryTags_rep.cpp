@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/app/krkrz/KAGCharaTagRules.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGLayerSet.h"
 #include "game/app/krkrz/KAGParser.h"
@@ -71,16 +72,6 @@ const char* positionLayerOf(const std::string& word)
     }
     const auto* layer = KAGService::instance().positionLayer(KAGService::HashedName(word));
     return layer != nullptr && layer->name() != "all" ? layer->name().c_str() : nullptr;
-}
-
-// The tag's attributes with the composite transition defaults where absent.
-KAGAttributeMap withCompositeTransition(const KAGAttributeMap& attributes)
-{
-    KAGAttributeMap transition = attributes;
-    transition.emplace("method", "crossfade");
-    transition.emplace("time", "300");
-    transition.emplace("vague", "128");
-    return transition;
 }
 
 // Inserts `commands` behind the running command, each behind the previous.
@@ -281,7 +272,7 @@ int KagScenario::tag_rep(KagExecContext* context, ScenarioData* data, int)
         const std::string layer = chooseLayer(lists, n, cleared, used, freeNames);
         commands.emplace_back("ld_notrans", loadAttributes(lists, n, layer, condsync));
     }
-    commands.emplace_back("transex_w", withCompositeTransition(attributes));
+    commands.emplace_back("transex_w", withTransitionDefaults(attributes));
     insertInOrder(*context, commands);
 
     // Both go directly behind the tag, the background ahead of the backlay.
@@ -331,7 +322,7 @@ int KagScenario::tag_ldall(KagExecContext* context, ScenarioData* data, int)
         }
         commands.emplace_back("ld_notrans", std::move(load));
     }
-    commands.emplace_back("transex_w", withCompositeTransition(attributes));
+    commands.emplace_back("transex_w", withTransitionDefaults(attributes));
     insertInOrder(*context, commands);
     return 1;
 }

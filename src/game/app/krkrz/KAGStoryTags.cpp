@@ -96,6 +96,25 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"fadese", &KagScenario::tag_fadese},
     {"say", &KagScenario::tag_say},
     {"wsay", &KagScenario::tag_wsay},
+    // Quakes, shocks and the text-showing lock (KAGStoryTags_quake.cpp);
+    // "quakeT" shares "quake" through the registry, "shockT" keeps a handler
+    // of its own.
+    {"quake", &KagScenario::tag_quake},
+    {"wq", &KagScenario::tag_wq},
+    {"stopquake", &KagScenario::tag_stopquake},
+    {"lquake", &KagScenario::tag_lquake},
+    {"stoplquake", &KagScenario::tag_stoplquake},
+    {"shock", &KagScenario::tag_shock},
+    {"shockT", &KagScenario::tag_shockT},
+    {"wshock", &KagScenario::tag_wshock},
+    {"locktextshowing", &KagScenario::tag_locktextshowing},
+    // Movers (KAGStoryTags_movers.cpp).
+    {"move", &KagScenario::tag_move},
+    {"_move", &KagScenario::tag__move},
+    {"wm", &KagScenario::tag_wm},
+    {"loopmove", &KagScenario::tag_loopmove},
+    {"stopmove", &KagScenario::tag_stopmove},
+    {"movefg", &KagScenario::tag_movefg},
 };
 
 float positionCentreX(std::string_view key)

@@ -1,10 +1,12 @@
 // Reads the input as a move tag's path text: the looping moves' path
 // reader, a layer's move path (continuing and not), the attached loop's key
-// reader, and the movers made from them run over a few frames. Whatever the
-// bytes, nothing reads past a group, the point and colour lists stay the
-// same length and the layer's opacity stays within 0 to 255. The same bytes
+// reader, the affine groups of "_move", and the movers made from them run
+// over a few frames. Whatever the bytes, nothing reads past a group, the
+// point and colour lists stay the same length and the layer's opacity stays
+// within 0 to 255. The same bytes
 // go to the haze wave reader as "waves" and "lwaves": at most three triples,
 // zeros beyond the count, and a few haze frames drawn from them.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/krkrz/AffinePath.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/LinearMovers.h"
@@ -77,6 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     runFrames(attached, looping);
     RestiveMover restive(points, colours, 0.0f, 0, 0, true, {{"path", text}});
     runFrames(restive, looping);
+
+    // The same bytes as the "affine" groups of "_move": one key per group at
+    // most, and the affine mover run over the keys keeps the layer's opacity
+    // within 0 to 255 whatever the groups' opacities.
+    {
+        std::vector<AffineKey> keys{AffineKey{}};
+        appendAffinePoints(text, keys);
+        check(keys.size() <= 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '(')));
+        KAGLayer turned(1, "2");
+        LinearMoverWithAffine affine(nullptr, keys, 1.0f, 500, 0);
+        runFrames(affine, turned);
+        check(turned.opacity() >= 0 && turned.opacity() <= 255);
+    }
 
     HazeWaveList waves;
     const std::int32_t count = parseHazeWaves(text, waves);

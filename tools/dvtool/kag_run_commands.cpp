@@ -12,6 +12,8 @@
 // printed last). --attrs prints one line per command after its first call,
 // "<command> key=value ..." in map order without "__line__", so that what
 // a handler wrote into its attributes shows.
+// --trace-layer NAME --at T,... prints "T x X" for the fore layer NAME, T ms
+// after it first held a mover (kag_run_layer_trace.h).
 // --dump writes the layer dump (`Kag::dumpLayers`) to the log after the
 // last frame.
 // --fake-sound puts the recording sound library in place of the media
@@ -35,6 +37,7 @@
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
 #include "NumberArgs.h"
+#include "kag_run_layer_trace.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
@@ -70,6 +73,7 @@ struct RunOptions {
     // Story sounds from the recording library; `soundLog` prints its calls.
     bool fakeSound = false;
     bool soundLog = false;
+    LayerTrace layerTrace;
     std::string script;
 };
 
@@ -102,6 +106,8 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
             options.data.dataDirectory = value;
         } else if (option == "--frames") {
             if (!parseInt32(value, 1, kRunMaxFrames, options.frames)) return false;
+        } else if (option == "--trace-layer" || option == "--at") {
+            if (!options.layerTrace.readOption(option, value)) return false;
         } else if (option == "--dt") {
             if (!parseFloat(value, options.frameTime) || !(options.frameTime > 0.0f && options.frameTime <= 10.0f)) {
                 return false;
@@ -109,6 +115,9 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         } else {
             return false;
         }
+    }
+    if (options.layerTrace.requested() && !options.layerTrace.complete()) {
+        return false;
     }
     if (at + 1 != args.size() || options.data.dataDirectory.empty()) {
         return false;
@@ -248,7 +257,7 @@ private:
 
 // The story frame's part: the module started, the script loaded, one update
 // a frame until the frames run out or the story ends, the module ended.
-int playScript(const RunOptions& options, Loader& loader)
+int playScript(RunOptions& options, Loader& loader)
 {
     namespace Kag = mirel::app::krkrz::Kag;
     SpanTrace trace;
@@ -270,6 +279,9 @@ int playScript(const RunOptions& options, Loader& loader)
         if (Kag::now() != before) {
             Kag::DrawGameLayer();
             Kag::DrawTextLayer();
+            if (options.layerTrace.requested()) {
+                options.layerTrace.afterFrame();
+            }
         }
         if (ended) {
             break;
@@ -284,7 +296,7 @@ int playScript(const RunOptions& options, Loader& loader)
     return result;
 }
 
-int runKagRun(const RunOptions& options)
+int runKagRun(RunOptions& options)
 {
     attachStderrSink();
     applyDataFolderOptions(options.data);

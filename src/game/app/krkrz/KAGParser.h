@@ -541,6 +541,27 @@ public:
     int tag_chgfg(KagExecContext* context, ScenarioData* data, int elapsed);
     // The layer whose picture a waiting layer tag works on; empty otherwise.
     const std::shared_ptr<KAGLayer>& pendingCharaLayer() const { return pendingCharaLayer_; }
+    // Quake and shock tags (KAGStoryTags_quake.cpp): "wq" waits while a
+    // screen quake runs (in the play modes), "wshock" while a shock runs; the
+    // others return 1. Mover tags (KAGStoryTags_movers.cpp): "_move" waits
+    // while the picture it loads arrives, "wm" until the first of the movers
+    // running at its start ends; the others return 1.
+    int tag_quake(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wq(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_stopquake(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_lquake(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_stoplquake(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_shock(KagExecContext* context, ScenarioData* data, int elapsed);
+    // The registry keeps "shockT" a handler of its own; it shocks alike.
+    int tag_shockT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wshock(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_locktextshowing(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_move(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__move(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wm(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_loopmove(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_stopmove(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_movefg(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
@@ -648,6 +669,8 @@ private:
     std::list<RecentVoice> recentvoices_;
     std::shared_ptr<KagSound::StorySound> seobject_;
     std::int32_t sestep_ = 0;
+    // "wm": the non-looping movers counted when its wait began; -1 outside.
+    std::int32_t moverWaitCount_ = -1;
 };
 
 } // namespace mirel::app::krkrz

@@ -110,6 +110,25 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"cl_fadein", &KagScenario::tag_cl_fadein},
     {"visibleframe", &KagScenario::tag_visibleframe},
     {"invisibleframe", &KagScenario::tag_invisibleframe},
+    // Quakes, shocks and the text-showing lock (KAGStoryTags_quake.cpp);
+    // "quakeT" shares "quake" through the registry, "shockT" keeps a handler
+    // of its own.
+    {"quake", &KagScenario::tag_quake},
+    {"wq", &KagScenario::tag_wq},
+    {"stopquake", &KagScenario::tag_stopquake},
+    {"lquake", &KagScenario::tag_lquake},
+    {"stoplquake", &KagScenario::tag_stoplquake},
+    {"shock", &KagScenario::tag_shock},
+    {"shockT", &KagScenario::tag_shockT},
+    {"wshock", &KagScenario::tag_wshock},
+    {"locktextshowing", &KagScenario::tag_locktextshowing},
+    // Movers (KAGStoryTags_movers.cpp).
+    {"move", &KagScenario::tag_move},
+    {"_move", &KagScenario::tag__move},
+    {"wm", &KagScenario::tag_wm},
+    {"loopmove", &KagScenario::tag_loopmove},
+    {"stopmove", &KagScenario::tag_stopmove},
+    {"movefg", &KagScenario::tag_movefg},
 };
 
 } // namespace

@@ -17,6 +17,10 @@
 // "nowait" and "canskip" words hold only for the words they name, and a
 // voice key is a '_'-free field of the storage; a character tint read from
 // it keeps its value for "abgr" and exchanges only red and blue for "argb".
+// As the smudge tags' "target" and "range" it picks a blurred range of 0
+// to 2, "back" and "fore" only for those words; as "monocro" it turns the
+// noise monochrome only when it reads 1; as an effect time the duration
+// stays at least 1 ms.
 // As the "font" colour it gives a 24-bit colour word, and as the width of
 // the dash, block and "wacky" tags (the "len" attribute and the number of a
 // "line%d" name) it puts nothing unless it reads above 0. As every "rep"
@@ -41,6 +45,7 @@
 #include "game/app/krkrz/KAGSoundTagRules.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStageTags.h"
+#include "game/app/krkrz/KAGStoryEffectRules.h"
 #include "game/app/krkrz/KAGStoryTags.h"
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
@@ -303,6 +308,25 @@ void checkCharaColour(const std::string& value)
 
 } // namespace
 
+// The effect tags' readings.
+void readEffectAttributes(const std::string& value)
+{
+    namespace krkrz = mirel::app::krkrz;
+    for (const char* key : {"target", "range"}) {
+        KAGAttributeMap attributes;
+        attributes.insert_or_assign(key, value);
+        const std::int32_t range = krkrz::smudgeRange(attributes);
+        check(range >= 0 && range <= 2);
+        // The map hands the value on as a C string: it ends at a NUL byte.
+        const std::string_view word(value.c_str());
+        check((range == 0) == (word == "back") && (range == 1) == (word == "fore"));
+    }
+    KAGAttributeMap noise;
+    noise.insert_or_assign("monocro", value);
+    check(krkrz::noiseMonochrome(noise) == (krkrz::readDecimal(value.c_str()) == 1));
+    check(krkrz::effectDuration(krkrz::readDecimal(value.c_str())) >= 1);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
@@ -320,5 +344,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readSoundAttributes(input);
     splitRepLists(input);
     checkCharaColour(input);
+    readEffectAttributes(input);
     return 0;
 }

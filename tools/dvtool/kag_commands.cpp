@@ -83,6 +83,8 @@ const Command kKag{"kag",
                    "run: plays SCRIPT headless over a data folder; --trace prints \"<line> <command>...\" per span, "
                    "--attrs \"<command> key=value ...\" per command after its first call, --dump logs the layers after the "
                    "last frame; "
+                   "run --seed N --layers: restarts the stage's random sequence with N; prints \"span <command>\" "
+                   "and the live layer names per finished span; "
                    "run --fake-sound: the story's sounds come from a recording library whose sounds have their data "
                    "at once; --sound-log (implies --fake-sound) prints its calls in order, \"create NAME CATEGORY\", "
                    "\"volume NAME V SECONDS\", \"play NAME 0xFLAGS\", \"stop NAME SECONDS\", \"stopImmediately NAME\", "

@@ -14,6 +14,9 @@
 // a handler wrote into its attributes shows.
 // --trace-layer NAME --at T,... prints "T x X" for the fore layer NAME, T ms
 // after it first held a mover (kag_run_layer_trace.h).
+// --seed N restarts the stage's random sequence with N before the play.
+// --layers prints, when a span finishes, "span <command>" (its first
+// command) and a line of the names of the stage's live layers in set order.
 // --dump writes the layer dump (`Kag::dumpLayers`) to the log after the
 // last frame.
 // --fake-sound puts the recording sound library in place of the media
@@ -29,6 +32,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,6 +51,11 @@
 #include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGLayerSet.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KagRandom.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/loader/LoaderEnvironment.h"
@@ -74,6 +85,9 @@ struct RunOptions {
     bool fakeSound = false;
     bool soundLog = false;
     LayerTrace layerTrace;
+    // --seed and --layers.
+    std::optional<std::uint32_t> seed;
+    bool layers = false;
     std::string script;
 };
 
@@ -91,6 +105,19 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         }
         if (option == "--dump") {
             options.dump = true;
+            continue;
+        }
+        if (option == "--layers") {
+            options.layers = true;
+            continue;
+        }
+        if (option == "--seed") {
+            std::int32_t seed = 0;
+            if (at + 1 >= args.size() || !parseInt32(args[at + 1], 0, std::numeric_limits<std::int32_t>::max(), seed)) {
+                return false;
+            }
+            options.seed = static_cast<std::uint32_t>(seed);
+            ++at;
             continue;
         }
         if (option == "--fake-sound" || option == "--sound-log") {
@@ -117,6 +144,10 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         }
     }
     if (options.layerTrace.requested() && !options.layerTrace.complete()) {
+        return false;
+    }
+    // One call observer: the layer lines do not mix with the other outputs.
+    if (options.layers && options.output != RunOutput::None) {
         return false;
     }
     if (at + 1 != args.size() || options.data.dataDirectory.empty()) {
@@ -212,6 +243,41 @@ private:
     std::vector<Line> open_;
 };
 
+// "--layers": each finished span's first command and the stage's layers.
+class SpanLayers {
+public:
+    void onCall(const SubSchedule& host, const ScenarioData& command, bool spanFinished)
+    {
+        if (host.callCount() == 1) {
+            first_.insert_or_assign(&host, command.name);
+        }
+        if (!spanFinished) {
+            return;
+        }
+        const auto at = first_.find(&host);
+        std::printf("span %s\n", at != first_.end() ? at->second.c_str() : command.name.c_str());
+        std::string names;
+        for (const auto& layer : mirel::app::krkrz::KAGService::instance().stateManager()->layerSet()->layers()) {
+            if (!layer->isDead() && !layer->name_.empty()) {
+                names += (names.empty() ? "" : " ") + layer->name_;
+            }
+        }
+        std::printf("%s\n", names.c_str());
+        if (at != first_.end()) {
+            first_.erase(at);
+        }
+    }
+
+private:
+    std::map<const SubSchedule*, std::string> first_;
+};
+
+void observeLayers(SpanLayers& layers)
+{
+    SubSchedule::setCallObserver([&layers](const SubSchedule& host, const ScenarioData& command, std::int32_t,
+                                           bool spanFinished) { layers.onCall(host, command, spanFinished); });
+}
+
 void observeCalls(RunOutput output, SpanTrace& trace)
 {
     if (output == RunOutput::Trace) {
@@ -262,6 +328,13 @@ int playScript(RunOptions& options, Loader& loader)
     namespace Kag = mirel::app::krkrz::Kag;
     SpanTrace trace;
     observeCalls(options.output, trace);
+    SpanLayers layers;
+    if (options.layers) {
+        observeLayers(layers);
+    }
+    if (options.seed.has_value()) {
+        mirel::app::krkrz::KagRandom::seed(*options.seed);
+    }
     const GameDataRootsScope roots;
     const FakeSoundScope sounds(options);
     Kag::initialize();

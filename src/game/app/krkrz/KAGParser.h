@@ -35,6 +35,7 @@ class TrackBuilder;
 class ScenarioSpan;
 class SubSchedule;
 class KAGLayer;
+class KagPetalPlugin;
 class JumpRequest;
 namespace KagSound {
 class StorySound;
@@ -563,6 +564,41 @@ public:
     int tag_stopmove(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_movefg(KagExecContext* context, ScenarioData* data, int elapsed);
 
+    // Screen-effect tags (KAGStoryTags_effects.cpp, KAGStoryTags_slides.cpp)
+    // and the petal effect's tags (KAGStoryTags_petal.cpp). The slides, the
+    // TV-off family and "petalinit" wait; the others return 1.
+    int tag_noise(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_noise_onceT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_noise_back(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_noise_noback(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_noise_off(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_stopnoise(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_prick(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_smudge(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_smudge2(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_smudgeoff(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__smudgeoff(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_slideopencombo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_slideopen(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_slideclosecombo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_tvoffcomboT(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_fold(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_broaden(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wfold(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_foldcombo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_broadencombo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_petalinit(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_petaluninit(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_petalopt(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_petal_changeopacity(KagExecContext* context, ScenarioData* data, int elapsed);
+    // The stage blur of "smudge" (variant 0) and "smudge2" (1). Returns 1.
+    int startSmudge(KagExecContext* context, const KAGAttributeMap& attributes, std::int32_t variant);
+    // TV off (mode 0), fold (1) or broaden (2) on the picture the tag names:
+    // 0 while it loads, else 1.
+    int startTVOffEffect(KagExecContext* context, std::int32_t mode, const KAGAttributeMap& attributes, int elapsed);
+    // The running petal effect; empty when off.
+    const std::shared_ptr<KagPetalPlugin>& petalPlugin() const { return petalPlugin_; }
+
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
     // has one placeholder that logs its tag and reports completion.
@@ -671,6 +707,8 @@ private:
     std::int32_t sestep_ = 0;
     // "wm": the non-looping movers counted when its wait began; -1 outside.
     std::int32_t moverWaitCount_ = -1;
+    // The petal effect while it runs.
+    std::shared_ptr<KagPetalPlugin> petalPlugin_;
 };
 
 } // namespace mirel::app::krkrz

@@ -129,6 +129,32 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"loopmove", &KagScenario::tag_loopmove},
     {"stopmove", &KagScenario::tag_stopmove},
     {"movefg", &KagScenario::tag_movefg},
+    // Screen effects (KAGStoryTags_effects.cpp, KAGStoryTags_slides.cpp) and
+    // the petals (KAGStoryTags_petal.cpp); "wbroaden" shares "wfold".
+    {"noise", &KagScenario::tag_noise},
+    {"noise_onceT", &KagScenario::tag_noise_onceT},
+    {"noise_back", &KagScenario::tag_noise_back},
+    {"noise_noback", &KagScenario::tag_noise_noback},
+    {"noise_off", &KagScenario::tag_noise_off},
+    {"stopnoise", &KagScenario::tag_stopnoise},
+    {"prick", &KagScenario::tag_prick},
+    {"smudge", &KagScenario::tag_smudge},
+    {"smudge2", &KagScenario::tag_smudge2},
+    {"smudgeoff", &KagScenario::tag_smudgeoff},
+    {"_smudgeoff", &KagScenario::tag__smudgeoff},
+    {"slideopencombo", &KagScenario::tag_slideopencombo},
+    {"slideopen", &KagScenario::tag_slideopen},
+    {"slideclosecombo", &KagScenario::tag_slideclosecombo},
+    {"tvoffcomboT", &KagScenario::tag_tvoffcomboT},
+    {"fold", &KagScenario::tag_fold},
+    {"broaden", &KagScenario::tag_broaden},
+    {"wfold", &KagScenario::tag_wfold},
+    {"foldcombo", &KagScenario::tag_foldcombo},
+    {"broadencombo", &KagScenario::tag_broadencombo},
+    {"petalinit", &KagScenario::tag_petalinit},
+    {"petaluninit", &KagScenario::tag_petaluninit},
+    {"petalopt", &KagScenario::tag_petalopt},
+    {"petal_changeopacity", &KagScenario::tag_petal_changeopacity},
 };
 
 } // namespace

@@ -1,0 +1,97 @@
+// The effect tags' attribute rules and stage queries.
+#include "game/app/krkrz/KAGStoryEffectRules.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGLayerSet.h"
+#include "game/app/krkrz/KAGScenarioData.h"
+#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStageTagRules.h"
+#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagModuleState.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+constexpr std::int32_t kBlurAll = 2;
+constexpr std::int32_t kBlurFore = 1;
+constexpr std::int32_t kBlurBack = 0;
+
+template <class Predicate>
+bool anyStageLayer(Predicate predicate)
+{
+    const auto& layers = KAGService::instance().stateManager()->layerSet()->layers();
+    return std::any_of(layers.begin(), layers.end(),
+                       [&](const std::shared_ptr<KAGLayer>& layer) { return layer != nullptr && predicate(*layer); });
+}
+
+} // namespace
+
+bool noiseMonochrome(const KAGAttributeMap& attributes)
+{
+    return findAttribute(attributes, "monocro") == nullptr || decimalAttribute(attributes, "monocro", 0) == 1;
+}
+
+std::int32_t smudgeRange(const KAGAttributeMap& attributes)
+{
+    const char* text = findAttribute(attributes, "target");
+    if (text == nullptr) {
+        text = findAttribute(attributes, "range");
+    }
+    if (text == nullptr) {
+        return kBlurAll;
+    }
+    const std::string_view range(text);
+    if (range == "fore") return kBlurFore;
+    if (range == "back") return kBlurBack;
+    return kBlurAll;
+}
+
+std::int32_t effectDuration(std::int32_t milliseconds)
+{
+    return std::max(milliseconds, 1);
+}
+
+bool awaitImage(KAGLayer& layer, KagExecContext* context)
+{
+    layer.pollImageLoads();
+    const auto* load = layer.imageDelegate();
+    if (load == nullptr || load->finished()) {
+        return false;
+    }
+    if (context != nullptr) {
+        context->flags |= KagExecContext::kFirstCall;
+    }
+    return true;
+}
+
+bool anySlideRunning()
+{
+    const std::int32_t now = Kag::now();
+    return anyStageLayer([now](const KAGLayer& layer) {
+        return layer.slidestart_ != 0 && std::int64_t{now} < std::int64_t{layer.slidestart_} + layer.slidetime_;
+    });
+}
+
+bool anyTVOffRunning()
+{
+    return anyStageLayer([](const KAGLayer& layer) { return layer.transanim_ != nullptr; });
+}
+
+// Lives beside the tags until the Kag module's blur offers a fade-out of
+// its own (Kag_blur.cpp is the place it belongs).
+void startBlurFadeOut(std::int32_t milliseconds)
+{
+    KagModuleState& module = Kag::moduleState();
+    KagStageState& stage = module.stage;
+    stage.blurPage = kBlurFore;
+    stage.blurFadingIn = 0;
+    stage.blurFadingOut = 1;
+    stage.blurDuration = milliseconds;
+    stage.blurStart = module.clock.time;
+}
+
+} // namespace mirel::app::krkrz

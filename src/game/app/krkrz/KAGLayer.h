@@ -116,6 +116,13 @@ public:
     const KAGImageLoadDelegate<KAGLayer>* imageDelegate() const { return imagedelegate_.get(); }
     // The pending load of the transition (rule) image; null before the first.
     const KAGImageLoadDelegate<KAGLayer>* ruleImageDelegate() const { return ruleload_.get(); }
+    // The current image load is unfinished, or without one the transition
+    // image load: what the layer tags wait for.
+    bool isImageLoadPending() const
+    {
+        const KAGImageLoadDelegate<KAGLayer>* load = imagedelegate_ != nullptr ? imagedelegate_.get() : ruleload_.get();
+        return load != nullptr && !load->finished();
+    }
 
     // Colour conditions at load time.
     bool isConditionTarget() const;

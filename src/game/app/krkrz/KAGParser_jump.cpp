@@ -17,6 +17,7 @@
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/KAGTagRegistry.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
@@ -124,6 +125,12 @@ void KagScenario::applyJumpInfo(std::shared_ptr<JumpInfo> info, std::int32_t* el
     // one must load its own.
     loadinglayer_.reset();
     pendingCharaLayer_.reset();
+    // And "trans" its hidden rule layer, which would otherwise stay on the
+    // fore page until the next page exchange.
+    if (rulelayer_ != nullptr) {
+        Kag::removeLayer(rulelayer_);
+        rulelayer_.reset();
+    }
     KAGService::instance().resetAllContexts(jumpinfo_.get());
     curspan_ = jumpinfo_->startCursor.span();
     spantime_ = 0;

@@ -228,7 +228,7 @@ int KagScenario::tag_ld_notrans(KagExecContext* context, ScenarioData* data, int
     }
 
     pendingCharaLayer_->pollImageLoads();
-    if (const auto* load = pendingCharaLayer_->imageDelegate(); load != nullptr && !load->finished()) {
+    if (pendingCharaLayer_->isImageLoadPending()) {
         if (context != nullptr) {
             // A frame spent waiting for a picture is not charged to the span.
             context->flags |= KagExecContext::kFirstCall;

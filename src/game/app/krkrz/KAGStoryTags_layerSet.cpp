@@ -4,6 +4,7 @@
 // window frame ("visibleframe", "invisibleframe"); and the position test the
 // track builder shares with "ldall".
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,15 +52,6 @@ std::uint32_t fillColour(const char* text)
     return value.starts_with("0x") ? static_cast<std::uint32_t>(parseHexNumber(value.substr(2))) : kFillWhite;
 }
 
-bool loadPending(const KAGLayer& layer)
-{
-    const KAGImageLoadDelegate<KAGLayer>* load = layer.imageDelegate();
-    if (load == nullptr) {
-        load = layer.ruleImageDelegate();
-    }
-    return load != nullptr && !load->finished();
-}
-
 } // namespace
 
 bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer)
@@ -97,7 +89,7 @@ int KagScenario::tag_fillcolor(KagExecContext* context, ScenarioData* data, int)
     } else {
         return 1;
     }
-    if (loadPending(*loadinglayer_)) {
+    if (loadinglayer_->isImageLoadPending()) {
         if (context != nullptr) {
             context->flags |= KagExecContext::kFirstCall;
         }
@@ -170,8 +162,10 @@ int KagScenario::tag_cl_fadein(KagExecContext*, ScenarioData* data, int)
         // From nothing up to the opacity the layer shows now, after its hold.
         layer->fadeoutstart_ = 0;
         layer->fadeoutend_ = 0;
-        layer->fadeinstart_ = Kag::now() + layer->fadeholdlength_;
-        layer->fadeinend_ = layer->fadeinstart_ + time;
+        // In 64 bits, kept within the clock's range: a script may give any time.
+        const std::int64_t start = std::int64_t{Kag::now()} + layer->fadeholdlength_;
+        layer->fadeinstart_ = static_cast<std::int32_t>(std::min<std::int64_t>(start, INT32_MAX));
+        layer->fadeinend_ = static_cast<std::int32_t>(std::min<std::int64_t>(start + time, INT32_MAX));
         layer->fadeinopacity_ = layer->opacity();
     }
     return 1;

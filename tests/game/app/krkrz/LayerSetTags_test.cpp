@@ -394,6 +394,11 @@ TEST_F(LayerSetTags, ClFadeinFadesUpToThePresentOpacity)
     EXPECT_EQ(fore->fadeinopacity_, 200);
     EXPECT_EQ(back->fadeinend_, 0);
     EXPECT_EQ(other->fadeinend_, 0);
+
+    // A time no clock reaches ends at the clock's last value.
+    ScenarioData endless("cl_fadein", krkrz::parseTagAttributes("layer=5 time=2147483647"));
+    EXPECT_EQ((scenario_.*endless.handler)(nullptr, &endless, 0), 1);
+    EXPECT_EQ(fore->fadeinend_, INT32_MAX);
 }
 
 TEST_F(LayerSetTags, InvisibleFrameDuringFade)

@@ -15,6 +15,7 @@
 #include "KagTagRun.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGConfig.h"
+#include "game/app/krkrz/KAGJumpInfo.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGLayerSet.h"
 #include "game/app/krkrz/KAGService.h"
@@ -230,6 +231,19 @@ TEST_F(TransitionTags, WindowStepHidesTheWindowFirst)
         }
         endAllTransitions();
     }
+}
+
+TEST_F(TransitionTags, JumpRemovesTheWaitingRuleLayer)
+{
+    showWindow();
+    const std::size_t before = Kag::getLayersOfPage(krkrz::kForePage, 0).size();
+    TransitionCall call("trans", {{"time", "100"}}, false);
+    EXPECT_EQ(trans(call, 0), 0) << "waits for the window";
+    EXPECT_EQ(Kag::getLayersOfPage(krkrz::kForePage, 0).size(), before + 1) << "the hidden rule layer";
+    scenario_->applyJumpInfo(std::make_shared<krkrz::JumpInfo>(krkrz::JumpInfo::Cursor(nullptr, nullptr)), nullptr);
+    EXPECT_EQ(Kag::getLayersOfPage(krkrz::kForePage, 0).size(), before);
+    finishWindowFade();
+    endAllTransitions();
 }
 
 TEST_F(TransitionTags, BonusModeKeepsWindow)

@@ -11,7 +11,6 @@
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagModuleState.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -79,19 +78,6 @@ bool anySlideRunning()
 bool anyTVOffRunning()
 {
     return anyStageLayer([](const KAGLayer& layer) { return layer.transanim_ != nullptr; });
-}
-
-// Lives beside the tags until the Kag module's blur offers a fade-out of
-// its own (Kag_blur.cpp is the place it belongs).
-void startBlurFadeOut(std::int32_t milliseconds)
-{
-    KagModuleState& module = Kag::moduleState();
-    KagStageState& stage = module.stage;
-    stage.blurPage = kBlurFore;
-    stage.blurFadingIn = 0;
-    stage.blurFadingOut = 1;
-    stage.blurDuration = milliseconds;
-    stage.blurStart = module.clock.time;
 }
 
 } // namespace mirel::app::krkrz

@@ -29,8 +29,5 @@ bool awaitImage(KAGLayer& layer, KagExecContext* context);
 bool anySlideRunning();
 // Some layer of the stage holds a TV-off transition.
 bool anyTVOffRunning();
-// The stage blur fades out over `milliseconds` from now: range 1, fade-in
-// off, fade-out on.
-void startBlurFadeOut(std::int32_t milliseconds);
 
 } // namespace mirel::app::krkrz

@@ -206,7 +206,7 @@ int KagScenario::tag_smudgeoff(KagExecContext* context, ScenarioData* data, int)
 
 int KagScenario::tag__smudgeoff(KagExecContext*, ScenarioData* data, int)
 {
-    startBlurFadeOut(decimalAttribute(data->attributes(), "time", 0));
+    Kag::startBlurFadeOut(decimalAttribute(data->attributes(), "time", 0));
     return 1;
 }
 

@@ -57,6 +57,9 @@ void clearLoadingLayer();
 // The per-frame step with the frame time in seconds: 0 keeps playing,
 // non-zero ends the story.
 std::int32_t update(float frameTime);
+// The one callable the update calls once a frame with the frame time in
+// seconds (the petal effect's update); an empty one removes it.
+void setFrameHook(std::function<void(float seconds)> hook);
 // The clock step; true when the clock moved.
 bool advanceClock(float frameTime, bool fixedStep);
 // One drawn frame of a jump's fast-forward. Returns 1.
@@ -229,6 +232,9 @@ void shakeImageLayers(float x, float y);
 // whole stage through a blur animation; `selector` 0 back, 1 fore, 2 all.
 void startBlur(std::int32_t selector, std::int32_t duration, std::int32_t level, bool perLayer, std::int32_t extra,
                std::int32_t kind, bool colourBlend);
+// The stage blur fades out over `milliseconds` from now: the fore page,
+// fade-in off, fade-out on.
+void startBlurFadeOut(std::int32_t milliseconds);
 // The blur values onto the layers and the whole-stage animation, run in
 // every iteration of the update's step loop.
 void updateBlur();

@@ -159,6 +159,8 @@ struct KagModuleState {
     std::weak_ptr<IKAGTransAnimation> quake;
     // The whole-stage blur (also in `animations`); empty in per-layer mode.
     std::shared_ptr<KAGTransBlur> blur;
+    // Called with the frame time in seconds once per update while set.
+    std::function<void(float)> frameHook;
 
     KagModuleState();
     ~KagModuleState();

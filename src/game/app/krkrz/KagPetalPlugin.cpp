@@ -64,25 +64,6 @@ std::vector<KagPetalKind> gameKinds()
     return kinds;
 }
 
-// Stand-in: the Kag module's frame hook plugs in here. Until the module
-// offers one, the plugin's update rides on the animation list, which is
-// stepped once a drawn frame; it leaves the list once the plugin is gone.
-class PetalFrameHook : public IKAGTransAnimation {
-public:
-    explicit PetalFrameHook(std::weak_ptr<KagPetalPlugin> plugin) : plugin_(std::move(plugin)) {}
-    std::int32_t update() override
-    {
-        const std::shared_ptr<KagPetalPlugin> plugin = plugin_.lock();
-        if (plugin == nullptr) {
-            return 1;
-        }
-        plugin->update(static_cast<float>(Kag::frameStep()) / 1000.0f);
-        return 0;
-    }
-
-private:
-    std::weak_ptr<KagPetalPlugin> plugin_;
-};
 
 } // namespace
 
@@ -159,6 +140,7 @@ KagPetalPlugin::KagPetalPlugin(std::vector<KagPetalKind> kinds) : kinds_(std::mo
 
 KagPetalPlugin::~KagPetalPlugin()
 {
+    Kag::setFrameHook({});
     petals_.clear();
     // The stage may already be torn down when the scenario holding the
     // effect goes last.
@@ -206,11 +188,12 @@ void KagPetalPlugin::spawnPetals()
         petal->attachLayer(false);
         petals_.push_back(std::move(petal));
     }
-    // One hook per effect: a second spawn keeps the one there.
-    if (!hooked_) {
-        Kag::addTransAnimation(std::make_shared<PetalFrameHook>(weak_from_this()));
-        hooked_ = true;
-    }
+    // The effect moves once a frame from the module's hook, until it ends.
+    Kag::setFrameHook([plugin = weak_from_this()](float seconds) {
+        if (const std::shared_ptr<KagPetalPlugin> running = plugin.lock()) {
+            running->update(seconds);
+        }
+    });
 }
 
 void KagPetalPlugin::update(float seconds)

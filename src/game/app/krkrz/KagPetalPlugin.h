@@ -94,7 +94,6 @@ private:
     std::vector<std::shared_ptr<KAGLayer>> sources_;
     float opacity_ = 1.0f;
     float target_ = 1.0f;
-    bool hooked_ = false;
 };
 
 // Removes every layer whose name begins with "petal_".

@@ -136,6 +136,17 @@ void updateAnimation(KagModuleState& module, float e)
 
 } // namespace
 
+void startBlurFadeOut(std::int32_t milliseconds)
+{
+    KagModuleState& module = moduleState();
+    KagStageState& stage = module.stage;
+    stage.blurPage = kForeSelector;
+    stage.blurFadingIn = 0;
+    stage.blurFadingOut = 1;
+    stage.blurDuration = milliseconds;
+    stage.blurStart = module.clock.time;
+}
+
 void startBlur(std::int32_t selector, std::int32_t duration, std::int32_t level, bool perLayer, std::int32_t extra,
                std::int32_t kind, bool colourBlend)
 {

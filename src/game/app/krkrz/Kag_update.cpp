@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/LogOutput.h"
@@ -309,6 +310,11 @@ std::int32_t drawJumpFrame(std::int32_t loop)
     return 1;
 }
 
+void setFrameHook(std::function<void(float seconds)> hook)
+{
+    moduleState().frameHook = std::move(hook);
+}
+
 std::int32_t update(float frameTime)
 {
     KagModuleState& module = moduleState();
@@ -342,6 +348,9 @@ std::int32_t update(float frameTime)
     }
 
     checkLineWatch(module);
+    if (module.frameHook) {
+        module.frameHook(frameTime);
+    }
 
     std::int32_t result = 0;
     const bool autoSaveHolds = requests.autoSaveRequested != 0 && requests.autoSaveHold != 0;

@@ -225,6 +225,17 @@ TEST_F(KagUpdate, WaitsWhileLoadsPending)
     }
 }
 
+TEST_F(KagUpdate, FrameHookOncePerUpdateUntilRemoved)
+{
+    std::vector<float> seen;
+    Kag::setFrameHook([&seen](float seconds) { seen.push_back(seconds); });
+    Kag::update(0.25f);
+    Kag::update(0.5f);
+    Kag::setFrameHook({});
+    Kag::update(0.5f);
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f}));
+}
+
 TEST_F(KagUpdate, ExitWaitsForSaveThenEndsStory)
 {
     Kag::requestExit();

@@ -241,15 +241,13 @@ TEST_F(PetalEffect, UninitSweepsEveryPetalLayer)
     EXPECT_EQ(run("petalnoexchange"), 1);
     EXPECT_FLOAT_EQ(scenario_.petalPlugin()->opacity(), 1.0f) << "both change nothing";
 
+    EXPECT_TRUE(Kag::moduleState().frameHook) << "the effect moves from the module's frame hook";
     ASSERT_EQ(run("petaluninit"), 1);
     EXPECT_EQ(scenario_.petalPlugin(), nullptr);
     EXPECT_TRUE(namesStartingWith("petal_").empty());
     EXPECT_EQ(manager().layerSet()->layers().size(), 2u) << "the sources went too";
-    const auto& animations = Kag::moduleState().animations;
-    ASSERT_EQ(animations.size(), animationsAtStart() + 1) << "one frame hook, however often spawned";
-    for (std::size_t i = animationsAtStart(); i < animations.size(); ++i) {
-        EXPECT_EQ(animations[i]->update(), 1) << "a hook without its effect leaves";
-    }
+    EXPECT_FALSE(Kag::moduleState().frameHook) << "the hook leaves with the effect";
+    EXPECT_EQ(Kag::moduleState().animations.size(), animationsAtStart());
     EXPECT_EQ(run("petaluninit"), 1);
     EXPECT_EQ(run("petalopt", {{"backvisible", "true"}}), 1);
 }

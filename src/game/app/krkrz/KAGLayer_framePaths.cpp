@@ -215,7 +215,10 @@ void KAGLayer::drawWave(const DrawPosition& origin, const ColorMatrix& matrix, s
 void KAGLayer::drawPrick(const DrawPosition& origin, const ColorMatrix& matrix, float t)
 {
     const float q = t > 0.5f ? (1.0f - t) * 2.0f : t * 2.0f;
-    const auto size = static_cast<std::int32_t>(std::trunc(static_cast<float>(prickmaxsize_ - 2) * q + 2.0f));
+    // In doubles, clamped to the 32-bit range before the cast: a script's
+    // "maxsize" may be any number.
+    const double exact = std::trunc((static_cast<double>(prickmaxsize_) - 2.0) * q + 2.0);
+    const auto size = static_cast<std::int32_t>(std::clamp(exact, double{INT32_MIN}, double{INT32_MAX}));
     if (prickbuffer_) {
         ComponentMesh& mesh = prickbuffer_->mesh();
         mesh.shaderName = "mosaic";

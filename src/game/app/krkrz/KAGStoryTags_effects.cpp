@@ -159,6 +159,9 @@ int KagScenario::tag_prick(KagExecContext*, ScenarioData* data, int)
         return 1;
     }
     if (const LayerRef& base = effectStage().foreBase()) {
+        // Without a capture: one an interrupted capture pulse left behind
+        // would be shown instead of the base.
+        base->prickbuffer_.reset();
         base->prickduration_ = time;
         base->prickmaxsize_ = maxSize;
         base->prickstart_ = Kag::now();

@@ -90,7 +90,9 @@ void KagPetal::attachLayer(bool keepFore)
     layer = layers.createBackLayer(name_.c_str());
     layer->setColorMatrix(kIdentityColorMatrix.data());
     layer->applyLoadedImage(source_->getTexture(0), KAGImageLoadRequest::fromLayer(*source_, 0));
-    layer->placeAt(x_, -layer->imageoffsetx_, y_, kPlacementMode);
+    // The picture's own offset (minus its texture correction, as the movers
+    // place layers), kept by placeAt for every move after it.
+    layer->placeAt(x_, layer->imageoffsetx_, y_, kPlacementMode);
     layer->z_ = static_cast<float>(order_);
     layer->staysabove_ = true;
     layer->framecount_ = kind_.frames;
@@ -128,7 +130,7 @@ void KagPetal::update(float seconds, float opacity)
         y_ = starty_;
         x_ = randomX();
     }
-    layer->moveTo(x_, -layer->imageoffsetx_, y_, kPlacementMode);
+    layer->moveTo(x_, layer->imageoffsetx_, y_, kPlacementMode);
     layer->setOpacity(static_cast<std::int32_t>(std::clamp(std::trunc(opacity * 255.0f), 0.0f, 255.0f)));
 }
 

@@ -20,6 +20,15 @@ TEST_F(PrickTags, BaseOrNamedLayer)
     EXPECT_EQ(fore()->prickduration_, 1) << "below 1 ms the draw would divide by zero";
     EXPECT_EQ(fore()->prickmaxsize_, 40);
 
+    // Any script size draws: the block size is worked out in doubles and
+    // clamped before it becomes an integer.
+    for (const char* size : {"-2147483648", "2147483647"}) {
+        ASSERT_EQ(run("prick", {{"maxsize", size}, {"time", "100"}}), 1);
+        krkrz::Kag::setNow(kStart + 50);
+        fore()->draw({0.0f, 0.0f, 0.0f});
+        krkrz::Kag::setNow(kStart);
+    }
+
     const LayerRef named = KagStageSnapshot::add("7", krkrz::kForePage);
     const LayerRef backNamed = KagStageSnapshot::add("8", krkrz::kBackPage);
     fore()->endPrick();

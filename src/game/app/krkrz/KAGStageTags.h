@@ -41,6 +41,21 @@ void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, s
 // (KAGStageTags_background.cpp).
 void insertCommandsBehind(KagExecContext& context, std::initializer_list<const ScenarioData*> commands);
 
+// The same one command at a time, for expansions built in a loop.
+class CommandInserter {
+public:
+    explicit CommandInserter(KagExecContext& context);
+    void insert(const ScenarioData& command);
+    void insert(const char* name, KAGAttributeMap attributes);
+
+private:
+    KagExecContext& context_;
+    KagExecContext::CommandList::iterator at_;
+};
+
+// A composite tag inserts only into a running span's schedule.
+bool canInsertBehind(const KagExecContext* context);
+
 // The free colour matrix of a "color" text such as "(1,0,0)(0,0.5,0)(0,0,0.5)":
 // the identity with the first three floats of groups 1 to 4 taken from the
 // parenthesised groups in turn (empty parts keep the float); one group stands

@@ -66,19 +66,31 @@ void insertLetterboxBars(KagExecContext& context, const KAGAttributeMap& attribu
     insertCommandsBehind(context, {&lowerBar, &upperBar});
 }
 
+} // namespace
+
 bool canInsertBehind(const KagExecContext* context)
 {
     return context != nullptr && context->host != nullptr;
 }
 
-} // namespace
+CommandInserter::CommandInserter(KagExecContext& context) : context_(context), at_(std::next(context.host->cursor())) {}
+
+void CommandInserter::insert(const ScenarioData& command)
+{
+    at_ = std::next(context_.insertCommand(at_, command));
+}
+
+void CommandInserter::insert(const char* name, KAGAttributeMap attributes)
+{
+    insert(ScenarioData(name, std::move(attributes)));
+}
 
 void insertCommandsBehind(KagExecContext& context, std::initializer_list<const ScenarioData*> commands)
 {
-    auto at = std::next(context.host->cursor());
+    CommandInserter inserter(context);
     for (const ScenarioData* command : commands) {
         if (command != nullptr) {
-            at = std::next(context.insertCommand(at, *command));
+            inserter.insert(*command);
         }
     }
 }

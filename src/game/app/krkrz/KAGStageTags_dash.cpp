@@ -61,14 +61,9 @@ bool startsWithDigit(const char* value)
     return value != nullptr && std::isdigit(static_cast<unsigned char>(value[0])) != 0;
 }
 
-bool canInsertDashCommands(const KagExecContext* context)
-{
-    return context != nullptr && context->host != nullptr;
-}
-
 bool dashSkipping(const KagExecContext* context)
 {
-    return canInsertDashCommands(context) && context->host->skipping();
+    return canInsertBehind(context) && context->host->skipping();
 }
 
 void markFirstCall(KagExecContext* context)
@@ -160,7 +155,7 @@ int KagScenario::tag_dash(KagExecContext* context, ScenarioData* data, int)
             KAGColorCondition::evaluateForTag(dashStage().colorCondition(), attributes);
         }
     }
-    if (canInsertDashCommands(context)) {
+    if (canInsertBehind(context)) {
         const ScenarioData picture("imageex", std::move(image));
         const ScenarioData init("dash_init", attributes);
         insertCommandsBehind(*context, {conditionPicture ? &picture : nullptr, &init});
@@ -292,7 +287,7 @@ int KagScenario::tag_stopdash(KagExecContext* context, ScenarioData* data, int)
             // Written into the command itself: the transition hides the
             // change from the dash's picture back to the base's.
             data->mutableAttributes().insert_or_assign("time", "400");
-            if (canInsertDashCommands(context)) {
+            if (canInsertBehind(context)) {
                 const ScenarioData transition("transex_w", data->attributes());
                 insertCommandsBehind(*context, {&transition});
             }
@@ -306,7 +301,7 @@ int KagScenario::tag_stopdash(KagExecContext* context, ScenarioData* data, int)
 
 int KagScenario::tag_dashcombo(KagExecContext* context, ScenarioData* data, int)
 {
-    if (canInsertDashCommands(context)) {
+    if (canInsertBehind(context)) {
         const ScenarioData dash("dash", data->attributes());
         const ScenarioData wait("wdash", data->attributes());
         insertCommandsBehind(*context, {&dash, &wait});

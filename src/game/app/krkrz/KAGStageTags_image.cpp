@@ -12,6 +12,7 @@
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
@@ -202,22 +203,6 @@ void finishBack(KAGLayer& target, const ImageOptions& options, bool background, 
     }
     target.setOpacity(options.opacity);
 }
-
-// Inserts each command behind the previous one, the first behind the
-// running command.
-class CommandInserter {
-public:
-    explicit CommandInserter(KagExecContext& context) : context_(context), at_(std::next(context.host->cursor())) {}
-
-    void insert(const char* name, KAGAttributeMap attributes)
-    {
-        at_ = std::next(context_.insertCommand(at_, ScenarioData(name, std::move(attributes))));
-    }
-
-private:
-    KagExecContext& context_;
-    KagExecContext::CommandList::iterator at_;
-};
 
 KAGAttributeMap reloadUnderCondition(const KAGLayer& layer)
 {

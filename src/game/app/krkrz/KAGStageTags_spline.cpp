@@ -40,11 +40,6 @@ KAGStateManager<KAGLayer>& splineStage()
     return *KAGService::instance().stateManager();
 }
 
-bool canInsertSplineCommands(const KagExecContext* context)
-{
-    return context != nullptr && context->host != nullptr;
-}
-
 bool isWord(const char* value, std::string_view word)
 {
     return value != nullptr && std::string_view(value) == word;
@@ -162,7 +157,7 @@ int KagScenario::tag_splinemove(KagExecContext* context, ScenarioData* data, int
     } else if (hidefg && !hidefg2) {
         Kag::clearLayersOfKind(kPictureLayerKind, kForePage);
     }
-    if (canInsertSplineCommands(context)) {
+    if (canInsertBehind(context)) {
         const ScenarioData picture("imageex", std::move(image));
         const ScenarioData clear("cl", KAGAttributeMap{{"page", "back"}});
         const ScenarioData move("_splinemove", attributes);
@@ -240,7 +235,7 @@ int KagScenario::tag_wsplinemove(KagExecContext* context, ScenarioData*, int)
 
 int KagScenario::tag_splinemovecombo(KagExecContext* context, ScenarioData* data, int)
 {
-    if (canInsertSplineCommands(context)) {
+    if (canInsertBehind(context)) {
         const ScenarioData move("splinemove", data->attributes());
         const ScenarioData wait("wsplinemove", data->attributes());
         insertCommandsBehind(*context, {&move, &wait});

@@ -14,6 +14,7 @@
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
@@ -177,32 +178,11 @@ CharaLayerRef chooseCharaLayer(const KAGAttributeMap& attributes, const CharaOpt
     return layer;
 }
 
-// Inserts each command behind the previous one, the first behind the
-// running command.
-class CharaCommandInserter {
-public:
-    explicit CharaCommandInserter(KagExecContext& context) : context_(context), at_(std::next(context.host->cursor())) {}
-
-    void insert(const char* name, KAGAttributeMap attributes)
-    {
-        at_ = std::next(context_.insertCommand(at_, ScenarioData(name, std::move(attributes))));
-    }
-
-private:
-    KagExecContext& context_;
-    KagExecContext::CommandList::iterator at_;
-};
-
-bool canInsertCharaCommands(const KagExecContext* context)
-{
-    return context != nullptr && context->host != nullptr;
-}
-
 // `withTransition`: "transex_w" with the defaults follows the first command.
 void insertCharaCommands(KagExecContext* context, const ScenarioData& data, const char* first, bool withTransition)
 {
-    if (!canInsertCharaCommands(context)) return;
-    CharaCommandInserter inserter(*context);
+    if (!canInsertBehind(context)) return;
+    CommandInserter inserter(*context);
     inserter.insert(first, data.attributes());
     if (withTransition) {
         inserter.insert("transex_w", withTransitionDefaults(data.attributes()));
@@ -286,9 +266,9 @@ int KagScenario::tag_clfg(KagExecContext* context, ScenarioData* data, int)
 
 int KagScenario::tag_chgfg(KagExecContext* context, ScenarioData* data, int)
 {
-    if (!canInsertCharaCommands(context)) return 1;
+    if (!canInsertBehind(context)) return 1;
     const KAGAttributeMap& attributes = data->attributes();
-    CharaCommandInserter inserter(*context);
+    CommandInserter inserter(*context);
     if (hasTransitionAttributes(attributes)) {
         inserter.insert("backlay", {{"backlaymode", KAGService::getBacklayModeString(attributes)}});
     }

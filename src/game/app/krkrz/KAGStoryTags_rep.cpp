@@ -15,6 +15,7 @@
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGRepLists.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGSplitString.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStateManager.h"
@@ -77,9 +78,9 @@ const char* positionLayerOf(const std::string& word)
 // Inserts `commands` behind the running command, each behind the previous.
 void insertInOrder(KagExecContext& context, const std::vector<ScenarioData>& commands)
 {
-    auto at = std::next(context.host->cursor());
+    CommandInserter inserter(context);
     for (const ScenarioData& command : commands) {
-        at = std::next(context.insertCommand(at, command));
+        inserter.insert(command);
     }
 }
 

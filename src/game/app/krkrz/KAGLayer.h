@@ -442,6 +442,7 @@ private:
     bool advanceFades(std::int32_t& now);
     bool advanceHazeEnvelope(std::int32_t now);
     void windUpHidden();
+    bool drawChosenPath(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now);
     void drawUnhazed(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now, bool heartDrawn);
     void drawPlain(const DrawPosition& origin, const ColorMatrix& matrix);
     void drawNoise(const DrawPosition& origin, std::int32_t now);

@@ -33,7 +33,17 @@ void KAGLayer::draw(const DrawPosition& position)
     const std::int32_t now = Kag::now();
     const DrawPosition origin = offsetDrawOrigin(position);
     const ColorMatrix matrix = currentColorMatrix(now);
+    if (!drawChosenPath(origin, matrix, now) && transanim_ && transanim_->hasRunOut()) {
+        // Another effect drew this layer over a TV-off's whole time: the
+        // TV-off still ends, or the tags waiting for it would wait for ever.
+        transanim_.reset();
+    }
+}
 
+// The one path this frame takes; true when it was the unhazed path, the one
+// that steps the TV-off.
+bool KAGLayer::drawChosenPath(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now)
+{
     if (slidestart_ != 0) {
         // A slide without a length is open at once.
         const float p =
@@ -54,21 +64,21 @@ void KAGLayer::draw(const DrawPosition& position)
             }
             slidestart_ = 0;
         }
-        return;
+        return false;
     }
     if (falldownstart_ != 0) {
         drawFalldown(now, matrix);
-        return;
+        return false;
     }
     if (noisestart_ != 0) {
         drawNoise(origin, now);
-        return;
+        return false;
     }
     if (hazestart_ != 0 && heartstart_ != 0) {
         MIREL_LOG_INFO("haze dt : %d", now - hazestart_);
         if (dash_) {
             drawDashPath(matrix);
-            return;
+            return false;
         }
         drawHaze(origin, matrix, now);
         if (heartbuffer_) {
@@ -79,16 +89,20 @@ void KAGLayer::draw(const DrawPosition& position)
         }
         if (drawHeartBeat(origin, now, false) == BeatResult::BeatsLeft) {
             drawUnhazed(origin, matrix, now, true);
+            return true;
         }
-        return;
+        return false;
     }
     if (hazestart_ == 0) {
         drawUnhazed(origin, matrix, now, false);
-    } else if (dash_) {
+        return true;
+    }
+    if (dash_) {
         drawDashPath(matrix);
     } else {
         drawHaze(origin, matrix, now);
     }
+    return false;
 }
 
 // Effects that need frames to finish are ended rather than left waiting.

@@ -67,14 +67,6 @@ bool awaitImage(KAGLayer& layer, KagExecContext* context)
     return true;
 }
 
-bool anySlideRunning()
-{
-    const std::int32_t now = Kag::now();
-    return anyStageLayer([now](const KAGLayer& layer) {
-        return layer.slidestart_ != 0 && std::int64_t{now} < std::int64_t{layer.slidestart_} + layer.slidetime_;
-    });
-}
-
 bool anyTVOffRunning()
 {
     return anyStageLayer([](const KAGLayer& layer) { return layer.transanim_ != nullptr; });

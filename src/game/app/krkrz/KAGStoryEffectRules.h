@@ -25,8 +25,6 @@ std::int32_t effectDuration(std::int32_t milliseconds);
 // then not charged for the frame.
 bool awaitImage(KAGLayer& layer, KagExecContext* context);
 
-// Some layer of the stage runs a slide that has not ended.
-bool anySlideRunning();
 // Some layer of the stage holds a TV-off transition.
 bool anyTVOffRunning();
 

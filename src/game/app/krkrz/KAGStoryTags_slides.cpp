@@ -92,7 +92,7 @@ int KagScenario::tag_slideopen(KagExecContext*, ScenarioData* data, int elapsed)
             Kag::setBaseLayer(slide);
         }
     }
-    return anySlideRunning() ? 0 : 1;
+    return Kag::isAnyTransitionRunning() ? 0 : 1;
 }
 
 int KagScenario::tag_slideclosecombo(KagExecContext* context, ScenarioData* data, int elapsed)
@@ -118,7 +118,7 @@ int KagScenario::tag_slideclosecombo(KagExecContext* context, ScenarioData* data
         Kag::removeLayer(pending);
         pendingCharaLayer_.reset();
     }
-    return anySlideRunning() ? 0 : 1;
+    return Kag::isAnyTransitionRunning() ? 0 : 1;
 }
 
 } // namespace mirel::app::krkrz

@@ -24,6 +24,9 @@ public:
     virtual std::int32_t update() = 0;
     // No animation answers yes.
     virtual bool query() const { return false; }
+    // The animation's time is up though its last frame was not drawn (its
+    // owner drew another effect meanwhile). Untimed animations answer no.
+    virtual bool hasRunOut() const { return false; }
     // The animation itself when it is a quake, else null.
     virtual KAGTransQuake* asQuake() { return nullptr; }
     virtual ~IKAGTransAnimation() = default;
@@ -39,6 +42,7 @@ public:
     ~KAGTransTVOff() override;
     // 1 while running; 0 once the time is up (the last state is drawn).
     std::int32_t update() override;
+    bool hasRunOut() const override;
 
     // The 32-bit colour (red in the lowest byte) that `attributes` give a
     // TV-off of `kind`: "color" ("0x" and hexadecimal digits, alpha forced

@@ -122,6 +122,11 @@ std::int32_t KAGTransTVOff::update()
     return result;
 }
 
+bool KAGTransTVOff::hasRunOut() const
+{
+    return step_ == nullptr || time_ <= 0 || std::int64_t{Kag::now()} - start_ > time_;
+}
+
 void KAGTransTVOff::switchOffStep(float x)
 {
     const float a = x * std::numbers::pi_v<float> * static_cast<float>(freq_);

@@ -106,6 +106,8 @@ ThumbnailRouteInfo getThumbnailRouteInfo();
 bool isCurrentLineRead();
 // Some front-page layer holds a mover that has not ended.
 bool isAnyMoverRunning();
+// Some layer of the stage runs a slide that has not ended.
+bool isAnyTransitionRunning();
 
 // The text configuration that `initialize` read; null before.
 std::shared_ptr<const KAGTextConfig> textConfig();

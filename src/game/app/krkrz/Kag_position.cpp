@@ -94,6 +94,17 @@ bool isAnyMoverRunning()
     return false;
 }
 
+bool isAnyTransitionRunning()
+{
+    const std::int64_t now = Kag::now();
+    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+        if (layer != nullptr && layer->slidestart_ != 0 && now < std::int64_t{layer->slidestart_} + layer->slidetime_) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isPendingJumpFlagged()
 {
     const std::shared_ptr<JumpRequest>& pending = moduleState().requests.pendingJump;

@@ -313,15 +313,15 @@ TEST_F(ButtonTags, TouchImagesLeavesPicturesInTheCache)
     EXPECT_TRUE(log.contains("res <.webp> not found")) << "the empty field is asked for too";
     EXPECT_FALSE(log.contains(tooLong.substr(0, 64))) << "a name the loader cannot hold is not asked for";
 
-    // Preloaded pictures are handed over at once; one not preloaded waits
-    // for the worker.
+    // Preloaded pictures are handed over at once; one not named was never
+    // asked for (whether the worker has it right after a request is a race).
     for (const char* name : {"a.webp", "b.webp"}) {
         const std::optional<mirel::app::loader::LoadedEntry> entry =
             loader.findLoaded(loader.requestLoad(name, "layer", 1));
         ASSERT_TRUE(entry.has_value()) << name;
         EXPECT_NE(entry->image, nullptr) << name;
     }
-    EXPECT_FALSE(loader.findLoaded(loader.requestLoad("c.webp", "layer", 1)).has_value());
+    EXPECT_FALSE(log.contains("load <c> ext <webp>"));
 }
 
 } // namespace

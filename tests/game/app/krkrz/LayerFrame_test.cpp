@@ -558,6 +558,27 @@ TEST_F(LayerFrame, TVOffRunsThroughTheLayerAndIsDroppedAtItsEnd)
     EXPECT_EQ(layer->transanim_, nullptr);
 }
 
+// A noise, slide or haze drawing the layer instead: the TV-off is not
+// drawn, but it still ends on time so the tags waiting for it go on.
+TEST_F(LayerFrame, TVOffUnderAnotherEffectEndsOnTime)
+{
+    const std::vector<std::pair<std::function<void(KAGLayer&)>, const char*>> effects{
+        {[](KAGLayer& layer) { layer.noisestart_ = 1; }, "noise"},
+        {[](KAGLayer& layer) { layer.hazestart_ = 1; }, "haze"},
+    };
+    for (const auto& [start, name] : effects) {
+        auto layer = pictureLayer("0");
+        Kag::setNow(0);
+        layer->startTVOff(0, {});
+        start(*layer);
+        ASSERT_TRUE(frameAt(*layer, 500)) << name;
+        EXPECT_NE(lastDraw().shader, "stretch") << name;
+        EXPECT_NE(layer->transanim_, nullptr) << name << ": still within its time";
+        ASSERT_TRUE(frameAt(*layer, 1001)) << name;
+        EXPECT_EQ(layer->transanim_, nullptr) << name;
+    }
+}
+
 TEST_F(LayerFrame, RuleImageWorkerPowerOfTwo)
 {
     auto layer = pictureLayer("0");

@@ -19,6 +19,8 @@
 // command) and a line of the names of the stage's live layers in set order.
 // --dump writes the layer dump (`Kag::dumpLayers`) to the log after the
 // last frame.
+// --switches prints the system mode switches after each command's first
+// call (kag_run_switches.h).
 // --fake-sound puts the recording sound library in place of the media
 // library's: every sound has its data at once and plays until stopped.
 // --sound-log implies it and prints each of its calls as a line
@@ -44,6 +46,7 @@
 #include "GameDataRootsScope.h"
 #include "NumberArgs.h"
 #include "kag_run_layer_trace.h"
+#include "kag_run_switches.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
@@ -88,6 +91,8 @@ struct RunOptions {
     // --seed and --layers.
     std::optional<std::uint32_t> seed;
     bool layers = false;
+    // --switches.
+    bool switches = false;
     std::string script;
 };
 
@@ -109,6 +114,10 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         }
         if (option == "--layers") {
             options.layers = true;
+            continue;
+        }
+        if (option == "--switches") {
+            options.switches = true;
             continue;
         }
         if (option == "--seed") {
@@ -148,6 +157,9 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
     }
     // One call observer: the layer lines do not mix with the other outputs.
     if (options.layers && options.output != RunOutput::None) {
+        return false;
+    }
+    if (options.switches && (options.layers || options.output != RunOutput::None)) {
         return false;
     }
     if (at + 1 != args.size() || options.data.dataDirectory.empty()) {
@@ -331,6 +343,10 @@ int playScript(RunOptions& options, Loader& loader)
     SpanLayers layers;
     if (options.layers) {
         observeLayers(layers);
+    }
+    SwitchReport switches;
+    if (options.switches) {
+        switches.observe();
     }
     if (options.seed.has_value()) {
         mirel::app::krkrz::KagRandom::seed(*options.seed);

@@ -564,6 +564,26 @@ public:
     int tag_stopmove(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_movefg(KagExecContext* context, ScenarioData* data, int elapsed);
 
+    // System mode tags (KAGStoryTags_modes.cpp): the demo mode, the drawing,
+    // picture and music switches, achievements and the layer look-up. None
+    // waits; each returns 1.
+    int tag_demomode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_demomode_off(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setwipemode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_tvnlv2cond(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setantiquakemode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setnocameraresetmode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setnopictureopenmode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setbgmnonstopmode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_texturemag(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_setignorecinescoautofitmode(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_clickskip(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_unlockachievement(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_find(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Demo mode off with what it set: the demo save-block bit and the current
+    // text layer's fixed text speed. The wait lengths stay.
+    void leaveDemoMode();
+
     // Screen-effect tags (KAGStoryTags_effects.cpp, KAGStoryTags_slides.cpp)
     // and the petal effect's tags (KAGStoryTags_petal.cpp). The slides, the
     // TV-off family and "petalinit" wait; the others return 1.

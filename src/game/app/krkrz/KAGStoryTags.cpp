@@ -129,6 +129,20 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"loopmove", &KagScenario::tag_loopmove},
     {"stopmove", &KagScenario::tag_stopmove},
     {"movefg", &KagScenario::tag_movefg},
+    // System modes and switches (KAGStoryTags_modes.cpp).
+    {"demomode", &KagScenario::tag_demomode},
+    {"demomode_off", &KagScenario::tag_demomode_off},
+    {"setwipemode", &KagScenario::tag_setwipemode},
+    {"tvnlv2cond", &KagScenario::tag_tvnlv2cond},
+    {"setantiquakemode", &KagScenario::tag_setantiquakemode},
+    {"setnocameraresetmode", &KagScenario::tag_setnocameraresetmode},
+    {"setnopictureopenmode", &KagScenario::tag_setnopictureopenmode},
+    {"setbgmnonstopmode", &KagScenario::tag_setbgmnonstopmode},
+    {"texturemag", &KagScenario::tag_texturemag},
+    {"setignorecinescoautofitmode", &KagScenario::tag_setignorecinescoautofitmode},
+    {"clickskip", &KagScenario::tag_clickskip},
+    {"unlockachievement", &KagScenario::tag_unlockachievement},
+    {"find", &KagScenario::tag_find},
     // Screen effects (KAGStoryTags_effects.cpp, KAGStoryTags_slides.cpp) and
     // the petals (KAGStoryTags_petal.cpp); "wbroaden" shares "wfold".
     {"noise", &KagScenario::tag_noise},

@@ -47,6 +47,8 @@ struct StoryFrameState {
     // The root's flags word; while any bit is set saving is not allowed.
     // Bit value 2 is the stage busy bit the `Kag` update writes every frame.
     static constexpr std::uint32_t kStageBusy = 2;
+    // Bit value 8: the demo mode runs (the demomode tag sets it).
+    static constexpr std::uint32_t kDemoMode = 8;
     std::uint32_t saveBlockMask = 0;
     // Both set: the scene was started from the flow chart and the end of its
     // scenario ends the story at once.

@@ -65,7 +65,7 @@ TEST_F(DisplayModeTags, FramebufModeWaitsForDraw)
     EXPECT_EQ(framebufMode({}), 1);
 }
 
-class ModeTags : public ::testing::Test {
+class StageModeTags : public ::testing::Test {
 protected:
     void TearDown() override { Kag::setFixedStep(false); }
 
@@ -73,7 +73,7 @@ protected:
     KagScenario scenario_{"display.ks", KagScenario::kNoStartLine, {}};
 };
 
-TEST_F(ModeTags, EachTagSetsItsValue)
+TEST_F(StageModeTags, EachTagSetsItsValue)
 {
     using Reader = std::function<std::int32_t()>;
     using Writer = std::function<void(std::int32_t)>;

@@ -6,11 +6,16 @@
 #include "game/app/krkrz/KAGJumpInfo.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGLog.h"
+#include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDraw_local.h"
+#include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 
 namespace mirel::app::krkrz {
@@ -26,11 +31,6 @@ constexpr std::uint8_t kLoopSeType = 45;
 
 void KAGService::addFixedResets()
 {
-    // Stand-in: the callbacks of "smud", "wlay", "wimg", "quak", "txsp",
-    // "antq", "txvi", "wdvi", "fbmd", "ffmd", "nocm" and "dm" reset state of
-    // the Kag module (smudge, text window, quake, demo and frame modes) and
-    // are registered here as that state lands, as are the colour matrices of
-    // "cond".
     const auto add = [this](KAGFixedContext which, ContextReset reset) {
         contextResets_.insert_or_assign(fixedContext(which), std::move(reset));
     };
@@ -62,6 +62,40 @@ void KAGService::addFixedResets()
         if (Kag::runningScenario() != nullptr) {
             Kag::removeSuperposeLayers(kForePage);
             Kag::removeSuperposeLayers(kBackPage);
+        }
+    });
+    // The module's effects, text window and modes back to what a stage
+    // reset leaves.
+    add(KAGFixedContext::smud, [](const TlContext*) { Kag::endBlurAtOnce(); });
+    add(KAGFixedContext::wlay, [](const TlContext*) { Kag::refreshTextLayout(); });
+    // Only a window that exists is reset; the module makes it when a story
+    // starts.
+    add(KAGFixedContext::wimg, [](const TlContext*) {
+        if (Kag::textLayer() != nullptr) {
+            Kag::setTextWindowBackground(0);
+        }
+    });
+    add(KAGFixedContext::quak, [](const TlContext*) { Kag::stopQuake(); });
+    add(KAGFixedContext::txsp, [](const TlContext*) {
+        if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
+            text->revealStyle().speedOverride = 0;
+        }
+    });
+    add(KAGFixedContext::antq, [](const TlContext*) {
+        Kag::setDrawMode(static_cast<std::uint8_t>(Kag::drawMode() & ~Kag::kAntiQuakeBit));
+    });
+    add(KAGFixedContext::txvi, [this](const TlContext*) {
+        if (!resetting_) {
+            Kag::restoreTextWindow();
+        }
+    });
+    add(KAGFixedContext::wdvi, [](const TlContext*) { Kag::applyVisibleFrame(); });
+    add(KAGFixedContext::fbmd, [](const TlContext*) { Renderer::setRequestedFramebufMode(0); });
+    add(KAGFixedContext::ffmd, [](const TlContext*) { Kag::setFixedStep(false); });
+    add(KAGFixedContext::nocm, [](const TlContext*) { Kag::moduleState().stage.noCameraReset = 0; });
+    add(KAGFixedContext::dm, [](const TlContext*) {
+        if (const std::shared_ptr<KagScenario> scenario = Kag::runningScenario()) {
+            scenario->leaveDemoMode();
         }
     });
 }

@@ -109,7 +109,8 @@ bool isAnyMoverRunning();
 // Some layer of the stage runs a slide that has not ended.
 bool isAnyTransitionRunning();
 
-// The text configuration that `initialize` read; null before.
+// The text configuration that `initialize` read; null before and after
+// `terminate`.
 std::shared_ptr<const KAGTextConfig> textConfig();
 
 // The flow log of the current play: made by `initialize`; null before.

@@ -47,11 +47,14 @@ std::vector<std::string> playedSpecialScenarios()
     return root != nullptr ? root->context.flowlogger.collectSpecialScenarioNames() : std::vector<std::string>();
 }
 
-// The state manager's colour condition back to none, every matrix identity.
+// The state manager's colour condition back to none, every matrix identity,
+// the condition override switch on.
 void resetColourConditions()
 {
     KAGColorCondition::resetAll();
-    KAGService::instance().stateManager()->colorCondition().reset();
+    ColorConditionState& condition = KAGService::instance().stateManager()->colorCondition();
+    condition.reset();
+    condition.tagactive_ = true;
 }
 
 // The modes that the stage tags switch on and the resets switch off.
@@ -60,9 +63,8 @@ void clearStageModes(KagStageState& stage)
     stage.noCameraReset = 0;
     KAGService::instance().stateManager()->storymode_ = 0;
     stage.drawOptions = static_cast<std::uint8_t>(stage.drawOptions & ~1u);
-    // Stand-in: setting the state manager's condition override switch and
-    // the text layer's style reset (scale 1.0, white with alpha 0, style
-    // switch on, style bytes cleared) plug in here.
+    // Stand-in: the text layer's style reset (scale 1.0, white with alpha 0,
+    // style switch on, style bytes cleared) plugs in here.
 }
 
 void removeSuperposeOfBothPages()
@@ -97,6 +99,9 @@ std::int32_t initialize()
 
     module.requests.reverseMode = 0;
     module.stage.textWindowDrawn = 0;
+    // Every system mode switch starts off with a new play.
+    KagSound::setBgmNonStopMode(false);
+    module.textureMag = 0;
 
     if (module.renderer == nullptr) {
         KAGConfig::load();
@@ -110,7 +115,6 @@ std::int32_t initialize()
         }
         module.paused = 0;
         module.autoPlay = 0;
-        module.textureMag = 0;
         clearImageCache();
         createFlowTracker();
     }
@@ -131,6 +135,7 @@ void terminate()
     KAGService::instance().stateManager()->clearLayers();
     module.textLayer.reset();
     module.windowLayer.reset();
+    module.textConfig.reset();
     module.animations.clear();
     module.stageCapture.reset();
     if (module.renderer != nullptr) {

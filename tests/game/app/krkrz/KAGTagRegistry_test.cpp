@@ -431,7 +431,7 @@ TEST(KagService, CommandTypesAndFixedContexts)
     EXPECT_EQ(countNamed("0", true), 1);
     EXPECT_TRUE(service.resetContext(service.timelineBuilder()->getContext("lb_registry_test")));
     EXPECT_EQ(countNamed("registry_test", true), 0);
-    EXPECT_FALSE(service.resetContext(service.fixedContext(KAGFixedContext::smud)));
+    EXPECT_FALSE(service.resetContext(service.fixedContext(KAGFixedContext::cont)));
     EXPECT_FALSE(service.resetContext(service.timelineBuilder()->getContext("lr_0")));
     EXPECT_EQ(countNamed("0", true), 1);
     EXPECT_TRUE(service.resetContext(service.fixedContext(KAGFixedContext::lb_0)));

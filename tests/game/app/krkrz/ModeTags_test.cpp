@@ -20,6 +20,8 @@
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/KAGService.h"
 #include "hiscore/HiScore.h"
 
 namespace dravel::test::kageffects {
@@ -165,6 +167,50 @@ TEST_F(ModeTags, EnableExactWordsOnly)
     EXPECT_EQ(run("setignorecinescoautofitmode", {{"enable", "true"}}), 1);
     EXPECT_EQ(run("clickskip", {{"enabled", "false"}, {"enable", "true"}}), 1);
     EXPECT_EQ(snapshot(), before);
+}
+
+// A jump's context resets, a stage reset and a new play each turn off what
+// they own: the demo and the switches with a context, the gating switch
+// back on, the music and magnification switches at initialisation.
+TEST_F(ModeTags, ResetsTurnTheModesOff)
+{
+    const auto running =
+        std::make_shared<krkrz::KagScenario>("modes.ks", krkrz::KagScenario::kNoStartLine, krkrz::KagScenario::LoadedCallback{});
+    Kag::setRunningScenario(running);
+    const auto text = std::make_shared<krkrz::KAGTextLayer>();
+    Kag::setTextLayer(text);
+    EXPECT_EQ(KagTagRun("demomode", {}).call(*running, 0), 1);
+    run("setantiquakemode", {{"enable", "true"}});
+    run("setnocameraresetmode", {{"enable", "true"}});
+    run("fixedframemode", {{"enable", "true"}});
+    run("delay", {{"speed", "30"}});
+    krkrz::Renderer::setRequestedFramebufMode(1);
+    ASSERT_TRUE(running->demoMode());
+    ASSERT_NE(text->revealStyle().speedOverride, 0);
+
+    krkrz::KAGService& service = krkrz::KAGService::instance();
+    using Fixed = krkrz::KAGFixedContext;
+    for (const Fixed context : {Fixed::dm, Fixed::antq, Fixed::nocm, Fixed::ffmd, Fixed::fbmd, Fixed::txsp}) {
+        EXPECT_TRUE(service.resetContext(service.fixedContext(context)));
+    }
+    EXPECT_FALSE(running->demoMode());
+    EXPECT_EQ(text->revealStyle().instantFactor, 0.0f);
+    EXPECT_EQ(Kag::drawMode() & Kag::kAntiQuakeBit, 0);
+    EXPECT_EQ(stage().noCameraReset, 0);
+    EXPECT_FALSE(Kag::fixedStep());
+    EXPECT_EQ(krkrz::Renderer::requestedFramebufMode(), 0);
+    EXPECT_EQ(text->revealStyle().speedOverride, 0);
+
+    run("tvnlv2cond", {{"enable", "false"}});
+    Kag::resetStage(true);
+    EXPECT_TRUE(manager()->colorCondition().tagactive_);
+
+    run("setbgmnonstopmode", {{"enable", "true"}});
+    run("texturemag", {{"enable", "true"}});
+    ASSERT_EQ(Kag::initialize(), 1);
+    EXPECT_FALSE(KagSound::bgmNonStopMode());
+    EXPECT_EQ(module().textureMag, 0);
+    Kag::setRunningScenario(nullptr);
 }
 
 TEST_F(ModeTags, BgmNonStopSurvivesScenarioChange)

@@ -14,6 +14,7 @@
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/LinearMovers.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/RestiveMovers.h"
 #include "game/app/krkrz/SplineCurve.h"
 
@@ -26,6 +27,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 class Mover : public ::testing::Test {
 protected:
+    // Attach offsets scale by the screen width: the 800-wide default,
+    // whatever an earlier stage set.
+    void SetUp() override { Renderer::setWindowSize(800, 600); }
     void TearDown() override
     {
         Kag::setNow(0);

@@ -26,6 +26,8 @@
 // --sound-log implies it and prints each of its calls as a line
 // ("create bgm01.fcd 4", "volume bgm01.fcd 0.5 1", "play bgm01.fcd 0x2",
 // "stop bgm01.fcd 0", ...) among the other output, in call order.
+// --trace-saves turns the autosave moments on and prints the saves and the
+// resumes of calling files (kag_run_save_trace.h).
 //
 // Loads finish between frames: before each update the tool waits until the
 // loader has no work left, so a run gives the same lines on any machine.
@@ -46,6 +48,7 @@
 #include "GameDataRootsScope.h"
 #include "NumberArgs.h"
 #include "kag_run_layer_trace.h"
+#include "kag_run_save_trace.h"
 #include "kag_run_switches.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
@@ -93,6 +96,8 @@ struct RunOptions {
     bool layers = false;
     // --switches.
     bool switches = false;
+    // --trace-saves.
+    bool traceSaves = false;
     std::string script;
 };
 
@@ -118,6 +123,10 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         }
         if (option == "--switches") {
             options.switches = true;
+            continue;
+        }
+        if (option == "--trace-saves") {
+            options.traceSaves = true;
             continue;
         }
         if (option == "--seed") {
@@ -353,6 +362,10 @@ int playScript(RunOptions& options, Loader& loader)
     }
     const GameDataRootsScope roots;
     const FakeSoundScope sounds(options);
+    SaveTrace saves;
+    if (options.traceSaves) {
+        saves.start();
+    }
     Kag::initialize();
     Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;
@@ -364,6 +377,9 @@ int playScript(RunOptions& options, Loader& loader)
         loader.update(options.frameTime);
         const std::int32_t before = Kag::now();
         const bool ended = Kag::update(options.frameTime) != 0;
+        if (options.traceSaves) {
+            saves.afterFrame();
+        }
         // As the story frame: only an update that advanced the clock is drawn.
         if (Kag::now() != before) {
             Kag::DrawGameLayer();

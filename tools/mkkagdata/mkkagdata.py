@@ -5,7 +5,9 @@ usage: mkkagdata.py [--mkfileinfo PATH] [--mkfcd PATH] SRC OUT
 
 SRC is a folder of text sources (tests/fixtures/kag/<case>/):
   *.ks, *.fcf, *.json  scripts, flow charts and configuration files, copied
-                       to the loader's resource root
+                       to the loader's resource root; flow charts also to
+                       OUT/data/root/data/kag/, where the loader finds the
+                       ones the flow tracker requests
   images.txt           optional; one picture a line, "NAME WIDTH HEIGHT
                        RRGGBBAA [ramp-x]": a one-colour WebP NAME.webp, packed
                        with mkfileinfo into the pack "img" under OUT/data/pack/.
@@ -43,6 +45,8 @@ PACK_FOLDER = os.path.join("data", "pack")
 # The loader reads packs of fixed names only; pictures belong in "img".
 PACK_NAME = "img"
 COPIED_EXTENSIONS = (".ks", ".fcf", ".json")
+FLOW_EXTENSION = ".fcf"
+LOOSE_SCRIPT_FOLDER = os.path.join("data", "root", "data", "kag")
 SPECIAL_GLYPH_FONT = "zym_ori.ttf"
 TEXT_CONFIG = "KAGTextConfig.json"
 FONT_BLOCKS = ("main_font", "brummel_font", "interlude_font")
@@ -289,6 +293,10 @@ def write_data_folder(src, out, mkfileinfo, mkfcd=None):
     for name in sorted(os.listdir(src)):
         if name.endswith(COPIED_EXTENSIONS) and os.path.isfile(os.path.join(src, name)):
             shutil.copyfile(os.path.join(src, name), os.path.join(root, name))
+            if name.endswith(FLOW_EXTENSION):
+                loose = os.path.join(out, LOOSE_SCRIPT_FOLDER)
+                os.makedirs(loose, exist_ok=True)
+                shutil.copyfile(os.path.join(src, name), os.path.join(loose, name))
     for name, columns, rows in CURSOR_SHEETS:
         with open(os.path.join(root, name + ".png"), "wb") as sheet:
             sheet.write(cursor_sheet(columns, rows))

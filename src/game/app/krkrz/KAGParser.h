@@ -619,6 +619,15 @@ public:
     // The running petal effect; empty when off.
     const std::shared_ptr<KagPetalPlugin>& petalPlugin() const { return petalPlugin_; }
 
+    // Call, return and jump tags (KAGStoryTags_flow.cpp): "call" waits (0)
+    // while the called file loads and gives 2 once it is the current
+    // scenario, 1 when ignored; "return" waits while its autosave request is
+    // outstanding, then gives the file end's result (0, 1 or 2); "jump"
+    // makes a label of this file current and gives 1.
+    int tag_call(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_return(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_jump(KagExecContext* context, ScenarioData* data, int elapsed);
+
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
     // has one placeholder that logs its tag and reports completion.

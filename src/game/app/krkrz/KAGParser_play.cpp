@@ -114,6 +114,8 @@ void KagScenario::load(const char* name, std::int32_t startLine)
 bool KagScenario::poll()
 {
     if (loadid_ == 0) {
+        // Loaded (a loose file loads at once): a deferred save may go now.
+        Kag::raiseSaveAfterLoad();
         return false;
     }
     const std::shared_ptr<loader::Loader> loader = loader::Loader::getInstance();
@@ -140,9 +142,7 @@ bool KagScenario::poll()
     loader->release(loadid_);
     loadid_ = 0;
     menu::BacklogManager::instance().updateFromTimeline();
-    if (Kag::returnFlag()) {
-        Kag::raiseFollowUpFlags();
-    }
+    Kag::raiseSaveAfterLoad();
     return false;
 }
 

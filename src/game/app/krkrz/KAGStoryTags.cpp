@@ -169,6 +169,10 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"petaluninit", &KagScenario::tag_petaluninit},
     {"petalopt", &KagScenario::tag_petalopt},
     {"petal_changeopacity", &KagScenario::tag_petal_changeopacity},
+    // Call, return and jump (KAGStoryTags_flow.cpp).
+    {"call", &KagScenario::tag_call},
+    {"return", &KagScenario::tag_return},
+    {"jump", &KagScenario::tag_jump},
 };
 
 } // namespace

@@ -105,6 +105,40 @@ void setSaveOptions(bool withSystem, bool flush)
     requests.saveFlush = flush ? 1 : 0;
 }
 
+bool isAutoSaveRequested()
+{
+    return moduleState().requests.autoSaveRequested != 0;
+}
+
+void requestSaveAfterLoad()
+{
+    moduleState().requests.saveAfterLoad = 1;
+}
+
+bool saveAfterLoad()
+{
+    return moduleState().requests.saveAfterLoad != 0;
+}
+
+void raiseSaveAfterLoad()
+{
+    if (moduleState().requests.saveAfterLoad == 0) {
+        return;
+    }
+    requestAutoSave(false);
+    setSaveOptions(true, true);
+}
+
+bool returnSaveWaiting()
+{
+    return moduleState().requests.returnSaveWaiting != 0;
+}
+
+void setReturnSaveWaiting(bool on)
+{
+    moduleState().requests.returnSaveWaiting = on ? 1 : 0;
+}
+
 bool reverseMode()
 {
     return moduleState().requests.reverseMode != 0;

@@ -85,6 +85,20 @@ void requestSlotSave(std::int32_t slot);
 void requestAutoSave(bool hold);
 // Options of the next save; cleared after every save request.
 void setSaveOptions(bool withSystem, bool flush);
+// Whether an automatic save waits for the update.
+bool isAutoSaveRequested();
+// The automatic save deferred until the current scenario has loaded: the
+// load then requests it with both options; the update clears it with the
+// save it serves.
+void requestSaveAfterLoad();
+bool saveAfterLoad();
+// Raises the deferred save (`KagScenario::poll` once loaded); nothing while
+// none is deferred.
+void raiseSaveAfterLoad();
+// Set by the return tag while its save request is outstanding; cleared by it
+// once the request is done, and by `initialize`.
+bool returnSaveWaiting();
+void setReturnSaveWaiting(bool on);
 // Every update asks for a jump to the last input of the previous page.
 bool reverseMode();
 void setReverseMode(bool on);

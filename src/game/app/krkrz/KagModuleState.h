@@ -56,6 +56,10 @@ struct KagRequests {
     std::uint8_t autoSaveHold = 0;
     std::uint8_t saveWithSystem = 0;
     std::uint8_t saveFlush = 0;
+    // The return tag's autosave handshake: a save deferred until the next
+    // scenario has loaded, and the return tag's own wait for its request.
+    std::uint8_t saveAfterLoad = 0;
+    std::uint8_t returnSaveWaiting = 0;
     std::uint8_t reverseMode = 0;
     std::shared_ptr<JumpRequest> pendingJump;
     std::int32_t watchPage = -1;

@@ -25,8 +25,6 @@ struct PlayState {
     std::int32_t autoWait = kDefaultAutoWait;
     std::int32_t skipRequest = 0;
     std::int32_t interaction = 0;
-    bool returnFlag = false;
-    std::int32_t followUps = 0;
 };
 
 PlayState& playState()
@@ -162,27 +160,6 @@ std::int32_t interactionState()
 void setInteractionState(std::int32_t state)
 {
     playState().interaction = state;
-}
-
-bool returnFlag()
-{
-    return playState().returnFlag;
-}
-
-void setReturnFlag(bool on)
-{
-    playState().returnFlag = on;
-}
-
-std::int32_t followUpFlags()
-{
-    return playState().followUps;
-}
-
-void raiseFollowUpFlags()
-{
-    // The story frame's three flags, raised together.
-    playState().followUps = 3;
 }
 
 std::string getCurrentScenarioName()

@@ -2,7 +2,7 @@
 // The `Kag` module's play state that scenario play and the flow tracker
 // use beside the clock (Kag.h): the pending jump request (its kinds in
 // KagJumpRequests.h), the current text layer, auto play and skipping, the
-// interaction state and the return flags, and the flow tracker.
+// interaction state, and the flow tracker.
 //
 // Stand-in: auto play and skipping of the `Kag` module plug in here; the
 // current text layer is whatever a caller or the text window installs (none
@@ -55,12 +55,6 @@ std::int32_t skipRequest();
 void setSkipRequest(std::int32_t request);
 std::int32_t interactionState();
 void setInteractionState(std::int32_t state);
-// Raised by the `return` handler; the load that follows raises the story
-// frame's three follow-up flags.
-bool returnFlag();
-void setReturnFlag(bool on);
-std::int32_t followUpFlags();
-void raiseFollowUpFlags();
 
 // The title of the current scene (the flow tracker's).
 std::string getCurrentScenarioName();

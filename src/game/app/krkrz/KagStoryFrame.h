@@ -7,6 +7,7 @@
 // these meanings; until they exist the values live in this one record.
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace dravel::fw::view {
 class Service;
@@ -77,6 +78,11 @@ struct StoryFrameState {
     std::int32_t messageWindowShown = 0;
     bool noSaveWarning = false;
     bool dateTitleSecond = false;
+    // The root's continue position: the file and line of the "return" that
+    // ended a file the flow tracker locates; the bonus corner's continue
+    // reads it. Empty and -1 until then.
+    std::string continueFile;
+    std::int32_t continueLine = -1;
 
     // The one record; `reset` gives the start values.
     static StoryFrameState& instance();

@@ -268,6 +268,7 @@ void carryOutSaveRequest(KagModuleState& module)
         requests.saveWithSystem = 0;
         requests.autoSaveRequested = 0;
         requests.autoSaveHold = 0;
+        requests.saveAfterLoad = 0;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSound.h"

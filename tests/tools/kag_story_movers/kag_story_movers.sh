@@ -32,7 +32,11 @@ run_load() {  # run_load LAYER: the trace of load.ks with LAYER's x, '|'-joined
   "$dvtool" kag run --data "$work/movers" --frames 40 --dt 0.05 --trace --trace-layer "$1" --at 200,500 load.ks \
     2>"$work/load.$1.log" | tr '\n' '|' || fail "load.ks $1: dvtool exited $? ($(tail -n 3 "$work/load.$1.log"))"
 }
-expect "load.ks layer 1" "0 image|1 _move|2 move imageex _move|200 x 300|3 wm|4 wm|500 x 300|" "$(run_load 1)"
+# Layer 1's move has ended by 500 ms; whether that sample comes before or
+# after the second "wm" starts depends on the frame its picture arrived in.
+layer1=$(run_load 1)
+expect "load.ks layer 1" "0 image|1 _move|2 move imageex _move|200 x 300|3 wm|4 wm|" "${layer1/500 x 300|/}"
+case "$layer1" in *"500 x 300|"*) ;; *) fail "load.ks layer 1: no sample at 500 ms in '$layer1'" ;; esac
 # Where the new layer a01 starts is the load's placement; only its end counts.
 expect "load.ks layer a01" "0 image|1 _move|2 move imageex _move|3 wm|500 x 100|4 wm|" \
   "$(run_load a01 | sed 's/200 x [^|]*|//')"

@@ -108,8 +108,10 @@ void KAGService::resetAllContexts(const JumpInfo* jump) const
             KagSound::stopAllVoices();
         }
     }
-    // Stand-in: the current text layer's two text cursors are switched off
-    // here once the text layer has them.
+    if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
+        text->pageCursor().setVisible(false);
+        text->lineCursor().setVisible(false);
+    }
     kagLog(100, kServiceLogSource, __LINE__, "[KAGService] Reset all context");
     resetting_ = true;
     for (const auto& [context, reset] : contextResets_) {
@@ -118,8 +120,9 @@ void KAGService::resetAllContexts(const JumpInfo* jump) const
     }
     resetLoopSounds(jump);
     resetting_ = false;
-    // Stand-in: the Kag module's full stage reset (`Kag::resetStage` with 0)
-    // is called here once the module has it.
+    // Stand-in: the stage reset that ends a jump's resets (`Kag::resetStage`
+    // with 0) plugs in here; it still remakes a missing text window, which a
+    // scenario played without the story frame does not have.
 }
 
 void KAGService::resetLoopSounds(const JumpInfo* jump)

@@ -25,6 +25,11 @@
 // the dash, block and "wacky" tags (the "len" attribute and the number of a
 // "line%d" name) it puts nothing unless it reads above 0. As every "rep"
 // list it splits into fields that give it back, the positions behind them.
+// As every attribute of the story-flag tags (main and revert handlers) it
+// finds a companion or weapon only by an exact list entry, opens at most the
+// flowchart node its number names within 0..1023, sets weapon bits only
+// below 17 and flow bits only in the low half of a word, and picks a route
+// only among the three.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -36,12 +41,15 @@
 #include <vector>
 
 #include "dravel/fw/util/StringUtil.h"
+#include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/KAGCharaTagRules.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGRepLists.h"
 #include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGConfig.h"
+#include "game/app/krkrz/KAGStoryFlagRules.h"
 #include "game/app/krkrz/KAGSoundTagRules.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
 #include "game/app/krkrz/KAGStageTags.h"
@@ -327,6 +335,61 @@ void readEffectAttributes(const std::string& value)
     check(krkrz::effectDuration(krkrz::readDecimal(value.c_str())) >= 1);
 }
 
+// The story-flag tags with the input as every attribute they read.
+void runStoryFlagTags(const std::string& value)
+{
+    namespace krkrz = mirel::app::krkrz;
+    namespace zym = mirel::app::gamedata::zym;
+    static krkrz::KagScenario scenario("flags.ks", krkrz::KagScenario::kNoStartLine,
+                                       krkrz::KagScenario::LoadedCallback());
+    static zym::GameDataRoot root;
+    zym::GameDataRoot::setInstance(&root);
+    // Companion "a" lists itself as its skill 32 and its special 0.
+    static const std::string config = [] {
+        std::string skills;
+        for (int bit = 0; bit < 32; ++bit) {
+            skills += "\"s" + std::to_string(bit) + "\", ";
+        }
+        std::string weapons;
+        for (int number = 0; number < 18; ++number) {
+            weapons += (number == 0 ? "\"w" : ", \"w") + std::to_string(number) + "\"";
+        }
+        return R"({"talveks": ["a", "b", "c"], "weapons": [)" + weapons + R"(], "talvek_skill": [{"s": [)" + skills +
+               R"("a"]}], "talvek_specials": [{"s": ["a"]}]})";
+    }();
+    krkrz::KAGConfig::loadText(config, "KAGConfig.json");
+    root.system.reset();
+    root.context.reset();
+    for (const char* key : {"talveks", "weapons"}) {
+        const std::int32_t position = krkrz::configListPosition(key, value);
+        const std::vector<std::string> names = krkrz::KAGConfig::getStringList(key);
+        check(position == -1 || (position >= 0 && names.at(static_cast<std::size_t>(position)) == value));
+    }
+    const KAGAttributeMap attributes{{"name", value}, {"skill", value}, {"special", value}, {"no", value},
+                                     {"route", value}};
+    for (const char* tag : {"encountTalvek", "canSeeStatusMenu", "knowPatronName", "unknownpatron", "knowHiddenName",
+                            "useSkill", "useSpecial", "useWeapon", "selectroute", "openflowchart"}) {
+        krkrz::ScenarioData data(tag, attributes);
+        check((scenario.*data.handler)(nullptr, &data, 0) == 1);
+        if (data.revertHandler != nullptr) {
+            check((scenario.*data.revertHandler)(nullptr, &data, 16) == 1);
+        }
+    }
+    check(root.system.weaponlist < (1u << 17) && root.context.weaponlist < (1u << 17));
+    // Skill 32 has no mask bit.
+    check(root.system.statusChara[0].useskillmask == 0 && root.context.statusChara[0].useskillmask == 0);
+    // The tags read their values up to a NUL byte.
+    const std::string word = value.substr(0, value.find('\0'));
+    check(root.context.route == 0 || krkrz::routeOfHeroineName(word) == root.context.route);
+    const std::int32_t node = krkrz::readDecimal(value.c_str());
+    for (std::size_t index = 0; index < root.system.flowopen.size(); ++index) {
+        const bool named = krkrz::isFlowNodeNumber(node) && static_cast<std::size_t>(node) / 32 == index;
+        check(root.system.flowopen[index] == (named ? std::uint64_t{1} << (node % 32) : 0));
+    }
+    zym::GameDataRoot::setInstance(nullptr);
+    krkrz::KAGConfig::release();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
@@ -345,5 +408,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     splitRepLists(input);
     checkCharaColour(input);
     readEffectAttributes(input);
+    runStoryFlagTags(input);
     return 0;
 }

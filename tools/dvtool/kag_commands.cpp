@@ -24,6 +24,7 @@
 #include "kag_condition_commands.h"
 #include "kag_falldown_commands.h"
 #include "kag_flash_commands.h"
+#include "kag_flags_commands.h"
 #include "kag_frame_commands.h"
 #include "kag_flow_commands.h"
 #include "kag_glyph_tag_commands.h"
@@ -64,7 +65,8 @@ const Command kKag{"kag",
                    " | condition [--play-mode] 'TAG attrs'"
                    " | glyphs --data DIR [--frames N] [--dt S] SCRIPT"
                    " | dashpath --path PATH --time MS --at T,... --screen W"
-                   " | hex TEXT...",
+                   " | hex TEXT..."
+                   " | flags --data DIR [--back-to LINE] SCRIPT",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
@@ -106,7 +108,9 @@ const Command kKag{"kag",
                    "(code point, width in cells, colour word); "
                    "dashpath: \"<T> x <x> scale <z>\" of a dash along PATH on a layer at x 0 at each time after "
                    "its start; "
-                   "hex: the colour attributes' hexadecimal reading of each TEXT, one number a line",
+                   "hex: the colour attributes' hexadecimal reading of each TEXT, one number a line; "
+                   "flags: plays SCRIPT (ended by @s) for a second, optionally jumps back to LINE, and prints the "
+                   "queued notices and the companion, weapon, route and flowchart records",
                    runKag};
 const RegisterCommand kRegisterKag(kKag);
 
@@ -200,6 +204,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagHexCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagFlagsCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     return usageError(kKag);

@@ -627,6 +627,37 @@ public:
     int tag_call(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_return(KagExecContext* context, ScenarioData* data, int elapsed);
     int tag_jump(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Story-flag tags (KAGStoryTags_flags.cpp, KAGStoryTags_flagsOther.cpp):
+    // what the reader has learnt of the companions, weapons, pictures,
+    // flowchart nodes and the route. The revert_ handlers are the quiet
+    // second handlers a backward jump runs: per-play state only, no notice.
+    // Every one returns 1.
+    int tag_encountTalvek(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_canSeeStatusMenu(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_knowPatronName(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_unknownpatron(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_knowHiddenName(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_useSkill(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_useSpecial(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_useWeapon(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_changePatronZadizu(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_changepatronyunn(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_changePatronPelora(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_changeRiveziPatronZadizu(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_selectroute(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_displayedon(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_openflowchart(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_encountTalvek(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_canSeeStatusMenu(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_knowPatronName(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_unknownpatron(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_knowHiddenName(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_useSkill(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_useSpecial(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_useWeapon(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_changePatronZadizu(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_changePatronPelora(KagExecContext* context, ScenarioData* data, int elapsed);
+    int revert_changeRiveziPatronZadizu(KagExecContext* context, ScenarioData* data, int elapsed);
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry

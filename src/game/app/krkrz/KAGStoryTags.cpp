@@ -173,6 +173,40 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"call", &KagScenario::tag_call},
     {"return", &KagScenario::tag_return},
     {"jump", &KagScenario::tag_jump},
+    // Story flags (KAGStoryTags_flags.cpp, KAGStoryTags_flagsOther.cpp); the
+    // lower-case spellings share these through the registry.
+    {"encountTalvek", &KagScenario::tag_encountTalvek},
+    {"canSeeStatusMenu", &KagScenario::tag_canSeeStatusMenu},
+    {"knowPatronName", &KagScenario::tag_knowPatronName},
+    {"unknownpatron", &KagScenario::tag_unknownpatron},
+    {"knowHiddenName", &KagScenario::tag_knowHiddenName},
+    {"useSkill", &KagScenario::tag_useSkill},
+    {"useSpecial", &KagScenario::tag_useSpecial},
+    {"useWeapon", &KagScenario::tag_useWeapon},
+    {"changePatronZadizu", &KagScenario::tag_changePatronZadizu},
+    {"changepatronyunn", &KagScenario::tag_changepatronyunn},
+    {"changePatronPelora", &KagScenario::tag_changePatronPelora},
+    {"changeRiveziPatronZadizu", &KagScenario::tag_changeRiveziPatronZadizu},
+    {"selectroute", &KagScenario::tag_selectroute},
+    {"displayedon", &KagScenario::tag_displayedon},
+    {"openflowchart", &KagScenario::tag_openflowchart},
+};
+
+// The second handlers of the story-flag tags; "changepatronyunn" shares
+// "changePatronZadizu"'s through the registry. "selectroute" keeps the
+// registry's own: jumps never visit it, as it is no story-flag command.
+constexpr std::pair<std::string_view, KagTagHandler> kStoryRevertHandlers[] = {
+    {"encountTalvek", &KagScenario::revert_encountTalvek},
+    {"canSeeStatusMenu", &KagScenario::revert_canSeeStatusMenu},
+    {"knowPatronName", &KagScenario::revert_knowPatronName},
+    {"unknownpatron", &KagScenario::revert_unknownpatron},
+    {"knowHiddenName", &KagScenario::revert_knowHiddenName},
+    {"useSkill", &KagScenario::revert_useSkill},
+    {"useSpecial", &KagScenario::revert_useSpecial},
+    {"useWeapon", &KagScenario::revert_useWeapon},
+    {"changePatronZadizu", &KagScenario::revert_changePatronZadizu},
+    {"changePatronPelora", &KagScenario::revert_changePatronPelora},
+    {"changeRiveziPatronZadizu", &KagScenario::revert_changeRiveziPatronZadizu},
 };
 
 } // namespace
@@ -180,6 +214,16 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
 KagTagHandler storyTagHandler(std::string_view name)
 {
     for (const auto& [tag, handler] : kStoryHandlers) {
+        if (tag == name) {
+            return handler;
+        }
+    }
+    return nullptr;
+}
+
+KagTagHandler storyRevertTagHandler(std::string_view name)
+{
+    for (const auto& [tag, handler] : kStoryRevertHandlers) {
         if (tag == name) {
             return handler;
         }

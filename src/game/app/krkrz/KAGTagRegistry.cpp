@@ -310,7 +310,7 @@ void buildTagTable()
                         return name == kUndefinedTag ? &KagScenario::tag_undefined : nullptr;
                     });
     registerEntries(kRevertTags, kRevertPlaceholders, tables.revert, &KagScenario::registerRevertTag,
-                    [](std::string_view) -> KagTagHandler { return nullptr; });
+                    [](std::string_view name) -> KagTagHandler { return storyRevertTagHandler(name); });
     for (const char* name : kTextFlowTags) {
         tables.textFlow[name] = 0;
     }

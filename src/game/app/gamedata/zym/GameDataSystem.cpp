@@ -46,6 +46,7 @@ void GameDataSystem::reset()
     statusChara.fill(TalvekSystemEntry{});
     weaponlist = 0;
     flowopen.fill(0);
+    flowopentime.fill(0);
     seeend = 0;
     brummelstamp = 0;
 }

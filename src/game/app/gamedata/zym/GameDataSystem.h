@@ -22,6 +22,7 @@ struct GameDataSystem {
     // Flowchart node n is bit (n mod 32) of word (n div 32); only the low 32
     // bits of a word are used, so 1024 nodes have a place.
     static constexpr std::size_t kFlowWords = 32;
+    static constexpr std::size_t kFlowFlags = kFlowWords * 32;
 
     bool prologueflag = false;
     bool lastepflag = false;
@@ -29,6 +30,8 @@ struct GameDataSystem {
     // Bit w: weapon slot w has appeared in any play.
     std::uint64_t weaponlist = 0;
     std::array<std::uint64_t, kFlowWords> flowopen{};
+    // When node n was last opened, in seconds since 1970-01-01 UTC; 0 never.
+    std::array<std::int64_t, kFlowFlags> flowopentime{};
     // Bit e: ending e has been seen.
     std::uint64_t seeend = 0;
     // Bit n: hint-corner scenario n (below 40) has been stamped.

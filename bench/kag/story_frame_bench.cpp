@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "KagBenchStage.h"
+#include "KagBenchStoryScene.h"
 #include "NullBatchTarget.h"
 #include "game/app/krkrz/FreeTypeFontMesh.h"
 #include "game/app/krkrz/KAGTextLayer.h"
@@ -32,39 +33,7 @@ namespace {
 namespace krkrz = mirel::app::krkrz;
 
 using dravel::bench::kPictureSide;
-constexpr int kLines = 3;
-constexpr int kGlyphsPerLine = 28;
-constexpr std::int32_t kGlyphSide = 30;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-
-// A text layer whose glyphs are the atlas quads of a 30-pixel font, so the
-// frame does all its per-glyph work without rasterising anything.
-class BenchTextLayer : public krkrz::KAGTextLayer {
-protected:
-    GlyphPtr textFontGlyph(char16_t code) override
-    {
-        auto glyph = std::make_shared<mirel::app::text::TextGlyph>();
-        glyph->code = code;
-        glyph->width = kGlyphSide;
-        glyph->height = kGlyphSide;
-        glyph->top = kGlyphSide;
-        glyph->advance = kGlyphSide;
-        glyph->mesh = std::make_shared<krkrz::GlyphComponentMesh>(1280, 720);
-        glyph->mesh->buildPlainQuad({0.0f, 0.0f, 40.0f, 40.0f, 1024.0f, 1024.0f, 1.0f});
-        return glyph;
-    }
-};
-
-// Three lines of 28 hiragana and kanji.
-std::string fullWindowText()
-{
-    static const char* const kCharacters[] = {"\xe3\x81\x82", "\xe3\x81\x84", "\xe6\x97\xa5", "\xe6\x9c\xac"};
-    std::string text;
-    for (int i = 0; i < kLines * kGlyphsPerLine; ++i) {
-        text += kCharacters[i % 4];
-    }
-    return text;
-}
 
 // What one frame asks of GL: the vertex count of every draw.
 struct BenchFrame {
@@ -81,16 +50,7 @@ void runFrame()
 const BenchFrame& benchFrame()
 {
     static const BenchFrame frame = [] {
-        dravel::bench::startBenchStage();
-        auto text = std::make_shared<BenchTextLayer>();
-        text->layout().lineWidthChars = kGlyphsPerLine;
-        text->layout().lineWidthRatio = 0.0f;
-        text->addText({}, fullWindowText(), 255);
-        text->setOpacity(255);
-        for (auto& entry : text->displayedEntries()) {
-            entry.level = krkrz::KAGTextLayer::kFullLevel;
-        }
-        krkrz::Kag::setTextLayer(text);
+        dravel::bench::startStoryScene();
 
         krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
         gl.reset();

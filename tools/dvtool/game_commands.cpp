@@ -30,7 +30,8 @@ const Command kGame{"game",
                     "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K | "
                     "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT.. | "
                     "playctl [--soundflag N] STEP.. | scenename R,D,V.. | "
-                    "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS]",
+                    "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS] | "
+                    "story --data DIR [--language N] [--load SLOT,KIND]",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -42,7 +43,9 @@ const Command kGame{"game",
                     "and stored sound speed after each step (auto0-2, noauto, fast, unfast, rewind, unrewind, pause, "
                     "resume, stop); scenename the scenario file of each route, day and variant, or none; datetitle runs one date (kind 0) or interlude (kind 1) title "
                     "in frames of dt at the speed factor and prints \"state 2 at T\", \"phase P at T\" and \"idle at "
-                    "T\" as it changes (--again shows the same title once more at that time)",
+                    "T\" as it changes (--again shows the same title once more at that time); story starts the "
+                    "story frame on a data folder with that load request, plays it until it leaves (\"left at "
+                    "update N\") and tears it down",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -201,6 +204,8 @@ int runGame(const Arguments& args)
         result = game::scenename(rest);
     } else if (args[0] == "datetitle") {
         result = game::datetitle(rest);
+    } else if (args[0] == "story") {
+        result = game::story(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

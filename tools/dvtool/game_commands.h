@@ -22,4 +22,8 @@ int scenes(const Arguments& args);
 int playctl(const Arguments& args);
 int scenename(const Arguments& args);
 
+// story --data DIR [--language N] [--load SLOT,KIND]: the story frame on a
+// data folder until it leaves, "left at update N" (game_story_commands.cpp).
+int story(const Arguments& args);
+
 } // namespace dvtool::game

@@ -10,6 +10,7 @@
 #include "game/app/frame/minigame/SubFrameMinigame.h"
 #include "game/app/frame/movietest/SubFrameMovieTest.h"
 #include "game/app/frame/soundtest/SubFrameSoundTest.h"
+#include "game/app/frame/story/SubFrameStory.h"
 
 namespace mirel::app::frame {
 namespace {
@@ -20,7 +21,7 @@ FrameBase* make()
     return new (std::nothrow) Child();
 }
 
-// Stand-in: the title, ending, memory, gallery and story frames plug in
+// Stand-in: the title, ending, memory and gallery frames plug in
 // here. Until they do, their scenes' runners find no frame to make and the
 // scene waits, as after a failed allocation.
 FrameBase* notBuiltYet()
@@ -54,10 +55,11 @@ bool runsFrame(std::int32_t state)
 
 SceneFrames::SceneFrames()
 {
-    for (const std::int32_t state : {SCENE_TITLE, SCENE_ENDING, SCENE_MEMORY, SCENE_GALLERY, SCENE_STORY}) {
+    for (const std::int32_t state : {SCENE_TITLE, SCENE_ENDING, SCENE_MEMORY, SCENE_GALLERY}) {
         factories_[static_cast<std::size_t>(state)] = &notBuiltYet;
     }
     factories_[SCENE_DEBUG_TOP] = &make<debugtop::SubFrameDebugTop>;
+    factories_[SCENE_STORY] = &make<story::SubFrameStory>;
     factories_[SCENE_DEBUG_STORY] = &make<debugstory::SubFrameDebugStory>;
     factories_[SCENE_MOVIE_TEST] = &make<movietest::SubFrameMovieTest>;
     factories_[SCENE_SOUND_TEST] = &make<soundtest::SubFrameSoundTest>;

@@ -13,7 +13,8 @@ class SceneFrames {
 public:
     static constexpr std::int32_t kStateCount = 19;
 
-    // The test, debug and minigame frames; the others make no frame yet.
+    // The story, test, debug and minigame frames; the others make no frame
+    // yet.
     SceneFrames();
 
     // Null when `state` runs no sub-frame.

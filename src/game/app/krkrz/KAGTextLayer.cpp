@@ -98,6 +98,13 @@ void KAGTextLayer::computeMetrics()
     applyRecordToLayout();
 }
 
+void KAGTextLayer::setRenderSize(std::int32_t width, std::int32_t height)
+{
+    layout().screenWidth = width;
+    screenHeight_ = height;
+    screenScale_ = static_cast<float>(width) / 1280.0f;
+}
+
 void KAGTextLayer::recalcTextMetrics()
 {
     computeMetrics();

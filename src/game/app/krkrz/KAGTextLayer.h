@@ -99,6 +99,9 @@ public:
     void loadFontSet(std::int32_t set, const KAGTextFontConfig& record, const KAGTextFontConfig& main);
     // Sizes in layout units that hold until resetToDefaultStyle.
     void setTextScale(std::int32_t textSize, std::int32_t rubySize);
+    // The size the text is rendered at (the constructor takes the
+    // renderer's); recalcTextMetrics then applies it to the metrics and fonts.
+    void setRenderSize(std::int32_t width, std::int32_t height);
     void recalcTextMetrics();
     void syncFontMode();
     void resetToDefaultStyle();

@@ -15,6 +15,7 @@ struct BotState {
     DebugStoryBot::ChoicePicker picker;
     DebugStoryBot::Reads reads;
     bool continueAtTitle = false;
+    bool continueAfterStory = true;
 };
 
 BotState& botState()
@@ -116,6 +117,16 @@ void DebugStoryBot::setContinueAtTitle(bool on)
     botState().continueAtTitle = on;
 }
 
+bool DebugStoryBot::continueAfterStory()
+{
+    return botState().continueAfterStory;
+}
+
+void DebugStoryBot::setContinueAfterStory(bool on)
+{
+    botState().continueAfterStory = on;
+}
+
 namespace {
 
 bool pendingCapture = false;
@@ -136,6 +147,12 @@ TimelineRecorder::Jobs& TimelineRecorder::jobs()
 {
     static Jobs jobs;
     return jobs;
+}
+
+TimelineRecorder::StoryRequests& TimelineRecorder::storyRequests()
+{
+    static StoryRequests requests;
+    return requests;
 }
 
 } // namespace mirel::app::debug

@@ -53,6 +53,10 @@ public:
     // asks while the bot is active); a test scripts the answer.
     static bool continueAtTitle();
     static void setContinueAtTitle(bool on);
+    // Whether the bot's run goes on after the story it plays (true unless a
+    // test says otherwise); the story frame leaves when it does not.
+    static bool continueAfterStory();
+    static void setContinueAfterStory(bool on);
 
     // The game main frame's start of the bot (game/app/debug/DebugStoryBotStart.cpp).
     // Reads the "story_bot_*" keys that are present: the bools into
@@ -82,6 +86,17 @@ public:
         std::int32_t finished = 0;
     };
     static Jobs& jobs();
+
+    // What the recorder asks of the story frame each frame while it records
+    // (a test scripts them; the stand-in asks nothing): quit the game, leave
+    // the story, hide or show the message window.
+    struct StoryRequests {
+        bool quit = false;
+        bool leave = false;
+        bool hideWindow = false;
+        bool showWindow = false;
+    };
+    static StoryRequests& storyRequests();
     // Recording with jobs still queued: "say" plays nothing then.
     static bool isActiveWithJobs() { return jobs().recording && jobs().finished < jobs().count; }
 };

@@ -7,6 +7,7 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLog.h"
+#include "tvn/gui/GuiMenu.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -15,6 +16,8 @@ struct MenuState {
     std::vector<MenuObject> objects;
     std::int32_t nextId = 1;
     bool modalOpen = false;
+    bool selectsEnabled = true;
+    std::vector<std::string> loadedLayouts;
 };
 
 MenuState& menuState()
@@ -87,8 +90,67 @@ void MenuApi::answer(std::int32_t id, std::int32_t index)
 
 void MenuApi::clear()
 {
+    menuState() = MenuState();
+}
+
+std::int32_t MenuApi::initialize()
+{
+    return 1;
+}
+
+void MenuApi::update(float) {}
+
+std::int32_t MenuApi::closeAll()
+{
     menuState().objects.clear();
     menuState().modalOpen = false;
+    return 1;
+}
+
+void MenuApi::onMenuLoaded(tvn::gui::GuiMenu* layout)
+{
+    if (layout != nullptr) {
+        menuState().loadedLayouts.push_back(layout->getName().c_str());
+    }
+}
+
+const std::vector<std::string>& MenuApi::loadedLayouts()
+{
+    return menuState().loadedLayouts;
+}
+
+void MenuApi::setMenuPriority(tvn::gui::GuiMenu*) {}
+
+void MenuApi::setSelectEnabled(bool enabled)
+{
+    for (MenuObject& object : menuState().objects) {
+        if (object.shown) {
+            object.inputEnabled = enabled;
+        }
+    }
+    menuState().selectsEnabled = enabled;
+}
+
+void MenuApi::setSelectVisible(bool visible)
+{
+    for (MenuObject& object : menuState().objects) {
+        if (object.shown) {
+            object.layoutVisible = visible;
+        }
+    }
+}
+
+bool MenuApi::selectsEnabled()
+{
+    return menuState().selectsEnabled;
+}
+
+bool MenuApi::isYesNoSelectOpen()
+{
+    return std::any_of(menuState().objects.begin(), menuState().objects.end(), [](const MenuObject& object) {
+        return object.shown && object.selected < 0 && object.description != nullptr &&
+               object.description->flags[0] != 0;
+    });
 }
 
 BacklogManager& BacklogManager::instance()

@@ -17,6 +17,9 @@
 namespace mirel::app::krkrz {
 class ScenarioSpan;
 }
+namespace tvn::gui {
+class GuiMenu;
+}
 
 namespace mirel::app::menu {
 
@@ -38,6 +41,10 @@ struct MenuObject {
     std::int32_t selected = -1;
     bool closeRequest = false;
     bool shown = true;
+    // The select's layout is visible and takes input (the story hides its
+    // selects with the message window).
+    bool layoutVisible = true;
+    bool inputEnabled = true;
     std::string view;
     std::shared_ptr<SelectDescription> description;
 };
@@ -61,6 +68,28 @@ public:
     static bool isModalOpen();
     static void setModalOpen(bool open);
     static void clear();
+
+    // --- what the story frame uses of the registry --------------------------
+    // Non-zero once the registry is ready (at once: it has nothing to load).
+    static std::int32_t initialize();
+    // The menus' per-update step; their animations plug in with them.
+    static void update(float dt);
+    // Asks every open object to close; non-zero once none is left (at once:
+    // the objects close without a transition).
+    static std::int32_t closeAll();
+    // Registers a system layout (for example "dialog"); the names are kept.
+    static void onMenuLoaded(tvn::gui::GuiMenu* layout);
+    static const std::vector<std::string>& loadedLayouts();
+    // The display priority of a loaded layout by its name; the priority
+    // table plugs in with the registry.
+    static void setMenuPriority(tvn::gui::GuiMenu* layout);
+    // The shown selects' input and the global selects-enabled byte.
+    static void setSelectEnabled(bool enabled);
+    // The shown selects' layouts shown or hidden.
+    static void setSelectVisible(bool visible);
+    static bool selectsEnabled();
+    // A yes/no select is shown and not yet answered.
+    static bool isYesNoSelectOpen();
 };
 
 class BacklogManager {
@@ -97,6 +126,10 @@ public:
     void logClear();
     // Forgets the recorded positions only.
     void forgetPositions();
+    // Lays the history's pages out again from the entries; the pages plug
+    // in with the history menu, so only the count of rebuilds is kept.
+    void rebuildPages() { ++pageRebuilds_; }
+    std::int32_t pageRebuilds() const { return pageRebuilds_; }
     void clearLastPosition() { last_ = nullptr; }
 
     bool inReset() const { return reset_; }
@@ -111,6 +144,7 @@ private:
     std::int32_t recorded_ = 0;
     std::int32_t updates_ = 0;
     bool reset_ = false;
+    std::int32_t pageRebuilds_ = 0;
     std::array<Entry, kEntryCount> entries_{};
     std::size_t firstEntry_ = 0;
     std::size_t entryCount_ = 0;

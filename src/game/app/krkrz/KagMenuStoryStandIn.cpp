@@ -61,6 +61,8 @@ void MenuStory::fadeBlack(float progress, bool front)
     record("fadeBlack " + number(progress) + (front ? " 1" : " 0"));
 }
 
+void MenuStory::updateStatusIcon(float) {}
+
 void MenuStory::record(std::string line)
 {
     calls_.push_back(std::move(line));

@@ -4,18 +4,32 @@
 //
 // Stand-in: the story menu of the system menus plugs in here. Until it
 // exists a story menu keeps the icon it shows and writes every call it
-// receives, one line each, into a list that tests and tools read.
+// receives, one line each, into a list that tests and tools read; its hover
+// bytes, view rectangles and view textures are plain fields.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/app/menu/MenuBase.h"
+
 namespace mirel::app::menu {
 
-class MenuStory {
+class MenuStory : public MenuBase {
 public:
     // Icon kinds are 0 to kLastIcon.
     static constexpr std::int32_t kNoIcon = -1;
     static constexpr std::int32_t kLastIcon = 5;
+
+    // A view node's place and size in window pixels.
+    struct ViewRect {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    };
+
+    MenuStory() : MenuBase("story") {}
 
     // Shows icon `kind`, hidden again after `seconds` when `autoHide`;
     // ignored while the icons are locked. Recorded as
@@ -39,6 +53,26 @@ public:
     void setDayTitleLine(std::int32_t day, const std::string& text, float speed);
     void fadeBlack(float progress, bool front);
 
+    // The icon's animation step; the icon animation plugs in with the menu.
+    void updateStatusIcon(float dt);
+
+    // The image view nodes and the font view node "story2_h" (all zero while
+    // the layout has none), and the GL textures the story draws into them.
+    const ViewRect& getImageViewRect() const { return imageViewRect_; }
+    const ViewRect& getFontViewPosition() const { return fontViewRect_; }
+    void setImageViewRect(const ViewRect& rect) { imageViewRect_ = rect; }
+    void setFontViewRect(const ViewRect& rect) { fontViewRect_ = rect; }
+    void setImageViewTexture(std::uint32_t texture) { imageViewTexture_ = texture; }
+    void setFontViewTexture(std::uint32_t texture) { fontViewTexture_ = texture; }
+    std::uint32_t imageViewTexture() const { return imageViewTexture_; }
+    std::uint32_t fontViewTexture() const { return fontViewTexture_; }
+    void setDebugText(const std::string& text) { debugText_ = text; }
+    const std::string& debugText() const { return debugText_; }
+
+    // The hover bytes: [0] the pointer is on the bottom button area
+    // ("btn_under"), [1] the window was hidden by that hover.
+    std::array<bool, 2> hover{};
+
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
 
@@ -48,6 +82,11 @@ private:
     std::int32_t icon_ = kNoIcon;
     bool iconsLocked_ = false;
     std::vector<std::string> calls_;
+    ViewRect imageViewRect_;
+    ViewRect fontViewRect_;
+    std::uint32_t imageViewTexture_ = 0;
+    std::uint32_t fontViewTexture_ = 0;
+    std::string debugText_;
 };
 
 } // namespace mirel::app::menu

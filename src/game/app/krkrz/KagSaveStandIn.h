@@ -73,6 +73,13 @@ public:
     // The newest save of the listed slots as (slot, kind 2, a numbered slot);
     // (-1, -1) when the list holds none.
     static std::pair<std::int32_t, std::int32_t> getLatestSaveData();
+    // The story's start loads a saved game: from a numbered slot, or from
+    // the extra slot of `kind` (0 autosave, 1 quick save). Stand-in: the
+    // save manager's game-data load plugs in here; until it exists the call
+    // is recorded ("loadGameDataAsync <slot>", "loadGameDataAsyncFromExSlot
+    // <kind>") and the play context stays as it is.
+    static void loadGameDataAsync(std::int32_t slot);
+    static void loadGameDataAsyncFromExSlot(std::int32_t kind);
     // The frame-facing calls above, by name, in call order.
     static const std::vector<std::string>& calls();
 };

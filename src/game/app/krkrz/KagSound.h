@@ -17,6 +17,9 @@
 namespace mirel::app::krkrz {
 class KagScenario;
 }
+namespace tvn::sound {
+class SoundObject;
+}
 
 namespace mirel::app::krkrz::KagSound {
 
@@ -48,6 +51,10 @@ public:
     virtual void stopImmediately() = 0;
     virtual void suspend(bool fade) = 0;
     virtual void resume(bool fade) = 0;
+    // The media library's object behind the sound, which a scene hands on
+    // to the next (the ending takes over the story's last song); null for a
+    // sound of another library.
+    virtual std::shared_ptr<tvn::sound::SoundObject> soundObject() const { return nullptr; }
 };
 
 // Where story sounds come from.

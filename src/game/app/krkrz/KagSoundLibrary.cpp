@@ -29,6 +29,7 @@ public:
     void stopImmediately() override { sound_->stopImmediately(); }
     void suspend(bool fade) override { sound_->suspend(fade); }
     void resume(bool fade) override { sound_->resume(fade); }
+    std::shared_ptr<tvn::sound::SoundObject> soundObject() const override { return sound_; }
 
 private:
     std::shared_ptr<tvn::sound::SoundObject> sound_;

@@ -255,6 +255,16 @@ std::pair<std::int32_t, std::int32_t> SaveloadManager::getLatestSaveData()
     return latest >= 0 ? std::pair{latest, kNumberedSlot} : std::pair{-1, -1};
 }
 
+void SaveloadManager::loadGameDataAsync(std::int32_t slot)
+{
+    frameState().calls.push_back("loadGameDataAsync " + std::to_string(slot));
+}
+
+void SaveloadManager::loadGameDataAsyncFromExSlot(std::int32_t kind)
+{
+    frameState().calls.push_back("loadGameDataAsyncFromExSlot " + std::to_string(kind));
+}
+
 const std::vector<std::string>& SaveloadManager::calls()
 {
     return frameState().calls;

@@ -51,6 +51,23 @@ TEST_F(TextLayer, MetricsAt1280And1920)
     }
 }
 
+TEST_F(TextLayer, RenderSizeRescalesMetricsAndFonts)
+{
+    // A layer made for 1280 x 720 and given a 1920 x 1080 render size
+    // measures as one made for the larger window.
+    const dravel::test::ScopedLanguage japanese(kJapanese);
+    krkrz::Renderer::setWindowSize(1280, 720);
+    KAGTextLayer layer;
+    layer.setRenderSize(1920, 1080);
+    layer.recalcTextMetrics();
+    EXPECT_FLOAT_EQ(layer.layout().textPx, 45.0f);
+    EXPECT_EQ(layer.layout().lineHeight, 67);
+    EXPECT_EQ(layer.rubyPx(), 21);
+    EXPECT_EQ(layer.screenHeight(), 1080);
+    ASSERT_NE(layer.textFont(), nullptr);
+    EXPECT_EQ(layer.textFont()->pixelSize(), 45);
+}
+
 TEST_F(TextLayer, TextScaleHoldsOverFontSetsUntilTheDefaultStyle)
 {
     const dravel::test::ScopedLanguage japanese(kJapanese);

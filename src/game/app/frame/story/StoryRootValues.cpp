@@ -1,0 +1,176 @@
+#include "game/app/frame/story/StoryRootValues.h"
+
+#include "game/app/frame/SceneFlowData.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/KagGameStatics.h"
+#include "game/app/krkrz/KagStoryFrame.h"
+
+namespace mirel::app::frame::story::rootvalues {
+namespace {
+
+using gamedata::cmn::GameDataRoot;
+using krkrz::StoryFrameState;
+
+GameDataRoot& root()
+{
+    return *GameDataRoot::instance();
+}
+
+// The statics' bytes the scenario runtime's record does not carry yet.
+struct StoryStatics {
+    std::uint8_t routeStart = 0;
+    std::uint8_t jumpMessage = 0;
+};
+
+StoryStatics& statics()
+{
+    static StoryStatics values;
+    return values;
+}
+
+} // namespace
+
+std::int32_t& loadSlot()
+{
+    return flowdata::continueSlot(root());
+}
+std::int32_t& loadKind()
+{
+    return flowdata::continueKind(root());
+}
+std::array<std::int32_t, 3>& flowJump()
+{
+    return root().pendingPosition1;
+}
+std::array<std::int32_t, 4>& debugJump()
+{
+    return flowdata::debugJump(root());
+}
+std::int32_t& endingRequest()
+{
+    return flowdata::endingPending(root());
+}
+std::int32_t& endingKind()
+{
+    return flowdata::endingNumber(root());
+}
+bool sceneReplayMode()
+{
+    return StoryFrameState::instance().sceneReplay[0] != 0;
+}
+std::int32_t& messageWindowVisible()
+{
+    return StoryFrameState::instance().messageWindowShown;
+}
+std::uint32_t& flagsWord()
+{
+    return StoryFrameState::instance().saveBlockMask;
+}
+std::array<std::int32_t*, 3> jumpPositions()
+{
+    return {&root().frameValue20, &root().frameValue21, &root().frameValue22};
+}
+std::uint8_t& menusReady()
+{
+    return root().frameValue13;
+}
+std::uint8_t& loadedGame()
+{
+    return root().frameValue14;
+}
+std::uint8_t& flowLoaded()
+{
+    return root().frameValue15;
+}
+std::uint8_t& skipping()
+{
+    return root().frameValue16;
+}
+std::uint8_t& countAsPlayed()
+{
+    return root().frameValue17;
+}
+std::uint8_t& debugJumpAllowed()
+{
+    // Written by the debug configuration's full-status switch.
+    return root().frameValue10;
+}
+
+std::int32_t& playMode()
+{
+    return krkrz::GameStatics::instance().entryMode;
+}
+std::int32_t& playSubIndex()
+{
+    return krkrz::GameStatics::instance().subIndex;
+}
+std::uint8_t& routeStart()
+{
+    return statics().routeStart;
+}
+std::uint8_t& jumpMessage()
+{
+    return statics().jumpMessage;
+}
+void resetPlayModeBlock()
+{
+    playMode() = 0;
+    playSubIndex() = 0;
+    statics().routeStart = 0;
+}
+
+} // namespace mirel::app::frame::story::rootvalues
+
+// Read and written by the per-frame update.
+namespace mirel::app::frame::story::rootvalues {
+namespace {
+
+// The root's story-screen bytes that no numbered frame value carries yet.
+struct PlayValues {
+    std::uint8_t jumpInProgress = 0;
+    std::uint8_t directLoad = 0;
+    std::uint8_t directConfig = 0;
+    std::int32_t blocking = 0;
+    std::uint8_t inputBlock = 0;
+    std::uint8_t pageSkip = 0;
+    std::uint8_t quickLoad = 0;
+};
+
+PlayValues& playValues()
+{
+    static PlayValues values;
+    return values;
+}
+
+} // namespace
+
+std::uint8_t& jumpInProgress()
+{
+    return playValues().jumpInProgress;
+}
+std::uint8_t& directLoad()
+{
+    return playValues().directLoad;
+}
+std::uint8_t& directConfig()
+{
+    return playValues().directConfig;
+}
+std::int32_t& blockingInt()
+{
+    return playValues().blocking;
+}
+std::uint8_t& inputBlock()
+{
+    return playValues().inputBlock;
+}
+std::uint8_t& pageSkip()
+{
+    return playValues().pageSkip;
+}
+std::uint8_t& quickLoad()
+{
+    return playValues().quickLoad;
+}
+
+} // namespace mirel::app::frame::story::rootvalues

@@ -1,0 +1,205 @@
+// The configuration menu opened from the story menu (steps 15 to 19): its
+// results applied to the text, the system save it asks for, the quit it may
+// ask for, and the reload of the script text after a language change, which
+// returns to the line that was current when the menu opened.
+#include <string>
+
+#include "game/app/frame/story/SubFrameStory.h"
+#include "game/app/frame/story/SubFrameStory_local.h"
+#include "game/app/gamedata/ResidentEpk.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/menu/SaveloadManager.h"
+#include "tvn/gui/GuiManager.h"
+
+namespace mirel::app::frame::story {
+
+using namespace storyframe;
+
+namespace {
+
+// The system-save notice: longer when closing the menu saved, shorter
+// before a quit.
+constexpr float kSaveNoticeSeconds = 0.8f;
+constexpr float kQuitNoticeSeconds = 0.5f;
+// The least time the notice shows before the quit fades, and before the
+// menu closes after a save.
+constexpr float kQuitAfterSaveSeconds = 0.6f;
+constexpr float kCloseAfterSaveSeconds = 1.0f;
+constexpr float kQuitFadeSeconds = 0.3f;
+
+std::int32_t configuredLanguage()
+{
+    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    return root != nullptr ? root->config.language : 0;
+}
+
+// Steps of the text reload.
+enum ReloadStep : std::int32_t {
+    kReloadRequest = 0,
+    kReloadWaitText = 1,
+    kReloadLayouts = 2,
+    kReloadJumpToLine = 3,
+    kReloadWaitJump = 4,
+};
+
+} // namespace
+
+std::int32_t SubFrameStory::updateConfigMenu(float dt)
+{
+    MainFrame& frame = mainFrame();
+    switch (menuStep_) {
+    case kMenuConfigFirst: {
+        menuConfig_.update(dt);
+        if (menuConfig_.closeRequest || (menuStoryMain_.buttonBits & ~kButtonConfig) != 0) {
+            menuConfig_.closeRequest = false;
+            applyTextConfig();
+            if (menuConfig_.saveRequested) {
+                menuConfig_.saveRequested = false;
+                configSavePending_ = true;
+                menu::SaveloadManager::saveSystemDataAsync(true);
+                addSystemMessage("string_msg_sys_save", kSaveNoticeSeconds);
+                systemSaveStart_ = storyClock_;
+            }
+            menuStep_ = kMenuConfigSaveWait;
+        } else if (menuConfig_.quitRequested) {
+            menuConfig_.quitRequested = false;
+            menu::SaveloadManager::saveSystemDataAsync(true);
+            addSystemMessage("string_msg_sys_save", kQuitNoticeSeconds);
+            frame.setInputLocked(true);
+            systemSaveStart_ = storyClock_;
+            menuStep_ = kMenuConfigQuit;
+        } else if (menuConfig_.fontChanged) {
+            menuConfig_.fontChanged = false;
+            applyTextFont();
+        }
+        menuStoryMain_.buttonBits = 0;
+        menuStoryMain_.updateLoadButton();
+        return 0;
+    }
+    case kMenuConfigQuit:
+        if (!menu::SaveloadManager::isBusy() && storyClock_ - systemSaveStart_ >= kQuitAfterSaveSeconds) {
+            systemSaveStart_ = 0.0f;
+            fadeToBlack(kQuitFadeSeconds);
+            menuStep_ = kMenuConfigQuitFade;
+        }
+        return 0;
+    case kMenuConfigQuitFade:
+        if (!fadeFinished()) {
+            return 0;
+        }
+        frame.exitRequested_ = true;
+        return kLeave;
+    case kMenuConfigReload:
+        if (updateTextReload() == 0) {
+            krkrz::Kag::update(dt);
+            return 0;
+        }
+        setMenuKeyMode();
+        hideLayout("f_config", kMenuHideSeconds);
+        changeView("storymenu");
+        menuStoryMain_.focusButton(menuConfig_.returnButton);
+        menuStep_ = kMenuFunctionClosing;
+        return 0;
+    case kMenuConfigSaveWait:
+        if (menu::SaveloadManager::isBusy() ||
+            (configSavePending_ && storyClock_ - systemSaveStart_ < kCloseAfterSaveSeconds)) {
+            return 0;
+        }
+        configSavePending_ = false;
+        systemSaveStart_ = 0.0f;
+        if (configuredLanguage() == languageAtConfigOpen_) {
+            hideLayout("f_config", kMenuHideSeconds);
+            changeView("storymenu");
+            menuStep_ = kMenuFunctionClosing;
+        } else {
+            reloadStep_ = kReloadRequest;
+            menuStep_ = kMenuConfigReload;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+std::int32_t SubFrameStory::updateTextReload()
+{
+    gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
+    switch (reloadStep_) {
+    case kReloadRequest: {
+        std::string scenario = krkrz::Kag::getCurrentScenarioName();
+        if (const std::size_t dot = scenario.rfind(".ks"); dot != std::string::npos) {
+            scenario.erase(dot);
+        }
+        if (resident != nullptr) {
+            resident->reloadScriptText(scenario);
+        }
+        // The three menus show script text: their layouts are read again
+        // in the new language once they have closed.
+        for (menu::MenuBase* menu :
+             {static_cast<menu::MenuBase*>(&menuStory_), static_cast<menu::MenuBase*>(&menuHistory_),
+              static_cast<menu::MenuBase*>(&menuControl_)}) {
+            releaseReloadedLayout(*menu);
+        }
+        reloadStep_ = kReloadWaitText;
+        return 0;
+    }
+    case kReloadWaitText:
+        if (resident != nullptr) {
+            resident->textJobManager().update();
+            if (resident->textJobManager().inFlight() != 0) {
+                return 0;
+            }
+        }
+        reloadStep_ = kReloadLayouts;
+        return 0;
+    case kReloadLayouts:
+        if (menuStory_.isOpen() || menuHistory_.isOpen() || menuControl_.isOpen()) {
+            return 0;
+        }
+        loadMenu(menuStory_.layoutName().c_str());
+        loadMenu(menuHistory_.layoutName().c_str());
+        loadMenu(menuControl_.layoutName().c_str());
+        if (const auto layer = krkrz::Kag::textLayer()) {
+            layer->resetToDefaultStyle();
+        }
+        if (reloadLine_ < 0) {
+            menu::BacklogManager::instance().rebuildPages();
+            reloadStep_ = kReloadRequest;
+            return 1;
+        }
+        // The backlog is rebuilt by replaying the scenario from its top.
+        menu::BacklogManager::instance().logClear();
+        krkrz::Kag::requestJumpToLine(0, {});
+        reloadStep_ = kReloadJumpToLine;
+        return 0;
+    case kReloadJumpToLine:
+        if (!jumpPending()) {
+            krkrz::Kag::requestJumpToLine(reloadLine_, {});
+            reloadStep_ = kReloadWaitJump;
+        }
+        return 0;
+    case kReloadWaitJump:
+        if (jumpPending()) {
+            return 0;
+        }
+        reloadLine_ = -1;
+        reloadStep_ = kReloadRequest;
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+void SubFrameStory::releaseReloadedLayout(menu::MenuBase& menu)
+{
+    menu.releaseLayout();
+    if (tvn::gui::GuiManager* gui = mainFrame().guiManager_) {
+        gui->unloadMenu(orlet::OlQID(menu.layoutName().c_str()));
+    }
+}
+
+} // namespace mirel::app::frame::story

@@ -1,0 +1,283 @@
+// The scene-control panel: the day timeline that slides up from the bottom
+// edge. States 8 (sliding: following the finger, easing open or closed) and
+// 7 (open: the day jump), and the panel's position on its "menu_root" node.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "game/app/debug/GameLog.h"
+#include "game/app/frame/story/ControlPanelGeometry.h"
+#include "game/app/frame/story/StoryPlayController.h"
+#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/frame/story/SubFrameStory.h"
+#include "game/app/frame/story/SubFrameStory_local.h"
+#include "game/app/input/GameKeyMap.h"
+#include "game/app/krkrz/KAGTextCursor.h"
+#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
+
+namespace mirel::app::frame::story {
+
+using namespace storyframe;
+
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kJumpNoticeSeconds = 3.0f;
+// Panel states: 3 leaving after a jump, 5 a day was chosen for a jump.
+constexpr std::int32_t kPanelLeaving = 3;
+constexpr std::int32_t kPanelDayChosen = 5;
+
+// The easing curves: 0 sine (fast start), 1 one minus cosine (slow start).
+float easedProgress(const SubFrameStory::SlideEase& ease)
+{
+    if (ease.elapsed < 0.0f || ease.elapsed > ease.duration) {
+        return 1.0f;
+    }
+    const float angle = std::min(ease.elapsed * ease.rate, kHalfPi);
+    return ease.direction == 0 ? std::sin(angle) : 1.0f - std::sin(kHalfPi - angle);
+}
+
+// The elapsed time at which the curve has covered `fraction`.
+float elapsedFor(std::int32_t direction, float fraction, float rate)
+{
+    const float clamped = std::clamp(fraction, 0.0f, 1.0f);
+    const float angle = direction == 0 ? std::asin(clamped) : kHalfPi - std::asin(1.0f - clamped);
+    return angle / rate;
+}
+
+} // namespace
+
+ControlPanelGeometry SubFrameStory::panelGeometry() const
+{
+    return ControlPanelGeometry::of(mainFrame().contentRect());
+}
+
+std::array<float, 2> SubFrameStory::getControlClosedPosition() const
+{
+    const ControlPanelGeometry geometry = panelGeometry();
+    return {static_cast<float>(geometry.x), static_cast<float>(geometry.closedY)};
+}
+
+std::array<float, 2> SubFrameStory::getControlOpenPosition() const
+{
+    const ControlPanelGeometry geometry = panelGeometry();
+    return {static_cast<float>(geometry.x), static_cast<float>(geometry.openY)};
+}
+
+void SubFrameStory::setControlPosition(const std::array<float, 2>& position)
+{
+    if (!menuControl_.rootFound) {
+        MIREL_LOG_ERROR("control menu_root not found!");
+        return;
+    }
+    menuControl_.rootPosition = position;
+}
+
+bool SubFrameStory::getControlPosition(std::array<float, 2>& position) const
+{
+    if (!menuControl_.rootFound) {
+        MIREL_LOG_ERROR("control menu_root not found!");
+        return false;
+    }
+    position = menuControl_.rootPosition;
+    return true;
+}
+
+void SubFrameStory::openControlPanel(std::int32_t mode, bool quiet)
+{
+    if (rootvalues::blockingInt() != 0) {
+        return;
+    }
+    MainFrame& frame = mainFrame();
+    frame.setInputLocked(true);
+    frame.touchLocked_ = false;
+    menu::MenuApi::setSelectVisible(false);
+    menuControl_.close(false, false);
+    slideEase_.running = false;
+    slideMode_ = mode;
+    if (mode == kSlideOpen) {
+        setTimelineKeyMode();
+    } else if (mode == kSlideClose) {
+        setInGameKeyMode();
+    }
+    if ((mode == kSlideClose || mode == kSlideFollowOpen) && !quiet) {
+        playUiSound(kUiSoundCancel);
+    }
+    if (StoryPlayController* play = StoryPlayController::instance()) {
+        play->holdDateTitle();
+        play->pause();
+    }
+    if (menuStory_.isOpen()) {
+        menuStory_.hover[1] = !menuStory_.hover[0];
+        menuStory_.hover[0] = false;
+    }
+}
+
+void SubFrameStory::enterControlPanel()
+{
+    setControlPosition(getControlOpenPosition());
+    playUiSound(kUiSoundDecide);
+    menuControl_.inputEnabled = true;
+    menuControl_.entered = true;
+    changeView("play");
+    mainFrame().setInputLocked(false);
+    if (keyMode() != input::GameKeyMap::kTimelineMenu) {
+        setTimelineKeyMode();
+    }
+}
+
+void SubFrameStory::startSlideEase(std::int32_t direction, float duration, float covered)
+{
+    slideEase_.direction = direction;
+    slideEase_.duration = duration;
+    slideEase_.rate = kHalfPi / duration;
+    slideEase_.elapsed = elapsedFor(direction, covered, slideEase_.rate);
+    slideEase_.running = true;
+}
+
+void SubFrameStory::advanceSlideEase(float dt)
+{
+    if (slideEase_.elapsed >= 0.0f && slideEase_.elapsed <= slideEase_.duration) {
+        slideEase_.elapsed += dt;
+    }
+}
+
+std::int32_t SubFrameStory::updateControlSlide(float dt)
+{
+    const ControlPanelGeometry geometry = panelGeometry();
+    const auto openY = static_cast<float>(geometry.openY);
+    const auto closedY = static_cast<float>(geometry.closedY);
+    const float travel = std::max(closedY - openY, 1.0f);
+    std::array<float, 2> position = getControlClosedPosition();
+    getControlPosition(position);
+    const auto x = static_cast<float>(geometry.x);
+
+    switch (slideMode_) {
+    case kSlideFollowClosed:
+    case kSlideFollowOpen: {
+        if (slideMode_ == kSlideFollowClosed ? gesture_.flungUp : gesture_.flungDown) {
+            slideMode_ = slideMode_ == kSlideFollowClosed ? kSlideOpen : kSlideClose;
+            return 0;
+        }
+        if (!gesture_.touchActive()) {
+            slideMode_ = geometry.snapsClosed(position[1]) ? kSlideClose : kSlideOpen;
+            return 0;
+        }
+        const std::int32_t pointerY = gesture_.lastY >= 0 ? gesture_.lastY : gesture_.startY;
+        const float from = slideMode_ == kSlideFollowClosed ? closedY : openY;
+        setControlPosition({x, std::clamp(from + static_cast<float>(pointerY - gesture_.startY), openY, closedY)});
+        return 0;
+    }
+    case kSlideOpen:
+        if (position[1] > openY && timelineOpenTime_ > 0.0f) {
+            if (!slideEase_.running) {
+                startSlideEase(0, timelineOpenTime_, (closedY - position[1]) / travel);
+            } else {
+                advanceSlideEase(dt);
+            }
+            const float progress = easedProgress(slideEase_);
+            setControlPosition({x, closedY - progress * (closedY - openY)});
+            if (progress < 1.0f) {
+                return 0;
+            }
+        }
+        // Without a usable opening time the panel is open at once.
+        slideEase_.running = false;
+        enterControlPanel();
+        mainFrame().setInputLocked(false);
+        return kStatePanelOpen;
+    case kSlideClose: {
+        menuStory_.hover = {};
+        float progress = 1.0f;
+        if (timelineCloseTime_ > 0.0f) {
+            if (!slideEase_.running) {
+                startSlideEase(1, timelineCloseTime_, (position[1] - openY) / travel);
+            } else {
+                advanceSlideEase(dt);
+            }
+            progress = easedProgress(slideEase_);
+        }
+        const float y = openY + progress * (closedY - openY);
+        if (y >= closedY) {
+            // Closed: the panel parks below the screen and play goes on.
+            setControlPosition({x, closedY});
+            slideEase_.running = false;
+            slideMode_ = kSlideDone;
+            returnToStoryView();
+            return kStatePlay;
+        }
+        setControlPosition({x, y});
+        return 0;
+    }
+    default:
+        return kStatePlay;
+    }
+}
+
+std::int32_t SubFrameStory::updateControlDrag(float dt)
+{
+    if (menuControl_.busy) {
+        return 0;
+    }
+    if (menuControl_.state == kPanelDayChosen) {
+        return updateDayJump(dt);
+    }
+    const bool closeRequested = (requestBits_ & requestBit(kRequestClose)) != 0;
+    std::array<float, 2> position = getControlOpenPosition();
+    getControlPosition(position);
+    const bool tapAbove = gesture_.tap && static_cast<float>(gesture_.tapY) < position[1];
+    if (tapAbove || gesture_.flungDown || closeRequested) {
+        openControlPanel(kSlideClose, false);
+        return kStatePanelSliding;
+    }
+    if (gesture_.touchActive() && (gesture_.movedUp || gesture_.movedDown)) {
+        openControlPanel(kSlideFollowOpen, false);
+        return kStatePanelSliding;
+    }
+    return 0;
+}
+
+std::int32_t SubFrameStory::updateDayJump(float dt)
+{
+    if (krkrz::Kag::update(dt) != 0) {
+        return kLeave;
+    }
+    const bool autosaving = krkrz::Kag::moduleState().requests.autoSaveRequested != 0;
+    if (!flowJumpPending_) {
+        if (autosaving || jumpPending()) {
+            return 0;
+        }
+        menu::BacklogManager::instance().logClear();
+        const auto day = menuControl_.timeline.getTodayData(menuControl_.chosenDay, false);
+        if (day != nullptr && !day->ksfile.empty() && krkrz::Kag::setNextScenario(day->ksfile + ".ks")) {
+            krkrz::Kag::requestJumpToLine(0, {});
+        }
+        openControlPanel(kSlideClose, true);
+        rootvalues::loadedGame() = 1;
+        rootvalues::countAsPlayed() = 1;
+        flowJumpPending_ = true;
+        return 0;
+    }
+    if (jumpPending()) {
+        return 0;
+    }
+    addSystemMessage("string_msg_jump", kJumpNoticeSeconds);
+    if (StoryPlayController* play = StoryPlayController::instance()) {
+        play->stopPlayMode();
+    }
+    flowJumpPending_ = false;
+    menuControl_.state = kPanelLeaving;
+    if (const auto layer = krkrz::Kag::textLayer()) {
+        layer->lineCursor().setVisible(false);
+        layer->pageCursor().setVisible(false);
+    }
+    return kStatePanelSliding;
+}
+
+} // namespace mirel::app::frame::story

@@ -1,0 +1,282 @@
+// onInitialize steps 5 and 6: which scenario the story starts with. In
+// order: a flow jump (a scene picked on the flowchart), an ending's
+// epilogue, the play mode chosen on the title, a saved game, or a debug
+// jump; the prologue's scenes start through the prologue's boot script and
+// follow it in step 6.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "dravel/fw/config/DravelConfig.h"
+#include "game/app/debug/DebugAssert.h"
+#include "game/app/debug/DebugKeys.h"
+#include "game/app/debug/GameLog.h"
+#include "game/app/frame/SceneFlowData.h"
+#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/frame/story/StoryScenario.h"
+#include "game/app/frame/story/SubFrameStory.h"
+#include "game/app/frame/story/SubFrameStory_local.h"
+#include "game/app/frame/story/TextWindowDisplay.h"
+#include "game/app/gamedata/GameData.h"
+#include "game/app/gamedata/GameDataUtil.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/KAGFlowLogger.h"
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGSaveLoad.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
+
+namespace mirel::app::frame::story {
+namespace {
+
+namespace DravelConfig = dravel::fw::util::DravelConfig;
+
+// The prologue's scenes all start from its boot script, at the line that
+// leads to the scene.
+constexpr const char* kPrologueBoot = "prologue-00.ks";
+constexpr const char* kPrologueMarker = "プロローグ";
+constexpr float kMessageSeconds = 3.0f;
+// An epilogue's scenario name is at most this long.
+constexpr std::size_t kMaxEndingName = 1024;
+
+bool isPrologue(const std::string& name)
+{
+    return name.find(kPrologueMarker) != std::string::npos;
+}
+
+// The boot script's line for the prologue scene `index` (1 to 3): a flow
+// jump starts at 1, 3 or 5, a debug jump at the line after it.
+std::int32_t prologueLine(std::int32_t index, bool debugJump)
+{
+    if (index < 1 || index > 3) {
+        MIREL_ASSERT(false);
+        return -1;
+    }
+    return 2 * index - 1 + (debugJump ? 1 : 0);
+}
+
+bool botRunning()
+{
+    return debug::DebugStoryBot::isActive();
+}
+
+void markLoadedGame()
+{
+    rootvalues::loadedGame() = 1;
+    if (!botRunning()) {
+        rootvalues::countAsPlayed() = 1;
+    }
+}
+
+// The heroines' affinity flags from the debug keys that hold a value.
+void applyDebugFlags()
+{
+    static constexpr std::array<const char*, 3> kKeys = {"debug_flag_kestle", "debug_flag_yunn", "debug_flag_pelora"};
+    const std::array<std::int32_t, 3> values = {debug::debugFlagKestle(), debug::debugFlagYunn(),
+                                                debug::debugFlagPelora()};
+    auto& context = gamedata::cmn::GameDataRoot::instance()->context;
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        if (DravelConfig::hasAppValue(kKeys[i])) {
+            context.setLocalFlag("", flowdata::affinityFlagNames()[i], values[i]);
+        }
+    }
+}
+
+void loadScenario(const std::string& name, std::int32_t startLine)
+{
+    krkrz::Kag::LoadScenario(name, nullptr, startLine);
+}
+
+} // namespace
+
+bool SubFrameStory::chooseScenario()
+{
+    if (krkrz::Kag::initialize() == 0) {
+        return false;
+    }
+    if (!loadRequested_ || debug::enableDebugFlag()) {
+        applyDebugFlags();
+    }
+    // Stand-in: the debug story bot's choice of the start scene plugs in
+    // here (it replaces the flow jump while the bot runs and no ending is
+    // requested); until then the root's flow jump stands.
+    const std::array<std::int32_t, 3> flow = rootvalues::flowJump();
+    rootvalues::flowJump() = {-1, -1, -1};
+    const std::array<std::int32_t, 4> jump = rootvalues::debugJump();
+    rootvalues::debugJump() = {-1, -1, -1, -1};
+    rootvalues::loadedGame() = 0;
+    rootvalues::flowLoaded() = 0;
+    rootvalues::skipping() = 1;
+    applyTextFont();
+
+    if (flow[0] >= 0 && flow[1] >= 0 && flow[2] >= 0) {
+        startFlowJump(flow[0], flow[1], flow[2]);
+    } else if (jump[0] < 0 || (jump[1] < 0 && jump[2] < 0)) {
+        startWithoutJump();
+    } else {
+        startDebugJump(jump);
+    }
+    applyTextConfig();
+    resetTextWindowDisplay();
+    return true;
+}
+
+void SubFrameStory::startFlowJump(std::int32_t route, std::int32_t day, std::int32_t index)
+{
+    MIREL_LOG_DEBUG("flow jump (%d, %d, %d)", static_cast<int>(route), static_cast<int>(day), static_cast<int>(index));
+    std::string name;
+    if (!StoryScenario::getSpecialScenarioName(route, day, index, name)) {
+        loadFailed_ = true;
+        MIREL_LOG_ERROR("failed to load flow data");
+        return;
+    }
+    const bool prologue = isPrologue(name);
+    if (gamedata::GameData::loadContext(name)) {
+        if (!rootvalues::sceneReplayMode() && !prologue) {
+            if (krkrz::KAGFlowLogger* logger = krkrz::Kag::flowLogger()) {
+                logger->setEntries(
+                    gamedata::cmn::GameDataRoot::instance()->context.flowlogger.collectSpecialScenarioNames());
+            }
+        }
+        MIREL_LOG_DEBUG("success to load flow data");
+    } else if (rootvalues::debugJumpAllowed() == 0 && !debug::debugOpenFlowchart() && !botRunning()) {
+        loadFailed_ = true;
+        MIREL_LOG_ERROR("failed to load flow data");
+        return;
+    } else {
+        rootvalues::playMode() = route;
+        MIREL_LOG_DEBUG("skip load flow data for debug");
+    }
+    rootvalues::flowLoaded() = 1;
+    markLoadedGame();
+    const bool announceJump = rootvalues::jumpMessage() != 0;
+    rootvalues::jumpMessage() = 0;
+    storyframe::addSystemMessage(announceJump ? "string_msg_jump" : "string_msg_loadscene1", kMessageSeconds);
+    if (prologue) {
+        loadScenario(kPrologueBoot, prologueLine(index, false));
+    } else {
+        loadScenario(name, -1);
+    }
+}
+
+void SubFrameStory::startWithoutJump()
+{
+    if (rootvalues::endingRequest() != 0) {
+        const std::int32_t index = rootvalues::endingKind();
+        MIREL_ASSERT((index == 2) || (index == 5));
+        const char* label =
+            index == 2 ? "string_ending_res_yunn_epilogue_sub" : "string_ending_res_brummel_epilogue_sub";
+        if (index == 5) {
+            epilogueStarted_ = true;
+        }
+        if (const auto row = gamedata::GameDataUtil::findUiconst(label)) {
+            loadScenario(std::string(row->string_value()).substr(0, kMaxEndingName), -1);
+        } else {
+            // Without its scenario name the epilogue cannot start.
+            loadFailed_ = true;
+        }
+        rootvalues::endingRequest() = 0;
+        rootvalues::endingKind() = 0;
+        return;
+    }
+    // Stand-in: the timeline recorder's scenario file plugs in here (its base
+    // name is loaded while it names one); until then the recorder names none.
+    if (!loadRequested_) {
+        startByPlayMode();
+        return;
+    }
+    if (loadFailed_) {
+        return;
+    }
+    if (krkrz::KAGSaveLoad::load()) {
+        storyframe::addSystemMessage(quickLoadRequested_ ? "string_msg_qload" : "string_msg_loadscene1",
+                                     kMessageSeconds);
+        rootvalues::loadedGame() = 1;
+    } else {
+        loadFailed_ = true;
+    }
+}
+
+void SubFrameStory::startByPlayMode()
+{
+    const std::int32_t mode = rootvalues::playMode();
+    const std::int32_t sub = rootvalues::playSubIndex();
+    std::uint32_t type = 0;
+    std::int32_t index = 0;
+    switch (mode) {
+    case 0:
+    case 1:
+    case 2:
+        type = rootvalues::routeStart() != 0 ? static_cast<std::uint32_t>(mode) : 3u;
+        break;
+    case 3:
+        type = 3;
+        break;
+    case 4:
+        type = 4;
+        index = sub > 4 ? 5 : sub;
+        break;
+    case 5:
+        type = 5;
+        index = sub > 2 ? 3 : sub;
+        break;
+    case 6:
+        type = 6;
+        index = sub + 4;
+        break;
+    default:
+        MIREL_ASSERT(false);
+        // A mode no title offers: nothing can start.
+        loadFailed_ = true;
+        return;
+    }
+    krkrz::Kag::startRouteScenario(type, index);
+}
+
+void SubFrameStory::startDebugJump(const std::array<std::int32_t, 4>& jump)
+{
+    std::string name;
+    if (!StoryScenario::getSpecialScenarioName(jump[0], jump[1], jump[2], name)) {
+        loadFailed_ = true;
+        MIREL_LOG_ERROR("failed to load debug jump data");
+        return;
+    }
+    if (!isPrologue(name)) {
+        loadScenario(name, -1);
+        krkrz::Kag::requestJumpToLine(jump[3], {});
+        return;
+    }
+    loadScenario(kPrologueBoot, prologueLine(jump[2], true));
+    // Step 6 follows the boot script into the scene itself.
+    rootvalues::debugJump() = jump;
+    markLoadedGame();
+}
+
+bool SubFrameStory::followPrologue()
+{
+    if (loadFailed_) {
+        return true;
+    }
+    const std::shared_ptr<krkrz::KagScenario> current = krkrz::Kag::runningScenario();
+    if (current == nullptr) {
+        return true;
+    }
+    // Scripts load on the loader's worker: the boot script is followed once
+    // it has loaded, not only when it happened to load at once.
+    if (current->poll()) {
+        return false;
+    }
+    const std::array<std::int32_t, 4> jump = rootvalues::debugJump();
+    rootvalues::debugJump() = {-1, -1, -1, -1};
+    std::string name;
+    if (jump[0] < 0 || (jump[1] < 0 && jump[2] < 0) ||
+        !StoryScenario::getSpecialScenarioName(jump[0], jump[1], jump[2], name) || !isPrologue(name)) {
+        return true;
+    }
+    loadScenario(name, -1);
+    krkrz::Kag::requestJumpToLine(jump[3], {});
+    return true;
+}
+
+} // namespace mirel::app::frame::story

@@ -1,0 +1,383 @@
+// The story frame's per-frame update: the order of one frame, the state
+// dispatch, and the states that are not menus or the panel (start, first
+// fade-in, the save-list wait, the backlog, the hidden window, page skip,
+// the quick-load run and the leave after a fade).
+#include <algorithm>
+#include <array>
+
+#include "dravel/fw/db/Database.h"
+#include "dravel/fw/frame/MainFrame.h"
+#include "game/app/debug/GameLog.h"
+#include "game/app/frame/story/StoryPlayController.h"
+#include "game/app/frame/story/StoryResidentSounds.h"
+#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/frame/story/SubFrameStory.h"
+#include "game/app/frame/story/SubFrameStory_local.h"
+#include "game/app/input/GameKeyMap.h"
+#include "game/app/krkrz/KAGResource.h"
+#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/menu/SaveloadManager.h"
+
+namespace mirel::app::frame::story {
+
+using namespace storyframe;
+
+namespace {
+
+// The requests one frame consumes, in this order, at most one of each.
+constexpr std::array<std::uint8_t, 10> kConsumedRequests = {1, 2, 13, 14, 15, 16, 3, 4, 12, 5};
+
+// The first fade-in waits this many frames (more after a load, whose stage
+// needs time to settle) and then fades over kFadeInSeconds.
+constexpr std::int32_t kFadeInFrames = 5;
+constexpr std::int32_t kFadeInFramesAfterLoad = 60;
+constexpr float kFadeInSeconds = 0.25f;
+// The story menu opens no sooner than this after its save-list wait began.
+constexpr float kSaveListWaitSeconds = 2.0f;
+// The debug story bot's speed settings.
+constexpr std::int32_t kBotFastSpeeds[] = {0, 5};
+constexpr std::int32_t kBotFirstAutoSpeed = 2;
+constexpr std::int32_t kBotLastAutoSpeed = 4;
+
+} // namespace
+
+std::int32_t SubFrameStory::onUpdate(float dt)
+{
+    if (const std::int32_t result = driveRecorder(); result >= 0) {
+        return result;
+    }
+    applyBotSpeed();
+    // The debug line display (updateDebugLineDisplay) and the cursor hide
+    // delay by input device come with the story's input handling.
+    wheelCooldown_ = std::max(0.0f, wheelCooldown_ - dt);
+    requestBits_ = consumeRequests();
+    ++stepCounter_;
+    storyClock_ += dt;
+    updateServices(dt);
+    updateFontResolution();
+
+    const std::int32_t next = runState(dt);
+    if (next < 0) {
+        return 1;
+    }
+    if (next > 0) {
+        storyState_ = next;
+    }
+    if (gesture_.touchActive()) {
+        gesture_.touchTime += dt;
+    }
+    gesture_.clearFlags();
+    wheelDelta_ = 0;
+    return 0;
+}
+
+std::int32_t SubFrameStory::driveRecorder()
+{
+    const debug::TimelineRecorder::StoryRequests& requests = debug::TimelineRecorder::storyRequests();
+    if (requests.quit) {
+        mainFrame().requestQuit();
+        return 0;
+    }
+    if (requests.leave) {
+        return 1;
+    }
+    if (!debug::TimelineRecorder::jobs().recording) {
+        return -1;
+    }
+    if (requests.hideWindow && !debug::TimelineRecorder::hasFrameCallback()) {
+        if (storyState_ == kStateWindowHidden) {
+            showWindow(false);
+            storyState_ = kStatePlay;
+        } else {
+            advanceOrShowWindow();
+        }
+    } else if (requests.showWindow && storyState_ == kStatePlay) {
+        hideWindow();
+        storyState_ = kStateWindowHidden;
+    }
+    return -1;
+}
+
+void SubFrameStory::applyBotSpeed()
+{
+    StoryPlayController* play = StoryPlayController::instance();
+    if (!debug::DebugStoryBot::isActive() || play == nullptr) {
+        return;
+    }
+    const std::int32_t speed = debug::DebugStoryBot::speedType();
+    if (std::find(std::begin(kBotFastSpeeds), std::end(kBotFastSpeeds), speed) != std::end(kBotFastSpeeds)) {
+        if (play->mode() != StoryPlayController::FAST) {
+            play->setFastMode(true);
+        }
+    } else if (speed >= kBotFirstAutoSpeed && speed <= kBotLastAutoSpeed) {
+        const std::int32_t index = speed - kBotFirstAutoSpeed;
+        if (play->mode() != StoryPlayController::AUTO || play->speedIndex() != index) {
+            play->setResumeMode(StoryPlayController::NORMAL);
+            play->setMode(StoryPlayController::AUTO);
+            play->startAutoPlay(index);
+        }
+    }
+}
+
+std::uint32_t SubFrameStory::consumeRequests()
+{
+    std::uint32_t bits = 0;
+    MainFrame& frame = mainFrame();
+    for (const std::uint8_t id : kConsumedRequests) {
+        if (frame.cancelRequest(id)) {
+            bits |= requestBit(id);
+        }
+    }
+    return bits;
+}
+
+void SubFrameStory::updateServices(float dt)
+{
+    if (StoryPlayController* play = StoryPlayController::instance()) {
+        play->update(dt);
+    }
+    menu::MenuApi::update(dt);
+    menuCommonBg_.updateBlur(dt);
+    menuStory_.updateStatusIcon(dt);
+    menuControl_.update(dt);
+}
+
+void SubFrameStory::updateFontResolution()
+{
+    const ContentRect& content = mainFrame().contentRect();
+    const std::array<float, 2> size = {static_cast<float>(content.width), static_cast<float>(content.height)};
+    if (!dynamicFontResolution_ || size == lastScreenSize_) {
+        return;
+    }
+    const menu::MenuStory::ViewRect& view = menuStory_.getFontViewPosition();
+    if (view.width == 0 || view.height == 0) {
+        return;
+    }
+    // Twice the view's size keeps the text sharp when the view is scaled up.
+    textTextureSize_ = {view.width * 2, view.height * 2};
+    lastScreenSize_ = size;
+    if (const auto layer = krkrz::Kag::textLayer()) {
+        layer->setRenderSize(textTextureSize_[0], textTextureSize_[1]);
+        layer->recalcTextMetrics();
+    }
+}
+
+std::int32_t SubFrameStory::runState(float dt)
+{
+    switch (storyState_) {
+    case kStateStart:
+        return updateStart(dt);
+    case kStateFadeIn:
+        return updateFadeIn(dt);
+    case kStatePlay:
+        return updatePlay(dt);
+    case kStateStoryMenu:
+        return updateStoryMenu(dt);
+    case kStateWaitSaves:
+        return updateWaitSaves(dt);
+    case kStateBacklog:
+        return updateBacklog(dt);
+    case kStatePanelOpen:
+        return updateControlDrag(dt);
+    case kStatePanelSliding:
+        return updateControlSlide(dt);
+    // States 9 to 14 (save, load, configuration and title opened from
+    // play, the scene replay end, the quick load) come with the save and
+    // title handling.
+    case kStateWindowHidden:
+        return updateWindowHidden(dt);
+    case kStatePageSkip:
+        return updatePageSkip(dt);
+    case kStateQuickLoadRunning:
+        return updateQuickLoadRunning(dt);
+    case kStateLeaveAfterFade:
+        return updateLeaveAfterFade(dt);
+    default:
+        return 0;
+    }
+}
+
+std::int32_t SubFrameStory::updateStart(float dt)
+{
+    if (loadFailed_) {
+        // Nothing was loaded, so no scenario would ever report its end:
+        // the story leaves at once and the scene flow decides what follows.
+        mainFrame().blankUntilReady_ = false;
+        setInGameLock();
+        MIREL_LOG_ERROR("load failed");
+        return kLeave;
+    }
+    if (input::GameKeyMap* keys = input::GameKeyMap::instance()) {
+        if (flowTrackerInSelect()) {
+            keys->setInGameAltMode();
+        } else {
+            keys->setInGameMode();
+        }
+    }
+    requestResidentSounds();
+    storyState_ = kStateFadeIn;
+    return updateFadeIn(dt);
+}
+
+std::int32_t SubFrameStory::updateFadeIn(float dt)
+{
+    MainFrame& frame = mainFrame();
+    if (epilogueStarted_) {
+        rootvalues::flagsWord() &= ~rootvalues::kStoryStartingFlag;
+        return kStatePlay;
+    }
+    if (debug::TimelineRecorder::jobs().recording) {
+        frame.blankUntilReady_ = false;
+        fadeFromBlack(0.0f);
+        return kStatePlay;
+    }
+    if (fadingIn_) {
+        if (fadeFinished()) {
+            setInGameLock();
+            fadingIn_ = false;
+            rootvalues::flagsWord() &= ~rootvalues::kStoryStartingFlag;
+            return kStatePlay;
+        }
+    } else {
+        const std::int32_t frames = loadRequested_ ? kFadeInFramesAfterLoad : kFadeInFrames;
+        if (stepCounter_ < frames || krkrz::KAGResource::isSyncPending()) {
+            return 0;
+        }
+        frame.blankUntilReady_ = false;
+        fadeFromBlack(kFadeInSeconds);
+        fadingIn_ = true;
+    }
+    if (krkrz::Kag::update(dt) != 0) {
+        return kLeave;
+    }
+    drawEnabled_ = krkrz::Kag::stepped() != 0;
+    return 0;
+}
+
+std::int32_t SubFrameStory::updateWaitSaves(float dt)
+{
+    waitTime_ += dt;
+    MainFrame& frame = mainFrame();
+    if (waitPushed_ == 0) {
+        if (auto* engine = dravel::fw::frame::mainFrameInstance()) {
+            engine->pushWaiting(false);
+        }
+        waitPushed_ = 1;
+    }
+    if (!menu::SaveloadManager::listReady() || waitTime_ <= kSaveListWaitSeconds) {
+        return 0;
+    }
+    showMenuLayout("storymenu", "storymenu");
+    frame.setInputLocked(false);
+    if (auto* engine = dravel::fw::frame::mainFrameInstance()) {
+        engine->clearWaiting();
+    }
+    waitPushed_ = 0;
+    waitTime_ = 0.0f;
+    return kStateStoryMenu;
+}
+
+std::int32_t SubFrameStory::updateBacklog(float dt)
+{
+    menuHistory_.update(dt);
+    if (!menuHistory_.closeRequest && (requestBits_ & requestBit(kRequestClose)) == 0) {
+        return 0;
+    }
+    menuHistory_.close(false);
+    returnToStoryView();
+    return kStatePlay;
+}
+
+bool SubFrameStory::windowStaysShown() const
+{
+    return rootvalues::endingRequest() != 0 || rootvalues::blockingInt() != 0 ||
+           (rootvalues::sceneReplayMode() && (requestBits_ & requestBit(kRequestSpecialPlay)) != 0);
+}
+
+std::int32_t SubFrameStory::updateWindowHidden(float dt)
+{
+    if (!windowStaysShown()) {
+        if (readPointerActions(requestBits_) != 0) {
+            showWindow(true);
+            return kStatePlay;
+        }
+        if (gesture_.tap || (requestBits_ & requestBit(kRequestAdvance)) != 0) {
+            // The window is hidden here, so this shows it: play goes on.
+            advanceOrShowWindow();
+            return kStatePlay;
+        }
+        // The key actions come with the story's input handling; until then
+        // they give nothing.
+        if (!menuStory_.isOpen() || menuStory_.hover[0] || menuStory_.hover[1]) {
+            if (krkrz::Kag::update(dt) != 0) {
+                return kLeave;
+            }
+            drawEnabled_ = krkrz::Kag::stepped() != 0;
+            menuHistory_.update(dt);
+            return 0;
+        }
+    }
+    showWindow(false);
+    return kStatePlay;
+}
+
+std::int32_t SubFrameStory::updatePageSkip(float dt)
+{
+    constexpr float kPageSkipScale = 16.0f;
+    std::uint8_t& pageSkip = rootvalues::pageSkip();
+    if (windowStaysShown()) {
+        pageSkip = 0;
+        return kStatePlay;
+    }
+    const std::uint32_t actions = readPointerActions(requestBits_);
+    if (const std::int32_t state = openMenuByShortcut(actions); state != 0) {
+        pageSkip = 0;
+        return state;
+    }
+    if ((actions & kActionBacklog) != 0) {
+        pageSkip = 0;
+        openHistory();
+        return kStateBacklog;
+    }
+    if ((actions & (kActionPanelFollow | kActionPanelOpen)) != 0) {
+        pageSkip = 0;
+        menuControl_.attached = true;
+        openControlPanel((actions & kActionPanelFollow) != 0 ? kSlideOpen : kSlideFollowClosed, false);
+        return kStatePanelSliding;
+    }
+    if (krkrz::Kag::update(dt * kPageSkipScale) != 0) {
+        return kLeave;
+    }
+    drawEnabled_ = true;
+    menuHistory_.update(dt);
+    return pageSkip != 0 ? 0 : kStatePlay;
+}
+
+std::int32_t SubFrameStory::updateQuickLoadRunning(float dt)
+{
+    if (rootvalues::quickLoad() == 0) {
+        return kLeave;
+    }
+    return krkrz::Kag::update(dt) != 0 ? kLeave : 0;
+}
+
+std::int32_t SubFrameStory::updateLeaveAfterFade(float dt)
+{
+    if (krkrz::Kag::moduleState().requests.autoSaveRequested != 0) {
+        krkrz::Kag::update(dt);
+        return 0;
+    }
+    const dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance();
+    if ((database != nullptr && database->isBusy()) || menu::SaveloadManager::isBusy() || !fadeFinished()) {
+        return 0;
+    }
+    mainFrame().setInputLocked(false);
+    return kLeave;
+}
+
+} // namespace mirel::app::frame::story

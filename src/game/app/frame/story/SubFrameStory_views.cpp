@@ -1,0 +1,152 @@
+// The story frame's view changes: into the story menu, the backlog, the
+// save view and the menus opened by shortcut, and back to the story view.
+// Every way out of play holds a showing date title and stops the play mode,
+// so neither runs on behind a menu.
+#include "dravel/fw/view/Service.h"
+#include "game/app/frame/story/StoryPlayController.h"
+#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/frame/story/SubFrameStory.h"
+#include "game/app/frame/story/SubFrameStory_local.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/menu/SaveloadManager.h"
+#include "orlet/OlQID.h"
+#include "tvn/gui/GuiMenu.h"
+
+namespace mirel::app::frame::story {
+
+using namespace storyframe;
+
+namespace {
+
+constexpr float kMenuShowSeconds = 0.5f;
+
+} // namespace
+
+void SubFrameStory::leavePlay()
+{
+    if (StoryPlayController* play = StoryPlayController::instance()) {
+        play->holdDateTitle();
+        play->stopPlayMode();
+    }
+    gesture_.cancel();
+}
+
+std::int32_t SubFrameStory::openMenuByShortcut(std::uint32_t bits)
+{
+    if ((bits & kActionStoryMenu) != 0) {
+        return openStoryMenu();
+    }
+    if ((bits & kActionSave) != 0) {
+        krkrz::StoryFrameState::instance().openSaveMenu = true;
+        openSaveView();
+        return kStateSaveFromPlay;
+    }
+    MainFrame& frame = mainFrame();
+    std::int32_t state = 0;
+    if ((bits & kActionLoad) != 0) {
+        rootvalues::directLoad() = 1;
+        if (!layoutLoaded("f_loadgame")) {
+            loadMenu("f_loadgame");
+        }
+        frame.setInputLocked(false);
+        setSaveLoadKeyMode();
+        state = kStateLoadFromPlay;
+    } else if ((bits & kActionConfig) != 0) {
+        rootvalues::directConfig() = 1;
+        if (!layoutLoaded("f_config")) {
+            loadMenu("f_config");
+        }
+        frame.setInputLocked(false);
+        setMenuKeyMode();
+        state = kStateConfigFromPlay;
+    } else if ((bits & kActionTitle) != 0) {
+        frame.setInputLocked(false);
+        setMenuKeyMode();
+        state = kStateTitleFromPlay;
+    } else {
+        return 0;
+    }
+    openMenuKind_ = -1;
+    directMenuStep_ = 0;
+    leavePlay();
+    return state;
+}
+
+std::int32_t SubFrameStory::openStoryMenu()
+{
+    showLayout("f_commenubg", kMenuShowSeconds);
+    waitPushed_ = 0;
+    waitTime_ = 0.0f;
+    MainFrame& frame = mainFrame();
+    std::int32_t state = kStateStoryMenu;
+    if (menu::SaveloadManager::listReady()) {
+        showMenuLayout("storymenu", "storymenu");
+        frame.setInputLocked(false);
+    } else {
+        // The menu's save and load buttons need the slot list: state 5 waits
+        // for it with input locked.
+        frame.setInputLocked(true);
+        state = kStateWaitSaves;
+    }
+    setMenuKeyMode();
+    openMenuKind_ = -1;
+    menuStep_ = 0;
+    leavePlay();
+    return state;
+}
+
+void SubFrameStory::showMenuLayout(const char* layout, const char* view)
+{
+    showLayout(layout, kMenuShowSeconds);
+    changeView(view != nullptr ? view : layout);
+    // A menu opens without a focused button; the pad's first move sets one.
+    if (tvn::gui::GuiMenu* mainMenu = menuStoryMain_.layout()) {
+        mainMenu->setNodesVisible(false, orlet::OlQID("focus"));
+    }
+}
+
+void SubFrameStory::openHistory()
+{
+    changeView("history");
+    menuHistory_.open();
+    mainFrame().setInputLocked(false);
+    setMenuKeyMode();
+    leavePlay();
+}
+
+void SubFrameStory::openSaveView()
+{
+    showLayout("f_commenubg", kMenuShowSeconds);
+    if (!layoutLoaded("f_savegame")) {
+        loadMenu("f_savegame");
+    }
+    mainFrame().setInputLocked(false);
+    setSaveLoadKeyMode();
+    openMenuKind_ = -1;
+    directMenuStep_ = 0;
+    leavePlay();
+}
+
+void SubFrameStory::returnToStoryView()
+{
+    changeView("story");
+    // A choice still waiting for its answer gets its view back on top.
+    if (const auto& service = mainFrame().viewService_) {
+        for (const menu::MenuObject& object : menu::MenuApi::objects()) {
+            if (object.shown && object.selected < 0 && !object.view.empty()) {
+                service->pushView(object.view);
+                break;
+            }
+        }
+    }
+    if (keyMode() > 1) {
+        setInGameKeyMode();
+    }
+    if (StoryPlayController* play = StoryPlayController::instance()) {
+        play->dateTitle().setHold(false);
+        play->resume();
+    }
+}
+
+} // namespace mirel::app::frame::story

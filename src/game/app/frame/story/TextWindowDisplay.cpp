@@ -1,0 +1,21 @@
+#include "game/app/frame/story/TextWindowDisplay.h"
+
+#include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/KagDraw.h"
+#include "game/app/krkrz/KagPlay.h"
+
+namespace mirel::app::frame::story {
+
+void resetTextWindowDisplay()
+{
+    krkrz::Kag::setWindowDrawSuppressed(false);
+    if (const auto layer = krkrz::Kag::textLayer()) {
+        layer->revealStyle().displayScale = 1.0f;
+    }
+    if (const auto window = krkrz::Kag::windowImageLayer()) {
+        window->visible_ = true;
+    }
+}
+
+} // namespace mirel::app::frame::story

@@ -1,0 +1,51 @@
+#pragma once
+// The base of every menu a frame embeds: the layout it belongs to (by name),
+// the layout the GUI manager handed it, and whether it is open or closing.
+//
+// Stand-in: the system menus plug in here. Until they do a menu holds what
+// the frames read of it (its layout, open and closing state) and its worker
+// never has pending work.
+#include <cstdint>
+#include <string>
+
+namespace tvn::gui {
+class GuiMenu;
+}
+
+namespace mirel::app::menu {
+
+class MenuBase {
+public:
+    explicit MenuBase(std::string layoutName);
+    virtual ~MenuBase();
+    MenuBase(const MenuBase&) = delete;
+    MenuBase& operator=(const MenuBase&) = delete;
+
+    const std::string& layoutName() const { return layoutName_; }
+    tvn::gui::GuiMenu* layout() const { return layout_; }
+
+    // Keeps `layout` when none is held (the first one a frame offers wins).
+    void attachLayout(tvn::gui::GuiMenu* layout);
+    // Forgets the layout; the menu is neither open nor closing after it.
+    void releaseLayout();
+
+    // True while the layout is open or still closing.
+    bool isOpen() const { return open_ || closing_; }
+    bool isClosing() const { return closing_; }
+    void setOpen(bool open) { open_ = open; }
+    // No layout transition runs yet, so a menu closes at once; the closing
+    // state is there for the tests that hold a menu in it.
+    void close() { open_ = false; }
+    void setClosing(bool closing) { closing_ = closing; }
+
+    // 0 while the menu's render job is unfinished, then 1.
+    std::int32_t finishWorker() { return 1; }
+
+private:
+    std::string layoutName_;
+    tvn::gui::GuiMenu* layout_ = nullptr;
+    bool open_ = false;
+    bool closing_ = false;
+};
+
+} // namespace mirel::app::menu

@@ -1,0 +1,92 @@
+#pragma once
+// The menus the story frame embeds beside its overlay (MenuStory): the
+// in-story main menu, the backlog, the scene-control panel and the player
+// menu.
+//
+// Stand-in: the system menus plug in here. Until they do each menu holds, as
+// plain fields, the outputs the story frame reads, and its operations change
+// only those fields.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/app/menu/MenuBase.h"
+#include "game/app/timeline/TimelineManager.h"
+
+namespace mirel::app::menu {
+
+class MenuStoryMain : public MenuBase {
+public:
+    // Button bits: 2 save, 4 load, 8 flowchart, 16 companion, 32 weapons,
+    // 64 configuration, 128 key guide, 256 back to title.
+    MenuStoryMain() : MenuBase("storymenu") {}
+
+    void clearSelect() { buttonBits = 0; }
+    // Puts the focus on the button of that node name.
+    void focusButton(const std::string& name) { focusedButton = name; }
+    // Enables the load button while a save exists; the save list plugs in
+    // with the menu.
+    void updateLoadButton() { ++loadButtonUpdates; }
+
+    std::uint32_t buttonBits = 0;
+    bool closeRequest = false;
+    float guardTime = 0.0f;
+    bool leaving = false;
+    std::string focusedButton;
+    std::int32_t loadButtonUpdates = 0;
+
+    // Read and written by the story frame's update: the menu takes input,
+    // its one-shot byte (cleared every frame the menu shows), and whether a
+    // function menu is open over it.
+    bool inputEnabled = true;
+    bool oneShot = false;
+    bool functionMenuOpen = false;
+};
+
+class MenuHistory : public MenuBase {
+public:
+    MenuHistory() : MenuBase("history") {}
+
+    void open() { setOpen(true); }
+    // `keepVoice` false also stops the voice the backlog replays.
+    void close(bool keepVoice);
+    void update(float dt) { elapsed += dt; }
+    void stopVoice() { voicePlaying = false; }
+
+    bool closeRequest = false;
+    bool voicePlaying = false;
+    float elapsed = 0.0f;
+};
+
+class MenuControl : public MenuBase {
+public:
+    // Panel states: 3 leaving after a jump, 5 a day was chosen for a jump.
+    MenuControl() : MenuBase("play") {}
+
+    void update(float dt) { elapsed += dt; }
+    // Input off and not entered.
+    void close(bool inputEnabled, bool entered);
+
+    std::int32_t state = 0;
+    bool busy = false;
+    std::int32_t chosenDay = -1;
+    bool entered = false;
+    bool inputEnabled = false;
+    // The frame's mark that the panel's layout is set up and attached.
+    bool attached = false;
+    float elapsed = 0.0f;
+
+    // Read and written by the story frame's update: the layout's
+    // "menu_root" node (found, and its position in window pixels), and the
+    // day timeline the panel shows, from which a chosen day is jumped to.
+    bool rootFound = true;
+    std::array<float, 2> rootPosition{};
+    timeline::TimelineManager timeline;
+};
+
+class MenuStoryPlayer : public MenuBase {
+public:
+    MenuStoryPlayer() : MenuBase("play") {}
+};
+
+} // namespace mirel::app::menu

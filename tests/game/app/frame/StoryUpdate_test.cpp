@@ -1,0 +1,540 @@
+// The story frame's per-frame update: the first fade-in, the scenario speed
+// of the play modes, the menus and the backlog opened by requests, the
+// configuration's close, the scene-control panel's slide, and the ending's
+// hand-over. The frame runs on a game main frame without a GUI manager or
+// view service, a stand-in key map and screen fade, and no scenario unless a
+// case sets one.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CapturingSink.h"
+#include "FakeStorySound.h"
+#include "dravel/fw/media/SoundObject.h"
+#include "game/app/frame/MainFrame.h"
+#include "game/app/frame/story/ControlPanelGeometry.h"
+#include "game/app/frame/story/StoryPlayController.h"
+#include "game/app/frame/story/StoryResidentSounds.h"
+#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/frame/story/SubFrameStory.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/input/GameKeyMap.h"
+#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/KagJumpRequests.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/menu/SaveloadManager.h"
+#include "game/app/vfx/VfxManager.h"
+
+namespace mirel::app::frame::story {
+namespace {
+
+namespace Kag = krkrz::Kag;
+using gamedata::cmn::GameDataRoot;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr std::int32_t kPlay = 3;
+
+class StoryUpdate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_.reset();
+        GameDataRoot::setInstance(&root_);
+        krkrz::StoryFrameState::instance().reset();
+        vfx::VfxManager::create();
+        input::GameKeyMap::create(nullptr);
+        StoryPlayController::createInstance();
+        menu::SaveloadManager::clear();
+        Kag::setFixedStep(false);
+        frame_.applyResize(1920, 1080, 0, 0);
+        story_ = std::make_unique<SubFrameStory>();
+    }
+    void TearDown() override
+    {
+        story_.reset();
+        Kag::setRunningScenario(nullptr);
+        krkrz::KagSound::clearAll();
+        StoryPlayController::destroyInstance();
+        input::GameKeyMap::destroy();
+        vfx::VfxManager::destroy();
+        menu::MenuApi::clear();
+        rootvalues::blockingInt() = 0;
+        krkrz::StoryFrameState::instance().reset();
+        GameDataRoot::setInstance(nullptr);
+    }
+
+    // Runs updates until the story leaves its state; the number run, or -1
+    // when it stayed for `limit` updates.
+    int runUntilStateChanges(int limit, float dt = kFrame)
+    {
+        const std::int32_t state = story_->storyState();
+        for (int i = 1; i <= limit; ++i) {
+            EXPECT_EQ(story_->onUpdate(dt), 0);
+            if (story_->storyState() != state) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    void finishFade() { vfx::VfxManager::instance()->advanceFade(10.0f); }
+
+    void setScenario() { Kag::setRunningScenario(std::make_shared<krkrz::KagScenario>("play.ks", 0, nullptr)); }
+
+    GameDataRoot root_;
+    MainFrame frame_{1920, 1080};
+    std::unique_ptr<SubFrameStory> story_;
+};
+
+TEST_F(StoryUpdate, FadeInWaitsSixtyFramesAfterLoad)
+{
+    struct Case {
+        bool loaded;
+        int fadeStartsAt;
+    };
+    for (const Case& c : {Case{false, 5}, Case{true, 60}}) {
+        SCOPED_TRACE(c.loaded);
+        story_ = std::make_unique<SubFrameStory>();
+        story_->setLoadRequested(c.loaded);
+        frame_.blankUntilReady_ = true;
+        rootvalues::flagsWord() = rootvalues::kStoryStartingFlag;
+        for (int update = 1; update < c.fadeStartsAt; ++update) {
+            ASSERT_EQ(story_->onUpdate(kFrame), 0);
+            ASSERT_FALSE(story_->fadingIn()) << "update " << update;
+        }
+        EXPECT_TRUE(frame_.blankUntilReady_);
+        EXPECT_EQ(story_->onUpdate(kFrame), 0);
+        EXPECT_TRUE(story_->fadingIn());
+        EXPECT_FALSE(frame_.blankUntilReady_);
+        const vfx::VfxManager::Fade& fade = vfx::VfxManager::instance()->fade();
+        EXPECT_TRUE(fade.inverted);
+        EXPECT_FLOAT_EQ(fade.duration, 0.25f);
+        EXPECT_EQ(story_->storyState(), 2);
+
+        // Play begins once the fade has finished.
+        finishFade();
+        input::GameKeyMap::instance()->inGameLock = 0;
+        EXPECT_EQ(story_->onUpdate(kFrame), 0);
+        EXPECT_EQ(story_->storyState(), kPlay);
+        EXPECT_FALSE(story_->fadingIn());
+        EXPECT_EQ(input::GameKeyMap::instance()->inGameLock, 1);
+        EXPECT_EQ(rootvalues::flagsWord() & rootvalues::kStoryStartingFlag, 0u);
+    }
+
+    // Under a locked fade the wait ends as usual but no fade starts.
+    story_ = std::make_unique<SubFrameStory>();
+    frame_.fadeLocked_ = true;
+    vfx::VfxManager::instance()->resetFade();
+    for (int update = 0; update < 5; ++update) {
+        story_->onUpdate(kFrame);
+    }
+    EXPECT_TRUE(story_->fadingIn());
+    EXPECT_FALSE(vfx::VfxManager::instance()->fade().inverted) << "no fade started under the lock";
+    frame_.fadeLocked_ = false;
+}
+
+TEST_F(StoryUpdate, LoadFailedLeavesAtFirstUpdate)
+{
+    dravel::test::CapturingSink sink;
+    frame_.blankUntilReady_ = true;
+    story_->setLoadFailed(true);
+    EXPECT_EQ(story_->onUpdate(kFrame), 1);
+    EXPECT_TRUE(sink.contains("load failed"));
+    EXPECT_FALSE(frame_.blankUntilReady_);
+}
+
+TEST_F(StoryUpdate, AutoIndexOneScales13)
+{
+    // Ten 16 ms frames in state 3; the scenario clock counts whole ms.
+    struct Case {
+        std::int32_t mode;
+        std::int32_t speedIndex;
+        std::int32_t expectedMs;
+    };
+    const Case cases[] = {
+        {StoryPlayController::NORMAL, 0, 160}, {StoryPlayController::AUTO, 0, 160},
+        {StoryPlayController::AUTO, 1, 208},   {StoryPlayController::AUTO, 2, 320},
+        {StoryPlayController::FAST, 0, 1280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " index " << c.speedIndex);
+        StoryPlayController& play = *StoryPlayController::instance();
+        play.setMode(StoryPlayController::NORMAL);
+        if (c.mode == StoryPlayController::AUTO) {
+            play.startAutoPlay(c.speedIndex);
+        }
+        play.setMode(c.mode);
+        story_->setStoryState(kPlay);
+        Kag::update(0.016f);
+        const std::int32_t start = Kag::now();
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_EQ(story_->onUpdate(0.016f), 0);
+        }
+        EXPECT_NEAR(Kag::now() - start, c.expectedMs, 1);
+        EXPECT_EQ(story_->storyState(), kPlay);
+        play.stopAutoPlay();
+        play.setMode(StoryPlayController::NORMAL);
+    }
+}
+
+TEST_F(StoryUpdate, RequestsOpenMenusAndBacklog)
+{
+    setScenario();
+    story_->setStoryState(kPlay);
+
+    // Without the save list the story menu waits at least 2 s (state 5).
+    frame_.postRequest(2);
+    EXPECT_EQ(story_->onUpdate(kFrame), 0);
+    EXPECT_EQ(story_->storyState(), 5);
+    EXPECT_TRUE(frame_.inputLocked_);
+    ASSERT_FALSE(menu::SaveloadManager::listReady());
+    EXPECT_EQ(runUntilStateChanges(30, 0.1f), -1) << "no list, no menu, however long";
+
+    // The close request leaves the menu back to play.
+    story_->setStoryState(4);
+    story_->setMenuStep(0);
+    frame_.postRequest(5);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->menuStep(), 3);
+    story_->menuStoryMain().setOpen(false);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), kPlay);
+    EXPECT_TRUE(story_->drawEnabled());
+
+    // The backlog: request 3 opens it, request 5 closes it.
+    frame_.postRequest(3);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), 6);
+    EXPECT_TRUE(story_->menuHistory().isOpen());
+    frame_.postRequest(5);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), kPlay);
+    EXPECT_FALSE(story_->menuHistory().isOpen());
+    EXPECT_TRUE(frame_.requests().empty()) << "every request consumed";
+}
+
+TEST_F(StoryUpdate, MainMenuButtonsChooseTheirMenu)
+{
+    // No layout is loaded here, so each chosen menu waits for its layout in
+    // step 21 and opens at the step kept for it.
+    struct Case {
+        std::uint32_t button;
+        std::int32_t kind;
+    };
+    const Case cases[] = {{4, 1}, {8, 2}, {16, 3}, {32, 4}, {64, 5}, {128, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        story_->setStoryState(4);
+        story_->setMenuStep(0);
+        story_->menuStoryMain().buttonBits = c.button;
+        story_->onUpdate(kFrame);
+        EXPECT_EQ(story_->menuStep(), 21);
+        EXPECT_EQ(story_->openMenuKind(), c.kind);
+        EXPECT_EQ(story_->menuStoryMain().buttonBits, 0u);
+        EXPECT_FALSE(story_->drawEnabled());
+    }
+    // The title button asks for the replay-end confirmation in scene replay.
+    krkrz::StoryFrameState::instance().sceneReplay[0] = 1;
+    story_->setMenuStep(0);
+    story_->menuStoryMain().buttonBits = 256;
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->menuStep(), 2);
+}
+
+TEST_F(StoryUpdate, ConfigCloseWaitsForSaveThenReloadsOnLanguageChange)
+{
+    root_.config.language = 0;
+    story_->setStoryState(4);
+    story_->setMenuStep(15);
+    story_->setLanguageAtConfigOpen(0);
+    menu::MenuConfigH& config = story_->menuConfig();
+    config.saveRequested = true;
+    config.closeRequest = true;
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->menuStep(), 19);
+    // Closes no sooner than 1.0 s after the system save began.
+    story_->onUpdate(0.45f);
+    story_->onUpdate(0.45f);
+    EXPECT_EQ(story_->menuStep(), 19);
+    story_->onUpdate(0.2f);
+    EXPECT_EQ(story_->menuStep(), 4);
+    EXPECT_EQ(menu::SaveloadManager::calls(), std::vector<std::string>{"saveSystemDataAsync(flush)"});
+
+    // A changed language reloads the text instead.
+    story_->setMenuStep(15);
+    story_->setLanguageAtConfigOpen(1);
+    config.closeRequest = true;
+    story_->onUpdate(kFrame);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->menuStep(), 18);
+}
+
+TEST_F(StoryUpdate, LanguageReloadReturnsToTheLineOfTheOpenedMenu)
+{
+    // Step 18 replays the script from its top (rebuilding the backlog) and
+    // then jumps to the line current when the configuration opened.
+    dravel::test::ScopedLogThreshold debugLog(orlet::OlLogLevel::Debug);
+    dravel::test::CapturingSink sink;
+    const auto requestedLine = [] {
+        const auto request = std::dynamic_pointer_cast<krkrz::ToLineRequest>(Kag::jumpRequest());
+        return request != nullptr ? request->line() : -100;
+    };
+    story_->setStoryState(4);
+    story_->setMenuStep(18);
+    story_->setReloadLine(42);
+    story_->menuConfig().returnButton = "btn_config";
+    for (int i = 0; i < 3; ++i) {
+        story_->onUpdate(kFrame);
+    }
+    EXPECT_TRUE(sink.contains("Backlog(0) log clear."));
+    EXPECT_EQ(requestedLine(), 0);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(requestedLine(), 0) << "waits while the first jump runs";
+    Kag::clearJumpRequest();
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(requestedLine(), 42);
+    EXPECT_EQ(story_->menuStep(), 18);
+    Kag::clearJumpRequest();
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->menuStep(), 4);
+    EXPECT_EQ(story_->menuStoryMain().focusedButton, "btn_config");
+
+    // Without a line to return to, the backlog pages are only rebuilt.
+    const std::int32_t rebuilds = menu::BacklogManager::instance().pageRebuilds();
+    story_->setMenuStep(18);
+    for (int i = 0; i < 3; ++i) {
+        story_->onUpdate(kFrame);
+    }
+    EXPECT_EQ(menu::BacklogManager::instance().pageRebuilds(), rebuilds + 1);
+    EXPECT_EQ(story_->menuStep(), 4);
+    EXPECT_EQ(Kag::jumpRequest(), nullptr);
+}
+
+TEST_F(StoryUpdate, PanelSnapsAtMidpoint)
+{
+    // 1920 x 1080: closed at 1080 + 60, open 562 higher; the midpoint is 829.
+    const ControlPanelGeometry geometry = ControlPanelGeometry::of(frame_.contentRect());
+    ASSERT_EQ(geometry.closedY, 1140);
+    ASSERT_EQ(geometry.openY, 518);
+    story_->setTimelineTimes(0.2f, 0.2f);
+
+    struct Case {
+        std::int32_t dragTo;
+        std::int32_t endState;
+        float endY;
+    };
+    // Released below the midpoint it closes; above it, it opens.
+    for (const Case& c : {Case{830, kPlay, 1140.0f}, Case{828, 7, 518.0f}}) {
+        SCOPED_TRACE(c.dragTo);
+        story_->setStoryState(kPlay);
+        story_->setControlPosition(story_->getControlClosedPosition());
+        story_->openControlPanel(0, false);
+        story_->setStoryState(8);
+        Gesture& gesture = story_->gesture();
+        gesture.startX = 100;
+        gesture.startY = 1000;
+        gesture.onTouchMove(100, 1000 - (1140 - c.dragTo));
+        story_->onUpdate(kFrame);
+        std::array<float, 2> position{};
+        ASSERT_TRUE(story_->getControlPosition(position));
+        EXPECT_FLOAT_EQ(position[1], static_cast<float>(c.dragTo));
+        gesture.cancel();
+        EXPECT_GT(runUntilStateChanges(60), 1) << "it eases, not jumps";
+        EXPECT_EQ(story_->storyState(), c.endState);
+        ASSERT_TRUE(story_->getControlPosition(position));
+        EXPECT_FLOAT_EQ(position[1], c.endY);
+    }
+}
+
+TEST_F(StoryUpdate, PanelWithoutTimesOrRootNode)
+{
+    // Without usable times the panel is open (or closed) at once.
+    story_->setTimelineTimes(0.0f, -1.0f);
+    story_->setControlPosition(story_->getControlClosedPosition());
+    story_->openControlPanel(2, false);
+    story_->setStoryState(8);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), 7);
+    EXPECT_TRUE(story_->menuControl().entered);
+    story_->openControlPanel(3, true);
+    story_->setStoryState(8);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), kPlay);
+
+    // A panel without its root node logs and leaves the position alone.
+    dravel::test::CapturingSink sink;
+    story_->menuControl().rootFound = false;
+    std::array<float, 2> position{-7.0f, -7.0f};
+    EXPECT_FALSE(story_->getControlPosition(position));
+    story_->setControlPosition({1.0f, 2.0f});
+    EXPECT_EQ(position[1], -7.0f);
+    EXPECT_TRUE(sink.contains("control menu_root not found!"));
+}
+
+// A story sound standing for one of the media library's: it carries a
+// media object the hand-over passes on (never played here).
+class MediaBackedSound final : public krkrz::KagSound::StorySound {
+public:
+    explicit MediaBackedSound(std::shared_ptr<tvn::sound::SoundObject> object) : object_(std::move(object)) {}
+    bool hasResource() const override { return true; }
+    bool isActive() const override { return true; }
+    bool isReady() const override { return true; }
+    bool isPlaying() const override { return true; }
+    void play(std::uint32_t) override {}
+    void setVolume(float, float) override {}
+    void stop(float) override {}
+    void stopImmediately() override {}
+    void suspend(bool) override {}
+    void resume(bool) override {}
+    std::shared_ptr<tvn::sound::SoundObject> soundObject() const override { return object_; }
+
+private:
+    std::shared_ptr<tvn::sound::SoundObject> object_;
+};
+
+TEST_F(StoryUpdate, EndingHandsOverBgm60)
+{
+    struct Case {
+        std::int32_t kind;
+        bool found;
+    };
+    // Only "bgm60.fcd" plays: kinds 2 and 3 find it, kind 1 looks for "bgm46.fcd".
+    const auto song = std::make_shared<tvn::sound::SoundObject>(
+        std::weak_ptr<tvn::sound::Mixer>(), tvn::sound::SoundResourceId{"bgm60.fcd"},
+        std::vector<std::shared_ptr<tvn::sound::ISoundResourceProvider>>{}, 4, 1);
+    for (const Case& c : {Case{2, true}, Case{3, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.kind);
+        setScenario();
+        krkrz::KagSound::bgmMap()["bgm60.fcd"].sound = std::make_shared<MediaBackedSound>(song);
+        rootvalues::endingRequest() = 1;
+        rootvalues::endingKind() = c.kind;
+        frame_.fadeLocked_ = false;
+        story_ = std::make_unique<SubFrameStory>();
+        story_->setStoryState(kPlay);
+        vfx::VfxManager::instance()->fadeToBlack(1.0f);
+
+        frame_.setHandoverSound(nullptr);
+        EXPECT_EQ(story_->onUpdate(kFrame), 0);
+        EXPECT_EQ(frame_.handoverSound_ == song, c.found);
+        EXPECT_TRUE(frame_.fadeLocked_);
+        EXPECT_EQ(story_->endingStep(), 1);
+        EXPECT_EQ(story_->onUpdate(kFrame), 0);
+        EXPECT_EQ(story_->endingStep(), 1) << "waits for the running fade";
+        finishFade();
+        EXPECT_EQ(story_->onUpdate(kFrame), 0);
+        EXPECT_EQ(story_->onUpdate(kFrame), 1);
+        EXPECT_EQ(story_->endingStep(), 0);
+        krkrz::KagSound::clearAll();
+    }
+    rootvalues::endingRequest() = 0;
+    frame_.fadeLocked_ = false;
+}
+
+TEST_F(StoryUpdate, RecorderAndBotEndTheStory)
+{
+    using debug::TimelineRecorder;
+    // The recorder's quit asks the main frame to quit and stays; its leave
+    // leaves at once.
+    TimelineRecorder::storyRequests().quit = true;
+    EXPECT_EQ(story_->onUpdate(kFrame), 0);
+    EXPECT_TRUE(frame_.quitRequested());
+    TimelineRecorder::storyRequests() = {};
+    TimelineRecorder::storyRequests().leave = true;
+    EXPECT_EQ(story_->onUpdate(kFrame), 1);
+    TimelineRecorder::storyRequests() = {};
+
+    // While it records, its show request hides a playing window and its hide
+    // request shows a hidden one.
+    TimelineRecorder::jobs().recording = true;
+    story_->setStoryState(kPlay);
+    TimelineRecorder::storyRequests().showWindow = true;
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), 15);
+    EXPECT_EQ(rootvalues::messageWindowVisible(), 0);
+    TimelineRecorder::storyRequests() = {};
+    TimelineRecorder::storyRequests().hideWindow = true;
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), kPlay);
+    EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
+    TimelineRecorder::storyRequests() = {};
+    TimelineRecorder::jobs() = {};
+
+    // A bot whose run ends after this story leaves it from play.
+    debug::DebugStoryBot::setActive(true);
+    debug::DebugStoryBot::setContinueAfterStory(false);
+    EXPECT_EQ(story_->onUpdate(kFrame), 1);
+    debug::DebugStoryBot::reset();
+}
+
+TEST_F(StoryUpdate, BottomHoverHidesTheWindowAndATapShowsIt)
+{
+    setScenario();
+    menu::SelectDescription choice;
+    choice.count = 2;
+    const std::int32_t select = menu::MenuApi::openSelect(choice);
+    story_->setStoryState(kPlay);
+    story_->menuStory().setOpen(true);
+    story_->menuStory().hover[0] = true;
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), 15);
+    EXPECT_EQ(rootvalues::messageWindowVisible(), 0);
+    EXPECT_FALSE(menu::MenuApi::findObject(select)->layoutVisible);
+    EXPECT_FALSE(menu::MenuApi::selectsEnabled());
+
+    // Hidden, the scenario keeps running while the pointer stays there.
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), 15);
+
+    story_->gesture().tap = true;
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), kPlay);
+    EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
+    EXPECT_TRUE(menu::MenuApi::findObject(select)->layoutVisible);
+    EXPECT_TRUE(menu::MenuApi::selectsEnabled());
+    EXPECT_FALSE(story_->menuStory().hover[0]) << "showing clears the hover bytes";
+}
+
+TEST_F(StoryUpdate, PanelDayJumpClosesThePanelOnceTheJumpIsDone)
+{
+    dravel::test::ScopedLogThreshold debugLog(orlet::OlLogLevel::Debug);
+    dravel::test::CapturingSink sink;
+    story_->setStoryState(7);
+    story_->menuControl().state = 5;
+    story_->menuControl().entered = true;
+    story_->onUpdate(kFrame);
+    EXPECT_TRUE(sink.contains("Backlog(0) log clear."));
+    EXPECT_TRUE(story_->flowJumpPending());
+    EXPECT_EQ(story_->slideMode(), 3);
+    EXPECT_FALSE(story_->menuControl().entered);
+    EXPECT_EQ(rootvalues::loadedGame(), 1);
+    EXPECT_EQ(rootvalues::countAsPlayed(), 1);
+    EXPECT_EQ(story_->storyState(), 7);
+
+    // No jump is pending (the empty timeline names no day): the panel leaves.
+    story_->onUpdate(kFrame);
+    EXPECT_FALSE(story_->flowJumpPending());
+    EXPECT_EQ(story_->menuControl().state, 3);
+    EXPECT_EQ(story_->storyState(), 8);
+}
+
+TEST_F(StoryUpdate, ResidentSoundsInOrder)
+{
+    const auto& names = residentSoundNames();
+    EXPECT_EQ(names.front(), "se083.fcd");
+    EXPECT_EQ(names[44], "se127.fcd");
+    EXPECT_EQ(names[45], "se131.fcd");
+    EXPECT_EQ(names[127], "se417.fcd");
+    EXPECT_EQ(names.back(), "se431.fcd");
+}
+
+} // namespace
+} // namespace mirel::app::frame::story

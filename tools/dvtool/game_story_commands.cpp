@@ -15,6 +15,7 @@
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
 #include "GuiManagerScope.h"
+#include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/SceneFlowData.h"
@@ -36,22 +37,8 @@ constexpr float kStoryFrameTime = 1.0f / 60.0f;
 // A start or teardown that has not finished within this many calls never will.
 constexpr int kMaxStoryStepCalls = 10000;
 constexpr int kMaxStoryUpdates = 600;
-constexpr auto kStoryLoaderTimeout = std::chrono::seconds(30);
 // The resource root's GUI folder below the data directory.
 constexpr const char* kStoryGuiRoot = "data/root/data/tolvan/release/root/resident/gui";
-
-template <class Step>
-bool waitForStoryLoader(Step step)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kStoryLoaderTimeout;
-    while (!step()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // Calls a resumable step (with the loader's per-frame step between calls)
 // until it answers non-zero; false when it never does.
@@ -141,11 +128,11 @@ int game::story(const Arguments& args)
     auto loader = std::make_shared<Loader>();
     Loader::setInstance(loader);
     int result = kExitOk;
-    if (!waitForStoryLoader([&loader] { return loader->startWorker(); })) {
+    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
         result = failure("the loader's worker did not start");
     } else {
         result = playStory(dataDirectory.string(), slot, kind, *loader);
-        if (!waitForStoryLoader([&loader] { return loader->stopWorker(); })) {
+        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
             result = failure("the loader's worker did not stop");
         }
     }

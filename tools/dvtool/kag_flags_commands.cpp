@@ -17,16 +17,15 @@
 // for the companions by number 0 to 9; masks in hexadecimal ("0" for none).
 #include "kag_flags_commands.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
+#include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -50,7 +49,6 @@ using mirel::app::loader::Loader;
 
 constexpr std::int32_t kFrames = 60;
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr auto kLoaderTimeout = std::chrono::seconds(30);
 constexpr std::int32_t kNoJump = -1;
 
 struct FlagsOptions {
@@ -75,19 +73,6 @@ bool readFlagsOptions(const Arguments& args, FlagsOptions& options)
         return false;
     }
     options.script = args[at];
-    return true;
-}
-
-template <class Step>
-bool waitUntilDone(Step step)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kLoaderTimeout;
-    while (!step()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     return true;
 }
 
@@ -145,7 +130,7 @@ int playAndJump(const FlagsOptions& options, Loader& loader, const mirel::app::f
     krkrz::Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;
     for (std::int32_t count = 0; count < kFrames && result == kExitOk; ++count) {
-        if (!waitUntilDone([&loader] { return !loader.hasPendingWork(); })) {
+        if (!dvtool::waitForLoader([&loader] { return !loader.hasPendingWork(); })) {
             result = failure("the loader did not finish its work within 30 s");
             break;
         }
@@ -196,11 +181,11 @@ std::optional<int> runKagFlagsCommand(const Arguments& args)
     auto loader = std::make_shared<mirel::app::loader::Loader>();
     mirel::app::loader::Loader::setInstance(loader);
     int result = kExitOk;
-    if (!flagscommand::waitUntilDone([&loader] { return loader->startWorker(); })) {
+    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
         result = failure("the loader's worker did not start");
     } else {
         result = flagscommand::playAndJump(options, *loader, frame);
-        if (!flagscommand::waitUntilDone([&loader] { return loader->stopWorker(); })) {
+        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
             result = failure("the loader's worker did not stop");
         }
     }

@@ -15,15 +15,14 @@
 
 #include <jansson.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
+#include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGParser.h"
@@ -45,7 +44,6 @@ using mirel::app::loader::Loader;
 constexpr std::int32_t kPositionMaxLine = 1000000;
 constexpr std::int32_t kPositionFrames = 600;
 constexpr float kPositionFrameTime = 1.0f / 60.0f;
-constexpr auto kPositionLoaderTimeout = std::chrono::seconds(30);
 
 int runPositionDocument(const Arguments& args)
 {
@@ -96,19 +94,6 @@ int runPositionLabel(const Arguments& args)
     return kExitOk;
 }
 
-template <class Step>
-bool waitForPositionLoader(Step step)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kPositionLoaderTimeout;
-    while (!step()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // The story frame's start from a loaded save: the position restored, then
 // one update a frame until the jump has landed.
 int restorePositionAndPlay(const std::string& text, Loader& loader)
@@ -131,7 +116,7 @@ int restorePositionAndPlay(const std::string& text, Loader& loader)
     };
     int result = kExitOk;
     for (std::int32_t frame = 0; frame < kPositionFrames && Kag::jumpRequest() != nullptr; ++frame) {
-        if (!waitForPositionLoader([&loader] { return !loader.hasPendingWork(); })) {
+        if (!dvtool::waitForLoader([&loader] { return !loader.hasPendingWork(); })) {
             result = failure("the loader did not finish its work within 30 s");
             break;
         }
@@ -166,11 +151,11 @@ int runPositionLoad(const Arguments& args)
     auto loader = std::make_shared<Loader>();
     Loader::setInstance(loader);
     int result = kExitOk;
-    if (!waitForPositionLoader([&loader] { return loader->startWorker(); })) {
+    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
         result = failure("the loader's worker did not start");
     } else {
         result = restorePositionAndPlay(options[next], *loader);
-        if (!waitForPositionLoader([&loader] { return loader->stopWorker(); })) {
+        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
             result = failure("the loader's worker did not stop");
         }
     }

@@ -33,7 +33,6 @@
 // loader has no work left, so a run gives the same lines on any machine.
 #include "kag_run_commands.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -41,11 +40,11 @@
 #include <optional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
+#include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "kag_run_layer_trace.h"
 #include "kag_run_save_trace.h"
@@ -77,7 +76,6 @@ namespace KagSound = mirel::app::krkrz::KagSound;
 constexpr std::int32_t kRunDefaultFrames = 600;
 constexpr float kRunDefaultFrameTime = 1.0f / 60.0f;
 constexpr std::int32_t kRunMaxFrames = 1000000;
-constexpr auto kRunLoaderTimeout = std::chrono::seconds(30);
 
 enum class RunOutput { None, Trace, Attributes };
 
@@ -175,20 +173,6 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         return false;
     }
     options.script = args[at];
-    return true;
-}
-
-// Waits for a resumable step; false on time-out.
-template <class Step>
-bool waitUntilDone(Step step)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kRunLoaderTimeout;
-    while (!step()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     return true;
 }
 
@@ -370,7 +354,7 @@ int playScript(RunOptions& options, Loader& loader)
     Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;
     for (std::int32_t frame = 0; frame < options.frames; ++frame) {
-        if (!waitUntilDone([&loader] { return !loader.hasPendingWork(); })) {
+        if (!dvtool::waitForLoader([&loader] { return !loader.hasPendingWork(); })) {
             result = failure("the loader did not finish its work within 30 s");
             break;
         }
@@ -411,11 +395,11 @@ int runKagRun(RunOptions& options)
     auto loader = std::make_shared<Loader>();
     Loader::setInstance(loader);
     int result = kExitOk;
-    if (!waitUntilDone([&loader] { return loader->startWorker(); })) {
+    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
         result = failure("the loader's worker did not start");
     } else {
         result = playScript(options, *loader);
-        if (!waitUntilDone([&loader] { return loader->stopWorker(); })) {
+        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
             result = failure("the loader's worker did not stop");
         }
     }

@@ -25,7 +25,6 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,12 +32,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "DataFolderOptions.h"
 #include "GameDataRootsScope.h"
+#include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
@@ -69,7 +68,6 @@ constexpr std::int32_t kShotMaxFadeMs = 600000;
 // Frames drawn after the last fade picture: the crossfade ends in the
 // first, the retired picture leaves the layer set in its draw.
 constexpr std::int32_t kShotFramesAfterFade = 2;
-constexpr auto kShotLoaderTimeout = std::chrono::seconds(30);
 
 struct ShotPixel {
     std::int32_t x = 0;
@@ -209,19 +207,6 @@ std::int64_t countShotMismatches(const ShotImage& actual, const ShotImage& golde
     return mismatches;
 }
 
-template <class Step>
-bool waitForShot(Step step)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kShotLoaderTimeout;
-    while (!step()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // The text target drawn over the game target as the frames show them, read
 // back top row first.
 ShotImage readShotStage()
@@ -279,7 +264,7 @@ bool shootFade(const ShotOptions& options, Loader& loader, std::int32_t start)
     namespace Kag = krkrz::Kag;
     for (const std::int32_t time : options.fadeTimes) {
         while (Kag::now() - start < time) {
-            if (!waitForShot([&loader] { return !loader.hasPendingWork(); })) {
+            if (!dvtool::waitForLoader([&loader] { return !loader.hasPendingWork(); })) {
                 return false;
             }
             const std::int32_t left = time - (Kag::now() - start);
@@ -306,7 +291,7 @@ int playShotFrames(const ShotOptions& options, Loader& loader)
     std::int32_t target = options.frames;
     bool fadePending = !options.fadeTimes.empty();
     while (drawn < target) {
-        if (!waitForShot([&loader] { return !loader.hasPendingWork(); })) {
+        if (!dvtool::waitForLoader([&loader] { return !loader.hasPendingWork(); })) {
             return failure("the loader did not finish its work within 30 s");
         }
         loader.update(kShotFrameTime);
@@ -427,11 +412,11 @@ int runKagShot(const ShotOptions& options)
     auto loader = std::make_shared<Loader>();
     Loader::setInstance(loader);
     int result = kExitOk;
-    if (!waitForShot([&loader] { return loader->startWorker(); })) {
+    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
         result = failure("the loader's worker did not start");
     } else {
         result = shootWithWindow(options, *loader);
-        if (!waitForShot([&loader] { return loader->stopWorker(); })) {
+        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
             result = failure("the loader's worker did not stop");
         }
     }

@@ -104,6 +104,7 @@ public:
     void runMainLoopTasks() override;
     void recordDrawTime(float seconds) override { drawTime_ = seconds; }
     bool isPadInputBlocked() override;
+    void setCursorHideDelay(float seconds) override { cursorHideDelay_ = seconds; }
     bool debugKeysEnabled() const override { return debugMode_; }
     InputListenerMaps& inputListeners() override { return inputListeners_; }
     UpdateListeners& updateListeners() override { return updateListeners_; }

@@ -172,6 +172,26 @@ TEST_F(WindowEntry, PointerInputStampsActivityButKeysAndStillCursorsDoNot)
     EXPECT_TRUE(stamped([&] { frame_->onCursorPos(11, 10); }));
 }
 
+// The cursor hides once the mouse has been still longer than the delay the
+// game set; without a delay it stays.
+TEST_F(WindowEntry, StillCursorHidesAfterTheGamesDelay)
+{
+    frame_->cursorInWindow_ = true;
+    const fw::platform::NullHost& host = test::hostOf(*frame_);
+    frame_->onCursorPos(10, 10);
+    frame_->updateCursorVisibility(10.0f);
+    EXPECT_TRUE(host.cursorVisible()) << "no delay set";
+    frame_->setCursorHideDelay(5.0f);
+    frame_->onCursorPos(12, 10);
+    frame_->updateCursorVisibility(4.0f);
+    EXPECT_TRUE(host.cursorVisible());
+    frame_->updateCursorVisibility(1.5f);
+    EXPECT_FALSE(host.cursorVisible());
+    frame_->onCursorPos(14, 10);
+    frame_->updateCursorVisibility(0.1f);
+    EXPECT_TRUE(host.cursorVisible()) << "moving shows it again";
+}
+
 TEST_F(WindowEntry, PassingEventsReachTheQueueAndTheDevices)
 {
     frame_->onCursorPos(100, 100);

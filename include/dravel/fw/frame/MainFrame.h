@@ -56,6 +56,9 @@ public:
     // Whether pad input is held back now (the same block rule as pointer and
     // keys, which a pause also keeps up).
     virtual bool isPadInputBlocked() = 0;
+    // The mouse cursor hides once the mouse has been still this many real
+    // seconds; 0 keeps it shown. The game's screens set it by input device.
+    virtual void setCursorHideDelay(float seconds) = 0;
     // The window's own debug keys (aspect cycle) follow the frame's debug mode.
     virtual bool debugKeysEnabled() const = 0;
 

@@ -41,6 +41,7 @@ public:
     }
     void recordDrawTime(float) override {}
     bool isPadInputBlocked() override { return false; }
+    void setCursorHideDelay(float) override {}
     bool debugKeysEnabled() const override { return false; }
     void setCommandLine(int, char**) override {}
     const char* versionText() const override { return ""; }

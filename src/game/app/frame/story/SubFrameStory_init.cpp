@@ -39,6 +39,8 @@ constexpr double kMilliseconds = 1000.0;
 constexpr std::int32_t kResidentListCount = 3;
 constexpr const char* kResidentListHint = "framecache";
 constexpr std::int32_t kResidentListFlags = 33;
+// The story starts as if the mouse were in use: its cursor hides after 5 s.
+constexpr float kMouseCursorHideSeconds = 5.0f;
 
 void intTunable(const char* label, std::int32_t& value)
 {
@@ -350,8 +352,9 @@ void SubFrameStory::finishInit()
         database->checkRemovedPatchVersionCheckerRestriction();
     }
     storyframe::changeView(storyframe::flowTrackerInSelect() ? "select" : "story");
-    // Stand-in: the engine main frame's mouse-cursor hide delay (5.0 s here)
-    // plugs in here; the engine frame does not offer it yet.
+    if (dravel::fw::frame::MainFrame* engine = dravel::fw::frame::mainFrameInstance()) {
+        engine->setCursorHideDelay(kMouseCursorHideSeconds);
+    }
     if (!debug::TimelineRecorder::jobs().recording) {
         if (const std::optional<bool> show = debug::dispKsName()) {
             showScenarioName_ = *show;

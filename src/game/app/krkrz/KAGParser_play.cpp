@@ -114,8 +114,11 @@ void KagScenario::load(const char* name, std::int32_t startLine)
 bool KagScenario::poll()
 {
     if (loadid_ == 0) {
-        // Loaded (a loose file loads at once): a deferred save may go now.
-        Kag::raiseSaveAfterLoad();
+        // Loaded (a loose file loads at once): a deferred save may go now,
+        // but not for a file whose load was refused.
+        if (!ksname_.empty() && track() != nullptr) {
+            Kag::raiseSaveAfterLoad();
+        }
         return false;
     }
     const std::shared_ptr<loader::Loader> loader = loader::Loader::getInstance();

@@ -4,6 +4,7 @@
 // handlers that take back the play's state; the other three are plain tags
 // that jumps do not visit.
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -194,7 +195,12 @@ int KagScenario::tag_openflowchart(KagExecContext*, ScenarioData* data, int)
     if (text == nullptr || root == nullptr) {
         return 1;
     }
-    const std::int32_t node = readDecimal(text);
+    // Only a whole decimal number names a node: "abc" or "" must not open
+    // node 0.
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    const bool whole = end != text && *end == '\0';
+    const std::int32_t node = whole && parsed >= 0 && parsed <= INT32_MAX ? static_cast<std::int32_t>(parsed) : -1;
     if (!isFlowNodeNumber(node)) {
         // Past node 1023 the flag would land beyond the 32 flow words.
         kagLogV(itemflags::kWarn, __FILE__, __LINE__,

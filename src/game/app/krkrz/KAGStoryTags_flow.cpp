@@ -140,11 +140,12 @@ int KagScenario::tag_return(KagExecContext* context, ScenarioData*, int)
     KAGFlowTracker* tracker = Kag::flowTracker();
     StoryFrameState& frame = StoryFrameState::instance();
     const bool autosaveAllowed = frame.saveBlockMask == 0 && (tracker == nullptr || !tracker->isRouteEnd());
+    // The wait mark stays until the file has ended, so a return called again
+    // (while a recording holds the end) saves once.
     if (autosaveAllowed && Kag::returnSaveWaiting()) {
         if (Kag::isAutoSaveRequested()) {
             return 0;
         }
-        Kag::setReturnSaveWaiting(false);
     } else if (autosaveAllowed) {
         const AutosaveTiming timing = chooseAutosaveTiming(tracker);
         if (timing != AutosaveTiming::none && !isFastOrRewind()) {
@@ -161,6 +162,7 @@ int KagScenario::tag_return(KagExecContext* context, ScenarioData*, int)
                 return 0;
             }
             Kag::requestSaveAfterLoad();
+            Kag::setReturnSaveWaiting(true);
         }
     }
     if (locatesRunningScenario(tracker)) {
@@ -169,7 +171,11 @@ int KagScenario::tag_return(KagExecContext* context, ScenarioData*, int)
         frame.continueLine = span != nullptr ? span->line() : -1;
     }
     const std::int32_t ended = Kag::onScenarioEnd();
-    return ended <= 0 ? 0 : ended;
+    if (ended <= 0) {
+        return 0;
+    }
+    Kag::setReturnSaveWaiting(false);
+    return ended;
 }
 
 int KagScenario::tag_jump(KagExecContext*, ScenarioData* data, int)

@@ -109,6 +109,8 @@ std::int32_t LoadScenario(const std::string& name, const ScenarioSpan* returnSpa
     kagLogV(100, kLogSource, __LINE__, "LoadScenario(%s) start", name.c_str());
     const std::shared_ptr<KagScenario> current = runningScenario();
     if (current == nullptr || current->ksname() != name) {
+        // A return's autosave wait belongs to the file it ended.
+        setReturnSaveWaiting(false);
         // A return point needs a file to return to.
         if (returnSpan != nullptr && current != nullptr) {
             returnPoints().push_back({current, current->ksname(), returnSpan->line()});

@@ -102,6 +102,7 @@ std::int32_t initialize()
     // Every system mode switch starts off with a new play.
     KagSound::setBgmNonStopMode(false);
     module.textureMag = 0;
+    StoryFrameState::instance().saveBlockMask &= ~StoryFrameState::kDemoMode;
 
     if (module.renderer == nullptr) {
         KAGConfig::load();

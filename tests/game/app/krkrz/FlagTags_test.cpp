@@ -371,6 +371,8 @@ TEST_F(FlagTags, RefusedValuesWarnAndChangeNothing)
         {"useWeapon", {{"name", "Lance"}}, "Lance", nullptr},
         {"openflowchart", {{"no", "1024"}}, "1024", nullptr},
         {"openflowchart", {{"no", "-1"}}, "-1", nullptr},
+        {"openflowchart", {{"no", "abc"}}, "abc", nullptr},
+        {"openflowchart", {{"no", "0x21"}}, "0x21", nullptr},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(std::string(item.tag) + " " + item.value);

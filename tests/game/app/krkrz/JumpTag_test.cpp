@@ -15,18 +15,20 @@ using mirel::app::krkrz::KAGAttributeMap;
 
 class JumpTag : public FlowTagFixture {};
 
-// Lines: 0 *start, 1 *Target, 2 @jump (the caller's place), 3 *target.
+// Lines: 0 a command (where the play stands; no label, so a miss that fell
+// back to a label would show), 1 *start, 2 *Target, 3 @jump (the caller's
+// place), 4 *target.
 TEST_F(JumpTag, StarStrippedCaseKept)
 {
-    folder_.write("jump.ks", "*start\n*Target\n@wait time=1\n*target\n*end\n");
+    folder_.write("jump.ks", "@wait time=1\n*start\n*Target\n@wait time=1\n*target\n*end\n");
     constexpr std::int32_t kUnchanged = 0;
     const struct Case {
         KAGAttributeMap attributes;
         std::int32_t line;
     } cases[] = {
-        {{{"target", "*target"}}, 3},
-        {{{"target", "target"}}, 3},
-        {{{"target", "Target"}}, 1},
+        {{{"target", "*target"}}, 4},
+        {{{"target", "target"}}, 4},
+        {{{"target", "Target"}}, 2},
         {{{"target", "TARGET"}}, kUnchanged},
         // Only one '*' is dropped.
         {{{"target", "**target"}}, kUnchanged},
@@ -39,7 +41,7 @@ TEST_F(JumpTag, StarStrippedCaseKept)
         const std::shared_ptr<Scenario> scenario = start("jump.ks");
         ASSERT_NE(scenario->currentSpan(), nullptr);
         ASSERT_EQ(scenario->currentSpan()->line(), kUnchanged);
-        EXPECT_EQ(runTag(*scenario, "jump", c.attributes, 2), 1);
+        EXPECT_EQ(runTag(*scenario, "jump", c.attributes, 3), 1);
         EXPECT_EQ(scenario->currentSpan()->line(), c.line)
             << (c.attributes.empty() ? "<none>" : c.attributes.rbegin()->second);
         EXPECT_EQ(current(), "jump.ks");

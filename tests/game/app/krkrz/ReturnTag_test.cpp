@@ -65,7 +65,7 @@ protected:
         tracker.storeFcf("callee.fcf", readFixture("kag/flow/callee.fcf"));
         tracker.storeFcf("day.fcf", kDayFcf);
         tracker.storeFcf("end.fcf", kEndFcf);
-        for (const char* name : {"callee-01.ks", "day-01.ks", "end-01.ks"}) {
+        for (const char* name : {"callee-01.ks", "day-01.ks", "end-01.ks", "プロローグ2日目.ks"}) {
             folder_.write(name, "*end\n@return\n");
         }
         product_.autosave.enableautosaveall = true;
@@ -122,6 +122,8 @@ TEST_F(ReturnTag, SceneBeforeDaily)
         // The daily save only where a day ends.
         {"day-01.ks", kDaily, 2, false, true, false, true},
         {"callee-01.ks", kDaily, 2, false, false, false, false},
+        // Every prologue file ends a day.
+        {"プロローグ2日目.ks", kDaily, 2, false, true, false, true},
         {"callee-01.ks", 0, 2, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -156,6 +158,7 @@ TEST_F(ReturnTag, RewindMakesNoAutosave)
         StoryPlayController::instance()->setMode(mode);
         const std::shared_ptr<Scenario> called = startCalled("callee-01.ks");
         EXPECT_EQ(runTag(*called, "return", {}, kReturnLine), 2);
+        EXPECT_FALSE(Kag::returnSaveWaiting()) << "the ended file leaves no wait behind";
         EXPECT_FALSE(log_.contains("autosave triggerd"));
         EXPECT_FALSE(Kag::isAutoSaveRequested());
         EXPECT_FALSE(Kag::saveAfterLoad());

@@ -381,9 +381,9 @@ void runStoryFlagTags(const std::string& value)
     // The tags read their values up to a NUL byte.
     const std::string word = value.substr(0, value.find('\0'));
     check(root.context.route == 0 || krkrz::routeOfHeroineName(word) == root.context.route);
-    const std::int32_t node = krkrz::readDecimal(value.c_str());
+    const std::int32_t node = krkrz::flowNodeNumber(word.c_str());
     for (std::size_t index = 0; index < root.system.flowopen.size(); ++index) {
-        const bool named = krkrz::isFlowNodeNumber(node) && static_cast<std::size_t>(node) / 32 == index;
+        const bool named = node >= 0 && static_cast<std::size_t>(node) / 32 == index;
         check(root.system.flowopen[index] == (named ? std::uint64_t{1} << (node % 32) : 0));
     }
     zym::GameDataRoot::setInstance(nullptr);

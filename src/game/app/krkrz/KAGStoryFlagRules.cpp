@@ -1,5 +1,6 @@
 #include "game/app/krkrz/KAGStoryFlagRules.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,14 @@ std::int32_t routeOfHeroineName(std::string_view name)
     return -1;
 }
 
-bool isFlowNodeNumber(std::int32_t number)
+std::int32_t flowNodeNumber(const char* text)
 {
-    return number >= 0 && static_cast<std::size_t>(number) < gamedata::zym::GameDataSystem::kFlowFlags;
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    const bool whole = end != text && *end == '\0';
+    return whole && number >= 0 && static_cast<unsigned long>(number) < gamedata::zym::GameDataSystem::kFlowFlags
+               ? static_cast<std::int32_t>(number)
+               : -1;
 }
 
 void postStoryFlagNotice(const char* key)

@@ -20,8 +20,9 @@ std::int32_t configListPosition(const char* key, std::string_view name);
 // route as the scripts write it; -1 for any other text.
 std::int32_t routeOfHeroineName(std::string_view name);
 
-// Whether `number` names one of the flowchart's 1024 nodes (0 to 1023).
-bool isFlowNodeNumber(std::int32_t number);
+// The flowchart node (0 to 1023) that `text` names as a whole decimal
+// number; -1 for anything else ("", "abc", "0x21", "1024").
+std::int32_t flowNodeNumber(const char* text);
 
 // Queues the notice `key` on the game main frame's system notices, once
 // while it waits, for 3 s; nothing while the story plays as a replay or

@@ -4,7 +4,6 @@
 // handlers that take back the play's state; the other three are plain tags
 // that jumps do not visit.
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -195,13 +194,8 @@ int KagScenario::tag_openflowchart(KagExecContext*, ScenarioData* data, int)
     if (text == nullptr || root == nullptr) {
         return 1;
     }
-    // Only a whole decimal number names a node: "abc" or "" must not open
-    // node 0.
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    const bool whole = end != text && *end == '\0';
-    const std::int32_t node = whole && parsed >= 0 && parsed <= INT32_MAX ? static_cast<std::int32_t>(parsed) : -1;
-    if (!isFlowNodeNumber(node)) {
+    const std::int32_t node = flowNodeNumber(text);
+    if (node < 0) {
         // Past node 1023 the flag would land beyond the 32 flow words.
         kagLogV(itemflags::kWarn, __FILE__, __LINE__,
                 "warning: @%s no=%s is no flowchart node (0 to 1023); nothing changed", data->name.c_str(), text);

@@ -2,12 +2,13 @@
 # Usage: game_story.sh PYTHON MKGAMEDATA BIN BOOT_PROBE DVTOOL FIXTURES
 # BIN holds mkguiroot, mkepk and mkfileinfo.
 # 1. The player with the launch jump to the prologue's first day (route 3,
-#    day 1, index 1), closed once the story changed to the view "story" (the
-#    end of its start; drawing thousands of story frames under the
-#    sanitizers would cost half a minute): the story loaded "prologue-00.ks",
-#    then "プロローグ1日目.ks", before that view change, none of the start's
-#    "failed to load" errors (which make the first update log "load failed")
-#    and no "load failed" was logged, and the run ends with exit code 0.
+#    day 1, index 1), closed once the story's first update asked for its
+#    resident sound effects (after the "load failed" check of that update;
+#    drawing thousands of story frames under the sanitizers would cost half
+#    a minute): the story loaded "prologue-00.ks", then "プロローグ1日目.ks",
+#    before its view changed to "story", none of the start's "failed to
+#    load" errors and no "load failed" was logged, and the run ends with
+#    exit code 0.
 # 2. dvtool game story with the load request (-1, 2): "failed to load
 #    data(-1, 2)" then "load failed" in the log, "left at update 1"; a
 #    malformed request is a usage error.
@@ -31,7 +32,7 @@ first_line() { grep -nF -m1 "$2" "$1" | cut -d: -f1 || true; }
 
 # --- 1. the launch jump into the prologue ----------------------------------------
 status=0
-timeout 200 "$probe" --data "$data" --until 'log:Execute Service::changeView("story")' --close-after 120 \
+timeout 200 "$probe" --data "$data" --until 'log:load <se083> ext <fcd>' --close-after 120 \
   --set debug_launch_jump=true --set launch_jump_route=3 --set launch_jump_day=1 --set launch_jump_index=1 \
   --log-level debug >/dev/null 2>"$work/run.log" || status=$?
 expect "launch jump exit code" 0 "$status"

@@ -6,6 +6,7 @@
 // case sets one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -199,11 +200,16 @@ TEST_F(StoryUpdate, RequestsOpenMenusAndBacklog)
     ASSERT_FALSE(menu::SaveloadManager::listReady());
     EXPECT_EQ(runUntilStateChanges(30, 0.1f), -1) << "no list, no menu, however long";
 
-    // The close request leaves the menu back to play.
+    // The close request leaves the menu back to play, once the menu has
+    // closed.
     story_->setStoryState(4);
     story_->setMenuStep(0);
+    story_->menuStoryMain().setOpen(true);
     frame_.postRequest(5);
     story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->menuStep(), 3);
+    story_->onUpdate(kFrame);
+    EXPECT_EQ(story_->storyState(), 4) << "the menu is still open";
     EXPECT_EQ(story_->menuStep(), 3);
     story_->menuStoryMain().setOpen(false);
     story_->onUpdate(kFrame);
@@ -332,8 +338,8 @@ TEST_F(StoryUpdate, PanelSnapsAtMidpoint)
         std::int32_t endState;
         float endY;
     };
-    // Released below the midpoint it closes; above it, it opens.
-    for (const Case& c : {Case{830, kPlay, 1140.0f}, Case{828, 7, 518.0f}}) {
+    // Released at or below the midpoint it closes; above it, it opens.
+    for (const Case& c : {Case{830, kPlay, 1140.0f}, Case{829, kPlay, 1140.0f}, Case{828, 7, 518.0f}}) {
         SCOPED_TRACE(c.dragTo);
         story_->setStoryState(kPlay);
         story_->setControlPosition(story_->getControlClosedPosition());
@@ -348,6 +354,14 @@ TEST_F(StoryUpdate, PanelSnapsAtMidpoint)
         ASSERT_TRUE(story_->getControlPosition(position));
         EXPECT_FLOAT_EQ(position[1], static_cast<float>(c.dragTo));
         gesture.cancel();
+        // The easing starts where the finger left it: the first frame that
+        // moves the panel puts it between the release and the end.
+        for (int frame = 0; frame < 3 && position[1] == static_cast<float>(c.dragTo); ++frame) {
+            story_->onUpdate(kFrame);
+            ASSERT_TRUE(story_->getControlPosition(position));
+        }
+        EXPECT_GT(position[1], std::min(static_cast<float>(c.dragTo), c.endY));
+        EXPECT_LT(position[1], std::max(static_cast<float>(c.dragTo), c.endY));
         EXPECT_GT(runUntilStateChanges(60), 1) << "it eases, not jumps";
         EXPECT_EQ(story_->storyState(), c.endState);
         ASSERT_TRUE(story_->getControlPosition(position));
@@ -373,10 +387,12 @@ TEST_F(StoryUpdate, PanelWithoutTimesOrRootNode)
     // A panel without its root node logs and leaves the position alone.
     dravel::test::CapturingSink sink;
     story_->menuControl().rootFound = false;
+    const std::array<float, 2> placed = story_->menuControl().rootPosition;
     std::array<float, 2> position{-7.0f, -7.0f};
     EXPECT_FALSE(story_->getControlPosition(position));
-    story_->setControlPosition({1.0f, 2.0f});
     EXPECT_EQ(position[1], -7.0f);
+    story_->setControlPosition({1.0f, 2.0f});
+    EXPECT_EQ(story_->menuControl().rootPosition, placed);
     EXPECT_TRUE(sink.contains("control menu_root not found!"));
 }
 
@@ -407,14 +423,19 @@ TEST_F(StoryUpdate, EndingHandsOverBgm60)
         std::int32_t kind;
         bool found;
     };
-    // Only "bgm60.fcd" plays: kinds 2 and 3 find it, kind 1 looks for "bgm46.fcd".
-    const auto song = std::make_shared<tvn::sound::SoundObject>(
-        std::weak_ptr<tvn::sound::Mixer>(), tvn::sound::SoundResourceId{"bgm60.fcd"},
-        std::vector<std::shared_ptr<tvn::sound::ISoundResourceProvider>>{}, 4, 1);
+    // Both songs play: kinds 2 and 3 hand over "bgm60.fcd", kind 1 "bgm46.fcd".
+    const auto mediaSong = [](const char* name) {
+        return std::make_shared<tvn::sound::SoundObject>(
+            std::weak_ptr<tvn::sound::Mixer>(), tvn::sound::SoundResourceId{name},
+            std::vector<std::shared_ptr<tvn::sound::ISoundResourceProvider>>{}, 4, 1);
+    };
+    const auto song = mediaSong("bgm60.fcd");
+    const auto firstSong = mediaSong("bgm46.fcd");
     for (const Case& c : {Case{2, true}, Case{3, true}, Case{1, false}}) {
         SCOPED_TRACE(c.kind);
         setScenario();
         krkrz::KagSound::bgmMap()["bgm60.fcd"].sound = std::make_shared<MediaBackedSound>(song);
+        krkrz::KagSound::bgmMap()["bgm46.fcd"].sound = std::make_shared<MediaBackedSound>(firstSong);
         rootvalues::endingRequest() = 1;
         rootvalues::endingKind() = c.kind;
         frame_.fadeLocked_ = false;
@@ -424,7 +445,7 @@ TEST_F(StoryUpdate, EndingHandsOverBgm60)
 
         frame_.setHandoverSound(nullptr);
         EXPECT_EQ(story_->onUpdate(kFrame), 0);
-        EXPECT_EQ(frame_.handoverSound_ == song, c.found);
+        EXPECT_EQ(frame_.handoverSound_, c.found ? song : firstSong);
         EXPECT_TRUE(frame_.fadeLocked_);
         EXPECT_EQ(story_->endingStep(), 1);
         EXPECT_EQ(story_->onUpdate(kFrame), 0);

@@ -173,4 +173,9 @@ std::uint8_t& quickLoad()
     return playValues().quickLoad;
 }
 
+void resetPlayValues()
+{
+    playValues() = PlayValues();
+}
+
 } // namespace mirel::app::frame::story::rootvalues

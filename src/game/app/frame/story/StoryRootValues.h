@@ -70,5 +70,8 @@ std::uint8_t& inputBlock();
 std::uint8_t& pageSkip();
 // A quick load is under way.
 std::uint8_t& quickLoad();
+// All of the above back to 0: a story that ends leaves none of them to the
+// next.
+void resetPlayValues();
 
 } // namespace mirel::app::frame::story::rootvalues

@@ -127,7 +127,7 @@ void SubFrameStory::enterControlPanel()
     menuControl_.entered = true;
     changeView("play");
     mainFrame().setInputLocked(false);
-    if (keyMode() != input::GameKeyMap::kTimelineMenu) {
+    if (keyMode() != input::GameKeyMap::kMenu) {
         setTimelineKeyMode();
     }
 }

@@ -97,6 +97,7 @@ std::int32_t SubFrameStory::onTerminate()
     MainFrame& frame = mainFrame();
     frame.setInputLocked(false);
     rootvalues::flagsWord() = 0;
+    rootvalues::resetPlayValues();
     if (!frame.fadeLocked_) {
         if (vfx::VfxManager* fades = vfx::VfxManager::instance()) {
             fades->resetFade();

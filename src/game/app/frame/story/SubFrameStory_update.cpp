@@ -228,6 +228,9 @@ std::int32_t SubFrameStory::updateFadeIn(float dt)
 {
     MainFrame& frame = mainFrame();
     if (epilogueStarted_) {
+        // The epilogue fades in on its own, but the frame must not stay
+        // blanked under it.
+        frame.blankUntilReady_ = false;
         rootvalues::flagsWord() &= ~rootvalues::kStoryStartingFlag;
         return kStatePlay;
     }
@@ -244,13 +247,14 @@ std::int32_t SubFrameStory::updateFadeIn(float dt)
             return kStatePlay;
         }
     } else {
+        // The scenario runs while the fade-in holds, so the stage is ready
+        // (its resources synced) when the fade starts.
         const std::int32_t frames = loadRequested_ ? kFadeInFramesAfterLoad : kFadeInFrames;
-        if (stepCounter_ < frames || krkrz::KAGResource::isSyncPending()) {
-            return 0;
+        if (stepCounter_ >= frames && !krkrz::KAGResource::isSyncPending()) {
+            frame.blankUntilReady_ = false;
+            fadeFromBlack(kFadeInSeconds);
+            fadingIn_ = true;
         }
-        frame.blankUntilReady_ = false;
-        fadeFromBlack(kFadeInSeconds);
-        fadingIn_ = true;
     }
     if (krkrz::Kag::update(dt) != 0) {
         return kLeave;

@@ -105,9 +105,11 @@ public:
 
     // Layouts by name through the game main frame's GUI manager: ".xml" is
     // appended to a name without any '.', a layout the manager holds already
-    // is not loaded again, and a failed load is not listed. unloadMenus
-    // unloads the listed layouts last first and empties the list.
+    // is not loaded again, and a failed load is not listed. unloadMenu
+    // unloads one layout and drops it from the list; unloadMenus unloads the
+    // listed layouts last first and empties the list.
     void loadMenu(const char* name);
+    void unloadMenu(const char* name);
     void unloadMenus();
     // Each held, so an entry stays valid even when the manager dropped it.
     const std::vector<orlet::dw::OlRefPtr<tvn::gui::GuiMenu>>& loadedMenus() const { return loadedMenus_; }

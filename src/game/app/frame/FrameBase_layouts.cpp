@@ -2,6 +2,7 @@
 // unloads all of them when it ends. The layouts belong to the GUI manager;
 // the frame only lists what it loaded, in load order.
 #include <string>
+#include <vector>
 
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrame.h"
@@ -35,6 +36,17 @@ void FrameBase::loadMenu(const char* name)
     }
     if (tvn::gui::GuiMenu* menu = manager->loadMenu(file)) {
         loadedMenus_.emplace_back(menu);
+    }
+}
+
+void FrameBase::unloadMenu(const char* name)
+{
+    const orlet::OlQID id(name);
+    std::erase_if(loadedMenus_, [&id](const orlet::dw::OlRefPtr<tvn::gui::GuiMenu>& menu) {
+        return menu->getName() == id;
+    });
+    if (tvn::gui::GuiManager* manager = gameGuiManager()) {
+        manager->unloadMenu(id);
     }
 }
 

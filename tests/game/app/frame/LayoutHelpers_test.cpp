@@ -123,6 +123,20 @@ TEST(LayoutHelpers, UnloadLastFirst)
     frame.loadMenu("first");
     EXPECT_EQ(listed(frame), Names{"first"});
     frame.unloadMenus();
+
+    // One layout unloaded and reloaded (a language change) is listed once
+    // and unloaded once at the end.
+    for (const char* name : {"first", "second"}) {
+        frame.loadMenu(name);
+    }
+    frame.unloadMenu("first");
+    EXPECT_EQ(gui.manager->findMenu(orlet::OlQID("first")), nullptr);
+    EXPECT_EQ(listed(frame), Names{"second"});
+    frame.loadMenu("first");
+    EXPECT_EQ(listed(frame), (Names{"second", "first"}));
+    const std::size_t unloadsBefore = gui.requests("unloadMenu").size();
+    frame.unloadMenus();
+    EXPECT_EQ(gui.requests("unloadMenu").size(), unloadsBefore + 2);
 }
 
 TEST(LayoutHelpers, WithoutAManagerNothingLoadsAndTheListEmpties)

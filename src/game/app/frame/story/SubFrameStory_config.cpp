@@ -197,9 +197,7 @@ std::int32_t SubFrameStory::updateTextReload()
 void SubFrameStory::releaseReloadedLayout(menu::MenuBase& menu)
 {
     menu.releaseLayout();
-    if (tvn::gui::GuiManager* gui = mainFrame().guiManager_) {
-        gui->unloadMenu(orlet::OlQID(menu.layoutName().c_str()));
-    }
+    unloadMenu(menu.layoutName().c_str());
 }
 
 } // namespace mirel::app::frame::story

@@ -28,6 +28,8 @@
 // "stop bgm01.fcd 0", ...) among the other output, in call order.
 // --trace-saves turns the autosave moments on and prints the saves and the
 // resumes of calling files (kag_run_save_trace.h).
+// --answer N answers every select and dialog the story opens with N (0 to
+// 6; kag_run_answers.h).
 //
 // Loads finish between frames: before each update the tool waits until the
 // loader has no work left, so a run gives the same lines on any machine.
@@ -46,6 +48,7 @@
 #include "GameDataRootsScope.h"
 #include "LoaderWait.h"
 #include "NumberArgs.h"
+#include "kag_run_answers.h"
 #include "kag_run_layer_trace.h"
 #include "kag_run_save_trace.h"
 #include "kag_run_switches.h"
@@ -96,6 +99,8 @@ struct RunOptions {
     bool switches = false;
     // --trace-saves.
     bool traceSaves = false;
+    // --answer: the scripted answer of the story's selects and dialogs.
+    std::optional<std::int32_t> answer;
     std::string script;
 };
 
@@ -151,6 +156,10 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
             if (!parseInt32(value, 1, kRunMaxFrames, options.frames)) return false;
         } else if (option == "--trace-layer" || option == "--at") {
             if (!options.layerTrace.readOption(option, value)) return false;
+        } else if (option == "--answer") {
+            std::int32_t answer = 0;
+            if (!parseInt32(value, 0, 6, answer)) return false;
+            options.answer = answer;
         } else if (option == "--dt") {
             if (!parseFloat(value, options.frameTime) || !(options.frameTime > 0.0f && options.frameTime <= 10.0f)) {
                 return false;
@@ -359,6 +368,9 @@ int playScript(RunOptions& options, Loader& loader)
             break;
         }
         loader.update(options.frameTime);
+        if (options.answer.has_value()) {
+            ScriptedAnswers(*options.answer).beforeFrame();
+        }
         const std::int32_t before = Kag::now();
         const bool ended = Kag::update(options.frameTime) != 0;
         if (options.traceSaves) {

@@ -143,6 +143,11 @@ std::string getString(const char* section, const char* key)
     return textOrEmpty(jsonStringOrNull(memberOf(memberOf(loadedRoot(), section), key)));
 }
 
+std::string getRootString(const char* key)
+{
+    return textOrEmpty(jsonStringOrNull(memberOf(loadedRoot(), key)));
+}
+
 std::string getStringAt(const char* key, std::int32_t index)
 {
     return textOrEmpty(stringElement(loadedRoot(), key, index));

@@ -37,6 +37,8 @@ void release();
 
 std::string getString(const char* section, const char* key);
 std::string getStringAt(const char* key, std::int32_t index);
+// A string member of the file's root ("brummel_gate"); empty when absent.
+std::string getRootString(const char* key);
 // Never loads the file: empty while nothing is loaded.
 std::vector<std::string> getStringList(const char* key);
 // The strings of the array held by the first member of the object at

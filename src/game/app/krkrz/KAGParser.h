@@ -659,6 +659,38 @@ public:
     int revert_changePatronPelora(KagExecContext* context, ScenarioData* data, int elapsed);
     int revert_changeRiveziPatronZadizu(KagExecContext* context, ScenarioData* data, int elapsed);
 
+    // The bonus corner and its talk tags (KAGStoryTags_corner.cpp,
+    // KAGStoryTags_cornerEntrance.cpp, KAGStoryTags_talk.cpp):
+    // "approachBrummelCorner" inserts the offer, "_approach" asks, stamps
+    // and plays the entrance, "brummel_start"/"brummel_end" switch the
+    // window layout, the talk tags the window background per speaker and
+    // "brummelspecial" fades the corner out in one second.
+    int tag_approachBrummelCorner(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__approach(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_brummel_start(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_brummel_end(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_talkHestra(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_talkTovra(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_talkDaltu(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_talkPembry(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_talkYunn(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_talkSorvik(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_talkUnknown(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_brummelspecial(KagExecContext* context, ScenarioData* data, int elapsed);
+    // Window background `index`, then waits (uncharged) on the window image:
+    // 1 once it has loaded.
+    int showTalkWindow(KagExecContext* context, std::int32_t index);
+    // The continue question and the jump to the continue position: 1 when
+    // finished.
+    int askContinue();
+    // Bonus-corner steps.
+    static constexpr std::int32_t kCornerAsk = 0;
+    static constexpr std::int32_t kCornerAnswer = 1;
+    static constexpr std::int32_t kCornerContinue = 2;
+    static constexpr std::int32_t kCornerEnter = 10;
+    std::int32_t cornerStep() const { return cornerstep_; }
+    std::int32_t cornerDialog() const { return cornerdialog_; }
+
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
     // has one placeholder that logs its tag and reports completion.
@@ -769,6 +801,17 @@ private:
     std::int32_t moverWaitCount_ = -1;
     // The petal effect while it runs.
     std::shared_ptr<KagPetalPlugin> petalPlugin_;
+
+    // The bonus corner: its step, the open select or dialog (0 none, shared
+    // with the continue question), the first-visit flag, the layer a talk
+    // tag waits on, and whether "brummelspecial" has started its fade.
+    void enterCorner(KagExecContext* context, const ScenarioData& data, std::int32_t elapsed);
+    void moveToCornerReturn();
+    std::int32_t cornerstep_ = kCornerAsk;
+    std::int32_t cornerdialog_ = 0;
+    bool cornerfirstvisit_ = false;
+    std::shared_ptr<KAGLayer> talklayer_;
+    bool cornerfading_ = false;
 };
 
 } // namespace mirel::app::krkrz

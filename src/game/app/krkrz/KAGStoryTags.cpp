@@ -190,6 +190,20 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"selectroute", &KagScenario::tag_selectroute},
     {"displayedon", &KagScenario::tag_displayedon},
     {"openflowchart", &KagScenario::tag_openflowchart},
+    // The bonus corner and its talk tags (KAGStoryTags_corner.cpp,
+    // KAGStoryTags_talk.cpp).
+    {"approachBrummelCorner", &KagScenario::tag_approachBrummelCorner},
+    {"_approach", &KagScenario::tag__approach},
+    {"brummel_start", &KagScenario::tag_brummel_start},
+    {"brummel_end", &KagScenario::tag_brummel_end},
+    {"talkHestra", &KagScenario::tag_talkHestra},
+    {"talkTovra", &KagScenario::tag_talkTovra},
+    {"talkDaltu", &KagScenario::tag_talkDaltu},
+    {"talkPembry", &KagScenario::tag_talkPembry},
+    {"talkYunn", &KagScenario::tag_talkYunn},
+    {"talkSorvik", &KagScenario::tag_talkSorvik},
+    {"talkUnknown", &KagScenario::tag_talkUnknown},
+    {"brummelspecial", &KagScenario::tag_brummelspecial},
 };
 
 // The second handlers of the story-flag tags; "changepatronyunn" shares

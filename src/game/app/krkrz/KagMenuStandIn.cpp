@@ -55,6 +55,18 @@ std::int32_t MenuApi::openSelect(const SelectDescription& description)
     return menuState().objects.back().id;
 }
 
+std::int32_t MenuApi::openOkDialogText(const std::string& text)
+{
+    MenuObject object;
+    object.id = menuState().nextId++;
+    object.view = "dialog";
+    object.description = std::make_shared<SelectDescription>();
+    object.description->title = text;
+    object.description->count = 1;
+    menuState().objects.push_back(std::move(object));
+    return menuState().objects.back().id;
+}
+
 std::int32_t MenuApi::getResult(std::int32_t id)
 {
     const MenuObject* object = findObject(id);

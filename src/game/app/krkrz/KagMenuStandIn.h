@@ -57,6 +57,10 @@ public:
     // The chosen index (0 is yes), -1 while none.
     static std::int32_t getResult(std::int32_t id);
     static void requestClose(std::int32_t id);
+    // Shows the "dialog" view with an OK button over `text`; the id of the
+    // new object, whose result is 0 (OK) once answered. Stand-in: the system
+    // dialog plugs in here; its answer is scripted like a select's.
+    static std::int32_t openOkDialogText(const std::string& text);
 
     // The open objects; null when `id` names none.
     static MenuObject* findObject(std::int32_t id);

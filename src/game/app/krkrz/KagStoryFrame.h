@@ -83,6 +83,15 @@ struct StoryFrameState {
     // reads it. Empty and -1 until then.
     std::string continueFile;
     std::int32_t continueLine = -1;
+    // The bonus corner's root values: the continue question's step (0 idle,
+    // 1 question open, 2 fading out before the jump, 3 the missing-destination
+    // message open), the quick-entry flag (the corner enters without its
+    // question), the byte set after a continue jump, and the byte that
+    // withholds the first-visit message.
+    std::int32_t continueStep = 0;
+    std::uint8_t quickEntry = 0;
+    std::uint8_t afterContinue = 0;
+    std::uint8_t firstVisitMessageBlock = 0;
 
     // The one record; `reset` gives the start values.
     static StoryFrameState& instance();

@@ -39,6 +39,9 @@ public:
         bool closing = false;
         float alpha = 0.0f;
         float imageOpacity = 0.0f; // 0..1
+        // What the overlay is drawn for: 0 the continue fade, 1 the bonus
+        // corner's closing fade.
+        std::uint8_t mode = 0;
     };
     // A capture of the next drawn frame.
     struct Capture {

@@ -28,6 +28,8 @@
 // "stop bgm01.fcd 0", ...) among the other output, in call order.
 // --trace-saves turns the autosave moments on and prints the saves and the
 // resumes of calling files (kag_run_save_trace.h).
+// --trace-titles runs the story play controller and prints each date or
+// interlude title shown (kag_run_title_trace.h); it goes with any output.
 //
 // Loads finish between frames: before each update the tool waits until the
 // loader has no work left, so a run gives the same lines on any machine.
@@ -49,6 +51,7 @@
 #include "kag_run_layer_trace.h"
 #include "kag_run_save_trace.h"
 #include "kag_run_switches.h"
+#include "kag_run_title_trace.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
@@ -96,6 +99,8 @@ struct RunOptions {
     bool switches = false;
     // --trace-saves.
     bool traceSaves = false;
+    // --trace-titles.
+    bool traceTitles = false;
     std::string script;
 };
 
@@ -125,6 +130,10 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         }
         if (option == "--trace-saves") {
             options.traceSaves = true;
+            continue;
+        }
+        if (option == "--trace-titles") {
+            options.traceTitles = true;
             continue;
         }
         if (option == "--seed") {
@@ -350,6 +359,7 @@ int playScript(RunOptions& options, Loader& loader)
     if (options.traceSaves) {
         saves.start();
     }
+    TitleTrace titles(options.traceTitles);
     Kag::initialize();
     Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;
@@ -364,6 +374,7 @@ int playScript(RunOptions& options, Loader& loader)
         if (options.traceSaves) {
             saves.afterFrame();
         }
+        titles.afterUpdate(options.frameTime);
         // As the story frame: only an update that advanced the clock is drawn.
         if (Kag::now() != before) {
             Kag::DrawGameLayer();

@@ -83,6 +83,11 @@ struct StoryFrameState {
     // reads it. Empty and -1 until then.
     std::string continueFile;
     std::int32_t continueLine = -1;
+    // Interludes: the page-jump flag (the story scene sets it while the
+    // reader jumps pages or skips; the intertitles then stay away) and the
+    // title-shown byte the intertitle tags set when they show a title.
+    bool pageJump = false;
+    bool titleShown = false;
 
     // The one record; `reset` gives the start values.
     static StoryFrameState& instance();

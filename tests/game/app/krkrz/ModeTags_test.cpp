@@ -18,6 +18,7 @@
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/KagDraw_local.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

@@ -30,6 +30,9 @@
 // flowchart node its number names within 0..1023, sets weapon bits only
 // below 17 and flow bits only in the low half of a word, and picks a route
 // only among the three.
+// As an intertitle's "route" word it picks a route only when it is one of
+// the three route names; as a scenario file name it gives an exit title
+// "<day>-<index>-out", and as a given title that very title on route 0.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -49,6 +52,8 @@
 #include "game/app/krkrz/KAGSayHelpers.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGConfig.h"
+#include "game/app/gamedata/GameNames.h"
+#include "game/app/krkrz/KAGInterludeTitle.h"
 #include "game/app/krkrz/KAGStoryFlagRules.h"
 #include "game/app/krkrz/KAGSoundTagRules.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
@@ -390,6 +395,21 @@ void runStoryFlagTags(const std::string& value)
     krkrz::KAGConfig::release();
 }
 
+// The intertitle tags' route word and exit title.
+void buildInterludeTitles(const std::string& value)
+{
+    namespace krkrz = mirel::app::krkrz;
+    const std::int32_t route = krkrz::interludeRouteIndex(value.c_str());
+    check(route >= -1 && route <= 2);
+    check(route == -1 ||
+          std::string_view(mirel::app::gamedata::GameNames::heroineRoutes().at(static_cast<std::size_t>(route))
+                               .routeWord) == value.c_str());
+    const krkrz::InterludeTitle built = krkrz::interludeExitTitle("", value);
+    check(std::string_view(built.text).ends_with("-out") && built.text.find('-') < built.text.size() - 4);
+    const krkrz::InterludeTitle given = krkrz::interludeExitTitle(value, "ケストルルート三日目-12.ks");
+    check(given.route == 0 && given.text == (value.empty() ? "3-12-out" : value));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
@@ -409,5 +429,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkCharaColour(input);
     readEffectAttributes(input);
     runStoryFlagTags(input);
+    buildInterludeTitles(input);
     return 0;
 }

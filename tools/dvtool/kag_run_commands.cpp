@@ -30,6 +30,8 @@
 // resumes of calling files (kag_run_save_trace.h).
 // --answer N answers every select and dialog the story opens with N (0 to
 // 6; kag_run_answers.h).
+// --trace-titles runs the story play controller and prints each date or
+// interlude title shown (kag_run_title_trace.h); it goes with any output.
 //
 // Loads finish between frames: before each update the tool waits until the
 // loader has no work left, so a run gives the same lines on any machine.
@@ -52,6 +54,7 @@
 #include "kag_run_layer_trace.h"
 #include "kag_run_save_trace.h"
 #include "kag_run_switches.h"
+#include "kag_run_title_trace.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
@@ -101,6 +104,8 @@ struct RunOptions {
     bool traceSaves = false;
     // --answer: the scripted answer of the story's selects and dialogs.
     std::optional<std::int32_t> answer;
+    // --trace-titles.
+    bool traceTitles = false;
     std::string script;
 };
 
@@ -130,6 +135,10 @@ bool readRunOptions(const Arguments& args, RunOptions& options)
         }
         if (option == "--trace-saves") {
             options.traceSaves = true;
+            continue;
+        }
+        if (option == "--trace-titles") {
+            options.traceTitles = true;
             continue;
         }
         if (option == "--seed") {
@@ -359,6 +368,7 @@ int playScript(RunOptions& options, Loader& loader)
     if (options.traceSaves) {
         saves.start();
     }
+    TitleTrace titles(options.traceTitles);
     Kag::initialize();
     Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;
@@ -376,6 +386,7 @@ int playScript(RunOptions& options, Loader& loader)
         if (options.traceSaves) {
             saves.afterFrame();
         }
+        titles.afterUpdate(options.frameTime);
         // As the story frame: only an update that advanced the clock is drawn.
         if (Kag::now() != before) {
             Kag::DrawGameLayer();

@@ -690,6 +690,21 @@ public:
     static constexpr std::int32_t kCornerEnter = 10;
     std::int32_t cornerStep() const { return cornerstep_; }
     std::int32_t cornerDialog() const { return cornerdialog_; }
+    // Interlude tags (KAGStoryTags_interlude.cpp): "interlude_start" and
+    // "interlude_end" switch the text window's layout and return 1; the
+    // intertitle tags walk the interlude step (0 start, 1 cover shown, 2
+    // title coming in, 3 finishing early, 4 waiting for the title's end, 5
+    // closing) and return 0 until their steps are done. "wave" and "waveT"
+    // (KAGStoryTags_wave.cpp) insert a backlay and a wave transition.
+    int tag_interlude_start(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_interlude_end(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_interlude_in(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag__interlude_in(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_interlude_out(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_wave(KagExecContext* context, ScenarioData* data, int elapsed);
+    std::int32_t interludeStep() const { return interludestep_; }
+    // Set between "interlude_start" and "interlude_end".
+    bool inInterlude() const { return interludeflag_ != 0; }
 
     // Stand-in: the stage and story tag handlers and the story-flag revert
     // handlers plug in here; until then every sharing group of a registry
@@ -812,6 +827,12 @@ private:
     bool cornerfirstvisit_ = false;
     std::shared_ptr<KAGLayer> talklayer_;
     bool cornerfading_ = false;
+    // Interludes. Steps 2 and 3 of "interlude_in" and "interlude_out": wait
+    // for the full title, then insert the black-out and "_interlude_in".
+    int awaitIntertitle(KagExecContext* context, ScenarioData* data);
+    // The intertitle tags' step and the interlude flag.
+    std::int32_t interludestep_ = 0;
+    std::uint8_t interludeflag_ = 0;
 };
 
 } // namespace mirel::app::krkrz

@@ -14,6 +14,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw_local.h"
 #include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagSound.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/ScenarioSpan.h"

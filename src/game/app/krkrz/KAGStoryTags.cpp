@@ -204,6 +204,15 @@ constexpr std::pair<std::string_view, KagTagHandler> kStoryHandlers[] = {
     {"talkSorvik", &KagScenario::tag_talkSorvik},
     {"talkUnknown", &KagScenario::tag_talkUnknown},
     {"brummelspecial", &KagScenario::tag_brummelspecial},
+    // Interludes (KAGStoryTags_interlude.cpp) and the wave transition
+    // (KAGStoryTags_wave.cpp); "interlude_in_", "interlude_out_" and "waveT"
+    // share these through the registry.
+    {"interlude_start", &KagScenario::tag_interlude_start},
+    {"interlude_end", &KagScenario::tag_interlude_end},
+    {"interlude_in", &KagScenario::tag_interlude_in},
+    {"_interlude_in", &KagScenario::tag__interlude_in},
+    {"interlude_out", &KagScenario::tag_interlude_out},
+    {"wave", &KagScenario::tag_wave},
 };
 
 // The second handlers of the story-flag tags; "changepatronyunn" shares

@@ -92,6 +92,11 @@ struct StoryFrameState {
     std::uint8_t quickEntry = 0;
     std::uint8_t afterContinue = 0;
     std::uint8_t firstVisitMessageBlock = 0;
+    // Interludes: the page-jump flag (the story scene sets it while the
+    // reader jumps pages or skips; the intertitles then stay away) and the
+    // title-shown byte the intertitle tags set when they show a title.
+    bool pageJump = false;
+    bool titleShown = false;
 
     // The one record; `reset` gives the start values.
     static StoryFrameState& instance();

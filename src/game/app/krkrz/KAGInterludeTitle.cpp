@@ -1,0 +1,38 @@
+// The intertitle tags' readings (KAGInterludeTitle.h).
+#include "game/app/krkrz/KAGInterludeTitle.h"
+
+#include <cstddef>
+
+#include "game/app/gamedata/GameNames.h"
+#include "game/app/krkrz/KAGFcf.h"
+
+namespace mirel::app::krkrz {
+
+std::int32_t interludeRouteIndex(const char* word)
+{
+    if (word == nullptr) {
+        return gamedata::GameNames::kNoRoute;
+    }
+    const auto& routes = gamedata::GameNames::heroineRoutes();
+    for (std::size_t route = 0; route < routes.size(); ++route) {
+        if (std::string_view(routes[route].routeWord) == word) {
+            return static_cast<std::int32_t>(route);
+        }
+    }
+    return gamedata::GameNames::kNoRoute;
+}
+
+InterludeTitle interludeExitTitle(std::string_view title, std::string_view scenario)
+{
+    if (!title.empty()) {
+        return {0, std::string(title)};
+    }
+    std::string timelineTitle;
+    std::int32_t route = -1;
+    std::int32_t day = -1;
+    std::int32_t index = -1;
+    KAGFcfParser::parseScenarioName(scenario, timelineTitle, route, day, index);
+    return {route, std::to_string(day) + "-" + std::to_string(index) + "-out"};
+}
+
+} // namespace mirel::app::krkrz

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: kag_story_interlude.sh PYTHON MKKAGDATA DVTOOL KAG_FIXTURES
+# Usage: kag_story_interlude.sh PYTHON MKKAGDATA MKFILEINFO DVTOOL KAG_FIXTURES
 # Plays the interlude scripts of the corner case with `dvtool kag run
 # --trace --trace-titles`: interlude.ks shows its entry title, blacks the
 # stage out once the title is fully shown and waits in the inserted
@@ -9,8 +9,9 @@
 set -euo pipefail
 python=$1
 mkkagdata=$2
-dvtool=$3
-sources=$4
+mkfileinfo=$3
+dvtool=$4
+sources=$5
 . "$(dirname "$0")/../check.sh"
 
 play() {  # play NAME SCRIPT [OPTION...]: output in $work/NAME.out, log in $work/NAME.log
@@ -29,7 +30,7 @@ has_line() {  # has_line FILE LINE: LINE is one whole line of FILE
   grep -qFx -- "$2" "$1" || fail "$(basename "$1"): no line '$2' in: $(tr '\n' '|' <"$1")"
 }
 
-"$python" "$mkkagdata" "$sources/corner" "$work/corner" || fail "corner: mkkagdata exited $?"
+"$python" "$mkkagdata" --mkfileinfo "$mkfileinfo" "$sources/corner" "$work/corner" || fail "corner: mkkagdata exited $?"
 
 play entry interlude.ks --trace-titles
 has_line "$work/entry.out" "show 1 2 interlude01"

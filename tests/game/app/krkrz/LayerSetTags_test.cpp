@@ -25,6 +25,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagLayers.h"
 #include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/ScenarioSpan.h"

@@ -138,9 +138,8 @@ public:
     // The remote debug tool's key actions join the window input; the next
     // drain replays them through onKey while debug mode is on.
     void queueRemoteKeyAction(int action, int key, int modifiers) override;
-    // Raises the input block counter, cancels the touch and clears the input
-    // state. The caller lowers inputLockCount_ again when done.
-    void blockInput();
+    void blockInput() override;
+    void releaseInput() override { inputLockCount_ = std::max(inputLockCount_ - 1, 0); }
     // Queues a deferred main-loop task that clicks `button` (0-2) at (x, y):
     // press, one frame held, release.
     void queueSyntheticClick(int x, int y, int button) override;
@@ -653,7 +652,7 @@ public:
     struct CloudSaveHost final : CloudSaveManager::Host {
         explicit CloudSaveHost(MainFrameLocal& owner) : frame(owner) {}
         void blockInput() override { frame.blockInput(); }
-        void releaseInput() override { frame.inputLockCount_ = std::max(frame.inputLockCount_ - 1, 0); }
+        void releaseInput() override { frame.releaseInput(); }
         MainFrameLocal& frame;
     };
     CloudSaveHost cloudSaveHost_{*this};

@@ -192,6 +192,19 @@ TEST_F(WindowEntry, StillCursorHidesAfterTheGamesDelay)
     EXPECT_TRUE(host.cursorVisible()) << "moving shows it again";
 }
 
+// The game's input hold: each block raises it, each release lowers it, and
+// it never goes below 0.
+TEST_F(WindowEntry, InputHoldCountsBlocksAndReleases)
+{
+    frame_->blockInput();
+    frame_->blockInput();
+    EXPECT_EQ(frame_->inputLockCount_, 2);
+    for (const int left : {1, 0, 0}) {
+        frame_->releaseInput();
+        EXPECT_EQ(frame_->inputLockCount_, left);
+    }
+}
+
 TEST_F(WindowEntry, PassingEventsReachTheQueueAndTheDevices)
 {
     frame_->onCursorPos(100, 100);

@@ -59,6 +59,11 @@ public:
     // The mouse cursor hides once the mouse has been still this many real
     // seconds; 0 keeps it shown. The game's screens set it by input device.
     virtual void setCursorHideDelay(float seconds) = 0;
+    // The input hold: blockInput raises it and clears the input state (a
+    // touch in progress is cancelled); releaseInput lowers it, never below
+    // 0. Input is held while it is above 0.
+    virtual void blockInput() = 0;
+    virtual void releaseInput() = 0;
     // The window's own debug keys (aspect cycle) follow the frame's debug mode.
     virtual bool debugKeysEnabled() const = 0;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dravel/fw/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -269,9 +270,11 @@ int KagScenario::askContinue()
             return 1;
         }
         if (!frame.continueFile.empty()) {
-            // The engine frame's input reset (and its hold counter, lowered
-            // at the jump) is not reachable from the game yet.
+            // Input is held from the fade until the jump is made.
             startContinueFade();
+            if (dravel::fw::frame::MainFrame* engine = dravel::fw::frame::mainFrameInstance()) {
+                engine->blockInput();
+            }
             frame.continueStep = kContinueFading;
         } else {
             frame.continueStep = kContinueMissing;
@@ -282,6 +285,9 @@ int KagScenario::askContinue()
     case kContinueFading:
         if (!overlayAtTarget()) {
             return 0;
+        }
+        if (dravel::fw::frame::MainFrame* engine = dravel::fw::frame::mainFrameInstance()) {
+            engine->releaseInput();
         }
         if (Kag::setNextScenario(frame.continueFile)) {
             Kag::requestJumpToLine(frame.continueLine, nullptr);

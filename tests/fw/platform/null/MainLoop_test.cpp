@@ -42,6 +42,8 @@ public:
     void recordDrawTime(float) override {}
     bool isPadInputBlocked() override { return false; }
     void setCursorHideDelay(float) override {}
+    void blockInput() override {}
+    void releaseInput() override {}
     bool debugKeysEnabled() const override { return false; }
     void setCommandLine(int, char**) override {}
     const char* versionText() const override { return ""; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "dravel/fw/input/Input.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLog.h"
@@ -30,7 +31,8 @@ MenuState& menuState()
 
 bool MenuApi::isModalOpen()
 {
-    return menuState().modalOpen;
+    return menuState().modalOpen || std::any_of(menuState().objects.begin(), menuState().objects.end(),
+                                                [](const MenuObject& object) { return object.kind == kKindDialog; });
 }
 
 void MenuApi::setModalOpen(bool open)
@@ -110,7 +112,70 @@ std::int32_t MenuApi::initialize()
     return 1;
 }
 
-void MenuApi::update(float) {}
+void MenuApi::update(float)
+{
+    constexpr int kFirstButtonAction = 6;
+    constexpr int kSecondButtonAction = 5;
+    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
+    if (input == nullptr) {
+        return;
+    }
+    const auto triggered = [input](int action) {
+        return static_cast<std::size_t>(action) < input->actionTable().size() && input->isActionTrigger(action) != 0;
+    };
+    std::vector<MenuObject>& objects = menuState().objects;
+    const auto newest = std::find_if(objects.rbegin(), objects.rend(), [](const MenuObject& object) {
+        return object.kind == kKindDialog && object.hasButtons && object.selected < 0;
+    });
+    if (newest == objects.rend()) {
+        return;
+    }
+    if (triggered(kFirstButtonAction)) {
+        newest->selected = 0;
+    } else if (triggered(kSecondButtonAction)) {
+        newest->selected = newest->yesNo ? 1 : 0;
+    }
+}
+
+MenuObject* MenuApi::createObject(std::int32_t kind)
+{
+    MenuObject object;
+    object.id = menuState().nextId++;
+    object.kind = kind;
+    menuState().objects.push_back(std::move(object));
+    return &menuState().objects.back();
+}
+
+std::int32_t MenuApi::openYesNoDialog(const std::string& messageKey)
+{
+    MenuObject* dialog = createObject(kKindDialog);
+    dialog->messageKey = messageKey;
+    dialog->yesNo = true;
+    return dialog->id;
+}
+
+std::int32_t MenuApi::openOkDialogText(const std::string& messageKey)
+{
+    MenuObject* dialog = createObject(kKindDialog);
+    dialog->messageKey = messageKey;
+    return dialog->id;
+}
+
+std::int32_t MenuApi::openSaveBusyDialog()
+{
+    MenuObject* dialog = createObject(kKindDialog);
+    dialog->hasButtons = false;
+    return dialog->id;
+}
+
+void MenuApi::useTitleDecideSe(std::int32_t id)
+{
+    MenuObject* p = findObject(id);
+    MIREL_ASSERT(p != 0);
+    if (p != nullptr) {
+        p->titleDecideSe = true;
+    }
+}
 
 std::int32_t MenuApi::closeAll()
 {

@@ -20,6 +20,9 @@ class ScenarioSpan;
 namespace tvn::gui {
 class GuiMenu;
 }
+namespace mirel::app::loader {
+struct DownloadProgress;
+}
 
 namespace mirel::app::menu {
 
@@ -47,6 +50,22 @@ struct MenuObject {
     bool inputEnabled = true;
     std::string view;
     std::shared_ptr<SelectDescription> description;
+    // System dialog objects: the kind (0 a select, 1 a dialog, 5 a download
+    // progress), the message key, whether it asks yes or no (else one OK
+    // button; the save-busy dialog has none) and its decide sound.
+    std::int32_t kind = 0;
+    std::string messageKey;
+    bool yesNo = false;
+    bool hasButtons = true;
+    bool titleDecideSe = false;
+    // Set by `open`: the object presents itself.
+    bool opened = false;
+    void open() { opened = true; }
+    // Kind 5: the progress record it shows. Kind 1 for a download error:
+    // the error code and where the retry answer goes.
+    const loader::DownloadProgress* progress = nullptr;
+    std::int32_t errorCode = 0;
+    int* retryAnswer = nullptr;
 };
 
 class MenuApi {
@@ -94,6 +113,23 @@ public:
     static bool selectsEnabled();
     // A yes/no select is shown and not yet answered.
     static bool isYesNoSelectOpen();
+
+    // --- system dialog objects -----------------------------------------------
+    // Stand-in: the dialog layout plugs in here. Until it does a dialog is an
+    // object (kind 1) whose answer comes from `answer` or from the keys:
+    // action 6 picks the first button and action 5 the second (an OK dialog
+    // closes with either), served by `update` for the newest dialog.
+    static constexpr std::int32_t kKindDialog = 1;
+    static constexpr std::int32_t kKindDownloadProgress = 5;
+    static std::int32_t openYesNoDialog(const std::string& messageKey);
+    static std::int32_t openOkDialogText(const std::string& messageKey);
+    // Shown while a save is written; it has no button and only closes.
+    static std::int32_t openSaveBusyDialog();
+    // The dialog decides with the title's decide sound.
+    static void useTitleDecideSe(std::int32_t id);
+    // A new open object of `kind`; the pointer holds until the next object
+    // opens or closes.
+    static MenuObject* createObject(std::int32_t kind);
 };
 
 class BacklogManager {

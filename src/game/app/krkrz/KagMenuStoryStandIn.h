@@ -66,7 +66,14 @@ public:
     void setFontViewTexture(std::uint32_t texture) { fontViewTexture_ = texture; }
     std::uint32_t imageViewTexture() const { return imageViewTexture_; }
     std::uint32_t fontViewTexture() const { return fontViewTexture_; }
-    void setDebugText(const std::string& text) { debugText_ = text; }
+    // Sets the text and shows the "debug" node; hideDebugText hides it.
+    void setDebugText(const std::string& text)
+    {
+        debugText_ = text;
+        debugVisible_ = true;
+    }
+    void hideDebugText() { debugVisible_ = false; }
+    bool debugVisible() const { return debugVisible_; }
     const std::string& debugText() const { return debugText_; }
 
     // The hover bytes: [0] the pointer is on the bottom button area
@@ -87,6 +94,7 @@ private:
     std::uint32_t imageViewTexture_ = 0;
     std::uint32_t fontViewTexture_ = 0;
     std::string debugText_;
+    bool debugVisible_ = false;
 };
 
 } // namespace mirel::app::menu

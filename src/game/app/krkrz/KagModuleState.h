@@ -5,6 +5,7 @@
 //
 // The value groups carry their initial values as member initialisers, so
 // `Kag::initialize` resets a group by assigning a fresh one.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,9 @@ struct KagRequests {
     // The return tag's autosave handshake: a save deferred until the next
     // scenario has loaded, and the return tag's own wait for its request.
     std::uint8_t saveAfterLoad = 0;
+    // The two in-play save markers: raised with a quick save and a
+    // flowchart jump's autosave, cleared by the other saves.
+    std::array<std::uint8_t, 2> inPlayMarkers{};
     std::uint8_t returnSaveWaiting = 0;
     std::uint8_t reverseMode = 0;
     std::shared_ptr<JumpRequest> pendingJump;

@@ -4,8 +4,9 @@
 // their thumbnail records.
 //
 // Stand-in: the system menus' save manager plugs in here. Until it exists a
-// save is recorded, never written, and the busy state is what a caller (a
-// test) sets.
+// save is recorded and, once the game main frame has created the manager
+// over the save database, written there (game/app/menu/SaveloadManager.cpp);
+// without one the busy state is what a caller (a test) sets.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -82,6 +83,21 @@ public:
     static void loadGameDataAsyncFromExSlot(std::int32_t kind);
     // The frame-facing calls above, by name, in call order.
     static const std::vector<std::string>& calls();
+
+    // The numbered slots run from 0 to kSlotCount - 1; the extra slots of
+    // type 0 (autosave) and 1 (quick save) are the database contexts below.
+    static constexpr std::int32_t kSlotCount = 100;
+    static constexpr std::int32_t kExSlotContexts[2] = {101, 102};
+    // The lowest numbered slot without a save; -1 when all are used or the
+    // list is not ready.
+    static std::int32_t getEmptyContextNum();
+    // Extra slot `type` holds a save; false before the list is ready.
+    static bool hasExSlotData(std::int32_t type);
+
+private:
+    // A save handed to the manager into the save database (the game
+    // contexts as JSON, then the request); nothing without a database.
+    static void writeGameData(std::int32_t context, const ThumbnailInfo& info, bool withSystem, bool flush);
 };
 
 } // namespace mirel::app::menu

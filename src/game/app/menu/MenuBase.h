@@ -41,6 +41,16 @@ public:
     // 0 while the menu's render job is unfinished, then 1.
     std::int32_t finishWorker() { return 1; }
 
+    // A press and a release routed to the menu (`back` the back input), and
+    // its opened hook; each menu's own handling plugs in with it, until then
+    // they are counted.
+    void inputBegin(std::int32_t, std::int32_t) { ++inputBegins; }
+    void inputEnd(std::int32_t, std::int32_t, bool) { ++inputEnds; }
+    void onOpened() { ++openedHooks; }
+    std::int32_t inputBegins = 0;
+    std::int32_t inputEnds = 0;
+    std::int32_t openedHooks = 0;
+
 private:
     std::string layoutName_;
     tvn::gui::GuiMenu* layout_ = nullptr;

@@ -1,6 +1,6 @@
-// The game main frame's use of the save manager, over the engine's save
-// database: the system data loaded at start-up and saved after a reset, the
-// save-slot list, and removing every slot.
+// The save manager over the engine's save database: the system data loaded
+// at start-up and saved after a reset, the game saves and loads of the
+// story, the save-slot list with its extra slots, and removing every slot.
 //
 // Stand-in: the system menus' save manager plugs in here. The game data's
 // texts live in the system save data under the three names below. The logo
@@ -9,6 +9,8 @@
 #include "game/app/menu/SaveloadManager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -25,6 +27,10 @@ namespace {
 constexpr const char* kCommonSystemKey = "cmn_system";
 constexpr const char* kCommonConfigKey = "cmn_config";
 constexpr const char* kProductSystemKey = "zym_system";
+// The game contexts in the game database (index 1), one pair per save.
+constexpr std::int32_t kGameDatabase = 1;
+constexpr const char* kCommonContextKey = "ctx_json_root_cmn";
+constexpr const char* kProductContextKey = "ctx_json_root_zym";
 // How long the start-up waits for the system data to be read.
 constexpr auto kSystemLoadTimeout = std::chrono::seconds(10);
 
@@ -37,6 +43,9 @@ struct FrameState {
     std::vector<std::int32_t> slots;
     // The listed slot with the newest save time, -1 when none.
     std::int32_t latest = -1;
+    std::array<bool, 2> exSlotData{};
+    // The game-data load under way, 0 when none.
+    std::int32_t loadRequest = 0;
     std::vector<std::string> calls;
     // The busy state is this file's while it set it; a busy state set from
     // outside stays until it is cleared there.
@@ -80,6 +89,62 @@ void track(std::int32_t requestId)
     }
 }
 
+// The game contexts as the save database holds them for one save.
+void writeGameContexts(dravel::fw::db::Database& db)
+{
+    std::string text;
+    if (const auto* common = gamedata::cmn::GameDataRoot::instance()) {
+        common->context.saveJson(text);
+        db.setString(kGameDatabase, kCommonContextKey, text);
+    }
+    if (const auto* product = gamedata::zym::GameDataRoot::instance()) {
+        text.clear();
+        product->context.saveJson(text);
+        db.setString(kGameDatabase, kProductContextKey, text);
+    }
+}
+
+void readGameContexts(const dravel::fw::db::Database& db)
+{
+    std::string text;
+    if (auto* common = gamedata::cmn::GameDataRoot::instance()) {
+        db.getString(kGameDatabase, kCommonContextKey, text);
+        if (!text.empty()) {
+            common->context.loadJson(text);
+        }
+    }
+    if (auto* product = gamedata::zym::GameDataRoot::instance()) {
+        text.clear();
+        db.getString(kGameDatabase, kProductContextKey, text);
+        if (!text.empty()) {
+            product->context.loadJson(text);
+        }
+    }
+}
+
+void copyText(char (&to)[dravel::fw::db::ThumbnailInfo::kTextSize], const char* from)
+{
+    std::strncpy(to, from, sizeof to - 1);
+    to[sizeof to - 1] = '\0';
+}
+
+// The save in `context` into the game contexts, read once the database
+// has loaded it (update).
+void startLoad(std::int32_t context)
+{
+    FrameState& state = frameState();
+    dravel::fw::db::Database* db = database();
+    if (db == nullptr || context < 0) {
+        return;
+    }
+    const std::int32_t request = db->loadSaveDataRequest(kGameDatabase, context);
+    if (request > 0) {
+        state.loadRequest = request;
+        state.ownsBusy = true;
+        SaveloadManager::setBusy(true);
+    }
+}
+
 } // namespace
 
 void SaveloadManager::create()
@@ -113,10 +178,19 @@ void SaveloadManager::update()
         state.listRequest = 0;
         state.slots.clear();
         state.latest = -1;
+        state.exSlotData = {};
         std::int64_t latestTime = 0;
         // Every slot is listed; an empty one has no save time.
         for (const auto& [slot, thumbnail] : db->getSaveDataThumbnailPairList()) {
-            if (thumbnail != nullptr && thumbnail->time != 0) {
+            if (thumbnail == nullptr || thumbnail->time == 0) {
+                continue;
+            }
+            for (std::size_t type = 0; type < state.exSlotData.size(); ++type) {
+                if (slot == kExSlotContexts[type]) {
+                    state.exSlotData[type] = true;
+                }
+            }
+            if (slot >= 0 && slot < kSlotCount) {
                 state.slots.push_back(slot);
                 if (thumbnail->time > latestTime) {
                     latestTime = thumbnail->time;
@@ -126,7 +200,11 @@ void SaveloadManager::update()
         }
         state.listReady = true;
     }
-    if (state.ownsBusy && state.pending.empty() && state.listRequest == 0) {
+    if (state.loadRequest != 0 && !db->isRequestPending(state.loadRequest)) {
+        state.loadRequest = 0;
+        readGameContexts(*db);
+    }
+    if (state.ownsBusy && state.pending.empty() && state.listRequest == 0 && state.loadRequest == 0) {
         state.ownsBusy = false;
         setBusy(false);
     }
@@ -220,6 +298,7 @@ void SaveloadManager::deinitGameDataList()
     state.listReady = false;
     state.slots.clear();
     state.latest = -1;
+    state.exSlotData = {};
     if (dravel::fw::db::Database* db = database()) {
         track(db->unloadSaveDataThumbnailListRequest());
     }
@@ -258,11 +337,63 @@ std::pair<std::int32_t, std::int32_t> SaveloadManager::getLatestSaveData()
 void SaveloadManager::loadGameDataAsync(std::int32_t slot)
 {
     frameState().calls.push_back("loadGameDataAsync " + std::to_string(slot));
+    startLoad(slot);
 }
 
 void SaveloadManager::loadGameDataAsyncFromExSlot(std::int32_t kind)
 {
     frameState().calls.push_back("loadGameDataAsyncFromExSlot " + std::to_string(kind));
+    if (kind == 0 || kind == 1) {
+        startLoad(kExSlotContexts[kind]);
+    }
+}
+
+void SaveloadManager::writeGameData(std::int32_t context, const ThumbnailInfo& info, bool withSystem, bool flush)
+{
+    dravel::fw::db::Database* db = database();
+    if (db == nullptr) {
+        return;
+    }
+    writeGameContexts(*db);
+    dravel::fw::db::ThumbnailInfo thumbnail;
+    copyText(thumbnail.text1, info.title);
+    copyText(thumbnail.text2, info.text);
+    copyText(thumbnail.text3, info.routeInfo);
+    thumbnail.time = static_cast<std::int64_t>(info.saveTime);
+    // The database copies the picture before the request returns.
+    std::vector<std::uint8_t> pixels;
+    if (info.pixels != nullptr && info.pixelBytes > 0) {
+        const auto* bytes = static_cast<const std::uint8_t*>(info.pixels);
+        pixels.assign(bytes, bytes + info.pixelBytes);
+        thumbnail.pixels = pixels.data();
+        thumbnail.pixelLength = info.pixelBytes;
+    }
+    track(db->saveSaveDataRequestWithThumbnail(kGameDatabase, context, &thumbnail));
+    if (withSystem) {
+        saveSystemDataAsync(flush);
+    } else if (flush) {
+        track(db->flushSaveDataRequest());
+    }
+}
+
+std::int32_t SaveloadManager::getEmptyContextNum()
+{
+    const FrameState& state = frameState();
+    if (!state.listReady) {
+        return -1;
+    }
+    for (std::int32_t slot = 0; slot < kSlotCount; ++slot) {
+        if (std::find(state.slots.begin(), state.slots.end(), slot) == state.slots.end()) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+bool SaveloadManager::hasExSlotData(std::int32_t type)
+{
+    const FrameState& state = frameState();
+    return state.listReady && (type == 0 || type == 1) && state.exSlotData[static_cast<std::size_t>(type)];
 }
 
 const std::vector<std::string>& SaveloadManager::calls()

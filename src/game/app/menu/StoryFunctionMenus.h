@@ -9,6 +9,7 @@
 // operation only advances its clock.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/app/menu/MenuBase.h"
 
@@ -22,16 +23,52 @@ public:
     float elapsed = 0.0f;
 };
 
-class MenuSaveH : public MenuBase {
+// What the save and load menus share: the slot list and its thumbnails.
+class MenuSaveLoadBase : public MenuBase {
 public:
-    MenuSaveH() : MenuBase("f_savegame") {}
+    using MenuBase::MenuBase;
+    // Serves a refresh request: the save manager lists the slots again and
+    // the refresh ends once the new list is ready.
+    void update(float dt);
+
     bool closeRequest = false;
+    // A slot's thumbnail is still being read.
+    bool thumbnailLoading = false;
+    // The two refresh bytes: asked by the story, and under way.
+    bool refreshRequest = false;
+    bool refreshing = false;
+    bool refreshed() const { return !refreshRequest && !refreshing; }
+    float elapsed = 0.0f;
 };
 
-class MenuLoadH : public MenuBase {
+class MenuSaveH : public MenuSaveLoadBase {
 public:
-    MenuLoadH() : MenuBase("f_loadgame") {}
-    bool closeRequest = false;
+    // Modes of the chosen slot.
+    static constexpr std::int32_t kModeEmpty = 0;
+    static constexpr std::int32_t kModeUsed = 1;
+    static constexpr std::int32_t kModeNone = 2;
+
+    MenuSaveH() : MenuSaveLoadBase("f_savegame") {}
+    // Closes the chosen slot's question: the list takes input again (the
+    // layout stays open).
+    void close() { mode = kModeNone; }
+
+    std::int32_t slot = -1;
+    std::int32_t mode = kModeNone;
+};
+
+class MenuLoadH : public MenuSaveLoadBase {
+public:
+    MenuLoadH() : MenuSaveLoadBase("f_loadgame") {}
+    // Closes the chosen slot's question: the list takes input again (the
+    // layout stays open).
+    void close() { decided = false; }
+
+    // The reader picked a save: its slot and kind (0 autosave, 1 quick
+    // save, 2 a numbered slot).
+    bool decided = false;
+    std::int32_t slot = -1;
+    std::int32_t kind = 2;
 };
 
 class MenuConfigH : public MenuBase {
@@ -63,6 +100,16 @@ public:
     bool sceneDecided = false;
     std::int32_t scrolls = 0;
     float elapsed = 0.0f;
+
+    // The story frame's input: releases and wheel steps (the focus and the
+    // mouse pointer move by `delta`), counted until the menu plugs in.
+    void onInput(bool) { ++inputs; }
+    void moveMouseToFocus(float delta) { focusMoves.push_back(delta); }
+    void resetInputState() { ++inputResets; }
+    std::int32_t inputs = 0;
+    std::vector<float> focusMoves;
+    std::int32_t inputResets = 0;
+    float guardTime = 0.0f;
 };
 
 class MenuGalleryTalvekH : public MenuBase {

@@ -41,6 +41,10 @@ public:
     bool inputEnabled = true;
     bool oneShot = false;
     bool functionMenuOpen = false;
+
+    // A release the story frame passes on (counted until the menu plugs in).
+    void onInput(bool) { ++inputs; }
+    std::int32_t inputs = 0;
 };
 
 class MenuHistory : public MenuBase {
@@ -56,6 +60,13 @@ public:
     bool closeRequest = false;
     bool voicePlaying = false;
     float elapsed = 0.0f;
+
+    // A release the story frame passes on (counted until the menu plugs in);
+    // a press clears the guard time and the touch byte.
+    void onInput(bool) { ++inputs; }
+    std::int32_t inputs = 0;
+    float guardTime = 0.0f;
+    bool touched = false;
 };
 
 class MenuControl : public MenuBase {

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagTextTagStandIn.h"
-#include "tvn/gui/GuiMenu.h"
 
 namespace mirel::app::frame::story {
 namespace {
@@ -77,20 +74,6 @@ void SubFrameStory::applyTextConfig()
     style.fadeInRead = config.alreadytexteffect;
     krkrz::TextTagStandIn::setLineWaitsOff(false, config.ignorelineconfig);
     krkrz::TextTagStandIn::setLineWaitsOff(true, config.alreadyignorelineconfig);
-}
-
-void SubFrameStory::onLoadedMenu(tvn::gui::GuiMenu* menu)
-{
-    if (menu == nullptr) {
-        return;
-    }
-    if (menu::MenuBase* owner = findMenuByLayout(menu->getName().c_str())) {
-        owner->attachLayout(menu);
-    } else {
-        MIREL_LOG_DEBUG("onLoadedMenu : %s", menu->getName().c_str());
-    }
-    menu::MenuApi::onMenuLoaded(menu);
-    menu::MenuApi::setMenuPriority(menu);
 }
 
 menu::MenuBase* SubFrameStory::findMenuByLayout(const std::string& name)

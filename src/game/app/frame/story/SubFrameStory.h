@@ -11,7 +11,8 @@
 // SubFrameStory_start.cpp (step 5: the choice of the first scenario) |
 // SubFrameStory_terminate.cpp (onTerminate) | SubFrameStory_update.cpp,
 // _views.cpp, _storyMenu.cpp, _panel.cpp, _draw.cpp (the per-frame update,
-// views and menus).
+// views and menus) | SubFrameStory_input.cpp, _keys.cpp, _actions.cpp,
+// _gui.cpp (pointer, key and GUI events, the download dialogs).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -82,18 +83,53 @@ public:
     // line switches of the configuration into the text layer and globals.
     void applyTextConfig();
 
-    // --- GUI behaviour face (the other menu events come with the story's
-    // input and GUI events) ------------------------------------------------
+    // --- GUI behaviour face (SubFrameStory_gui.cpp) ---------------------------
     // The loaded layout goes to the embedded menu of the same layout name,
     // then to the system menus.
     void onLoadedMenu(tvn::gui::GuiMenu* menu) override;
 
-    // --- download listener face: the download dialogs come with the story's
-    // input and GUI events; until then the reports are ignored.
-    void onDownloadStart(bool, const loader::DownloadProgress*) override {}
-    void onDownloadFinish(bool, const loader::DownloadProgress*) override {}
-    void onDownloadError(bool, int, int*) override {}
-    void onDownloadRetry(bool) override {}
+    // Input and GUI events.
+    // Input slots (SubFrameStory_input.cpp); every one answers true.
+    /* 11 */ bool onTouchBegin(const std::int32_t* x, const std::int32_t* y, std::int32_t count,
+                               std::int32_t kind) override;
+    // Kind 8 is the back input.
+    /* 12 */ bool onTouchEnd(const std::int32_t* x, const std::int32_t* y, std::int32_t count,
+                             std::int32_t kind) override;
+    /* 13 */ bool onTouchCancel(const std::int32_t* x, const std::int32_t* y, std::int32_t count) override;
+    /* 14 */ bool onTouchMove(const std::int32_t* x, const std::int32_t* y, std::int32_t count) override;
+    /* 15 */ bool onPointerMove(std::int32_t x, std::int32_t y, std::int32_t flags) override;
+    // One wheel step per 0.5 s; the flowchart takes every step.
+    /* 16 */ bool onWheel(float delta) override;
+    // The other menu events (SubFrameStory_gui.cpp); each logs its name.
+    void onOpenMenu(tvn::gui::GuiMenu* menu, std::int32_t index) override;
+    void onOpenedMenu(tvn::gui::GuiMenu* menu) override;
+    void onCloseMenu(tvn::gui::GuiMenu* menu) override;
+    void onClosedMenu(tvn::gui::GuiMenu* menu, std::int32_t index) override;
+    // The download dialogs: a progress object while a batch runs, a retry
+    // dialog after an error; background batches show nothing.
+    void onDownloadStart(bool background, const loader::DownloadProgress* progress) override;
+    void onDownloadFinish(bool background, const loader::DownloadProgress* progress) override;
+    void onDownloadError(bool background, int error, int* retryAnswer) override;
+    void onDownloadRetry(bool background) override;
+    // The system menu object of the download dialog shown; 0 none.
+    std::int32_t downloadObjectId() const { return downloadObjectId_; }
+    // The play action bits of this frame's keys, pad and holds
+    // (SubFrameStory_keys.cpp), and what they do: 0 stay, 1 quick load
+    // (state 14), 2 window hidden (state 15), 3 page skip (state 16).
+    std::uint32_t readKeyActions();
+    std::int32_t dispatchActions(std::uint32_t bits);
+    // The menu action bit of this frame for the given request bits.
+    std::uint32_t pointerActions(std::uint32_t requests) const { return readPointerActions(requests); }
+    bool keyFastHold() const { return keyFastHold_; }
+    bool keyRewindHold() const { return keyRewindHold_; }
+    bool dragFastHold() const { return dragFastHold_; }
+    bool dragRewindHold() const { return dragRewindHold_; }
+    std::int32_t wheelDelta() const { return wheelDelta_; }
+    bool scenarioNameVisible() const { return scenarioNameVisible_; }
+    // Captured when the configuration opens.
+    std::int32_t languageAtConfigOpen() const { return languageAtConfigOpen_; }
+    std::int32_t reloadLine() const { return reloadLine_; }
+    void setShowScenarioName(bool on) { showScenarioName_ = on; }
 
     // --- state the tests and tools read ---------------------------------------
     std::int32_t initStep() const { return initStep_; }
@@ -187,6 +223,57 @@ public:
         timelineCloseTime_ = closeSeconds;
     }
 
+    // Saves, loads and autosaves (SubFrameStory_save.cpp, _load.cpp,
+    // _autosave.cpp, _direct.cpp). The frame writes no save data: it raises
+    // the requests `Kag::update` serves and writes load requests into the
+    // root.
+    // Play action 0x400: true when a quick save was requested.
+    bool quickSave();
+    // Play action 0x800: true when the quick-load confirmation is to run
+    // (the caller goes to state 14).
+    bool quickLoad();
+    std::int32_t saveStep() const { return saveStep_; }
+    std::int32_t loadStep() const { return loadStep_; }
+    std::int32_t selectId() const { return selectId_; }
+    std::int32_t dialogId() const { return dialogId_; }
+    std::int32_t directMenuStep() const { return directMenuStep_; }
+
+private:
+    // Saves, loads and autosaves (private).
+    // 0 running, 1 saved, 2 cancelled.
+    std::int32_t updateSaveToSlot();
+    // 0 running, 1 load requested (leave the story), 2 cancelled.
+    std::int32_t updateLoadFromSlot();
+    // Story menu steps 5-7 and 8-9.
+    void updateSaveMenu(float dt);
+    std::int32_t updateLoadMenu(float dt);
+    // Story menu steps 1 and 2: 0 stay, state 18 on yes.
+    std::int32_t updateMenuLeaveConfirm();
+    // The slot-full dialog: true once it has been answered.
+    bool slotFullAnswered();
+    // A load choice of a negative numbered slot: refused with "load failed".
+    bool refuseLoadChoice();
+    // States 9-14.
+    std::int32_t updateDirectSave(float dt);
+    std::int32_t updateDirectLoad(float dt);
+    std::int32_t updateDirectConfig(float dt);
+    std::int32_t updateBackToTitle();
+    std::int32_t updateReplayEndConfirm();
+    std::int32_t updateQuickLoadConfirm();
+    // The timed wait for the slot list of the direct menus' step 1.
+    void waitForSaveList(float dt);
+    // Runs the yes/no sequence of `key` whose yes leaves through state 18:
+    // 0 running, 1 yes, 2 no.
+    std::int32_t runLeaveDialog(const char* key);
+    // The autosave points; each true when it raised the request.
+    bool autosaveForTitle();
+    void autosaveForFlowchart();
+    bool autosaveForExit();
+    // Teardown steps 3 and 4: false while the exit save is still written.
+    bool finishExitSave();
+    // State 17: writes the quick load into the root once no save is written.
+    void serveQuickLoad();
+
 private:
     // One frame's parts, in their order (SubFrameStory_update.cpp).
     // The timeline recorder's requests: 0 or 1 ends this update with that
@@ -215,6 +302,31 @@ private:
     std::int32_t updateEndingHandover();
     // SubFrameStory_actions.cpp: the menu action bits of this frame.
     std::uint32_t readPointerActions(std::uint32_t requests) const;
+    // Input and GUI events (private).
+    // The drag candidates of readPointerActions: 2, 4 and 16.
+    std::uint32_t readDragActions() const;
+    // The first point, or the mid-point of the first two (count > 0).
+    static std::array<std::int32_t, 2> touchPoint(const std::int32_t* x, const std::int32_t* y, std::int32_t count);
+    // The point in the overlay's image view: 0..1 each, (0, 0) outside it.
+    std::array<float, 2> imageViewPoint(std::int32_t x, std::int32_t y) const;
+    void recordPress(std::int32_t x, std::int32_t y, std::int32_t kind);
+    void routeTouchEnd(std::int32_t x, std::int32_t y, bool back);
+    // onUpdate steps 3 and 4: the scenario position line and the cursor's
+    // hide delay by input device.
+    void updateDebugLineDisplay();
+    void updateCursorHideDelay();
+    // readKeyActions steps 3 and 4.
+    std::uint32_t readDragHolds(bool tapped, bool selectShown);
+    std::uint32_t endKeyHolds(bool selectShown);
+    // dispatchActions' branches.
+    void startFastHold();
+    void endRewindHold();
+    std::int32_t pageForward();
+    void toggleAutoPlay();
+    void startAutoAt(std::int32_t index);
+    std::int32_t hideWindowByKey();
+    void closeDownloadObject();
+    std::int32_t downloadObjectId_ = 0;
     // SubFrameStory_views.cpp: holds a showing date title, stops the play
     // mode and forgets the press.
     void leavePlay();

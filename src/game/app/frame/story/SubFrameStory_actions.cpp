@@ -1,8 +1,8 @@
-// The menu actions of a frame, from the main-frame requests it consumed and
-// the overlay's hover: at most one bit, the first of 2, 32, 64, 128, 256, 4,
-// 8, 16. The drag candidates (side strips, the upward swipe) join them with
-// the story's touch handling, which records the gestures.
+// The menu actions of a frame, from the main-frame requests it consumed, the
+// overlay's hover and the drags the gesture tracker recorded: at most one
+// bit, the first of 2, 32, 64, 128, 256, 4, 8, 16.
 #include <array>
+#include <cstdint>
 
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/StoryUiLock.h"
@@ -11,6 +11,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/SaveloadManager.h"
 
 namespace mirel::app::frame::story {
@@ -30,7 +31,60 @@ constexpr std::int32_t kLockMenus = 1;
 constexpr std::int32_t kLockBacklog = 2;
 constexpr std::int32_t kLockPanel = 4;
 
+// Drag zones are set for a 1080-pixel-high screen.
+constexpr float kReferenceHeight = 1080.0f;
+
+std::int32_t scaled(std::int32_t length, float scale)
+{
+    return static_cast<std::int32_t>(static_cast<float>(length) * scale);
+}
+
+// Lengths compare squared, unscaled.
+bool atLeast(std::int64_t dx, std::int64_t dy, std::int32_t length)
+{
+    return dx * dx + dy * dy >= static_cast<std::int64_t>(length) * length;
+}
+
+// A numbered save, or an extra-slot save while autosave is on.
+bool hasSaveToLoad()
+{
+    if (!menu::SaveloadManager::savedSlots().empty()) {
+        return true;
+    }
+    const gamedata::zym::GameDataRoot* root = gamedata::zym::GameDataRoot::instance();
+    const bool extraSlotData = menu::SaveloadManager::hasExSlotData(0) || menu::SaveloadManager::hasExSlotData(1);
+    return extraSlotData && root != nullptr && root->autosave.enableautosaveall;
+}
+
 } // namespace
+
+std::uint32_t SubFrameStory::readDragActions() const
+{
+    if (!gesture_.touchActive() || dragFastHold_ || dragRewindHold_ || keyFastHold_ || keyRewindHold_) {
+        return 0;
+    }
+    const ContentRect& content = mainFrame().contentRect();
+    const float scale = static_cast<float>(content.height) / kReferenceHeight;
+    const std::int32_t right = content.x + content.width;
+    const std::int32_t bottom = content.y + content.height;
+    const bool nearBottom = gesture_.startY >= bottom - scaled(mouseoverUnderRange_, scale);
+    const std::int64_t dx = static_cast<std::int64_t>(gesture_.lastX) - gesture_.startX;
+    const std::int64_t dy = static_cast<std::int64_t>(gesture_.lastY) - gesture_.startY;
+    const bool moved = gesture_.lastX >= 0;
+    std::uint32_t bits = 0;
+    if (moved && !nearBottom && gesture_.movedLeft && gesture_.startX >= right - scaled(dragSideRange_, scale) &&
+        atLeast(dx, dy, dragBacklogLength_)) {
+        bits |= kActionStoryMenu;
+    }
+    if (moved && !nearBottom && gesture_.movedRight && gesture_.startX <= content.x + scaled(dragSideRange_, scale) &&
+        atLeast(dx, dy, dragMenuLength_)) {
+        bits |= kActionBacklog;
+    }
+    if (gesture_.movedUp) {
+        bits |= kActionPanelOpen;
+    }
+    return bits;
+}
 
 std::uint32_t SubFrameStory::readPointerActions(std::uint32_t requests) const
 {
@@ -40,7 +94,7 @@ std::uint32_t SubFrameStory::readPointerActions(std::uint32_t requests) const
     if (krkrz::Kag::runningScenario() == nullptr) {
         return 0;
     }
-    std::uint32_t candidates = 0;
+    std::uint32_t candidates = readDragActions();
     const auto requested = [requests](std::uint8_t id) { return (requests & requestBit(id)) != 0; };
     if (requested(kRequestStoryMenu)) {
         candidates |= kActionStoryMenu;
@@ -55,7 +109,7 @@ std::uint32_t SubFrameStory::readPointerActions(std::uint32_t requests) const
         candidates |= kActionSave;
     }
     // Loading needs a save to load.
-    if (requested(14) && menu::SaveloadManager::listReady() && !menu::SaveloadManager::savedSlots().empty()) {
+    if (requested(14) && menu::SaveloadManager::listReady() && hasSaveToLoad()) {
         candidates |= kActionLoad;
     }
     if (requested(15)) {

@@ -101,8 +101,16 @@ std::int32_t SubFrameStory::updatePlay(float dt)
         hideWindow();
         return kStateWindowHidden;
     }
-    // The key actions (quick load, hidden window, page skip) come with the
-    // story's input handling.
+    switch (dispatchActions(readKeyActions())) {
+    case 1:
+        return kStateQuickLoad;
+    case 2:
+        return kStateWindowHidden;
+    case 3:
+        return kStatePageSkip;
+    default:
+        break;
+    }
     const float step = scenarioTimeStep(dt);
     if (krkrz::StoryFrameState::instance().openSaveMenu) {
         openSaveView();

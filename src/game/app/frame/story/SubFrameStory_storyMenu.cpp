@@ -10,6 +10,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/menu/SaveloadManager.h"
 
 namespace mirel::app::frame::story {
 
@@ -46,8 +47,19 @@ std::int32_t SubFrameStory::updateStoryMenu(float dt)
     case kMenuShown:
         result = updateMainMenu(dt);
         break;
-    // Steps 1 and 2 (back to title, scene replay end) and 5 to 9 (save
-    // and load) come with the save and title handling.
+    case kMenuBackToTitle:
+    case kMenuReplayEnd:
+        result = updateMenuLeaveConfirm();
+        break;
+    case kMenuSave:
+    case kMenuSaveToSlot:
+    case kMenuSaveSlotFull:
+        updateSaveMenu(dt);
+        break;
+    case kMenuLoad:
+    case kMenuLoadFromSlot:
+        result = updateLoadMenu(dt);
+        break;
     case kMenuClosing:
         if (!menuStoryMain_.isOpen()) {
             menuCommonBg_.close();
@@ -139,9 +151,9 @@ std::int32_t SubFrameStory::updateMainMenu(float dt)
     std::int32_t kind = -1;
     std::int32_t step = 0;
     if ((bits & kButtonSave) != 0) {
-        // The slot-full dialog (step 7) is chosen with the save handling.
         kind = kKindSave;
-        step = kMenuSave;
+        const bool full = menu::SaveloadManager::listReady() && menu::SaveloadManager::getEmptyContextNum() < 0;
+        step = full ? kMenuSaveSlotFull : kMenuSave;
         setSaveLoadKeyMode();
     } else if ((bits & kButtonLoad) != 0) {
         kind = kKindLoad;
@@ -224,8 +236,8 @@ void SubFrameStory::updateFlowchart(float dt)
         flowchartShown_ = false;
         menuStep_ = kMenuFunctionClosing;
     } else if (menuFlowchart_.sceneDecided) {
-        // The flowchart's autosave before the jump comes with the save
-        // handling; step 11 waits while the module carries one out.
+        // Step 11 waits while the module carries the autosave out.
+        autosaveForFlowchart();
         setMenuKeyMode();
         menuStoryMain_.inputEnabled = false;
         menuStoryMain_.leaving = true;

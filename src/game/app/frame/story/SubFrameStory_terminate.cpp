@@ -48,8 +48,19 @@ std::int32_t SubFrameStory::onTerminate()
         if (media::MediaManager* media = mainFrame().mediaManager(); media != nullptr && media->isMoviePlaying()) {
             media->closeMovie();
         }
-        // Steps 3 and 4, the exit autosave and the system-data save, slot in
-        // here once the story's saving is built.
+        if (autosaveForExit()) {
+            termStep_ = 3;
+            return 0;
+        }
+        termStep_ = 5;
+        [[fallthrough]];
+    case 3:
+    case 4:
+        // The exit autosave and the system data are written before the
+        // scenario runtime goes; without an exit autosave there is no wait.
+        if (termStep_ != 5 && !finishExitSave()) {
+            return 0;
+        }
         termStep_ = 5;
         [[fallthrough]];
     case 5:

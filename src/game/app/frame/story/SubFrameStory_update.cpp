@@ -52,8 +52,8 @@ std::int32_t SubFrameStory::onUpdate(float dt)
         return result;
     }
     applyBotSpeed();
-    // The debug line display (updateDebugLineDisplay) and the cursor hide
-    // delay by input device come with the story's input handling.
+    updateDebugLineDisplay();
+    updateCursorHideDelay();
     wheelCooldown_ = std::max(0.0f, wheelCooldown_ - dt);
     requestBits_ = consumeRequests();
     ++stepCounter_;
@@ -186,9 +186,18 @@ std::int32_t SubFrameStory::runState(float dt)
         return updateControlDrag(dt);
     case kStatePanelSliding:
         return updateControlSlide(dt);
-    // States 9 to 14 (save, load, configuration and title opened from
-    // play, the scene replay end, the quick load) come with the save and
-    // title handling.
+    case kStateSaveFromPlay:
+        return updateDirectSave(dt);
+    case kStateLoadFromPlay:
+        return updateDirectLoad(dt);
+    case kStateConfigFromPlay:
+        return updateDirectConfig(dt);
+    case kStateTitleFromPlay:
+        return updateBackToTitle();
+    case kStateReplayEndFromPlay:
+        return updateReplayEndConfirm();
+    case kStateQuickLoad:
+        return updateQuickLoadConfirm();
     case kStateWindowHidden:
         return updateWindowHidden(dt);
     case kStatePageSkip:
@@ -315,9 +324,7 @@ std::int32_t SubFrameStory::updateWindowHidden(float dt)
             advanceOrShowWindow();
             return kStatePlay;
         }
-        // The key actions come with the story's input handling; until then
-        // they give nothing.
-        if (!menuStory_.isOpen() || menuStory_.hover[0] || menuStory_.hover[1]) {
+        if (readKeyActions() == 0 && (!menuStory_.isOpen() || menuStory_.hover[0] || menuStory_.hover[1])) {
             if (krkrz::Kag::update(dt) != 0) {
                 return kLeave;
             }
@@ -364,6 +371,7 @@ std::int32_t SubFrameStory::updatePageSkip(float dt)
 
 std::int32_t SubFrameStory::updateQuickLoadRunning(float dt)
 {
+    serveQuickLoad();
     if (rootvalues::quickLoad() == 0) {
         return kLeave;
     }

@@ -111,17 +111,6 @@ void releaseSlot(std::shared_ptr<KAGLayer>& slot)
     }
 }
 
-// The text window in `mode` with that mode's window values, font set and
-// margins; nothing when it is in that mode already.
-void switchTextMode(KAGTextLayer& layer, std::int32_t mode)
-{
-    if (layer.textMode() == mode) {
-        return;
-    }
-    layer.setTextMode(mode);
-    layer.syncFontMode();
-}
-
 } // namespace
 
 int KagScenario::tag_interlude_start(KagExecContext* context, ScenarioData*, int)
@@ -129,7 +118,7 @@ int KagScenario::tag_interlude_start(KagExecContext* context, ScenarioData*, int
     Kag::hideTextWindow(0, onWayToJumpTarget(context));
     interludeflag_ = 1;
     if (const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer()) {
-        switchTextMode(*layer, KAGTextLayer::kInterludeMode);
+        layer->switchTextMode(KAGTextLayer::kInterludeMode);
         layer->clearText();
         layer->clearGlyphs();
     }
@@ -141,7 +130,7 @@ int KagScenario::tag_interlude_end(KagExecContext* context, ScenarioData*, int)
     Kag::hideTextWindow(0, onWayToJumpTarget(context));
     interludeflag_ = 0;
     if (const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer()) {
-        switchTextMode(*layer, KAGTextLayer::kScenarioMode);
+        layer->switchTextMode(KAGTextLayer::kScenarioMode);
     }
     return 1;
 }

@@ -34,22 +34,13 @@ constexpr float kClosingFadeMs = 1000.0f;
 // The overlay's mode byte of the corner's closing fade.
 constexpr std::uint8_t kClosingOverlayMode = 1;
 
-// The text layer in `mode`, its fonts, place and margins following.
-void switchTextMode(KAGTextLayer& text, std::int32_t mode)
-{
-    if (text.textMode() != mode) {
-        text.setTextMode(mode);
-        text.syncFontMode();
-    }
-}
-
 } // namespace
 
 int KagScenario::tag_brummel_start(KagExecContext*, ScenarioData*, int)
 {
     // Without a text layer there is no layout to switch.
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
-        switchTextMode(*text, KAGTextLayer::kBonusMode);
+        text->switchTextMode(KAGTextLayer::kBonusMode);
     }
     return 1;
 }
@@ -60,7 +51,7 @@ int KagScenario::tag_brummel_end(KagExecContext*, ScenarioData* data, int)
         return 0;
     }
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
-        switchTextMode(*text, KAGTextLayer::kScenarioMode);
+        text->switchTextMode(KAGTextLayer::kScenarioMode);
         Kag::setTextWindowBackground(kScenarioBackground);
     }
     return 1;

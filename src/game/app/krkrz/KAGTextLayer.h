@@ -178,6 +178,15 @@ public:
     // Text mode; the tags that change it call syncFontMode.
     std::int32_t textMode() const { return textMode_; }
     void setTextMode(std::int32_t mode) { textMode_ = mode; }
+    // Into `mode` with its window values, font set and margins; nothing when
+    // the layer is in that mode already.
+    void switchTextMode(std::int32_t mode)
+    {
+        if (textMode_ != mode) {
+            textMode_ = mode;
+            syncFontMode();
+        }
+    }
     bool notBonusMode() const { return notBonusMode_; }
     std::uint8_t lineOffsetMode() const { return lineOffsetMode_; }
 

@@ -57,18 +57,6 @@ std::int32_t MenuApi::openSelect(const SelectDescription& description)
     return menuState().objects.back().id;
 }
 
-std::int32_t MenuApi::openOkDialogText(const std::string& text)
-{
-    MenuObject object;
-    object.id = menuState().nextId++;
-    object.view = "dialog";
-    object.description = std::make_shared<SelectDescription>();
-    object.description->title = text;
-    object.description->count = 1;
-    menuState().objects.push_back(std::move(object));
-    return menuState().objects.back().id;
-}
-
 std::int32_t MenuApi::getResult(std::int32_t id)
 {
     const MenuObject* object = findObject(id);
@@ -154,10 +142,14 @@ std::int32_t MenuApi::openYesNoDialog(const std::string& messageKey)
     return dialog->id;
 }
 
-std::int32_t MenuApi::openOkDialogText(const std::string& messageKey)
+std::int32_t MenuApi::openOkDialogText(const std::string& text)
 {
     MenuObject* dialog = createObject(kKindDialog);
-    dialog->messageKey = messageKey;
+    dialog->messageKey = text;
+    dialog->view = "dialog";
+    dialog->description = std::make_shared<SelectDescription>();
+    dialog->description->title = text;
+    dialog->description->count = 1;
     return dialog->id;
 }
 

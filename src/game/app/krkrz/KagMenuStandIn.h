@@ -76,10 +76,6 @@ public:
     // The chosen index (0 is yes), -1 while none.
     static std::int32_t getResult(std::int32_t id);
     static void requestClose(std::int32_t id);
-    // Shows the "dialog" view with an OK button over `text`; the id of the
-    // new object, whose result is 0 (OK) once answered. Stand-in: the system
-    // dialog plugs in here; its answer is scripted like a select's.
-    static std::int32_t openOkDialogText(const std::string& text);
 
     // The open objects; null when `id` names none.
     static MenuObject* findObject(std::int32_t id);
@@ -122,7 +118,9 @@ public:
     static constexpr std::int32_t kKindDialog = 1;
     static constexpr std::int32_t kKindDownloadProgress = 5;
     static std::int32_t openYesNoDialog(const std::string& messageKey);
-    static std::int32_t openOkDialogText(const std::string& messageKey);
+    // An OK dialog (the "dialog" view) over `text`, a message key or the
+    // text itself; its result is 0 (OK) once answered.
+    static std::int32_t openOkDialogText(const std::string& text);
     // Shown while a save is written; it has no button and only closes.
     static std::int32_t openSaveBusyDialog();
     // The dialog decides with the title's decide sound.

@@ -256,6 +256,9 @@ private:
     // States 9-14.
     std::int32_t updateDirectSave(float dt);
     std::int32_t updateDirectLoad(float dt);
+    // The slot list is not ready: the waiting mark shows while a direct menu
+    // waits for it.
+    void startSlotListWait();
     std::int32_t updateDirectConfig(float dt);
     std::int32_t updateBackToTitle();
     std::int32_t updateReplayEndConfirm();

@@ -47,6 +47,15 @@ void SubFrameStory::waitForSaveList(float dt)
     }
 }
 
+void SubFrameStory::startSlotListWait()
+{
+    waitTime_ = 0.0f;
+    if (auto* engine = dravel::fw::frame::mainFrameInstance()) {
+        engine->pushWaiting(false);
+    }
+    waitPushed_ = 1;
+}
+
 std::int32_t SubFrameStory::updateDirectSave(float dt)
 {
     const auto leaveList = [this] {
@@ -59,11 +68,7 @@ std::int32_t SubFrameStory::updateDirectSave(float dt)
     case kDirectOpen:
         openMenuKind_ = kSaveMenuKind;
         if (!menu::SaveloadManager::listReady()) {
-            waitTime_ = 0.0f;
-            if (auto* engine = dravel::fw::frame::mainFrameInstance()) {
-                engine->pushWaiting(false);
-            }
-            waitPushed_ = 1;
+            startSlotListWait();
             directMenuStep_ = kDirectWaitList;
             return 0;
         }
@@ -130,11 +135,7 @@ std::int32_t SubFrameStory::updateDirectLoad(float dt)
     case kDirectOpen:
         openMenuKind_ = kLoadMenuKind;
         if (!menu::SaveloadManager::listReady()) {
-            waitTime_ = 0.0f;
-            if (auto* engine = dravel::fw::frame::mainFrameInstance()) {
-                engine->pushWaiting(false);
-            }
-            waitPushed_ = 1;
+            startSlotListWait();
             directMenuStep_ = kDirectWaitList;
             return 0;
         }

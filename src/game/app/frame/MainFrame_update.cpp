@@ -100,6 +100,7 @@ std::int32_t MainFrame::onUpdate(float dt)
     advanceMenuClock(dt);
     if (vfx::VfxManager* vfx = vfx::VfxManager::instance()) {
         vfx->advanceFade(dt);
+        vfx->advanceOverlay();
     }
     return step == SceneStep::quit ? 1 : 0;
 }

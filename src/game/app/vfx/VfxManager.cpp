@@ -84,6 +84,15 @@ void VfxManager::advanceFade(float dt)
     }
 }
 
+void VfxManager::advanceOverlay()
+{
+    if (overlay_.currentLevel < overlay_.targetLevel) {
+        ++overlay_.currentLevel;
+    } else if (overlay_.currentLevel > overlay_.targetLevel) {
+        --overlay_.currentLevel;
+    }
+}
+
 float VfxManager::fadeValue() const
 {
     const float value = fade_.elapsed < fade_.duration ? fade_.elapsed / fade_.duration : 2.0f;

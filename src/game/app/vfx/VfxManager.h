@@ -4,8 +4,8 @@
 // frame, the staff-roll overlay's state and the screen-capture requests.
 //
 // Stand-in: the game's screen effects plug in here. Only the fade is drawn;
-// the overlay and capture fields are held for their users and nothing acts
-// on them yet.
+// the overlay only steps its level to its target (so its users' waits end)
+// and the capture fields are held for their users.
 #include <cstdint>
 
 namespace mirel::app::vfx {
@@ -60,6 +60,8 @@ public:
     // While the fade's time is below its duration, adds dt.
     void advanceFade(float dt);
     bool isFadeFinished() const { return fade_.elapsed >= fade_.duration; }
+    // The overlay's level one step toward its target (once an update).
+    void advanceOverlay();
 
     // elapsed / duration while elapsed < duration, else 2; 1 minus that when
     // inverted. So a fade toward black ends at 2 (fully black once clamped)

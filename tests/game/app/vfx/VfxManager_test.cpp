@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/app/vfx/VfxManager.h"
 
 namespace {
@@ -46,6 +48,26 @@ TEST(VfxManager, FadeValueRunsFromClearToBlackOrBack)
     EXPECT_FALSE(vfx->fade().inverted);
     VfxManager::destroy();
     EXPECT_EQ(VfxManager::instance(), nullptr);
+}
+
+// The overlay's level moves one step an update toward its target, either way,
+// and stays there.
+TEST(VfxManager, OverlayStepsToItsTarget)
+{
+    VfxManager* vfx = VfxManager::create();
+    VfxManager::Overlay& overlay = vfx->overlay();
+    overlay.currentLevel = 0;
+    overlay.targetLevel = 2;
+    std::vector<int> levels;
+    for (int update = 0; update < 3; ++update) {
+        vfx->advanceOverlay();
+        levels.push_back(overlay.currentLevel);
+    }
+    overlay.targetLevel = 1;
+    vfx->advanceOverlay();
+    levels.push_back(overlay.currentLevel);
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 2, 1}));
+    VfxManager::destroy();
 }
 
 } // namespace

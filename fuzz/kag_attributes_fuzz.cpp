@@ -399,7 +399,7 @@ void runStoryFlagTags(const std::string& value)
 void buildInterludeTitles(const std::string& value)
 {
     namespace krkrz = mirel::app::krkrz;
-    const std::int32_t route = krkrz::interludeRouteIndex(value.c_str());
+    const std::int32_t route = mirel::app::gamedata::GameNames::routeOfWord(value.c_str());
     check(route >= -1 && route <= 2);
     check(route == -1 ||
           std::string_view(mirel::app::gamedata::GameNames::heroineRoutes().at(static_cast<std::size_t>(route))

@@ -3,6 +3,8 @@
 // of the ending.
 #include "game/app/gamedata/GameNames.h"
 
+#include <string_view>
+
 namespace mirel::app::gamedata::GameNames {
 
 const std::array<HeroineRoute, kHeroineRouteCount>& heroineRoutes()
@@ -13,6 +15,20 @@ const std::array<HeroineRoute, kHeroineRouteCount>& heroineRoutes()
         {"ペローラ", "ペローラルート", "ペローラエピローグ", "ペローラエピローグ2", 17, "gペローラクリア"},
     }};
     return kRoutes;
+}
+
+std::int32_t routeOfWord(const char* word)
+{
+    if (word == nullptr) {
+        return kNoRoute;
+    }
+    const auto& routes = heroineRoutes();
+    for (std::size_t route = 0; route < routes.size(); ++route) {
+        if (std::string_view(routes[route].routeWord) == word) {
+            return static_cast<std::int32_t>(route);
+        }
+    }
+    return kNoRoute;
 }
 
 const char* dayNumeral(std::int32_t day)

@@ -50,6 +50,9 @@ struct HeroineRoute {
 
 // Routes 0 to 2 in route order.
 const std::array<HeroineRoute, kHeroineRouteCount>& heroineRoutes();
+// The route whose route word `word` is, exactly; kNoRoute for any other
+// word or none (words come from scripts).
+std::int32_t routeOfWord(const char* word);
 
 // The bonus hint-corner special's file name without ".ks".
 const char* hintCornerSpecial();

@@ -8,20 +8,6 @@
 
 namespace mirel::app::krkrz {
 
-std::int32_t interludeRouteIndex(const char* word)
-{
-    if (word == nullptr) {
-        return gamedata::GameNames::kNoRoute;
-    }
-    const auto& routes = gamedata::GameNames::heroineRoutes();
-    for (std::size_t route = 0; route < routes.size(); ++route) {
-        if (std::string_view(routes[route].routeWord) == word) {
-            return static_cast<std::int32_t>(route);
-        }
-    }
-    return gamedata::GameNames::kNoRoute;
-}
-
 InterludeTitle interludeExitTitle(std::string_view title, std::string_view scenario)
 {
     if (!title.empty()) {

@@ -1,16 +1,12 @@
 #pragma once
-// What the intertitle tags read from script words and file names: the route
-// of an entry title's "route" word and the text of an exit title. Both come
+// The text of an exit intertitle, read from script words and file names
+// (the route word of an entry title is gamedata::routeOfWord). Both come
 // from scripts, so any bytes must give a defined answer.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace mirel::app::krkrz {
-
-// 0 to 2 for the three route names of the scenario-name table, matched
-// exactly; -1 for any other word or none.
-std::int32_t interludeRouteIndex(const char* word);
 
 struct InterludeTitle {
     std::int32_t route = 0;

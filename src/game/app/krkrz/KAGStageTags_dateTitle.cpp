@@ -46,22 +46,6 @@ bool spanSkipping(const KagExecContext* context)
     return context != nullptr && context->host != nullptr && context->host->skipping();
 }
 
-// The route of a "route" word: the heroine routes' words as the scripts
-// write them, in route order; -1 for any other word or none.
-std::int32_t routeIndexOf(const char* word)
-{
-    if (word == nullptr) {
-        return gamedata::GameNames::kNoRoute;
-    }
-    const auto& routes = gamedata::GameNames::heroineRoutes();
-    for (std::size_t route = 0; route < routes.size(); ++route) {
-        if (std::string_view(routes[route].routeWord) == word) {
-            return static_cast<std::int32_t>(route);
-        }
-    }
-    return gamedata::GameNames::kNoRoute;
-}
-
 // Null without a play controller: no card can show, and none is showing.
 DateTitleController* card()
 {
@@ -188,7 +172,7 @@ int KagScenario::tag_date_title(KagExecContext* context, ScenarioData* data, int
         if (cardIdle(controller) || skipping) {
             frame.dateTitleActive = true;
             if (controller != nullptr) {
-                controller->show(DateTitleController::kDateTitle, routeIndexOf(findAttribute(attributes, "route")),
+                controller->show(DateTitleController::kDateTitle, gamedata::GameNames::routeOfWord(findAttribute(attributes, "route")),
                                  std::string("0") + date);
             }
         } else {

@@ -12,6 +12,7 @@
 
 #include "game/app/frame/story/DateTitleController.h"
 #include "game/app/frame/story/StoryPlayController.h"
+#include "game/app/gamedata/GameNames.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGInterludeTitle.h"
 #include "game/app/krkrz/KAGLayer.h"
@@ -155,7 +156,7 @@ int KagScenario::tag_interlude_in(KagExecContext* context, ScenarioData* data, i
         holdBlackCover(rulelayer_);
         interludestep_ = kStepCovered;
         if (scene != nullptr && *scene != '\0') {
-            showTitle(context, interludeRouteIndex(findAttribute(data->attributes(), "route")), scene);
+            showTitle(context, gamedata::GameNames::routeOfWord(findAttribute(data->attributes(), "route")), scene);
         }
         return 0;
     }

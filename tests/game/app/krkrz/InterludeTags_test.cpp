@@ -16,6 +16,7 @@
 #include "KagTagRun.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/gamedata/GameNames.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGInterludeTitle.h"
 #include "game/app/krkrz/KAGLayer.h"
@@ -275,13 +276,13 @@ TEST_F(InterludeTags, ExitTitleFromFileNameAndBusyCard)
 
 TEST(InterludeTitle, RouteWordsAndExitTitles)
 {
-    EXPECT_EQ(krkrz::interludeRouteIndex("ケストルルート"), 0);
-    EXPECT_EQ(krkrz::interludeRouteIndex("ユンルート"), 1);
-    EXPECT_EQ(krkrz::interludeRouteIndex("ペローラルート"), 2);
+    EXPECT_EQ(mirel::app::gamedata::GameNames::routeOfWord("ケストルルート"), 0);
+    EXPECT_EQ(mirel::app::gamedata::GameNames::routeOfWord("ユンルート"), 1);
+    EXPECT_EQ(mirel::app::gamedata::GameNames::routeOfWord("ペローラルート"), 2);
     for (const char* word : {"ユン", "ユンルート ", "", "kestle"}) {
-        EXPECT_EQ(krkrz::interludeRouteIndex(word), -1) << word;
+        EXPECT_EQ(mirel::app::gamedata::GameNames::routeOfWord(word), -1) << word;
     }
-    EXPECT_EQ(krkrz::interludeRouteIndex(nullptr), -1);
+    EXPECT_EQ(mirel::app::gamedata::GameNames::routeOfWord(nullptr), -1);
 
     struct Case {
         const char* title;

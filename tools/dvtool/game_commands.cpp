@@ -13,6 +13,7 @@
 #include "NumberArgs.h"
 #include "game_datetitle_commands.h"
 #include "game_debugcfg_commands.h"
+#include "game_ending_commands.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
 
@@ -31,7 +32,8 @@ const Command kGame{"game",
                     "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT.. | "
                     "playctl [--soundflag N] STEP.. | scenename R,D,V.. | "
                     "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS] | "
-                    "story --data DIR [--language N] [--load SLOT,KIND]",
+                    "story --data DIR [--language N] [--load SLOT,KIND] | "
+                    "ending --data DIR [--seen] --press-at T[,T..]",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -45,7 +47,8 @@ const Command kGame{"game",
                     "in frames of dt at the speed factor and prints \"state 2 at T\", \"phase P at T\" and \"idle at "
                     "T\" as it changes (--again shows the same title once more at that time); story starts the "
                     "story frame on a data folder with that load request, plays it until it leaves (\"left at "
-                    "update N\") and tears it down",
+                    "update N\") and tears it down; ending plays the staff roll of ending 0 (seen before with "
+                    "--seen), presses at each time T (seconds of the scene) and prints the update states it entered",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -206,6 +209,8 @@ int runGame(const Arguments& args)
         result = game::datetitle(rest);
     } else if (args[0] == "story") {
         result = game::story(rest);
+    } else if (args[0] == "ending") {
+        result = game::ending(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

@@ -8,6 +8,7 @@
 #include "game/app/gamedata/ScenarioName.h"
 #include "gamedata_config_commands.h"
 #include "gamedata_product_commands.h"
+#include "gamedata_seeend_commands.h"
 
 namespace dvtool {
 namespace {
@@ -46,6 +47,9 @@ int runGamedata(const Arguments& args)
     }
     if (!args.empty() && args[0] == "slots") {
         return runGamedataSlots(Arguments(args.begin() + 1, args.end()));
+    }
+    if (!args.empty() && args[0] == "seeend") {
+        return runGamedataSeeend(Arguments(args.begin() + 1, args.end()));
     }
     return usageError(kGamedata);
 }

@@ -5,6 +5,7 @@
 #include "game/app/frame/SceneState.h"
 #include "game/app/frame/debugstory/SubFrameDebugStory.h"
 #include "game/app/frame/debugtop/SubFrameDebugTop.h"
+#include "game/app/frame/ending/SubFrameEnding.h"
 #include "game/app/frame/guitest/SubFrameGuiTest.h"
 #include "game/app/frame/minigame/SubFrameJinja.h"
 #include "game/app/frame/minigame/SubFrameMinigame.h"
@@ -59,6 +60,7 @@ SceneFrames::SceneFrames()
         factories_[static_cast<std::size_t>(state)] = &notBuiltYet;
     }
     factories_[SCENE_DEBUG_TOP] = &make<debugtop::SubFrameDebugTop>;
+    factories_[SCENE_ENDING] = &make<ending::SubFrameEnding>;
     factories_[SCENE_STORY] = &make<story::SubFrameStory>;
     factories_[SCENE_DEBUG_STORY] = &make<debugstory::SubFrameDebugStory>;
     factories_[SCENE_MOVIE_TEST] = &make<movietest::SubFrameMovieTest>;

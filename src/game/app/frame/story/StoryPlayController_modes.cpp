@@ -30,7 +30,7 @@ void setFastFlag(bool on)
     }
 }
 
-void stopVoicesAndEffects()
+void stopPlayVoicesAndEffects()
 {
     krkrz::KagSound::stopAllVoices();
     krkrz::KagSound::stopAllSe();
@@ -94,7 +94,7 @@ void StoryPlayController::setFastMode(bool on)
         return;
     }
     if (on) {
-        stopVoicesAndEffects();
+        stopPlayVoicesAndEffects();
     }
     setSuspended(on, FAST);
     setFastFlag(on);
@@ -152,7 +152,7 @@ void StoryPlayController::stopPlayMode()
     case REWIND:
         if (enabled_) {
             setSuspended(false, REWIND);
-            stopVoicesAndEffects();
+            stopPlayVoicesAndEffects();
             krkrz::Kag::setReverseMode(false);
         }
         break;

@@ -1,0 +1,123 @@
+#include "game/app/menu/MenuEndRole.h"
+
+#include <utility>
+
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/WidgetNode.h"
+
+namespace mirel::app::menu {
+namespace {
+
+constexpr const char* kRollRootName = "menu_root";
+constexpr const char* kRollEndLabel = "end";
+
+// Calls visit(node) for every node of the layout's roots named "menu_root".
+template <class Visit>
+void forEachRollRoot(tvn::gui::GuiMenu* layout, Visit&& visit)
+{
+    if (layout == nullptr) {
+        return;
+    }
+    const orlet::OlQID rootName(kRollRootName);
+    const auto walk = [&](auto&& self, tvn::gui::GuiNode* node) -> void {
+        for (; node != nullptr; node = node->getNextSibling()) {
+            if (node->getName() == rootName) {
+                visit(*node);
+            }
+            self(self, node->getFirstChild());
+        }
+    };
+    for (tvn::gui::GuiWidget* widget : layout->getWidgets()) {
+        for (std::int32_t i = 0; i < widget->getRootCount(); ++i) {
+            tvn::gui::GuiNode* root = widget->getRoot(i);
+            if (root == nullptr) {
+                continue;
+            }
+            if (root->getName() == rootName) {
+                visit(*root);
+            }
+            walk(walk, root->getFirstChild());
+        }
+    }
+}
+
+} // namespace
+
+MenuEndRole::MenuEndRole(std::string layoutName) : MenuBase(std::move(layoutName)) {}
+
+MenuEndRole::~MenuEndRole()
+{
+    // The frame holding the roll keeps its layout loaded until after its
+    // menus are gone, so the timelines are still there to let go of us.
+    setListening(false);
+}
+
+const orlet::OlQID& MenuEndRole::layoutId()
+{
+    if (layoutId_ == orlet::OlQID()) {
+        layoutId_ = orlet::OlQID(layoutName().c_str());
+    }
+    return layoutId_;
+}
+
+void MenuEndRole::onSetup(tvn::gui::GuiMenu* layout)
+{
+    if (this->layout() != nullptr) {
+        return;
+    }
+    attachLayout(layout);
+    rollFinished_ = false;
+    setListening(true);
+    pauseRoll();
+}
+
+void MenuEndRole::onTerminate()
+{
+    setListening(false);
+    releaseLayout();
+    rollFinished_ = false;
+}
+
+void MenuEndRole::pauseRoll()
+{
+    setRollPaused(true);
+}
+
+void MenuEndRole::resumeRoll()
+{
+    setRollPaused(false);
+}
+
+void MenuEndRole::setRollPaused(bool paused)
+{
+    forEachRollRoot(layout(), [paused](tvn::gui::GuiNode& node) { node.setTimeLinesPaused(paused); });
+}
+
+void MenuEndRole::setListening(bool listening)
+{
+    forEachRollRoot(layout(), [this, listening](tvn::gui::GuiNode& node) {
+        if (tvn::gui::NodeTimeLine* timeline = node.getTimeLine()) {
+            if (listening) {
+                timeline->addListener(this);
+            } else {
+                timeline->removeListener(this);
+            }
+        }
+    });
+}
+
+void MenuEndRole::onEndAnimation(tvn::gui::IGuiNode*, const orlet::OlQID&) {}
+
+void MenuEndRole::onAnimationTrigger(tvn::gui::IGuiNode*, const orlet::OlQID& label)
+{
+    if (label == orlet::OlQID(kRollEndLabel)) {
+        rollFinished_ = true;
+    }
+}
+
+void MenuEndRole::onAnimationMessage(tvn::gui::IGuiNode*, const orlet::OlQID&, const char*) {}
+
+} // namespace mirel::app::menu

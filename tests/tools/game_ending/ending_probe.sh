@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Usage: ending_probe.sh PYTHON MKGAMEDATA BIN BOOT_PROBE DVTOOL FIXTURES
+# BIN holds mkguiroot, mkepk and mkfcd.
+# The player on case ending with "debug_ending" 6 goes from the title to the
+# ending scene: staff roll 0 opens ("onOpenMenu : endroll0" at info level),
+# its end music is made as "create bgm68.fcd 4", the unseen roll holds until
+# Return is pressed, and finishing unlocks "achievement_0004"; the scene
+# flow then saves the system data (scene 17), whose seen-ending mask holds
+# bit 6 only ("dvtool gamedata seeend" prints "6").
+set -euo pipefail
+python=$1
+mkgamedata=$2
+bin=$3
+probe=$4
+dvtool=$5
+fixtures=$6
+. "$(dirname "$0")/../check.sh"
+export ALSOFT_DRIVERS=null
+# As for the boot checks: leak checking is off for the player runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+data=$work/ending
+"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/ending" "$data" || fail "mkgamedata exited $?"
+
+status=0
+timeout 200 "$probe" --data "$data" --set debug_ending=6 --trace scenes,sounds,achievements \
+  --steps "frames:400; key:Return; frames:500" --log-level info >"$work/trace.txt" 2>"$work/run.log" || status=$?
+expect "player exit code" 0 "$status"
+grep -qF "onOpenMenu : endroll0" "$work/run.log" || fail "no \"onOpenMenu : endroll0\" logged"
+grep -qxF "create bgm68.fcd 4" "$work/trace.txt" || fail "no \"create bgm68.fcd 4\" traced"
+grep -qxF "achievement achievement_0004" "$work/trace.txt" || fail "no \"achievement achievement_0004\" traced"
+grep -qE '^update [0-9]+:( [0-9]+)* 17( |$)' "$work/trace.txt" || fail "no scene line with 17"
+expect "seen endings after the run" "6" "$("$dvtool" gamedata seeend --data "$data" 2>/dev/null)"
+
+[ "$failures" -eq 0 ]

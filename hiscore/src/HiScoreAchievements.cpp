@@ -4,6 +4,8 @@
 
 #include "hiscore/HiScore.h"
 
+#include "dravel/fw/debug/EventTrace.h"
+
 namespace hiscore {
 namespace {
 
@@ -19,6 +21,7 @@ std::vector<std::string>& unlockQueue()
 void unlockAchievement(const char* name)
 {
     unlockQueue().emplace_back(name != nullptr ? name : "");
+    if (auto* observer = dravel::fw::debug::eventObserver()) observer->onAchievementUnlocked(unlockQueue().back());
 }
 
 std::vector<std::string> pendingAchievements()

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "ProbeWindow.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/platform/Host.h"
@@ -19,18 +21,25 @@ namespace {
 // After every other listener of the update.
 constexpr int32_t kCapturePriority = 1000;
 
-constexpr std::string_view kUntilReady = "ready";
-constexpr std::string_view kUntilLog = "log:";
+// The texts of the "log:" conditions of --until and the steps.
+std::vector<std::string> logConditionTexts(const Options& options)
+{
+    std::vector<std::string> texts;
+    if (options.until && options.until->kind == Condition::Kind::Log) {
+        texts.push_back(options.until->text);
+    }
+    for (const Step& step : options.steps) {
+        if (step.kind == Step::Kind::Until && step.condition.kind == Condition::Kind::Log) {
+            texts.push_back(step.condition.text);
+        }
+    }
+    return texts;
+}
 
 } // namespace
 
-bool isUntilCondition(const std::string& condition)
-{
-    return condition == kUntilReady || (condition.starts_with(kUntilLog) && condition.size() > kUntilLog.size());
-}
-
 ProbeApplication::ProbeApplication(const Options& options, ProbeClock::time_point start)
-    : options_(options), start_(start)
+    : options_(options), start_(start), trace_(options.trace)
 {
 }
 
@@ -61,25 +70,45 @@ std::atomic<long long>& ProbeApplication::windowReadyNs()
     return readyNs;
 }
 
-std::atomic<bool>& ProbeApplication::untilLogSeen()
+std::vector<std::string>& ProbeApplication::watchedLogTexts()
 {
-    static std::atomic<bool> seen{false};
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+std::unique_ptr<std::atomic<bool>[]>& ProbeApplication::watchedLogSeen()
+{
+    static std::unique_ptr<std::atomic<bool>[]> seen;
     return seen;
 }
 
-void ProbeApplication::watchForWindow(const std::string& until)
+bool ProbeApplication::logSeen(const std::string& text) const
+{
+    const std::vector<std::string>& texts = watchedLogTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == text && watchedLogSeen()[i].load()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ProbeApplication::watchLog(const Options& options)
 {
     // Set once, before the sink can run.
-    static std::string logText;
-    logText = until.starts_with(kUntilLog) ? until.substr(kUntilLog.size()) : std::string();
+    watchedLogTexts() = logConditionTexts(options);
+    watchedLogSeen() = std::make_unique<std::atomic<bool>[]>(watchedLogTexts().size());
     // The host logs the screen size once the window and its GL objects are
     // made; the boot is timed from there.
     auto* sink = new orlet::OlLogSinkImpl([](orlet::OlLogLevel, const char* text) {
         if (windowReadyNs().load() == 0 && std::strstr(text, "InitialScreenSize:") != nullptr) {
             windowReadyNs().store(dravel::fw::time::steadyNowNs());
         }
-        if (!logText.empty() && std::strstr(text, logText.c_str()) != nullptr) {
-            untilLogSeen().store(true);
+        const std::vector<std::string>& texts = watchedLogTexts();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (std::strstr(text, texts[i].c_str()) != nullptr) {
+                watchedLogSeen()[i].store(true);
+            }
         }
     });
     if (!orlet::OlLogger::getSlots().add(sink)) {
@@ -90,6 +119,9 @@ void ProbeApplication::watchForWindow(const std::string& until)
 void ProbeApplication::onStart()
 {
     Application::onStart();
+    if (options_.windowWidth > 0 && !resizeWindow(options_.windowWidth, options_.windowHeight)) {
+        std::fprintf(stderr, "boot_probe: no window to resize\n");
+    }
     auto* root = dravel::fw::frame::mainFrameInstance();
     if (listening_ || options_.captureFile.empty() || root == nullptr) {
         return;
@@ -128,6 +160,7 @@ int ProbeApplication::onInitialize()
 int ProbeApplication::onUpdate(float /*dt*/)
 {
     countFrame();
+    runSteps();
     const int result = Application::onUpdate(kFrameStep);
     traceScenes();
     return result;
@@ -143,7 +176,7 @@ int ProbeApplication::onTerminate()
 void ProbeApplication::traceScenes()
 {
     const mirel::app::frame::MainFrame* frame = gameFrame();
-    if (!options_.traceScenes || frame == nullptr || frame->updateCount() == tracedUpdates_) {
+    if (!options_.trace.scenes || frame == nullptr || frame->updateCount() == tracedUpdates_) {
         return;
     }
     tracedUpdates_ = frame->updateCount();
@@ -162,17 +195,9 @@ void ProbeApplication::countFrame()
     ++framesRun_;
     const bool old =
         options_.closeAfterSeconds > 0.0 && static_cast<double>(ageMs()) >= options_.closeAfterSeconds * 1000.0;
-    if (old || (options_.frames > 0 && framesRun_ >= options_.frames) || untilMet()) {
+    if (old || (options_.frames > 0 && framesRun_ >= options_.frames) || (options_.until && holds(*options_.until))) {
         requestClose();
     }
-}
-
-bool ProbeApplication::untilMet() const
-{
-    if (options_.until == kUntilReady) {
-        return isGameReady();
-    }
-    return !options_.until.empty() && untilLogSeen().load();
 }
 
 void ProbeApplication::requestClose()

@@ -1,16 +1,26 @@
 #pragma once
 // The game's application object with the probe's controls around it: the
 // game is stepped by 1/60 s each frame whatever the host measured, the
-// window is closed once the run is old enough, has run its frames or has
-// met its condition, and every frame's debug text lines are appended to a
+// scripted steps run one game frame after another, the window is closed
+// once the run is old enough, has run its frames, has met its condition or
+// has run its steps, and every frame's debug text lines are appended to a
 // file with the milliseconds since the window was made (so loading the
 // process and compiling shaders is not counted).
+//
+// Units: ProbeApplication.cpp (the frame hooks, the close, the debug text
+// and scene trace) | ProbeApplication_steps.cpp (the conditions and the
+// step runner).
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ProbeSteps.h"
+#include "ProbeTrace.h"
 #include "game/app/Application.h"
 
 namespace boot_probe {
@@ -21,28 +31,34 @@ struct Options {
     double closeAfterSeconds = 0.0; // 0: until the window is closed
     std::string captureFile;        // empty: nothing captured
     int frames = 0;                 // game frames (start-up and updates); 0: no limit
-    std::string until;              // "ready" or "log:TEXT"; empty: none
-    bool traceScenes = false;       // print the scene states of every game update
+    std::optional<Condition> until; // closes once it holds
+    std::vector<Step> steps;        // run after start-up, then the window is closed
+    TraceTopics trace;
+    bool desktopWindow = false; // the GLFW window, not the offscreen host
+    int windowWidth = 0;        // 0: the host's own size
+    int windowHeight = 0;
 };
 
 // The step every game frame is given.
 constexpr float kFrameStep = 1.0f / 60.0f;
 
-// True for the conditions --until takes.
-bool isUntilCondition(const std::string& condition);
-
 class ProbeApplication : public dravel::game::Application {
 public:
     ProbeApplication(const Options& options, ProbeClock::time_point start);
-    // Starts watching the log for the window being made and for the text of
-    // an --until "log:TEXT" condition.
-    static void watchForWindow(const std::string& until);
+    // Starts watching the log for the window being made and for the texts
+    // of the "log:" conditions.
+    static void watchLog(const Options& options);
     ~ProbeApplication() override;
 
     void onStart() override;
     int onInitialize() override;
     int onUpdate(float dt) override;
     int onTerminate() override;
+
+    // The observer the game's events go to.
+    ProbeTrace& trace() { return trace_; }
+    // False when a shot could not be taken or written.
+    bool shotsWritten() const { return shotsWritten_; }
 
 private:
     // Runs after everything else of the root frame's update has printed.
@@ -53,22 +69,40 @@ private:
     // Counts a game frame (start-up or update) and asks for the window close
     // once the run is over.
     void countFrame();
-    bool untilMet() const;
     void requestClose();
-    // Set by the log watch once a line holds the --until text.
-    static std::atomic<bool>& untilLogSeen();
+    // Set by the log watch once a line holds the text of that index.
+    static std::vector<std::string>& watchedLogTexts();
+    static std::unique_ptr<std::atomic<bool>[]>& watchedLogSeen();
+    bool logSeen(const std::string& text) const;
     long long ageMs() const;
     // Milliseconds since the window was made; -1 before.
     static long long windowAgeMs();
     static std::atomic<long long>& windowReadyNs();
 
+    // ProbeApplication_steps.cpp.
+    bool holds(const Condition& condition) const;
+    bool pageWaits() const;
+    bool nothingPending() const;
+    bool viewShown(const std::string& name) const;
+    // Before each game update: the steps up to the first that must wait
+    // for a later frame. The window is closed after the last.
+    void runSteps();
+    // True once the step is done.
+    bool runStep(const Step& step);
+    bool takeShot(const std::string& file);
+
     Options options_;
     ProbeClock::time_point start_;
+    ProbeTrace trace_;
     std::FILE* capture_ = nullptr;
     bool listening_ = false;
     bool closeRequested_ = false;
     int framesRun_ = 0;
     std::uint32_t tracedUpdates_ = 0;
+    std::size_t stepIndex_ = 0;
+    // Frames the current step has waited (a key's press, a frame count).
+    int stepFrames_ = 0;
+    bool shotsWritten_ = true;
 };
 
 } // namespace boot_probe

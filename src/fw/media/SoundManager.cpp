@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dravel/fw/debug/EventTrace.h"
 #include "fw/media/sound/AlOutput.h"
 #include "fw/media/sound/Mixer.h"
 #include "fw/media/sound/SoundLog.h"
@@ -267,6 +268,7 @@ void SoundManager::setPlayCallback(PlayCallback callback)
 
 std::shared_ptr<SoundObject> SoundManager::create(const SoundResourceId& id, SoundCategory category)
 {
+    if (auto* observer = dravel::fw::debug::eventObserver()) observer->onSoundCreated(id.name, category);
     return make(id, providers(), category, true);
 }
 

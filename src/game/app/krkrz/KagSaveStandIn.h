@@ -71,8 +71,9 @@ public:
     static void removeAllGameData();
     static bool listReady();
     static const std::vector<std::int32_t>& savedSlots();
-    // The newest save of the listed slots as (slot, kind 2, a numbered slot);
-    // (-1, -1) when the list holds none.
+    // The newest save of the list: (slot, 2) for a numbered slot, (-1, 0)
+    // for the autosave, (-1, 1) for the quick save; a tie prefers the lower
+    // numbered slot, then the autosave. (-1, -1) when the list holds none.
     static std::pair<std::int32_t, std::int32_t> getLatestSaveData();
     // The story's start loads a saved game: from a numbered slot, or from
     // the extra slot of `kind` (0 autosave, 1 quick save). Stand-in: the

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -236,6 +237,7 @@ void carryOutSaveRequest(KagModuleState& module)
 {
     KagRequests& requests = module.requests;
     if (requests.slotSaveRequested != 0) {
+        if (auto* observer = dravel::fw::debug::eventObserver()) observer->onSlotSave(requests.saveSlot);
         saveState(requests.saveSlot, 2);
         requests.saveSlot = -1;
         requests.saveFlush = 0;
@@ -249,6 +251,7 @@ void carryOutSaveRequest(KagModuleState& module)
             GameStatics::instance().quickSaveFile = position.file;
             GameStatics::instance().quickSavePage = position.page;
         }
+        if (auto* observer = dravel::fw::debug::eventObserver()) observer->onQuickSave(position.file, position.page);
         saveState(-1, 1);
         requests.saveFlush = 0;
         requests.saveWithSystem = 0;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/db/SaveDatabaseStartup.h"
@@ -31,6 +32,8 @@ constexpr const char* kProductSystemKey = "zym_system";
 constexpr std::int32_t kGameDatabase = 1;
 constexpr const char* kCommonContextKey = "ctx_json_root_cmn";
 constexpr const char* kProductContextKey = "ctx_json_root_zym";
+// The load kind of a numbered slot.
+constexpr std::int32_t kNumberedSlot = 2;
 // How long the start-up waits for the system data to be read.
 constexpr auto kSystemLoadTimeout = std::chrono::seconds(10);
 
@@ -41,8 +44,9 @@ struct FrameState {
     std::int32_t listRequest = 0;
     bool listReady = false;
     std::vector<std::int32_t> slots;
-    // The listed slot with the newest save time, -1 when none.
-    std::int32_t latest = -1;
+    // The save with the newest save time as (slot, kind): a numbered slot
+    // (kind 2) or an extra slot (-1, its type); (-1, -1) when none.
+    std::pair<std::int32_t, std::int32_t> latest{-1, -1};
     std::array<bool, 2> exSlotData{};
     // The game-data load under way, 0 when none.
     std::int32_t loadRequest = 0;
@@ -177,9 +181,10 @@ void SaveloadManager::update()
     if (state.listRequest != 0 && !db->isRequestPending(state.listRequest)) {
         state.listRequest = 0;
         state.slots.clear();
-        state.latest = -1;
+        state.latest = {-1, -1};
         state.exSlotData = {};
         std::int64_t latestTime = 0;
+        std::array<std::int64_t, 2> exSlotTimes{};
         // Every slot is listed; an empty one has no save time.
         for (const auto& [slot, thumbnail] : db->getSaveDataThumbnailPairList()) {
             if (thumbnail == nullptr || thumbnail->time == 0) {
@@ -188,14 +193,23 @@ void SaveloadManager::update()
             for (std::size_t type = 0; type < state.exSlotData.size(); ++type) {
                 if (slot == kExSlotContexts[type]) {
                     state.exSlotData[type] = true;
+                    exSlotTimes[type] = thumbnail->time;
                 }
             }
             if (slot >= 0 && slot < kSlotCount) {
                 state.slots.push_back(slot);
                 if (thumbnail->time > latestTime) {
                     latestTime = thumbnail->time;
-                    state.latest = slot;
+                    state.latest = {slot, kNumberedSlot};
                 }
+            }
+        }
+        // The autosave, then the quick save, each only when newer: a tie
+        // keeps the numbered slot, then the autosave.
+        for (std::size_t type = 0; type < exSlotTimes.size(); ++type) {
+            if (exSlotTimes[type] > latestTime) {
+                latestTime = exSlotTimes[type];
+                state.latest = {-1, static_cast<std::int32_t>(type)};
             }
         }
         state.listReady = true;
@@ -297,7 +311,7 @@ void SaveloadManager::deinitGameDataList()
     state.calls.emplace_back("deinitGameDataList");
     state.listReady = false;
     state.slots.clear();
-    state.latest = -1;
+    state.latest = {-1, -1};
     state.exSlotData = {};
     if (dravel::fw::db::Database* db = database()) {
         track(db->unloadSaveDataThumbnailListRequest());
@@ -314,7 +328,7 @@ void SaveloadManager::removeAllGameData()
         }
     }
     state.slots.clear();
-    state.latest = -1;
+    state.latest = {-1, -1};
 }
 
 bool SaveloadManager::listReady()
@@ -329,9 +343,7 @@ const std::vector<std::int32_t>& SaveloadManager::savedSlots()
 
 std::pair<std::int32_t, std::int32_t> SaveloadManager::getLatestSaveData()
 {
-    constexpr std::int32_t kNumberedSlot = 2;
-    const std::int32_t latest = frameState().latest;
-    return latest >= 0 ? std::pair{latest, kNumberedSlot} : std::pair{-1, -1};
+    return frameState().latest;
 }
 
 void SaveloadManager::loadGameDataAsync(std::int32_t slot)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dravel/fw/debug/EventTrace.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/IGuiManager.h"
 
@@ -78,6 +79,7 @@ bool SysMessageManager::stepMessage(Message& message, float dt)
 {
     switch (message.state) {
     case 0:
+        if (auto* observer = dravel::fw::debug::eventObserver()) observer->onSystemMessage(message.name);
         message.state = 2;
         return false;
     case 2:

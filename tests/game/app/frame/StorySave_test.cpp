@@ -581,7 +581,7 @@ TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)
     ASSERT_TRUE(settle(true));
     EXPECT_EQ(SaveloadManager::savedSlots(), (std::vector<std::int32_t>{0, 3}));
     EXPECT_EQ(SaveloadManager::getEmptyContextNum(), 1);
-    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{3, 2})) << "the extra slots are not numbered saves";
+    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{-1, 0})) << "the autosave is the newest";
     EXPECT_TRUE(SaveloadManager::hasExSlotData(0));
     EXPECT_FALSE(SaveloadManager::hasExSlotData(1));
     EXPECT_FALSE(SaveloadManager::hasExSlotData(2));
@@ -592,6 +592,24 @@ TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)
     EXPECT_TRUE(SaveloadManager::isBusy());
     ASSERT_TRUE(settle());
     EXPECT_EQ(common_.context.kagsavedata, R"({"file":"a.ks"})");
+}
+
+// The continue takes the newest save whichever slot holds it; a tie keeps
+// a numbered slot over the autosave, and the autosave over the quick save.
+TEST_F(StorySave, LatestSaveCountsTheExtraSlots)
+{
+    openDatabase();
+    const auto latestAfter = [](std::int32_t slot, std::uint64_t time) {
+        saveWithTime(slot, time);
+        EXPECT_TRUE(settle());
+        SaveloadManager::initGameDataList();
+        EXPECT_TRUE(settle(true));
+        return SaveloadManager::getLatestSaveData();
+    };
+    EXPECT_EQ(latestAfter(-2, 20), (std::pair{-1, 1})) << "only a quick save";
+    EXPECT_EQ(latestAfter(-1, 20), (std::pair{-1, 0})) << "an autosave as new as the quick save";
+    EXPECT_EQ(latestAfter(4, 20), (std::pair{4, 2})) << "a numbered slot as new as the autosave";
+    EXPECT_EQ(latestAfter(-2, 30), (std::pair{-1, 1})) << "a newer quick save";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // 14 and 17), and loading a slot chosen on the story menu's load list (menu
 // steps 8-9). A load leaves the story: the request goes into the root and
 // the scene flow starts a fresh story visit that loads it.
+#include "dravel/fw/debug/EventTrace.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryRootValues.h"
@@ -96,6 +97,7 @@ void SubFrameStory::serveQuickLoad()
     rootvalues::loadSlot() = -1;
     rootvalues::loadKind() = kQuickSaveType;
     rootvalues::quickLoad() = 0;
+    if (auto* observer = dravel::fw::debug::eventObserver()) observer->onQuickLoad();
 }
 
 bool SubFrameStory::refuseLoadChoice()

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "dravel/fw/db/Database.h"
+#include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/StoryPlayController.h"
@@ -66,6 +67,7 @@ std::int32_t SubFrameStory::onUpdate(float dt)
         return 1;
     }
     if (next > 0) {
+        if (auto* observer = dravel::fw::debug::eventObserver()) observer->onStoryState(storyState_, next);
         storyState_ = next;
     }
     if (gesture_.touchActive()) {
@@ -229,6 +231,7 @@ std::int32_t SubFrameStory::updateStart(float dt)
         }
     }
     requestResidentSounds();
+    if (auto* observer = dravel::fw::debug::eventObserver()) observer->onStoryState(storyState_, kStateFadeIn);
     storyState_ = kStateFadeIn;
     return updateFadeIn(dt);
 }

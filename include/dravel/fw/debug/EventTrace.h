@@ -1,0 +1,35 @@
+#pragma once
+// What the game reports of its own events to an outside observer (a test
+// driver that prints them): saves, system notices, the story frame's states,
+// sounds made and achievements unlocked. It sits below the game, the sound
+// library and the achievements library so that each reports where the event
+// happens. Nothing is reported while no observer is installed. The observer
+// is installed before the game starts and removed after it ended.
+#include <cstdint>
+#include <string_view>
+
+namespace dravel::fw::debug {
+
+class EventObserver {
+public:
+    virtual ~EventObserver() = default;
+
+    // The quick save recorded the position it saves (`Kag::update`).
+    virtual void onQuickSave(std::string_view /*file*/, std::int32_t /*page*/) {}
+    // The quick load became the load request of the next story visit.
+    virtual void onQuickLoad() {}
+    virtual void onSlotSave(std::int32_t /*slot*/) {}
+    // A system notice started to show.
+    virtual void onSystemMessage(std::string_view /*key*/) {}
+    virtual void onStoryState(std::int32_t /*from*/, std::int32_t /*to*/) {}
+    virtual void onSoundCreated(std::string_view /*file*/, std::int32_t /*category*/) {}
+    virtual void onAchievementUnlocked(std::string_view /*name*/) {}
+};
+
+// Installs `observer` (null removes it); the caller keeps it alive while it
+// is installed.
+void setEventObserver(EventObserver* observer);
+// The installed observer; null when none.
+EventObserver* eventObserver();
+
+} // namespace dravel::fw::debug

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Usage: game_saves.sh PYTHON MKGAMEDATA BIN BOOT_PROBE FIXTURES
+# BIN holds mkguiroot, mkepk and mkfileinfo. Each run gets a fresh copy of
+# the data folder mkgamedata writes from case save (the launch jump into a
+# chapter of five pages), and the save database is written there.
+# 1. With DISPLAY set, the desktop window at 320 x 180: F6 on a page
+#    waiting, and again on the same page once nothing is pending: one
+#    "quick save <file> <page>" and one "message string_msg_qsave" (the
+#    second press is refused). Then a shot (the engine's debug text on, so
+#    the frame is not blank): a binary PPM of the window's size, and a
+#    golden of another size is a mismatch with exit code 1.
+# 2. A run closed on the chapter's first page logs "autosave triggerd
+#    [AUTO_SAVE_TIMING_EXIT]" and exits 0; the next run in the same folder
+#    with debug_story_continue continues from that autosave: "Load
+#    Script(<file>, 0, <line>)".
+# 3. "a" four times then "." on unread text: "switchAutoPlay 1" and
+#    "switchAutoPlay 0" once each (auto at speeds 0, 1, 2, then off), and
+#    the release of "." starts the page skip ("story 3>16").
+# 4. The probe refuses bad steps and options with a usage error.
+set -euo pipefail
+python=$1
+mkgamedata=$2
+bin=$3
+probe=$4
+fixtures=$5
+. "$(dirname "$0")/../check.sh"
+export ALSOFT_DRIVERS=null
+# As for the boot checks: leak checking is off for the player runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/save" "$work/case" || fail "mkgamedata exited $?"
+# new_data NAME: a fresh copy of the case's data folder.
+new_data() {
+  cp -r "$work/case" "$work/$1"
+  echo "$work/$1"
+}
+
+# count TEXT FILE: the lines of FILE that are exactly TEXT.
+count() { grep -cxF "$1" "$2" || true; }
+
+chapter="プロローグ1日目.ks"
+
+# --- 1. the quick save, twice on one page, and a shot -----------------------------
+if [ -n "${DISPLAY:-}" ]; then
+  data=$(new_data quick)
+  printf 'P3\n1 1\n255\n0 0 0\n' >"$work/tiny.ppm"
+  status=0
+  timeout 200 "$probe" --gl --window 320x180 --data "$data" --trace saves,messages \
+    --set dravel.disp_debug_string=true --golden "$work/tiny.ppm" \
+    --steps "until:page; key:F6; until:idle; key:F6; frames:30; shot:$work/page.ppm" \
+    >"$work/quick.out" 2>"$work/quick.log" || status=$?
+  expect "quick save lines" 1 "$(grep -c '^quick save ' "$work/quick.out" || true)"
+  grep -qxF "quick save $chapter 0" "$work/quick.out" || fail "no 'quick save $chapter 0': $(cat "$work/quick.out")"
+  expect "quick save notices" 1 "$(count "message string_msg_qsave" "$work/quick.out")"
+  # The golden is compared once the player has ended normally.
+  expect "golden mismatch exit code" 1 "$status"
+  expect "golden line" 1 "$(count "golden mismatch: size 320x180, golden 1x1" "$work/quick.out")"
+  expect "shot header" "P6 320 180 255" "$(head -n 3 "$work/page.ppm" | tr '\n' ' ' | sed 's/ $//')"
+  expect "shot size" $((15 + 320 * 180 * 3)) "$(stat -c %s "$work/page.ppm")"
+  colours=$(tail -c +16 "$work/page.ppm" | od -An -v -tu1 -w3 | sort -u | wc -l)
+  [ "$colours" -gt 1 ] || fail "the shot is of one colour"
+else
+  echo "game_saves: no DISPLAY, the quick save run is skipped"
+fi
+
+# --- 2. the exit autosave and the continue ----------------------------------------
+data=$(new_data continue)
+status=0
+# Closed on the first page: a frame count alone would also count the
+# start-up's frames, which vary with the machine.
+timeout 200 "$probe" --data "$data" --steps "until:page" --log-level info >/dev/null 2>"$work/exit.log" || status=$?
+expect "exit autosave run exit code" 0 "$status"
+grep -qF "autosave triggerd [AUTO_SAVE_TIMING_EXIT]" "$work/exit.log" || fail "no exit autosave logged"
+status=0
+timeout 200 "$probe" --data "$data" --set debug_story_continue=true --until 'log:Load Script(' --log-level info \
+  >/dev/null 2>"$work/continue.log" || status=$?
+expect "continue run exit code" 0 "$status"
+grep -qF "Load Script($chapter, 0, " "$work/continue.log" ||
+  fail "no 'Load Script($chapter, 0, <line>)': $(grep -F 'Load Script' "$work/continue.log" || true)"
+
+# --- 3. auto play and the page skip -----------------------------------------------
+data=$(new_data auto)
+status=0
+timeout 200 "$probe" --data "$data" --trace story --log-level info \
+  --steps "until:page; key:a; key:a; key:a; key:a; key:period" >"$work/auto.out" 2>"$work/auto.log" || status=$?
+expect "auto play exit code" 0 "$status"
+expect "switchAutoPlay 1" 1 "$(grep -cF "switchAutoPlay 1" "$work/auto.log" || true)"
+expect "switchAutoPlay 0" 1 "$(grep -cF "switchAutoPlay 0" "$work/auto.log" || true)"
+expect "page skip" 1 "$(count "story 3>16" "$work/auto.out")"
+
+# --- 4. usage errors ----------------------------------------------------------------
+for args in "--steps until:nothing" "--steps key:NoSuchKey" "--window 640x360" "--shot $work/a.ppm" \
+  "--until page --golden $work/g.ppm" "--trace saves,colours"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$probe" $args 2>/dev/null || status=$?
+  expect "boot_probe $args" 2 "$status"
+done
+
+[ "$failures" = 0 ] && echo "game_saves: all checks passed"
+exit "$failures"

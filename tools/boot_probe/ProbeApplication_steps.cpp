@@ -1,0 +1,148 @@
+// The probe's conditions as the running game answers them, and the step
+// runner. The steps run before each game update: a condition is judged on
+// the state the last update left, a key pressed now reaches the game at its
+// next update, and a shot reads the frame drawn after the last update.
+#include "ProbeApplication.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ProbeShot.h"
+#include "ProbeWindow.h"
+#include "dravel/fw/platform/Host.h"
+#include "dravel/fw/platform/ProcessEntry.h"
+#include "dravel/fw/view/Service.h"
+#include "dravel/fw/view/View.h"
+#include "game/app/frame/MainFrame.h"
+#include "game/app/frame/story/StoryRootValues.h"
+#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/menu/SaveloadManager.h"
+
+namespace boot_probe {
+namespace {
+
+// The story frame's play state, the one that reads the reader's keys.
+constexpr std::int32_t kStoryPlayState = 3;
+
+} // namespace
+
+bool ProbeApplication::holds(const Condition& condition) const
+{
+    switch (condition.kind) {
+    case Condition::Kind::Ready:
+        return isGameReady();
+    case Condition::Kind::View:
+        return viewShown(condition.text);
+    case Condition::Kind::Page:
+        return pageWaits();
+    case Condition::Kind::Select: {
+        const std::int32_t* lock = mirel::app::frame::story::uiLockWord();
+        return lock != nullptr && *lock != mirel::app::frame::story::kUiLockAll &&
+               (*lock & mirel::app::frame::story::kUiLockSelect) != 0;
+    }
+    case Condition::Kind::Idle:
+        return nothingPending();
+    case Condition::Kind::Scene:
+        return gameFrame() != nullptr && gameFrame()->sceneState() == condition.number;
+    case Condition::Kind::Log:
+        return logSeen(condition.text);
+    }
+    return false;
+}
+
+// The page cursor shows only while a page wait runs.
+bool ProbeApplication::pageWaits() const
+{
+    namespace krkrz = mirel::app::krkrz;
+    if (trace_.storyState() != kStoryPlayState) {
+        return false;
+    }
+    const std::shared_ptr<krkrz::KAGTextLayer> layer = krkrz::Kag::textLayer();
+    return layer != nullptr && layer->pageCursor().isVisible() && !krkrz::Kag::isTextStillAppearing();
+}
+
+bool ProbeApplication::nothingPending() const
+{
+    namespace krkrz = mirel::app::krkrz;
+    if (!isGameReady()) {
+        return false;
+    }
+    const krkrz::KagRequests& requests = krkrz::Kag::moduleState().requests;
+    const bool saveRequested =
+        requests.quickSaveRequested != 0 || requests.slotSaveRequested != 0 || requests.autoSaveRequested != 0;
+    return !saveRequested && mirel::app::frame::story::rootvalues::quickLoad() == 0 &&
+           !mirel::app::menu::SaveloadManager::isBusy() && !krkrz::Kag::isTransitionRunning() &&
+           !krkrz::Kag::isTextStillAppearing();
+}
+
+bool ProbeApplication::viewShown(const std::string& name) const
+{
+    const mirel::app::frame::MainFrame* frame = gameFrame();
+    if (frame == nullptr || frame->viewService_ == nullptr) {
+        return false;
+    }
+    const dravel::fw::view::View* view = frame->viewService_->currentView();
+    return view != nullptr && view->getName() == name;
+}
+
+void ProbeApplication::runSteps()
+{
+    if (options_.steps.empty()) {
+        return;
+    }
+    while (stepIndex_ < options_.steps.size()) {
+        if (!runStep(options_.steps[stepIndex_])) {
+            return;
+        }
+        ++stepIndex_;
+        stepFrames_ = 0;
+    }
+    requestClose();
+}
+
+bool ProbeApplication::runStep(const Step& step)
+{
+    switch (step.kind) {
+    case Step::Kind::Until:
+        return holds(step.condition);
+    case Step::Kind::Key:
+        // Pressed for one update, released for the next; the step after it
+        // starts one update later, so a second press is seen as one.
+        if (stepFrames_ == 0) {
+            sendKey(step.glfwKey, true);
+        } else if (stepFrames_ == 1) {
+            sendKey(step.glfwKey, false);
+        }
+        return stepFrames_++ == 2;
+    case Step::Kind::Frames:
+        return stepFrames_++ == step.frames;
+    case Step::Kind::Shot:
+        if (!takeShot(step.file)) {
+            shotsWritten_ = false;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool ProbeApplication::takeShot(const std::string& file)
+{
+    int width = 0;
+    int height = 0;
+    if (dravel::fw::platform::Host* host = dravel::fw::platform::activeHost()) {
+        host->framebufferSize(width, height);
+    }
+    const ShotImage image = readPresentedFrame(width, height);
+    if (image.rgb.empty() || !saveShotP6(file, image)) {
+        std::fprintf(stderr, "boot_probe: no shot written to %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace boot_probe

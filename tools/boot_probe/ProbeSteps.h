@@ -1,0 +1,56 @@
+#pragma once
+// The probe's scripted run: the conditions --until and "until:" wait for,
+// and the steps of --steps, parsed from their text. What a condition means
+// in the running game is ProbeConditions.h.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace boot_probe {
+
+struct Condition {
+    enum class Kind {
+        Ready,  // "ready": the game frame has started
+        View,   // "view=NAME": the view service's current view is NAME
+        Page,   // "page": a page wait with its text complete
+        Select, // "select": a choice waits
+        Idle,   // "idle": no save or load pending, no transition, text complete
+        Scene,  // "scene=N": the game frame's scene state is N
+        Log,    // "log:TEXT": a log line held TEXT
+    };
+    Kind kind = Kind::Ready;
+    std::string text;        // View and Log
+    std::int32_t number = 0; // Scene
+};
+
+// Nothing for a text that is no condition.
+std::optional<Condition> parseCondition(std::string_view text);
+
+struct Step {
+    enum class Kind {
+        Until,  // "until:COND"
+        Key,    // "key:NAME": pressed for one frame, released the next
+        Frames, // "frames:N": N game frames
+        Shot,   // "shot:FILE": the frame as a binary PPM
+    };
+    Kind kind = Kind::Until;
+    Condition condition;
+    int glfwKey = 0;
+    int frames = 0;
+    std::string file;
+};
+
+// "STEP; STEP; ..." (blanks around a step ignored). False with `error`
+// naming the first bad step.
+bool parseSteps(std::string_view text, std::vector<Step>& steps, std::string& error);
+// A file of steps, one a line; blank lines and lines starting with '#' are
+// skipped.
+bool loadStepsFile(const std::string& path, std::vector<Step>& steps, std::string& error);
+
+// The GLFW key code of a key name as X11 spells it ("Return", "Escape",
+// "F6", "a", "period", "space", "Up"...); -1 for a name not known.
+int glfwKeyByName(std::string_view name);
+
+} // namespace boot_probe

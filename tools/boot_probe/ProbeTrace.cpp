@@ -1,0 +1,97 @@
+#include "ProbeTrace.h"
+
+#include <cstdio>
+#include <string>
+
+namespace boot_probe {
+namespace {
+
+// Flushed at once so that the lines keep their order with a run that ends
+// in a crash.
+void printTraceLine(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& error)
+{
+    while (true) {
+        const auto comma = list.find(',');
+        const std::string_view topic = list.substr(0, comma);
+        if (topic == "scenes") {
+            topics.scenes = true;
+        } else if (topic == "saves") {
+            topics.saves = true;
+        } else if (topic == "messages") {
+            topics.messages = true;
+        } else if (topic == "story") {
+            topics.story = true;
+        } else if (topic == "sounds") {
+            topics.sounds = true;
+        } else if (topic == "achievements") {
+            topics.achievements = true;
+        } else {
+            error = "bad trace: " + std::string(topic);
+            return false;
+        }
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        list.remove_prefix(comma + 1);
+    }
+}
+
+void ProbeTrace::onQuickSave(std::string_view file, std::int32_t page)
+{
+    if (topics_.saves) {
+        printTraceLine("quick save " + std::string(file) + " " + std::to_string(page));
+    }
+}
+
+void ProbeTrace::onQuickLoad()
+{
+    if (topics_.saves) {
+        printTraceLine("quick load");
+    }
+}
+
+void ProbeTrace::onSlotSave(std::int32_t slot)
+{
+    if (topics_.saves) {
+        printTraceLine("slot save " + std::to_string(slot));
+    }
+}
+
+void ProbeTrace::onSystemMessage(std::string_view key)
+{
+    if (topics_.messages) {
+        printTraceLine("message " + std::string(key));
+    }
+}
+
+void ProbeTrace::onStoryState(std::int32_t from, std::int32_t to)
+{
+    storyState_ = to;
+    if (topics_.story && from != to) {
+        printTraceLine("story " + std::to_string(from) + ">" + std::to_string(to));
+    }
+}
+
+void ProbeTrace::onSoundCreated(std::string_view file, std::int32_t category)
+{
+    if (topics_.sounds) {
+        printTraceLine("create " + std::string(file) + " " + std::to_string(category));
+    }
+}
+
+void ProbeTrace::onAchievementUnlocked(std::string_view name)
+{
+    if (topics_.achievements) {
+        printTraceLine("achievement " + std::string(name));
+    }
+}
+
+} // namespace boot_probe

@@ -1,0 +1,52 @@
+#pragma once
+// The probe's --trace LIST: a comma list of "scenes", "saves", "messages",
+// "story", "sounds" and "achievements". The game's events (EventTrace.h)
+// are printed to stdout one a line for the topics asked for:
+//   saves         "quick save <file> <page>", "quick load", "slot save <slot>"
+//   messages      "message <key>" for each system notice shown
+//   story         "story A>B" for each change of the story frame's state
+//   sounds        "create <file> <category>" for each sound made
+//   achievements  "achievement <name>" for each unlock
+// ("scenes" is printed by the probe's application from the game frame.)
+// The observer also keeps the story frame's last state for the conditions.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dravel/fw/debug/EventTrace.h"
+
+namespace boot_probe {
+
+struct TraceTopics {
+    bool scenes = false;
+    bool saves = false;
+    bool messages = false;
+    bool story = false;
+    bool sounds = false;
+    bool achievements = false;
+};
+
+// False with `error` naming the first unknown topic.
+bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& error);
+
+class ProbeTrace final : public dravel::fw::debug::EventObserver {
+public:
+    explicit ProbeTrace(const TraceTopics& topics) : topics_(topics) {}
+
+    void onQuickSave(std::string_view file, std::int32_t page) override;
+    void onQuickLoad() override;
+    void onSlotSave(std::int32_t slot) override;
+    void onSystemMessage(std::string_view key) override;
+    void onStoryState(std::int32_t from, std::int32_t to) override;
+    void onSoundCreated(std::string_view file, std::int32_t category) override;
+    void onAchievementUnlocked(std::string_view name) override;
+
+    // The story frame's state after its last change; -1 before the first.
+    std::int32_t storyState() const { return storyState_; }
+
+private:
+    TraceTopics topics_;
+    std::int32_t storyState_ = -1;
+};
+
+} // namespace boot_probe

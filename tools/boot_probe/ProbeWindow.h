@@ -1,0 +1,15 @@
+#pragma once
+// What the probe does to the window as a person at the desk would: key
+// presses through the window layer's key entry, and the window's size.
+namespace boot_probe {
+
+// A press (or release) of the GLFW key `glfwKey`: through the window's key
+// callback when the desktop window runs, else translated into the host's
+// window event queue as that callback would.
+void sendKey(int glfwKey, bool pressed);
+
+// Leaves fullscreen and gives the desktop window a client area of
+// `width` x `height`; false without a desktop window.
+bool resizeWindow(int width, int height);
+
+} // namespace boot_probe

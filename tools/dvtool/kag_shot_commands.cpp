@@ -29,7 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +38,7 @@
 #include "GameDataRootsScope.h"
 #include "LoaderWait.h"
 #include "NumberArgs.h"
+#include "ShotPpm.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagLayers.h"
@@ -54,6 +54,8 @@
 
 namespace dvtool {
 namespace {
+
+using shotppm::ShotImage;
 
 namespace krkrz = mirel::app::krkrz;
 using mirel::app::loader::Loader;
@@ -83,13 +85,6 @@ struct ShotOptions {
     std::string golden;
     std::int32_t tolerance = 0;
     std::string script;
-};
-
-// RGB, top row first.
-struct ShotImage {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint8_t> rgb;
 };
 
 bool readShotPixel(const std::string& text, ShotPixel& pixel)
@@ -151,60 +146,6 @@ bool readShotOptions(const Arguments& args, ShotOptions& options)
     }
     options.script = args[at];
     return true;
-}
-
-// Plain PPM: "P3" text or "P6" binary, maximum value 255.
-bool loadShotPpm(const std::string& path, ShotImage& image)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    std::int32_t maximum = 0;
-    if (!(in >> magic >> image.width >> image.height >> maximum) || (magic != "P3" && magic != "P6") ||
-        maximum != 255 || image.width <= 0 || image.height <= 0 || image.width > 16384 || image.height > 16384) {
-        return false;
-    }
-    image.rgb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
-    if (magic == "P6") {
-        in.get();
-        return static_cast<bool>(in.read(reinterpret_cast<char*>(image.rgb.data()),
-                                         static_cast<std::streamsize>(image.rgb.size())));
-    }
-    for (std::uint8_t& channel : image.rgb) {
-        std::int32_t value = 0;
-        if (!(in >> value) || value < 0 || value > 255) {
-            return false;
-        }
-        channel = static_cast<std::uint8_t>(value);
-    }
-    return true;
-}
-
-bool saveShotPpm(const std::string& path, const ShotImage& image)
-{
-    std::ofstream out(path, std::ios::trunc);
-    out << "P3\n" << image.width << ' ' << image.height << "\n255\n";
-    for (std::size_t i = 0; i < image.rgb.size(); ++i) {
-        out << static_cast<int>(image.rgb[i]) << ((i + 1) % (static_cast<std::size_t>(image.width) * 3) == 0 ? '\n' : ' ');
-    }
-    return static_cast<bool>(out);
-}
-
-// Pixels whose channels differ by more than `tolerance`; -1 when the sizes differ.
-std::int64_t countShotMismatches(const ShotImage& actual, const ShotImage& golden, std::int32_t tolerance)
-{
-    if (actual.width != golden.width || actual.height != golden.height) {
-        return -1;
-    }
-    std::int64_t mismatches = 0;
-    for (std::size_t i = 0; i < actual.rgb.size(); i += 3) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(static_cast<int>(actual.rgb[i + c]) - static_cast<int>(golden.rgb[i + c])) > tolerance) {
-                ++mismatches;
-                break;
-            }
-        }
-    }
-    return mismatches;
 }
 
 // The text target drawn over the game target as the frames show them, read
@@ -343,17 +284,17 @@ int reportShot(const ShotOptions& options, const ShotImage& image)
     }
     const char* update = std::getenv("DRAVEL_UPDATE_GOLDEN");
     if (update != nullptr && std::strcmp(update, "1") == 0) {
-        if (!saveShotPpm(options.golden, image)) {
+        if (!shotppm::saveShotP3(options.golden, image)) {
             return failure("cannot write " + options.golden);
         }
         std::printf("golden written\n");
         return kExitOk;
     }
     ShotImage golden;
-    if (!loadShotPpm(options.golden, golden)) {
+    if (!shotppm::loadShotPpm(options.golden, golden)) {
         return failure("cannot read the golden " + options.golden);
     }
-    const std::int64_t mismatches = countShotMismatches(image, golden, options.tolerance);
+    const std::int64_t mismatches = shotppm::countShotMismatches(image, golden, options.tolerance);
     if (mismatches == 0) {
         std::printf("golden match\n");
         return kExitOk;

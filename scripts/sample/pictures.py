@@ -1,0 +1,156 @@
+"""The sample's pictures from images.txt: drawn by ImageMagick, WebP ones
+encoded by cwebp. Every drawing is fixed by its recipe line (no random
+input), and neither writer is let keep a date, so two runs write the same
+bytes."""
+import os
+
+from recipes import RESIDENT, RecipeError, lines_of, place_of, plain_name, run, staging_folder
+
+LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+# No creation or modification dates in the PNG, no other metadata.
+PNG_WITHOUT_DATES = ["-strip", "-define", "png:exclude-chunks=date,time"]
+WEBP_QUALITY = "70"
+GRID_STEP = 120
+BLIND_COUNT = 8
+
+
+def lighter(colour, amount=64):
+    return "#" + "".join(f"{min(255, int(colour[i:i + 2], 16) + amount):02x}" for i in (0, 2, 4))
+
+
+def label(text, point_size, colour="white"):
+    return ["-font", LABEL_FONT, "-fill", colour, "-stroke", "none", "-pointsize", str(point_size),
+            "-gravity", "center", "-annotate", "+0+0", text, "-gravity", "northwest"]
+
+
+def backdrop(name, width, height, colour):
+    lines = [f"line {x},0 {x},{height}" for x in range(0, width, GRID_STEP)]
+    lines += [f"line 0,{y} {width},{y}" for y in range(0, height, GRID_STEP)]
+    return (["-size", f"{width}x{height}", f"xc:#{colour}", "-stroke", lighter(colour), "-strokewidth", "2",
+             "-draw", " ".join(lines)] + label(name, height // 12))
+
+
+def figure(name, width, height, colour):
+    head = width // 6
+    centre = width // 2
+    return ["-size", f"{width}x{height}", "xc:none", "-fill", f"#{colour}", "-stroke", lighter(colour),
+            "-strokewidth", "4",
+            "-draw", f"circle {centre},{head * 2} {centre},{head}",
+            "-draw", f"roundrectangle {width // 5},{head * 3 + head // 2} {width - width // 5},{height - 8} "
+                     f"{head // 2},{head // 2}"] + label(name, max(12, width // 12))
+
+
+def panel(name, width, height, colour):
+    margin = max(2, min(width, height) // 40)
+    return ["-size", f"{width}x{height}", "xc:none", "-fill", f"#{colour}c0", "-stroke", "#ffffffe0",
+            "-strokewidth", str(max(2, margin // 2)),
+            "-draw", f"roundrectangle {margin},{margin} {width - margin},{height - margin} "
+                     f"{margin * 4},{margin * 4}"] + label(name, max(12, height // 8))
+
+
+def rule(kind, width, height):
+    """Grey transition rules: black is where the transition starts."""
+    vertical = ["-size", f"{width}x{height}", "gradient:black-white"]
+    shapes = {
+        "rule-flat": ["-size", f"{width}x{height}", "xc:gray50"],
+        "rule-x": ["-size", f"{height}x{width}", "gradient:black-white", "-rotate", "-90"],
+        "rule-y": vertical,
+        "rule-y-up": ["-size", f"{width}x{height}", "gradient:white-black"],
+        "rule-radial": ["-size", f"{width}x{height}", "radial-gradient:black-white"],
+        "rule-diagonal": ["-size", f"{width}x{height}", "xc:", "-fx", "(i/w+j/h)/2"],
+        "rule-blinds-x": ["-size", f"{width}x{height}", "xc:", "-fx", f"mod(i,w/{BLIND_COUNT})/(w/{BLIND_COUNT})"],
+        "rule-blinds-y": ["-size", f"{width}x{height}", "xc:", "-fx", f"mod(j,h/{BLIND_COUNT})/(h/{BLIND_COUNT})"],
+    }
+    return shapes[kind] + ["-colorspace", "gray"]
+
+
+def cells(columns, rows, width, height, colour):
+    """A sheet of numbered cells, row by row, frame 0 at the top left."""
+    point_size = max(8, height // 2)
+    draws = []
+    for frame in range(columns * rows):
+        left, top = (frame % columns) * width, (frame // columns) * height
+        text = str(frame)
+        x = left + width // 2 - len(text) * point_size * 3 // 10
+        y = top + height // 2 + point_size * 35 // 100
+        draws.append(f"stroke {lighter(colour)} fill none rectangle {left},{top} {left + width - 1},{top + height - 1}")
+        draws.append(f"stroke none fill white text {x},{y} '{text}'")
+    return ["-size", f"{width * columns}x{height * rows}", f"xc:#{colour}", "-font", LABEL_FONT,
+            "-pointsize", str(point_size), "-draw", " ".join(draws)]
+
+
+def petals(count, width, height, colour):
+    """One petal turning over `count` frames, side by side."""
+    draws = []
+    for frame in range(count):
+        angle = frame * 180 // count
+        draws.append(f"push graphic-context translate {frame * width + width // 2},{height // 2} rotate {angle} "
+                     f"ellipse 0,0 {width * 2 // 5},{height // 5} 0,360 pop graphic-context")
+    return ["-size", f"{width * count}x{height}", "xc:none", "-fill", f"#{colour}", "-stroke", lighter(colour, 32),
+            "-draw", " ".join(draws)]
+
+
+def drawing(name, kind, width, height, colour, where):
+    title = os.path.splitext(name)[0]
+    if kind == "backdrop":
+        return backdrop(title, width, height, colour)
+    if kind == "figure":
+        return figure(title, width, height, colour)
+    if kind == "panel":
+        return panel(title, width, height, colour)
+    if kind.startswith("rule-"):
+        try:
+            return rule(kind, width, height)
+        except KeyError:
+            raise RecipeError(f"{where}: unknown rule '{kind}'") from None
+    if kind.startswith("cells:"):
+        try:
+            columns, rows = (int(side) for side in kind[len("cells:"):].split("x"))
+        except ValueError:
+            raise RecipeError(f"{where}: expected cells:COLUMNSxROWS") from None
+        return cells(columns, rows, width, height, colour)
+    if kind.startswith("petals:") and kind[len("petals:"):].isdigit():
+        return petals(int(kind[len("petals:"):]), width, height, colour)
+    raise RecipeError(f"{where}: unknown kind '{kind}'")
+
+
+def parse_line(number, fields):
+    where = f"images.txt:{number}"
+    if len(fields) != 5:
+        raise RecipeError(f"{where}: expected PLACE NAME KIND WIDTHxHEIGHT COLOUR")
+    place, name, kind, size, colour = fields
+    place_of(place, where, (RESIDENT,))
+    plain_name(name, where)
+    if not name.endswith((".webp", ".png")):
+        raise RecipeError(f"{where}: {name} is neither .webp nor .png")
+    try:
+        width, height = (int(side) for side in size.split("x"))
+    except ValueError:
+        raise RecipeError(f"{where}: bad size '{size}'") from None
+    if not (1 <= width <= 4096 and 1 <= height <= 4096):
+        raise RecipeError(f"{where}: sides are 1 to 4096")
+    if colour != "-" and (len(colour) != 6 or any(c not in "0123456789abcdefABCDEF" for c in colour)):
+        raise RecipeError(f"{where}: colour is RRGGBB or '-'")
+    return place, name, drawing(name, kind, width, height, colour.lower(), where)
+
+
+def picture_jobs(recipe, staging, resource_root, convert, cwebp):
+    """One callable a picture, each writing its file: loose pictures into
+    the resource root, packed ones into their pack's staging folder."""
+    jobs = []
+    for number, fields in lines_of(recipe):
+        place, name, arguments = parse_line(number, fields)
+        folder = resource_root if place == RESIDENT else staging_folder(staging, place)
+        target = os.path.join(folder, name)
+        jobs.append(lambda a=arguments, t=target: write_picture(a, t, convert, cwebp))
+    return jobs
+
+
+def write_picture(arguments, target, convert, cwebp):
+    if target.endswith(".png"):
+        run([convert] + arguments + PNG_WITHOUT_DATES + ["png32:" + target])
+        return
+    drawn = target + ".png"
+    run([convert] + arguments + PNG_WITHOUT_DATES + ["png32:" + drawn])
+    run([cwebp, "-quiet", "-q", WEBP_QUALITY, "-metadata", "none", drawn, "-o", target])
+    os.remove(drawn)

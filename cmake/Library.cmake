@@ -27,17 +27,3 @@ function(dravel_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
-
-# The player treats the folder of its executable as its data directory, so the
-# sample game is copied there on every build (files the player wrote stay).
-function(dravel_place_sample_data target source_dir)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false ${source_dir}/*)
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/sample_data.stamp)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${source_dir} $<TARGET_FILE_DIR:${target}>
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${files}
-    COMMENT "Placing the sample game beside ${target}")
-  add_custom_target(${target}_sample_data ALL DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_sample_data)
-endfunction()

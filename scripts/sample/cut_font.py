@@ -19,8 +19,8 @@ import fontforge
 KEPT_NAMES = ("Copyright", "License", "License URL")
 
 
-def open_face(spec):
-    path, _, face = spec.partition("#")
+def open_face(face_ref):
+    path, _, face = face_ref.partition("#")
     font = fontforge.open(f"{path}({face})" if face else path)
     if font.is_cid:
         font.cidFlatten()
@@ -64,10 +64,10 @@ def keep_only(font, codes):
     return held
 
 
-def copy_from_fallback(font, spec, wanted):
+def copy_from_fallback(font, face_ref, wanted):
     """Pastes the glyphs of `wanted` that the fallback holds into `font`,
     scaled to its em; returns their code points."""
-    fallback = open_face(spec)
+    fallback = open_face(face_ref)
     held = glyphs_for(fallback, wanted)[1]
     fallback.em = font.em
     for code in sorted(held):
@@ -98,9 +98,9 @@ def main(argv):
         codes = {int(word, 16) for word in handle.read().split()}
     font = open_face(source)
     missing = codes - keep_only(font, codes)
-    for spec in fallbacks:
+    for face_ref in fallbacks:
         if missing:
-            missing -= copy_from_fallback(font, spec, missing)
+            missing -= copy_from_fallback(font, face_ref, missing)
     rename(font, family)
     font.generate(out, flags=("opentype", "omit-instructions", "no-FFTM-table"))
     if missing:

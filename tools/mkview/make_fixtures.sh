@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the view definition fixtures: tests/fixtures/view/NAME.xml from
-# views/NAME.txt, the sample game's data/sample/data/root/system/
+# views/NAME.txt, the sample game's data/sample/src/files/data/root/system/
 # dravel.tvnview.xml from sample/dravel.tvnview.txt, and the reader's malformed inputs
 # (tests/fixtures/malformed/tvnview/), most from descriptions below, damaged
 # or extended with head, sed and printf.
@@ -19,7 +19,7 @@ for source in "$here"/views/*.txt; do
   "$mkview" "$source" "$views/$(basename "$source" .txt).xml"
 done
 # The sample game's engine view definition.
-"$mkview" "$here/sample/dravel.tvnview.txt" "$root/data/sample/data/root/system/dravel.tvnview.xml"
+"$mkview" "$here/sample/dravel.tvnview.txt" "$root/data/sample/src/files/data/root/system/dravel.tvnview.xml"
 
 # Writes $out/NAME.xml from the description on standard input.
 described() {

@@ -9,9 +9,9 @@ root=$2
 
 expect "params" "NotoSansCJKJP LineBreak 1.5 Ruby 0.5 Parent 0
 DejaVuSans LineBreak 1.5 Ruby 0.5 Parent 0" "$("$dvtool" font params "$root" 2>/dev/null)"
-for file in prohibited.xml DejaVuSans.ttf NotoSansCJK-Regular.ttc; do
+for file in prohibited.xml mainfam_sans.otf latin_sans.otf; do
   [ -s "$root/font/$file" ] || fail "missing $file"
 done
-"$dvtool" font load --workers 1 --label jp "$root/font/NotoSansCJK-Regular.ttc" 2>/dev/null
+"$dvtool" font load --workers 1 --label jp "$root/font/mainfam_sans.otf" 2>/dev/null
 expect "CJK font opens" 0 "$?"
 [ "$failures" -eq 0 ]

@@ -226,6 +226,15 @@ std::int32_t MainFrame::initManagers()
     if (!menu::SaveloadManager::exists()) {
         menu::SaveloadManager::create();
     }
+    // The engine frame's expansion-data folder plugs in here; until then
+    // the packs lie in the data folder. Set before the loader is made: it
+    // keeps the folder it was made with.
+    if (loader::environment::packFolder().empty()) {
+        if (const auto data = dravel::fw::util::EnginePaths::dataPath()) {
+            loader::environment::setPackFolder(*data);
+        }
+    }
+    MIREL_LOG_INFO("*** GET OBB PATH <%s>", loader::environment::packFolder().c_str());
     std::shared_ptr<loader::Loader> loader = loader::Loader::getInstance();
     if (loader == nullptr) {
         loader = std::make_shared<loader::Loader>();
@@ -248,15 +257,6 @@ std::int32_t MainFrame::initManagers()
     if (!fadeLocked_) {
         vfx->resetFade();
     }
-
-    // The engine frame's expansion-data folder plugs in here; until then
-    // the packs lie in the data folder.
-    if (loader::environment::packFolder().empty()) {
-        if (const auto data = dravel::fw::util::EnginePaths::dataPath()) {
-            loader::environment::setPackFolder(*data);
-        }
-    }
-    MIREL_LOG_INFO("*** GET OBB PATH <%s>", loader::environment::packFolder().c_str());
 
     viewLoadDone_.store(0, std::memory_order_release);
     return startViewLoadThread() ? 2 : kFail;

@@ -375,6 +375,25 @@ TEST_F(GameMainFrame, UiSoundsInTableOrder)
     tvn::sound::SoundManager::releaseInstance();
 }
 
+// The player sets no pack folder of its own before start-up: the loader
+// made by the start-up must still read the packs in the data folder.
+TEST_F(GameMainFrame, StartUpLoaderReadsThePacksOfTheDataFolder)
+{
+    configure("developer_support: no\n");
+    loader::environment::setPackFolder("");
+    loader::environment::setDeveloperSupport(false);
+    data_.writePack("etc", {{"se01_decide", "fcd", std::string(64, 'x')}});
+    {
+        MainFrame frame(1280, 720);
+        ASSERT_EQ(runUntilDone([&] { return frame.onInitialize(); }), 1);
+        const auto loader = loader::Loader::getInstance();
+        ASSERT_NE(loader, nullptr);
+        EXPECT_NE(loader->resolveResource("se01_decide.fcd"), nullptr);
+        EXPECT_EQ(loader->resolveResource("se02_cancel.fcd"), nullptr);
+        ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+    }
+}
+
 TEST_F(GameMainFrame, AWaitThatNeverEndsFailsTheStartUpAfterItsTimeOut)
 {
     // The save manager stays busy, so step 10 never gets past its wait.

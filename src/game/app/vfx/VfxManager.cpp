@@ -101,6 +101,13 @@ float VfxManager::fadeValue() const
 
 void VfxManager::drawFade()
 {
+    if (capture_.requested) {
+        // The frame drawn so far is the capture; a new one starts opaque
+        // whatever an earlier cross-fade left.
+        capture_.requested = false;
+        capture_.present = true;
+        capture_.opacity = 1.0f;
+    }
     fade_.value = fadeValue();
     if (fade_.value <= 0.0f) {
         return;

@@ -5,7 +5,8 @@
 //
 // Stand-in: the game's screen effects plug in here. Only the fade is drawn;
 // the overlay only steps its level to its target (so its users' waits end)
-// and the capture fields are held for their users.
+// and a capture request is granted at the next draw without copying any
+// pixels (so its users' waits end); the capture fields are held for them.
 #include <cstdint>
 
 namespace mirel::app::vfx {
@@ -43,7 +44,8 @@ public:
         // corner's closing fade.
         std::uint8_t mode = 0;
     };
-    // A capture of the next drawn frame.
+    // A capture of the next drawn frame: drawFade turns `requested` into
+    // `present`.
     struct Capture {
         bool requested = false;
         bool present = false;
@@ -67,9 +69,10 @@ public:
     // inverted. So a fade toward black ends at 2 (fully black once clamped)
     // and a finished fade from black at -1 (nothing drawn).
     float fadeValue() const;
-    // Stores fadeValue in the fade and, when above 0, draws a black cover
-    // over the viewport with alpha clamp(trunc(value × 255), 0, 255) and
-    // blend kFadeBlend while active, else kPlainBlend. Nothing without a
+    // Grants a requested capture (present, fully opaque). Then stores
+    // fadeValue in the fade and, when above 0, draws a black cover over the
+    // viewport with alpha clamp(trunc(value × 255), 0, 255) and blend
+    // kFadeBlend while active, else kPlainBlend. Nothing is drawn without a
     // draw layer.
     void drawFade();
 

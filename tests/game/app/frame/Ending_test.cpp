@@ -19,6 +19,8 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "InstalledUiconst.h"
+#include "dravel/fw/input/Input.h"
+#include "dravel/fw/input/KeyboardDevice.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/media/SoundObject.h"
 #include "game/app/frame/MainFrame.h"
@@ -26,6 +28,8 @@
 #include "game/app/frame/ending/EndingTable.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/input/GameKeyMap.h"
+#include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"
@@ -44,14 +48,49 @@ struct EndingFixtureEnvironment : ::testing::Environment {
 };
 const auto* const kEndingEnvironment = ::testing::AddGlobalTestEnvironment(new EndingFixtureEnvironment);
 
-// A story song as the main frame hands it over; without a mixer it plays
-// nothing, so only who holds it can be seen.
-std::shared_ptr<tvn::sound::SoundObject> storySong()
-{
-    return std::make_shared<tvn::sound::SoundObject>(
-        std::weak_ptr<tvn::sound::Mixer>{}, tvn::sound::SoundResourceId{"bgm46.fcd"},
-        std::vector<std::shared_ptr<tvn::sound::ISoundResourceProvider>>{}, 4, 0);
-}
+// A loopback mixer for the tests that listen to how the story song ends.
+class EndingLoopbackSounds {
+public:
+    EndingLoopbackSounds()
+        : sounds_(tvn::sound::SoundManager::createInstance(tvn::sound::test::tone(1.0), -1)),
+          ready_(sounds_->doInitializeLoopback(tvn::sound::test::kRate) == 1)
+    {
+    }
+    ~EndingLoopbackSounds() { tvn::sound::SoundManager::releaseInstance(); }
+    EndingLoopbackSounds(const EndingLoopbackSounds&) = delete;
+    EndingLoopbackSounds& operator=(const EndingLoopbackSounds&) = delete;
+
+    bool ready() const { return ready_; }
+    // A looping story song, already heard.
+    std::shared_ptr<tvn::sound::SoundObject> playingSong()
+    {
+        std::shared_ptr<tvn::sound::SoundObject> song = sounds_->create(tvn::sound::test::tone(3.0), 4);
+        if (song != nullptr) {
+            song->play({tvn::sound::kPlayFileLoop, 0.0f, 0.0f, 0.0f});
+            tvn::sound::test::render(*sounds_, 0.1);
+        }
+        return song;
+    }
+    // A song stopped just now ends at once for fade 0, else is still heard
+    // shortly before `fade` seconds of output and gone shortly after.
+    void expectEndsOver(const tvn::sound::SoundObject& song, float fade)
+    {
+        // Output queued before the stop is still rendered first.
+        constexpr double kQueued = 0.1;
+        if (fade == 0.0f) {
+            EXPECT_FALSE(song.isActive()) << "stopped without a fade";
+            return;
+        }
+        tvn::sound::test::render(*sounds_, fade - 0.1);
+        EXPECT_TRUE(song.isActive()) << "still fading";
+        tvn::sound::test::render(*sounds_, 0.2 + kQueued);
+        EXPECT_FALSE(song.isActive()) << "faded out";
+    }
+
+private:
+    tvn::sound::SoundManager* sounds_;
+    bool ready_;
+};
 
 // The game main frame with a GUI manager over the fixture's six staff
 // rolls, the two game-data roots and the sealed UICONST timings.
@@ -101,8 +140,8 @@ protected:
         }
         EXPECT_EQ(initialized, 1) << "start-up of ending " << ending;
     }
-    // One game frame as the main frame runs it: the fade, the GUI, then the
-    // sub-frame; its update result.
+    // One game frame as the main frame runs it: the fade, the GUI, the
+    // sub-frame, then the draw; the sub-frame's update result.
     std::int32_t step()
     {
         vfx::VfxManager::instance()->advanceFade(kEndingDt);
@@ -111,6 +150,7 @@ protected:
         if (trail_.empty() || trail_.back() != ending_->updateState()) {
             trail_.push_back(ending_->updateState());
         }
+        vfx::VfxManager::instance()->drawFade();
         return result;
     }
     // Runs the scene to its end, pressing at the given elapsed times; the
@@ -257,10 +297,23 @@ TEST_F(Ending, RollHeldPausedUntilTheSceneStarts)
 
 TEST_F(Ending, AnEndedRollWaitsForAPress)
 {
+    // The roll's end holds its picture 3 s, then waits for a press.
     startEnding(1);
+    float holdFrom = -1.0f;
+    float holdTo = -1.0f;
     for (int update = 0; update < 30 * 8; ++update) {
         ASSERT_EQ(step(), 0);
+        if (holdFrom < 0.0f && ending_->updateState() == SubFrameEnding::kHoldAfterRoll) {
+            holdFrom = ending_->elapsed();
+        }
+        if (holdTo < 0.0f && ending_->updateState() == SubFrameEnding::kRollDone) {
+            holdTo = ending_->elapsed();
+        }
     }
+    ASSERT_GE(holdFrom, 0.0f);
+    ASSERT_GE(holdTo, 0.0f);
+    EXPECT_GT(holdTo - holdFrom, 3.0f - 1e-4f);
+    EXPECT_LE(holdTo - holdFrom, 3.0f + kEndingDt + 1e-4f);
     EXPECT_EQ(ending_->updateState(), SubFrameEnding::kWaitPress);
     ending_->onTouchBegin(nullptr, nullptr, 0, 0);
     EXPECT_GT(runEnding(), 0);
@@ -323,14 +376,19 @@ TEST_F(Ending, FinishingUnlocksTheEndingsAchievementOnly)
 TEST_F(Ending, StorySongStopsAtItsTime)
 {
     // The stop counts from the first update; kestle's stop (1 s) is lowered
-    // to its music's start (0.6 s); yunn_t has no keys and stops at once.
+    // to its music's start (0.6 s); yunn_t has no keys and stops at once
+    // without a fade.
+    EndingLoopbackSounds sounds;
+    ASSERT_TRUE(sounds.ready());
     const struct {
         std::int32_t ending;
         float stopAfter;
-    } cases[] = {{0, 0.5f}, {1, 0.6f}, {2, 0.0f}};
+        float fade;
+    } cases[] = {{0, 0.5f, 1.5f}, {1, 0.6f, 0.5f}, {2, 0.0f, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ending);
-        std::shared_ptr<tvn::sound::SoundObject> song = storySong();
+        std::shared_ptr<tvn::sound::SoundObject> song = sounds.playingSong();
+        ASSERT_NE(song, nullptr);
         frame_.setHandoverSound(song);
         startEnding(c.ending);
         float stoppedAt = -1.0f;
@@ -343,6 +401,7 @@ TEST_F(Ending, StorySongStopsAtItsTime)
         EXPECT_GT(stoppedAt, c.stopAfter);
         EXPECT_LE(stoppedAt, c.stopAfter + 2.0f * kEndingDt);
         EXPECT_EQ(song.use_count(), 1) << "the frame let go of the song";
+        sounds.expectEndsOver(*song, c.fade);
         ASSERT_GT(runEnding({0.5f, 6.0f}), 0);
         terminate();
     }
@@ -394,24 +453,178 @@ TEST_F(Ending, EndMusicStartsItsTimeAfterTheRollStarts)
 TEST_F(Ending, ASongStillHeldIsReleasedWhenTheSceneEnds)
 {
     // Roll 6 stops the song at 0.5 s; a seen roll skipped at once leaves
-    // state 1 before.
-    std::shared_ptr<tvn::sound::SoundObject> song = storySong();
+    // state 1 before. Finishing fades it out over 1 s, and the main frame
+    // must not keep the stopped song either.
+    EndingLoopbackSounds sounds;
+    ASSERT_TRUE(sounds.ready());
+    std::shared_ptr<tvn::sound::SoundObject> song = sounds.playingSong();
+    ASSERT_NE(song, nullptr);
     frame_.setHandoverSound(song);
     startEnding(6, 1u << 6);
     ASSERT_GT(runEnding({0.1f}), 0);
     EXPECT_LT(ending_->elapsed(), 1.5f);
-    EXPECT_EQ(song.use_count(), 2) << "the main frame still holds it; the scene flow drops it";
+    EXPECT_EQ(frame_.handoverSound_, nullptr);
+    EXPECT_EQ(song.use_count(), 1) << "neither the scene nor the main frame holds it";
+    sounds.expectEndsOver(*song, 1.0f);
     terminate();
 }
 
 TEST_F(Ending, FadeLockKeptUntilTheRollStarts)
 {
-    frame_.fadeLocked_ = true;
-    startEnding(0);
-    EXPECT_TRUE(frame_.fadeLocked_);
+    // With the lock (the story handed over its song) no fade-in starts;
+    // without it the scene fades in from black.
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked);
+        vfx::VfxManager::instance()->resetFade();
+        frame_.fadeLocked_ = locked;
+        startEnding(0);
+        const vfx::VfxManager::Fade& fade = vfx::VfxManager::instance()->fade();
+        EXPECT_EQ(fade.inverted, !locked);
+        EXPECT_FLOAT_EQ(fade.duration, locked ? 0.0f : 0.25f);
+        EXPECT_EQ(frame_.fadeLocked_, locked);
+        step();
+        EXPECT_FALSE(frame_.fadeLocked_);
+        terminate();
+    }
+}
+
+TEST_F(Ending, InterimRollHandsItsLastPictureOn)
+{
+    // A screen captured before roll 5 fades out over the roll's first
+    // second; after the hold the roll captures its last picture for the
+    // story, unlocks the in-game keys and fades to black over it.
+    input::GameKeyMap::create(nullptr);
+    struct DropKeyMap {
+        ~DropKeyMap() { input::GameKeyMap::destroy(); }
+    } const dropKeyMap;
+    input::GameKeyMap::instance()->inGameLock = 1;
+    vfx::VfxManager::Capture& capture = vfx::VfxManager::instance()->capture();
+    capture = {};
+    capture.present = true;
+    startEnding(5, 1u << 5);
     step();
-    EXPECT_FALSE(frame_.fadeLocked_);
+    ASSERT_EQ(ending_->updateState(), SubFrameEnding::kRolling);
+    const float rollStart = ending_->elapsed();
+    int rampUpdates = 0;
+    while (ending_->updateState() == SubFrameEnding::kRolling && rampUpdates < 60) {
+        step();
+        ++rampUpdates;
+        const float intoRoll = ending_->elapsed() - rollStart;
+        EXPECT_NEAR(capture.opacity, intoRoll < 1.0f ? 1.0f - intoRoll : 0.0f, 1e-4f) << intoRoll;
+    }
+    EXPECT_GE(rampUpdates, 25) << "the roll lasts about a second";
+    EXPECT_NEAR(capture.opacity, 0.0f, 2.0f * kEndingDt);
+    ASSERT_GT(runEnding(), 0) << "the new capture arrives";
+    EXPECT_EQ(trail_, (std::vector<std::int32_t>{1, 2, 3, 4, 7, 9, 0}));
+    EXPECT_TRUE(capture.present) << "kept for the story";
+    EXPECT_TRUE(capture.drawCapture);
+    EXPECT_FLOAT_EQ(capture.opacity, 1.0f);
+    EXPECT_EQ(input::GameKeyMap::instance()->inGameLock, 0);
+    EXPECT_FALSE(vfx::VfxManager::instance()->fade().inverted);
+    EXPECT_FLOAT_EQ(vfx::VfxManager::instance()->fade().duration, 1.0f);
     terminate();
+}
+
+// What asks for a skip, held for one update.
+enum class EndingSkipSource { action6, action7, storyBot, recorder };
+
+class EndingSkips : public Ending {
+protected:
+    static constexpr std::uint8_t kAction6Key = 10;
+    static constexpr std::uint8_t kAction7Key = 11;
+
+    void SetUp() override
+    {
+        Ending::SetUp();
+        input_ = dravel::fw::input::Input::createInstance();
+        input_->initialize();
+        std::vector<dravel::fw::input::KeyAction> actions(input::GameKeyMap::kActionCount);
+        for (dravel::fw::input::KeyAction& action : actions) {
+            action.value = 1;
+        }
+        actions[6].codes[0] = kAction6Key;
+        actions[7].codes[0] = kAction7Key;
+        input_->setActionTable(actions);
+    }
+    void TearDown() override
+    {
+        debug::DebugStoryBot::setActive(false);
+        debug::TimelineRecorder::setPendingCapture(false);
+        dravel::fw::input::Input::destroyInstance();
+        Ending::TearDown();
+    }
+    void hold(EndingSkipSource source, bool on)
+    {
+        switch (source) {
+        case EndingSkipSource::action6:
+        case EndingSkipSource::action7:
+            input_->endFrame();
+            input_->keyboard().queueKey(source == EndingSkipSource::action6 ? kAction6Key : kAction7Key, on);
+            input_->update(kEndingDt);
+            break;
+        case EndingSkipSource::storyBot:
+            debug::DebugStoryBot::setActive(on);
+            break;
+        case EndingSkipSource::recorder:
+            debug::TimelineRecorder::setPendingCapture(on);
+            break;
+        }
+    }
+
+    dravel::fw::input::Input* input_ = nullptr;
+};
+
+TEST_F(EndingSkips, SourcesByStateReplayAndSeen)
+{
+    // During the roll (state 1) a skip leaves only a seen roll, and action 7
+    // counts only in a replay; once the roll ended (state 5) every source
+    // but action 7 starts the fade out.
+    using Source = EndingSkipSource;
+    const struct {
+        Source source;
+        std::int32_t state;
+        std::uint8_t playModeFlags;
+        bool seen;
+        std::int32_t after;
+    } cases[] = {
+        {Source::action6, 1, 0, true, SubFrameEnding::kRollDone},
+        {Source::action6, 1, 0, false, SubFrameEnding::kRolling},
+        {Source::action6, 1, 2, true, SubFrameEnding::kRollDone},
+        {Source::action6, 1, 2, false, SubFrameEnding::kRolling},
+        {Source::action7, 1, 0, true, SubFrameEnding::kRolling},
+        {Source::action7, 1, 0, false, SubFrameEnding::kRolling},
+        {Source::action7, 1, 2, true, SubFrameEnding::kRollDone},
+        {Source::action7, 1, 2, false, SubFrameEnding::kRolling},
+        {Source::storyBot, 1, 0, true, SubFrameEnding::kRollDone},
+        {Source::storyBot, 1, 0, false, SubFrameEnding::kRolling},
+        {Source::recorder, 1, 0, true, SubFrameEnding::kRollDone},
+        {Source::recorder, 1, 0, false, SubFrameEnding::kRolling},
+        {Source::action6, 5, 0, true, SubFrameEnding::kFadeOut},
+        {Source::action6, 5, 0, false, SubFrameEnding::kFadeOut},
+        {Source::action6, 5, 2, true, SubFrameEnding::kFadeOut},
+        {Source::action6, 5, 2, false, SubFrameEnding::kFadeOut},
+        {Source::action7, 5, 0, true, SubFrameEnding::kWaitPress},
+        {Source::action7, 5, 0, false, SubFrameEnding::kWaitPress},
+        {Source::action7, 5, 2, true, SubFrameEnding::kWaitPress},
+        {Source::action7, 5, 2, false, SubFrameEnding::kWaitPress},
+        {Source::storyBot, 5, 0, false, SubFrameEnding::kFadeOut},
+        {Source::recorder, 5, 0, false, SubFrameEnding::kFadeOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << static_cast<int>(c.source) << " state " << c.state
+                                        << " flags " << int{c.playModeFlags} << " seen " << c.seen);
+        flowdata::playModeFlags(common_) = c.playModeFlags;
+        startEnding(0, c.seen ? 1u : 0u);
+        for (int update = 0; update < kEndingMaxUpdates && ending_->updateState() != c.state; ++update) {
+            step();
+        }
+        ASSERT_EQ(ending_->updateState(), c.state);
+        hold(c.source, true);
+        step();
+        hold(c.source, false);
+        EXPECT_EQ(ending_->updateState(), c.after);
+        terminate();
+    }
 }
 
 } // namespace

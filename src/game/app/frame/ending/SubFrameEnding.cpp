@@ -136,12 +136,16 @@ void SubFrameEnding::onOpenMenu(tvn::gui::GuiMenu* layout, std::int32_t)
     if (layout == nullptr) {
         return;
     }
+    // The GUI manager prepared the layout when it loaded it; nothing is left
+    // to prepare here.
     MIREL_LOG_INFO("onOpenMenu : %s", layout->getName().c_str());
     if (menu::MenuEndRole* role = findRole(layout->getName())) {
         role->onSetup(layout);
     }
     // Any layout opening counts: the roll starts with the first one.
     rollOpened_ = 1;
+    // Stand-in: the menu sound player's registration with the layout plugs
+    // in here; until then the roll layouts play no menu sounds.
 }
 
 void SubFrameEnding::onClosedMenu(tvn::gui::GuiMenu* layout, std::int32_t)
@@ -153,6 +157,7 @@ void SubFrameEnding::onClosedMenu(tvn::gui::GuiMenu* layout, std::int32_t)
     if (menu::MenuEndRole* role = findRole(layout->getName())) {
         role->onTerminate();
     }
+    // Stand-in: the menu sound player's removal from the layout plugs in here.
 }
 
 menu::MenuEndRole* SubFrameEnding::findRole(const orlet::OlQID& layoutName)

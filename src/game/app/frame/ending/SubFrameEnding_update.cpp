@@ -202,10 +202,9 @@ bool SubFrameEnding::skipAsked() const
 void SubFrameEnding::finish()
 {
     if (prevBgm_ != nullptr) {
-        // Only our reference goes; the main frame's handover slot is the
-        // scene flow's to replace.
-        prevBgm_->stop(kLateSongFadeSeconds);
-        prevBgm_.reset();
+        // A roll skipped before the song's time: it still fades out, and the
+        // main frame must not keep the stopped song for the next scene.
+        stopPrevBgm(kLateSongFadeSeconds);
     }
     const std::int32_t ending = endingNumber();
     // Out of range numbers (see EndingTable.h) reach no achievement and no bit.

@@ -13,6 +13,8 @@
 #include "NumberArgs.h"
 #include "game_datetitle_commands.h"
 #include "game_debugcfg_commands.h"
+#include "game_gallery_commands.h"
+#include "game_title_commands.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
 
@@ -31,7 +33,9 @@ const Command kGame{"game",
                     "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT.. | "
                     "playctl [--soundflag N] STEP.. | scenename R,D,V.. | "
                     "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS] | "
-                    "story --data DIR [--language N] [--load SLOT,KIND]",
+                    "story --data DIR [--language N] [--load SLOT,KIND] | "
+                    "gallery --request BITS | memory --choose WHAT[:N] | "
+                    "title --data DIR --result BITS --load SLOT,KIND --answer N",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -45,7 +49,12 @@ const Command kGame{"game",
                     "in frames of dt at the speed factor and prints \"state 2 at T\", \"phase P at T\" and \"idle at "
                     "T\" as it changes (--again shows the same title once more at that time); story starts the "
                     "story frame on a data folder with that load request, plays it until it leaves (\"left at "
-                    "update N\") and tears it down",
+                    "update N\") and tears it down; gallery runs the gallery scene with its top menu asking for "
+                    "the pages of BITS and prints the pages it loads and opens and the request bits left; memory "
+                    "runs the memory scene with one choice (back, prologue, reward:N, stamp:N, ending:N) and prints "
+                    "the replay it set up and the next scene; title runs the title frame with its menu deciding "
+                    "BITS, the load menu choosing SLOT,KIND and the load question answered with button N, and "
+                    "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -206,6 +215,12 @@ int runGame(const Arguments& args)
         result = game::datetitle(rest);
     } else if (args[0] == "story") {
         result = game::story(rest);
+    } else if (args[0] == "gallery") {
+        result = game::gallery(rest);
+    } else if (args[0] == "memory") {
+        result = game::memory(rest);
+    } else if (args[0] == "title") {
+        result = game::title(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

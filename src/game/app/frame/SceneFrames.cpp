@@ -5,12 +5,15 @@
 #include "game/app/frame/SceneState.h"
 #include "game/app/frame/debugstory/SubFrameDebugStory.h"
 #include "game/app/frame/debugtop/SubFrameDebugTop.h"
+#include "game/app/frame/gallery/SubFrameGallery.h"
 #include "game/app/frame/guitest/SubFrameGuiTest.h"
+#include "game/app/frame/memory/SubFrameMemory.h"
 #include "game/app/frame/minigame/SubFrameJinja.h"
 #include "game/app/frame/minigame/SubFrameMinigame.h"
 #include "game/app/frame/movietest/SubFrameMovieTest.h"
 #include "game/app/frame/soundtest/SubFrameSoundTest.h"
 #include "game/app/frame/story/SubFrameStory.h"
+#include "game/app/frame/title/SubFrameTitle.h"
 
 namespace mirel::app::frame {
 namespace {
@@ -21,7 +24,7 @@ FrameBase* make()
     return new (std::nothrow) Child();
 }
 
-// Stand-in: the title, ending, memory and gallery frames plug in
+// Stand-in: the title and ending frames plug in
 // here. Until they do, their scenes' runners find no frame to make and the
 // scene waits, as after a failed allocation.
 FrameBase* notBuiltYet()
@@ -55,10 +58,13 @@ bool runsFrame(std::int32_t state)
 
 SceneFrames::SceneFrames()
 {
-    for (const std::int32_t state : {SCENE_TITLE, SCENE_ENDING, SCENE_MEMORY, SCENE_GALLERY}) {
+    for (const std::int32_t state : {SCENE_TITLE, SCENE_ENDING}) {
         factories_[static_cast<std::size_t>(state)] = &notBuiltYet;
     }
     factories_[SCENE_DEBUG_TOP] = &make<debugtop::SubFrameDebugTop>;
+    factories_[SCENE_TITLE] = &make<title::SubFrameTitle>;
+    factories_[SCENE_MEMORY] = &make<memory::SubFrameMemory>;
+    factories_[SCENE_GALLERY] = &make<gallery::SubFrameGallery>;
     factories_[SCENE_STORY] = &make<story::SubFrameStory>;
     factories_[SCENE_DEBUG_STORY] = &make<debugstory::SubFrameDebugStory>;
     factories_[SCENE_MOVIE_TEST] = &make<movietest::SubFrameMovieTest>;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "hiscore/AchievementQuery.h"
+
 namespace hiscore {
 namespace {
 
@@ -40,7 +42,10 @@ int terminate()
 }
 
 void update() {}
-void processAchievements(float /*seconds*/) {}
+void processAchievements(float /*seconds*/)
+{
+    processAchievementQueries();
+}
 
 void setDebugLog(bool on)
 {

@@ -14,6 +14,8 @@
 #include "game_datetitle_commands.h"
 #include "game_debugcfg_commands.h"
 #include "game_ending_commands.h"
+#include "game_gallery_commands.h"
+#include "game_title_commands.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
 
@@ -33,7 +35,9 @@ const Command kGame{"game",
                     "playctl [--soundflag N] STEP.. | scenename R,D,V.. | "
                     "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS] | "
                     "story --data DIR [--language N] [--load SLOT,KIND] | "
-                    "ending --data DIR [--seen] --press-at T[,T..]",
+                    "ending --data DIR [--seen] --press-at T[,T..] | "
+                    "gallery --request BITS | memory --choose WHAT[:N] | "
+                    "title --data DIR --result BITS --load SLOT,KIND --answer N",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -48,7 +52,13 @@ const Command kGame{"game",
                     "T\" as it changes (--again shows the same title once more at that time); story starts the "
                     "story frame on a data folder with that load request, plays it until it leaves (\"left at "
                     "update N\") and tears it down; ending plays the staff roll of ending 0 (seen before with "
-                    "--seen), presses at each time T (seconds of the scene) and prints the update states it entered",
+                    "--seen), presses at each time T (seconds of the scene) and prints the update states it entered; gallery runs the "
+                    "gallery scene with its top menu asking for "
+                    "the pages of BITS and prints the pages it loads and opens and the request bits left; memory "
+                    "runs the memory scene with one choice (back, prologue, reward:N, stamp:N, ending:N) and prints "
+                    "the replay it set up and the next scene; title runs the title frame with its menu deciding "
+                    "BITS, the load menu choosing SLOT,KIND and the load question answered with button N, and "
+                    "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -211,6 +221,12 @@ int runGame(const Arguments& args)
         result = game::story(rest);
     } else if (args[0] == "ending") {
         result = game::ending(rest);
+    } else if (args[0] == "gallery") {
+        result = game::gallery(rest);
+    } else if (args[0] == "memory") {
+        result = game::memory(rest);
+    } else if (args[0] == "title") {
+        result = game::title(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

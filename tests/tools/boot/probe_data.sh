@@ -24,6 +24,11 @@ dravel {
     disp_debug_menu: false
     log_filename: run.log
 }
+zym2 {
+    # Not a first boot: the title stays on its menu instead of starting the
+    # story, whose scripts this data root does not hold.
+    no_check_1stboot: true
+}
 CONFIG
   # The language the debug line names, whatever the locale of the test run.
   printf 'jp' >"$data/data/.locale"

@@ -140,6 +140,14 @@ MainFrame::SceneStep MainFrame::runScene(float dt)
             }
             switch (sceneState_) {
             case SCENE_MEMORY:
+                // The back choice (code 2) returns to the title, which must
+                // not send the game straight back here.
+                if (result > 0 && childResult() == 2) {
+                    if (auto* product = gamedata::zym::GameDataRoot::instance()) {
+                        flowdata::memoryRequest(*product) = 0;
+                    }
+                    return goTo(SCENE_TITLE);
+                }
                 return goTo(SCENE_STORY);
             case SCENE_GALLERY:
                 return goTo(result > 0 && childResult() == 2 ? SCENE_STORY : SCENE_TITLE);

@@ -6,12 +6,15 @@
 #include "game/app/frame/debugstory/SubFrameDebugStory.h"
 #include "game/app/frame/debugtop/SubFrameDebugTop.h"
 #include "game/app/frame/ending/SubFrameEnding.h"
+#include "game/app/frame/gallery/SubFrameGallery.h"
 #include "game/app/frame/guitest/SubFrameGuiTest.h"
+#include "game/app/frame/memory/SubFrameMemory.h"
 #include "game/app/frame/minigame/SubFrameJinja.h"
 #include "game/app/frame/minigame/SubFrameMinigame.h"
 #include "game/app/frame/movietest/SubFrameMovieTest.h"
 #include "game/app/frame/soundtest/SubFrameSoundTest.h"
 #include "game/app/frame/story/SubFrameStory.h"
+#include "game/app/frame/title/SubFrameTitle.h"
 
 namespace mirel::app::frame {
 namespace {
@@ -20,14 +23,6 @@ template <class Child>
 FrameBase* make()
 {
     return new (std::nothrow) Child();
-}
-
-// Stand-in: the title, ending, memory and gallery frames plug in
-// here. Until they do, their scenes' runners find no frame to make and the
-// scene waits, as after a failed allocation.
-FrameBase* notBuiltYet()
-{
-    return nullptr;
 }
 
 bool runsFrame(std::int32_t state)
@@ -56,11 +51,11 @@ bool runsFrame(std::int32_t state)
 
 SceneFrames::SceneFrames()
 {
-    for (const std::int32_t state : {SCENE_TITLE, SCENE_ENDING, SCENE_MEMORY, SCENE_GALLERY}) {
-        factories_[static_cast<std::size_t>(state)] = &notBuiltYet;
-    }
     factories_[SCENE_DEBUG_TOP] = &make<debugtop::SubFrameDebugTop>;
     factories_[SCENE_ENDING] = &make<ending::SubFrameEnding>;
+    factories_[SCENE_TITLE] = &make<title::SubFrameTitle>;
+    factories_[SCENE_MEMORY] = &make<memory::SubFrameMemory>;
+    factories_[SCENE_GALLERY] = &make<gallery::SubFrameGallery>;
     factories_[SCENE_STORY] = &make<story::SubFrameStory>;
     factories_[SCENE_DEBUG_STORY] = &make<debugstory::SubFrameDebugStory>;
     factories_[SCENE_MOVIE_TEST] = &make<movietest::SubFrameMovieTest>;

@@ -1,6 +1,6 @@
 #pragma once
 // The sub-frame each scene state runs, made by a factory per state so the
-// scenes whose frames are built later (and the tests' scripted frames) plug
+// tests' scripted frames plug
 // in without touching the state machine.
 #include <array>
 #include <cstdint>
@@ -13,8 +13,7 @@ class SceneFrames {
 public:
     static constexpr std::int32_t kStateCount = 19;
 
-    // The story, test, debug and minigame frames; the others make no frame
-    // yet.
+    // The frame of every state that runs one.
     SceneFrames();
 
     // Null when `state` runs no sub-frame.

@@ -26,8 +26,10 @@ constexpr std::uint32_t kSynchronousGlyphRequest = 0x2000000;
 // the creator's registration, which must outlive all of them.
 std::map<std::pair<const tvn::gui::GuiFontCreator*, std::string>, std::int32_t>& liveFreeTypeFonts()
 {
-    static std::map<std::pair<const tvn::gui::GuiFontCreator*, std::string>, std::int32_t> table;
-    return table;
+    // Never destroyed: fonts held by statics are released after the
+    // static destructors have run.
+    static auto* table = new std::map<std::pair<const tvn::gui::GuiFontCreator*, std::string>, std::int32_t>();
+    return *table;
 }
 
 enum class GlyphMeshKind {

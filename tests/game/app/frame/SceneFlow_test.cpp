@@ -292,6 +292,8 @@ TEST_F(SceneFlow, StoryEndShowsOneNoticeAndQuitsWhenAsked)
 
 TEST_F(SceneFlow, DebugTopEntriesOnlyThroughTheSeam)
 {
+    // The title makes no frame here, so the debug top's runner stays free.
+    frame_->sceneFrames().setFactory(SCENE_TITLE, [] { return static_cast<FrameBase*>(nullptr); });
     // Disabled (as every player runs it): straight on to the title.
     frame_->setSceneState(SCENE_DEBUG_TOP);
     frame_->onUpdate(kStep);

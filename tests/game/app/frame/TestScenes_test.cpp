@@ -59,6 +59,8 @@ TEST(TestScenes, TestScenesEndAsTheyShould)
     // Run by the root frame, the movie and GUI tests go back to scene 1,
     // which (with the debug top disabled) passes on to the title.
     MainFrame frame(1280, 720);
+    // The title makes no frame here, so each test scene's runner stays free.
+    frame.sceneFrames().setFactory(SCENE_TITLE, [] { return static_cast<FrameBase*>(nullptr); });
     for (const std::int32_t scene : {SCENE_MOVIE_TEST, SCENE_GUI_TEST}) {
         frame.setSceneState(scene);
         for (int i = 0; i < 8 && frame.sceneState() == scene; ++i) {

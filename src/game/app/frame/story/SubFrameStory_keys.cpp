@@ -120,7 +120,7 @@ bool autoTextSkip()
     return root != nullptr && root->config.autotextskip;
 }
 
-void stopVoicesAndEffects()
+void stopKeyVoicesAndEffects()
 {
     krkrz::KagSound::stopAllVoices();
     krkrz::KagSound::stopAllSe();
@@ -316,7 +316,7 @@ std::int32_t SubFrameStory::dispatchActions(std::uint32_t bits)
         if (play != nullptr && play->enabled() && play->mode() != StoryPlayController::PAUSED &&
             play->mode() != StoryPlayController::REWIND) {
             play->setSuspended(true, StoryPlayController::REWIND);
-            stopVoicesAndEffects();
+            stopKeyVoicesAndEffects();
             krkrz::Kag::setReverseMode(true);
         }
         rootvalues::skipping() = 1;
@@ -351,7 +351,7 @@ void SubFrameStory::startFastHold()
     if (play->mode() != StoryPlayController::NORMAL && play->mode() != StoryPlayController::AUTO) {
         return;
     }
-    stopVoicesAndEffects();
+    stopKeyVoicesAndEffects();
     play->setSuspended(true, StoryPlayController::FAST);
     scenario->setSkipMode(true);
 }
@@ -365,7 +365,7 @@ void SubFrameStory::endRewindHold()
     // Back to the mode the rewind interrupted, auto play restarted at its
     // speed.
     play->setSuspended(false, StoryPlayController::REWIND);
-    stopVoicesAndEffects();
+    stopKeyVoicesAndEffects();
     krkrz::Kag::setReverseMode(false);
 }
 
@@ -383,7 +383,7 @@ std::int32_t SubFrameStory::pageForward()
     }
     // Unread text is not jumped over: the page plays out at speed instead.
     rootvalues::pageSkip() = 1;
-    stopVoicesAndEffects();
+    stopKeyVoicesAndEffects();
     skipShowingDateTitle(play);
     return kToPageSkip;
 }

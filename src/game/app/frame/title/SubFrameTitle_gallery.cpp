@@ -1,0 +1,402 @@
+// The gallery and its eight pages: opening and closing pages, the
+// flowchart's and the ending list's scene replays with the restoration
+// after them, the bonus-corner start and the debug start page.
+#include <algorithm>
+#include <string>
+
+#include "game/app/debug/DebugAssert.h"
+#include "game/app/debug/DebugKeys.h"
+#include "game/app/frame/title/SubFrameTitle.h"
+#include "game/app/frame/title/SubFrameTitle_local.h"
+#include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/Kag.h"
+#include "game/app/loader/FileImage.h"
+#include "game/app/loader/Loader.h"
+#include "game/app/menu/MenuSoundPlayer.h"
+#include "game/app/vfx/VfxManager.h"
+#include "orlet/OlQID.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenu.h"
+
+namespace mirel::app::frame::title {
+
+using namespace titleframe;
+
+namespace {
+
+// After a replay the restored pages wait this long before fading in.
+constexpr float kRestoreWaitSeconds = 2.0f;
+constexpr float kBrummelFadeSeconds = 1.5f;
+constexpr const char* kBrummelImage = "brummelstart.webp";
+constexpr const char* kBrummelHint = "brummel";
+// Special play modes and the bonus corner's index.
+constexpr std::int32_t kModeEnding = 4;
+constexpr std::int32_t kModeBonus = 5;
+constexpr std::int32_t kModeStamp = 6;
+constexpr std::int32_t kBonusCorner = 3;
+
+void capGuardTime(float& guard, float dt)
+{
+    guard = std::min(guard + dt, kBackGuardSeconds);
+}
+
+bool hasOtherPageBits(std::uint32_t bits, std::uint32_t own)
+{
+    return bits > 1 && (bits & own) == 0;
+}
+
+// The ending list's remembered choices: the product root's frame values 18
+// to 20, which no other frame uses.
+void rememberEndingChoices(std::int32_t ending, std::int32_t stamp, std::int32_t reward)
+{
+    if (auto* product = gamedata::zym::GameDataRoot::instance()) {
+        product->frameValue18 = ending;
+        product->frameValue19 = stamp;
+        product->frameValue20 = reward;
+    }
+}
+
+} // namespace
+
+void SubFrameTitle::updateGalleryMenu(float dt)
+{
+    capGuardTime(menuGallery_.guardTime, dt);
+    menuGallery_.oneUpdateSignal = false;
+    if (menuGallery_.closeRequest) {
+        menuGallery_.closeRequest = false;
+        closeMenu("gallery");
+        menu::MenuSoundPlayer::instance().stopMenuBgm(false);
+        step_ = MENU_RETURN_WAIT;
+        return;
+    }
+    pendingPage_.clear();
+    pendingStep_ = -1;
+    for (const PageEntry& page : pages_) {
+        if ((menuGallery_.requestBits & page.bit) != 0) {
+            pendingPage_ = page.name;
+            pendingStep_ = page.step;
+            if (page.step == FLOWCHART_PAGE) {
+                setFlowchartKeyMode();
+            }
+            openPendingPage();
+            return;
+        }
+    }
+}
+
+bool SubFrameTitle::pageLayoutReady(const std::string& name) const
+{
+    const tvn::gui::GuiManager* gui = mainFrame().guiManager_;
+    return gui == nullptr || gui->findMenu(orlet::OlQID(name.c_str())) != nullptr;
+}
+
+void SubFrameTitle::openPendingPage()
+{
+    menuGallery_.requestBits = 0;
+    if (!pageLayoutReady(pendingPage_)) {
+        loadMenu(pendingPage_.c_str());
+        step_ = PAGE_LOAD_WAIT;
+        return;
+    }
+    openGalleryPage(pendingPage_.c_str());
+    step_ = pendingStep_;
+    pendingPage_.clear();
+    pendingStep_ = -1;
+}
+
+void SubFrameTitle::openGalleryPage(const char* name)
+{
+    if (returnToGallery() == 0) {
+        showMenu(name, kMenuSeconds);
+    }
+    changeView(name);
+    // A page opens without a focused gallery button.
+    if (tvn::gui::GuiMenu* gallery = menuGallery_.layout()) {
+        gallery->setNodesVisible(false, orlet::OlQID("focus"));
+    }
+}
+
+void SubFrameTitle::closeGalleryPage(const char* name)
+{
+    hideMenu(name, kMenuSeconds);
+    showMenu("gallery", 0.0f);
+    changeView("gallery");
+}
+
+void SubFrameTitle::updatePage(std::int32_t stepNo, float dt)
+{
+    const PageEntry* page = pageByStep(stepNo);
+    if (stepNo == WEAPON_PAGE || stepNo == LIBRARY_PAGE) {
+        capGuardTime(page->menu->guardTime, dt);
+    } else {
+        page->menu->update(dt);
+    }
+    if (page->menu->closeRequest || hasOtherPageBits(menuGallery_.requestBits, page->bit)) {
+        // A request made while a transition runs is dropped, not queued.
+        if (guiBusy()) {
+            menuGallery_.requestBits = 0;
+            return;
+        }
+        page->menu->closeRequest = false;
+        closeGalleryPage(page->name);
+        step_ = GALLERY_PAGE_CLOSE_WAIT;
+        return;
+    }
+    menuGallery_.requestBits = 0;
+}
+
+void SubFrameTitle::waitPagesClosed()
+{
+    if (anyPageOpen()) {
+        return;
+    }
+    const bool nothingChosen = menuGallery_.requestBits <= 1;
+    if (nothingChosen) {
+        menuGallery_.clearSelect();
+        menuGallery_.inputEnabled = true;
+    }
+    holdMenuBgm(kGalleryMusic);
+    menuGallery_.pageOpen = false;
+    step_ = GALLERY_MENU;
+}
+
+bool SubFrameTitle::restorePage(const char* page)
+{
+    if (returnToGallery() == 0) {
+        return true;
+    }
+    if (restoreTime_ < 0.0f) {
+        if (!restoreOpened_) {
+            // Stand-in: the effect manager's fade-draw suspension plugs in
+            // here; the fade stays black until the fade in below.
+            showMenu("title", 0.0f);
+            restoreOpened_ = true;
+        } else if (!guiBusy()) {
+            restoreTime_ = time_;
+            showMenu("commenubg", 0.0f);
+            showMenu("gallery", 0.0f);
+            showMenu(page, 0.0f);
+        }
+        return false;
+    }
+    if (time_ - restoreTime_ < kRestoreWaitSeconds || guiBusy()) {
+        return false;
+    }
+    if (std::string(page) == "flowchart") {
+        menuGallery_.focusButton("flowchart");
+    } else {
+        menuGallery_.focusButton("ending");
+        menuGallery_.restoreFocus();
+        if (auto* product = gamedata::zym::GameDataRoot::instance()) {
+            product->frameValue19 = -1;
+        }
+    }
+    mainFrame().setInputLocked(false);
+    fadeFromBlack(kFadeInSeconds);
+    setReturnBytes(0, 0);
+    restoreOpened_ = false;
+    return true;
+}
+
+void SubFrameTitle::updateFlowchartPage(float dt)
+{
+    if (!restorePage("flowchart")) {
+        return;
+    }
+    menuFlowchart_.update(dt);
+    const bool leaving =
+        menuFlowchart_.closeRequest ||
+        (!menuFlowchart_.sceneInProgress && hasOtherPageBits(menuGallery_.requestBits, menu::kGalleryRequestFlowchart));
+    if (leaving) {
+        if (!guiBusy()) {
+            menuFlowchart_.closeRequest = false;
+            closeGalleryPage("flowchart");
+            setReturnBytes(0, 0);
+            setMenuKeyMode();
+            step_ = GALLERY_PAGE_CLOSE_WAIT;
+            return;
+        }
+    } else if (menuFlowchart_.sceneDecided) {
+        // The flowchart has written the scene into the game data.
+        menuFlowchart_.sceneDecided = false;
+        fadeToBlack(kFadeOutSeconds);
+        handoverFlags().menuBgmKept = true;
+        setReturnBytes(1, 1);
+        mainFrame().setInputLocked(true);
+        setMenuKeyMode();
+        menuGallery_.inputEnabled = false;
+        step_ = SCENE_FADE_WAIT;
+        return;
+    }
+    menuGallery_.requestBits = 0;
+}
+
+void SubFrameTitle::updateEndingListPage(float dt)
+{
+    if (!restorePage("endinglist")) {
+        return;
+    }
+    capGuardTime(menuEndingList_.guardTime, dt);
+    if (menuEndingList_.closeRequest || hasOtherPageBits(menuGallery_.requestBits, menu::kGalleryRequestEndingList)) {
+        if (guiBusy()) {
+            menuGallery_.requestBits = 0;
+            return;
+        }
+        menuEndingList_.closeRequest = false;
+        closeGalleryPage("endinglist");
+        step_ = GALLERY_PAGE_CLOSE_WAIT;
+        return;
+    }
+    // The reward (bonus scene) wins over the stamp, the stamp over the
+    // ending.
+    std::int32_t mode = 0;
+    std::int32_t index = 0;
+    if (menuEndingList_.rewardChoice >= 0) {
+        mode = kModeBonus;
+        index = menuEndingList_.rewardChoice;
+        if (index == kBonusCorner) {
+            if (vfx::VfxManager* effects = vfx::VfxManager::instance()) {
+                effects->capture().requested = true;
+                effects->capture().shown = true;
+            }
+            mainFrame().fadeLocked_ = true;
+            krkrz::Kag::setPlayMode(kModeBonus, kBonusCorner);
+            mainFrame().setInputLocked(true);
+            brummelStep_ = 0;
+            step_ = BRUMMEL_START;
+            return;
+        }
+    } else if (menuEndingList_.stampChoice >= 0) {
+        mode = kModeStamp;
+        index = menuEndingList_.stampChoice;
+    } else if (menuEndingList_.endingChoice >= 0) {
+        mode = kModeEnding;
+        index = menuEndingList_.endingChoice;
+    } else {
+        menuGallery_.requestBits = 0;
+        return;
+    }
+    setReturnBytes(1, 0);
+    storeEndingListChoices();
+    fadeToBlack(kFadeOutSeconds);
+    handoverFlags().menuBgmKept = true;
+    krkrz::Kag::setPlayMode(mode, index);
+    mainFrame().setInputLocked(true);
+    step_ = SCENE_FADE_WAIT_2;
+}
+
+void SubFrameTitle::storeEndingListChoices()
+{
+    rememberEndingChoices(menuEndingList_.endingChoice, menuEndingList_.stampChoice, menuEndingList_.rewardChoice);
+}
+
+std::int32_t SubFrameTitle::updateBrummelStart()
+{
+    vfx::VfxManager* effects = vfx::VfxManager::instance();
+    const std::shared_ptr<loader::Loader> loader = loader::Loader::getInstance();
+    switch (brummelStep_) {
+    case 0:
+        menu::MenuSoundPlayer::instance().stopMenuBgm(true);
+        brummelHandle_ = loader != nullptr ? loader->requestLoad(kBrummelImage, kBrummelHint, 0) : -1;
+        brummelStep_ = 1;
+        return 0;
+    case 1:
+        if (brummelHandle_ >= 0 && loader != nullptr) {
+            const std::optional<loader::LoadedEntry> entry = loader->findLoaded(brummelHandle_);
+            if (!entry) {
+                return 0;
+            }
+            // Stand-in: the effect manager's overlay image plugs in here;
+            // until it draws one the title holds the texture it would show.
+            if (entry->image != nullptr && entry->image->width > 0) {
+                orlet::dw::OlTexture::create(brummelTexture_, orlet::dw::kTextureRgba8888, entry->image->width,
+                                             entry->image->height, entry->image->data.get(), orlet::dw::kFilterLinear,
+                                             orlet::dw::kWrapClamp);
+            }
+            loader->release(brummelHandle_);
+            brummelHandle_ = -1;
+        }
+        brummelStart_ = time_;
+        brummelStep_ = 2;
+        return 0;
+    case 2: {
+        const float opacity = std::min((time_ - brummelStart_) / kBrummelFadeSeconds, 1.0f);
+        if (effects != nullptr) {
+            effects->overlay().imageOpacity = opacity;
+        }
+        if (opacity >= 1.0f) {
+            brummelStep_ = 3;
+        }
+        return 0;
+    }
+    case 3:
+        if (effects != nullptr) {
+            effects->capture().present = false;
+        }
+        brummelStep_ = 4;
+        return 0;
+    case 4:
+        if (effects != nullptr) {
+            effects->capture().requested = true;
+            effects->capture().shown = true;
+        }
+        brummelStep_ = 5;
+        return 0;
+    case 5:
+        if (effects != nullptr) {
+            effects->overlay().imageOpacity = 0.0f;
+        }
+        brummelTexture_.reset();
+        brummelStep_ = 6;
+        return 0;
+    default:
+        brummelStep_ = 0;
+        return 1;
+    }
+}
+
+void SubFrameTitle::applyDebugStartPage()
+{
+    const std::string start = debug::debugMenuStart();
+    if (start.empty()) {
+        return;
+    }
+    if (start == "config") {
+        openMenu("config");
+        step_ = CONFIG_MENU;
+    } else if (start == "gallery") {
+        releaseMenuBgm();
+        openMenu("gallery");
+        step_ = GALLERY_MENU;
+    } else if (start == "load") {
+        openMenu("loadgame");
+        step_ = LOAD_MENU;
+    } else {
+        releaseMenuBgm();
+        openMenu("gallery");
+        step_ = DEBUG_GALLERY_JUMP;
+    }
+    setMainMenuAtOnce();
+}
+
+void SubFrameTitle::setMainMenuAtOnce()
+{
+    menuTitle_.hideNode("menu_0", "");
+    menuTitle_.playRootTimeline("inmenu_start");
+    menuTitle_.inputEnabled = false;
+    menuTitle_.step = menu::MenuTitle::kStepMainMenu;
+}
+
+void SubFrameTitle::jumpToDebugPage()
+{
+    if (const PageEntry* page = pageByName(debug::debugMenuStart())) {
+        pendingPage_ = page->name;
+        pendingStep_ = page->step;
+        if (page->step == FLOWCHART_PAGE) {
+            setFlowchartKeyMode();
+        }
+        openPendingPage();
+    }
+}
+
+} // namespace mirel::app::frame::title

@@ -1,0 +1,328 @@
+// The GUI manager's menu events for the title's layouts, the loader's
+// download dialogs, the pointer routing to the open menu, and the
+// achievement roll-up.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "game/app/debug/DebugAssert.h"
+#include "game/app/debug/GameLog.h"
+#include "game/app/frame/title/SubFrameTitle.h"
+#include "game/app/frame/title/SubFrameTitle_local.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/menu/MenuSoundPlayer.h"
+#include "hiscore/AchievementQuery.h"
+#include "hiscore/HiScore.h"
+#include "tvn/gui/GuiMenu.h"
+
+namespace mirel::app::frame::title {
+
+using namespace titleframe;
+
+namespace {
+
+constexpr std::int32_t kBackAction = 8;
+constexpr std::int32_t kPressAction = 1;
+constexpr std::int32_t kFirstRolledUp = 1;
+constexpr std::int32_t kLastRolledUp = 29;
+constexpr const char* kRollUpAchievement = "achievement_0030";
+// Bits 1 to 29 of the achievement set.
+constexpr std::uint32_t kRolledUpBits = ((1u << (kLastRolledUp + 1)) - 1u) & ~1u;
+
+std::string titleLayoutName(const tvn::gui::GuiMenu* menu)
+{
+    return menu->getName().c_str();
+}
+
+} // namespace
+
+void SubFrameTitle::onLoadedMenu(tvn::gui::GuiMenu* menu)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    const std::string name = titleLayoutName(menu);
+    MIREL_LOG_DEBUG("onLoadedMenu : %s", name.c_str());
+    if (menu::MenuBase* owner = findMenuByLayout(name)) {
+        owner->attachLayout(menu);
+    }
+    menu::MenuApi::onMenuLoaded(menu);
+    menu::MenuApi::setMenuPriority(menu);
+}
+
+void SubFrameTitle::onOpenMenu(tvn::gui::GuiMenu* menu, std::int32_t)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    const std::string name = titleLayoutName(menu);
+    MIREL_LOG_DEBUG("onOpenMenu : %s", name.c_str());
+    // The title's and the gallery's music start only outside a return to
+    // the flowchart, whose scene keeps its own.
+    if (name == "extra") {
+        menu::MenuSoundPlayer::instance().playMenuBgm(kGalleryMusic);
+    } else if ((name == "title" || name == "gallery") && returnToFlowchart() == 0) {
+        holdMenuBgm(name == "title" ? kTitleMusic : kGalleryMusic);
+    }
+    if (menu::MenuBase* owner = findMenuByLayout(name)) {
+        if (owner == &menuFlowchart_) {
+            // The flowchart takes no input until it opened.
+            pushWaiting(true);
+            flowchartInputHeld_ = true;
+        } else {
+            owner->attachLayout(menu);
+        }
+    } else if (name == "scenario") {
+        scenarioOpened_ = 0;
+    }
+    exitCode_ = 0;
+}
+
+void SubFrameTitle::onOpenedMenu(tvn::gui::GuiMenu* menu)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    const std::string name = titleLayoutName(menu);
+    MIREL_LOG_DEBUG("onOpenedMenu : %s", name.c_str());
+    if (const PageEntry* page = pageByName(name)) {
+        if (page->menu == &menuFlowchart_ && flowchartInputHeld_) {
+            popWaiting();
+            flowchartInputHeld_ = false;
+        }
+        menuGallery_.inputEnabled = true;
+        menuGallery_.pageOpen = true;
+        menuGallery_.requestBits = 0;
+    } else if (name == menuLoad_.layoutName()) {
+        menuLoad_.onOpened();
+    }
+}
+
+void SubFrameTitle::onCloseMenu(tvn::gui::GuiMenu* menu)
+{
+    if (menu != nullptr) {
+        MIREL_LOG_DEBUG("onCloseMenu : %s", titleLayoutName(menu).c_str());
+    }
+}
+
+void SubFrameTitle::onClosedMenu(tvn::gui::GuiMenu* menu, std::int32_t)
+{
+    if (menu == nullptr) {
+        return;
+    }
+    const std::string name = titleLayoutName(menu);
+    MIREL_LOG_DEBUG("onClosedMenu : %s", name.c_str());
+    if (menu::MenuBase* owner = findMenuByLayout(name)) {
+        owner->releaseLayout();
+    }
+}
+
+void SubFrameTitle::closeDownloadObject()
+{
+    if (downloadDialogId_ != 0) {
+        menu::MenuApi::requestClose(downloadDialogId_);
+        downloadDialogId_ = 0;
+    }
+}
+
+void SubFrameTitle::onDownloadStart(bool quiet, const loader::DownloadProgress* progress)
+{
+    if (quiet) {
+        return;
+    }
+    closeDownloadObject();
+    menu::MenuObject* object = menu::MenuApi::createObject(menu::MenuApi::kKindDownloadProgress);
+    object->progress = progress;
+    object->open();
+    downloadDialogId_ = object->id;
+}
+
+void SubFrameTitle::onDownloadFinish(bool quiet, const loader::DownloadProgress*)
+{
+    if (!quiet) {
+        closeDownloadObject();
+    }
+}
+
+void SubFrameTitle::onDownloadRetry(bool quiet)
+{
+    if (!quiet) {
+        closeDownloadObject();
+    }
+}
+
+void SubFrameTitle::onDownloadError(bool quiet, int code, int* retry)
+{
+    if (quiet) {
+        return;
+    }
+    closeDownloadObject();
+    menu::MenuObject* object = menu::MenuApi::createObject(menu::MenuApi::kKindDialog);
+    object->messageKey = "dialog_retry";
+    object->yesNo = true;
+    object->errorCode = code;
+    object->retryAnswer = retry;
+    object->open();
+    downloadDialogId_ = object->id;
+}
+
+bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count, std::int32_t)
+{
+    if (count < 1) {
+        return false;
+    }
+    const std::int32_t x = xs[0];
+    const std::int32_t y = ys[0];
+    for (menu::MenuBase* inputMenu :
+         {static_cast<menu::MenuBase*>(&menuLoad_), static_cast<menu::MenuBase*>(&menuConfig_)}) {
+        if (inputMenu->isOpen()) {
+            inputMenu->inputBegin(x, y);
+            return true;
+        }
+    }
+    if (menuPicture_.isOpen()) {
+        menuPicture_.guardTime = 0.0f;
+        if (!menuPicture_.viewerShown) {
+            return false;
+        }
+        menuPicture_.pressStart[0] = menuPicture_.pressCurrent[0] = x;
+        menuPicture_.pressStart[1] = menuPicture_.pressCurrent[1] = y;
+        return true;
+    }
+    if (menuMovie_.isOpen()) {
+        menuMovie_.inputBegin(x, y);
+        return true;
+    }
+    if (menuMusic_.isOpen()) {
+        menuMusic_.guardTime = 0.0f;
+        return true;
+    }
+    if (menuFlowchart_.isOpen()) {
+        menuFlowchart_.guardTime = 0.0f;
+        return false;
+    }
+    for (menu::MenuBase* inputMenu :
+         {static_cast<menu::MenuBase*>(&menuTalvek_), static_cast<menu::MenuBase*>(&menuWeapon_)}) {
+        if (inputMenu->isOpen()) {
+            inputMenu->inputBegin(x, y);
+            return true;
+        }
+    }
+    // The pages lie over the gallery, so they are asked before it.
+    for (menu::MenuGalleryPage* page :
+         {static_cast<menu::MenuGalleryPage*>(&menuEndingList_), static_cast<menu::MenuGalleryPage*>(&menuLibrary_)}) {
+        if (page->isOpen()) {
+            page->guardTime = 0.0f;
+            return false;
+        }
+    }
+    if (menuGallery_.isOpen()) {
+        menuGallery_.guardTime = 0.0f;
+        return false;
+    }
+    if (menuTitle_.isOpen()) {
+        menuTitle_.inputBegin(x, y);
+        return true;
+    }
+    return false;
+}
+
+bool SubFrameTitle::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count, std::int32_t action)
+{
+    if (action == kPressAction && !passRapidPressGuard()) {
+        return false;
+    }
+    const std::int32_t x = count > 0 ? xs[0] : 0;
+    const std::int32_t y = count > 0 ? ys[0] : 0;
+    const bool back = action == kBackAction;
+    for (menu::MenuBase* inputMenu :
+         {static_cast<menu::MenuBase*>(&menuLoad_), static_cast<menu::MenuBase*>(&menuConfig_)}) {
+        if (inputMenu->isOpen()) {
+            inputMenu->inputEnd(x, y, back);
+            return true;
+        }
+    }
+    if (menuPicture_.isOpen()) {
+        return menuPicture_.onTouch(back);
+    }
+    if (menuMovie_.isOpen()) {
+        menuMovie_.inputEnd(x, y, back);
+        return true;
+    }
+    if (menuMusic_.isOpen()) {
+        return menuMusic_.onInput(back);
+    }
+    if (menuFlowchart_.isOpen()) {
+        return menuFlowchart_.onInput(back);
+    }
+    for (menu::MenuBase* inputMenu :
+         {static_cast<menu::MenuBase*>(&menuTalvek_), static_cast<menu::MenuBase*>(&menuWeapon_)}) {
+        if (inputMenu->isOpen()) {
+            inputMenu->inputEnd(x, y, back);
+            return true;
+        }
+    }
+    // The pages lie over the gallery, so the library is asked before it.
+    if (menuEndingList_.isOpen()) {
+        return backWithinGuard(menuEndingList_.closeRequest, menuEndingList_.guardTime, count, action);
+    }
+    if (menuLibrary_.isOpen()) {
+        return menuLibrary_.onInput(back);
+    }
+    if (menuGallery_.isOpen()) {
+        return backWithinGuard(menuGallery_.closeRequest, menuGallery_.guardTime, count, action);
+    }
+    if (menuTitle_.isOpen()) {
+        menuTitle_.inputEnd(x, y, back);
+        return true;
+    }
+    return false;
+}
+
+bool SubFrameTitle::passRapidPressGuard()
+{
+    if (pressCount_ > 0 && time_ - lastPressTime_ > kRapidPressSeconds) {
+        pressCount_ = 0;
+    }
+    ++pressCount_;
+    lastPressTime_ = time_;
+    if (pressCount_ >= kRapidPressLimit) {
+        pressCount_ = 0;
+        return false;
+    }
+    return true;
+}
+
+bool SubFrameTitle::backWithinGuard(bool& closeRequest, float guardTime, std::int32_t count, std::int32_t action)
+{
+    if (count <= 0 || action != kBackAction || guardTime >= kBackGuardSeconds) {
+        return false;
+    }
+    if (!closeRequest) {
+        closeRequest = true;
+        playUiSound(kUiSoundCancel);
+    }
+    return true;
+}
+
+void SubFrameTitle::checkAchievements()
+{
+    // One unlock at most per roll-up, however many answers complete the set.
+    auto unlockQueued = std::make_shared<bool>(false);
+    for (std::int32_t n = kFirstRolledUp; n <= kLastRolledUp; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "achievement_%04d", static_cast<int>(n));
+        hiscore::queryAchievement(name, [n, unlockQueued](int result, bool held) {
+            std::uint32_t& bits = achievementBits();
+            if (result >= 0 && held) {
+                bits |= 1u << n;
+            }
+            if ((bits & kRolledUpBits) == kRolledUpBits && !*unlockQueued) {
+                *unlockQueued = true;
+                hiscore::unlockAchievement(kRollUpAchievement);
+            }
+        });
+    }
+}
+
+} // namespace mirel::app::frame::title

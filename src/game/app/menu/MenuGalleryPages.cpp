@@ -1,0 +1,64 @@
+#include "game/app/menu/MenuGalleryPages.h"
+
+#include "game/app/debug/GameLog.h"
+
+namespace mirel::app::menu {
+
+void MenuGalleryPage::terminate()
+{
+    closeRequest = false;
+    releaseLayout();
+}
+
+void MenuFlowchart::terminate()
+{
+    sceneDecided = false;
+    MenuGalleryPage::terminate();
+}
+
+void MenuGalleryEndingList::terminate()
+{
+    rewardChoice = stampChoice = endingChoice = -1;
+    MenuGalleryPage::terminate();
+}
+
+bool MenuGalleryPage::onInput(bool back)
+{
+    ++inputs;
+    if (back) {
+        closeRequest = true;
+    }
+    return back;
+}
+
+bool MenuGalleryPage::inputBegin(std::int32_t x, std::int32_t y)
+{
+    MenuBase::inputBegin(x, y);
+    return false;
+}
+
+bool MenuGalleryPage::inputEnd(std::int32_t x, std::int32_t y, bool back)
+{
+    MenuBase::inputEnd(x, y, back);
+    return onInput(back);
+}
+
+bool MenuGalleryPicture::onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        MIREL_LOG_DEBUG("onTouchMove: count:%d  index:%d  x:%d  y:%d", count, i, xs[i], ys[i]);
+    }
+    if (viewerShown && count > 0) {
+        pressCurrent[0] = xs[0];
+        pressCurrent[1] = ys[0];
+    }
+    return viewerShown;
+}
+
+bool MenuFlowchart::moveMouseToFocus(float delta)
+{
+    wheelTotal += delta;
+    return delta != 0.0f;
+}
+
+} // namespace mirel::app::menu

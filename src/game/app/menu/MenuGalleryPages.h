@@ -1,0 +1,123 @@
+#pragma once
+// The eight gallery pages the top gallery menu opens: pictures, movies,
+// music, the flowchart of scenes, the companion encyclopedia, weapons, the
+// ending list with the hint-corner stamps, and the library.
+//
+// Stand-in: the system menus plug in here. Until they do each page holds, as
+// plain fields, the outputs the title and gallery frames read (close
+// requests, input timers, the flowchart's decided scene, the ending list's
+// choices); its per-update operation only advances its clock, a back
+// release asks it to close, and other input is counted.
+#include <cstdint>
+
+#include "game/app/menu/MenuBase.h"
+
+namespace mirel::app::menu {
+
+// What every page shares: the close request the frames poll, the input
+// timer (seconds since the last press) and the page's own clock.
+class MenuGalleryPage : public MenuBase {
+public:
+    using MenuBase::MenuBase;
+
+    void update(float dt) { elapsed += dt; }
+    // The end of a showing (its layout closed): the page forgets its layout
+    // and its requests, so the next showing starts afresh.
+    virtual void terminate();
+    // A release routed to the page (`back` the back input): until the page
+    // plugs in, a back release asks it to close and is taken, any other is
+    // counted and left.
+    bool onInput(bool back);
+    // The press and release the movie, companion and weapon pages take
+    // through the menu's input operations, answering whether they took
+    // them: a press is counted and left, a release is handled as onInput.
+    bool inputBegin(std::int32_t x, std::int32_t y);
+    bool inputEnd(std::int32_t x, std::int32_t y, bool back);
+    // The GUI manager loaded the page's layout; counted until the page
+    // plugs in.
+    void onLoaded() { ++loadedHooks; }
+
+    bool closeRequest = false;
+    std::int32_t inputs = 0;
+    std::int32_t loadedHooks = 0;
+    float guardTime = 0.0f;
+    float elapsed = 0.0f;
+};
+
+class MenuGalleryPicture : public MenuGalleryPage {
+public:
+    MenuGalleryPicture() : MenuGalleryPage("picture") {}
+
+    // A release on the page; answers whether the page took it.
+    bool onTouch(bool back) { return onInput(back); }
+    // Points of a move: logged; while a picture is shown the first one is the
+    // current press point and the move is taken.
+    bool onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count);
+
+    // A picture is shown full-size, and the press point of the current touch.
+    bool viewerShown = false;
+    std::int32_t pressStart[2] = {0, 0};
+    std::int32_t pressCurrent[2] = {0, 0};
+};
+
+class MenuGalleryMovie : public MenuGalleryPage {
+public:
+    MenuGalleryMovie() : MenuGalleryPage("movie") {}
+};
+
+class MenuGalleryMusic : public MenuGalleryPage {
+public:
+    MenuGalleryMusic() : MenuGalleryPage("music") {}
+};
+
+class MenuFlowchart : public MenuGalleryPage {
+public:
+    MenuFlowchart() : MenuGalleryPage("flowchart") {}
+
+    // Moves the pointer onto the focused node after a wheel turn; answers
+    // whether the wheel was taken.
+    bool moveMouseToFocus(float delta);
+    void scrollToCurrentScene() { ++scrolls; }
+
+    // The reader decided on a scene; the page has already written it into
+    // the game data.
+    bool sceneDecided = false;
+    // A scene's replay is under way (the page ignores page changes then).
+    bool sceneInProgress = false;
+
+    void terminate() override;
+    float wheelTotal = 0.0f;
+    std::int32_t scrolls = 0;
+};
+
+class MenuGalleryTalvek : public MenuGalleryPage {
+public:
+    MenuGalleryTalvek() : MenuGalleryPage("talvek") {}
+};
+
+class MenuGalleryWeapon : public MenuGalleryPage {
+public:
+    MenuGalleryWeapon() : MenuGalleryPage("weapon") {}
+};
+
+class MenuGalleryEndingList : public MenuGalleryPage {
+public:
+    MenuGalleryEndingList() : MenuGalleryPage("endinglist") {}
+
+    // Each −1 while nothing is chosen. The reward choice is a stamp reward
+    // or bonus scene ("sel_reward1" … "sel_reward3" 0-2, "sel_rewardfinal"
+    // 3, the bonus-corner special), the stamp choice an entry of the stamp
+    // list (0-39), the ending choice "sel_ending1" … "sel_ending5" (0-4).
+    std::int32_t rewardChoice = -1;
+    std::int32_t stampChoice = -1;
+    std::int32_t endingChoice = -1;
+
+    void terminate() override;
+};
+
+class MenuGalleryLibrary : public MenuGalleryPage {
+public:
+    MenuGalleryLibrary() : MenuGalleryPage("library") {}
+};
+
+} // namespace mirel::app::menu

@@ -1,0 +1,16 @@
+#include "game/app/menu/MenuMovie.h"
+
+#include "game/app/media/MediaManager.h"
+
+namespace mirel::app::menu {
+
+void MenuMovie::close(media::MediaManager* player)
+{
+    if (player != nullptr) {
+        player->closeMovie();
+    }
+    playing = false;
+    MenuBase::close();
+}
+
+} // namespace mirel::app::menu

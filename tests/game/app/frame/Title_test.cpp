@@ -1,0 +1,640 @@
+// The title frame: the main menu's dispatch and exit codes, the load and
+// exit confirmations, the configuration's language change, the gallery's
+// pages with the replays from the ending list and the flowchart, the
+// rapid-press guard and the achievement roll-up. The frame runs on a game
+// main frame without a GUI manager or view service, so layouts open at
+// once; dialogs are answered through the system menu registry.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../../fw/db/SaveDbFixture.h"
+#include "CapturingSink.h"
+#include "TempDir.h"
+#include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/db/Database.h"
+#include "dravel/fw/util/EnginePaths.h"
+#include "game/app/frame/MainFrame.h"
+#include "game/app/frame/SceneFlowData.h"
+#include "game/app/frame/title/SubFrameTitle.h"
+#include "game/app/frame/title/SubFrameTitle_local.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/input/GameKeyMap.h"
+#include "game/app/krkrz/KagGameStatics.h"
+#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/menu/MenuDialogUtil.h"
+#include "game/app/menu/SaveloadManager.h"
+#include "game/app/vfx/VfxManager.h"
+#include "hiscore/AchievementQuery.h"
+#include "hiscore/HiScore.h"
+#include "tvn/gui/GuiMenu.h"
+
+namespace mirel::app::frame::title::title_test {
+namespace {
+
+using menu::MenuApi;
+using menu::MenuTitle;
+using menu::SaveloadManager;
+namespace DravelConfig = dravel::fw::util::DravelConfig;
+using Step = SubFrameTitle::Step;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The open dialog object with `key`; 0 when none.
+std::int32_t dialogWith(const std::string& key)
+{
+    for (const menu::MenuObject& object : MenuApi::objects()) {
+        if (object.messageKey == key && !object.closeRequest) {
+            return object.id;
+        }
+    }
+    return 0;
+}
+
+class Title : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        common_.reset();
+        gamedata::cmn::GameDataRoot::setInstance(&common_);
+        gamedata::zym::GameDataRoot::setInstance(&product_);
+        krkrz::GameStatics::instance().reset();
+        vfx::VfxManager::create();
+        input::GameKeyMap::create(nullptr);
+        hiscore::clearHeldAchievements();
+        hiscore::clearPendingAchievements();
+        SubFrameTitle::achievementBits() = 0;
+        titleframe::handoverFlags() = {};
+        SaveloadManager::clear();
+        title_ = std::make_unique<SubFrameTitle>();
+    }
+    void TearDown() override
+    {
+        title_.reset();
+        closeDatabase();
+        DravelConfig::unload();
+        DravelConfig::setAppSectionName("");
+        input::GameKeyMap::destroy();
+        vfx::VfxManager::destroy();
+        MenuApi::clear();
+        menu::MenuDialogUtil::clear();
+        SaveloadManager::clear();
+        hiscore::clearHeldAchievements();
+        hiscore::clearPendingAchievements();
+        SubFrameTitle::achievementBits() = 0;
+        titleframe::handoverFlags() = {};
+        krkrz::GameStatics::instance().reset();
+        gamedata::zym::GameDataRoot::setInstance(nullptr);
+        gamedata::cmn::GameDataRoot::setInstance(nullptr);
+    }
+
+    // Initialises the title, the save manager stepped between calls (the
+    // save database answers on its own thread); fails after 5 s.
+    void initialize()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (title_->onInitialize() != 0) {
+                return;
+            }
+            SaveloadManager::update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "initialisation did not finish";
+    }
+    // A fresh save database (a first boot) with the save manager over it.
+    void openDatabase()
+    {
+        saveDir_.emplace();
+        dravel::fw::util::EnginePaths::setDataDirectory(saveDir_->path().string());
+        dravel::fw::db::Database::setServerEnvironment("test");
+        dravel::fw::db::Database::setCloudPauses(0, 0);
+        dravel::fw::db::Database::create();
+        SaveloadManager::create();
+    }
+    void closeDatabase()
+    {
+        if (!saveDir_) {
+            return;
+        }
+        SaveloadManager::destroy();
+        dravel::test::terminate(*dravel::fw::db::Database::getInstance());
+        dravel::fw::db::Database::destroy();
+        dravel::fw::util::EnginePaths::clearDataDirectory();
+        saveDir_.reset();
+    }
+    // Saves into numbered slot 0 and waits until the save manager is idle.
+    static bool saveOneGame()
+    {
+        // A slot without a save time lists as empty.
+        menu::ThumbnailInfo info{};
+        info.saveTime = 1;
+        SaveloadManager::saveGameDataAsync(0, info, false);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (SaveloadManager::isBusy()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            SaveloadManager::update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    static void setDebugStart(const std::string& value)
+    {
+        DravelConfig::setAppSectionName("zym2");
+        DravelConfig::unload();
+        ASSERT_TRUE(DravelConfig::load("zym2 {\ndebug_menu_start: " + value + "\n}\n"));
+    }
+    // Initialised and through the start and the achievement check.
+    void toMainMenu()
+    {
+        initialize();
+        update(2);
+        ASSERT_EQ(title_->step(), Step::MAIN_MENU);
+    }
+    // The last non-zero result of `count` updates (0 when none).
+    std::int32_t update(int count = 1, float dt = kFrame)
+    {
+        std::int32_t result = 0;
+        for (int i = 0; i < count; ++i) {
+            if (const std::int32_t code = title_->onUpdate(dt); code != 0) {
+                result = code;
+            }
+        }
+        return result;
+    }
+    // Updates until the title returns a code; 0 after `limit` updates.
+    std::int32_t runToExit(int limit = 600)
+    {
+        for (int i = 0; i < limit; ++i) {
+            vfx::VfxManager::instance()->advanceFade(kFrame);
+            if (const std::int32_t code = title_->onUpdate(kFrame); code != 0) {
+                return code;
+            }
+        }
+        return 0;
+    }
+    void openGalleryPage(std::uint32_t bit)
+    {
+        toMainMenu();
+        title_->menuTitle().resultBits = MenuTitle::kGallery;
+        update();
+        ASSERT_EQ(title_->step(), Step::GALLERY_MENU);
+        title_->menuGallery().requestBits = bit;
+        update();
+    }
+    bool touchEnd(std::int32_t action)
+    {
+        const std::int32_t x = 10;
+        const std::int32_t y = 20;
+        return title_->onTouchEnd(&x, &y, 1, action);
+    }
+
+    gamedata::cmn::GameDataRoot common_;
+    gamedata::zym::GameDataRoot product_;
+    MainFrame frame_{1920, 1080};
+    std::optional<dravel::test::TempDir> saveDir_;
+    dravel::test::CapturingSink sink_;
+    std::unique_ptr<SubFrameTitle> title_;
+};
+
+TEST_F(Title, DispatchOrder)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t bits;
+        bool scenarioOpened;
+        std::int32_t step;
+    };
+    const Case cases[] = {
+        {"load first", 0xfe, false, Step::LOAD_MENU},
+        {"then gallery", 0xf6, false, Step::GALLERY_MENU},
+        {"then config", 0xe6, false, Step::CONFIG_MENU},
+        {"then exit", 0xc6, false, Step::EXIT_CONFIRM},
+        {"then the opened scenario", 0x46, true, Step::FINISH},
+        {"then new game or last episode", 0x46, false, Step::TITLE_CLOSE_WAIT},
+        {"continue last", 0x04, false, Step::TITLE_CLOSE_WAIT},
+        {"nothing", 0x00, false, Step::MAIN_MENU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        title_ = std::make_unique<SubFrameTitle>();
+        toMainMenu();
+        if (c.scenarioOpened) {
+            tvn::gui::GuiMenu scenario(orlet::OlQID("scenario"));
+            title_->onOpenMenu(&scenario, 0);
+        }
+        title_->menuTitle().resultBits = c.bits;
+        update();
+        EXPECT_EQ(title_->step(), c.step);
+    }
+}
+
+TEST_F(Title, FirstBootWithoutSavesLoadsNothingAndStartsTheStory)
+{
+    openDatabase();
+    ASSERT_TRUE(frame_.isFirstBoot());
+    initialize();
+    EXPECT_FALSE(title_->menusLoaded());
+    EXPECT_TRUE(title_->loadedMenus().empty());
+    EXPECT_EQ(update(), 0);
+    EXPECT_EQ(title_->step(), Step::EXIT);
+    EXPECT_EQ(update(), 1);
+}
+
+TEST_F(Title, FirstBootWithSavesAsksToContinue)
+{
+    // The question's second button starts the story (1), the first
+    // continues (2).
+    for (const std::int32_t answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        closeDatabase();
+        openDatabase();
+        ASSERT_TRUE(saveOneGame());
+        SaveloadManager::deinitGameDataList();
+        title_ = std::make_unique<SubFrameTitle>();
+        initialize();
+        ASSERT_TRUE(title_->menusLoaded());
+        update(2);
+        ASSERT_EQ(title_->step(), Step::CONTINUE_CONFIRM_WAIT);
+        const std::int32_t dialog = dialogWith("string_pl_cntn_warn");
+        ASSERT_NE(dialog, 0);
+        MenuApi::answer(dialog, answer);
+        EXPECT_EQ(update(2), answer == 1 ? 1 : 2);
+    }
+}
+
+TEST_F(Title, DebugStartPage)
+{
+    struct Case {
+        const char* value;
+        std::int32_t step;
+    };
+    const Case cases[] = {
+        {"config", Step::CONFIG_MENU},
+        {"gallery", Step::GALLERY_MENU},
+        {"load", Step::LOAD_MENU},
+        {"flowchart", Step::FLOWCHART_PAGE},
+        {"endinglist", Step::ENDINGLIST_PAGE},
+        {"no_such_page", Step::GALLERY_MENU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        setDebugStart(c.value);
+        title_ = std::make_unique<SubFrameTitle>();
+        initialize();
+        update(2);
+        EXPECT_EQ(title_->step(), c.step);
+        EXPECT_EQ(title_->menuTitle().step, MenuTitle::kStepMainMenu);
+        EXPECT_FALSE(title_->menuTitle().inputEnabled);
+    }
+    EXPECT_TRUE(sink_.contains("[step_ != DEBUG_GALLERY_JUMP]"));
+}
+
+TEST_F(Title, MainMenuEntriesReturnTheirCodeAfterTheTitleCloses)
+{
+    struct Case {
+        std::int32_t entry;
+        std::int32_t code;
+        std::int32_t playMode;
+    };
+    // "to_scenario", "to_continue", "to_lastep".
+    for (const Case c : {Case{0, 1, 0}, Case{1, 2, 0}, Case{5, 1, MenuTitle::kLastEpisodeMode}}) {
+        SCOPED_TRACE(MenuTitle::kEntries[static_cast<std::size_t>(c.entry)]);
+        krkrz::GameStatics::instance().reset();
+        title_ = std::make_unique<SubFrameTitle>();
+        toMainMenu();
+        ASSERT_TRUE(title_->menuTitle().isOpen());
+        title_->menuTitle().decide(c.entry);
+        EXPECT_EQ(update(), 0);
+        EXPECT_FALSE(title_->menuTitle().isOpen());
+        EXPECT_EQ(runToExit(), c.code);
+        EXPECT_EQ(krkrz::GameStatics::instance().entryMode, c.playMode);
+    }
+    EXPECT_EQ(krkrz::GameStatics::instance().subIndex, MenuTitle::kLastEpisodeIndex);
+}
+
+TEST_F(Title, LoadConfirmation)
+{
+    struct Case {
+        const char* what;
+        std::int32_t slot;
+        std::int32_t kind;
+        std::int32_t answer;
+        bool requested;
+    };
+    const Case cases[] = {
+        {"yes on a numbered slot", 3, 2, 0, true},
+        {"yes on the quick save", -1, 1, 0, true},
+        {"no", 3, 2, 1, false},
+        {"a numbered kind without a slot", -1, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        flowdata::continueSlot(common_) = -1;
+        flowdata::continueKind(common_) = -1;
+        title_ = std::make_unique<SubFrameTitle>();
+        toMainMenu();
+        title_->menuTitle().resultBits = MenuTitle::kLoadGame;
+        update();
+        ASSERT_EQ(title_->step(), Step::LOAD_MENU);
+        title_->menuLoad().decided = true;
+        title_->menuLoad().slot = c.slot;
+        title_->menuLoad().kind = c.kind;
+        update(2);
+        const std::int32_t dialog = dialogWith("string_load_data_warn");
+        ASSERT_NE(dialog, 0);
+        EXPECT_TRUE(MenuApi::findObject(dialog)->titleDecideSe);
+        MenuApi::answer(dialog, c.answer);
+        if (c.requested) {
+            EXPECT_EQ(runToExit(), 1);
+            EXPECT_EQ(flowdata::continueSlot(common_), c.slot);
+            EXPECT_EQ(flowdata::continueKind(common_), c.kind);
+            EXPECT_TRUE(titleframe::handoverFlags().loadedFromTitle);
+        } else {
+            // A refusal comes after the 1 s fade of a yes.
+            for (int i = 0; i < 90; ++i) {
+                vfx::VfxManager::instance()->advanceFade(kFrame);
+                update();
+            }
+            EXPECT_EQ(title_->step(), Step::LOAD_MENU);
+            EXPECT_FALSE(title_->menuLoad().decided);
+            EXPECT_EQ(flowdata::continueKind(common_), -1);
+        }
+        EXPECT_FALSE(frame_.inputLocked_);
+    }
+    EXPECT_TRUE(sink_.contains("load failed"));
+}
+
+TEST_F(Title, ExitConfirmation)
+{
+    for (const std::int32_t answer : {1, 0}) {
+        SCOPED_TRACE(answer == 0 ? "yes" : "no");
+        title_ = std::make_unique<SubFrameTitle>();
+        toMainMenu();
+        title_->menuTitle().resultBits = MenuTitle::kExit;
+        update(3);
+        const std::int32_t dialog = dialogWith("string_exit_warn");
+        ASSERT_NE(dialog, 0);
+        MenuApi::answer(dialog, answer);
+        update();
+        EXPECT_EQ(title_->step(), Step::MAIN_MENU);
+        EXPECT_EQ(frame_.quitRequested(), answer == 0);
+        EXPECT_EQ(frame_.inputLocked_, answer == 0);
+        EXPECT_EQ(title_->menuTitle().resultBits, answer == 0 ? MenuTitle::kExit : 0u);
+    }
+}
+
+TEST_F(Title, LanguageChangeReturnsSeven)
+{
+    toMainMenu();
+    title_->menuTitle().resultBits = MenuTitle::kConfig;
+    update();
+    ASSERT_EQ(title_->step(), Step::CONFIG_MENU);
+    title_->menuConfig().languageConfirmed = true;
+    update();
+    EXPECT_EQ(title_->step(), Step::LANGUAGE_SAVE_WAIT);
+    EXPECT_TRUE(frame_.inputLocked_);
+    // The system save is held 0.6 s before the 0.3 s fade.
+    EXPECT_EQ(update(30), 0);
+    EXPECT_FALSE(frame_.exitRequested_);
+    EXPECT_EQ(runToExit(), 7);
+    EXPECT_TRUE(frame_.exitRequested_);
+}
+
+TEST_F(Title, ConfigurationClosesAfterItsSave)
+{
+    toMainMenu();
+    title_->menuTitle().resultBits = MenuTitle::kConfig;
+    update();
+    title_->menuConfig().settingsChanged = true;
+    title_->menuConfig().resetPending = true;
+    title_->menuConfig().closeRequest = true;
+    update(5);
+    EXPECT_EQ(title_->step(), Step::CONFIG_MENU) << "a pending reset holds the close";
+    title_->menuConfig().resetPending = false;
+    update();
+    EXPECT_EQ(title_->step(), Step::CONFIG_SAVE_WAIT);
+    update(50);
+    EXPECT_EQ(title_->step(), Step::CONFIG_SAVE_WAIT) << "the save message shows at least 1 s";
+    update(20);
+    EXPECT_EQ(title_->step(), Step::MAIN_MENU);
+    EXPECT_FALSE(title_->menuConfig().isOpen());
+    EXPECT_TRUE(titleframe::handoverFlags().menuBgmKept) << "the title's music plays on";
+}
+
+TEST_F(Title, RapidPressSixteenthSwallowed)
+{
+    toMainMenu();
+    for (int press = 1; press <= 15; ++press) {
+        EXPECT_TRUE(touchEnd(1)) << press;
+        update(1, 0.1f);
+    }
+    EXPECT_FALSE(touchEnd(1)) << "the sixteenth";
+    EXPECT_EQ(title_->menuTitle().inputEnds, 15);
+    EXPECT_TRUE(touchEnd(1)) << "the guard starts over";
+
+    // A pause longer than 0.3 s starts a new run.
+    title_ = std::make_unique<SubFrameTitle>();
+    toMainMenu();
+    for (int press = 1; press <= 25; ++press) {
+        EXPECT_TRUE(touchEnd(1)) << press;
+        update(1, press == 10 ? 0.5f : 0.1f);
+    }
+}
+
+TEST_F(Title, GalleryBackCountsOnlySoonAfterThePress)
+{
+    toMainMenu();
+    title_->menuTitle().resultBits = MenuTitle::kGallery;
+    update();
+    ASSERT_EQ(title_->step(), Step::GALLERY_MENU);
+    const std::int32_t x = 0;
+    const std::int32_t y = 0;
+    EXPECT_FALSE(title_->onTouchBegin(&x, &y, 1, 8));
+    update(1, 0.2f);
+    EXPECT_TRUE(touchEnd(8));
+    EXPECT_TRUE(title_->menuGallery().closeRequest);
+
+    title_->menuGallery().closeRequest = false;
+    EXPECT_FALSE(title_->onTouchBegin(&x, &y, 1, 8));
+    update(1, 0.4f);
+    EXPECT_FALSE(touchEnd(8));
+    EXPECT_FALSE(title_->menuGallery().closeRequest);
+}
+
+TEST_F(Title, GalleryPagesOpenInBitOrder)
+{
+    struct Case {
+        std::uint32_t bits;
+        std::int32_t step;
+    };
+    const Case cases[] = {
+        {0x1, Step::GALLERY_MENU},    {0x2 | 0x100, Step::PICTURE_PAGE},     {0x8 | 0x10, Step::MUSIC_PAGE},
+        {0x10, Step::FLOWCHART_PAGE}, {0x80 | 0x100, Step::ENDINGLIST_PAGE}, {0x100, Step::LIBRARY_PAGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        title_ = std::make_unique<SubFrameTitle>();
+        openGalleryPage(c.bits);
+        EXPECT_EQ(title_->step(), c.step);
+    }
+    // Another page's bit closes the open one, then opens it.
+    title_->menuGallery().requestBits = menu::kGalleryRequestMovie;
+    update();
+    EXPECT_EQ(title_->step(), Step::GALLERY_PAGE_CLOSE_WAIT);
+    update(2);
+    EXPECT_EQ(title_->step(), Step::MOVIE_PAGE);
+}
+
+TEST_F(Title, EndingListRewardBeforeStamp)
+{
+    struct Case {
+        std::int32_t reward;
+        std::int32_t stamp;
+        std::int32_t ending;
+        std::int32_t mode;
+        std::int32_t index;
+    };
+    const Case cases[] = {
+        {1, 7, 2, 5, 1},
+        {-1, 7, 2, 6, 7},
+        {-1, -1, 2, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        krkrz::GameStatics::instance().reset();
+        titleframe::setReturnBytes(0, 0);
+        title_ = std::make_unique<SubFrameTitle>();
+        openGalleryPage(menu::kGalleryRequestEndingList);
+        ASSERT_EQ(title_->step(), Step::ENDINGLIST_PAGE);
+        update();
+        EXPECT_EQ(title_->step(), Step::ENDINGLIST_PAGE) << "nothing chosen";
+        title_->menuEndingList().rewardChoice = c.reward;
+        title_->menuEndingList().stampChoice = c.stamp;
+        title_->menuEndingList().endingChoice = c.ending;
+        EXPECT_EQ(runToExit(), 1);
+        EXPECT_EQ(krkrz::GameStatics::instance().entryMode, c.mode);
+        EXPECT_EQ(krkrz::GameStatics::instance().subIndex, c.index);
+        EXPECT_EQ(titleframe::returnToGallery(), 1);
+        EXPECT_EQ(titleframe::returnToFlowchart(), 0);
+        EXPECT_EQ(product_.frameValue18, c.ending);
+        EXPECT_EQ(product_.frameValue19, c.stamp);
+        EXPECT_EQ(product_.frameValue20, c.reward);
+    }
+}
+
+TEST_F(Title, BonusCornerFadesItsPictureInBeforeFinishing)
+{
+    openGalleryPage(menu::kGalleryRequestEndingList);
+    title_->menuEndingList().rewardChoice = 3;
+    update();
+    ASSERT_EQ(title_->step(), Step::BRUMMEL_START);
+    EXPECT_TRUE(frame_.fadeLocked_);
+    EXPECT_EQ(krkrz::GameStatics::instance().entryMode, 5);
+    EXPECT_EQ(krkrz::GameStatics::instance().subIndex, 3);
+    update(40);
+    const float opacity = vfx::VfxManager::instance()->overlay().imageOpacity;
+    EXPECT_GT(opacity, 0.3f);
+    EXPECT_LT(opacity, 0.9f);
+    EXPECT_EQ(runToExit(), 1);
+    EXPECT_EQ(titleframe::returnToGallery(), 1);
+    EXPECT_EQ(product_.frameValue20, 3);
+}
+
+TEST_F(Title, FlowchartReturnRestoresWithoutTransition)
+{
+    titleframe::setReturnBytes(1, 1);
+    initialize();
+    EXPECT_FALSE(title_->menuTitle().isOpen()) << "the title waits for the restoration";
+    update();
+    ASSERT_EQ(title_->step(), Step::FLOWCHART_PAGE);
+    EXPECT_TRUE(frame_.inputLocked_);
+    EXPECT_FALSE(title_->menuGallery().isOpen());
+    update();
+    EXPECT_TRUE(title_->menuTitle().isOpen());
+    EXPECT_FALSE(title_->menuGallery().isOpen()) << "the rest opens on the next update";
+    update();
+    EXPECT_TRUE(title_->menuCommonBg().isOpen());
+    EXPECT_TRUE(title_->menuGallery().isOpen());
+    EXPECT_TRUE(title_->menuFlowchart().isOpen());
+
+    // Two seconds pass before the fade in and the gallery's focus.
+    update(118);
+    EXPECT_TRUE(frame_.inputLocked_);
+    EXPECT_TRUE(title_->menuGallery().focusedButton.empty());
+    update(4);
+    EXPECT_FALSE(frame_.inputLocked_);
+    EXPECT_EQ(title_->menuGallery().focusedButton, "flowchart");
+    EXPECT_TRUE(vfx::VfxManager::instance()->fade().inverted);
+    EXPECT_FLOAT_EQ(vfx::VfxManager::instance()->fade().duration, titleframe::kFadeInSeconds);
+    EXPECT_EQ(titleframe::returnToGallery(), 0);
+    EXPECT_EQ(titleframe::returnToFlowchart(), 0);
+
+    // A scene decided in the flowchart replays it and comes back here.
+    title_->menuFlowchart().sceneDecided = true;
+    EXPECT_EQ(runToExit(), 1);
+    EXPECT_EQ(titleframe::returnToGallery(), 1);
+    EXPECT_EQ(titleframe::returnToFlowchart(), 1);
+    EXPECT_FALSE(title_->menuGallery().inputEnabled);
+}
+
+TEST_F(Title, Achievement30OnceAllHeld)
+{
+    const auto holdRange = [](int first, int last) {
+        for (int n = first; n <= last; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "achievement_%04d", n);
+            hiscore::setAchievementHeld(name, true);
+        }
+    };
+    const auto visit = [this] {
+        title_ = std::make_unique<SubFrameTitle>();
+        toMainMenu();
+        hiscore::processAchievementQueries();
+    };
+    holdRange(1, 28);
+    visit();
+    EXPECT_TRUE(hiscore::pendingAchievements().empty());
+    EXPECT_EQ(SubFrameTitle::achievementBits(), 0x1ffffffeu) << "bits 1 to 28";
+
+    // The next visit finds 29 held; 1 to 28 count from the kept bits.
+    hiscore::clearHeldAchievements();
+    holdRange(29, 29);
+    visit();
+    EXPECT_EQ(hiscore::pendingAchievements(), std::vector<std::string>{"achievement_0030"});
+}
+
+TEST_F(Title, DownloadDialogs)
+{
+    loader::DownloadProgress progress;
+    title_->onDownloadStart(true, &progress);
+    EXPECT_EQ(title_->downloadDialogId(), 0) << "quiet batches show nothing";
+    title_->onDownloadStart(false, &progress);
+    const std::int32_t progressId = title_->downloadDialogId();
+    ASSERT_NE(MenuApi::findObject(progressId), nullptr);
+    EXPECT_EQ(MenuApi::findObject(progressId)->progress, &progress);
+
+    int retry = 0;
+    title_->onDownloadError(false, 42, &retry);
+    const menu::MenuObject* dialog = MenuApi::findObject(title_->downloadDialogId());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->messageKey, "dialog_retry");
+    EXPECT_EQ(dialog->errorCode, 42);
+    EXPECT_EQ(dialog->retryAnswer, &retry);
+    EXPECT_TRUE(MenuApi::findObject(progressId) == nullptr || MenuApi::findObject(progressId)->closeRequest);
+    title_->onDownloadFinish(false, &progress);
+    EXPECT_EQ(title_->downloadDialogId(), 0);
+}
+
+} // namespace
+} // namespace mirel::app::frame::title::title_test

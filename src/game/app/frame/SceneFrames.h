@@ -1,7 +1,6 @@
 #pragma once
 // The sub-frame each scene state runs, made by a factory per state so the
-// tests' scripted frames plug
-// in without touching the state machine.
+// tests' scripted frames plug in without touching the state machine.
 #include <array>
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 # 1. The player on a fresh data folder (first boot, no save), closed once the
 #    story loaded its prologue: the title loaded none of its layouts, its
 #    scene ended into the story (a scene line "update N: 8") and the story
-#    logged "LoadScenario(prologue-00.ks) start".
+#    logged "LoadScenario(prologue-00.ks) start"; closed then, it exits 0.
 # 2. dvtool game title with the load menu (result 8), slot 3 of the numbered
 #    kind and the load question answered yes: "load request 3 2", "exit 1".
 #    The numbered kind without a slot: "load failed" in the log and "back to
@@ -25,9 +25,12 @@ data=$work/title
 "$python" "$mkgamedata" --bin "$bin" "$fixtures/game/title" "$data" || fail "mkgamedata exited $?"
 
 # --- 1. the first boot without saves ------------------------------------------------
-# The run's exit code is not checked: it is the story's, closed while it starts.
+# Closed while the story starts: the scene's frame lets go of its layouts
+# before the GUI manager goes, and the run ends normally.
+status=0
 timeout 200 "$probe" --data "$data" --until 'log:LoadScenario(prologue-00.ks) start' --trace scenes \
-  --log-level debug >"$work/scenes.txt" 2>"$work/run.log" || true
+  --log-level debug >"$work/scenes.txt" 2>"$work/run.log" || status=$?
+expect "first boot exit code" 0 "$status"
 grep -qF "onLoadedMenu : title" "$work/run.log" && fail "the first boot loaded the title's layouts"
 grep -qE '^update [0-9]+: 8$' "$work/scenes.txt" || fail "the title did not end into the story"
 grep -qF "LoadScenario(prologue-00.ks) start" "$work/run.log" || fail "no LoadScenario(prologue-00.ks) start"

@@ -115,6 +115,11 @@ public:
     const std::vector<orlet::dw::OlRefPtr<tvn::gui::GuiMenu>>& loadedMenus() const { return loadedMenus_; }
 
 protected:
+    // Deletes the running child at once, without its termination: for a
+    // frame torn down while the services its child's layouts need still
+    // exist.
+    void deleteChild();
+
     template <class Child>
     static FrameBase* makeChild()
     {
@@ -140,7 +145,6 @@ private:
     // Step 5: 0 pending, 1 done, negative on a failed termination.
     std::int32_t terminateStep();
     void propagateQuit();
-    void deleteChild();
 
     FrameBase* parent_ = nullptr;
     FrameBase* child_ = nullptr;

@@ -88,6 +88,9 @@ MainFrame::MainFrame(std::int32_t width, std::int32_t height)
 MainFrame::~MainFrame()
 {
     joinThreads();
+    // A window closed while a scene still runs (or starts): its frame lets go
+    // of its layouts while the GUI manager that made them is still there.
+    deleteChild();
     {
         const std::lock_guard lock(viewMapMutex_);
         viewMap_.clear();

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Usage: deterministic_and_small.sh PYTHON MAKE_SAMPLE TOOL_DIR
-# scripts/make-sample run twice into two fresh folders: the trees are equal
-# byte for byte, hold at most 5,000,000 bytes, and the story's fonts (with
-# the font packages' copyright files beside them) each keep to their share
-# of 1,500,000 bytes.
+# Usage: deterministic_and_small.sh PYTHON MAKE_SAMPLE TOOL_DIR BUILT
+# scripts/make-sample run into a fresh folder: the tree equals the one the
+# build wrote earlier (BUILT) byte for byte, holds at most 5,000,000 bytes,
+# and the story's fonts (with the font packages' copyright files beside
+# them) each keep to their share of 1,500,000 bytes. (One run against the
+# build's spares a second run of the generator, the costliest step here.)
 set -u
 python=$1
 make_sample=$2
 tools=$3
+built=$4
 . "$(dirname "$0")/../tools/check.sh"
 
-for run in first second; do
-  "$python" "$make_sample" --bin "$tools" "$work/$run" || fail "make-sample ($run run) exited $?"
-done
+[ -d "$built" ] || fail "the build wrote no sample into $built"
+"$python" "$make_sample" --bin "$tools" "$work/first" || fail "make-sample exited $?"
 
-diff -r "$work/first" "$work/second" >"$work/diff.txt" || fail "two runs differ: $(head -5 "$work/diff.txt")"
+diff -r "$built" "$work/first" >"$work/diff.txt" || fail "two runs differ: $(head -5 "$work/diff.txt")"
 
 total=$(find "$work/first" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum + 0 }')
 [ "$total" -le 5000000 ] || fail "the sample holds $total bytes (at most 5000000)"

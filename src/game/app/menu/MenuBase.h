@@ -41,14 +41,25 @@ public:
     // 0 while the menu's render job is unfinished, then 1.
     std::int32_t finishWorker() { return 1; }
 
-    // A press and a release routed to the menu (`back` the back input), and
-    // its opened hook; each menu's own handling plugs in with it, until then
-    // they are counted.
-    void inputBegin(std::int32_t, std::int32_t) { ++inputBegins; }
-    void inputEnd(std::int32_t, std::int32_t, bool) { ++inputEnds; }
+    // A press and a release routed to the menu (`back` the back input),
+    // answering whether the menu took them, and its loaded and opened hooks;
+    // each menu's own handling plugs in with them, until then they are
+    // counted and nothing is taken.
+    virtual bool inputBegin(std::int32_t, std::int32_t)
+    {
+        ++inputBegins;
+        return false;
+    }
+    virtual bool inputEnd(std::int32_t, std::int32_t, bool)
+    {
+        ++inputEnds;
+        return false;
+    }
+    void onLoaded() { ++loadedHooks; }
     void onOpened() { ++openedHooks; }
     std::int32_t inputBegins = 0;
     std::int32_t inputEnds = 0;
+    std::int32_t loadedHooks = 0;
     std::int32_t openedHooks = 0;
 
 private:

@@ -34,9 +34,6 @@ public:
     void focusButton(const std::string& name) { focusedButton = name; }
     // Gives the open page its remembered focus back (after a replay).
     void restoreFocus() { ++focusRestores; }
-    // The GUI manager loaded the menu's layout; counted until the menu plugs
-    // in.
-    void onLoaded() { ++loadedHooks; }
 
     // Selected-page bits (GalleryRequest values).
     std::uint32_t requestBits = 0;
@@ -54,7 +51,6 @@ public:
 
     std::string focusedButton;
     std::int32_t focusRestores = 0;
-    std::int32_t loadedHooks = 0;
 
     // A back release counts only this soon after the press.
     static constexpr float kGuardSeconds = 0.4f;

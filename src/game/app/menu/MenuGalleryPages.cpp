@@ -31,12 +31,6 @@ bool MenuGalleryPage::onInput(bool back)
     return back;
 }
 
-bool MenuGalleryPage::inputBegin(std::int32_t x, std::int32_t y)
-{
-    MenuBase::inputBegin(x, y);
-    return false;
-}
-
 bool MenuGalleryPage::inputEnd(std::int32_t x, std::int32_t y, bool back)
 {
     MenuBase::inputEnd(x, y, back);

@@ -28,18 +28,12 @@ public:
     // plugs in, a back release asks it to close and is taken, any other is
     // counted and left.
     bool onInput(bool back);
-    // The press and release the movie, companion and weapon pages take
-    // through the menu's input operations, answering whether they took
-    // them: a press is counted and left, a release is handled as onInput.
-    bool inputBegin(std::int32_t x, std::int32_t y);
-    bool inputEnd(std::int32_t x, std::int32_t y, bool back);
-    // The GUI manager loaded the page's layout; counted until the page
-    // plugs in.
-    void onLoaded() { ++loadedHooks; }
+    // A release taken through the menu's input operation is handled as
+    // onInput (a press is counted and left).
+    bool inputEnd(std::int32_t x, std::int32_t y, bool back) override;
 
     bool closeRequest = false;
     std::int32_t inputs = 0;
-    std::int32_t loadedHooks = 0;
     float guardTime = 0.0f;
     float elapsed = 0.0f;
 };

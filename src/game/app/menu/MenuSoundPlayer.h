@@ -30,7 +30,6 @@ public:
     void resetLastPlayed() { lastPlayed_.fill(0.0f); }
     const std::array<float, kSoundCount>& lastPlayed() const { return lastPlayed_; }
 
-    void setMenuBgm(std::shared_ptr<tvn::sound::SoundObject> music) { menuBgm_ = std::move(music); }
     const std::shared_ptr<tvn::sound::SoundObject>& menuBgm() const { return menuBgm_; }
     // Stops and drops the menu music, over kMusicFadeSeconds with `fade`.
     void stopMenuBgm(bool fade);

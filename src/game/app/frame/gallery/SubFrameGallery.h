@@ -101,8 +101,6 @@ private:
     menu::MenuBase* findMenu(const orlet::OlQID& name);
     // The pages whose own input operations take the presses and releases.
     std::array<menu::MenuGalleryPage*, 3> passedInputPages();
-    // The matched menu's loaded operation.
-    void notifyLoaded(menu::MenuBase* owner);
     bool topmostIs(const menu::MenuBase& menu) const;
 
     std::vector<orlet::OlQID> openLayouts_;

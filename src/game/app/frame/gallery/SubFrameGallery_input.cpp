@@ -144,21 +144,6 @@ std::array<menu::MenuGalleryPage*, 3> SubFrameGallery::passedInputPages()
     return {&menus_.movie, &menus_.talvek, &menus_.weapon};
 }
 
-void SubFrameGallery::notifyLoaded(menu::MenuBase* owner)
-{
-    // The loaded operation is the top menu's and the pages' own; the common
-    // background has none yet.
-    if (owner == &menus_.top) {
-        menus_.top.onLoaded();
-        return;
-    }
-    for (menu::MenuGalleryPage* page : pages()) {
-        if (page == owner) {
-            page->onLoaded();
-        }
-    }
-}
-
 void SubFrameGallery::onLoadedMenu(tvn::gui::GuiMenu* layout)
 {
     if (layout == nullptr) {
@@ -167,7 +152,7 @@ void SubFrameGallery::onLoadedMenu(tvn::gui::GuiMenu* layout)
     MIREL_LOG_INFO("onLoadedMenu : %s", layout->getName().c_str());
     if (menu::MenuBase* owner = findMenu(layout->getName())) {
         owner->attachLayout(layout);
-        notifyLoaded(owner);
+        owner->onLoaded();
     }
     menu::MenuApi::onMenuLoaded(layout);
     menu::MenuApi::setMenuPriority(layout);

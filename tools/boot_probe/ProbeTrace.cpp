@@ -58,6 +58,13 @@ void ProbeTrace::onQuickLoad()
     }
 }
 
+void ProbeTrace::onAutoSave(std::string_view file, std::int32_t page)
+{
+    if (topics_.saves) {
+        printTraceLine("autosave " + std::string(file) + " " + std::to_string(page));
+    }
+}
+
 void ProbeTrace::onSlotSave(std::int32_t slot)
 {
     if (topics_.saves) {

@@ -2,7 +2,8 @@
 // The probe's --trace LIST: a comma list of "scenes", "saves", "messages",
 // "story", "sounds" and "achievements". The game's events (EventTrace.h)
 // are printed to stdout one a line for the topics asked for:
-//   saves         "quick save <file> <page>", "quick load", "slot save <slot>"
+//   saves         "quick save <file> <page>", "quick load", "slot save <slot>",
+//                 "autosave <file> <page>"
 //   messages      "message <key>" for each system notice shown
 //   story         "story A>B" for each change of the story frame's state
 //   sounds        "create <file> <category>" for each sound made
@@ -35,6 +36,7 @@ public:
 
     void onQuickSave(std::string_view file, std::int32_t page) override;
     void onQuickLoad() override;
+    void onAutoSave(std::string_view file, std::int32_t page) override;
     void onSlotSave(std::int32_t slot) override;
     void onSystemMessage(std::string_view key) override;
     void onStoryState(std::int32_t from, std::int32_t to) override;

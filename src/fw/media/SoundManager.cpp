@@ -268,8 +268,11 @@ void SoundManager::setPlayCallback(PlayCallback callback)
 
 std::shared_ptr<SoundObject> SoundManager::create(const SoundResourceId& id, SoundCategory category)
 {
-    if (auto* observer = dravel::fw::debug::eventObserver()) observer->onSoundCreated(id.name, category);
-    return make(id, providers(), category, true);
+    std::shared_ptr<SoundObject> sound = make(id, providers(), category, true);
+    if (sound != nullptr) {
+        if (auto* observer = dravel::fw::debug::eventObserver()) observer->onSoundCreated(id.name, category);
+    }
+    return sound;
 }
 
 std::vector<std::shared_ptr<ISoundResourceProvider>> SoundManager::providers() const

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "SoundTestSupport.h"
+#include "dravel/fw/debug/EventTrace.h"
 
 namespace tvn::sound {
 namespace {
@@ -23,10 +26,22 @@ using test::rms;
 using test::tone;
 using test::toneFcd;
 
+// Records the sounds reported as made.
+class CreatedSounds final : public dravel::fw::debug::EventObserver {
+public:
+    void onSoundCreated(std::string_view file, std::int32_t category) override
+    {
+        created.push_back(std::string(file) + " " + std::to_string(category));
+    }
+    std::vector<std::string> created;
+};
+
 TEST(SoundManagerDevice, NullDeviceOpensAndShutsDownResumably)
 {
     // CI chooses OpenAL Soft's null device; a developer's machine may have none.
     setenv("ALSOFT_DRIVERS", "null", 0);
+    CreatedSounds observer;
+    dravel::fw::debug::setEventObserver(&observer);
     EXPECT_EQ(SoundManager::getInstance(), nullptr);
     SoundManager* manager = SoundManager::createInstance(tone(1.0), -1);
     EXPECT_EQ(SoundManager::getInstance(), manager);
@@ -37,7 +52,9 @@ TEST(SoundManagerDevice, NullDeviceOpensAndShutsDownResumably)
     ASSERT_GT(manager->doInitialize(48000), 0);
     EXPECT_NE(alcGetCurrentContext(), nullptr) << "the context is left current for the movie player";
     EXPECT_NE(manager->create(SoundResourceId{"se/a.ogg"}, 1), nullptr);
-    EXPECT_EQ(manager->create(SoundResourceId{"se/a.ogg"}, 8), nullptr);
+    EXPECT_EQ(manager->create(SoundResourceId{"se/b.ogg"}, 8), nullptr);
+    dravel::fw::debug::setEventObserver(nullptr);
+    EXPECT_EQ(observer.created, std::vector<std::string>{"se/a.ogg 1"}) << "only a sound really made is reported";
 
     // 0 while the mixer thread stops, as often as it takes.
     int result = 0;

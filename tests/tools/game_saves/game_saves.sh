@@ -5,14 +5,16 @@
 # chapter of five pages), and the save database is written there.
 # 1. With DISPLAY set, the desktop window at 320 x 180: F6 on a page
 #    waiting, and again on the same page once nothing is pending: one
-#    "quick save <file> <page>" and one "message string_msg_qsave" (the
-#    second press is refused). Then a shot (the engine's debug text on, so
-#    the frame is not blank): a binary PPM of the window's size, and a
+#    "quick save <file> <page>" and one "message string_msg_qsave", and the
+#    second press is refused with the error sound only; the run exits 0.
+#    Then a short run's shot of the first page (the engine's debug text on,
+#    so the frame is not blank): a binary PPM of the window's size, and a
 #    golden of another size is a mismatch with exit code 1.
 # 2. A run closed on the chapter's first page logs "autosave triggerd
-#    [AUTO_SAVE_TIMING_EXIT]" and exits 0; the next run in the same folder
-#    with debug_story_continue continues from that autosave: "Load
-#    Script(<file>, 0, <line>)".
+#    [AUTO_SAVE_TIMING_EXIT]", traces the position it saved and exits 0; the
+#    next run in the same folder with debug_story_continue continues from
+#    that autosave: "Load Script(<file>, <page>, <line>)" with the traced
+#    file and page.
 # 3. "a" four times then "." on unread text: "switchAutoPlay 1" and
 #    "switchAutoPlay 0" once each (auto at speeds 0, 1, 2, then off), and
 #    the release of "." starts the page skip ("story 3>16").
@@ -43,18 +45,26 @@ chapter="プロローグ1日目.ks"
 # --- 1. the quick save, twice on one page, and a shot -----------------------------
 if [ -n "${DISPLAY:-}" ]; then
   data=$(new_data quick)
-  printf 'P3\n1 1\n255\n0 0 0\n' >"$work/tiny.ppm"
   status=0
-  timeout 200 "$probe" --gl --window 320x180 --data "$data" --trace saves,messages \
-    --set dravel.disp_debug_string=true --golden "$work/tiny.ppm" \
-    --steps "until:page; key:F6; until:idle; key:F6; frames:30; shot:$work/page.ppm" \
+  timeout 200 "$probe" --gl --window 320x180 --data "$data" --trace saves,messages,sounds \
+    --steps "until:page; key:F6; until:idle; key:F6; frames:30" \
     >"$work/quick.out" 2>"$work/quick.log" || status=$?
+  expect "quick save run exit code" 0 "$status"
   expect "quick save lines" 1 "$(grep -c '^quick save ' "$work/quick.out" || true)"
   grep -qxF "quick save $chapter 0" "$work/quick.out" || fail "no 'quick save $chapter 0': $(cat "$work/quick.out")"
   expect "quick save notices" 1 "$(count "message string_msg_qsave" "$work/quick.out")"
+  # The refused second press makes the error sound, once.
+  expect "error sounds after the save" 1 \
+    "$(sed -n '/^quick save /,$p' "$work/quick.out" | grep -cxF "create se09_error.fcd 1" || true)"
+
+  data=$(new_data shot)
+  printf 'P3\n1 1\n255\n0 0 0\n' >"$work/tiny.ppm"
+  status=0
+  timeout 200 "$probe" --gl --window 320x180 --data "$data" --set dravel.disp_debug_string=true \
+    --until page --shot "$work/page.ppm" --golden "$work/tiny.ppm" >"$work/shot.out" 2>"$work/shot.log" || status=$?
   # The golden is compared once the player has ended normally.
   expect "golden mismatch exit code" 1 "$status"
-  expect "golden line" 1 "$(count "golden mismatch: size 320x180, golden 1x1" "$work/quick.out")"
+  expect "golden line" 1 "$(count "golden mismatch: size 320x180, golden 1x1" "$work/shot.out")"
   expect "shot header" "P6 320 180 255" "$(head -n 3 "$work/page.ppm" | tr '\n' ' ' | sed 's/ $//')"
   expect "shot size" $((15 + 320 * 180 * 3)) "$(stat -c %s "$work/page.ppm")"
   colours=$(tail -c +16 "$work/page.ppm" | od -An -v -tu1 -w3 | sort -u | wc -l)
@@ -68,15 +78,21 @@ data=$(new_data continue)
 status=0
 # Closed on the first page: a frame count alone would also count the
 # start-up's frames, which vary with the machine.
-timeout 200 "$probe" --data "$data" --steps "until:page" --log-level info >/dev/null 2>"$work/exit.log" || status=$?
+timeout 200 "$probe" --data "$data" --trace saves --steps "until:page" --log-level info \
+  >"$work/exit.out" 2>"$work/exit.log" || status=$?
 expect "exit autosave run exit code" 0 "$status"
 grep -qF "autosave triggerd [AUTO_SAVE_TIMING_EXIT]" "$work/exit.log" || fail "no exit autosave logged"
+# The exit autosave is the run's last save.
+saved=$(grep '^autosave ' "$work/exit.out" | tail -n 1 | sed 's/^autosave //')
+saved_file=${saved% *}
+saved_page=${saved##* }
+expect "exit autosave file" "$chapter" "$saved_file"
 status=0
-timeout 200 "$probe" --data "$data" --set debug_story_continue=true --until 'log:Load Script(' --log-level info \
-  >/dev/null 2>"$work/continue.log" || status=$?
+timeout 200 "$probe" --data "$data" --set debug_story_continue=true --until 'log:Load Script(' --close-after 60 \
+  --log-level info >/dev/null 2>"$work/continue.log" || status=$?
 expect "continue run exit code" 0 "$status"
-grep -qF "Load Script($chapter, 0, " "$work/continue.log" ||
-  fail "no 'Load Script($chapter, 0, <line>)': $(grep -F 'Load Script' "$work/continue.log" || true)"
+grep -qF "Load Script($saved_file, $saved_page, " "$work/continue.log" ||
+  fail "no 'Load Script($saved_file, $saved_page, <line>)': $(grep -F 'Load Script' "$work/continue.log" || true)"
 
 # --- 3. auto play and the page skip -----------------------------------------------
 data=$(new_data auto)

@@ -18,6 +18,8 @@ public:
     virtual void onQuickSave(std::string_view /*file*/, std::int32_t /*page*/) {}
     // The quick load became the load request of the next story visit.
     virtual void onQuickLoad() {}
+    // An autosave was handed to the save manager with this position.
+    virtual void onAutoSave(std::string_view /*file*/, std::int32_t /*page*/) {}
     virtual void onSlotSave(std::int32_t /*slot*/) {}
     // A system notice started to show.
     virtual void onSystemMessage(std::string_view /*key*/) {}

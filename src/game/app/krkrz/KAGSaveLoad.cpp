@@ -298,13 +298,13 @@ bool load()
 
 namespace Kag {
 
-void saveState(std::int32_t slot, std::int32_t kind)
+bool saveState(std::int32_t slot, std::int32_t kind)
 {
     KAGFlowTracker* tracker = flowTracker();
     const std::string name = tracker != nullptr ? tracker->scenario() : std::string();
     if (runningScenario() == nullptr || name.empty()) {
         kagLog(kSaveLoadDebug, kSaveLoadLogSource, __LINE__, "Ignore save");
-        return;
+        return false;
     }
     const PositionJson document(KAGSaveLoad::makeScriptJson());
     if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
@@ -326,6 +326,7 @@ void saveState(std::int32_t slot, std::int32_t kind)
     } else {
         SaveloadManager::saveGameDataAsync(slot, info, flush);
     }
+    return true;
 }
 
 void loadScript(const json_t* document)

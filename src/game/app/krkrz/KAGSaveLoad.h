@@ -58,7 +58,8 @@ namespace Kag {
 
 // Stores the script position and hands the save to the save manager: kinds
 // 0 (automatic) and 1 (quick) to its extra slots, other kinds to `slot`.
-void saveState(std::int32_t slot, std::int32_t kind);
+// False when there is no running scenario to save, and nothing is saved.
+bool saveState(std::int32_t slot, std::int32_t kind);
 // The restore steps of a parsed position document.
 void loadScript(const json_t* document);
 

@@ -247,12 +247,15 @@ void carryOutSaveRequest(KagModuleState& module)
     }
     if (requests.quickSaveRequested != 0) {
         const SavePosition position = getSavePosition();
-        if (!position.file.empty() && position.page >= 0) {
+        const bool validPosition = !position.file.empty() && position.page >= 0;
+        if (validPosition) {
             GameStatics::instance().quickSaveFile = position.file;
             GameStatics::instance().quickSavePage = position.page;
         }
-        if (auto* observer = dravel::fw::debug::eventObserver()) observer->onQuickSave(position.file, position.page);
-        saveState(-1, 1);
+        // Only a save that is really handed on is reported.
+        if (saveState(-1, 1) && validPosition) {
+            if (auto* observer = dravel::fw::debug::eventObserver()) observer->onQuickSave(position.file, position.page);
+        }
         requests.saveFlush = 0;
         requests.saveWithSystem = 0;
         requests.quickSaveRequested = 0;
@@ -265,7 +268,12 @@ void carryOutSaveRequest(KagModuleState& module)
             statics.routeInfoChanged = 0;
         } else {
             statics.lastRouteInfo = info;
-            saveState(-1, 0);
+            if (saveState(-1, 0)) {
+                if (auto* observer = dravel::fw::debug::eventObserver()) {
+                    const SavePosition position = getSavePosition();
+                    observer->onAutoSave(position.file, position.page);
+                }
+            }
         }
         requests.saveFlush = 0;
         requests.saveWithSystem = 0;

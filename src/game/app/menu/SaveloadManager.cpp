@@ -41,6 +41,9 @@ struct FrameState {
     bool created = false;
     bool databaseReady = false;
     std::vector<std::int32_t> pending;
+    // The game save under way, 0 when none; the list is rebuilt after it so
+    // that the new save is counted.
+    std::int32_t saveRequest = 0;
     std::int32_t listRequest = 0;
     bool listReady = false;
     std::vector<std::int32_t> slots;
@@ -218,6 +221,11 @@ void SaveloadManager::update()
         state.loadRequest = 0;
         readGameContexts(*db);
     }
+    if (state.saveRequest != 0 && !db->isRequestPending(state.saveRequest)) {
+        state.saveRequest = 0;
+        MIREL_LOG_INFO("savegamewait end");
+        initGameDataList();
+    }
     if (state.ownsBusy && state.pending.empty() && state.listRequest == 0 && state.loadRequest == 0) {
         state.ownsBusy = false;
         setBusy(false);
@@ -343,7 +351,12 @@ const std::vector<std::int32_t>& SaveloadManager::savedSlots()
 
 std::pair<std::int32_t, std::int32_t> SaveloadManager::getLatestSaveData()
 {
-    return frameState().latest;
+    const FrameState& state = frameState();
+    if (!state.listReady) {
+        MIREL_LOG_ERROR("failed to getLatestSaveData(): gamedatalist not be inited");
+        return {-1, -1};
+    }
+    return state.latest;
 }
 
 void SaveloadManager::loadGameDataAsync(std::int32_t slot)
@@ -380,7 +393,11 @@ void SaveloadManager::writeGameData(std::int32_t context, const ThumbnailInfo& i
         thumbnail.pixels = pixels.data();
         thumbnail.pixelLength = info.pixelBytes;
     }
-    track(db->saveSaveDataRequestWithThumbnail(kGameDatabase, context, &thumbnail));
+    const std::int32_t request = db->saveSaveDataRequestWithThumbnail(kGameDatabase, context, &thumbnail);
+    track(request);
+    if (request > 0) {
+        frameState().saveRequest = request;
+    }
     if (withSystem) {
         saveSystemDataAsync(flush);
     } else if (flush) {

@@ -594,6 +594,27 @@ TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)
     EXPECT_EQ(common_.context.kagsavedata, R"({"file":"a.ks"})");
 }
 
+// A save rebuilds the list by itself, so a continue after a save in the
+// same session finds it; while the list is rebuilt there is no latest save.
+TEST_F(StorySave, SaveRebuildsTheSaveList)
+{
+    openDatabase();
+    SaveloadManager::initGameDataList();
+    ASSERT_TRUE(settle(true));
+    saveWithTime(5, 10);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(SaveloadManager::listReady());
+    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{5, 2}));
+    EXPECT_EQ(SaveloadManager::savedSlots(), (std::vector<std::int32_t>{5}));
+
+    sink_.clear();
+    SaveloadManager::initGameDataList();
+    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{-1, -1}));
+    EXPECT_TRUE(sink_.contains("failed to getLatestSaveData(): gamedatalist not be inited"));
+    ASSERT_TRUE(settle(true));
+    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{5, 2}));
+}
+
 // The continue takes the newest save whichever slot holds it; a tie keeps
 // a numbered slot over the autosave, and the autosave over the quick save.
 TEST_F(StorySave, LatestSaveCountsTheExtraSlots)

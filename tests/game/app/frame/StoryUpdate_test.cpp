@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CapturingSink.h"
 #include "FakeStorySound.h"
+#include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/media/SoundObject.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/ControlPanelGeometry.h"
@@ -460,9 +462,24 @@ TEST_F(StoryUpdate, EndingHandsOverBgm60)
     frame_.fadeLocked_ = false;
 }
 
+// Records the story states reported, as (from, to).
+class StoryStates final : public dravel::fw::debug::EventObserver {
+public:
+    void onStoryState(std::int32_t from, std::int32_t to) override { changes.emplace_back(from, to); }
+    std::vector<std::pair<std::int32_t, std::int32_t>> changes;
+};
+
 TEST_F(StoryUpdate, RecorderAndBotEndTheStory)
 {
     using debug::TimelineRecorder;
+    // A new visit reports its first state, so that an observer does not go
+    // on from the state the previous visit ended in.
+    StoryStates observer;
+    dravel::fw::debug::setEventObserver(&observer);
+    story_ = std::make_unique<SubFrameStory>();
+    EXPECT_EQ(observer.changes, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}}));
+    observer.changes.clear();
+
     // The recorder's quit asks the main frame to quit and stays; its leave
     // leaves at once.
     TimelineRecorder::storyRequests().quit = true;
@@ -488,6 +505,9 @@ TEST_F(StoryUpdate, RecorderAndBotEndTheStory)
     EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
     TimelineRecorder::storyRequests() = {};
     TimelineRecorder::jobs() = {};
+    // The observer follows the recorder's changes.
+    EXPECT_EQ(observer.changes, (std::vector<std::pair<std::int32_t, std::int32_t>>{{kPlay, 15}, {15, kPlay}}));
+    dravel::fw::debug::setEventObserver(nullptr);
 
     // A bot whose run ends after this story leaves it from play.
     debug::DebugStoryBot::setActive(true);

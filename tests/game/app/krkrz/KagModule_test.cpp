@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "KagResourceFolder.h"
 #include "KagScriptedScenario.h"
+#include "dravel/fw/debug/EventTrace.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGJumpInfo.h"
@@ -303,6 +305,49 @@ TEST_F(KagUpdate, SaveRequestsOnePerFrameInPriority)
     // The quick save stores the position: the scripted scenario is on page 0.
     EXPECT_EQ(GameStatics::instance().quickSaveFile, kSceneFile);
     EXPECT_EQ(GameStatics::instance().quickSavePage, 0);
+}
+
+// Records the quick saves reported.
+class QuickSaves final : public dravel::fw::debug::EventObserver {
+public:
+    void onQuickSave(std::string_view file, std::int32_t page) override
+    {
+        saves.push_back(std::string(file) + " " + std::to_string(page));
+    }
+    std::vector<std::string> saves;
+};
+
+// A quick save is reported only when it is handed to the save manager: not
+// without a scene to save.
+TEST_F(KagUpdate, QuickSaveReportedOnlyWhenSaved)
+{
+    QuickSaves observer;
+    dravel::fw::debug::setEventObserver(&observer);
+    Kag::setPaused(true);
+    struct Case {
+        const char* what;
+        bool running;
+        const char* flowScene;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"no running scenario", false, kSceneFile, false},
+        {"no flow scene", true, "", false},
+        {"both", true, kSceneFile, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu::SaveloadManager::clear();
+        observer.saves.clear();
+        Kag::flowTracker()->setScenario(c.flowScene);
+        Kag::setRunningScenario(c.running ? std::make_shared<kag::ScriptedScenario>() : nullptr);
+        Kag::requestQuickSave();
+        Kag::update(0.1f);
+        EXPECT_EQ(menu::SaveloadManager::saves().size(), c.saves ? 1u : 0u);
+        EXPECT_EQ(observer.saves,
+                  c.saves ? std::vector<std::string>{std::string(kSceneFile) + " 0"} : std::vector<std::string>{});
+    }
+    dravel::fw::debug::setEventObserver(nullptr);
 }
 
 TEST_F(KagUpdate, ReplayPairReturnsAtOnce)

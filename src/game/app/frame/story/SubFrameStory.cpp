@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "dravel/fw/debug/EventTrace.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
@@ -35,6 +36,9 @@ const std::array<const char*, 7> SubFrameStory::kResidentLayouts = {"story",    
 SubFrameStory::SubFrameStory()
 {
     rootvalues::setMessageWindowVisible(1);
+    // A new visit starts over: an observer must not go on from the state a
+    // previous visit ended in.
+    if (auto* observer = dravel::fw::debug::eventObserver()) observer->onStoryState(storyState_, storyState_);
 }
 
 SubFrameStory::~SubFrameStory() = default;

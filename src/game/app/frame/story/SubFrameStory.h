@@ -282,6 +282,8 @@ private:
     // The timeline recorder's requests: 0 or 1 ends this update with that
     // result, -1 goes on.
     std::int32_t driveRecorder();
+    // Moves storyState_ to `next` and reports the change to the observer.
+    void enterStoryState(std::int32_t next);
     void applyBotSpeed();
     std::uint32_t consumeRequests();
     void updateServices(float dt);

@@ -67,8 +67,7 @@ std::int32_t SubFrameStory::onUpdate(float dt)
         return 1;
     }
     if (next > 0) {
-        if (auto* observer = dravel::fw::debug::eventObserver()) observer->onStoryState(storyState_, next);
-        storyState_ = next;
+        enterStoryState(next);
     }
     if (gesture_.touchActive()) {
         gesture_.touchTime += dt;
@@ -94,15 +93,21 @@ std::int32_t SubFrameStory::driveRecorder()
     if (requests.hideWindow && !debug::TimelineRecorder::hasFrameCallback()) {
         if (storyState_ == kStateWindowHidden) {
             showWindow(false);
-            storyState_ = kStatePlay;
+            enterStoryState(kStatePlay);
         } else {
             advanceOrShowWindow();
         }
     } else if (requests.showWindow && storyState_ == kStatePlay) {
         hideWindow();
-        storyState_ = kStateWindowHidden;
+        enterStoryState(kStateWindowHidden);
     }
     return -1;
+}
+
+void SubFrameStory::enterStoryState(std::int32_t next)
+{
+    if (auto* observer = dravel::fw::debug::eventObserver()) observer->onStoryState(storyState_, next);
+    storyState_ = next;
 }
 
 void SubFrameStory::applyBotSpeed()
@@ -231,8 +236,7 @@ std::int32_t SubFrameStory::updateStart(float dt)
         }
     }
     requestResidentSounds();
-    if (auto* observer = dravel::fw::debug::eventObserver()) observer->onStoryState(storyState_, kStateFadeIn);
-    storyState_ = kStateFadeIn;
+    enterStoryState(kStateFadeIn);
     return updateFadeIn(dt);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../manager/GuiManagerTestSeam.h"
 #include "../manager/ManagerTestSupport.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"

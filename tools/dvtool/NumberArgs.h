@@ -33,6 +33,15 @@ inline bool splitPair(const std::string& text, char separator, std::string& firs
     return true;
 }
 
+// "SLOT,KIND" of a save request, any 32-bit numbers.
+inline bool parseSlotAndKind(const std::string& text, std::int32_t& slot, std::int32_t& kind)
+{
+    std::string first;
+    std::string second;
+    return splitPair(text, ',', first, second) && parseInt32(first, INT32_MIN, INT32_MAX, slot) &&
+           parseInt32(second, INT32_MIN, INT32_MAX, kind);
+}
+
 inline bool parseFloat(const std::string& text, float& number)
 {
     char* end = nullptr;

@@ -93,14 +93,6 @@ int playStory(const std::string& dataDirectory, std::int32_t slot, std::int32_t 
     return result;
 }
 
-bool parseLoad(const std::string& text, std::int32_t& slot, std::int32_t& kind)
-{
-    std::string first;
-    std::string second;
-    return splitPair(text, ',', first, second) && parseInt32(first, INT32_MIN, INT32_MAX, slot) &&
-           parseInt32(second, INT32_MIN, INT32_MAX, kind);
-}
-
 } // namespace
 
 int game::story(const Arguments& args)
@@ -112,7 +104,7 @@ int game::story(const Arguments& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != "--load") {
             folderArgs.push_back(args[i]);
-        } else if (i + 1 >= args.size() || !parseLoad(args[++i], slot, kind)) {
+        } else if (i + 1 >= args.size() || !parseSlotAndKind(args[++i], slot, kind)) {
             return kExitUsage;
         }
     }

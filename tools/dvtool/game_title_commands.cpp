@@ -148,14 +148,6 @@ int runTitle(const std::string& dataDirectory, const TitleScript& script, Loader
     return result;
 }
 
-bool parseTitleLoad(const std::string& text, std::int32_t& slot, std::int32_t& kind)
-{
-    std::string first;
-    std::string second;
-    return splitPair(text, ',', first, second) && parseInt32(first, INT32_MIN, INT32_MAX, slot) &&
-           parseInt32(second, INT32_MIN, INT32_MAX, kind);
-}
-
 } // namespace
 
 int game::title(const Arguments& args)
@@ -174,7 +166,7 @@ int game::title(const Arguments& args)
         const std::string& value = args[++i];
         std::int32_t bits = 0;
         const bool parsed = option == "--result" ? parseInt32(value, 0, 255, bits)
-                            : option == "--load" ? parseTitleLoad(value, script.slot, script.kind)
+                            : option == "--load" ? parseSlotAndKind(value, script.slot, script.kind)
                                                  : parseInt32(value, 0, 1, script.answer);
         if (!parsed) {
             return kExitUsage;

@@ -10,11 +10,12 @@
 #    Then a short run's shot of the first page (the engine's debug text on,
 #    so the frame is not blank): a binary PPM of the window's size, and a
 #    golden of another size is a mismatch with exit code 1.
-# 2. A run closed on the chapter's first page logs "autosave triggerd
-#    [AUTO_SAVE_TIMING_EXIT]", traces the position it saved and exits 0; the
-#    next run in the same folder with debug_story_continue continues from
-#    that autosave: "Load Script(<file>, <page>, <line>)" with the traced
-#    file and page.
+# 2. A run that turns the chapter's first page with "." (unread text: the
+#    page plays out at speed, "story 3>16" then "story 16>3") and is closed
+#    on the second page logs "autosave triggerd [AUTO_SAVE_TIMING_EXIT]",
+#    traces the position it saved (page 1) and exits 0; the next run in the
+#    same folder with debug_story_continue continues from that autosave:
+#    "Load Script(<file>, <page>, <line>)" with the traced file and page.
 # 3. "a" four times then "." on unread text: "switchAutoPlay 1" and
 #    "switchAutoPlay 0" once each (auto at speeds 0, 1, 2, then off), and
 #    the release of "." starts the page skip ("story 3>16").
@@ -76,17 +77,20 @@ fi
 # --- 2. the exit autosave and the continue ----------------------------------------
 data=$(new_data continue)
 status=0
-# Closed on the first page: a frame count alone would also count the
-# start-up's frames, which vary with the machine.
-timeout 200 "$probe" --data "$data" --trace saves --steps "until:page" --log-level info \
-  >"$work/exit.out" 2>"$work/exit.log" || status=$?
+# Closed on the second page: a frame count alone would also count the
+# start-up's frames, which vary with the machine. The few frames after it
+# let the page skip end.
+timeout 200 "$probe" --data "$data" --trace saves,story --steps "until:page; key:period; until:page; frames:10" \
+  --log-level info >"$work/exit.out" 2>"$work/exit.log" || status=$?
 expect "exit autosave run exit code" 0 "$status"
+expect "page skip ended" 1 "$(count "story 16>3" "$work/exit.out")"
 grep -qF "autosave triggerd [AUTO_SAVE_TIMING_EXIT]" "$work/exit.log" || fail "no exit autosave logged"
 # The exit autosave is the run's last save.
 saved=$(grep '^autosave ' "$work/exit.out" | tail -n 1 | sed 's/^autosave //')
 saved_file=${saved% *}
 saved_page=${saved##* }
 expect "exit autosave file" "$chapter" "$saved_file"
+expect "exit autosave page" 1 "$saved_page"
 status=0
 timeout 200 "$probe" --data "$data" --set debug_story_continue=true --until 'log:Load Script(' --close-after 60 \
   --log-level info >/dev/null 2>"$work/continue.log" || status=$?

@@ -77,7 +77,7 @@ public:
         menu::MenuApi::clear();
         deleteUiLockWord();
         rootvalues::inputBlock() = 0;
-        rootvalues::pageSkip() = 0;
+        Kag::setSkipRequest(0);
         krkrz::StoryFrameState::instance().reset();
         GameDataRoot::setInstance(nullptr);
     }
@@ -486,11 +486,11 @@ TEST_F(StoryInput, PageForwardSkipsUnreadTextAtSpeed)
         }
         root_.config.autotextskip = c.autoTextSkip;
         Kag::clearJumpRequest();
-        rootvalues::pageSkip() = 0;
+        Kag::setSkipRequest(0);
         rootvalues::skipping() = 0;
         EXPECT_EQ(story_->dispatchActions(0x2), c.result);
         EXPECT_EQ(Kag::jumpRequest() != nullptr, c.nextPageRequested);
-        EXPECT_EQ(rootvalues::pageSkip() != 0, c.pageSkip);
+        EXPECT_EQ(Kag::skipRequest() != 0, c.pageSkip);
         EXPECT_EQ(rootvalues::skipping(), 1);
     }
     // Back one page asks for the previous page.
@@ -611,7 +611,16 @@ TEST_F(StoryKeys, ReleaseOnUnreadTextPlaysThePageAtSpeed)
     key(kPeriod, false);
     story_->onUpdate(kInputFrame);
     EXPECT_EQ(story_->storyState(), 16);
-    EXPECT_EQ(rootvalues::pageSkip(), 1);
+    EXPECT_EQ(Kag::skipRequest(), 1) << "the request goes to the scenario, whose waits serve it";
+
+    // The page wait moves the request on (1 -> 2): the skip runs on.
+    Kag::setSkipRequest(2);
+    story_->onUpdate(kInputFrame);
+    EXPECT_EQ(story_->storyState(), 16);
+    // The next page's text clears it: play goes on.
+    Kag::setSkipRequest(0);
+    story_->onUpdate(kInputFrame);
+    EXPECT_EQ(story_->storyState(), 3);
 }
 
 TEST_F(StoryKeys, HoldOnUnreadTextStartsNothing)
@@ -626,7 +635,7 @@ TEST_F(StoryKeys, HoldOnUnreadTextStartsNothing)
     story_->onUpdate(kInputFrame);
     EXPECT_FALSE(story_->keyFastHold());
     EXPECT_EQ(story_->storyState(), 3);
-    EXPECT_EQ(rootvalues::pageSkip(), 0);
+    EXPECT_EQ(Kag::skipRequest(), 0);
 
     // On read text the same hold plays fast until the release.
     markRead();

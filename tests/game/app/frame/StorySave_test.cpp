@@ -76,6 +76,10 @@ protected:
         krkrz::StoryFrameState::instance().reset();
         krkrz::GameStatics::instance().reset();
         Kag::moduleState().requests = {};
+        // A clock without a first reading, as in a fresh process: the first
+        // update then carries out the requests without stepping the bare
+        // scenario to its end (which loses the position a save records).
+        Kag::moduleState().clock = {};
         vfx::VfxManager::create();
         input::GameKeyMap::create(nullptr);
         StoryPlayController::createInstance();

@@ -132,7 +132,6 @@ struct PlayValues {
     std::uint8_t directConfig = 0;
     std::int32_t blocking = 0;
     std::uint8_t inputBlock = 0;
-    std::uint8_t pageSkip = 0;
     std::uint8_t quickLoad = 0;
 };
 
@@ -163,10 +162,6 @@ std::int32_t& blockingInt()
 std::uint8_t& inputBlock()
 {
     return playValues().inputBlock;
-}
-std::uint8_t& pageSkip()
-{
-    return playValues().pageSkip;
 }
 std::uint8_t& quickLoad()
 {

@@ -66,8 +66,6 @@ std::uint8_t& directConfig();
 std::int32_t& blockingInt();
 // Blocks the menu actions like a running screen fade.
 std::uint8_t& inputBlock();
-// Page skip runs until the next page is reached.
-std::uint8_t& pageSkip();
 // A quick load is under way.
 std::uint8_t& quickLoad();
 // All of the above back to 0: a story that ends leaves none of them to the

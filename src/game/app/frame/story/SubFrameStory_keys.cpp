@@ -382,7 +382,7 @@ std::int32_t SubFrameStory::pageForward()
         return kStay;
     }
     // Unread text is not jumped over: the page plays out at speed instead.
-    rootvalues::pageSkip() = 1;
+    krkrz::Kag::setSkipRequest(1);
     stopKeyVoicesAndEffects();
     skipShowingDateTitle(play);
     return kToPageSkip;

@@ -9,6 +9,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/KagPlay.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/sysmessage/SysMessageManager.h"
@@ -109,6 +110,7 @@ std::int32_t SubFrameStory::onTerminate()
     frame.setInputLocked(false);
     rootvalues::flagsWord() = 0;
     rootvalues::resetPlayValues();
+    krkrz::Kag::setSkipRequest(0);
     if (!frame.fadeLocked_) {
         if (vfx::VfxManager* fades = vfx::VfxManager::instance()) {
             fades->resetFade();

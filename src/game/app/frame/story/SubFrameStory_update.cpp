@@ -347,23 +347,25 @@ std::int32_t SubFrameStory::updateWindowHidden(float dt)
 std::int32_t SubFrameStory::updatePageSkip(float dt)
 {
     constexpr float kPageSkipScale = 16.0f;
-    std::uint8_t& pageSkip = rootvalues::pageSkip();
+    // The scenario's own page-skip request: its page wait moves it on and
+    // the next text clears it, which is where the page skip ends.
+    const auto endPageSkip = [] { krkrz::Kag::setSkipRequest(0); };
     if (windowStaysShown()) {
-        pageSkip = 0;
+        endPageSkip();
         return kStatePlay;
     }
     const std::uint32_t actions = readPointerActions(requestBits_);
     if (const std::int32_t state = openMenuByShortcut(actions); state != 0) {
-        pageSkip = 0;
+        endPageSkip();
         return state;
     }
     if ((actions & kActionBacklog) != 0) {
-        pageSkip = 0;
+        endPageSkip();
         openHistory();
         return kStateBacklog;
     }
     if ((actions & (kActionPanelFollow | kActionPanelOpen)) != 0) {
-        pageSkip = 0;
+        endPageSkip();
         menuControl_.attached = true;
         openControlPanel((actions & kActionPanelFollow) != 0 ? kSlideOpen : kSlideFollowClosed, false);
         return kStatePanelSliding;
@@ -373,7 +375,7 @@ std::int32_t SubFrameStory::updatePageSkip(float dt)
     }
     drawEnabled_ = true;
     menuHistory_.update(dt);
-    return pageSkip != 0 ? 0 : kStatePlay;
+    return krkrz::Kag::skipRequest() != 0 ? 0 : kStatePlay;
 }
 
 std::int32_t SubFrameStory::updateQuickLoadRunning(float dt)

@@ -2,6 +2,7 @@
 // queue over in processAchievements once it exists.
 #include <utility>
 
+#include "hiscore/AchievementQuery.h"
 #include "hiscore/HiScore.h"
 
 #include "dravel/fw/debug/EventTrace.h"
@@ -21,6 +22,9 @@ std::vector<std::string>& unlockQueue()
 void unlockAchievement(const char* name)
 {
     unlockQueue().emplace_back(name != nullptr ? name : "");
+    // The player holds it from now on: later queries (the title's roll-up)
+    // answer from the same local store.
+    setAchievementHeld(unlockQueue().back(), true);
     if (auto* observer = dravel::fw::debug::eventObserver()) observer->onAchievementUnlocked(unlockQueue().back());
 }
 

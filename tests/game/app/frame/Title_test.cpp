@@ -16,11 +16,15 @@
 #include <vector>
 
 #include "../../../fw/db/SaveDbFixture.h"
+#include "../../../tvngui/GutTestFiles.h"
+#include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
 #include "TempDir.h"
+#include "TestRootFrame.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/EnginePaths.h"
+#include "dravel/fw/util/EngineSwitches.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/frame/title/SubFrameTitle.h"
@@ -36,6 +40,11 @@
 #include "hiscore/AchievementQuery.h"
 #include "hiscore/HiScore.h"
 #include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeFactory.h"
+#include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/WidgetNode.h"
 
 namespace mirel::app::frame::title::title_test {
 namespace {
@@ -79,6 +88,9 @@ protected:
     void TearDown() override
     {
         title_.reset();
+        frame_.guiManager_ = nullptr;
+        gui_.reset();
+        files_.reset();
         closeDatabase();
         DravelConfig::unload();
         DravelConfig::setAppSectionName("");
@@ -199,9 +211,65 @@ protected:
         return title_->onTouchEnd(&x, &y, 1, action);
     }
 
+    // Puts the title over a GUI manager that holds every title layout, the
+    // gallery's with a focus marker under its button panel and one elsewhere;
+    // transitions run only when the test advances them.
+    void overGuiManager()
+    {
+        // Made once per process (a second call keeps it).
+        tvn::gui::GuiNodeFactory::createInstance();
+        files_.emplace();
+        gui_ = dravel::test::makeInitializedManager();
+        gui_->setRootPath("/gui", "");
+        for (const char* name : {"title", "loadgame", "flowchart", "music", "library", "scenario", "commenubg",
+                                 "config", "endinglist", "picture", "movie", "talvek", "weapon", "dialog"}) {
+            writeLayout(name, dravel::test::kPlainLayer);
+        }
+        writeLayout("gallery",
+                    "<Layer><Widgets>"
+                    "<WidgetNode><Name>menu_root</Name><Children>"
+                    "<ImageNode><Name>panel_focus</Name><Tag>focus</Tag></ImageNode>"
+                    "</Children></WidgetNode>"
+                    "<WidgetNode><Name>preview</Name><Children>"
+                    "<ImageNode><Name>preview_focus</Name><Tag>focus</Tag></ImageNode>"
+                    "</Children></WidgetNode>"
+                    "</Widgets></Layer>");
+        frame_.guiManager_ = gui_.get();
+    }
+    void writeLayout(const char* name, const std::string& layer)
+    {
+        const std::string layerName = std::string(name) + "_h";
+        files_->access.files["/gui/frame/" + std::string(name) + ".xml"] =
+            "<MenuFile><menu><hLayer><layer>" + layerName + "</layer></hLayer></menu></MenuFile>";
+        files_->access.files["/gui/layers/" + layerName + ".gut"] = layer;
+    }
+    // `count` title updates, each followed by one frame of the transitions.
+    void updateWithTransitions(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            update();
+            gui_->getTransitionManager()->update(kFrame);
+        }
+    }
+    bool transitionsBusy() const { return gui_->getTransitionManager()->isBusy(); }
+    tvn::gui::GuiNode* galleryNode(const char* name) const
+    {
+        for (tvn::gui::GuiWidget* widget : gui_->findMenu(orlet::OlQID("gallery"))->getWidgets()) {
+            for (std::int32_t i = 0; i < widget->getRootCount(); ++i) {
+                if (tvn::gui::GuiNode* node = widget->getRoot(i)->findInTreeByKey(orlet::OlQID(name))) {
+                    return node;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     gamedata::cmn::GameDataRoot common_;
     gamedata::zym::GameDataRoot product_;
     MainFrame frame_{1920, 1080};
+    // Set by overGuiManager only.
+    std::optional<dravel::test::ScopedMemoryFiles> files_;
+    dravel::test::ManagerPtr gui_;
     std::optional<dravel::test::TempDir> saveDir_;
     dravel::test::CapturingSink sink_;
     std::unique_ptr<SubFrameTitle> title_;
@@ -214,16 +282,18 @@ TEST_F(Title, DispatchOrder)
         std::uint32_t bits;
         bool scenarioOpened;
         std::int32_t step;
+        // The code the title ends with; 0 for entries that do not end it.
+        std::int32_t code;
     };
     const Case cases[] = {
-        {"load first", 0xfe, false, Step::LOAD_MENU},
-        {"then gallery", 0xf6, false, Step::GALLERY_MENU},
-        {"then config", 0xe6, false, Step::CONFIG_MENU},
-        {"then exit", 0xc6, false, Step::EXIT_CONFIRM},
-        {"then the opened scenario", 0x46, true, Step::FINISH},
-        {"then new game or last episode", 0x46, false, Step::TITLE_CLOSE_WAIT},
-        {"continue last", 0x04, false, Step::TITLE_CLOSE_WAIT},
-        {"nothing", 0x00, false, Step::MAIN_MENU},
+        {"load first", 0xfe, false, Step::LOAD_MENU, 0},
+        {"then gallery", 0xf6, false, Step::GALLERY_MENU, 0},
+        {"then config", 0xe6, false, Step::CONFIG_MENU, 0},
+        {"then exit", 0xc6, false, Step::EXIT_CONFIRM, 0},
+        {"then the opened scenario", 0x46, true, Step::FINISH, 1},
+        {"then new game or last episode", 0x46, false, Step::TITLE_CLOSE_WAIT, 1},
+        {"continue last", 0x04, false, Step::TITLE_CLOSE_WAIT, 2},
+        {"nothing", 0x00, false, Step::MAIN_MENU, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,6 +306,9 @@ TEST_F(Title, DispatchOrder)
         title_->menuTitle().resultBits = c.bits;
         update();
         EXPECT_EQ(title_->step(), c.step);
+        if (c.code != 0) {
+            EXPECT_EQ(runToExit(), c.code);
+        }
     }
 }
 
@@ -298,6 +371,17 @@ TEST_F(Title, DebugStartPage)
         EXPECT_FALSE(title_->menuTitle().inputEnabled);
     }
     EXPECT_TRUE(sink_.contains("[step_ != DEBUG_GALLERY_JUMP]"));
+
+    // In debug mode, where failed assertions throw, an unknown word still
+    // only logs and stays in the gallery.
+    const bool debugMode = dravel::fw::isDebugMode();
+    dravel::fw::setDebugMode(true);
+    setDebugStart("no_such_page");
+    title_ = std::make_unique<SubFrameTitle>();
+    initialize();
+    EXPECT_NO_THROW(update(3));
+    dravel::fw::setDebugMode(debugMode);
+    EXPECT_EQ(title_->step(), Step::GALLERY_MENU);
 }
 
 TEST_F(Title, MainMenuEntriesReturnTheirCodeAfterTheTitleCloses)
@@ -313,9 +397,15 @@ TEST_F(Title, MainMenuEntriesReturnTheirCodeAfterTheTitleCloses)
         krkrz::GameStatics::instance().reset();
         title_ = std::make_unique<SubFrameTitle>();
         toMainMenu();
+        // The GUI manager opened the title's layout.
+        tvn::gui::GuiMenu layout(orlet::OlQID("title"));
+        title_->onOpenMenu(&layout, 0);
         ASSERT_TRUE(title_->menuTitle().isOpen());
         title_->menuTitle().decide(c.entry);
         EXPECT_EQ(update(), 0);
+        EXPECT_TRUE(title_->menuTitle().isClosing());
+        EXPECT_EQ(runToExit(120), 0) << "the close transition still runs";
+        title_->onClosedMenu(&layout, 0);
         EXPECT_FALSE(title_->menuTitle().isOpen());
         EXPECT_EQ(runToExit(), c.code);
         EXPECT_EQ(krkrz::GameStatics::instance().entryMode, c.playMode);
@@ -369,6 +459,9 @@ TEST_F(Title, LoadConfirmation)
             EXPECT_EQ(title_->step(), Step::LOAD_MENU);
             EXPECT_FALSE(title_->menuLoad().decided);
             EXPECT_EQ(flowdata::continueKind(common_), -1);
+            const vfx::VfxManager::Fade& fade = vfx::VfxManager::instance()->fade();
+            EXPECT_TRUE(fade.inverted) << "the list is not left black";
+            EXPECT_TRUE(vfx::VfxManager::instance()->isFadeFinished());
         }
         EXPECT_FALSE(frame_.inputLocked_);
     }
@@ -416,6 +509,8 @@ TEST_F(Title, ConfigurationClosesAfterItsSave)
     toMainMenu();
     title_->menuTitle().resultBits = MenuTitle::kConfig;
     update();
+    tvn::gui::GuiMenu layout(orlet::OlQID("config"));
+    title_->onOpenMenu(&layout, 0);
     title_->menuConfig().settingsChanged = true;
     title_->menuConfig().resetPending = true;
     title_->menuConfig().closeRequest = true;
@@ -427,6 +522,9 @@ TEST_F(Title, ConfigurationClosesAfterItsSave)
     update(50);
     EXPECT_EQ(title_->step(), Step::CONFIG_SAVE_WAIT) << "the save message shows at least 1 s";
     update(20);
+    EXPECT_EQ(title_->step(), Step::MENU_RETURN_WAIT) << "the configuration is still closing";
+    title_->onClosedMenu(&layout, 0);
+    update();
     EXPECT_EQ(title_->step(), Step::MAIN_MENU);
     EXPECT_FALSE(title_->menuConfig().isOpen());
     EXPECT_TRUE(titleframe::handoverFlags().menuBgmKept) << "the title's music plays on";
@@ -551,43 +649,6 @@ TEST_F(Title, BonusCornerFadesItsPictureInBeforeFinishing)
     EXPECT_EQ(product_.frameValue20, 3);
 }
 
-TEST_F(Title, FlowchartReturnRestoresWithoutTransition)
-{
-    titleframe::setReturnBytes(1, 1);
-    initialize();
-    EXPECT_FALSE(title_->menuTitle().isOpen()) << "the title waits for the restoration";
-    update();
-    ASSERT_EQ(title_->step(), Step::FLOWCHART_PAGE);
-    EXPECT_TRUE(frame_.inputLocked_);
-    EXPECT_FALSE(title_->menuGallery().isOpen());
-    update();
-    EXPECT_TRUE(title_->menuTitle().isOpen());
-    EXPECT_FALSE(title_->menuGallery().isOpen()) << "the rest opens on the next update";
-    update();
-    EXPECT_TRUE(title_->menuCommonBg().isOpen());
-    EXPECT_TRUE(title_->menuGallery().isOpen());
-    EXPECT_TRUE(title_->menuFlowchart().isOpen());
-
-    // Two seconds pass before the fade in and the gallery's focus.
-    update(118);
-    EXPECT_TRUE(frame_.inputLocked_);
-    EXPECT_TRUE(title_->menuGallery().focusedButton.empty());
-    update(4);
-    EXPECT_FALSE(frame_.inputLocked_);
-    EXPECT_EQ(title_->menuGallery().focusedButton, "flowchart");
-    EXPECT_TRUE(vfx::VfxManager::instance()->fade().inverted);
-    EXPECT_FLOAT_EQ(vfx::VfxManager::instance()->fade().duration, titleframe::kFadeInSeconds);
-    EXPECT_EQ(titleframe::returnToGallery(), 0);
-    EXPECT_EQ(titleframe::returnToFlowchart(), 0);
-
-    // A scene decided in the flowchart replays it and comes back here.
-    title_->menuFlowchart().sceneDecided = true;
-    EXPECT_EQ(runToExit(), 1);
-    EXPECT_EQ(titleframe::returnToGallery(), 1);
-    EXPECT_EQ(titleframe::returnToFlowchart(), 1);
-    EXPECT_FALSE(title_->menuGallery().inputEnabled);
-}
-
 TEST_F(Title, Achievement30OnceAllHeld)
 {
     const auto holdRange = [](int first, int last) {
@@ -634,6 +695,158 @@ TEST_F(Title, DownloadDialogs)
     EXPECT_TRUE(MenuApi::findObject(progressId) == nullptr || MenuApi::findObject(progressId)->closeRequest);
     title_->onDownloadFinish(false, &progress);
     EXPECT_EQ(title_->downloadDialogId(), 0);
+}
+
+TEST_F(Title, EndingListChoicesOutOfRangeCountAsNone)
+{
+    struct Case {
+        const char* what;
+        std::int32_t reward;
+        std::int32_t stamp;
+        std::int32_t ending;
+        // The special play mode and index chosen; mode 0 for no choice.
+        std::int32_t mode;
+        std::int32_t index;
+    };
+    const Case cases[] = {
+        {"bonus 4", 4, -1, -1, 0, 0},
+        {"stamp 40", -1, 40, -1, 0, 0},
+        {"ending 5", -1, -1, 5, 0, 0},
+        {"a bad bonus falls to the stamp", 9, 39, -1, 6, 39},
+        {"a bad stamp falls to the ending", -1, 77, 4, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        krkrz::GameStatics::instance().reset();
+        titleframe::setReturnBytes(0, 0);
+        title_ = std::make_unique<SubFrameTitle>();
+        openGalleryPage(menu::kGalleryRequestEndingList);
+        ASSERT_EQ(title_->step(), Step::ENDINGLIST_PAGE);
+        title_->menuEndingList().rewardChoice = c.reward;
+        title_->menuEndingList().stampChoice = c.stamp;
+        title_->menuEndingList().endingChoice = c.ending;
+        if (c.mode == 0) {
+            update(3);
+            EXPECT_EQ(title_->step(), Step::ENDINGLIST_PAGE);
+            EXPECT_EQ(titleframe::returnToGallery(), 0);
+        } else {
+            EXPECT_EQ(runToExit(), 1);
+            EXPECT_EQ(krkrz::GameStatics::instance().subIndex, c.index);
+        }
+        EXPECT_EQ(krkrz::GameStatics::instance().entryMode, c.mode);
+    }
+}
+
+TEST_F(Title, AnUnlockedAchievementCountsInTheRollUp)
+{
+    for (int n = 1; n <= 28; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "achievement_%04d", n);
+        hiscore::setAchievementHeld(name, true);
+    }
+    // An ending unlocks the last one before the title's visit.
+    hiscore::unlockAchievement("achievement_0029");
+    toMainMenu();
+    hiscore::processAchievementQueries();
+    EXPECT_EQ(hiscore::pendingAchievements(), (std::vector<std::string>{"achievement_0029", "achievement_0030"}));
+}
+
+TEST_F(Title, FlowchartOpeningHoldsTheEngineInputUntilOpened)
+{
+    dravel::test::TempDir dir;
+    dravel::test::RootFramePtr engine = dravel::test::makeRootFrame(dir.file("exe"), dir.file("home"));
+    dravel::fw::frame::MainFrame* previous = dravel::fw::frame::mainFrameInstance();
+    dravel::fw::frame::setMainFrameInstance(engine.get());
+    tvn::gui::GuiMenu flowchart(orlet::OlQID("flowchart"));
+    title_->onOpenMenu(&flowchart, 0);
+    EXPECT_EQ(engine->inputLockCount_, 1);
+    title_->onOpenedMenu(&flowchart);
+    EXPECT_EQ(engine->inputLockCount_, 0);
+    title_->onOpenedMenu(&flowchart);
+    EXPECT_EQ(engine->inputLockCount_, 0) << "lowered once";
+    dravel::fw::frame::setMainFrameInstance(previous);
+}
+
+TEST_F(Title, FlowchartReturnRestoresWithoutTransition)
+{
+    overGuiManager();
+    titleframe::setReturnBytes(1, 1);
+    initialize();
+    ASSERT_NE(gui_->findMenu(orlet::OlQID("flowchart")), nullptr);
+    updateWithTransitions(1);
+    ASSERT_EQ(title_->step(), Step::FLOWCHART_PAGE);
+    EXPECT_TRUE(frame_.inputLocked_);
+    updateWithTransitions(1);
+    EXPECT_TRUE(title_->menuTitle().isOpen());
+    EXPECT_FALSE(title_->menuGallery().isOpen()) << "the rest opens on the next update";
+    EXPECT_FALSE(transitionsBusy()) << "the title opened without transition";
+    updateWithTransitions(1);
+    EXPECT_TRUE(title_->menuCommonBg().isOpen());
+    EXPECT_TRUE(title_->menuGallery().isOpen());
+    EXPECT_TRUE(title_->menuFlowchart().isOpen());
+    EXPECT_FALSE(transitionsBusy()) << "background, gallery and page opened without transition";
+
+    // Two seconds pass before the fade in and the gallery's focus.
+    updateWithTransitions(118);
+    EXPECT_TRUE(frame_.inputLocked_);
+    EXPECT_TRUE(title_->menuGallery().focusedButton.empty());
+    updateWithTransitions(4);
+    EXPECT_FALSE(frame_.inputLocked_);
+    EXPECT_EQ(title_->menuGallery().focusedButton, "flowchart");
+    EXPECT_TRUE(vfx::VfxManager::instance()->fade().inverted);
+    EXPECT_FLOAT_EQ(vfx::VfxManager::instance()->fade().duration, titleframe::kFadeInSeconds);
+    EXPECT_EQ(titleframe::returnToGallery(), 0);
+    EXPECT_EQ(titleframe::returnToFlowchart(), 0);
+
+    // A scene decided in the flowchart replays it and comes back here.
+    title_->menuFlowchart().sceneDecided = true;
+    EXPECT_EQ(runToExit(), 1);
+    EXPECT_EQ(titleframe::returnToGallery(), 1);
+    EXPECT_EQ(titleframe::returnToFlowchart(), 1);
+    EXPECT_FALSE(title_->menuGallery().inputEnabled);
+}
+
+TEST_F(Title, PageRequestDuringATransitionIsDropped)
+{
+    overGuiManager();
+    openGalleryPage(menu::kGalleryRequestPicture);
+    ASSERT_EQ(title_->step(), Step::PICTURE_PAGE);
+    ASSERT_TRUE(transitionsBusy()) << "the page opens over 0.5 s";
+    title_->menuGallery().requestBits = menu::kGalleryRequestMovie;
+    update();
+    EXPECT_EQ(title_->step(), Step::PICTURE_PAGE);
+    EXPECT_EQ(title_->menuGallery().requestBits, 0u) << "dropped, not queued";
+
+    for (int i = 0; i < 60 && transitionsBusy(); ++i) {
+        gui_->getTransitionManager()->update(kFrame);
+    }
+    ASSERT_FALSE(transitionsBusy());
+    update();
+    EXPECT_EQ(title_->step(), Step::PICTURE_PAGE) << "nothing was kept for later";
+    title_->menuGallery().requestBits = menu::kGalleryRequestMovie;
+    update();
+    EXPECT_EQ(title_->step(), Step::GALLERY_PAGE_CLOSE_WAIT);
+}
+
+TEST_F(Title, OpeningAPageHidesOnlyTheGalleryPanelsFocus)
+{
+    overGuiManager();
+    toMainMenu();
+    title_->menuTitle().resultBits = MenuTitle::kGallery;
+    update();
+    title_->onOpenMenu(gui_->findMenu(orlet::OlQID("gallery")), 0);
+    tvn::gui::GuiNode* panelFocus = galleryNode("panel_focus");
+    tvn::gui::GuiNode* previewFocus = galleryNode("preview_focus");
+    ASSERT_NE(panelFocus, nullptr);
+    ASSERT_NE(previewFocus, nullptr);
+    panelFocus->open();
+    previewFocus->open();
+    ASSERT_TRUE(panelFocus->isVisibleIgnoringParent());
+    title_->menuGallery().requestBits = menu::kGalleryRequestMusic;
+    update();
+    ASSERT_EQ(title_->step(), Step::MUSIC_PAGE);
+    EXPECT_FALSE(panelFocus->isVisibleIgnoringParent());
+    EXPECT_TRUE(previewFocus->isVisibleIgnoringParent());
 }
 
 } // namespace

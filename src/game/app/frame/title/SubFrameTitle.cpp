@@ -56,6 +56,20 @@ void popWaiting()
     }
 }
 
+void holdEngineInput()
+{
+    if (dravel::fw::frame::MainFrame* engine = dravel::fw::frame::mainFrameInstance()) {
+        engine->blockInput();
+    }
+}
+
+void releaseEngineInput()
+{
+    if (dravel::fw::frame::MainFrame* engine = dravel::fw::frame::mainFrameInstance()) {
+        engine->releaseInput();
+    }
+}
+
 void setCursorHideDelay(float seconds)
 {
     if (dravel::fw::frame::MainFrame* engine = dravel::fw::frame::mainFrameInstance()) {

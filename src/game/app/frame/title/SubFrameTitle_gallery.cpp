@@ -3,9 +3,11 @@
 // after them, the bonus-corner start and the debug start page.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/DebugKeys.h"
+#include "game/app/debug/GameLog.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -17,6 +19,10 @@
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeKind.h"
+#include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/WidgetNode.h"
 
 namespace mirel::app::frame::title {
 
@@ -54,6 +60,44 @@ void rememberEndingChoices(std::int32_t ending, std::int32_t stamp, std::int32_t
         product->frameValue19 = stamp;
         product->frameValue20 = reward;
     }
+}
+
+// Hides the "focus" markers of the gallery's button panel (the nodes under
+// its "menu_root"); "focus" nodes elsewhere in the layout stay as they are.
+void hideGalleryFocusMarkers(tvn::gui::GuiMenu* gallery)
+{
+    if (gallery == nullptr) {
+        return;
+    }
+    const orlet::OlQID rootName("menu_root");
+    const orlet::OlQID markerTag("focus");
+    std::vector<tvn::gui::GuiNode*> markers;
+    for (tvn::gui::GuiWidget* widget : gallery->getWidgets()) {
+        for (std::int32_t i = 0; i < widget->getRootCount(); ++i) {
+            tvn::gui::GuiNode* root = widget->getRoot(i);
+            if (tvn::gui::GuiNode* panel = root != nullptr ? root->findInTreeByKey(rootName) : nullptr) {
+                panel->collectNodesByTag(tvn::gui::GuiNodeKind::Node, markerTag, markers);
+            }
+        }
+    }
+    for (tvn::gui::GuiNode* marker : markers) {
+        marker->hide(true);
+    }
+}
+
+// The ending list's choices in range: the three bonus scenes and the bonus
+// corner, the 40 stamps, the five endings. Anything else is no choice.
+bool isBonusChoice(std::int32_t choice)
+{
+    return choice >= 0 && choice <= 3;
+}
+bool isStampChoice(std::int32_t choice)
+{
+    return choice >= 0 && choice <= 39;
+}
+bool isEndingChoice(std::int32_t choice)
+{
+    return choice >= 0 && choice <= 4;
 }
 
 } // namespace
@@ -111,9 +155,7 @@ void SubFrameTitle::openGalleryPage(const char* name)
     }
     changeView(name);
     // A page opens without a focused gallery button.
-    if (tvn::gui::GuiMenu* gallery = menuGallery_.layout()) {
-        gallery->setNodesVisible(false, orlet::OlQID("focus"));
-    }
+    hideGalleryFocusMarkers(menuGallery_.layout());
 }
 
 void SubFrameTitle::closeGalleryPage(const char* name)
@@ -251,7 +293,7 @@ void SubFrameTitle::updateEndingListPage(float dt)
     // ending.
     std::int32_t mode = 0;
     std::int32_t index = 0;
-    if (menuEndingList_.rewardChoice >= 0) {
+    if (isBonusChoice(menuEndingList_.rewardChoice)) {
         mode = kModeBonus;
         index = menuEndingList_.rewardChoice;
         if (index == kBonusCorner) {
@@ -266,10 +308,10 @@ void SubFrameTitle::updateEndingListPage(float dt)
             step_ = BRUMMEL_START;
             return;
         }
-    } else if (menuEndingList_.stampChoice >= 0) {
+    } else if (isStampChoice(menuEndingList_.stampChoice)) {
         mode = kModeStamp;
         index = menuEndingList_.stampChoice;
-    } else if (menuEndingList_.endingChoice >= 0) {
+    } else if (isEndingChoice(menuEndingList_.endingChoice)) {
         mode = kModeEnding;
         index = menuEndingList_.endingChoice;
     } else {
@@ -389,14 +431,22 @@ void SubFrameTitle::setMainMenuAtOnce()
 
 void SubFrameTitle::jumpToDebugPage()
 {
-    if (const PageEntry* page = pageByName(debug::debugMenuStart())) {
-        pendingPage_ = page->name;
-        pendingStep_ = page->step;
-        if (page->step == FLOWCHART_PAGE) {
-            setFlowchartKeyMode();
-        }
-        openPendingPage();
+    const PageEntry* page = pageByName(debug::debugMenuStart());
+    if (page == nullptr) {
+        // An unknown word leaves the reader in the gallery. The failed check
+        // is logged as an assertion would log it but never throws, so a
+        // typing slip does not end a debug session.
+        MIREL_LOG_ERROR("%s(%d) : [step_ != DEBUG_GALLERY_JUMP] <mirel assertion failed>", __FILE__, __LINE__);
+        step_ = GALLERY_MENU;
+        return;
     }
+    pendingPage_ = page->name;
+    pendingStep_ = page->step;
+    if (page->step == FLOWCHART_PAGE) {
+        setFlowchartKeyMode();
+    }
+    openPendingPage();
+    MIREL_ASSERT(step_ != DEBUG_GALLERY_JUMP);
 }
 
 } // namespace mirel::app::frame::title

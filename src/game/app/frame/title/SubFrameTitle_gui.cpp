@@ -66,8 +66,9 @@ void SubFrameTitle::onOpenMenu(tvn::gui::GuiMenu* menu, std::int32_t)
     }
     if (menu::MenuBase* owner = findMenuByLayout(name)) {
         if (owner == &menuFlowchart_) {
-            // The flowchart takes no input until it opened.
-            pushWaiting(true);
+            // The flowchart starts from a clean input state and takes no
+            // input until it opened.
+            holdEngineInput();
             flowchartInputHeld_ = true;
         } else {
             owner->attachLayout(menu);
@@ -87,7 +88,7 @@ void SubFrameTitle::onOpenedMenu(tvn::gui::GuiMenu* menu)
     MIREL_LOG_DEBUG("onOpenedMenu : %s", name.c_str());
     if (const PageEntry* page = pageByName(name)) {
         if (page->menu == &menuFlowchart_ && flowchartInputHeld_) {
-            popWaiting();
+            releaseEngineInput();
             flowchartInputHeld_ = false;
         }
         menuGallery_.inputEnabled = true;

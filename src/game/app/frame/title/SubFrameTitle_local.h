@@ -65,9 +65,13 @@ void setReturnBytes(std::uint8_t gallery, std::uint8_t flowchart);
 // The load request the story starts from.
 void writeLoadRequest(std::int32_t slot, std::int32_t kind);
 
-// The engine frame's waiting mark and input hold.
+// The engine frame's waiting mark.
 void pushWaiting(bool blocksInput);
 void popWaiting();
+// The engine frame's input hold: raising it also clears the pad and
+// keyboard state; lowering it never goes below 0.
+void holdEngineInput();
+void releaseEngineInput();
 void setCursorHideDelay(float seconds);
 
 } // namespace mirel::app::frame::title::titleframe

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "dravel/fw/input/Input.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
@@ -159,12 +158,6 @@ std::int32_t SubFrameTitle::runStep(float dt)
         break;
     case DEBUG_GALLERY_JUMP:
         jumpToDebugPage();
-        MIREL_ASSERT(step_ != DEBUG_GALLERY_JUMP);
-        if (step_ == DEBUG_GALLERY_JUMP) {
-            // A value that names no page leaves the reader in the gallery
-            // instead of asserting every update.
-            step_ = GALLERY_MENU;
-        }
         break;
     case GALLERY_MENU:
         updateGalleryMenu(dt);
@@ -297,11 +290,11 @@ void SubFrameTitle::dispatchMainMenu()
         step_ = FINISH;
     } else if ((bits & (menu::MenuTitle::kScenario | menu::MenuTitle::kLastEpisode)) != 0) {
         // The code stays 1; the last episode's play mode is already set.
-        menuTitle_.MenuBase::close();
+        hideMenu("title", kMenuSeconds);
         step_ = TITLE_CLOSE_WAIT;
     } else if ((bits & menu::MenuTitle::kContinue) != 0) {
         exitCode_ = 2;
-        menuTitle_.MenuBase::close();
+        hideMenu("title", kMenuSeconds);
         step_ = TITLE_CLOSE_WAIT;
     }
 }
@@ -379,9 +372,11 @@ std::int32_t SubFrameTitle::updateLoadConfirm()
             writeLoadRequest(menuLoad_.slot, menuLoad_.kind);
             return 1;
         }
-        // A numbered slot needs its number: the choice is refused.
+        // A numbered slot needs its number: the choice is refused, and the
+        // list comes back out of the black the confirmation faded to.
         loadConfirmStep_ = 0;
         MIREL_LOG_ERROR("load failed");
+        fadeFromBlack(kFadeInSeconds);
         return 2;
     }
 }
@@ -442,6 +437,11 @@ void SubFrameTitle::hideMenu(const char* name, float seconds)
     hideLayout(name, seconds);
     if (menu::MenuBase* owner = findMenuByLayout(name)) {
         owner->close();
+        // A layout the GUI manager opened closes over its transition: the
+        // menu counts as open until onClosedMenu releases it.
+        if (owner->layout() != nullptr) {
+            owner->setClosing(true);
+        }
     }
 }
 

@@ -33,8 +33,8 @@ public:
     bool isOpen() const { return open_ || closing_; }
     bool isClosing() const { return closing_; }
     void setOpen(bool open) { open_ = open; }
-    // No layout transition runs yet, so a menu closes at once; the closing
-    // state is there for the tests that hold a menu in it.
+    // Marks the menu closed at once; a frame whose layout closes through a
+    // transition sets the closing state instead until the layout closed.
     void close() { open_ = false; }
     void setClosing(bool closing) { closing_ = closing; }
 

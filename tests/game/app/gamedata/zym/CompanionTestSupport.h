@@ -4,8 +4,8 @@
 // the time window a change stamp must fall into.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -40,13 +40,21 @@ inline int countAssertions(const CapturingSink& sink, std::string_view expressio
     return count;
 }
 
-// The seconds around a change: its stamp lies in [start, now()].
+// The seconds around a change: its stamp lies in [start, now()]. Read from
+// the same clock as the stamps: std::time may read a coarse clock that lags
+// the precise one across a second's turn.
 class StampWindow {
 public:
-    StampWindow() : start_(std::time(nullptr)) {}
-    bool contains(std::int64_t stamp) const { return stamp >= start_ && stamp <= std::time(nullptr); }
+    StampWindow() : start_(nowSeconds()) {}
+    bool contains(std::int64_t stamp) const { return stamp >= start_ && stamp <= nowSeconds(); }
 
 private:
+    static std::int64_t nowSeconds()
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
     std::int64_t start_;
 };
 

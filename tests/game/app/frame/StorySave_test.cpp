@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
-#include "../../../fw/db/SaveDbFixture.h"
+#include "FrameSaveDatabase.h"
 #include "TempDir.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/EnginePaths.h"
@@ -89,7 +89,7 @@ protected:
     void TearDown() override
     {
         story_.reset();
-        closeDatabase();
+        database_.close();
         Kag::setRunningScenario(nullptr);
         Kag::releaseFlowTracker();
         StoryPlayController::destroyInstance();
@@ -107,27 +107,6 @@ protected:
         gamedata::cmn::GameDataRoot::setInstance(nullptr);
     }
 
-    // The save manager over a save database in a temporary folder.
-    void openDatabase()
-    {
-        saveDir_.emplace();
-        dravel::fw::util::EnginePaths::setDataDirectory(saveDir_->path().string());
-        dravel::fw::db::Database::setServerEnvironment("test");
-        dravel::fw::db::Database::setCloudPauses(0, 0);
-        dravel::fw::db::Database::create();
-        SaveloadManager::create();
-    }
-    void closeDatabase()
-    {
-        if (!saveDir_) {
-            return;
-        }
-        SaveloadManager::destroy();
-        dravel::test::terminate(*dravel::fw::db::Database::getInstance());
-        dravel::fw::db::Database::destroy();
-        dravel::fw::util::EnginePaths::clearDataDirectory();
-        saveDir_.reset();
-    }
     // Updates the save manager until it is idle (and, with `list`, its
     // slot list is in); false after 5 s.
     static bool settle(bool list = false)
@@ -186,7 +165,7 @@ protected:
     gamedata::cmn::GameDataRoot common_;
     gamedata::zym::GameDataRoot product_;
     MainFrame frame_{1920, 1080};
-    std::optional<dravel::test::TempDir> saveDir_;
+    dravel::test::FrameSaveDatabase database_;
     dravel::test::CapturingSink sink_;
     std::unique_ptr<SubFrameStory> story_;
 };
@@ -273,7 +252,7 @@ TEST_F(StorySave, OverwriteSecondButtonBackToList)
 
 TEST_F(StorySave, SlotSaveRunsToItsNoticeWithTheClockPausedThroughout)
 {
-    openDatabase();
+    database_.open();
     setScenario();
     SaveloadManager::initGameDataList();
     ASSERT_TRUE(settle(true));
@@ -499,7 +478,7 @@ TEST_F(StorySave, ExitAutosaveNeedsPlayStarted)
 TEST_F(StorySave, QuickLoadAsksThenWritesTheQuickSlotRequest)
 {
     EXPECT_FALSE(story_->quickLoad()) << "no slot list";
-    openDatabase();
+    database_.open();
     SaveloadManager::initGameDataList();
     ASSERT_TRUE(settle(true));
     EXPECT_FALSE(story_->quickLoad()) << "no quick save";
@@ -567,7 +546,7 @@ TEST_F(StorySave, DialogSequencePolls)
 
 TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)
 {
-    openDatabase();
+    database_.open();
     SaveloadManager::initGameDataList();
     ASSERT_TRUE(settle(true));
     EXPECT_EQ(SaveloadManager::getEmptyContextNum(), 0);
@@ -602,7 +581,7 @@ TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)
 // same session finds it; while the list is rebuilt there is no latest save.
 TEST_F(StorySave, SaveRebuildsTheSaveList)
 {
-    openDatabase();
+    database_.open();
     SaveloadManager::initGameDataList();
     ASSERT_TRUE(settle(true));
     saveWithTime(5, 10);
@@ -623,7 +602,7 @@ TEST_F(StorySave, SaveRebuildsTheSaveList)
 // a numbered slot over the autosave, and the autosave over the quick save.
 TEST_F(StorySave, LatestSaveCountsTheExtraSlots)
 {
-    openDatabase();
+    database_.open();
     const auto latestAfter = [](std::int32_t slot, std::uint64_t time) {
         saveWithTime(slot, time);
         EXPECT_TRUE(settle());

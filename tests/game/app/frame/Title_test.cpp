@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../../fw/db/SaveDbFixture.h"
+#include "FrameSaveDatabase.h"
 #include "../../../tvngui/GutTestFiles.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
@@ -91,7 +91,7 @@ protected:
         frame_.guiManager_ = nullptr;
         gui_.reset();
         files_.reset();
-        closeDatabase();
+        database_.close();
         DravelConfig::unload();
         DravelConfig::setAppSectionName("");
         input::GameKeyMap::destroy();
@@ -121,27 +121,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         FAIL() << "initialisation did not finish";
-    }
-    // A fresh save database (a first boot) with the save manager over it.
-    void openDatabase()
-    {
-        saveDir_.emplace();
-        dravel::fw::util::EnginePaths::setDataDirectory(saveDir_->path().string());
-        dravel::fw::db::Database::setServerEnvironment("test");
-        dravel::fw::db::Database::setCloudPauses(0, 0);
-        dravel::fw::db::Database::create();
-        SaveloadManager::create();
-    }
-    void closeDatabase()
-    {
-        if (!saveDir_) {
-            return;
-        }
-        SaveloadManager::destroy();
-        dravel::test::terminate(*dravel::fw::db::Database::getInstance());
-        dravel::fw::db::Database::destroy();
-        dravel::fw::util::EnginePaths::clearDataDirectory();
-        saveDir_.reset();
     }
     // Saves into numbered slot 0 and waits until the save manager is idle.
     static bool saveOneGame()
@@ -270,7 +249,7 @@ protected:
     // Set by overGuiManager only.
     std::optional<dravel::test::ScopedMemoryFiles> files_;
     dravel::test::ManagerPtr gui_;
-    std::optional<dravel::test::TempDir> saveDir_;
+    dravel::test::FrameSaveDatabase database_;
     dravel::test::CapturingSink sink_;
     std::unique_ptr<SubFrameTitle> title_;
 };
@@ -314,7 +293,7 @@ TEST_F(Title, DispatchOrder)
 
 TEST_F(Title, FirstBootWithoutSavesLoadsNothingAndStartsTheStory)
 {
-    openDatabase();
+    database_.open();
     ASSERT_TRUE(frame_.isFirstBoot());
     initialize();
     EXPECT_FALSE(title_->menusLoaded());
@@ -330,8 +309,8 @@ TEST_F(Title, FirstBootWithSavesAsksToContinue)
     // continues (2).
     for (const std::int32_t answer : {1, 0}) {
         SCOPED_TRACE(answer);
-        closeDatabase();
-        openDatabase();
+        database_.close();
+        database_.open();
         ASSERT_TRUE(saveOneGame());
         SaveloadManager::deinitGameDataList();
         title_ = std::make_unique<SubFrameTitle>();

@@ -83,6 +83,7 @@ private:
     bool holds(const Condition& condition) const;
     bool pageWaits() const;
     bool nothingPending() const;
+    bool guiSettled() const;
     bool viewShown(const std::string& name) const;
     // Before each game update: the steps up to the first that must wait
     // for a later frame. The window is closed after the last.

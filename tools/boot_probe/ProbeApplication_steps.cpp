@@ -22,6 +22,9 @@
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/menu/SaveloadManager.h"
+#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/GuiTextureManager.h"
 
 namespace boot_probe {
 namespace {
@@ -77,7 +80,24 @@ bool ProbeApplication::nothingPending() const
         requests.quickSaveRequested != 0 || requests.slotSaveRequested != 0 || requests.autoSaveRequested != 0;
     return !saveRequested && mirel::app::frame::story::rootvalues::quickLoad() == 0 &&
            !mirel::app::menu::SaveloadManager::isBusy() && !krkrz::Kag::isTransitionRunning() &&
-           !krkrz::Kag::isTextStillAppearing();
+           !krkrz::Kag::isTextStillAppearing() && guiSettled();
+}
+
+// A resize reaches the GUI once its transitions end; it then hides the
+// menus for a moment, loads their pictures again at the new resolution, or
+// fades them on an orientation change: until all is over, a shot shows less
+// than the screen will.
+bool ProbeApplication::guiSettled() const
+{
+    const tvn::gui::GuiManager* gui = gameFrame() != nullptr ? gameFrame()->guiManager_ : nullptr;
+    if (gui == nullptr) {
+        return true;
+    }
+    const tvn::gui::GuiTextureManager* textures = gui->getTextureManager();
+    const tvn::gui::GuiSystem* system = tvn::gui::GuiSystem::instance();
+    return !gui->isScreenChangePending() && !gui->isDrawSuppressed(true) &&
+           (textures == nullptr || (!textures->isLoading() && !textures->isReloadPending())) &&
+           (system == nullptr || !system->isTransitionRunning());
 }
 
 bool ProbeApplication::viewShown(const std::string& name) const

@@ -16,7 +16,7 @@ struct Condition {
         View,   // "view=NAME": the view service's current view is NAME
         Page,   // "page": a page wait with its text complete
         Select, // "select": a choice waits
-        Idle,   // "idle": no save or load pending, no transition, text complete
+        Idle,   // "idle": no save or load pending, no transition, text complete, GUI pictures loaded
         Scene,  // "scene=N": the game frame's scene state is N
         Log,    // "log:TEXT": a log line held TEXT
     };

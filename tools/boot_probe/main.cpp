@@ -12,8 +12,8 @@
 //
 // COND: "ready" the game frame has started; "view=NAME" the view service's
 // current view is NAME; "page" a page wait with its text complete; "select"
-// a choice waits; "idle" no save or load pending, no transition and the
-// text complete; "scene=N" the game frame's scene state is N; "log:TEXT" a
+// a choice waits; "idle" no save or load pending, no transition, the
+// text complete and the GUI's pictures loaded; "scene=N" the game frame's scene state is N; "log:TEXT" a
 // log line held TEXT.
 // STEPS: "STEP; STEP; ..." or a file of steps, one a line ('#' starts a
 // comment line), run one after another from the first game update:

@@ -72,6 +72,9 @@ void MainFrameLocal::setupGui()
     registerGamepadImage(gui, bootDatDir_);
 
     guiRoot_ = gui.createGuiManager();
+    // The window's size was settled before the GUI existed; later changes
+    // reach every manager through the GUI system.
+    guiRoot_->setScreenSize(screenWidth_, screenHeight_, 0, 0);
     // The engine's menus are worked with pad and keys as well as the pointer.
     guiRoot_->setPadFocusNavigation(true);
     guiRoot_->setKeyShortcuts(true);

@@ -4,7 +4,7 @@
 # The title screen against its golden picture: the player on the title
 # case with the first-boot check off, shot once the layout "title" has
 # opened, matches tests/fixtures/golden/game_title.ppm within 4, and its log
-# holds the view change and the title layout's opening.
+# holds the view change and the title layout's opening and no GL error.
 # Runs under Xvfb (DISPLAY set). With DRAVEL_UPDATE_GOLDEN=1 the shot is
 # written as the golden instead of compared (look at it before keeping it).
 set -euo pipefail
@@ -23,9 +23,10 @@ data=$work/title
 
 # The view changes to "title" as the layout starts its 0.5 s transition in,
 # so a shot at that moment is black: the shot waits for the layout's
-# opening to finish and two frames more. The engine's debug text (frame
+# opening to finish, for the pictures the window's first resize reloads,
+# and two frames more. The engine's debug text (frame
 # rates, memory) differs from run to run and is off for this run.
-steps="until:view=title; until:log:onOpenedMenu : title; frames:2; shot:$work/title.ppm"
+steps="until:view=title; until:log:onOpenedMenu : title; until:idle; frames:2; shot:$work/title.ppm"
 compare=(--golden "$golden" --tolerance 4)
 # The probe itself would rewrite the golden as text (P3), about 6 MB at
 # 960 x 540; the shot is the binary form (P6), a quarter of that, and the
@@ -46,6 +47,11 @@ else
 fi
 grep -qF 'Execute Service::changeView("title")' "$work/run.log" || fail "no changeView(\"title\")"
 grep -qF "onOpenMenu : title" "$work/run.log" || fail "no onOpenMenu : title"
+# Every GUI section sets a viewport of its manager's screen: one without a
+# size, or with the aspect limits taken for a size, is an error of GL's.
+if grep -q 'glDebugMessage(ERROR)' "$work/run.log"; then
+  fail "GL reported an error: $(grep -m1 'glDebugMessage(ERROR)' "$work/run.log")"
+fi
 
 [ "$failures" = 0 ] && echo "title_golden: all checks passed"
 exit "$failures"

@@ -17,7 +17,7 @@ struct ContentRect {
     bool operator==(const ContentRect&) const = default;
 };
 
-// The GUI screen size for GuiManager::setScreenSize(-1, -1, width, height)
+// The GUI's aspect limits for GuiManager::setAspectLimits(-1, -1, width, height)
 // and the layout mode it selects (kKeepLayoutMode: unchanged).
 struct AspectLayout {
     static constexpr std::int32_t kKeepLayoutMode = -1;

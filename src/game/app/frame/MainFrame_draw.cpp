@@ -62,7 +62,7 @@ void MainFrame::applyAspectFix(const std::string& guiDir)
     const AspectLayout layout = aspectFixLayout(value != nullptr ? value : "");
     if (guiManager_ != nullptr) {
         guiManager_->setRootPath(guiDir, "_cm");
-        guiManager_->setScreenSize(-1, -1, layout.width, layout.height);
+        guiManager_->setAspectLimits(-1, -1, layout.width, layout.height);
     }
     if (layout.layoutMode != AspectLayout::kKeepLayoutMode) {
         layoutMode_ = layout.layoutMode;

@@ -56,7 +56,7 @@ void MainFrame::useLayout(std::int32_t mode)
     }
     const std::int32_t size = mode == kLayout960 ? 960 : 720;
     if (guiManager_ != nullptr) {
-        guiManager_->setScreenSize(-1, -1, size, size);
+        guiManager_->setAspectLimits(-1, -1, size, size);
     }
     layoutMode_ = mode;
 }

@@ -336,6 +336,8 @@ public:
     bool isInputTaken() const { return settings_.inputTaken; }
     // Whether drawing is held back now; `ignoreHold` leaves the host's hold out.
     bool isDrawSuppressed(bool ignoreHold) const;
+    // A new screen size waits for the running transition to end.
+    bool isScreenChangePending() const { return settings_.pendingScreenChange; }
     // Re-sorts the active list by priority and logs it; a menu whose
     // priority changed while active asks for it.
     void logActiveMenus();

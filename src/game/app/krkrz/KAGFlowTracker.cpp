@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "dravel/fw/db/Database.h"
@@ -159,8 +160,12 @@ bool KAGFlowTracker::updateFlowInfo()
             continue;
         }
         const std::string name = entry->image->name;
-        const std::string text(reinterpret_cast<const char*>(entry->image->data.get()),
+        // A loose file's bytes end in the loader's zero padding, which is no
+        // line of the flow file.
+        std::string_view bytes(reinterpret_cast<const char*>(entry->image->data.get()),
                                static_cast<std::size_t>(std::max(entry->image->size, 0)));
+        bytes = bytes.substr(0, bytes.find('\0'));
+        const std::string text(bytes);
         loader->release(handle);
         onFcfLoaded(name, text);
     }

@@ -353,6 +353,25 @@ TEST_F(FlowTracker, ScenariosLoadWithTheirChapterFlowFiles)
     EXPECT_EQ(next->ksname(), "testchap-05.ks");
 }
 
+// A flow file lying loose among the scripts arrives with the loader's
+// zero padding after its last line feed, which is no line of the file.
+TEST_F(FlowTracker, LooseFlowFileEndsAtItsLastLine)
+{
+    kag::KagImageFolder folder;
+    folder.addLooseScript("testchap.fcf", readFixture("kag/flow/testchap.fcf"));
+    folder.addLooseScript("testchap-02.ks", "*page0\nsome text\n@p\n");
+    folder.start();
+
+    KAGFlowTracker tracker;
+    const auto scenario = tracker.createScenario("testchap-02.ks", [](const std::string&) {}, 0);
+    const dravel::test::ScopedLogThreshold warnings(orlet::OlLogLevel::Warn);
+    dravel::test::CapturingSink log;
+    ASSERT_TRUE(kag::pollUntil([] {}, [&] { return !tracker.updateFlowInfo(); }));
+    ASSERT_NE(tracker.findFcf("testchap.fcf"), nullptr);
+    EXPECT_EQ(tracker.findFcf("testchap.fcf")->nodes().size(), 10u);
+    EXPECT_FALSE(log.contains("lacks fields"));
+}
+
 TEST_F(FlowTracker, PrologueAndCardGameScenariosRequestNoFlowFile)
 {
     kag::KagResourceFolder folder;

@@ -69,6 +69,12 @@ public:
         dir_.write("data/debug/resource/" + name, bytes);
     }
 
+    // A script or flow file lying loose where a game's data keeps them.
+    void addLooseScript(const std::string& name, const std::string& bytes) const
+    {
+        dir_.write("data/root/data/kag/" + name, bytes);
+    }
+
     void start()
     {
         loader_ = std::make_shared<mirel::app::loader::Loader>();

@@ -6,8 +6,10 @@
 
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/DebugAssert.h"
+#include "game/app/frame/story/StoryUiLock.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLog.h"
+#include "game/app/krkrz/KagSelectWindow.h"
 #include "tvn/gui/GuiMenu.h"
 
 namespace mirel::app::menu {
@@ -19,12 +21,107 @@ struct MenuState {
     bool modalOpen = false;
     bool selectsEnabled = true;
     std::vector<std::string> loadedLayouts;
+    KagSelectWindow selectWindow;
 };
 
 MenuState& menuState()
 {
     static MenuState state;
     return state;
+}
+
+// The choice window moves its focus with the pad's up and down (actions 0
+// and 2; the story's key map binds the Down key to 2).
+constexpr int kSelectPreviousAction = 0;
+constexpr int kSelectNextAction = 2;
+
+bool menuActionTriggered(int action)
+{
+    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
+    return input != nullptr && static_cast<std::size_t>(action) < input->actionTable().size() &&
+           input->isActionTrigger(action) != 0;
+}
+
+bool isSelectObject(const MenuObject& object)
+{
+    return object.kind == 0 && object.description != nullptr;
+}
+
+// The story's lock word tells its keys and the panel that a select (bit
+// 16), and which form (bit 8 the yes/no form), waits for an answer.
+void setSelectLockBits(bool yesNo)
+{
+    if (std::int32_t* lock = frame::story::uiLockWord(); lock != nullptr && *lock != frame::story::kUiLockAll) {
+        *lock |= frame::story::kUiLockSelect | (yesNo ? frame::story::kUiLockYesNoSelect : 0);
+    }
+}
+
+void clearSelectLockBits()
+{
+    if (std::int32_t* lock = frame::story::uiLockWord(); lock != nullptr && *lock != frame::story::kUiLockAll) {
+        *lock &= ~(frame::story::kUiLockSelect | frame::story::kUiLockYesNoSelect);
+    }
+}
+
+// The newest choice select that shows and waits for its answer. The yes/no
+// form is left to `answer`: its buttons come with the system menus.
+MenuObject* newestWaitingChoice()
+{
+    std::vector<MenuObject>& objects = menuState().objects;
+    const auto found = std::find_if(objects.rbegin(), objects.rend(), [](const MenuObject& object) {
+        return isSelectObject(object) && object.description->flags[0] == 0 && object.shown && object.selected < 0 &&
+               !object.closeRequest;
+    });
+    return found != objects.rend() ? &*found : nullptr;
+}
+
+// The window follows the waiting choice; while its input is on and no
+// dialog covers it, the focus moves with actions 0 and 2 and the GUI's
+// decide button answers the focused choice.
+void updateSelectWindow()
+{
+    KagSelectWindow& window = menuState().selectWindow;
+    MenuObject* select = newestWaitingChoice();
+    if (select == nullptr) {
+        if (window.shownId() != 0) {
+            window.hide();
+            clearSelectLockBits();
+        }
+        return;
+    }
+    window.show(select->id, *select->description);
+    if (!select->inputEnabled || !select->layoutVisible || MenuApi::isModalOpen()) {
+        return;
+    }
+    if (menuActionTriggered(kSelectPreviousAction)) {
+        window.moveFocus(-1);
+    } else if (menuActionTriggered(kSelectNextAction)) {
+        window.moveFocus(1);
+    } else if (menuActionTriggered(window.decideAction())) {
+        select->selected = window.focus();
+        window.hide();
+        clearSelectLockBits();
+    }
+}
+
+// The newest dialog with buttons takes action 6 as its first button and
+// action 5 as its second (an OK dialog closes with either).
+void answerNewestDialog()
+{
+    constexpr int kFirstButtonAction = 6;
+    constexpr int kSecondButtonAction = 5;
+    std::vector<MenuObject>& objects = menuState().objects;
+    const auto newest = std::find_if(objects.rbegin(), objects.rend(), [](const MenuObject& object) {
+        return object.kind == MenuApi::kKindDialog && object.hasButtons && object.selected < 0;
+    });
+    if (newest == objects.rend()) {
+        return;
+    }
+    if (menuActionTriggered(kFirstButtonAction)) {
+        newest->selected = 0;
+    } else if (menuActionTriggered(kSecondButtonAction)) {
+        newest->selected = newest->yesNo ? 1 : 0;
+    }
 }
 
 } // namespace
@@ -54,6 +151,7 @@ std::int32_t MenuApi::openSelect(const SelectDescription& description)
     }
     object.description = std::make_shared<SelectDescription>(description);
     menuState().objects.push_back(std::move(object));
+    setSelectLockBits(description.flags[0] != 0);
     return menuState().objects.back().id;
 }
 
@@ -65,6 +163,10 @@ std::int32_t MenuApi::getResult(std::int32_t id)
 
 void MenuApi::requestClose(std::int32_t id)
 {
+    const MenuObject* object = findObject(id);
+    if (object != nullptr && isSelectObject(*object)) {
+        clearSelectLockBits();
+    }
     std::erase_if(menuState().objects, [id](const MenuObject& object) { return object.id == id; });
 }
 
@@ -97,32 +199,15 @@ void MenuApi::clear()
 
 std::int32_t MenuApi::initialize()
 {
+    // The frame that calls it loads its own layouts afterwards.
+    menuState().selectWindow.detachLayout();
     return 1;
 }
 
 void MenuApi::update(float)
 {
-    constexpr int kFirstButtonAction = 6;
-    constexpr int kSecondButtonAction = 5;
-    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
-    if (input == nullptr) {
-        return;
-    }
-    const auto triggered = [input](int action) {
-        return static_cast<std::size_t>(action) < input->actionTable().size() && input->isActionTrigger(action) != 0;
-    };
-    std::vector<MenuObject>& objects = menuState().objects;
-    const auto newest = std::find_if(objects.rbegin(), objects.rend(), [](const MenuObject& object) {
-        return object.kind == kKindDialog && object.hasButtons && object.selected < 0;
-    });
-    if (newest == objects.rend()) {
-        return;
-    }
-    if (triggered(kFirstButtonAction)) {
-        newest->selected = 0;
-    } else if (triggered(kSecondButtonAction)) {
-        newest->selected = newest->yesNo ? 1 : 0;
-    }
+    updateSelectWindow();
+    answerNewestDialog();
 }
 
 MenuObject* MenuApi::createObject(std::int32_t kind)
@@ -173,6 +258,9 @@ std::int32_t MenuApi::closeAll()
 {
     menuState().objects.clear();
     menuState().modalOpen = false;
+    clearSelectLockBits();
+    // The frame unloads its layouts next.
+    menuState().selectWindow.detachLayout();
     return 1;
 }
 
@@ -180,6 +268,7 @@ void MenuApi::onMenuLoaded(tvn::gui::GuiMenu* layout)
 {
     if (layout != nullptr) {
         menuState().loadedLayouts.push_back(layout->getName().c_str());
+        menuState().selectWindow.attachLayout(layout);
     }
 }
 

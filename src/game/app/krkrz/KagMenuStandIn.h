@@ -3,8 +3,9 @@
 // file), as far as scenario play and the flow tracker use them.
 //
 // Stand-in: the system menus plug in here. Until they exist a select object
-// is a record whose answer a test (or the debug tools) scripts with
-// `answer` and the backlog records which spans it was handed.
+// is a record answered by `answer` (tests and the debug tools) or, for a
+// choice select, by the keys in the "select" layout's window
+// (KagSelectWindow); the backlog records which spans it was handed.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -71,7 +72,9 @@ struct MenuObject {
 class MenuApi {
 public:
     // Shows "select_yn" for a yes/no choice, else "select_%02d" with the
-    // count, which must be 1 to 6. The id of the new object.
+    // count, which must be 1 to 6, and marks the story's lock word (a select
+    // waits; the yes/no form) until it is answered or closed. The id of the
+    // new object.
     static std::int32_t openSelect(const SelectDescription& description);
     // The chosen index (0 is yes), -1 while none.
     static std::int32_t getResult(std::int32_t id);
@@ -89,14 +92,20 @@ public:
     static void clear();
 
     // --- what the story frame uses of the registry --------------------------
-    // Non-zero once the registry is ready (at once: it has nothing to load).
+    // Non-zero once the registry is ready (at once: it has nothing to load);
+    // the layouts the frame loads next replace the ones it had.
     static std::int32_t initialize();
-    // The menus' per-update step; their animations plug in with them.
+    // The menus' per-update step; their animations plug in with them. The
+    // newest waiting choice select shows in the "select" layout: actions 0
+    // and 2 move its focus and the GUI's decide button (action 5 once the
+    // main frame swapped decide and cancel, else 6) picks the focused one.
     static void update(float dt);
     // Asks every open object to close; non-zero once none is left (at once:
-    // the objects close without a transition).
+    // the objects close without a transition). The frame's layouts are
+    // forgotten, as it unloads them next.
     static std::int32_t closeAll();
-    // Registers a system layout (for example "dialog"); the names are kept.
+    // Registers a system layout (for example "dialog"); the names are kept,
+    // and "select" becomes the choice window's layout.
     static void onMenuLoaded(tvn::gui::GuiMenu* layout);
     static const std::vector<std::string>& loadedLayouts();
     // The display priority of a loaded layout by its name; the priority

@@ -1,0 +1,291 @@
+// The select stand-in's choice window: the "select" layout filled from the
+// choice, the focus moved and the focused choice picked by the story's own
+// key map, with and without the main frame's decide/cancel swap.
+#include "game/app/krkrz/KagMenuStandIn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../../../tvngui/manager/GuiManagerTestSeam.h"
+#include "dravel/fw/input/Input.h"
+#include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/input/GameKeyMap.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiNodeFactory.h"
+#include "tvn/gui/IGuiTextNode.h"
+
+namespace dravel::test::kag::selectwindow {
+namespace {
+
+namespace menu = mirel::app::menu;
+namespace story = mirel::app::frame::story;
+using menu::MenuApi;
+
+constexpr float kSelectDt = 1.0f / 60.0f;
+
+// The engine input's keyboard codes.
+constexpr int kKeyEnter = 3;
+constexpr int kKeyEscape = 9;
+constexpr int kKeyUp = 16;
+constexpr int kKeyDown = 18;
+
+// Two windows, so a wrong window index shows; the texts and marks in both.
+constexpr const char* kSelectLayer = R"(<Layer><Widgets><WidgetNode><Name>menu_root</Name><Children>
+  <WidgetNode><Name>window_0</Name><Tag>window_0</Tag></WidgetNode>
+  <WidgetNode><Name>window_1</Name><Tag>window_1</Tag><Children>
+    <TextNode><Name>win_comment</Name><Tag>win_comment</Tag></TextNode>
+    <ImageNode><Name>focus_0</Name><Tag>focus_0</Tag></ImageNode>
+    <ImageNode><Name>focus_1</Name><Tag>focus_1</Tag></ImageNode>
+    <TextNode><Name>text_0</Name><Tag>text_0</Tag></TextNode>
+    <TextNode><Name>text_1</Name><Tag>text_1</Tag></TextNode>
+  </Children></WidgetNode>
+</Children></WidgetNode></Widgets></Layer>)";
+
+struct Colour {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    bool operator==(const Colour&) const = default;
+};
+
+class SelectWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MenuApi::clear();
+        if (tvn::gui::GuiNodeFactory::getInstance() == nullptr) {
+            tvn::gui::GuiNodeFactory::createInstance();
+            ownsFactory_ = true;
+        }
+        input_ = fw::input::Input::createInstance();
+        ASSERT_TRUE(input_->initialize());
+        story::createUiLockWord();
+    }
+    void TearDown() override
+    {
+        MenuApi::clear();
+        story::deleteUiLockWord();
+        mirel::app::input::GameKeyMap::destroy();
+        fw::input::Input::destroyInstance();
+        layout_ = MenuRef();
+        manager_.reset();
+        if (ownsFactory_) {
+            tvn::gui::GuiNodeFactory::releaseInstance();
+        }
+    }
+
+    // The story's key map; its decide keys follow the manager's decide
+    // button, or the face-down button without one.
+    void useStoryKeys(const tvn::gui::IGuiManager* gui, bool alternative = false)
+    {
+        mirel::app::input::GameKeyMap::destroy();
+        mirel::app::input::GameKeyMap* keys = mirel::app::input::GameKeyMap::create(gui);
+        alternative ? keys->setInGameAltMode() : keys->setInGameMode();
+    }
+
+    // The "select" layout loaded by a GUI manager, registered as a frame
+    // does when its layouts load.
+    void loadLayout(bool swapped)
+    {
+        manager_ = makeInitializedManager();
+        manager_->setButtonSwap(swapped);
+        manager_->setRootPath("/gui", "");
+        files_.access.files["/gui/layers/select.gut"] = kSelectLayer;
+        layout_ = makeMenu("select");
+        layout_->setManager(manager_.get());
+        layout_->createSection("select", "", 1);
+        layout_->prepare(false);
+        MenuApi::onMenuLoaded(layout_.get());
+    }
+
+    static std::int32_t openChoice(const std::vector<std::string>& labels, std::int32_t chosen = -1)
+    {
+        menu::SelectDescription description;
+        description.title = "Which way?";
+        description.count = static_cast<std::int32_t>(labels.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            description.entries[i].label = labels[i];
+            description.entries[i].chosen = static_cast<std::int32_t>(i) == chosen;
+        }
+        return MenuApi::openSelect(description);
+    }
+
+    // One key pressed for a frame and released the next, the menus updated
+    // after each.
+    void press(int code)
+    {
+        for (const bool down : {true, false}) {
+            input_->endFrame();
+            input_->keyboard().queueKey(static_cast<std::uint8_t>(code), down);
+            input_->update(kSelectDt);
+            MenuApi::update(kSelectDt);
+        }
+    }
+
+    std::string text(const char* name) const
+    {
+        tvn::gui::IGuiTextNode* node = nullptr;
+        return layout_->findText(node, orlet::OlQID(name)) ? node->getText() : "<none>";
+    }
+    Colour colour(const char* name) const
+    {
+        tvn::gui::IGuiTextNode* node = nullptr;
+        Colour c;
+        if (layout_->findText(node, orlet::OlQID(name))) {
+            node->getColorBytes(c.r, c.g, c.b);
+        }
+        return c;
+    }
+    bool visible(const char* name) const
+    {
+        std::vector<tvn::gui::GuiNode*> nodes;
+        layout_->forEachNode(orlet::OlQID(name),
+                             [&nodes](tvn::gui::IGuiNode* node) { nodes.push_back(node->getNode()); });
+        return !nodes.empty() && nodes.front()->isVisibleIgnoringParent();
+    }
+    static bool selectLocked() { return (*story::uiLockWord() & story::kUiLockSelect) != 0; }
+
+    ScopedMemoryFiles files_;
+    ManagerPtr manager_;
+    MenuRef layout_;
+    fw::input::Input* input_ = nullptr;
+    bool ownsFactory_ = false;
+};
+
+TEST_F(SelectWindow, ShowsTheChoiceAndMovesTheMarkWithTheFocus)
+{
+    loadLayout(true);
+    useStoryKeys(manager_.get());
+    const std::int32_t id = openChoice({"Left", "Right"}, 1);
+    EXPECT_TRUE(selectLocked()) << "the story's keys stay off while a choice waits";
+    MenuApi::update(kSelectDt);
+
+    EXPECT_TRUE(visible("window_1"));
+    EXPECT_FALSE(visible("window_0"));
+    EXPECT_EQ(text("win_comment"), "Which way?");
+    EXPECT_EQ(colour("win_comment"), (Colour{255, 255, 255}));
+    EXPECT_EQ(text("text_0"), "Left");
+    EXPECT_EQ(text("text_1"), "Right");
+    EXPECT_EQ(colour("text_0"), (Colour{200, 200, 200}));
+    EXPECT_EQ(colour("text_1"), (Colour{100, 200, 100})) << "a choice taken before shows green";
+    EXPECT_TRUE(visible("focus_0"));
+    EXPECT_FALSE(visible("focus_1"));
+
+    press(kKeyDown);
+    EXPECT_FALSE(visible("focus_0"));
+    EXPECT_TRUE(visible("focus_1"));
+    EXPECT_EQ(MenuApi::getResult(id), -1);
+
+    // Swapped, Return is action 5: the decide button.
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(id), 1);
+    EXPECT_FALSE(selectLocked());
+}
+
+TEST_F(SelectWindow, KeysPickTheFocusedChoice)
+{
+    // The main frame swaps decide and cancel, so Return decides through
+    // action 5 and Escape (action 6) is the cancel a choice ignores; the
+    // key map without a GUI manager decides with action 6 (Return again).
+    // The alternative story keys put Up on action 0 as well.
+    const struct {
+        const char* name;
+        bool layout;
+        bool alternativeKeys;
+        std::vector<int> keys;
+        std::int32_t result;
+    } cases[] = {
+        {"Return picks the first", true, false, {kKeyEnter}, 0},
+        {"Down, Return picks the second", true, false, {kKeyDown, kKeyEnter}, 1},
+        {"Down wraps round", true, false, {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter}, 1},
+        {"Up wraps back", true, true, {kKeyUp, kKeyEnter}, 2},
+        {"Escape answers nothing", true, false, {kKeyDown, kKeyEscape}, -1},
+        {"no layout: Return decides", false, false, {kKeyDown, kKeyEnter}, 1},
+        {"no layout: Escape answers nothing", false, false, {kKeyEscape}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuApi::clear();
+        if (c.layout) {
+            loadLayout(true);
+        }
+        useStoryKeys(c.layout ? manager_.get() : nullptr, c.alternativeKeys);
+        const std::int32_t id = openChoice({"one", "two", "three"});
+        for (const int key : c.keys) {
+            press(key);
+        }
+        EXPECT_EQ(MenuApi::getResult(id), c.result);
+        layout_ = MenuRef();
+        manager_.reset();
+    }
+}
+
+TEST_F(SelectWindow, KeysLeaveAloneWhatTheyMustNotAnswer)
+{
+    loadLayout(true);
+    useStoryKeys(manager_.get());
+
+    // Input switched off by the story (its message window hidden).
+    const std::int32_t disabled = openChoice({"a", "b"});
+    MenuApi::setSelectEnabled(false);
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(disabled), -1);
+    MenuApi::setSelectEnabled(true);
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(disabled), 0);
+
+    // A dialog over the choice has the keys.
+    const std::int32_t covered = openChoice({"a", "b"});
+    MenuApi::setModalOpen(true);
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(covered), -1);
+    MenuApi::setModalOpen(false);
+    MenuApi::requestClose(covered);
+
+    // The yes/no form waits for its buttons.
+    menu::SelectDescription yesNo;
+    yesNo.flags[0] = 1;
+    const std::int32_t question = MenuApi::openSelect(yesNo);
+    EXPECT_TRUE(MenuApi::isYesNoSelectOpen());
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(question), -1);
+    MenuApi::requestClose(question);
+    EXPECT_FALSE(selectLocked());
+}
+
+TEST_F(SelectWindow, ScriptedAnswersAndClosesEndTheWindow)
+{
+    loadLayout(true);
+    useStoryKeys(manager_.get());
+
+    // A scripted answer wins over the focus, and the window lets go.
+    const std::int32_t scripted = openChoice({"a", "b"});
+    MenuApi::update(kSelectDt);
+    press(kKeyDown);
+    MenuApi::answer(scripted, 0);
+    MenuApi::update(kSelectDt);
+    EXPECT_EQ(MenuApi::getResult(scripted), 0);
+    EXPECT_FALSE(selectLocked());
+
+    // The flow tracker closes its choice by flag; the next choice starts on
+    // its first entry.
+    const std::int32_t closed = openChoice({"c", "d"});
+    MenuApi::update(kSelectDt);
+    press(kKeyDown);
+    MenuApi::findObject(closed)->closeRequest = true;
+    MenuApi::update(kSelectDt);
+    EXPECT_FALSE(selectLocked());
+    const std::int32_t next = openChoice({"e", "f"});
+    MenuApi::update(kSelectDt);
+    EXPECT_EQ(text("text_0"), "e");
+    EXPECT_TRUE(visible("focus_0"));
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(next), 0);
+    EXPECT_EQ(MenuApi::getResult(closed), -1);
+}
+
+} // namespace
+} // namespace dravel::test::kag::selectwindow

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Usage: game_select.sh PYTHON MKGAMEDATA BIN BOOT_PROBE FIXTURES
+# BIN holds mkguiroot, mkepk and mkfileinfo.
+# The player on a fresh data folder goes straight into the prologue, whose
+# first scene is followed by a choice of two ("left" leads to scene 2,
+# "right" to scene 3). Once the choice waits, Down then Return (the decide
+# key once the main frame swapped decide and cancel) picks the second
+# choice: the story loads "prologue-03.ks" and never "prologue-02.ks", and
+# the run ends with exit code 0.
+set -euo pipefail
+python=$1
+mkgamedata=$2
+bin=$3
+probe=$4
+fixtures=$5
+. "$(dirname "$0")/../check.sh"
+export ALSOFT_DRIVERS=null
+# As for the boot checks: leak checking is off for the player runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+data=$work/select
+"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/select" "$data" || fail "mkgamedata exited $?"
+
+# A run that never sees the choice or its answer ends after --frames.
+status=0
+timeout 200 "$probe" --data "$data" --frames 900 --log-level debug \
+  --steps 'until:select; key:Down; key:Return; until:log:load ks <prologue-03.ks>' >/dev/null 2>"$work/run.log" ||
+  status=$?
+expect "exit code" 0 "$status"
+grep -qF "load ks <prologue-03.ks>" "$work/run.log" || fail "the second choice's scene was not loaded"
+grep -qF "load ks <prologue-02.ks>" "$work/run.log" && fail "the first choice's scene was loaded"
+
+[ "$failures" = 0 ] && echo "game_select: all checks passed"
+exit "$failures"

@@ -6,6 +6,8 @@
 //   registry             "main N revert N textflow N storyflag N types N": the
 //                        sizes of the tag registries, the registered story-flag
 //                        tags and the names of the command-type map.
+//   registry --names     the main registry's names, one a line, bytewise
+//                        sorted (the registry's own order).
 //   compile --stats FILE "bytes N lines N spans N ms T heap N heap_x X": the
 //                        compile time and the live heap the compiled scenario
 //                        holds (its text not counted), also as a multiple of
@@ -21,6 +23,7 @@
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/KAGTagRegistry.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "orlet/OlMemory.h"
 
@@ -76,6 +79,18 @@ int runRegistry()
     return kExitOk;
 }
 
+int runRegistryNames()
+{
+    using namespace mirel::app::krkrz;
+    if (!kagTagTablesBuilt()) {
+        buildTagTable();
+    }
+    for (const auto& entry : kagTagMap()) {
+        std::printf("%s\n", entry.first.c_str());
+    }
+    return kExitOk;
+}
+
 int runCompileStats(const std::string& path)
 {
     const std::optional<std::string> text = readWholeFile(path);
@@ -108,6 +123,9 @@ std::optional<int> runKagScriptCommand(const Arguments& args)
 {
     if (args.size() == 2 && args[0] == "parse") {
         return runParse(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "registry" && args[1] == "--names") {
+        return runRegistryNames();
     }
     if (args.size() == 1 && args[0] == "registry") {
         return runRegistry();

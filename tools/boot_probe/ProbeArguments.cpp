@@ -64,8 +64,8 @@ bool takeOption(const std::string& arg, const std::string& value, ProbeArguments
     } else if (arg == "--capture-debug-text") {
         options.captureFile = value;
     } else if (arg == "--set") {
-        ConfigSetting setting;
-        if (!parseConfigSetting(value, setting)) {
+        config_overrides::ConfigSetting setting;
+        if (!config_overrides::parseConfigSetting(value, setting)) {
             error = "bad setting: " + value;
         }
         out.settings.push_back(setting);

@@ -13,7 +13,7 @@ namespace boot_probe {
 struct ProbeArguments {
     Options options;
     dravel::fw::frame::SubFrameScripts scripts;
-    std::vector<ConfigSetting> settings;
+    std::vector<config_overrides::ConfigSetting> settings;
     std::string dataDirectory;
     std::string logLevel;
     dravel::fw::platform::HostKind host = dravel::fw::platform::HostKind::Offscreen;

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     }
     std::string configPath;
     if (!arguments.settings.empty()) {
-        configPath = boot_probe::installConfigSettings(dataDirectory, arguments.settings);
+        configPath = config_overrides::installConfigSettings(dataDirectory, arguments.settings);
         if (configPath.empty()) {
             return 1;
         }

@@ -16,6 +16,7 @@
 #include "game_ending_commands.h"
 #include "game_gallery_commands.h"
 #include "game_title_commands.h"
+#include "game_walk.h"
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
 
@@ -37,7 +38,7 @@ const Command kGame{"game",
                     "story --data DIR [--language N] [--load SLOT,KIND] | "
                     "ending --data DIR [--seen] --press-at T[,T..] | "
                     "gallery --request BITS | memory --choose WHAT[:N] | "
-                    "title --data DIR --result BITS --load SLOT,KIND --answer N",
+                    "title --data DIR --result BITS --load SLOT,KIND --answer N | walk --data DIR [--frames N]",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -58,7 +59,10 @@ const Command kGame{"game",
                     "runs the memory scene with one choice (back, prologue, reward:N, stamp:N, ending:N) and prints "
                     "the replay it set up and the next scene; title runs the title frame with its menu deciding "
                     "BITS, the load menu choosing SLOT,KIND and the load question answered with button N, and "
-                    "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load",
+                    "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load; walk plays "
+                    "the story headless from New game once for every path through its choices (N game frames a walk "
+                    "at most) and prints \"branches N\", \"endings reached N\", \"error lines N\" and \"untouched: "
+                    "NAMES\" (the registry's tags no walk ran)",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
@@ -227,6 +231,8 @@ int runGame(const Arguments& args)
         result = game::memory(rest);
     } else if (args[0] == "title") {
         result = game::title(rest);
+    } else if (args[0] == "walk") {
+        result = game::walk(rest);
     }
     return result == kExitUsage ? usageError(kGame) : result;
 }

@@ -26,6 +26,11 @@ public:
     virtual void onStoryState(std::int32_t /*from*/, std::int32_t /*to*/) {}
     virtual void onSoundCreated(std::string_view /*file*/, std::int32_t /*category*/) {}
     virtual void onAchievementUnlocked(std::string_view /*name*/) {}
+
+    // A story tag began to run (its handler's first call at its place in
+    // the script): the name as written, "undefined" for one no registry
+    // holds.
+    virtual void onTagRun(std::string_view /*name*/) {}
 };
 
 // Installs `observer` (null removes it); the caller keeps it alive while it

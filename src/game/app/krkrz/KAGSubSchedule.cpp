@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "dravel/fw/debug/EventTrace.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/KAGJumpInfo.h"
 #include "game/app/krkrz/KAGLog.h"
@@ -117,6 +118,9 @@ std::int32_t SubSchedule::run(const char* word, KagTagHandler ScenarioData::*whi
                 trace(word, context, *command, elapsed);
             }
             const KagTagHandler handler = command->*which;
+            if (which == &ScenarioData::handler && elapsed == 0) {
+                if (auto* observer = dravel::fw::debug::eventObserver()) observer->onTagRun(command->name);
+            }
             result = handler != nullptr ? (scenario.*handler)(&context, command, elapsed) : 1;
             ++callCount_;
             ++commandCallCount_;

@@ -1,13 +1,14 @@
 #pragma once
-// The probe's --set KEY=VALUE: keys of "dravel.config" given on the command
-// line. KEY is "SECTION.KEY", or a bare key of the game's application
-// section "zym2". The data folder is left as it is: the merged text goes to
-// a file of its own that the engine configuration reads instead.
+// Keys of "dravel.config" set for one run of the player by a tool (the boot
+// probe's --set KEY=VALUE, the story walk's bot keys). KEY is "SECTION.KEY",
+// or a bare key of the game's application section "zym2". The data folder is
+// left as it is: the merged text goes to a file of its own that the engine
+// configuration reads instead.
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace boot_probe {
+namespace config_overrides {
 
 struct ConfigSetting {
     std::string section;
@@ -29,4 +30,4 @@ std::string applyConfigSettings(std::string_view text, const std::vector<ConfigS
 // configuration at it. The file's path, empty on failure.
 std::string installConfigSettings(const std::string& dataDirectory, const std::vector<ConfigSetting>& settings);
 
-} // namespace boot_probe
+} // namespace config_overrides

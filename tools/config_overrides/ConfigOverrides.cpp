@@ -9,7 +9,7 @@
 
 #include "dravel/fw/config/DravelConfig.h"
 
-namespace boot_probe {
+namespace config_overrides {
 namespace {
 
 constexpr std::string_view kApplicationSection = "zym2";
@@ -118,17 +118,17 @@ std::string installConfigSettings(const std::string& dataDirectory, const std::v
     original << in.rdbuf();
 
     const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/boot_probe-XXXXXX.config";
+    std::string path = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/dravel-run-XXXXXX.config";
     const int fd = ::mkstemps(path.data(), 7);
     if (fd < 0) {
-        std::perror("boot_probe: configuration file");
+        std::perror("run configuration file");
         return {};
     }
     const std::string merged = applyConfigSettings(original.str(), settings);
     const bool written = ::write(fd, merged.data(), merged.size()) == static_cast<ssize_t>(merged.size());
     ::close(fd);
     if (!written) {
-        std::perror("boot_probe: configuration file");
+        std::perror("run configuration file");
         ::unlink(path.c_str());
         return {};
     }
@@ -136,4 +136,4 @@ std::string installConfigSettings(const std::string& dataDirectory, const std::v
     return path;
 }
 
-} // namespace boot_probe
+} // namespace config_overrides

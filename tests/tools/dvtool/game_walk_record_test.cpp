@@ -1,0 +1,92 @@
+#include "game_walk_record.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using dvtool::walk::WalkChoice;
+using dvtool::walk::WalkRecord;
+
+struct NextPicksCase {
+    const char* name;
+    // (count, picked) of each choice met, in order.
+    std::vector<std::pair<std::int32_t, std::int32_t>> choices;
+    std::optional<std::vector<std::int32_t>> next;
+};
+
+WalkRecord recordOf(const NextPicksCase& test)
+{
+    WalkRecord record;
+    for (const auto& [count, picked] : test.choices) {
+        record.choices.push_back({count, picked, 1, "chapter.fcf"});
+    }
+    return record;
+}
+
+TEST(GameWalkRecord, NextPicksTakeTheDeepestUntriedOption)
+{
+    const NextPicksCase cases[] = {
+        {"no choice", {}, std::nullopt},
+        {"one choice, first option", {{2, 0}}, std::vector<std::int32_t>{1}},
+        {"one choice, last option", {{2, 1}}, std::nullopt},
+        {"deepest left", {{2, 0}, {3, 1}}, std::vector<std::int32_t>{0, 2}},
+        {"deepest done: the one above, deeper picks dropped", {{2, 0}, {3, 2}}, std::vector<std::int32_t>{1}},
+        {"two levels done", {{3, 1}, {2, 1}, {2, 1}}, std::vector<std::int32_t>{2}},
+        {"all done", {{2, 1}, {2, 1}, {3, 2}}, std::nullopt},
+    };
+    for (const NextPicksCase& test : cases) {
+        EXPECT_EQ(dvtool::walk::nextPicks(recordOf(test)), test.next) << test.name;
+    }
+}
+
+// The player prints lines of its own on the same output.
+TEST(GameWalkRecord, RecordReadBackAmongThePlayersLines)
+{
+    WalkRecord written;
+    written.choices = {{2, 1, 2, "walkchap.fcf"}, {3, 0, 7, "ケストルルート 一日目.fcf"}};
+    written.tags = {"p", "showstaffrole", "undefined"};
+    written.ending = true;
+    written.errorLines = 12;
+    const std::string output =
+        "<OlMemoryProvider> peak: 12 blocks\n" + dvtool::walk::formatWalkRecord(written) + "update 3: 8\n";
+
+    WalkRecord read;
+    ASSERT_TRUE(dvtool::walk::parseWalkRecord(output, read));
+    ASSERT_EQ(read.choices.size(), 2u);
+    EXPECT_EQ(read.choices[1].count, 3);
+    EXPECT_EQ(read.choices[1].picked, 0);
+    EXPECT_EQ(read.choices[1].node, 7);
+    EXPECT_EQ(read.choices[1].flow, "ケストルルート 一日目.fcf");
+    EXPECT_EQ(read.tags, written.tags);
+    EXPECT_TRUE(read.ending);
+    EXPECT_EQ(read.errorLines, 12);
+}
+
+TEST(GameWalkRecord, BrokenRecordLinesAreRefused)
+{
+    for (const char* line : {"walk choice 2 2 1 a.fcf\n", "walk choice 0 0 1 a.fcf\n", "walk errors -1\n",
+                             "walk errors\n", "walk ended\n"}) {
+        WalkRecord record;
+        EXPECT_FALSE(dvtool::walk::parseWalkRecord(line, record)) << line;
+    }
+}
+
+TEST(GameWalkRecord, PicksText)
+{
+    std::vector<std::int32_t> picks{9};
+    EXPECT_TRUE(dvtool::walk::parsePicks("", picks));
+    EXPECT_TRUE(picks.empty());
+    EXPECT_TRUE(dvtool::walk::parsePicks("0,2,1", picks));
+    EXPECT_EQ(picks, (std::vector<std::int32_t>{0, 2, 1}));
+    EXPECT_EQ(dvtool::walk::formatPicks(picks), "0,2,1");
+    for (const char* text : {"1,", ",1", "1,,2", "-1", "a"}) {
+        EXPECT_FALSE(dvtool::walk::parsePicks(text, picks)) << text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "game_walk_play.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "ConfigOverrides.h"
+#include "dravel/fw/debug/EventTrace.h"
+#include "dravel/fw/platform/AppEnvironment.h"
+#include "dravel/fw/platform/Host.h"
+#include "dravel/fw/platform/ProcessEntry.h"
+#include "game/app/Application.h"
+#include "game/app/frame/MainFrame.h"
+#include "game/app/frame/SceneState.h"
+#include "game/app/krkrz/KagDebugStandIn.h"
+#include "orlet/OlLogger.h"
+
+namespace dvtool::walk {
+namespace {
+
+using mirel::app::debug::DebugStoryBot;
+
+// The step every game frame is given, as the boot probe steps the game.
+constexpr float kWalkFrameStep = 1.0f / 60.0f;
+// The flow tracker names a choice's flow file "<chapter>.fcf"; the bonus
+// corner asks its question under its scenario's name.
+constexpr std::string_view kFlowSuffix = ".fcf";
+// The bot's answer to the bonus corner's question with its corner skip off:
+// the corner is entered.
+constexpr std::int32_t kEnterCorner = 0;
+// The bot's own progress lines are error-level by design; they are no fault.
+constexpr const char* kBotLogSource = "][DebugStoryBot:";
+// The staff roll's tag: a walk that ran it reached an ending.
+constexpr std::string_view kStaffRollTag = "showstaffrole";
+
+// The bot's keys of the game's section: on, the fastest play (the scenario
+// clock at 1024 times), movies and staff rolls passed (their tags still run).
+const std::vector<config_overrides::ConfigSetting>& walkBotSettings()
+{
+    static const std::vector<config_overrides::ConfigSetting> settings = {
+        {"zym2", "enable_story_bot", "true"},
+        {"zym2", "story_bot_speed_type", "5"},
+        {"zym2", "story_bot_skip_movie", "true"},
+        {"zym2", "story_bot_skip_staffroll", "true"},
+    };
+    return settings;
+}
+
+std::atomic<std::int32_t>& walkErrorLines()
+{
+    static std::atomic<std::int32_t> count{0};
+    return count;
+}
+
+// Log sinks may be called from the loader's worker as well.
+void countErrorLine(orlet::OlLogLevel level, const char* text)
+{
+    if (level >= orlet::OlLogLevel::Error && std::strstr(text, kBotLogSource) == nullptr) {
+        walkErrorLines().fetch_add(1);
+    }
+}
+
+class WalkObserver final : public dravel::fw::debug::EventObserver {
+public:
+    explicit WalkObserver(WalkRecord& record) : record_(record) {}
+    void onTagRun(std::string_view name) override
+    {
+        if (record_.tags.emplace(name).second && name == kStaffRollTag) {
+            record_.ending = true;
+        }
+    }
+
+private:
+    WalkRecord& record_;
+};
+
+class WalkApplication final : public dravel::game::Application {
+public:
+    explicit WalkApplication(std::int32_t frameBudget) : frameBudget_(frameBudget) {}
+
+    int onInitialize() override
+    {
+        countFrame();
+        return Application::onInitialize();
+    }
+
+    int onUpdate(float /*dt*/) override
+    {
+        countFrame();
+        const int result = Application::onUpdate(kWalkFrameStep);
+        followScenes();
+        return result;
+    }
+
+    WalkRecord& record() { return record_; }
+    // Failed when the player ended neither way.
+    WalkEnd end() const { return end_.value_or(WalkEnd::Failed); }
+
+private:
+    void followScenes()
+    {
+        using namespace mirel::app::frame;
+        const MainFrame* frame = gameFrame();
+        if (frame == nullptr) {
+            return;
+        }
+        for (const std::int32_t scene : frame->sceneTrail()) {
+            if (scene == SCENE_STORY && !storySeen_) {
+                // Once in the story the bot must not start another from the
+                // title: the walk ends there.
+                storySeen_ = true;
+                DebugStoryBot::setContinueAtTitle(false);
+            } else if (scene == SCENE_ENDING) {
+                record_.ending = true;
+            } else if (scene == SCENE_TITLE && storySeen_ && !end_) {
+                end_ = WalkEnd::Title;
+                requestClose();
+            }
+        }
+    }
+
+    // Also while the game starts up, so a start-up that never ends is spent
+    // as well.
+    void countFrame()
+    {
+        if (++frames_ >= frameBudget_ && !end_) {
+            end_ = WalkEnd::Budget;
+            requestClose();
+        }
+    }
+
+    // The same path as the window manager's close button.
+    static void requestClose()
+    {
+        if (dravel::fw::platform::Host* host = dravel::fw::platform::activeHost()) {
+            host->requestClose();
+        }
+    }
+
+    WalkRecord record_;
+    std::int32_t frameBudget_;
+    std::int32_t frames_ = 0;
+    bool storySeen_ = false;
+    std::optional<WalkEnd> end_;
+};
+
+void scriptWalkBot(WalkRecord& record, const std::vector<std::int32_t>& picks)
+{
+    DebugStoryBot::setContinueAtTitle(true);
+    DebugStoryBot::setFastStage(true);
+    DebugStoryBot::setChoicePicker(
+        [&record, picks](const std::string& flow, std::int32_t node, std::int32_t count, std::int32_t* index) {
+            if (!flow.ends_with(kFlowSuffix)) {
+                *index = kEnterCorner;
+                return true;
+            }
+            // Asked every frame until the choice shows its options.
+            if (count <= 0) {
+                return false;
+            }
+            const std::size_t at = record.choices.size();
+            const std::int32_t pick = at < picks.size() && picks[at] < count ? picks[at] : 0;
+            record.choices.push_back({count, pick, node, flow});
+            *index = pick;
+            return true;
+        });
+}
+
+} // namespace
+
+WalkPlay playWalk(const std::string& dataDirectory, const std::vector<std::int32_t>& picks, std::int32_t frameBudget)
+{
+    WalkPlay play;
+    const std::string configPath = config_overrides::installConfigSettings(dataDirectory, walkBotSettings());
+    if (configPath.empty()) {
+        return play;
+    }
+    dravel::fw::platform::overrideDataDirectory(dataDirectory);
+    auto* sink = new orlet::OlLogSinkImpl(&countErrorLine);
+    if (!orlet::OlLogger::getSlots().add(sink)) {
+        delete sink;
+    }
+
+    // The engine reaches the application until the process ends: one walk a
+    // process.
+    static std::optional<WalkApplication> application;
+    static std::optional<WalkObserver> observer;
+    application.emplace(frameBudget);
+    observer.emplace(application->record());
+    scriptWalkBot(application->record(), picks);
+    dravel::game::applicationInstance = &*application;
+    dravel::fw::debug::setEventObserver(&*observer);
+    char name[] = "dvtool";
+    char* argv[] = {name, nullptr};
+    const int result = dravel::fw::platform::runProcess(1, argv, dravel::fw::platform::HostKind::Offscreen);
+    dravel::fw::debug::setEventObserver(nullptr);
+    DebugStoryBot::setChoicePicker(nullptr);
+    ::unlink(configPath.c_str());
+
+    play.record = application->record();
+    play.record.errorLines = walkErrorLines().load();
+    play.end = result == 0 ? application->end() : WalkEnd::Failed;
+    return play;
+}
+
+} // namespace dvtool::walk

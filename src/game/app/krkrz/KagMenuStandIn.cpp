@@ -104,12 +104,17 @@ void updateSelectWindow()
     }
 }
 
-// The newest dialog with buttons takes action 6 as its first button and
-// action 5 as its second (an OK dialog closes with either).
+// The newest dialog with buttons takes the GUI's decide button (as the
+// choice window finds it: action 6 unswapped, 5 swapped) as its first
+// button, yes or OK, and the other face button, the cancel, as its second,
+// no (an OK dialog closes with either).
 void answerNewestDialog()
 {
-    constexpr int kFirstButtonAction = 6;
-    constexpr int kSecondButtonAction = 5;
+    constexpr int kSwappedDecideAction = 5;
+    constexpr int kUnswappedDecideAction = 6;
+    const int firstButtonAction = menuState().selectWindow.decideAction();
+    const int secondButtonAction =
+        firstButtonAction == kSwappedDecideAction ? kUnswappedDecideAction : kSwappedDecideAction;
     std::vector<MenuObject>& objects = menuState().objects;
     const auto newest = std::find_if(objects.rbegin(), objects.rend(), [](const MenuObject& object) {
         return object.kind == MenuApi::kKindDialog && object.hasButtons && object.selected < 0;
@@ -117,9 +122,9 @@ void answerNewestDialog()
     if (newest == objects.rend()) {
         return;
     }
-    if (menuActionTriggered(kFirstButtonAction)) {
+    if (menuActionTriggered(firstButtonAction)) {
         newest->selected = 0;
-    } else if (menuActionTriggered(kSecondButtonAction)) {
+    } else if (menuActionTriggered(secondButtonAction)) {
         newest->selected = newest->yesNo ? 1 : 0;
     }
 }

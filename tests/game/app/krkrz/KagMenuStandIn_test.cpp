@@ -256,6 +256,34 @@ TEST_F(SelectWindow, KeysLeaveAloneWhatTheyMustNotAnswer)
     EXPECT_FALSE(selectLocked());
 }
 
+// A yes/no dialog answers yes with the decide button and no with the
+// cancel, swapped or not.
+TEST_F(SelectWindow, DialogsAnswerYesWithDecideAndNoWithCancel)
+{
+    const struct {
+        const char* name;
+        bool swapped;
+        int key;
+        std::int32_t result;
+    } cases[] = {
+        {"swapped: Return is yes", true, kKeyEnter, 0},
+        {"swapped: Escape is no", true, kKeyEscape, 1},
+        {"unswapped: Return is yes", false, kKeyEnter, 0},
+        {"unswapped: Escape is no", false, kKeyEscape, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuApi::clear();
+        loadLayout(c.swapped);
+        useStoryKeys(manager_.get());
+        const std::int32_t id = MenuApi::openYesNoDialog("string_msg_qload");
+        press(c.key);
+        EXPECT_EQ(MenuApi::getResult(id), c.result);
+        layout_ = MenuRef();
+        manager_.reset();
+    }
+}
+
 TEST_F(SelectWindow, ScriptedAnswersAndClosesEndTheWindow)
 {
     loadLayout(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <initializer_list>
 #include <map>
@@ -269,6 +270,11 @@ void GameKeyMap::applyPadLayout()
         padLayoutName_ = names.both;
         validPadHolds_ = kBothHolds;
     }
+}
+
+int GameKeyMap::decideAction() const
+{
+    return std::countr_zero(gui_ != nullptr ? gui_->getDecideButtonBit() : gkm::kFaceDownBit);
 }
 
 void GameKeyMap::applyMode(std::uint8_t mode)

@@ -64,6 +64,11 @@ public:
     void setPictureMode();
     void setFlowchartMode();
 
+    // The game action the decide button reports (actions 0-15 report the
+    // pad button bit of their own number): 6 for the face-down button, 5
+    // once the GUI swaps decide and cancel.
+    int decideAction() const;
+
     std::uint8_t inputMode() const { return inputMode_; }
     std::uint8_t padLayoutStyle() const { return padLayoutStyle_; }
     // From the configuration (common game data); read by applyPadLayout.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dravel/fw/input/Input.h"
+#include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/Kag.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
@@ -12,10 +13,19 @@ namespace {
 
 constexpr int kActionPrevious = 0;
 constexpr int kActionNext = 2;
-constexpr int kActionDecide = 6;
+// Without the game's key map the face-down button decides.
+constexpr int kActionDecideUnswapped = 6;
 constexpr std::int32_t kEntryCount = static_cast<std::int32_t>(MenuTitle::kEntries.size());
 // The tag of the layout's root timeline.
 constexpr const char* kRootTag = "menu_root";
+
+// The GUI's decide button: Return once the main frame swaps decide and
+// cancel.
+int decideAction()
+{
+    const input::GameKeyMap* keys = input::GameKeyMap::instance();
+    return keys != nullptr ? keys->decideAction() : kActionDecideUnswapped;
+}
 
 bool titleActionTriggered(int action)
 {
@@ -32,7 +42,7 @@ void MenuTitle::update(float)
         return;
     }
     if (step != kStepMainMenu) {
-        if (titleActionTriggered(kActionDecide)) {
+        if (titleActionTriggered(decideAction())) {
             enterMainMenu();
         }
         return;
@@ -41,7 +51,7 @@ void MenuTitle::update(float)
         focus = (focus + kEntryCount - 1) % kEntryCount;
     } else if (titleActionTriggered(kActionNext)) {
         focus = (focus + 1) % kEntryCount;
-    } else if (titleActionTriggered(kActionDecide)) {
+    } else if (titleActionTriggered(decideAction())) {
         decide(focus);
     }
 }

@@ -109,12 +109,15 @@ TEST_F(GameKeyMapTest, DecideKeysFollowTheDecideButton)
     EXPECT_EQ(codes(5), (std::vector<int>{125, kX, kEscape, kBackspace, kDelete}));
     EXPECT_EQ(codes(6), (std::vector<int>{126, kZ, kEnter, kSpace}));
     EXPECT_EQ(codes(33), (std::vector<int>{125, kBackspace, kDelete}));
+    // Menus that read keys themselves decide with the action Return is on.
+    EXPECT_EQ(keys->decideAction(), 6);
 
     gui.setDecideCancelSwap(true);
     keys->setInGameMode();
     EXPECT_EQ(codes(5), (std::vector<int>{125, kZ, kEnter, kSpace}));
     EXPECT_EQ(codes(6), (std::vector<int>{126, kX, kEscape, kBackspace, kDelete}));
     EXPECT_EQ(codes(33), (std::vector<int>{126, kBackspace, kDelete}));
+    EXPECT_EQ(keys->decideAction(), 5);
 
     // Save and load: Delete removes a save instead of cancelling.
     keys->setSaveLoadMode();

@@ -1,23 +1,41 @@
 #!/usr/bin/env bash
-# Usage: story_walk.sh DVTOOL SAMPLE LINE...
-# Walks every branch of the sample's story (dvtool game walk, each walk on a
-# copy of the folder) and expects a clean end (exit code 0: no walk hung or
-# failed) and each LINE among the walk's lines.
+# Usage: story_walk.sh walk DVTOOL SAMPLE OUT
+#        story_walk.sh check OUT LINE...
+# walk: walks every branch of the sample's story once (dvtool game walk, each
+# walk on a copy of the folder) and writes the walk's lines to OUT, then
+# "exit code N", the walk's exit code; fails only when no walk could run.
+# check: expects each LINE among OUT's lines, so that several checks share
+# the one long walk.
 set -euo pipefail
-dvtool=$1
-sample=$2
-shift 2
-. "$(dirname "$0")/../tools/check.sh"
-export ALSOFT_DRIVERS=null
-# As for the player's checks: leak checking is off for the game's runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-status=0
-out=$("$dvtool" game walk --data "$sample" 2>"$work/walk.log") || status=$?
-expect "walk exit code" 0 "$status"
-for wanted in "$@"; do
-  printf '%s\n' "$out" | grep -qxF "$wanted" || fail "no line '$wanted' in:
-$out"
-done
-[ "$failures" = 0 ] && echo "story_walk: all checks passed"
-exit "$failures"
+if [ "${1:-}" = walk ] && [ $# = 4 ]; then
+  dvtool=$2
+  sample=$3
+  out=$4
+  export ALSOFT_DRIVERS=null
+  # As for the player's checks: leak checking is off for the game's runs.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  rm -f "$out"
+  status=0
+  "$dvtool" game walk --data "$sample" >"$out.new" 2>"$out.log" || status=$?
+  echo "exit code $status" >>"$out.new"
+  mv "$out.new" "$out"
+  cat "$out"
+  grep -q '^branches ' "$out" || { echo "the walk printed no totals; its log: $out.log" >&2; exit 1; }
+  exit 0
+fi
+
+if [ "${1:-}" = check ] && [ $# -ge 3 ]; then
+  out=$2
+  shift 2
+  failures=0
+  for wanted in "$@"; do
+    grep -qxF -- "$wanted" "$out" || { echo "FAIL: no line '$wanted'" >&2; failures=$((failures + 1)); }
+  done
+  [ "$failures" = 0 ] || { echo "the walk's lines:" >&2; cat "$out" >&2; exit 1; }
+  echo "story_walk: all checks passed"
+  exit 0
+fi
+
+echo "usage: story_walk.sh walk DVTOOL SAMPLE OUT | check OUT LINE..." >&2
+exit 2

@@ -6,8 +6,9 @@ usage: tours_cover_registry.py DVTOOL SAMPLE_DIR
 Each tour is played headless by `dvtool kag run --trace` over the built
 sample; its log must hold no error line and its play must reach the command
 it ends on. The names the traces show (inserted commands included) must
-cover the main registry as `dvtool kag registry --names` prints it, less the
-names no tour can play.
+cover the main registry's story tags as `dvtool kag registry --names --story`
+prints them (the shrine minigame's and "undefined" left out), less the
+staff roll, which no tour can play.
 """
 import os
 import re
@@ -34,16 +35,9 @@ TOURS = [
 ]
 FRAMES = "8000"
 
-# The shrine's minigame has its own scenes; "undefined" stands for an
-# unknown tag and logs an error by design; the staff roll never completes
-# (the story leaves through the ending), so no tour that returns can hold it.
-NOT_TOURED = {
-    "loadjinja", "releasejinja", "initjinja", "jinja_start", "jinja_end", "draw_omikuji", "move_omikuji",
-    "draw_fortune", "move_fortune", "omikuji_comment", "draw_omikuji_result", "omikuji_end", "showemabg",
-    "showemamenu", "showemaimages", "showemacomment", "ema_end", "showmoneyinfo", "updatemoneyinfo",
-    "resetjinjatext", "jinjabgimage", "jinjabutton", "knowJinjaInfo",
-    "undefined", "showstaffrole",
-}
+# The staff roll never completes (the story leaves through the ending), so
+# no tour that returns can hold it.
+NOT_TOURED = {"showstaffrole"}
 
 TRACE_LINE = re.compile(r"^(\d+) (\S.*)$")
 KAG_FOLDER = os.path.join("data", "root", "data", "kag")
@@ -51,7 +45,7 @@ ERROR_LINE = re.compile(r"\]\[error\]|runtime error|Sanitizer")
 
 
 def registered_names(dvtool):
-    result = subprocess.run([dvtool, "kag", "registry", "--names"], capture_output=True, text=True, check=True)
+    result = subprocess.run([dvtool, "kag", "registry", "--names", "--story"], capture_output=True, text=True, check=True)
     return {line for line in result.stdout.splitlines() if line}
 
 

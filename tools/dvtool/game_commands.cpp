@@ -38,7 +38,8 @@ const Command kGame{"game",
                     "story --data DIR [--language N] [--load SLOT,KIND] | "
                     "ending --data DIR [--seen] --press-at T[,T..] | "
                     "gallery --request BITS | memory --choose WHAT[:N] | "
-                    "title --data DIR --result BITS --load SLOT,KIND --answer N | walk --data DIR [--frames N]",
+                    "title --data DIR --result BITS --load SLOT,KIND --answer N | "
+                    "walk --data DIR [--frames N] [--seconds S]",
                     "drives the game frames' runner: --child prints the result of each call until the child is done "
                     "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
                     "nested frames, quits the root before call K and prints each termination and the root's last "
@@ -60,9 +61,9 @@ const Command kGame{"game",
                     "the replay it set up and the next scene; title runs the title frame with its menu deciding "
                     "BITS, the load menu choosing SLOT,KIND and the load question answered with button N, and "
                     "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load; walk plays "
-                    "the story headless from New game once for every path through its choices (N game frames a walk "
-                    "at most) and prints \"branches N\", \"endings reached N\", \"error lines N\" and \"untouched: "
-                    "NAMES\" (the registry's tags no walk ran)",
+                    "the story headless from New game once for every path through its choices (N game frames and "
+                    "S seconds a walk at most) and prints \"branches N\", \"endings reached N\", \"error lines N\" "
+                    "and \"untouched: NAMES\" (the registry's tags no walk ran)",
                     runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;

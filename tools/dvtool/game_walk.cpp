@@ -1,10 +1,10 @@
-// dvtool game walk --data DIR [--frames N]: plays the story of the game in
-// DIR headless from New game, once for every path through its choices, each
-// walk in a process of its own on a fresh copy of the folder (game_walk_play.h
-// tells how a walk plays). The first walk takes option 0 everywhere; each
-// later one replays the picks of the last up to its deepest choice with an
-// option not yet taken and takes that option (depth-first), until none is
-// left. Then it prints
+// dvtool game walk --data DIR [--frames N] [--seconds S]: plays the story of
+// the game in DIR headless from New game, once for every path through its
+// choices, each walk in a process of its own on a fresh copy of the folder
+// (game_walk_play.h tells how a walk plays). The first walk takes option 0
+// everywhere; each later one replays the picks of the last up to its deepest
+// choice with an option not yet taken and takes that option (depth-first),
+// until none is left. Then it prints
 //   branches N        the walks, one per path
 //   endings reached N the walks that reached an ending (a staff roll)
 //   error lines N     the error-level log lines of all walks
@@ -14,9 +14,11 @@
 // A walk that hung (its N game frames, default 30000, ran out before it was
 // back at the title) or failed is named on a line of its own,
 // "walk K hung: picks P" or "walk K failed: REASON (picks P)", P "none" for
-// the first walk; a walk that left no
-// record (a crash) ends the walking. The exit code is 0 only when no walk
-// hung or failed.
+// the first walk; a walk whose process ran longer than S seconds (default
+// 60 and one for every 200 frames: below the time-outs of the checks that
+// run it) is killed and fails. A walk that left no record, "walk K left no
+// record: picks P", or failed before it could leave one ends the walking.
+// The exit code is 0 only when no walk hung or failed.
 //
 // --one PICKS is one walk in this process on DIR as it stands (its saves land
 // there), with the picks "0,1,.." (option 0 past their end); it prints the
@@ -26,11 +28,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,7 +39,7 @@
 #include "game_walk_play.h"
 #include "game_walk_process.h"
 #include "game_walk_record.h"
-#include "game/app/krkrz/KAGTagRegistry.h"
+#include "kag_script_commands.h"
 
 namespace dvtool {
 namespace {
@@ -49,24 +49,16 @@ using walk::WalkRecord;
 constexpr std::int32_t kDefaultWalkFrames = 30000;
 constexpr std::int32_t kMaxWalkFrames = 10000000;
 constexpr int kWalkHungExit = 3;
-// A walk's process that has not ended by then never will.
-constexpr int kWalkSeconds = 1800;
-
-// The shrine minigame's tags, the last block of the main registry (which
-// keeps no groups, hence the copy): the minigame runs them outside the
-// story, so no walk of the story can.
-constexpr std::string_view kShrineTags[] = {
-    "loadjinja",           "releasejinja", "initjinja",     "jinja_start",     "jinja_end",
-    "draw_omikuji",        "move_omikuji", "draw_fortune",  "move_fortune",    "omikuji_comment",
-    "draw_omikuji_result", "omikuji_end",  "showemabg",     "showemamenu",     "showemaimages",
-    "showemacomment",      "ema_end",      "showmoneyinfo", "updatemoneyinfo", "resetjinjatext",
-    "jinjabgimage",        "jinjabutton",  "knowJinjaInfo",
-};
-constexpr std::string_view kUndefinedTagName = "undefined";
+// A walk's process that has not ended within a minute more than its frames
+// take at a slow 200 a second never will.
+constexpr int kWalkBaseSeconds = 60;
+constexpr std::int32_t kWalkFramesPerSecond = 200;
+constexpr std::int32_t kMaxWalkSeconds = 24 * 60 * 60;
 
 struct WalkOptions {
     std::filesystem::path data;
     std::int32_t frames = kDefaultWalkFrames;
+    std::optional<std::int32_t> seconds;
     std::optional<std::vector<std::int32_t>> one;
 };
 
@@ -83,6 +75,12 @@ bool readWalkOptions(const Arguments& args, WalkOptions& options)
             if (!parseInt32(value, 1, kMaxWalkFrames, options.frames)) {
                 return false;
             }
+        } else if (args[at] == "--seconds") {
+            std::int32_t seconds = 0;
+            if (!parseInt32(value, 1, kMaxWalkSeconds, seconds)) {
+                return false;
+            }
+            options.seconds = seconds;
         } else if (args[at] == "--one") {
             std::vector<std::int32_t> picks;
             if (!walk::parsePicks(value, picks)) {
@@ -112,20 +110,9 @@ int playOneWalk(const WalkOptions& options)
     return kExitFailed;
 }
 
-// The main registry's names that a walk of the story can run.
-std::vector<std::string> walkableTags()
+int walkSeconds(const WalkOptions& options)
 {
-    if (!mirel::app::krkrz::kagTagTablesBuilt()) {
-        mirel::app::krkrz::buildTagTable();
-    }
-    const std::set<std::string_view> shrine(std::begin(kShrineTags), std::end(kShrineTags));
-    std::vector<std::string> names;
-    for (const auto& entry : mirel::app::krkrz::kagTagMap()) {
-        if (entry.first != kUndefinedTagName && !shrine.contains(entry.first)) {
-            names.push_back(entry.first);
-        }
-    }
-    return names;
+    return options.seconds.value_or(kWalkBaseSeconds + options.frames / kWalkFramesPerSecond);
 }
 
 // The picks as the walk's lines name them.
@@ -153,18 +140,27 @@ bool walkOnce(const WalkOptions& options, const std::vector<std::int32_t>& picks
         totals.faulty = true;
         return false;
     }
+    const int seconds = walkSeconds(options);
     const walk::ChildRun run = walk::runSelf({"game", "walk", "--data", folder->path().string(), "--frames",
                                               std::to_string(options.frames), "--one", walk::formatPicks(picks)},
-                                             kWalkSeconds);
+                                             folder->scratch().string(), seconds);
     std::string reason;
     if (run.end == walk::ChildRun::End::NotStarted) {
         reason = "not started";
     } else if (run.end == walk::ChildRun::End::TimedOut) {
-        reason = "still running after " + std::to_string(kWalkSeconds) + " s";
+        reason = "still running after " + std::to_string(seconds) + " s";
     } else if (run.end == walk::ChildRun::End::Signaled) {
         reason = "crashed with signal " + std::to_string(run.code);
-    } else if (!walk::parseWalkRecord(run.output, record)) {
-        reason = "an unreadable record";
+    } else {
+        const walk::WalkRecordRead read = walk::parseWalkRecord(run.output, record);
+        if (read == walk::WalkRecordRead::Unclosed) {
+            std::printf("walk %d left no record: picks %s\n", number, walkPicksText(picks).c_str());
+            totals.faulty = true;
+            return false;
+        }
+        if (read == walk::WalkRecordRead::Broken) {
+            reason = "an unreadable record";
+        }
     }
     if (!reason.empty()) {
         std::printf("walk %d failed: %s (picks %s)\n", number, reason.c_str(), walkPicksText(picks).c_str());
@@ -210,7 +206,7 @@ int game::walk(const Arguments& args)
     if (!std::filesystem::is_directory(options.data)) {
         return failure("no data folder " + options.data.string());
     }
-    const std::vector<std::string> registry = walkableTags();
+    const std::vector<std::string> registry = storyTagNames();
     WalkTotals totals;
     std::vector<std::int32_t> picks;
     for (;;) {

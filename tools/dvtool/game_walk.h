@@ -1,6 +1,6 @@
 #pragma once
-// dvtool game walk --data DIR [--frames N]: every branch of the game's story
-// played headless (game_walk.cpp's header tells the whole).
+// dvtool game walk --data DIR [--frames N] [--seconds S]: every branch of the
+// game's story played headless (game_walk.cpp's header tells the whole).
 #include "Command.h"
 
 namespace dvtool::game {

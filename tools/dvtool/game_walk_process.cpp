@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -19,6 +20,7 @@ namespace dvtool::walk {
 namespace {
 
 constexpr const char* kWalkExecutable = "/proc/self/exe";
+constexpr std::string_view kTmpDirVariable = "TMPDIR=";
 
 // Waits for the child's end; the pipe has closed, so it is near.
 int reapWalk(pid_t child)
@@ -59,9 +61,32 @@ bool readWalkOutput(int fd, std::chrono::steady_clock::time_point deadline, std:
     }
 }
 
+// This process's environment with TMPDIR set to `tmpDirectory`.
+std::vector<std::string> walkEnvironment(const std::string& tmpDirectory)
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (!std::string_view(*variable).starts_with(kTmpDirVariable)) {
+            variables.emplace_back(*variable);
+        }
+    }
+    variables.push_back(std::string(kTmpDirVariable) + tmpDirectory);
+    return variables;
+}
+
+std::vector<char*> walkPointers(std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 } // namespace
 
-ChildRun runSelf(const std::vector<std::string>& arguments, int seconds)
+ChildRun runSelf(const std::vector<std::string>& arguments, const std::string& tmpDirectory, int seconds)
 {
     ChildRun run;
     int pipeEnds[2];
@@ -71,17 +96,15 @@ ChildRun runSelf(const std::vector<std::string>& arguments, int seconds)
     }
     std::vector<std::string> words{"dvtool"};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = walkPointers(words);
+    std::vector<std::string> variables = walkEnvironment(tmpDirectory);
+    std::vector<char*> envp = walkPointers(variables);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, kWalkExecutable, &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&child, kWalkExecutable, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     if (spawned != 0) {

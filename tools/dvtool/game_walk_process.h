@@ -3,7 +3,8 @@
 // returns is reported rather than ending the walk over all branches: runs
 // this executable with `arguments`, collects what it prints on its standard
 // output (its standard error stays the caller's) and waits for its end, at
-// most `seconds` before it is killed.
+// most `seconds` before it is killed. Its TMPDIR is `tmpDirectory`, so the
+// caller can remove what it leaves there even when it is killed.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,6 @@ struct ChildRun {
     std::string output;
 };
 
-ChildRun runSelf(const std::vector<std::string>& arguments, int seconds);
+ChildRun runSelf(const std::vector<std::string>& arguments, const std::string& tmpDirectory, int seconds);
 
 } // namespace dvtool::walk

@@ -7,7 +7,7 @@
 namespace dvtool::walk {
 namespace {
 
-constexpr std::string_view kRecordPrefix = "walk ";
+constexpr std::string_view kRecordPrefix = "\x1ewalk ";
 
 } // namespace
 
@@ -29,46 +29,67 @@ std::string formatWalkRecord(const WalkRecord& record)
     return text;
 }
 
-bool parseWalkRecord(std::string_view text, WalkRecord& record)
+namespace {
+
+// One record line after its prefix; false when it cannot be read.
+bool readWalkRecordLine(std::istringstream& words, WalkRecord& record, bool& closed)
+{
+    std::string word;
+    words >> word;
+    if (word == "choice") {
+        WalkChoice choice;
+        std::string count;
+        std::string picked;
+        std::string node;
+        words >> count >> picked >> node >> std::ws;
+        std::getline(words, choice.flow);
+        if (!parseInt32(count, 1, INT32_MAX, choice.count) || !parseInt32(picked, 0, choice.count - 1, choice.picked) ||
+            !parseInt32(node, INT32_MIN, INT32_MAX, choice.node)) {
+            return false;
+        }
+        record.choices.push_back(std::move(choice));
+        return true;
+    }
+    std::string value;
+    words >> value;
+    std::string rest;
+    if (words >> rest) {
+        return false;
+    }
+    if (word == "tag") {
+        if (value.empty()) {
+            return false;
+        }
+        record.tags.insert(value);
+        return true;
+    }
+    if (word == "ending") {
+        record.ending = true;
+        return value.empty();
+    }
+    if (word == "errors") {
+        closed = true;
+        return parseInt32(value, 0, INT32_MAX, record.errorLines);
+    }
+    return false;
+}
+
+} // namespace
+
+WalkRecordRead parseWalkRecord(std::string_view text, WalkRecord& record)
 {
     std::istringstream lines{std::string(text)};
+    bool closed = false;
     for (std::string line; std::getline(lines, line);) {
         if (!line.starts_with(kRecordPrefix)) {
             continue;
         }
         std::istringstream words(line.substr(kRecordPrefix.size()));
-        std::string word;
-        words >> word;
-        if (word == "choice") {
-            WalkChoice choice;
-            std::string count;
-            std::string picked;
-            std::string node;
-            words >> count >> picked >> node >> std::ws;
-            std::getline(words, choice.flow);
-            if (!parseInt32(count, 1, INT32_MAX, choice.count) ||
-                !parseInt32(picked, 0, choice.count - 1, choice.picked) ||
-                !parseInt32(node, INT32_MIN, INT32_MAX, choice.node)) {
-                return false;
-            }
-            record.choices.push_back(std::move(choice));
-        } else if (word == "tag") {
-            std::string name;
-            words >> name;
-            record.tags.insert(name);
-        } else if (word == "ending") {
-            record.ending = true;
-        } else if (word == "errors") {
-            std::string count;
-            words >> count;
-            if (!parseInt32(count, 0, INT32_MAX, record.errorLines)) {
-                return false;
-            }
-        } else {
-            return false;
+        if (closed || !readWalkRecordLine(words, record, closed)) {
+            return WalkRecordRead::Broken;
         }
     }
-    return true;
+    return closed ? WalkRecordRead::Complete : WalkRecordRead::Unclosed;
 }
 
 std::optional<std::vector<std::int32_t>> nextPicks(const WalkRecord& record)

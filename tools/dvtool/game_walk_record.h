@@ -3,10 +3,12 @@
 // the walk over all branches reads it back, and the depth-first order of the
 // walks: the picks of the next walk follow from the record of the last.
 //
-// The record's lines, each after "walk " (the player prints lines of its own
-// on the same output): "choice COUNT PICKED NODE FLOW" for each choice met,
-// in order; "tag NAME" for each tag that ran; "ending" when the walk reached
-// an ending; "errors N", the error-level log lines of the walk.
+// The record's lines, each after the prefix "\x1ewalk " (the player prints
+// lines of its own on the same output, none starting with a control
+// character): "choice COUNT PICKED NODE FLOW" for each choice met, in order;
+// "tag NAME" for each tag that ran; "ending" when the walk reached an
+// ending; last "errors N", the error-level log lines of the walk, which
+// closes the record.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -30,10 +32,15 @@ struct WalkRecord {
     std::int32_t errorLines = 0;
 };
 
+enum class WalkRecordRead {
+    Complete,
+    Unclosed, // no closing line: the walk's process ended before it wrote one
+    Broken,   // a record line that cannot be read, or one after the close
+};
+
 std::string formatWalkRecord(const WalkRecord& record);
-// Reads the record's lines among others; false on a record line it cannot
-// read.
-bool parseWalkRecord(std::string_view text, WalkRecord& record);
+// Reads the record's lines among others.
+WalkRecordRead parseWalkRecord(std::string_view text, WalkRecord& record);
 
 // The picks of the walk after `record`: its picks up to the deepest choice
 // with an option not yet taken, that choice's next option last. None when

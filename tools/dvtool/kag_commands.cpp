@@ -47,7 +47,7 @@ namespace {
 int runKag(const Arguments& args);
 
 const Command kKag{"kag",
-                   "stage | colorkey STORAGE... | parse FILE | registry [--names] | compile --stats FILE | "
+                   "stage | colorkey STORAGE... | parse FILE | registry [--names [--story]] | compile --stats FILE | "
                    "place CODE IWxIH WxH | mover linear|spline PATH --segment MS [--power P] --at T,... | "
                    "layer-frames --delay MS --step MS --frames N | falldown --duration MS [--seed S] | fcf FILE | "
                    "states FILE... | types [TAG...] | soundname NAME..."
@@ -71,7 +71,8 @@ const Command kKag{"kag",
                    "stage: builds a compile-time stage with the fore layers 0 and 1 and prints its layers "
                    "(\"<name> <fore|back> <visible|hidden>\") and \"free\" with the next three free layer codes; "
                    "colorkey: prints the colour condition key of each storage name; "
-                   "parse: prints the spans of a compiled script; registry: the sizes of the tag registries, --names the main registry's names one a line; "
+                   "parse: prints the spans of a compiled script; registry: the sizes of the tag registries, --names the main registry's names one a line, "
+                   "--story less those no story can run; "
                    "compile --stats: compile time and heap of a script; "
                    "place: \"x <x> screen <x> <y>\" of a coded layer; "
                    "mover: \"<time> <x> <y> <opacity> <run|end>\" of a layer moving along a path; "

@@ -8,6 +8,9 @@
 //                        tags and the names of the command-type map.
 //   registry --names     the main registry's names, one a line, bytewise
 //                        sorted (the registry's own order).
+//   registry --names --story
+//                        the same less the names no story can run (the
+//                        shrine minigame's and "undefined").
 //   compile --stats FILE "bytes N lines N spans N ms T heap N heap_x X": the
 //                        compile time and the live heap the compiled scenario
 //                        holds (its text not counted), also as a multiple of
@@ -18,6 +21,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "WholeFile.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
@@ -34,6 +39,9 @@ namespace {
 using mirel::app::krkrz::KagScenario;
 using mirel::app::krkrz::KAGService;
 using mirel::app::krkrz::ScenarioSpan;
+
+// The stand-in the compiler enters for an unknown tag.
+constexpr std::string_view kRegistryUndefinedTag = "undefined";
 
 ScenarioSpan* firstSpan(const KagScenario& scenario)
 {
@@ -79,13 +87,24 @@ int runRegistry()
     return kExitOk;
 }
 
-int runRegistryNames()
+const mirel::app::krkrz::KagTagMap& registryTagMap()
 {
     using namespace mirel::app::krkrz;
     if (!kagTagTablesBuilt()) {
         buildTagTable();
     }
-    for (const auto& entry : kagTagMap()) {
+    return kagTagMap();
+}
+
+int runRegistryNames(bool story)
+{
+    if (story) {
+        for (const std::string& name : storyTagNames()) {
+            std::printf("%s\n", name.c_str());
+        }
+        return kExitOk;
+    }
+    for (const auto& entry : registryTagMap()) {
         std::printf("%s\n", entry.first.c_str());
     }
     return kExitOk;
@@ -119,13 +138,27 @@ int runCompileStats(const std::string& path)
 
 } // namespace
 
+std::vector<std::string> storyTagNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : registryTagMap()) {
+        if (entry.first != kRegistryUndefinedTag && !mirel::app::krkrz::isShrineTag(entry.first)) {
+            names.push_back(entry.first);
+        }
+    }
+    return names;
+}
+
 std::optional<int> runKagScriptCommand(const Arguments& args)
 {
     if (args.size() == 2 && args[0] == "parse") {
         return runParse(args[1]);
     }
     if (args.size() == 2 && args[0] == "registry" && args[1] == "--names") {
-        return runRegistryNames();
+        return runRegistryNames(false);
+    }
+    if (args.size() == 3 && args[0] == "registry" && args[1] == "--names" && args[2] == "--story") {
+        return runRegistryNames(true);
     }
     if (args.size() == 1 && args[0] == "registry") {
         return runRegistry();

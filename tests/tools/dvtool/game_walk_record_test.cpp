@@ -11,6 +11,7 @@ namespace {
 
 using dvtool::walk::WalkChoice;
 using dvtool::walk::WalkRecord;
+using dvtool::walk::WalkRecordRead;
 
 struct NextPicksCase {
     const char* name;
@@ -56,7 +57,7 @@ TEST(GameWalkRecord, RecordReadBackAmongThePlayersLines)
         "<OlMemoryProvider> peak: 12 blocks\n" + dvtool::walk::formatWalkRecord(written) + "update 3: 8\n";
 
     WalkRecord read;
-    ASSERT_TRUE(dvtool::walk::parseWalkRecord(output, read));
+    ASSERT_EQ(dvtool::walk::parseWalkRecord(output, read), WalkRecordRead::Complete);
     ASSERT_EQ(read.choices.size(), 2u);
     EXPECT_EQ(read.choices[1].count, 3);
     EXPECT_EQ(read.choices[1].picked, 0);
@@ -67,12 +68,34 @@ TEST(GameWalkRecord, RecordReadBackAmongThePlayersLines)
     EXPECT_EQ(read.errorLines, 12);
 }
 
-TEST(GameWalkRecord, BrokenRecordLinesAreRefused)
+TEST(GameWalkRecord, BrokenOrUnclosedRecordsAreRefused)
 {
-    for (const char* line : {"walk choice 2 2 1 a.fcf\n", "walk choice 0 0 1 a.fcf\n", "walk errors -1\n",
-                             "walk errors\n", "walk ended\n"}) {
+    struct Case {
+        const char* output;
+        WalkRecordRead read;
+    };
+    const Case cases[] = {
+        {"\x1ewalk choice 2 2 1 a.fcf\n\x1ewalk errors 0\n", WalkRecordRead::Broken},
+        {"\x1ewalk choice 0 0 1 a.fcf\n\x1ewalk errors 0\n", WalkRecordRead::Broken},
+        {"\x1ewalk errors -1\n", WalkRecordRead::Broken},
+        {"\x1ewalk errors\n", WalkRecordRead::Broken},
+        {"\x1ewalk ended\n\x1ewalk errors 0\n", WalkRecordRead::Broken},
+        {"\x1ewalk tag \n\x1ewalk errors 0\n", WalkRecordRead::Broken},
+        {"\x1ewalk tag p q\n\x1ewalk errors 0\n", WalkRecordRead::Broken},
+        // Nothing may follow the closing line.
+        {"\x1ewalk errors 0\n\x1ewalk tag p\n", WalkRecordRead::Broken},
+        // A walk that died before its closing line left no record, even
+        // with the start of one printed.
+        {"", WalkRecordRead::Unclosed},
+        {"\x1ewalk choice 2 0 1 a.fcf\n\x1ewalk tag p\n", WalkRecordRead::Unclosed},
+        // The player's own lines are not the record's, even those that
+        // start like its words.
+        {"walk errors 3\nwalk tag p\n", WalkRecordRead::Unclosed},
+        {"walk errors 3\n\x1ewalk errors 0\n", WalkRecordRead::Complete},
+    };
+    for (const Case& test : cases) {
         WalkRecord record;
-        EXPECT_FALSE(dvtool::walk::parseWalkRecord(line, record)) << line;
+        EXPECT_EQ(dvtool::walk::parseWalkRecord(test.output, record), test.read) << test.output;
     }
 }
 

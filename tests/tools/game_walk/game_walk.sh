@@ -3,18 +3,16 @@
 # BIN holds mkguiroot, mkepk, mkfileinfo, mkogv and mkfcd.
 # 1. The walk over case walk: the prologue, then the chapter's choice with
 #    two options whose scenes join before the staff roll: two branches, both
-#    reaching the ending, exit 0; the tags the scripts run ("p",
-#    "showstaffrole") are not untouched, one they never run ("playmovie") is,
-#    and neither the shrine's tags nor "undefined" are listed. The game's own
-#    folder is not written (the walks play on copies).
+#    reaching the ending, no error line, exit 0; the tags the scripts run
+#    ("p", "showstaffrole") are not untouched, one they never run
+#    ("playmovie") is, and neither the shrine's tags nor "undefined" are
+#    listed. The game's own folder is not written (the walks play on copies).
 # 2. One walk replaying the pick 1 takes the choice's second option.
-# 3. A thousand unknown tags on the left path: at least five hundred error
-#    lines more than the clean walk. The clean count varies from run to run,
-#    by up to a hundred or two on a busy machine: the player logs a GL error
-#    in each frame of its fades, and how many frames a fade takes depends on
-#    the loader's thread.
+# 3. Three unknown tags on the left path: exactly three error lines.
 # 4. A frame budget too small to reach the title: the walk is reported hung
 #    and the exit code is 1.
+# 5. A walk's process that outlives its seconds is killed, reported failed,
+#    and leaves nothing in the temporary folder.
 set -euo pipefail
 python=$1
 mkgamedata=$2
@@ -26,22 +24,39 @@ export ALSOFT_DRIVERS=null
 # As for the player's checks: leak checking is off for the game's runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# The case's menu layouts the scripts never open are empty, only there so
+# that the player finds every layout it loads at start-up.
 data=$work/walk
 "$python" "$mkgamedata" --bin "$bin" "$fixtures/game/walk" "$data" || fail "mkgamedata exited $?"
+# The sound effects the story reads ahead (the player's resident ranges),
+# one tiny sound under every name: written once and copied, as a writer run
+# for each of the 132 would take longer than the walks.
+sound=$data/data/root/data/tolvan/release/root/resident/sound
+mkdir -p "$sound"
+"$bin/mkfcd" "$work/se.fcd" --seconds 0.01 >/dev/null 2>&1 || fail "mkfcd exited $?"
+for range in 83-127 131-134 136-155 159-161 163-164 167-167 169-169 173-173 223-232 263-265 273-277 284-284 \
+             290-291 295-297 302-302 306-306 314-315 324-324 329-331 333-335 342-343 352-357 362-362 368-369 \
+             371-371 382-382 384-385 417-417 426-427 430-431; do
+  for number in $(seq "${range%-*}" "${range#*-}"); do
+    cp "$work/se.fcd" "$(printf '%s/se%03d.fcd' "$sound" "$number")"
+  done
+done
 
 # line OUTPUT PREFIX: the output's first line starting with PREFIX.
 line() { printf '%s\n' "$1" | grep -m1 "^$2" || true; }
 # untouched OUTPUT NAME: "yes" when NAME is among the untouched tags.
 untouched() { line "$1" "untouched:" | tr ' ' '\n' | grep -qxF "$2" && echo yes || echo no; }
+# listing FOLDER: every entry below FOLDER with its size and change time.
+listing() { find "$1" -printf '%P %s %T@\n' | sort; }
 
 # --- 1. every branch of the clean case ------------------------------------------------
+before=$(listing "$data")
 status=0
 out=$("$dvtool" game walk --data "$data" 2>"$work/clean.log") || status=$?
 expect "walk exit code" 0 "$status"
 expect "branches" "branches 2" "$(line "$out" "branches ")"
 expect "endings" "endings reached 2" "$(line "$out" "endings reached ")"
-clean=$(line "$out" "error lines " | cut -d' ' -f3)
-[ -n "$clean" ] || fail "no error lines count"
+expect "error lines" "error lines 0" "$(line "$out" "error lines ")"
 for tag in p showstaffrole; do
   expect "'$tag' ran" no "$(untouched "$out" "$tag")"
 done
@@ -51,7 +66,8 @@ done
 for tag in undefined loadjinja knowJinjaInfo; do
   expect "'$tag' left out" no "$(untouched "$out" "$tag")"
 done
-[ -e "$data/data/udat_rel.bin" ] && fail "a walk wrote the game's own folder"
+[ "$before" = "$(listing "$data")" ] || fail "a walk wrote the game's own folder:
+$(diff <(printf '%s\n' "$before") <(listing "$data") || true)"
 
 # --- 2. one walk with its pick replayed -----------------------------------------------------
 copy=$work/one
@@ -59,18 +75,16 @@ cp -r "$data" "$copy"
 status=0
 out=$("$dvtool" game walk --data "$copy" --one 1 2>"$work/one.log") || status=$?
 expect "one walk exit code" 0 "$status"
-expect "the replayed pick" "walk choice 2 1 2 walkchap.fcf" "$(line "$out" "walk choice ")"
+expect "the replayed pick" $'\x1ewalk choice 2 1 2 walkchap.fcf' "$(line "$out" $'\x1ewalk choice ')"
 
-# --- 3. an unknown tag ----------------------------------------------------------------------
+# --- 3. unknown tags --------------------------------------------------------------------------
 faulty=$work/faulty
 cp -r "$data" "$faulty"
-for i in $(seq 1000); do printf '@nosuchtag%d\n' "$i"; done >>"$faulty/data/root/data/tolvan/release/root/resident/walkchap-03.ks"
+printf '@nosuchtag%d\n' 1 2 3 >>"$faulty/data/root/data/tolvan/release/root/resident/walkchap-03.ks"
 status=0
 out=$("$dvtool" game walk --data "$faulty" 2>"$work/faulty.log") || status=$?
 expect "faulty walk exit code" 0 "$status"
-errors=$(line "$out" "error lines " | cut -d' ' -f3)
-[ -n "$errors" ] && [ -n "$clean" ] && [ "$errors" -ge $((clean + 500)) ] ||
-  fail "unknown tags gave error lines '$errors' against '$clean' without them"
+expect "unknown tags' error lines" "error lines 3" "$(line "$out" "error lines ")"
 
 # --- 4. a hang --------------------------------------------------------------------------------
 status=0
@@ -78,6 +92,14 @@ out=$("$dvtool" game walk --data "$data" --frames 100 2>"$work/hung.log") || sta
 expect "hung walk exit code" 1 "$status"
 expect "the hung walk" "walk 1 hung: picks none" "$(line "$out" "walk 1 ")"
 expect "branches of the hung walk" "branches 1" "$(line "$out" "branches ")"
+
+# --- 5. a walk that runs out of time ----------------------------------------------------------
+mkdir "$work/tmp"
+status=0
+out=$(TMPDIR=$work/tmp "$dvtool" game walk --data "$data" --seconds 1 2>"$work/slow.log") || status=$?
+expect "slow walk exit code" 1 "$status"
+expect "the slow walk" "walk 1 failed: still running after 1 s (picks none)" "$(line "$out" "walk 1 ")"
+expect "left in the temporary folder" "" "$(ls -A "$work/tmp")"
 
 [ "$failures" = 0 ] && echo "game_walk: all checks passed"
 exit "$failures"

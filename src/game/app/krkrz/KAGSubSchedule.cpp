@@ -118,8 +118,11 @@ std::int32_t SubSchedule::run(const char* word, KagTagHandler ScenarioData::*whi
                 trace(word, context, *command, elapsed);
             }
             const KagTagHandler handler = command->*which;
-            if (which == &ScenarioData::handler && elapsed == 0) {
-                if (auto* observer = dravel::fw::debug::eventObserver()) observer->onTagRun(command->name);
+            // A tag without a handler does nothing, so it is not reported as run.
+            if (which == &ScenarioData::handler && elapsed == 0 && handler != nullptr) {
+                if (auto* observer = dravel::fw::debug::eventObserver()) {
+                    observer->onTagRun(command->name);
+                }
             }
             result = handler != nullptr ? (scenario.*handler)(&context, command, elapsed) : 1;
             ++callCount_;

@@ -178,6 +178,12 @@ constexpr std::size_t kMainGroups = countOwnHandlers(kMainTags, true);
 constexpr std::size_t kRevertGroups = countOwnHandlers(kRevertTags, false);
 static_assert(std::size(kMainTags) == 388 && std::size(kRevertTags) == 21 && std::size(kTextFlowTags) == 13);
 
+// The shrine minigame's group closes the main registry.
+constexpr std::size_t kShrineTagCount = 23;
+constexpr std::size_t kFirstShrineTag = std::size(kMainTags) - kShrineTagCount;
+static_assert(std::string_view(kMainTags[kFirstShrineTag].name) == "loadjinja" &&
+              std::string_view(kMainTags[kFirstShrineTag - 1].name) == "test");
+
 template <std::size_t... Group>
 constexpr auto makePlaceholders(std::index_sequence<Group...>)
 {
@@ -262,6 +268,16 @@ const std::map<std::string, std::int32_t, std::less<>>& kagTextFlowTags()
 bool kagTagTablesBuilt()
 {
     return registries().built;
+}
+
+bool isShrineTag(std::string_view name)
+{
+    for (std::size_t at = kFirstShrineTag; at < std::size(kMainTags); ++at) {
+        if (name == kMainTags[at].name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 KagTagHandler findTagHandler(const KagTagMap& map, std::string_view name)

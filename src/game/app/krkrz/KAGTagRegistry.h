@@ -24,6 +24,10 @@ const KagTagMap& kagRevertTagMap();
 const std::map<std::string, std::int32_t, std::less<>>& kagTextFlowTags();
 bool kagTagTablesBuilt();
 
+// Whether `name` is one of the shrine minigame's 23 tags, the main registry's
+// last group: the minigame runs them outside the story.
+bool isShrineTag(std::string_view name);
+
 // Fills the three registries in their order and reserves the sound lists;
 // sets `kagTagTablesBuilt`. Called by the first `KagScenario`.
 void buildTagTable();

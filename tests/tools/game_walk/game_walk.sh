@@ -9,7 +9,7 @@
 #    listed. The game's own folder is not written (the walks play on copies).
 # 2. One walk replaying the pick 1 takes the choice's second option.
 # 3. Three unknown tags on the left path: exactly three error lines.
-# 4. A frame budget too small to reach the title: the walk is reported hung
+# 4. A frame budget too small to even start the game (ten frames): the walk is reported hung
 #    and the exit code is 1.
 # 5. A walk's process that outlives its seconds is killed, reported failed,
 #    and leaves nothing in the temporary folder.
@@ -88,7 +88,7 @@ expect "unknown tags' error lines" "error lines 3" "$(line "$out" "error lines "
 
 # --- 4. a hang --------------------------------------------------------------------------------
 status=0
-out=$("$dvtool" game walk --data "$data" --frames 100 2>"$work/hung.log") || status=$?
+out=$("$dvtool" game walk --data "$data" --frames 10 2>"$work/hung.log") || status=$?
 expect "hung walk exit code" 1 "$status"
 expect "the hung walk" "walk 1 hung: picks none" "$(line "$out" "walk 1 ")"
 expect "branches of the hung walk" "branches 1" "$(line "$out" "branches ")"

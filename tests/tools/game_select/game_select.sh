@@ -6,7 +6,9 @@
 # "right" to scene 3). Once the choice waits, Down then Return (the decide
 # key once the main frame swapped decide and cancel) picks the second
 # choice: the story loads "prologue-03.ks" and never "prologue-02.ks", and
-# the run ends with exit code 0.
+# the run ends with exit code 0. Up (the story's skip-back key until a
+# choice waits) wraps from the first choice round to the second the same
+# way.
 set -euo pipefail
 python=$1
 mkgamedata=$2
@@ -22,13 +24,15 @@ data=$work/select
 "$python" "$mkgamedata" --bin "$bin" "$fixtures/game/select" "$data" || fail "mkgamedata exited $?"
 
 # A run that never sees the choice or its answer ends after --frames.
-status=0
-timeout 200 "$probe" --data "$data" --frames 900 --log-level debug \
-  --steps 'until:select; key:Down; key:Return; until:log:load ks <prologue-03.ks>' >/dev/null 2>"$work/run.log" ||
-  status=$?
-expect "exit code" 0 "$status"
-grep -qF "load ks <prologue-03.ks>" "$work/run.log" || fail "the second choice's scene was not loaded"
-grep -qF "load ks <prologue-02.ks>" "$work/run.log" && fail "the first choice's scene was loaded"
+for move in Down Up; do
+  status=0
+  timeout 200 "$probe" --data "$data" --frames 900 --log-level debug \
+    --steps "until:select; key:$move; key:Return; until:log:load ks <prologue-03.ks>" >/dev/null \
+    2>"$work/run-$move.log" || status=$?
+  expect "$move: exit code" 0 "$status"
+  grep -qF "load ks <prologue-03.ks>" "$work/run-$move.log" || fail "$move: the second choice's scene was not loaded"
+  grep -qF "load ks <prologue-02.ks>" "$work/run-$move.log" && fail "$move: the first choice's scene was loaded"
+done
 
 [ "$failures" = 0 ] && echo "game_select: all checks passed"
 exit "$failures"

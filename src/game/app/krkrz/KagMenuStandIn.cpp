@@ -47,20 +47,31 @@ bool isSelectObject(const MenuObject& object)
     return object.kind == 0 && object.description != nullptr;
 }
 
-// The story's lock word tells its keys and the panel that a select (bit
-// 16), and which form (bit 8 the yes/no form), waits for an answer.
-void setSelectLockBits(bool yesNo)
+// A select shown that nobody answered or closed yet.
+bool isWaitingSelect(const MenuObject& object)
 {
-    if (std::int32_t* lock = frame::story::uiLockWord(); lock != nullptr && *lock != frame::story::kUiLockAll) {
-        *lock |= frame::story::kUiLockSelect | (yesNo ? frame::story::kUiLockYesNoSelect : 0);
-    }
+    return isSelectObject(object) && object.shown && object.selected < 0 && !object.closeRequest;
 }
 
-void clearSelectLockBits()
+// The story's lock word tells its keys and the panel that a select (bit
+// 16), and which form (bit 8 the yes/no form), waits for an answer. Several
+// selects can wait at once and the story resets the word under them, so
+// the bits are worked out again from every select still waiting; while the
+// word locks everything they are left to the next call.
+void syncSelectLockBits()
 {
-    if (std::int32_t* lock = frame::story::uiLockWord(); lock != nullptr && *lock != frame::story::kUiLockAll) {
-        *lock &= ~(frame::story::kUiLockSelect | frame::story::kUiLockYesNoSelect);
+    std::int32_t* lock = frame::story::uiLockWord();
+    if (lock == nullptr || *lock == frame::story::kUiLockAll) {
+        return;
     }
+    std::int32_t bits = 0;
+    for (const MenuObject& object : menuState().objects) {
+        if (isWaitingSelect(object)) {
+            bits |= frame::story::kUiLockSelect |
+                    (object.description->flags[0] != 0 ? frame::story::kUiLockYesNoSelect : 0);
+        }
+    }
+    *lock = (*lock & ~(frame::story::kUiLockSelect | frame::story::kUiLockYesNoSelect)) | bits;
 }
 
 // The newest choice select that shows and waits for its answer. The yes/no
@@ -69,28 +80,25 @@ MenuObject* newestWaitingChoice()
 {
     std::vector<MenuObject>& objects = menuState().objects;
     const auto found = std::find_if(objects.rbegin(), objects.rend(), [](const MenuObject& object) {
-        return isSelectObject(object) && object.description->flags[0] == 0 && object.shown && object.selected < 0 &&
-               !object.closeRequest;
+        return isWaitingSelect(object) && object.description->flags[0] == 0;
     });
     return found != objects.rend() ? &*found : nullptr;
 }
 
-// The window follows the waiting choice; while its input is on and no
-// dialog covers it, the focus moves with actions 0 and 2 and the GUI's
-// decide button answers the focused choice.
+// The window follows the waiting choice and closes while the story hides
+// its selects; while its input is on and no dialog covers it, the focus
+// moves with actions 0 and 2 and the GUI's decide button answers the
+// focused choice. Keys count from the frame after the window shows, so the
+// press that ended the text wait before the choice does not pick it.
 void updateSelectWindow()
 {
     KagSelectWindow& window = menuState().selectWindow;
     MenuObject* select = newestWaitingChoice();
-    if (select == nullptr) {
-        if (window.shownId() != 0) {
-            window.hide();
-            clearSelectLockBits();
-        }
+    if (select == nullptr || !select->layoutVisible) {
+        window.hide();
         return;
     }
-    window.show(select->id, *select->description);
-    if (!select->inputEnabled || !select->layoutVisible || MenuApi::isModalOpen()) {
+    if (window.show(select->id, *select->description) || !select->inputEnabled || MenuApi::isModalOpen()) {
         return;
     }
     if (menuActionTriggered(kSelectPreviousAction)) {
@@ -100,7 +108,6 @@ void updateSelectWindow()
     } else if (menuActionTriggered(window.decideAction())) {
         select->selected = window.focus();
         window.hide();
-        clearSelectLockBits();
     }
 }
 
@@ -156,7 +163,7 @@ std::int32_t MenuApi::openSelect(const SelectDescription& description)
     }
     object.description = std::make_shared<SelectDescription>(description);
     menuState().objects.push_back(std::move(object));
-    setSelectLockBits(description.flags[0] != 0);
+    syncSelectLockBits();
     return menuState().objects.back().id;
 }
 
@@ -168,11 +175,8 @@ std::int32_t MenuApi::getResult(std::int32_t id)
 
 void MenuApi::requestClose(std::int32_t id)
 {
-    const MenuObject* object = findObject(id);
-    if (object != nullptr && isSelectObject(*object)) {
-        clearSelectLockBits();
-    }
     std::erase_if(menuState().objects, [id](const MenuObject& object) { return object.id == id; });
+    syncSelectLockBits();
 }
 
 MenuObject* MenuApi::findObject(std::int32_t id)
@@ -195,6 +199,7 @@ void MenuApi::answer(std::int32_t id, std::int32_t index)
     if (MenuObject* object = findObject(id)) {
         object->selected = index;
     }
+    syncSelectLockBits();
 }
 
 void MenuApi::clear()
@@ -213,6 +218,9 @@ void MenuApi::update(float)
 {
     updateSelectWindow();
     answerNewestDialog();
+    // Also catches selects closed by their flag and a lock word that just
+    // dropped its all-locked value.
+    syncSelectLockBits();
 }
 
 MenuObject* MenuApi::createObject(std::int32_t kind)
@@ -263,7 +271,7 @@ std::int32_t MenuApi::closeAll()
 {
     menuState().objects.clear();
     menuState().modalOpen = false;
-    clearSelectLockBits();
+    syncSelectLockBits();
     // The frame unloads its layouts next.
     menuState().selectWindow.detachLayout();
     return 1;

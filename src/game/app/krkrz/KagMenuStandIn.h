@@ -98,7 +98,9 @@ public:
     // The menus' per-update step; their animations plug in with them. The
     // newest waiting choice select shows in the "select" layout: actions 0
     // and 2 move its focus and the GUI's decide button (action 5 once the
-    // main frame swapped decide and cancel, else 6) picks the focused one.
+    // main frame swapped decide and cancel, else 6) picks the focused one,
+    // from the frame after the window shows. The window closes while the
+    // story hides its selects.
     static void update(float dt);
     // Asks every open object to close; non-zero once none is left (at once:
     // the objects close without a transition). The frame's layouts are

@@ -58,6 +58,9 @@ void KagSelectWindow::attachLayout(tvn::gui::GuiMenu* layout)
 {
     if (layout != nullptr && layout->getName() == orlet::OlQID(kLayoutName)) {
         layout_ = layout;
+        // A select shown before the layout came was never drawn into it;
+        // the next show fills it.
+        shownId_ = 0;
     }
 }
 
@@ -67,16 +70,19 @@ void KagSelectWindow::detachLayout()
     shownId_ = 0;
 }
 
-void KagSelectWindow::show(std::int32_t id, const SelectDescription& description)
+bool KagSelectWindow::show(std::int32_t id, const SelectDescription& description)
 {
     if (id == shownId_) {
-        return;
+        return false;
     }
     shownId_ = id;
     count_ = description.count;
-    focus_ = 0;
+    if (id != focusId_) {
+        focusId_ = id;
+        focus_ = 0;
+    }
     if (layout_ == nullptr) {
-        return;
+        return true;
     }
     const std::int32_t shownWindow = selectWindowIndex(description.count);
     for (int window = 0; window < kSelectWindowCount; ++window) {
@@ -95,6 +101,7 @@ void KagSelectWindow::show(std::int32_t id, const SelectDescription& description
     if (tvn::gui::GuiTransitionManager* transitions = selectTransitions(*layout_)) {
         transitions->addOpen(layout_->getName(), 0, kSelectTransitionSeconds);
     }
+    return true;
 }
 
 void KagSelectWindow::hide()

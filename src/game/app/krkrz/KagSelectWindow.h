@@ -18,15 +18,17 @@ class KagSelectWindow {
 public:
     static constexpr const char* kLayoutName = "select";
 
-    // Keeps `layout` when it is the "select" layout; others are ignored.
+    // Keeps `layout` when it is the "select" layout; others are ignored. A
+    // select shown before it came is filled in by the next `show`.
     void attachLayout(tvn::gui::GuiMenu* layout);
     // Forgets the layout (its frame unloads it) and closes the window.
     void detachLayout();
     tvn::gui::GuiMenu* layout() const { return layout_; }
 
     // Shows the select `id` with its first choice focused; the select that
-    // shows already keeps its focus.
-    void show(std::int32_t id, const SelectDescription& description);
+    // shows already, or showed last before a `hide`, keeps its focus. True
+    // when this call filled the window, false when `id` showed already.
+    bool show(std::int32_t id, const SelectDescription& description);
     // Closes the layout; the window shows nothing afterwards.
     void hide();
     // The id of the select shown; 0 while none is.
@@ -46,6 +48,8 @@ private:
 
     tvn::gui::GuiMenu* layout_ = nullptr;
     std::int32_t shownId_ = 0;
+    // The select the focus belongs to, kept over a hide.
+    std::int32_t focusId_ = 0;
     std::int32_t count_ = 0;
     std::int32_t focus_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/app/input/GameKeyMap.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFactory.h"
+#include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 namespace dravel::test::kag::selectwindow {
@@ -86,8 +88,9 @@ protected:
         alternative ? keys->setInGameAltMode() : keys->setInGameMode();
     }
 
-    // The "select" layout loaded by a GUI manager, registered as a frame
-    // does when its layouts load.
+    // The "select" layout loaded by a GUI manager (so its open and close
+    // transitions reach it), registered as a frame does when its layouts
+    // load.
     void loadLayout(bool swapped)
     {
         manager_ = makeInitializedManager();
@@ -98,7 +101,19 @@ protected:
         layout_->setManager(manager_.get());
         layout_->createSection("select", "", 1);
         layout_->prepare(false);
+        tvn::gui::GuiManagerTestSeam(*manager_).adopt(layout_.get());
         MenuApi::onMenuLoaded(layout_.get());
+    }
+
+    // Runs the layout's open or close transitions to their end (a few
+    // updates: start, run, finish).
+    void settleTransitions()
+    {
+        tvn::gui::GuiTransitionManager* transitions = manager_->getTransitionManager();
+        for (int step = 0; step < 8 && transitions->isBusy(); ++step) {
+            transitions->update(1.0f);
+        }
+        EXPECT_FALSE(transitions->isBusy());
     }
 
     static std::int32_t openChoice(const std::vector<std::string>& labels, std::int32_t chosen = -1)
@@ -112,15 +127,27 @@ protected:
         }
         return MenuApi::openSelect(description);
     }
+    static std::int32_t openQuestion()
+    {
+        menu::SelectDescription description;
+        description.flags[0] = 1;
+        return MenuApi::openSelect(description);
+    }
+
+    // One input frame with a key going down or up; the menus are not updated.
+    void keyFrame(int code, bool down)
+    {
+        input_->endFrame();
+        input_->keyboard().queueKey(static_cast<std::uint8_t>(code), down);
+        input_->update(kSelectDt);
+    }
 
     // One key pressed for a frame and released the next, the menus updated
     // after each.
     void press(int code)
     {
         for (const bool down : {true, false}) {
-            input_->endFrame();
-            input_->keyboard().queueKey(static_cast<std::uint8_t>(code), down);
-            input_->update(kSelectDt);
+            keyFrame(code, down);
             MenuApi::update(kSelectDt);
         }
     }
@@ -214,6 +241,8 @@ TEST_F(SelectWindow, KeysPickTheFocusedChoice)
         }
         useStoryKeys(c.layout ? manager_.get() : nullptr, c.alternativeKeys);
         const std::int32_t id = openChoice({"one", "two", "three"});
+        // Keys count from the frame after the window shows.
+        MenuApi::update(kSelectDt);
         for (const int key : c.keys) {
             press(key);
         }
@@ -313,6 +342,137 @@ TEST_F(SelectWindow, ScriptedAnswersAndClosesEndTheWindow)
     press(kKeyEnter);
     EXPECT_EQ(MenuApi::getResult(next), 0);
     EXPECT_EQ(MenuApi::getResult(closed), -1);
+}
+
+// The lock bits follow every select still waiting, whatever ended another
+// one, and come back once an all-locked word drops; the story's other bits
+// stay as they were.
+TEST_F(SelectWindow, LockBitsFollowTheSelectsStillWaiting)
+{
+    constexpr std::int32_t kStoryMenu = story::kUiLockStoryMenu;
+    constexpr std::int32_t kSelect = story::kUiLockSelect;
+    constexpr std::int32_t kYesNo = story::kUiLockYesNoSelect;
+    useStoryKeys(nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        std::int32_t lock;
+    } cases[] = {
+        {"a choice closed under a waiting question",
+         [] {
+             const std::int32_t choice = openChoice({"a", "b"});
+             openQuestion();
+             MenuApi::requestClose(choice);
+         },
+         kStoryMenu | kSelect | kYesNo},
+        {"a question answered over a waiting choice",
+         [] {
+             openChoice({"a", "b"});
+             MenuApi::answer(openQuestion(), 0);
+         },
+         kStoryMenu | kSelect},
+        {"a choice picked by keys over a waiting question",
+         [this] {
+             openQuestion();
+             const std::int32_t choice = openChoice({"a", "b"});
+             MenuApi::update(kSelectDt);
+             press(kKeyEnter);
+             EXPECT_EQ(MenuApi::getResult(choice), 0);
+         },
+         kStoryMenu | kSelect | kYesNo},
+        {"the only choice closed by its flag before it showed",
+         [] {
+             MenuApi::findObject(openChoice({"a", "b"}))->closeRequest = true;
+             MenuApi::update(kSelectDt);
+         },
+         kStoryMenu},
+        {"opened while all locked, then the lock drops",
+         [] {
+             *story::uiLockWord() = story::kUiLockAll;
+             openQuestion();
+             EXPECT_EQ(*story::uiLockWord(), story::kUiLockAll);
+             *story::uiLockWord() = kStoryMenu;
+             MenuApi::update(kSelectDt);
+         },
+         kStoryMenu | kSelect | kYesNo},
+        {"the last select answered",
+         [] {
+             MenuApi::answer(openChoice({"a", "b"}), 1);
+         },
+         kStoryMenu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuApi::clear();
+        *story::uiLockWord() = kStoryMenu;
+        c.run();
+        EXPECT_EQ(*story::uiLockWord(), c.lock);
+    }
+}
+
+// The press that ends the text wait before a choice comes in the frame the
+// choice opens: it must not pick the choice; the next press does.
+TEST_F(SelectWindow, ThePressThatOpensAChoiceDoesNotPickIt)
+{
+    loadLayout(true);
+    useStoryKeys(manager_.get());
+    keyFrame(kKeyEnter, true);
+    const std::int32_t id = openChoice({"a", "b"});
+    MenuApi::update(kSelectDt);
+    keyFrame(kKeyEnter, false);
+    MenuApi::update(kSelectDt);
+    EXPECT_EQ(MenuApi::getResult(id), -1);
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(id), 0);
+}
+
+// The story hides its selects with the message window (and under the
+// panel): the window closes and takes no key, and comes back with the focus
+// it had.
+TEST_F(SelectWindow, HiddenSelectsCloseTheWindowUntilShownAgain)
+{
+    loadLayout(true);
+    useStoryKeys(manager_.get());
+    const std::int32_t id = openChoice({"a", "b"});
+    MenuApi::update(kSelectDt);
+    press(kKeyDown);
+    settleTransitions();
+    EXPECT_TRUE(layout_->isOpened());
+
+    MenuApi::setSelectVisible(false);
+    press(kKeyEnter);
+    settleTransitions();
+    EXPECT_TRUE(layout_->isClosed());
+    EXPECT_EQ(MenuApi::getResult(id), -1);
+    EXPECT_TRUE(selectLocked()) << "the choice still waits";
+
+    MenuApi::setSelectVisible(true);
+    MenuApi::update(kSelectDt);
+    settleTransitions();
+    EXPECT_TRUE(layout_->isOpened());
+    EXPECT_TRUE(visible("focus_1"));
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(id), 1);
+}
+
+// A choice that showed before the "select" layout loaded fills the layout
+// once it comes, with the focus the keys moved meanwhile.
+TEST_F(SelectWindow, ALayoutLoadedLateShowsTheWaitingChoice)
+{
+    useStoryKeys(nullptr);
+    const std::int32_t id = openChoice({"a", "b"});
+    MenuApi::update(kSelectDt);
+    press(kKeyDown);
+
+    loadLayout(true);
+    useStoryKeys(manager_.get());
+    MenuApi::update(kSelectDt);
+    EXPECT_TRUE(visible("window_1"));
+    EXPECT_EQ(text("text_0"), "a");
+    EXPECT_EQ(text("text_1"), "b");
+    EXPECT_TRUE(visible("focus_1"));
+    press(kKeyEnter);
+    EXPECT_EQ(MenuApi::getResult(id), 1);
 }
 
 } // namespace

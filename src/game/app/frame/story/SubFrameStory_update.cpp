@@ -45,6 +45,25 @@ constexpr std::int32_t kBotFastSpeeds[] = {0, 5};
 constexpr std::int32_t kBotFirstAutoSpeed = 2;
 constexpr std::int32_t kBotLastAutoSpeed = 4;
 
+// While the flow tracker's choice waits the story keys take their
+// alternative form (Up moves the choice's focus instead of skipping back),
+// as the story starts with them; a menu's keys are left alone. Followed at
+// the end of the frame that opened or decided the choice, so that the next
+// frame's keys are read with the new map.
+void followChoiceKeyMode()
+{
+    input::GameKeyMap* keys = input::GameKeyMap::instance();
+    if (keys == nullptr || keys->inputMode() > input::GameKeyMap::kInGameAlt) {
+        return;
+    }
+    const bool alternative = flowTrackerInSelect();
+    if (alternative && keys->inputMode() != input::GameKeyMap::kInGameAlt) {
+        keys->setInGameAltMode();
+    } else if (!alternative && keys->inputMode() != input::GameKeyMap::kInGame) {
+        keys->setInGameMode();
+    }
+}
+
 } // namespace
 
 std::int32_t SubFrameStory::onUpdate(float dt)
@@ -69,6 +88,7 @@ std::int32_t SubFrameStory::onUpdate(float dt)
     if (next > 0) {
         enterStoryState(next);
     }
+    followChoiceKeyMode();
     if (gesture_.touchActive()) {
         gesture_.touchTime += dt;
     }

@@ -6,13 +6,17 @@ src/kag/ holds the scripts (*.ks), flow files (*.fcf) and configuration
 (data/root/data/kag/); flow files both there, where the flow tracker asks
 for them, and in the resource root beside the configuration.
 src/epk/ holds one table a NAME.txt (its header line, then a row a line);
-mkepk seals each as data/root/data/epk/NAME.epk.
+mkepk seals each as data/root/data/epk/NAME.epk. src/epk/script_text/ holds
+one scenario's script text a SCENARIO.txt (the scenario's name without
+".ks"), sealed under the pack name the player derives from that name.
 """
+import hashlib
 import os
 import shutil
 
 from recipes import RESOURCE_ROOT, run
 
+SCRIPT_TEXT_FOLDER = "script_text"
 LOOSE_SCRIPT_FOLDER = os.path.join("data", "root", "data", "kag")
 EPK_FOLDER = os.path.join("data", "root", "data", "epk")
 
@@ -33,12 +37,32 @@ def write_story(kag_sources, out):
             _copy(source, os.path.join(out, RESOURCE_ROOT), name)
 
 
+def script_text_pack_name(scenario):
+    """The player's pack name of a scenario's script text: the MD5 digest of
+    the name as one big-endian number, in 26 base-32 digits."""
+    number = int.from_bytes(hashlib.md5(scenario.encode("utf-8")).digest(), "big")
+    digits = "0123456789abcdefghijklmnopqrstuv"
+    name = ""
+    for _ in range(26):
+        name = digits[number & 31] + name
+        number >>= 5
+    return name
+
+
+def _seal_jobs(sources, folder, mkepk, pack_name):
+    return [lambda name=name: run([mkepk, os.path.join(sources, name),
+                                   os.path.join(folder, pack_name(name[: -len(".txt")]) + ".epk")])
+            for name in sorted(os.listdir(sources)) if name.endswith(".txt")]
+
+
 def table_jobs(table_sources, out, mkepk):
     """One job a table: sealing is independent of everything else."""
     if not os.path.isdir(table_sources):
         return []
     folder = os.path.join(out, EPK_FOLDER)
     os.makedirs(folder, exist_ok=True)
-    return [lambda name=name: run([mkepk, os.path.join(table_sources, name),
-                                   os.path.join(folder, name[: -len(".txt")] + ".epk")])
-            for name in sorted(os.listdir(table_sources)) if name.endswith(".txt")]
+    jobs = _seal_jobs(table_sources, folder, mkepk, lambda name: name)
+    script_texts = os.path.join(table_sources, SCRIPT_TEXT_FOLDER)
+    if os.path.isdir(script_texts):
+        jobs += _seal_jobs(script_texts, folder, mkepk, script_text_pack_name)
+    return jobs

@@ -33,6 +33,8 @@ bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& e
             topics.sounds = true;
         } else if (topic == "achievements") {
             topics.achievements = true;
+        } else if (topic == "endings") {
+            topics.endings = true;
         } else {
             error = "bad trace: " + std::string(topic);
             return false;
@@ -98,6 +100,13 @@ void ProbeTrace::onAchievementUnlocked(std::string_view name)
 {
     if (topics_.achievements) {
         printTraceLine("achievement " + std::string(name));
+    }
+}
+
+void ProbeTrace::onEnding(std::int32_t number)
+{
+    if (topics_.endings) {
+        printTraceLine("ending " + std::to_string(number));
     }
 }
 

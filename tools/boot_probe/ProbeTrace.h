@@ -1,6 +1,6 @@
 #pragma once
 // The probe's --trace LIST: a comma list of "scenes", "saves", "messages",
-// "story", "sounds" and "achievements". The game's events (EventTrace.h)
+// "story", "sounds", "achievements" and "endings". The game's events (EventTrace.h)
 // are printed to stdout one a line for the topics asked for:
 //   saves         "quick save <file> <page>", "quick load", "slot save <slot>",
 //                 "autosave <file> <page>"
@@ -8,6 +8,7 @@
 //   story         "story A>B" for each change of the story frame's state
 //   sounds        "create <file> <category>" for each sound made
 //   achievements  "achievement <name>" for each unlock
+//   endings       "ending <number>" for each ending scene started
 // ("scenes" is printed by the probe's application from the game frame.)
 // The observer also keeps the story frame's last state for the conditions.
 #include <cstdint>
@@ -25,6 +26,7 @@ struct TraceTopics {
     bool story = false;
     bool sounds = false;
     bool achievements = false;
+    bool endings = false;
 };
 
 // False with `error` naming the first unknown topic.
@@ -42,6 +44,7 @@ public:
     void onStoryState(std::int32_t from, std::int32_t to) override;
     void onSoundCreated(std::string_view file, std::int32_t category) override;
     void onAchievementUnlocked(std::string_view name) override;
+    void onEnding(std::int32_t number) override;
 
     // The story frame's state after its last change; -1 before the first.
     std::int32_t storyState() const { return storyState_; }

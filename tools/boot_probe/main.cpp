@@ -36,8 +36,8 @@
 // --log-level sets the log threshold (a level word or a number, as the
 // engine's "log_level_threshold"). --trace takes a comma list: "scenes"
 // prints "update N: S S.." for every game update (the scene states the root
-// frame dispatched in it, in order); "saves", "messages", "story", "sounds"
-// and "achievements" print the game's events (ProbeTrace.h).
+// frame dispatched in it, in order); "saves", "messages", "story", "sounds",
+// "achievements" and "endings" print the game's events (ProbeTrace.h).
 // Exit codes are the player's (0 normal end, 1 failure); 1 as well for a
 // shot not written or a golden mismatch; 2 for a usage error.
 #include <unistd.h>

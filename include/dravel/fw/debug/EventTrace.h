@@ -1,7 +1,7 @@
 #pragma once
 // What the game reports of its own events to an outside observer (a test
 // driver that prints them): saves, system notices, the story frame's states,
-// sounds made and achievements unlocked. It sits below the game, the sound
+// sounds made, achievements unlocked and endings reached. It sits below the game, the sound
 // library and the achievements library so that each reports where the event
 // happens. Nothing is reported while no observer is installed. The observer
 // is installed before the game starts and removed after it ended.
@@ -31,6 +31,8 @@ public:
     // the script): the name as written, "undefined" for one no registry
     // holds.
     virtual void onTagRun(std::string_view /*name*/) {}
+    // The ending scene started the staff roll of this ending.
+    virtual void onEnding(std::int32_t /*number*/) {}
 };
 
 // Installs `observer` (null removes it); the caller keeps it alive while it

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/media/SoundObject.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
@@ -65,7 +66,9 @@ std::int32_t SubFrameEnding::onInitialize()
             if (MainFrame* frame = gameFrame(); frame != nullptr && frame->sysMessageManager_ != nullptr) {
                 frame->sysMessageManager_->setJointBehavior(this);
             }
-            staffRollIndex_ = ending::staffRollIndex(endingNumber());
+            const std::int32_t number = endingNumber();
+            if (auto* observer = dravel::fw::debug::eventObserver()) observer->onEnding(number);
+            staffRollIndex_ = ending::staffRollIndex(number);
             char name[16];
             std::snprintf(name, sizeof name, "endroll%d", staffRollIndex_);
             rollLayoutId_ = orlet::OlQID(name);

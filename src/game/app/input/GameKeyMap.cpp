@@ -277,6 +277,12 @@ int GameKeyMap::decideAction() const
     return std::countr_zero(gui_ != nullptr ? gui_->getDecideButtonBit() : gkm::kFaceDownBit);
 }
 
+int GameKeyMap::currentDecideAction()
+{
+    const GameKeyMap* keys = instance();
+    return keys != nullptr ? keys->decideAction() : std::countr_zero(gkm::kFaceDownBit);
+}
+
 void GameKeyMap::applyMode(std::uint8_t mode)
 {
     const std::uint32_t decideBit = gui_ != nullptr ? gui_->getDecideButtonBit() : gkm::kFaceDownBit;

@@ -68,6 +68,9 @@ public:
     // pad button bit of their own number): 6 for the face-down button, 5
     // once the GUI swaps decide and cancel.
     int decideAction() const;
+    // The key map's decide action, or the face-down button's (6) before the
+    // key map exists.
+    static int currentDecideAction();
 
     std::uint8_t inputMode() const { return inputMode_; }
     std::uint8_t padLayoutStyle() const { return padLayoutStyle_; }

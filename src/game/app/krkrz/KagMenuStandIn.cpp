@@ -7,6 +7,7 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/frame/story/StoryUiLock.h"
+#include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KagSelectWindow.h"
@@ -105,21 +106,21 @@ void updateSelectWindow()
         window.moveFocus(-1);
     } else if (menuActionTriggered(kSelectNextAction)) {
         window.moveFocus(1);
-    } else if (menuActionTriggered(window.decideAction())) {
+    } else if (menuActionTriggered(input::GameKeyMap::currentDecideAction())) {
         select->selected = window.focus();
         window.hide();
     }
 }
 
-// The newest dialog with buttons takes the GUI's decide button (as the
-// choice window finds it: action 6 unswapped, 5 swapped) as its first
+// The newest dialog with buttons takes the GUI's decide button (the key
+// map's decide action: 6 unswapped, 5 swapped) as its first
 // button, yes or OK, and the other face button, the cancel, as its second,
 // no (an OK dialog closes with either).
 void answerNewestDialog()
 {
     constexpr int kSwappedDecideAction = 5;
     constexpr int kUnswappedDecideAction = 6;
-    const int firstButtonAction = menuState().selectWindow.decideAction();
+    const int firstButtonAction = input::GameKeyMap::currentDecideAction();
     const int secondButtonAction =
         firstButtonAction == kSwappedDecideAction ? kUnswappedDecideAction : kSwappedDecideAction;
     std::vector<MenuObject>& objects = menuState().objects;

@@ -1,6 +1,5 @@
 #include "game/app/krkrz/KagSelectWindow.h"
 
-#include <bit>
 #include <cstdio>
 #include <string>
 
@@ -21,9 +20,6 @@ constexpr int kSelectWindowCount = 5;
 constexpr int kSelectMaxChoices = 6;
 // The layout opens and closes over this many seconds.
 constexpr float kSelectTransitionSeconds = 0.5f;
-// Without a GUI manager the pad's face-down button decides (the GUI's
-// default, also the key map's).
-constexpr std::uint32_t kSelectFaceDownBit = 0x40;
 
 std::int32_t selectWindowIndex(std::int32_t count)
 {
@@ -125,14 +121,6 @@ void KagSelectWindow::moveFocus(std::int32_t step)
     }
     focus_ = ((focus_ + step) % count_ + count_) % count_;
     showFocusMark();
-}
-
-std::int32_t KagSelectWindow::decideAction() const
-{
-    const tvn::gui::GuiManager* manager = layout_ != nullptr ? layout_->getManager() : nullptr;
-    const std::uint32_t decideBit = manager != nullptr ? manager->getDecideButtonBit() : kSelectFaceDownBit;
-    // Actions 0-15 report the pad button bit of their own number.
-    return std::countr_zero(decideBit);
 }
 
 void KagSelectWindow::showFocusMark() const

@@ -38,11 +38,6 @@ public:
     void moveFocus(std::int32_t step);
     std::int32_t focus() const { return focus_; }
 
-    // The input action of the GUI's decide button: 6 (the pad's face-down
-    // button) unless the layout's manager swapped decide and cancel, as the
-    // main frame does at start, which makes it 5.
-    std::int32_t decideAction() const;
-
 private:
     void showFocusMark() const;
 

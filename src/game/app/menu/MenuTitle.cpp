@@ -13,19 +13,9 @@ namespace {
 
 constexpr int kActionPrevious = 0;
 constexpr int kActionNext = 2;
-// Without the game's key map the face-down button decides.
-constexpr int kActionDecideUnswapped = 6;
 constexpr std::int32_t kEntryCount = static_cast<std::int32_t>(MenuTitle::kEntries.size());
 // The tag of the layout's root timeline.
 constexpr const char* kRootTag = "menu_root";
-
-// The GUI's decide button: Return once the main frame swaps decide and
-// cancel.
-int decideAction()
-{
-    const input::GameKeyMap* keys = input::GameKeyMap::instance();
-    return keys != nullptr ? keys->decideAction() : kActionDecideUnswapped;
-}
 
 bool titleActionTriggered(int action)
 {
@@ -42,7 +32,7 @@ void MenuTitle::update(float)
         return;
     }
     if (step != kStepMainMenu) {
-        if (titleActionTriggered(decideAction())) {
+        if (titleActionTriggered(input::GameKeyMap::currentDecideAction())) {
             enterMainMenu();
         }
         return;
@@ -51,7 +41,7 @@ void MenuTitle::update(float)
         focus = (focus + kEntryCount - 1) % kEntryCount;
     } else if (titleActionTriggered(kActionNext)) {
         focus = (focus + 1) % kEntryCount;
-    } else if (titleActionTriggered(decideAction())) {
+    } else if (titleActionTriggered(input::GameKeyMap::currentDecideAction())) {
         decide(focus);
     }
 }

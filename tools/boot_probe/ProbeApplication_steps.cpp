@@ -139,6 +139,13 @@ bool ProbeApplication::runStep(const Step& step)
             sendKey(step.glfwKey, false);
         }
         return stepFrames_++ == 2;
+    case Step::Kind::Click:
+        if (stepFrames_ == 0) {
+            sendClick(step.x, step.y, true);
+        } else if (stepFrames_ == 1) {
+            sendClick(step.x, step.y, false);
+        }
+        return stepFrames_++ == 2;
     case Step::Kind::Frames:
         return stepFrames_++ == step.frames;
     case Step::Kind::Shot:

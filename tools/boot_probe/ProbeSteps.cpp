@@ -83,6 +83,13 @@ std::optional<Step> parseStep(std::string_view text)
         if (step.glfwKey < 0) {
             return std::nullopt;
         }
+    } else if (kind == "click") {
+        step.kind = Step::Kind::Click;
+        const auto comma = value.find(',');
+        if (comma == std::string_view::npos || !parseCount(value.substr(0, comma), step.x) ||
+            !parseCount(value.substr(comma + 1), step.y)) {
+            return std::nullopt;
+        }
     } else if (kind == "frames") {
         step.kind = Step::Kind::Frames;
         if (!parseCount(value, step.frames) || step.frames <= 0) {

@@ -32,12 +32,15 @@ struct Step {
     enum class Kind {
         Until,  // "until:COND"
         Key,    // "key:NAME": pressed for one frame, released the next
+        Click,  // "click:X,Y": the left button at window point (X, Y), pressed for one frame
         Frames, // "frames:N": N game frames
         Shot,   // "shot:FILE": the frame as a binary PPM
     };
     Kind kind = Kind::Until;
     Condition condition;
     int glfwKey = 0;
+    int x = 0; // Click
+    int y = 0;
     int frames = 0;
     std::string file;
 };

@@ -28,6 +28,17 @@ void sendKey(int glfwKey, bool pressed)
     }
 }
 
+void sendClick(int x, int y, bool pressed)
+{
+    platform::Host* host = platform::activeHost();
+    if (host == nullptr) {
+        return;
+    }
+    using dravel::fw::input::WindowEvent;
+    host->windowEvents().push({WindowEvent::Kind::CursorPos, x, y});
+    host->windowEvents().push({WindowEvent::Kind::MouseButton, 0, pressed ? 1 : 0});
+}
+
 bool resizeWindow(int width, int height)
 {
     GLFWwindow* window = platform::GlfwHost::active() != nullptr ? platform::mainWindow() : nullptr;

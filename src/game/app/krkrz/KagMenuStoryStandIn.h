@@ -5,7 +5,8 @@
 // Stand-in: the story menu of the system menus plugs in here. Until it
 // exists a story menu keeps the icon it shows and writes every call it
 // receives, one line each, into a list that tests and tools read; its hover
-// bytes, view rectangles and view textures are plain fields.
+// bytes are plain fields. Its two views are real: the story's targets are
+// shown in the layout's view nodes.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ public:
     static constexpr std::int32_t kNoIcon = -1;
     static constexpr std::int32_t kLastIcon = 5;
 
-    // A view node's place and size in window pixels.
+    // A view node's place and size in layout pixels.
     struct ViewRect {
         std::int32_t x = 0;
         std::int32_t y = 0;
@@ -56,16 +57,21 @@ public:
     // The icon's animation step; the icon animation plugs in with the menu.
     void updateStatusIcon(float dt);
 
-    // The image view nodes and the font view node "story2_h" (all zero while
-    // the layout has none), and the GL textures the story draws into them.
-    const ViewRect& getImageViewRect() const { return imageViewRect_; }
-    const ViewRect& getFontViewPosition() const { return fontViewRect_; }
-    void setImageViewRect(const ViewRect& rect) { imageViewRect_ = rect; }
-    void setFontViewRect(const ViewRect& rect) { fontViewRect_ = rect; }
-    void setImageViewTexture(std::uint32_t texture) { imageViewTexture_ = texture; }
-    void setFontViewTexture(std::uint32_t texture) { fontViewTexture_ = texture; }
-    std::uint32_t imageViewTexture() const { return imageViewTexture_; }
-    std::uint32_t fontViewTexture() const { return fontViewTexture_; }
+    // The first "image_view" node of the layout and the "font_view" node
+    // named "story2_h", in layout pixels; all zero without the layout or
+    // the node.
+    ViewRect getImageViewRect() const;
+    ViewRect getFontViewPosition() const;
+    // Shows the story's game target in every "image_view" node: `width` by
+    // `height` pixels of a `textureWidth` by `textureHeight` texture.
+    void setImageViewTexture(std::uint32_t texture, std::int32_t width, std::int32_t height,
+                             std::int32_t textureWidth, std::int32_t textureHeight);
+    // Shows the text target in every "font_view" node, the same four sizes
+    // handed to the node as they are. The root's story-text-shown and
+    // text-window-uncovered flags, which hide the text while a menu covers
+    // it, plug in with the system menus; until then the text always shows.
+    void setFontViewTexture(std::uint32_t texture, std::int32_t width, std::int32_t height,
+                            std::int32_t textureWidth, std::int32_t textureHeight);
     // Sets the text and shows the "debug" node; hideDebugText hides it.
     void setDebugText(const std::string& text)
     {
@@ -89,10 +95,6 @@ private:
     std::int32_t icon_ = kNoIcon;
     bool iconsLocked_ = false;
     std::vector<std::string> calls_;
-    ViewRect imageViewRect_;
-    ViewRect fontViewRect_;
-    std::uint32_t imageViewTexture_ = 0;
-    std::uint32_t fontViewTexture_ = 0;
     std::string debugText_;
     bool debugVisible_ = false;
 };

@@ -16,13 +16,15 @@ void SubFrameStory::onDraw()
     krkrz::Kag::setWindowDrawSuppressed(rootvalues::messageWindowVisible() == 0);
     krkrz::Kag::DrawGameLayer();
     krkrz::Kag::DrawTextLayer();
-    const menu::MenuStory::ViewRect& image = menuStory_.getImageViewRect();
-    if (image.width != 0 && image.height != 0) {
-        menuStory_.setImageViewTexture(krkrz::Kag::getExtraBufferTextureInfo2().texture);
+    const krkrz::Kag::TargetTextureInfo game = krkrz::Kag::getExtraBufferTextureInfo2();
+    if (game.texture != 0) {
+        menuStory_.setImageViewTexture(game.texture, game.imageWidth, game.imageHeight, game.storageWidth,
+                                       game.storageHeight);
     }
-    const menu::MenuStory::ViewRect& font = menuStory_.getFontViewPosition();
-    if (font.width != 0 && font.height != 0) {
-        menuStory_.setFontViewTexture(krkrz::Kag::getScreenTextureInfo().texture);
+    const krkrz::Kag::TargetTextureInfo text = krkrz::Kag::getScreenTextureInfo();
+    if (text.texture != 0) {
+        menuStory_.setFontViewTexture(text.texture, text.imageWidth, text.imageHeight, text.storageWidth,
+                                      text.storageHeight);
     }
     if (debug::TimelineRecorder::hasFrameCallback()) {
         debug::TimelineRecorder::runFrameCallback();

@@ -4,7 +4,8 @@ input), and neither writer is let keep a date, so two runs write the same
 bytes."""
 import os
 
-from recipes import RESIDENT, RecipeError, lines_of, place_of, plain_name, run, staging_folder
+from recipes import (GUI_TEXTURE_FOLDER, GUI_TEXTURES, RESIDENT, RecipeError, lines_of, place_of, plain_name, run,
+                     staging_folder)
 
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # No creation or modification dates in the PNG, no other metadata.
@@ -119,7 +120,7 @@ def parse_line(number, fields):
     if len(fields) != 5:
         raise RecipeError(f"{where}: expected PLACE NAME KIND WIDTHxHEIGHT COLOUR")
     place, name, kind, size, colour = fields
-    place_of(place, where, (RESIDENT,))
+    place_of(place, where, (RESIDENT, GUI_TEXTURES))
     plain_name(name, where)
     if not name.endswith((".webp", ".png")):
         raise RecipeError(f"{where}: {name} is neither .webp nor .png")
@@ -136,11 +137,14 @@ def parse_line(number, fields):
 
 def picture_jobs(recipe, staging, resource_root, convert, cwebp):
     """One callable a picture, each writing its file: loose pictures into
-    the resource root, packed ones into their pack's staging folder."""
+    the resource root or its GUI textures, packed ones into their pack's
+    staging folder."""
     jobs = []
+    loose = {RESIDENT: resource_root, GUI_TEXTURES: os.path.join(resource_root, GUI_TEXTURE_FOLDER)}
     for number, fields in lines_of(recipe):
         place, name, arguments = parse_line(number, fields)
-        folder = resource_root if place == RESIDENT else staging_folder(staging, place)
+        folder = loose.get(place) or staging_folder(staging, place)
+        os.makedirs(folder, exist_ok=True)
         target = os.path.join(folder, name)
         jobs.append(lambda a=arguments, t=target: write_picture(a, t, convert, cwebp))
     return jobs

@@ -15,6 +15,9 @@ FONT_FOLDER = os.path.join(RESOURCE_ROOT, "gui", "font")
 PACKS = ("img", "fg", "voice", "etc")
 # Loose files of the resource root.
 RESIDENT = "resident"
+# Textures of the GUI root, where its layouts' image assets find them.
+GUI_TEXTURES = "gui"
+GUI_TEXTURE_FOLDER = os.path.join("gui", "textures")
 
 
 class RecipeError(Exception):

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Every layout the game's frames load is in the sample's GUI root and loads.
+
+usage: layouts_load.py DVTOOL SAMPLE_DIR
+
+For each layout name a frame loads: `dvtool guimenu --open` opens its menu
+file, and `dvtool gui tree` loads its layer with no line on stderr but the
+GUI manager's own (an element the GUI does not know, a file it cannot read
+or a node out of range each log a line), holding the root node the game
+finds it by and the nodes the memory scene's menus read by name. The
+empty-slot pictures of the save and load layouts decode as 480x270
+textures of the GUI root.
+
+The game reads its layers from "layers_cm" (the layer suffix "_cm"); dvtool
+reads "layers", so the check looks at the root through a folder of links.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+GUI_ROOT = os.path.join("data", "root", "data", "tolvan", "release", "root", "resident", "gui")
+
+# The layouts the frames load by name: the title's (the gallery's pages
+# among them), the story's resident ones and its function menus, the memory
+# scene's, the staff rolls and the system messages'.
+TITLE = ["title", "loadgame", "flowchart", "music", "library", "scenario", "commenubg", "config", "gallery",
+         "endinglist", "picture", "movie", "talvek", "weapon", "dialog"]
+STORY = ["story", "play", "dialog", "select", "f_commenubg", "storymenu", "history"]
+STORY_MENUS = ["f_savegame", "f_loadgame", "f_flowchart", "f_talvek", "f_weapon", "f_config", "f_keyguide"]
+MEMORY = ["memory", "ending", "movie", "brummel"]
+ENDING = [f"endroll{index}" for index in range(6)]
+SYSTEM_MESSAGES = ["sysmessage"]
+LAYOUTS = sorted(set(TITLE + STORY + STORY_MENUS + MEMORY + ENDING + SYSTEM_MESSAGES))
+
+# The root node the frames and menus look a layout up by: "menu_root", but
+# for the system messages' own.
+ROOT_NODES = {"sysmessage": "sysmessage"}
+# Nodes the memory scene's menus answer to by name.
+NAMED_NODES = {
+    "memory": ["jmp_prologue", "to_back"],
+    "brummel": ["t_button", "reward01", "reward02", "reward03", "reward_final"],
+}
+
+EMPTY_SLOT_PICTURES = ["05_nodata_00a.png", "05_nodata_01a.png", "05_nodata_02a.png"]
+SLOT_PICTURE_SIZE = "480x270"
+
+MANAGER_LINE = re.compile(r"^\[tvngui\] (GuiManager\(\)|~GuiManager\(\)|<load layer\(\w+\)>)$"
+                          r"|^<OlMemoryProvider> peak: .* leak: 0 blocks")
+
+
+def run(command):
+    return subprocess.run(command, capture_output=True, text=True, errors="replace")
+
+
+def other_lines(stderr):
+    """The lines of a run's stderr that are not the GUI manager's own."""
+    return [line for line in stderr.splitlines() if line and not MANAGER_LINE.match(line)]
+
+
+def linked_root(folder, gui_root):
+    """A GUI root whose "layers" are the game's "layers_cm"."""
+    for name, target in (("frame", "frame"), ("layers", "layers_cm"), ("textures", "textures")):
+        os.symlink(os.path.join(gui_root, target), os.path.join(folder, name))
+    return folder
+
+
+def check_layout(dvtool, root, name):
+    """The failures of one layout, each a line."""
+    failures = []
+    opened = run([dvtool, "guimenu", "--root", root, "--open", name])
+    if opened.returncode != 0 or f"onOpenedMenu {name}" not in opened.stdout.splitlines():
+        failures.append(f"{name}: its menu did not open (exit {opened.returncode}): "
+                        + "; ".join(other_lines(opened.stderr)))
+    tree = run([dvtool, "gui", "tree", "--root", root, "--layer", name])
+    if tree.returncode != 0:
+        return failures + [f"{name}: its layer did not load (exit {tree.returncode}): "
+                           + "; ".join(other_lines(tree.stderr))]
+    failures += [f"{name}: {line}" for line in other_lines(tree.stderr)]
+    nodes = {path.split()[0].rsplit("/", 1)[-1].split("@")[0] for path in tree.stdout.splitlines() if path}
+    wanted = [ROOT_NODES.get(name, "menu_root")] + NAMED_NODES.get(name, [])
+    missing = [node for node in wanted if node not in nodes]
+    if missing:
+        failures.append(f"{name}: no node {', '.join(missing)}")
+    return failures
+
+
+def check_picture(dvtool, root, name):
+    loaded = run([dvtool, "gui", "texture", "--root", root, name])
+    words = loaded.stdout.split()
+    if loaded.returncode != 0 or not words or words[-1] != SLOT_PICTURE_SIZE:
+        return [f"{name}: not a {SLOT_PICTURE_SIZE} texture (exit {loaded.returncode}): {loaded.stdout.strip()}"]
+    return []
+
+
+def main(args):
+    if len(args) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    dvtool, sample = args
+    with tempfile.TemporaryDirectory(prefix="layouts-") as folder:
+        root = linked_root(folder, os.path.abspath(os.path.join(sample, GUI_ROOT)))
+        failures = [line for name in LAYOUTS for line in check_layout(dvtool, root, name)]
+        failures += [line for name in EMPTY_SLOT_PICTURES for line in check_picture(dvtool, root, name)]
+    for line in failures:
+        print(f"FAIL: {line}", file=sys.stderr)
+    print(f"layouts: {len(LAYOUTS)} checked, pictures: {len(EMPTY_SLOT_PICTURES)}, failures: {len(failures)}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ConfigOverrides.h"
+#include "game_walk_button.h"
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/platform/AppEnvironment.h"
 #include "dravel/fw/platform/Host.h"
@@ -15,6 +16,7 @@
 #include "game/app/Application.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/SceneState.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "orlet/OlLogger.h"
 
@@ -35,6 +37,8 @@ constexpr std::int32_t kEnterCorner = 0;
 constexpr const char* kBotLogSource = "][DebugStoryBot:";
 // The staff roll's tag: a walk that ran it reached an ending.
 constexpr std::string_view kStaffRollTag = "showstaffrole";
+// The tag that waits until a button of the stage is pressed.
+constexpr std::string_view kButtonWaitTag = "s";
 
 // The bot's keys of the game's section: on, the fastest play (the scenario
 // clock at 1024 times), movies and staff rolls passed (their tags still run).
@@ -71,15 +75,28 @@ public:
         if (record_.tags.emplace(name).second && name == kStaffRollTag) {
             record_.ending = true;
         }
+        // The wait lasts until the next tag begins.
+        buttonWait_ = name == kButtonWaitTag;
+    }
+
+    // Once for each wait for a button, as soon as the stage shows one.
+    void pressButtonWhileWaiting()
+    {
+        if (buttonWait_ && pressShownButton()) {
+            buttonWait_ = false;
+        }
     }
 
 private:
     WalkRecord& record_;
+    bool buttonWait_ = false;
 };
 
 class WalkApplication final : public dravel::game::Application {
 public:
     explicit WalkApplication(std::int32_t frameBudget) : frameBudget_(frameBudget) {}
+
+    void setObserver(WalkObserver* observer) { observer_ = observer; }
 
     int onInitialize() override
     {
@@ -92,6 +109,9 @@ public:
         countFrame();
         const int result = Application::onUpdate(kWalkFrameStep);
         followScenes();
+        if (storySeen_ && observer_ != nullptr) {
+            observer_->pressButtonWhileWaiting();
+        }
         return result;
     }
 
@@ -113,12 +133,24 @@ private:
                 // title: the walk ends there.
                 storySeen_ = true;
                 DebugStoryBot::setContinueAtTitle(false);
+                letFastPlayReadOn();
             } else if (scene == SCENE_ENDING) {
                 record_.ending = true;
             } else if (scene == SCENE_TITLE && storySeen_ && !end_) {
                 end_ = WalkEnd::Title;
                 requestClose();
             }
+        }
+    }
+
+    // The reader's setting that fast play stops at text not read yet, off:
+    // on a first reading every line is new, and the bot's fast play would
+    // stop at each and leave the date cards and the timed waits at their
+    // full length.
+    static void letFastPlayReadOn()
+    {
+        if (mirel::app::gamedata::cmn::GameDataRoot* root = mirel::app::gamedata::cmn::GameDataRoot::instance()) {
+            root->config.autotextskip = false;
         }
     }
 
@@ -141,6 +173,7 @@ private:
     }
 
     WalkRecord record_;
+    WalkObserver* observer_ = nullptr;
     std::int32_t frameBudget_;
     std::int32_t frames_ = 0;
     bool storySeen_ = false;
@@ -190,6 +223,7 @@ WalkPlay playWalk(const std::string& dataDirectory, const std::vector<std::int32
     static std::optional<WalkObserver> observer;
     application.emplace(frameBudget);
     observer.emplace(application->record());
+    application->setObserver(&*observer);
     scriptWalkBot(application->record(), picks);
     dravel::game::applicationInstance = &*application;
     dravel::fw::debug::setEventObserver(&*observer);

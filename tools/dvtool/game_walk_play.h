@@ -4,8 +4,10 @@
 // passed, the bonus corner entered and its continue question answered as the
 // bot answers them), New game from the title, every flow choice taken from
 // the picks (option 0 past their end), until the game is back at the title
-// after the story or the frame budget is spent. The saves of the run land in
-// the data folder.
+// after the story or the frame budget is spent. In the story the walk reads
+// as a reader who lets fast play run over unread text, and at a wait for a
+// button ("s") it presses the first button the stage shows
+// (game_walk_button.h). The saves of the run land in the data folder.
 #include <cstdint>
 #include <string>
 #include <vector>

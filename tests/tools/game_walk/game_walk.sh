@@ -13,6 +13,8 @@
 #    and the exit code is 1.
 # 5. A walk's process that outlives its seconds is killed, reported failed,
 #    and leaves nothing in the temporary folder.
+# 6. A scene that waits at "s" for the button it shows: the walk presses it
+#    and goes on after the button's label, back to the title.
 set -euo pipefail
 python=$1
 mkgamedata=$2
@@ -28,6 +30,22 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # that the player finds every layout it loads at start-up.
 data=$work/walk
 "$python" "$mkgamedata" --bin "$bin" "$fixtures/game/walk" "$data" || fail "mkgamedata exited $?"
+# Case 6's sources: the left path ends on a button wait, its picture packed
+# beside the scripts.
+button_src=$work/button-src
+cp -r "$fixtures/game/walk" "$button_src"
+echo "walkbutton 120 40 3060a0ff" >"$button_src/kag/images.txt"
+cat >>"$button_src/kag/walkchap-03.ks" <<'END'
+@locate x=100 y=100
+@button graphic=walkbutton target=*pressed
+@trans time=0
+@wt
+@s
+*pressed
+@laycount
+END
+button=$work/button
+"$python" "$mkgamedata" --bin "$bin" "$button_src" "$button" || fail "mkgamedata exited $? (button case)"
 # The sound effects the story reads ahead (the player's resident ranges),
 # one tiny sound under every name: written once and copied, as a writer run
 # for each of the 132 would take longer than the walks.
@@ -41,6 +59,7 @@ for range in 83-127 131-134 136-155 159-161 163-164 167-167 169-169 173-173 223-
     cp "$work/se.fcd" "$(printf '%s/se%03d.fcd' "$sound" "$number")"
   done
 done
+cp -r "$sound" "$button/data/root/data/tolvan/release/root/resident/"
 
 # line OUTPUT PREFIX: the output's first line starting with PREFIX.
 line() { printf '%s\n' "$1" | grep -m1 "^$2" || true; }
@@ -100,6 +119,14 @@ out=$(TMPDIR=$work/tmp "$dvtool" game walk --data "$data" --seconds 1 2>"$work/s
 expect "slow walk exit code" 1 "$status"
 expect "the slow walk" "walk 1 failed: still running after 1 s (picks none)" "$(line "$out" "walk 1 ")"
 expect "left in the temporary folder" "" "$(ls -A "$work/tmp")"
+
+# --- 6. a button to press -------------------------------------------------------------------
+# A press that never lands leaves the walk at "s" until its frames run out.
+status=0
+out=$("$dvtool" game walk --data "$button" --frames 3000 --one 0 2>"$work/button.log") || status=$?
+expect "button walk exit code" 0 "$status"
+expect "the button wait ran" $'\x1ewalk tag s' "$(line "$out" $'\x1ewalk tag s$')"
+expect "the tag after the button's label ran" $'\x1ewalk tag laycount' "$(line "$out" $'\x1ewalk tag laycount')"
 
 [ "$failures" = 0 ] && echo "game_walk: all checks passed"
 exit "$failures"

@@ -351,7 +351,7 @@ MainFrame::SceneStep MainFrame::storyScene(float dt)
         storyRunning_ = false;
         return goTo(SCENE_ENDING);
     }
-    if (flowdata::continueSlot(*common) != -1 || flowdata::pendingJump(*common) >= 0) {
+    if (flowdata::hasContinue(*common) || flowdata::pendingJump(*common) >= 0) {
         return goTo(SCENE_STORY);
     }
     if (flowdata::newRouteNotice1(*product) != 0) {

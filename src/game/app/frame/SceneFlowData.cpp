@@ -15,6 +15,10 @@ std::int32_t& continueKind(cmn::GameDataRoot& root)
 {
     return root.frameValue3;
 }
+bool hasContinue(cmn::GameDataRoot& root)
+{
+    return continueSlot(root) != -1 || continueKind(root) != -1;
+}
 std::uint8_t& playModeFlags(cmn::GameDataRoot& root)
 {
     return root.frameValue1;

@@ -21,6 +21,9 @@ namespace zym = gamedata::zym;
 // The save to continue: slot and kind, both -1 when none.
 std::int32_t& continueSlot(cmn::GameDataRoot& root);
 std::int32_t& continueKind(cmn::GameDataRoot& root);
+// A save waits to be continued unless both halves are -1: the quick load
+// asks for slot -1 of the extra kind 1.
+bool hasContinue(cmn::GameDataRoot& root);
 // Non-zero outside a normal play-through (the shrine minigame, replays).
 std::uint8_t& playModeFlags(cmn::GameDataRoot& root);
 std::int32_t& endingNumber(cmn::GameDataRoot& root);

@@ -211,6 +211,12 @@ TEST_F(SceneFlow, ExitCodesChooseTheNextScene)
         {"shrine back to 720", SCENE_SHRINE, 1, [](SceneFlow& t) { t.finish(SCENE_TITLE, 4); }, SCENE_TITLE, 0},
         {"story restarts for a continue", SCENE_STORY, 1, [](SceneFlow& t) { flowdata::continueSlot(t.common_) = 3; },
          SCENE_STORY, 0},
+        {"story restarts for a quick load (slot -1, kind 1)", SCENE_STORY, 1,
+         [](SceneFlow& t) {
+             flowdata::continueSlot(t.common_) = -1;
+             flowdata::continueKind(t.common_) = 1;
+         },
+         SCENE_STORY, 0},
         {"story restarts for a jump", SCENE_STORY, 1, [](SceneFlow& t) { flowdata::pendingJump(t.common_) = 0; },
          SCENE_STORY, 0},
         {"story to the ending", SCENE_STORY, 1, [](SceneFlow& t) { flowdata::endingPending(t.common_) = 1; },

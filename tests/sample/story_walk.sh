@@ -20,7 +20,9 @@ if [ "${1:-}" = walk ] && [ $# = 4 ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   rm -f "$out"
   status=0
-  "$dvtool" game walk --data "$sample" >"$out.new" 2>"$out.log" || status=$?
+  # A walk takes about a minute alone; a slow or busy machine gets room for
+  # both within the check's time-out.
+  "$dvtool" game walk --data "$sample" --seconds 400 >"$out.new" 2>"$out.log" || status=$?
   echo "exit code $status" >>"$out.new"
   mv "$out.new" "$out"
   cat "$out"

@@ -4,12 +4,14 @@
 # The server's own key repeat starts only after a minute: tests that hold a
 # key measure the player's repeat timing, and a loaded machine must not let
 # the server's repeat events (release, press) slip in between.
+# -noreset: by default the server resets whenever its last client leaves, and
+# a test connecting during that reset fails to open the display.
 # stop_xvfb: stops it again.
 
 start_xvfb() {
   local fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ardelay 60000 3>"$fd_file" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset -ardelay 60000 3>"$fd_file" 2>/dev/null &
   XVFB_PID=$!
   local waited=0
   until [ -s "$fd_file" ] && grep -q $'\n' "$fd_file" 2>/dev/null; do

@@ -47,6 +47,7 @@ protected:
     void SetUp() override
     {
         GlTestFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(tvn::movie::test::runMkogv(dir_.file("op.ogv"), {"--seconds", "0.5", "--no-audio"}), 0);
         media_ = &media::MediaManager::create(dir_.file(""));
         media_->configureMovies();

@@ -34,6 +34,7 @@ protected:
     void SetUp() override
     {
         test::GlTestFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         const auto digest = fw::frame::computeBuildMarker(fw::frame::BuildMarkerConstants::kProjects.front(), "dev");
         dir_.write("exe/inf.dat", std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
         dir_.write("exe/dep.dat", "1.0.0");

@@ -97,6 +97,7 @@ protected:
     void SetUp() override
     {
         GlTestFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->setSubFrameFactory(SubFrameKind::Standby, [this] { return new SizeRecordingFrame(log_); });
         frame_->screenWidth_ = 32;

@@ -39,6 +39,7 @@ protected:
     void SetUp() override
     {
         GlTestFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(orlet::dw::OlDwApi::initialize(&drawContext_), 0);
         // The root frame mixes the pack scramble table, once per process.
         frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));

@@ -219,6 +219,7 @@ protected:
     void SetUp() override
     {
         GlTestFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         resetFileCalls();
         movies_ = MovieManager::createInstance();
     }

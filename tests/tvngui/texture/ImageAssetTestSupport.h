@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         GlTestFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         env_->color[0] = env_->color[1] = env_->color[2] = env_->color[3] = 1.0f;
         manager_ = std::make_unique<GuiManager>();
         manager_->setRootPath(temp_.path().string(), "");
@@ -113,6 +114,7 @@ protected:
     void SetUp() override
     {
         ImageAssetFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         widget_.reset(new GuiWidget(orlet::OlQID("layer"), "layer"));
         widget_->setManager(manager_.get());
     }

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         GlTestFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         mirel::app::krkrz::GlBackend::install(&mirel::app::krkrz::GlewGlBackend::instance());
         mirel::app::krkrz::RendererGLSL::loadShaderTable();
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(&common_);
@@ -24,6 +25,9 @@ protected:
     }
     void TearDown() override
     {
+        if (!window_) { // SetUp failed before anything was made
+            return;
+        }
         mirel::app::krkrz::Kag::terminate();
         mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
         mirel::app::krkrz::RendererGLSL::destroyShaderTable();

@@ -36,6 +36,7 @@ protected:
     void SetUp() override
     {
         GlTestFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(orlet::dw::OlDwApi::initialize(&drawContext_), 0);
         glGenFramebuffers(1, &screen_);
         glGenRenderbuffers(1, &colour_);
@@ -49,6 +50,9 @@ protected:
 
     void TearDown() override
     {
+        if (!window_) { // SetUp failed before anything was made
+            return;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteRenderbuffers(1, &colour_);
         glDeleteFramebuffers(1, &screen_);

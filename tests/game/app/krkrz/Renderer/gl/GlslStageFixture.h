@@ -58,6 +58,7 @@ private:
 inline void GlslStageFixture::SetUp()
 {
     GlTestFixture::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
     mirel::app::krkrz::GlBackend::install(&mirel::app::krkrz::GlewGlBackend::instance());
     mirel::app::krkrz::RendererGL::setBlendMode(0);
     glDisable(GL_DEPTH_TEST);
@@ -65,6 +66,9 @@ inline void GlslStageFixture::SetUp()
 
 inline void GlslStageFixture::TearDown()
 {
+    if (!window_) { // SetUp failed before anything was made
+        return;
+    }
     glUseProgram(0);
     mirel::app::krkrz::GlBackend::install(nullptr);
     GlTestFixture::TearDown();

@@ -6,7 +6,7 @@
 # GOLDENS/sample_title.ppm, sample_first_page.ppm and sample_choice.ppm
 # within 4 ("golden match"); the gate road's page is quick-saved once and
 # the quick load reads that file and page back ("Load Script(<file>,
-# <page>, "); the fifteenth day's staff roll is ending 1, which unlocks
+# <page>, "); the staff roll that follows is ending 1, which unlocks
 # "achievement_0001"; and the player exits 0.
 # With DRAVEL_UPDATE_GOLDEN=1 the shots are written as the goldens instead
 # of compared (look at them before keeping them).

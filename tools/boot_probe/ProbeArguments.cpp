@@ -155,7 +155,7 @@ bool parseProbeArguments(int argc, char** argv, ProbeArguments& out, std::string
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--gl") {
-            out.host = dravel::fw::platform::HostKind::Window;
+            out.host = dravel::fw::platform::HostKind::SteppedWindow;
             out.options.desktopWindow = true;
             continue;
         }

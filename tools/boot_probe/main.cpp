@@ -33,7 +33,8 @@
 //
 // The host is the one without a window; --gl runs the desktop window (GLFW,
 // on the display that DISPLAY names) instead, and --window gives it a
-// client area of W x H. --set writes a key of "dravel.config" for this run
+// client area of W x H. Either host steps its clock by 1/60 s a frame, as
+// the game is stepped, so a run shows the same at any drawing speed. --set writes a key of "dravel.config" for this run
 // ("SECTION.KEY=VALUE", or a key of the game's section "zym2");
 // --log-level sets the log threshold (a level word or a number, as the
 // engine's "log_level_threshold"). --trace takes a comma list: "scenes"

@@ -13,6 +13,10 @@ class MainFrame;
 
 namespace dravel::fw::platform {
 
+// The step of a host's clock that advances by a fixed step at each event
+// poll instead of following the time: one frame at 60 a second.
+inline constexpr int64_t kFixedFrameStepNs = 16'666'667;
+
 // What the main loop needs of a host beyond what the frame may ask of it.
 class LoopHost : public Host {
 public:

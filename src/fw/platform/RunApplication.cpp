@@ -51,7 +51,8 @@ std::unique_ptr<LoopHost> makeHost(HostKind kind)
         options.offscreenGl = true;
         return std::make_unique<NullHost>(std::move(environment), std::move(options));
     }
-    return std::make_unique<GlfwHost>(std::move(environment));
+    const int64_t clockStep = kind == HostKind::SteppedWindow ? kFixedFrameStepNs : 0;
+    return std::make_unique<GlfwHost>(std::move(environment), clockStep);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace tvn::gui {
 namespace {
 
 // A quarter turn: the slide eases out along sin over it.
-constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kSlideQuarterTurn = 1.5707964f;
 
 } // namespace
 
@@ -249,7 +249,7 @@ void ListItemComponentNode::onTimeLineAdvanced(float dt)
         return;
     }
     slideElapsed_ = std::min(slideElapsed_ + dt, kSlideDuration);
-    const float progress = std::clamp(std::sin(slideElapsed_ / kSlideDuration * kQuarterTurn), 0.0f, 1.0f);
+    const float progress = std::clamp(std::sin(slideElapsed_ / kSlideDuration * kSlideQuarterTurn), 0.0f, 1.0f);
     const bool horizontal = slideDirection_ == kSlideFromLeft || slideDirection_ == kSlideFromRight;
     const bool vertical = slideDirection_ == kSlideFromTop || slideDirection_ == kSlideFromBottom;
     if (horizontal || vertical) {

@@ -10,7 +10,7 @@
 namespace tvn::gui {
 namespace {
 
-IGuiNode* elementOf(GuiNode* node)
+IGuiNode* nodeElementOf(GuiNode* node)
 {
     return node != nullptr ? node->getNodeInterface() : nullptr;
 }
@@ -43,12 +43,12 @@ void GuiManager::focusFirst()
 
 void GuiManager::pushFocus(GuiNode* node)
 {
-    focusManager_->setFocusRemembering({elementOf(node), 0});
+    focusManager_->setFocusRemembering({nodeElementOf(node), 0});
 }
 
 void GuiManager::setFocus(GuiNode* node)
 {
-    focusManager_->setFocus({elementOf(node), 0});
+    focusManager_->setFocus({nodeElementOf(node), 0});
 }
 
 void GuiManager::popFocus()
@@ -58,7 +58,7 @@ void GuiManager::popFocus()
 
 void GuiManager::addDecideEntry(GuiNode* node, std::uint32_t /*first*/, std::uint32_t /*second*/)
 {
-    focusManager_->addDecideElement(elementOf(node));
+    focusManager_->addDecideElement(nodeElementOf(node));
 }
 
 void GuiManager::removeDecideEntry(const orlet::OlQID& nodeId)
@@ -85,7 +85,7 @@ void GuiManager::snapCursor(bool /*value*/)
 
 void GuiManager::addUserCollision(GuiNode* node, std::int32_t /*first*/, std::int32_t /*second*/)
 {
-    focusManager_->addUserCollision(elementOf(node));
+    focusManager_->addUserCollision(nodeElementOf(node));
 }
 
 void GuiManager::removeUserCollision(const orlet::OlQID& nodeId)
@@ -102,7 +102,7 @@ void GuiManager::clearUserCollisions()
 
 void GuiManager::notifyCollision(std::int32_t value, GuiNode* node)
 {
-    focusManager_->setElementInputMask(static_cast<std::uint32_t>(value), elementOf(node));
+    focusManager_->setElementInputMask(static_cast<std::uint32_t>(value), nodeElementOf(node));
 }
 
 void GuiManager::setNavigationOption(bool option)

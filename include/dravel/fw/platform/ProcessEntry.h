@@ -12,6 +12,10 @@ enum class HostKind {
     // No window and no display server: a fixed time step and an offscreen GL
     // context (probes and checks).
     Offscreen,
+    // The desktop window on the offscreen host's fixed time step (window
+    // probes): what a run shows depends on its frames, not on how fast the
+    // machine draws them.
+    SteppedWindow,
 };
 
 // Everything `main` does after publishing the application object. The

@@ -42,7 +42,8 @@ bool windowFocused()
 
 } // namespace
 
-GlfwHost::GlfwHost(HostEnvironment environment) : environment_(std::move(environment))
+GlfwHost::GlfwHost(HostEnvironment environment, int64_t clockStepNs)
+    : environment_(std::move(environment)), clockStepNs_(clockStepNs)
 {
     g_active = this;
     resetWindowRecord(true);
@@ -119,7 +120,7 @@ bool GlfwHost::closeRequested()
 
 int64_t GlfwHost::now()
 {
-    return time::steadyNowNs();
+    return clockStepNs_ > 0 ? steppedNowNs_ : time::steadyNowNs();
 }
 
 void GlfwHost::onFrameStarted()
@@ -170,6 +171,7 @@ void GlfwHost::swapBuffers()
 void GlfwHost::pollEvents()
 {
     glfwPollEvents();
+    steppedNowNs_ += clockStepNs_;
 }
 
 void GlfwHost::saveGeometryIfDue()

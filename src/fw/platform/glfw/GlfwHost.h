@@ -9,7 +9,9 @@ namespace dravel::fw::platform {
 
 class GlfwHost final : public LoopHost {
 public:
-    explicit GlfwHost(HostEnvironment environment);
+    // With a step, the loop's clock advances by it at each event poll
+    // instead of following the time.
+    explicit GlfwHost(HostEnvironment environment, int64_t clockStepNs = 0);
     ~GlfwHost() override;
     GlfwHost(const GlfwHost&) = delete;
     GlfwHost& operator=(const GlfwHost&) = delete;
@@ -54,6 +56,8 @@ private:
     bool frameStarted_ = false;
     int swapInterval_ = 1;
     int swapIntervalApplied_ = -1;
+    int64_t clockStepNs_ = 0;
+    int64_t steppedNowNs_ = 0;
 };
 
 } // namespace dravel::fw::platform

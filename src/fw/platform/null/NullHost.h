@@ -23,7 +23,7 @@ public:
         int framebufferHeight = 0;
         bool offscreenGl = false;
         // The step the clock advances by at each event poll.
-        int64_t stepNs = 16'666'667;
+        int64_t stepNs = kFixedFrameStepNs;
         // Told of each loop call the host serves ("swap", "events",
         // "geometry"), for tests of the loop's order.
         std::function<void(std::string_view call)> observe;

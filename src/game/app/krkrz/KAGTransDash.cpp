@@ -19,7 +19,7 @@
 namespace mirel::app::krkrz {
 namespace {
 
-constexpr const char* kLogSource = "KAGTransDash";
+constexpr const char* kDashLogSource = "KAGTransDash";
 constexpr std::int32_t kWarnLevel = 300;
 // Modes that draw through the trail pair, and the one that also starts each
 // trail from the other screen buffer and takes no capture.
@@ -128,7 +128,7 @@ std::vector<DashPoint> KAGTransDash::parsePath(std::string_view text)
     while (open != std::string_view::npos) {
         const std::size_t end = text.find_first_of("()", open + 1);
         if (end == std::string_view::npos || text[end] == '(') {
-            kagLogV(kWarnLevel, kLogSource, __LINE__, "dash path: the group at %zu has no ')'; skipped", open);
+            kagLogV(kWarnLevel, kDashLogSource, __LINE__, "dash path: the group at %zu has no ')'; skipped", open);
             open = end;
             continue;
         }
@@ -137,7 +137,7 @@ std::vector<DashPoint> KAGTransDash::parsePath(std::string_view text)
             points.push_back({readPathInt(std::string(values[0])), readPathInt(std::string(values[1])),
                               readPathFloat(std::string(values[2]))});
         } else {
-            kagLogV(kWarnLevel, kLogSource, __LINE__, "dash path: the group at %zu does not hold x,y,z; skipped", open);
+            kagLogV(kWarnLevel, kDashLogSource, __LINE__, "dash path: the group at %zu does not hold x,y,z; skipped", open);
         }
         open = text.find('(', end + 1);
     }

@@ -30,7 +30,7 @@ constexpr float kVirtualYScale = 0.75f;
 // The trail buffers' margin (framebuffer mode 1) that mode 4 starts from.
 constexpr float kTrailMargin = 60.0f;
 // Mode 1 draws one frame per 33 ms of its time at most.
-constexpr std::int32_t kFrameMs = 33;
+constexpr std::int32_t kDashFrameMs = 33;
 constexpr std::int32_t kFrameCappedMode = 1;
 constexpr std::int32_t kMarginOriginMode = 4;
 
@@ -145,7 +145,7 @@ std::int32_t KAGTransDash::drawFrame(const Frame& frame)
     const float rot = realAttribute(attrs_, "rot", 0.0f);
 
     if (frame.mode == kFrameCappedMode) {
-        if (framecount_ >= frame.time / kFrameMs) {
+        if (framecount_ >= frame.time / kDashFrameMs) {
             endTrailPass(nullptr, false);
             return 1;
         }

@@ -40,6 +40,10 @@ constexpr std::string_view kStaffRollTag = "showstaffrole";
 // The tag that waits until a button of the stage is pressed.
 constexpr std::string_view kButtonWaitTag = "s";
 
+// The walk only plays: a small framebuffer spares most of the drawing's
+// cost, which under the sanitizers is most of a walk's.
+constexpr dravel::fw::platform::OffscreenSize kWalkScreen{640, 360};
+
 // The bot's keys of the game's section: on, the fastest play (the scenario
 // clock at 1024 times), movies and staff rolls passed (their tags still run).
 const std::vector<config_overrides::ConfigSetting>& walkBotSettings()
@@ -229,7 +233,8 @@ WalkPlay playWalk(const std::string& dataDirectory, const std::vector<std::int32
     dravel::fw::debug::setEventObserver(&*observer);
     char name[] = "dvtool";
     char* argv[] = {name, nullptr};
-    const int result = dravel::fw::platform::runProcess(1, argv, dravel::fw::platform::HostKind::Offscreen);
+    const int result =
+        dravel::fw::platform::runProcess(1, argv, dravel::fw::platform::HostKind::Offscreen, kWalkScreen);
     dravel::fw::debug::setEventObserver(nullptr);
     DebugStoryBot::setChoicePicker(nullptr);
     ::unlink(configPath.c_str());

@@ -7,7 +7,7 @@
 
 namespace dravel::fw::platform {
 
-int runProcess(int argc, char** argv, HostKind host)
+int runProcess(int argc, char** argv, HostKind host, OffscreenSize offscreen)
 {
     setupApplicationEnvironment();
     const ApplicationEnvironment& env = applicationEnvironment();
@@ -20,7 +20,7 @@ int runProcess(int argc, char** argv, HostKind host)
     const bool development = isDevelopmentEnvironment();
     orlet::OlCrashHandler::install(development, env.dataDirectory.c_str(), isDebuggerAttached());
 
-    const int result = runApplication(argc, argv, host);
+    const int result = runApplication(argc, argv, host, offscreen);
     guard.release();
     openQueuedUpdateUrl();
     return result < 0 ? 1 : 0;

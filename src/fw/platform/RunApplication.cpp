@@ -18,10 +18,6 @@
 namespace dravel::fw::platform {
 namespace {
 
-// The framebuffer of the offscreen host: the game's full-HD screen.
-constexpr int kOffscreenWidth = 1920;
-constexpr int kOffscreenHeight = 1080;
-
 LoopHost* g_host = nullptr;
 
 int logSocketText(const char* text)
@@ -40,14 +36,14 @@ void registerConsoleSink()
     sink->release();
 }
 
-std::unique_ptr<LoopHost> makeHost(HostKind kind)
+std::unique_ptr<LoopHost> makeHost(HostKind kind, OffscreenSize offscreen)
 {
     const ApplicationEnvironment& application = applicationEnvironment();
     HostEnvironment environment{application.executableDirectory, application.dataDirectory, application.installMode};
     if (kind == HostKind::Offscreen) {
         NullHost::Options options;
-        options.framebufferWidth = kOffscreenWidth;
-        options.framebufferHeight = kOffscreenHeight;
+        options.framebufferWidth = offscreen.width;
+        options.framebufferHeight = offscreen.height;
         options.offscreenGl = true;
         return std::make_unique<NullHost>(std::move(environment), std::move(options));
     }
@@ -62,7 +58,7 @@ Host* activeHost()
     return g_host;
 }
 
-int runApplication(int argc, char** argv, HostKind kind)
+int runApplication(int argc, char** argv, HostKind kind, OffscreenSize offscreen)
 {
     // Cached now, before any frame asks for it.
     getOsDescription();
@@ -71,7 +67,7 @@ int runApplication(int argc, char** argv, HostKind kind)
     installExitSignals();
     tvnsock::startup(logSocketText);
 
-    std::unique_ptr<LoopHost> host = makeHost(kind);
+    std::unique_ptr<LoopHost> host = makeHost(kind, offscreen);
     g_host = host.get();
     std::unique_ptr<frame::MainFrame> root = frame::MainFrame::create(*host);
     frame::setMainFrameInstance(root.get());

@@ -18,15 +18,23 @@ enum class HostKind {
     SteppedWindow,
 };
 
+// The framebuffer an offscreen host gives the game: the game's full-HD
+// screen unless a run asks for less (a check that only plays the game
+// spends most of its time filling pixels nobody looks at).
+struct OffscreenSize {
+    int width = 1920;
+    int height = 1080;
+};
+
 // Everything `main` does after publishing the application object. The
 // process exit code: 0 after a normal end (window closed, the game quit or
 // SIGINT, SIGTERM or SIGHUP) and for a second instance, 1 after a failure.
-int runProcess(int argc, char** argv, HostKind host = HostKind::Window);
+int runProcess(int argc, char** argv, HostKind host = HostKind::Window, OffscreenSize offscreen = {});
 
 // Registers the console sink, starts the socket layer, creates the host, the
 // root frame and its window, runs the main loop and shuts everything down in
 // order. The loop's result: 1 after a normal end, negative after a failure.
-int runApplication(int argc, char** argv, HostKind host = HostKind::Window);
+int runApplication(int argc, char** argv, HostKind host = HostKind::Window, OffscreenSize offscreen = {});
 
 // The host of the running application; null outside runApplication.
 Host* activeHost();

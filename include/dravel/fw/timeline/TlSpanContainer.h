@@ -19,8 +19,11 @@ namespace dravel::fw::timeline {
 
 class TlSpan {
 public:
-    // A lookup walks back over at most this many spans of changes.
-    static constexpr std::uint8_t kMaxStateDepth = 32;
+    // A lookup walks back over at most this many spans of changes. A compile
+    // records at the tail, where the track keeps its entries at hand, so a
+    // longer walk costs only the lookups made elsewhere, while each complete
+    // list costs a copy of every entry.
+    static constexpr std::uint8_t kMaxStateDepth = 64;
 
     TlSpan() = default;
     TlSpan(const TlSpan&) = delete;

@@ -173,13 +173,13 @@ void KagScenario::parseCommandLine(const char* line, std::int32_t number, std::i
     const std::string_view rest = line + 1;
     const kagparse::Diagnostics at{ksname_.c_str(), writtenAt < 0 ? number : writtenAt, line};
     const std::string_view fullName = kagparse::tokenAt(rest);
-    const std::string name(kagparse::cutItem(fullName, kMaxKagItem, &at));
+    const std::string_view name = kagparse::cutItem(fullName, kMaxKagItem, &at);
     KAGAttributeMap attributes(trackbuilder_->track()->allocator());
     kagparse::walkAttributes(rest.substr(fullName.size()), &at,
                              [&attributes](std::string_view key, std::string_view value) {
                                  attributes.try_emplace(std::string(key), value);
                              });
-    dispatchTag(name.c_str(), std::move(attributes), number);
+    dispatchCommand(findCommand(name), name, std::move(attributes), number);
 }
 
 void KagScenario::finishTrack()

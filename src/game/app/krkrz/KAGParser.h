@@ -716,7 +716,7 @@ public:
 
 private:
     // dispatchTag with the name's registry entry already looked up.
-    void dispatchCommand(const KagCommand& command, const char* name, KAGAttributeMap attributes,
+    void dispatchCommand(const KagCommand& command, std::string_view name, KAGAttributeMap attributes,
                          std::int32_t line);
     void parseScript(const char* text);
     void parseLabelLine(const char* line, std::int32_t number, const KagCommand& command);

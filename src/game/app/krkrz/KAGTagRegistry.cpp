@@ -387,7 +387,7 @@ void KagScenario::dispatchTag(const char* name, KAGAttributeMap attributes, std:
     dispatchCommand(findCommand(name), name, std::move(attributes), line);
 }
 
-void KagScenario::dispatchCommand(const KagCommand& command, const char* name, KAGAttributeMap attributes,
+void KagScenario::dispatchCommand(const KagCommand& command, std::string_view name, KAGAttributeMap attributes,
                                   std::int32_t line)
 {
     // The command lives in its track's arena, with its span.
@@ -395,9 +395,9 @@ void KagScenario::dispatchCommand(const KagCommand& command, const char* name, K
     std::shared_ptr<ScenarioData> data;
     if (command.handler == nullptr) {
         data = makeUndefinedScenarioData(std::move(attributes), allocator);
-        data->mutableAttributes().insert_or_assign("__undefined_tag__", name);
+        data->mutableAttributes().insert_or_assign("__undefined_tag__", std::string(name));
     } else {
-        data = std::allocate_shared<ScenarioData>(allocator, name, std::move(attributes), command.handler,
+        data = std::allocate_shared<ScenarioData>(allocator, std::string(name), std::move(attributes), command.handler,
                                                   command.revertHandler);
     }
     // The span keeps the command alive; the type and span kind follow the

@@ -1,7 +1,10 @@
 #include "game/app/krkrz/KAGTrackBuilder.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/KAGLayerStateBuilder.h"
@@ -23,6 +26,23 @@ const tl::TlContext* fixed(KAGFixedContext which)
 tl::ParameterSetPtr copyOf(const TrackBuilder::SpanBuilder& span, const KAGAttributeMap& attributes)
 {
     return span.makeParameterSet(attributes);
+}
+
+// "__line__" set to the line number, a written one overwritten; every
+// command gets one, so neither the key nor the number makes a temporary.
+void stampLineAttribute(KAGAttributeMap& attributes, std::int32_t line)
+{
+    constexpr std::string_view kKey = "__line__";
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    const auto at = attributes.lower_bound(kKey);
+    if (at != attributes.end() && at->first == kKey) {
+        at->second.assign(number);
+    } else {
+        attributes.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(kKey),
+                                std::forward_as_tuple(number));
+    }
 }
 
 } // namespace
@@ -62,7 +82,7 @@ std::shared_ptr<ScenarioSpan> TrackBuilder::addCommand(const char* name, std::in
 
 ScenarioSpan* TrackBuilder::addCommandOfType(std::uint8_t type, std::int32_t line, std::shared_ptr<ScenarioData> data)
 {
-    data->mutableAttributes().insert_or_assign("__line__", std::to_string(line));
+    stampLineAttribute(data->mutableAttributes(), line);
     // The span's parameters are the command's own set, aliased on `data`:
     // no second record; the map is not written again from here on.
     tl::ParameterSetPtr parameters(data, &data->parameters());
@@ -82,6 +102,8 @@ ScenarioSpan* TrackBuilder::addCommandOfType(std::uint8_t type, std::int32_t lin
 // layer-state handlers.
 void TrackBuilder::dispatchState(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes)
 {
+    // Sets derived for the previous command are kept by its states.
+    derived_.clear();
     const tl::ParameterSetPtr& parameters = span.span()->parameters();
     switch (type) {
     case 2: // _parseText
@@ -190,10 +212,11 @@ void TrackBuilder::tag_quake(SpanBuilder& span, const KAGAttributeMap& attribute
     }
 }
 
-std::optional<KAGAttributeMap> TrackBuilder::makeImplicitTransition(const KAGAttributeMap& attributes)
+std::optional<KAGAttributeMap> TrackBuilder::makeImplicitTransition(const KAGAttributeMap& attributes,
+                                                                    const tl::TlRecordAllocator& allocator)
 {
     if (!hasTransitionAttributes(attributes)) return std::nullopt;
-    KAGAttributeMap transition = attributes;
+    KAGAttributeMap transition(attributes, allocator);
     transition.emplace("method", "crossfade");
     transition.emplace("time", "300");
     transition.emplace("vague", "128");
@@ -201,16 +224,22 @@ std::optional<KAGAttributeMap> TrackBuilder::makeImplicitTransition(const KAGAtt
     return transition;
 }
 
+// The implicit transition is derived, so that every layer context it
+// reaches records that one set instead of a copy each.
 void TrackBuilder::tag_fg(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
     tag_ld_notrans(span, attributes);
-    if (const auto transition = makeImplicitTransition(attributes)) tag_transex(span, *transition);
+    if (auto transition = makeImplicitTransition(attributes, track()->allocator())) {
+        tag_transex(span, derive(span, std::move(*transition)));
+    }
 }
 
 void TrackBuilder::tag_clfg(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
     const bool cleared = clearLayers(span, attributes, 0, 1);
-    if (const auto transition = makeImplicitTransition(attributes)) tag_transex(span, *transition);
+    if (auto transition = makeImplicitTransition(attributes, track()->allocator())) {
+        tag_transex(span, derive(span, std::move(*transition)));
+    }
     if (cleared) span.setState(fixed(KAGFixedContext::clfg), copyOf(span, attributes));
 }
 

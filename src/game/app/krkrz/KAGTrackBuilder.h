@@ -181,8 +181,11 @@ public:
 
     // The transition that `fg` and `clfg` add when their attributes ask for
     // one: the attributes with the crossfade defaults where absent and
-    // "ignoretextoff" set; none without transition attributes.
-    static std::optional<KAGAttributeMap> makeImplicitTransition(const KAGAttributeMap& attributes);
+    // "ignoretextoff" set; none without transition attributes. Made through
+    // `allocator` (by default on the heap).
+    static std::optional<KAGAttributeMap> makeImplicitTransition(
+        const KAGAttributeMap& attributes,
+        const dravel::fw::timeline::TlRecordAllocator& allocator = dravel::fw::timeline::TlRecordAllocator());
 
     // The builder's own tag states.
     void tag_p(SpanBuilder& span, const KAGAttributeMap& attributes);
@@ -269,7 +272,7 @@ public:
     void tag_demomode_off(SpanBuilder& span, const KAGAttributeMap& attributes);
 
     // A map a state derives from the command's attributes, kept as one
-    // parameter set until the next layer-state command, so that every
+    // parameter set until the next command, so that every
     // context recording it shares that one copy.
     const KAGAttributeMap& derive(SpanBuilder& span, KAGAttributeMap&& values);
     // The set a context records for `attributes`: the span's own or a derived

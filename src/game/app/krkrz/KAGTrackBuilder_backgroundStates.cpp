@@ -42,9 +42,11 @@ KAGAttributeMap reloadAttributes(const KAGLayerStateBuilder& layer)
     return reload;
 }
 
-KAGAttributeMap withEntry(const KAGAttributeMap& attributes, const char* key, const char* value)
+// Made in the track's arena: the copy is derived and kept by the states.
+KAGAttributeMap withEntry(const KAGAttributeMap& attributes, const char* key, const char* value,
+                          const dravel::fw::timeline::TlRecordAllocator& allocator)
 {
-    KAGAttributeMap copy = attributes;
+    KAGAttributeMap copy(attributes, allocator);
     copy.insert_or_assign(key, value);
     return copy;
 }
@@ -54,7 +56,8 @@ KAGAttributeMap withEntry(const KAGAttributeMap& attributes, const char* key, co
 void TrackBuilder::tag_bg(SpanBuilder& span, const KAGAttributeMap& attributes, int imageFlag)
 {
     if (!statemanager_) return;
-    KAGAttributeMap e = attributes;
+    // In the track's arena: it becomes the derived image state.
+    KAGAttributeMap e(attributes, track()->allocator());
     // The image and the colour context wait at least a frame (33 ms); the
     // transition keeps the time as written.
     if (const auto time = e.find("time"); time != e.end() && std::atoi(time->second.c_str()) == 0) {
@@ -89,17 +92,17 @@ void TrackBuilder::clearExtraContexts(SpanBuilder& span)
 
 void TrackBuilder::tag_a2aT(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    tag_bg(span, derive(span, withEntry(attributes, "texton", "false")), 1);
+    tag_bg(span, derive(span, withEntry(attributes, "texton", "false", track()->allocator())), 1);
 }
 
 void TrackBuilder::tag_white(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    tag_bg(span, derive(span, withEntry(attributes, "file", "white")), 1);
+    tag_bg(span, derive(span, withEntry(attributes, "file", "white", track()->allocator())), 1);
 }
 
 void TrackBuilder::tag_black(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    tag_bg(span, derive(span, withEntry(attributes, "file", "black")), 1);
+    tag_bg(span, derive(span, withEntry(attributes, "file", "black", track()->allocator())), 1);
 }
 
 void TrackBuilder::tag_pasttime(SpanBuilder& span, const KAGAttributeMap& attributes)
@@ -119,7 +122,7 @@ void TrackBuilder::tag_ldall(SpanBuilder& span, const KAGAttributeMap& attribute
             setLayerState(span, kBackContextPage, position.code, nullptr);
             continue;
         }
-        KAGAttributeMap load = withEntry(attributes, "storage", storage);
+        KAGAttributeMap load = withEntry(attributes, "storage", storage, {});
         // A character already standing at this position on the running
         // stage keeps its layer, now under the position's code.
         const std::shared_ptr<KAGLayer> live = runtime ? runtime->findLayerByCharacter(storage, kForePage) : nullptr;
@@ -133,7 +136,7 @@ void TrackBuilder::tag_ldall(SpanBuilder& span, const KAGAttributeMap& attribute
         }
         tag_ld_notrans(span, load);
     }
-    KAGAttributeMap transition = attributes;
+    KAGAttributeMap transition(attributes, track()->allocator());
     transition.emplace("method", "crossfade");
     transition.emplace("time", "300");
     transition.emplace("vague", "128");

@@ -9,7 +9,6 @@ namespace mirel::app::krkrz {
 
 void TrackBuilder::runLayerStateHandler(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    derived_.clear();
     switch (type) {
     case 9:
         tag_chgfg(span, attributes);

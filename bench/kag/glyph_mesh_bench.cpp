@@ -8,8 +8,15 @@
 // BM_FtLoadCharRenderAutohint adds FT_LOAD_FORCE_AUTOHINT, the load mode of
 // the GUI font creator's glyphs, which alone costs 1.4 x (Latin) to 2 x
 // (CJK) the default mode: the mesh's own share shows against that one.
+// BM_CreateGlyphMesh reports both ratios, measured side by side after its
+// timed loop: x_ft (over FT_Load_Char with FT_LOAD_RENDER) and x_ft_autohint
+// (over the same with FT_LOAD_FORCE_AUTOHINT); the target is x_ft_autohint
+// at most 1.5.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -89,6 +96,66 @@ void quietNullGl()
     krkrz::Renderer::setDrawTrace(false);
 }
 
+// One FreeType face of a bench font at a pixel size, outside the creator.
+class PlainFace {
+public:
+    PlainFace(std::int64_t fontIndex, std::int32_t size)
+    {
+        if (FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, kFonts[fontIndex].path, 0, &face_) == 0) {
+            FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(size));
+        }
+    }
+    ~PlainFace()
+    {
+        if (face_ != nullptr) {
+            FT_Done_Face(face_);
+        }
+        FT_Done_FreeType(library_);
+    }
+    PlainFace(const PlainFace&) = delete;
+    PlainFace& operator=(const PlainFace&) = delete;
+
+    bool opened() const { return face_ != nullptr; }
+    void render(std::uint16_t code, FT_Int32 flags)
+    {
+        benchmark::DoNotOptimize(FT_Load_Char(face_, code, FT_LOAD_RENDER | flags));
+        benchmark::DoNotOptimize(face_->glyph->bitmap.buffer);
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+// The codes in turn; for misses each round takes the other atlas rendering.
+class GlyphCycle {
+public:
+    GlyphCycle(const std::vector<std::uint16_t>& codes, bool hits) : codes_(codes), hits_(hits), style_(hits ? 0 : 1) {}
+
+    std::uint16_t code() const { return codes_[next_]; }
+    std::uint8_t style() const { return style_; }
+    void advance()
+    {
+        if (++next_ == codes_.size()) {
+            next_ = 0;
+            style_ = hits_ ? 0 : static_cast<std::uint8_t>(1 - style_);
+        }
+    }
+
+private:
+    const std::vector<std::uint16_t>& codes_;
+    bool hits_;
+    std::uint8_t style_;
+    std::size_t next_ = 0;
+};
+
+using BenchClock = std::chrono::steady_clock;
+
+double secondsSince(BenchClock::time_point start)
+{
+    return std::chrono::duration<double>(BenchClock::now() - start).count();
+}
+
 // Arguments: font index, pixel size, 1 for atlas hits.
 void BM_CreateGlyphMesh(benchmark::State& state)
 {
@@ -98,22 +165,62 @@ void BM_CreateGlyphMesh(benchmark::State& state)
     const bool hits = state.range(2) != 0;
     const krkrz::FreeTypeFont font(creator(), kFonts[fontIndex].name, 1280, 720, size);
     const std::vector<std::uint16_t> codes = codesOf(fontIndex, kCodeCount);
+    // A face for each load mode, so that neither undoes the other's sizing.
+    PlainFace plain(fontIndex, size);
+    PlainFace autohinted(fontIndex, size);
+    if (!plain.opened() || !autohinted.opened()) {
+        state.SkipWithError("the font cannot be opened");
+        return;
+    }
     krkrz::GlyphAtlas::clear();
     for (const std::uint16_t code : codes) {
         font.createGlyphMesh(code, 0, 1, 0, 0); // the page is made outside the timing
     }
-    std::size_t next = 0;
-    std::uint8_t style = hits ? 0 : 1;
+    GlyphCycle cycle(codes, hits);
     for (auto _ : state) {
-        auto mesh = font.createGlyphMesh(codes[next], style, 1, 0, 0);
+        auto mesh = font.createGlyphMesh(cycle.code(), cycle.style(), 1, 0, 0);
         benchmark::DoNotOptimize(mesh->vertices().data());
-        if (++next == codes.size()) {
-            next = 0;
-            style = hits ? 0 : static_cast<std::uint8_t>(1 - style);
+        cycle.advance();
+    }
+    state.SetItemsProcessed(state.iterations());
+
+    // The mesh and both FreeType loads side by side, in turns of one full
+    // cycle of the atlas keys each, for the ratios: the fastest turn of each,
+    // as other work on the machine only ever adds time. The first turn only
+    // warms the new faces up (the auto-hinter sizes a face's script on its
+    // first glyph).
+    constexpr int kTurns = 11;
+    const std::size_t turn = hits ? codes.size() : 2 * codes.size();
+    double meshSeconds = 1e9;
+    double ftSeconds = 1e9;
+    double autohintSeconds = 1e9;
+    for (int i = 0; i < kTurns; ++i) {
+        const auto meshStart = BenchClock::now();
+        for (std::size_t n = 0; n < turn; ++n) {
+            auto mesh = font.createGlyphMesh(cycle.code(), cycle.style(), 1, 0, 0);
+            benchmark::DoNotOptimize(mesh->vertices().data());
+            cycle.advance();
+        }
+        const double mesh = secondsSince(meshStart);
+        const auto ftStart = BenchClock::now();
+        for (std::size_t n = 0; n < turn; ++n) {
+            plain.render(codes[n % codes.size()], 0);
+        }
+        const double ft = secondsSince(ftStart);
+        const auto autohintStart = BenchClock::now();
+        for (std::size_t n = 0; n < turn; ++n) {
+            autohinted.render(codes[n % codes.size()], FT_LOAD_FORCE_AUTOHINT);
+        }
+        const double autohint = secondsSince(autohintStart);
+        if (i > 0) {
+            meshSeconds = std::min(meshSeconds, mesh);
+            ftSeconds = std::min(ftSeconds, ft);
+            autohintSeconds = std::min(autohintSeconds, autohint);
         }
     }
     krkrz::GlyphAtlas::clear();
-    state.SetItemsProcessed(state.iterations());
+    state.counters["x_ft"] = meshSeconds / ftSeconds;
+    state.counters["x_ft_autohint"] = meshSeconds / autohintSeconds;
 }
 BENCHMARK(BM_CreateGlyphMesh)
     ->ArgNames({"font", "size", "hit"})
@@ -124,23 +231,17 @@ BENCHMARK(BM_CreateGlyphMesh)
 void loadCharRender(benchmark::State& state, FT_Int32 flags)
 {
     const std::int64_t fontIndex = state.range(0);
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFonts[fontIndex].path, 0, &face) != 0) {
+    PlainFace face(fontIndex, static_cast<std::int32_t>(state.range(1)));
+    if (!face.opened()) {
         state.SkipWithError("the font cannot be opened");
-        FT_Done_FreeType(library);
         return;
     }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(state.range(1)));
     const std::vector<std::uint16_t> codes = codesOf(fontIndex, kCodeCount);
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FT_Load_Char(face, codes[next], FT_LOAD_RENDER | flags));
-        benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+        face.render(codes[next], flags);
         next = next + 1 == codes.size() ? 0 : next + 1;
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
     state.SetItemsProcessed(state.iterations());
 }
 void BM_FtLoadCharRender(benchmark::State& state)

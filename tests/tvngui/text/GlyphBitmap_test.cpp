@@ -66,6 +66,14 @@ TEST(GlyphBitmap, NormaliseTable)
         // Strongest 1: a one-bit mask becomes fully opaque.
         {"mask", {1, 0, 1}, {255, 0, 255}},
         {"empty", {0, 0, 0}, {0, 0, 0}},
+        // Longer rows go by whole words: empty and solid words around mixed
+        // ones, and a tail shorter than a word.
+        {"words",
+         {0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0, 1, 2, 64, 128, 192, 254, 255, 64, 0, 255},
+         {0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0, 1, 3, 97, 180, 236, 254, 255, 97, 0, 255}},
+        {"lifted words",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 100, 200, 0, 1, 100, 200, 100},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 86, 208, 255, 0, 86, 208, 255, 208}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(normalised(c.in), c.out) << c.what;

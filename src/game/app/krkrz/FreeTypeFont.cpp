@@ -1,6 +1,8 @@
 #include "game/app/krkrz/FreeTypeFont.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -56,8 +58,9 @@ bool hasShortGlyphAdvance(std::uint16_t code)
     return code == 0x2014 || (code >= 0x21AC && code <= 0x21B4);
 }
 
-// The coloured pixel of each coverage value for one edge colour. A text run
-// keeps its edge colour, so the table is made once for many glyphs.
+// The coloured pixel of each coverage value for one edge colour; coverage 0
+// paints nothing (all zero). A text run keeps its edge colour, so the table
+// is made once for many glyphs.
 struct GlyphFringeTable {
     std::uint32_t color = 0;
     bool ready = false;
@@ -72,7 +75,7 @@ const GlyphFringeTable& glyphFringeTableFor(std::uint32_t color)
     }
     const float edge[3] = {static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
                            static_cast<float>((color >> 16) & 0xFF) / 255.0f};
-    for (std::size_t v = 0; v < table.pixels.size(); ++v) {
+    for (std::size_t v = 1; v < table.pixels.size(); ++v) {
         const float level = static_cast<float>(v) / 255.0f;
         for (std::size_t i = 0; i < 3; ++i) {
             table.pixels[v][i] =
@@ -85,36 +88,117 @@ const GlyphFringeTable& glyphFringeTableFor(std::uint32_t color)
     return table;
 }
 
+// The block glyph pictures are drawn in, kept from glyph to glyph and grown
+// when a picture needs more: every picture writes all of its pixels, so the
+// block is neither made nor zeroed anew per glyph.
+class GlyphPictureStore {
+public:
+    GlyphPictureStore() = default;
+    ~GlyphPictureStore() { zymFree(block_); }
+    GlyphPictureStore(const GlyphPictureStore&) = delete;
+    GlyphPictureStore& operator=(const GlyphPictureStore&) = delete;
+
+    // Null when the block cannot be had.
+    std::uint8_t* reserve(std::size_t bytes)
+    {
+        if (bytes > capacity_) {
+            zymFree(block_);
+            capacity_ = 0;
+            block_ = static_cast<std::uint8_t*>(zymMalloc(bytes));
+            if (block_ != nullptr) {
+                capacity_ = bytes;
+            }
+        }
+        return block_;
+    }
+
+    static GlyphPictureStore& forThisThread()
+    {
+        thread_local GlyphPictureStore store;
+        return store;
+    }
+
+private:
+    std::uint8_t* block_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
 // The RGBA picture of one glyph: the coloured bitmap at the top-left corner
-// of a zeroed buffer with room for the edge and the margin.
+// of a buffer with room for the edge and the margin, zero elsewhere. A glyph
+// the atlas holds already needs only the picture's size.
 class GlyphRenderBuffer {
 public:
-    GlyphRenderBuffer() = default;
-    ~GlyphRenderBuffer() { zymFree(pixels_); }
-    GlyphRenderBuffer(const GlyphRenderBuffer&) = delete;
-    GlyphRenderBuffer& operator=(const GlyphRenderBuffer&) = delete;
-
-    // Made on the first call; a later call must fit into it.
-    bool reserve(std::int32_t width, std::int32_t height)
+    GlyphRenderBuffer(std::int32_t room, std::uint16_t code, std::uint32_t edgeColor, bool sizeOnly)
+        : room_(room), code_(code), edgeColor_(edgeColor), sizeOnly_(sizeOnly)
     {
-        if (pixels_ != nullptr) {
-            return width <= width_ && height <= height_;
+    }
+
+    // The render callback. The picture is made on the first call; a later
+    // call must fit into it.
+    bool draw(const tvn::gui::GuiFontBitmap& bitmap)
+    {
+        const std::int32_t width = bitmap.width + room_;
+        const std::int32_t height = bitmap.rows + room_;
+        if (ready_) {
+            if (width > width_ || height > height_) {
+                return false;
+            }
+        } else {
+            if (!sizeOnly_) {
+                const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+                pixels_ = GlyphPictureStore::forThisThread().reserve(bytes);
+                if (pixels_ == nullptr) {
+                    return false;
+                }
+            }
+            width_ = width;
+            height_ = height;
+            ready_ = true;
         }
-        const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-        pixels_ = static_cast<std::uint8_t*>(zymMalloc(bytes));
         if (pixels_ == nullptr) {
-            return false;
+            return true;
         }
-        std::memset(pixels_, 0, bytes);
-        width_ = width;
-        height_ = height;
+        if (code_ == 0x21AC) {
+            // An opaque white bar, stretched by the three slices.
+            std::memset(pixels_, 0xFF, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+        } else {
+            paint(bitmap);
+        }
         return true;
     }
-    std::uint8_t* pixels() const { return pixels_; }
+
+    bool ready() const { return ready_; }
+    // Null until drawn, and for a picture of its size only.
+    const std::uint8_t* pixels() const { return pixels_; }
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
 
 private:
+    // The bitmap through the fringe table, row by row, with the rest of each
+    // row and the rows below cleared: each byte is written once.
+    void paint(const tvn::gui::GuiFontBitmap& bitmap)
+    {
+        const GlyphFringeTable& fringe = glyphFringeTableFor(edgeColor_);
+        const auto rowBytes = static_cast<std::size_t>(width_) * 4;
+        const auto columns = static_cast<std::size_t>(bitmap.width);
+        const std::int32_t rows = std::min(bitmap.rows, height_);
+        for (std::int32_t y = 0; y < rows; ++y) {
+            const std::uint8_t* source = bitmap.buffer + static_cast<std::size_t>(y) * columns;
+            std::uint8_t* target = pixels_ + static_cast<std::size_t>(y) * rowBytes;
+            for (std::size_t x = 0; x < columns; ++x) {
+                std::memcpy(target + x * 4, fringe.pixels[source[x]].data(), 4);
+            }
+            std::memset(target + columns * 4, 0, rowBytes - columns * 4);
+        }
+        std::memset(pixels_ + static_cast<std::size_t>(rows) * rowBytes, 0,
+                    static_cast<std::size_t>(height_ - rows) * rowBytes);
+    }
+
+    std::int32_t room_;
+    std::uint16_t code_;
+    std::uint32_t edgeColor_;
+    bool sizeOnly_;
+    bool ready_ = false;
     std::uint8_t* pixels_ = nullptr;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
@@ -172,6 +256,7 @@ FreeTypeFont::FreeTypeFont(std::shared_ptr<tvn::gui::GuiFontCreator> creator, st
       fileName_(std::move(fileName)),
       screenWidth_(screenWidth),
       screenHeight_(screenHeight),
+      mainFamily_(fileName_.find("mainfam_") != std::string::npos),
       creator_(std::move(creator))
 {
     if (creator_ == nullptr) {
@@ -214,36 +299,25 @@ std::shared_ptr<GlyphComponentMesh> FreeTypeFont::createGlyphMesh(std::uint16_t 
     mesh->pixelsize_ = pixelSize_;
 
     const std::int32_t margin = glyphMargin(pixelSize_);
-    GlyphRenderBuffer buffer;
+    // A glyph whose cell the atlas already holds keeps the picture it has.
+    const GlyphAtlasPage* heldIn =
+        kind != GlyphMeshKind::OwnTexture ? GlyphAtlas::findPage(static_cast<std::uint32_t>(pixelSize_)) : nullptr;
+    GlyphRenderBuffer buffer(2 * kEdgeWidth + margin, code, edgeColor,
+                             heldIn != nullptr && heldIn->holds(code, style != 0));
     GlyphSource source;
     float advance = 0.0f;
     if (creator_ != nullptr) {
         tvn::gui::FontStyle fontStyle;
         fontStyle.assign(id_, orlet::OlQID(), pixelSize_, false, kSynchronousGlyphRequest, kEdgeWidth, 0, 0, 0, 0);
         tvn::gui::FontContext context(*creator_, fontStyle);
-        if (fileName_.find("mainfam_") != std::string::npos) {
+        if (mainFamily_) {
             context.setGlyphIndexOverride(mainFamilyGlyphIndex);
         }
         tvn::gui::FontGlyph glyph(context, code, false);
         if (glyph.isLoaded()) {
-            glyph.render([&](tvn::gui::GuiFontBitmap* bitmap) {
-                const std::int32_t room = 2 * fontStyle.outline + margin;
-                if (!buffer.reserve(bitmap->width + room, bitmap->rows + room)) {
-                    return false;
-                }
-                if (code == 0x21AC) {
-                    // An opaque white bar, stretched by the three slices.
-                    std::memset(
-                        buffer.pixels(), 0xFF,
-                        static_cast<std::size_t>(buffer.width()) * static_cast<std::size_t>(buffer.height()) * 4);
-                } else {
-                    colorizeGlyphBitmap(buffer.width(), buffer.pixels(), bitmap->width, bitmap->rows, bitmap->buffer,
-                                        edgeColor);
-                }
-                return true;
-            });
+            glyph.render([&buffer](tvn::gui::GuiFontBitmap* bitmap) { return buffer.draw(*bitmap); });
         }
-        source.rendered = glyph.isLoaded() && buffer.pixels() != nullptr;
+        source.rendered = glyph.isLoaded() && buffer.ready();
         source.metrics = {glyph.getBitmapLeft(),
                           glyph.getBitmapTop(),
                           glyph.getBitmapWidth(),

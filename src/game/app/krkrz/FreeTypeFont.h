@@ -79,6 +79,7 @@ private:
     std::int32_t screenWidth_ = 0;
     std::int32_t screenHeight_ = 0;
     std::uint8_t flag_ = 0;
+    bool mainFamily_ = false; // the file name holds "mainfam_"
     std::shared_ptr<tvn::gui::GuiFontCreator> creator_;
 };
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kAtlasGlLogSource[] = "GlyphAtlas.cpp";
 constexpr std::uint32_t kAtlasTextureTarget = 0x0DE1;
-constexpr std::uint32_t kGlyphFlagBit = 1u << 31;
+// Codes are 16 bits: the flagged rendering of a code has the slot 65536 on.
+constexpr std::size_t kGlyphCodeCount = std::size_t{1} << 16;
 
 // Pixel sizes come from the text configuration file: a page whose side would
 // pass the texture limit is never made.
@@ -56,6 +57,8 @@ GlyphAtlasPage::GlyphAtlasPage(std::uint32_t pixelSize, bool half)
     width_ = kColumns * cellSize_;
     height_ = rows * cellSize_;
     cells_.resize(static_cast<std::size_t>(cellCount_));
+    uses_.resize(static_cast<std::size_t>(cellCount_));
+    slotCells_.assign(2 * kGlyphCodeCount, -1);
     freeCells_.reserve(static_cast<std::size_t>(cellCount_));
     for (std::int32_t i = cellCount_ - 1; i >= 0; --i) {
         freeCells_.push_back(i); // cell 0 on top
@@ -76,14 +79,30 @@ GlyphAtlasPage::~GlyphAtlasPage()
     zymFree(pixels_);
 }
 
-std::uint32_t GlyphAtlasPage::keyOf(std::uint16_t code, bool flag)
+std::size_t GlyphAtlasPage::slotOf(std::uint16_t code, bool flag)
 {
-    return (flag ? kGlyphFlagBit : 0u) | code;
+    return (flag ? kGlyphCodeCount : 0) + code;
 }
 
 bool GlyphAtlasPage::holds(std::uint16_t code, bool flag) const
 {
-    return keys_.contains(keyOf(code, flag));
+    return slotCells_[slotOf(code, flag)] >= 0;
+}
+
+void GlyphAtlasPage::unlinkCell(std::int32_t index)
+{
+    const CellUse& use = uses_[static_cast<std::size_t>(index)];
+    (use.older >= 0 ? uses_[static_cast<std::size_t>(use.older)].newer : oldestCell_) = use.newer;
+    (use.newer >= 0 ? uses_[static_cast<std::size_t>(use.newer)].older : newestCell_) = use.older;
+}
+
+void GlyphAtlasPage::appendCell(std::int32_t index)
+{
+    CellUse& use = uses_[static_cast<std::size_t>(index)];
+    use.older = newestCell_;
+    use.newer = -1;
+    (newestCell_ >= 0 ? uses_[static_cast<std::size_t>(newestCell_)].newer : oldestCell_) = index;
+    newestCell_ = index;
 }
 
 GlyphPlacement GlyphAtlasPage::placementOf(std::int32_t index, std::int32_t width, std::int32_t height) const
@@ -102,22 +121,26 @@ GlyphPlacement GlyphAtlasPage::placementOf(std::int32_t index, std::int32_t widt
 GlyphPlacement GlyphAtlasPage::find(std::uint16_t code, const GlyphSource& glyph, const std::uint8_t* rgba,
                                     std::int32_t width, std::int32_t height, bool flag)
 {
-    const std::uint32_t key = keyOf(code, flag);
-    if (const auto found = keys_.find(key); found != keys_.end()) {
-        recentlyUsed_.splice(recentlyUsed_.end(), recentlyUsed_, found->second.use);
-        return placementOf(found->second.cell, width, height);
+    const std::size_t slot = slotOf(code, flag);
+    if (const std::int32_t held = slotCells_[slot]; held >= 0) {
+        unlinkCell(held);
+        appendCell(held);
+        return placementOf(held, width, height);
     }
     if (freeCells_.empty()) {
-        const auto oldest = keys_.find(recentlyUsed_.front());
-        freeCells_.push_back(oldest->second.cell);
-        keys_.erase(oldest);
-        recentlyUsed_.pop_front();
+        const std::int32_t oldest = oldestCell_;
+        unlinkCell(oldest);
+        CellUse& evicted = uses_[static_cast<std::size_t>(oldest)];
+        slotCells_[static_cast<std::size_t>(evicted.slot)] = -1;
+        evicted.slot = -1;
+        freeCells_.push_back(oldest);
     }
     const std::int32_t index = freeCells_.back();
     freeCells_.pop_back();
     copyGlyph(index, glyph, rgba, width, height);
-    recentlyUsed_.push_back(key);
-    keys_.emplace(key, Slot{index, std::prev(recentlyUsed_.end())});
+    appendCell(index);
+    uses_[static_cast<std::size_t>(index)].slot = static_cast<std::int32_t>(slot);
+    slotCells_[slot] = static_cast<std::int16_t>(index);
     return placementOf(index, width, height);
 }
 
@@ -148,7 +171,10 @@ void GlyphAtlasPage::copyGlyph(std::int32_t index, const GlyphSource& glyph, con
     const std::int32_t left = (index % kColumns) * side;
     const std::int32_t top = (index / kColumns) * side;
     const auto sourceStride = static_cast<std::size_t>(width) * 4;
-    for (std::int32_t row = 0; row < side; ++row) {
+    // Only what the cell's earlier pictures may have left needs clearing.
+    CellUse& use = uses_[static_cast<std::size_t>(index)];
+    const std::int32_t touchedRows = std::max(rows, use.rows);
+    for (std::int32_t row = 0; row < touchedRows; ++row) {
         std::uint8_t* target =
             pixels_ + static_cast<std::size_t>(top + row) * stride + static_cast<std::size_t>(left) * 4;
         std::int32_t written = 0;
@@ -163,8 +189,14 @@ void GlyphAtlasPage::copyGlyph(std::int32_t index, const GlyphSource& glyph, con
             }
             written = columns;
         }
-        std::memset(target + static_cast<std::size_t>(written) * 4, 0, static_cast<std::size_t>(side - written) * 4);
+        const std::int32_t stale = row < use.rows ? use.columns : 0;
+        if (stale > written) {
+            std::memset(target + static_cast<std::size_t>(written) * 4, 0,
+                        static_cast<std::size_t>(stale - written) * 4);
+        }
     }
+    use.columns = columns;
+    use.rows = rows;
     cells_[static_cast<std::size_t>(index)] = glyph.metrics;
 
     dirtyMinX_ = std::min(dirtyMinX_, static_cast<std::uint32_t>(left));

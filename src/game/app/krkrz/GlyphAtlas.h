@@ -6,9 +6,8 @@
 // changes, and the Kag module when it terminates.
 //
 // Main thread only.
+#include <cstddef>
 #include <cstdint>
-#include <list>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -99,9 +98,24 @@ public:
     bool holds(std::uint16_t code, bool flag) const;
 
 private:
-    static std::uint32_t keyOf(std::uint16_t code, bool flag);
+    // The table index of a glyph: its code, the flagged ones after all codes.
+    static std::size_t slotOf(std::uint16_t code, bool flag);
     GlyphPlacement placementOf(std::int32_t index, std::int32_t width, std::int32_t height) const;
     void resetDirty();
+    void unlinkCell(std::int32_t index);
+    void appendCell(std::int32_t index);
+
+    // What a cell holds besides its record: its neighbours in the order of
+    // use (-1 past either end), its glyph's slot (-1 when free) and the
+    // stored pixels its pictures may have left non-zero since the page was
+    // made (the rest of the cell is zero).
+    struct CellUse {
+        std::int32_t older = -1;
+        std::int32_t newer = -1;
+        std::int32_t slot = -1;
+        std::int32_t columns = 0;
+        std::int32_t rows = 0;
+    };
 
     std::uint32_t pixelSize_ = 0;
     std::int32_t cellCount_ = 0;
@@ -111,13 +125,13 @@ private:
     std::uint8_t* pixels_ = nullptr;
     std::shared_ptr<ComponentTexture> texture_;
     std::vector<GlyphCell> cells_;
-    std::vector<std::int32_t> freeCells_;   // a stack: the back is taken next
-    std::list<std::uint32_t> recentlyUsed_; // least recently used first
-    struct Slot {
-        std::int32_t cell = 0;
-        std::list<std::uint32_t>::iterator use;
-    };
-    std::map<std::uint32_t, Slot> keys_;
+    std::vector<CellUse> uses_;
+    std::vector<std::int32_t> freeCells_; // a stack: the back is taken next
+    std::int32_t oldestCell_ = -1;        // the least recently used, given up first
+    std::int32_t newestCell_ = -1;
+    // The cell of every glyph slot, -1 without one: a lookup and an eviction
+    // touch no heap.
+    std::vector<std::int16_t> slotCells_;
     bool half_ = false;
     bool dirty_ = false;
     // A picture larger than its cell is logged once per page.

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KagResourceFolder.h"
 #include "Renderer/NullGlTest.h"
@@ -18,6 +21,10 @@
 #include "game/app/krkrz/GlyphAtlas.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "tvn/gui/FontContext.h"
+#include "tvn/gui/FontGlyph.h"
+#include "tvn/gui/FontStyle.h"
+#include "tvn/gui/GuiFontBitmap.h"
 #include "tvn/gui/GuiFontCreator.h"
 
 namespace dravel::test {
@@ -232,6 +239,66 @@ TEST_F(FreeTypeFont, AtlasGlyphQuadAndMetrics)
         }
     }
     EXPECT_TRUE(white);
+}
+
+// The cell holds the glyph's normalised coverage coloured at its top-left
+// corner and nothing else; a later use of the glyph, in another edge colour,
+// finds that cell and the same picture rectangle.
+TEST_F(FreeTypeFont, AtlasCellHoldsTheColouredGlyph)
+{
+    startFonts();
+    constexpr std::uint32_t kEdge = 0x2080C0;
+    const auto dejavu = font(30);
+    dejavu->createGlyphMesh('&', 0, 1, 0, 0);
+    const auto first = dejavu->createGlyphMesh('g', 0, 1, 0, kEdge);
+
+    // The same glyph straight from the creator.
+    tvn::gui::FontStyle style;
+    style.assign(orlet::OlQID(kDejaVuLabel), orlet::OlQID(), 30, false, 0, 0, 0, 0, 0, 0);
+    std::vector<std::uint8_t> coverage;
+    std::int32_t width = 0;
+    std::int32_t rows = 0;
+    {
+        tvn::gui::FontContext context(*creator_, style);
+        tvn::gui::FontGlyph glyph(context, 'g', false);
+        ASSERT_TRUE(glyph.render([&](tvn::gui::GuiFontBitmap* bitmap) {
+            width = bitmap->width;
+            rows = bitmap->rows;
+            coverage.assign(bitmap->buffer, bitmap->buffer + static_cast<std::size_t>(width) * rows);
+            return true;
+        }));
+    }
+    ASSERT_GT(width, 8);
+    ASSERT_EQ(first->glyphWidth(), width);
+    constexpr std::int32_t kCell = 64;
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(kCell) * kCell * 4, 0);
+    krkrz::colorizeGlyphBitmap(kCell, expected.data(), width, rows, coverage.data(), kEdge);
+
+    const GlyphAtlasPage* page = atlas::findPage(30);
+    ASSERT_NE(page, nullptr);
+    const auto cellMatches = [&] {
+        for (std::int32_t y = 0; y < kCell; ++y) {
+            const std::uint8_t* stored = page->pixels() + (static_cast<std::size_t>(y) * 1024 + kCell) * 4;
+            if (!std::equal(stored, stored + kCell * 4,
+                            expected.begin() + static_cast<std::ptrdiff_t>(y) * kCell * 4)) {
+                ADD_FAILURE() << "cell 1 differs in row " << y;
+                return;
+            }
+        }
+    };
+    cellMatches();
+
+    const auto again = dejavu->createGlyphMesh('g', 0, 1, 0, 0xFFFFFF);
+    cellMatches();
+    ASSERT_EQ(again->vertices().size(), first->vertices().size());
+    for (std::size_t i = 0; i < first->vertices().size(); ++i) {
+        EXPECT_FLOAT_EQ(again->vertices()[i].x, first->vertices()[i].x) << i;
+        EXPECT_FLOAT_EQ(again->vertices()[i].y, first->vertices()[i].y) << i;
+        EXPECT_FLOAT_EQ(again->vertices()[i].u, first->vertices()[i].u) << i;
+        EXPECT_FLOAT_EQ(again->vertices()[i].v, first->vertices()[i].v) << i;
+    }
+    EXPECT_FLOAT_EQ(first->vertices()[5].u, static_cast<float>(kCell + width + 16) / 1024.0f)
+        << "the picture has the edge and the margin on top of the bitmap";
 }
 
 TEST_F(FreeTypeFont, StretchedDashKeepsItsEnds)

@@ -231,6 +231,30 @@ TEST_F(GlyphAtlas, CopyAndUpload)
     EXPECT_EQ(page.cell(1).advance, 9);
     EXPECT_EQ(page.cell(1).bitmapRows, 21);
 
+    // Whatever the larger picture left is cleared, down to the last row of
+    // the cell, including after a picture wider but shorter than the last.
+    const auto cellShows = [&page](std::int32_t width, std::int32_t height, std::uint8_t seed) {
+        for (std::int32_t y = 0; y < 64; ++y) {
+            for (std::int32_t x = 0; x < 64; ++x) {
+                const bool inside = x < width && y < height;
+                const std::vector<std::uint8_t> expected =
+                    inside ? std::vector<std::uint8_t>{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), seed,
+                                                       255}
+                           : std::vector<std::uint8_t>{0, 0, 0, 0};
+                if (atlasPixel(page, 64 + x, y) != expected) {
+                    ADD_FAILURE() << "cell pixel " << x << "," << y << " after a " << width << "x" << height
+                                  << " picture";
+                    return;
+                }
+            }
+        }
+    };
+    cellShows(10, 10, 4);
+    const auto flat = atlasPicture(30, 5, 5);
+    page.copyGlyph(1, renderedAtlasGlyph(9), flat.data(), 30, 5);
+    cellShows(30, 5, 5);
+    page.copyGlyph(1, renderedAtlasGlyph(9), small.data(), 10, 10);
+
     const GlyphSource missing;
     page.copyGlyph(1, missing, large.data(), 40, 40);
     EXPECT_EQ(atlasPixel(page, 64 + 20, 20), (std::vector<std::uint8_t>{0, 0, 0, 0}));

@@ -2,6 +2,9 @@
 #include "game/app/krkrz/KAGLayer.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/app/krkrz/IMover.h"
 #include "game/app/krkrz/KAGConfig.h"
@@ -142,24 +145,26 @@ bool KAGLayer::drawOrderLess(const KAGLayer& a, const KAGLayer& b)
     if (za != zb) {
         return za < zb;
     }
-    // A missing list or entry reads as "", which every name contains.
     const std::vector<std::string> classes = KAGConfig::getStringList("fgDist");
-    const auto entry = [&classes](std::size_t index) {
-        return index < classes.size() ? classes[index] : std::string();
+    return a.drawOrderKey(classes) < b.drawOrderKey(classes);
+}
+
+KAGLayer::DrawOrderKey KAGLayer::drawOrderKey(const std::vector<std::string>& classes) const
+{
+    // A missing list or entry reads as "", which every name contains.
+    const auto contains = [this, &classes](std::size_t index) {
+        const std::string_view entry = index < classes.size() ? std::string_view(classes[index]) : std::string_view();
+        return storage_.find(entry) != std::string::npos;
     };
-    const auto rank = [&entry](const std::string& storage) {
-        if (storage.find(entry(2)) != std::string::npos) {
-            return 0;
-        }
-        if (storage.find(entry(1)) != std::string::npos) {
-            return 1;
-        }
-        if (storage.find(entry(0)) != std::string::npos) {
-            return 2;
-        }
-        return 0;
-    };
-    return rank(a.storage_) < rank(b.storage_);
+    std::int32_t rank = 0;
+    if (contains(2)) {
+        rank = 0;
+    } else if (contains(1)) {
+        rank = 1;
+    } else if (contains(0)) {
+        rank = 2;
+    }
+    return {std::trunc(z_), rank};
 }
 
 } // namespace mirel::app::krkrz

@@ -277,6 +277,14 @@ public:
 
     // Layers ordered for drawing: integer part of z, then the "fgDist" ranks.
     static bool drawOrderLess(const KAGLayer& a, const KAGLayer& b);
+    // The same order as a key worked out once per layer, for a sort; the
+    // caller reads the "fgDist" list once.
+    struct DrawOrderKey {
+        float z = 0.0f;
+        std::int32_t rank = 0;
+        bool operator<(const DrawOrderKey& other) const { return z != other.z ? z < other.z : rank < other.rank; }
+    };
+    DrawOrderKey drawOrderKey(const std::vector<std::string>& classes) const;
 
     float zoom_ = 1.0f;
     float angle_ = 0.0f;

@@ -5,11 +5,15 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGLayerSet.h"
 #include "game/app/krkrz/KAGService.h"
@@ -35,9 +39,20 @@ constexpr std::int32_t kGlErrorLine = 95;
 // A lost context can answer with an error forever; a frame reads a bounded number.
 constexpr std::int32_t kMaxGlErrorsRead = 16;
 
+// A layer's draw order and its place in set order, which breaks ties.
+struct OrderEntry {
+    KAGLayer::DrawOrderKey key;
+    std::size_t index = 0;
+};
+
 struct SortedLayers {
     LayerList normal;
-    LayerList held;
+    LayerList held; // in set order until a transition draws them
+    // The "fgDist" list of this pass, read once.
+    std::vector<std::string> classes;
+    // Reused by every sort, so that a frame allocates nothing once grown.
+    std::vector<OrderEntry> order;
+    LayerList scratch;
 };
 
 bool shockRunning(const KagStageState& stage)
@@ -71,8 +86,38 @@ SortedLayers& passLists()
     return lists;
 }
 
+// Orders `list` by draw order, keeping set order among equal keys; each
+// layer's key is worked out once.
+void sortByDrawOrder(LayerList& list, const std::vector<std::string>& classes, SortedLayers& buffers)
+{
+    std::vector<OrderEntry>& order = buffers.order;
+    order.clear();
+    bool inOrder = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        order.push_back({list[i]->drawOrderKey(classes), i});
+        inOrder = inOrder && (i == 0 || !(order[i].key < order[i - 1].key));
+    }
+    // The set mostly stays in order from frame to frame.
+    if (inOrder) {
+        return;
+    }
+    std::sort(order.begin(), order.end(), [](const OrderEntry& a, const OrderEntry& b) {
+        if (a.key < b.key) {
+            return true;
+        }
+        return !(b.key < a.key) && a.index < b.index;
+    });
+    buffers.scratch.swap(list);
+    list.clear();
+    for (const OrderEntry& entry : order) {
+        list.push_back(std::move(buffers.scratch[entry.index]));
+    }
+    buffers.scratch.clear();
+}
+
 // Text layers belong to the text pass and overlays to drawOverlayLayers;
-// each list keeps set order among layers of equal draw order.
+// each list keeps set order among layers of equal draw order. Held layers
+// are sorted by drawHeldPass, and only when it draws them.
 void sortLayers(const std::list<std::shared_ptr<KAGLayer>>& layers, SortedLayers& sorted)
 {
     for (const std::shared_ptr<KAGLayer>& layer : layers) {
@@ -81,16 +126,9 @@ void sortLayers(const std::list<std::shared_ptr<KAGLayer>>& layers, SortedLayers
         }
         (isHeld(*layer) ? sorted.held : sorted.normal).push_back(layer);
     }
-    const auto before = [](const std::shared_ptr<KAGLayer>& a, const std::shared_ptr<KAGLayer>& b) {
-        return KAGLayer::drawOrderLess(*a, *b);
-    };
-    // The set mostly stays in order from frame to frame; checking is cheaper
-    // than sorting.
-    for (LayerList* list : {&sorted.normal, &sorted.held}) {
-        if (!std::is_sorted(list->begin(), list->end(), before)) {
-            std::stable_sort(list->begin(), list->end(), before);
-        }
-    }
+    // Read once for the pass, not once per comparison.
+    sorted.classes = KAGConfig::getStringList("fgDist");
+    sortByDrawOrder(sorted.normal, sorted.classes, sorted);
 }
 
 // Binds the current screen buffer; cleared unless a quake or a shock wants
@@ -121,13 +159,14 @@ void drawNormalLayers(const LayerList& normal, bool withLayerFore)
 
 // A transition is under way: the held layers go through the stage capture,
 // which the running transition draws over the screen buffer.
-void drawHeldPass(KagModuleState& module, const SortedLayers& sorted)
+void drawHeldPass(KagModuleState& module, SortedLayers& sorted)
 {
     const KagStageState& stage = module.stage;
     if (stage.waveStart == 0) {
         drawNormalLayers(sorted.normal, true);
     }
     if (stage.scrollStart == 0) {
+        sortByDrawOrder(sorted.held, sorted.classes, sorted);
         drawCapturedLayers(sorted.held);
     }
     FramebufferObject* capture = module.stageCapture.get();

@@ -38,30 +38,31 @@ void Matrix4::rotateZ(float* out, const float* m, float angle)
 
 void Matrix4::makeTransform(float* out, const float* translation, const float* rotation, const float* scale)
 {
-    Matrix result = kIdentity;
+    // Built in place: no temporary matrix and no copy for the common
+    // translation-and-scale transform.
+    std::copy(kIdentity.begin(), kIdentity.end(), out);
     if (scale != nullptr) {
-        result[0] = scale[0];
-        result[5] = scale[1];
-        result[10] = scale[2];
+        out[0] = scale[0];
+        out[5] = scale[1];
+        out[10] = scale[2];
     }
     if (rotation != nullptr) {
-        rotateZ(result.data(), result.data(), rotation[2]);
+        rotateZ(out, out, rotation[2]);
         const float cy = std::cos(rotation[1]);
         const float sy = std::sin(rotation[1]);
         const Matrix ry{cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1};
-        multiply(result.data(), result.data(), ry.data());
+        multiply(out, out, ry.data());
         const float cx = std::cos(rotation[0]);
         const float sx = std::sin(rotation[0]);
         const Matrix rx{1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1};
-        multiply(result.data(), result.data(), rx.data());
+        multiply(out, out, rx.data());
     }
     if (translation != nullptr) {
         // The translation column is replaced, not multiplied in.
-        result[12] = translation[0];
-        result[13] = translation[1];
-        result[14] = translation[2];
+        out[12] = translation[0];
+        out[13] = translation[1];
+        out[14] = translation[2];
     }
-    std::copy(result.begin(), result.end(), out);
 }
 
 void makeColorBlendMatrix(float* matrix, std::uint32_t colour, std::int32_t amount)

@@ -107,6 +107,11 @@ public:
     void setTexture(const std::shared_ptr<ComponentTexture>& texture, std::int32_t slot);
     std::shared_ptr<ComponentTexture> getTexture(std::int32_t slot) const;
     const ComponentTexture* imageTexture() const { return textures_[0].get(); }
+    // The texture in a slot without taking a share of it; null for other slots.
+    const ComponentTexture* textureAt(std::int32_t slot) const
+    {
+        return slot >= 0 && slot < kTextureSlots ? textures_[static_cast<std::size_t>(slot)].get() : nullptr;
+    }
     virtual std::int32_t width() const { return width_; }
     virtual std::int32_t height() const { return height_; }
 

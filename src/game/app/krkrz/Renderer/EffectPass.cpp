@@ -54,7 +54,8 @@ float storageH(const ComponentTexture* texture)
 // Flag bit 5 follows the state manager's blend mode: 0 clears it, 1 sets it.
 std::uint32_t withBlendModeBit(std::uint32_t flags)
 {
-    const auto manager = KAGService::instance().stateManager();
+    // By reference: a copy would count the manager's owners up and down per draw.
+    const auto& manager = KAGService::instance().stateManager();
     if (!manager) {
         return flags;
     }
@@ -195,8 +196,7 @@ private:
     }
     void bind(std::int32_t slot, std::int32_t unit) const
     {
-        const std::shared_ptr<ComponentTexture> texture = mesh_.getTexture(slot);
-        RendererGL::bindComponentTexture(texture.get(), unit, 0);
+        RendererGL::bindComponentTexture(mesh_.textureAt(slot), unit, 0);
     }
     static void unbind(std::int32_t unit) { RendererGL::bindComponentTexture(nullptr, unit, 0); }
     void common() const
@@ -347,8 +347,7 @@ void Pass::named(std::string_view name)
         program_->setUniformFloat("fInterpValue", u.blurMix);
         if (name == "scroll") {
             program_->setUniformInt("vert", u.scrollVertical);
-            const std::shared_ptr<ComponentTexture> second = mesh_.getTexture(1);
-            const UvMax uv2 = uvMaxOf(second.get());
+            const UvMax uv2 = uvMaxOf(mesh_.textureAt(1));
             program_->setUniformVec2("uvMax", uv2.x, uv2.y);
         }
         program_->setUniformInt("texture1", 0);

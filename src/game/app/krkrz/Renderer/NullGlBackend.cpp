@@ -14,14 +14,11 @@ NullGlBackend& NullGlBackend::instance()
     return *backend;
 }
 
-NullGlBackend::NullGlBackend()
-{
-    enabled_.reserve(32);
-}
+NullGlBackend::NullGlBackend() = default;
 
 bool NullGlBackend::isEnabled(std::uint32_t capability) const
 {
-    return std::find(enabled_.begin(), enabled_.end(), capability) != enabled_.end();
+    return capability < kCapabilityRange && enabled_.test(capability);
 }
 
 void NullGlBackend::reset()
@@ -110,18 +107,21 @@ std::uint32_t NullGlBackend::getError()
 void NullGlBackend::enable(std::uint32_t capability)
 {
     record("glEnable");
-    if (!isEnabled(capability)) {
-        enabled_.push_back(capability);
+    if (capability >= kCapabilityRange) {
+        pendingError_ = GL_INVALID_ENUM;
+        return;
     }
+    enabled_.set(capability);
 }
 
 void NullGlBackend::disable(std::uint32_t capability)
 {
     record("glDisable");
-    const auto found = std::find(enabled_.begin(), enabled_.end(), capability);
-    if (found != enabled_.end()) {
-        enabled_.erase(found);
+    if (capability >= kCapabilityRange) {
+        pendingError_ = GL_INVALID_ENUM;
+        return;
     }
+    enabled_.reset(capability);
 }
 
 void NullGlBackend::blendFunc(std::uint32_t source, std::uint32_t destination)

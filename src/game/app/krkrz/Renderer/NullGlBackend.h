@@ -5,6 +5,7 @@
 // shader compiles when its source has a main function; a program links when
 // both its shaders compiled. Errors can be scripted per call.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -192,8 +193,10 @@ private:
     bool recordPixels_ = true;
     bool recordCalls_ = true;
     std::uint32_t nextName_ = 1;
-    // Flat and reserved up front, so toggling state takes no allocation.
-    std::vector<std::uint32_t> enabled_;
+    // GL's capability enums all lie below this; one bit each, so toggling
+    // a capability is a bit operation.
+    static constexpr std::uint32_t kCapabilityRange = 0x10000;
+    std::bitset<kCapabilityRange> enabled_;
     BlendState blend_;
     std::uint32_t depthFunction_ = 0x0201; // GL_LESS
     std::map<std::uint32_t, std::int32_t> pixelStore_;

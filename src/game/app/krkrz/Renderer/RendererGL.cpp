@@ -76,21 +76,6 @@ void RendererGL::logGLError(const char* call, std::uint32_t error, const char* f
     orlet::OlLogger::error("%s(%d): %s -> error: %s(%x)", file, line, call, errorName(error), error);
 }
 
-void RendererGL::clearGLError()
-{
-    GlBackend::current().getError();
-}
-
-bool RendererGL::checkGLError(const char* call, const char* file, std::int32_t line)
-{
-    const std::uint32_t error = GlBackend::current().getError();
-    if (error == GL_NO_ERROR) {
-        return true;
-    }
-    logGLError(call, error, file, line);
-    return false;
-}
-
 void RendererGL::setBlendMode(std::int32_t mode)
 {
     GlBackend& gl = GlBackend::current();

@@ -5,6 +5,8 @@
 // Every call goes through the installed GL backend (GlBackend.h).
 #include <cstdint>
 
+#include "game/app/krkrz/Renderer/GlBackend.h"
+
 namespace mirel::app::krkrz {
 
 class ComponentTexture;
@@ -16,9 +18,18 @@ public:
     // The name of a GL error code, "???" for codes outside 0x500-0x506.
     static const char* errorName(std::uint32_t error);
     // Drops errors left by earlier calls, so the next check sees only its own.
-    static void clearGLError();
+    // Inline, as the check: every guarded call of a draw makes both.
+    static void clearGLError() { GlBackend::current().getError(); }
     // Logs the pending error, if any, for `call`; true when there was none.
-    static bool checkGLError(const char* call, const char* file, std::int32_t line);
+    static bool checkGLError(const char* call, const char* file, std::int32_t line)
+    {
+        const std::uint32_t error = GlBackend::current().getError();
+        if (error == 0) { // GL_NO_ERROR
+            return true;
+        }
+        logGLError(call, error, file, line);
+        return false;
+    }
 
     // 0 blending off, 1-8 the renderer's modes; any other value is mode 1.
     static void setBlendMode(std::int32_t mode);

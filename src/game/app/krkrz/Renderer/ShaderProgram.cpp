@@ -45,6 +45,7 @@ std::int32_t ShaderProgram::CreateShader(const char* vertexFile, const std::stri
         return 0;
     }
     fragmentStage_ = ShaderStage::create(GL_FRAGMENT_SHADER, fragmentSource);
+    fragmentUniforms_.clear();
     if (!fragmentStage_) {
         debug::gameLog(orlet::OlLogLevel::Info, kProgramLogSource, __LINE__, "Fragment Shader Error %s: %s",
                        kCreateShader, fragmentFile);
@@ -76,6 +77,7 @@ std::int32_t ShaderProgram::CreateShader(const char* vertexFile, const std::stri
             stage->uniformLocations()[name] = gl.getUniformLocation(m_Program, name.c_str());
         }
     }
+    fragmentUniforms_.assign(fragmentStage_->uniformLocations().begin(), fragmentStage_->uniformLocations().end());
     modelViewLocation_ = ShaderStage::findLocation(vertexStage_->uniformLocations(), "uModelView");
     colorMatrixLocation_ = fragmentLocation("ColorMatrix");
     vertexStage_->deleteShader();
@@ -89,6 +91,7 @@ void ShaderProgram::destroyStages()
     fragmentStage_.reset();
     modelViewLocation_ = -1;
     colorMatrixLocation_ = -1;
+    fragmentUniforms_.clear();
 }
 
 void ShaderProgram::draw(std::int32_t primitive, std::int32_t unused, const std::vector<MeshVertex>& vertices) const
@@ -129,7 +132,13 @@ void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshV
 
 std::int32_t ShaderProgram::fragmentLocation(const char* name) const
 {
-    return fragmentStage_ ? ShaderStage::findLocation(fragmentStage_->uniformLocations(), name) : -1;
+    const std::string_view wanted(name);
+    for (const auto& [uniform, location] : fragmentUniforms_) {
+        if (uniform == wanted) {
+            return location;
+        }
+    }
+    return -1;
 }
 
 void ShaderProgram::setModelView(const float* matrix) const

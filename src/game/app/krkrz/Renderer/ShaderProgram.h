@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/krkrz/Renderer/MeshVertex.h"
@@ -58,6 +59,10 @@ private:
     // -1 when missing or the stages are gone.
     std::int32_t modelViewLocation_ = -1;
     std::int32_t colorMatrixLocation_ = -1;
+    // The fragment stage's located uniforms, flat: a handful of names per
+    // program, so a scan that compares lengths first beats a tree per draw.
+    // Empty once the stages are gone.
+    std::vector<std::pair<std::string, std::int32_t>> fragmentUniforms_;
 };
 
 } // namespace mirel::app::krkrz

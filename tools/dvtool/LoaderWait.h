@@ -3,7 +3,13 @@
 // scripts wait for its steps (worker start and stop, the loads of a frame)
 // between frames, giving up after a time no healthy load takes.
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
+
+namespace mirel::app::loader {
+class Loader;
+}
 
 namespace dvtool {
 
@@ -22,5 +28,11 @@ bool waitForLoader(Step step)
     }
     return true;
 }
+
+// Points the pack folder at `dataDirectory`/data, installs a new loader and
+// runs `play` on it between the start and the stop of its worker; the loader
+// is taken out again afterwards. A worker that does not start or stop fails
+// the command. `play`'s exit code otherwise.
+int runWithLoader(const std::string& dataDirectory, const std::function<int(mirel::app::loader::Loader&)>& play);
 
 } // namespace dvtool

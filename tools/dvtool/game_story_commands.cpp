@@ -22,7 +22,6 @@
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/loader/Loader.h"
-#include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game_commands.h"
 
@@ -115,21 +114,8 @@ int game::story(const Arguments& args)
     }
     attachStderrSink();
     applyDataFolderOptions(data);
-    const std::filesystem::path dataDirectory = std::filesystem::absolute(data.dataDirectory).lexically_normal();
-    mirel::app::loader::environment::setPackFolder((dataDirectory / "data").string());
-    auto loader = std::make_shared<Loader>();
-    Loader::setInstance(loader);
-    int result = kExitOk;
-    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
-        result = failure("the loader's worker did not start");
-    } else {
-        result = playStory(dataDirectory.string(), slot, kind, *loader);
-        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
-            result = failure("the loader's worker did not stop");
-        }
-    }
-    Loader::setInstance(nullptr);
-    return result;
+    const std::string dataDirectory = std::filesystem::absolute(data.dataDirectory).lexically_normal().string();
+    return runWithLoader(dataDirectory, [&](Loader& loader) { return playStory(dataDirectory, slot, kind, loader); });
 }
 
 } // namespace dvtool

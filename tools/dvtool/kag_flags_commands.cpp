@@ -18,7 +18,6 @@
 #include "kag_flags_commands.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -175,22 +174,9 @@ std::optional<int> runKagFlagsCommand(const Arguments& args)
     frame.sysMessageManager_ = std::make_shared<mirel::app::sysmessage::SysMessageManager>(nullptr);
 
     applyDataFolderOptions(options.data);
-    const std::string dataPath =
-        std::filesystem::absolute(std::filesystem::path(options.data.dataDirectory) / "data").lexically_normal();
-    mirel::app::loader::environment::setPackFolder(dataPath);
-    auto loader = std::make_shared<mirel::app::loader::Loader>();
-    mirel::app::loader::Loader::setInstance(loader);
-    int result = kExitOk;
-    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
-        result = failure("the loader's worker did not start");
-    } else {
-        result = flagscommand::playAndJump(options, *loader, frame);
-        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
-            result = failure("the loader's worker did not stop");
-        }
-    }
-    mirel::app::loader::Loader::setInstance(nullptr);
-    return result;
+    return runWithLoader(options.data.dataDirectory, [&](mirel::app::loader::Loader& loader) {
+        return flagscommand::playAndJump(options, loader, frame);
+    });
 }
 
 } // namespace dvtool

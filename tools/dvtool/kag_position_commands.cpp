@@ -16,7 +16,6 @@
 #include <jansson.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,7 +30,6 @@
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
-#include "game/app/loader/LoaderEnvironment.h"
 
 namespace dvtool {
 namespace {
@@ -145,22 +143,8 @@ int runPositionLoad(const Arguments& args)
     }
     attachStderrSink();
     applyDataFolderOptions(data);
-    const std::string dataPath =
-        std::filesystem::absolute(std::filesystem::path(data.dataDirectory) / "data").lexically_normal();
-    mirel::app::loader::environment::setPackFolder(dataPath);
-    auto loader = std::make_shared<Loader>();
-    Loader::setInstance(loader);
-    int result = kExitOk;
-    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
-        result = failure("the loader's worker did not start");
-    } else {
-        result = restorePositionAndPlay(options[next], *loader);
-        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
-            result = failure("the loader's worker did not stop");
-        }
-    }
-    Loader::setInstance(nullptr);
-    return result;
+    return runWithLoader(data.dataDirectory,
+                         [&](Loader& loader) { return restorePositionAndPlay(options[next], loader); });
 }
 
 } // namespace

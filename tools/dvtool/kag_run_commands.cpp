@@ -38,7 +38,6 @@
 #include "kag_run_commands.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
@@ -69,7 +68,6 @@
 #include "game/app/krkrz/KagRandom.h"
 #include "game/app/krkrz/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
-#include "game/app/loader/LoaderEnvironment.h"
 
 namespace dvtool {
 namespace {
@@ -412,22 +410,7 @@ int runKagRun(RunOptions& options)
 {
     attachStderrSink();
     applyDataFolderOptions(options.data);
-    const std::string dataPath =
-        std::filesystem::absolute(std::filesystem::path(options.data.dataDirectory) / "data").lexically_normal();
-    mirel::app::loader::environment::setPackFolder(dataPath);
-    auto loader = std::make_shared<Loader>();
-    Loader::setInstance(loader);
-    int result = kExitOk;
-    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
-        result = failure("the loader's worker did not start");
-    } else {
-        result = playScript(options, *loader);
-        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
-            result = failure("the loader's worker did not stop");
-        }
-    }
-    Loader::setInstance(nullptr);
-    return result;
+    return runWithLoader(options.data.dataDirectory, [&options](Loader& loader) { return playScript(options, loader); });
 }
 
 } // namespace

@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -347,22 +346,8 @@ int runKagShot(const ShotOptions& options)
     applyDataFolderOptions(options.data);
     // Before the renderer is made: it reads the divisor once.
     mirel::app::loader::environment::setResolutionDivide(options.divide);
-    const std::string dataPath =
-        std::filesystem::absolute(std::filesystem::path(options.data.dataDirectory) / "data").lexically_normal();
-    mirel::app::loader::environment::setPackFolder(dataPath);
-    auto loader = std::make_shared<Loader>();
-    Loader::setInstance(loader);
-    int result = kExitOk;
-    if (!dvtool::waitForLoader([&loader] { return loader->startWorker(); })) {
-        result = failure("the loader's worker did not start");
-    } else {
-        result = shootWithWindow(options, *loader);
-        if (!dvtool::waitForLoader([&loader] { return loader->stopWorker(); })) {
-            result = failure("the loader's worker did not stop");
-        }
-    }
-    Loader::setInstance(nullptr);
-    return result;
+    return runWithLoader(options.data.dataDirectory,
+                         [&options](Loader& loader) { return shootWithWindow(options, loader); });
 }
 
 } // namespace

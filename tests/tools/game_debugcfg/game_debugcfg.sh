@@ -16,17 +16,16 @@ mkinf=$4
 probe=$5
 dvtool=$6
 fixtures=$7
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
+. "$(dirname "$0")/../game_case.sh"
 # As for the boot checks: Mesa's debug-context state is unloaded before the
 # leak report, so leak checking is off for the player run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+player_runs
 
 keys=(debug_speed_rate=0.5 debug_launch_jump=true launch_jump_route=2 launch_jump_day=3 resolution_divide=1)
 
 # --- 1. the player ----------------------------------------------------------------
 data=$work/rootframe
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/rootframe" "$data" >/dev/null || fail "mkgamedata exited $?"
+game_case "$fixtures/game/rootframe" "$data" >/dev/null
 exe=$work/exe
 mkdir -p "$exe"
 cp "$probe" "$exe/player"

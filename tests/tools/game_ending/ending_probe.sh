@@ -18,13 +18,11 @@ bin=$3
 probe=$4
 dvtool=$5
 fixtures=$6
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-# As for the boot checks: leak checking is off for the player runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/../game_case.sh"
+player_runs
 
 data=$work/ending
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/ending" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/ending" "$data"
 
 status=0
 timeout 200 "$probe" --data "$data" --set debug_ending=6 --trace scenes,sounds,achievements \

@@ -14,11 +14,10 @@ mkgamedata=$2
 bin=$3
 dvtool=$4
 fixtures=$5
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
+. "$(dirname "$0")/../game_case.sh"
 
 data=$work/ending
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/ending" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/ending" "$data"
 
 # --- 1. the roll skipped, or held until a press ------------------------------------
 states=$("$dvtool" game ending --data "$data" --seen --press-at 0.5,6 2>"$work/seen.log") || fail "seen run exited $?"

@@ -16,11 +16,10 @@ bin=$3
 mkinf=$4
 probe=$5
 fixtures=$6
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
+. "$(dirname "$0")/../game_case.sh"
 # As for the boot checks: Mesa's debug-context state is unloaded before the
 # leak report, so leak checking is off for the player runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+player_runs
 
 # The names the game's view factory creates a view for.
 factory_names="story storymenu history play title config f_config f_config2 gallery picture picture_sabun movie
@@ -30,7 +29,7 @@ dialog_ok_cancel dialog_yes_no dialog_quickload select_yn select_02 select_03 se
 
 # --- 1. the data folder ------------------------------------------------------
 data=$work/rootframe
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/rootframe" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/rootframe" "$data"
 resident=$data/data/root/data/tolvan/release/root/resident
 for file in data/dravel.config data/.locale data/root/data/epk/uistring.epk \
   data/root/data/tolvan/release/root/resident/tvnview.xml \

@@ -26,12 +26,10 @@ mkgamedata=$2
 bin=$3
 probe=$4
 fixtures=$5
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-# As for the boot checks: leak checking is off for the player runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/../game_case.sh"
+player_runs
 
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/save" "$work/case" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/save" "$work/case"
 # new_data NAME: a fresh copy of the case's data folder.
 new_data() {
   cp -r "$work/case" "$work/$1"

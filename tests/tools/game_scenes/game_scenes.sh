@@ -16,14 +16,12 @@ bin=$3
 probe=$4
 dvtool=$5
 fixtures=$6
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-# As for the boot checks: leak checking is off for the player runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/../game_case.sh"
+player_runs
 
 # --- 1. the data folder ------------------------------------------------------
 data=$work/scenes
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/scenes" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/scenes" "$data"
 movie=$data/data/root/data/opv/op01.ogv
 sound=$data/data/root/data/tolvan/release/root/resident/sound/se056.fcd
 expect "movie container" "OggS" "$(head -c 4 "$movie" 2>/dev/null || true)"

@@ -15,13 +15,11 @@ mkgamedata=$2
 bin=$3
 probe=$4
 fixtures=$5
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-# As for the boot checks: leak checking is off for the player runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/../game_case.sh"
+player_runs
 
 data=$work/select
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/select" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/select" "$data"
 
 # A run that never sees the choice or its answer ends after --frames.
 for move in Down Up; do

@@ -19,13 +19,11 @@ bin=$3
 probe=$4
 dvtool=$5
 fixtures=$6
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-# As for the boot checks: leak checking is off for the player runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/../game_case.sh"
+player_runs
 
 data=$work/story
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/story" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/story" "$data"
 
 # first_line LOG TEXT: the number of the first line holding TEXT, or "none".
 first_line() { grep -nF -m1 "$2" "$1" | cut -d: -f1 || true; }

@@ -16,13 +16,11 @@ bin=$3
 probe=$4
 dvtool=$5
 fixtures=$6
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-# As for the boot checks: leak checking is off for the player runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/../game_case.sh"
+player_runs
 
 data=$work/title
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/title" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/title" "$data"
 
 # --- 1. the first boot without saves ------------------------------------------------
 # Closed while the story starts: the scene's frame lets go of its layouts

@@ -13,13 +13,12 @@ mkgamedata=$2
 bin=$3
 probe=$4
 fixtures=$5
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+. "$(dirname "$0")/../game_case.sh"
+player_runs
 
 golden=$fixtures/golden/game_title.ppm
 data=$work/title
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/title" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/title" "$data"
 
 # The view changes to "title" as the layout starts its 0.5 s transition in,
 # so a shot at that moment is black: the shot waits for the layout's

@@ -21,15 +21,14 @@ mkgamedata=$2
 bin=$3
 dvtool=$4
 fixtures=$5
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
+. "$(dirname "$0")/../game_case.sh"
 # As for the player's checks: leak checking is off for the game's runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+player_runs
 
 # The case's menu layouts the scripts never open are empty, only there so
 # that the player finds every layout it loads at start-up.
 data=$work/walk
-"$python" "$mkgamedata" --bin "$bin" "$fixtures/game/walk" "$data" || fail "mkgamedata exited $?"
+game_case "$fixtures/game/walk" "$data"
 # Case 6's sources: the left path ends on a button wait, its picture packed
 # beside the scripts.
 button_src=$work/button-src
@@ -45,7 +44,7 @@ cat >>"$button_src/kag/walkchap-03.ks" <<'END'
 @laycount
 END
 button=$work/button
-"$python" "$mkgamedata" --bin "$bin" "$button_src" "$button" || fail "mkgamedata exited $? (button case)"
+game_case "$button_src" "$button" "button case"
 # The sound effects the story reads ahead (the player's resident ranges),
 # one tiny sound under every name: written once and copied, as a writer run
 # for each of the 132 would take longer than the walks.

@@ -162,7 +162,7 @@ public:
             // An opaque white bar, stretched by the three slices.
             std::memset(pixels_, 0xFF, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
         } else {
-            paint(bitmap);
+            paintGlyphPicture(pixels_, width_, height_, bitmap.buffer, bitmap.width, bitmap.rows, edgeColor_);
         }
         return true;
     }
@@ -174,26 +174,6 @@ public:
     std::int32_t height() const { return height_; }
 
 private:
-    // The bitmap through the fringe table, row by row, with the rest of each
-    // row and the rows below cleared: each byte is written once.
-    void paint(const tvn::gui::GuiFontBitmap& bitmap)
-    {
-        const GlyphFringeTable& fringe = glyphFringeTableFor(edgeColor_);
-        const auto rowBytes = static_cast<std::size_t>(width_) * 4;
-        const auto columns = static_cast<std::size_t>(bitmap.width);
-        const std::int32_t rows = std::min(bitmap.rows, height_);
-        for (std::int32_t y = 0; y < rows; ++y) {
-            const std::uint8_t* source = bitmap.buffer + static_cast<std::size_t>(y) * columns;
-            std::uint8_t* target = pixels_ + static_cast<std::size_t>(y) * rowBytes;
-            for (std::size_t x = 0; x < columns; ++x) {
-                std::memcpy(target + x * 4, fringe.pixels[source[x]].data(), 4);
-            }
-            std::memset(target + columns * 4, 0, rowBytes - columns * 4);
-        }
-        std::memset(pixels_ + static_cast<std::size_t>(rows) * rowBytes, 0,
-                    static_cast<std::size_t>(height_ - rows) * rowBytes);
-    }
-
     std::int32_t room_;
     std::uint16_t code_;
     std::uint32_t edgeColor_;
@@ -206,19 +186,23 @@ private:
 
 } // namespace
 
-void colorizeGlyphBitmap(std::int32_t pitch, std::uint8_t* rgba, std::int32_t width, std::int32_t height,
-                         const std::uint8_t* coverage, std::uint32_t color)
+void paintGlyphPicture(std::uint8_t* rgba, std::int32_t pictureWidth, std::int32_t pictureHeight,
+                       const std::uint8_t* coverage, std::int32_t width, std::int32_t rows, std::uint32_t color)
 {
     const GlyphFringeTable& fringe = glyphFringeTableFor(color);
-    for (std::int32_t y = 0; y < height; ++y) {
-        const std::uint8_t* source = coverage + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        std::uint8_t* target = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) * 4;
-        for (std::int32_t x = 0; x < width; ++x, target += 4) {
-            if (const std::uint8_t v = source[x]; v != 0) {
-                std::memcpy(target, fringe.pixels[v].data(), 4);
-            }
+    const auto rowBytes = static_cast<std::size_t>(pictureWidth) * 4;
+    const auto columns = static_cast<std::size_t>(width);
+    const std::int32_t painted = std::min(rows, pictureHeight);
+    for (std::int32_t y = 0; y < painted; ++y) {
+        const std::uint8_t* source = coverage + static_cast<std::size_t>(y) * columns;
+        std::uint8_t* target = rgba + static_cast<std::size_t>(y) * rowBytes;
+        for (std::size_t x = 0; x < columns; ++x) {
+            std::memcpy(target + x * 4, fringe.pixels[source[x]].data(), 4);
         }
+        std::memset(target + columns * 4, 0, rowBytes - columns * 4);
     }
+    std::memset(rgba + static_cast<std::size_t>(painted) * rowBytes, 0,
+                static_cast<std::size_t>(pictureHeight - painted) * rowBytes);
 }
 
 std::uint32_t mainFamilyGlyphIndex(std::uint32_t character, std::uint32_t index)

@@ -21,13 +21,15 @@ namespace mirel::app::krkrz {
 
 class GlyphComponentMesh;
 
-// Writes each pixel of non-zero coverage v with the colour word k (red in
-// the low byte): channel = (1 - v/255) * k_i + v (a white core fading into
-// the edge colour), alpha = v. Pixels of zero coverage keep what they hold.
-// `pitch` is the row length of `rgba` in pixels; `coverage` holds `width`
-// bytes a row.
-void colorizeGlyphBitmap(std::int32_t pitch, std::uint8_t* rgba, std::int32_t width, std::int32_t height,
-                         const std::uint8_t* coverage, std::uint32_t color);
+// A glyph's picture: its coverage (`width` bytes a row, `rows` rows) at the
+// top-left corner of an RGBA picture of `pictureWidth` x `pictureHeight`
+// pixels (`width` at most `pictureWidth`), each coverage v through the edge
+// colour word k (red in the low byte): channel = (1 - v/255) * k_i + v (a
+// white core fading into the edge colour), alpha = v. Coverage 0 and the
+// rest of the picture are transparent black; rows below the picture are
+// dropped. Each byte is written once.
+void paintGlyphPicture(std::uint8_t* rgba, std::int32_t pictureWidth, std::int32_t pictureHeight,
+                       const std::uint8_t* coverage, std::int32_t width, std::int32_t rows, std::uint32_t color);
 
 // The empty margin added to every side pair of a glyph's picture:
 // (int)(size * 0.05 + 0.5) + 10, rounded down to an even number.

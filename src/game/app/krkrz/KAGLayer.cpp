@@ -138,17 +138,6 @@ bool KAGLayer::isLetterboxUD() const
     return name_ == "cinescoU" || name_ == "cinescoD";
 }
 
-bool KAGLayer::drawOrderLess(const KAGLayer& a, const KAGLayer& b)
-{
-    const float za = std::trunc(a.z_);
-    const float zb = std::trunc(b.z_);
-    if (za != zb) {
-        return za < zb;
-    }
-    const std::vector<std::string> classes = KAGConfig::getStringList("fgDist");
-    return a.drawOrderKey(classes) < b.drawOrderKey(classes);
-}
-
 KAGLayer::DrawOrderKey KAGLayer::drawOrderKey(const std::vector<std::string>& classes) const
 {
     // A missing list or entry reads as "", which every name contains.

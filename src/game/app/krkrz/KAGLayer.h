@@ -275,9 +275,8 @@ public:
     // `record` may be null (no record).
     void applyConditionColor(const ColorConditionRecord* record);
 
-    // Layers ordered for drawing: integer part of z, then the "fgDist" ranks.
-    static bool drawOrderLess(const KAGLayer& a, const KAGLayer& b);
-    // The same order as a key worked out once per layer, for a sort; the
+    // Layers are drawn in the order of these keys: the integer part of z,
+    // then the "fgDist" ranks. Worked out once per layer, for a sort; the
     // caller reads the "fgDist" list once.
     struct DrawOrderKey {
         float z = 0.0f;

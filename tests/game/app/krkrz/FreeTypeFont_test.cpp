@@ -83,12 +83,11 @@ protected:
     std::shared_ptr<tvn::gui::GuiFontCreator> creator_;
 };
 
-TEST_F(FreeTypeFont, ColorizeEdgeFringe)
+TEST_F(FreeTypeFont, GlyphPictureEdgeFringe)
 {
-    // Two rows of two pixels in a buffer three pixels wide; 0xAB marks what
-    // must stay untouched.
-    std::array<std::uint8_t, 3 * 2 * 4> rgba{};
-    rgba.fill(0xAB);
+    // A coverage of two rows of two pixels in a picture three pixels wide
+    // and three high, which starts out marked 0xAB everywhere.
+    std::array<std::uint8_t, 3 * 3 * 4> rgba{};
     const std::uint8_t coverage[] = {255, 128, 0, 128};
     struct Case {
         std::uint32_t color;
@@ -99,16 +98,30 @@ TEST_F(FreeTypeFont, ColorizeEdgeFringe)
         {0x0000FF, {255, 255, 255, 255}, {255, 128, 128, 128}}, // a red fringe
         {0xFF8000, {255, 255, 255, 255}, {128, 191, 255, 128}},
     };
+    const std::array<std::uint8_t, 4> clear{};
+    const auto pixel = [&rgba](std::size_t x, std::size_t y) {
+        std::array<std::uint8_t, 4> out{};
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>((y * 3 + x) * 4), 4, out.begin());
+        return out;
+    };
     for (const Case& c : cases) {
-        mirel::app::krkrz::colorizeGlyphBitmap(3, rgba.data(), 2, 2, coverage, c.color);
-        for (std::size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(rgba[i], c.full[i]) << std::hex << c.color << " full " << i;
-            EXPECT_EQ(rgba[4 + i], c.half[i]) << std::hex << c.color << " half " << i;
-            EXPECT_EQ(rgba[8 + i], 0xAB) << "past the bitmap's width";
-            EXPECT_EQ(rgba[12 + i], 0xAB) << "zero coverage";
-            EXPECT_EQ(rgba[16 + i], c.half[i]) << "the second row starts one pitch on";
+        SCOPED_TRACE(testing::Message() << std::hex << c.color);
+        rgba.fill(0xAB);
+        mirel::app::krkrz::paintGlyphPicture(rgba.data(), 3, 3, coverage, 2, 2, c.color);
+        EXPECT_EQ(pixel(0, 0), c.full);
+        EXPECT_EQ(pixel(1, 0), c.half);
+        EXPECT_EQ(pixel(2, 0), clear) << "past the coverage's width";
+        EXPECT_EQ(pixel(0, 1), clear) << "zero coverage";
+        EXPECT_EQ(pixel(1, 1), c.half) << "the second row starts one picture row on";
+        for (std::size_t x = 0; x < 3; ++x) {
+            EXPECT_EQ(pixel(x, 2), clear) << "the row below the coverage, pixel " << x;
         }
     }
+    // Coverage rows below the picture are dropped.
+    rgba.fill(0xAB);
+    mirel::app::krkrz::paintGlyphPicture(rgba.data(), 3, 1, coverage, 2, 2, 0);
+    EXPECT_EQ(pixel(1, 0), (std::array<std::uint8_t, 4>{128, 128, 128, 128}));
+    EXPECT_EQ(pixel(0, 1), (std::array<std::uint8_t, 4>{0xAB, 0xAB, 0xAB, 0xAB})) << "outside the picture";
 }
 
 TEST_F(FreeTypeFont, MarginByPixelSize)
@@ -271,8 +284,8 @@ TEST_F(FreeTypeFont, AtlasCellHoldsTheColouredGlyph)
     ASSERT_GT(width, 8);
     ASSERT_EQ(first->glyphWidth(), width);
     constexpr std::int32_t kCell = 64;
-    std::vector<std::uint8_t> expected(static_cast<std::size_t>(kCell) * kCell * 4, 0);
-    krkrz::colorizeGlyphBitmap(kCell, expected.data(), width, rows, coverage.data(), kEdge);
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(kCell) * kCell * 4);
+    krkrz::paintGlyphPicture(expected.data(), kCell, kCell, coverage.data(), width, rows, kEdge);
 
     const GlyphAtlasPage* page = atlas::findPage(30);
     ASSERT_NE(page, nullptr);

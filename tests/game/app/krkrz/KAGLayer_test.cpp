@@ -6,7 +6,9 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "game/app/krkrz/IMover.h"
 #include "game/app/krkrz/KAGConfig.h"
@@ -23,6 +25,13 @@ using mirel::app::krkrz::KAGImageLoadRequest;
 using mirel::app::krkrz::KAGLayer;
 using mirel::app::krkrz::KAGLayerStateBuilder;
 namespace Kag = mirel::app::krkrz::Kag;
+
+// Whether the stage pass draws `a` before `b`, by the keys it sorts with.
+bool drawnBefore(const KAGLayer& a, const KAGLayer& b)
+{
+    const std::vector<std::string> classes = mirel::app::krkrz::KAGConfig::getStringList("fgDist");
+    return a.drawOrderKey(classes) < b.drawOrderKey(classes);
+}
 
 // Leaves the KAG clock and play mode as the case found them.
 class KagLayer : public ::testing::Test {
@@ -209,11 +218,11 @@ TEST_F(KagLayer, DrawOrderComparesIntegerPartOfZ)
     a.z_ = 1000.7f;
     b.z_ = 1000.2f;
     // A tie on the integer part: without a configuration both ranks are equal.
-    EXPECT_FALSE(KAGLayer::drawOrderLess(a, b));
-    EXPECT_FALSE(KAGLayer::drawOrderLess(b, a));
+    EXPECT_FALSE(drawnBefore(a, b));
+    EXPECT_FALSE(drawnBefore(b, a));
     b.z_ = 999.9f;
-    EXPECT_TRUE(KAGLayer::drawOrderLess(b, a));
-    EXPECT_FALSE(KAGLayer::drawOrderLess(a, b));
+    EXPECT_TRUE(drawnBefore(b, a));
+    EXPECT_FALSE(drawnBefore(a, b));
 }
 
 TEST_F(KagLayer, DrawOrderTiesGoByFgDistRanks)
@@ -240,16 +249,16 @@ TEST_F(KagLayer, DrawOrderTiesGoByFgDistRanks)
         SCOPED_TRACE(testing::Message() << c.storageA << " / " << c.storageB);
         a.storage_ = c.storageA;
         b.storage_ = c.storageB;
-        EXPECT_EQ(KAGLayer::drawOrderLess(a, b), c.aFirst);
-        EXPECT_EQ(KAGLayer::drawOrderLess(b, a), c.bFirst);
+        EXPECT_EQ(drawnBefore(a, b), c.aFirst);
+        EXPECT_EQ(drawnBefore(b, a), c.bFirst);
     }
 
     // An entry that is not a string reads as "", which every name contains.
     KAGConfig::loadText(R"({"fgDist": ["bg_", 5, "fx_"]})", "KAGConfig.json");
     a.storage_ = "bg_sky";
     b.storage_ = "ch_girl";
-    EXPECT_FALSE(KAGLayer::drawOrderLess(a, b));
-    EXPECT_FALSE(KAGLayer::drawOrderLess(b, a));
+    EXPECT_FALSE(drawnBefore(a, b));
+    EXPECT_FALSE(drawnBefore(b, a));
     KAGConfig::release();
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/app/krkrz/IMover.h"
-#include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/Kag.h"
 
 namespace mirel::app::krkrz {

@@ -15,6 +15,7 @@
 
 #include "CapturingSink.h"
 #include "KagStageSnapshot.h"
+#include "TextWindowModule.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGParser.h"
@@ -382,11 +383,7 @@ protected:
     void SetUp() override
     {
         PresetTags::SetUp();
-        krkrz::Renderer::setWindowSize(800, 600);
-        krkrz::StoryFrameState::instance().reset();
-        Kag::moduleState().stage = krkrz::KagStageState();
-        Kag::setNow(kStart);
-        Kag::setTextWindowImage("", nullptr);
+        kag_text_window_module::openTextWindow(kStart);
         text_ = Kag::textLayer().get();
         window_ = Kag::windowImageLayer().get();
         ASSERT_NE(text_, nullptr);
@@ -394,11 +391,7 @@ protected:
     }
     void TearDown() override
     {
-        Kag::moduleState().textLayer.reset();
-        Kag::moduleState().windowLayer.reset();
-        Kag::moduleState().stage = krkrz::KagStageState();
-        krkrz::StoryFrameState::instance().reset();
-        Kag::setNow(0);
+        kag_text_window_module::closeTextWindow();
         PresetTags::TearDown();
     }
 

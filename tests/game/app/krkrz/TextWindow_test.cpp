@@ -13,6 +13,7 @@
 #include "CapturingSink.h"
 #include "KagStageSnapshot.h"
 #include "TextLayerFixture.h"
+#include "TextWindowModule.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
@@ -60,11 +61,7 @@ class TextWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        krkrz::Renderer::setWindowSize(800, 600);
-        krkrz::StoryFrameState::instance().reset();
-        Kag::moduleState().stage = krkrz::KagStageState();
-        Kag::setNow(kStart);
-        Kag::setTextWindowImage("", nullptr);
+        kag_text_window_module::openTextWindow(kStart);
         text_ = Kag::textLayer().get();
         window_ = Kag::windowImageLayer().get();
         ASSERT_NE(text_, nullptr);
@@ -72,11 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        Kag::moduleState().textLayer.reset();
-        Kag::moduleState().windowLayer.reset();
-        Kag::moduleState().stage = krkrz::KagStageState();
-        krkrz::StoryFrameState::instance().reset();
-        Kag::setNow(0);
+        kag_text_window_module::closeTextWindow();
     }
 
     // One frame of both layers' fades at `now`.

@@ -48,13 +48,7 @@ protected:
         KagTagRun command(tag, std::move(attributes));
         command.only(tag);
         EXPECT_EQ(command.call(scenario_, 0), 1);
-        std::vector<std::pair<std::string, KAGAttributeMap>> commands;
-        for (const auto& data : command.schedule().commands()) {
-            if (data.get() != &command.command()) {
-                commands.emplace_back(data->name, data->attributes());
-            }
-        }
-        return commands;
+        return command.insertedCommands();
     }
 
     static LayerRef fore() { return KagStageSnapshot::manager().foreBase(); }

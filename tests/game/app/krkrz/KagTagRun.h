@@ -51,6 +51,18 @@ public:
     const mirel::app::krkrz::ScenarioData& command() const { return *command_; }
     mirel::app::krkrz::SubSchedule& schedule() { return schedule_; }
 
+    // The commands the tag inserted behind itself, with their attributes.
+    std::vector<std::pair<std::string, mirel::app::krkrz::KAGAttributeMap>> insertedCommands()
+    {
+        std::vector<std::pair<std::string, mirel::app::krkrz::KAGAttributeMap>> commands;
+        for (const auto& data : schedule_.commands()) {
+            if (data != command_) {
+                commands.emplace_back(data->name, data->attributes());
+            }
+        }
+        return commands;
+    }
+
 private:
     std::shared_ptr<mirel::app::krkrz::ScenarioData> command_;
     std::unique_ptr<mirel::app::krkrz::ScenarioSpan> span_;

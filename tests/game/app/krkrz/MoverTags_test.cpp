@@ -58,13 +58,7 @@ protected:
         KagTagRun command(tag, std::move(attributes));
         command.only(tag);
         EXPECT_EQ(command.call(scenario_, 0), 1);
-        Inserted commands;
-        for (const auto& data : command.schedule().commands()) {
-            if (data.get() != &command.command()) {
-                commands.emplace_back(data->name, data->attributes());
-            }
-        }
-        return commands;
+        return command.insertedCommands();
     }
 
     static LayerRef add(const char* name, std::int32_t page = 0)

@@ -39,9 +39,11 @@ constexpr std::int32_t kDemoPageWait = 3000;
 // The loader keeps resource names shorter than this.
 constexpr std::size_t kMaxScenarioName = 256;
 // Spans (a line's commands, the landing of a jump) one frame's step may run.
-// The sample's busiest frame runs a few hundred; a label that jumps to itself,
-// or two that jump to each other, would hold the frame for ever. Past the
-// limit the frame ends and the next one goes on from there.
+// Without a jump back a frame runs at most one span a line of its script, and
+// the sample's longest script has under a hundred lines; a label that jumps
+// to itself, or two that jump to each other, would hold the frame for ever.
+// Past the limit the frame ends and the next one goes on from there (a jump's
+// fast-forward too, over more frames).
 constexpr std::int32_t kMaxSpansPerFrame = 20000;
 constexpr std::int32_t kKagWarn = 300;
 

@@ -13,7 +13,8 @@
 // File mode rebuilds the container in "<path>.bck", flushes it, renames the
 // current container to "<path>.pre" and the new one into place. Opening a
 // container that a stop between those renames left missing puts the whole
-// "<path>.bck" in place. Memory-file mode keeps the container as the MemFile
+// "<path>.bck" in place; one that is missing otherwise comes back from a
+// whole "<path>.pre" before an empty one could be made. Memory-file mode keeps the container as the MemFile
 // image "savedata" and writes it to disk (with the same generations) only on
 // commit.
 //

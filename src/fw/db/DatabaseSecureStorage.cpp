@@ -77,6 +77,9 @@ DatabaseSecureStorage::DatabaseSecureStorage(bool memoryMode, std::string_view d
       directory_(std::make_unique<Dir::Directory>())
 {
     recoverInterruptedCommit();
+    // Before anything creates a container: an empty one made first would
+    // pass the check and the next save would overwrite the whole ".pre".
+    restoreMissingFromPrevious();
     if (memoryMode_) {
         memFile_ = std::make_unique<MemFile>();
         memFile_->load(path_, diskPath_);
@@ -297,7 +300,7 @@ std::int32_t DatabaseSecureStorage::removeContainer()
     directoryCache_.clear();
     verified_.store(false);
     if (memoryMode_) return memFile_->markMissing(path_);
-    return FileControl::unlink(path_);
+    return DurableFile::removeAll(path_, previousPath(), temporaryPath());
 }
 
 std::int64_t DatabaseSecureStorage::getContainerSize()
@@ -323,6 +326,14 @@ void DatabaseSecureStorage::recoverInterruptedCommit()
     debugPrint("save container <%s> put in place from <%s>: %d\n", diskPath_.c_str(), temporary.c_str(), installed);
 }
 
+void DatabaseSecureStorage::restoreMissingFromPrevious()
+{
+    if (FileControl::getFileSize(diskPath_) >= 0 || !isWholeFile(previousPath(), directoryKeyText().c_str())) return;
+    const std::int32_t restored = restoreFromPrevious();
+    debugPrint("save container <%s> missing, put back from <%s>: %d\n", diskPath_.c_str(), previousPath().c_str(),
+               restored);
+}
+
 std::int32_t DatabaseSecureStorage::restoreFromPrevious()
 {
     const auto previous = FileUtil::readFile(previousPath(), 0);
@@ -333,7 +344,9 @@ std::int32_t DatabaseSecureStorage::restoreFromPrevious()
     const std::string temporary = temporaryPath();
     std::int32_t result = DurableFile::writeFlushed(temporary, bytes.data(), bytes.size());
     if (result == 0) result = FileControl::rename(temporary, diskPath_, true);
-    if (result == 0 && memoryMode_) result = writeWholeContainer(bytes);
+    // Null while the constructor puts a missing container back: the image
+    // is loaded from the disk copy afterwards.
+    if (result == 0 && memFile_ != nullptr) result = writeWholeContainer(bytes);
     directoryCache_.clear();
     verified_.store(false);
     return result;

@@ -105,10 +105,15 @@ std::int32_t commitReplacement(std::string_view temporaryPath, std::string_view 
     return FileControl::rename(temporaryPath, path, true);
 }
 
-std::int32_t retire(std::string_view path, std::string_view previousPath)
+std::int32_t removeAll(std::string_view path, std::string_view previousPath, std::string_view temporaryPath)
 {
+    for (const std::string_view older : {temporaryPath, previousPath}) {
+        if (!isLocalFile(older)) continue;
+        const std::int32_t removed = FileControl::unlink(older);
+        if (removed < 0) return removed;
+    }
     if (!isLocalFile(path)) return 0;
-    return FileControl::rename(path, previousPath, true);
+    return FileControl::unlink(path);
 }
 
 } // namespace dravel::fw::db::DurableFile

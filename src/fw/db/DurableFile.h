@@ -39,8 +39,10 @@ std::int32_t writeFlushed(std::string_view path, const void* data, std::size_t l
 // the last rename leaves the temporary and previous files for the reader.
 std::int32_t commitReplacement(std::string_view temporaryPath, std::string_view path, std::string_view previousPath);
 
-// Moves `path` to `previousPath` (durably) instead of deleting it; 0 when
-// `path` did not exist either.
-std::int32_t retire(std::string_view path, std::string_view previousPath);
+// Deletes `path` with its older generations, the older ones first, so that a
+// stop on the way leaves `path`, never a lone previous generation that a
+// reader would put back. 0 (also for files that did not exist) or the file
+// layer's error.
+std::int32_t removeAll(std::string_view path, std::string_view previousPath, std::string_view temporaryPath);
 
 } // namespace dravel::fw::db::DurableFile

@@ -186,9 +186,10 @@ std::int32_t MemFile::commit(std::string_view name)
     if (file->openHandle != 0) return kErrorAlreadyOpen;
     const std::string previousPath = withSuffix(file->diskPath, kPreviousSuffix);
     if (!file->exists) {
-        // The file on disk becomes the previous generation rather than
-        // vanishing: a removal is a change like any other.
-        const std::int32_t result = db::DurableFile::retire(file->diskPath, previousPath);
+        // A removal takes the previous generation along: left alone, it would
+        // be put back in place of the missing file at the next start.
+        const std::int32_t result =
+            db::DurableFile::removeAll(file->diskPath, previousPath, withSuffix(file->diskPath, kTemporarySuffix));
         if (result == 0) file->digest = {};
         return result;
     }

@@ -11,6 +11,7 @@
 #include "fw/platform/glfw/GlfwHost.h"
 #include "fw/platform/null/NullHost.h"
 #include "fw/platform/posix/ExitSignals.h"
+#include "fw/platform/posix/FileSizeSignal.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlLogger.h"
 #include "purchase/SocketStartup.h"
@@ -65,6 +66,7 @@ int runApplication(int argc, char** argv, HostKind kind, OffscreenSize offscreen
     setConsoleSinkEnabled(isDevelopmentEnvironment());
     registerConsoleSink();
     installExitSignals();
+    ignoreFileSizeSignal();
     tvnsock::startup(logSocketText);
 
     std::unique_ptr<LoopHost> host = makeHost(kind, offscreen);

@@ -82,11 +82,11 @@ TEST(MemFile, CommitWritesOnlyChangesAndKeepsThePreviousGeneration)
     EXPECT_EQ(dir.read("f.bin.pre"), "old");
     EXPECT_FALSE(std::filesystem::exists(path + ".bck"));
 
-    // A file marked missing leaves the disk; its last state stays as ".pre".
+    // A file marked missing leaves the disk with its older generations.
     EXPECT_EQ(files.markMissing("f"), 0);
     EXPECT_EQ(files.commit("f"), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(dir.read("f.bin.pre"), "new");
+    EXPECT_FALSE(std::filesystem::exists(path + ".pre"));
     EXPECT_EQ(files.commit("nothing"), MemFile::kErrorNoFile);
 }
 

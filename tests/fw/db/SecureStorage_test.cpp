@@ -131,6 +131,52 @@ TEST_P(SecureStorage, LongNamesKeepFifteenCharacters)
     EXPECT_STREQ(entry->name, "0123456789abcde");
 }
 
+// A stop or a hand that took the current file away while a whole previous
+// generation stays: the next start plays on from that generation, and the
+// save after it keeps it as the previous one.
+TEST_P(SecureStorage, MissingCurrentRestoredFromPre)
+{
+    {
+        DatabaseSecureStorage storage(memoryMode(), path_);
+        ASSERT_EQ(put(storage, "savesys.dat", "first"), 0);
+        ASSERT_EQ(storage.commit(), 0);
+        ASSERT_EQ(put(storage, "savesys.dat", "second"), 0);
+        ASSERT_EQ(storage.commit(), 0);
+    }
+    ASSERT_TRUE(std::filesystem::remove(path_));
+
+    DatabaseSecureStorage storage(memoryMode(), path_);
+    EXPECT_FALSE(storage.createdNew());
+    EXPECT_EQ(storage.checkOrRepair(), 0);
+    EXPECT_EQ(get(storage, "savesys.dat"), "first");
+    ASSERT_EQ(put(storage, "save00001.dat", "slot"), 0);
+    ASSERT_EQ(storage.commit(), 0);
+    EXPECT_EQ(get(*std::make_unique<DatabaseSecureStorage>(false, path_ + ".pre"), "savesys.dat"), "first");
+}
+
+// Removing the container is the player's choice: no generation of it may
+// come back at the next start, even when the empty one was never written.
+TEST_P(SecureStorage, DeletedSavesStayDeleted)
+{
+    {
+        DatabaseSecureStorage storage(memoryMode(), path_);
+        ASSERT_EQ(put(storage, "savesys.dat", "first"), 0);
+        ASSERT_EQ(storage.commit(), 0);
+        ASSERT_EQ(put(storage, "savesys.dat", "second"), 0);
+        ASSERT_EQ(storage.commit(), 0);
+        ASSERT_TRUE(std::filesystem::exists(path_ + ".pre"));
+        storage.removeContainer();
+        ASSERT_EQ(storage.commit(), 0);
+    }
+    for (const char* generation : {"", ".pre", ".bck"}) {
+        EXPECT_FALSE(std::filesystem::exists(path_ + generation)) << generation;
+    }
+    DatabaseSecureStorage storage(memoryMode(), path_);
+    EXPECT_TRUE(storage.createdNew());
+    EXPECT_EQ(storage.checkOrRepair(), 0);
+    EXPECT_EQ(get(storage, "savesys.dat"), "<missing>");
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SecureStorage, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "MemoryFile" : "File"; });
 

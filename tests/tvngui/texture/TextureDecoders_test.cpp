@@ -14,6 +14,7 @@
 #include "Fixtures.h"
 #include "orlet/OlMemory.h"
 #include "tvn/gui/AvifImageDecoder.h"
+#include "tvn/gui/GuiImageCodec.h"
 #include "tvn/gui/GuiTexture.h"
 #include "tvn/gui/WebpImageDecoder.h"
 
@@ -169,6 +170,40 @@ TEST(TextureDecoding, TwentyThousandPixelHeadersAreRefusedBeforeAllocation)
         const std::uint8_t kind = textureKindFromExtension(name);
         EXPECT_EQ(decodeTexture(kind, bytes.data(), bytes.size(), {}), nullptr);
         EXPECT_LT(orlet::OlMemoryProvider::getStatistics().peakBytes, kClaimedBlock);
+    }
+}
+
+// Real pictures of 8200 x 4100, within the side limit but above the pixel
+// limit, through the texture decoders and the GUI's entry points: refused
+// from their headers, so the allocator's peak never reaches their block.
+TEST(GuiTexture, HugeHeaderRefusedBeforeAllocation)
+{
+    constexpr std::uint64_t kPictureBlock = std::uint64_t{8200} * 4100 * 4;
+    using EntryPoint = std::uint8_t* (*)(std::uint8_t*, std::int32_t, std::int32_t&, std::int32_t&);
+    const struct Case {
+        const char* name;
+        EntryPoint entryPoint;
+    } cases[] = {
+        {"over_pixel_limit.webp", &GuiImageUtil::decodeWebpFromMemory},
+        {"over_pixel_limit.avif", &GuiImageUtil::decodeAvifFromMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = malformedBytes(c.name);
+        const auto before = orlet::OlMemoryProvider::getStatistics();
+        ASSERT_LT(before.peakBytes, before.bytes + kPictureBlock);
+        EXPECT_EQ(decodeTexture(textureKindFromExtension(c.name), bytes.data(), bytes.size(), {}), nullptr);
+
+        auto* file = static_cast<std::uint8_t*>(orlet::OlMemoryProvider::allocate(bytes.size(), 0));
+        ASSERT_NE(file, nullptr);
+        std::memcpy(file, bytes.data(), bytes.size());
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::uint8_t* pixels = c.entryPoint(file, static_cast<std::int32_t>(bytes.size()), width, height);
+        EXPECT_EQ(pixels, nullptr);
+        // A decoded picture took the file; a refused one leaves it here.
+        orlet::OlMemoryProvider::deallocate(pixels != nullptr ? pixels : file);
+        EXPECT_LT(orlet::OlMemoryProvider::getStatistics().peakBytes, before.bytes + kPictureBlock);
     }
 }
 

@@ -83,7 +83,7 @@ AvifReader::AvifReader(const std::uint8_t* data, std::size_t size)
     }
     // Refused while parsing, before the codec allocates for the picture.
     decoder_->imageDimensionLimit = static_cast<std::uint32_t>(kMaxImageSide);
-    decoder_->imageSizeLimit = static_cast<std::uint32_t>(kMaxImageSide) * static_cast<std::uint32_t>(kMaxImageSide);
+    decoder_->imageSizeLimit = static_cast<std::uint32_t>(kMaxImagePixels);
     if (avif->decoderSetIOMemory(decoder_.get(), data, size) != AVIF_RESULT_OK ||
         avif->decoderParse(decoder_.get()) != AVIF_RESULT_OK ||
         avif->decoderNextImage(decoder_.get()) != AVIF_RESULT_OK) {
@@ -91,8 +91,7 @@ AvifReader::AvifReader(const std::uint8_t* data, std::size_t size)
     }
     // The size of the decoded picture, which is what the conversion writes.
     const avifImage* image = decoder_->image;
-    const auto side = static_cast<std::uint32_t>(kMaxImageSide);
-    if (image->width == 0 || image->height == 0 || image->width > side || image->height > side) {
+    if (!withinImageLimits(image->width, image->height)) {
         return;
     }
     picture_ = AvifPicture{static_cast<std::int32_t>(image->width), static_cast<std::int32_t>(image->height)};

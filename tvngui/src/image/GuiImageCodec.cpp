@@ -11,8 +11,13 @@
 namespace tvn::gui::GuiImageUtil {
 namespace {
 
+// Null for a size above the limits: the callers size the block from a
+// file's headers.
 std::uint8_t* allocateRgba(std::int32_t width, std::int32_t height)
 {
+    if (!withinImageLimits(width, height)) {
+        return nullptr;
+    }
     return static_cast<std::uint8_t*>(orlet::OlMemoryProvider::allocate(
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4, 0));
 }

@@ -37,6 +37,9 @@ void ImageDecoderBase::decodeInto(std::int32_t width, std::int32_t height,
                                   const std::function<bool(std::uint8_t*)>& fill)
 {
     clearPixels();
+    if (!withinImageLimits(width, height)) {
+        return;
+    }
     std::uint8_t* pixels = allocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 4);
     if (pixels == nullptr) {
         return;

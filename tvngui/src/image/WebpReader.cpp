@@ -23,6 +23,22 @@ struct DemuxDeleter {
 };
 using DemuxHandle = std::unique_ptr<WebPDemuxer, DemuxDeleter>;
 
+// Runs libwebp's own header checks (lossy: the frame header and the
+// partitions' sizes against the data; lossless: the transforms and the
+// entropy codes) without any room for pixels. A decoder that got past them
+// goes on to the output block and refuses the empty one; any other outcome
+// means the data cannot make the picture, so nothing is allocated for it.
+bool bitstreamHeadersDecode(const std::uint8_t* data, std::size_t size)
+{
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfigInternal(&config, kDecoderAbiVersion)) {
+        return false;
+    }
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    return WebPDecode(data, size, &config) == VP8_STATUS_INVALID_PARAM;
+}
+
 } // namespace
 
 std::optional<WebpPicture> probeWebp(const std::uint8_t* data, std::size_t size)
@@ -42,7 +58,7 @@ std::optional<WebpPicture> probeWebp(const std::uint8_t* data, std::size_t size)
     const WebpPicture picture{static_cast<std::int32_t>(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH)),
                               static_cast<std::int32_t>(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT))};
     if (config.input.has_animation || picture.width != config.input.width || picture.height != config.input.height ||
-        picture.width <= 0 || picture.height <= 0 || picture.width > kMaxImageSide || picture.height > kMaxImageSide) {
+        !withinImageLimits(picture.width, picture.height) || !bitstreamHeadersDecode(data, size)) {
         return std::nullopt;
     }
     return picture;

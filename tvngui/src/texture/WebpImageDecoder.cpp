@@ -12,8 +12,8 @@ WebpImageDecoder::WebpImageDecoder(const std::uint8_t* data, std::size_t size)
 void WebpImageDecoder::decode(const std::uint8_t* data, std::size_t size)
 {
     clearPixels();
-    // The probe applies the side limit, so nothing is allocated for a
-    // picture that would be refused.
+    // The probe applies the size limits and libwebp's header checks, so
+    // nothing is allocated for a picture that would be refused.
     const auto picture = probeWebp(data, size);
     if (!picture) {
         return;

@@ -13,7 +13,8 @@
 // File mode rebuilds the container in "<path>.bck", flushes it, renames the
 // current container to "<path>.pre" and the new one into place. Opening a
 // container that a stop between those renames left missing puts the whole
-// "<path>.bck" in place. Memory-file mode keeps the container as the MemFile
+// "<path>.bck" in place; one that is missing otherwise comes back from a
+// whole "<path>.pre" before an empty one could be made. Memory-file mode keeps the container as the MemFile
 // image "savedata" and writes it to disk (with the same generations) only on
 // commit.
 //
@@ -125,7 +126,9 @@ public:
     // Writes an empty container when none can be opened; 1 created, 0
     // present, negative on a write failure (the file is then deleted).
     std::int32_t createIfMissing();
-    // Deletes the container (memory-file mode: marks the image missing).
+    // Deletes the container with its previous and temporary generations, so
+    // that nothing of it comes back at the next start (memory-file mode:
+    // marks the image missing; its commit removes the files).
     std::int32_t removeContainer();
     std::int64_t getContainerSize();
     // Memory-file mode: writes the image to disk when it changed. File mode
@@ -147,6 +150,9 @@ private:
     std::int32_t computeDigest(std::uint8_t (&digest)[16]);
     std::int32_t writeWholeContainer(const std::vector<std::uint8_t>& bytes);
     std::int32_t restoreFromPrevious();
+    // A missing container whose previous generation is whole is put back
+    // from it; a removal of the container removes that generation too.
+    void restoreMissingFromPrevious();
     std::int32_t examineCurrent();
     std::int32_t checkBounds(const SecureStorageDirectory::Directory& directory);
     void recoverInterruptedCommit();

@@ -728,6 +728,8 @@ private:
 
     // Play (KAGParser_play.cpp).
     std::int32_t runSpans(bool* jumping);
+    // Logs, once a scenario, that a frame ran into kMaxSpansPerFrame.
+    void warnFrameBudget();
     // Drives the pending request once; true when it finished (and was
     // cleared), so that a new schedule starts for the current span.
     bool driveJumpRequest(const std::shared_ptr<JumpRequest>& request, std::int32_t& elapsed);
@@ -787,6 +789,7 @@ private:
     bool switchlock_ = false;
     std::int32_t stepcount_ = 0;
     std::int32_t stepcount_seen_ = 0;
+    bool frameBudgetWarned_ = false;
     DemoTimers demotimers_;
     // "sys_crossfadein": the clock at its first call, 0 between cross-fades.
     std::int32_t crossfadestart_ = 0;

@@ -38,6 +38,14 @@ constexpr std::int32_t kDemoLineWait = 950;
 constexpr std::int32_t kDemoPageWait = 3000;
 // The loader keeps resource names shorter than this.
 constexpr std::size_t kMaxScenarioName = 256;
+// Spans (a line's commands, the landing of a jump) one frame's step may run.
+// Without a jump back a frame runs at most one span a line of its script, and
+// the sample's longest script has under a hundred lines; a label that jumps
+// to itself, or two that jump to each other, would hold the frame for ever.
+// Past the limit the frame ends and the next one goes on from there (a jump's
+// fast-forward too, over more frames).
+constexpr std::int32_t kMaxSpansPerFrame = 20000;
+constexpr std::int32_t kKagWarn = 300;
 
 std::string scriptTextName(std::string name)
 {
@@ -141,6 +149,7 @@ bool KagScenario::poll()
         text.assign(reinterpret_cast<const char*>(entry->image->data.get()),
                     static_cast<std::size_t>(std::max(entry->image->size, 0)));
     }
+    Kag::warnOfOddText(ksname_, text);
     onLoaded(text.c_str());
     loader->release(loadid_);
     loadid_ = 0;
@@ -204,6 +213,7 @@ std::int32_t KagScenario::update(bool* jumping)
 std::int32_t KagScenario::runSpans(bool* jumping)
 {
     std::int32_t result = 0;
+    std::int32_t spansRun = 0;
     // The pending request is driven once a step.
     bool driven = false;
     for (;;) {
@@ -234,6 +244,11 @@ std::int32_t KagScenario::runSpans(bool* jumping)
             continue;
         }
         if (jumpinfo_ == nullptr && debug::TimelineRecorder::isBusy()) {
+            break;
+        }
+        if (++spansRun > kMaxSpansPerFrame) {
+            warnFrameBudget();
+            result = 0;
             break;
         }
         result = executeCurrentSpan(elapsed, finished);
@@ -281,6 +296,23 @@ std::int32_t KagScenario::runSpans(bool* jumping)
         return 1;
     }
     return result;
+}
+
+void KagScenario::warnFrameBudget()
+{
+    if (frameBudgetWarned_) {
+        return;
+    }
+    frameBudgetWarned_ = true;
+    const ScenarioSpan* label = curspan_;
+    while (label != nullptr && (label->data() == nullptr || label->data()->name != "_label")) {
+        label = label->prevSpan();
+    }
+    const char* name = label != nullptr ? findAttribute(label->data()->attributes(), "label") : nullptr;
+    kagLogV(kKagWarn, kPlayLogSource, __LINE__,
+            "%s: a frame ran %d spans without a wait, at label *%s (line %d); the frame ends there and the "
+            "play goes on in the next",
+            ksname_.c_str(), kMaxSpansPerFrame, name != nullptr ? name : "", curspan_->line());
 }
 
 bool KagScenario::driveJumpRequest(const std::shared_ptr<JumpRequest>& request, std::int32_t& elapsed)

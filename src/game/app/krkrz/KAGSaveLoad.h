@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/app/krkrz/KagSaveStandIn.h"
+#include "game/app/krkrz/KagScenarioSwitch.h"
 
 struct json_t;
 
@@ -19,9 +20,9 @@ struct ThumbnailRouteInfo;
 
 namespace KAGSaveLoad {
 
-// Call-stack entries a load hands on at most; saves come from files, and a
-// real stack is a few calls deep.
-inline constexpr std::size_t kMaxRestoredCalls = 64;
+// Call-stack entries a load hands on at most: as deep as calls may go
+// (saves come from files, and a real stack is a few calls deep).
+inline constexpr std::size_t kMaxRestoredCalls = Kag::kMaxCallDepth;
 
 // {"file", "page", "line", "callstack"} of the current scenario; a new
 // reference owned by the caller.

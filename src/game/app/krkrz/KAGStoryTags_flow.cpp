@@ -132,7 +132,9 @@ int KagScenario::tag_call(KagExecContext* context, ScenarioData* data, int)
         return 1;
     }
     const ScenarioSpan* callingSpan = context != nullptr && context->host != nullptr ? context->host->span() : nullptr;
-    return Kag::LoadScenario(name, callingSpan, kNoStartLine) > 0 ? 2 : 0;
+    const std::int32_t loaded = Kag::LoadScenario(name, callingSpan, kNoStartLine);
+    // A refused call is passed over: the play goes on after it.
+    return loaded == Kag::kCallRefused ? 1 : loaded > 0 ? 2 : 0;
 }
 
 int KagScenario::tag_return(KagExecContext* context, ScenarioData*, int)

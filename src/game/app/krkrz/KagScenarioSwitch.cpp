@@ -54,6 +54,19 @@ std::string trackedFile()
     return tracker != nullptr ? tracker->scenario() : std::string();
 }
 
+// A resumed return point loads its file again at its own line, so the
+// points of one file can share one scenario: files that call each other
+// then keep one compiled script each, however deep the calls go.
+std::shared_ptr<KagScenario> sharedReturnScenario(const std::shared_ptr<KagScenario>& current)
+{
+    for (const KagReturnPoint& point : returnPoints()) {
+        if (point.scenario != nullptr && point.fileName == current->ksname()) {
+            return point.scenario;
+        }
+    }
+    return current;
+}
+
 void hideCursorsAndRefreshLayout()
 {
     if (const std::shared_ptr<KAGTextLayer> text = textLayer()) {
@@ -109,11 +122,17 @@ std::int32_t LoadScenario(const std::string& name, const ScenarioSpan* returnSpa
     kagLogV(100, kLogSource, __LINE__, "LoadScenario(%s) start", name.c_str());
     const std::shared_ptr<KagScenario> current = runningScenario();
     if (current == nullptr || current->ksname() != name) {
+        // A return point needs a file to return to.
+        const bool returns = returnSpan != nullptr && current != nullptr;
+        if (returns && returnPoints().size() >= kMaxCallDepth) {
+            kagLogV(400, kLogSource, __LINE__, "%s: call of %s refused: the calls are %zu deep already",
+                    current->ksname().c_str(), name.c_str(), returnPoints().size());
+            return kCallRefused;
+        }
         // A return's autosave wait belongs to the file it ended.
         setReturnSaveWaiting(false);
-        // A return point needs a file to return to.
-        if (returnSpan != nullptr && current != nullptr) {
-            returnPoints().push_back({current, current->ksname(), returnSpan->line()});
+        if (returns) {
+            returnPoints().push_back({sharedReturnScenario(current), current->ksname(), returnSpan->line()});
         }
         createCurrent(name, startLine, [previous = currentScenarioFile()](const std::string& chosen) {
             onScenarioFileChosen(previous, chosen, false);

@@ -5,9 +5,11 @@
 //
 // Units: KagScenarioSwitch.cpp (current scenario, loads, return points, file
 // crossings) | KagScenarioRead.cpp (read marks, plain script files).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mirel::app::krkrz {
@@ -33,9 +35,16 @@ std::string kestleFirstDayScenario();
 // goes with the change: the light one from one scenario to another, the
 // full one for the first scenario or for clearing.
 void setScenario(std::shared_ptr<KagScenario> scenario);
+// Return points a call may stack; as many as a save's call stack restores.
+inline constexpr std::size_t kMaxCallDepth = 64;
+// LoadScenario: the call would go deeper than kMaxCallDepth.
+inline constexpr std::int32_t kCallRefused = -1;
+
 // Loads `name` unless it is current; with `returnSpan` a return point to
 // the current file at the span's line is kept. 1 once the scenario has
-// loaded (or when there is none), 0 while it loads.
+// loaded (or when there is none), 0 while it loads, kCallRefused (logged
+// at error level, nothing loads) when kMaxCallDepth return points are
+// kept already.
 std::int32_t LoadScenario(const std::string& name, const ScenarioSpan* returnSpan, std::int32_t startLine);
 // Loads the first file of a route start: types 0 to 2 the kestle route,
 // 3 the prologue, 4 an epilogue, 5 and 6 a hint corner, 7 and above a
@@ -73,7 +82,12 @@ void clearPendingScenarios();
 // Marks the file read in the system read map (once, value 1), notes the
 // last episode and tells a running debug story bot.
 void markScenarioRead(const std::string& name);
-// A plain file's text up to its first NUL, every line ended by "\n" and a
+// Logs one warning naming the script `name` when its bytes hold what the
+// reading below passes over in silence: a UTF-16 byte-order mark (the text
+// becomes one line), a NUL (the text ends there) or CR line ends without
+// any LF (one line).
+void warnOfOddText(const std::string& name, std::string_view bytes);
+// A plain file's text up to its first NUL (warnOfOddText tells of oddities), every line ended by "\n" and a
 // UTF-8 byte-order mark at the start of any line dropped; empty when the
 // file cannot be read.
 std::string readTextFile(const std::string& path);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "tvn/gui/ImageLimits.h"
+
 namespace mirel::app::loader {
 
 // Releases a block of the counting allocator.
@@ -31,9 +33,9 @@ OlBytes allocateZeroedBytes(std::size_t size);
 // (width x height x 4) inside the signed 32-bit count the buffers carry.
 inline constexpr std::int32_t kMaxImageSide = 16384;
 // Largest pixel count of one image, checked from the file's header before
-// anything is decoded: an 8K screen (7680 x 4320) fits, and a header of a few
-// bytes cannot claim more than a 128 MiB buffer.
-inline constexpr std::int64_t kMaxImagePixels = std::int64_t{8192} * 4096;
+// anything is decoded: the GUI library's limit, which the GUI's own
+// decoders apply as well.
+inline constexpr std::int64_t kMaxImagePixels = tvn::gui::kMaxImagePixels;
 
 namespace Decoder {
 

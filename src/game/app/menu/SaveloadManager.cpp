@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/menu/SaveFailureLog.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -85,6 +87,14 @@ dravel::fw::db::Database* database()
         state.databaseReady = true;
     }
     return db;
+}
+
+// The flush that writes the container to disk in memory-file mode: a save
+// like the others as far as the reader is concerned.
+std::int32_t sendFlush(dravel::fw::db::Database& db)
+{
+    return SaveFailureLog::send("the save data to disk",
+                                [&db](std::int32_t* result) { return db.flushSaveDataRequest(result); });
 }
 
 void track(std::int32_t requestId)
@@ -162,6 +172,9 @@ void SaveloadManager::create()
 
 void SaveloadManager::destroy()
 {
+    if (const dravel::fw::db::Database* db = dravel::fw::db::Database::getInstance()) {
+        SaveFailureLog::reportFinished(*db);
+    }
     if (frameState().ownsBusy) {
         setBusy(false);
     }
@@ -181,6 +194,7 @@ void SaveloadManager::update()
         return;
     }
     std::erase_if(state.pending, [db](std::int32_t id) { return !db->isRequestPending(id); });
+    SaveFailureLog::reportFinished(*db);
     if (state.listRequest != 0 && !db->isRequestPending(state.listRequest)) {
         state.listRequest = 0;
         state.slots.clear();
@@ -291,9 +305,11 @@ void SaveloadManager::saveSystemDataAsync(bool flush)
         product->system.saveJson(text);
         db->setSystemString(kProductSystemKey, text);
     }
-    track(db->saveSaveDataRequestWithThumbnail(0, -1, nullptr));
+    track(SaveFailureLog::send("system data", [db](std::int32_t* result) {
+        return db->saveSaveDataRequestWithThumbnail(0, -1, nullptr, result);
+    }));
     if (flush) {
-        track(db->flushSaveDataRequest());
+        track(sendFlush(*db));
     }
 }
 
@@ -393,7 +409,10 @@ void SaveloadManager::writeGameData(std::int32_t context, const ThumbnailInfo& i
         thumbnail.pixels = pixels.data();
         thumbnail.pixelLength = info.pixelBytes;
     }
-    const std::int32_t request = db->saveSaveDataRequestWithThumbnail(kGameDatabase, context, &thumbnail);
+    const std::int32_t request =
+        SaveFailureLog::send("game data (slot " + std::to_string(context) + ")", [&](std::int32_t* result) {
+            return db->saveSaveDataRequestWithThumbnail(kGameDatabase, context, &thumbnail, result);
+        });
     track(request);
     if (request > 0) {
         frameState().saveRequest = request;
@@ -401,7 +420,7 @@ void SaveloadManager::writeGameData(std::int32_t context, const ThumbnailInfo& i
     if (withSystem) {
         saveSystemDataAsync(flush);
     } else if (flush) {
-        track(db->flushSaveDataRequest());
+        track(sendFlush(*db));
     }
 }
 

@@ -21,7 +21,7 @@ struct PngReadOptions {
     bool acceptVpag = false;
     // Largest width x height accepted, checked from the header before any
     // pixel memory is taken.
-    std::int64_t maxPixels = std::int64_t{kMaxImageSide} * kMaxImageSide;
+    std::int64_t maxPixels = kMaxImagePixels;
 };
 
 enum class PngReadStatus {

@@ -1,0 +1,88 @@
+// Saves that fail on the disk: the save manager logs each one at error
+// level with its cause, once the save database has carried it out.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "../frame/FrameSaveDatabase.h"
+#include "CapturingSink.h"
+#include "dravel/fw/util/ErrorCode.h"
+#include "fw/db/DurableFile.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/menu/SaveloadManager.h"
+
+namespace {
+
+using mirel::app::menu::SaveloadManager;
+namespace DurableFile = dravel::fw::db::DurableFile;
+
+// Every write of the file layer fails as on a full disk while it exists.
+class ScopedFullDisk {
+public:
+    ScopedFullDisk()
+    {
+        DurableFile::setStepHook([](DurableFile::Step step) {
+            return step == DurableFile::Step::kWrite ? dravel::fw::util::ErrorCode::fromErrno(ENOSPC) : 0;
+        });
+    }
+    ~ScopedFullDisk() { DurableFile::setStepHook({}); }
+};
+
+bool settle()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SaveloadManager::isBusy()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        SaveloadManager::update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::size_t errorsWith(const dravel::test::CapturingSink& log, const std::string& text)
+{
+    std::size_t count = 0;
+    for (const auto& entry : log.entries()) {
+        count += entry.level == orlet::OlLogLevel::Error && entry.text.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(SaveManager, FailedSaveLogged)
+{
+    mirel::app::gamedata::cmn::GameDataRoot common;
+    mirel::app::gamedata::cmn::GameDataRoot::setInstance(&common);
+    dravel::test::FrameSaveDatabase database;
+    database.open();
+    // The container is made while the disk still takes it.
+    SaveloadManager::initGameDataList();
+    ASSERT_TRUE(settle());
+    dravel::test::CapturingSink log;
+    {
+        const ScopedFullDisk fullDisk;
+        mirel::app::menu::ThumbnailInfo info{};
+        info.saveTime = 1;
+        // The autosave slot with the system data, as the exit save writes them.
+        SaveloadManager::saveGameAndSystemDataAsyncToExSlot(0, info, false);
+        ASSERT_TRUE(settle());
+    }
+    const std::string cause = "(" + std::to_string(dravel::fw::util::ErrorCode::kUnknown) + ")";
+    EXPECT_EQ(errorsWith(log, "failed to save game data (slot 101): the file system refused the write"), 1u);
+    EXPECT_EQ(errorsWith(log, "failed to save system data: "), 1u);
+    EXPECT_EQ(errorsWith(log, cause), 2u);
+
+    // A save that succeeds logs nothing of the kind.
+    log.clear();
+    SaveloadManager::saveSystemDataAsync(false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(errorsWith(log, "failed to save"), 0u);
+    database.close();
+    mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
+}
+
+} // namespace

@@ -1,7 +1,6 @@
 #include "dravel/fw/diagram/Page.h"
 
-#include <regex>
-
+#include <re2/re2.h>
 #include <tinyxml2.h>
 
 #include "dravel/fw/diagram/RegexCache.h"
@@ -60,9 +59,9 @@ Object* Page::findObject(std::string_view id) const
 void Page::read(RegexCache& regexCache)
 {
     const tinyxml2::XMLElement* page = record_.element;
-    const std::regex* cellName = regexCache.get("object|mxCell");
+    const re2::RE2* cellName = regexCache.get("object|mxCell");
     const tinyxml2::XMLElement* root = page;
-    while (root != nullptr && !(cellName != nullptr && std::regex_match(root->Name(), *cellName))) {
+    while (root != nullptr && !(cellName != nullptr && re2::RE2::FullMatch(root->Name(), *cellName))) {
         root = xml::nextInSubtree(root, page);
     }
     if (root != nullptr) {

@@ -26,11 +26,8 @@ void NamePattern::compile(const Object& owner, std::string text)
     }
 }
 
-bool NamePattern::matches(std::string_view text) const
+bool NamePattern::matchesPattern(std::string_view text) const
 {
-    if (regex_ == nullptr) {
-        return text == text_;
-    }
     return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), *regex_);
 }
 

@@ -24,12 +24,15 @@ public:
     static constexpr std::size_t kMaxPatternLength = 256;
 
     void compile(const Object& owner, std::string text);
-    // Linear in the length of `text` whatever the pattern.
-    bool matches(std::string_view text) const;
+    // Linear in the length of `text` whatever the pattern. Inline for the
+    // plain names, which are most: then it costs a string compare.
+    bool matches(std::string_view text) const { return regex_ == nullptr ? text == text_ : matchesPattern(text); }
     // False when the name is compared literally.
     bool isPattern() const { return regex_ != nullptr; }
 
 private:
+    bool matchesPattern(std::string_view text) const;
+
     std::string text_;
     std::shared_ptr<const re2::RE2> regex_;
 };

@@ -53,3 +53,10 @@ endif()
 set(DRAVEL_CURL_LIBRARY ${CMAKE_MATCH_1})
 # JSON configuration files of the story engine (KAGConfig.json and its kin).
 pkg_check_modules(JANSSON REQUIRED IMPORTED_TARGET jansson)
+# The view definitions' patterns: RE2 matches in time linear in the text.
+# Linked as needed, so only the programs that read view definitions load it.
+pkg_check_modules(RE2 REQUIRED re2)
+add_library(dravel_re2 INTERFACE)
+target_include_directories(dravel_re2 SYSTEM INTERFACE ${RE2_INCLUDE_DIRS})
+target_compile_options(dravel_re2 INTERFACE ${RE2_CFLAGS_OTHER})
+target_link_libraries(dravel_re2 INTERFACE "$<LINK_LIBRARY:AS_NEEDED,${RE2_LINK_LIBRARIES}>")

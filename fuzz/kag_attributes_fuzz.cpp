@@ -306,6 +306,7 @@ void splitRepLists(const std::string& value)
 // A character tint from the text, as "color" and as "colorfmt": "abgr"
 // keeps the value, "argb" exchanges red and blue and nothing else, and a
 // "colorfmt" other than those two behaves as none outside the play modes.
+// The tag reads "colorfmt" as a C string, so "argb" before a NUL is "argb".
 void checkCharaColour(const std::string& value)
 {
     using mirel::app::krkrz::readCharaColour;
@@ -316,7 +317,7 @@ void checkCharaColour(const std::string& value)
     check((*argb & 0xFF00FF00u) == (raw & 0xFF00FF00u) && (*argb & 0xFFu) == ((raw >> 16) & 0xFFu) &&
           ((*argb >> 16) & 0xFFu) == (raw & 0xFFu));
     const auto named = readCharaColour({{"color", "0x80FF0000"}, {"colorfmt", value}}, false);
-    check(named && (*named == 0x80FF0000u) == (value != "argb"));
+    check(named && (*named == 0x80FF0000u) == (std::string_view(value.c_str()) != "argb"));
 }
 
 } // namespace

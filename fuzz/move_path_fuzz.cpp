@@ -3,9 +3,10 @@
 // reader, the affine groups of "_move", and the movers made from them run
 // over a few frames. Whatever the bytes, nothing reads past a group, the
 // point and colour lists stay the same length and the layer's opacity stays
-// within 0 to 255. The same bytes
-// go to the haze wave reader as "waves" and "lwaves": at most three triples,
-// zeros beyond the count, and a few haze frames drawn from them.
+// within 0 to 255. The same bytes go to the haze wave reader: at most three
+// triples, zeros beyond the count; and as "waves" and "lwaves" to a layer,
+// which counts the triples of the bytes up to a NUL (a tag's values are C
+// strings) and draws a few haze frames from them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -104,7 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KAGLayer hazy(1, "haze");
     hazy.setImageTexture(std::make_shared<ComponentTexture>("pic", 16, 16), 0, 0);
     hazy.setupWaves(-1, {{"waves", text}, {"lwaves", text}, {"speed", text}, {"cycle", text}}, false, 1, false);
-    check(hazy.hazewavecount_ == count && hazy.hazelwavecount_ == count);
+    HazeWaveList tagWaves;
+    const std::int32_t tagCount = parseHazeWaves(text.c_str(), tagWaves);
+    check(hazy.hazewavecount_ == tagCount && hazy.hazelwavecount_ == tagCount);
     for (const std::int32_t now : {0, 400, 100000}) {
         Kag::setNow(now);
         Renderer::clearDrawLog();

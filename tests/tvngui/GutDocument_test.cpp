@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CapturingSink.h"
 #include "GutTestFiles.h"
 #include "orlet/OlCrc32.h"
 
@@ -173,6 +174,37 @@ TEST(GutDocument, NamesRefusedWithoutTouchingFiles)
         EXPECT_EQ(files.access.opens, 0);
         EXPECT_EQ(doc.getKind(), 0);
     }
+}
+
+// A layout of more elements than one may hold is refused with an error: an
+// XML one before it is parsed (comments, CDATA and declarations hold no
+// elements), a binary one by its entry count.
+TEST(GutDocument, EntriesBeyondTheLimitRefused)
+{
+    ScopedMemoryFiles files;
+    const auto layout = [](std::uint32_t elements) {
+        std::string xml = "<?xml version=\"1.0\"?><!-- <a/><a/> --><L>";
+        xml.reserve(xml.size() + 4 * elements + 32);
+        for (std::uint32_t i = 1; i < elements; ++i) xml += "<a/>";
+        return xml + "<![CDATA[<b/>]]></L>";
+    };
+    files.access.files["full.gut"] = layout(GutDocument::kMaxEntries);
+    files.access.files["over.gut"] = layout(GutDocument::kMaxEntries + 1);
+    GutDocument doc;
+    ASSERT_EQ(doc.load("full.gut", true), GutDocument::kSuccess);
+    EXPECT_EQ(doc.getFirstEntry()->getSiblingDistance(), 0u);
+    dravel::test::CapturingSink log;
+    EXPECT_EQ(doc.load("over.gut", true), GutDocument::kTooManyEntries);
+    EXPECT_EQ(doc.getFirstEntry(), nullptr);
+    EXPECT_TRUE(log.contains("[tvngui] over.gut: more than 131072 entries, not loaded"));
+
+    // A binary count past the limit, in a file large enough to hold it.
+    std::string image = GutbWriter().build(dravel::test::gutbText("R", "r"), GutDocument::kMaxEntries + 1);
+    image.resize(12 * (GutDocument::kMaxEntries + 1));
+    GutbWriter::set(image, 4, static_cast<std::uint32_t>(image.size()));
+    files.access.files["over.gutb"] = image;
+    EXPECT_EQ(doc.load("over.gutb", true), GutDocument::kTooManyEntries);
+    EXPECT_EQ(doc.getFirstEntry(), nullptr);
 }
 
 } // namespace

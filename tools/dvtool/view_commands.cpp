@@ -52,7 +52,7 @@ int runDump(const Arguments& args)
     diagram::RegexCache regexCache;
     const std::shared_ptr<diagram::Diagram> read = diagram::Diagram::parse(
         regexCache, text->data(), text->size(), [] { return std::make_shared<diagram::Diagram>(); });
-    if (!read) return failure(args[0] + " is not XML");
+    if (!read) return failure(args[0] + " was not read (not XML, or too many cells)");
     for (const std::shared_ptr<diagram::Page>& page : read->pages()) {
         std::printf("page %s\n", page->name().c_str());
         for (const diagram::Object* object : page->objects()) {
@@ -77,7 +77,7 @@ int runTree(const Arguments& args)
     if (!text) return kExitFailed;
     diagram::RegexCache regexCache;
     const std::shared_ptr<view::ConfigData> config = view::ConfigData::read(regexCache, text->data(), text->size());
-    if (!config) return failure(args[0] + " is not XML");
+    if (!config) return failure(args[0] + " was not read (not XML, or too many cells)");
     view::ViewBuilder::ViewTable views;
     view::ViewBuilder builder({}, views);
     builder.buildViews(*config);

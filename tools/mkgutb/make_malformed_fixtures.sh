@@ -32,6 +32,9 @@ write child_offset_to_parent --child-offset 0
 printf '<Layer><Name>x</Layer>' >"$out/unclosed.gut"
 { for _ in $(seq 120); do printf '<a>'; done; for _ in $(seq 120); do printf '</a>'; done; } >"$out/deep.gut"
 : >"$out/empty.gut"
+# One sibling more than a layout may hold (GutDocument::kMaxEntries counts
+# the root as well): refused before it is parsed.
+{ printf '<Layer>'; for _ in $(seq 131072); do printf '<W/>'; done; printf '</Layer>'; } >"$out/siblings_over_limit.gut"
 # Seeds that reach the timeline reader: the timeline fixture in both forms.
 cp "$root/tests/fixtures/gui/timeline/all_kinds.gut" "$out/timeline_all_kinds.gut"
 "$mkgutb" "$out/timeline_all_kinds.gut" "$out/timeline_all_kinds.gutb"

@@ -90,6 +90,14 @@ TXT
   for i in $(seq 1 1000); do echo "box n$i 1 1 10 10 parent=n$((i - 1))"; done
 } | described long_parent_chain
 
+# One cell more than a definition may hold (Diagram::kMaxCells): refused
+# before any page is read.
+{
+  printf '<mxfile><diagram name="@views"><mxGraphModel><root>\n'
+  for i in $(seq 1 8193); do printf '<mxCell id="c%d" parent="1"/>\n' "$i"; done
+  printf '</root></mxGraphModel></diagram></mxfile>\n'
+} >"$out/over_cell_limit.xml"
+
 # A label of 1 MiB.
 {
   echo "page @views"

@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "GutBinary_local.h"
 #include "orlet/OlCrc32.h"
+#include "orlet/OlLogger.h"
 #include "system/GuiXmlFile.h"
 #include "tvn/gui/GuiFileAccess.h"
 
@@ -119,8 +122,15 @@ int GutDocument::loadXml(const char* path)
 {
     xml_ = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
     kind_ = 1;
-    const int result = loadGuiXml(*xml_, path);
-    if (result != tinyxml2::XML_SUCCESS) {
+    std::vector<char> text;
+    if (const int read = readGuiXmlText(path, text); read != tinyxml2::XML_SUCCESS) {
+        return read;
+    }
+    if (countXmlElements(std::string_view(text.data(), text.size())) > kMaxEntries) {
+        orlet::OlLogger::error("[tvngui] %s: more than %u entries, not loaded", path, kMaxEntries);
+        return kTooManyEntries;
+    }
+    if (const int result = xml_->Parse(text.data(), text.size()); result != tinyxml2::XML_SUCCESS) {
         return result;
     }
     const tinyxml2::XMLElement* first = xml_->FirstChildElement();

@@ -93,6 +93,11 @@ int GutDocument::loadBinary(const char* path)
         destroy();
         return kFileReadError;
     }
+    if (count > kMaxEntries) {
+        orlet::OlLogger::error("[tvngui] %s: more than %u entries, not loaded", path, kMaxEntries);
+        destroy();
+        return kTooManyEntries;
+    }
     entryCount_ = count;
     entries_ = count != 0 ? std::make_unique<GutElement[]>(count) : nullptr;
     context.reserveNodes(count);

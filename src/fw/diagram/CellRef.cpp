@@ -1,8 +1,8 @@
 #include "dravel/fw/diagram/CellRef.h"
 
 #include <cstring>
-#include <regex>
 
+#include <re2/re2.h>
 #include <tinyxml2.h>
 
 #include "dravel/fw/diagram/RegexCache.h"
@@ -13,9 +13,9 @@ namespace dravel::fw::diagram {
 CellRef CellRef::read(RegexCache& regexCache, const tinyxml2::XMLElement* element)
 {
     CellRef cell;
-    const std::regex* cellName = regexCache.get("object|mxCell");
+    const re2::RE2* cellName = regexCache.get("object|mxCell");
     const char* name = element->Name();
-    if (cellName == nullptr || !std::regex_match(name, *cellName)) return cell;
+    if (cellName == nullptr || !re2::RE2::FullMatch(name, *cellName)) return cell;
     if (std::strcmp(name, "object") == 0) {
         const tinyxml2::XMLElement* cellElement = xml::findNamed(element, element, "mxCell");
         if (cellElement == nullptr) return cell;

@@ -5,8 +5,22 @@
 #include <tinyxml2.h>
 
 #include "fw/diagram/XmlWalk.h"
+#include "orlet/OlLogger.h"
 
 namespace dravel::fw::diagram {
+namespace {
+
+std::size_t countCells(const tinyxml2::XMLDocument& document, std::size_t limit)
+{
+    std::size_t cells = 0;
+    for (const tinyxml2::XMLElement* at = document.FirstChildElement(); at != nullptr && cells <= limit;
+         at = xml::nextInSubtree(at, nullptr)) {
+        if (std::strcmp(at->Name(), "mxCell") == 0) ++cells;
+    }
+    return cells;
+}
+
+} // namespace
 
 Diagram::~Diagram() = default;
 
@@ -15,6 +29,10 @@ std::shared_ptr<Diagram> Diagram::parse(RegexCache& regexCache, const char* text
 {
     auto document = std::make_shared<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
     if (text == nullptr || document->Parse(text, length) != tinyxml2::XML_SUCCESS) return nullptr;
+    if (countCells(*document, kMaxCells) > kMaxCells) {
+        orlet::OlLogger::error("<Diagram::parse> more than %zu cells: the document is not read", kMaxCells);
+        return nullptr;
+    }
     std::shared_ptr<Diagram> diagram = factory ? factory() : nullptr;
     if (!diagram) return nullptr;
 

@@ -50,7 +50,7 @@ IntPoint Object::absolutePosition() const
 {
     if (absolute_) return *absolute_;
     // Climbs in a loop up to the first cached ancestor; chains are acyclic
-    // since `addChild` refuses cycles, and deep ones must not use the stack.
+    // since the page refuses cycles, and deep ones must not use the stack.
     std::vector<const Object*> chain;
     for (const Object* at = this; at != nullptr && !at->absolute_; at = at->parentObject_) chain.push_back(at);
     for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
@@ -75,16 +75,6 @@ FloatPoint Object::pointAt(float fx, float fy) const
     const IntPoint origin = absolutePosition();
     return FloatPoint{static_cast<float>(width()) * fx + static_cast<float>(origin.x),
                       static_cast<float>(height()) * fy + static_cast<float>(origin.y)};
-}
-
-bool Object::addChild(Object* child)
-{
-    for (const Object* at = this; at != nullptr; at = at->parentObject_) {
-        if (at == child) return false;
-    }
-    child->parentObject_ = this;
-    children_.emplace(child->id(), child);
-    return true;
 }
 
 void Object::addLink(float dx, float dy, Object* target, bool allowRepeat)

@@ -1,7 +1,10 @@
 #include "dravel/fw/diagram/Page.h"
 
-#include <regex>
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
+#include <re2/re2.h>
 #include <tinyxml2.h>
 
 #include "dravel/fw/diagram/RegexCache.h"
@@ -60,9 +63,9 @@ Object* Page::findObject(std::string_view id) const
 void Page::read(RegexCache& regexCache)
 {
     const tinyxml2::XMLElement* page = record_.element;
-    const std::regex* cellName = regexCache.get("object|mxCell");
+    const re2::RE2* cellName = regexCache.get("object|mxCell");
     const tinyxml2::XMLElement* root = page;
-    while (root != nullptr && !(cellName != nullptr && std::regex_match(root->Name(), *cellName))) {
+    while (root != nullptr && !(cellName != nullptr && re2::RE2::FullMatch(root->Name(), *cellName))) {
         root = xml::nextInSubtree(root, page);
     }
     if (root != nullptr) {
@@ -125,11 +128,62 @@ void Page::resolveRelationParents()
 
 void Page::linkObjects()
 {
+    std::vector<Object*> children;
+    std::vector<Object*> parents;
     for (const auto& [id, object] : objectsById_) {
         if (object->cell().parent == nullptr) continue;
-        // A parent that would close a cycle is refused; the object keeps none.
-        if (Object* parent = findObject(object->cell().parent)) parent->addChild(object);
+        if (Object* parent = findObject(object->cell().parent)) {
+            children.push_back(object);
+            parents.push_back(parent);
+        }
     }
+    // A refused parent leaves the object without one.
+    linkParents(children, parents);
+}
+
+std::vector<bool> Page::linkParents(const std::vector<Object*>& children, const std::vector<Object*>& parents)
+{
+    constexpr std::size_t kNone = SIZE_MAX;
+    const std::size_t count = children.size();
+    std::unordered_map<const Object*, std::size_t> positions;
+    positions.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) positions.emplace(children[i], i);
+    // The position of each link's parent among the children: the links form
+    // chains that end outside them or in a cycle.
+    std::vector<std::size_t> next(count, kNone);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto found = parents[i] != nullptr ? positions.find(parents[i]) : positions.end();
+        if (found != positions.end()) next[i] = found->second;
+    }
+    // Made one by one, a link closes a cycle when all the others of its cycle
+    // were made before it: the last of each cycle is refused. Each chain is
+    // walked once, up to where an earlier walk ended.
+    enum : std::uint8_t { kUnseen, kOnWalk, kWalked };
+    std::vector<std::uint8_t> state(count, kUnseen);
+    std::vector<bool> refused(count, false);
+    std::vector<std::size_t> walk;
+    for (std::size_t start = 0; start < count; ++start) {
+        std::size_t at = start;
+        while (at != kNone && state[at] == kUnseen) {
+            state[at] = kOnWalk;
+            walk.push_back(at);
+            at = next[at];
+            ++linkSteps_;
+        }
+        if (at != kNone && state[at] == kOnWalk) {
+            const auto cycle = std::find(walk.begin(), walk.end(), at);
+            refused[*std::max_element(cycle, walk.end())] = true;
+        }
+        for (const std::size_t walked : walk) state[walked] = kWalked;
+        walk.clear();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (parents[i] == nullptr || refused[i]) continue;
+        children[i]->parentObject_ = parents[i];
+        parents[i]->children_.emplace(children[i]->id(), children[i]);
+        ++linkSteps_;
+    }
+    return refused;
 }
 
 void Page::linkRelations()

@@ -1,6 +1,9 @@
 #include "dravel/fw/view/NamePattern.h"
 
+#include <re2/re2.h>
+
 #include "dravel/fw/view/ViewLog.h"
+#include "fw/diagram/DefinitionRegex.h"
 
 namespace dravel::fw::view {
 
@@ -12,24 +15,20 @@ void NamePattern::compile(const Object& owner, std::string text)
         ViewLog::printFor(&owner, "Name is too long for a pattern; it is compared as plain text.");
         return;
     }
-    try {
-        regex_.emplace(text_, std::regex::ECMAScript);
-    } catch (const std::regex_error&) {
+    // Most names are plain words: comparing them as text is the same and
+    // much cheaper than running a pattern.
+    if (re2::RE2::QuoteMeta(text_) == text_) {
+        return;
+    }
+    regex_ = diagram::compileDefinitionRegex(text_);
+    if (regex_ == nullptr) {
         ViewLog::printFor(&owner, "Name is not a valid pattern; it is compared as plain text.");
     }
 }
 
-bool NamePattern::matches(std::string_view text) const
+bool NamePattern::matchesPattern(std::string_view text) const
 {
-    if (!regex_) {
-        return text == text_;
-    }
-    try {
-        return std::regex_match(text.begin(), text.end(), *regex_);
-    } catch (const std::regex_error&) {
-        // Too complex to decide: nothing in the view layer may throw.
-        return false;
-    }
+    return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), *regex_);
 }
 
 } // namespace dravel::fw::view

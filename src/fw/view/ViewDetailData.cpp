@@ -1,6 +1,7 @@
 #include "dravel/fw/view/ViewDetailData.h"
 
 #include <string_view>
+#include <vector>
 
 #include "TagName.h"
 #include "dravel/fw/view/ViewLog.h"
@@ -53,13 +54,17 @@ std::shared_ptr<diagram::Object> ViewDetailData::createObject(diagram::RegexCach
 
 void ViewDetailData::linkObjects()
 {
+    // Frames get no parent, so no layer or widget can close a cycle.
+    std::vector<diagram::Object*> children;
+    std::vector<diagram::Object*> parents;
     for (const auto& [id, layer] : layers_) {
         FrameData* frame = findIn(frames_, layer->cell().parent);
         if (frame == nullptr) {
             ViewLog::print("レイヤー \"%s\" の親フレームが見つかりませんでした。", id.c_str());
             continue;
         }
-        frame->addChild(layer.get());
+        children.push_back(layer.get());
+        parents.push_back(frame);
         frame->members_.emplace(id, layer.get());
     }
     for (const auto& [id, widget] : widgets_) {
@@ -68,25 +73,38 @@ void ViewDetailData::linkObjects()
             ViewLog::print("ウィジェット \"%s\" の親レイヤーが見つかりませんでした。", id.c_str());
             continue;
         }
-        layer->addChild(widget.get());
+        children.push_back(widget.get());
+        parents.push_back(layer);
         layer->members_.emplace(id, widget.get());
     }
+    linkParents(children, parents);
+
+    // Components go into widgets or other components. A component parent
+    // that would make the component its own ancestor is refused like a
+    // missing one: building and positions would never end.
+    children.clear();
+    parents.clear();
+    std::vector<ComponentData*> componentParents;
     for (const auto& [id, component] : components_) {
         const char* parentId = component->cell().parent;
-        if (WidgetData* widget = findIn(widgets_, parentId)) {
-            widget->addChild(component.get());
+        WidgetData* widget = findIn(widgets_, parentId);
+        ComponentData* parent = widget == nullptr ? findIn(components_, parentId) : nullptr;
+        if (widget != nullptr) {
             widget->members_.emplace(id, component.get());
-            continue;
         }
-        // A parent that would make the component its own ancestor is refused
-        // like a missing one (addChild refuses it): building and positions
-        // would never end.
-        ComponentData* parent = findIn(components_, parentId);
-        if (parent == nullptr || !parent->addChild(component.get())) {
+        children.push_back(component.get());
+        parents.push_back(widget != nullptr ? static_cast<diagram::Object*>(widget) : parent);
+        componentParents.push_back(parent);
+    }
+    const std::vector<bool> refused = linkParents(children, parents);
+    std::size_t i = 0;
+    for (const auto& [id, component] : components_) {
+        if (parents[i] == nullptr || refused[i]) {
             ViewLog::print("コンポーネント \"%s\" の親ウィジェット|コンポーネントが見つかりませんでした。", id.c_str());
-            continue;
+        } else if (componentParents[i] != nullptr) {
+            componentParents[i]->childComponents_.emplace(id, component.get());
         }
-        parent->childComponents_.emplace(id, component.get());
+        ++i;
     }
 }
 

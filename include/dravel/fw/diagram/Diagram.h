@@ -15,8 +15,14 @@ class Diagram {
 public:
     using Factory = std::function<std::shared_ptr<Diagram>()>;
 
+    // The most cells (`mxCell` elements) one document may hold: what is built
+    // from a definition grows with it, and the game's definitions hold a few
+    // hundred.
+    static constexpr std::size_t kMaxCells = 8192;
+
     // Parses `text` (uncompressed pages only) into the diagram the factory
-    // makes. Null when the text is not XML or the factory gives null.
+    // makes. Null when the text is not XML, holds more than kMaxCells cells
+    // (logged as an error) or the factory gives null.
     static std::shared_ptr<Diagram> parse(RegexCache& regexCache, const char* text, std::size_t length,
                                           const Factory& factory);
 

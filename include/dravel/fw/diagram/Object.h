@@ -64,13 +64,11 @@ public:
     // makes both 0.5 (the centre).
     FloatPoint pointAt(float fx, float fy) const;
 
-    // Makes this object the child's parent and lists the child under its id
-    // (an existing entry stays). Refused (false) when the child is this object
-    // or one of its ancestors: a cycle would make positions climb forever.
-    bool addChild(Object* child);
     // Adds a link along (dx, dy) normalised; a zero vector adds nothing.
     void addLink(float dx, float dy, Object* target, bool allowRepeat);
 
+    // The parent the page gave the object (Page::linkParents), and the
+    // children under their ids.
     Object* parentObject() const { return parentObject_; }
     const std::map<std::string, Object*, std::less<>>& children() const { return children_; }
     const std::vector<Link>& links() const { return links_; }

@@ -2,6 +2,7 @@
 // One page (`diagram` element) of a draw.io document: its root cell, its
 // boxes and its arrows, read in a fixed order: cells, arrow parents, box
 // parents (`linkObjects`), then the arrows become links.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,14 +49,25 @@ public:
     // Every object in page order (`Object::index()` is the position here).
     const std::vector<Object*>& objects() const { return objects_; }
     const std::vector<std::shared_ptr<Relation>>& relations() const { return relations_; }
+    // The steps linking the parents took (objects visited and links made):
+    // a few for each object whatever the shape of the parent chains.
+    std::size_t linkSteps() const { return linkSteps_; }
 
 protected:
     // Makes the object for a vertex, or null when this page kind does not
     // want it (the cell is then tried as an arrow). A plain page takes all.
     virtual std::shared_ptr<Object> createObject(RegexCache& regexCache, const ObjectRecord& record);
-    // Gives the objects their parents. A plain page links every object whose
-    // `parent` names an object, refusing links that would close a cycle.
+    // Gives the objects their parents (linkParents). A plain page links
+    // every object whose `parent` names an object.
     virtual void linkObjects();
+    // Gives children[i] the parent parents[i] (null: none) and lists it
+    // under its id there (an existing entry stays), in that order. A link
+    // that would close a cycle with the links made before it is refused (a
+    // cycle would make positions climb forever): in each cycle of the given
+    // links, the last in order. A parent that is not among `children` must
+    // not have one of them as an ancestor. Linear in the objects; the result
+    // tells which links were refused.
+    std::vector<bool> linkParents(const std::vector<Object*>& children, const std::vector<Object*>& parents);
 
 private:
     void readCandidate(RegexCache& regexCache, const tinyxml2::XMLElement* element);
@@ -68,6 +80,7 @@ private:
     std::vector<Object*> objects_;
     std::vector<std::shared_ptr<Object>> ownedObjects_;
     std::vector<std::shared_ptr<Relation>> relations_;
+    std::size_t linkSteps_ = 0;
 };
 
 } // namespace dravel::fw::diagram

@@ -2,17 +2,76 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
+
+#include "game/app/debug/GameLog.h"
 
 namespace mirel::app::gamedata {
 
 JsonValue parseJsonObject(const std::string& text)
 {
+    if (countJsonValues(text) > kMaxRecordValues) {
+        MIREL_LOG_ERROR("saved record: more than %zu values, not read", kMaxRecordValues);
+        return nullptr;
+    }
     json_error_t error;
     JsonValue root(json_loadb(text.data(), text.size(), 0, &error));
     if (!json_is_object(root.get())) {
         return nullptr;
     }
     return root;
+}
+
+std::size_t countJsonValues(std::string_view text)
+{
+    // The open containers: an object, an array before its first element, or
+    // an array with elements.
+    enum Level : char { kObject, kEmptyArray, kArray };
+    std::vector<Level> levels;
+    std::size_t values = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (!levels.empty() && levels.back() == kEmptyArray && c != ']') {
+            levels.back() = kArray;
+            ++values;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '{':
+            levels.push_back(kObject);
+            break;
+        case '[':
+            levels.push_back(kEmptyArray);
+            break;
+        case '}':
+        case ']':
+            if (!levels.empty()) levels.pop_back();
+            break;
+        case ':':
+            values += !levels.empty() && levels.back() == kObject ? 1 : 0;
+            break;
+        case ',':
+            values += !levels.empty() && levels.back() == kArray ? 1 : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return values;
 }
 
 std::string dumpJson(const json_t* root, std::size_t flags)

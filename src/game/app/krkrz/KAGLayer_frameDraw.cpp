@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dravel/fw/util/SaturatingCast.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/Kag.h"
@@ -250,9 +251,10 @@ void KAGLayer::drawPlain(const DrawPosition& origin, const ColorMatrix& matrix)
 {
     // A text layer in display mode 2 shows the layer with its full first value.
     const float first = Kag::textLayerDisplayMode() == 2 ? 1.0f : animvaluea_;
-    const double opacity =
-        std::trunc(static_cast<double>(color_ >> 24) / 255.0 * static_cast<double>(first * animvalueb_) * 255.0);
-    const auto alpha = static_cast<std::uint32_t>(std::clamp(opacity, 0.0, 255.0));
+    // The second value may be the configured window alpha: a NaN product
+    // (an infinite value times 0) draws nothing.
+    const double opacity = static_cast<double>(color_ >> 24) / 255.0 * static_cast<double>(first * animvalueb_) * 255.0;
+    const std::uint32_t alpha = std::min(dravel::fw::saturatingCast<std::uint32_t>(opacity), 255u);
     drawMeshes("simple", matrix, origin, (alpha << 24) | (color_ & 0x00FFFFFFu), Kag::drawMode() & 1u);
 }
 

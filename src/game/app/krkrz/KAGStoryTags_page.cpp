@@ -1,10 +1,10 @@
 // The page and line tags: the page waits ("p", "pg", "pgtg", "pgnl"), the
 // line waits ("l", "lr"), the line breaks ("r", "br", "nr") and the page
 // label ("_label") that keeps the read position.
-#include <cmath>
 #include <memory>
 #include <string>
 
+#include "dravel/fw/util/SaturatingCast.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGStoryTags.h"
@@ -42,7 +42,7 @@ bool soundFlag(std::int32_t bit)
 void setAutoDelayFrom(float GameDataConfig::*speed)
 {
     if (const GameDataConfig* settings = config()) {
-        Kag::setAutoWaitTime(static_cast<std::int32_t>(std::trunc(settings->*speed * 10000.0f)));
+        Kag::setAutoWaitTime(dravel::fw::saturatingCast<std::int32_t>(settings->*speed * 10000.0f));
     }
 }
 

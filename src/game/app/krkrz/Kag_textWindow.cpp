@@ -3,6 +3,7 @@
 // faded together; the text runs handed to the text layer and the glyph
 // levels set from outside (the page at once, blinking, the layer opacity).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -394,7 +395,9 @@ void showAllTextAtOnce()
 
 std::int32_t blinkLevelAt(float phase)
 {
-    const double p = phase;
+    // The phase comes from the settings: held to its 0 to 1 (NaN at 0), the
+    // level stays between the low and the peak level.
+    const double p = std::isnan(phase) ? 0.0 : std::clamp(static_cast<double>(phase), 0.0, 1.0);
     if (p <= 0.5) {
         return static_cast<std::int32_t>(2.0 * kPeakBlinkLevel * p);
     }

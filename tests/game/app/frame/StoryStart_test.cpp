@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -525,6 +526,42 @@ TEST_F(StoryStart, TextConfigClampsSpeedsByAutoSpeed)
     EXPECT_EQ(story.onResizeEnd(1280, 720, 0, 0), 1);
     EXPECT_EQ(krkrz::Kag::moduleState().stage.windowDrawSuppressed, 0);
     EXPECT_FLOAT_EQ(layer->revealStyle().displayScale, 1.0f);
+    krkrz::Kag::setTextLayer(nullptr);
+}
+
+// The story frame with settings that no reader held to their ranges (the
+// menus and the tools set the members directly).
+class StoryFrame : public StoryStart {};
+
+TEST_F(StoryFrame, HugeSettingsNoOverflow)
+{
+    ASSERT_EQ(krkrz::Kag::initialize(), 1);
+    const auto layer = std::make_shared<krkrz::KAGTextLayer>();
+    krkrz::Kag::setTextLayer(layer);
+    StoryPlayController::createInstance();
+    SubFrameStory& story = makeStory();
+    // 1e300 narrowed to a float.
+    constexpr float kHuge = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float speed;
+        float fontRead;
+        std::int32_t textSpeed;
+        std::int32_t blinkLevel;
+    };
+    for (const Case& c : {Case{kHuge, kHuge, 250, 255}, Case{-kHuge, -kHuge, 0, 0}, Case{kNaN, kNaN, 0, 0}}) {
+        SCOPED_TRACE(c.speed);
+        common_.config.fontspeed = c.speed;
+        common_.config.alreadyfontspeed = c.speed;
+        common_.config.fontread = c.fontRead;
+        for (const std::int32_t autoIndex : {0, 2}) {
+            StoryPlayController::instance()->startAutoPlay(autoIndex);
+            story.applyTextConfig();
+            EXPECT_EQ(layer->revealStyle().textSpeed, c.textSpeed);
+            EXPECT_EQ(layer->revealStyle().readTextSpeed, c.textSpeed);
+            EXPECT_EQ(layer->blinkLevel(), c.blinkLevel);
+        }
+    }
     krkrz::Kag::setTextLayer(nullptr);
 }
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "KagResourceFolder.h"
@@ -295,6 +297,27 @@ TEST_F(StageDraw, WindowLayerTakesTextBgAlphaAndObeysItsSwitches)
         if (!targets.empty()) {
             EXPECT_EQ(targets.front(), Renderer::gameTargetBuffer());
         }
+    }
+}
+
+// A window alpha no reader held to 0 to 1 (the menus set the member
+// directly) saturates: infinite draws fully, times a hidden layer's 0 (NaN)
+// not at all.
+TEST_F(StageDraw, WindowAlphaBeyondItsRangeSaturates)
+{
+    const auto window = std::make_shared<KAGLayer>(3, "window");
+    window->setImageTexture(std::make_shared<krkrz::ComponentTexture>("win", 64, 32), 0, 0);
+    module().windowLayer = window;
+    module().stage.drawWindowLayer = 1;
+    common_.config.textbgalpha = std::numeric_limits<float>::infinity();
+    for (const auto& [first, alpha] : {std::pair{1.0f, 255u}, std::pair{0.0f, 0u}}) {
+        window->animvaluea_ = first;
+        Renderer::clearDrawLog();
+        Kag::DrawGameLayer();
+        const auto drawn = std::find_if(Renderer::drawLog().begin(), Renderer::drawLog().end(),
+                                        [&](const DrawRecord& r) { return r.mesh == window->meshes().front().get(); });
+        ASSERT_NE(drawn, Renderer::drawLog().end()) << first;
+        EXPECT_EQ(drawn->params.color >> 24, alpha) << first;
     }
 }
 

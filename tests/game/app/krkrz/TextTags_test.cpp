@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -213,6 +214,26 @@ TEST_F(TextTags, VoiceHoldsAutoPageWaitWithSoundflag8)
             EXPECT_EQ(run.call(*scenario_, 10016), 1) << c.soundflag;
         }
         EXPECT_EQ(KagSound::isVoicePlaying(), c.voiceAfter) << c.soundflag;
+    }
+}
+
+// Auto speeds no reader held to their range (the menus set the members
+// directly) give the longest, shortest or no delay instead of overflowing.
+TEST_F(TextTags, HugeAutoSpeedsSaturateTheDelay)
+{
+    constexpr float kHuge = std::numeric_limits<float>::infinity();
+    const std::pair<float, std::int32_t> cases[] = {{kHuge, std::numeric_limits<std::int32_t>::max()},
+                                                    {-kHuge, std::numeric_limits<std::int32_t>::min()},
+                                                    {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& [speed, delay] : cases) {
+        root_.config.autopagespeed = speed;
+        root_.config.autofontspeed = speed;
+        for (const char* tag : {"p", "l"}) {
+            Kag::setAutoWaitTime(400);
+            SpanRun run(tag, {}, false);
+            (void)run.call(*scenario_, 0);
+            EXPECT_EQ(Kag::autoWaitTime(), delay) << tag << " " << speed;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -265,8 +266,11 @@ TEST_F(TextWindow, GlyphLevelsFromOutside)
 
 TEST_F(TextWindow, BlinkLevelOverAPhase)
 {
+    // Beyond 0 to 1 (the phase is a setting) the level is that of the end.
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     const std::pair<float, std::int32_t> cases[] = {
-        {0.0f, 0}, {0.25f, 52500}, {0.5f, 105000}, {0.75f, 52627}, {1.0f, 255}};
+        {0.0f, 0},   {0.25f, 52500},   {0.5f, 105000},  {0.75f, 52627},
+        {1.0f, 255}, {kInfinity, 255}, {-kInfinity, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& [phase, level] : cases) {
         EXPECT_EQ(Kag::blinkLevelAt(phase), level) << phase;
     }

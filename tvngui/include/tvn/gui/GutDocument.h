@@ -130,6 +130,12 @@ public:
     static constexpr int kFileNotFound = 3;
     static constexpr int kFileReadError = 5;
     static constexpr int kEmptyDocument = 15;
+    // Past tinyxml2's codes: the file holds more than kMaxEntries elements.
+    static constexpr int kTooManyEntries = 64;
+    // The most elements one layout may hold: the game's largest layouts hold
+    // a few thousand, and what is built from one grows with it. A file of
+    // more is refused with an error, an XML one before it is parsed.
+    static constexpr std::uint32_t kMaxEntries = std::uint32_t{1} << 17;
     // Paths are handled in a buffer of this size; a longer one is refused.
     static constexpr std::size_t kPathBufferSize = 512;
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dravel/fw/debug/EventTrace.h"
+#include "dravel/fw/util/SaturatingCast.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
@@ -70,9 +71,11 @@ void SubFrameStory::applyTextConfig()
     const StoryPlayController* controller = StoryPlayController::instance();
     const float autoFactor = controller != nullptr ? StoryPlayController::autoSpeed(controller->speedIndex()) : 1.0f;
     krkrz::TextRevealStyle& style = layer->revealStyle();
-    const auto percent = static_cast<std::int32_t>(config.fontspeed * 100.0f);
-    style.textSpeed = clampSpeed(static_cast<std::int32_t>(static_cast<float>(percent) / autoFactor));
-    style.readTextSpeed = clampSpeed(static_cast<std::int32_t>(config.alreadyfontspeed * 100.0f));
+    // The members are public: the menus and tools set them too, so a number
+    // beyond the int range saturates rather than being taken as it is.
+    const auto percent = dravel::fw::saturatingCast<std::int32_t>(config.fontspeed * 100.0f);
+    style.textSpeed = clampSpeed(dravel::fw::saturatingCast<std::int32_t>(static_cast<float>(percent) / autoFactor));
+    style.readTextSpeed = clampSpeed(dravel::fw::saturatingCast<std::int32_t>(config.alreadyfontspeed * 100.0f));
     krkrz::Kag::updateBlinkingGlyphs(config.fontread);
     style.fadeInNormal = config.texteffect;
     style.fadeInRead = config.alreadytexteffect;

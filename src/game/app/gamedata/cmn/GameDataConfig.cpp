@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
-#include <limits>
+#include <string_view>
 #include <string>
 #include <variant>
 
@@ -25,9 +25,30 @@ using ConfigMemberPointer =
     std::variant<std::int64_t GameDataConfig::*, std::int32_t GameDataConfig::*, bool GameDataConfig::*,
                  float GameDataConfig::*, ConfigCharaVoiceList GameDataConfig::*>;
 
+// What a stored number of a setting may be. The settings text is outside
+// data: every number is held to its setting's range as it is read, so no
+// reader of a member meets a value its conversions cannot take.
+struct SettingRange {
+    double min;
+    double max;
+};
+
+// Volumes and the message window's levels are fractions of full.
+constexpr SettingRange kFractionRange{0.0, 1.0};
+// The text speed sliders go from 0 to 2.5.
+constexpr SettingRange kTextSpeedRange{0.0, 2.5};
+// The auto speeds' sliders take their range from the layout; a wait of
+// 100 s (10 in units of 10 s) is beyond any of them.
+constexpr SettingRange kAutoSpeedRange{0.0, 10.0};
+// The presets 0 to 2 and the custom set 3.
+constexpr SettingRange kPresetRange{0.0, 3.0};
+
 struct ConfigMember {
     const char* key;
     ConfigMemberPointer pointer;
+    // Null for the bit sets, the carried values and the enumerations, which
+    // are checked after reading with a warning.
+    const SettingRange* range = nullptr;
 };
 
 // The JSON keys in the order the section is written (and read: "soundflag"
@@ -36,24 +57,24 @@ const ConfigMember kConfigMembers[] = {
     {"textfont", &GameDataConfig::textfont},
     {"voiceonoff", &GameDataConfig::voiceonoff},
     {"textbg", &GameDataConfig::textbg},
-    {"basetext", &GameDataConfig::basetext},
-    {"basesound", &GameDataConfig::basesound},
+    {"basetext", &GameDataConfig::basetext, &kPresetRange},
+    {"basesound", &GameDataConfig::basesound, &kPresetRange},
     {"basetextcustom", &GameDataConfig::basetextcustom},
     {"basesoundcustom", &GameDataConfig::basesoundcustom},
-    {"mastervolume", &GameDataConfig::mastervolume},
-    {"bgmvolume", &GameDataConfig::bgmvolume},
-    {"voicevolume", &GameDataConfig::voicevolume},
-    {"sevolume", &GameDataConfig::sevolume},
-    {"systemvolume", &GameDataConfig::systemvolume},
-    {"charavoicelist", &GameDataConfig::charavoicelist},
+    {"mastervolume", &GameDataConfig::mastervolume, &kFractionRange},
+    {"bgmvolume", &GameDataConfig::bgmvolume, &kFractionRange},
+    {"voicevolume", &GameDataConfig::voicevolume, &kFractionRange},
+    {"sevolume", &GameDataConfig::sevolume, &kFractionRange},
+    {"systemvolume", &GameDataConfig::systemvolume, &kFractionRange},
+    {"charavoicelist", &GameDataConfig::charavoicelist, &kFractionRange},
     {"soundflag", &GameDataConfig::soundflag},
-    {"fontspeed", &GameDataConfig::fontspeed},
-    {"alreadyfontspeed", &GameDataConfig::alreadyfontspeed},
-    {"fontread", &GameDataConfig::fontread},
-    {"autofontspeed", &GameDataConfig::autofontspeed},
-    {"autopagespeed", &GameDataConfig::autopagespeed},
+    {"fontspeed", &GameDataConfig::fontspeed, &kTextSpeedRange},
+    {"alreadyfontspeed", &GameDataConfig::alreadyfontspeed, &kTextSpeedRange},
+    {"fontread", &GameDataConfig::fontread, &kFractionRange},
+    {"autofontspeed", &GameDataConfig::autofontspeed, &kAutoSpeedRange},
+    {"autopagespeed", &GameDataConfig::autopagespeed, &kAutoSpeedRange},
     {"autotextskip", &GameDataConfig::autotextskip},
-    {"textbgalpha", &GameDataConfig::textbgalpha},
+    {"textbgalpha", &GameDataConfig::textbgalpha, &kFractionRange},
     {"alreadyskip", &GameDataConfig::alreadyskip},
     {"texteffect", &GameDataConfig::texteffect},
     {"alreadytexteffect", &GameDataConfig::alreadytexteffect},
@@ -63,14 +84,22 @@ const ConfigMember kConfigMembers[] = {
     {"language", &GameDataConfig::language},
     {"screen", &GameDataConfig::screen},
     {"resolution", &GameDataConfig::resolution},
-    {"customfontspeed", &GameDataConfig::customfontspeed},
-    {"customalreadyfontspeed", &GameDataConfig::customalreadyfontspeed},
-    {"customautofontspeed", &GameDataConfig::customautofontspeed},
-    {"customautopagespeed", &GameDataConfig::customautopagespeed},
-    {"custombgmvolume", &GameDataConfig::custombgmvolume},
-    {"customvoicevolume", &GameDataConfig::customvoicevolume},
-    {"customsevolume", &GameDataConfig::customsevolume},
+    {"customfontspeed", &GameDataConfig::customfontspeed, &kTextSpeedRange},
+    {"customalreadyfontspeed", &GameDataConfig::customalreadyfontspeed, &kTextSpeedRange},
+    {"customautofontspeed", &GameDataConfig::customautofontspeed, &kAutoSpeedRange},
+    {"customautopagespeed", &GameDataConfig::customautopagespeed, &kAutoSpeedRange},
+    {"custombgmvolume", &GameDataConfig::custombgmvolume, &kFractionRange},
+    {"customvoicevolume", &GameDataConfig::customvoicevolume, &kFractionRange},
+    {"customsevolume", &GameDataConfig::customsevolume, &kFractionRange},
 };
+
+// NaN, which no JSON text holds, takes the lower limit like a value of
+// another type.
+double holdToRange(const SettingRange* range, double value)
+{
+    if (range == nullptr) return value;
+    return std::isnan(value) ? range->min : std::clamp(value, range->min, range->max);
+}
 
 // The fallbacks are the single-precision values nearest to the decimals.
 constexpr float kConfigWindowAlphaFallback = 0.65f;
@@ -96,16 +125,6 @@ bool uiconstSwitchOff(const char* label)
 {
     const auto row = GameDataUtil::findUiconst(label);
     return row != nullptr && row->int_value() != 0;
-}
-
-// Beyond the float range the value becomes an infinity, as IEEE narrowing
-// makes it; spelt out so that it is defined.
-float narrowToFloat(double value)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax) return std::numeric_limits<float>::infinity();
-    if (value < -kMax) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
 }
 
 // The `language` value of an engine language index; -1 for the languages the
@@ -159,22 +178,23 @@ struct ConfigJsonWriter {
     }
 };
 
-// One present member from its JSON value: a value of another JSON type reads
-// as 0, 0.0 or false; a JSON integer is not a real.
+// One present member from its JSON value, held to the member's range: a
+// value of another JSON type reads as 0, 0.0 or false; a JSON integer is not
+// a real. An int32 member without a range keeps the low 32 bits.
 struct ConfigJsonReader {
     GameDataConfig& config;
     const json_t* value;
+    const SettingRange* range;
 
     void operator()(std::int64_t GameDataConfig::*member) const { config.*member = integerOrZero(value); }
     void operator()(std::int32_t GameDataConfig::*member) const
     {
-        config.*member = static_cast<std::int32_t>(integerOrZero(value));
+        const json_int_t number = integerOrZero(value);
+        config.*member = range != nullptr ? static_cast<std::int32_t>(holdToRange(range, static_cast<double>(number)))
+                                          : static_cast<std::int32_t>(number);
     }
     void operator()(bool GameDataConfig::*member) const { config.*member = json_is_true(value); }
-    void operator()(float GameDataConfig::*member) const
-    {
-        config.*member = json_is_real(value) ? narrowToFloat(json_real_value(value)) : 0.0f;
-    }
+    void operator()(float GameDataConfig::*member) const { config.*member = readReal(value); }
     // Entries past the array's end keep their values; elements past the last
     // entry are ignored.
     void operator()(ConfigCharaVoiceList GameDataConfig::*member) const
@@ -183,9 +203,15 @@ struct ConfigJsonReader {
         ConfigCharaVoiceList& list = config.*member;
         const std::size_t count = std::min(json_array_size(value), list.size());
         for (std::size_t i = 0; i < count; ++i) {
-            const json_t* element = json_array_get(value, i);
-            list[i] = json_is_real(element) ? narrowToFloat(json_real_value(element)) : 0.0f;
+            list[i] = readReal(json_array_get(value, i));
         }
+    }
+
+    // Every float member has a range within the float's, so the narrowing
+    // is exact at the limits and defined in between.
+    float readReal(const json_t* real) const
+    {
+        return static_cast<float>(holdToRange(range, json_is_real(real) ? json_real_value(real) : 0.0));
     }
 };
 
@@ -278,7 +304,7 @@ void GameDataConfig::loadJson(const std::string& text)
     const auto present = [&root](const char* key) { return json_object_get(root.get(), key) != nullptr; };
     for (const ConfigMember& member : kConfigMembers) {
         if (const json_t* value = json_object_get(root.get(), member.key)) {
-            std::visit(ConfigJsonReader{*this, value}, member.pointer);
+            std::visit(ConfigJsonReader{*this, value, member.range}, member.pointer);
         }
     }
 
@@ -307,6 +333,14 @@ void GameDataConfig::loadJson(const std::string& text)
         warnInvalidSavedata("invalid savedata(resolution)");
         resolution = kConfigResolutionFallback;
     }
+}
+
+double GameDataConfig::clampSetting(std::string_view key, double value)
+{
+    for (const ConfigMember& member : kConfigMembers) {
+        if (key == member.key) return holdToRange(member.range, value);
+    }
+    return value;
 }
 
 void GameDataConfig::setVoiceAutoDucking(bool on)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mirel::app::gamedata::cmn {
 
@@ -85,10 +86,15 @@ struct GameDataConfig {
     void setDefaults();
     // Replaces `out` with the settings as one line of JSON.
     void saveJson(std::string& out) const;
-    // Overwrites the members whose keys the text holds; text that is not a
-    // JSON object changes nothing. Applies the ducking switch of "soundflag"
+    // Overwrites the members whose keys the text holds, each number held to
+    // its setting's range (clampSetting); text that is not a JSON object
+    // changes nothing. Applies the ducking switch of "soundflag"
     // and the engine language of "language" when present.
     void loadJson(const std::string& text);
+    // The number a stored setting's `key` reads as for `value`: held to the
+    // setting's range, NaN to its lower limit; a setting without a range (a
+    // bit set, a carried value, an enumeration) takes it as it is.
+    static double clampSetting(std::string_view key, double value);
     // Sets or clears the ducking bit of `soundflag` and hands the mode with
     // the "cnf_snd_ducking_rate" rate to the sound manager, every time.
     void setVoiceAutoDucking(bool on);

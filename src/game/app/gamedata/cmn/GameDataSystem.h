@@ -101,7 +101,8 @@ struct GameDataSystem {
     void saveJson(std::string& out) const;
     // Merges a text saveJson wrote into the record: present members replace
     // plain values, map entries are added where absent. Text that is not a
-    // JSON object changes nothing.
+    // JSON object, or holds more values than a record may (kMaxRecordValues),
+    // changes nothing.
     void loadJson(const std::string& text);
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CapturingSink.h"
@@ -183,13 +184,14 @@ TEST(UserSettings, SaveThenLoadGivesBackEveryMember)
     w.basetext = 3;
     w.basesound = 2;
     w.basetextcustom = w.basesoundcustom = true;
+    // All within the settings' ranges (0 to 1 fits every one).
     float next = 0.1f;
     for (float* value : {&w.mastervolume, &w.bgmvolume, &w.voicevolume, &w.sevolume, &w.systemvolume, &w.fontspeed,
                          &w.alreadyfontspeed, &w.fontread, &w.autofontspeed, &w.autopagespeed, &w.textbgalpha,
                          &w.customfontspeed, &w.customalreadyfontspeed, &w.customautofontspeed, &w.customautopagespeed,
                          &w.custombgmvolume, &w.customvoicevolume, &w.customsevolume}) {
         *value = next;
-        next = std::nextafter(next * 1.37f, 2.0f);
+        next = std::nextafter(std::fmod(next * 1.37f, 1.0f), 2.0f);
     }
     for (float& volume : w.charavoicelist) {
         volume = next;
@@ -229,11 +231,10 @@ TEST(UserSettings, LoadReadsEachTypeStrictly)
         {R"({"mastervolume": 1.0})", [](const GameDataConfig& c) { return c.mastervolume == 1.0f; }},
         {R"({"voiceonoff": "all"})", [](const GameDataConfig& c) { return c.voiceonoff == 0; }},
         {R"({"textfont": 1099511627781})", [](const GameDataConfig& c) { return c.textfont == 1099511627781; }},
-        // int32 members keep the low 32 bits.
-        {R"({"basetext": 4294967299})", [](const GameDataConfig& c) { return c.basetext == 3; }},
+        // int32 members without a range keep the low 32 bits.
+        {R"({"textbg": 4294967299})", [](const GameDataConfig& c) { return c.textbg == 3; }},
         {R"({"autotextskip": 1})", [](const GameDataConfig& c) { return !c.autotextskip; }},
         {R"({"ignorelineconfig": true})", [](const GameDataConfig& c) { return c.ignorelineconfig; }},
-        {R"({"fontspeed": 1e300})", [](const GameDataConfig& c) { return std::isinf(c.fontspeed); }},
         {R"({"charavoicelist": [0.25, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25]})",
          [](const GameDataConfig& c) { return c.charavoicelist[9] == 0.25f && c.charavoicelist[10] == 0.5f; }},
         {R"({"charavoicelist": [0.25, "x", 1]})",
@@ -257,13 +258,13 @@ TEST(UserSettings, LoadReadsEachTypeStrictly)
     // Elements past the 28th are never stored.
     std::string longList = R"({"charavoicelist": [)";
     for (int i = 0; i < 40; ++i) {
-        longList += (i == 0 ? "" : ", ") + std::to_string(i) + ".5";
+        longList += (i == 0 ? "0." : ", 0.") + std::to_string(i + 10);
     }
     longList += "]}";
     GameDataConfig config;
     config.setDefaults();
     config.loadJson(longList);
-    EXPECT_EQ(config.charavoicelist[27], 27.5f);
+    EXPECT_EQ(config.charavoicelist[27], 0.37f);
     EXPECT_EQ(config.soundflag, 12) << "the member after the list is untouched";
 }
 
@@ -394,6 +395,75 @@ TEST(UserSettings, NonFiniteFloatsKeepTheirPlaces)
     ASSERT_EQ(json_array_size(list), 28u);
     EXPECT_EQ(json_real_value(json_array_get(list, 3)), 0.5);
     EXPECT_EQ(json_real_value(json_array_get(list, 4)), 0.25);
+}
+
+// Every number of the settings text is held to its setting's range as it is
+// read: beyond either limit it reads as that limit, the limits themselves
+// stay, and NaN (which no JSON text holds) is the lower limit.
+TEST(SettingsReader, OutOfRangeNumbersClamped)
+{
+    dravel::test::ScopedLanguage language(0);
+    struct Range {
+        const char* key;
+        float GameDataConfig::*member;
+        float min;
+        float max;
+    };
+    const Range ranges[] = {
+        {"mastervolume", &GameDataConfig::mastervolume, 0.0f, 1.0f},
+        {"bgmvolume", &GameDataConfig::bgmvolume, 0.0f, 1.0f},
+        {"voicevolume", &GameDataConfig::voicevolume, 0.0f, 1.0f},
+        {"sevolume", &GameDataConfig::sevolume, 0.0f, 1.0f},
+        {"systemvolume", &GameDataConfig::systemvolume, 0.0f, 1.0f},
+        {"fontspeed", &GameDataConfig::fontspeed, 0.0f, 2.5f},
+        {"alreadyfontspeed", &GameDataConfig::alreadyfontspeed, 0.0f, 2.5f},
+        {"fontread", &GameDataConfig::fontread, 0.0f, 1.0f},
+        {"autofontspeed", &GameDataConfig::autofontspeed, 0.0f, 10.0f},
+        {"autopagespeed", &GameDataConfig::autopagespeed, 0.0f, 10.0f},
+        {"textbgalpha", &GameDataConfig::textbgalpha, 0.0f, 1.0f},
+        {"customfontspeed", &GameDataConfig::customfontspeed, 0.0f, 2.5f},
+        {"customalreadyfontspeed", &GameDataConfig::customalreadyfontspeed, 0.0f, 2.5f},
+        {"customautofontspeed", &GameDataConfig::customautofontspeed, 0.0f, 10.0f},
+        {"customautopagespeed", &GameDataConfig::customautopagespeed, 0.0f, 10.0f},
+        {"custombgmvolume", &GameDataConfig::custombgmvolume, 0.0f, 1.0f},
+        {"customvoicevolume", &GameDataConfig::customvoicevolume, 0.0f, 1.0f},
+        {"customsevolume", &GameDataConfig::customsevolume, 0.0f, 1.0f},
+    };
+    const auto real = [](float value) { return std::to_string(value); };
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.key);
+        const std::pair<std::string, float> cases[] = {
+            {"1e300", range.max}, {"-1e300", range.min}, {real(range.min), range.min}, {real(range.max), range.max}};
+        for (const auto& [number, expected] : cases) {
+            GameDataConfig config;
+            config.setDefaults();
+            config.loadJson("{\"" + std::string(range.key) + "\": " + number + "}");
+            EXPECT_EQ(config.*range.member, expected) << number;
+        }
+        EXPECT_EQ(GameDataConfig::clampSetting(range.key, std::numeric_limits<double>::quiet_NaN()), range.min);
+    }
+
+    // Each voice volume like the others.
+    GameDataConfig config;
+    config.setDefaults();
+    config.loadJson(R"({"charavoicelist": [1e300, -1e300, 0.0, 1.0]})");
+    EXPECT_EQ(config.charavoicelist[0], 1.0f);
+    EXPECT_EQ(config.charavoicelist[1], 0.0f);
+    EXPECT_EQ(config.charavoicelist[2], 0.0f);
+    EXPECT_EQ(config.charavoicelist[3], 1.0f);
+    EXPECT_EQ(GameDataConfig::clampSetting("charavoicelist", std::numeric_limits<double>::quiet_NaN()), 0.0);
+
+    // The presets are 0 to 3, whatever the integer's size.
+    config.loadJson(R"({"basetext": 9223372036854775807, "basesound": -9223372036854775808})");
+    EXPECT_EQ(config.basetext, 3);
+    EXPECT_EQ(config.basesound, 0);
+    config.loadJson(R"({"basetext": 0, "basesound": 3})");
+    EXPECT_EQ(config.basetext, 0);
+    EXPECT_EQ(config.basesound, 3);
+    EXPECT_EQ(GameDataConfig::clampSetting("basetext", std::numeric_limits<double>::quiet_NaN()), 0.0);
+
+    // Bit sets and carried values have no range.
+    EXPECT_EQ(GameDataConfig::clampSetting("soundflag", 1e300), 1e300);
 }
 
 } // namespace game_data_config_test

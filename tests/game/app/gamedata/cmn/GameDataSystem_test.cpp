@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../../../fw/db/EpkTestSupport.h"
@@ -17,6 +18,7 @@
 #include "dravel/epk/autogen/BGM_FLAG.h"
 #include "dravel/epk/autogen/PICTURE_FLAG.h"
 #include "dravel/epk/autogen/SE_FLAG.h"
+#include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/ResidentEpk.h"
 
@@ -445,6 +447,37 @@ TEST(SystemProgress, LoadMergesAndRefusesWhatHasNoPlace)
         system.loadJson(text);
         EXPECT_EQ(saved(system), before) << text;
     }
+}
+
+// A stored record of more values than a record may hold is refused with an
+// error before it is parsed; the values are counted on the text, members and
+// elements alike, never inside strings.
+TEST(SystemProgress, OversizedRecordRefusedBeforeParsing)
+{
+    const std::pair<const char*, std::size_t> counted[] = {
+        {"{}", 0},
+        {R"({"a": 1})", 1},
+        {R"({"a": [1, 2, {"b": "x,y:[z"}], "c": {}, "d": []})", 7},
+        {R"(["\"", "\\", [[]]])", 4},
+    };
+    for (const auto& [text, values] : counted) {
+        EXPECT_EQ(mirel::app::gamedata::countJsonValues(text), values) << text;
+    }
+
+    GameDataSystem system;
+    system.readmap["kept.ks"] = true;
+    system.pcmode = 3;
+    const std::string before = saved(system);
+    // One value too many (short ones: the text is what is counted).
+    std::string text = R"({"pcmode": 1, "readmap": [)";
+    for (std::size_t i = 0; i < mirel::app::gamedata::kMaxRecordValues; ++i) {
+        text += "0,";
+    }
+    text += "0]}";
+    CapturingSink log;
+    system.loadJson(text);
+    EXPECT_EQ(saved(system), before);
+    EXPECT_TRUE(log.contains("saved record: more than 524288 values, not read"));
 }
 
 TEST(SystemProgress, UnwritableTextLosesOnlyItsEntry)

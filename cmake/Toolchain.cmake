@@ -15,6 +15,17 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# GCC 12 takes std::string's own concatenation for an overlapping copy at -O2
+# (fixed in GCC 13): a report about the standard library, never about ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
+# The player's release build (scripts/run) stays free of warnings: GCC's
+# optimised build warns about what the test builds (clang's, and GCC's at -O0)
+# never see, and a warning there now stops the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<CONFIG:Release>:-Werror>)
+endif()
 
 if(DRAVEL_SANITIZERS)
   add_compile_options(-fsanitize=${DRAVEL_SANITIZERS} -fno-omit-frame-pointer)

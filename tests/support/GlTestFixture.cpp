@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "dravel/fw/platform/GlDriverStart.h"
 
 namespace dravel::test {
 
@@ -12,6 +15,7 @@ void GlTestFixture::SetUp()
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(display && *display)
         << "GL tests need an X display; run them through the test command, which starts Xvfb";
+    std::optional<fw::platform::GlDriverStart> driverStart(std::in_place);
     ASSERT_TRUE(glfwInit()) << "glfwInit failed on DISPLAY=" << display;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -21,6 +25,7 @@ void GlTestFixture::SetUp()
     glfwMakeContextCurrent(window_);
     glewExperimental = GL_TRUE;
     ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+    driverStart.reset();
 
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &colorBuffer_);

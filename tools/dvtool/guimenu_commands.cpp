@@ -129,7 +129,8 @@ bool parseOptions(const Arguments& args, GuiMenuOptions& options)
             continue;
         }
         if (name == "push" || name == "add") {
-            MenuOpen open{.queued = name == "push"};
+            MenuOpen open;
+            open.queued = name == "push";
             if (i + 2 >= args.size() || !parseTime(args[i + 2], open.time)) {
                 return false;
             }

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "ShotPpm.h"
+#include "dravel/fw/platform/GlDriverStart.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagLayers.h"
@@ -305,6 +307,7 @@ int reportShot(const ShotOptions& options, const ShotImage& image)
 // A hidden window for the GL context; the stage is drawn into framebuffers.
 int shootWithWindow(const ShotOptions& options, Loader& loader)
 {
+    std::optional<dravel::fw::platform::GlDriverStart> driverStart(std::in_place);
     if (glfwInit() != GLFW_TRUE) {
         return failure("glfwInit failed (is DISPLAY set?)");
     }
@@ -317,8 +320,10 @@ int shootWithWindow(const ShotOptions& options, Loader& loader)
     }
     glfwMakeContextCurrent(window);
     glewExperimental = GL_TRUE;
+    const GLenum glew = glewInit();
+    driverStart.reset();
     int result = kExitOk;
-    if (glewInit() != GLEW_OK || !krkrz::GlewGlBackend::contextReady()) {
+    if (glew != GLEW_OK || !krkrz::GlewGlBackend::contextReady()) {
         result = failure("GLEW could not start on the window's context");
     } else {
         krkrz::GlBackend::install(&krkrz::GlewGlBackend::instance());

@@ -1,5 +1,13 @@
 // The program-wide operator new and delete, replaced so that every allocation
-// (standard containers included) is counted by OlMemoryProvider.
+// the program's own code makes (standard containers included) is counted by
+// OlMemoryProvider.
+//
+// The replacement serves the whole process, the system's libraries too (the
+// GL driver's shader compiler among them, whose tables live as long as the
+// process): what their own code asks for, or what is asked for inside an
+// OlUncountedScope, comes from the C heap uncounted, as a module with a heap
+// of its own would have it, and the exit report counts the program's blocks
+// only. The provider's delete frees such blocks by their missing guard word.
 //
 // The build links this file whole into every program that uses orlet, so it
 // wins even where a runtime linked earlier (a sanitizer's) offers its own
@@ -7,10 +15,16 @@
 // a runtime's own. Sanitizer runtimes intercept the
 // heap underneath (malloc/free), so they keep watching these blocks.
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <new>
 
 #include "orlet/OlMemory.h"
+#include "orlet/OlUncountedScope.h"
+
+// The executable's code, as the linker lays it out.
+extern "C" const char __executable_start[];
+extern "C" const char etext[];
 
 namespace {
 
@@ -25,12 +39,36 @@ std::int32_t alignmentFor(std::align_val_t alignment)
     return requested < kDefaultAlignment ? kDefaultAlignment : static_cast<std::int32_t>(requested);
 }
 
+bool isCounted(const void* caller)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(caller);
+    return address >= reinterpret_cast<std::uintptr_t>(__executable_start) &&
+           address < reinterpret_cast<std::uintptr_t>(etext) && !orlet::OlUncountedScope::isActive();
+}
+
+void* allocateUncounted(std::size_t size, std::int32_t alignment)
+{
+    if (alignment < 0) {
+        return nullptr;
+    }
+    const auto align = static_cast<std::size_t>(alignment);
+    if (align <= alignof(std::max_align_t)) {
+        return std::malloc(size == 0 ? 1 : size);
+    }
+    if (size > std::numeric_limits<std::size_t>::max() - align) {
+        return nullptr;
+    }
+    return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+
 // Standard behaviour of a throwing operator new: give the new-handler its
 // chance, throw std::bad_alloc when there is none.
-void* allocateOrThrow(std::size_t size, std::int32_t alignment)
+void* allocateOrThrow(std::size_t size, std::int32_t alignment, const void* caller)
 {
+    const bool counted = isCounted(caller);
     for (;;) {
-        if (void* block = orlet::OlMemoryProvider::allocate(size, alignment)) {
+        void* block = counted ? orlet::OlMemoryProvider::allocate(size, alignment) : allocateUncounted(size, alignment);
+        if (block != nullptr) {
             return block;
         }
         std::new_handler handler = std::get_new_handler();
@@ -41,10 +79,10 @@ void* allocateOrThrow(std::size_t size, std::int32_t alignment)
     }
 }
 
-void* allocateOrNull(std::size_t size, std::int32_t alignment) noexcept
+void* allocateOrNull(std::size_t size, std::int32_t alignment, const void* caller) noexcept
 {
     try {
-        return allocateOrThrow(size, alignment);
+        return allocateOrThrow(size, alignment, caller);
     } catch (...) {
         return nullptr;
     }
@@ -54,35 +92,35 @@ void* allocateOrNull(std::size_t size, std::int32_t alignment) noexcept
 
 void* operator new(std::size_t size)
 {
-    return allocateOrThrow(size, kDefaultAlignment);
+    return allocateOrThrow(size, kDefaultAlignment, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size)
 {
-    return allocateOrThrow(size, kDefaultAlignment);
+    return allocateOrThrow(size, kDefaultAlignment, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return allocateOrNull(size, kDefaultAlignment);
+    return allocateOrNull(size, kDefaultAlignment, __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return allocateOrNull(size, kDefaultAlignment);
+    return allocateOrNull(size, kDefaultAlignment, __builtin_return_address(0));
 }
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return allocateOrThrow(size, alignmentFor(alignment));
+    return allocateOrThrow(size, alignmentFor(alignment), __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return allocateOrThrow(size, alignmentFor(alignment));
+    return allocateOrThrow(size, alignmentFor(alignment), __builtin_return_address(0));
 }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return allocateOrNull(size, alignmentFor(alignment));
+    return allocateOrNull(size, alignmentFor(alignment), __builtin_return_address(0));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return allocateOrNull(size, alignmentFor(alignment));
+    return allocateOrNull(size, alignmentFor(alignment), __builtin_return_address(0));
 }
 
 void operator delete(void* block) noexcept

@@ -2,8 +2,9 @@
 # The KAG renderer's GL helpers from the command line: the power-of-two
 # storage of component textures, the error line of a known and an unknown GL
 # error code, and the 33 named shaders linked from their built-in sources on
-# a real (offscreen) context, "blur" from the sources of "blur2"; the
-# renderer's sizing of a window and one centred quad drawn and read back.
+# a real (offscreen) context, "blur" from the sources of "blur2", with the GL
+# driver's modules kept loaded to the end; the renderer's sizing of a window
+# and one centred quad drawn and read back.
 # usage: gl.sh DVTOOL
 set -u
 dvtool=$(realpath "$1")
@@ -21,7 +22,13 @@ expect "gl glerror 0x507" 1 "$(printf '%s\n' "$out" | grep -c -- '-> error: ???(
 "$dvtool" gl texture 0x70000 >/dev/null 2>&1
 expect "gl texture beyond the image limit is a usage error" 2 "$?"
 
-out=$("$dvtool" gl shaders 2>/dev/null)
+# The loader's record of the run shows every module it unloaded.
+out=$(LD_DEBUG=files "$dvtool" gl shaders 2>"$work/shaders.err")
+expect "gl shaders exit" 0 "$?"
+# The GL driver's modules stay loaded to the end, so the leak check at exit
+# still sees the memory they keep and can name their frames.
+unloaded=$(sed -n 's/.*file=\([^ ]*\) .*destroying link map.*/\1/p' "$work/shaders.err" | paste -sd' ')
+expect "gl shaders: modules unloaded before the exit" "" "$unloaded"
 expect "gl shaders count" 34 "$(printf '%s\n' "$out" | wc -l)"
 expect "gl shaders all linked" 33 "$(printf '%s\n' "$out" | grep -c '^[0-9]* [a-z0-9]* linked$')"
 expect "gl shaders first" "1 clear linked" "$(printf '%s\n' "$out" | sed -n 1p)"

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include <GLFW/glfw3.h>
 
 #include "InputDialogTestSupport.h"
+#include "dravel/fw/platform/GlDriverStart.h"
 #include "tvn/gui/GuiInputDialog.h"
 
 namespace dravel::test {
@@ -46,10 +48,12 @@ TEST(InputDialogParent, KeptOverTheFocusedGameWindow)
     ASSERT_TRUE(lock.held()) << "the display's keyboard stayed taken by other tests";
 
     // The game's window, as the player makes it.
+    std::optional<dravel::fw::platform::GlDriverStart> driverStart(std::in_place);
     ASSERT_TRUE(glfwInit());
     const std::string title = dlg::uniqueCaption("game");
     glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
     GLFWwindow* game = glfwCreateWindow(640, 480, title.c_str(), nullptr, nullptr);
+    driverStart.reset();
     ASSERT_NE(game, nullptr);
     glfwSetWindowPos(game, 100, 50);
     const std::string gameWindow = dlg::waitForWindow(title, []() { glfwPollEvents(); });

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,8 +86,25 @@ TEST(WebViewHost, WithoutAWindowEveryOpenEndsAtOnce)
     host.close();
     EXPECT_EQ(events, (Events{{4, ""}}));
     EXPECT_TRUE(log.contains("WebView2: Can not create WebView2 window."));
-    EXPECT_TRUE(log.contains("WebView2 runtime check..."));
-    EXPECT_FALSE(log.contains("WebView2 runtime installed."));
+}
+
+// The runtime the check looks for is WebKitGTK: a window from the installed
+// factory is what tells it is there.
+TEST(WebViewHost, RuntimeCheckNamesWebKitGtk)
+{
+    for (const bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow ? "a window" : "no window");
+        dravel::test::CapturingSink log;
+        RecordedWindows record;
+        std::optional<ScopedRecordingWindows> windows;
+        if (withWindow) {
+            windows.emplace(record);
+        }
+        WebViewHost host;
+        EXPECT_TRUE(log.contains("WebKitGTK runtime check..."));
+        EXPECT_EQ(log.contains("WebKitGTK runtime installed."), withWindow);
+        EXPECT_FALSE(log.contains("WebView2 runtime"));
+    }
 }
 
 TEST(WebViewHost, APageStillOpenHearsItsCloseWhenTheHostGoes)

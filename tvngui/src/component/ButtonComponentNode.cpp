@@ -3,7 +3,8 @@
 // toggling, enabling).
 #include "tvn/gui/ButtonComponentNode.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
 
 #include "tvn/gui/ButtonComponentNodeData.h"
 #include "tvn/gui/CollisionNode.h"
@@ -193,9 +194,11 @@ orlet::OlQID ButtonComponentNode::getStateLabel(GuiLabel label) const
     }
     // The format buffer is what layouts were made against: at most 14
     // characters survive.
-    char text[15];
-    std::snprintf(text, sizeof text, "%s%d", id.c_str(), static_cast<int>(labelVariant_));
-    return orlet::OlQID(text);
+    constexpr std::size_t kStateLabelLength = 14;
+    std::string text = id.c_str();
+    text += std::to_string(static_cast<int>(labelVariant_));
+    text.resize(std::min(text.size(), kStateLabelLength));
+    return orlet::OlQID(text.c_str());
 }
 
 void ButtonComponentNode::playLook(GuiLabel label)

@@ -37,14 +37,15 @@ void WebViewHost::setWindowFactory(WindowFactory factory)
     windowFactory() = std::move(factory);
 }
 
+// The web view runs on WebKitGTK here, so the check and its log lines name it.
 WebViewHost::WebViewHost() : handler_(*this)
 {
-    orlet::OlLogger::debug("WebView2 runtime check...");
+    orlet::OlLogger::debug("WebKitGTK runtime check...");
     if (const WindowFactory& factory = windowFactory()) {
         window_ = factory(handler_);
     }
     if (window_ != nullptr) {
-        orlet::OlLogger::debug("WebView2 runtime installed.");
+        orlet::OlLogger::debug("WebKitGTK runtime installed.");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace purchase {
 
@@ -54,8 +55,9 @@ MemoryPool& MemoryPool::instance()
 {
     // Allocated on first use, not static: every sanitizer process start would
     // otherwise page in the whole megabyte when scanning for leaks at exit.
-    static auto* const arena = new std::max_align_t[kArenaSize / sizeof(std::max_align_t)];
-    static MemoryPool pool(arena, kArenaSize);
+    // Made before the pool, so it goes after the pool at exit.
+    static const std::unique_ptr<std::max_align_t[]> arena(new std::max_align_t[kArenaSize / sizeof(std::max_align_t)]);
+    static MemoryPool pool(arena.get(), kArenaSize);
     return pool;
 }
 

@@ -1,5 +1,6 @@
 // Creating and destroying the main window and its GL context.
 #include "dravel/fw/platform/AppEnvironment.h"
+#include "dravel/fw/platform/GlDriverStart.h"
 #include "fw/platform/glfw/Window.h"
 #include "fw/platform/glfw/WindowCallbacks.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace dravel::fw::platform {
 namespace {
@@ -179,6 +181,7 @@ int createMainWindow()
     s.geometryLoaded = loadWindowGeometry();
 
     glfwSetErrorCallback(onGlfwError);
+    std::optional<GlDriverStart> driverStart(std::in_place);
     if (glfwInit() != GLFW_TRUE) {
         glfwTerminate();
         orlet::OlLogger::error("GLFWの初期化に失敗");
@@ -213,6 +216,7 @@ int createMainWindow()
     }
     // GLEW may leave a harmless GL error behind on core contexts.
     glGetError();
+    driverStart.reset();
     orlet::OlLogger::info("GLEW_VERSION: %s", reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
     if (debug) {
         installGlDebugOutput();

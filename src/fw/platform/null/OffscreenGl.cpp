@@ -4,6 +4,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <optional>
+
+#include "dravel/fw/platform/GlDriverStart.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlLogger.h"
 
@@ -24,6 +27,7 @@ EGLDisplay surfacelessDisplay()
 
 std::unique_ptr<OffscreenGl> OffscreenGl::create(int width, int height)
 {
+    std::optional<GlDriverStart> driverStart(std::in_place);
     EGLDisplay display = surfacelessDisplay();
     EGLint major = 0;
     EGLint minor = 0;
@@ -74,6 +78,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(int width, int height)
         return nullptr;
     }
     glGetError();
+    driverStart.reset();
     if (orlet::dw::OlDwApi::initialize(nullptr) != 0) {
         orlet::OlLogger::error("<OffscreenGl> the draw layer did not start");
         return nullptr;
@@ -85,6 +90,11 @@ OffscreenGl::~OffscreenGl()
 {
     if (display_ == nullptr) {
         return;
+    }
+    // The draw layer started on this context ends with it (a second end, after
+    // the host's shutdown has ended it, changes nothing).
+    if (context_ != EGL_NO_CONTEXT) {
+        orlet::dw::OlDwApi::finalize();
     }
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != EGL_NO_CONTEXT) {

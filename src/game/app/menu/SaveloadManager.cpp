@@ -141,8 +141,9 @@ void readGameContexts(const dravel::fw::db::Database& db)
 
 void copyText(char (&to)[dravel::fw::db::ThumbnailInfo::kTextSize], const char* from)
 {
-    std::strncpy(to, from, sizeof to - 1);
-    to[sizeof to - 1] = '\0';
+    // Cut to the field, the rest zero: the thumbnail record is stored as it is.
+    std::memset(to, 0, sizeof to);
+    std::memcpy(to, from, strnlen(from, sizeof to - 1));
 }
 
 // The save in `context` into the game contexts, read once the database

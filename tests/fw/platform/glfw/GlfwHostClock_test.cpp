@@ -1,6 +1,7 @@
 // The window host's loop clock: the time itself, or (for window probes) a
 // clock that advances by its step at each event poll and at nothing else.
 #include "fw/platform/glfw/GlfwHost.h"
+#include "dravel/fw/platform/GlDriverStart.h"
 #include "dravel/fw/time/SteadyClock.h"
 
 #include <GLFW/glfw3.h>
@@ -19,6 +20,7 @@ protected:
     {
         const char* display = std::getenv("DISPLAY");
         ASSERT_TRUE(display && *display) << "window checks need an X display; the test command starts Xvfb";
+        const fw::platform::GlDriverStart driverStart;
         ASSERT_TRUE(glfwInit());
     }
 };

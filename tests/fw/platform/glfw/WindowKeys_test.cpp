@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "TestRootFrame.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
+#include "dravel/fw/platform/GlDriverStart.h"
 #include "fw/platform/glfw/GlfwHost.h"
 #include "fw/platform/glfw/WindowCallbacks.h"
 #include "FrameStep.h"
@@ -54,7 +56,9 @@ protected:
         const char* display = std::getenv("DISPLAY");
         ASSERT_TRUE(display && *display) << "window checks need an X display; the test command starts Xvfb";
         ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool is missing; run scripts/setup";
+        std::optional<fw::platform::GlDriverStart> driverStart(std::in_place);
         ASSERT_TRUE(glfwInit());
+        driverStart.reset();
 
         dir_.write("data/dravel.config", "dravel {\n    debug_mode: true\n}\n");
         fw::util::DravelConfig::unload();

@@ -7,11 +7,18 @@
 
 namespace mirel::app::krkrz {
 
+namespace {
+
+// Built before the program's other statics, so it goes after them at exit
+// (textures they release still reach it) and before the allocator's exit
+// report, which counts what it recorded as freed.
+NullGlBackend g_nullBackend __attribute__((init_priority(102)));
+
+} // namespace
+
 NullGlBackend& NullGlBackend::instance()
 {
-    // Never destroyed: textures released during exit still reach it.
-    static NullGlBackend* const backend = new NullGlBackend;
-    return *backend;
+    return g_nullBackend;
 }
 
 NullGlBackend::NullGlBackend() = default;

@@ -49,6 +49,19 @@ def panel(name, width, height, colour):
                      f"{margin * 4},{margin * 4}"] + label(name, max(12, height // 8))
 
 
+def text(lines, width, height, colour):
+    """Lines of text in the colour on a transparent ground, centred, each in
+    an equal band of the height; an empty line leaves its band empty."""
+    band = height // len(lines)
+    point_size = max(8, band * 3 // 5)
+    arguments = ["-size", f"{width}x{height}", "xc:none", "-font", LABEL_FONT, "-fill", f"#{colour}",
+                 "-stroke", "none", "-pointsize", str(point_size), "-gravity", "north"]
+    for number, line in enumerate(lines):
+        if line:
+            arguments += ["-annotate", f"+0+{number * band + (band - point_size) // 2}", line]
+    return arguments + ["-gravity", "northwest"]
+
+
 def rule(kind, width, height):
     """Grey transition rules: black is where the transition starts."""
     vertical = ["-size", f"{width}x{height}", "gradient:black-white"]
@@ -91,8 +104,19 @@ def petals(count, width, height, colour):
             "-draw", " ".join(draws)]
 
 
-def drawing(name, kind, width, height, colour, where):
+def drawing(name, kind, width, height, colour, where, words):
     title = os.path.splitext(name)[0]
+    if kind == "text":
+        if not words:
+            raise RecipeError(f"{where}: a text picture needs its text after the colour")
+        lines = " ".join(words).split("|")
+        # ImageMagick reads a text starting with "@" from a file and expands
+        # "%" and "\" escapes: a recipe's words are drawn as they stand.
+        if any(line.startswith("@") or "%" in line or "\\" in line for line in lines):
+            raise RecipeError(f"{where}: a text line may not start with '@' nor hold '%' or '\\'")
+        return text(lines, width, height, colour)
+    if words:
+        raise RecipeError(f"{where}: only a text picture takes words after the colour")
     if kind == "backdrop":
         return backdrop(title, width, height, colour)
     if kind == "figure":
@@ -117,9 +141,9 @@ def drawing(name, kind, width, height, colour, where):
 
 def parse_line(number, fields):
     where = f"images.txt:{number}"
-    if len(fields) != 5:
+    if len(fields) < 5:
         raise RecipeError(f"{where}: expected PLACE NAME KIND WIDTHxHEIGHT COLOUR")
-    place, name, kind, size, colour = fields
+    place, name, kind, size, colour = fields[:5]
     place_of(place, where, (RESIDENT, GUI_TEXTURES))
     plain_name(name, where)
     if not name.endswith((".webp", ".png")):
@@ -132,7 +156,7 @@ def parse_line(number, fields):
         raise RecipeError(f"{where}: sides are 1 to 4096")
     if colour != "-" and (len(colour) != 6 or any(c not in "0123456789abcdefABCDEF" for c in colour)):
         raise RecipeError(f"{where}: colour is RRGGBB or '-'")
-    return place, name, drawing(name, kind, width, height, colour.lower(), where)
+    return place, name, drawing(name, kind, width, height, colour.lower(), where, fields[5:])
 
 
 def picture_jobs(recipe, staging, resource_root, convert, cwebp):

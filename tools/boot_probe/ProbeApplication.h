@@ -59,6 +59,8 @@ public:
     ProbeTrace& trace() { return trace_; }
     // False when a shot could not be taken or written.
     bool shotsWritten() const { return shotsWritten_; }
+    // False when an "until ... within" ran out of frames.
+    bool waitsMet() const { return waitsMet_; }
 
 private:
     // Runs after everything else of the root frame's update has printed.
@@ -82,6 +84,7 @@ private:
     // ProbeApplication_steps.cpp.
     bool holds(const Condition& condition) const;
     bool pageWaits() const;
+    bool textShows() const;
     bool nothingPending() const;
     bool guiSettled() const;
     bool viewShown(const std::string& name) const;
@@ -90,6 +93,7 @@ private:
     void runSteps();
     // True once the step is done.
     bool runStep(const Step& step);
+    bool runUntil(const Step& step);
     bool takeShot(const std::string& file);
 
     Options options_;
@@ -104,6 +108,7 @@ private:
     // Frames the current step has waited (a key's press, a frame count).
     int stepFrames_ = 0;
     bool shotsWritten_ = true;
+    bool waitsMet_ = true;
 };
 
 } // namespace boot_probe

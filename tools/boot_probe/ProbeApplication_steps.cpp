@@ -4,6 +4,7 @@
 // next update, and a shot reads the frame drawn after the last update.
 #include "ProbeApplication.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ bool ProbeApplication::holds(const Condition& condition) const
         return viewShown(condition.text);
     case Condition::Kind::Page:
         return pageWaits();
+    case Condition::Kind::Text:
+        return textShows();
     case Condition::Kind::Select: {
         const std::int32_t* lock = mirel::app::frame::story::uiLockWord();
         return lock != nullptr && *lock != mirel::app::frame::story::kUiLockAll &&
@@ -67,6 +70,21 @@ bool ProbeApplication::pageWaits() const
     }
     const std::shared_ptr<krkrz::KAGTextLayer> layer = krkrz::Kag::textLayer();
     return layer != nullptr && layer->pageCursor().isVisible() && !krkrz::Kag::isTextStillAppearing();
+}
+
+// A glyph of the page has begun to appear.
+bool ProbeApplication::textShows() const
+{
+    namespace krkrz = mirel::app::krkrz;
+    if (trace_.storyState() != kStoryPlayState) {
+        return false;
+    }
+    const std::shared_ptr<krkrz::KAGTextLayer> layer = krkrz::Kag::textLayer();
+    if (layer == nullptr) {
+        return false;
+    }
+    const auto& glyphs = layer->displayedEntries();
+    return std::any_of(glyphs.begin(), glyphs.end(), [](const auto& glyph) { return glyph.level > 0; });
 }
 
 bool ProbeApplication::nothingPending() const
@@ -129,7 +147,7 @@ bool ProbeApplication::runStep(const Step& step)
 {
     switch (step.kind) {
     case Step::Kind::Until:
-        return holds(step.condition);
+        return runUntil(step);
     case Step::Kind::Key:
         // Pressed for one update, released for the next; the step after it
         // starts one update later, so a second press is seen as one.
@@ -155,6 +173,28 @@ bool ProbeApplication::runStep(const Step& step)
         return true;
     }
     return true;
+}
+
+// A bounded wait that runs out fails the run and closes the window at once:
+// what follows it would only wait for the same thing.
+bool ProbeApplication::runUntil(const Step& step)
+{
+    if (holds(step.condition)) {
+        if (step.within > 0) {
+            std::printf("until held after %d of %d frames\n", stepFrames_, step.within);
+            std::fflush(stdout);
+        }
+        return true;
+    }
+    if (step.within > 0 && ++stepFrames_ > step.within) {
+        std::fprintf(stderr, "boot_probe: step %zu: the condition did not hold within %d frames\n", stepIndex_ + 1,
+                     step.within);
+        waitsMet_ = false;
+        stepIndex_ = options_.steps.size();
+        requestClose();
+        return false;
+    }
+    return false;
 }
 
 bool ProbeApplication::takeShot(const std::string& file)

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kViewPrefix = "view=";
 constexpr std::string_view kScenePrefix = "scene=";
 constexpr std::string_view kLogPrefix = "log:";
+constexpr std::string_view kWithin = " within ";
 
 // Named keys beyond letters, digits and F1-F25.
 constexpr std::array<std::pair<std::string_view, int>, 26> kNamedKeys = {{
@@ -71,7 +72,19 @@ std::optional<Step> parseStep(std::string_view text)
     const std::string_view value = text.substr(colon + 1);
     Step step;
     if (kind == "until") {
-        const std::optional<Condition> condition = parseCondition(value);
+        // A bound is a count after the last " within "; a log text may hold
+        // the words itself.
+        std::string_view conditionText = value;
+        int bound = 0;
+        if (const auto within = value.rfind(kWithin);
+            within != std::string_view::npos && parseCount(value.substr(within + kWithin.size()), bound)) {
+            if (bound <= 0) {
+                return std::nullopt;
+            }
+            step.within = bound;
+            conditionText = value.substr(0, within);
+        }
+        const std::optional<Condition> condition = parseCondition(conditionText);
         if (!condition) {
             return std::nullopt;
         }
@@ -127,6 +140,8 @@ std::optional<Condition> parseCondition(std::string_view text)
         condition.kind = Condition::Kind::Ready;
     } else if (text == "page") {
         condition.kind = Condition::Kind::Page;
+    } else if (text == "text") {
+        condition.kind = Condition::Kind::Text;
     } else if (text == "select") {
         condition.kind = Condition::Kind::Select;
     } else if (text == "idle") {

@@ -15,6 +15,7 @@ struct Condition {
         Ready,  // "ready": the game frame has started
         View,   // "view=NAME": the view service's current view is NAME
         Page,   // "page": a page wait with its text complete
+        Text,   // "text": the story's message window shows a page's first glyphs
         Select, // "select": a choice waits
         Idle,   // "idle": no save or load pending, no transition, text complete, GUI pictures loaded
         Scene,  // "scene=N": the game frame's scene state is N
@@ -30,7 +31,7 @@ std::optional<Condition> parseCondition(std::string_view text);
 
 struct Step {
     enum class Kind {
-        Until,  // "until:COND"
+        Until,  // "until:COND" or "until:COND within N"
         Key,    // "key:NAME": pressed for one frame, released the next
         Click,  // "click:X,Y": the left button at window point (X, Y), pressed for one frame
         Frames, // "frames:N": N game frames
@@ -42,6 +43,9 @@ struct Step {
     int x = 0; // Click
     int y = 0;
     int frames = 0;
+    // Until: the most game frames the condition may take to hold; 0 for no
+    // bound.
+    int within = 0;
     std::string file;
 };
 

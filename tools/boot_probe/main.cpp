@@ -11,13 +11,16 @@
 // "<milliseconds since the window was made> <line>".
 //
 // COND: "ready" the game frame has started; "view=NAME" the view service's
-// current view is NAME; "page" a page wait with its text complete; "select"
+// current view is NAME; "page" a page wait with its text complete; "text"
+// the story's message window shows the first glyphs of a page; "select"
 // a choice waits; "idle" no save or load pending, no transition, the
 // text complete and the GUI's pictures loaded; "scene=N" the game frame's scene state is N; "log:TEXT" a
 // log line held TEXT.
 // STEPS: "STEP; STEP; ..." or a file of steps, one a line ('#' starts a
 // comment line), run one after another from the first game update:
-// "until:COND"; "key:NAME" a key pressed for one game frame through the
+// "until:COND"; "until:COND within N" the same, but when COND has not held
+// after N game frames the run fails (exit code 1) and the window closes, and
+// once it holds "until held after M of N frames" is printed; "key:NAME" a key pressed for one game frame through the
 // window layer's key entry and released the next (NAME as X11 names keys:
 // "Return", "Escape", "F6", "a", "period", "space", "Up"...); "click:X,Y"
 // the left button pressed at window point (X, Y) for one game frame and
@@ -113,7 +116,7 @@ int main(int argc, char** argv)
     if (!configPath.empty()) {
         ::unlink(configPath.c_str());
     }
-    if (!application.shotsWritten() ||
+    if (!application.shotsWritten() || !application.waitsMet() ||
         !boot_probe::compareWithGoldens(arguments.shots, arguments.goldens, arguments.tolerance)) {
         result = 1;
     }

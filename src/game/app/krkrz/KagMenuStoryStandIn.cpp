@@ -26,15 +26,15 @@ MenuStory::ViewRect viewRectOf(const tvn::gui::IGuiNode& node)
             static_cast<std::int32_t>(std::lround(size[0])), static_cast<std::int32_t>(std::lround(size[1]))};
 }
 
-// Floats as the recorded lines show them: "%g", so 1.5 reads "1.5".
-std::string number(double value)
+} // namespace
+
+// "%g", so 1.5 reads "1.5".
+std::string MenuStory::recordedNumber(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-
-} // namespace
 
 void MenuStory::showStatusIcon(std::int32_t kind, bool autoHide, float seconds)
 {
@@ -42,7 +42,7 @@ void MenuStory::showStatusIcon(std::int32_t kind, bool autoHide, float seconds)
         return;
     }
     icon_ = kind;
-    record("showStatusIcon " + std::to_string(kind) + (autoHide ? " 1 " : " 0 ") + number(seconds));
+    record("showStatusIcon " + std::to_string(kind) + (autoHide ? " 1 " : " 0 ") + recordedNumber(seconds));
 }
 
 void MenuStory::hideStatusIcon()
@@ -54,31 +54,6 @@ void MenuStory::hideStatusIcon()
 void MenuStory::playNodeAnimation(const std::string& node, const std::string& label)
 {
     record(node + " " + label);
-}
-
-void MenuStory::clearDayTitle()
-{
-    record("clearDayTitle");
-}
-
-void MenuStory::resetDateWindow(std::int32_t kind)
-{
-    record("resetDateWindow " + std::to_string(kind));
-}
-
-void MenuStory::showDayTitle(std::int32_t day, const std::string& text)
-{
-    record("showDayTitle " + std::to_string(day) + " " + text);
-}
-
-void MenuStory::setDayTitleLine(std::int32_t day, const std::string& text, float speed)
-{
-    record("setDayTitleLine " + std::to_string(day) + " " + text + " " + number(speed));
-}
-
-void MenuStory::fadeBlack(float progress, bool front)
-{
-    record("fadeBlack " + number(progress) + (front ? " 1" : " 0"));
 }
 
 void MenuStory::updateStatusIcon(float) {}

@@ -3,10 +3,15 @@
 // controller and the date title use them.
 //
 // Stand-in: the story menu of the system menus plugs in here. Until it
-// exists a story menu keeps the icon it shows and writes every call it
-// receives, one line each, into a list that tests and tools read; its hover
-// bytes are plain fields. Its two views are real: the story's targets are
-// shown in the layout's view nodes.
+// exists a story menu keeps the icon it shows and its hover bytes are plain
+// fields. Its two views and its day titles are real: the story's targets are
+// shown in the layout's view nodes, and the date windows, title cards and
+// black curtains of the layout are shown, filled and faded. Every icon and
+// day-title call is also written, one line each, into a list that tests and
+// tools read.
+//
+// Units: KagMenuStoryStandIn.cpp (icon, views, call list) |
+// KagMenuStoryStandIn_dayTitle.cpp (date windows, title cards, curtains).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,14 +50,34 @@ public:
     // ("<node> <label>", for example "control out_start").
     void playNodeAnimation(const std::string& node, const std::string& label);
 
+    // Date-window modes: the date windows of a day, the title cards of an
+    // interlude, and the second table of title cards.
+    static constexpr std::int32_t kDateWindows = 0;
+    static constexpr std::int32_t kTitleCards = 1;
+    static constexpr std::int32_t kTitleCards2 = 2;
+
     // The day-title nodes, recorded with their arguments:
-    // "clearDayTitle", "resetDateWindow <kind>", "showDayTitle <day> <text>",
-    // "setDayTitleLine <day> <text> <speed>", "fadeBlack <progress> <front 0|1>".
+    // "clearDayTitle", "resetDateWindow <mode>", "showDayTitle <route> <text>",
+    // "setDayTitleLine <route> <text> <speed>", "fadeBlack <progress> <front 0|1>".
+    //
+    // Hides every window and card and the nodes of the "dt" and "line" lists.
     void clearDayTitle();
-    void resetDateWindow(std::int32_t kind);
-    void showDayTitle(std::int32_t day, const std::string& text);
-    void setDayTitleLine(std::int32_t day, const std::string& text, float speed);
+    // Hides every window and card, makes both curtains clear and keeps the
+    // mode for the next showDayTitle.
+    void resetDateWindow(std::int32_t mode);
+    // Mode 0: `text` is a date, "MMDD", shown in its date window with the
+    // route's title. Modes 1 and 2: `text` names an interlude card ("10-5",
+    // "mirel", "12-14-out"...), shown with the route and its numbers.
+    void showDayTitle(std::int32_t route, const std::string& text);
+    // The animation speed of the route's day-title node and of the shown
+    // line nodes, so that a title plays along with fast play.
+    void setDayTitleLine(std::int32_t route, const std::string& text, float speed);
+    // Sets the opacity of the shown "black_front" (front) or "black_back"
+    // curtains; hiding a window hides the curtains inside it.
     void fadeBlack(float progress, bool front);
+    // Shows the window or card of that name and hides the others; an empty
+    // name hides them all.
+    void selectDateWindow(const std::string& name);
 
     // The icon's animation step; the icon animation plugs in with the menu.
     void updateStatusIcon(float dt);
@@ -91,8 +116,15 @@ public:
 
 private:
     void record(std::string line);
+    // A float as the recorded lines show it.
+    static std::string recordedNumber(double value);
+
+    // KagMenuStoryStandIn_dayTitle.cpp.
+    void showDateWindow(std::int32_t route, const std::string& text);
+    void showTitleCard(std::int32_t route, const std::string& text);
 
     std::int32_t icon_ = kNoIcon;
+    std::int32_t dateWindowMode_ = kDateWindows;
     bool iconsLocked_ = false;
     std::vector<std::string> calls_;
     std::string debugText_;

@@ -2,47 +2,15 @@
 
 #include <utility>
 
-#include "tvn/gui/GuiMenu.h"
+#include "game/app/menu/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/WidgetNode.h"
 
 namespace mirel::app::menu {
 namespace {
 
 constexpr const char* kRollRootName = "menu_root";
 constexpr const char* kRollEndLabel = "end";
-
-// Calls visit(node) for every node of the layout's roots named "menu_root".
-template <class Visit>
-void forEachRollRoot(tvn::gui::GuiMenu* layout, Visit&& visit)
-{
-    if (layout == nullptr) {
-        return;
-    }
-    const orlet::OlQID rootName(kRollRootName);
-    const auto walk = [&](auto&& self, tvn::gui::GuiNode* node) -> void {
-        for (; node != nullptr; node = node->getNextSibling()) {
-            if (node->getName() == rootName) {
-                visit(*node);
-            }
-            self(self, node->getFirstChild());
-        }
-    };
-    for (tvn::gui::GuiWidget* widget : layout->getWidgets()) {
-        for (std::int32_t i = 0; i < widget->getRootCount(); ++i) {
-            tvn::gui::GuiNode* root = widget->getRoot(i);
-            if (root == nullptr) {
-                continue;
-            }
-            if (root->getName() == rootName) {
-                visit(*root);
-            }
-            walk(walk, root->getFirstChild());
-        }
-    }
-}
 
 } // namespace
 
@@ -93,12 +61,13 @@ void MenuEndRole::resumeRoll()
 
 void MenuEndRole::setRollPaused(bool paused)
 {
-    forEachRollRoot(layout(), [paused](tvn::gui::GuiNode& node) { node.setTimeLinesPaused(paused); });
+    layoutnodes::forEachNamed(layout(), orlet::OlQID(kRollRootName),
+                              [paused](tvn::gui::GuiNode& node) { node.setTimeLinesPaused(paused); });
 }
 
 void MenuEndRole::setListening(bool listening)
 {
-    forEachRollRoot(layout(), [this, listening](tvn::gui::GuiNode& node) {
+    layoutnodes::forEachNamed(layout(), orlet::OlQID(kRollRootName), [this, listening](tvn::gui::GuiNode& node) {
         if (tvn::gui::NodeTimeLine* timeline = node.getTimeLine()) {
             if (listening) {
                 timeline->addListener(this);

@@ -1,0 +1,58 @@
+#pragma once
+// Finding a layout's nodes by their Name, which is how the menus address the
+// nodes a layout file must provide (tags are for the GUI's own queries).
+#include <cstdint>
+
+#include "orlet/OlQID.h"
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/WidgetNode.h"
+
+namespace mirel::app::menu::layoutnodes {
+
+// Calls visit(node) for every node of `root`'s subtree (itself first, then
+// its children in order) whose Name is `name`.
+template <class Visit>
+void forEachInSubtree(tvn::gui::GuiNode& root, const orlet::OlQID& name, Visit&& visit)
+{
+    if (root.getName() == name) {
+        visit(root);
+    }
+    for (tvn::gui::GuiNode* child = root.getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+        forEachInSubtree(*child, name, visit);
+    }
+}
+
+// Calls visit(node) for every node named `name` in every section of the
+// layout (both orientations keep the same state).
+template <class Visit>
+void forEachNamed(tvn::gui::GuiMenu* layout, const orlet::OlQID& name, Visit&& visit)
+{
+    if (layout == nullptr) {
+        return;
+    }
+    for (tvn::gui::GuiWidget* widget : layout->getWidgets()) {
+        for (std::int32_t i = 0; i < widget->getRootCount(); ++i) {
+            if (tvn::gui::GuiNode* root = widget->getRoot(i)) {
+                forEachInSubtree(*root, name, visit);
+            }
+        }
+    }
+}
+
+// The first node below `parent` (not itself) named `name`, or null.
+inline tvn::gui::GuiNode* findBelow(tvn::gui::GuiNode& parent, const orlet::OlQID& name)
+{
+    for (tvn::gui::GuiNode* child = parent.getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+        if (child->getName() == name) {
+            return child;
+        }
+        if (tvn::gui::GuiNode* found = findBelow(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace mirel::app::menu::layoutnodes

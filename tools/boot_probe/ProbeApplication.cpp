@@ -170,6 +170,12 @@ int ProbeApplication::onTerminate()
 {
     const int result = Application::onTerminate();
     traceScenes();
+    // A run closed by its frame or time bound, or from outside, before its
+    // steps were through says so: what it was to show never came.
+    if (stepIndex_ < options_.steps.size()) {
+        std::printf("steps unfinished: %zu of %zu ran\n", stepIndex_, options_.steps.size());
+        std::fflush(stdout);
+    }
     return result;
 }
 

@@ -27,7 +27,8 @@
 // released the next; "frames:N" N
 // game frames; "shot:FILE" the frame last shown as a binary PPM. --shot FILE
 // with --until COND is the steps "until:COND; shot:FILE". --frames with
-// STEPS closes after N frames whatever step runs.
+// STEPS closes after N frames whatever step runs; a run that closes before
+// its last step ran prints "steps unfinished: K of N ran".
 // --golden compares each shot with a PPM (one golden: the first shot; else
 // one golden for each shot, in order) and prints "golden match" or "golden
 // mismatch ..." for each; a mismatch makes the exit code 1. A pixel matches

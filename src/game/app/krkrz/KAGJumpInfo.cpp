@@ -41,6 +41,10 @@ JumpStateSpans collectJumpStateSpans(const ScenarioSpan* limit, const JumpInfo::
     JumpStateSpans result{std::make_shared<JumpInfo::Path>(), nullptr};
     result.found = KAGService::instance().timelineBuilder()->collectStateSpans(limit, target, current, *result.replay,
                                                                                result.resets);
+    // The search finds the spans nearest first, but they replay as the
+    // script ran them: an earlier command may undo what a later one set up
+    // (a background change clears the characters put on it afterwards).
+    result.replay->reverse();
     if (!result.resets) {
         result.resets = std::make_shared<JumpInfo::ContextList>();
     }

@@ -48,9 +48,9 @@ struct JumpInfo {
     std::int64_t total = 0;
 };
 
-// What the state-span search of a jump found: the spans to replay, nearest
-// first, and the contexts whose state changes; both always present, empty
-// when nothing was picked or nothing needs a reset.
+// What the state-span search of a jump found: the spans to replay, in
+// script order, and the contexts whose state changes; both always present,
+// empty when nothing was picked or nothing needs a reset.
 struct JumpStateSpans {
     std::shared_ptr<JumpInfo::Path> replay;
     std::shared_ptr<JumpInfo::ContextList> resets;

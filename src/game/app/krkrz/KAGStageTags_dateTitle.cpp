@@ -98,6 +98,7 @@ void endDateTitle()
     StoryFrameState& frame = StoryFrameState::instance();
     frame.dateTitleActive = false;
     frame.dateTitleSecond = false;
+    frame.skipOfferBlock = false;
 }
 
 } // namespace

@@ -75,26 +75,25 @@ void syncSelectLockBits()
     *lock = (*lock & ~(frame::story::kUiLockSelect | frame::story::kUiLockYesNoSelect)) | bits;
 }
 
-// The newest choice select that shows and waits for its answer. The yes/no
-// form is left to `answer`: its buttons come with the system menus.
-MenuObject* newestWaitingChoice()
+// The newest select, a choice or the yes/no form, that shows and waits for
+// its answer. A yes/no question the story asks (skip a scene read before,
+// save before a new day) would otherwise hold the story for good.
+MenuObject* newestWaitingSelect()
 {
     std::vector<MenuObject>& objects = menuState().objects;
-    const auto found = std::find_if(objects.rbegin(), objects.rend(), [](const MenuObject& object) {
-        return isWaitingSelect(object) && object.description->flags[0] == 0;
-    });
+    const auto found = std::find_if(objects.rbegin(), objects.rend(), isWaitingSelect);
     return found != objects.rend() ? &*found : nullptr;
 }
 
-// The window follows the waiting choice and closes while the story hides
+// The window follows the waiting select and closes while the story hides
 // its selects; while its input is on and no dialog covers it, the focus
 // moves with actions 0 and 2 and the GUI's decide button answers the
 // focused choice. Keys count from the frame after the window shows, so the
-// press that ended the text wait before the choice does not pick it.
+// press that ended the text wait before the select does not pick it.
 void updateSelectWindow()
 {
     KagSelectWindow& window = menuState().selectWindow;
-    MenuObject* select = newestWaitingChoice();
+    MenuObject* select = newestWaitingSelect();
     if (select == nullptr || !select->layoutVisible) {
         window.hide();
         return;

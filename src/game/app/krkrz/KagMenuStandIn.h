@@ -3,9 +3,9 @@
 // file), as far as scenario play and the flow tracker use them.
 //
 // Stand-in: the system menus plug in here. Until they exist a select object
-// is a record answered by `answer` (tests and the debug tools) or, for a
-// choice select, by the keys in the "select" layout's window
-// (KagSelectWindow); the backlog records which spans it was handed.
+// is a record answered by `answer` (tests and the debug tools) or by the
+// keys in the "select" layout's window (KagSelectWindow), a choice or the
+// yes/no form; the backlog records which spans it was handed.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -96,11 +96,11 @@ public:
     // the layouts the frame loads next replace the ones it had.
     static std::int32_t initialize();
     // The menus' per-update step; their animations plug in with them. The
-    // newest waiting choice select shows in the "select" layout: actions 0
-    // and 2 move its focus and the GUI's decide button (action 5 once the
-    // main frame swapped decide and cancel, else 6) picks the focused one,
-    // from the frame after the window shows. The window closes while the
-    // story hides its selects.
+    // newest waiting select shows in the "select" layout: actions 0 and 2
+    // move its focus (a yes/no select starts on no) and the GUI's decide
+    // button (action 5 once the main frame swapped decide and cancel, else
+    // 6) picks the focused one, from the frame after the window shows. The
+    // window closes while the story hides its selects.
     static void update(float dt);
     // Asks every open object to close; non-zero once none is left (at once:
     // the objects close without a transition). The frame's layouts are

@@ -250,6 +250,7 @@ void loadScenarioFile(std::int32_t offset)
 
 std::int32_t onScenarioEnd()
 {
+    StoryFrameState::instance().skipOfferBlock = false;
     KAGFlowTracker* tracker = flowTracker();
     if ((tracker == nullptr || !tracker->locateNode()) && !StoryFrameState::instance().textShowingLock) {
         hideTextWindow(0, 1);

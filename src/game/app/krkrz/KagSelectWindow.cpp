@@ -20,6 +20,10 @@ constexpr int kSelectWindowCount = 5;
 constexpr int kSelectMaxChoices = 6;
 // The layout opens and closes over this many seconds.
 constexpr float kSelectTransitionSeconds = 0.5f;
+// The yes/no form answers 0 (yes) or 1 (no); its buttons are the layout's
+// own, and the focus starts on no, so a hasty press declines.
+constexpr std::int32_t kYesNoAnswers = 2;
+constexpr std::int32_t kNoAnswer = 1;
 
 std::int32_t selectWindowIndex(std::int32_t count)
 {
@@ -72,15 +76,16 @@ bool KagSelectWindow::show(std::int32_t id, const SelectDescription& description
         return false;
     }
     shownId_ = id;
-    count_ = description.count;
+    const bool yesNo = description.flags[0] != 0;
+    count_ = yesNo ? kYesNoAnswers : description.count;
     if (id != focusId_) {
         focusId_ = id;
-        focus_ = 0;
+        focus_ = yesNo ? kNoAnswer : 0;
     }
     if (layout_ == nullptr) {
         return true;
     }
-    const std::int32_t shownWindow = selectWindowIndex(description.count);
+    const std::int32_t shownWindow = yesNo ? 0 : selectWindowIndex(description.count);
     for (int window = 0; window < kSelectWindowCount; ++window) {
         layout_->setNodesVisible(window == shownWindow, numberedNode("window_%d", window));
     }

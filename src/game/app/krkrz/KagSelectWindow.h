@@ -1,9 +1,11 @@
 #pragma once
 // The window the select stand-in shows a choice in: in the "select" layout
-// the window of the choice count ("window_1" for two choices) with the title
-// in "win_comment", the labels in "text_N" and a mark "focus_N" beside the
-// focused choice. The focus is kept here, not in the layout, so the keys
-// answer the same choice whether the layout is loaded or not.
+// the window of the choice count ("window_1" for two choices, "window_0" for
+// the yes/no form, whose buttons the layout draws) with the title in
+// "win_comment", the labels in "text_N" and a mark "focus_N" beside the
+// focused choice (yes 0, no 1 in the yes/no form). The focus is kept here,
+// not in the layout, so the keys answer the same choice whether the layout
+// is loaded or not.
 #include <cstdint>
 
 namespace tvn::gui {
@@ -25,9 +27,10 @@ public:
     void detachLayout();
     tvn::gui::GuiMenu* layout() const { return layout_; }
 
-    // Shows the select `id` with its first choice focused; the select that
-    // shows already, or showed last before a `hide`, keeps its focus. True
-    // when this call filled the window, false when `id` showed already.
+    // Shows the select `id` with its first choice focused (no in the yes/no
+    // form); the select that shows already, or showed last before a `hide`,
+    // keeps its focus. True when this call filled the window, false when
+    // `id` showed already.
     bool show(std::int32_t id, const SelectDescription& description);
     // Closes the layout; the window shows nothing afterwards.
     void hide();

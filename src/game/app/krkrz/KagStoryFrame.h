@@ -25,6 +25,10 @@ struct StoryFrameState {
 
     std::uint8_t flags = 0;
     std::uint32_t warnFlags = 0;
+    // Withholds the offer to skip a scene read before: the story frame sets
+    // it when it starts (New game, a load, a jump), so the scene it starts in
+    // is played, not offered for skipping; the end of a script and the date
+    // title clear it.
     bool skipOfferBlock = false;
     bool openSaveMenu = false;
     bool skipInProgress = false;

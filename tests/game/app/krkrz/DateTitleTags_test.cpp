@@ -133,6 +133,7 @@ TEST_F(DateTitleTags, FullCardBlacksOutThenEndTagWaitsForIt)
 {
     GameStatics::instance().saveWarning = 0;
     StoryFrameState::instance().dateTitleSecond = true;
+    StoryFrameState::instance().skipOfferBlock = true;
     scenario_.setTimelineFlag(true);
     KagTagRun run("date_title", kDay);
     run.only("date_title");
@@ -167,6 +168,7 @@ TEST_F(DateTitleTags, FullCardBlacksOutThenEndTagWaitsForIt)
     EXPECT_EQ(scenario_.dateTitleStep(), 0);
     EXPECT_FALSE(StoryFrameState::instance().dateTitleActive);
     EXPECT_FALSE(StoryFrameState::instance().dateTitleSecond);
+    EXPECT_FALSE(StoryFrameState::instance().skipOfferBlock) << "a scene read before may be offered for skipping";
     EXPECT_FALSE(scenario_.timelineFlag());
     EXPECT_FALSE(card().skipRequested()) << "no card left to skip";
 

@@ -478,6 +478,47 @@ TEST(KagService, JumpStateSpansComeBackShared)
     EXPECT_EQ(alone.path->size(), 1u);
 }
 
+// A background change clears the character layer that a later line fills
+// again: a jump past both must replay them in the order the script ran them,
+// or the character is gone when the jump lands.
+TEST(KagService, JumpReplaysStateSpansInScriptOrder)
+{
+    namespace tl = dravel::fw::timeline;
+    ensureTables();
+    const KAGService& service = KAGService::instance();
+    const tl::TlContext* background = service.fixedContext(KAGFixedContext::lb_0);
+    const tl::TlContext* character = service.fixedContext(KAGFixedContext::lf_4);
+    auto set = [](const char* storage) {
+        return std::make_shared<const tl::ParameterSet>(tl::ReadonlyKeyValueStore{{"storage", storage}});
+    };
+    // 0 the label, 1 the background over the old character, 2 the new
+    // character, 3 the page the jump lands on.
+    tl::TlTrack track;
+    std::vector<ScenarioSpan*> spans;
+    for (int line = 0; line < 4; ++line) {
+        auto span = ScenarioSpan::create(0, std::make_shared<ScenarioData>("p", KAGAttributeMap{}), line);
+        spans.push_back(static_cast<ScenarioSpan*>(track.insert(span, {{"__line__", std::to_string(line)}})));
+        if (line == 0) {
+            tl::setSpanState(*spans[0], character, set("kestle_01"));
+        } else if (line == 1) {
+            tl::setSpanState(*spans[1], background, set("bg_street"));
+            tl::setSpanState(*spans[1], character, nullptr);
+        } else if (line == 2) {
+            tl::setSpanState(*spans[2], character, set("kestle_02"));
+        }
+    }
+
+    const JumpStateSpans picked = collectJumpStateSpans(spans[0], {&track, spans[3]}, nullptr);
+    EXPECT_TRUE(picked.found);
+    std::vector<const ScenarioSpan*> replayed;
+    for (const JumpInfo::Cursor& cursor : *picked.replay) {
+        replayed.push_back(cursor.span());
+    }
+    EXPECT_EQ(replayed, (std::vector<const ScenarioSpan*>{spans[1], spans[2]}));
+    const JumpInfo jump({&track, spans[3]}, picked.replay);
+    EXPECT_EQ(jump.startCursor.span(), spans[1]);
+}
+
 TEST(KagAttributes, FlipAttributes)
 {
     const std::pair<KAGAttributeMap, int> cases[] = {

@@ -273,16 +273,43 @@ TEST_F(SelectWindow, KeysLeaveAloneWhatTheyMustNotAnswer)
     EXPECT_EQ(MenuApi::getResult(covered), -1);
     MenuApi::setModalOpen(false);
     MenuApi::requestClose(covered);
-
-    // The yes/no form waits for its buttons.
-    menu::SelectDescription yesNo;
-    yesNo.flags[0] = 1;
-    const std::int32_t question = MenuApi::openSelect(yesNo);
-    EXPECT_TRUE(MenuApi::isYesNoSelectOpen());
-    press(kKeyEnter);
-    EXPECT_EQ(MenuApi::getResult(question), -1);
-    MenuApi::requestClose(question);
     EXPECT_FALSE(selectLocked());
+}
+
+// A yes/no question the story asks (skip a scene read before, save before
+// a new day) shows in the yes/no window with the focus on no: the decide
+// button declines, and with the focus moved it accepts. Left unanswered it
+// would hold the story for good.
+TEST_F(SelectWindow, QuestionsShowWithTheFocusOnNo)
+{
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        std::int32_t result;
+    } cases[] = {
+        {"Return declines", {kKeyEnter}, 1},
+        {"Down, Return accepts", {kKeyDown, kKeyEnter}, 0},
+        {"Escape answers nothing", {kKeyEscape}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuApi::clear();
+        loadLayout(true);
+        useStoryKeys(manager_.get());
+        const std::int32_t id = openQuestion();
+        EXPECT_TRUE(MenuApi::isYesNoSelectOpen());
+        MenuApi::update(kSelectDt);
+        EXPECT_TRUE(visible("window_0"));
+        EXPECT_FALSE(visible("window_1"));
+        EXPECT_FALSE(visible("focus_0"));
+        EXPECT_TRUE(visible("focus_1"));
+        for (const int key : c.keys) {
+            press(key);
+        }
+        EXPECT_EQ(MenuApi::getResult(id), c.result);
+        layout_ = MenuRef();
+        manager_.reset();
+    }
 }
 
 // A yes/no dialog answers yes with the decide button and no with the

@@ -183,8 +183,12 @@ TEST_F(ScenarioSwitch, LoadedCallReturnsAfterItsLine)
     json_decref(saved);
 
     // The called file has no spans: its first step reaches its end, which
-    // resumes the caller on the line after the call.
+    // resumes the caller on the line after the call. The story has moved on
+    // from the scene it started in: a scene read before is offered for
+    // skipping again.
+    StoryFrameState::instance().skipOfferBlock = true;
     EXPECT_EQ(Kag::runningScenario()->update(nullptr), 0);
+    EXPECT_FALSE(StoryFrameState::instance().skipOfferBlock);
     EXPECT_EQ(Kag::runningScenario(), main);
     EXPECT_EQ(currentLine(), 3);
     EXPECT_EQ(Kag::flowTracker()->scenario(), "main.ks");

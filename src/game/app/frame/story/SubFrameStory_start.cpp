@@ -26,6 +26,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDebugStandIn.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/KagStoryFrame.h"
 
 namespace mirel::app::frame::story {
 namespace {
@@ -108,6 +109,9 @@ bool SubFrameStory::chooseScenario()
     rootvalues::loadedGame() = 0;
     rootvalues::flowLoaded() = 0;
     rootvalues::skipping() = 1;
+    // The scene the story starts in plays: a scene read before is offered
+    // for skipping only once the story moves on to it.
+    krkrz::StoryFrameState::instance().skipOfferBlock = true;
     applyTextFont();
 
     if (flow[0] >= 0 && flow[1] >= 0 && flow[2] >= 0) {

@@ -21,7 +21,7 @@
 // window layer's key entry and released the next (NAME as X11 names keys:
 // "Return", "Escape", "F6", "a", "period", "space", "Up"...); "click:X,Y"
 // the left button pressed at window point (X, Y) for one game frame and
-// released the next; "frames:N" N
+// released the next ("rclick:X,Y" the right button); "frames:N" N
 // game frames; "shot:FILE" the frame last shown as a binary PPM. --shot FILE
 // with --until COND is the steps "until:COND; shot:FILE". --frames with
 // STEPS closes after N frames whatever step runs.

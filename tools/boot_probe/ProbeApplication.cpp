@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,7 @@ int ProbeApplication::onInitialize()
 
 int ProbeApplication::onUpdate(float /*dt*/)
 {
+    traceFrame();
     countFrame();
     runSteps();
     const int result = Application::onUpdate(kFrameStep);
@@ -191,6 +193,17 @@ void ProbeApplication::traceScenes()
         line += " " + std::to_string(state);
     }
     std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void ProbeApplication::traceFrame() const
+{
+    if (!options_.trace.frames) {
+        return;
+    }
+    // clock() counts the CPU time of every thread of the process.
+    const long long cpuUs = static_cast<long long>(std::clock()) * 1000000LL / CLOCKS_PER_SEC;
+    std::printf("frame %lld %lld\n", static_cast<long long>(dravel::fw::time::steadyNowNs() / 1000), cpuUs);
     std::fflush(stdout);
 }
 

@@ -68,6 +68,8 @@ private:
     // With --trace scenes: "update N: S S.." for each game update run since
     // the last call (the shutdown's updates included).
     void traceScenes();
+    // With --trace frames: "frame <monotonic us> <process CPU us>".
+    void traceFrame() const;
     // Counts a game frame (start-up or update) and asks for the window close
     // once the run is over.
     void countFrame();

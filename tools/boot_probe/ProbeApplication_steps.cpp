@@ -159,9 +159,9 @@ bool ProbeApplication::runStep(const Step& step)
         return stepFrames_++ == 2;
     case Step::Kind::Click:
         if (stepFrames_ == 0) {
-            sendClick(step.x, step.y, true);
+            sendClick(step.x, step.y, step.button, true);
         } else if (stepFrames_ == 1) {
-            sendClick(step.x, step.y, false);
+            sendClick(step.x, step.y, step.button, false);
         }
         return stepFrames_++ == 2;
     case Step::Kind::Frames:

@@ -119,6 +119,8 @@ bool checkCombination(ProbeArguments& out, const std::string& shot, std::string&
         error = "--shot needs --until";
     } else if (options.windowWidth > 0 && !options.desktopWindow) {
         error = "--window needs --gl";
+    } else if (out.host == dravel::fw::platform::HostKind::Window && !options.desktopWindow) {
+        error = "--real-time needs --gl";
     }
     if (!error.empty()) {
         return false;
@@ -155,8 +157,14 @@ bool parseProbeArguments(int argc, char** argv, ProbeArguments& out, std::string
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--gl") {
-            out.host = dravel::fw::platform::HostKind::SteppedWindow;
+            if (out.host != dravel::fw::platform::HostKind::Window) {
+                out.host = dravel::fw::platform::HostKind::SteppedWindow;
+            }
             out.options.desktopWindow = true;
+            continue;
+        }
+        if (arg == "--real-time") {
+            out.host = dravel::fw::platform::HostKind::Window;
             continue;
         }
         if (i + 1 >= argc) {

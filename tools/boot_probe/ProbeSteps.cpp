@@ -96,8 +96,9 @@ std::optional<Step> parseStep(std::string_view text)
         if (step.glfwKey < 0) {
             return std::nullopt;
         }
-    } else if (kind == "click") {
+    } else if (kind == "click" || kind == "rclick") {
         step.kind = Step::Kind::Click;
+        step.button = kind == "rclick" ? 1 : 0;
         const auto comma = value.find(',');
         if (comma == std::string_view::npos || !parseCount(value.substr(0, comma), step.x) ||
             !parseCount(value.substr(comma + 1), step.y)) {

@@ -33,7 +33,7 @@ struct Step {
     enum class Kind {
         Until,  // "until:COND" or "until:COND within N"
         Key,    // "key:NAME": pressed for one frame, released the next
-        Click,  // "click:X,Y": the left button at window point (X, Y), pressed for one frame
+        Click,  // "click:X,Y" ("rclick:X,Y"): the left (right) button at window point (X, Y), pressed for one frame
         Frames, // "frames:N": N game frames
         Shot,   // "shot:FILE": the frame as a binary PPM
     };
@@ -42,6 +42,7 @@ struct Step {
     int glfwKey = 0;
     int x = 0; // Click
     int y = 0;
+    int button = 0; // Click: 0 left, 1 right
     int frames = 0;
     // Until: the most game frames the condition may take to hold; 0 for no
     // bound.

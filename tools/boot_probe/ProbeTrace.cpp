@@ -23,6 +23,8 @@ bool parseTraceTopics(std::string_view list, TraceTopics& topics, std::string& e
         const std::string_view topic = list.substr(0, comma);
         if (topic == "scenes") {
             topics.scenes = true;
+        } else if (topic == "frames") {
+            topics.frames = true;
         } else if (topic == "saves") {
             topics.saves = true;
         } else if (topic == "messages") {

@@ -9,7 +9,9 @@
 //   sounds        "create <file> <category>" for each sound made
 //   achievements  "achievement <name>" for each unlock
 //   endings       "ending <number>" for each ending scene started
-// ("scenes" is printed by the probe's application from the game frame.)
+// ("scenes" and "frames" are printed by the probe's application: "frames"
+// prints "frame <monotonic us> <process CPU us>" at each game update, one a
+// frame drawn, so a check counts frames and CPU use on the player's clock.)
 // The observer also keeps the story frame's last state for the conditions.
 #include <cstdint>
 #include <string>
@@ -21,6 +23,7 @@ namespace boot_probe {
 
 struct TraceTopics {
     bool scenes = false;
+    bool frames = false;
     bool saves = false;
     bool messages = false;
     bool story = false;

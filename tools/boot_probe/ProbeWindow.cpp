@@ -28,7 +28,7 @@ void sendKey(int glfwKey, bool pressed)
     }
 }
 
-void sendClick(int x, int y, bool pressed)
+void sendClick(int x, int y, int button, bool pressed)
 {
     platform::Host* host = platform::activeHost();
     if (host == nullptr) {
@@ -36,7 +36,7 @@ void sendClick(int x, int y, bool pressed)
     }
     using dravel::fw::input::WindowEvent;
     host->windowEvents().push({WindowEvent::Kind::CursorPos, x, y});
-    host->windowEvents().push({WindowEvent::Kind::MouseButton, 0, pressed ? 1 : 0});
+    host->windowEvents().push({WindowEvent::Kind::MouseButton, button, pressed ? 1 : 0});
 }
 
 bool resizeWindow(int width, int height)

@@ -9,9 +9,10 @@ namespace boot_probe {
 // window event queue as that callback would.
 void sendKey(int glfwKey, bool pressed);
 
-// The pointer moved to window point (x, y) and the left button pressed (or
-// released) there, queued as the window's pointer callbacks queue them.
-void sendClick(int x, int y, bool pressed);
+// The pointer moved to window point (x, y) and a button (0 left, 1 right)
+// pressed (or released) there, queued as the window's pointer callbacks
+// queue them.
+void sendClick(int x, int y, int button, bool pressed);
 
 // Leaves fullscreen and gives the desktop window a client area of
 // `width` x `height`; false without a desktop window.

@@ -1,5 +1,5 @@
 // boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS]
-//            [--capture-debug-text FILE] [--gl] [--window WxH] [--set KEY=VALUE]...
+//            [--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]...
 //            [--frames N] [--until COND [--shot FILE] | --steps STEPS]
 //            [--golden G [--tolerance T]]... [--log-level L] [--trace LIST]
 // Runs the player with the engine sub-frames following TEXT (as
@@ -24,7 +24,7 @@
 // window layer's key entry and released the next (NAME as X11 names keys:
 // "Return", "Escape", "F6", "a", "period", "space", "Up"...); "click:X,Y"
 // the left button pressed at window point (X, Y) for one game frame and
-// released the next; "frames:N" N
+// released the next ("rclick:X,Y" the right button); "frames:N" N
 // game frames; "shot:FILE" the frame last shown as a binary PPM. --shot FILE
 // with --until COND is the steps "until:COND; shot:FILE". --frames with
 // STEPS closes after N frames whatever step runs; a run that closes before
@@ -38,13 +38,17 @@
 // The host is the one without a window; --gl runs the desktop window (GLFW,
 // on the display that DISPLAY names) instead, and --window gives it a
 // client area of W x H. Either host steps its clock by 1/60 s a frame, as
-// the game is stepped, so a run shows the same at any drawing speed. --set writes a key of "dravel.config" for this run
+// the game is stepped, so a run shows the same at any drawing speed; with
+// --real-time the desktop window's host follows the time as the player's
+// does, and the frame limiter paces it. --set writes a key of "dravel.config" for this run
 // ("SECTION.KEY=VALUE", or a key of the game's section "zym2");
 // --log-level sets the log threshold (a level word or a number, as the
 // engine's "log_level_threshold"). --trace takes a comma list: "scenes"
 // prints "update N: S S.." for every game update (the scene states the root
-// frame dispatched in it, in order); "saves", "messages", "story", "sounds",
-// "achievements" and "endings" print the game's events (ProbeTrace.h).
+// frame dispatched in it, in order); "frames" prints "frame <monotonic us>
+// <process CPU us>" at every game update; "saves", "messages", "story",
+// "sounds", "achievements" and "endings" print the game's events
+// (ProbeTrace.h).
 // Exit codes are the player's (0 normal end, 1 failure); 1 as well for a
 // shot not written or a golden mismatch; 2 for a usage error.
 #include <unistd.h>
@@ -70,7 +74,7 @@ int usage(const std::string& message)
     }
     std::fprintf(stderr,
                  "usage: boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS] "
-                 "[--capture-debug-text FILE] [--gl] [--window WxH] [--set KEY=VALUE]... [--frames N] "
+                 "[--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]... [--frames N] "
                  "[--until COND [--shot FILE] | --steps STEPS] [--golden G [--tolerance T]]... "
                  "[--log-level L] [--trace LIST]\n");
     return 2;

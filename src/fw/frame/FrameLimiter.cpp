@@ -18,7 +18,7 @@ std::int64_t elapsedMicroseconds(std::int64_t from, std::int64_t to)
 
 } // namespace
 
-FrameLimiter::FrameLimiter() : FrameLimiter(&time::steadyNowNs, &time::ThreadUtil::sleepMilliseconds) {}
+FrameLimiter::FrameLimiter() : FrameLimiter(&time::steadyNowNs, &time::ThreadUtil::sleepMicroseconds) {}
 
 FrameLimiter::FrameLimiter(Clock clock, Sleeper sleeper) : clock_(std::move(clock)), sleeper_(std::move(sleeper)) {}
 
@@ -34,7 +34,7 @@ float FrameLimiter::limitFrameRate()
     if (targetFps != 0) {
         const std::int64_t slot = kMicrosecondsPerSecond / targetFps;
         if (elapsed < slot) {
-            sleeper_(static_cast<std::uint32_t>((slot - elapsed) / 1000));
+            sleeper_(static_cast<std::uint32_t>(slot - elapsed));
         }
     }
     // Read again so that the sleep belongs to this frame, not the next one:

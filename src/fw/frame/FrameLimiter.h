@@ -1,6 +1,7 @@
 #pragma once
-// Paces the main loop to a chosen frame rate after the buffers are swapped.
-// With no target (0) it only measures: the swap interval paces the loop.
+// Paces the main loop to a chosen frame rate after the buffers are swapped,
+// whether or not the display's vertical sync paces the swap too. With no
+// target (0) it only measures.
 #include <cstdint>
 #include <functional>
 
@@ -10,15 +11,16 @@ class FrameLimiter {
 public:
     // Monotonic time in nanoseconds.
     using Clock = std::function<std::int64_t()>;
-    using Sleeper = std::function<void(std::uint32_t milliseconds)>;
+    using Sleeper = std::function<void(std::uint32_t microseconds)>;
 
-    // The steady clock and the time library's millisecond sleep.
+    // The steady clock and the time library's microsecond sleep.
     FrameLimiter();
     FrameLimiter(Clock clock, Sleeper sleeper);
 
-    // Sleeps out the rest of the target frame time in whole milliseconds (the
-    // sub-millisecond remainder is not waited for) and returns the time since
-    // the previous call, in seconds. The first call starts the measurement.
+    // Sleeps out the rest of the target frame time, to the microsecond (whole
+    // milliseconds would leave up to 1 ms of each frame unwaited and let a 60
+    // a second limit run at 62), and returns the time since the previous
+    // call, in seconds. The first call starts the measurement.
     float limitFrameRate();
 
     int targetFps = 0;       // 0: no limit

@@ -199,7 +199,7 @@ bool MainFrameLocal::requestScreenshot(std::string_view fileName)
 
 float MainFrameLocal::limitFrameRate()
 {
-    frameLimiter_.targetFps = targetFps_;
+    frameLimiter_.targetFps = host_.followsRealTime() ? targetFps_ : 0;
     frameLimiter_.drawTime = drawTime_;
     const float frameTime = frameLimiter_.limitFrameRate();
     updateTime_ = frameLimiter_.updateTime;

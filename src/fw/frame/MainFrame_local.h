@@ -170,6 +170,7 @@ public:
     static constexpr std::array<float, 5> kSpeedRates = {1.0f, 2.0f, 4.0f, 0.5f, 0.1f};
     // Target frame rate of each frameRateMode_.
     static constexpr std::array<int, 3> kTargetFrameRates = {0, 30, 60};
+    static constexpr int kDefaultTargetFps = 60;
     static constexpr uint8_t kDispDebugModeCount = 2;
 
     // The request stacks behind the waiting, networking and accessing marks.
@@ -467,8 +468,8 @@ public:
     // state changes. 0 to go on, 1 to end the program normally, a negative
     // runner result to end it with that error.
     int runBootStates(float step);
-    // Paces the loop to targetFps_ after the swap; the seconds since the
-    // previous call.
+    // Paces the loop to targetFps_ after the swap (a host on a stepped clock
+    // is not paced); the seconds since the previous call.
     float limitFrameRate() override;
     void applyResolution(int x, int y, int width, int height);
     // Starts the OBB mount thread into obbMountThread_: it unmounts, mounts
@@ -500,7 +501,10 @@ public:
     double totalTime_ = 0.0;
     // 0 measured step, 1 fixed 1/30 s, 2 fixed 1/60 s.
     int frameRateMode_ = 0;
-    int targetFps_ = 0;
+    // Frames a second the limiter paces the loop to; 0 (the debug key's first
+    // choice) lifts the limit. Capped from the start, since a display without
+    // vertical sync would otherwise draw as fast as the CPU allows.
+    int targetFps_ = kDefaultTargetFps;
     bool pendingResolution_ = false;
     int pendingWidth_ = 0;
     int pendingHeight_ = 0;

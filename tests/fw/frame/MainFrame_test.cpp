@@ -144,6 +144,7 @@ TEST_F(MainFrameConstruction, TheWindowCallbackRunsLastAndGivesTheScreenSize)
         bool setCursorShape(fw::platform::CursorShape) override { return true; }
         void framebufferSize(int& width, int& height) const override { width = height = 0; }
         void setSwapInterval(int) override {}
+        bool followsRealTime() const override { return true; }
         void requestClose() override {}
         fw::input::WindowEvents& windowEvents() override { return events_; }
         fw::platform::HostEnvironment environment_;

@@ -40,6 +40,10 @@ public:
     virtual void framebufferSize(int& width, int& height) const = 0;
     // 1 waits for the display's refresh at each swap, 0 does not.
     virtual void setSwapInterval(int interval) = 0;
+    // True when the main loop's clock is the time itself. A host that steps
+    // its clock by a fixed frame (tests, probes, story walks) shows the same
+    // at any drawing speed, so the frame limiter leaves it unpaced.
+    virtual bool followsRealTime() const = 0;
     // Asks the main loop to end the program, as the window's close button
     // does; the timed shutdown follows.
     virtual void requestClose() = 0;

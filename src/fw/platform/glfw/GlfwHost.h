@@ -26,6 +26,7 @@ public:
     bool setCursorShape(CursorShape shape) override;
     void framebufferSize(int& width, int& height) const override;
     void setSwapInterval(int interval) override { swapInterval_ = interval; }
+    bool followsRealTime() const override { return clockStepNs_ == 0; }
     void requestClose() override;
     input::WindowEvents& windowEvents() override { return events_; }
 

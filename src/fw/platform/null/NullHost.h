@@ -40,6 +40,7 @@ public:
     bool setCursorShape(CursorShape shape) override;
     void framebufferSize(int& width, int& height) const override;
     void setSwapInterval(int interval) override { swapInterval_ = interval; }
+    bool followsRealTime() const override { return false; }
     void requestClose() override { closeRequested_ = true; }
     input::WindowEvents& windowEvents() override { return events_; }
 

@@ -53,6 +53,7 @@ constexpr int kComma = 89;
 
 // The GUI's face-button bits: which one decides.
 constexpr std::uint32_t kFaceDownBit = 0x40;
+constexpr std::uint32_t kFaceRightBit = 0x20;
 constexpr int kPadFaceRight = 125;
 constexpr int kPadFaceDown = 126;
 constexpr int kPadUp = 120;
@@ -281,6 +282,17 @@ int GameKeyMap::currentDecideAction()
 {
     const GameKeyMap* keys = instance();
     return keys != nullptr ? keys->decideAction() : std::countr_zero(gkm::kFaceDownBit);
+}
+
+int GameKeyMap::cancelAction() const
+{
+    return std::countr_zero(gui_ != nullptr ? gui_->getCancelButtonBit() : gkm::kFaceRightBit);
+}
+
+int GameKeyMap::currentCancelAction()
+{
+    const GameKeyMap* keys = instance();
+    return keys != nullptr ? keys->cancelAction() : std::countr_zero(gkm::kFaceRightBit);
 }
 
 void GameKeyMap::applyMode(std::uint8_t mode)

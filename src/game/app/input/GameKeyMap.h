@@ -71,6 +71,11 @@ public:
     // The key map's decide action, or the face-down button's (6) before the
     // key map exists.
     static int currentDecideAction();
+    // The action of the other face button, which the cancel keys (X,
+    // Escape, BackSpace, Delete) follow: 5, or 6 once the GUI swaps decide
+    // and cancel; 5 before the key map exists.
+    int cancelAction() const;
+    static int currentCancelAction();
 
     std::uint8_t inputMode() const { return inputMode_; }
     std::uint8_t padLayoutStyle() const { return padLayoutStyle_; }

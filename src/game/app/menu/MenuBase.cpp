@@ -1,6 +1,10 @@
 #include "game/app/menu/MenuBase.h"
 
+#include <cstddef>
 #include <utility>
+
+#include "dravel/fw/input/Input.h"
+#include "game/app/input/GameKeyMap.h"
 
 namespace mirel::app::menu {
 
@@ -12,6 +16,16 @@ void MenuBase::attachLayout(tvn::gui::GuiMenu* layout)
 {
     if (layout_ == nullptr) {
         layout_ = layout;
+    }
+}
+
+void MenuBase::closeOnCancel()
+{
+    const dravel::fw::input::Input* input = dravel::fw::input::Input::getInstance();
+    const int action = input::GameKeyMap::currentCancelAction();
+    if (input != nullptr && static_cast<std::size_t>(action) < input->actionTable().size() &&
+        input->isActionTrigger(action) != 0) {
+        closeRequest = true;
     }
 }
 

@@ -3,8 +3,10 @@
 // the layout the GUI manager handed it, and whether it is open or closing.
 //
 // Stand-in: the system menus plug in here. Until they do a menu holds what
-// the frames read of it (its layout, open and closing state) and its worker
-// never has pending work.
+// the frames read of it (its layout, open and closing state, its close
+// request), its worker never has pending work, and a shown menu closes on
+// the cancel keys and the back input as their back button will close it
+// (see closeRequest).
 #include <cstdint>
 #include <string>
 
@@ -41,19 +43,29 @@ public:
     // 0 while the menu's render job is unfinished, then 1.
     std::int32_t finishWorker() { return 1; }
 
+    // Set when the reader asks the menu to close; the frames poll it and
+    // clear it once they close the menu. Until the system menus plug in, a
+    // shown menu must never trap the reader: a back release (the right
+    // button) reaches it through inputEnd, and the frames call closeOnCancel
+    // in each update that serves it for the cancel keys.
+    bool closeRequest = false;
+    // Asks the menu to close when the key map's cancel action (X, Escape,
+    // BackSpace, the pad's cancel button) was pressed in this update.
+    void closeOnCancel();
+
     // A press and a release routed to the menu (`back` the back input),
     // answering whether the menu took them, and its loaded and opened hooks;
     // each menu's own handling plugs in with them, until then they are
-    // counted and nothing is taken.
+    // counted, and a back release asks the menu to close and is taken.
     virtual bool inputBegin(std::int32_t, std::int32_t)
     {
         ++inputBegins;
         return false;
     }
-    virtual bool inputEnd(std::int32_t, std::int32_t, bool)
+    virtual bool inputEnd(std::int32_t, std::int32_t, bool back)
     {
         ++inputEnds;
-        return false;
+        return closeOnBack(back);
     }
     void onLoaded() { ++loadedHooks; }
     void onOpened() { ++openedHooks; }
@@ -61,6 +73,17 @@ public:
     std::int32_t inputEnds = 0;
     std::int32_t loadedHooks = 0;
     std::int32_t openedHooks = 0;
+
+protected:
+    // The stand-in's answer to a release: a back release asks the menu to
+    // close and is taken.
+    bool closeOnBack(bool back)
+    {
+        if (back) {
+            closeRequest = true;
+        }
+        return back;
+    }
 
 private:
     std::string layoutName_;

@@ -16,7 +16,6 @@ public:
 
     void update(float dt) { elapsed += dt; }
 
-    bool closeRequest = false;
     // The reset-to-defaults question is pending or being answered.
     bool resetPending = false;
     bool settingsChanged = false;

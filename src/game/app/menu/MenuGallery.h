@@ -37,7 +37,6 @@ public:
 
     // Selected-page bits (GalleryRequest values).
     std::uint32_t requestBits = 0;
-    bool closeRequest = false;
     bool backRequest = false;
     // A page is open over the menu.
     bool pageOpen = false;

@@ -25,10 +25,7 @@ void MenuGalleryEndingList::terminate()
 bool MenuGalleryPage::onInput(bool back)
 {
     ++inputs;
-    if (back) {
-        closeRequest = true;
-    }
-    return back;
+    return closeOnBack(back);
 }
 
 bool MenuGalleryPage::inputEnd(std::int32_t x, std::int32_t y, bool back)

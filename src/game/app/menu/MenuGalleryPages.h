@@ -32,7 +32,6 @@ public:
     // onInput (a press is counted and left).
     bool inputEnd(std::int32_t x, std::int32_t y, bool back) override;
 
-    bool closeRequest = false;
     std::int32_t inputs = 0;
     float guardTime = 0.0f;
     float elapsed = 0.0f;

@@ -31,7 +31,6 @@ public:
     // the refresh ends once the new list is ready.
     void update(float dt);
 
-    bool closeRequest = false;
     // A slot's thumbnail is still being read.
     bool thumbnailLoading = false;
     // The two refresh bytes: asked by the story, and under way.
@@ -76,7 +75,6 @@ public:
     MenuConfigH() : MenuBase("f_config") {}
     void update(float dt) { elapsed += dt; }
 
-    bool closeRequest = false;
     bool resetPending = false;
     bool settingsChanged = false;
     bool languageChanged = false;
@@ -94,7 +92,6 @@ public:
     void update(float dt) { elapsed += dt; }
     void scrollToCurrentScene() { ++scrolls; }
 
-    bool closeRequest = false;
     bool hasSelection = false;
     // A scene was chosen and written into the game data as the jump target.
     bool sceneDecided = false;
@@ -102,8 +99,13 @@ public:
     float elapsed = 0.0f;
 
     // The story frame's input: releases and wheel steps (the focus and the
-    // mouse pointer move by `delta`), counted until the menu plugs in.
-    void onInput(bool) { ++inputs; }
+    // mouse pointer move by `delta`), counted until the menu plugs in (a back
+    // release asks the menu to close).
+    void onInput(bool back)
+    {
+        ++inputs;
+        closeOnBack(back);
+    }
     void moveMouseToFocus(float delta) { focusMoves.push_back(delta); }
     void resetInputState() { ++inputResets; }
     std::int32_t inputs = 0;
@@ -116,20 +118,17 @@ class MenuGalleryTalvekH : public MenuBase {
 public:
     MenuGalleryTalvekH() : MenuBase("f_talvek") {}
     void update(float dt) { elapsed += dt; }
-    bool closeRequest = false;
     float elapsed = 0.0f;
 };
 
 class MenuGalleryWeaponH : public MenuBase {
 public:
     MenuGalleryWeaponH() : MenuBase("f_weapon") {}
-    bool closeRequest = false;
 };
 
 class MenuKeyGuide : public MenuBase {
 public:
     MenuKeyGuide() : MenuBase("f_keyguide") {}
-    bool closeRequest = false;
 };
 
 } // namespace mirel::app::menu

@@ -29,7 +29,6 @@ public:
     void updateLoadButton() { ++loadButtonUpdates; }
 
     std::uint32_t buttonBits = 0;
-    bool closeRequest = false;
     float guardTime = 0.0f;
     bool leaving = false;
     std::string focusedButton;
@@ -42,8 +41,13 @@ public:
     bool oneShot = false;
     bool functionMenuOpen = false;
 
-    // A release the story frame passes on (counted until the menu plugs in).
-    void onInput(bool) { ++inputs; }
+    // A release the story frame passes on (counted until the menu plugs in;
+    // a back release asks the menu to close).
+    void onInput(bool back)
+    {
+        ++inputs;
+        closeOnBack(back);
+    }
     std::int32_t inputs = 0;
 };
 
@@ -57,13 +61,17 @@ public:
     void update(float dt) { elapsed += dt; }
     void stopVoice() { voicePlaying = false; }
 
-    bool closeRequest = false;
     bool voicePlaying = false;
     float elapsed = 0.0f;
 
-    // A release the story frame passes on (counted until the menu plugs in);
-    // a press clears the guard time and the touch byte.
-    void onInput(bool) { ++inputs; }
+    // A release the story frame passes on (counted until the menu plugs in;
+    // a back release asks the backlog to close); a press clears the guard
+    // time and the touch byte.
+    void onInput(bool back)
+    {
+        ++inputs;
+        closeOnBack(back);
+    }
     std::int32_t inputs = 0;
     float guardTime = 0.0f;
     bool touched = false;

@@ -670,6 +670,70 @@ TEST_F(StoryKeys, AutoKeyCyclesThreeSpeeds)
     EXPECT_EQ(play().mode(), StoryPlayController::NORMAL);
 }
 
+// Until the system menus plug in, the stand-in menus the story shows close
+// on every cancel key and on a back release, and play goes on.
+TEST_F(StoryKeys, StandInMenusCloseOnCancelKeysAndBackRelease)
+{
+    struct Menu {
+        const char* name;
+        std::function<void(StoryKeys&)> open;
+        std::int32_t state;
+    };
+    const Menu menus[] = {
+        {"story menu",
+         [](StoryKeys& t) {
+             t.story_->setStoryState(4);
+             t.story_->setMenuStep(0);
+             t.story_->menuStoryMain().setOpen(true);
+         },
+         4},
+        {"backlog",
+         [](StoryKeys& t) {
+             t.frame_.postRequest(3);
+             t.story_->onUpdate(kInputFrame);
+         },
+         6},
+        {"scene-control panel",
+         [](StoryKeys& t) {
+             t.story_->setStoryState(7);
+             t.story_->menuControl().entered = true;
+         },
+         7},
+    };
+    struct Closing {
+        const char* name;
+        std::function<void(StoryKeys&)> close;
+    };
+    const auto cancelKey = [](std::uint8_t code) {
+        return [code](StoryKeys& t) {
+            t.key(code, true);
+            t.story_->onUpdate(kInputFrame);
+            t.key(code, false);
+        };
+    };
+    const Closing closings[] = {
+        {"Escape", cancelKey(9)},
+        {"X", cancelKey(55)},
+        {"BackSpace", cancelKey(1)},
+        {"back release", [](StoryKeys& t) { t.release(10, 10, 8); }},
+    };
+    for (const Menu& menu : menus) {
+        for (const Closing& closing : closings) {
+            SCOPED_TRACE(testing::Message() << menu.name << ", " << closing.name);
+            story_->setStoryState(3);
+            menu.open(*this);
+            ASSERT_EQ(story_->storyState(), menu.state);
+            closing.close(*this);
+            for (int update = 0; update < 120 && story_->storyState() != 3; ++update) {
+                story_->onUpdate(kInputFrame);
+            }
+            EXPECT_EQ(story_->storyState(), 3) << "play goes on";
+            EXPECT_FALSE(story_->menuStoryMain().isOpen());
+            EXPECT_FALSE(story_->menuHistory().isOpen());
+        }
+    }
+}
+
 TEST_F(StoryInput, HideWindowActionStopsAutoFirst)
 {
     setScenario();

@@ -36,6 +36,8 @@
 #include "game/app/krkrz/KagStoryFrame.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/vfx/VfxManager.h"
+#include "orlet/OlQID.h"
+#include "tvn/gui/GuiMenu.h"
 
 namespace mirel::app::frame::story {
 namespace {
@@ -202,18 +204,20 @@ TEST_F(StoryUpdate, RequestsOpenMenusAndBacklog)
     ASSERT_FALSE(menu::SaveloadManager::listReady());
     EXPECT_EQ(runUntilStateChanges(30, 0.1f), -1) << "no list, no menu, however long";
 
-    // The close request leaves the menu back to play, once the menu has
-    // closed.
+    // The close request leaves the menu back to play, once the menu's layout
+    // has closed.
     story_->setStoryState(4);
     story_->setMenuStep(0);
+    tvn::gui::GuiMenu layout(orlet::OlQID("storymenu"));
+    story_->onOpenMenu(&layout, 0);
     story_->menuStoryMain().setOpen(true);
     frame_.postRequest(5);
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->menuStep(), 3);
     story_->onUpdate(kFrame);
-    EXPECT_EQ(story_->storyState(), 4) << "the menu is still open";
+    EXPECT_EQ(story_->storyState(), 4) << "the menu is still closing";
     EXPECT_EQ(story_->menuStep(), 3);
-    story_->menuStoryMain().setOpen(false);
+    story_->onClosedMenu(&layout, 0);
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->storyState(), kPlay);
     EXPECT_TRUE(story_->drawEnabled());

@@ -23,6 +23,7 @@
 #include "TestRootFrame.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/db/Database.h"
+#include "dravel/fw/input/Input.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "game/app/frame/MainFrame.h"
@@ -507,6 +508,58 @@ TEST_F(Title, ConfigurationClosesAfterItsSave)
     EXPECT_EQ(title_->step(), Step::MAIN_MENU);
     EXPECT_FALSE(title_->menuConfig().isOpen());
     EXPECT_TRUE(titleframe::handoverFlags().menuBgmKept) << "the title's music plays on";
+}
+
+// Until the system menus plug in, the menus the title opens close on every
+// cancel key and on a back release (a press and its release), back to the
+// title's main menu.
+TEST_F(Title, StandInMenusCloseOnCancelKeysAndBackRelease)
+{
+    dravel::fw::input::Input* input = dravel::fw::input::Input::createInstance();
+    ASSERT_TRUE(input->initialize());
+    input::GameKeyMap::instance()->setMenuMode();
+    const struct {
+        const char* name;
+        std::uint32_t entry;
+        Step step;
+    } menus[] = {
+        {"configuration", MenuTitle::kConfig, Step::CONFIG_MENU},
+        {"load", MenuTitle::kLoadGame, Step::LOAD_MENU},
+        {"gallery", MenuTitle::kGallery, Step::GALLERY_MENU},
+    };
+    // Engine keyboard codes; 0 stands for the back release.
+    const struct {
+        const char* name;
+        std::uint8_t code;
+    } closings[] = {{"Escape", 9}, {"X", 55}, {"BackSpace", 1}, {"back release", 0}};
+    toMainMenu();
+    for (const auto& menu : menus) {
+        for (const auto& closing : closings) {
+            SCOPED_TRACE(testing::Message() << menu.name << ", " << closing.name);
+            title_->menuTitle().resultBits = menu.entry;
+            update();
+            ASSERT_EQ(title_->step(), menu.step);
+            if (closing.code != 0) {
+                input->endFrame();
+                input->keyboard().queueKey(closing.code, true);
+                input->update(kFrame);
+                update();
+                input->endFrame();
+                input->keyboard().queueKey(closing.code, false);
+                input->update(kFrame);
+            } else {
+                const std::int32_t x = 10;
+                const std::int32_t y = 20;
+                title_->onTouchBegin(&x, &y, 1, 8);
+                EXPECT_TRUE(touchEnd(8));
+            }
+            for (int i = 0; i < 120 && title_->step() != Step::MAIN_MENU; ++i) {
+                update();
+            }
+            EXPECT_EQ(title_->step(), Step::MAIN_MENU) << "back at the title's menu";
+        }
+    }
+    dravel::fw::input::Input::destroyInstance();
 }
 
 TEST_F(Title, RapidPressSixteenthSwallowed)

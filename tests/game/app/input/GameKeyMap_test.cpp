@@ -111,6 +111,7 @@ TEST_F(GameKeyMapTest, DecideKeysFollowTheDecideButton)
     EXPECT_EQ(codes(33), (std::vector<int>{125, kBackspace, kDelete}));
     // Menus that read keys themselves decide with the action Return is on.
     EXPECT_EQ(keys->decideAction(), 6);
+    EXPECT_EQ(keys->cancelAction(), 5) << "the stand-in menus close on the action the cancel keys are on";
 
     gui.setDecideCancelSwap(true);
     keys->setInGameMode();
@@ -118,6 +119,7 @@ TEST_F(GameKeyMapTest, DecideKeysFollowTheDecideButton)
     EXPECT_EQ(codes(6), (std::vector<int>{126, kX, kEscape, kBackspace, kDelete}));
     EXPECT_EQ(codes(33), (std::vector<int>{126, kBackspace, kDelete}));
     EXPECT_EQ(keys->decideAction(), 5);
+    EXPECT_EQ(keys->cancelAction(), 6);
 
     // Save and load: Delete removes a save instead of cancelling.
     keys->setSaveLoadMode();

@@ -140,7 +140,9 @@ void SubFrameGallery::updateTop(float dt)
     menu::MenuGallery& top = menus_.top;
     addGuardTime(top.guardTime, dt);
     top.oneUpdateSignal = false;
-    if (top.backRequest) {
+    top.closeOnCancel();
+    if (top.backRequest || top.closeRequest) {
+        top.closeRequest = false;
         top.close();
         extrascene::closeLayout("gallery", kCloseSeconds);
         updateState_ = kStateTopClosing;
@@ -190,6 +192,7 @@ void SubFrameGallery::updatePage(std::int32_t page, float dt)
         break;
     }
     menu::MenuGalleryPage* shown = pages()[static_cast<std::size_t>(page)];
+    shown->closeOnCancel();
     if (shown->closeRequest) {
         returnToTop(shown);
     }
@@ -199,6 +202,7 @@ void SubFrameGallery::updateFlowchart(float dt)
 {
     menu::MenuFlowchart& flowchart = menus_.flowchart;
     flowchart.update(dt);
+    flowchart.closeOnCancel();
     if (flowchart.closeRequest) {
         returnToTop(&flowchart);
     } else if (flowchart.sceneDecided) {
@@ -211,6 +215,7 @@ void SubFrameGallery::updateEndingList(float dt)
 {
     menu::MenuGalleryEndingList& list = menus_.endingList;
     addGuardTime(list.guardTime, dt);
+    list.closeOnCancel();
     if (list.closeRequest) {
         returnToTop(&list);
         return;

@@ -25,6 +25,8 @@ constexpr std::int32_t kPlayModeReward = 5;
 constexpr std::int32_t kPlayModeStamp = 6;
 // The prologue keeps the sub-index the story had.
 constexpr std::int32_t kKeepSubIndex = -1;
+// The touch kind of the back input (the right button).
+constexpr std::int32_t kBackKind = 8;
 
 void closeMenuLayout(menu::MenuBase& closing)
 {
@@ -83,7 +85,12 @@ std::int32_t SubFrameMemory::onUpdate(float dt)
 
 void SubFrameMemory::updateMenus()
 {
-    if (menuExtraMemory_.backChoice) {
+    if (!menuMovie_.playing) {
+        menuExtraMemory_.closeOnCancel();
+    }
+    // The stand-in menu's close request is its way back.
+    if (menuExtraMemory_.backChoice || menuExtraMemory_.closeRequest) {
+        menuExtraMemory_.closeRequest = false;
         // Back to the title: no replay is set up, the screen goes black at
         // once.
         closeMenuLayout(menuExtraMemory_);
@@ -151,10 +158,10 @@ std::int32_t SubFrameMemory::onTerminate()
     }
 }
 
-bool SubFrameMemory::onTouchEnd(const std::int32_t*, const std::int32_t*, std::int32_t, std::int32_t)
+bool SubFrameMemory::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count, std::int32_t kind)
 {
     if (!extrascene::isMoviePlaying() || !menuMovie_.playing) {
-        return false;
+        return menuExtraMemory_.isOpen() && count > 0 && menuExtraMemory_.inputEnd(xs[0], ys[0], kind == kBackKind);
     }
     extrascene::playUiSound(extrascene::kCancelSound);
     menuMovie_.close(extrascene::mediaManager());

@@ -187,8 +187,15 @@ public:
     std::int32_t openMenuByShortcut(std::uint32_t bits);
     // 4 when the story menu shows, 5 while it waits for the save list.
     std::int32_t openStoryMenu();
-    // Shows `layout` and changes to `view` (to `layout` without one).
+    // Shows `layout` and changes to `view` (to `layout` without one); the
+    // menu of that layout counts as open, so the input routed to open menus
+    // (a back release among it) reaches it, and starts without a close
+    // request.
     void showMenuLayout(const char* layout, const char* view = nullptr);
+    // Hides `layout`; its menu's close request is served, and the menu is
+    // closed, or closing until the GUI reports the layout closed when it has
+    // one.
+    void hideMenuLayout(const char* layout);
     void openHistory();
     void openSaveView();
     void returnToStoryView();

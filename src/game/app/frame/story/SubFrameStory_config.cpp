@@ -54,6 +54,7 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
     switch (menuStep_) {
     case kMenuConfigFirst: {
         menuConfig_.update(dt);
+        menuConfig_.closeOnCancel();
         if (menuConfig_.closeRequest || (menuStoryMain_.buttonBits & ~kButtonConfig) != 0) {
             menuConfig_.closeRequest = false;
             applyTextConfig();
@@ -99,7 +100,7 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
             return 0;
         }
         setMenuKeyMode();
-        hideLayout("f_config", kMenuHideSeconds);
+        hideMenuLayout("f_config");
         changeView("storymenu");
         menuStoryMain_.focusButton(menuConfig_.returnButton);
         menuStep_ = kMenuFunctionClosing;
@@ -112,7 +113,7 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
         configSavePending_ = false;
         systemSaveStart_ = 0.0f;
         if (configuredLanguage() == languageAtConfigOpen_) {
-            hideLayout("f_config", kMenuHideSeconds);
+            hideMenuLayout("f_config");
             changeView("storymenu");
             menuStep_ = kMenuFunctionClosing;
         } else {

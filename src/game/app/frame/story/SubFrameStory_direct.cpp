@@ -59,7 +59,7 @@ void SubFrameStory::startSlotListWait()
 std::int32_t SubFrameStory::updateDirectSave(float dt)
 {
     const auto leaveList = [this] {
-        hideLayout("f_savegame", kMenuHideSeconds);
+        hideMenuLayout("f_savegame");
         hideLayout("f_commenubg", kMenuHideSeconds);
         changeView("story");
         directMenuStep_ = kDirectSaveClosing;
@@ -83,6 +83,7 @@ std::int32_t SubFrameStory::updateDirectSave(float dt)
         return 0;
     case kDirectList:
         menuSave_.update(dt);
+        menuSave_.closeOnCancel();
         if (menuSave_.closeRequest || menuSave_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonSave) != 0) {
             if (!menuSave_.thumbnailLoading) {
                 menuSave_.closeRequest = false;
@@ -149,10 +150,11 @@ std::int32_t SubFrameStory::updateDirectLoad(float dt)
         return 0;
     case kDirectList:
         menuLoad_.update(dt);
+        menuLoad_.closeOnCancel();
         if (menuLoad_.closeRequest || menuLoad_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonLoad) != 0) {
             if (!menuLoad_.thumbnailLoading) {
                 menuLoad_.closeRequest = false;
-                hideLayout("f_loadgame", kMenuHideSeconds);
+                hideMenuLayout("f_loadgame");
                 hideLayout("f_commenubg", kMenuHideSeconds);
                 changeView("story");
                 directMenuStep_ = kDirectLoadClosing;

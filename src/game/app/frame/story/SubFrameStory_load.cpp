@@ -180,12 +180,13 @@ std::int32_t SubFrameStory::updateLoadMenu(float dt)
         }
         return 0;
     }
+    menuLoad_.closeOnCancel();
     if (menuLoad_.closeRequest || menuLoad_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonLoad) != 0) {
         if (menuLoad_.thumbnailLoading) {
             return 0;
         }
         menuLoad_.closeRequest = false;
-        hideLayout("f_loadgame", kMenuHideSeconds);
+        hideMenuLayout("f_loadgame");
         setMenuKeyMode();
         menuStep_ = kMenuFunctionClosing;
     } else if (menuLoad_.decided && !refuseLoadChoice()) {

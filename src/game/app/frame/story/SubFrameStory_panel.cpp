@@ -205,10 +205,12 @@ std::int32_t SubFrameStory::updateControlSlide(float dt)
         }
         const float y = openY + progress * (closedY - openY);
         if (y >= closedY) {
-            // Closed: the panel parks below the screen and play goes on.
+            // Closed: the panel parks below the screen and play goes on, with
+            // the keys the slide locked given back.
             setControlPosition({x, closedY});
             slideEase_.running = false;
             slideMode_ = kSlideDone;
+            mainFrame().setInputLocked(false);
             returnToStoryView();
             return kStatePlay;
         }
@@ -228,7 +230,9 @@ std::int32_t SubFrameStory::updateControlDrag(float dt)
     if (menuControl_.state == kPanelDayChosen) {
         return updateDayJump(dt);
     }
-    const bool closeRequested = (requestBits_ & requestBit(kRequestClose)) != 0;
+    menuControl_.closeOnCancel();
+    const bool closeRequested = (requestBits_ & requestBit(kRequestClose)) != 0 || menuControl_.closeRequest;
+    menuControl_.closeRequest = false;
     std::array<float, 2> position = getControlOpenPosition();
     getControlPosition(position);
     const bool tapAbove = gesture_.tap && static_cast<float>(gesture_.tapY) < position[1];

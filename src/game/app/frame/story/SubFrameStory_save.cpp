@@ -148,6 +148,7 @@ void SubFrameStory::updateSaveMenu(float dt)
     menuSave_.update(dt);
     switch (menuStep_) {
     case kMenuSave:
+        menuSave_.closeOnCancel();
         if (menuSave_.closeRequest || menuSave_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonSave) != 0) {
             // The list's thumbnails are read into the menu: it stays until
             // they are in.
@@ -155,7 +156,7 @@ void SubFrameStory::updateSaveMenu(float dt)
                 return;
             }
             menuSave_.closeRequest = false;
-            hideLayout("f_savegame", kMenuHideSeconds);
+            hideMenuLayout("f_savegame");
             setMenuKeyMode();
             menuStep_ = kMenuFunctionClosing;
         } else if (menuSave_.mode != menu::MenuSaveH::kModeNone) {
@@ -169,7 +170,7 @@ void SubFrameStory::updateSaveMenu(float dt)
     case kMenuSaveToSlot:
         switch (updateSaveToSlot()) {
         case 1:
-            hideLayout("f_savegame", kMenuHideSeconds);
+            hideMenuLayout("f_savegame");
             krkrz::Kag::switchPause();
             menuStep_ = kMenuFunctionClosing;
             menuStoryMain_.updateLoadButton();

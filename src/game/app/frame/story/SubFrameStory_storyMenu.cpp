@@ -91,14 +91,16 @@ std::int32_t SubFrameStory::updateStoryMenu(float dt)
         break;
     case kMenuCompanion:
         menuTalvek_.update(dt);
+        menuTalvek_.closeOnCancel();
         if (menuTalvek_.closeRequest || menuTalvek_.isClosing() || menuStoryMain_.buttonBits != 0) {
-            hideLayout("f_talvek", kMenuHideSeconds);
+            hideMenuLayout("f_talvek");
             changeView("storymenu");
             menuStep_ = kMenuFunctionClosing;
         }
         break;
     case kMenuWeapons:
         addGuard(menuStoryMain_.guardTime, dt);
+        menuWeapon_.closeOnCancel();
         if (menuWeapon_.closeRequest || menuWeapon_.isClosing() || (menuStoryMain_.buttonBits & ~kButtonWeapons) != 0) {
             closeFunctionMenu("f_weapon");
         }
@@ -112,6 +114,7 @@ std::int32_t SubFrameStory::updateStoryMenu(float dt)
         break;
     case kMenuKeyGuide:
         addGuard(keyGuideGuard_, dt);
+        menuKeyGuide_.closeOnCancel();
         if (keyGuideBack_ || menuKeyGuide_.closeRequest || (menuStoryMain_.buttonBits & ~kButtonKeyGuide) != 0) {
             keyGuideBack_ = false;
             closeFunctionMenu("f_keyguide");
@@ -139,9 +142,10 @@ std::int32_t SubFrameStory::updateMainMenu(float dt)
 {
     addGuard(menuStoryMain_.guardTime, dt);
     menuStoryMain_.oneShot = false;
+    menuStoryMain_.closeOnCancel();
     if ((requestBits_ & requestBit(kRequestClose)) != 0 || menuStoryMain_.closeRequest) {
         menuStoryMain_.closeRequest = false;
-        hideLayout("storymenu", kMenuHideSeconds);
+        hideMenuLayout("storymenu");
         hideLayout("f_commenubg", kMenuHideSeconds);
         changeView("story");
         menuStep_ = kMenuClosing;
@@ -220,6 +224,8 @@ void SubFrameStory::updateFunctionMenuClosing()
         menuStoryMain_.inputEnabled = true;
     }
     menuStoryMain_.functionMenuOpen = false;
+    // The function menu's opening closed the main menu; it shows again.
+    menuStoryMain_.setOpen(true);
     openMenuKind_ = -1;
     menuStep_ = kMenuShown;
 }
@@ -228,10 +234,11 @@ void SubFrameStory::updateFlowchart(float dt)
 {
     flowchartShown_ = true;
     menuFlowchart_.update(dt);
+    menuFlowchart_.closeOnCancel();
     const bool otherButton = (menuStoryMain_.buttonBits & ~kButtonFlowchart) != 0;
     if (menuFlowchart_.closeRequest || (!menuFlowchart_.hasSelection && otherButton)) {
         menuFlowchart_.closeRequest = false;
-        hideLayout("f_flowchart", kMenuHideSeconds);
+        hideMenuLayout("f_flowchart");
         setMenuKeyMode();
         flowchartShown_ = false;
         menuStep_ = kMenuFunctionClosing;
@@ -249,7 +256,7 @@ void SubFrameStory::updateFlowchart(float dt)
 
 void SubFrameStory::closeFunctionMenu(const char* layout)
 {
-    hideLayout(layout, kMenuHideSeconds);
+    hideMenuLayout(layout);
     changeView("storymenu");
     menuStep_ = kMenuFunctionClosing;
 }

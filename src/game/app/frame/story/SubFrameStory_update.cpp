@@ -325,6 +325,7 @@ std::int32_t SubFrameStory::updateWaitSaves(float dt)
 std::int32_t SubFrameStory::updateBacklog(float dt)
 {
     menuHistory_.update(dt);
+    menuHistory_.closeOnCancel();
     if (!menuHistory_.closeRequest && (requestBits_ & requestBit(kRequestClose)) == 0) {
         return 0;
     }

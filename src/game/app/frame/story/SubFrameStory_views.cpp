@@ -100,9 +100,25 @@ void SubFrameStory::showMenuLayout(const char* layout, const char* view)
 {
     showLayout(layout, kMenuShowSeconds);
     changeView(view != nullptr ? view : layout);
+    if (menu::MenuBase* owner = findMenuByLayout(layout)) {
+        // A back release during its last closing is no request of this showing.
+        owner->closeRequest = false;
+        owner->setOpen(true);
+    }
     // A menu opens without a focused button; the pad's first move sets one.
     if (tvn::gui::GuiMenu* mainMenu = menuStoryMain_.layout()) {
         mainMenu->setNodesVisible(false, orlet::OlQID("focus"));
+    }
+}
+
+void SubFrameStory::hideMenuLayout(const char* layout)
+{
+    hideLayout(layout, kMenuHideSeconds);
+    if (menu::MenuBase* owner = findMenuByLayout(layout)) {
+        // Hiding serves the menu's close request.
+        owner->closeRequest = false;
+        owner->close();
+        owner->setClosing(owner->layout() != nullptr);
     }
 }
 

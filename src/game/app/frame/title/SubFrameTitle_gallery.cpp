@@ -106,6 +106,7 @@ void SubFrameTitle::updateGalleryMenu(float dt)
 {
     capGuardTime(menuGallery_.guardTime, dt);
     menuGallery_.oneUpdateSignal = false;
+    menuGallery_.closeOnCancel();
     if (menuGallery_.closeRequest) {
         menuGallery_.closeRequest = false;
         closeMenu("gallery");
@@ -173,6 +174,7 @@ void SubFrameTitle::updatePage(std::int32_t stepNo, float dt)
     } else {
         page->menu->update(dt);
     }
+    page->menu->closeOnCancel();
     if (page->menu->closeRequest || hasOtherPageBits(menuGallery_.requestBits, page->bit)) {
         // A request made while a transition runs is dropped, not queued.
         if (guiBusy()) {
@@ -246,6 +248,7 @@ void SubFrameTitle::updateFlowchartPage(float dt)
         return;
     }
     menuFlowchart_.update(dt);
+    menuFlowchart_.closeOnCancel();
     const bool leaving =
         menuFlowchart_.closeRequest ||
         (!menuFlowchart_.sceneInProgress && hasOtherPageBits(menuGallery_.requestBits, menu::kGalleryRequestFlowchart));
@@ -279,6 +282,7 @@ void SubFrameTitle::updateEndingListPage(float dt)
         return;
     }
     capGuardTime(menuEndingList_.guardTime, dt);
+    menuEndingList_.closeOnCancel();
     if (menuEndingList_.closeRequest || hasOtherPageBits(menuGallery_.requestBits, menu::kGalleryRequestEndingList)) {
         if (guiBusy()) {
             menuGallery_.requestBits = 0;

@@ -98,6 +98,7 @@ std::int32_t SubFrameTitle::runStep(float dt)
         break;
     case LOAD_MENU:
         menuLoad_.update(dt);
+        menuLoad_.closeOnCancel();
         if (menuLoad_.decided) {
             loadConfirmStep_ = 0;
             step_ = LOAD_CONFIRM;
@@ -387,6 +388,7 @@ void SubFrameTitle::updateConfigMenu(float dt)
     if (menuConfig_.resetPending) {
         return;
     }
+    menuConfig_.closeOnCancel();
     if (menuConfig_.closeRequest) {
         menuConfig_.closeRequest = false;
         systemSavePending_ = menuConfig_.settingsChanged;
@@ -428,6 +430,8 @@ void SubFrameTitle::showMenu(const char* name, float seconds)
 {
     showLayout(name, seconds);
     if (menu::MenuBase* owner = findMenuByLayout(name)) {
+        // A back release during its last closing is no request of this showing.
+        owner->closeRequest = false;
         owner->setOpen(true);
     }
 }

@@ -66,15 +66,10 @@ if [ "${1:-}" = play ] && [ $# = 6 ]; then
 fi
 
 if [ "${1:-}" = check ] && [ $# -ge 3 ]; then
+  . "$(dirname "$0")/fixture_lines.sh"
   out=$2
   shift 2
-  failures=0
-  for wanted in "$@"; do
-    grep -qxF -- "$wanted" "$out/lines.txt" || { echo "FAIL: no line '$wanted'" >&2; failures=$((failures + 1)); }
-  done
-  [ "$failures" = 0 ] || { echo "the runs' lines (logs in $out):" >&2; cat "$out/lines.txt" >&2; exit 1; }
-  echo "second_start: all checks passed"
-  exit 0
+  check_fixture_lines second_start "$out/lines.txt" "$@"
 fi
 
 echo "usage: second_start.sh play BOOT_PROBE SAMPLE STEPS_DIR GOLDEN OUT | check OUT LINE..." >&2

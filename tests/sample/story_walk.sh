@@ -31,15 +31,10 @@ if [ "${1:-}" = walk ] && [ $# = 4 ]; then
 fi
 
 if [ "${1:-}" = check ] && [ $# -ge 3 ]; then
+  . "$(dirname "$0")/fixture_lines.sh"
   out=$2
   shift 2
-  failures=0
-  for wanted in "$@"; do
-    grep -qxF -- "$wanted" "$out" || { echo "FAIL: no line '$wanted'" >&2; failures=$((failures + 1)); }
-  done
-  [ "$failures" = 0 ] || { echo "the walk's lines:" >&2; cat "$out" >&2; exit 1; }
-  echo "story_walk: all checks passed"
-  exit 0
+  check_fixture_lines story_walk "$out" "$@"
 fi
 
 echo "usage: story_walk.sh walk DVTOOL SAMPLE OUT | check OUT LINE..." >&2

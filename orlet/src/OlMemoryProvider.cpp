@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "orlet/OlUncountedScope.h"
+
 namespace orlet {
 namespace {
 
@@ -90,11 +92,13 @@ void scaleForReport(std::uint64_t bytes, unsigned& value, const char*& unit)
     unit = "MiB";
 }
 
-} // namespace
+// Blocks of the same layout that the count leaves out carry this guard.
+constexpr std::uint32_t kUncountedGuardWord = 0x7E7E7E7Fu;
 
-void* OlMemoryProvider::allocate(std::uint64_t size, std::int32_t alignment)
+// A block laid out as above, `guard` in its header; its recorded size
+// through `recorded`.
+unsigned char* placeBlock(std::uint64_t size, std::int32_t alignment, std::uint32_t guard, std::uint32_t& recorded)
 {
-    ProcessStatistics& record = processStatistics();
     const std::size_t align = effectiveAlignment(size, alignment);
     // The header records 32 bits: a larger block could not be uncounted
     // correctly, so it is refused like an exhausted heap.
@@ -113,10 +117,27 @@ void* OlMemoryProvider::allocate(std::uint64_t size, std::int32_t alignment)
 
     std::memcpy(block - kPrefixSize, &heapBlock, kBasePointerSize);
     std::memcpy(block - 8, &counted, 4);
-    std::memcpy(block - 4, &kGuardWord, 4);
-
-    record.stats.recordAllocation(counted);
+    std::memcpy(block - 4, &guard, 4);
+    recorded = counted;
     return block;
+}
+
+} // namespace
+
+void* OlMemoryProvider::allocate(std::uint64_t size, std::int32_t alignment)
+{
+    std::uint32_t recorded = 0;
+    unsigned char* block = placeBlock(size, alignment, kGuardWord, recorded);
+    if (block != nullptr) {
+        processStatistics().stats.recordAllocation(recorded);
+    }
+    return block;
+}
+
+void* allocateUncounted(std::uint64_t size, std::int32_t alignment)
+{
+    std::uint32_t recorded = 0;
+    return placeBlock(size, alignment, kUncountedGuardWord, recorded);
 }
 
 void OlMemoryProvider::deallocate(void* pointer)
@@ -125,7 +146,8 @@ void OlMemoryProvider::deallocate(void* pointer)
         return;
     }
     auto* block = static_cast<unsigned char*>(pointer);
-    if (readGuard(block) != kGuardWord) {
+    const std::uint32_t guard = readGuard(block);
+    if (guard != kGuardWord && guard != kUncountedGuardWord) {
         std::free(pointer);
         return;
     }
@@ -134,7 +156,9 @@ void OlMemoryProvider::deallocate(void* pointer)
     std::memcpy(&heapBlock, block - kPrefixSize, kBasePointerSize);
     std::memcpy(&size, block - 8, 4);
     std::free(heapBlock);
-    processStatistics().stats.recordRelease(size);
+    if (guard == kGuardWord) {
+        processStatistics().stats.recordRelease(size);
+    }
 }
 
 std::uint32_t OlMemoryProvider::getBlockCount()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orlet/OlMemory.h"
+#include "orlet/OlUncountedScope.h"
 
 using orlet::OlMemoryProvider;
 using orlet::OlMemoryStatistics;
@@ -74,6 +75,35 @@ TEST(Allocator, CountsLiveBlocksAndBytes)
     OlMemoryProvider::deallocate(nullptr);
     EXPECT_EQ(OlMemoryProvider::getBlockCount(), blocks);
     EXPECT_EQ(OlMemoryProvider::getAllocatedBytes(), bytes);
+}
+
+// Blocks left out of the count (a system library's) keep the layout, so the
+// one delete frees them, and change no count either way.
+TEST(Allocator, UncountedBlocksFreeWithoutCounting)
+{
+    const OlMemoryStatistics::Snapshot before = OlMemoryProvider::getStatistics();
+    for (const std::int32_t alignment : {0, 64}) {
+        void* block = orlet::allocateUncounted(100, alignment);
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(isAligned(block, alignment == 0 ? 16 : 64));
+        std::memset(block, 0xAB, 100);
+        EXPECT_EQ(OlMemoryProvider::getBlockCount(), before.blocks);
+        OlMemoryProvider::deallocate(block);
+        EXPECT_EQ(OlMemoryProvider::getBlockCount(), before.blocks);
+        EXPECT_EQ(OlMemoryProvider::getAllocatedBytes(), before.bytes);
+    }
+
+    // The program's own new is counted, but not inside an uncounted scope.
+    auto* counted = new std::vector<int>(8);
+    EXPECT_EQ(OlMemoryProvider::getBlockCount(), before.blocks + 2);
+    {
+        const orlet::OlUncountedScope scope;
+        auto* uncounted = new std::vector<int>(8);
+        EXPECT_EQ(OlMemoryProvider::getBlockCount(), before.blocks + 2);
+        delete uncounted;
+    }
+    delete counted;
+    EXPECT_EQ(OlMemoryProvider::getBlockCount(), before.blocks);
 }
 
 TEST(Allocator, PeaksRiseAndNeverFall)

@@ -7,7 +7,13 @@
 // that other modules' own code asks for are never counted; this covers what
 // they ask for through the program's copies of the standard library's
 // templates.
+#include <cstdint>
+
 namespace orlet {
+
+// A block laid out as OlMemoryProvider::allocate lays it out, so that its
+// deallocate frees it, but left out of the count; null as allocate gives it.
+void* allocateUncounted(std::uint64_t size, std::int32_t alignment);
 
 class OlUncountedScope {
 public:

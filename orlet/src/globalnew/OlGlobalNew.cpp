@@ -5,9 +5,8 @@
 // The replacement serves the whole process, the system's libraries too (the
 // GL driver's shader compiler among them, whose tables live as long as the
 // process): what their own code asks for, or what is asked for inside an
-// OlUncountedScope, comes from the C heap uncounted, as a module with a heap
-// of its own would have it, and the exit report counts the program's blocks
-// only. The provider's delete frees such blocks by their missing guard word.
+// OlUncountedScope, is left out of the count, as a module with a heap of its
+// own would have it, and the exit report counts the program's blocks only.
 //
 // The build links this file whole into every program that uses orlet, so it
 // wins even where a runtime linked earlier (a sanitizer's) offers its own
@@ -15,7 +14,6 @@
 // a runtime's own. Sanitizer runtimes intercept the
 // heap underneath (malloc/free), so they keep watching these blocks.
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -46,28 +44,14 @@ bool isCounted(const void* caller)
            address < reinterpret_cast<std::uintptr_t>(etext) && !orlet::OlUncountedScope::isActive();
 }
 
-void* allocateUncounted(std::size_t size, std::int32_t alignment)
-{
-    if (alignment < 0) {
-        return nullptr;
-    }
-    const auto align = static_cast<std::size_t>(alignment);
-    if (align <= alignof(std::max_align_t)) {
-        return std::malloc(size == 0 ? 1 : size);
-    }
-    if (size > std::numeric_limits<std::size_t>::max() - align) {
-        return nullptr;
-    }
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-
 // Standard behaviour of a throwing operator new: give the new-handler its
 // chance, throw std::bad_alloc when there is none.
 void* allocateOrThrow(std::size_t size, std::int32_t alignment, const void* caller)
 {
     const bool counted = isCounted(caller);
     for (;;) {
-        void* block = counted ? orlet::OlMemoryProvider::allocate(size, alignment) : allocateUncounted(size, alignment);
+        void* block =
+            counted ? orlet::OlMemoryProvider::allocate(size, alignment) : orlet::allocateUncounted(size, alignment);
         if (block != nullptr) {
             return block;
         }

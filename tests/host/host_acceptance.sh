@@ -16,8 +16,9 @@ smoke=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# A development build asks for a GL debug context whose Mesa state is
-# reported as leaked once the driver is unloaded (see tools/boot/boot.sh).
+# Leak checking is off for these player runs: one check of a clean exit
+# (Player.CleanExitReportsNoLeak) covers it, without a leak scan at every
+# exit of the longer runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # --- 1. first start -------------------------------------------------------

@@ -10,8 +10,9 @@ wm_close=$2
 : "${DISPLAY:?the player checks need an X display}"
 . "$(dirname "$0")/../tools/check.sh"
 export ALSOFT_DRIVERS=null
-# A development build asks for a GL debug context whose Mesa state is
-# reported as leaked once the driver is unloaded.
+# Leak checking is off for these player runs: one check of a clean exit
+# (Player.CleanExitReportsNoLeak) covers it, without a leak scan at every
+# exit of the longer runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 bin=$(dirname "$mirel")

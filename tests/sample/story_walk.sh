@@ -14,9 +14,8 @@ if [ "${1:-}" = walk ] && [ $# = 4 ]; then
   out=$4
   export ALSOFT_DRIVERS=null
   # As for the player's checks: leak checking is off for the game's runs
-  # (the walk's own processes inherit it). The GL driver that the offscreen
-  # context loads is unloaded again at its end, and the blocks it still held
-  # are then reported from an unknown module, which no suppression can name.
+  # (the walk's own processes inherit it); one check of a clean exit
+  # (Player.CleanExitReportsNoLeak) covers it.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   rm -f "$out"
   status=0

@@ -10,6 +10,7 @@
 #include "ProbeWindow.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/frame/MainFrame.h"
+#include "dravel/fw/platform/ConsoleSink.h"
 #include "dravel/fw/platform/Host.h"
 #include "dravel/fw/platform/ProcessEntry.h"
 #include "dravel/fw/time/SteadyClock.h"
@@ -56,19 +57,19 @@ long long ProbeApplication::ageMs() const
     return std::chrono::duration_cast<std::chrono::milliseconds>(ProbeClock::now() - start_).count();
 }
 
-long long ProbeApplication::windowAgeMs()
+long long ProbeApplication::windowAgeFrames()
 {
-    const long long readyNs = windowReadyNs().load();
-    if (readyNs == 0) {
+    const long long ready = windowReadyFrame().load();
+    if (ready == 0) {
         return -1;
     }
-    return (dravel::fw::time::steadyNowNs() - readyNs) / 1000000;
+    return static_cast<long long>(dravel::fw::platform::rootFrameCounter()) - (ready - 1);
 }
 
-std::atomic<long long>& ProbeApplication::windowReadyNs()
+std::atomic<long long>& ProbeApplication::windowReadyFrame()
 {
-    static std::atomic<long long> readyNs{0};
-    return readyNs;
+    static std::atomic<long long> ready{0};
+    return ready;
 }
 
 std::vector<std::string>& ProbeApplication::watchedLogTexts()
@@ -100,10 +101,10 @@ void ProbeApplication::watchLog(const Options& options)
     watchedLogTexts() = logConditionTexts(options);
     watchedLogSeen() = std::make_unique<std::atomic<bool>[]>(watchedLogTexts().size());
     // The host logs the screen size once the window and its GL objects are
-    // made; the boot is timed from there.
+    // made; the boot is counted in root frames from there.
     auto* sink = new orlet::OlLogSinkImpl([](orlet::OlLogLevel, const char* text) {
-        if (windowReadyNs().load() == 0 && std::strstr(text, "InitialScreenSize:") != nullptr) {
-            windowReadyNs().store(dravel::fw::time::steadyNowNs());
+        if (windowReadyFrame().load() == 0 && std::strstr(text, "InitialScreenSize:") != nullptr) {
+            windowReadyFrame().store(static_cast<long long>(dravel::fw::platform::rootFrameCounter()) + 1);
         }
         const std::vector<std::string>& texts = watchedLogTexts();
         for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -144,7 +145,7 @@ void ProbeApplication::captureDebugText()
     // Taking the lines empties the frame's text; they are printed again so
     // that the picture still shows them.
     const std::vector<std::string> lines = dravel::fw::debug::DebugString::takeFrameLines();
-    const long long age = windowAgeMs();
+    const long long age = windowAgeFrames();
     for (const std::string& line : lines) {
         std::fprintf(capture_, "%lld %s\n", age, line.c_str());
         dravel::fw::debug::DebugString::printf("%s", line.c_str());

@@ -4,8 +4,9 @@
 // scripted steps run one game frame after another, the window is closed
 // once the run is old enough, has run its frames, has met its condition or
 // has run its steps, and every frame's debug text lines are appended to a
-// file with the milliseconds since the window was made (so loading the
-// process and compiling shaders is not counted).
+// file with the number of root frames since the window was made (a count on
+// the frame clock, so neither loading the process nor a busy machine moves
+// it).
 //
 // Units: ProbeApplication.cpp (the frame hooks, the close, the debug text
 // and scene trace) | ProbeApplication_steps.cpp (the conditions and the
@@ -79,9 +80,10 @@ private:
     static std::unique_ptr<std::atomic<bool>[]>& watchedLogSeen();
     bool logSeen(const std::string& text) const;
     long long ageMs() const;
-    // Milliseconds since the window was made; -1 before.
-    static long long windowAgeMs();
-    static std::atomic<long long>& windowReadyNs();
+    // Root frames since the window was made; -1 before.
+    static long long windowAgeFrames();
+    // The root frame's counter when the window was made, plus one; 0 before.
+    static std::atomic<long long>& windowReadyFrame();
 
     // ProbeApplication_steps.cpp.
     bool holds(const Condition& condition) const;

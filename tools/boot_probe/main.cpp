@@ -8,7 +8,7 @@
 // closes the window as the window manager's button would: after SECONDS,
 // after N game frames (start-up and updates), once COND holds, or after the
 // last of the STEPS. Each frame's debug text lines go to FILE as
-// "<milliseconds since the window was made> <line>".
+// "<root frames since the window was made> <line>".
 //
 // COND: "ready" the game frame has started; "view=NAME" the view service's
 // current view is NAME; "page" a page wait with its text complete; "text"

@@ -171,8 +171,7 @@ bool parseScenarioName(std::string_view name, std::string& title, std::int32_t& 
             title = row->title();
         }
     } else if (source.byScenario) {
-        const timeline::TimelineManager timeline;
-        if (const auto row = timeline.findByScenario(name)) {
+        if (const auto row = timeline::TimelineManager::shared()->findByScenario(name)) {
             title = row->title();
         }
     }

@@ -48,7 +48,10 @@ bool KAGLayer::updateFrame(bool drawIt)
     for (const auto& load : extraloads_) {
         load->poll();
     }
-    if (extraloaded_ != 0 && static_cast<std::size_t>(extraloaded_) >= extraloads_.size()) {
+    // A load that ended without a picture has arrived as well: counting only
+    // the pictures received would keep the list waiting for ever.
+    const auto ended = [](const auto& load) { return load->finished(); };
+    if (!extraloads_.empty() && std::all_of(extraloads_.begin(), extraloads_.end(), ended)) {
         extraloaded_ = 0;
         extraloads_.clear();
     }

@@ -116,6 +116,9 @@ void TrackBuilder::commitBaseLayer(SpanBuilder& span, const KAGAttributeMap& att
     base->x_ = back->x_;
     base->y_ = back->y_;
     base->poscode_ = back->poscode_;
+    // It shows the back base's picture: look-ups by picture and a later
+    // transition of the same picture go by this name.
+    base->storage_ = back->storage_;
     if (back->hazestart_ > 0) {
         base->hazestart_ = back->hazestart_;
         base->hazeidle_ = back->hazeidle_;

@@ -13,6 +13,7 @@
 // The scan steps over surrogate pairs whole: a character is one code unit or
 // a pair, so no break or markup split leaves a lone half for the final
 // conversion.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -111,6 +112,41 @@ private:
     Cursor end_;
 };
 
+// The look-ahead word of each position, asked left to right. Outside English
+// the word is the rest of a Latin run, so the run's end is found once for
+// the whole run rather than once for each of its letters.
+class WordLookAhead {
+public:
+    explicit WordLookAhead(const std::u16string& text) : text_(text), english_(englishRules()) {}
+
+    bool english() const { return english_; }
+
+    bool wordAfter(std::size_t index, bool strict, std::size_t& start, std::size_t& length)
+    {
+        // Every letter from runStart_ to runEnd_ is Latin: a position inside
+        // with a letter after it looks ahead to runEnd_.
+        if (!english_ && index >= runStart_ && index + 1 < runEnd_) {
+            start = index + 1;
+            length = runEnd_ - start;
+            return true;
+        }
+        if (!findWordAfter(text_, index, strict, start, length)) {
+            return false;
+        }
+        if (!english_) {
+            runStart_ = index;
+            runEnd_ = start + length;
+        }
+        return true;
+    }
+
+private:
+    const std::u16string& text_;
+    const bool english_;
+    std::size_t runStart_ = 0;
+    std::size_t runEnd_ = 0;
+};
+
 // The scan's state for one call: the work text, the result R, the current
 // line's head H and pending unit P (kept as one buffer, P from
 // pendingStart_ on, so H + P is measured without a copy), the width W already
@@ -123,6 +159,7 @@ public:
           width_(width),
           hangWidth_(hangWidth),
           markup_(text),
+          lookAhead_(text),
           hasNoBreakWord_(containsNoBreakWord(text))
     {
     }
@@ -204,14 +241,37 @@ private:
         breakLine();
     }
 
+    // Whether `lineWidth` + 1.2 x the width of the word [start, start +
+    // length) passes the width. An English word may hold markup, which only
+    // the whole word measures right. A Latin run holds letters only, and
+    // letters are never narrower than their beginning, so a beginning that
+    // passes decides for the whole run: the first one tried ends where the
+    // last passing one ended, and one that does not pass doubles until it
+    // does or is the run. A long run then costs about a line's width of
+    // measuring per letter, not the rest of the run.
+    bool wordPassesWidth(float lineWidth, std::size_t start, std::size_t length)
+    {
+        const std::size_t end = start + length;
+        std::size_t probe = lookAhead_.english() ? end : std::min(end, std::max(passingEnd_, start + 1));
+        for (;;) {
+            if (lineWidth + kLookAheadFactor * measure(text_.substr(start, probe - start)) > width_) {
+                passingEnd_ = probe;
+                return true;
+            }
+            if (probe == end) {
+                return false;
+            }
+            probe = std::min(end, start + 2 * (probe - start));
+        }
+    }
+
     void placeCharacter(std::size_t i, std::size_t length)
     {
         const std::u16string_view ch(text_.data() + i, length);
         std::size_t wordStart = 0;
         std::size_t wordLength = 0;
-        if (findWordAfter(text_, i, atLineStart_, wordStart, wordLength)) {
-            const float word = measure(text_.substr(wordStart, wordLength));
-            if (headAndPendingWidth() + placedWidth_ + kLookAheadFactor * word > width_) {
+        if (lookAhead_.wordAfter(i, atLineStart_, wordStart, wordLength)) {
+            if (wordPassesWidth(headAndPendingWidth() + placedWidth_, wordStart, wordLength)) {
                 breakLine();
                 startPendingWith(ch);
             } else {
@@ -380,11 +440,14 @@ private:
     const float width_;
     const float hangWidth_;
     MarkupFinder markup_;
+    WordLookAhead lookAhead_;
     const bool hasNoBreakWord_;
 
     std::u16string result_;
     std::u16string line_;
     std::size_t pendingStart_ = 0;
+    // The end of the last look-ahead beginning that passed the width.
+    std::size_t passingEnd_ = 0;
     float placedWidth_ = 0.0f;
     bool atLineStart_ = true;
 };

@@ -1,10 +1,23 @@
 #include "game/app/timeline/TimelineManager.h"
 
+#include <atomic>
+#include <mutex>
+#include <utility>
+
 #include "game/app/gamedata/ResidentEpk.h"
 
 namespace mirel::app::timeline {
 
 namespace {
+
+std::atomic<std::size_t> g_timelineIndexCount{0};
+
+// The resident timeline table as loaded now; null without resident tables.
+std::shared_ptr<const gamedata::TimelineDataPack::Table> residentTimelineTable()
+{
+    const gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
+    return resident != nullptr ? resident->packs().timelineData.table() : nullptr;
+}
 
 void removeAll(std::string& text, std::string_view part)
 {
@@ -15,17 +28,36 @@ void removeAll(std::string& text, std::string_view part)
 
 } // namespace
 
-TimelineManager::TimelineManager()
+TimelineManager::TimelineManager() : TimelineManager(residentTimelineTable()) {}
+
+TimelineManager::TimelineManager(std::shared_ptr<const Table> table) : table_(std::move(table))
 {
-    const gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
-    if (resident == nullptr) {
+    if (!table_) {
         return;
     }
-    table_ = resident->packs().timelineData.table();
+    ++g_timelineIndexCount;
     const auto& rows = table_->rows();
     for (std::size_t position = 0; position < rows.size(); ++position) {
         rowByScenario_.emplace(rows[position]->ksfile(), position);
     }
+}
+
+std::shared_ptr<const TimelineManager> TimelineManager::shared()
+{
+    static std::mutex mutex;
+    // Holds its table, so a new table never takes the old one's address.
+    static std::shared_ptr<const TimelineManager> manager;
+    std::shared_ptr<const Table> table = residentTimelineTable();
+    const std::lock_guard guard(mutex);
+    if (!manager || manager->table_ != table) {
+        manager = std::shared_ptr<const TimelineManager>(new TimelineManager(std::move(table)));
+    }
+    return manager;
+}
+
+std::size_t TimelineManager::indexCount()
+{
+    return g_timelineIndexCount.load();
 }
 
 TimelineManager::Row TimelineManager::findByScenario(std::string_view scenarioName) const

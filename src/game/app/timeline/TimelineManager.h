@@ -39,6 +39,13 @@ public:
     // resident tables exist); the first row of a `ksfile` wins.
     TimelineManager();
 
+    // A manager over the resident table as it is now, shared by look-ups
+    // that need no records of their own: a table is indexed once, and again
+    // only when a reload or another resident data set replaces it.
+    static std::shared_ptr<const TimelineManager> shared();
+    // How many times a table has been indexed in this process.
+    static std::size_t indexCount();
+
     // The row of a scenario file name with every ".ks", then every "sub",
     // removed; null when the table has none.
     Row findByScenario(std::string_view scenarioName) const;
@@ -58,8 +65,12 @@ public:
     std::size_t size() const { return records_.size(); }
 
 private:
+    using Table = gamedata::TimelineDataPack::Table;
+
+    explicit TimelineManager(std::shared_ptr<const Table> table);
+
     // Held so the rows stay valid while the pack monitor reloads the table.
-    std::shared_ptr<const gamedata::TimelineDataPack::Table> table_;
+    std::shared_ptr<const Table> table_;
     std::map<std::string, std::size_t, std::less<>> rowByScenario_;
     std::vector<DataPtr> records_;
     DataPtr empty_ = std::make_shared<const Data>();

@@ -11,6 +11,7 @@
 #include "game/app/frame/story/StoryScenario.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/ScenarioName.h"
+#include "game/app/timeline/TimelineManager.h"
 
 namespace scenario_name_test {
 
@@ -165,6 +166,34 @@ TEST(ScenarioName, TitlesFromTimelineRows)
     for (const auto& c : cases) {
         EXPECT_EQ(parse(c.name).title, c.title) << c.name;
     }
+    ResidentEpk::setInstance(nullptr);
+}
+
+// The titles by scenario name look in an index of the timeline table that is
+// made once for each table loaded, not once for each name.
+TEST(ScenarioName, TimelineIndexedOncePerTable)
+{
+    using mirel::app::gamedata::ResidentEpk;
+    using mirel::app::timeline::TimelineManager;
+    dravel::test::resident::ResidentDataFolder folder;
+    dravel::fw::setLanguage(0);
+    ResidentEpk resident;
+    ResidentEpk::setInstance(&resident);
+    ASSERT_TRUE(dravel::test::resident::pollUntilDone(resident, 0));
+
+    const std::size_t before = TimelineManager::indexCount();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(parse("ユンエピローグ2sub.ks").title, "title_yunn_epi2");
+        EXPECT_EQ(parse("ミニ劇場その3.ks").title, "title_mini_3");
+        EXPECT_EQ(parse("ミニ劇場その2.ks").title, "kept");
+    }
+    EXPECT_EQ(TimelineManager::indexCount(), before + 1);
+
+    // A reloaded table is indexed again, once.
+    ASSERT_EQ(resident.loadEpk("timeline_data", resident.packs().timelineData, {}), ResidentEpk::kLoaded);
+    EXPECT_EQ(parse("ユンエピローグ2sub.ks").title, "title_yunn_epi2");
+    EXPECT_EQ(parse("ミニ劇場その3.ks").title, "title_mini_3");
+    EXPECT_EQ(TimelineManager::indexCount(), before + 2);
     ResidentEpk::setInstance(nullptr);
 }
 

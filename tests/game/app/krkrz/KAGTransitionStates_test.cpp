@@ -111,6 +111,31 @@ TEST(TransitionState, BaseCommitAndHazeContexts)
     }
 }
 
+// The new fore base shows the back base's picture and carries its name, also
+// through a second transition of the same back page.
+TEST(CompileStates, FrontBaseKeepsNameAfterTransition)
+{
+    struct Row {
+        const char* tag;
+        KAGAttributeMap attributes;
+    };
+    const Row rows[] = {
+        {"bg", {{"storage", "room"}}}, {"white", {}}, {"redraw", {}}, {"cl", {}}, {"trans", {}},
+    };
+    for (const Row& row : rows) {
+        KagStateScript script;
+        script.add("image", {{"page", "back"}, {"layer", "base"}, {"storage", "hall"}});
+        script.add(row.tag, row.attributes);
+        const std::string shown = script.stage().backBase()->storage_;
+        EXPECT_FALSE(shown.empty()) << row.tag;
+        EXPECT_EQ(script.stage().foreBase()->storage_, shown) << row.tag;
+        EXPECT_EQ(script.stage().foreBase()->getImageName(0), shown) << row.tag;
+        // A second transition with the back page as it is keeps the name too.
+        script.add("trans");
+        EXPECT_EQ(script.stage().foreBase()->storage_, shown) << row.tag;
+    }
+}
+
 TEST(TransitionState, PendingClearOnlyTransex)
 {
     KagStateScript script;

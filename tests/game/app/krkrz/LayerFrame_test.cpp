@@ -12,6 +12,7 @@
 #include "KagImageFolder.h"
 #include "LayerFrameFixture.h"
 #include "PeakAllocationProbe.h"
+#include "game/app/krkrz/KAGResource.h"
 #include "game/app/krkrz/KAGStageTags.h"
 #include "game/app/krkrz/KAGTransAnimation.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
@@ -134,6 +135,30 @@ TEST_F(LayerFrame, RuleAndExtraLoadsArePolledEachFrame)
     EXPECT_EQ(layer->getTexture(1)->width(), 20);
     ASSERT_TRUE(frameAt(*layer, now += 16));
     EXPECT_EQ(layer->extraloaded_, 0) << "every extra load arrived: the list is emptied";
+}
+
+class LayerLoad : public LayerFrameStage {};
+
+// A picture that could not be loaded has arrived as far as the layer's list
+// of extra loads goes: the list empties once every load has ended, so nothing
+// keeps waiting on it.
+TEST_F(LayerLoad, FailedExtraPictureArrives)
+{
+    kag::KagImageFolder folder;
+    folder.addWebp("extra_ok", kag::KagImageFolder::plain(4, 4, 0, 255, 0), 4, 4);
+    folder.start();
+    krkrz::KAGResource::clearPending();
+
+    auto layer = pictureLayer("0");
+    layer->requestExtraImage("extra_ok");
+    layer->requestExtraImage("extra_missing");
+    std::int32_t now = 0;
+    ASSERT_TRUE(kag::pollUntil([&] { ASSERT_TRUE(frameAt(*layer, now += 16)); },
+                               [&] { return krkrz::KAGResource::pendingCount() == 0; }))
+        << "a load never ended";
+    ASSERT_TRUE(frameAt(*layer, now += 16));
+    EXPECT_EQ(layer->extratextures_.size(), 1u);
+    EXPECT_EQ(layer->extraloaded_, 0) << "the list still waits for the missing picture";
 }
 
 TEST_F(LayerFrame, HazeEnvelopeRisesHoldsFallsAndEnds)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,46 @@ TEST_F(Wrap, LongLinesKeepSurrogatePairsWhole)
             EXPECT_FALSE(wrapped.empty());
         }
     }
+}
+
+// Counts the bytes it measures and gives up once past its budget, so a wrap
+// that works more than its budget fails at once instead of running on.
+class BudgetTextNode : public dravel::test::FixedAdvanceTextNode {
+public:
+    explicit BudgetTextNode(std::size_t budget) : budget_(budget) {}
+
+    void measureTextWithRules(const std::string& text, float& width, float& height, bool ignoreScale) override
+    {
+        measured_ += text.size();
+        if (measured_ > budget_) {
+            throw std::length_error("measuring budget spent");
+        }
+        FixedAdvanceTextNode::measureTextWithRules(text, width, height, ignoreScale);
+    }
+
+private:
+    std::size_t budget_;
+    std::size_t measured_ = 0;
+};
+
+TEST_F(Wrap, LongLatinRunLinear)
+{
+    // Outside English every letter of a run looks ahead at the rest of it:
+    // 10 + 1.2 x 10 x rest > 100 while 8 or more letters follow, so each of
+    // those letters ends a line, and the last 9 share one.
+    constexpr std::size_t kRun = 100 * 1024;
+    constexpr std::size_t kTail = 9;
+    dravel::fw::setLanguage(kJapanese);
+    BudgetTextNode node(32 * kRun);
+    std::string wrapped;
+    ASSERT_NO_THROW(wrapped = TextUtil::wrapText(std::string(kRun, 'a'), &node, 100, 0, 0, nullptr))
+        << "the work grows faster than the run";
+    std::string expected = "\n";
+    for (std::size_t line = 0; line < kRun - kTail; ++line) {
+        expected += "a\n";
+    }
+    expected.append(kTail, 'a');
+    EXPECT_EQ(wrapped, expected);
 }
 
 } // namespace text_wrap_test

@@ -161,13 +161,14 @@ void Renderer::terminate()
     state.requestedFramebufMode = 0;
     state.textTargetBuffer.reset();
     state.gameTargetBuffer.reset();
+    // The count stays as it is: the buffers reported are still alive, and
+    // each one's destruction takes itself off the count later.
     const std::int32_t leaked = liveFramebufferCount().load();
     if (leaked > 0) {
         orlet::OlLogger::error("<Renderer::Term> %d fbo leaked", leaked);
         if (dravel::fw::platform::isDebuggerAttached()) {
             dravel::fw::platform::breakIntoDebugger();
         }
-        liveFramebufferCount().store(0);
     }
 }
 

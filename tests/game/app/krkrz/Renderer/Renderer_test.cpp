@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CapturingSink.h"
 #include "NullGlTest.h"
 #include "game/app/krkrz/Kag.h"
@@ -126,19 +128,22 @@ TEST_F(Renderer, FramebufModeRebuildsOnlyTheScreenPair)
     EXPECT_EQ(krkrz::Renderer::requestedFramebufMode(), 0);
 }
 
-TEST_F(Renderer, TermReportsLeakedFbo)
+// The report leaves the count as it is: the buffer still held is live, and
+// its later destruction brings the count back to zero, not below.
+TEST_F(Renderer, TermReportsLeakedFboAndKeepsTheCount)
 {
+    const std::int32_t live = krkrz::Renderer::liveFramebufferCount().load();
     krkrz::Renderer renderer;
     renderer.Init(800, 600);
     auto held = krkrz::Renderer::captureCurrentBuffer();
     {
         CapturingSink sink;
         renderer.Term();
-        EXPECT_TRUE(sink.contains("<Renderer::Term> 1 fbo leaked"));
+        EXPECT_TRUE(sink.contains("<Renderer::Term> " + std::to_string(live + 1) + " fbo leaked"));
     }
-    EXPECT_EQ(krkrz::Renderer::liveFramebufferCount().load(), 0) << "a later Init starts from zero";
+    EXPECT_EQ(krkrz::Renderer::liveFramebufferCount().load(), live + 1);
     held.reset();
-    krkrz::Renderer::liveFramebufferCount().store(0);
+    EXPECT_EQ(krkrz::Renderer::liveFramebufferCount().load(), live);
 
     CapturingSink quiet;
     renderer.Init(800, 600);

@@ -5,8 +5,10 @@
 // mask). Against BM_StoryFrameQueueBaseline: the bare draw queue of the GUI
 // over a null batch target submitting the same vertices in the same number
 // of draws, each flushed by a blend change, as the frame asks for (counted
-// from the null backend's record of one frame), in the same run. The
-// target is at most 1.5 x the queue.
+// from the null backend's record of one frame), in the same run. Both copy
+// every vertex once: the null backend reads each draw's client arrays, as a
+// driver does into its upload buffer, and the queue copies each strip into
+// its batch. The target is at most 1.5 x the queue.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -192,7 +193,7 @@ TEST_F(GlHelpers, NullBackendReadsClientArraysAtDraw)
     std::vector<std::uint8_t> first(interleaved, interleaved + sizeof(MeshVertex) + offsetof(MeshVertex, color) + 4);
     const auto* separate = reinterpret_cast<const std::uint8_t*>(&coordinates[2]);
     std::vector<std::uint8_t> second(separate, separate + 4 * sizeof(float));
-    if (static_cast<const void*>(coordinates.data()) < static_cast<const void*>(vertices.data())) {
+    if (std::less<const void*>()(coordinates.data(), vertices.data())) {
         std::swap(first, second);
     }
     std::vector<std::uint8_t> expected = first;

@@ -554,7 +554,9 @@ void NullGlBackend::readClientArrays(std::int32_t first, std::int32_t count)
         std::uintptr_t begin;
         std::uintptr_t end;
     };
-    std::array<Span, kVertexAttributes> spans{};
+    // Every draw passes here: no sort call and no cleared table, spans are
+    // inserted in order as they are found.
+    Span spans[kVertexAttributes];
     std::size_t used = 0;
     for (std::uint32_t index = 0; index < kVertexAttributes; ++index) {
         const Attribute& attribute = attributes_[index];
@@ -565,10 +567,12 @@ void NullGlBackend::readClientArrays(std::int32_t first, std::int32_t count)
         const std::size_t stride = attribute.stride > 0 ? static_cast<std::size_t>(attribute.stride) : element;
         const auto begin =
             reinterpret_cast<std::uintptr_t>(attribute.pointer) + static_cast<std::size_t>(first) * stride;
-        spans[used++] = {begin, begin + static_cast<std::size_t>(count - 1) * stride + element};
+        std::size_t at = used++;
+        for (; at > 0 && spans[at - 1].begin > begin; --at) {
+            spans[at] = spans[at - 1];
+        }
+        spans[at] = {begin, begin + static_cast<std::size_t>(count - 1) * stride + element};
     }
-    std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(used),
-              [](const Span& a, const Span& b) { return a.begin < b.begin; });
     for (std::size_t i = 0; i < used;) {
         Span merged = spans[i];
         for (++i; i < used && spans[i].begin <= merged.end; ++i) {

@@ -4,14 +4,12 @@
 // one evicts another), at
 // pixel sizes 30 and 45, for DejaVu Sans Latin and Noto Sans CJK glyphs,
 // against BM_FtLoadCharRender: FT_Load_Char with FT_LOAD_RENDER of the same
-// codes, font and size, in the same run. The target is at most 1.5 x that.
-// BM_FtLoadCharRenderAutohint adds FT_LOAD_FORCE_AUTOHINT, the load mode of
-// the GUI font creator's glyphs, which alone costs 1.4 x (Latin) to 2 x
-// (CJK) the default mode: the mesh's own share shows against that one.
-// BM_CreateGlyphMesh reports both ratios, measured side by side after its
-// timed loop: x_ft (over FT_Load_Char with FT_LOAD_RENDER) and x_ft_autohint
-// (over the same with FT_LOAD_FORCE_AUTOHINT); the target is x_ft_autohint
-// at most 1.5.
+// codes, font and size, in the same run. The target is at most 1.5 x that:
+// BM_CreateGlyphMesh reports it as x_ft, measured side by side after its
+// timed loop. BM_FtLoadCharRenderAutohint adds FT_LOAD_FORCE_AUTOHINT, the
+// load mode of the GUI font creator's story glyphs, which alone costs 1.4 x
+// (Latin) to 2 x (CJK) the default mode; x_ft_autohint, the mesh over that
+// load, shows the mesh's own share.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

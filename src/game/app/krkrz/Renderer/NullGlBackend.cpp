@@ -3,11 +3,30 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace mirel::app::krkrz {
 
 namespace {
+
+std::size_t bytesOfType(std::uint32_t type)
+{
+    switch (type) {
+    case GL_BYTE:
+    case GL_UNSIGNED_BYTE:
+        return 1;
+    case GL_SHORT:
+    case GL_UNSIGNED_SHORT:
+    case GL_HALF_FLOAT:
+        return 2;
+    case GL_DOUBLE:
+        return 8;
+    default:
+        return 4;
+    }
+}
 
 // Built before the program's other statics, so it goes after them at exit
 // (textures they release still reach it) and before the allocator's exit
@@ -502,12 +521,13 @@ void NullGlBackend::vertexAttribPointer(std::uint32_t index, std::int32_t size, 
         pendingError_ = GL_INVALID_VALUE;
         return;
     }
-    attributes_[index] = {size, type, normalized, stride, pointer};
+    attributes_[index] = {size, type, normalized, stride, pointer, arrayBuffer_};
 }
 
 void NullGlBackend::drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count)
 {
     record("glDrawArrays");
+    readClientArrays(first, count);
     if (!recordCalls_) {
         return; // values and draws are records too
     }
@@ -518,6 +538,49 @@ void NullGlBackend::drawArrays(std::uint32_t mode, std::int32_t first, std::int3
         }
     }
     draws_.push_back(std::move(draw));
+}
+
+// A driver copies the vertices of client arrays into its own upload buffer
+// at each draw; so does this backend, so that a drawing path costs here what
+// it costs over GL, and a draw from freed or too short memory shows under
+// the sanitizers. Interleaved attributes are read once, as one span.
+void NullGlBackend::readClientArrays(std::int32_t first, std::int32_t count)
+{
+    clientVertices_.clear();
+    if (first < 0 || count <= 0) {
+        return;
+    }
+    struct Span {
+        std::uintptr_t begin;
+        std::uintptr_t end;
+    };
+    // Every draw passes here: no sort call and no cleared table, spans are
+    // inserted in order as they are found.
+    Span spans[kVertexAttributes];
+    std::size_t used = 0;
+    for (std::uint32_t index = 0; index < kVertexAttributes; ++index) {
+        const Attribute& attribute = attributes_[index];
+        if (!enabledAttributes_[index] || attribute.buffer != 0 || attribute.pointer == nullptr) {
+            continue;
+        }
+        const std::size_t element = static_cast<std::size_t>(std::max(attribute.size, 0)) * bytesOfType(attribute.type);
+        const std::size_t stride = attribute.stride > 0 ? static_cast<std::size_t>(attribute.stride) : element;
+        const auto begin =
+            reinterpret_cast<std::uintptr_t>(attribute.pointer) + static_cast<std::size_t>(first) * stride;
+        std::size_t at = used++;
+        for (; at > 0 && spans[at - 1].begin > begin; --at) {
+            spans[at] = spans[at - 1];
+        }
+        spans[at] = {begin, begin + static_cast<std::size_t>(count - 1) * stride + element};
+    }
+    for (std::size_t i = 0; i < used;) {
+        Span merged = spans[i];
+        for (++i; i < used && spans[i].begin <= merged.end; ++i) {
+            merged.end = std::max(merged.end, spans[i].end);
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(merged.begin);
+        clientVertices_.insert(clientVertices_.end(), bytes, bytes + (merged.end - merged.begin));
+    }
 }
 
 } // namespace mirel::app::krkrz

@@ -1,9 +1,10 @@
 #pragma once
 // The GL backend of headless runs: hands out names, keeps the state a test
 // or a dvtool command asks about (program, uniforms, blend and depth state,
-// texture images, draws with their vertex counts) and draws nothing. A
-// shader compiles when its source has a main function; a program links when
-// both its shaders compiled. Errors can be scripted per call.
+// texture images, draws with their vertex counts) and draws nothing, though
+// a draw reads its client arrays as a driver does. A shader compiles when
+// its source has a main function; a program links when both its shaders
+// compiled. Errors can be scripted per call.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -38,6 +39,7 @@ public:
         bool normalized = false;
         std::int32_t stride = 0;
         const void* pointer = nullptr;
+        std::uint32_t buffer = 0; // the array buffer bound at the call; 0: `pointer` is client memory
     };
     struct Draw {
         std::uint32_t program = 0;
@@ -84,6 +86,10 @@ public:
     // The last values set at a location of a program (floats; ints converted).
     std::vector<float> uniform(std::uint32_t program, const std::string& name) const;
     const std::vector<Draw>& draws() const { return draws_; }
+    // The client-array bytes the last draw read, span after span in address
+    // order (interleaved attributes share one span); kept while calls are not
+    // recorded too.
+    const std::vector<std::uint8_t>& lastClientVertices() const { return clientVertices_; }
     // Render targets: the viewport, the bound framebuffer, what a framebuffer
     // has attached, buffer object sizes, the clear values.
     const std::int32_t* viewport() const { return viewport_; }
@@ -186,6 +192,7 @@ private:
     }
     void recordCall(const char* call);
     void setUniform(std::int32_t location, std::vector<float> values);
+    void readClientArrays(std::int32_t first, std::int32_t count);
 
     std::vector<const char*> calls_;
     std::map<std::string, std::pair<std::uint32_t, std::int32_t>> scripted_;
@@ -215,6 +222,7 @@ private:
     std::array<bool, kVertexAttributes> enabledAttributes_{};
     std::array<Attribute, kVertexAttributes> attributes_{};
     std::vector<Draw> draws_;
+    std::vector<std::uint8_t> clientVertices_;
     std::int32_t viewport_[4] = {0, 0, 0, 0};
     float clearColor_[4] = {0, 0, 0, 0};
     std::uint32_t framebuffer_ = 0;

@@ -6,17 +6,25 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "CapturingSink.h"
 #include "NullGlTest.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/MeshVertex.h"
 #include "game/app/loader/Loader.h"
 
 namespace dravel::test::kagglhelpers {
 namespace {
 
+using mirel::app::krkrz::MeshVertex;
 using mirel::app::krkrz::RendererGL;
 using Blend = mirel::app::krkrz::NullGlBackend::BlendState;
 
@@ -152,6 +160,50 @@ TEST_F(GlHelpers, NullBackendKeepsUnitsAndAttributesInGlRange)
     gl().drawArrays(GL_TRIANGLES, 0, 3);
     ASSERT_EQ(gl().draws().size(), 1u);
     EXPECT_TRUE(gl().draws()[0].enabledAttributes.empty());
+}
+
+TEST_F(GlHelpers, NullBackendReadsClientArraysAtDraw)
+{
+    // Calls unrecorded, as the drawing benchmarks run: the draw still reads.
+    gl().setRecordCalls(false);
+    std::vector<MeshVertex> vertices(4);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].x = static_cast<float>(i);
+        vertices[i].color = 0x01020300u + static_cast<std::uint32_t>(i);
+    }
+    constexpr auto kStride = static_cast<std::int32_t>(sizeof(MeshVertex));
+    gl().enableVertexAttribArray(0);
+    gl().vertexAttribPointer(0, 4, GL_FLOAT, false, kStride, &vertices[0].x);
+    gl().enableVertexAttribArray(2);
+    gl().vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, true, kStride, &vertices[0].color);
+    // An attribute of its own array, and one whose pointer is an offset into
+    // a buffer object (here one that would widen the span if it were read).
+    const std::array<float, 8> coordinates{0.5f, 0.25f, 1.5f, 1.25f, 2.5f, 2.25f, 3.5f, 3.25f};
+    gl().enableVertexAttribArray(1);
+    gl().vertexAttribPointer(1, 2, GL_FLOAT, false, 0, coordinates.data());
+    const std::uint32_t buffer = gl().genBuffer();
+    gl().bindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl().enableVertexAttribArray(3);
+    gl().vertexAttribPointer(3, 2, GL_FLOAT, false, kStride, &vertices[0].mu);
+    gl().bindBuffer(GL_ARRAY_BUFFER, 0);
+
+    gl().drawArrays(GL_TRIANGLES, 1, 2);
+    // Vertices 1 and 2 up to the end of vertex 2's colour, once; pairs 1 and 2 of the coordinates.
+    const auto* interleaved = reinterpret_cast<const std::uint8_t*>(&vertices[1]);
+    std::vector<std::uint8_t> first(interleaved, interleaved + sizeof(MeshVertex) + offsetof(MeshVertex, color) + 4);
+    const auto* separate = reinterpret_cast<const std::uint8_t*>(&coordinates[2]);
+    std::vector<std::uint8_t> second(separate, separate + 4 * sizeof(float));
+    if (std::less<const void*>()(coordinates.data(), vertices.data())) {
+        std::swap(first, second);
+    }
+    std::vector<std::uint8_t> expected = first;
+    expected.insert(expected.end(), second.begin(), second.end());
+    vertices[1].x = 99.0f; // read at the draw: a later change is not seen
+    EXPECT_EQ(gl().lastClientVertices(), expected);
+
+    gl().drawArrays(GL_TRIANGLES, 0, 0);
+    EXPECT_TRUE(gl().lastClientVertices().empty());
+    gl().setRecordCalls(true);
 }
 
 } // namespace

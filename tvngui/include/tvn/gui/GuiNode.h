@@ -544,9 +544,8 @@ public:
     bool isCursorAnchorDisabled() const { return cursorAnchorDisabled_; }
     void setCursorAnchorDisabled(bool disabled) { cursorAnchorDisabled_ = disabled; }
     bool getSpareFlag2() const { return spareFlag2_; }
-    // Stand-in: the focus manager plugs in here. Until it tells a node that
-    // the pad input is its, whoever gives a scroll view or a list that focus
-    // sets it; their pad navigation acts only with it.
+    // Set by the focus manager while its cursor focus lies at or below the
+    // node; the pad navigation of lists and scroll views acts only with it.
     void setInputFocus(bool on) { inputFocus_ = on; }
     bool hasInputFocus() const { return inputFocus_; }
     bool getSpareFlag4() const { return spareFlag4_; }

@@ -8,7 +8,6 @@
 #include "../manager/ManagerTestSupport.h"
 #include "Fixtures.h"
 #include "ListSceneSupport.h"
-#include "tvn/gui/GuiFocusManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
@@ -60,13 +59,14 @@ struct PadMenu {
         manager->setCursor(std::make_shared<dravel::test::RecordingCursor>());
         manager->setPadFocusNavigation(true);
         menu = manager->loadMenu("pad");
-        if (menu == nullptr) {
+        tvn::gui::GuiWidget* widget = menu != nullptr ? menu->getCurrentWidget() : nullptr;
+        if (widget == nullptr) {
             return;
         }
         tvn::gui::IGuiListComponent* listFace = nullptr;
         tvn::gui::IGuiScrollviewComponent* scrollFace = nullptr;
-        menu->getCurrentWidget()->findList(listFace, orlet::OlQID("pad_list"));
-        menu->getCurrentWidget()->findScrollview(scrollFace, orlet::OlQID("pad_scroll"));
+        widget->findList(listFace, orlet::OlQID("pad_list"));
+        widget->findScrollview(scrollFace, orlet::OlQID("pad_scroll"));
         list = listFace != nullptr ? listFace->getNode()->asListComponent() : nullptr;
         scroll = scrollFace != nullptr ? scrollFace->getNode()->asScrollviewComponent() : nullptr;
         if (list == nullptr || scroll == nullptr) {

@@ -342,5 +342,43 @@ TEST(AutoScrollList, PoolStaysBounded)
     list.removeBehavior(&counter);
 }
 
+// The list cues the end animation on a node outside itself and joins that
+// node's timeline; once the list is gone, the node plays its range to the
+// end and calls nobody.
+TEST(AutoScrollList, OutsideTimelineAfterDestroy)
+{
+    CreditScene scene;
+    // The roll's "fin" node, tagged "outside", beside the list.
+    const std::string roll = creditRoll();
+    const std::size_t from = roll.find("<ComponentNode>");
+    const std::size_t to = roll.find("</ComponentNode>") + std::string("</ComponentNode>").size();
+    std::string outsideXml = roll.substr(from, to - from);
+    outsideXml.replace(outsideXml.find("<Tag>fin</Tag>"), std::string("<Tag>fin</Tag>").size(), "<Tag>outside</Tag>");
+    outsideXml.replace(0, std::string("<ComponentNode>").size(), "<ComponentNode xmlns:xsi=\"x\">");
+    std::unique_ptr<tvn::gui::ComponentNode> made =
+        scene.make("ComponentNode", outsideXml, &GuiNode::asComponentNode, scene.widget->getBackNode());
+    ASSERT_NE(made, nullptr);
+    GuiNode* outside = made.release();
+    scene.widget->getBackNode()->appendChild(outside, true);
+    outside->relayoutRecursive();
+
+    EndCounter counter;
+    scene.list->addBehavior(&counter);
+    scene.list->setEndAnimation(orlet::OlQID("outside"), orlet::OlQID("end"));
+    scene.list->addAnimationEntry(orlet::OlQID("outside"), orlet::OlQID("end"));
+    ASSERT_EQ(scene.list->start(), 1);
+    ASSERT_TRUE(outside->getTimeLine()->isPlaying()) << "the cue played the outside node's range";
+
+    scene.widget->getBackNode()->removeChild(scene.list);
+    delete scene.list;
+    scene.list = nullptr;
+    // "end" runs 0.2 s.
+    for (int f = 0; f < 30; ++f) {
+        outside->advanceTimeLineRecursive(1.0f / 60.0f, true);
+    }
+    EXPECT_FALSE(outside->getTimeLine()->isPlaying());
+    EXPECT_EQ(counter.ends, 0);
+}
+
 } // namespace auto_scroll_list_test
 } // namespace dravel::test

@@ -1,15 +1,22 @@
 // A button's own layout properties (read from TextName on, in document
 // order), its copies, its state labels with a variant, the looks of
-// enabling and disabling, the relayout that shows a toggle, and the hit
-// area's expansion for a swipe.
+// enabling and disabling (and the dimmed look as drawn), the relayout that
+// shows a toggle, and the hit area's expansion for a swipe.
+
+// The GL fixture's headers go ahead of any other GL header.
+#include "../node/ImageDrawFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ButtonTestSupport.h"
+#include "orlet/OlDwApi.h"
+#include "orlet/OlDwQueue.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/ImageNode.h"
@@ -41,6 +48,52 @@ std::string buttonWith(const std::string& ownProperties, const std::string& befo
            "</Children></ComponentNode></Children>" +
            before + ownProperties + "</ButtonComponentNode>";
 }
+
+// Buttons drawn on the GL test context: a 32 x 32 button over an image
+// child that shows the four-colour fixture picture (red in its top left
+// quadrant), with the state looks given.
+class DrawnButtons : public dravel::test::image_node::ImageDrawFixture {
+public:
+    DrawnButtons()
+    {
+        DrawTestFixture::SetUp();
+        if (!HasFatalFailure()) {
+            loadWidget(dravel::test::image_node::asset("quad", "image_node.png",
+                                                       dravel::test::image_node::chip(0, 0, 32, 32)));
+        }
+    }
+    ~DrawnButtons() override { TearDown(); }
+    void TestBody() override {}
+
+    bool ready() const { return !HasFatalFailure() && widget_.get() != nullptr; }
+    tvn::gui::GuiManager& manager() { return *widget_.manager; }
+
+    std::unique_ptr<ButtonComponentNode> make(const std::string& timeLine)
+    {
+        const std::string size = "<Size><W>32</W><H>32</H></Size>";
+        const dravel::test::image_node::Layout layout(
+            "<ButtonComponentNode xmlns:xsi=\"x\"><Name>B</Name>" + size + "<Children><ImageNode><Name>i</Name>" +
+            size + "<ImageAssetLabel>quad</ImageAssetLabel></ImageNode><CollisionNode><Name>hit</Name>" + size +
+            "</CollisionNode></Children><TextName>none</TextName><CollisionName>hit</CollisionName>" + timeLine +
+            "</ButtonComponentNode>");
+        auto button = std::make_unique<ButtonComponentNode>(widget_.get(), nullptr);
+        button->loadLayout(layout.root());
+        button->relayoutRecursive();
+        return button;
+    }
+
+    // The colour drawn in the picture's red quadrant.
+    std::array<int, 3> pixel(tvn::gui::GuiNode& node)
+    {
+        orlet::dw::OlDwApi::clear(0xFF404040u);
+        node.updateRecursive(0.0f, false);
+        node.drawRecursive();
+        orlet::dw::OlDwQueue::getInstance().flushExplicit();
+        const dravel::test::RgbaImage image = readPixels();
+        const std::uint8_t* p = image.at(4, 4);
+        return {p[0], p[1], p[2]};
+    }
+};
 
 TEST(ButtonLayout, PropertiesFromTextNameOnInOrder)
 {
@@ -121,16 +174,15 @@ TEST(ButtonLayout, EnablingLooks)
         bool ownDim;
         bool managerDim;
         Lines disabling;
-        bool dimmedWhileDisabled;
-        float strength;
     };
     const std::vector<StateLook> withDisable = {{"off", 1, 1, 1}, {"disable", 0.5f, 0.5f, 0.5f}};
     const std::vector<StateLook> withoutDisable = {{"off", 1, 1, 1}};
+    // Which of them dim is drawn by DisabledButtonDrawsDimmed.
     const Case cases[] = {
-        {"disable label", withDisable, false, false, {"label disable"}, false, 0.0f},
-        {"no disable label dims", withoutDisable, false, false, {}, true, 0.3f},
-        {"own dim look", withDisable, true, false, {}, true, 0.3f},
-        {"manager's dim", withDisable, false, true, {}, true, 0.6f},
+        {"disable label", withDisable, false, false, {"label disable"}},
+        {"no disable label dims", withoutDisable, false, false, {}},
+        {"own dim look", withDisable, true, false, {}},
+        {"manager's dim", withDisable, false, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,21 +191,64 @@ TEST(ButtonLayout, EnablingLooks)
         auto button =
             scene.makeButton(buttonXml("B", "", stateTimeLine(c.looks), "<ImageNode><Name>i</Name></ImageNode>"));
         button->setDimLook(c.ownDim, 0.3f);
-        tvn::gui::GuiNode* child = button->getCollisionNode()->getNextSibling();
-        ASSERT_NE(child, nullptr);
 
         button->setEnabled(false);
         EXPECT_EQ(scene.log.lines(), c.disabling);
         EXPECT_FALSE(button->isButtonEnabled());
         EXPECT_FALSE(button->isEnabled()) << "the node's own flag follows";
-        EXPECT_EQ(child->isDimmed(), c.dimmedWhileDisabled);
-        EXPECT_FLOAT_EQ(child->getDimStrength(), c.strength);
         scene.log.clear();
 
         button->setEnabled(true);
-        EXPECT_FALSE(child->isDimmed());
         const bool labelLook = !c.ownDim && !c.managerDim;
         EXPECT_EQ(scene.log.lines(), labelLook ? Lines{"label off"} : Lines{});
+    }
+}
+
+// A disabled button as the screen shows it: its image child (the red
+// quadrant of the four-colour picture) drawn through the saturation its
+// dimmed look sets, or in the "disable" label's colour when it has one.
+TEST(ButtonLayout, DisabledButtonDrawsDimmed)
+{
+    DrawnButtons drawn;
+    ASSERT_TRUE(drawn.ready());
+    using Rgb = std::array<int, 3>;
+    // Red through the saturation matrix of strength s (luminance weights
+    // 0.213, 0.715, 0.072).
+    const auto dimmedRed = [](float s) {
+        const auto byte = [](float v) { return static_cast<int>(v * 255.0f); };
+        return Rgb{byte(0.213f + 0.787f * s), byte(0.213f - 0.213f * s), byte(0.213f - 0.213f * s)};
+    };
+    struct Case {
+        const char* name;
+        std::vector<StateLook> looks;
+        bool ownDim;
+        bool managerDim;
+        float strength; // the button's own dim strength
+        Rgb disabled;
+    };
+    const std::vector<StateLook> withDisable = {{"off", 1, 1, 1}, {"disable", 0.5f, 0.5f, 0.5f}};
+    const std::vector<StateLook> withoutDisable = {{"off", 1, 1, 1}};
+    const Case cases[] = {
+        {"disable label", withDisable, false, false, 0.3f, Rgb{127, 0, 0}},
+        {"no disable label: grey", withoutDisable, false, false, 0.0f, dimmedRed(0.0f)},
+        {"own dim look", withDisable, true, false, 0.3f, dimmedRed(0.3f)},
+        {"manager's dim and strength", withDisable, false, true, 0.3f, dimmedRed(0.6f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawn.manager().setComponentOption(c.managerDim, 0.6f);
+        std::unique_ptr<ButtonComponentNode> button = drawn.make(stateTimeLine(c.looks));
+        button->setDimLook(c.ownDim, c.strength);
+        EXPECT_EQ(drawn.pixel(*button), (Rgb{255, 0, 0})) << "enabled";
+
+        button->setEnabled(false);
+        const Rgb disabled = drawn.pixel(*button);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(disabled[i], c.disabled[i], 2) << "channel " << i;
+        }
+
+        button->setEnabled(true);
+        EXPECT_EQ(drawn.pixel(*button), (Rgb{255, 0, 0})) << "enabled again";
     }
 }
 

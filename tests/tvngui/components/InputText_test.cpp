@@ -255,6 +255,57 @@ TEST(InputText, DialogThatFailsReportsCancelled)
     EXPECT_EQ(scene.recorder.calls.size(), 1u);
 }
 
+// A dialog ends with its field: deleted, in a closing menu, or in a menu
+// that is unloaded, the field gives the other menus their input back. (A
+// text that is not UTF-8 keeps the dialog object without a window.)
+TEST(InputText, DestroyedWithDialogOpenReturnsInput)
+{
+    const std::string invalid = "old\xff";
+    {
+        FieldScene scene;
+        ASSERT_NE(scene.field, nullptr);
+        scene.field->setText(invalid);
+        scene.field->getCollisionNode()->click();
+        ASSERT_TRUE(scene.field->isDialogOpen());
+        ASSERT_FALSE(scene.menusTakeInput());
+        scene.field.reset();
+        EXPECT_TRUE(scene.menusTakeInput()) << "deleted";
+    }
+    {
+        FieldScene scene;
+        ASSERT_NE(scene.field, nullptr);
+        scene.field->setText(invalid);
+        scene.field->getCollisionNode()->click();
+        ASSERT_FALSE(scene.menusTakeInput());
+        scene.field->broadcastCloseStart();
+        EXPECT_FALSE(scene.field->isDialogOpen());
+        EXPECT_TRUE(scene.menusTakeInput()) << "its menu began to close";
+    }
+    {
+        FieldScene scene;
+        std::string fieldXml = readFixture("gui/inputtext/field.gut");
+        fieldXml = fieldXml.substr(fieldXml.find("<InputTextComponentNode"));
+        scene.files.access.files["/gui/frame/f.xml"] =
+            "<MenuFile><menu><hLayer><layer>f_h</layer></hLayer></menu></MenuFile>";
+        scene.files.access.files["/gui/layers/f_h.gut"] =
+            "<Layer><Widgets><WidgetNode xmlns:xsi=\"x\"><Name>w</Name><Children>" + fieldXml +
+            "</Children></WidgetNode></Widgets></Layer>";
+        tvn::gui::GuiMenu* other = scene.manager->loadMenu("f");
+        ASSERT_NE(other, nullptr);
+        std::vector<tvn::gui::IGuiInputTextComponent*> fields;
+        other->getCurrentWidget()->collectInputText(fields, orlet::OlQID());
+        ASSERT_EQ(fields.size(), 1u);
+        auto* field = static_cast<InputTextComponentNode*>(fields[0]);
+        field->relayoutRecursive();
+        field->setText(invalid);
+        field->getCollisionNode()->click();
+        ASSERT_TRUE(field->isDialogOpen());
+        ASSERT_FALSE(scene.menusTakeInput());
+        scene.manager->unloadMenu(orlet::OlQID("f"));
+        EXPECT_TRUE(scene.menusTakeInput()) << "its menu was unloaded";
+    }
+}
+
 // Through the desktop dialog, typed as a person would: a confirmed Japanese
 // text shows masked, a cancelled edit keeps it, and the other menus take no
 // input while the dialog is open.

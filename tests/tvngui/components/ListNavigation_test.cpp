@@ -219,7 +219,6 @@ TEST(ListNavigation, PageDownAndUp)
     ListScene scene;
     scene.list->createItems(3, 6, 18);
     scene.frame(0.0f);
-    scene.list->getListScrollView()->updateAxes();
     scene.list->setCursorIndex(1);
     EXPECT_TRUE(scene.list->pageDown());
     EXPECT_EQ(scene.list->getCursorIndex(), 7) << "two rows further";

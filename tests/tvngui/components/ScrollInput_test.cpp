@@ -31,6 +31,15 @@ constexpr std::uint32_t kR3 = 0x2000;
 constexpr std::uint32_t kConfirm = 0x40;
 constexpr std::uint32_t kCancel = 0x20;
 
+// The view's one child placed so that the content ends at (w, h), then the
+// view fitted to it, as a menu does after changing the content.
+void fitScrollContentTo(ScrollScene& scene, float w, float h)
+{
+    tvn::gui::GuiNode* item = scene.view().getFirstChild();
+    item->setPosition(w - item->getSize()[0], h - item->getSize()[1]);
+    scene.scroll->fitContentSize(true);
+}
+
 TEST(ScrollInput, WheelAndSticks)
 {
     ScrollScene scene;
@@ -105,12 +114,7 @@ TEST(ScrollInput, WheelNeedsAnEnabledNodeWithInputAndNoHeldAutoScroll)
         {"node disabled", [](ScrollScene& s) { s.scroll->setEnabled(false); }, 0.0f},
         {"input disabled", [](ScrollScene& s) { s.scroll->setInputDisabled(true); }, 0.0f},
         {"auto-scroll held", [](ScrollScene& s) { s.scroll->scrollToBottom(true); }, 0.0f},
-        {"nothing scrolls",
-         [](ScrollScene& s) {
-             s.view().setSize(300.0f, 300.0f);
-             s.scroll->updateAxes();
-         },
-         0.0f},
+        {"nothing scrolls", [](ScrollScene& s) { fitScrollContentTo(s, 300.0f, 300.0f); }, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,8 +156,7 @@ TEST(ScrollInput, DirectionKeysReadTheScrollingAxis)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScrollScene scene;
-        scene.view().setSize(c.viewWidth, c.viewHeight);
-        scene.scroll->updateAxes();
+        fitScrollContentTo(scene, c.viewWidth, c.viewHeight);
         scene.scroll->setScrollPosition(-300.0f, -200.0f);
         const float x = scene.viewX();
         const float y = scene.viewY();

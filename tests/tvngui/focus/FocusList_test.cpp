@@ -98,9 +98,6 @@ struct FocusListScene : dravel::test::lists::ListScene {
             step();
         }
     }
-    // The list's axes worked out for the items made, as a relayout would:
-    // three rows of 50 in a view 100 high scroll vertically.
-    void makeScrollable() { list->getListScrollView()->updateAxes(); }
     float scrollY()
     {
         float x = 0.0f;
@@ -161,7 +158,6 @@ TEST(FocusList, CancelActsOnRelease)
 TEST(FocusList, R3ReturnsToItemZero)
 {
     FocusListScene scene(9);
-    scene.makeScrollable();
     scene.focus().setFocus({scene.hits[4], 0});
     scene.settle();
     const float top = scene.scrollY();
@@ -180,7 +176,6 @@ TEST(FocusList, R3ReturnsToItemZero)
 TEST(FocusList, StickScrollHandsTheFocusToTheNeighbourScrolledIn)
 {
     FocusListScene scene(9);
-    scene.makeScrollable();
     scene.focus().setFocus({scene.hits[1], 0});
     scene.settle();
     const float top = scene.scrollY();

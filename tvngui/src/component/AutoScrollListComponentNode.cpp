@@ -14,6 +14,13 @@ namespace tvn::gui {
 
 AutoScrollListComponentNode::~AutoScrollListComponentNode()
 {
+    // Every node of the widget, not only those with today's end tag: the tag
+    // may have changed since the list joined their timelines. A widget that
+    // is being destroyed answers no trees, and its nodes play no more.
+    GuiWidget* widget = getOwner();
+    if (listensOutside_ && widget != nullptr) {
+        widget->removeNodeBehavior(this, orlet::OlQID());
+    }
     releasePool();
     for (ListItemComponentNode* item : templates_) {
         delete item;

@@ -172,6 +172,7 @@ void AutoScrollListComponentNode::playAnimationEntry(const Entry& entry)
     std::vector<IGuiNode*> tagged;
     widget->collect<GuiNodeKind::Node>(tagged, tag);
     if (tag == endTag_ && entry.label == endLabel_) {
+        listensOutside_ = true;
         for (IGuiNode* node : tagged) {
             if (NodeTimeLine* timeLine = node->getTimeLine()) {
                 timeLine->addListener(this);

@@ -268,16 +268,16 @@ void ButtonComponentNode::setButtonEnabled(bool enabled)
         return;
     }
     if (ownDimLook_) {
-        dimSubtree(!enabled, dimStrength_);
+        setDimmed(!enabled, dimStrength_);
         return;
     }
     if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->isDisabledDim()) {
-        dimSubtree(!enabled, manager->getDisabledDimStrength());
+        setDimmed(!enabled, manager->getDisabledDimStrength());
         return;
     }
     if (enabled) {
         if (dimApplied_) {
-            dimSubtree(false, dimStrength_);
+            setDimmed(false, dimStrength_);
             dimApplied_ = false;
         }
         playLook(useToggle_ && toggleDown_ ? GuiLabel::OnStart : GuiLabel::Off);
@@ -285,24 +285,10 @@ void ButtonComponentNode::setButtonEnabled(bool enabled)
     }
     if (!hasLook(GuiLabel::Disable)) {
         dimApplied_ = true;
-        dimSubtree(true, dimStrength_);
+        setDimmed(true, dimStrength_);
         return;
     }
     playLook(GuiLabel::Disable);
-}
-
-void ButtonComponentNode::dimSubtree(bool dimmed, float strength)
-{
-    // Pre-order over the whole subtree, this node first.
-    std::vector<GuiNode*> pending{this};
-    while (!pending.empty()) {
-        GuiNode* node = pending.back();
-        pending.pop_back();
-        node->setDimmed(dimmed, strength);
-        for (GuiNode* child = node->getLastChild(); child != nullptr; child = child->getPrevSibling()) {
-            pending.push_back(child);
-        }
-    }
 }
 
 void ButtonComponentNode::setDimLook(bool own, float strength)

@@ -46,6 +46,8 @@ InputTextComponentNode::InputTextComponentNode(GuiWidget* owner, GuiNode* parent
 
 InputTextComponentNode::~InputTextComponentNode()
 {
+    // Otherwise the other menus would wait for a dialog nobody ends.
+    endDialog();
     // The hit area is a child and still alive: the child list goes after
     // this body.
     if (CollisionNode* hit = getCollisionNode()) {
@@ -285,6 +287,19 @@ void InputTextComponentNode::onUpdate(float /*dt*/)
     // input again from the frame after that.
     if (!dialogClosed_) {
         dialogClosed_ = !dialog_->isOpen();
+        return;
+    }
+    endDialog();
+}
+
+void InputTextComponentNode::onCloseStartFirst()
+{
+    endDialog();
+}
+
+void InputTextComponentNode::endDialog()
+{
+    if (dialog_ == nullptr) {
         return;
     }
     dialog_.reset();

@@ -58,7 +58,10 @@ std::int32_t ListComponentNode::createItems(std::int32_t columns, std::int32_t r
         scrollView_->layoutItems(template_, margins, columns_, rows_, templateVisible_);
         scrollView_->fitContentSize(false);
     } else {
+        // The new items' extent decides which axes scroll; without this a
+        // filled list would not scroll until its next relayout.
         scrollView_->fitViewToItems();
+        scrollView_->updateAxes();
     }
     if (!entryOnCreateOff_) {
         playEntryAnimation();

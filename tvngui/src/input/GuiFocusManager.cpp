@@ -264,19 +264,34 @@ void GuiFocusManager::followModeWithState()
 
 void GuiFocusManager::setFocusQuiet(GuiFocusRequest request)
 {
+    GuiNode* node = nodeOf(request.element);
+    passInputFocus(focus_.node, node);
     focus_.element = request.element;
     focus_.scope = request.scope;
-    focus_.node = nodeOf(request.element);
+    focus_.node = node;
     classifyFocus();
     followModeWithState();
 }
 
 void GuiFocusManager::clearFocus()
 {
+    passInputFocus(focus_.node, nullptr);
     focus_.element = nullptr;
     focus_.node = nullptr;
     focus_.mode = 0;
     state_ = GuiFocusState::Normal;
+}
+
+void GuiFocusManager::passInputFocus(GuiNode* from, GuiNode* to)
+{
+    // The pad input belongs to every node at and above the focused one: a
+    // list or a scroll view reads it only while the cursor focus lies inside.
+    for (GuiNode* node = from; node != nullptr; node = node->getParent()) {
+        node->setInputFocus(false);
+    }
+    for (GuiNode* node = to; node != nullptr; node = node->getParent()) {
+        node->setInputFocus(true);
+    }
 }
 
 void GuiFocusManager::setFocus(GuiFocusRequest request)

@@ -87,12 +87,7 @@ void GuiFocusManager::keepOrFindFocus(float dt, bool& wait)
     }
     copyCandidates(candidateCopy_);
     while (!focusWidgets_.empty() && !contains(candidateCopy_, focus_.node)) {
-        WidgetNode* newest = focusWidgets_.back();
-        focus_.element = defaultFocusOfWidget(newest);
-        focus_.scope = 0;
-        focus_.node = focus_.element != nullptr ? focus_.element->getNode() : nullptr;
-        classifyFocus();
-        followModeWithState();
+        setFocusQuiet({defaultFocusOfWidget(focusWidgets_.back()), 0});
         focusWidgets_.pop_back();
     }
     const bool stays = contains(candidateCopy_, focus_.node) &&

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "../draw/GuiDrawTarget.h"
 #include "WidgetManagerAccess.h"
@@ -38,12 +39,14 @@ GuiWidget::~GuiWidget()
     timeLine_.reset();
     frontNode_.reset();
     backNode_.reset();
-    for (std::int32_t i = 0; i < rootCount_; ++i) {
+    // A node that searches its widget while it goes finds no trees half
+    // torn down.
+    const std::int32_t rootCount = std::exchange(rootCount_, 0);
+    for (std::int32_t i = 0; i < rootCount; ++i) {
         delete roots_[static_cast<std::size_t>(i)];
         roots_[static_cast<std::size_t>(i)] = nullptr;
     }
     roots_.reset();
-    rootCount_ = 0;
 }
 
 void GuiWidget::setManager(GuiManager* manager)

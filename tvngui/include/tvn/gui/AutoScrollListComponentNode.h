@@ -56,8 +56,8 @@ public:
     {
         listeners_.reserve(2);
     }
-    // Detaches the pooled items from the content, then deletes them and the
-    // templates.
+    // Leaves the timelines of the widget's nodes it listens to, detaches the
+    // pooled items from the content, then deletes them and the templates.
     ~AutoScrollListComponentNode() override;
 
     // --- Node ------------------------------------------------------------------
@@ -143,6 +143,9 @@ private:
     float fillPosition_ = 0.0f;
     std::int32_t nextEntry_ = 0;
     std::int32_t placeholderCount_ = 0;
+    // The list listens to timelines of other nodes of its widget, which may
+    // outlive it (set when the end animation was cued).
+    bool listensOutside_ = false;
 };
 
 } // namespace tvn::gui

@@ -209,7 +209,6 @@ private:
     // The button's properties from the "TextName" sibling of `stop` (the
     // base's stop element, or null) on.
     void applyProperties(const GutElement& element, const GutElement* stop, std::int32_t pass);
-    void dimSubtree(bool dimmed, float strength);
     void unregister();
 
     GuiListenerList<IGuiButtonBehavior> listeners_;

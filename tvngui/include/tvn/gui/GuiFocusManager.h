@@ -164,6 +164,9 @@ private:
     void followModeWithState();
     void setFocusQuiet(GuiFocusRequest request);
     void clearFocus();
+    // Moves the nodes' input-focus flag from the ancestors of `from` to
+    // those of `to` (each may be null).
+    static void passInputFocus(GuiNode* from, GuiNode* to);
     bool popFocusStack();
 
     // --- Frame step and handlers (GuiFocusManager_update.cpp) ----------------

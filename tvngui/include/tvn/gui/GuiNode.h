@@ -472,6 +472,13 @@ public:
         eachChild([target](GuiNode& child) { child.exportImageAssets(target); });
     }
     virtual void setSaturation(bool /*enable*/, float /*value*/) {}
+    // The dimmed look: the saturation switch and value on this node and on
+    // every node below it; the image and text nodes draw with them.
+    void setDimmed(bool dimmed, float strength)
+    {
+        setSaturation(dimmed, strength);
+        eachChild([dimmed, strength](GuiNode& child) { child.setDimmed(dimmed, strength); });
+    }
     // Names, placement, switches and colours back to what a node has before
     // its layout is read (not the Bound, the flag word, the timeline or the
     // other switches).
@@ -485,22 +492,9 @@ public:
     // Stand-in: the image node's chip index plugs in here; until then the
     // base keeps what the keys set.
     virtual void setChipIndex(std::int32_t index) { chipIndex_ = index; }
-    std::int32_t getChipIndex() const { return chipIndex_; }
-    // Stand-in: the drawing nodes' dimmed look plugs in here; until then
-    // every node keeps the switch and strength it was given (a disabled
-    // button dims its subtree with it).
-    bool isDimmed() const
+    std::int32_t getChipIndex() const
     {
-        return dimmed_;
-    }
-    float getDimStrength() const
-    {
-        return dimStrength_;
-    }
-    virtual void setDimmed(bool dimmed, float strength)
-    {
-        dimmed_ = dimmed;
-        dimStrength_ = strength;
+        return chipIndex_;
     }
     // While set, colour keys leave the multiply colour alone.
     bool isMulColorSuppressed() const { return mulColorSuppressed_; }
@@ -550,9 +544,8 @@ public:
     bool isCursorAnchorDisabled() const { return cursorAnchorDisabled_; }
     void setCursorAnchorDisabled(bool disabled) { cursorAnchorDisabled_ = disabled; }
     bool getSpareFlag2() const { return spareFlag2_; }
-    // Stand-in: the focus manager plugs in here. Until it tells a node that
-    // the pad input is its, whoever gives a scroll view or a list that focus
-    // sets it; their pad navigation acts only with it.
+    // Set by the focus manager while its cursor focus lies at or below the
+    // node; the pad navigation of lists and scroll views acts only with it.
     void setInputFocus(bool on) { inputFocus_ = on; }
     bool hasInputFocus() const { return inputFocus_; }
     bool getSpareFlag4() const { return spareFlag4_; }
@@ -730,8 +723,6 @@ private:
     bool mulColorSuppressed_ = false;
     bool holdLayout_ = false;
     std::int32_t chipIndex_ = 0;
-    bool dimmed_ = false;
-    float dimStrength_ = 0.0f;
 };
 
 } // namespace tvn::gui

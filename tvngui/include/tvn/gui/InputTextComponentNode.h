@@ -28,7 +28,7 @@ public:
 
     InputTextComponentNode(GuiWidget* owner, GuiNode* parent);
     // Leaves the hit area's and the timeline's listeners; an open dialog is
-    // closed without a result.
+    // closed without a result and the menus take input again.
     ~InputTextComponentNode() override;
 
     // --- Node ------------------------------------------------------------------
@@ -90,12 +90,18 @@ protected:
     void onRelayoutDone() override;
     // Deletes a dialog that has closed and gives the menus their input back.
     void onUpdate(float dt) override;
+    // A closing menu updates the field no more: an open dialog ends here,
+    // without a result.
+    void onCloseStartFirst() override;
 
 private:
     void readProperties(const GutElement& element, bool withNames);
     void openDialog();
     // The dialog returned: (confirmed, entered text).
     void finishDialog(bool confirmed, const std::string& text);
+    // Closes the window when it is still open and gives the menus their
+    // input back; nothing without a dialog.
+    void endDialog();
     void setMenusInputEnabled(bool enable) const;
     void playLook(GuiLabel label);
     void logEvent(const char* event) const;

@@ -66,7 +66,8 @@ void MainFrameLocal::readEngineConfiguration()
         dispDebugMode_ = static_cast<uint8_t>(config().getInt(kEngineSection, "disp_debug_mode", dispDebugMode_));
         debugHeapInfoMode_ =
             static_cast<uint8_t>(config().getInt(kEngineSection, "debug_heap_info_mode", debugHeapInfoMode_));
-        const float speedRate = config().getFloat(kEngineSection, "debug_speed_rate", 0.0f);
+        const float speedRate =
+            util::DravelConfig::speedRateOf(config().getFloat(kEngineSection, "debug_speed_rate", 0.0f));
         if (speedRate > 0.0f) {
             speedRate_ = speedRate;
         }

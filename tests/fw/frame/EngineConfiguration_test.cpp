@@ -136,6 +136,17 @@ TEST_F(EngineConfiguration, EmptyTextValuesAndNonPositiveRatesKeepTheCurrentValu
     }
 }
 
+TEST_F(EngineConfiguration, SpeedRatesHeldToTheLargest)
+{
+    // 1e300 reads as the largest float.
+    for (const char* rate : {"16.5", "1e300"}) {
+        SCOPED_TRACE(rate);
+        fw::util::DravelConfig::unload();
+        MainFrameLocal& frame = read("stg", std::string("debug_speed_rate: ") + rate + "\n");
+        EXPECT_FLOAT_EQ(frame.speedRate_, fw::util::DravelConfig::kMaxSpeedRate);
+    }
+}
+
 TEST_F(EngineConfiguration, MousepadOffForcesAutoswitchOff)
 {
     struct Case {

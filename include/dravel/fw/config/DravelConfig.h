@@ -3,6 +3,7 @@
 // with the engine section "dravel" and the application section that the game
 // names. Loaded, reloaded and released on the main thread. Any module may
 // also call the ConfigFile getters on getInstance() with either section name.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,5 +45,16 @@ std::int32_t getAppInt(std::string_view key, std::int32_t fallback);
 float getAppFloat(std::string_view key, float fallback);
 bool getAppBool(std::string_view key, bool fallback);
 const char* getAppRawValue(std::string_view key);
+
+// "debug_speed_rate", in either section, multiplies every frame's time. The
+// debug keys offer rates up to 4; a rate far above that makes frame steps
+// whose times overflow the timers' integer counts, so it is held to this.
+inline constexpr float kMaxSpeedRate = 16.0f;
+// The rate a read of the setting gives: 0 (none) unless it is above 0 (NaN
+// is not), else at most kMaxSpeedRate.
+inline float speedRateOf(float value)
+{
+    return value > 0.0f ? std::min(value, kMaxSpeedRate) : 0.0f;
+}
 
 } // namespace dravel::fw::util::DravelConfig

@@ -3,7 +3,6 @@
 // switches into the loaded game data, and the start-up log of the keys set.
 #include "game/app/frame/DebugConfig.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <limits>
@@ -119,8 +118,8 @@ void MainFrame::loadDebugConfig()
     launchJump_ = false;
     launchRoute_ = launchDay_ = launchIndex_ = launchLine_ = -1;
 
-    // An endless rate would make the frame time endless.
-    if (const float rate = DravelConfig::getAppFloat("debug_speed_rate", 0.0f); rate > 0.0f && std::isfinite(rate)) {
+    if (const float rate = DravelConfig::speedRateOf(DravelConfig::getAppFloat("debug_speed_rate", 0.0f));
+        rate > 0.0f) {
         speedRate_ = rate;
     }
     if (DravelConfig::getAppBool("debug_high_speed", false)) {

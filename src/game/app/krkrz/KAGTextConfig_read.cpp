@@ -2,6 +2,7 @@
 // only when present and of the expected JSON kind; an integer member of
 // another kind reads as 0. Nothing is reported for a file that does not
 // parse: the built-in tables are a working configuration.
+#include <algorithm>
 #include <cfloat>
 #include <optional>
 
@@ -22,6 +23,9 @@ constexpr float kThousandths = 1000.0f;
 // NaN, a huge size huge pages. A size outside this range is ignored.
 constexpr json_int_t kMinSizePx = 1;
 constexpr json_int_t kMaxSizePx = 512;
+// Ruby offsets and line heights are multiplied into pixel positions that
+// the layout adds up in 32 bits: they are held to the largest picture side.
+constexpr std::int32_t kMaxLengthPx = 16384;
 
 struct Keyed {
     const char* key;
@@ -89,7 +93,8 @@ float layoutUnits(std::int32_t designPx)
 }
 
 // A member measured in units of the text size, while the text size in
-// effect is usable as a divisor; the interlude style has none of its own.
+// effect is usable as a divisor (the interlude style has none of its own),
+// held to +-kMaxLengthPx.
 std::optional<std::int32_t> perTextSizeMember(const json_t* block, const char* key, const KAGTextFontConfig& font,
                                               const BlockPath& path)
 {
@@ -99,7 +104,10 @@ std::optional<std::int32_t> perTextSizeMember(const json_t* block, const char* k
                 key);
         return std::nullopt;
     }
-    return value;
+    if (!value) {
+        return std::nullopt;
+    }
+    return std::clamp(*value, -kMaxLengthPx, kMaxLengthPx);
 }
 
 // The members in this order: the ruby offset and the line height are

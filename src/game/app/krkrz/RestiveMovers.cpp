@@ -126,7 +126,8 @@ void AttachRestiveMover2::parsePath(std::string_view text)
         AttachKey key;
         key.x = value(0);
         key.y = value(1);
-        key.opacity = static_cast<std::int32_t>(value(2));
+        // Read as an integer: the largest one does not survive a float.
+        key.opacity = values.size() > 2 ? readPathInt(values[2]) : 0;
         key.unused = value(3);
         key.angle = value(4) * std::numbers::pi_v<float> / 180.0f;
         key.scale = value(5);

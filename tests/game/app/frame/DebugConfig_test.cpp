@@ -149,6 +149,10 @@ TEST_F(DebugConfig, TimeScaleAndDefaults)
         {"debug_speed_rate: inf\n", 1.0f, false},
         {"debug_speed_rate: 0\ndebug_high_speed: off\n", 1.0f, false},
         {"debug_speed_rate: abc\n", 1.0f, false},
+        // Held to the largest rate: 1e300 reads as the largest float.
+        {"debug_speed_rate: 16\n", 16.0f, false},
+        {"debug_speed_rate: 16.5\n", 16.0f, false},
+        {"debug_speed_rate: 1e300\n", 16.0f, false},
     };
     MainFrame frame(1280, 720);
     for (const auto& c : cases) {

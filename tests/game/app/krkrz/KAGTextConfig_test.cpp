@@ -102,6 +102,9 @@ TEST(TextConfig, FontMembersInTheirOrder)
         {R"("lineHeight_px": 90, "textSize_px": 60)", {"mainfam_serif.otf", 40, 40, 60, 60, 1.13f, 0.5f, 0}},
         {R"("lineHeight_px": 90)", {"mainfam_serif.otf", 30, 14, 0, 0, 1.13f, 1.0f, 0}},
         {R"("lineHeight_px": "90")", {"mainfam_serif.otf", 30, 14, 0, 0, 1.13f, -1.0f, 0}},
+        // Held to 16384 px, so that the layout's positions stay in range.
+        {R"("lineHeight_px": 2147483647)", {"mainfam_serif.otf", 30, 14, 0, 0, 1.13f, (16384 / 1.5f - 30) / 30, 0}},
+        {R"("rubyOffset_px": -2147483648)", {"mainfam_serif.otf", 30, 14, 0, 0, -16384 / 1.5f / 30, 0.5f, 0}},
         {R"("tracking_em": 50)", {"mainfam_serif.otf", 30, 14, 0, 0, 1.13f, 0.5f, 0.05f}},
         {R"("tracking_em": 0.05)", {"mainfam_serif.otf", 30, 14, 0, 0, 1.13f, 0.5f, 0}},
         {R"("tracking_em": 4294967346)", {"mainfam_serif.otf", 30, 14, 0, 0, 1.13f, 0.5f, 0.05f}},

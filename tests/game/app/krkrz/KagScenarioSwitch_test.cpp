@@ -351,8 +351,7 @@ TEST_F(ScenarioSwitch, MarkScenarioReadOnceAndTellsTheStoryBot)
     CapturingSink log;
     Kag::markScenarioRead("a.ks");
     Kag::markScenarioRead("a.ks");
-    EXPECT_EQ(common_.system.readmap.count("a.ks"), 1u);
-    EXPECT_TRUE(common_.system.readmap.at("a.ks"));
+    EXPECT_EQ(common_.system.readmap.find("a.ks"), true);
     EXPECT_EQ(mirel::app::krkrz::GameStatics::instance().lastEpisodeSeen, 0);
     EXPECT_FALSE(log.contains("Scenario("));
 

@@ -355,6 +355,17 @@ TEST_F(MoverTags, MovefgMovesToThePositionOrKeepsPlace)
     EXPECT_TRUE(inserted("movefg", {{"layer", "8"}, {"time", "300"}}).empty()) << "no such layer";
 }
 
+// A place from a script may be any real: the path holds it saturated.
+TEST_F(MoverTags, MovefgKeepsAFarPlaceSaturated)
+{
+    const LayerRef layer = add("2");
+    layer->x_ = 1e30f;
+    layer->y_ = -1e30f;
+    const Inserted commands = inserted("movefg", {{"layer", "2"}, {"time", "300"}});
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].second.at("path"), "(2147483647,-2147483648,255)");
+}
+
 TEST_F(MoverTags, MovefgTransitionFadesTheNamedLayerOfTheOtherPage)
 {
     add("1");

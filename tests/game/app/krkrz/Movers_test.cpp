@@ -225,6 +225,14 @@ TEST_F(Mover, AttachKeysScaleTurnAndFollowTarget)
     EXPECT_FALSE(at(empty, layer_, 0));
 }
 
+TEST_F(Mover, AttachKeyOpacityKeepsTheIntegerRange)
+{
+    AttachRestiveMover2 mover({}, {}, 0, 1000, 0, false, {{"path", "(0,0,2147483647)(0,0,-2147483648)"}});
+    ASSERT_EQ(mover.keys().size(), 2u);
+    EXPECT_EQ(mover.keys()[0].opacity, 2147483647);
+    EXPECT_EQ(mover.keys()[1].opacity, -2147483647 - 1);
+}
+
 TEST_F(Mover, CloneSplineSamePositions)
 {
     const std::vector<MovePoint> points{{0, 0, 0}, {100, 80, 0}, {250, 0, 0}, {300, 200, 0}};

@@ -391,9 +391,9 @@ TEST_F(StaffRoll, StaffRollIdZeroOnRouteTwoIsSix)
         EXPECT_TRUE(mirel::app::vfx::VfxManager::instance()->overlay().closing);
         EXPECT_EQ(mirel::app::frame::flowdata::endingPending(root_), 1);
         EXPECT_EQ(mirel::app::frame::flowdata::endingNumber(root_), c.ending) << c.scenario << " id " << c.id;
-        EXPECT_TRUE(root_.system.readmap.count(c.scenario) != 0) << "the current file is read";
+        EXPECT_TRUE(root_.system.readmap.contains(c.scenario)) << "the current file is read";
         for (const std::string& file : c.markedRead) {
-            EXPECT_TRUE(root_.system.readmap.count(file) != 0) << file;
+            EXPECT_TRUE(root_.system.readmap.contains(file)) << file;
         }
         EXPECT_EQ(run.call(*scenario, 32), 0) << "the tag never completes";
     }

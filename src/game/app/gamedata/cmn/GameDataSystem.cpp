@@ -172,7 +172,7 @@ void GameDataSystem::setAllRoutesClear()
 
 void GameDataSystem::setRead(const std::string& name, std::int32_t page, std::int32_t line)
 {
-    readmap.try_emplace(makeReadKey(name, page, line), true);
+    readmap.emplace(makeReadKey(name, page, line), true);
 }
 
 bool GameDataSystem::isRead(const std::string& name, std::int32_t page, std::int32_t line) const
@@ -182,19 +182,17 @@ bool GameDataSystem::isRead(const std::string& name, std::int32_t page, std::int
 
 bool GameDataSystem::isReadKey(const std::string& key) const
 {
-    const auto found = readmap.find(key);
-    return found != readmap.end() && found->second;
+    return readmap.find(key).value_or(false);
 }
 
 void GameDataSystem::setChosen(const std::string& name, std::int32_t choice, std::int32_t option)
 {
-    chosenmap.try_emplace(makeChosenKey(name, choice, option), true);
+    chosenmap.emplace(makeChosenKey(name, choice, option), true);
 }
 
 bool GameDataSystem::getChosen(const std::string& name, std::int32_t choice, std::int32_t option) const
 {
-    const auto found = chosenmap.find(makeChosenKey(name, choice, option));
-    return found != chosenmap.end() && found->second;
+    return chosenmap.find(makeChosenKey(name, choice, option)).value_or(false);
 }
 
 bool GameDataSystem::isPictureOpen(const char* name) const

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "game/app/gamedata/GameNames.h"
+#include "game/app/gamedata/cmn/MarkMap.h"
 
 namespace mirel::app::gamedata::cmn {
 
@@ -36,8 +37,8 @@ struct GameDataSystem {
     static constexpr std::int32_t kEndingCount = GameNames::kEndingCount;
 
     std::uint32_t gameclear = 0;
-    std::map<std::string, bool> readmap;
-    std::map<std::string, bool> chosenmap;
+    MarkMap readmap;
+    MarkMap chosenmap;
     std::map<std::string, std::string> contextsavemap;
     std::map<std::string, std::int32_t> kaggameflags;
     bool nopicflag = false;

@@ -1,14 +1,17 @@
 // The JSON form of the system progress: one object; maps of text keys as
 // arrays of one-member objects in key order, the game flags and the latest
-// voices as objects, bit words as signed integers.
+// voices as objects, bit words as signed integers. The read and chosen marks
+// and the snapshots, nearly all of a large record, are read straight from
+// the text into the record; the other members through a tree of their own.
 #include "game/app/gamedata/cmn/GameDataSystem.h"
 
 #include <array>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataJson.h"
+#include "game/app/gamedata/JsonReader.h"
 
 namespace mirel::app::gamedata::cmn {
 
@@ -50,25 +53,83 @@ json_t* wordArray(const std::array<std::uint64_t, N>& words)
     return array;
 }
 
-// Calls `visit(name, value)` for each element of `array` that is an object
-// with exactly one member; other shapes are skipped.
-template <class Visit>
-void forEachOneMemberObject(const json_t* array, Visit visit)
+json_t* markObjects(const MarkMap& marks)
 {
-    if (!json_is_array(array)) {
+    json_t* array = json_array();
+    marks.forEachInOrder([array](std::string_view key, bool mark) {
+        json_t* element = json_object();
+        setMember(element, std::string(key), json_boolean(mark));
+        if (json_object_size(element) == 1) {
+            json_array_append_new(array, element);
+        } else {
+            json_decref(element);
+        }
+    });
+    return array;
+}
+
+using Token = JsonReader::Token;
+
+// Calls `visit(name, valueToken, valueText)` for each element of the array
+// in `text` that is an object of one member (a name given twice in it counts
+// once, with its last value, as a parse keeps it); other elements are
+// skipped. `valueText` is the text of a string value. The text has been
+// checked as part of its record.
+template <class Visit>
+void forEachOneMemberObject(std::string_view text, Visit visit)
+{
+    JsonReader reader(text);
+    if (text.empty() || reader.next() != Token::kBeginArray) {
         return;
     }
-    std::size_t index = 0;
-    const json_t* element = nullptr;
-    json_array_foreach(array, index, element)
-    {
-        if (!json_is_object(element) || json_object_size(element) != 1) {
+    std::string name;
+    std::string value;
+    for (Token token = reader.next(); token != Token::kEndArray; token = reader.next()) {
+        if (token != Token::kBeginObject) {
+            if (!reader.skipValue()) return;
             continue;
         }
-        const char* name = json_object_iter_key(json_object_iter(const_cast<json_t*>(element)));
-        visit(std::string(name), json_object_get(element, name));
+        std::size_t members = 0;
+        bool oneName = true;
+        Token valueToken = Token::kNull;
+        for (token = reader.next(); token == Token::kKey; token = reader.next()) {
+            if (members++ == 0) {
+                name = reader.text();
+            } else {
+                oneName = oneName && reader.text() == name;
+            }
+            valueToken = reader.next();
+            if (valueToken == Token::kString) value = reader.text();
+            if (!reader.skipValue()) return;
+        }
+        if (token != Token::kEndObject) return;
+        if (members > 0 && oneName) visit(name, valueToken, value);
     }
 }
+
+// Counts the entries first, so that the map takes its memory once.
+void loadMarks(std::string_view text, MarkMap& marks)
+{
+    std::size_t entries = 0;
+    std::size_t keyBytes = 0;
+    forEachOneMemberObject(text, [&](const std::string& key, Token, const std::string&) {
+        ++entries;
+        keyBytes += key.size();
+    });
+    marks.reserve(entries, keyBytes);
+    forEachOneMemberObject(text, [&marks](const std::string& key, Token value, const std::string&) {
+        marks.emplace(key, value == Token::kTrue);
+    });
+}
+
+// The members of the record's text: the first three are read from the text.
+constexpr std::size_t kReadmap = 0;
+constexpr std::size_t kChosenmap = 1;
+constexpr std::size_t kContextsavemap = 2;
+constexpr std::size_t kFirstTreeMember = 3;
+constexpr std::array<std::string_view, 13> kMembers = {
+    "readmap",   "chosenmap",    "contextsavemap", "pcmode",    "gameclear", "movieopen",       "charavoice",
+    "nopicflag", "kaggameflags", "picopen",        "musicopen", "seopen",    "charalatestvoice"};
 
 // Element i into word i; elements past the array's end have no place in the
 // record and are refused.
@@ -96,9 +157,8 @@ void GameDataSystem::saveJson(std::string& out) const
     json_t* object = root.get();
     json_object_set_new(object, "pcmode", json_integer(pcmode));
     json_object_set_new(object, "gameclear", json_integer(static_cast<std::int32_t>(gameclear)));
-    json_object_set_new(object, "readmap", oneMemberObjects(readmap, [](bool value) { return json_boolean(value); }));
-    json_object_set_new(object, "chosenmap",
-                        oneMemberObjects(chosenmap, [](bool value) { return json_boolean(value); }));
+    json_object_set_new(object, "readmap", markObjects(readmap));
+    json_object_set_new(object, "chosenmap", markObjects(chosenmap));
     json_object_set_new(object, "contextsavemap", oneMemberObjects(contextsavemap, [](const std::string& text) {
                             return json_string(text.c_str());
                         }));
@@ -125,11 +185,17 @@ void GameDataSystem::saveJson(std::string& out) const
 
 void GameDataSystem::loadJson(const std::string& text)
 {
-    const JsonValue root = parseJsonObject(text);
-    if (root == nullptr) {
+    const auto members = recordMemberTexts(text, kMembers);
+    if (!members) {
         return;
     }
-    const json_t* object = root.get();
+    const JsonValue root(json_object());
+    json_t* object = root.get();
+    for (std::size_t i = kFirstTreeMember; i < kMembers.size(); ++i) {
+        if (!(*members)[i].empty()) {
+            json_object_set_new(object, std::string(kMembers[i]).c_str(), parseJsonValue((*members)[i]).release());
+        }
+    }
     if (const json_t* value = json_object_get(object, "pcmode")) {
         pcmode = static_cast<std::int32_t>(integerOrZero(value));
     }
@@ -145,17 +211,14 @@ void GameDataSystem::loadJson(const std::string& text)
     if (const json_t* value = json_object_get(object, "nopicflag")) {
         nopicflag = json_is_true(value);
     }
-    forEachOneMemberObject(json_object_get(object, "readmap"), [this](std::string key, const json_t* value) {
-        readmap.try_emplace(std::move(key), json_is_true(value));
-    });
-    forEachOneMemberObject(json_object_get(object, "chosenmap"), [this](std::string key, const json_t* value) {
-        chosenmap.try_emplace(std::move(key), json_is_true(value));
-    });
-    forEachOneMemberObject(json_object_get(object, "contextsavemap"), [this](std::string key, const json_t* value) {
-        if (json_is_string(value)) {
-            contextsavemap.try_emplace(std::move(key), stringOf(value));
-        }
-    });
+    loadMarks((*members)[kReadmap], readmap);
+    loadMarks((*members)[kChosenmap], chosenmap);
+    forEachOneMemberObject((*members)[kContextsavemap],
+                           [this](const std::string& key, Token value, const std::string& snapshot) {
+                               if (value == Token::kString) {
+                                   contextsavemap.try_emplace(key, snapshot);
+                               }
+                           });
     if (const json_t* flags = json_object_get(object, "kaggameflags"); json_is_object(flags)) {
         const char* name = nullptr;
         const json_t* value = nullptr;

@@ -4,6 +4,7 @@
 #include "game/app/gamedata/cmn/GameDataSystem.h"
 
 #include <gtest/gtest.h>
+#include <jansson.h>
 
 #include <array>
 #include <cstdint>
@@ -15,12 +16,14 @@
 #include "../../../../fw/db/EpkTestSupport.h"
 #include "../ResidentDataFolder.h"
 #include "CapturingSink.h"
+#include "PeakBytesProbe.h"
 #include "dravel/epk/autogen/BGM_FLAG.h"
 #include "dravel/epk/autogen/PICTURE_FLAG.h"
 #include "dravel/epk/autogen/SE_FLAG.h"
 #include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/ResidentEpk.h"
+#include "orlet/OlMemory.h"
 
 namespace game_data_system_test {
 
@@ -123,6 +126,13 @@ std::string saved(const GameDataSystem& system)
     return text;
 }
 
+std::map<std::string, bool> marksOf(const mirel::app::gamedata::cmn::MarkMap& marks)
+{
+    std::map<std::string, bool> out;
+    marks.forEachInOrder([&out](std::string_view key, bool mark) { out.emplace(key, mark); });
+    return out;
+}
+
 std::string zeros(int count)
 {
     std::string text;
@@ -158,7 +168,7 @@ TEST(SystemProgress, ReadAndChosenKeys)
     }
 
     GameDataSystem system;
-    system.readmap["a.ks-page1"] = false;
+    system.readmap.emplace("a.ks-page1", false);
     system.setRead("a.ks", 1, 0);
     system.setRead("a.ks", 2, 1);
     EXPECT_FALSE(system.isRead("a.ks", 1, 0)) << "an existing mark keeps its value";
@@ -166,7 +176,7 @@ TEST(SystemProgress, ReadAndChosenKeys)
     EXPECT_TRUE(system.isReadKey("a.ks-page2-1"));
     EXPECT_FALSE(system.isRead("a.ks", 2, 0));
 
-    system.chosenmap["a-1-1"] = false;
+    system.chosenmap.emplace("a-1-1", false);
     system.setChosen("a.ks", 1, 1);
     system.setChosen("a.ks", 1, 2);
     EXPECT_FALSE(system.getChosen("a.ks", 1, 1));
@@ -386,8 +396,9 @@ TEST(SystemProgress, JsonFormsAndRoundTrip)
 {
     GameDataSystem system;
     system.setAllRoutesClear();
-    system.readmap = {{"b", false}, {"a", true}};
-    system.chosenmap = {{"c-1-1", true}};
+    system.readmap.emplace("b", false);
+    system.readmap.emplace("a", true);
+    system.chosenmap.emplace("c-1-1", true);
     system.contextsavemap = {{"x.ks", "{\"ks\": \"\"}"}};
     system.picopen[0] = 1;
     system.pcmode = -7;
@@ -411,7 +422,7 @@ TEST(SystemProgress, JsonFormsAndRoundTrip)
 TEST(SystemProgress, LoadMergesAndRefusesWhatHasNoPlace)
 {
     GameDataSystem system;
-    system.readmap["a"] = false;
+    system.readmap.emplace("a", false);
     system.kaggameflags["gKept"] = 4;
     system.charalatestvoice[2] = "old.fcd";
     system.picopen[1] = 5;
@@ -424,7 +435,7 @@ TEST(SystemProgress, LoadMergesAndRefusesWhatHasNoPlace)
         "picopen": [7], "musicopen": [1, 2, 3], "seopen": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1],
         "pcmode": "9", "gameclear": 1.5, "movieopen": 2, "charavoice": null, "nopicflag": 1})");
-    EXPECT_EQ(system.readmap, (std::map<std::string, bool>{{"a", false}, {"d", false}, {"e", true}}));
+    EXPECT_EQ(marksOf(system.readmap), (std::map<std::string, bool>{{"a", false}, {"d", false}, {"e", true}}));
     EXPECT_EQ(system.contextsavemap, (std::map<std::string, std::string>{{"s", "v"}}));
     EXPECT_EQ(system.kaggameflags, (std::map<std::string, std::int32_t>{{"gKept", 4}, {"gText", 0}, {"gBig", 1}}));
     EXPECT_EQ(system.charalatestvoice, (std::map<std::int32_t, std::string>{{2, "old.fcd"}, {5, "v.fcd"}}));
@@ -465,7 +476,7 @@ TEST(SystemProgress, OversizedRecordRefusedBeforeParsing)
     }
 
     GameDataSystem system;
-    system.readmap["kept.ks"] = true;
+    system.readmap.emplace("kept.ks", true);
     system.pcmode = 3;
     const std::string before = saved(system);
     // One value too many (short ones: the text is what is counted).
@@ -480,10 +491,66 @@ TEST(SystemProgress, OversizedRecordRefusedBeforeParsing)
     EXPECT_TRUE(log.contains("saved record: more than 524288 values, not read"));
 }
 
+// jansson's blocks are counted with the program's own while one of these
+// lives, so that a probe sees a parse tree.
+class CountedJanssonHeap {
+public:
+    CountedJanssonHeap()
+    {
+        json_get_alloc_funcs(&allocate_, &release_);
+        json_set_alloc_funcs([](std::size_t size) { return orlet::OlMemoryProvider::allocate(size, 0); },
+                             [](void* block) { orlet::OlMemoryProvider::deallocate(block); });
+    }
+    ~CountedJanssonHeap() { json_set_alloc_funcs(allocate_, release_); }
+    CountedJanssonHeap(const CountedJanssonHeap&) = delete;
+    CountedJanssonHeap& operator=(const CountedJanssonHeap&) = delete;
+
+private:
+    json_malloc_t allocate_ = nullptr;
+    json_free_t release_ = nullptr;
+};
+
+// A stored read-mark map is read straight into its compact form: once
+// loaded, a mark takes no more memory than its stored text, and the load
+// never holds much more (a parse tree costs about ten times the text).
+TEST(SystemProgress, ReadMarksLoadNearTheirStoredSize)
+{
+    constexpr std::size_t kMarks = 60'000;
+    std::string text = R"({"pcmode": 1, "readmap": [)";
+    for (std::size_t i = 0; i < kMarks; ++i) {
+        const std::string name = "day" + std::to_string(i / 1000) + "_scene" + std::to_string(i / 50 % 20) + ".ks";
+        text += i == 0 ? "{\"" : ", {\"";
+        text +=
+            GameDataSystem::makeReadKey(name, static_cast<std::int32_t>(i % 50 + 1), static_cast<std::int32_t>(i % 3));
+        text += i % 7 == 0 ? "\": false}" : "\": true}";
+    }
+    text += "]}";
+    const auto storedPerMark = static_cast<std::int64_t>(text.size() / kMarks);
+
+    GameDataSystem system;
+    std::int64_t live = 0;
+    std::int64_t peak = 0;
+    {
+        const CountedJanssonHeap counted;
+        const dravel::test::PeakBytesProbe probe;
+        ASSERT_TRUE(probe.isAtPeak());
+        system.loadJson(text);
+        live = probe.liveGrowth();
+        peak = probe.peakGrowth();
+    }
+    EXPECT_EQ(system.readmap.size(), kMarks);
+    EXPECT_EQ(system.pcmode, 1);
+    EXPECT_TRUE(system.isRead("day59_scene19.ks", 50, 2));
+    EXPECT_FALSE(system.isRead("day0_scene0.ks", 1, 0)) << "stored false";
+    EXPECT_LE(live / static_cast<std::int64_t>(kMarks), storedPerMark);
+    EXPECT_LE(peak / static_cast<std::int64_t>(kMarks), storedPerMark + storedPerMark / 4);
+}
+
 TEST(SystemProgress, UnwritableTextLosesOnlyItsEntry)
 {
     GameDataSystem system;
-    system.readmap = {{"\xff\xfe.ks", true}, {"ok.ks", true}};
+    system.readmap.emplace("\xff\xfe.ks", true);
+    system.readmap.emplace("ok.ks", true);
     system.kaggameflags = {{"g\xc3", 1}, {"gOk", 2}};
     system.contextsavemap = {{"s.ks", "\xc0\xaf"}};
     const std::string text = saved(system);

@@ -89,11 +89,11 @@ public:
     // "LoadScriptTextEpk": its pending count is the slots' completion signal.
     dravel::fw::thread::JobManager& textJobManager() { return *textJobs_; }
 
-    // Stand-in: the running KAG scenario and its flow tracker plug in here.
-    // The scenario code sets a hook that, when both exist, loads the
-    // scenario's own file again at the line of its current span and polls it
-    // until it is parsed; until then a slot-1 reload changes nothing else.
-    // Set and run on the main thread only.
+    // The `Kag` module's hook, installed with its flow tracker: while a
+    // scenario runs it loads the scenario's own file again at the line of
+    // its current span and polls it until it is parsed; with no hook a
+    // slot-1 reload changes nothing else. Set and run on the main thread
+    // only.
     static void setScenarioReloadHook(std::function<void()> hook);
 
 private:

@@ -116,13 +116,11 @@ void readTable(json_t* table, std::map<std::string, ColorConditionRecord>& into)
     }
 }
 
-// Stand-in: the running scenario's script name, the line of its current span
-// plus one and that span's command fill this line once the scenario runtime
-// exists; until then no scenario runs, which the line shows as empty names
-// and 0.
 void logConditionKey(std::int32_t sourceLine, std::int32_t slot, const std::string& key)
 {
-    kagLogV(100, kLogSource, sourceLine, "[cond] %s(%d): @%s | cond[%d]=%s", "", 0, "", slot, key.c_str());
+    const Kag::ScriptLogPosition at = Kag::scriptLogPosition();
+    kagLogV(100, kLogSource, sourceLine, "[cond] %s(%d): @%s | cond[%d]=%s", at.file.c_str(), static_cast<int>(at.line),
+            at.command.c_str(), slot, key.c_str());
 }
 
 bool startsWithConditionPrefix(const char* text)

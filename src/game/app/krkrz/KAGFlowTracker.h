@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,11 @@ public:
     const std::string& scenario() const { return scenario_; }
     void setScenario(std::string name) { scenario_ = std::move(name); }
     std::int32_t pendingNode() const { return pendingnode_; }
+    // The flow chart node the story was last placed at (the staff roll
+    // places it at the chapter node of each file it marks read); none
+    // before. A copy: the chart may be replaced by a later parse.
+    void setCurrentNode(const KAGFcf::Node& node) { currentnode_ = node; }
+    const std::optional<KAGFcf::Node>& currentNode() const { return currentnode_; }
     // Null when the flow file is not loaded (or still requested).
     std::shared_ptr<KAGFcf> findFcf(const std::string& name) const;
     const std::vector<std::int32_t>& pendingLoads() const { return fcfloads_; }
@@ -95,6 +101,7 @@ private:
     std::map<std::string, std::shared_ptr<KAGFcf>> fcfs_;
     std::vector<std::int32_t> fcfloads_;
     std::shared_ptr<KagScenario> pendingscenario_;
+    std::optional<KAGFcf::Node> currentnode_;
 };
 
 // "unknown" without parts, the one part, or the first two joined by " - ".

@@ -3,10 +3,13 @@
 #include "game/app/krkrz/KAGLayer.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/app/debug/GameLog.h"
+#include "game/app/debug/StoredDebugLog.h"
 #include "game/app/krkrz/ConditionBake.h"
 #include "game/app/krkrz/KAGConfig.h"
 #include "game/app/krkrz/KAGLayerSet.h"
@@ -65,15 +68,17 @@ std::vector<std::uint8_t> silhouettePixels(const std::uint8_t* pixels, std::int3
     return out;
 }
 
-// Stand-in: the running scenario's script name, the line of its current span
-// plus one and that span's command fill this line once the scenario runtime
-// exists; until then no scenario runs, which the line shows as empty names
-// and 0. The game frames' stored debug log is off, so the line goes to the
-// game log only.
+// To the game log, and to the stored debug log while it is on.
 void logDeferredCondition(const ColorConditionState& state)
 {
-    MIREL_LOG_DEBUG("[condsync] %s(%d): @%s | cond[0]=%s, cond[1]=%s", "", 0, "", state.keys_[0].c_str(),
-                    state.keys_[1].c_str());
+    const Kag::ScriptLogPosition at = Kag::scriptLogPosition();
+    char line[1024];
+    std::snprintf(line, sizeof line, "[condsync] %s(%d): @%s | cond[0]=%s, cond[1]=%s", at.file.c_str(),
+                  static_cast<int>(at.line), at.command.c_str(), state.keys_[0].c_str(), state.keys_[1].c_str());
+    MIREL_LOG_DEBUG("%s", line);
+    if (debug::StoredDebugLog::exists()) {
+        debug::StoredDebugLog::append("[KAGLayer_image.cpp:" + std::to_string(__LINE__) + "]" + line + "\n");
+    }
 }
 
 } // namespace

@@ -128,9 +128,9 @@ public:
     std::int32_t page() const { return page_; }
     std::int32_t pageLine() const { return pageline_; }
 
-    // Stand-in: the scenario play work plugs in here: its hook asks the flow
-    // tracker whether a choice comes next and then replays the last page.
-    // Set and run on the main thread only; empty until then.
+    // The hook the `Kag` module installs with its flow tracker: when a
+    // choice comes next it replays the last page. Set and run on the main
+    // thread only; empty while no flow tracker exists.
     static void setLastPageReplayHook(LastPageReplayHook hook);
 
     // --- Play: loading, the per-frame step, skipping (KAGParser_play.cpp) ----

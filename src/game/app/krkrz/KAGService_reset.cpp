@@ -121,9 +121,7 @@ void KAGService::resetAllContexts(const JumpInfo* jump) const
     }
     resetLoopSounds(jump);
     resetting_ = false;
-    // Stand-in: the stage reset that ends a jump's resets (`Kag::resetStage`
-    // with 0) plugs in here; it still remakes a missing text window, which a
-    // scenario played without the story frame does not have.
+    Kag::resetStage(false);
 }
 
 void KAGService::resetLoopSounds(const JumpInfo* jump)

@@ -109,10 +109,12 @@ constexpr float kGreyR = 19.0f / 256.0f;
 constexpr float kGreyG = 183.0f / 256.0f;
 constexpr float kGreyB = 54.0f / 256.0f;
 
+// Column by column, as the renderer reads it: each output channel weighs the
+// input's red, green and blue alike.
 std::array<float, 16>& monochromeMatrix()
 {
-    static std::array<float, 16> matrix{kGreyR, kGreyG, kGreyB, 0, kGreyR, kGreyG, kGreyB, 0,
-                                        kGreyR, kGreyG, kGreyB, 0, 0,      0,      0,      1};
+    static std::array<float, 16> matrix{kGreyR, kGreyR, kGreyR, 0, kGreyG, kGreyG, kGreyG, 0,
+                                        kGreyB, kGreyB, kGreyB, 0, 0,      0,      0,      1};
     return matrix;
 }
 

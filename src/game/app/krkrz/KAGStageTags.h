@@ -1,10 +1,10 @@
 #pragma once
 // What the stage tags provide to the tag registry and the layer effects:
-// the handlers built so far, the stage's monochrome colour matrix and the
-// cut of a falldown piece.
+// the handlers built so far, the stage's monochrome colour matrix (the grey
+// of the noise layers, set by the `monocro` tag) and the cut of a falldown
+// piece.
 //
-// Stand-in: the remaining stage tag handlers plug in here; the `monocro`
-// tag sets the matrix once it exists.
+// Stand-in: the remaining stage tag handlers plug in here.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -22,7 +22,7 @@ struct FalldownPiece;
 KagTagHandler stageTagHandler(std::string_view name);
 
 // At start-up a grey matrix: the first three rows each weight the channels
-// 19/256, 183/256 and 54/256.
+// 19/256, 183/256 and 54/256 (monochrome mode 0 of the colour tags).
 const std::array<float, 16>& stageMonochromeMatrix();
 void setStageMonochromeMatrix(const std::array<float, 16>& matrix);
 

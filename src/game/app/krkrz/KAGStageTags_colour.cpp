@@ -183,7 +183,10 @@ int KagScenario::applyColorCondition(KagExecContext* context, ScenarioData* data
     if (condition == "monocro") {
         const std::int32_t variant = mode != nullptr ? readDecimal(mode) : 0;
         if (variant == 0 || variant == 1) {
-            KAGColorCondition::setColorMatrix(variant == 0 ? kMonochrome0 : kMonochrome1, target, false);
+            const ColorMatrix& grey = variant == 0 ? kMonochrome0 : kMonochrome1;
+            KAGColorCondition::setColorMatrix(grey, target, false);
+            // The noise layers take the same grey.
+            setStageMonochromeMatrix(grey);
         }
         state.tagname_ = "monocro";
     } else if (condition == "nega") {

@@ -20,7 +20,6 @@ constexpr float kQuadScale = 2.0f;
 constexpr float kLargeScale = 1.5f;
 constexpr float kSmallScale = 0.6666667f;
 constexpr float kMiniScale = 0.5f;
-constexpr std::uint32_t kDefaultTextColour = 0xFFFFFF;
 
 // Script colours are written 0xRRGGBB; the layer keeps red in the lowest
 // byte. Invalid text reads as its valid hexadecimal prefix (0 when none).
@@ -117,14 +116,7 @@ int KagScenario::tag_rf(KagExecContext*, ScenarioData*, int)
     if (layer == nullptr) {
         return 1;
     }
-    auto& style = layer->layout();
-    style.glyphScale = 1.0f;
-    style.shift = 0;
-    style.colour = kDefaultTextColour;
-    style.edgeColour = 0;
-    style.edgeColourOn = true;
-    style.italic = false;
-    style.noWrap = false;
+    layer->layout().resetGlyphStyle();
     return 1;
 }
 

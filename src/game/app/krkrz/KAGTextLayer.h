@@ -291,7 +291,7 @@ private:
     // Style of the next glyphs beyond the layout's.
     std::uint8_t glyphRepeat_ = 1;
     std::int32_t textMode_ = kScenarioMode;
-    // Reveal (the reveal itself plugs in with the glyph drawing).
+    // Reveal.
     std::int32_t blinkLevel_ = 105000;
     bool blinkOn_ = true;
     std::int32_t splitIndex_ = 0;

@@ -116,6 +116,15 @@ struct SavePosition {
 };
 SavePosition getSavePosition();
 ThumbnailRouteInfo getThumbnailRouteInfo();
+// Where debug lines say the script stands: the running scenario's file, the
+// line of its current span plus one and that span's command; empty, 0 and
+// empty without a scenario or a current span.
+struct ScriptLogPosition {
+    std::string file;
+    std::int32_t line = 0;
+    std::string command;
+};
+ScriptLogPosition scriptLogPosition();
 // Whether the read map holds the current file, page and line.
 bool isCurrentLineRead();
 // Some front-page layer holds a mover that has not ended.

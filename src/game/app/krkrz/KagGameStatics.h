@@ -1,9 +1,6 @@
 #pragma once
-// The game statics and the position record that saves carry, as far as the
-// `Kag` module reads and writes them.
-//
-// Stand-in: the game frames' statics plug in here. Until they exist the
-// record is this plain struct, which the story frame (or a test) fills.
+// The game statics (one global record of the game frames, filled by the
+// title and the story frame) and the position record that saves carry.
 #include <cstdint>
 #include <string>
 
@@ -33,6 +30,11 @@ struct GameStatics {
     std::uint8_t lastEpisodeSeen = 0;
     // 0: the date title offers no save warning.
     std::uint8_t saveWarning = 0;
+    // Set: play modes 0 to 2 start their route's first file, not the
+    // prologue.
+    std::uint8_t routeStart = 0;
+    // The next flow jump announces itself with "string_msg_jump".
+    std::uint8_t jumpMessage = 0;
 
     // The one record; `reset` gives the start values.
     static GameStatics& instance();

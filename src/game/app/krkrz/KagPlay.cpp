@@ -19,8 +19,9 @@ namespace {
 constexpr std::int32_t kDefaultAutoWait = 400;
 constexpr std::chrono::seconds kReloadTimeout{30};
 
-// Stand-in play state of auto play and skipping; the flow tracker, the
-// pending jump, the text layer and auto play are the module's.
+// The auto-play wait, the skip request and the interaction state; the flow
+// tracker, the pending jump, the text layer and the auto-play mode are the
+// module state's.
 struct PlayState {
     std::int32_t autoWait = kDefaultAutoWait;
     std::int32_t skipRequest = 0;

@@ -2,11 +2,8 @@
 // The `Kag` module's play state that scenario play and the flow tracker
 // use beside the clock (Kag.h): the pending jump request (its kinds in
 // KagJumpRequests.h), the current text layer, auto play and skipping, the
-// interaction state, and the flow tracker.
-//
-// Stand-in: auto play and skipping of the `Kag` module plug in here; the
-// current text layer is whatever a caller or the text window installs (none
-// by default), and the rest is plain state. The text window is Kag.h's.
+// interaction state, and the flow tracker. The current text layer is the
+// one the text window makes (Kag.h) or a caller installs; none before.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -299,7 +299,7 @@ void onScenarioFileChosen(const std::string& previous, const std::string& next, 
 
 void loadChapterFlowchart(const std::string& name)
 {
-    const KAGFlowTracker* tracker = flowTracker();
+    KAGFlowTracker* tracker = flowTracker();
     const std::vector<std::string> parts = gamedata::splitStringNonEmpty(name, '-');
     if (tracker == nullptr || parts.size() < 2) {
         return;
@@ -308,11 +308,7 @@ void loadChapterFlowchart(const std::string& name)
     if (chart == nullptr) {
         return;
     }
-    const KAGFcf::Node node = chart->getNode(std::atoi(parts[1].c_str()));
-    // Stand-in: `KAGFlowTracker::setCurrentNode` (the tracker's own copy of
-    // its current node) plugs in here; the tracker derives its node from its
-    // file name until then.
-    static_cast<void>(node);
+    tracker->setCurrentNode(chart->getNode(std::atoi(parts[1].c_str())));
 }
 
 const std::vector<KagReturnPoint>& pendingScenarios()

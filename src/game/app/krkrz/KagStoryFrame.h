@@ -1,10 +1,8 @@
 #pragma once
-// What scenario play and the flow tracker reach of the game frames: the
-// story values of the game-data root, the key-map mode, the story-exit
-// request and the first-boot test.
-//
-// Stand-in: the game frames plug in here. They give the root's frame values
-// these meanings; until they exist the values live in this one record.
+// The story values of the game-data root that scenario play, the flow
+// tracker and the game frames share, in one record: the flags the story
+// frame and the tags read, the key-map mode, the story-exit request, the
+// story screen's own bytes, and the first-boot test.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -101,6 +99,17 @@ struct StoryFrameState {
     // title-shown byte the intertitle tags set when they show a title.
     bool pageJump = false;
     bool titleShown = false;
+    // The story screen's own bytes: a page or line jump is under way (play
+    // waits for it, then fades in); play opened the load or the
+    // configuration menu directly; while `blocking` is non-zero the window
+    // stays shown and the panel does not open; the input block (as a running
+    // screen fade); a quick load is under way.
+    std::uint8_t jumpInProgress = 0;
+    std::uint8_t directLoad = 0;
+    std::uint8_t directConfig = 0;
+    std::int32_t blocking = 0;
+    std::uint8_t inputBlock = 0;
+    std::uint8_t quickLoad = 0;
 
     // The one record; `reset` gives the start values.
     static StoryFrameState& instance();

@@ -18,6 +18,7 @@
 #include "game/app/krkrz/KAGLayerSet.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagDraw.h"
 #include "game/app/krkrz/KagDraw_local.h"
 #include "game/app/krkrz/KagLayers.h"
@@ -193,14 +194,15 @@ void drawHeldPass(KagModuleState& module, SortedLayers& sorted)
 // second value, which its plain draw multiplies into the opacity.
 void stepWindowValues(KagModuleState& module)
 {
-    if (module.windowLayer == nullptr) {
-        return;
+    if (module.windowLayer != nullptr) {
+        if (const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+            module.windowLayer->animvalueb_ = root->config.textbgalpha;
+        }
+        module.windowLayer->updateAnimatedValues();
     }
-    if (const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
-        module.windowLayer->animvalueb_ = root->config.textbgalpha;
+    if (module.textLayer != nullptr) {
+        module.textLayer->updateAnimatedValues();
     }
-    module.windowLayer->updateAnimatedValues();
-    // Stand-in: the text layer's value animations (KAGTextLayer) step here.
 }
 
 // The screen buffer into the game target, with the window image and the

@@ -57,14 +57,16 @@ void resetColourConditions()
     condition.tagactive_ = true;
 }
 
-// The modes that the stage tags switch on and the resets switch off.
-void clearStageModes(KagStageState& stage)
+// The modes that the stage tags switch on and the resets switch off, and the
+// text style the style tags changed.
+void clearStageModes(KagModuleState& module)
 {
-    stage.noCameraReset = 0;
+    module.stage.noCameraReset = 0;
     KAGService::instance().stateManager()->storymode_ = 0;
-    stage.drawOptions = static_cast<std::uint8_t>(stage.drawOptions & ~1u);
-    // Stand-in: the text layer's style reset (scale 1.0, white with alpha 0,
-    // style switch on, style bytes cleared) plugs in here.
+    module.stage.drawOptions = static_cast<std::uint8_t>(module.stage.drawOptions & ~1u);
+    if (module.textLayer != nullptr) {
+        module.textLayer->layout().resetGlyphStyle();
+    }
 }
 
 void removeSuperposeOfBothPages()
@@ -202,7 +204,7 @@ void resetStage(bool full)
     }
     removeSuperposeOfBothPages();
     setTextWindowBackground(0);
-    clearStageModes(stage);
+    clearStageModes(module);
     clearAllMovers();
     Renderer::setRequestedFramebufMode(0);
     KAGService::instance().stateManager()->blendmode_ = 0;
@@ -227,7 +229,7 @@ void resetColorAndOverlays(bool resetWindow, bool keepColours)
         resetColourConditions();
     }
     module.clock.fixedStep = 0;
-    clearStageModes(stage);
+    clearStageModes(module);
     Renderer::setRequestedFramebufMode(0);
     removeSuperposeOfBothPages();
     StoryFrameState::instance().textShowingLock = false;

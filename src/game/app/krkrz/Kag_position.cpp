@@ -10,6 +10,7 @@
 #include "game/app/krkrz/KAGLayerSet.h"
 #include "game/app/krkrz/KAGLog.h"
 #include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/IMover.h"
@@ -18,6 +19,7 @@
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/ScenarioSpan.h"
 
 namespace mirel::app::krkrz::Kag {
 namespace {
@@ -72,6 +74,23 @@ ThumbnailRouteInfo getThumbnailRouteInfo()
         }
     }
     return info;
+}
+
+ScriptLogPosition scriptLogPosition()
+{
+    ScriptLogPosition position;
+    const KagScenario* scenario = moduleState().scenario.get();
+    if (scenario == nullptr) {
+        return position;
+    }
+    position.file = scenario->ksname();
+    if (const ScenarioSpan* span = scenario->currentSpan()) {
+        position.line = span->line() + 1;
+        if (span->data() != nullptr) {
+            position.command = span->data()->name;
+        }
+    }
+    return position;
 }
 
 bool isCurrentLineRead()

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/KagPlay.h"
+
 namespace mirel::app::krkrz {
 namespace {
 
@@ -130,9 +133,12 @@ namespace kscmd {
 
 std::int64_t Text::duration() const
 {
-    // Stand-in: the text layer's display time plugs in here. Until the text
-    // layer exists no layer is current, and a text span lasts 0 ms.
-    return 0;
+    const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer();
+    if (layer == nullptr) {
+        return 0;
+    }
+    const std::string* text = parameter("text");
+    return layer->computeDisplayTime(text != nullptr ? *text : std::string());
 }
 
 std::int64_t Move::computeDuration() const

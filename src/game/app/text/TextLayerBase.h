@@ -214,6 +214,20 @@ public:
         // Ruby of the current base: its length L and the per-character mode.
         std::int32_t rubyBaseLength = 0;
         bool perCharRuby = false;
+
+        // The size, baseline, colours, edge, italics and wrapping of the next
+        // glyphs back to their defaults (the script's style reset and the
+        // stage resets).
+        void resetGlyphStyle()
+        {
+            glyphScale = 1.0f;
+            shift = 0;
+            colour = 0xffffff;
+            edgeColour = 0;
+            edgeColourOn = true;
+            italic = false;
+            noWrap = false;
+        }
     };
     Layout& layout() { return layout_; }
     const Layout& layout() const { return layout_; }

@@ -347,6 +347,12 @@ TEST_F(StoryStart, DebugJumpFollowsPrologueBootIntoTheScene)
     EXPECT_EQ(rootvalues::debugJump(), (std::array<std::int32_t, 4>{-1, -1, -1, -1})) << "read once more and cleared";
     EXPECT_EQ(rootvalues::loadedGame(), 1);
     EXPECT_FALSE(story_->loadFailed());
+    // The scene returns to the boot script, after the line it stood at, as
+    // if the boot script had called it.
+    const std::vector<krkrz::KagReturnPoint>& back = krkrz::Kag::pendingScenarios();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].fileName, "prologue-00.ks");
+    EXPECT_EQ(back[0].mode, 2);
 }
 
 TEST_F(StoryStart, DebugJumpToNoScenarioFails)

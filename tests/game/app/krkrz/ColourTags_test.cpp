@@ -38,6 +38,10 @@ constexpr float kGreyR0 = 0.07421875f;
 constexpr float kGreyR1 = 0.2109375f;
 constexpr float kGreyG = 0.71484375f;
 constexpr float kGreyB = 0.2109375f;
+constexpr Matrix kMonochrome0{kGreyR0, kGreyR0, kGreyR0, 0, kGreyG, kGreyG, kGreyG, 0,
+                              kGreyB,  kGreyB,  kGreyB,  0, 0,      0,      0,      1};
+constexpr Matrix kMonochrome1{kGreyR1, kGreyR1, kGreyR1, 0, kGreyG, kGreyG, kGreyG, 0,
+                              kGreyB,  kGreyB,  kGreyB,  0, 0,      0,      0,      1};
 
 class ColourTags : public ::testing::Test {
 protected:
@@ -45,6 +49,9 @@ protected:
 
     void TearDown() override
     {
+        // The noise layers' grey is process-wide: what a monocro tag set
+        // goes back to the start-up grey.
+        krkrz::setStageMonochromeMatrix(kMonochrome0);
         Colour::resetAll();
         state().tagactive_ = false;
         Kag::setPlayMode(0);
@@ -114,6 +121,21 @@ TEST_F(ColourTags, FixedMatricesNamesTargetsAndOverride)
         EXPECT_FALSE(Colour::colorSync()) << c.tag;
         EXPECT_TRUE(state().tagactive_) << c.tag << " turns the override on";
     }
+}
+
+TEST_F(ColourTags, MonocroSetsTheNoiseGrey)
+{
+    // At start-up the noise is the grey of monochrome mode 0: each output
+    // channel weighs red, green and blue 19, 183 and 54 of 256.
+    expectMatrix(krkrz::stageMonochromeMatrix(), kMonochrome0, "start-up");
+    ASSERT_EQ(run("monocroT", {{"mode", "1"}}), 1);
+    expectMatrix(krkrz::stageMonochromeMatrix(), kMonochrome1, "mode 1");
+    ASSERT_EQ(run("monocro", {{"mode", "2"}}), 1);
+    expectMatrix(krkrz::stageMonochromeMatrix(), kMonochrome1, "a mode without a matrix leaves it");
+    ASSERT_EQ(run("nega", {}), 1);
+    expectMatrix(krkrz::stageMonochromeMatrix(), kMonochrome1, "other colour tags leave it");
+    ASSERT_EQ(run("monocro", {}), 1);
+    expectMatrix(krkrz::stageMonochromeMatrix(), kMonochrome0, "mode 0");
 }
 
 TEST_F(ColourTags, RedModeThreeKeepsMatrix)

@@ -348,6 +348,21 @@ TEST_F(StageDraw, CapturedLayersGoIntoCaptureSizedFromOtherBuffer)
     EXPECT_EQ(module().stageCapture, nullptr);
 }
 
+TEST_F(StageDraw, TextLayerStepsItsValueAnimations)
+{
+    // The game pass steps the text layer's value animations beside the
+    // window image's.
+    const std::shared_ptr<krkrz::KAGTextLayer> text = Kag::textLayer();
+    ASSERT_NE(text, nullptr);
+    text->animfroma_ = 0.0f;
+    text->animtoa_ = 1.0f;
+    text->animstarta_ = Kag::now();
+    text->animenda_ = Kag::now() + 200;
+    Kag::setNow(Kag::now() + 100);
+    Kag::DrawGameLayer();
+    EXPECT_FLOAT_EQ(text->animvaluea_, 0.5f);
+}
+
 TEST_F(StageDraw, TextPassNeedsATextLayer)
 {
     // Without the text layer that initialisation made.

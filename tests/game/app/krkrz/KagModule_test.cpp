@@ -15,6 +15,7 @@
 #include "Fixtures.h"
 #include "KagResourceFolder.h"
 #include "KagScriptedScenario.h"
+#include "TextLayerFixture.h"
 #include "dravel/fw/debug/EventTrace.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
@@ -26,6 +27,7 @@
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/KAGTextConfig.h"
+#include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagGameStatics.h"
 #include "game/app/krkrz/KagLayers.h"
@@ -550,6 +552,65 @@ TEST_F(KagModule, RestartDrawsFromPageBasesInTheLayerSet)
         EXPECT_NE(std::find(layers.begin(), layers.end(), base), layers.end()) << "back=" << base->back_;
     }
     EXPECT_EQ(layers.size(), 2u);
+}
+
+TEST_F(KagModule, ResetRestoresDefaultTextStyle)
+{
+    // The style tags' changes last until a reset of the stage or of a
+    // scenario switch gives the next glyphs the default style again.
+    const auto text = std::make_shared<kag_text_layer_fixture::FixedTextLayer>();
+    Kag::setTextLayer(text);
+    const std::pair<const char*, std::function<void()>> resets[] = {
+        {"full stage reset", [] { Kag::resetStage(true); }},
+        {"stage reset", [] { Kag::resetStage(false); }},
+        {"switch reset", [] { Kag::resetColorAndOverlays(false, true); }},
+        {"colour reset", [] { Kag::resetColorAndOverlays(true, false); }},
+    };
+    for (const auto& [name, reset] : resets) {
+        auto& style = text->layout();
+        style.glyphScale = 2.0f;
+        style.shift = -12;
+        style.colour = 0x0000ff;
+        style.edgeColour = 0x123456;
+        style.edgeColourOn = false;
+        style.italic = true;
+        style.noWrap = true;
+        reset();
+        EXPECT_EQ(style.glyphScale, 1.0f) << name;
+        EXPECT_EQ(style.shift, 0) << name;
+        EXPECT_EQ(style.colour, 0xffffffu) << name;
+        EXPECT_EQ(style.edgeColour, 0u) << name;
+        EXPECT_TRUE(style.edgeColourOn) << name;
+        EXPECT_FALSE(style.italic) << name;
+        EXPECT_FALSE(style.noWrap) << name;
+    }
+}
+
+TEST(KagService, JumpResetsStage)
+{
+    // A jump's context resets end with the stage reset: it, not any context
+    // of the timeline, drops the loading layer and turns the condition
+    // override back on.
+    cmn::GameDataRoot common;
+    cmn::GameDataRoot::setInstance(&common);
+    kag::KagResourceFolder folder;
+    ASSERT_EQ(Kag::initialize(), 1);
+    auto& service = mirel::app::krkrz::KAGService::instance();
+    auto scenario = std::make_shared<KagScenario>("plain.ks", KagScenario::kNoStartLine, nullptr);
+    Kag::setRunningScenario(scenario);
+    const auto loading = Kag::createLayer("7");
+    scenario->setLoadingLayer(loading);
+    service.stateManager()->colorCondition().tagactive_ = false;
+
+    service.resetAllContexts(nullptr);
+    EXPECT_EQ(scenario->loadingLayer(), nullptr);
+    EXPECT_EQ(Kag::getLayerByName("7"), nullptr);
+    EXPECT_TRUE(service.stateManager()->colorCondition().tagactive_);
+
+    Kag::setRunningScenario(nullptr);
+    Kag::terminate();
+    KAGResource::clearPending();
+    cmn::GameDataRoot::setInstance(nullptr);
 }
 
 } // namespace dravel::test::kagmodule

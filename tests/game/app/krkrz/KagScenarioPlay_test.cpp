@@ -21,6 +21,7 @@
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagMenuStandIn.h"
 #include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/KagModuleState.h"
 #include "game/app/krkrz/KagPlay.h"
 #include "game/app/krkrz/KagScenarioSwitch.h"
 #include "FakeStorySound.h"
@@ -159,9 +160,24 @@ TEST_F(KagScenario, SkipOfferSavePromptThenJumpToEnd)
     EXPECT_NE(Kag::jumpRequest()->flags & mirel::app::krkrz::JumpRequest::kFinished, 0);
     EXPECT_EQ(scenario->jumpInfo(), nullptr);
     EXPECT_TRUE(log.contains("先頭位置から未来へのジャンプ"));
-    Kag::setNow(Kag::now() + 16);
-    scenario->setSkipNext(true);
-    EXPECT_EQ(scenario->update(nullptr), 1);
+    // The jump's stage reset made the text window, which this fixture never
+    // draws (so never fades in): it plays on without one, as it started,
+    // once the page's text has had its display time.
+    ASSERT_NE(Kag::textLayer(), nullptr);
+    Kag::setTextLayer(nullptr);
+    Kag::moduleState().windowLayer.reset();
+    Kag::setFrameStep(16);
+    std::int32_t frames = 0;
+    std::int32_t result = 0;
+    while (result == 0 && frames < 100) {
+        Kag::setNow(Kag::now() + 16);
+        scenario->setSkipNext(true);
+        result = scenario->update(nullptr);
+        ++frames;
+    }
+    Kag::setFrameStep(0);
+    EXPECT_EQ(result, 1);
+    EXPECT_GT(frames, 1) << "the page's text takes its time";
 }
 
 TEST_F(KagScenario, SkipOfferAnswersAndConditions)

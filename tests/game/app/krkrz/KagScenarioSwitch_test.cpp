@@ -148,6 +148,27 @@ TEST_F(ScenarioSwitch, SetNextTrimsReturnPoints)
     EXPECT_EQ(current(), "X.ks");
 }
 
+TEST_F(ScenarioSwitch, SetsFlowNode)
+{
+    // The chapter's flow chart places the story at the node the file's
+    // number names; a name the loaded charts do not cover leaves it.
+    mirel::app::krkrz::KAGFlowTracker* tracker = Kag::flowTracker();
+    ASSERT_NE(tracker, nullptr);
+    tracker->storeFcf("flow/testchap.fcf", readFixture("kag/flow/testchap.fcf"));
+    for (const char* missed : {"testchap.ks", "otherchap-02.ks", ""}) {
+        Kag::loadChapterFlowchart(missed);
+        EXPECT_FALSE(tracker->currentNode().has_value()) << missed;
+    }
+    Kag::loadChapterFlowchart("testchap-02.ks");
+    ASSERT_TRUE(tracker->currentNode().has_value());
+    EXPECT_EQ(tracker->currentNode()->id, 2);
+    EXPECT_EQ(tracker->currentNode()->name, "two/fork/x");
+    Kag::loadChapterFlowchart("testchap-09.ks");
+    EXPECT_EQ(tracker->currentNode()->kind, mirel::app::krkrz::KAGFcf::kSelecter);
+    Kag::loadChapterFlowchart("otherchap-02.ks");
+    EXPECT_EQ(tracker->currentNode()->id, 9) << "kept";
+}
+
 TEST_F(ScenarioSwitch, LoadedCallReturnsAfterItsLine)
 {
     CapturingSink log;

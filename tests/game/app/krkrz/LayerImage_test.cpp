@@ -13,6 +13,7 @@
 #include "game/app/krkrz/ConditionBake.h"
 #include "game/app/krkrz/KAGColorCondition.h"
 #include "game/app/krkrz/KAGLayer.h"
+#include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGService.h"
 #include "game/app/krkrz/KAGStateManager.h"
 #include "game/app/krkrz/Kag.h"
@@ -329,6 +330,27 @@ TEST_F(LayerImage, CondsyncDefersConditionOnReuse)
         EXPECT_EQ(layer->colormatrices_[0], condsync ? kIdentityColorMatrix : tinted) << condsync;
         EXPECT_EQ(sink.contains("[condsync] (0): @ | cond[0]=dusk, cond[1]="), !condsync) << condsync;
     }
+}
+
+TEST_F(LayerImage, ConditionLinesNameTheScriptPosition)
+{
+    // The deferred condition's line and the condition key's line say which
+    // script, line (counted from 1) and command the reader is at.
+    selectGreyCondition();
+    auto shown = stageLayer("0");
+    shown->setImageTexture(std::make_shared<ComponentTexture>("i_x-(dusk)", 8, 8), 0, 0);
+    auto scenario = std::make_shared<mirel::app::krkrz::KagScenario>("dusk.ks", 1, nullptr);
+    scenario->onLoaded("*start\n@wait time=10\n");
+    Kag::setRunningScenario(scenario);
+    ScopedLogThreshold debug(orlet::OlLogLevel::Debug);
+    CapturingSink sink;
+    auto layer = stageLayer("1");
+    layer->loadFromRequest(stage()->layerSet().get(), requestFor("i_x-(dusk)"));
+    ColorConditionState state;
+    KAGColorCondition::apply(state, "i_a-(night)");
+    Kag::setRunningScenario(nullptr);
+    EXPECT_TRUE(sink.contains("[condsync] dusk.ks(2): @wait | cond[0]=dusk, cond[1]="));
+    EXPECT_TRUE(sink.contains("[cond] dusk.ks(2): @wait | cond[0]=night"));
 }
 
 TEST_F(LayerImage, TextureMarginsAndLetterboxOffsets)

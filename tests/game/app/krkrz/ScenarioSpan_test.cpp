@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "TextLayerFixture.h"
+#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+
 namespace tl = dravel::fw::timeline;
 
 namespace {
@@ -145,4 +149,38 @@ TEST(ScenarioSpan, CompareByLineAndPageLabels)
         ScenarioSpanOnTrack made(1, row.attributes);
         EXPECT_EQ(made.span->isPageLabel(), row.page) << (row.attributes.empty() ? "" : row.attributes.begin()->second);
     }
+}
+
+TEST(TextSpan, DurationFromTextLayer)
+{
+    // The current text layer's display time, asked at every request so that
+    // it follows the layer and its speed.
+    struct CurrentTextLayer {
+        CurrentTextLayer()
+        {
+            mirel::app::krkrz::Renderer::setWindowSize(1280, 720);
+            layer = std::make_shared<kag_text_layer_fixture::FixedTextLayer>();
+            mirel::app::krkrz::Kag::setTextLayer(layer);
+        }
+        ~CurrentTextLayer()
+        {
+            mirel::app::krkrz::Kag::setTextLayer(nullptr);
+            mirel::app::krkrz::Renderer::setWindowSize(800, 600);
+        }
+        std::shared_ptr<kag_text_layer_fixture::FixedTextLayer> layer;
+    };
+    ScenarioSpanOnTrack text(2, {{"text", "0123456789"}});
+    ScenarioSpanOnTrack withTag(2, {{"text", "ab[r]c"}});
+    ScenarioSpanOnTrack noText(2, {});
+    EXPECT_EQ(text.span->duration(), 0) << "no text layer yet";
+    {
+        CurrentTextLayer current;
+        // Speed 35: three 16 ms frames a glyph; tags take no time.
+        EXPECT_EQ(text.span->duration(), 480);
+        EXPECT_EQ(withTag.span->duration(), 3 * 48);
+        EXPECT_EQ(noText.span->duration(), 0);
+        current.layer->revealStyle().speedOverride = 70;
+        EXPECT_EQ(text.span->duration(), 10 * 5 * 16) << "not cached: follows the speed";
+    }
+    EXPECT_EQ(text.span->duration(), 0) << "the layer is gone";
 }

@@ -16,18 +16,6 @@ GameDataRoot& root()
     return *GameDataRoot::instance();
 }
 
-// The statics' bytes the scenario runtime's record does not carry yet.
-struct StoryStatics {
-    std::uint8_t routeStart = 0;
-    std::uint8_t jumpMessage = 0;
-};
-
-StoryStatics& statics()
-{
-    static StoryStatics values;
-    return values;
-}
-
 } // namespace
 
 std::int32_t& loadSlot()
@@ -106,71 +94,58 @@ std::int32_t& playSubIndex()
 }
 std::uint8_t& routeStart()
 {
-    return statics().routeStart;
+    return krkrz::GameStatics::instance().routeStart;
 }
 std::uint8_t& jumpMessage()
 {
-    return statics().jumpMessage;
+    return krkrz::GameStatics::instance().jumpMessage;
 }
 void resetPlayModeBlock()
 {
     playMode() = 0;
     playSubIndex() = 0;
-    statics().routeStart = 0;
+    routeStart() = 0;
 }
 
 } // namespace mirel::app::frame::story::rootvalues
 
 // Read and written by the per-frame update.
 namespace mirel::app::frame::story::rootvalues {
-namespace {
-
-// The root's story-screen bytes that no numbered frame value carries yet.
-struct PlayValues {
-    std::uint8_t jumpInProgress = 0;
-    std::uint8_t directLoad = 0;
-    std::uint8_t directConfig = 0;
-    std::int32_t blocking = 0;
-    std::uint8_t inputBlock = 0;
-    std::uint8_t quickLoad = 0;
-};
-
-PlayValues& playValues()
-{
-    static PlayValues values;
-    return values;
-}
-
-} // namespace
 
 std::uint8_t& jumpInProgress()
 {
-    return playValues().jumpInProgress;
+    return StoryFrameState::instance().jumpInProgress;
 }
 std::uint8_t& directLoad()
 {
-    return playValues().directLoad;
+    return StoryFrameState::instance().directLoad;
 }
 std::uint8_t& directConfig()
 {
-    return playValues().directConfig;
+    return StoryFrameState::instance().directConfig;
 }
 std::int32_t& blockingInt()
 {
-    return playValues().blocking;
+    return StoryFrameState::instance().blocking;
 }
 std::uint8_t& inputBlock()
 {
-    return playValues().inputBlock;
+    return StoryFrameState::instance().inputBlock;
 }
 std::uint8_t& quickLoad()
 {
-    return playValues().quickLoad;
+    return StoryFrameState::instance().quickLoad;
 }
 
 void resetPlayValues()
 {
-    playValues() = PlayValues();
+    StoryFrameState& state = StoryFrameState::instance();
+    state.jumpInProgress = 0;
+    state.directLoad = 0;
+    state.directConfig = 0;
+    state.blocking = 0;
+    state.inputBlock = 0;
+    state.quickLoad = 0;
 }
 
 } // namespace mirel::app::frame::story::rootvalues

@@ -278,7 +278,9 @@ bool SubFrameStory::followPrologue()
         !StoryScenario::getSpecialScenarioName(jump[0], jump[1], jump[2], name) || !isPrologue(name)) {
         return true;
     }
-    loadScenario(name, -1);
+    // The scene returns to the boot script after the line the boot script
+    // was started at, as it would from the boot script's own call.
+    krkrz::Kag::LoadScenario(name, current->currentSpan(), -1);
     krkrz::Kag::requestJumpToLine(jump[3], {});
     return true;
 }

@@ -3,10 +3,11 @@
 Run by fontforge, not by Python itself:
   fontforge -quiet -lang=py -script cut_font.py OUT FAMILY CODES SOURCE [FALLBACK...]
 
-CODES is a file of hexadecimal code points, blank-separated. A SOURCE or
+CODES is a file of hexadecimal code points, blank-separated; "T=S" keeps T
+with the glyph of S (a glyph made from another character). A SOURCE or
 FALLBACK is "PATH" or "PATH#FACE" (a face of a collection). Code points the
-source lacks are taken from the fallbacks in order, scaled to the source's
-em. The result keeps the source's copyright and licence names; every other
+source lacks, and the characters glyphs are made from, are taken from the
+fallbacks in order, scaled to the source's em. The result keeps the source's copyright and licence names; every other
 name becomes FAMILY, as the licences ask of changed fonts. Time stamps come
 from SOURCE_DATE_EPOCH (the caller sets it) so two runs write the same bytes.
 """
@@ -64,20 +65,35 @@ def keep_only(font, codes):
     return held
 
 
-def copy_from_fallback(font, face_ref, wanted):
-    """Pastes the glyphs of `wanted` that the fallback holds into `font`,
-    scaled to its em; returns their code points."""
-    fallback = open_face(face_ref)
-    held = glyphs_for(fallback, wanted)[1]
-    fallback.em = font.em
-    for code in sorted(held):
-        fallback.selection.select(("unicode",), code)
-        fallback.copy()
-        font.createChar(code)
-        font.selection.select(("unicode",), code)
-        font.paste()
-    fallback.close()
-    return held
+def paste_glyph(font, face, source, target):
+    face.selection.select(("unicode",), source)
+    face.copy()
+    font.createChar(target)
+    font.selection.select(("unicode",), target)
+    font.paste()
+
+
+def make_in_place(font, made):
+    """Gives each target of `made` ({target: source}) whose source the font
+    holds that glyph, before the font is cut; returns the targets made."""
+    held = glyphs_for(font, set(made.values()))[1]
+    done = {target for target, source in made.items() if source in held}
+    for target in sorted(done):
+        paste_glyph(font, font, made[target], target)
+    return done
+
+
+def copy_from_face(font, face_ref, wanted):
+    """Pastes into `font`, scaled to its em, the glyph of each source the
+    face holds of `wanted` ({target: source}); returns the targets."""
+    face = open_face(face_ref)
+    held = glyphs_for(face, set(wanted.values()))[1]
+    face.em = font.em
+    pasted = {target for target, source in wanted.items() if source in held}
+    for target in sorted(pasted):
+        paste_glyph(font, face, wanted[target], target)
+    face.close()
+    return pasted
 
 
 def rename(font, family):
@@ -95,12 +111,19 @@ def rename(font, family):
 def main(argv):
     out, family, codes_path, source, *fallbacks = argv
     with open(codes_path, encoding="ascii") as handle:
-        codes = {int(word, 16) for word in handle.read().split()}
+        pairs = [word.partition("=") for word in handle.read().split()]
+    made = {int(target, 16): int(source, 16) for target, _, source in pairs if source}
+    codes = {int(target, 16) for target, _, source in pairs if not source}
     font = open_face(source)
-    missing = codes - keep_only(font, codes)
+    made_here = make_in_place(font, made)
+    missing = codes - keep_only(font, codes | made_here)
+    wanted = {code: code for code in missing}
+    wanted.update((target, made[target]) for target in made.keys() - made_here)
     for face_ref in fallbacks:
-        if missing:
-            missing -= copy_from_fallback(font, face_ref, missing)
+        if wanted:
+            for target in copy_from_face(font, face_ref, wanted):
+                del wanted[target]
+    missing = set(wanted)
     rename(font, family)
     font.generate(out, flags=("opentype", "omit-instructions", "no-FFTM-table"))
     if missing:

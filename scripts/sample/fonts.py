@@ -1,6 +1,7 @@
-"""The sample's fonts from fonts.txt and chars.txt: each cut by fontforge
-(cut_font.py) to the listed characters and renamed, with the copyright
-files of the packages they come from beside them."""
+"""The sample's fonts from fonts.txt, chars.txt and glyphs.txt: each cut by
+fontforge (cut_font.py) to the listed characters, given the glyphs it makes
+from other characters, and renamed, with the copyright files of the
+packages they come from beside them."""
 import os
 import shutil
 import sys
@@ -38,6 +39,22 @@ def code_points(chars_file):
     return codes
 
 
+def made_glyphs(glyphs_file):
+    """{font file: {target: source}} of the glyph list (see its header)."""
+    made = {}
+    if not os.path.isfile(glyphs_file):
+        return made
+    for number, fields in lines_of(glyphs_file):
+        where = f"glyphs.txt:{number}"
+        if len(fields) != 3:
+            raise RecipeError(f"{where}: expected FILE U+TARGET U+SOURCE")
+        target, source = (code_range(field, where) for field in fields[1:])
+        if len(target) != 1 or len(source) != 1:
+            raise RecipeError(f"{where}: a target and a source are single code points")
+        made.setdefault(fields[0], {})[target[0]] = source[0]
+    return made
+
+
 def scoped(codes, scope, where):
     if scope == "all":
         return codes
@@ -50,6 +67,7 @@ def scoped(codes, scope, where):
 def font_jobs(recipe_folder, out, fontforge, scratch):
     """One callable a font; the copyright files are copied at once."""
     codes = code_points(os.path.join(recipe_folder, "chars.txt"))
+    made = made_glyphs(os.path.join(recipe_folder, "glyphs.txt"))
     folder = os.path.join(out, FONT_FOLDER)
     os.makedirs(folder, exist_ok=True)
     environment = dict(os.environ, SOURCE_DATE_EPOCH=FIXED_EPOCH)
@@ -64,12 +82,20 @@ def font_jobs(recipe_folder, out, fontforge, scratch):
             if not os.path.isfile(source.partition("#")[0]):
                 raise RecipeError(f"{where}: {source} is not installed ({package})")
         packages.add(package)
+        kept = scoped(codes, scope, where)
+        drawn_from = made.pop(name, {})
+        outside = sorted(code for code in drawn_from if code not in kept)
+        if outside:
+            raise RecipeError(f"glyphs.txt: {name} does not keep U+{outside[0]:04X}")
         codes_file = os.path.join(scratch, name + ".codes")
         with open(codes_file, "w", encoding="ascii") as handle:
-            handle.write(" ".join(f"{code:x}" for code in sorted(scoped(codes, scope, where))))
+            handle.write(" ".join(f"{code:x}" + (f"={drawn_from[code]:x}" if code in drawn_from else "")
+                                  for code in sorted(kept)))
         command = [fontforge, "-quiet", "-lang=py", "-script", CUT_FONT, os.path.join(folder, name), family,
                    codes_file] + sources
         jobs.append(lambda c=command: report_gaps(run(c, environment)))
+    if made:
+        raise RecipeError(f"glyphs.txt: {sorted(made)[0]} is not a font of fonts.txt")
     for package in sorted(packages):
         shutil.copyfile(COPYRIGHT.format(package=package), os.path.join(folder, f"{package}.copyright"))
     return jobs

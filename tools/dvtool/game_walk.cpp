@@ -6,7 +6,8 @@
 // choice with an option not yet taken and takes that option (depth-first),
 // until none is left. Then it prints
 //   branches N        the walks, one per path
-//   endings reached N the walks that reached an ending (a staff roll)
+//   endings reached N the distinct endings the walks reached (by the
+//                     staff roll's ending number)
 //   error lines N     the error-level log lines of all walks
 //   untouched: NAMES  the tags of the main registry that no walk ran, in
 //                     bytewise name order, less the shrine minigame's and
@@ -123,7 +124,7 @@ std::string walkPicksText(const std::vector<std::int32_t>& picks)
 
 struct WalkTotals {
     std::int32_t branches = 0;
-    std::int32_t endings = 0;
+    std::set<std::int32_t> endings;
     std::int32_t errorLines = 0;
     std::set<std::string> tags;
     bool faulty = false;
@@ -174,7 +175,7 @@ bool walkOnce(const WalkOptions& options, const std::vector<std::int32_t>& picks
         std::printf("walk %d failed: exit %d (picks %s)\n", number, run.code, walkPicksText(picks).c_str());
         totals.faulty = true;
     }
-    totals.endings += record.ending ? 1 : 0;
+    totals.endings.insert(record.endings.begin(), record.endings.end());
     totals.errorLines += record.errorLines;
     totals.tags.insert(record.tags.begin(), record.tags.end());
     return true;
@@ -188,8 +189,9 @@ void printWalkTotals(const WalkTotals& totals, const std::vector<std::string>& r
             untouched += " " + name;
         }
     }
-    std::printf("branches %d\nendings reached %d\nerror lines %d\nuntouched:%s\n", totals.branches, totals.endings,
-                totals.errorLines, untouched.empty() ? " none" : untouched.c_str());
+    std::printf("branches %d\nendings reached %d\nerror lines %d\nuntouched:%s\n", totals.branches,
+                static_cast<int>(totals.endings.size()), totals.errorLines,
+                untouched.empty() ? " none" : untouched.c_str());
 }
 
 } // namespace

@@ -35,8 +35,6 @@ constexpr std::string_view kFlowSuffix = ".fcf";
 constexpr std::int32_t kEnterCorner = 0;
 // The bot's own progress lines are error-level by design; they are no fault.
 constexpr const char* kBotLogSource = "][DebugStoryBot:";
-// The staff roll's tag: a walk that ran it reached an ending.
-constexpr std::string_view kStaffRollTag = "showstaffrole";
 // The tag that waits until a button of the stage is pressed.
 constexpr std::string_view kButtonWaitTag = "s";
 
@@ -76,12 +74,13 @@ public:
     explicit WalkObserver(WalkRecord& record) : record_(record) {}
     void onTagRun(std::string_view name) override
     {
-        if (record_.tags.emplace(name).second && name == kStaffRollTag) {
-            record_.ending = true;
-        }
+        record_.tags.emplace(name);
         // The wait lasts until the next tag begins.
         buttonWait_ = name == kButtonWaitTag;
     }
+    // The story bot passes the staff roll by; its tag still names the ending.
+    void onStaffRoll(std::int32_t ending) override { record_.endings.insert(ending); }
+    void onEnding(std::int32_t number) override { record_.endings.insert(number); }
 
     // Once for each wait for a button, as soon as the stage shows one.
     void pressButtonWhileWaiting()
@@ -138,8 +137,6 @@ private:
                 storySeen_ = true;
                 DebugStoryBot::setContinueAtTitle(false);
                 letFastPlayReadOn();
-            } else if (scene == SCENE_ENDING) {
-                record_.ending = true;
             } else if (scene == SCENE_TITLE && storySeen_ && !end_) {
                 end_ = WalkEnd::Title;
                 requestClose();

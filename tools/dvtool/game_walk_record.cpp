@@ -22,8 +22,8 @@ std::string formatWalkRecord(const WalkRecord& record)
     for (const std::string& tag : record.tags) {
         text += walk + "tag " + tag + "\n";
     }
-    if (record.ending) {
-        text += walk + "ending\n";
+    for (const std::int32_t ending : record.endings) {
+        text += walk + "ending " + std::to_string(ending) + "\n";
     }
     text += walk + "errors " + std::to_string(record.errorLines) + "\n";
     return text;
@@ -64,8 +64,12 @@ bool readWalkRecordLine(std::istringstream& words, WalkRecord& record, bool& clo
         return true;
     }
     if (word == "ending") {
-        record.ending = true;
-        return value.empty();
+        std::int32_t ending = 0;
+        if (!parseInt32(value, INT32_MIN, INT32_MAX, ending)) {
+            return false;
+        }
+        record.endings.insert(ending);
+        return true;
     }
     if (word == "errors") {
         closed = true;

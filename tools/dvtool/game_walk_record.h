@@ -6,8 +6,8 @@
 // The record's lines, each after the prefix "\x1ewalk " (the player prints
 // lines of its own on the same output, none starting with a control
 // character): "choice COUNT PICKED NODE FLOW" for each choice met, in order;
-// "tag NAME" for each tag that ran; "ending" when the walk reached an
-// ending; last "errors N", the error-level log lines of the walk, which
+// "tag NAME" for each tag that ran; "ending N" for each ending the walk
+// reached; last "errors N", the error-level log lines of the walk, which
 // closes the record.
 #include <cstdint>
 #include <optional>
@@ -28,7 +28,7 @@ struct WalkChoice {
 struct WalkRecord {
     std::vector<WalkChoice> choices;
     std::set<std::string> tags;
-    bool ending = false;
+    std::set<std::int32_t> endings;
     std::int32_t errorLines = 0;
 };
 

@@ -51,7 +51,7 @@ TEST(GameWalkRecord, RecordReadBackAmongThePlayersLines)
     WalkRecord written;
     written.choices = {{2, 1, 2, "walkchap.fcf"}, {3, 0, 7, "ケストルルート 一日目.fcf"}};
     written.tags = {"p", "showstaffrole", "undefined"};
-    written.ending = true;
+    written.endings = {0, 1};
     written.errorLines = 12;
     const std::string output =
         "<OlMemoryProvider> peak: 12 blocks\n" + dvtool::walk::formatWalkRecord(written) + "update 3: 8\n";
@@ -64,7 +64,7 @@ TEST(GameWalkRecord, RecordReadBackAmongThePlayersLines)
     EXPECT_EQ(read.choices[1].node, 7);
     EXPECT_EQ(read.choices[1].flow, "ケストルルート 一日目.fcf");
     EXPECT_EQ(read.tags, written.tags);
-    EXPECT_TRUE(read.ending);
+    EXPECT_EQ(read.endings, written.endings);
     EXPECT_EQ(read.errorLines, 12);
 }
 
@@ -82,6 +82,9 @@ TEST(GameWalkRecord, BrokenOrUnclosedRecordsAreRefused)
         {"\x1ewalk ended\n\x1ewalk errors 0\n", WalkRecordRead::Broken},
         {"\x1ewalk tag \n\x1ewalk errors 0\n", WalkRecordRead::Broken},
         {"\x1ewalk tag p q\n\x1ewalk errors 0\n", WalkRecordRead::Broken},
+        // An ending is named by its number.
+        {"\x1ewalk ending\n\x1ewalk errors 0\n", WalkRecordRead::Broken},
+        {"\x1ewalk ending kestle\n\x1ewalk errors 0\n", WalkRecordRead::Broken},
         // Nothing may follow the closing line.
         {"\x1ewalk errors 0\n\x1ewalk tag p\n", WalkRecordRead::Broken},
         // A walk that died before its closing line left no record, even

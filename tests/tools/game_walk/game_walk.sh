@@ -3,7 +3,7 @@
 # BIN holds mkguiroot, mkepk, mkfileinfo, mkogv and mkfcd.
 # 1. The walk over case walk: the prologue, then the chapter's choice with
 #    two options whose scenes join before the staff roll: two branches, both
-#    reaching the ending, no error line, exit 0; the tags the scripts run
+#    reaching the one ending (counted once), no error line, exit 0; the tags the scripts run
 #    ("p", "showstaffrole") are not untouched, one they never run
 #    ("playmovie") is, and neither the shrine's tags nor "undefined" are
 #    listed. The game's own folder is not written (the walks play on copies).
@@ -73,7 +73,7 @@ status=0
 out=$("$dvtool" game walk --data "$data" 2>"$work/clean.log") || status=$?
 expect "walk exit code" 0 "$status"
 expect "branches" "branches 2" "$(line "$out" "branches ")"
-expect "endings" "endings reached 2" "$(line "$out" "endings reached ")"
+expect "endings" "endings reached 1" "$(line "$out" "endings reached ")"
 expect "error lines" "error lines 0" "$(line "$out" "error lines ")"
 for tag in p showstaffrole; do
   expect "'$tag' ran" no "$(untouched "$out" "$tag")"

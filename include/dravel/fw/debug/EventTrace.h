@@ -33,6 +33,9 @@ public:
     virtual void onTagRun(std::string_view /*name*/) {}
     // The ending scene started the staff roll of this ending.
     virtual void onEnding(std::int32_t /*number*/) {}
+    // The story reached this ending: its staff-roll tag began, also when the
+    // story bot passes the roll by.
+    virtual void onStaffRoll(std::int32_t /*ending*/) {}
 };
 
 // Installs `observer` (null removes it); the caller keeps it alive while it

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "dravel/fw/debug/EventTrace.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/frame/SceneFlowData.h"
+#include "game/app/krkrz/KAGAttributes.h"
 #include "game/app/krkrz/KAGFlowTracker.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGStageTagRules.h"
@@ -114,11 +116,21 @@ void markRouteEnd(const EndingRoute& entry)
     }
 }
 
+void reportEnding(const char* id)
+{
+    if (dravel::fw::debug::EventObserver* observer = dravel::fw::debug::eventObserver()) {
+        observer->onStaffRoll(endingId(id));
+    }
+}
+
 } // namespace
 
 int KagScenario::tag_showstaffrole(KagExecContext*, ScenarioData* data, int)
 {
     if (debug::DebugStoryBot::isActive() && debug::DebugStoryBot::setting("story_bot_skip_staffroll")) {
+        if (const char* id = findAttribute(data->attributes(), "id")) {
+            reportEnding(id);
+        }
         staffroll_ = kRollRunning;
         return 1;
     }
@@ -127,6 +139,7 @@ int KagScenario::tag_showstaffrole(KagExecContext*, ScenarioData* data, int)
         if (id == nullptr) {
             return 1;
         }
+        reportEnding(id);
         TextTagStandIn::startStaffRoll();
         staffroll_ = kRollRunning;
         if (input::GameKeyMap* keys = input::GameKeyMap::instance()) {

@@ -267,6 +267,11 @@ private:
     // 1 at full size, less when the target is divided.
     static float designToTargetX();
     static float designToTargetY();
+    // Where a pen position lands on the target. The pen starts at the
+    // window's corner in design pixels and moves in target pixels, so the
+    // corner and margin are added here once, scaled to the target.
+    float textX(float penX) const;
+    float textY(float penY) const;
 
     // Window record.
     std::int32_t top_ = 0;

@@ -162,6 +162,16 @@ float KAGTextLayer::designToTargetY()
     return Renderer::intScreenHeight() / 1080.0f;
 }
 
+float KAGTextLayer::textX(float penX) const
+{
+    return static_cast<float>(left_ + leftMargin_) * designToTargetX() + penX - static_cast<float>(left_);
+}
+
+float KAGTextLayer::textY(float penY) const
+{
+    return static_cast<float>(top_ + topMargin_) * designToTargetY() + penY - static_cast<float>(top_);
+}
+
 void KAGTextLayer::applyDisplayScale(std::vector<MeshVertex>& vertices)
 {
     const float g = displayScaleFactor();
@@ -309,10 +319,9 @@ void KAGTextLayer::updateAndDrawCursor()
 void KAGTextLayer::drawCursors(const text::TextGlyphEntry& last)
 {
     const auto& pen = layout();
-    const float marginX = static_cast<float>(leftMargin_) * designToTargetX();
-    const float marginY = static_cast<float>(topMargin_) * designToTargetY();
-    float x = marginX;
-    float y = marginY + pen.penY + static_cast<float>(pen.lineHeight);
+    // Just after a line break the cursor stands at the new line's start.
+    float x = textX(static_cast<float>(left_));
+    float y = textY(pen.penY + static_cast<float>(pen.lineHeight));
     if (pen.penX > static_cast<float>(left_) || !pen.newLinePending) {
         const text::TextGlyph& glyph = *last.glyph;
         float advance = static_cast<float>(glyph.advance) * glyph.scale;
@@ -326,16 +335,14 @@ void KAGTextLayer::drawCursors(const text::TextGlyphEntry& last)
             fromLeftEdge ? glyph.centreX - static_cast<float>(glyph.width) * 0.5f * glyph.scale : glyph.centreX;
         const float baseline =
             glyph.centreY + (static_cast<float>(glyph.top) - static_cast<float>(glyph.height) / 2.0f) * glyph.scale;
-        x = marginX + glyphX + advance;
-        y = marginY + baseline;
+        x = textX(glyphX + advance);
+        y = textY(baseline);
     }
     const float rendererWidth = Renderer::intScreenWidth();
     const float rendererHeight = Renderer::intScreenHeight();
     const auto frameScale = static_cast<float>(StoryFrameState::instance().displayScale);
-    const float screenX = x * rendererWidth / static_cast<float>(pen.screenWidth) +
-                          static_cast<float>(left_) * designToTargetX() - rendererWidth * frameScale / 2.0f;
-    float screenY = y * rendererHeight / static_cast<float>(screenHeight_) + static_cast<float>(top_) * designToTargetY() -
-                    rendererHeight * frameScale / 2.0f;
+    const float screenX = x * rendererWidth / static_cast<float>(pen.screenWidth) - rendererWidth * frameScale / 2.0f;
+    float screenY = y * rendererHeight / static_cast<float>(screenHeight_) - rendererHeight * frameScale / 2.0f;
     if (lineOffsetMode_ == 1) {
         screenY -= static_cast<float>(pen.lineHeight);
     }

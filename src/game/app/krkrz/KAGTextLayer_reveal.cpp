@@ -272,13 +272,9 @@ void KAGTextLayer::buildGlyphQuads(TextGlyphEntry& entry, std::uint32_t alpha)
     const auto width = static_cast<float>(layout().screenWidth);
     const auto height = static_cast<float>(screenHeight_);
     const float lift = lineOffsetMode_ != 0 ? static_cast<float>(layout().lineHeight) * screenScale_ : 0.0f;
-    // The window record is in design pixels, the glyphs in target pixels.
-    const float x = (static_cast<float>(leftMargin_ + left_) * designToTargetX() + glyph->centreX - width * 0.5f +
-                     static_cast<float>(entry.dx)) *
-                    2.0f / width * scale;
-    const float y = (static_cast<float>(topMargin_ + top_) * designToTargetY() + glyph->centreY - height * 0.5f -
-                     lift + static_cast<float>(entry.dy)) *
-                    -2.0f / height * scale;
+    const float x = (textX(glyph->centreX) - width * 0.5f + static_cast<float>(entry.dx)) * 2.0f / width * scale;
+    const float y =
+        (textY(glyph->centreY) - height * 0.5f - lift + static_cast<float>(entry.dy)) * -2.0f / height * scale;
     std::uint32_t colour = entry.colour & 0xFFFFFFu;
     if (colour == 0xFFFFFFu && reveal_.readColourOn && (entry.flags & TextGlyphEntry::kRead) != 0) {
         colour = reveal_.readColour & 0xFFFFFFu;

@@ -1,6 +1,7 @@
 // The KAG text layer without fonts or GL: metrics per window size, font
 // sets per text mode, placement from the configuration, lines and the span
 // states that rebuild a page after a jump.
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "ScopedLanguage.h"
 #include "TextLayerFixture.h"
 #include "game/app/krkrz/FreeTypeFont.h"
+#include "game/app/krkrz/FreeTypeFontMesh.h"
 #include "game/app/krkrz/KAGTextConfig.h"
 #include "game/app/krkrz/KAGTextLayer.h"
 #include "game/app/krkrz/KagPlay.h"
@@ -25,6 +27,19 @@ constexpr std::int32_t kJapanese = 0;
 constexpr std::int32_t kChinese = 9;
 
 using kag_text_layer_fixture::TextLayer;
+
+// Glyphs of the fixture's metrics that carry a quad centred on the glyph,
+// so the layer builds their vertices.
+class QuadGlyphTextLayer : public kag_text_layer_fixture::FixedTextLayer {
+protected:
+    GlyphPtr textFontGlyph(char16_t code) override
+    {
+        GlyphPtr glyph = FixedTextLayer::textFontGlyph(code);
+        glyph->mesh = std::make_shared<krkrz::GlyphComponentMesh>(1280, 720);
+        glyph->mesh->buildPlainQuad({0.0f, 0.0f, 30.0f, 30.0f, 256.0f, 256.0f, 1.0f});
+        return glyph;
+    }
+};
 
 TEST_F(TextLayer, MetricsAt1280And1920)
 {
@@ -237,6 +252,51 @@ TEST_F(TextLayer, EntryListsFadeLevelAndLastShownGlyph)
     layer.setMeasuring(true);
     layer.startNewPage();
     EXPECT_EQ(layer.layout().pageNumber, 5);
+}
+
+// The window's corner and margin place the text once, scaled from design
+// pixels (1920 x 1080) to the target: the first glyph's box starts at the
+// window's left plus the margin, and its line at the top plus the margin.
+TEST_F(TextLayer, WindowOffsetAppliedOnce)
+{
+    const dravel::test::ScopedLanguage language(kJapanese);
+    krkrz::Kag::setTextConfig(KAGTextConfig::parse(R"({"jp": {"scenario_window":
+        {"top_px": 500, "left_px": 40, "topMargin_px": 30, "leftMargin_px": 50}}})"));
+    struct Case {
+        std::int32_t width;
+        std::int32_t height;
+    };
+    for (const Case c : {Case{1920, 1080}, Case{960, 540}}) {
+        krkrz::Renderer::setWindowSize(c.width, c.height);
+        QuadGlyphTextLayer layer;
+        layer.addText(host_, "H", 255);
+        ASSERT_EQ(layer.displayedEntries().size(), 1u);
+        layer.clearDrawLists();
+        layer.updateGlyphs(0, 1);
+        const auto& vertices = layer.glyphMesh().vertices();
+        ASSERT_FALSE(vertices.empty());
+        float left = vertices.front().x;
+        float right = left;
+        float top = vertices.front().y;
+        float bottom = top;
+        for (const krkrz::MeshVertex& vertex : vertices) {
+            left = std::min(left, vertex.x);
+            right = std::max(right, vertex.x);
+            top = std::max(top, vertex.y);
+            bottom = std::min(bottom, vertex.y);
+        }
+        // Clip space to target pixels, y downwards.
+        const auto w = static_cast<float>(c.width);
+        const auto h = static_cast<float>(c.height);
+        const float centreX = ((left + right) / 2.0f + 1.0f) * w / 2.0f;
+        const float centreY = (1.0f - (top + bottom) / 2.0f) * h / 2.0f;
+        const float scale = w / 1920.0f;
+        // The 30-pixel glyph stands on the first line's baseline, a line
+        // height below the text's top.
+        const auto lineHeight = static_cast<float>(layer.layout().lineHeight);
+        EXPECT_NEAR(centreX, (40.0f + 50.0f) * scale + 15.0f, 0.5f) << c.width;
+        EXPECT_NEAR(centreY, (500.0f + 30.0f) * scale + lineHeight - 15.0f, 0.5f) << c.width;
+    }
 }
 
 } // namespace kag_text_layer_test

@@ -54,6 +54,7 @@
 #include "kag_run_save_trace.h"
 #include "kag_run_switches.h"
 #include "kag_run_title_trace.h"
+#include "kag_script_check.h"
 #include "game/app/krkrz/KAGScenarioData.h"
 #include "game/app/krkrz/KAGSubSchedule.h"
 #include "game/app/krkrz/Kag.h"
@@ -410,7 +411,12 @@ int runKagRun(RunOptions& options)
 {
     attachStderrSink();
     applyDataFolderOptions(options.data);
-    return runWithLoader(options.data.dataDirectory, [&options](Loader& loader) { return playScript(options, loader); });
+    return runWithLoader(options.data.dataDirectory, [&options](Loader& loader) {
+        if (!kagScriptFound(loader, options.script)) {
+            return failure("the script " + options.script + " is not in " + options.data.dataDirectory);
+        }
+        return playScript(options, loader);
+    });
 }
 
 } // namespace

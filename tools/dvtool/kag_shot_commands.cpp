@@ -39,6 +39,7 @@
 #include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "ShotPpm.h"
+#include "kag_script_check.h"
 #include "dravel/fw/platform/GlDriverStart.h"
 #include "game/app/krkrz/Kag.h"
 #include "game/app/krkrz/KagDraw.h"
@@ -351,8 +352,12 @@ int runKagShot(const ShotOptions& options)
     applyDataFolderOptions(options.data);
     // Before the renderer is made: it reads the divisor once.
     mirel::app::loader::environment::setResolutionDivide(options.divide);
-    return runWithLoader(options.data.dataDirectory,
-                         [&options](Loader& loader) { return shootWithWindow(options, loader); });
+    return runWithLoader(options.data.dataDirectory, [&options](Loader& loader) {
+        if (!kagScriptFound(loader, options.script)) {
+            return failure("the script " + options.script + " is not in " + options.data.dataDirectory);
+        }
+        return shootWithWindow(options, loader);
+    });
 }
 
 } // namespace

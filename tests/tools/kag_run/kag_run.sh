@@ -3,6 +3,7 @@
 # Plays the waits case with `dvtool kag run` and compares the span trace and
 # the command attributes with CASE/*.expected. 50 ms frames:
 # every wait of the scripts ends within a few frames, far below the limit.
+# A script the data folder does not hold fails the run.
 set -euo pipefail
 python=$1
 mkkagdata=$2
@@ -24,6 +25,11 @@ for case in waits; do
 done
 run waits --trace waits.ks
 run waits --attrs waits.ks
+
+status=0
+"$dvtool" kag run --data "$work/waits" --frames 1 missing.ks >"$work/out" 2>"$work/log" || status=$?
+expect "a missing script's exit code" 1 "$status"
+grep -q "^dvtool: the script missing.ks is not in " "$work/log" || fail "a missing script: $(tail -n 1 "$work/log")"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "kag run: all checks passed"

@@ -6,7 +6,8 @@
 # background shows at (24, 135) (left of the stage's red character, left of
 # the first story frame's message), the picture matches GOLDEN within the
 # tolerance per channel, and every "loadRequest <id>" of the log is later
-# answered by "sync ok <id>" or "PopSyncReq <id>".
+# answered by "sync ok <id>" or "PopSyncReq <id>". A script the data folder
+# does not hold fails the shot.
 # Needs DISPLAY. With DRAVEL_UPDATE_GOLDEN=1 the golden is written instead
 # of compared (look at the picture before keeping it).
 set -euo pipefail
@@ -39,6 +40,11 @@ for id in $requests; do
   asked=$(grep -n -E "loadRequest $id " "$work/log" | head -n 1 | cut -d: -f1)
   [ -n "$answer" ] && [ "$answer" -gt "$asked" ] || fail "picture request $id was never answered"
 done
+
+status=0
+"$dvtool" kag shot --data "$work/$case" --frames 1 missing.ks >"$work/out" 2>"$work/log" || status=$?
+expect "a missing script's exit code" 1 "$status"
+grep -q "^dvtool: the script missing.ks is not in " "$work/log" || fail "a missing script: $(tail -n 1 "$work/log")"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "kag shot: all checks passed"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "orlet/OlMemory.h"
+#include "PeakAllocationProbe.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiCollisionList.h"
@@ -305,21 +305,24 @@ TEST(CollisionList, FramesAllocateNothing)
     std::vector<CollisionNode*> hits;
     hits.reserve(static_cast<std::size_t>(kWidgets * kNodesPerWidget));
     std::size_t mostHits = 0;
-    std::uint32_t blocks = 0;
-    for (int frame = 0; frame < 600; ++frame) {
+    const auto frame = [&] {
         scene.list.rebuildActive();
         scene.list.dispatchTouches(touches, 1, false);
         scene.list.resetSequence();
         scene.root.updateRecursive(1.0f / 60.0f, true);
         scene.list.copyHitNodes(hits);
         mostHits = std::max(mostHits, hits.size());
-        if (frame == 0) {
-            blocks = orlet::OlMemoryProvider::getBlockCount();
-        } else {
-            ASSERT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocks) << "frame " << frame;
-        }
         touch.type = TouchType::Moved;
         touch.x = (touch.x + 7) % 1000;
+    };
+    frame(); // warm-up
+
+    // Any block a frame takes, even one it gives back, shows.
+    const dravel::test::PeakAllocationProbe allocations;
+    ASSERT_TRUE(allocations.isAtPeak());
+    for (int i = 1; i < 600; ++i) {
+        frame();
+        ASSERT_EQ(allocations.peakGrowth(), 0) << "frame " << i;
     }
     EXPECT_GT(mostHits, 1u) << "the touch met overlapping nodes";
 }

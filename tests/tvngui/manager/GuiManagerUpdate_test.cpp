@@ -13,7 +13,7 @@
 #include "CapturingSink.h"
 #include "GuiManagerTestSeam.h"
 #include "ManagerTestSupport.h"
-#include "orlet/OlMemory.h"
+#include "PeakAllocationProbe.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiCollisionList.h"
@@ -208,9 +208,11 @@ TEST(GuiManager, WarmFrameAllocatesNothing)
     }
     ASSERT_EQ(f.seam.entries(Array::Active).size(), 10u);
 
-    const std::uint32_t blocks = orlet::OlMemoryProvider::getBlockCount();
+    // Any block the frame takes, even one it gives back, shows.
+    const dravel::test::PeakAllocationProbe allocations;
+    ASSERT_TRUE(allocations.isAtPeak());
     frame();
-    EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocks);
+    EXPECT_EQ(allocations.peakGrowth(), 0);
 }
 
 // Steps 1 to 18 in order: textures, input, focus, transitions, the cursor,

@@ -232,8 +232,8 @@ TEST(GuiManager, ResetLeavesNothingBehind)
 }
 
 // terminate: reset, the second-stage objects, then the destructor's order:
-// the factory and the property tables, then the remaining sub-objects in the
-// reverse of their creation table.
+// the factory (then the property tables, which name nothing), then the
+// remaining sub-objects in the reverse of their creation table.
 TEST(GuiManager, TerminateReleasesInOrder)
 {
     dravel::test::ScopedTeardownLog log;
@@ -247,14 +247,6 @@ TEST(GuiManager, TerminateReleasesInOrder)
         "GuiMenuLoader",
         "GeneralComponentManager", // the destructor's reset
         "ComponentNodeFactory",
-        "table base node",
-        "table text node",
-        "table movie node",
-        "table gauge",
-        "table list",
-        "table log",
-        "table scroll bar",
-        "table scroll view",
         "CustomAnimation",
         "GuiFocusManager",
         "GuiCollisionList(user)",

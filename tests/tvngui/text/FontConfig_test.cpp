@@ -197,20 +197,30 @@ TEST(FontConfig, ReloadKeepsUnchangedFaces)
     GuiFontCreator creator(2);
     creator.initialize();
     creator.loadFontConfig(root.root(), 0, nullptr, false);
-    const FT_Face keepFace = firstFace(creator, OlQID("keep"));
-    const FT_Face swapFace = firstFace(creator, OlQID("swap"));
-    ASSERT_NE(keepFace, nullptr);
-    ASSERT_NE(swapFace, nullptr);
+    // A face loaded again may come back at the same address: the loaded faces
+    // carry a mark of the test's instead, which a face opened anew lacks.
+    int loadedFirst = 0;
+    for (const char* label : {"keep", "swap"}) {
+        const FT_Face face = firstFace(creator, OlQID(label));
+        ASSERT_NE(face, nullptr) << label;
+        ASSERT_STREQ(face->style_name, "Book") << label;
+        face->generic.data = &loadedFirst;
+    }
     ASSERT_EQ(creator.findPreRenderSets(OlQID("keep"))->size(), 2u);
 
     root.write("Font.cfg",
                config(fontParam("keep", "sans.ttf", "<Ruby>0.3</Ruby><PreRenderFile>l.bin</PreRenderFile>") +
                       fontParam("swap", "bold.ttf") + fontParam("new", "bold.ttf")));
     creator.loadFontConfig(root.root(), 0, nullptr, false, true);
-    EXPECT_EQ(firstFace(creator, OlQID("keep")), keepFace) << "same label and file name";
+    const FT_Face kept = firstFace(creator, OlQID("keep"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->generic.data, &loadedFirst) << "same label and file name";
     EXPECT_EQ(creator.findFontParam(OlQID("keep"))->Ruby, 0.3f);
-    EXPECT_TRUE(creator.hasFont(OlQID("swap")));
-    EXPECT_NE(firstFace(creator, OlQID("swap")), swapFace) << "another file: unloaded and loaded again";
+    ASSERT_TRUE(creator.hasFont(OlQID("swap")));
+    const FT_Face swapped = firstFace(creator, OlQID("swap"));
+    ASSERT_NE(swapped, nullptr);
+    EXPECT_EQ(swapped->generic.data, nullptr) << "another file: unloaded and loaded again";
+    EXPECT_STREQ(swapped->style_name, "Bold");
     EXPECT_FALSE(creator.hasFont(OlQID("gone")));
     EXPECT_NE(creator.findFontParam(OlQID("gone")), nullptr) << "settings stay until every font is unloaded";
     EXPECT_TRUE(creator.hasFont(OlQID("new")));

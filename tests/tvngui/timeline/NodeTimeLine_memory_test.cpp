@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "PeakAllocationProbe.h"
 #include "TimeLineTestSupport.h"
 #include "orlet/OlMemory.h"
 #include "tvn/gui/GuiFileAccess.h"
@@ -50,8 +51,9 @@ TEST(TimelineMemory, AdvancingAndApplyingAllocateNothing)
     ASSERT_EQ(orlet::OlMemoryProvider::getBlockCount(), before + 1);
     probe.reset();
 
-    const std::uint32_t blocks = orlet::OlMemoryProvider::getBlockCount();
-    const std::uint64_t bytes = orlet::OlMemoryProvider::getAllocatedBytes();
+    // Any block a frame takes, even one it gives back, shows.
+    const dravel::test::PeakAllocationProbe allocations;
+    ASSERT_TRUE(allocations.isAtPeak());
     for (int frame = 0; frame < kFrames; ++frame) {
         for (auto& timeLine : timeLines) {
             timeLine->applyStart();
@@ -60,8 +62,7 @@ TEST(TimelineMemory, AdvancingAndApplyingAllocateNothing)
             timeLine->advance(1.0f / 30.0f);
         }
     }
-    EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocks);
-    EXPECT_EQ(orlet::OlMemoryProvider::getAllocatedBytes(), bytes);
+    EXPECT_EQ(allocations.peakGrowth(), 0);
     EXPECT_EQ(behavior.ends, kTimeLines / 2);
     EXPECT_EQ(behavior.triggers, kTimeLines / 2);
     // "in_start" sends its message once; "loop" (0.5 s) sends its own on

@@ -6,8 +6,8 @@
 
 #include "../NodeHandle.h"
 #include "../timeline/TimeLineTestSupport.h"
+#include "PeakAllocationProbe.h"
 #include "WidgetTestSupport.h"
-#include "orlet/OlMemory.h"
 #include "tvn/gui/ButtonComponentNode.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/CustomComponentNode.h"
@@ -237,9 +237,10 @@ TEST(WidgetQuery, RegisteringAgainAllocatesNothing)
     widget->addButtonBehavior(&behaviour, {});
     widget->removeButtonBehavior(&behaviour, {});
 
-    const std::uint32_t blocks = orlet::OlMemoryProvider::getBlockCount();
+    const dravel::test::PeakAllocationProbe allocations;
+    ASSERT_TRUE(allocations.isAtPeak());
     widget->addButtonBehavior(&behaviour, {});
-    EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocks);
+    EXPECT_EQ(allocations.peakGrowth(), 0);
 }
 
 } // namespace

@@ -95,6 +95,10 @@ void GuiCollisionList::rebuildActive()
             activeNodes_.push_back(node);
         }
     }
+    // A touch's pass collects at most the active nodes: room for them now
+    // keeps the frames from allocating as a finger slides over more of them.
+    hitNodes_.reserve(activeNodes_.size());
+    candidates_.reserve(activeNodes_.size());
 }
 
 void GuiCollisionList::setFocused(CollisionNode* node)

@@ -76,10 +76,6 @@ bool isAnyComponentNode(GuiNode& node)
     Generator{word "ComponentRefNodeOfComponentReferenceFile", GeneratorKind::FileReference, Slot::type, \
               &isOfClass<&GuiNode::cast>, "Create" stem "ComponentNodeReferenceFile"},
 
-// Stand-in: a type whose class is not built yet gets the node factory's
-// answer for its slot (null, a failed creation, or a stand-in node); each
-// type's own class plugs in at its slot, and its class cast starts to
-// answer for references then.
 // Laid out by hand: the formatter takes a row after a macro for a continued
 // line.
 // clang-format off

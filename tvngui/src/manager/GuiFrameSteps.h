@@ -1,9 +1,9 @@
 #pragma once
-// Stand-in record: the sub-object stand-ins name the per-frame steps the
-// manager's update runs on them, so that the order of the update can be
-// checked. Nothing is kept (and nothing allocated) unless a test installs a
-// log. Of the real sub-objects, the dispatch collision list (its passes)
-// and the font manager (its update) take part.
+// Order record: the manager's sub-objects (the dispatch collision list's
+// passes, the focus manager's updates, the font manager's update) name the
+// per-frame steps the manager's update runs on them, so that the order of
+// the update can be checked. Nothing is kept (and nothing allocated) unless a
+// test installs a log.
 #include <string>
 #include <vector>
 

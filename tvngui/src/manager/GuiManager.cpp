@@ -84,9 +84,6 @@ GuiManager::GuiManager()
 
     languageCode_ = "jp";
 
-    for (std::size_t i = 0; i < propertyTables_.size(); ++i) {
-        propertyTables_[i] = std::make_unique<GuiPropertyTable>(static_cast<GuiPropertyTable::Kind>(i));
-    }
     nodeData_ = std::make_unique<NodeData>();
     imageNodeData_ = std::make_unique<ImageNodeData>();
     textNodeData_ = std::make_unique<TextNodeData>();
@@ -125,9 +122,6 @@ GuiManager::~GuiManager()
     reset();
 
     componentFactory_.reset();
-    for (auto& table : propertyTables_) {
-        table.reset();
-    }
     nodeData_.reset();
     imageNodeData_.reset();
     textNodeData_.reset();

@@ -1,8 +1,7 @@
 #pragma once
-// Stand-in record: the manager's sub-object stand-ins name themselves here
-// as they are destroyed, so that the manager's release order can be
-// checked. Nothing is kept unless a test installs a log; the real sub-objects
-// that replace the stand-ins do not take part.
+// Order record: the manager's sub-objects name themselves here as they are
+// destroyed, so that the manager's release order can be checked. Nothing is
+// kept unless a test installs a log.
 #include <string>
 #include <vector>
 

@@ -162,7 +162,6 @@ GuiNode* GuiNodeFactory::createNode(GuiWidget* widget, GuiNode* parent)
     return allocateNode<GuiNode>(widget, parent);
 }
 
-// Stand-in: the collision layer's node, kind 3.
 CollisionNode* GuiNodeFactory::createCollisionNode(GuiWidget* widget, GuiNode* parent)
 {
     return allocateNode<CollisionNode>(widget, parent);
@@ -193,7 +192,6 @@ TextNode* GuiNodeFactory::createTextNode(GuiWidget* widget, GuiNode* parent)
     return allocateNode<TextNode>(widget, parent);
 }
 
-// Stand-in: the widget node's work replaces the class made here.
 WidgetNode* GuiNodeFactory::createWidgetNode(GuiWidget* widget, GuiNode* parent)
 {
     return allocateNode<WidgetNode>(widget, parent);

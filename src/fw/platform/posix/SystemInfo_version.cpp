@@ -1,4 +1,4 @@
-#include "dravel/fw/platform/SystemInfo.h"
+#include "SystemInfo_local.h"
 
 #include "dravel/fw/util/FileUtil.h"
 
@@ -12,13 +12,11 @@ constexpr std::size_t kMaxVersionText = 255;
 
 } // namespace
 
-std::string getVersionText(std::string_view executableDirectory)
+std::string DeploymentVersion::text(std::string_view executableDirectory)
 {
-    static std::mutex mutex;
-    static std::string text;
-    std::lock_guard lock(mutex);
-    if (!text.empty()) {
-        return text;
+    std::lock_guard lock(mutex_);
+    if (!text_.empty()) {
+        return text_;
     }
     const auto file = util::FileUtil::readFile(std::string(executableDirectory) + "/dep.dat", 0);
     if (file && file->size > 0) {
@@ -27,9 +25,15 @@ std::string getVersionText(std::string_view executableDirectory)
         if (const void* nul = std::memchr(bytes, '\0', length)) {
             length = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
         }
-        text.assign(bytes, length < kMaxVersionText ? length : kMaxVersionText);
+        text_.assign(bytes, length < kMaxVersionText ? length : kMaxVersionText);
     }
-    return text;
+    return text_;
+}
+
+std::string getVersionText(std::string_view executableDirectory)
+{
+    static DeploymentVersion version;
+    return version.text(executableDirectory);
 }
 
 } // namespace dravel::fw::platform

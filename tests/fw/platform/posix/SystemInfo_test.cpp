@@ -149,13 +149,17 @@ TEST(SystemInfo, CollectFillsEveryFieldAndLeavesMissingFirmwareEmpty)
     EXPECT_FALSE(bare.osVersion.empty());
 }
 
+// A text of its own: the process's text is the frames' (read once per process).
 TEST(VersionText, ReadsDepDatOnceAndCutsIt)
 {
     dravel::test::TempDir exeDir;
-    EXPECT_EQ(platform::getVersionText(exeDir.path().string()), "");
+    platform::DeploymentVersion version;
+    EXPECT_EQ(version.text(exeDir.path().string()), "");
     const std::string longText = "1.0.7-" + std::string(300, 'x');
     exeDir.write("dep.dat", longText);
-    EXPECT_EQ(platform::getVersionText(exeDir.path().string()), longText.substr(0, 255));
+    EXPECT_EQ(version.text(exeDir.path().string()), longText.substr(0, 255));
     exeDir.write("dep.dat", "2.0.0");
-    EXPECT_EQ(platform::getVersionText(exeDir.path().string()), longText.substr(0, 255));
+    EXPECT_EQ(version.text(exeDir.path().string()), longText.substr(0, 255));
+    exeDir.write("dep.dat", std::string("2.0.1\0tail", 10));
+    EXPECT_EQ(platform::DeploymentVersion().text(exeDir.path().string()), "2.0.1") << "up to the first zero byte";
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The story sound tests' stage: a library that hands out test sounds, a
 // configuration naming two speakers, a game-data root with every voice on
-// at half volume and the clock at 1000.
+// at half volume and the clock at 1000. Two test files share the fixture, so
+// it lives in a named namespace: GoogleTest takes a suite's fixture class to be
+// one type across the executable.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,7 +24,6 @@
 #include "game/app/krkrz/KagSound.h"
 
 namespace dravel::test::storysound {
-namespace {
 
 namespace Kag = mirel::app::krkrz::Kag;
 namespace KagSound = mirel::app::krkrz::KagSound;
@@ -58,7 +59,7 @@ public:
 
 // "charactors" kestle (1) and yunn (2); voice keys naming one, both, or
 // nobody the list knows.
-constexpr const char* kConfig = R"({"charactors": ["kestle", "yunn"],
+inline constexpr const char* kConfig = R"({"charactors": ["kestle", "yunn"],
     "voicekey": {"k": "kestle", "abc": "yunn", "xyz": "kestle", "ky": "kestle&yunn", "x": "stranger"}})";
 
 class StorySound : public ::testing::Test {
@@ -116,5 +117,4 @@ protected:
     KagScenario scenario_{"sound.ks", KagScenario::kNoStartLine, {}};
 };
 
-} // namespace
 } // namespace dravel::test::storysound

@@ -75,9 +75,9 @@ public:
     virtual CollisionNode* getCollisionNode() const { return collision_; }
     virtual void setCollisionNode(CollisionNode* node) { collision_ = node; }
 
-    // Stand-in: the other component types' own hit areas, listener lists and
-    // scroll containers plug in here (scroll views bring theirs); until then
-    // the base holds one of each, set directly.
+    // Stand-in: the scroll view around the component is not looked up yet;
+    // the container is what setScrollContainer set (nothing in the player
+    // does), so a scroll view never cancels a captured touch through it.
     ScrollviewComponentNode* getScrollContainer() const { return scrollContainer_; }
     void setScrollContainer(ScrollviewComponentNode* container) { scrollContainer_ = container; }
     void addListener(IGuiNodeBehavior* listener) { listeners_.add(listener); }

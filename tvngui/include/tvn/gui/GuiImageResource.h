@@ -1,8 +1,6 @@
 #pragma once
-// A GUI image: what the image draw functions take their texture from.
-//
-// Stand-in: the GUI framework's image resource (with its loading and texture
-// manager) plugs in here; until then it only holds its texture.
+// A GUI image as the image draw functions take it: the texture an image
+// asset draws from (the asset and the texture manager do the loading).
 #include <utility>
 
 #include "orlet/OlDwResource.h"

@@ -21,7 +21,6 @@
 #include "tvn/gui/GuiCompositionSet.h"
 #include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiPropertyTable.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 #include "tvn/gui/IGuiManager.h"
@@ -768,7 +767,6 @@ private:
     std::unique_ptr<GuiFocusManager> focusManager_;
     std::unique_ptr<ComponentNodeFactory> componentFactory_;
     std::unique_ptr<CustomAnimation> customAnimation_;
-    std::array<std::unique_ptr<GuiPropertyTable>, GuiPropertyTable::kKindCount> propertyTables_;
     std::unique_ptr<NodeData> nodeData_;
     std::unique_ptr<ImageNodeData> imageNodeData_;
     std::unique_ptr<TextNodeData> textNodeData_;

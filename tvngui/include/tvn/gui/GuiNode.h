@@ -488,9 +488,9 @@ public:
     void drawDebugArea();
     friend class NodeData;
 
-    // --- What timelines set (until the node types take it over) --------------
-    // Stand-in: the image node's chip index plugs in here; until then the
-    // base keeps what the keys set.
+    // --- What timelines set --------------------------------------------------
+    // Image and nine-grid nodes draw the chip the keys set; any other node
+    // only keeps it.
     virtual void setChipIndex(std::int32_t index) { chipIndex_ = index; }
     std::int32_t getChipIndex() const
     {

@@ -1,10 +1,7 @@
 #pragma once
 // What a component or root widget node tells the game (hit areas have
-// IGuiCollisionBehavior, buttons IGuiButtonBehavior).
-//
-// Stand-in: the node layer plugs in here. The behaviour interfaces of the
-// component kinds (buttons, lists, sliders …) derive from this one; until
-// they exist listeners are held and compared as this base only.
+// IGuiCollisionBehavior, buttons IGuiButtonBehavior). A component's
+// listener list holds and compares its listeners as this base.
 #include <algorithm>
 #include <vector>
 

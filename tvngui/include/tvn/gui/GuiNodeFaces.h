@@ -1,11 +1,8 @@
 #pragma once
-// The typed faces of the node types built so far: the pointers game code
-// receives from the tag searches and reaches the node behind through
-// getNode. Each shares the GuiInterface virtual base with its node.
-//
-// Stand-in: each type's public operations plug in here with the type's own
-// layer (collision areas with touch input, widget nodes with their drawing,
-// the components with theirs); until then a face only names its node.
+// The typed faces of the collision node and the dialog component, with the
+// headers of the other faces: the pointers game code receives from the tag
+// searches. Each shares the GuiInterface virtual base with its node; these
+// two only name their node, whose operations are reached through getNode.
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiComponent.h"

@@ -140,8 +140,8 @@ public:
     // size takes for a text node.
     void getContentSize(float& width, float& height, bool ignoreWidgetScale);
     using GuiNode::getContentSize;
-    // Stand-in: hosts without fonts (tests, fuzzing) fix the measured size
-    // here; once set, getContentSize answers it. Fonts plug in instead.
+    // Hosts without fonts (tests, fuzzing) fix the measured size here; once
+    // set, getContentSize answers it instead of the fonts.
     void setContentSize(float width, float height) { fixedContentSize_ = Pair{width, height}; }
 
 protected:
@@ -240,7 +240,7 @@ private:
     bool overflowHeight_ = false;
     bool keepLeadingSpace_ = false;
 
-    // Stand-in state (see above).
+    // The size setContentSize fixed.
     std::optional<Pair> fixedContentSize_;
 };
 

@@ -77,6 +77,10 @@ public:
     void clearFocus();
     bool isFocused(const CollisionNode* node) const { return focusedNode_ != nullptr && focusedNode_ == node; }
     CollisionNode* getFocusedNode() const { return focusedNode_; }
+    // Lets go of the focused (captured) node: its mark and the pointer are
+    // cleared and every node is unblocked again, as clearFocus does. Answers
+    // the node, null when none was focused.
+    CollisionNode* releaseFocused();
     // Moves the exclusive marker from the previous node to `node` (null for
     // none); answers the previous one.
     CollisionNode* setExclusive(CollisionNode* node);

@@ -62,7 +62,8 @@ public:
     // touches. Answers the last node hit with a key at or above the winning
     // key, or null.
     CollisionNode* dispatchTouches(const TouchRecord* const* touches, std::int32_t count, bool multiTouch);
-    // The component key pass: 1 when the input was handled, else 0.
+    // The component key pass: 1 when the input was handled, else 0. The
+    // first active menu that captures input is offered the keys first.
     std::int32_t dispatchKeys(GuiManager* manager, GuiTouchManager* touches);
     // The shortcut buttons: 1 when a node was clicked or long-pressed.
     std::int32_t dispatchShortcuts(GuiManager* manager, GuiTouchManager* touches, float dt);

@@ -208,7 +208,7 @@ public:
     std::shared_ptr<GuiTexture> createMemoryTexture(std::int32_t kind, const char* name, const void* data,
                                                     std::size_t size, bool convert16, bool clearAlphaZero);
 
-    // --- Captured node, focus, fonts, input bits and composition ----------
+    // --- The rest of the interface --------------------------------------
     // The captured node is the system list's focused node: released, it
     // loses its mark and every other node is unblocked.
     CollisionNode* releaseCapturedCollision() override;

@@ -1,5 +1,6 @@
 #include "dravel/fw/view/ElementLookup.h"
 
+#include <map>
 #include <vector>
 
 #include "dravel/fw/view/Component.h"
@@ -23,7 +24,39 @@ Widget* findNamesake(const View& view, Widget& widget)
     return nextLayer != nullptr ? nextLayer->findWidget(widget.getName()) : nullptr;
 }
 
+// The cached answer for `key`, else `find()` remembered under it.
+template <class Key, class Found>
+const Found* cachedAnswer(std::map<const Key*, const Found*>& cache, const Key& key, auto find)
+{
+    const auto [entry, added] = cache.try_emplace(&key, nullptr);
+    if (added) {
+        entry->second = find();
+    }
+    return entry->second;
+}
+
 } // namespace
+
+const Frame* ElementLookup::findPreviousFrame(const Frame& frame)
+{
+    return cachedAnswer(previousByFrame_, frame, [&] { return previousView_.findFrame(frame.getName()); });
+}
+
+const Layer* ElementLookup::findPreviousLayer(const Layer& layer)
+{
+    return cachedAnswer(previousByLayer_, layer, [&]() -> const Layer* {
+        const Frame* previousFrame = layer.frame() != nullptr ? findPreviousFrame(*layer.frame()) : nullptr;
+        return previousFrame != nullptr ? previousFrame->findLayer(layer.getName()) : nullptr;
+    });
+}
+
+const Widget* ElementLookup::findPreviousWidget(const Widget& widget)
+{
+    return cachedAnswer(previousByWidget_, widget, [&]() -> const Widget* {
+        const Layer* previousLayer = widget.layer() != nullptr ? findPreviousLayer(*widget.layer()) : nullptr;
+        return previousLayer != nullptr ? previousLayer->findWidget(widget.getName()) : nullptr;
+    });
+}
 
 ConnectionObject* ElementLookup::findChildByName(const ConnectionObject& container, const ConnectionObject& object)
 {

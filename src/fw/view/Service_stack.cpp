@@ -140,7 +140,7 @@ bool Service::applyViewStack(const std::shared_ptr<ViewStack>& newStack)
     if (target != previous) {
         // The components focused in `previous` take their focus along to
         // their counterparts, once the menus are offered.
-        ElementLookup transition(*target);
+        ElementLookup transition(*previous, *target);
         std::vector<Component*> carried;
         for (const FvFocus* record : previous->focusOrder()) {
             if (record->current == nullptr) {
@@ -151,7 +151,7 @@ bool Service::applyViewStack(const std::shared_ptr<ViewStack>& newStack)
                 carried.push_back(static_cast<Component*>(counterpart));
             }
         }
-        target->takeOverFocusMemory(*previous, transition);
+        target->takeOverFocusMemory(transition);
         previous->onLeave(*this, target);
         previous->unbindMenus();
         offerMenus(target);

@@ -94,20 +94,18 @@ bool View::runEnterCommand(Service& service, const Command& command)
     return true;
 }
 
-void View::takeOverFocusMemory(const View& previous, ElementLookup& transition)
+void View::takeOverFocusMemory(ElementLookup& transition)
 {
     for (const auto& frame : frames_) {
-        const Frame* previousFrame = previous.findFrame(frame->getName());
-        if (previousFrame == nullptr) {
+        if (transition.findPreviousFrame(*frame) == nullptr) {
             continue;
         }
         for (const auto& layer : frame->layers()) {
-            const Layer* previousLayer = previousFrame->findLayer(layer->getName());
-            if (previousLayer == nullptr) {
+            if (transition.findPreviousLayer(*layer) == nullptr) {
                 continue;
             }
             for (Widget* widget : layer->widgets()) {
-                const Widget* previousWidget = previousLayer->findWidget(widget->getName());
+                const Widget* previousWidget = transition.findPreviousWidget(*widget);
                 if (previousWidget == nullptr) {
                     continue;
                 }

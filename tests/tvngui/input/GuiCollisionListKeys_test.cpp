@@ -1,6 +1,6 @@
-// The collision list's component key pass: which listener is paired with
-// which node, monitors before key handlers. A manager of its own, node trees
-// built in code.
+// The collision list's component key pass: a menu that captures input
+// first, then which listener is paired with which node, monitors before key
+// handlers. A manager of its own, node trees built in code.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,8 +12,10 @@
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/ComponentNode.h"
 #include "tvn/gui/GuiCollisionList.h"
+#include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiEventListener.h"
+#include "tvn/gui/IGuiMenuFocusBehavior.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/WidgetNode.h"
 
@@ -120,6 +122,82 @@ TEST(CollisionList, KeyPassOffersMonitorsBeforeKeyHandlers)
         EXPECT_EQ(log, c.log);
         list.forgetNode(&node);
         list.forgetNode(&upper);
+        manager->removeEventListener(&listener, kComponentList);
+    }
+}
+
+// Writes the raw input a menu offers it; takes it when told to.
+struct RawKeyBehaviour : tvn::gui::IGuiMenuFocusBehavior {
+    Lines* log = nullptr;
+    bool takes = false;
+
+    void onFocusChanged(tvn::gui::GuiMenu*, std::int32_t, tvn::gui::GuiNode*) override {}
+    void onFocusNavigate(tvn::gui::GuiMenu*, bool&) override {}
+    void onFocusRepeat(tvn::gui::GuiMenu*, std::uint32_t, bool&) override {}
+    void onFocusRawInput(tvn::gui::GuiMenu*, std::uint32_t on, std::uint32_t trigger, std::uint32_t repeat,
+                         bool& handled) override
+    {
+        log->push_back("raw " + std::to_string(on) + " " + std::to_string(trigger) + " " + std::to_string(repeat));
+        handled = takes;
+    }
+    void onFocusItemInput(tvn::gui::GuiMenu*, std::int32_t, std::uint32_t, bool&) override {}
+    void onFocusDirection(tvn::gui::GuiMenu*, std::int32_t, std::int32_t&, bool&) override {}
+};
+
+struct MenuKeyCase {
+    const char* label;
+    bool capture;
+    bool active;
+    bool behaviourTakes;
+    Lines log;
+};
+
+TEST(ComponentKeyPass, MenuOffersKeysToItsBehaviour)
+{
+    const MenuKeyCase cases[] = {
+        {"the menu's behaviour takes the keys", true, true, true, {"raw 3 1 4"}},
+        {"the behaviour declines", true, true, false, {"raw 3 1 4", "listener 1 3 1"}},
+        {"a menu that does not capture", false, true, true, {"listener 1 3 1"}},
+        {"an inactive menu", true, false, true, {"listener 1 3 1"}},
+    };
+    for (const MenuKeyCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        dravel::test::ManagerPtr manager = dravel::test::makeInitializedManager();
+        manager->setPadFocusNavigation(true);
+        Lines log;
+        tvn::gui::WidgetNode root;
+        tvn::gui::ComponentNode component(nullptr, &root);
+        CollisionNode node(nullptr, &component);
+        node.setComponent(&component);
+        node.setComponentFlag(CollisionNode::ComponentFlag::InComponent, true);
+        node.setSize(100.0f, 40.0f);
+        tvn::gui::GuiCollisionList& list = *manager->getSystemCollisions();
+        list.add(&node);
+        list.rebuildActive();
+        KeyListener listener;
+        listener.log = &log;
+        listener.node = &component;
+        listener.takes = true;
+        manager->addEventListener(&listener, kComponentList);
+
+        dravel::test::MenuRef menu = dravel::test::makeMenu("capture");
+        tvn::gui::GuiManagerTestSeam(*manager).adopt(menu.get());
+        RawKeyBehaviour behaviour;
+        behaviour.log = &log;
+        behaviour.takes = c.behaviourTakes;
+        menu->setFocusListener(&behaviour);
+        menu->setInputCapture(c.capture);
+        if (c.active) {
+            menu->activate();
+        }
+        tvn::gui::GuiTouchManager& touches = *manager->getTouchManager();
+        touches.setHeldMask(*manager, 0x3);
+        touches.setTriggerMask(*manager, 0x1);
+        touches.setRepeatMask(*manager, 0x4);
+
+        EXPECT_EQ(list.dispatchKeys(manager.get(), &touches), 1);
+        EXPECT_EQ(log, c.log);
+        list.forgetNode(&node);
         manager->removeEventListener(&listener, kComponentList);
     }
 }

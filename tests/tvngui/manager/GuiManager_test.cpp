@@ -270,11 +270,4 @@ TEST(GuiManager, ColourModeMatricesTransformColumnsAsTheRowsSay)
     EXPECT_EQ(blue, (tvn::gui::Vector4{-0.178779f, 0.147602f, 0.303900f, 0.5f}));
 }
 
-TEST(GuiManagerDeathTest, OperationOfALaterPartStopsTheProgram)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ManagerPtr manager = makeInitializedManager();
-    EXPECT_DEATH(manager->getCapturedCollisionName(), "");
-}
-
 } // namespace

@@ -194,20 +194,19 @@ TEST(MessageKey, InitFromTemplateTakesTheCategoryFromTheTypeText)
         {"Other", 0, MessageCategory::None},
     };
     for (const auto& c : cases) {
-        MessageKey source;
-        source.messageType_ = qid(c.type);
-        source.label_ = "spark";
-        source.filePath_ = "fx/not_copied.vfxb";
-        source.startTrigger_ = c.startTrigger;
-        source.endTrigger_ = 9;
-        source.time = 0.5f;
+        MessageKey::Template source;
+        source.messageType = qid(c.type);
+        source.label = "spark";
+        source.startTrigger = c.startTrigger;
+        source.endTrigger = 9;
+        source.frame = 15.0f;
         MessageKey key;
         key.initFrom(source, nullptr);
         EXPECT_EQ(key.category_, c.category) << c.type << " " << c.startTrigger;
         EXPECT_EQ(key.label_, "spark");
         EXPECT_EQ(key.filePath_, "");
         EXPECT_EQ(key.endTrigger_, 9);
-        EXPECT_EQ(key.time, 0.5f);
+        EXPECT_EQ(key.time, 0.5f) << "frame 15 at the default 30 a second";
     }
 }
 
@@ -465,13 +464,13 @@ TEST(TextColorKey, InterpolatesTextNodesOnly)
 
     // Templates given in code hold each channel as 0 or 1.
     tvn::gui::TextColorKey made;
-    tvn::gui::TextColorKey channels;
-    channels.color_ = {1, 0, 1};
-    channels.time = 0.25f;
+    tvn::gui::TextColorKey::Template channels;
+    channels.channels = {1, 0, 1};
+    channels.frame = 7.5f;
     made.initFrom(channels, nullptr);
     EXPECT_EQ(made.color_, (std::array<std::uint8_t, 3>{255, 0, 255}));
     EXPECT_EQ(made.time, 0.25f);
-    channels.color_ = {2, 0, 0};
+    channels.channels = {2, 0, 0};
     made.initFrom(channels, nullptr);
     EXPECT_EQ(made.color_[0], 255) << "out of a byte's range saturates";
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../../../tvngui/src/timeline/AnimationTracks.h"
 #include "CapturingSink.h"
 #include "TimeLineTestSupport.h"
 #include "tvn/gui/AnimationTrack.h"
+#include "tvn/gui/Easing.h"
+#include "tvn/gui/NodeTimeLine.h"
 
 namespace {
 
@@ -35,11 +38,17 @@ protected:
         for (const std::string& key : keys) {
             xml += key;
         }
+        return Track::create(kind, nullptr, read(xml + "</Keys>"), {30.0f, false});
+    }
+
+    // The first element of an XML layout text.
+    const tvn::gui::GutElement& read(const std::string& xml)
+    {
         const std::string name = "keys" + std::to_string(documents_.size()) + ".gut";
-        files_.access.files[name] = xml + "</Keys>";
+        files_.access.files[name] = xml;
         documents_.push_back(std::make_unique<GutDocument>());
         EXPECT_EQ(documents_.back()->load(name.c_str(), true), GutDocument::kSuccess);
-        return Track::create(kind, nullptr, *documents_.back()->getFirstEntry(), {30.0f, false});
+        return *documents_.back()->getFirstEntry();
     }
 
     // Keys at 0, 1 and 2 s.
@@ -192,6 +201,59 @@ TEST_F(AnimationTrack, UnknownInterpolationIsLoggedAndHolds)
     EXPECT_EQ(sink.texts().size(), 2u);
     EXPECT_TRUE(sink.contains("[tvngui] 未解決の補間タイプ"));
     EXPECT_EQ(track->keyAt(1).interpolation, 1);
+}
+
+// Keys given in code: each template's frame over the owning timeline's rate
+// is the key's time, its value the key's; the track takes the kind of its
+// class and forgets its earlier keys.
+TEST_F(AnimationTrack, InitFromTemplates)
+{
+    constexpr auto kLinear = static_cast<std::int32_t>(tvn::gui::Interpolation::Linear);
+    tvn::gui::NodeTimeLine timeLine;
+    timeLine.load(&node_, &read("<TimeLine><Fps>60</Fps></TimeLine>"), nullptr, false);
+    ASSERT_EQ(timeLine.getFps(), 60.0f);
+
+    tvn::gui::AlphaTrack alpha;
+    alpha.initFromTemplates(&timeLine, {{{kLinear, 0.0f}, 0.2f}, {{kLinear, 60.0f}, 1.0f}});
+    EXPECT_EQ(alpha.getKind(), AnimationTrackKind::Alpha);
+    EXPECT_EQ(alpha.getOwner(), &timeLine);
+    ASSERT_EQ(alpha.keyCount(), 2);
+    EXPECT_EQ(alpha.keyAt(1).time, 1.0f);
+    EXPECT_EQ(alpha.keyAt(1).track, &alpha);
+    alpha.apply(&node_, 0.0f, 0.5f);
+
+    tvn::gui::ChipIndexTrack chips;
+    chips.initFromTemplates(&timeLine, {{{kLinear, 0.0f}, 3}});
+    chips.apply(&node_, 0.0f, 0.7f);
+
+    tvn::gui::ColorTrack colours;
+    colours.initFromTemplates(&timeLine, {{{kLinear, 0.0f}, {0.5f, 0.25f, 0.0f}, {0.0f, 0.5f, 1.0f}}});
+    colours.apply(&node_, 0.0f, 0.0f);
+
+    tvn::gui::TextColorTrack text;
+    text.initFromTemplates(&timeLine, {{{kLinear, 0.0f}, {1, 0, 1}}});
+    text.apply(&node_, 0.0f, 0.0f);
+    EXPECT_EQ(node_.calls,
+              (std::vector<std::string>{"alpha 0.6", "chip 3", "add 0.5 0.25 0", "mul 0 0.5 1", "text ff00ff"}));
+
+    // Labels link to their ends once numbered, as a prepared timeline's do.
+    using tvn::gui::LabelType;
+    tvn::gui::LabelTrack labels;
+    labels.initFromTemplates(&timeLine, {{{0, 0.0f}, LabelType::Play, orlet::OlQID("a"), {}},
+                                         {{0, 30.0f}, LabelType::Stop, orlet::OlQID("b"), {}}});
+    labels.reindex();
+    EXPECT_EQ(labels.find(orlet::OlQID("b")), 1);
+    EXPECT_EQ(labels.label(0).endKey_, &labels.label(1));
+    EXPECT_EQ(labels.keyAt(1).time, 0.5f);
+
+    // A track read from a layout is replaced whole.
+    std::unique_ptr<Track> loaded = threeKeys();
+    auto& reused = static_cast<tvn::gui::AlphaTrack&>(*loaded);
+    reused.initFromTemplates(nullptr, {{{kLinear, 15.0f}, 0.5f}});
+    ASSERT_EQ(reused.keyCount(), 1);
+    EXPECT_EQ(reused.keyAt(0).time, 0.5f) << "frame 15 at the default 30 a second";
+    reused.initFromTemplates(nullptr, {});
+    EXPECT_EQ(reused.keyCount(), 0);
 }
 
 } // namespace

@@ -121,6 +121,16 @@ void GuiCollisionList::clearFocus()
     }
 }
 
+CollisionNode* GuiCollisionList::releaseFocused()
+{
+    CollisionNode* node = focusedNode_;
+    if (node != nullptr) {
+        node->dropFocusMark();
+        clearFocus();
+    }
+    return node;
+}
+
 CollisionNode* GuiCollisionList::setExclusive(CollisionNode* node)
 {
     CollisionNode* previous = exclusiveNode_;

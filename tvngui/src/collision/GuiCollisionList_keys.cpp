@@ -132,6 +132,11 @@ std::int32_t GuiCollisionList::dispatchKeys(GuiManager* manager, GuiTouchManager
     if ((held | trigger | release | repeat | fifth) == 0) {
         return 0;
     }
+    // A menu that captures input sees the keys before any component.
+    if (GuiMenu* menu = manager->findInputCaptureMenu();
+        menu != nullptr && menu->notifyRawInput(held, trigger, repeat)) {
+        return 1;
+    }
     collectKeyPairs(*manager);
     if (offerToMonitors(*manager, *touches)) {
         return 1;

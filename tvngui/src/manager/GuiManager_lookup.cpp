@@ -55,6 +55,32 @@ orlet::OlQID GuiManager::getHoverTag() const
     return systemCollisions_->getHoverTag();
 }
 
+// The only byte the system list takes from outside is whether its touch pass
+// records the hover tag.
+void GuiManager::setCollisionOption(bool value)
+{
+    setRecordHoverTag(value);
+}
+
+// The captured node is the one the system list holds focused: a dragging
+// scroll view, a held slider knob.
+CollisionNode* GuiManager::releaseCapturedCollision()
+{
+    return systemCollisions_->releaseFocused();
+}
+
+orlet::OlQID GuiManager::getCapturedCollisionName() const
+{
+    const CollisionNode* captured = systemCollisions_->getFocusedNode();
+    return captured != nullptr ? captured->getName() : orlet::OlQID();
+}
+
+// The interface's name for the touch lock: refused while a node is captured.
+void GuiManager::setTouchCapture(bool capture)
+{
+    setTouchLocked(capture);
+}
+
 void GuiManager::releasePressedElement()
 {
     if (pressedElement_ == nullptr) {

@@ -37,11 +37,12 @@ void AnimationKey::copy(const AnimationKey& source, AnimationTrack* owner)
     index = source.index;
 }
 
-void AnimationKey::initFrom(const AnimationKey& source, AnimationTrack* owner)
+void AnimationKey::initFrom(const KeyTemplate& source, AnimationTrack* owner)
 {
     track = owner;
     interpolation = source.interpolation;
-    time = source.time;
+    const NodeTimeLine* timeLine = owner != nullptr ? owner->getOwner() : nullptr;
+    time = source.frame / (timeLine != nullptr ? timeLine->getFps() : NodeTimeLine::kDefaultFps);
 }
 
 GuiManager* AnimationKey::getGuiManager() const

@@ -1,5 +1,7 @@
 #include "tvn/gui/AnimationKeys.h"
 
+#include <cstddef>
+
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 
@@ -25,6 +27,12 @@ void AlphaKey::copy(const AlphaKey& source, AnimationTrack* owner)
     AnimationKey::copy(source, owner);
 }
 
+void AlphaKey::initFrom(const Template& source, AnimationTrack* owner)
+{
+    AnimationKey::initFrom(source, owner);
+    alpha = source.alpha;
+}
+
 void AlphaKey::apply(GuiNode* node, float time) const
 {
     if (node == nullptr) {
@@ -48,6 +56,12 @@ void ChipIndexKey::copy(const ChipIndexKey& source, AnimationTrack* owner)
 {
     chipIndex = source.chipIndex;
     AnimationKey::copy(source, owner);
+}
+
+void ChipIndexKey::initFrom(const Template& source, AnimationTrack* owner)
+{
+    AnimationKey::initFrom(source, owner);
+    chipIndex = source.chipIndex;
 }
 
 void ChipIndexKey::apply(GuiNode* node, float) const
@@ -76,6 +90,15 @@ void ColorKey::copy(const ColorKey& source, AnimationTrack* owner)
     addColor = source.addColor;
     mulColor = source.mulColor;
     AnimationKey::copy(source, owner);
+}
+
+void ColorKey::initFrom(const Template& source, AnimationTrack* owner)
+{
+    AnimationKey::initFrom(source, owner);
+    for (std::size_t c = 0; c < source.addColor.size(); ++c) {
+        addColor[c] = source.addColor[c];
+        mulColor[c] = source.mulColor[c];
+    }
 }
 
 void ColorKey::apply(GuiNode* node, float time) const

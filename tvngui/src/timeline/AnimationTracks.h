@@ -48,6 +48,20 @@ public:
         keys_ = std::move(keys);
     }
 
+    // One key per template, in order, for `owner`; the past-end flag stays.
+    // The timeline numbers (and links) the keys when it prepares.
+    void initFromTemplates(NodeTimeLine* owner, const std::vector<typename Key::Template>& templates)
+    {
+        // The owner first: a key's time is read at its timeline's rate.
+        owner_ = owner;
+        kind_ = Kind;
+        std::vector<Key> keys(templates.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            keys[i].initFrom(templates[i], this);
+        }
+        keys_ = std::move(keys);
+    }
+
     std::unique_ptr<AnimationTrack> clone(NodeTimeLine* owner) const override
     {
         auto track = std::make_unique<Derived>();

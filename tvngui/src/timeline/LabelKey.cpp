@@ -52,12 +52,12 @@ void LabelKey::copy(const LabelKey& source, AnimationTrack* owner)
     AnimationKey::copy(source, owner);
 }
 
-void LabelKey::initFrom(const LabelKey& source, AnimationTrack* owner)
+void LabelKey::initFrom(const Template& source, AnimationTrack* owner)
 {
     AnimationKey::initFrom(source, owner);
-    labelType_ = source.labelType_;
-    label_ = source.label_;
-    jumpLabel_ = source.jumpLabel_;
+    labelType_ = source.labelType;
+    label_ = source.label;
+    jumpLabel_ = source.jumpLabel;
 }
 
 bool LabelKey::equals(const LabelKey& other) const

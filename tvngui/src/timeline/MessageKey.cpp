@@ -150,13 +150,13 @@ void MessageKey::copy(const MessageKey& source, AnimationTrack* owner)
     }
 }
 
-void MessageKey::initFrom(const MessageKey& source, AnimationTrack* owner)
+void MessageKey::initFrom(const Template& source, AnimationTrack* owner)
 {
     AnimationKey::initFrom(source, owner);
-    messageType_ = source.messageType_;
-    label_ = source.label_;
-    startTrigger_ = source.startTrigger_;
-    endTrigger_ = source.endTrigger_;
+    messageType_ = source.messageType;
+    label_ = source.label;
+    startTrigger_ = source.startTrigger;
+    endTrigger_ = source.endTrigger;
     category_ = categoryOf(messageType_, startTrigger_);
     resolveEffect();
 }

@@ -38,11 +38,11 @@ void TextColorKey::copy(const TextColorKey& source, AnimationTrack* owner)
     AnimationKey::copy(source, owner);
 }
 
-void TextColorKey::initFrom(const TextColorKey& source, AnimationTrack* owner)
+void TextColorKey::initFrom(const Template& source, AnimationTrack* owner)
 {
     AnimationKey::initFrom(source, owner);
     for (std::size_t c = 0; c < color_.size(); ++c) {
-        color_[c] = truncateToByte(static_cast<float>(source.color_[c]) * 255.0f);
+        color_[c] = truncateToByte(static_cast<float>(source.channels[c]) * 255.0f);
     }
 }
 

@@ -34,11 +34,11 @@ void TransformKey::copy(const TransformKey& source, AnimationTrack* owner)
     AnimationKey::copy(source, owner);
 }
 
-void TransformKey::initFrom(const TransformKey& source, AnimationTrack* owner)
+void TransformKey::initFrom(const Template& source, AnimationTrack* owner)
 {
-    position_ = source.position_;
-    rotation_ = source.rotation_;
-    scale_ = source.scale_;
+    position_ = source.position;
+    rotation_ = source.rotation;
+    scale_ = source.scale;
     AnimationKey::initFrom(source, owner);
 }
 

@@ -1,20 +1,28 @@
 #pragma once
 // The look-ups of one passage from a previous view to a next view: which
-// widget or component of one view stands where one of the other stood. Each
-// answer is remembered, so every object is looked up once per passage.
-//
-// Stand-in: the frame, layer and widget caches join here with the view
-// service.
+// frame, layer, widget or component of one view stands where one of the
+// other stood. Each answer is remembered, so every object is looked up once
+// per passage.
 #include <map>
 
 namespace dravel::fw::view {
 
 class ConnectionObject;
+class Frame;
+class Layer;
 class View;
+class Widget;
 
 class ElementLookup {
 public:
-    explicit ElementLookup(const View& nextView) : nextView_(nextView) {}
+    ElementLookup(const View& previousView, const View& nextView) : previousView_(previousView), nextView_(nextView) {}
+
+    // The previous-view frame, layer or widget of the same names (its own,
+    // its layer's and its frame's) as a next-view one, or null; misses are
+    // remembered too.
+    const Frame* findPreviousFrame(const Frame& frame);
+    const Layer* findPreviousLayer(const Layer& layer);
+    const Widget* findPreviousWidget(const Widget& widget);
 
     // The child of `container` (a previous-view widget or component) named
     // like `object` (a next-view component), or null (not remembered).
@@ -26,7 +34,11 @@ public:
     ConnectionObject* findComponent(ConnectionObject& object);
 
 private:
+    const View& previousView_;
     const View& nextView_;
+    std::map<const Frame*, const Frame*> previousByFrame_;
+    std::map<const Layer*, const Layer*> previousByLayer_;
+    std::map<const Widget*, const Widget*> previousByWidget_;
     std::map<const ConnectionObject*, ConnectionObject*> childByObject_;
     std::map<const ConnectionObject*, ConnectionObject*> counterpartByObject_;
 };

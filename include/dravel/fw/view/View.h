@@ -182,8 +182,8 @@ public:
     // named name; false (with two lines) without a component parameter.
     bool runEnterCommand(Service& service, const Command& command);
     // The remembered focus of every widget and component with a namesake in
-    // `previous` becomes the counterpart of the namesake's.
-    void takeOverFocusMemory(const View& previous, ElementLookup& transition);
+    // the passage's previous view becomes the counterpart of the namesake's.
+    void takeOverFocusMemory(ElementLookup& transition);
 
 private:
     // One focus record per focus group: every component asking for focus

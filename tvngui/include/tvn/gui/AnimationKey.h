@@ -17,6 +17,13 @@ struct KeyLoadContext {
     bool hashLongNames = false;
 };
 
+// What every key given in code (rather than read from a layout) starts
+// with: its easing and its frame. Each kind's `Template` adds its values.
+struct KeyTemplate {
+    std::int32_t interpolation = 0;
+    float frame = 0.0f;
+};
+
 struct AnimationKey {
     AnimationTrack* track = nullptr;
     std::int32_t interpolation = 0; // Interpolation (Easing.h)
@@ -30,9 +37,10 @@ struct AnimationKey {
     const GutElement* load(const GutElement& element, const KeyLoadContext& context);
     // Interpolation, time and index of `source`; the key then belongs to `owner`.
     void copy(const AnimationKey& source, AnimationTrack* owner);
-    // Interpolation and time of a template built in code; the key then
-    // belongs to `owner`.
-    void initFrom(const AnimationKey& source, AnimationTrack* owner);
+    // The template's easing, and its frame over the owner's timeline's
+    // frames per second (the default rate without one) as the time; the key
+    // then belongs to `owner`.
+    void initFrom(const KeyTemplate& source, AnimationTrack* owner);
     // The manager of the node whose timeline holds the key; null without one.
     GuiManager* getGuiManager() const;
 };

@@ -22,6 +22,12 @@ class NodeTimeLine;
 enum class LabelType : std::int32_t { Play = 0, Stop = 1, Jump = 2, Trigger = 3, Message = 4, None = 5 };
 
 struct LabelKey : AnimationKey {
+    struct Template : KeyTemplate {
+        LabelType labelType = LabelType::None;
+        orlet::OlQID label;
+        orlet::OlQID jumpLabel;
+    };
+
     LabelType labelType_ = LabelType::None;
     orlet::OlQID label_;
     orlet::OlQID jumpLabel_; // read for a Jump only
@@ -31,7 +37,7 @@ struct LabelKey : AnimationKey {
     void load(const GutElement& element, const KeyLoadContext& context);
     // Type and labels, then the base fields; the end link is the track's to make.
     void copy(const LabelKey& source, AnimationTrack* owner);
-    void initFrom(const LabelKey& source, AnimationTrack* owner);
+    void initFrom(const Template& source, AnimationTrack* owner);
     bool equals(const LabelKey& other) const;
     bool isEnd() const { return labelType_ == LabelType::Stop || labelType_ == LabelType::Jump; }
     // Links the first Stop or Jump from this key on in its track; logs when
@@ -42,6 +48,13 @@ struct LabelKey : AnimationKey {
 enum class MessageCategory : std::int32_t { None = 0, System = 1, Anime = 2, Effect = 3, EffectStop = 4 };
 
 struct MessageKey : AnimationKey {
+    struct Template : KeyTemplate {
+        orlet::OlQID messageType;
+        std::string label;
+        std::int32_t startTrigger = 0;
+        std::int32_t endTrigger = 0;
+    };
+
     MessageCategory category_ = MessageCategory::None;
     std::string label_;    // `Message`; the effect label of an effect key
     std::string filePath_; // the effect path used in preview mode
@@ -60,7 +73,8 @@ struct MessageKey : AnimationKey {
     // Everything but the file path; a shared effect is bound to the copy's
     // timeline.
     void copy(const MessageKey& source, AnimationTrack* owner);
-    void initFrom(const MessageKey& source, AnimationTrack* owner);
+    // The category follows from the type and the start trigger, as when read.
+    void initFrom(const Template& source, AnimationTrack* owner);
     // At exactly the key's time: the message to the listeners, then the
     // effect started (Effect) or stopped (EffectStop) unless the manager's
     // effect handler declines.
@@ -75,6 +89,11 @@ private:
 
 struct TransformKey : AnimationKey {
     using Pair = std::array<float, 2>;
+    struct Template : KeyTemplate {
+        Pair position{0.0f, 0.0f};
+        Pair scale{1.0f, 1.0f};
+        Pair rotation{0.0f, 0.0f};
+    };
 
     Pair position_{0.0f, 0.0f};
     Pair scale_{1.0f, 1.0f};
@@ -82,7 +101,7 @@ struct TransformKey : AnimationKey {
 
     void load(const GutElement& element, const KeyLoadContext& context);
     void copy(const TransformKey& source, AnimationTrack* owner);
-    void initFrom(const TransformKey& source, AnimationTrack* owner);
+    void initFrom(const Template& source, AnimationTrack* owner);
     // Position (plus a dialog's offset), rotation, then scale unless the node
     // locks it, each eased towards the next key.
     void apply(GuiNode* node, float time) const;
@@ -91,13 +110,18 @@ struct TransformKey : AnimationKey {
 };
 
 struct TextColorKey : AnimationKey {
+    // Each channel 0 or 1.
+    struct Template : KeyTemplate {
+        std::array<std::uint8_t, 3> channels{1, 1, 1};
+    };
+
     // The `TextColorValue`'s lowest byte first.
     std::array<std::uint8_t, 3> color_{255, 255, 255};
 
     void load(const GutElement& element, const KeyLoadContext& context);
     void copy(const TextColorKey& source, AnimationTrack* owner);
     // The template gives each channel as 0 or 1, scaled to a byte.
-    void initFrom(const TextColorKey& source, AnimationTrack* owner);
+    void initFrom(const Template& source, AnimationTrack* owner);
     // Each byte eased towards the next key's; text nodes only.
     void interpolate(GuiNode* node, float time) const;
 };

@@ -229,6 +229,9 @@ public:
     // shrinks back when it loses the focus.
     void setFocus(bool on, bool enlarge);
     void setFocusRemembered(bool on, bool enlarge);
+    // The system list let go of this node's capture: only the mark goes, the
+    // frame stays as it is, so a later setFocus takes the node again.
+    void dropFocusMark() { focused_ = false; }
     void registerNode();
     void unregisterNode();
 

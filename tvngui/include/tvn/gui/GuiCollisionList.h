@@ -62,7 +62,8 @@ public:
     // touches. Answers the last node hit with a key at or above the winning
     // key, or null.
     CollisionNode* dispatchTouches(const TouchRecord* const* touches, std::int32_t count, bool multiTouch);
-    // The component key pass: 1 when the input was handled, else 0.
+    // The component key pass: 1 when the input was handled, else 0. The
+    // first active menu that captures input is offered the keys first.
     std::int32_t dispatchKeys(GuiManager* manager, GuiTouchManager* touches);
     // The shortcut buttons: 1 when a node was clicked or long-pressed.
     std::int32_t dispatchShortcuts(GuiManager* manager, GuiTouchManager* touches, float dt);
@@ -77,6 +78,10 @@ public:
     void clearFocus();
     bool isFocused(const CollisionNode* node) const { return focusedNode_ != nullptr && focusedNode_ == node; }
     CollisionNode* getFocusedNode() const { return focusedNode_; }
+    // Lets go of the focused (captured) node: its mark and the pointer are
+    // cleared and every node is unblocked again, as clearFocus does. Answers
+    // the node, null when none was focused.
+    CollisionNode* releaseFocused();
     // Moves the exclusive marker from the previous node to `node` (null for
     // none); answers the previous one.
     CollisionNode* setExclusive(CollisionNode* node);

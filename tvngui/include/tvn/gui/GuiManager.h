@@ -5,10 +5,6 @@
 // geometry, the colour and projection matrices, the composition sets and the
 // settings the host pushes in. GuiSystem creates one per GUI surface,
 // initializes it, and ends it with terminate.
-//
-// The operations the framework does not have yet (drawing, screen geometry,
-// composition files, input masks) stop the program with a log line naming
-// them until they exist.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -211,10 +207,15 @@ public:
     std::shared_ptr<GuiTexture> createMemoryTexture(std::int32_t kind, const char* name, const void* data,
                                                     std::size_t size, bool convert16, bool clearAlphaZero);
 
-    // --- Operations not built yet (they stop the program) ----------------
+    // --- The rest of the interface --------------------------------------
+    // The captured node is the system list's focused node: released, it
+    // loses its mark and every other node is unblocked.
     CollisionNode* releaseCapturedCollision() override;
+    // setTouchLocked under the interface's name.
     void setTouchCapture(bool capture) override;
+    // Whether the touch pass records the hover tag (setRecordHoverTag).
     void setCollisionOption(bool value) override;
+    // Empty when no node is captured.
     orlet::OlQID getCapturedCollisionName() const override;
     GuiNode* getFocus() override;
     void focusFirst() override;

@@ -25,22 +25,22 @@ HEADER = "src/flcore/fl_error_messages.h"
 DEFINITIONS = "src/flcore/fl_error_messages.cpp"
 LIST_HEADER = "src/flcore/fl_error_message_list.h"
 
-# (first, last, absent numbers, entries): every number of a block but the
-# absent ones has an entry; no number outside the blocks has one.
+# (first, last, absent numbers): every number of a block but the absent ones
+# has an entry; no number outside the blocks has one.
 BLOCKS = [
-    (1000, 1116, {1016, 1022, 1036, 1048, 1062, 1074, 1081, 1099, 1105, 1106}, 107),
-    (1500, 1510, set(), 11),
+    (1000, 1116, {1016, 1022, 1036, 1048, 1062, 1074, 1081, 1099, 1105, 1106}),
+    (1500, 1510, set()),
     (2000, 2205, {2004, 2006, 2008, 2012, 2016, 2030, 2040, 2043, 2045, 2050, 2058, 2064, 2072, 2076, 2080, 2081,
-                  2085, *range(2088, 2094), *range(2104, 2108), 2117, 2120, 2128, 2135, 2173, 2197, 2198, 2199}, 171),
-    (2500, 2502, set(), 3),
-    (3000, 3016, set(), 17),
-    (3100, 3143, {3142}, 43),
-    (3200, 3230, set(), 31),
-    (3300, 3368, set(), 69),
-    (3400, 3402, set(), 3),
-    (3500, 3503, set(), 4),
-    (3600, 3766, {3733, 3734}, 165),
-    (10001, 10001, set(), 1),
+                  2085, *range(2088, 2094), *range(2104, 2108), 2117, 2120, 2128, 2135, 2173, 2197, 2198, 2199}),
+    (2500, 2502, set()),
+    (3000, 3016, set()),
+    (3100, 3143, {3142}),
+    (3200, 3230, set()),
+    (3300, 3368, set()),
+    (3400, 3402, set()),
+    (3500, 3503, set()),
+    (3600, 3766, {3733, 3734}),
+    (10001, 10001, set()),
 ]
 ENTRY_COUNT = 625
 
@@ -96,7 +96,7 @@ class SourceError(Exception):
 
 
 def block_of(entry_id):
-    for first, last, absent, _ in BLOCKS:
+    for first, last, absent in BLOCKS:
         if first <= entry_id <= last:
             return first if entry_id not in absent else None
     return None
@@ -129,17 +129,15 @@ def check_text(entry_id, text):
         raise SourceError(entry_id, "text ends with a line break")
     feeds = text.count("\n")
     if feeds != (1 if entry_id == LINE_FEED_ID else 0):
-        raise SourceError(entry_id, f"{feeds} line feeds")
+        raise SourceError(entry_id, f"{feeds} line feeds (only {LINE_FEED_ID} holds one)")
     if any(ord(c) < 0x20 and c != "\n" for c in text):
         raise SourceError(entry_id, "control character in the text")
-    marks = placeholders(entry_id, text)
-    kind = family(entry_id, marks)
+    kind = family(entry_id, placeholders(entry_id, text))
     block = block_of(entry_id)
     if kind == "numbered" and block not in NUMBERED_BLOCKS and entry_id not in NUMBERED_OUTSIDE_BLOCKS:
         raise SourceError(entry_id, "numbered placeholders outside their blocks")
     if kind == "lettered" and (block not in LETTER_BLOCKS or entry_id in NUMBERED_OUTSIDE_BLOCKS):
         raise SourceError(entry_id, "letter codes outside their blocks")
-    return marks, kind
 
 
 def parse_line(number, line):
@@ -179,10 +177,12 @@ def check_table(entries):
             raise SourceError(entry_id, "fixed row missing")
         if entries[entry_id] != text:
             raise SourceError(entry_id, "fixed row differs from its text")
-    for first, last, absent, _ in BLOCKS:
+    for first, last, absent in BLOCKS:
         for entry_id in range(first, last + 1):
             if entry_id not in absent and entry_id not in entries:
                 raise SourceError(entry_id, "entry missing")
+    if len(entries) != ENTRY_COUNT:
+        raise SourceError(max(entries), f"{len(entries)} entries, not {ENTRY_COUNT}")
     marks = {entry_id: placeholders(entry_id, text) for entry_id, text in entries.items()}
     check_placeholders(entries, marks)
     check_repeats(entries)
@@ -208,6 +208,9 @@ def check_placeholders(entries, marks):
         if (highest in m) != (entry_id == HIGHEST_NUMBER_ID):
             raise SourceError(entry_id, f"{highest} belongs to {HIGHEST_NUMBER_ID} alone")
     kinds = {entry_id: family(entry_id, m) for entry_id, m in marks.items()}
+    for entry_id in NUMBERED_OUTSIDE_BLOCKS:
+        if kinds[entry_id] != "numbered":
+            raise SourceError(entry_id, "needs numbered placeholders")
     for kind, expected in FAMILY_COUNTS.items():
         ids = [i for i, k in kinds.items() if k == kind]
         if len(ids) != expected:

@@ -86,7 +86,7 @@ const fl_error_message fl_error_1082{1082, "接頭辞 %n に対応する名前�
 const fl_error_message fl_error_1083{1083, "要素 %w の接頭辞 %S は定義されていません。"};
 const fl_error_message fl_error_1084{1084, "要素または属性 %w が XML の名前規則に合いません。"};
 const fl_error_message fl_error_1085{1085, "要素 %S は対応する終了タグで閉じる必要があります。"};
-const fl_error_message fl_error_1086{1086, "型 %t のこのメソッドは要素が一つのリストに対してのみ使用できます。"};
+const fl_error_message fl_error_1086{1086, "型 %t のこのメソッドは、要素が一つのリストに対してのみ呼び出せます。"};
 const fl_error_message fl_error_1087{1087, "XML 以外のオブジェクトにインデックスで代入することはできません。"};
 const fl_error_message fl_error_1088{1088, "ドキュメントのルート要素の後にテキストが続いています。"};
 const fl_error_message fl_error_1089{1089, "複数の要素を持つリストへの代入はできません。"};

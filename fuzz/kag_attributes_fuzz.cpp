@@ -73,8 +73,8 @@ using mirel::app::krkrz::KAGAttributeMap;
 using mirel::app::krkrz::KAGResource;
 using mirel::app::krkrz::KAGService;
 
-constexpr const char* kKeys[] = {"time",   "opacity", "mode",   "backlaymode", "condsync", "file",
-                                 "storage", "bg",     "imcond", "fliplr",     "flipud",   "pos",
+constexpr const char* kKeys[] = {"time",    "opacity", "mode",   "backlaymode", "condsync", "file",
+                                 "storage", "bg",      "imcond", "fliplr",      "flipud",   "pos",
                                  "both",    "magnify", "spread", "continuous"};
 
 void check(bool condition)
@@ -371,8 +371,8 @@ void runStoryFlagTags(const std::string& value)
         const std::vector<std::string> names = krkrz::KAGConfig::getStringList(key);
         check(position == -1 || (position >= 0 && names.at(static_cast<std::size_t>(position)) == value));
     }
-    const KAGAttributeMap attributes{{"name", value}, {"skill", value}, {"special", value}, {"no", value},
-                                     {"route", value}};
+    const KAGAttributeMap attributes{
+        {"name", value}, {"skill", value}, {"special", value}, {"no", value}, {"route", value}};
     for (const char* tag : {"encountTalvek", "canSeeStatusMenu", "knowPatronName", "unknownpatron", "knowHiddenName",
                             "useSkill", "useSpecial", "useWeapon", "selectroute", "openflowchart"}) {
         krkrz::ScenarioData data(tag, attributes);
@@ -403,8 +403,9 @@ void buildInterludeTitles(const std::string& value)
     const std::int32_t route = mirel::app::gamedata::GameNames::routeOfWord(value.c_str());
     check(route >= -1 && route <= 2);
     check(route == -1 ||
-          std::string_view(mirel::app::gamedata::GameNames::heroineRoutes().at(static_cast<std::size_t>(route))
-                               .routeWord) == value.c_str());
+          std::string_view(
+              mirel::app::gamedata::GameNames::heroineRoutes().at(static_cast<std::size_t>(route)).routeWord) ==
+              value.c_str());
     const krkrz::InterludeTitle built = krkrz::interludeExitTitle("", value);
     check(std::string_view(built.text).ends_with("-out") && built.text.find('-') < built.text.size() - 4);
     const krkrz::InterludeTitle given = krkrz::interludeExitTitle(value, "ケストルルート三日目-12.ks");

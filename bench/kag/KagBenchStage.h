@@ -40,8 +40,8 @@ inline void startBenchStage()
         const std::string code = std::to_string(i);
         const auto layer = manager->layerSet()->createLayer(nullptr, krkrz::kPictureLayerKind, code.c_str());
         layer->setImageTexture(
-            krkrz::ComponentTexture::CreateTextureRO(0, kPictureSide, kPictureSide, pixels.data(), 1.0f, "bench", 0),
-            0, 0);
+            krkrz::ComponentTexture::CreateTextureRO(0, kPictureSide, kPictureSide, pixels.data(), 1.0f, "bench", 0), 0,
+            0);
         layer->x_ = static_cast<float>(40 * i);
     }
 }

@@ -78,8 +78,7 @@ std::vector<std::string>& ProbeApplication::watchedLogTexts()
     return texts;
 }
 
-std::unique_ptr<std::atomic<bool>[]>& ProbeApplication::watchedLogSeen()
-{
+std::unique_ptr<std::atomic<bool>[]>& ProbeApplication::watchedLogSeen() {
     static std::unique_ptr<std::atomic<bool>[]> seen;
     return seen;
 }

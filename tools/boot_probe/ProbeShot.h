@@ -9,12 +9,12 @@
 
 namespace boot_probe {
 
-using shotppm::ShotImage;
 using shotppm::countShotMismatches;
 using shotppm::kMaxShotSide;
 using shotppm::loadShotPpm;
 using shotppm::saveShotP3;
 using shotppm::saveShotP6;
+using shotppm::ShotImage;
 
 // The frame last presented, `width` x `height`, read between its swap and
 // the next frame's drawing; empty when nothing can be read.

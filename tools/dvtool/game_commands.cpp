@@ -30,41 +30,43 @@ constexpr int kMaxRunnerCalls = 1000;
 
 int runGame(const Arguments& args);
 
-const Command kGame{"game",
-                    "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K | "
-                    "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT.. | "
-                    "playctl [--soundflag N] STEP.. | scenename R,D,V.. | "
-                    "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS] | "
-                    "story --data DIR [--language N] [--load SLOT,KIND] | "
-                    "ending --data DIR [--seen] --press-at T[,T..] | "
-                    "gallery --request BITS | memory --choose WHAT[:N] | "
-                    "title --data DIR --result BITS --load SLOT,KIND --answer N | "
-                    "walk --data DIR [--frames N] [--seconds S]",
-                    "drives the game frames' runner: --child prints the result of each call until the child is done "
-                    "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
-                    "nested frames, quits the root before call K and prints each termination and the root's last "
-                    "two results. fit prints the content area (width height x y) of each window size; aspect the "
-                    "GUI screen size and layout mode (from mode 0) of each \"aspect_fix\" value; debugcfg the time scale, launch "
-                    "jump and text divisor that the start-up keys give (\"rate=R launch=R,D,I,L divisor=N\"); scenes the "
-                    "states the scene flow passes through from STATE when its sub-frame ends with RESULT (an exit code, "
-                    "or plain, e2, e5, continue, jump, exit); playctl the story play controller's mode, icon, played "
-                    "and stored sound speed after each step (auto0-2, noauto, fast, unfast, rewind, unrewind, pause, "
-                    "resume, stop); scenename the scenario file of each route, day and variant, or none; datetitle runs one date (kind 0) or interlude (kind 1) title "
-                    "in frames of dt at the speed factor and prints \"state 2 at T\", \"phase P at T\" and \"idle at "
-                    "T\" as it changes (--again shows the same title once more at that time); story starts the "
-                    "story frame on a data folder with that load request, plays it until it leaves (\"left at "
-                    "update N\") and tears it down; ending plays the staff roll of ending 0 (seen before with "
-                    "--seen), presses at each time T (seconds of the scene) and prints the update states it entered; gallery runs the "
-                    "gallery scene with its top menu asking for "
-                    "the pages of BITS and prints the pages it loads and opens and the request bits left; memory "
-                    "runs the memory scene with one choice (back, prologue, reward:N, stamp:N, ending:N) and prints "
-                    "the replay it set up and the next scene; title runs the title frame with its menu deciding "
-                    "BITS, the load menu choosing SLOT,KIND and the load question answered with button N, and "
-                    "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load; walk plays "
-                    "the story headless from New game once for every path through its choices (N game frames and "
-                    "S seconds a walk at most) and prints \"branches N\", \"endings reached N\", \"error lines N\" "
-                    "and \"untouched: NAMES\" (the registry's tags no walk ran)",
-                    runGame};
+const Command kGame{
+    "game",
+    "runner --child \"init:A,B.. update:C,D.. term:E,F..\" | runner --chain N --quit-at K | "
+    "fit WxH.. | aspect VALUE.. | debugcfg KEY=VALUE.. | scenes STATE:RESULT.. | "
+    "playctl [--soundflag N] STEP.. | scenename R,D,V.. | "
+    "datetitle --kind K --text TEXT [--day D] [--speed S] [--dt SECONDS] [--again SECONDS] | "
+    "story --data DIR [--language N] [--load SLOT,KIND] | "
+    "ending --data DIR [--seen] --press-at T[,T..] | "
+    "gallery --request BITS | memory --choose WHAT[:N] | "
+    "title --data DIR --result BITS --load SLOT,KIND --answer N | "
+    "walk --data DIR [--frames N] [--seconds S]",
+    "drives the game frames' runner: --child prints the result of each call until the child is done "
+    "and its exit code (each step answers from its list, the last answer repeating); --chain runs N "
+    "nested frames, quits the root before call K and prints each termination and the root's last "
+    "two results. fit prints the content area (width height x y) of each window size; aspect the "
+    "GUI screen size and layout mode (from mode 0) of each \"aspect_fix\" value; debugcfg the time scale, launch "
+    "jump and text divisor that the start-up keys give (\"rate=R launch=R,D,I,L divisor=N\"); scenes the "
+    "states the scene flow passes through from STATE when its sub-frame ends with RESULT (an exit code, "
+    "or plain, e2, e5, continue, jump, exit); playctl the story play controller's mode, icon, played "
+    "and stored sound speed after each step (auto0-2, noauto, fast, unfast, rewind, unrewind, pause, "
+    "resume, stop); scenename the scenario file of each route, day and variant, or none; datetitle runs one date (kind "
+    "0) or interlude (kind 1) title "
+    "in frames of dt at the speed factor and prints \"state 2 at T\", \"phase P at T\" and \"idle at "
+    "T\" as it changes (--again shows the same title once more at that time); story starts the "
+    "story frame on a data folder with that load request, plays it until it leaves (\"left at "
+    "update N\") and tears it down; ending plays the staff roll of ending 0 (seen before with "
+    "--seen), presses at each time T (seconds of the scene) and prints the update states it entered; gallery runs the "
+    "gallery scene with its top menu asking for "
+    "the pages of BITS and prints the pages it loads and opens and the request bits left; memory "
+    "runs the memory scene with one choice (back, prologue, reward:N, stamp:N, ending:N) and prints "
+    "the replay it set up and the next scene; title runs the title frame with its menu deciding "
+    "BITS, the load menu choosing SLOT,KIND and the load question answered with button N, and "
+    "prints \"load request S K\" and \"exit N\", or \"back to list\" for a refused load; walk plays "
+    "the story headless from New game once for every path through its choices (N game frames and "
+    "S seconds a walk at most) and prints \"branches N\", \"endings reached N\", \"error lines N\" "
+    "and \"untouched: NAMES\" (the registry's tags no walk ran)",
+    runGame};
 // Window sides beyond this are no window.
 constexpr long kMaxWindowSide = 65535;
 const RegisterCommand kRegisterGame(kGame);

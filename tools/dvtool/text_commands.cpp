@@ -17,33 +17,34 @@ namespace {
 
 int runText(const Arguments& args);
 
-const Command kText{"text",
-                    "richtags TEXT | measure --font FILE [--size N] TEXT | tags TEXT | display TEXT | "
-                    "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD... | breaks [--lang N] TEXT... | "
-                    "atlas --sizes N,N... | atlas [--image-scale S] --page N | cursor --kind K --elapsed MS,MS... | "
-                    "layout --data DIR --screen WxH [--lang N] --repeat HEXxN | "
-                    "putchar --data DIR HEXxN... | duration --data DIR --speed N TEXT... | blink PHASE...",
-                    "richtags: converts the colour, ruby, spacing, scale and italic tags of TEXT into control codes "
-                    "as a text node does and prints the bytes in hexadecimal, separated by spaces; measure: lays TEXT "
-                    "out with FILE at N pixels (default 32) as a measure-only request and prints \"lines N units U... "
-                    "size WxH logical L\"; tags: converts a message text's inline tags and prints the UTF-16 "
-                    "code units in hexadecimal, then \"voices\" and the voice files; display: prints the one-line "
-                    "preview of a message text; wrap: wraps a message text to N pixels with a fixed-advance node "
-                    "(ASCII 10 px, others 20 px) and prints its lines; hyphenate: prints each WORD and its "
-                    "hyphenation digits; breaks: splits each TEXT into the pieces a text node's line breaker "
-                    "keeps whole for language N (default 0) and prints them joined by \"|\", one line a TEXT; atlas: "
-                    "prints \"cell N C\", the glyph atlas cell edge of each pixel size, or the page of size N as "
-                    "\"page N WxH [stored WxH] cells K scale R\" (an image scale below 1: a small-memory loader); "
-                    "cursor: "
-                    "draws a text cursor of kind K (0 line break, 1 page break) once per elapsed time MS and prints "
-                    "\"frames\" and the frame each draw shows; layout: lays out N times the character HEX as one "
-                    "run of the scenario text window with DIR's text configuration and fonts on a WxH screen in "
-                    "language N (default 0) and prints \"lines\" and the glyph count of each line; putchar: puts "
-                    "each character HEX N times on one page and prints \"HEXxN page\", the page text codes, "
-                    "\"glyph\" and the glyph drawn (\"-\" for none); duration: prints the milliseconds the scenario text "
-                    "layer takes to reveal each TEXT at text speed N (its inline tags take none); blink: prints the "
-                    "blink level of pre-shown glyphs at each PHASE (0 to 1) on one line",
-                    runText};
+const Command kText{
+    "text",
+    "richtags TEXT | measure --font FILE [--size N] TEXT | tags TEXT | display TEXT | "
+    "wrap --width N [--hang N] [--lang N] TEXT | hyphenate WORD... | breaks [--lang N] TEXT... | "
+    "atlas --sizes N,N... | atlas [--image-scale S] --page N | cursor --kind K --elapsed MS,MS... | "
+    "layout --data DIR --screen WxH [--lang N] --repeat HEXxN | "
+    "putchar --data DIR HEXxN... | duration --data DIR --speed N TEXT... | blink PHASE...",
+    "richtags: converts the colour, ruby, spacing, scale and italic tags of TEXT into control codes "
+    "as a text node does and prints the bytes in hexadecimal, separated by spaces; measure: lays TEXT "
+    "out with FILE at N pixels (default 32) as a measure-only request and prints \"lines N units U... "
+    "size WxH logical L\"; tags: converts a message text's inline tags and prints the UTF-16 "
+    "code units in hexadecimal, then \"voices\" and the voice files; display: prints the one-line "
+    "preview of a message text; wrap: wraps a message text to N pixels with a fixed-advance node "
+    "(ASCII 10 px, others 20 px) and prints its lines; hyphenate: prints each WORD and its "
+    "hyphenation digits; breaks: splits each TEXT into the pieces a text node's line breaker "
+    "keeps whole for language N (default 0) and prints them joined by \"|\", one line a TEXT; atlas: "
+    "prints \"cell N C\", the glyph atlas cell edge of each pixel size, or the page of size N as "
+    "\"page N WxH [stored WxH] cells K scale R\" (an image scale below 1: a small-memory loader); "
+    "cursor: "
+    "draws a text cursor of kind K (0 line break, 1 page break) once per elapsed time MS and prints "
+    "\"frames\" and the frame each draw shows; layout: lays out N times the character HEX as one "
+    "run of the scenario text window with DIR's text configuration and fonts on a WxH screen in "
+    "language N (default 0) and prints \"lines\" and the glyph count of each line; putchar: puts "
+    "each character HEX N times on one page and prints \"HEXxN page\", the page text codes, "
+    "\"glyph\" and the glyph drawn (\"-\" for none); duration: prints the milliseconds the scenario text "
+    "layer takes to reveal each TEXT at text speed N (its inline tags take none); blink: prints the "
+    "blink level of pre-shown glyphs at each PHASE (0 to 1) on one line",
+    runText};
 const RegisterCommand kRegisterText(kText);
 
 int runRichTags(const Arguments& args)

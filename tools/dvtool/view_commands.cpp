@@ -105,11 +105,7 @@ struct ViewSubcommand {
 };
 
 const ViewSubcommand kSubcommands[] = {
-    {"dump", runDump},
-    {"tree", runTree},
-    {"nav", runViewNav},
-    {"cmd", runViewCmd},
-    {"pad", runViewPad},
+    {"dump", runDump}, {"tree", runTree}, {"nav", runViewNav}, {"cmd", runViewCmd}, {"pad", runViewPad},
 };
 
 int runView(const Arguments& args)

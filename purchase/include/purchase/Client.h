@@ -150,8 +150,8 @@ public:
     // when done, negative on failure. One file operation runs at a time.
     static constexpr std::size_t kFoundNameCapacity = 256;
     static constexpr int kErrorCancelled = -35;
-    static constexpr int kErrorNoFile = -36;      // nothing on the server matches
-    static constexpr int kErrorFileIo = -37;      // a download could not be read or written
+    static constexpr int kErrorNoFile = -36; // nothing on the server matches
+    static constexpr int kErrorFileIo = -37; // a download could not be read or written
     static constexpr int kErrorNoFileService = -38;
 
     void setFileServiceFolders(FileServiceFolders folders);

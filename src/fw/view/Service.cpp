@@ -60,8 +60,7 @@ PreparedViews Service::prepare(const char* text, std::size_t size, const std::st
     if (config != nullptr) {
         ViewBuilder::ViewTable built;
         {
-            ViewBuilder builder([this](const std::string& name) { return viewFactory_(name.c_str()); }, built,
-                                system_);
+            ViewBuilder builder([this](const std::string& name) { return viewFactory_(name.c_str()); }, built, system_);
             builder.buildViews(*config);
         }
         config.reset();

@@ -40,11 +40,12 @@ using test::viewxml::page;
 // a list item changes the view.
 std::string definition()
 {
-    const std::string cells = box("f", "menu@frame") + box("l", "base@layer", "f") + box("w", "main@widget", "l") +
-                              box("c1", "list", "w", 0, 0, "cursor=\"1\" onListItemClicked=\"ChangeView: view=tvnview\"") + box("c2", "outer", "w", 100, 0) +
-                              box("c3", "inner", "c2", 0, 0) + box("c4", "second", "c2", 0, 50) +
-                              box("c5", "button", "w", 200, 0) + box("c6", "tab", "w", 300, 0) +
-                              box("c7", "paged", "w", 400, 0, "focus=\"1\"");
+    const std::string cells =
+        box("f", "menu@frame") + box("l", "base@layer", "f") + box("w", "main@widget", "l") +
+        box("c1", "list", "w", 0, 0, "cursor=\"1\" onListItemClicked=\"ChangeView: view=tvnview\"") +
+        box("c2", "outer", "w", 100, 0) + box("c3", "inner", "c2", 0, 0) + box("c4", "second", "c2", 0, 50) +
+        box("c5", "button", "w", 200, 0) + box("c6", "tab", "w", 300, 0) +
+        box("c7", "paged", "w", 400, 0, "focus=\"1\"");
     return document({page("@views", box("r", "tvnview")), page("tvnview@view", cells)});
 }
 

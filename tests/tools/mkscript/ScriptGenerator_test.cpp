@@ -78,7 +78,8 @@ TEST(ScriptGenerator, LineMixOfAScenario)
     EXPECT_EQ(mix.iscripts, mix.endscripts);
     EXPECT_GT(mix.macros, 0u);
     EXPECT_EQ(mix.macros, mix.endmacros);
-    for (const char* fragment : {"[r]", "[ruby text=\"", "[font italic=true]", "*page1|", "storage=\"", "\n;", "\n\n"}) {
+    for (const char* fragment :
+         {"[r]", "[ruby text=\"", "[font italic=true]", "*page1|", "storage=\"", "\n;", "\n\n"}) {
         EXPECT_NE(script.find(fragment), std::string::npos) << fragment;
     }
 }

@@ -277,12 +277,12 @@ TEST(FocusNav, WrapWithoutVisibleItemEnds)
 TEST(FocusNav, SpatialTieLowerIndex)
 {
     FocusFixture f;
-    f.add(160, 170);              // 0: 50 up-left
-    f.add(300, 300);              // 1: far
-    f.add(200, 200);              // 2: current
-    f.add(160, 230);              // 3: 50 down-left, the same distance as 0
-    f.add(190, 200)->hide(true);  // 4: nearest, but hidden
-    f.add(100, 200);              // 5: 100 left
+    f.add(160, 170);             // 0: 50 up-left
+    f.add(300, 300);             // 1: far
+    f.add(200, 200);             // 2: current
+    f.add(160, 230);             // 3: 50 down-left, the same distance as 0
+    f.add(190, 200)->hide(true); // 4: nearest, but hidden
+    f.add(100, 200);             // 5: 100 left
     f.enable(kSpatial);
     f.menu->setFocusIndex(2);
 

@@ -65,7 +65,8 @@ protected:
     GridNode& load(const std::string& own, const std::string& base = "")
     {
         node_ = dravel::test::image_node::loadLayoutNode<GridNode>(
-            "<NineGridNode><Name>frame</Name><Size><W>100</W><H>40</H></Size>" + base + "<Children/>" + own + "</NineGridNode>",
+            "<NineGridNode><Name>frame</Name><Size><W>100</W><H>40</H></Size>" + base + "<Children/>" + own +
+                "</NineGridNode>",
             widget_.get());
         return *node_;
     }

@@ -51,9 +51,10 @@ protected:
     // uploaded in place of a finished load.
     void addDigitStrip()
     {
-        const std::string path = temp_.write(
-            "assets.gut", "<ImageAssets><Asset><ChipList/><Label>digits</Label><Path>digits.png</Path></Asset>"
-                          "</ImageAssets>");
+        const std::string path =
+            temp_.write("assets.gut",
+                        "<ImageAssets><Asset><ChipList/><Label>digits</Label><Path>digits.png</Path></Asset>"
+                        "</ImageAssets>");
         tvn::gui::GutDocument document;
         ASSERT_EQ(document.load(path.c_str(), true), tvn::gui::GutDocument::kSuccess);
         widget_->loadImageAsset(*document.getFirstEntry()->getFirstChild(), false);

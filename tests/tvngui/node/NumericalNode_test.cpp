@@ -145,7 +145,8 @@ protected:
     Numerical& load(const std::string& own, const std::string& base = "")
     {
         node_ = dravel::test::image_node::loadLayoutNode<Numerical>(
-            "<NumericalNode><Name>score</Name><Size><W>100</W><H>40</H></Size>" + base + "<Children/>" + own + "</NumericalNode>",
+            "<NumericalNode><Name>score</Name><Size><W>100</W><H>40</H></Size>" + base + "<Children/>" + own +
+                "</NumericalNode>",
             widget_.get());
         return *node_;
     }

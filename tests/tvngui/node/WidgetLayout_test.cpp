@@ -76,10 +76,10 @@ TEST(WidgetNode, ComponentReferences)
         entry("Item", "xsi:type=\"ComponentRefNodeOfComponentReferenceWidget\"", "early", "", reference) +
         entry("Item", "xsi:type=\"WindowComponentNode\"", "win", "win") +
         entry("Item", "xsi:type=\"ComponentNode\"", "later", "later") + "</Components>";
-    const std::string children =
-        entry("ComponentRefNodeOfComponentReferenceWidget", "", "copy", "", "<Reference><Label>dup</Label></Reference>") +
-        entry("ButtonComponentRefNodeOfComponentReferenceWidget", "", "button", "",
-              "<Reference><Label>win</Label></Reference>");
+    const std::string children = entry("ComponentRefNodeOfComponentReferenceWidget", "", "copy", "",
+                                       "<Reference><Label>dup</Label></Reference>") +
+                                 entry("ButtonComponentRefNodeOfComponentReferenceWidget", "", "button", "",
+                                       "<Reference><Label>win</Label></Reference>");
     std::unique_ptr<WidgetNode> node = scene.load(widgetXml(children, components));
 
     // "second" repeats a label and is refused; "early" names a component not
@@ -124,7 +124,7 @@ TEST(WidgetNode, ComponentTypesByAttributeOrElementName)
         CapturingSink log;
         std::unique_ptr<WidgetNode> node = scene.load(widgetXml("", "<Components>" + c.entry + "</Components>"));
         ComponentNode* component = node->getComponent(0);
-        const std::string type = component == nullptr                       ? ""
+        const std::string type = component == nullptr                        ? ""
                                  : component->asButtonComponent() != nullptr ? "button"
                                  : component->asWindowComponent() != nullptr ? "window"
                                  : component->asCustomComponent() != nullptr ? "custom"
@@ -138,8 +138,9 @@ TEST(WidgetNode, ComponentTypesByAttributeOrElementName)
 TEST(WidgetNode, UnlabelledComponentsShareHashZero)
 {
     WidgetScene scene;
-    std::unique_ptr<WidgetNode> node = scene.load(widgetXml(
-        "", "<Components>" + entry("ComponentNode", "", "a", "") + entry("ComponentNode", "", "b", "") + "</Components>"));
+    std::unique_ptr<WidgetNode> node =
+        scene.load(widgetXml("", "<Components>" + entry("ComponentNode", "", "a", "") +
+                                     entry("ComponentNode", "", "b", "") + "</Components>"));
     EXPECT_EQ(componentNames(*node), std::vector<std::string>{"a"});
     EXPECT_EQ(node->findComponentByLabelHash(0), node->getComponent(0));
 }
@@ -159,16 +160,16 @@ TEST(WidgetNode, StylePropertiesAndTimeline)
     };
     for (const Case& c : cases) {
         WidgetScene scene;
-        std::unique_ptr<WidgetNode> node = scene.load(
-            widgetXml("", "<Style>" + c.style + "</Style><ShowHideType>" + c.type + "</ShowHideType>"));
+        std::unique_ptr<WidgetNode> node =
+            scene.load(widgetXml("", "<Style>" + c.style + "</Style><ShowHideType>" + c.type + "</ShowHideType>"));
         EXPECT_EQ(node->getStyle(), c.styleValue) << c.style;
         EXPECT_EQ(node->getShowHideType(), c.typeValue) << c.type;
         EXPECT_NE(node->getTimeLine(), nullptr) << "every widget node has a timeline";
     }
     // Without a Children element no widget property is read.
     WidgetScene scene;
-    std::unique_ptr<WidgetNode> bare =
-        scene.load("<WidgetNode><Name>w</Name><Style>Patriot</Style><PRot><X>0</X><Y>15</Y><Z>0</Z></PRot></WidgetNode>");
+    std::unique_ptr<WidgetNode> bare = scene.load(
+        "<WidgetNode><Name>w</Name><Style>Patriot</Style><PRot><X>0</X><Y>15</Y><Z>0</Z></PRot></WidgetNode>");
     EXPECT_EQ(bare->getStyle(), 0);
     EXPECT_EQ(bare->getPerspective(), nullptr);
 }

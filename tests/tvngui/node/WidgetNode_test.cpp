@@ -89,7 +89,8 @@ struct MenuScene : ComponentScene {
 
     MenuScene()
     {
-        const std::string child = "<ComponentNode><Name>child</Name><Children/>" + menuTimeLine("com_in") + "</ComponentNode>";
+        const std::string child =
+            "<ComponentNode><Name>child</Name><Children/>" + menuTimeLine("com_in") + "</ComponentNode>";
         node = std::make_unique<WidgetNode>(widget.get(), nullptr);
         node->loadLayout(read("<WidgetNode><Name>root</Name><Size><W>100</W><H>100</H></Size><Children>" + child +
                               "</Children>" + menuTimeLine() + "</WidgetNode>"));

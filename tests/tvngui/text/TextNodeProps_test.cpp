@@ -55,11 +55,13 @@ TEST(TextNodeData, DuplicateKeyKeepsTheFirst)
 {
     using Table = tvn::gui::NodePropertyTable<TextNode>;
     static constexpr Table::Entry kEntries[] = {
-        {"FontName", [](TextNode& node, const tvn::gui::GutElement&) {
+        {"FontName",
+         [](TextNode& node, const tvn::gui::GutElement&) {
              node.setFontSize(1);
              return true;
          }},
-        {"FontName", [](TextNode& node, const tvn::gui::GutElement&) {
+        {"FontName",
+         [](TextNode& node, const tvn::gui::GutElement&) {
              node.setFontSize(2);
              return true;
          }},
@@ -82,9 +84,9 @@ TEST_F(TextNodeProps, EveryProperty)
     EXPECT_EQ(node->getFontSize(), 44) << "300 keeps its low 8 bits";
     EXPECT_EQ(node->getBaseFontSize(), 44);
     EXPECT_EQ(node->getLineSpacing(), 44);
-    EXPECT_TRUE(node->isBold() && node->isItalic() && node->isFixedPitch() && node->isMultiLine() &&
-                node->isWrap() && node->isIgnoreBaseLine() && node->isEllipsis() && node->isAutoAdjust() &&
-                node->isAutoAdjustHeight() && node->isProhibited());
+    EXPECT_TRUE(node->isBold() && node->isItalic() && node->isFixedPitch() && node->isMultiLine() && node->isWrap() &&
+                node->isIgnoreBaseLine() && node->isEllipsis() && node->isAutoAdjust() && node->isAutoAdjustHeight() &&
+                node->isProhibited());
     EXPECT_EQ(node->getColorBytes(), (TextNode::Rgb{0xFF, 0x80, 0x00}));
     EXPECT_EQ(node->getText(), "") << "dummy text only in preview or dummy mode";
     EXPECT_STREQ(node->getBindDirect().c_str(), "title");
@@ -117,16 +119,17 @@ TEST_F(TextNodeProps, EveryProperty)
 
 TEST_F(TextNodeProps, ShadowAngleAfterAlpha)
 {
-    const auto node =
-        load("<FontName>f</FontName><ShadowAlpha>0.5</ShadowAlpha><ShadowDistance>10</ShadowDistance>"
-             "<ShadowAngle>90</ShadowAngle>");
+    const auto node = load(
+        "<FontName>f</FontName><ShadowAlpha>0.5</ShadowAlpha><ShadowDistance>10</ShadowDistance>"
+        "<ShadowAngle>90</ShadowAngle>");
     ASSERT_NE(node->getEffects(), nullptr);
     EXPECT_NEAR(node->getEffects()->shadowOffsetX, 0.0f, 1e-5f);
     EXPECT_FLOAT_EQ(node->getEffects()->shadowOffsetY, 10.0f);
 
     // Before the alpha, distance, angle and colour are ignored.
-    const auto early = load("<FontName>f</FontName><ShadowDistance>10</ShadowDistance><ShadowAngle>90</ShadowAngle>"
-                            "<ShadowColorValue>FF0000</ShadowColorValue><ShadowAlpha>0.5</ShadowAlpha>");
+    const auto early = load(
+        "<FontName>f</FontName><ShadowDistance>10</ShadowDistance><ShadowAngle>90</ShadowAngle>"
+        "<ShadowColorValue>FF0000</ShadowColorValue><ShadowAlpha>0.5</ShadowAlpha>");
     ASSERT_NE(early->getEffects(), nullptr);
     EXPECT_EQ(early->getEffects()->shadowDistance, 4);
     EXPECT_FLOAT_EQ(early->getEffects()->shadowOffsetX, tvn::gui::TextEffects::kDefaultShadowOffset);
@@ -171,13 +174,22 @@ TEST_F(TextNodeProps, DependentRowsAndDefaults)
         // An under colour equal to the text colour ends the gradation.
         {"<TextColorValue>102030</TextColorValue><IsGradation>true</IsGradation>"
          "<UnderColorValue>102030</UnderColorValue>",
-         false, {0x10, 0x20, 0x30}, 0, 0},
+         false,
+         {0x10, 0x20, 0x30},
+         0,
+         0},
         // "0" and more than six digits are black.
-        {"<TextColorValue>0</TextColorValue><Alignment>Nowhere</Alignment><MainBlendMode>Odd</MainBlendMode>", false,
-         {0, 0, 0}, 0, 0},
+        {"<TextColorValue>0</TextColorValue><Alignment>Nowhere</Alignment><MainBlendMode>Odd</MainBlendMode>",
+         false,
+         {0, 0, 0},
+         0,
+         0},
         {"<TextColorValue>1234567</TextColorValue><Alignment>CenterMiddle</Alignment>"
          "<MainBlendMode>TransAlphaMask</MainBlendMode>",
-         false, {0, 0, 0}, 4, 3},
+         false,
+         {0, 0, 0},
+         4,
+         3},
     };
     for (const auto& c : cases) {
         const auto node = load(std::string("<FontName>f</FontName>") + c.own);
@@ -187,8 +199,9 @@ TEST_F(TextNodeProps, DependentRowsAndDefaults)
         EXPECT_EQ(node->getMainBlend(), c.mainBlend) << c.own;
     }
     // Colours before their size and an outline size of 0 make nothing.
-    const auto plain = load("<FontName>f</FontName><OutlineColorValue>FF0000</OutlineColorValue>"
-                            "<OutlineSize>0</OutlineSize><BlurAlpha>0.1</BlurAlpha>");
+    const auto plain = load(
+        "<FontName>f</FontName><OutlineColorValue>FF0000</OutlineColorValue>"
+        "<OutlineSize>0</OutlineSize><BlurAlpha>0.1</BlurAlpha>");
     EXPECT_EQ(plain->getEffects(), nullptr);
 }
 
@@ -232,8 +245,9 @@ TEST_F(TextNodeProps, SettersWithoutEffectRecord)
 
 TEST_F(TextNodeProps, CloneCopiesStateButNotImage)
 {
-    const auto node = load("<FontName>f</FontName><FontSize>24</FontSize><Bold>true</Bold>"
-                           "<OutlineSize>2</OutlineSize><Alignment>CenterTop</Alignment>");
+    const auto node = load(
+        "<FontName>f</FontName><FontSize>24</FontSize><Bold>true</Bold>"
+        "<OutlineSize>2</OutlineSize><Alignment>CenterTop</Alignment>");
     node->setTextImage("hello", nullptr);
     node->setMargin(3, 4);
     node->setSaturation(true, 0.5f);

@@ -95,9 +95,15 @@ TEST(TextWrap, UnitsAndLines)
     } cases[] = {
         {0, "a\xE3\x81\x82\nb", "a|\xE3\x81\x82|\n|b"},
         {8, "ab", "a|b"},
-        {2, "one two\nthree\xE3\x80\x80" "four", "one |two|\n|three\xE3\x80\x80|four"},
+        {2,
+         "one two\nthree\xE3\x80\x80"
+         "four",
+         "one |two|\n|three\xE3\x80\x80|four"},
         // A byte that cannot begin a character ends the list.
-        {0, "ab\x80" "c", "a|b"},
+        {0,
+         "ab\x80"
+         "c",
+         "a|b"},
         // A character cut off by the end is taken as far as it goes.
         {0, "a\xE3\x81", "a|\xE3\x81"},
     };
@@ -118,15 +124,19 @@ TEST(TextWrap, Utf8Counting)
         EXPECT_EQ(TextWrap::utf8SequenceLength(c.lead), c.length) << int(c.lead);
     }
     EXPECT_EQ(TextWrap::utf8CharCount("a\xE3\x81\x82"), 2);
-    EXPECT_EQ(TextWrap::utf8CharCount("ab\x80" "cd"), 2) << "stops at a continuation byte";
+    EXPECT_EQ(TextWrap::utf8CharCount("ab\x80"
+                                      "cd"),
+              2)
+        << "stops at a continuation byte";
     EXPECT_EQ(TextWrap::utf8CharCount(std::string_view("ab\0cd", 5)), 2) << "stops at the terminating zero";
     EXPECT_EQ(TextWrap::utf8CharCount("a\xE3"), 2) << "a cut character still counts, nothing is read past the end";
 }
 
 TEST(TextWrap, MalformedInputStaysInBounds)
 {
-    const std::string inputs[] = {"\x80\x80\x80", "abc\xE3\x81", "\xFE\xFF\xFE", "\xF8\x88\x80\x80\x80",
-                                  "\xFC\x84\x80\x80\x80\x80", "\xE3\x81\x8A\x80"};
+    const std::string inputs[] = {
+        "\x80\x80\x80",    "abc\xE3\x81", "\xFE\xFF\xFE", "\xF8\x88\x80\x80\x80", "\xFC\x84\x80\x80\x80\x80",
+        "\xE3\x81\x8A\x80"};
     for (const std::string& input : inputs) {
         for (int language = 0; language < 12; ++language) {
             std::string rebuilt;
@@ -160,13 +170,14 @@ TEST(TextLineBreaker, BreaksBetweenPieces)
         << "a too-wide first piece still gets a leading line break";
 
     width = 200.0f;
-    EXPECT_EQ(tvn::gui::breakLines(measurer, {2, false}, "ab\ncd", width), "ab\ncd")
-        << "forced breaks pass unmeasured";
+    EXPECT_EQ(tvn::gui::breakLines(measurer, {2, false}, "ab\ncd", width), "ab\ncd") << "forced breaks pass unmeasured";
 }
 
 TEST(TextLineBreaker, LeadingIdeographicSpace)
 {
-    const std::string text = "\xE3\x80\x80" "abc";
+    const std::string text =
+        "\xE3\x80\x80"
+        "abc";
     for (const bool remove : {false, true}) {
         ByteMeasurer measurer;
         float width = 500.0f;

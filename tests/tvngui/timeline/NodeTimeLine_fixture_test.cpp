@@ -75,9 +75,9 @@ TEST(TimelineFixture, AllKindsPlayTheSameFromBothForms)
 
     // Start of "in_start": every kind applies its first key; the message on
     // frame 0 goes to the listener in the late pass.
-    EXPECT_EQ(firstFrame(xml), (std::vector<std::string>{"position 0 0", "rotation 0 0", "scale 1 1", "add 0 0 0",
-                                                         "mul 1 1 1", "alpha 0.2", "chip 1", "text 000000",
-                                                         "message Anime fade", "frame 0.25"}));
+    EXPECT_EQ(firstFrame(xml),
+              (std::vector<std::string>{"position 0 0", "rotation 0 0", "scale 1 1", "add 0 0 0", "mul 1 1 1",
+                                        "alpha 0.2", "chip 1", "text 000000", "message Anime fade", "frame 0.25"}));
     const std::vector<std::string> milestones{// 0.5 s: the trigger; the chip index has stepped to 3.
                                               "trigger hit", "chip 3",
                                               // 1 s: the "Stop" holds the last keys, then the range ends.

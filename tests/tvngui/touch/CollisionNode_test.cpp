@@ -3,7 +3,6 @@
 // what the lists still know of a node once it is destroyed.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -264,7 +263,8 @@ TEST(CollisionNode, ADestroyedNodeIsForgottenByTheList)
 // The hit probe's one line for its points; log lines go elsewhere.
 std::string probe(const std::string& arguments)
 {
-    const dravel::test::ToolOutput run = dravel::test::runToolOutput("dvtool", "collision hit " + arguments, "2>/dev/null");
+    const dravel::test::ToolOutput run =
+        dravel::test::runToolOutput("dvtool", "collision hit " + arguments, "2>/dev/null");
     EXPECT_EQ(run.exitCode, 0) << arguments;
     return run.output;
 }

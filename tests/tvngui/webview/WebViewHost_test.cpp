@@ -136,8 +136,8 @@ TEST(WebViewHost, WindowReportsBecomeListenerEvents)
     handler.onScriptResult("\"T\"");
     handler.onScriptResult("");
 
-    EXPECT_EQ(events, (Events{{1, kPage}, {2, "Login"}, {6, ""}, {3, "https://help.example/"}, {0, kPage}, {5, "T"},
-                              {5, ""}}));
+    EXPECT_EQ(events,
+              (Events{{1, kPage}, {2, "Login"}, {6, ""}, {3, "https://help.example/"}, {0, kPage}, {5, "T"}, {5, ""}}));
     // Every completed page loses its context menu.
     EXPECT_EQ(record.scripts, std::vector<std::string>{Handler::kContextMenuScript});
 
@@ -181,12 +181,14 @@ TEST(WebViewHost, ReopenFromTheCloseEvent)
     RecordedWindows record;
     ScopedRecordingWindows windows(record);
     WebViewHost host;
-    host.open(kPage, [&](int event, const std::string& text) {
-        first.emplace_back(event, text);
-        if (event == 4) {
-            host.open("https://next.example/", recordInto(second), {});
-        }
-    }, {});
+    host.open(kPage,
+              [&](int event, const std::string& text) {
+                  first.emplace_back(event, text);
+                  if (event == 4) {
+                      host.open("https://next.example/", recordInto(second), {});
+                  }
+              },
+              {});
     record.events->onEvent(Handler::kDispatchQuit, "");
     EXPECT_EQ(first, (Events{{4, ""}}));
     EXPECT_TRUE(host.hasWindow());

@@ -36,18 +36,20 @@ constexpr std::chrono::seconds kWaitLimit{20};
 constexpr std::chrono::milliseconds kSettleTime{200};
 
 // The maker-ID login page's script (the account links' login flow).
-constexpr const char* kLoginScript = "function f() {"
-                                     "var elem = document.getElementById('token_login');"
-                                     "if(elem != null) {"
-                                     "return elem.value;"
-                                     "}"
-                                     "return '';"
-                                     "}"
-                                     "f();";
+constexpr const char* kLoginScript =
+    "function f() {"
+    "var elem = document.getElementById('token_login');"
+    "if(elem != null) {"
+    "return elem.value;"
+    "}"
+    "return '';"
+    "}"
+    "f();";
 
 int count(const Events& events, int code)
 {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [code](const Event& e) { return e.first == code; }));
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [code](const Event& e) { return e.first == code; }));
 }
 
 Events only(const Events& events, std::vector<int> codes)
@@ -103,8 +105,9 @@ protected:
 
     void open(const std::string& path, const WebViewHost::Headers& headers = {})
     {
-        system_->openWebView(server_.url(path), [this](int event, const std::string& text) { events_.emplace_back(event, text); },
-                             false, false, false, {}, {}, 0, headers);
+        system_->openWebView(
+            server_.url(path), [this](int event, const std::string& text) { events_.emplace_back(event, text); }, false,
+            false, false, {}, {}, 0, headers);
     }
     void openWith(const std::string& url, IGuiSystem::WebViewCallback callback)
     {
@@ -170,8 +173,10 @@ TEST_F(WebViewWindow, HeadersOnFirstRequestOnly)
     ASSERT_TRUE(runUntil([&] { return heard(0, server_.url("/title.html")); }));
 
     const std::vector<HttpsFixtureServer::Request> requests = server_.requests();
-    const auto first = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/headers.html"; });
-    const auto next = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/title.html"; });
+    const auto first =
+        std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/headers.html"; });
+    const auto next =
+        std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/title.html"; });
     ASSERT_NE(first, requests.end());
     ASSERT_NE(next, requests.end());
     const auto a = std::find(first->headers.begin(), first->headers.end(), "A: 1");
@@ -225,9 +230,9 @@ TEST_F(WebViewWindow, OneCloseEventPerOpen)
 TEST_F(WebViewWindow, RefusesNonHttps)
 {
     const std::string plain = "http://127.0.0.1:" + server_.url("").substr(std::string("https://127.0.0.1:").size());
-    for (const std::string& url : {plain + "/title.html", std::string("file:///etc/passwd"),
-                                   std::string("data:text/html,<p>x</p>"), std::string("javascript:alert(1)"),
-                                   std::string("about:blank")}) {
+    for (const std::string& url :
+         {plain + "/title.html", std::string("file:///etc/passwd"), std::string("data:text/html,<p>x</p>"),
+          std::string("javascript:alert(1)"), std::string("about:blank")}) {
         SCOPED_TRACE(url);
         Events events;
         openWith(url, [&events](int event, const std::string& text) { events.emplace_back(event, text); });

@@ -17,8 +17,8 @@
 namespace tvn::gui {
 namespace {
 
-using orlet::dw::Matrix44;
 using dravel::test::transformed;
+using orlet::dw::Matrix44;
 using Vec = dravel::test::Vec4;
 using Pair = std::array<std::int32_t, 2>;
 using Rect = std::array<std::int32_t, 4>;

@@ -32,8 +32,7 @@ struct AvifLibrary {
             orlet::OlLogger::error("AvifReader: cannot load %s: %s", DRAVEL_AVIF_LIBRARY, dlerror());
             return false;
         }
-        return find(handle, decoderCreate, "avifDecoderCreate") &&
-               find(handle, decoderDestroy, "avifDecoderDestroy") &&
+        return find(handle, decoderCreate, "avifDecoderCreate") && find(handle, decoderDestroy, "avifDecoderDestroy") &&
                find(handle, decoderSetIOMemory, "avifDecoderSetIOMemory") &&
                find(handle, decoderParse, "avifDecoderParse") &&
                find(handle, decoderNextImage, "avifDecoderNextImage") &&

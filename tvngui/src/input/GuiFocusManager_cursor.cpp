@@ -85,8 +85,7 @@ void GuiFocusManager::setCursorTarget(float scale)
         const GuiCursorOffset offset = cursor != nullptr ? cursor->getOffset() : GuiCursorOffset{};
         translateCursorMatrix(cursorTarget_, offset.x, offsetY + offset.y);
     }
-    const bool samePlace =
-        cursorCurrent_[3][0] == cursorTarget_[3][0] && cursorCurrent_[3][1] == cursorTarget_[3][1];
+    const bool samePlace = cursorCurrent_[3][0] == cursorTarget_[3][0] && cursorCurrent_[3][1] == cursorTarget_[3][1];
     if ((flags_.cursorMoving != 0 || samePlace) && cursorCurrent_[0][0] == scale) {
         return;
     }

@@ -94,8 +94,8 @@ void WidgetNode::loadComponents(const GutElement& list)
             if (std::strcmp(attribute->getName(), "xsi:type") == 0) {
                 node = generate(attribute->getValue(), *entry);
                 if (node == nullptr) {
-                    orlet::OlLogger::error("未解決のアトリビュート : <%s %s='%s'>", entry->getName(), attribute->getName(),
-                                           attribute->getValue());
+                    orlet::OlLogger::error("未解決のアトリビュート : <%s %s='%s'>", entry->getName(),
+                                           attribute->getName(), attribute->getValue());
                 }
             } else {
                 node = generate(entry->getName(), *entry);

@@ -85,8 +85,8 @@ bool GuiInputDialog::open(const std::string& initialText, const std::string& cap
         return fail();
     }
     module::CreateResult result = module::CreateResult::kCreated;
-    void* window =
-        functions->create(initialText.c_str(), caption.c_str(), maxLength, flags, &GuiInputDialog::finish, this, &result);
+    void* window = functions->create(initialText.c_str(), caption.c_str(), maxLength, flags, &GuiInputDialog::finish,
+                                     this, &result);
     if (window == nullptr) {
         if (result == module::CreateResult::kNoDisplay) {
             orlet::OlLogger::warn("GuiInputDialog: no display for the text input window");

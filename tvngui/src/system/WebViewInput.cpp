@@ -39,8 +39,7 @@ bool isRegisteredName(std::string_view host)
 {
     constexpr std::string_view kAllowed = "-._~!$&'()*+,;=%";
     for (const char c : host) {
-        if (!isAsciiAlnum(c) && kAllowed.find(c) == std::string_view::npos &&
-            static_cast<unsigned char>(c) < 0x80) {
+        if (!isAsciiAlnum(c) && kAllowed.find(c) == std::string_view::npos && static_cast<unsigned char>(c) < 0x80) {
             return false;
         }
     }

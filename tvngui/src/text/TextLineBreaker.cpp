@@ -141,8 +141,7 @@ std::string addEllipsis(TextMeasurer& measurer, const EllipsisRequest& request, 
     return result;
 }
 
-std::string TextNode::breakLines(const std::string& text, float& maxWidth, float /*maxHeight*/,
-                                 bool removeLeadingSpace)
+std::string TextNode::breakLines(const std::string& text, float& maxWidth, float /*maxHeight*/, bool removeLeadingSpace)
 {
     const GuiManager* manager = getGuiManager();
     LineBreakRequest request;

@@ -168,7 +168,10 @@ struct TextNodeReaders {
         }
         return true;
     }
-    static bool hasShadow(const TextNode& node) { return node.effects_ != nullptr && node.effects_->shadowAlpha > 0.0f; }
+    static bool hasShadow(const TextNode& node)
+    {
+        return node.effects_ != nullptr && node.effects_->shadowAlpha > 0.0f;
+    }
     static bool shadowAlpha(TextNode& node, const GutElement& element)
     {
         if (const float alpha = element.getFloat(0.0f); alpha > 0.0f) {
@@ -334,8 +337,7 @@ constexpr std::array<TextNodeData::Entry, 39> kEntries = {{
 
 } // namespace
 
-TextNodeData::TextNodeData()
-    : NodePropertyTable(kEntries, "TextNode key already exits [%s]", OnDuplicate::KeepEarlier)
+TextNodeData::TextNodeData() : NodePropertyTable(kEntries, "TextNode key already exits [%s]", OnDuplicate::KeepEarlier)
 {
 }
 

@@ -6,7 +6,6 @@
 //     changed, read again on the GL thread
 #include "tvn/gui/GuiTextureManager.h"
 
-
 #include <string>
 #include <string_view>
 #include <utility>

@@ -24,8 +24,8 @@ struct TextureFileProbe {
 
 // The name-forming values of a manager, read once per probe.
 struct TextureNameContext {
-    std::int32_t level = 1;        // resolution level: 1, 2 or 4
-    std::int32_t variant = 0;      // texture variant number
+    std::int32_t level = 1;   // resolution level: 1, 2 or 4
+    std::int32_t variant = 0; // texture variant number
     std::int32_t languageIndex = 0;
     std::string defaultCode = "jp";
 };

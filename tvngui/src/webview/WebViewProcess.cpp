@@ -89,8 +89,8 @@ WebKitWebContext* webContext(const std::function<void(WebKitWebContext*)>& setup
         return nullptr;
     }
     const std::string cache = folder + "cache/";
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", folder.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", folder.c_str(),
+                                                                        "base-cache-directory", cache.c_str(), nullptr);
     g_context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
     // Pages come from servers: their processes get no more of the system than

@@ -49,7 +49,8 @@ struct WebViewWindow::Signals {
     static void titleChanged(GObject* view, GParamSpec* /*property*/, gpointer data)
     {
         orlet::OlLogger::info("WebView2: TITLECHANGED");
-        window(data).report(WebViewEventHandler::kDispatchTitleChange, webkit_web_view_get_title(WEBKIT_WEB_VIEW(view)));
+        window(data).report(WebViewEventHandler::kDispatchTitleChange,
+                            webkit_web_view_get_title(WEBKIT_WEB_VIEW(view)));
     }
 
     static gboolean decidePolicy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

@@ -33,7 +33,7 @@ public:
 
 // Ordered by byte comparison of keys; looked up by views of keys as well,
 // so that a look-up makes no string.
-using ReadonlyKeyValueStore = std::map<std::string, std::string, std::less<>,
-                                       TlStoreAllocator<std::pair<const std::string, std::string>>>;
+using ReadonlyKeyValueStore =
+    std::map<std::string, std::string, std::less<>, TlStoreAllocator<std::pair<const std::string, std::string>>>;
 
 } // namespace dravel::fw::timeline

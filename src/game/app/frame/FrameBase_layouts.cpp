@@ -42,9 +42,8 @@ void FrameBase::loadMenu(const char* name)
 void FrameBase::unloadMenu(const char* name)
 {
     const orlet::OlQID id(name);
-    std::erase_if(loadedMenus_, [&id](const orlet::dw::OlRefPtr<tvn::gui::GuiMenu>& menu) {
-        return menu->getName() == id;
-    });
+    std::erase_if(loadedMenus_,
+                  [&id](const orlet::dw::OlRefPtr<tvn::gui::GuiMenu>& menu) { return menu->getName() == id; });
     if (tvn::gui::GuiManager* manager = gameGuiManager()) {
         manager->unloadMenu(id);
     }

@@ -30,10 +30,10 @@ constexpr const char* kFirstBootKey =
 MainFrame* MainFrame::instance = nullptr;
 
 const std::array<const char*, 16> MainFrame::kUiSounds = {
-    "se01_decide.fcd",       "se02_cancel.fcd",         "se03_switch_on.fcd",  "se04_switch_off.fcd",
-    "se05_window_open.fcd",  "se06_brummel.fcd",        "se07_tab.fcd",        "se08_reset.fcd",
-    "se09_error.fcd",        "se10_purchase.fcd",       "se11_scroll.fcd",     "se12_slider.fcd",
-    "se13_slider_release.fcd", "se14_decide_title.fcd", "se15_btnon.fcd",      "se16_btnon_title.fcd",
+    "se01_decide.fcd",         "se02_cancel.fcd",       "se03_switch_on.fcd", "se04_switch_off.fcd",
+    "se05_window_open.fcd",    "se06_brummel.fcd",      "se07_tab.fcd",       "se08_reset.fcd",
+    "se09_error.fcd",          "se10_purchase.fcd",     "se11_scroll.fcd",    "se12_slider.fcd",
+    "se13_slider_release.fcd", "se14_decide_title.fcd", "se15_btnon.fcd",     "se16_btnon_title.fcd",
 };
 
 MainFrame::MainFrame(std::int32_t width, std::int32_t height)
@@ -43,8 +43,7 @@ MainFrame::MainFrame(std::int32_t width, std::int32_t height)
     // Local files under the data tree stand in for packed ones only with
     // developer support; a release build must read its packs.
     ignoredStoragePath_ = dravel::fw::util::EnginePaths::dataPath().value_or("") + kIgnoredStorageFolder;
-    developerSupport_ =
-        DravelConfig::getInstance().isLoaded() && DravelConfig::getAppBool("developer_support", true);
+    developerSupport_ = DravelConfig::getInstance().isLoaded() && DravelConfig::getAppBool("developer_support", true);
     loader::environment::setDeveloperSupport(developerSupport_);
     if (!developerSupport_) {
         if (dravel::fw::util::FileUtil::addIgnoreLocalStoragePath(ignoredStoragePath_)) {

@@ -352,10 +352,12 @@ void MainFrame::buildDebugFont()
 {
     // Set bits become opaque white, clear ones transparent; a texture made
     // before (a second start-up) is replaced.
-    const std::vector<std::uint32_t> pixels = dravel::fw::debug::buildDebugFontPixels(dravel::fw::debug::kDebugFontBitmap);
+    const std::vector<std::uint32_t> pixels =
+        dravel::fw::debug::buildDebugFontPixels(dravel::fw::debug::kDebugFontBitmap);
     debugFontTexture_.release();
-    orlet::dw::OlTexture::createNearest(debugFontTexture_, orlet::dw::kTextureRgba8888, dravel::fw::debug::kDebugFontSide,
-                                        dravel::fw::debug::kDebugFontSide, pixels.data());
+    orlet::dw::OlTexture::createNearest(debugFontTexture_, orlet::dw::kTextureRgba8888,
+                                        dravel::fw::debug::kDebugFontSide, dravel::fw::debug::kDebugFontSide,
+                                        pixels.data());
     if (!debugFontTexture_) {
         MIREL_LOG_WARN("<MainFrame::onInitialize::INIT_DEBUG_STR> the debug font texture could not be made");
     }

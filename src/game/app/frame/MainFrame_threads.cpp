@@ -182,8 +182,7 @@ void MainFrame::loadLocaleTables()
 {
     const auto start = std::chrono::steady_clock::now();
     gamedata::ResidentEpk* epk = gamedata::ResidentEpk::instance();
-    while (epk != nullptr && !stopThreads_.load(std::memory_order_acquire) &&
-           epk->LoadEpkAll(kRemainingTables) == 0) {
+    while (epk != nullptr && !stopThreads_.load(std::memory_order_acquire) && epk->LoadEpkAll(kRemainingTables) == 0) {
         std::this_thread::sleep_for(kLocalePollPause);
     }
     localeEpkDone_.store(1, std::memory_order_release);

@@ -223,8 +223,8 @@ constexpr std::array<PadLayoutNames, 7> kPadLayoutNames = {{
 }};
 
 constexpr std::array<const char*, 8> kRegisteredLayouts = {
-    "zym-ingame-both",  "zym-menu-both",    "zym-timeline-menu-both", "zym-saveload-both",
-    "zym-picture-both", "zym-flowchart-both", "zym-ingame-single",    "zym-menu-single"};
+    "zym-ingame-both",  "zym-menu-both",      "zym-timeline-menu-both", "zym-saveload-both",
+    "zym-picture-both", "zym-flowchart-both", "zym-ingame-single",      "zym-menu-single"};
 
 } // namespace gkm
 } // namespace

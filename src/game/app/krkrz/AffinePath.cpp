@@ -68,8 +68,8 @@ void appendAffinePoints(std::string_view text, std::vector<AffineKey>& keys)
         }
         const std::string_view group = text.substr(at + 1, close - at - 1);
         if (group.size() > kMaxAffineGroup) {
-            kagLogV(kAffineWarnLevel, kAffineLogSource, __LINE__, "affine: the group at %zu is over %zu characters; skipped", at,
-                    kMaxAffineGroup);
+            kagLogV(kAffineWarnLevel, kAffineLogSource, __LINE__,
+                    "affine: the group at %zu is over %zu characters; skipped", at, kMaxAffineGroup);
         } else {
             keys.push_back(readAffineGroup(group, keys.back()));
         }

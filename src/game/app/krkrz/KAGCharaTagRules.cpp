@@ -53,8 +53,8 @@ std::optional<std::uint32_t> readCharaColour(const KAGAttributeMap& attributes, 
 KAGAttributeMap withTransitionDefaults(const KAGAttributeMap& attributes)
 {
     KAGAttributeMap transition = attributes;
-    for (const auto& [key, value] : {std::pair{"method", "crossfade"}, std::pair{"time", "300"},
-                                     std::pair{"vague", "128"}}) {
+    for (const auto& [key, value] :
+         {std::pair{"method", "crossfade"}, std::pair{"time", "300"}, std::pair{"vague", "128"}}) {
         if (findAttribute(transition, key) == nullptr) {
             transition.insert_or_assign(key, value);
         }

@@ -74,8 +74,7 @@ void writeKagLine(std::int32_t level, const char* file, std::int32_t line, const
 // A line nobody receives is not formatted: a compile logs per command.
 bool kagLogPasses(std::int32_t level)
 {
-    return level >= orlet::OlLogger::getThreshold() && kagLevelHasSink(level) &&
-           orlet::OlLogger::getSlots().size() > 0;
+    return level >= orlet::OlLogger::getThreshold() && kagLevelHasSink(level) && orlet::OlLogger::getSlots().size() > 0;
 }
 
 } // namespace

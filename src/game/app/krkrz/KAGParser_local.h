@@ -130,8 +130,8 @@ inline constexpr int kMaxRunReplacements = 16;
 // attributes, isHead)` gets the tag's name and the text of its attributes
 // (both inside the cut body). `lookup` may be null (no replacements).
 template <class OnRun, class OnTag>
-void scanTextLine(std::string_view text, const ScriptTextLookup* lookup, const Diagnostics* diagnostics,
-                  OnRun&& onRun, OnTag&& onTag)
+void scanTextLine(std::string_view text, const ScriptTextLookup* lookup, const Diagnostics* diagnostics, OnRun&& onRun,
+                  OnTag&& onTag)
 {
     // The row text being scanned after a replacement; `text` may point into it.
     std::string rowText;

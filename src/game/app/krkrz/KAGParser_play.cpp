@@ -370,8 +370,9 @@ std::int32_t KagScenario::executeCurrentSpan(std::int32_t elapsed, bool requestS
         // A span passed through on a jump's way spends its whole duration; the
         // target span starts at the jump's offset into it.
         const bool atTarget = jumpinfo_ != nullptr && curspan_ == jumpinfo_->targetCursor.span();
-        const std::int64_t duration =
-            jumpinfo_ == nullptr ? 0 : atTarget ? jumpinfo_->targetOffset : curspan_->duration();
+        const std::int64_t duration = jumpinfo_ == nullptr ? 0
+                                      : atTarget           ? jumpinfo_->targetOffset
+                                                           : curspan_->duration();
         schedule_ = std::make_shared<SubSchedule>(curspan_, jumpinfo_ != nullptr && !atTarget, duration);
         schedulespan_ = curspan_;
     }

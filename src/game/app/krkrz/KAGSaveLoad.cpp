@@ -98,8 +98,8 @@ std::int32_t readPositionNumber(const json_t* document, const char* key, std::in
         return 0;
     }
     return static_cast<std::int32_t>(std::clamp<json_int_t>(json_integer_value(member),
-                                                             std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
+                                                            std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 // Saves come from files: only a plain ".ks" name below the resource root
@@ -287,7 +287,8 @@ bool load()
     }
     const json_t* file = json_object_get(document.get(), "file");
     if (!json_is_string(file) || !isLoadableScriptName({json_string_value(file), json_string_length(file)})) {
-        kagLogV(kSaveLoadWarn, kSaveLoadLogSource, __LINE__, "Load Script refused: the position names no loadable script");
+        kagLogV(kSaveLoadWarn, kSaveLoadLogSource, __LINE__,
+                "Load Script refused: the position names no loadable script");
         return false;
     }
     Kag::loadScript(document.get());

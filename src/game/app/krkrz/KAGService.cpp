@@ -145,9 +145,8 @@ KAGService::KAGService()
 
 void KAGService::buildCommandTypes()
 {
-    forEachCommandTypePair([this](std::string_view tag, std::uint8_t type) {
-        commandTypes_.emplace(HashedName(std::string(tag)), type);
-    });
+    forEachCommandTypePair(
+        [this](std::string_view tag, std::uint8_t type) { commandTypes_.emplace(HashedName(std::string(tag)), type); });
 }
 
 void KAGService::buildPositionWords()

@@ -82,9 +82,8 @@ void KAGService::addFixedResets()
             text->revealStyle().speedOverride = 0;
         }
     });
-    add(KAGFixedContext::antq, [](const TlContext*) {
-        Kag::setDrawMode(static_cast<std::uint8_t>(Kag::drawMode() & ~Kag::kAntiQuakeBit));
-    });
+    add(KAGFixedContext::antq,
+        [](const TlContext*) { Kag::setDrawMode(static_cast<std::uint8_t>(Kag::drawMode() & ~Kag::kAntiQuakeBit)); });
     add(KAGFixedContext::txvi, [this](const TlContext*) {
         if (!resetting_) {
             Kag::restoreTextWindow();

@@ -28,12 +28,10 @@ using KAGColorCondition::ColorMatrix;
 
 constexpr ColorMatrix kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr ColorMatrix kNegative{-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 1, 1, 1, 1};
-constexpr ColorMatrix kMonochrome0{0.07421875f, 0.07421875f, 0.07421875f, 0, 0.71484375f, 0.71484375f,
-                                   0.71484375f, 0,           0.2109375f,  0.2109375f, 0.2109375f, 0,
-                                   0,           0,           0,           1};
-constexpr ColorMatrix kMonochrome1{0.2109375f, 0.2109375f, 0.2109375f, 0, 0.71484375f, 0.71484375f,
-                                   0.71484375f, 0,         0.2109375f, 0.2109375f, 0.2109375f, 0,
-                                   0,           0,         0,          1};
+constexpr ColorMatrix kMonochrome0{0.07421875f, 0.07421875f, 0.07421875f, 0, 0.71484375f, 0.71484375f, 0.71484375f, 0,
+                                   0.2109375f,  0.2109375f,  0.2109375f,  0, 0,           0,           0,           1};
+constexpr ColorMatrix kMonochrome1{0.2109375f, 0.2109375f, 0.2109375f, 0, 0.71484375f, 0.71484375f, 0.71484375f, 0,
+                                   0.2109375f, 0.2109375f, 0.2109375f, 0, 0,           0,           0,           1};
 constexpr ColorMatrix kRed0{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 constexpr ColorMatrix kRed1{1, 0, 0, 0, 0.3f, 0, 0, 0, 0.2f, 0, 0, 0, 0, 0, 0, 1};
 constexpr ColorMatrix kRed2{0.2f, 0, 0, 0, 0.4f, 0, 0, 0, 0.4f, 0, 0, 0, 0, 0, 0, 1};
@@ -260,14 +258,38 @@ int KagScenario::runColorTag(KagExecContext* context, ScenarioData* data, int el
     return applyColorCondition(context, data, elapsed);
 }
 
-int KagScenario::tag_nega(KagExecContext* c, ScenarioData* d, int e) { return runColorTag(c, d, e, "nega"); }
-int KagScenario::tag_monocro(KagExecContext* c, ScenarioData* d, int e) { return runColorTag(c, d, e, "monocro"); }
-int KagScenario::tag_red(KagExecContext* c, ScenarioData* d, int e) { return runColorTag(c, d, e, "red"); }
-int KagScenario::tag_greenT(KagExecContext* c, ScenarioData* d, int e) { return runColorTag(c, d, e, "green"); }
-int KagScenario::tag_blue(KagExecContext* c, ScenarioData* d, int e) { return runColorTag(c, d, e, "blue"); }
-int KagScenario::tag_sepia(KagExecContext* c, ScenarioData* d, int e) { return runColorTag(c, d, e, "sepia"); }
-int KagScenario::tag_contrast(KagExecContext* c, ScenarioData* d, int e) { return runColorTag(c, d, e, "contrast"); }
-int KagScenario::tag_setcondition(KagExecContext* c, ScenarioData* d, int e) { return runColorTag(c, d, e, "free"); }
+int KagScenario::tag_nega(KagExecContext* c, ScenarioData* d, int e)
+{
+    return runColorTag(c, d, e, "nega");
+}
+int KagScenario::tag_monocro(KagExecContext* c, ScenarioData* d, int e)
+{
+    return runColorTag(c, d, e, "monocro");
+}
+int KagScenario::tag_red(KagExecContext* c, ScenarioData* d, int e)
+{
+    return runColorTag(c, d, e, "red");
+}
+int KagScenario::tag_greenT(KagExecContext* c, ScenarioData* d, int e)
+{
+    return runColorTag(c, d, e, "green");
+}
+int KagScenario::tag_blue(KagExecContext* c, ScenarioData* d, int e)
+{
+    return runColorTag(c, d, e, "blue");
+}
+int KagScenario::tag_sepia(KagExecContext* c, ScenarioData* d, int e)
+{
+    return runColorTag(c, d, e, "sepia");
+}
+int KagScenario::tag_contrast(KagExecContext* c, ScenarioData* d, int e)
+{
+    return runColorTag(c, d, e, "contrast");
+}
+int KagScenario::tag_setcondition(KagExecContext* c, ScenarioData* d, int e)
+{
+    return runColorTag(c, d, e, "free");
+}
 
 int KagScenario::tag_darken(KagExecContext* context, ScenarioData* data, int elapsed)
 {

@@ -173,7 +173,8 @@ int KagScenario::tag_date_title(KagExecContext* context, ScenarioData* data, int
         if (cardIdle(controller) || skipping) {
             frame.dateTitleActive = true;
             if (controller != nullptr) {
-                controller->show(DateTitleController::kDateTitle, gamedata::GameNames::routeOfWord(findAttribute(attributes, "route")),
+                controller->show(DateTitleController::kDateTitle,
+                                 gamedata::GameNames::routeOfWord(findAttribute(attributes, "route")),
                                  std::string("0") + date);
             }
         } else {

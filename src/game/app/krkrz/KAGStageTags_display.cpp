@@ -78,7 +78,8 @@ int KagScenario::tag_sys_crossfadein(KagExecContext* context, ScenarioData* data
             crossfadestart_ = Kag::now();
         }
         if (duration >= 1) {
-            const float x = static_cast<float>(static_cast<std::int64_t>(Kag::now()) - crossfadestart_) / static_cast<float>(duration);
+            const float x = static_cast<float>(static_cast<std::int64_t>(Kag::now()) - crossfadestart_) /
+                            static_cast<float>(duration);
             if (x <= 1.0f) {
                 overlay.setAlpha(1.0f - x);
                 return 0;

@@ -90,8 +90,8 @@ int KagScenario::tag_defocus(KagExecContext* context, ScenarioData* data, int el
         loadinglayer_.reset();
     }
     const auto& layers = stage().layerSet()->layers();
-    const bool running = std::any_of(layers.begin(), layers.end(),
-                                     [](const LayerRef& layer) { return hasActiveDefocus(*layer); });
+    const bool running =
+        std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return hasActiveDefocus(*layer); });
     return running ? 0 : 1;
 }
 

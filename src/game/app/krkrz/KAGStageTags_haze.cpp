@@ -277,9 +277,8 @@ int KagScenario::tag_hearttone(KagExecContext*, ScenarioData* data, int)
 int KagScenario::tag_whearttone(KagExecContext*, ScenarioData*, int)
 {
     const auto& layers = hazeStageLayers();
-    return std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return layer->heartcount_ > 0; })
-               ? 0
-               : 1;
+    return std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return layer->heartcount_ > 0; }) ? 0
+                                                                                                                   : 1;
 }
 
 int KagScenario::tag_hearttonecombo(KagExecContext* context, ScenarioData* data, int)

@@ -202,8 +202,8 @@ int KagScenario::tag_ld_notrans(KagExecContext* context, ScenarioData* data, int
         if (layer == nullptr) {
             return 1;
         }
-        layer->loadImage(KAGImageLoadRequest(options.storage, options.flip, options.replace, options.nocondition,
-                                             false, attributes));
+        layer->loadImage(KAGImageLoadRequest(options.storage, options.flip, options.replace, options.nocondition, false,
+                                             attributes));
         pendingCharaLayer_ = std::move(layer);
     }
 

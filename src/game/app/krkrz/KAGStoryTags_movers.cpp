@@ -298,8 +298,8 @@ int KagScenario::tag__move(KagExecContext* context, ScenarioData* data, int elap
     } else if (affine) {
         startAffineMove(context, attributes, *targets.first, accel, time);
     } else if (gravityMode) {
-        targets.first->setMover(
-            std::make_shared<GravityMover>(context, accel, time, *targets.first, vx, vy, gravity), moveSeeking(context));
+        targets.first->setMover(std::make_shared<GravityMover>(context, accel, time, *targets.first, vx, vy, gravity),
+                                moveSeeking(context));
     }
     return 1;
 }
@@ -393,13 +393,13 @@ int KagScenario::tag_movefg(KagExecContext* context, ScenarioData* data, int)
     } else if (storage != nullptr) {
         shown = Kag::getLayerByStorage(storage, kPictureLayerKind, page);
     }
-    std::int32_t opacity = shown != nullptr && moveHas(attributes, "opacity") ? KAGService::getOpacityAttribute(attributes)
-                                                                          : 255;
+    std::int32_t opacity =
+        shown != nullptr && moveHas(attributes, "opacity") ? KAGService::getOpacityAttribute(attributes) : 255;
     if (transition) {
         moveStage().backlay({{"backlaymode", KAGService::getBacklayModeString(attributes)}}, false);
         // The layer named by "layer" when no storage is given: an empty
         // storage would match the first picture layer of the page.
-        const LayerRef faded = storage != nullptr ? moveLayerShowing(storage, moveOtherPage(page))
+        const LayerRef faded = storage != nullptr     ? moveLayerShowing(storage, moveOtherPage(page))
                                : layerName != nullptr ? moveStage().getLayer(layerName, moveOtherPage(page))
                                                       : LayerRef();
         if (faded != nullptr) {

@@ -60,10 +60,9 @@ std::int32_t scaledShockAmplitude(std::int32_t value)
 bool screenQuakeListed()
 {
     const auto& animations = Kag::moduleState().animations;
-    return std::any_of(animations.begin(), animations.end(),
-                       [](const std::shared_ptr<IKAGTransAnimation>& animation) {
-                           return animation != nullptr && animation->asQuake() != nullptr;
-                       });
+    return std::any_of(animations.begin(), animations.end(), [](const std::shared_ptr<IKAGTransAnimation>& animation) {
+        return animation != nullptr && animation->asQuake() != nullptr;
+    });
 }
 
 void startLayerQuake(KAGLayer& layer, std::int32_t hmax, std::int32_t vmax)
@@ -163,9 +162,8 @@ int KagScenario::tag_shock(KagExecContext*, ScenarioData* data, int elapsed)
     const std::int32_t count = decimalAttribute(attributes, "count", kShockDefaultCount);
     const float strength = static_cast<float>(count) * std::numbers::pi_v<float>;
     const auto on = [&attributes](const char* key) { return decimalAttribute(attributes, key, 0) != 0; };
-    Kag::startShock(time, strength, ax, ay,
-                    quakeText(attributes, "ignore"), on("usemargin"), on("bottommargin"), on("sidemargin"),
-                    on("topbottommargin"));
+    Kag::startShock(time, strength, ax, ay, quakeText(attributes, "ignore"), on("usemargin"), on("bottommargin"),
+                    on("sidemargin"), on("topbottommargin"));
     return 1;
 }
 

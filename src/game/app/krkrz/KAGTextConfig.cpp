@@ -61,9 +61,15 @@ std::int32_t currentScreenShape()
 const std::array<KAGTextFontConfig, KAGTextConfig::kDefaultFontCount>& KAGTextConfig::defaultFonts()
 {
     static const std::array<KAGTextFontConfig, kDefaultFontCount> kFonts = {
-        fontDefaults("mainfam_serif.otf", 30, 14), fontDefaults("mainfam_sans.otf", 30, 14), unsetFont(),
-        fontDefaults("zh_serif.ttf", 30, 14),      fontDefaults("", 30, 14),                 unsetFont(),
-        fontDefaults("latin_sans.otf", 30, 14),    fontDefaults("", 26, 12),                 unsetFont(),
+        fontDefaults("mainfam_serif.otf", 30, 14),
+        fontDefaults("mainfam_sans.otf", 30, 14),
+        unsetFont(),
+        fontDefaults("zh_serif.ttf", 30, 14),
+        fontDefaults("", 30, 14),
+        unsetFont(),
+        fontDefaults("latin_sans.otf", 30, 14),
+        fontDefaults("", 26, 12),
+        unsetFont(),
     };
     return kFonts;
 }

@@ -143,8 +143,8 @@ void KAGTextCursor::buildFrames()
         for (std::int32_t k = 0; k < columns_; ++k) {
             const float u0 = static_cast<float>(k) * cellU / storageWidth;
             const float u1 = static_cast<float>(k + 1) * cellU / storageWidth;
-            const std::array<MeshVertex, 4> quad{texturedVertex(-a, b, u0, v0), texturedVertex(-a, -b, u0, v1), texturedVertex(a, b, u1, v0),
-                                                 texturedVertex(a, -b, u1, v1)};
+            const std::array<MeshVertex, 4> quad{texturedVertex(-a, b, u0, v0), texturedVertex(-a, -b, u0, v1),
+                                                 texturedVertex(a, b, u1, v0), texturedVertex(a, -b, u1, v1)};
             auto mesh = std::make_shared<ComponentMesh>(0);
             mesh->setTexture(texture_, 0);
             mesh->uniforms.blendMode = kCursorBlendMode;

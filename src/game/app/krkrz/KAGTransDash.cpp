@@ -137,7 +137,8 @@ std::vector<DashPoint> KAGTransDash::parsePath(std::string_view text)
             points.push_back({readPathInt(std::string(values[0])), readPathInt(std::string(values[1])),
                               readPathFloat(std::string(values[2]))});
         } else {
-            kagLogV(kWarnLevel, kDashLogSource, __LINE__, "dash path: the group at %zu does not hold x,y,z; skipped", open);
+            kagLogV(kWarnLevel, kDashLogSource, __LINE__, "dash path: the group at %zu does not hold x,y,z; skipped",
+                    open);
         }
         open = text.find('(', end + 1);
     }

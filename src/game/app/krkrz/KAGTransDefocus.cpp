@@ -32,8 +32,7 @@ float defocusFraction(std::int64_t elapsed, std::int32_t whole)
 
 } // namespace
 
-KAGTransDefocus::KAGTransDefocus(KAGLayer& layer, const KAGAttributeMap& attributes)
-    : layer_(layer), start_(Kag::now())
+KAGTransDefocus::KAGTransDefocus(KAGLayer& layer, const KAGAttributeMap& attributes) : layer_(layer), start_(Kag::now())
 {
     if (const char* text = findAttribute(attributes, "displacement")) {
         displacement_ = static_cast<float>(std::strtod(text, nullptr));

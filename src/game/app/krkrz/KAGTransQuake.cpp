@@ -50,9 +50,9 @@ std::int32_t KAGTransQuake::update()
     const std::int64_t now = Kag::now();
     const std::int64_t end = std::int64_t{start_} + time_;
     if (stopped_ == 0 && (time_ == 0 || now <= end)) {
-        const float decay = time_ == 0 ? 1.0f
-                                       : 1.0f - static_cast<float>(static_cast<double>(now - start_) /
-                                                                   static_cast<double>(time_));
+        const float decay =
+            time_ == 0 ? 1.0f
+                       : 1.0f - static_cast<float>(static_cast<double>(now - start_) / static_cast<double>(time_));
         const std::int32_t dx = axisOffset(hamp_, decay);
         const std::int32_t dy = axisOffset(vamp_, decay);
         Kag::setQuakeOffsets(dx, dy);

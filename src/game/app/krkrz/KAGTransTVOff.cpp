@@ -78,8 +78,7 @@ std::uint32_t KAGTransTVOff::readColour(const KAGAttributeMap& attributes, std::
     return colour;
 }
 
-KAGTransTVOff::KAGTransTVOff(KAGLayer& layer, std::int32_t time, std::int32_t kind,
-                             const KAGAttributeMap& attributes)
+KAGTransTVOff::KAGTransTVOff(KAGLayer& layer, std::int32_t time, std::int32_t kind, const KAGAttributeMap& attributes)
     : layer_(layer), time_(time), start_(Kag::now()), kind_(kind)
 {
     accel_ = tvOffInteger(attributes, "accel", accel_);
@@ -92,7 +91,8 @@ KAGTransTVOff::KAGTransTVOff(KAGLayer& layer, std::int32_t time, std::int32_t ki
         }
         step_ = &KAGTransTVOff::openCloseStep;
     }
-    capture_ = findAttribute(attributes, "storage") != nullptr ? captureWithLayer(layer) : Renderer::captureOtherBuffer();
+    capture_ =
+        findAttribute(attributes, "storage") != nullptr ? captureWithLayer(layer) : Renderer::captureOtherBuffer();
     rectquake_ = tvOffInteger(attributes, "rectquake", 0) != 0 ? 1 : 0;
     const std::uint32_t k = readColour(attributes, kind);
     color_ = {static_cast<float>(k & 0xFFu) / 255.0f, static_cast<float>((k >> 8) & 0xFFu) / 255.0f,
@@ -107,8 +107,8 @@ std::int32_t KAGTransTVOff::update()
         return 0;
     }
     // A script's time of 0 (or below) has already run out.
-    const float x = time_ > 0 ? static_cast<float>(static_cast<double>(std::int64_t{Kag::now()} - start_) / time_)
-                              : 2.0f;
+    const float x =
+        time_ > 0 ? static_cast<float>(static_cast<double>(std::int64_t{Kag::now()} - start_) / time_) : 2.0f;
     const auto accel = static_cast<float>(accel_);
     std::int32_t result = 1;
     if (x > 1.0f) {

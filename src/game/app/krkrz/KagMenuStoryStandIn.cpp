@@ -95,9 +95,8 @@ void MenuStory::setImageViewTexture(std::uint32_t texture, std::int32_t width, s
     const float top = 2.0f / static_cast<float>(textureWidth);
     const float right = static_cast<float>(width) / static_cast<float>(textureWidth);
     const float bottom = static_cast<float>(height) / static_cast<float>(textureHeight);
-    layout()->forEachImage(kImageViewTag, [&](tvn::gui::IGuiImageNode* node) {
-        node->setTextureUv(texture, left, top, right, bottom);
-    });
+    layout()->forEachImage(
+        kImageViewTag, [&](tvn::gui::IGuiImageNode* node) { node->setTextureUv(texture, left, top, right, bottom); });
 }
 
 void MenuStory::setFontViewTexture(std::uint32_t texture, std::int32_t width, std::int32_t height,

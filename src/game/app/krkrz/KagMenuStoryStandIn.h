@@ -89,14 +89,14 @@ public:
     ViewRect getFontViewPosition() const;
     // Shows the story's game target in every "image_view" node: `width` by
     // `height` pixels of a `textureWidth` by `textureHeight` texture.
-    void setImageViewTexture(std::uint32_t texture, std::int32_t width, std::int32_t height,
-                             std::int32_t textureWidth, std::int32_t textureHeight);
+    void setImageViewTexture(std::uint32_t texture, std::int32_t width, std::int32_t height, std::int32_t textureWidth,
+                             std::int32_t textureHeight);
     // Shows the text target in every "font_view" node, the same four sizes
     // handed to the node as they are. The root's story-text-shown and
     // text-window-uncovered flags, which hide the text while a menu covers
     // it, plug in with the system menus; until then the text always shows.
-    void setFontViewTexture(std::uint32_t texture, std::int32_t width, std::int32_t height,
-                            std::int32_t textureWidth, std::int32_t textureHeight);
+    void setFontViewTexture(std::uint32_t texture, std::int32_t width, std::int32_t height, std::int32_t textureWidth,
+                            std::int32_t textureHeight);
     // Sets the text and shows the "debug" node; hideDebugText hides it.
     void setDebugText(const std::string& text)
     {

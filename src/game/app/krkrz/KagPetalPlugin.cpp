@@ -64,7 +64,6 @@ std::vector<KagPetalKind> gameKinds()
     return kinds;
 }
 
-
 } // namespace
 
 // ---- One petal ----

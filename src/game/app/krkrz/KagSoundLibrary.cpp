@@ -84,7 +84,10 @@ public:
         std::snprintf(line, sizeof line, "play %s 0x%x", name_.c_str(), flags);
         (*log_)(line);
     }
-    void setVolume(float volume, float seconds) override { (*log_)(formatLine("volume %s %g %g", name_, volume, seconds)); }
+    void setVolume(float volume, float seconds) override
+    {
+        (*log_)(formatLine("volume %s %g %g", name_, volume, seconds));
+    }
     void stop(float seconds) override
     {
         playing_ = false;

@@ -70,8 +70,8 @@ bool advanceClock(float frameTime, bool fixedStep)
     }
     if (module.paused == 0) {
         // Wrapping 32-bit arithmetic, as the clock is defined.
-        clock.time = static_cast<std::int32_t>(static_cast<std::uint32_t>(clock.time) +
-                                               static_cast<std::uint32_t>(clock.delta));
+        clock.time =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(clock.time) + static_cast<std::uint32_t>(clock.delta));
     }
     return clock.time != before;
 }

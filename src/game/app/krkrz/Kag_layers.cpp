@@ -124,7 +124,8 @@ LayerRef getLayerByStorage(const std::string& storage, std::int32_t category, st
 LayerRef findFrontLayerByName(const std::string& code)
 {
     for (const LayerRef& layer : stageLayerSet().layers()) {
-        if (layer->kind_ == kOverlayCategory && isOnPage(*layer, kForePage) && !layer->isDead() && layer->name_ == code) {
+        if (layer->kind_ == kOverlayCategory && isOnPage(*layer, kForePage) && !layer->isDead() &&
+            layer->name_ == code) {
             return layer;
         }
     }
@@ -273,8 +274,8 @@ void dumpLayers()
     kagLog(kLayerDumpLevel, kLayerAccessLog, __LINE__, "Dump current layer info --------");
     std::int32_t index = 0;
     for (const LayerRef& layer : stageLayerSet().layers()) {
-        kagLogV(kLayerDumpLevel, kLayerAccessLog, __LINE__, "Layer[%d]: file=%s, code=%s, category=%d, isBack=%d", index++,
-                layer->storage_.c_str(), layer->name_.c_str(), layer->kind_, layer->back_ ? 1 : 0);
+        kagLogV(kLayerDumpLevel, kLayerAccessLog, __LINE__, "Layer[%d]: file=%s, code=%s, category=%d, isBack=%d",
+                index++, layer->storage_.c_str(), layer->name_.c_str(), layer->kind_, layer->back_ ? 1 : 0);
     }
     kagLog(kLayerDumpLevel, kLayerAccessLog, __LINE__, "Dump end -----------------------");
 }

@@ -66,7 +66,8 @@ void startQuake(std::int32_t time, std::int32_t vmax, std::int32_t hmax, const s
     KagModuleState& module = moduleState();
     std::erase_if(module.animations,
                   [](const std::shared_ptr<IKAGTransAnimation>& animation) { return animation->asQuake() != nullptr; });
-    const float k = static_cast<float>(static_cast<std::int32_t>(Renderer::values().screenHeight)) / kQuakeVirtualHeight;
+    const float k =
+        static_cast<float>(static_cast<std::int32_t>(Renderer::values().screenHeight)) / kQuakeVirtualHeight;
     auto quake = std::make_shared<KAGTransQuake>(time, module.clock.time, quakeAmplitude(vmax, k),
                                                  quakeAmplitude(hmax, k), name);
     addTransAnimation(quake);

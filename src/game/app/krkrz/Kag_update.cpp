@@ -70,7 +70,8 @@ bool exitReady(KagRequests& requests)
     if (now - *requests.exitWaitSince < kExitSaveWait) {
         return false;
     }
-    kagLog(300, kUpdateLogSource, __LINE__, "exit: a save is still being written after 30 s; leaving without waiting for it");
+    kagLog(300, kUpdateLogSource, __LINE__,
+           "exit: a save is still being written after 30 s; leaving without waiting for it");
     return true;
 }
 
@@ -219,9 +220,8 @@ std::int32_t finishFlow(KagModuleState& module, std::int32_t result, bool& retur
     }
     if (module.flowTracker != nullptr) {
         const std::string finishedName = finished != nullptr ? finished->ksname() : std::string();
-        setScenario(module.flowTracker->nextScenario([finishedName](const std::string& chosen) {
-            onScenarioFileChosen(finishedName, chosen, false);
-        }));
+        setScenario(module.flowTracker->nextScenario(
+            [finishedName](const std::string& chosen) { onScenarioFileChosen(finishedName, chosen, false); }));
     }
     if (module.scenario == nullptr) {
         return result;
@@ -254,7 +254,8 @@ void carryOutSaveRequest(KagModuleState& module)
         }
         // Only a save that is really handed on is reported.
         if (saveState(-1, 1) && validPosition) {
-            if (auto* observer = dravel::fw::debug::eventObserver()) observer->onQuickSave(position.file, position.page);
+            if (auto* observer = dravel::fw::debug::eventObserver())
+                observer->onQuickSave(position.file, position.page);
         }
         requests.saveFlush = 0;
         requests.saveWithSystem = 0;
@@ -296,8 +297,8 @@ bool anyLayerWaitsForImage()
 
 void updateStageBusy(const KagModuleState& module)
 {
-    const bool busy = isAnyMoverRunning() || anyLayerWaitsForImage() || module.stage.ruleStart != 0 ||
-                      module.stage.fadeStart != 0;
+    const bool busy =
+        isAnyMoverRunning() || anyLayerWaitsForImage() || module.stage.ruleStart != 0 || module.stage.fadeStart != 0;
     std::uint32_t& mask = StoryFrameState::instance().saveBlockMask;
     mask = busy ? (mask | StoryFrameState::kStageBusy) : (mask & ~StoryFrameState::kStageBusy);
 }

@@ -196,7 +196,7 @@ void Loader::executeRun(const std::vector<QueuedCommand>& batch, std::size_t fir
 void Loader::publish(const LoadCommand& command, std::shared_ptr<FileImage> image)
 {
     // Nothing to share or keep of a failed load: it goes to the caller's list.
-    std::list<LoadedEntry>& list = !image                                ? loaded_
+    std::list<LoadedEntry>& list = !image                                 ? loaded_
                                    : (command.flags & kLoadResident) != 0 ? resident_
                                    : (command.flags & kLoadKeep) != 0     ? kept_
                                                                           : loaded_;

@@ -48,8 +48,8 @@ std::int32_t poll(std::int32_t id, bool yesNo)
         return MenuDialogUtil::kFinished;
     }
     if (sequence->dialogId == 0) {
-        sequence->dialogId = yesNo ? MenuApi::openYesNoDialog(sequence->messageKey)
-                                   : MenuApi::openOkDialogText(sequence->messageKey);
+        sequence->dialogId =
+            yesNo ? MenuApi::openYesNoDialog(sequence->messageKey) : MenuApi::openOkDialogText(sequence->messageKey);
         if (sequence->onOpen) {
             sequence->onOpen();
         }

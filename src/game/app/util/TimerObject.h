@@ -15,8 +15,8 @@ public:
     using ProgressCallback = std::function<void(float elapsed)>;
 
     // Curves of getEasedProgress; any other direction is linear.
-    static constexpr int kEaseSine = 0;       // sin(a)
-    static constexpr int kEaseCosine = 1;     // 1 - sin(pi/2 - a)
+    static constexpr int kEaseSine = 0;   // sin(a)
+    static constexpr int kEaseCosine = 1; // 1 - sin(pi/2 - a)
     static constexpr float kHalfPi = 1.5707964f;
 
     explicit TimerObject(float duration = 0.0f, FinishCallback onFinish = {}, ProgressCallback onProgress = {});

@@ -611,8 +611,8 @@ TEST_F(EndingSkips, SourcesByStateReplayAndSeen)
         {Source::recorder, 5, 0, false, SubFrameEnding::kFadeOut},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "source " << static_cast<int>(c.source) << " state " << c.state
-                                        << " flags " << int{c.playModeFlags} << " seen " << c.seen);
+        SCOPED_TRACE(testing::Message() << "source " << static_cast<int>(c.source) << " state " << c.state << " flags "
+                                        << int{c.playModeFlags} << " seen " << c.seen);
         flowdata::playModeFlags(common_) = c.playModeFlags;
         startEnding(0, c.seen ? 1u : 0u);
         for (int update = 0; update < kEndingMaxUpdates && ending_->updateState() != c.state; ++update) {

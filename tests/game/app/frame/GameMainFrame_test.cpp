@@ -175,27 +175,48 @@ TEST_F(GameMainFrame, ViewFactoryComparesExactlyAndKeepsTheFirstEntry)
         const char* name;
         std::type_index type;
     } rows[] = {
-        {"story", typeid(StoryView)},          {"storymenu", typeid(StorymenuView)},
-        {"history", typeid(HistoryView)},      {"play", typeid(PlayView)},
-        {"title", typeid(TitleView)},          {"config", typeid(ConfigView)},
-        {"f_config", typeid(ConfigView)},      {"f_config2", typeid(ConfigView)},
-        {"gallery", typeid(GalleryView)},      {"picture", typeid(PictureView)},
-        {"picture_sabun", typeid(PictureView)}, {"movie", typeid(MovieView)},
-        {"music", typeid(MusicView)},          {"talvek", typeid(TalvekView)},
-        {"f_talvek", typeid(TalvekView)},      {"talvek_info", typeid(TalvekView)},
-        {"f_talvek_info", typeid(TalvekView)}, {"weapon", typeid(WeaponView)},
-        {"f_weapon", typeid(WeaponView)},      {"endinglist", typeid(EndingListView)},
-        {"library", typeid(LibraryView)},      {"loadgame", typeid(LoadView)},
-        {"f_loadgame", typeid(LoadView)},      {"f_loadgame2", typeid(LoadView)},
-        {"savegame", typeid(SaveView)},        {"f_savegame", typeid(SaveView)},
-        {"f_savegame2", typeid(SaveView)},     {"keygude", typeid(KeyGuideView)},
-        {"f_keyguide", typeid(KeyGuideView)},  {"flowchart", typeid(FlowchartView)},
-        {"f_flowchart", typeid(FlowchartView)}, {"dialog_save", typeid(DialogView)},
-        {"dialog_load", typeid(DialogView)},   {"dialog_ok", typeid(DialogView)},
-        {"dialog_ok_cancel", typeid(DialogView)}, {"dialog_yes_no", typeid(DialogView)},
-        {"dialog_quickload", typeid(DialogView)}, {"select_yn", typeid(SelectView)},
-        {"select_02", typeid(SelectView)},     {"select_03", typeid(SelectView)},
-        {"select_04", typeid(SelectView)},     {"select_05", typeid(SelectView)},
+        {"story", typeid(StoryView)},
+        {"storymenu", typeid(StorymenuView)},
+        {"history", typeid(HistoryView)},
+        {"play", typeid(PlayView)},
+        {"title", typeid(TitleView)},
+        {"config", typeid(ConfigView)},
+        {"f_config", typeid(ConfigView)},
+        {"f_config2", typeid(ConfigView)},
+        {"gallery", typeid(GalleryView)},
+        {"picture", typeid(PictureView)},
+        {"picture_sabun", typeid(PictureView)},
+        {"movie", typeid(MovieView)},
+        {"music", typeid(MusicView)},
+        {"talvek", typeid(TalvekView)},
+        {"f_talvek", typeid(TalvekView)},
+        {"talvek_info", typeid(TalvekView)},
+        {"f_talvek_info", typeid(TalvekView)},
+        {"weapon", typeid(WeaponView)},
+        {"f_weapon", typeid(WeaponView)},
+        {"endinglist", typeid(EndingListView)},
+        {"library", typeid(LibraryView)},
+        {"loadgame", typeid(LoadView)},
+        {"f_loadgame", typeid(LoadView)},
+        {"f_loadgame2", typeid(LoadView)},
+        {"savegame", typeid(SaveView)},
+        {"f_savegame", typeid(SaveView)},
+        {"f_savegame2", typeid(SaveView)},
+        {"keygude", typeid(KeyGuideView)},
+        {"f_keyguide", typeid(KeyGuideView)},
+        {"flowchart", typeid(FlowchartView)},
+        {"f_flowchart", typeid(FlowchartView)},
+        {"dialog_save", typeid(DialogView)},
+        {"dialog_load", typeid(DialogView)},
+        {"dialog_ok", typeid(DialogView)},
+        {"dialog_ok_cancel", typeid(DialogView)},
+        {"dialog_yes_no", typeid(DialogView)},
+        {"dialog_quickload", typeid(DialogView)},
+        {"select_yn", typeid(SelectView)},
+        {"select_02", typeid(SelectView)},
+        {"select_03", typeid(SelectView)},
+        {"select_04", typeid(SelectView)},
+        {"select_05", typeid(SelectView)},
         {"special", typeid(SpecialView)},
     };
     MainFrame frame(1280, 720);
@@ -204,7 +225,8 @@ TEST_F(GameMainFrame, ViewFactoryComparesExactlyAndKeepsTheFirstEntry)
         ASSERT_NE(made, nullptr) << row.name;
         const dravel::fw::view::View& view = *made;
         EXPECT_EQ(std::type_index(typeid(view)), row.type) << row.name;
-        const bool shortcuts = std::string_view(row.name) == "story" || std::string_view(row.name).starts_with("select_");
+        const bool shortcuts =
+            std::string_view(row.name) == "story" || std::string_view(row.name).starts_with("select_");
         EXPECT_EQ(static_cast<const ViewBase&>(view).acceptsShortcuts(), shortcuts) << row.name;
         EXPECT_EQ(frame.findView(row.name), made) << row.name;
     }
@@ -326,12 +348,11 @@ void keepSoundLine(const char* line)
 
 TEST_F(GameMainFrame, UiSoundsInTableOrder)
 {
-    const Names table = {"se01_decide.fcd",       "se02_cancel.fcd",       "se03_switch_on.fcd",
-                         "se04_switch_off.fcd",   "se05_window_open.fcd",  "se06_brummel.fcd",
-                         "se07_tab.fcd",          "se08_reset.fcd",        "se09_error.fcd",
-                         "se10_purchase.fcd",     "se11_scroll.fcd",       "se12_slider.fcd",
-                         "se13_slider_release.fcd", "se14_decide_title.fcd", "se15_btnon.fcd",
-                         "se16_btnon_title.fcd"};
+    const Names table = {
+        "se01_decide.fcd",         "se02_cancel.fcd",       "se03_switch_on.fcd", "se04_switch_off.fcd",
+        "se05_window_open.fcd",    "se06_brummel.fcd",      "se07_tab.fcd",       "se08_reset.fcd",
+        "se09_error.fcd",          "se10_purchase.fcd",     "se11_scroll.fcd",    "se12_slider.fcd",
+        "se13_slider_release.fcd", "se14_decide_title.fcd", "se15_btnon.fcd",     "se16_btnon_title.fcd"};
     // Loose files count only with developer support. The data set lacks one
     // of them: it is skipped, the others still load.
     configure("developer_support: yes\n");
@@ -423,12 +444,12 @@ TEST_F(GameMainFrame, AWaitThatNeverEndsFailsTheStartUpAfterItsTimeOut)
 TEST_F(GameMainFrame, ViewDefinitionBuiltThroughTheFactory)
 {
     using namespace dravel::test::viewxml;
-    data_.writeData("root/data/tolvan/release/root/resident/tvnview.xml",
-                    document({page("@views", box("r", "tvnview") + box("s", "story", "1", 0, 100) +
-                                                 box("u", "unknownview", "1", 100, 100) +
-                                                 box("t", "title", "1", 200, 100) + box("t2", "title", "1", 300, 100) +
-                                                 edge("e1", "r", "s") + edge("e2", "r", "u") + edge("e3", "r", "t") +
-                                                 edge("e4", "r", "t2"))}));
+    data_.writeData(
+        "root/data/tolvan/release/root/resident/tvnview.xml",
+        document({page("@views", box("r", "tvnview") + box("s", "story", "1", 0, 100) +
+                                     box("u", "unknownview", "1", 100, 100) + box("t", "title", "1", 200, 100) +
+                                     box("t2", "title", "1", 300, 100) + edge("e1", "r", "s") + edge("e2", "r", "u") +
+                                     edge("e3", "r", "t") + edge("e4", "r", "t2"))}));
     configure("developer_support: yes\n");
     tvn::gui::GuiSystem::getInstance(1);
     dravel::fw::view::System::create();
@@ -459,9 +480,9 @@ TEST_F(GameMainFrame, ViewDefinitionBuiltThroughTheFactory)
 TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
 {
     using namespace dravel::test::viewxml;
-    data_.writeData("root/data/tolvan/release/root/resident/tvnview.xml",
-                    document({page("@views", box("r", "tvnview") + box("s", "story", "1", 0, 100) +
-                                                 edge("e1", "r", "s"))}));
+    data_.writeData(
+        "root/data/tolvan/release/root/resident/tvnview.xml",
+        document({page("@views", box("r", "tvnview") + box("s", "story", "1", 0, 100) + edge("e1", "r", "s"))}));
     configure("developer_support: yes\n");
     tvn::gui::GuiSystem::getInstance(1);
     dravel::fw::view::System* views = dravel::fw::view::System::create();

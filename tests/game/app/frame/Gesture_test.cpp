@@ -84,9 +84,9 @@ TEST(Gesture, TapTimeAndFling)
         EXPECT_EQ(releaseFacts(gesture), each.facts);
         // The press is gone in every case.
         EXPECT_FALSE(gesture.touchActive());
-        EXPECT_EQ(std::vector<std::int32_t>({gesture.startY, gesture.lastX, gesture.lastY, gesture.moveX,
-                                             gesture.moveY}),
-                  std::vector<std::int32_t>(5, -1));
+        EXPECT_EQ(
+            std::vector<std::int32_t>({gesture.startY, gesture.lastX, gesture.lastY, gesture.moveX, gesture.moveY}),
+            std::vector<std::int32_t>(5, -1));
         EXPECT_EQ(gesture.touchTime, 0.0f);
     }
 
@@ -160,8 +160,8 @@ TEST(Gesture, DirectionOnCrossingTenPixels)
         std::int32_t index;
     };
     const Vector vectors[] = {
-        {1, 0, 0},  {0, 1, 1},   {-1, 0, 2}, {0, -1, 3}, {1, 1, 0},   {-1, 1, 1},   {-1, -1, 2},
-        {1, -1, 0}, {3, -4, 3},  {-4, 3, 2}, {2, 7, 1},  {0, 0, 0},   {0.1f, 9, 1}, {-9, -0.1f, 2},
+        {1, 0, 0},  {0, 1, 1},  {-1, 0, 2}, {0, -1, 3}, {1, 1, 0}, {-1, 1, 1},   {-1, -1, 2},
+        {1, -1, 0}, {3, -4, 3}, {-4, 3, 2}, {2, 7, 1},  {0, 0, 0}, {0.1f, 9, 1}, {-9, -0.1f, 2},
     };
     for (const Vector& vector : vectors) {
         // The vector is to - from: the same answer from any start.

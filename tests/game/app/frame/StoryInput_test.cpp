@@ -85,15 +85,9 @@ public:
     void setScenario() { Kag::setRunningScenario(std::make_shared<krkrz::KagScenario>("play.ks", 0, nullptr)); }
     void markRead() { root_.system.setRead("play.ks", 0, 0); }
 
-    void press(std::int32_t x, std::int32_t y, std::int32_t kind = 0)
-    {
-        story_->onTouchBegin(&x, &y, 1, kind);
-    }
+    void press(std::int32_t x, std::int32_t y, std::int32_t kind = 0) { story_->onTouchBegin(&x, &y, 1, kind); }
     void move(std::int32_t x, std::int32_t y) { story_->onTouchMove(&x, &y, 1); }
-    void release(std::int32_t x, std::int32_t y, std::int32_t kind = 0)
-    {
-        story_->onTouchEnd(&x, &y, 1, kind);
-    }
+    void release(std::int32_t x, std::int32_t y, std::int32_t kind = 0) { story_->onTouchEnd(&x, &y, 1, kind); }
     // A drag from (x0, y0) to (x1, y1) in two moves, the finger kept down.
     void drag(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1)
     {
@@ -138,8 +132,8 @@ TEST_F(StoryInput, PointerPrecedenceTable)
         {"lock bit 2 blocks the backlog", [](StoryInput&) { *uiLockWord() = 2; }, requestBits(3) | requestBits(4), 8},
         {"lock bit 4 blocks the panel", [](StoryInput&) { *uiLockWord() = 4; }, requestBits(4), 0},
         {"a modal menu blocks everything", [](StoryInput&) { menu::MenuApi::setModalOpen(true); }, kAllRequests, 0},
-        {"the input block leaves the panel under a lock word",
-         [](StoryInput&) { rootvalues::inputBlock() = 1; }, requestBits(2) | requestBits(3) | requestBits(4), 8},
+        {"the input block leaves the panel under a lock word", [](StoryInput&) { rootvalues::inputBlock() = 1; },
+         requestBits(2) | requestBits(3) | requestBits(4), 8},
         {"without a lock word the input block takes the panel too",
          [](StoryInput&) {
              rootvalues::inputBlock() = 1;
@@ -156,7 +150,8 @@ TEST_F(StoryInput, PointerPrecedenceTable)
         {"a left swipe from the middle", [](StoryInput& t) { t.drag(1200, 500, 900, 500); }, 0, 0},
         {"a right swipe in the left strip", [](StoryInput& t) { t.drag(100, 500, 400, 500); }, 0, 4},
         {"an upward swipe", [](StoryInput& t) { t.drag(960, 900, 960, 850); }, 0, 16},
-        {"a swipe loses to a request", [](StoryInput& t) { t.drag(100, 500, 400, 500); }, requestBits(4) | requestBits(16), 256},
+        {"a swipe loses to a request", [](StoryInput& t) { t.drag(100, 500, 400, 500); },
+         requestBits(4) | requestBits(16), 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,8 +375,8 @@ TEST_F(StoryInput, WheelPostsAdvanceAndBacklogUnlessSelectShown)
     };
     // Up opens the backlog unless a yes/no select shows; down advances
     // unless any select shows.
-    for (const Case& c : {Case{1.0f, 0, 3}, Case{1.0f, 16, 3}, Case{1.0f, 8, 0}, Case{-1.0f, 0, 1},
-                          Case{-1.0f, 8, 1}, Case{-1.0f, 16, 0}}) {
+    for (const Case& c : {Case{1.0f, 0, 3}, Case{1.0f, 16, 3}, Case{1.0f, 8, 0}, Case{-1.0f, 0, 1}, Case{-1.0f, 8, 1},
+                          Case{-1.0f, 16, 0}}) {
         SCOPED_TRACE(testing::Message() << c.delta << " lock " << c.lock);
         story_ = std::make_unique<SubFrameStory>();
         *uiLockWord() = c.lock;
@@ -476,9 +471,9 @@ TEST_F(StoryInput, PageForwardSkipsUnreadTextAtSpeed)
         bool nextPageRequested;
         bool pageSkip;
     };
-    for (const Case& c : {Case{"read", true, false, 0, true, false},
-                          Case{"unread, autotextskip off", false, false, 3, false, true},
-                          Case{"unread, autotextskip on", false, true, 0, false, false}}) {
+    for (const Case& c :
+         {Case{"read", true, false, 0, true, false}, Case{"unread, autotextskip off", false, false, 3, false, true},
+          Case{"unread, autotextskip on", false, true, 0, false, false}}) {
         SCOPED_TRACE(c.name);
         root_.reset();
         if (c.read) {
@@ -524,9 +519,10 @@ TEST_F(StoryInput, AutoPlayToggleAndSpeedShortcuts)
 {
     setScenario();
     // The toggle: off -> index 0 -> 1 -> 2 -> off.
-    const std::array<std::pair<std::int32_t, std::int32_t>, 4> toggles = {
-        {{StoryPlayController::AUTO, 0}, {StoryPlayController::AUTO, 1}, {StoryPlayController::AUTO, 2},
-         {StoryPlayController::NORMAL, 2}}};
+    const std::array<std::pair<std::int32_t, std::int32_t>, 4> toggles = {{{StoryPlayController::AUTO, 0},
+                                                                           {StoryPlayController::AUTO, 1},
+                                                                           {StoryPlayController::AUTO, 2},
+                                                                           {StoryPlayController::NORMAL, 2}}};
     for (const auto& expected : toggles) {
         story_->dispatchActions(0x200);
         EXPECT_EQ(play().mode(), expected.first);

@@ -92,8 +92,8 @@ TEST_F(GameKeyMapTest, ValuesAreTheGuiInputBits)
     const struct {
         int action;
         int value;
-    } cases[] = {{0, 0x1}, {3, 0x8}, {6, 0x40}, {15, 0x8000}, {16, 0x400000}, {19, 0x100000}, {23, 0x1000000},
-                 {33, 1},  {38, 1}};
+    } cases[] = {{0, 0x1},       {3, 0x8},        {6, 0x40}, {15, 0x8000}, {16, 0x400000},
+                 {19, 0x100000}, {23, 0x1000000}, {33, 1},   {38, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(value(c.action), c.value) << c.action;
     }

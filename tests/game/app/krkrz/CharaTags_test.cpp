@@ -69,7 +69,7 @@ TEST_F(CharaTags, ColourFormatsTable)
         {"0x80FF0000", nullptr, true, 0x800000FFu},
         {"0x80FF0000", "ARGB", true, 0x800000FFu}, // another word behaves as none
         {"0x80FF0000", "ARGB", false, 0x80FF0000u},
-        {"0X10", "abgr", false, 0u},               // only a lower-case x reads hexadecimal
+        {"0X10", "abgr", false, 0u}, // only a lower-case x reads hexadecimal
         {"0x", "abgr", false, 0u},
         {"0x1234567890", "abgr", false, 0x34567890u}, // the low 32 bits of a long run
         {"255", "abgr", false, 255u},
@@ -142,7 +142,11 @@ TEST_F(CharaTags, ReplaceKeepsPlacement)
     EXPECT_FLOAT_EQ(layer->zoom_, 1.0f);
 
     // The same without "replace" places it anew.
-    ASSERT_EQ(load({{"layer", "2"}, {"storage", "white"}, {"pos", "r"}, {"opacity", "10"}, {"index", "5"},
+    ASSERT_EQ(load({{"layer", "2"},
+                    {"storage", "white"},
+                    {"pos", "r"},
+                    {"opacity", "10"},
+                    {"index", "5"},
                     {"magnify", "2.0"}}),
               1);
     EXPECT_EQ(layer->poscode_, 'r');
@@ -234,18 +238,18 @@ TEST_F(CharaTags, CompositesInsertInOrderWithDefaults)
     EXPECT_EQ(expand(scenario_, "ld", {{"pos", "c"}, {"storage", "chr_green"}}),
               (Lines{"ld_notrans pos=c storage=chr_green",
                      "transex_w method=crossfade pos=c storage=chr_green time=300 vague=128"}));
-    EXPECT_EQ(expand(scenario_, "ld_auto", {{"storage", "a"}, {"time", "500"}, {"method", "wave"}}),
-              (Lines{"ld_notrans method=wave storage=a time=500",
-                     "transex_w method=wave storage=a time=500 vague=128"}));
+    EXPECT_EQ(
+        expand(scenario_, "ld_auto", {{"storage", "a"}, {"time", "500"}, {"method", "wave"}}),
+        (Lines{"ld_notrans method=wave storage=a time=500", "transex_w method=wave storage=a time=500 vague=128"}));
     EXPECT_EQ(expand(scenario_, "cl", {{"layer", "3"}}),
               (Lines{"cl_notrans layer=3", "transex_w layer=3 method=crossfade time=300 vague=128"}));
     EXPECT_EQ(expand(scenario_, "fg", {{"storage", "a"}}), (Lines{"ld_notrans storage=a"}));
     EXPECT_EQ(expand(scenario_, "fg", {{"storage", "a"}, {"vague", "0"}}), (Lines{"ld_notrans storage=a vague=0"}));
     EXPECT_EQ(expand(scenario_, "fg", {{"storage", "a"}, {"trans", "false"}}),
               (Lines{"ld_notrans storage=a trans=false"}));
-    EXPECT_EQ(expand(scenario_, "fg", {{"storage", "a"}, {"trans", "no"}}),
-              (Lines{"ld_notrans storage=a trans=no",
-                     "transex_w method=crossfade storage=a time=300 trans=no vague=128"}));
+    EXPECT_EQ(
+        expand(scenario_, "fg", {{"storage", "a"}, {"trans", "no"}}),
+        (Lines{"ld_notrans storage=a trans=no", "transex_w method=crossfade storage=a time=300 trans=no vague=128"}));
     EXPECT_EQ(expand(scenario_, "clfg", {{"layer", "3"}}), (Lines{"cl_notrans layer=3"}));
     EXPECT_EQ(expand(scenario_, "clfg", {{"layer", "3"}, {"vague", "64"}}),
               (Lines{"cl_notrans layer=3 vague=64", "transex_w layer=3 method=crossfade time=300 vague=64"}));
@@ -280,8 +284,8 @@ TEST_F(CharaTags, TransitionAttributesTable)
         {{{"vague", "99999999999999999999"}}, true},
     };
     for (const auto& [attributes, expected] : cases) {
-        const auto& [key, value] = attributes.empty() ? std::pair<const std::string, std::string>{"", ""}
-                                                      : *attributes.begin();
+        const auto& [key, value] =
+            attributes.empty() ? std::pair<const std::string, std::string>{"", ""} : *attributes.begin();
         EXPECT_EQ(krkrz::hasTransitionAttributes(attributes), expected) << key << "=" << value;
     }
 }

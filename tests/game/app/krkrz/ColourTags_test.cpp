@@ -193,8 +193,8 @@ TEST_F(ColourTags, SepiaRedrawRule)
         const std::vector<std::string> expected =
             c.redraw ? std::vector<std::string>{c.tag, "redraw"} : std::vector<std::string>{c.tag};
         EXPECT_EQ(command.commandNames(), expected) << c.tag;
-        EXPECT_EQ(state().tagactive_, c.tag != std::string("sepia") && c.tag != std::string("sepiaT") &&
-                                          c.tag != std::string("darkenT"))
+        EXPECT_EQ(state().tagactive_,
+                  c.tag != std::string("sepia") && c.tag != std::string("sepiaT") && c.tag != std::string("darkenT"))
             << c.tag << ": sepia and darken turn the override off";
     }
 }

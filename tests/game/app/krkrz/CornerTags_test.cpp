@@ -201,12 +201,10 @@ TEST_F(CornerTags, EntranceByCornerFileAndNoinit)
     } cases[] = {
         {"yunn.ks",
          {},
-         {"fadein file=fusuma method=crossfade time=800", "waitT canskip=false time=2150",
-          "se file=se438 nowait=true",
+         {"fadein file=fusuma method=crossfade time=800", "waitT canskip=false time=2150", "se file=se438 nowait=true",
           "slideopencomboT accel=2 count=1 nextimage=brummeltitle_yunnn_a time=450 type=0",
           "waitT canskip=false time=2800", "se file=se325 nowait=true", "quakeT hmax=10 time=1200 vmax=40",
-          "fadein file=brummeltitle_yunnn_b rule=ring time=200 vague=64", "wait canskip=false time=4050",
-          "stopquake"}},
+          "fadein file=brummeltitle_yunnn_b rule=ring time=200 vague=64", "wait canskip=false time=4050", "stopquake"}},
         {"pelora.ks",
          {},
          {"seloop file=se445 time=2000", "fadein file=brummeltitle_pelora_a method=crossfade time=1000",
@@ -471,8 +469,8 @@ TEST_F(CornerTags, TalkTagsPickTheSpeakersBackground)
     const struct Case {
         const char* tag;
         std::int32_t background;
-    } cases[] = {{"talkHestra", 9}, {"talkTovra", 8}, {"talkDaltu", 13}, {"talkPembry", 11},
-                 {"talkYunn", 10},   {"talkSorvik", 12}};
+    } cases[] = {{"talkHestra", 9},  {"talkTovra", 8}, {"talkDaltu", 13},
+                 {"talkPembry", 11}, {"talkYunn", 10}, {"talkSorvik", 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         Kag::setTextWindowBackground(0);

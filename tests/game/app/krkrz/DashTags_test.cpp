@@ -545,11 +545,9 @@ TEST_F(SplineMoveTags, ClClearsThenCrossfades)
     const Inserted plain = inserted("cl", {{"layer", "1"}, {"page", "back"}});
     ASSERT_EQ(names(plain), (std::vector<std::string>{"cl_notrans", "transex_w"}));
     EXPECT_EQ(plain[0].second, (KAGAttributeMap{{"layer", "1"}, {"page", "back"}}));
-    EXPECT_EQ(plain[1].second, (KAGAttributeMap{{"layer", "1"},
-                                                 {"page", "back"},
-                                                 {"method", "crossfade"},
-                                                 {"time", "300"},
-                                                 {"vague", "128"}}));
+    EXPECT_EQ(plain[1].second,
+              (KAGAttributeMap{
+                  {"layer", "1"}, {"page", "back"}, {"method", "crossfade"}, {"time", "300"}, {"vague", "128"}}));
 
     const Inserted named = inserted("cl", {{"method", "universal"}});
     EXPECT_EQ(named[1].second, (KAGAttributeMap{{"method", "universal"}, {"time", "300"}, {"vague", "128"}}));

@@ -74,11 +74,12 @@ using HeartToneTags = HazeStage;
 
 TEST_F(HazeTags, HazeInsertsBackgroundOnlyForBaseWithStorage)
 {
-    auto commands = inserted("haze", {{"storage", "bg01"}, {"layer", "base"}, {"flipud", "true"}, {"waves", "(1,2,3)"}});
+    auto commands =
+        inserted("haze", {{"storage", "bg01"}, {"layer", "base"}, {"flipud", "true"}, {"waves", "(1,2,3)"}});
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].first, "imageex");
-    EXPECT_EQ(commands[0].second, (KAGAttributeMap{{"layer", "base"}, {"page", "back"}, {"storage", "bg01"},
-                                                   {"flipud", "true"}}));
+    EXPECT_EQ(commands[0].second,
+              (KAGAttributeMap{{"layer", "base"}, {"page", "back"}, {"storage", "bg01"}, {"flipud", "true"}}));
     EXPECT_EQ(commands[1].first, "_haze");
     EXPECT_EQ(commands[1].second.at("waves"), "(1,2,3)") << "the whole map goes on";
 
@@ -238,7 +239,7 @@ TEST_F(HeartToneTags, SoundByPeriod)
         const char* sound;
     };
     const Case cases[] = {
-        {nullptr, 1200, "se028.fcd"}, {"400", 500, "se029.fcd"},  {"999", 999, "se029.fcd"},
+        {nullptr, 1200, "se028.fcd"}, {"400", 500, "se029.fcd"},   {"999", 999, "se029.fcd"},
         {"1000", 1000, "se028.fcd"},  {"1499", 1499, "se028.fcd"}, {"1500", 1500, "se030.fcd"},
         {"9998", 9998, "se030.fcd"},  {"9999", 9999, ""},          {"10000", 10000, ""},
         {"-3", 500, "se029.fcd"},

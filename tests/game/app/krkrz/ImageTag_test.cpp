@@ -28,8 +28,8 @@ using kag::KagStageSnapshot;
 using mirel::app::krkrz::ComponentTexture;
 using mirel::app::krkrz::KAGAttributeMap;
 using mirel::app::krkrz::KAGLayer;
-using mirel::app::krkrz::KAGService;
 using mirel::app::krkrz::KagScenario;
+using mirel::app::krkrz::KAGService;
 using mirel::app::krkrz::KagStepRecord;
 using mirel::app::krkrz::ScenarioData;
 using mirel::app::krkrz::SubSchedule;
@@ -279,16 +279,19 @@ TEST_F(ImageTag, FadeinExpandsIntoClearImageAndTransition)
 {
     TagRun run("fadein", {{"storage", "bg_blue"}, {"time", "0"}, {"imcond", "o-(dusk)"}}, 0, "fadein");
     EXPECT_EQ(run.call(scenario_, 0), 1);
-    EXPECT_EQ(commandNames(run.schedule()),
-              (std::vector<std::string>{"fadein", "cl_notrans", "imageex", "transex_w"}));
+    EXPECT_EQ(commandNames(run.schedule()), (std::vector<std::string>{"fadein", "cl_notrans", "imageex", "transex_w"}));
     EXPECT_EQ(attribute(run.command(), "time"), "33");
     const auto& commands = run.schedule().commands();
     const ScenarioData& clear = **std::next(commands.begin());
     EXPECT_TRUE(clear.attributes().empty());
     const ScenarioData& picture = **std::next(commands.begin(), 2);
-    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
-             {"page", "back"}, {"layer", "base"}, {"isbg", "true"}, {"tvnclef", "1"}, {"storage", "bg_blue"},
-             {"time", "33"}, {"imcond", "o-(dusk)"}}) {
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{{"page", "back"},
+                                                                                     {"layer", "base"},
+                                                                                     {"isbg", "true"},
+                                                                                     {"tvnclef", "1"},
+                                                                                     {"storage", "bg_blue"},
+                                                                                     {"time", "33"},
+                                                                                     {"imcond", "o-(dusk)"}}) {
         EXPECT_EQ(attribute(picture, key), value) << key;
     }
     const ScenarioData& transition = **std::next(commands.begin(), 3);

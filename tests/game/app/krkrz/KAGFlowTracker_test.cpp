@@ -363,7 +363,8 @@ TEST_F(FlowTracker, LooseFlowFileEndsAtItsLastLine)
     folder.start();
 
     KAGFlowTracker tracker;
-    const auto scenario = tracker.createScenario("testchap-02.ks", [](const std::string&) {}, 0);
+    const auto scenario = tracker.createScenario(
+        "testchap-02.ks", [](const std::string&) {}, 0);
     const dravel::test::ScopedLogThreshold warnings(orlet::OlLogLevel::Warn);
     dravel::test::CapturingSink log;
     ASSERT_TRUE(kag::pollUntil([] {}, [&] { return !tracker.updateFlowInfo(); }));

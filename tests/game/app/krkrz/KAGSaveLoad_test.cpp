@@ -61,7 +61,6 @@ protected:
         json_decref(document);
         return text;
     }
-
 };
 
 TEST_F(ScriptPosition, CallStackOldestFirst)
@@ -69,8 +68,9 @@ TEST_F(ScriptPosition, CallStackOldestFirst)
     startAt(12)->setReadPosition(2, 0, false);
     Kag::pushReturnPoint({nullptr, "outer.ks", 3});
     Kag::pushReturnPoint({nullptr, "inner/ä.ks", 7});
-    EXPECT_EQ(positionText(), "{\"file\": \"nav.ks\", \"page\": 2, \"line\": 12, \"callstack\": "
-                              "[{\"file\": \"outer.ks\", \"line\": 3}, {\"file\": \"inner/ä.ks\", \"line\": 7}]}");
+    EXPECT_EQ(positionText(),
+              "{\"file\": \"nav.ks\", \"page\": 2, \"line\": 12, \"callstack\": "
+              "[{\"file\": \"outer.ks\", \"line\": 3}, {\"file\": \"inner/ä.ks\", \"line\": 7}]}");
 
     // Without a track the line is 0; a name that is not UTF-8 is left out;
     // the page is written unsigned.
@@ -90,9 +90,9 @@ TEST_F(ScriptPosition, RouteInfoTable)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"hint.ks", 2, false, 5},    {"a.ks", 0, false, 0},  {"a.ks", 4, false, 4},  {"a.ks", 5, false, 5},
-        {"a.ks", 6, false, 5},       {"a.ks", 7, false, -1}, {"a.ks", -1, false, -1}, {"a.ks", 1, false, 1},
-        {"a.ks", 1, true, 0},        {"hint.ks", 1, true, 0}, {"a.ks", 2, true, 2},
+        {"hint.ks", 2, false, 5}, {"a.ks", 0, false, 0},   {"a.ks", 4, false, 4},   {"a.ks", 5, false, 5},
+        {"a.ks", 6, false, 5},    {"a.ks", 7, false, -1},  {"a.ks", -1, false, -1}, {"a.ks", 1, false, 1},
+        {"a.ks", 1, true, 0},     {"hint.ks", 1, true, 0}, {"a.ks", 2, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " route " + std::to_string(c.route) + (c.solo ? " solo" : ""));
@@ -124,8 +124,8 @@ TEST_F(ScriptPosition, ThumbnailLabelTitleAndText)
         bool named;
     };
     const Case cases[] = {
-        {29, 28, false, true, true},   {28, 27, false, false, false}, {30, 29, false, false, false},
-        {28, 0, true, true, false},    {0, 28, false, false, true},
+        {29, 28, false, true, true}, {28, 27, false, false, false}, {30, 29, false, false, false},
+        {28, 0, true, true, false},  {0, 28, false, false, true},
     };
     ThumbnailRouteInfo route;
     route.scenarioName = "prologue-00.ks";
@@ -175,7 +175,10 @@ TEST_F(ScriptPosition, SaveKindsAndIgnoredSave)
         std::int32_t recordedSlot;
     };
     const Case cases[] = {
-        {9, 0, true, false, -1}, {9, 1, false, true, -1}, {7, 2, true, true, 7}, {4, 5, false, false, 4},
+        {9, 0, true, false, -1},
+        {9, 1, false, true, -1},
+        {7, 2, true, true, 7},
+        {4, 5, false, false, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -220,8 +223,9 @@ TEST_F(ScriptPosition, LoadRestoresInOrder)
 
     // A call stack comes back oldest first; a negative line jumps to 0. The
     // first load's jump, still pending, gives way to the second's.
-    common_.context.kagsavedata = "{\"file\": \"nav.ks\", \"page\": \"x\", \"line\": -5, \"callstack\": "
-                                  "[{\"file\": \"a.ks\", \"line\": 3}, {\"file\": \"b.ks\", \"line\": 9}]}";
+    common_.context.kagsavedata =
+        "{\"file\": \"nav.ks\", \"page\": \"x\", \"line\": -5, \"callstack\": "
+        "[{\"file\": \"a.ks\", \"line\": 3}, {\"file\": \"b.ks\", \"line\": 9}]}";
     log.clear();
     ASSERT_TRUE(KAGSaveLoad::load());
     EXPECT_TRUE(log.contains("Load Script(nav.ks, 0, -5)"));

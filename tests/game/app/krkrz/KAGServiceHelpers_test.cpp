@@ -73,10 +73,10 @@ TEST(KagResourcePath, NamesStayBelowTheRoot)
     EXPECT_EQ(KAGResource::makePath(""), root + "/");
     EXPECT_EQ(KAGResource::makePath("a..b/c"), root + "/a..b/c");
     CapturingSink sink;
-    for (const std::string_view name : {std::string_view("/etc/passwd"), std::string_view("\\x"),
-                                        std::string_view("flow\\x"), std::string_view("../KAGConfig.json"),
-                                        std::string_view("flow/../../x"), std::string_view("flow/.."),
-                                        std::string_view("a\0b", 3)}) {
+    for (const std::string_view name :
+         {std::string_view("/etc/passwd"), std::string_view("\\x"), std::string_view("flow\\x"),
+          std::string_view("../KAGConfig.json"), std::string_view("flow/../../x"), std::string_view("flow/.."),
+          std::string_view("a\0b", 3)}) {
         SCOPED_TRACE(std::string(name));
         EXPECT_EQ(KAGResource::makePath(name), "");
     }

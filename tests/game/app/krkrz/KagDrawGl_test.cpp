@@ -29,7 +29,6 @@ using Pixel = std::array<int, 3>;
 
 class StageDrawGl : public KagGlFixture {
 protected:
-
     // The front base layer showing an overscan picture of one colour.
     static std::shared_ptr<krkrz::KAGLayer> blueBase()
     {

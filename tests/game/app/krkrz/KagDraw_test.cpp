@@ -204,8 +204,8 @@ TEST_F(StageDraw, LayersSortedStablyAndRoutedByCategory)
     const long c = drawIndex(front->meshes().front().get());
     const long top = drawIndex(overlay->meshes().front().get());
     const long last = drawIndex(layerFore->meshes().front().get());
-    EXPECT_TRUE(a >= 0 && a < b && b < c && c < last && last < top) << a << " " << b << " " << c << " " << last << " "
-                                                                     << top;
+    EXPECT_TRUE(a >= 0 && a < b && b < c && c < last && last < top)
+        << a << " " << b << " " << c << " " << last << " " << top;
     EXPECT_EQ(targetsOf(*layerFore), std::vector<const FramebufferObject*>{screen});
     EXPECT_EQ(drawIndex(text->meshes().front().get()), -1) << "the text pass draws text layers";
     EXPECT_EQ(targetsOf(*front), std::vector<const FramebufferObject*>{screen});
@@ -391,9 +391,9 @@ TEST_F(StageDraw, CrossfadeAlphaTableAndCaptureDraw)
         std::uint32_t alpha;
     };
     constexpr std::int32_t kStart = 1000;
-    for (const Case c : {Case{1000, 0, 400, 0}, Case{1200, 0, 400, 127}, Case{1100, 100, 400, 127},
-                         Case{1400, 0, 400, 255}, Case{9000, 0, 400, 255}, Case{900, 0, 400, 0},
-                         Case{1000, 0, 0, 255}, Case{1000, 0, -5, 255}}) {
+    for (const Case c :
+         {Case{1000, 0, 400, 0}, Case{1200, 0, 400, 127}, Case{1100, 100, 400, 127}, Case{1400, 0, 400, 255},
+          Case{9000, 0, 400, 255}, Case{900, 0, 400, 0}, Case{1000, 0, 0, 255}, Case{1000, 0, -5, 255}}) {
         EXPECT_EQ(Kag::crossfadeAlpha(c.now, kStart, c.offset, c.duration), c.alpha)
             << "now " << c.now << " offset " << c.offset << " duration " << c.duration;
     }

@@ -80,7 +80,6 @@ protected:
         const auto* target = scenario.jumpInfo() != nullptr ? scenario.jumpInfo()->targetCursor.span() : nullptr;
         return target != nullptr ? target->line() : -1;
     }
-
 };
 
 TEST_F(JumpRequest, PrevPageLandsOnSayBeforeText)

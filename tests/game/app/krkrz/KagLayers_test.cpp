@@ -45,7 +45,7 @@ TEST(LayerAccess, AllocFreeLayerDeadIsFree)
 {
     KagStageSnapshot stage;
     stage.add("0", kFore);
-    kill(stage.add("1", kFore));          // dead: free
+    kill(stage.add("1", kFore));             // dead: free
     stage.add("2", kBack)->released_ = true; // released: free
     stage.add("3", kBack);
 
@@ -240,9 +240,9 @@ TEST(LayerAccess, DumpWritesEveryLayer)
 TEST(LayerAccess, SharedAttributeReaders)
 {
     const std::pair<std::string, std::uint16_t> words[] = {
-        {"c", 'c'},  {"center", 'c'}, {"r", 'r'},     {"right", 'r'},       {"rc", 'R'}, {"rightcenter", 'R'},
-        {"l", 'l'},  {"left", 'l'},   {"lc", 'L'},    {"leftcenter", 'L'},  {"a", 'a'},  {"all", 'a'},
-        {"Center", 0}, {"", 0},       {"cc", 0},      {"c ", 0},
+        {"c", 'c'},    {"center", 'c'}, {"r", 'r'},  {"right", 'r'},      {"rc", 'R'}, {"rightcenter", 'R'},
+        {"l", 'l'},    {"left", 'l'},   {"lc", 'L'}, {"leftcenter", 'L'}, {"a", 'a'},  {"all", 'a'},
+        {"Center", 0}, {"", 0},         {"cc", 0},   {"c ", 0},
     };
     for (const auto& [word, code] : words) {
         EXPECT_EQ(mirel::app::krkrz::getPosAttribute({{"pos", word}}), code) << word;

@@ -29,8 +29,7 @@ constexpr const char* kStoryLayer = R"(<Layer><Widgets><WidgetNode><Name>menu_ro
 
 bool sameRect(const MenuStory::ViewRect& rect, std::array<int, 4> expected)
 {
-    return rect.x == expected[0] && rect.y == expected[1] && rect.width == expected[2] &&
-           rect.height == expected[3];
+    return rect.x == expected[0] && rect.y == expected[1] && rect.width == expected[2] && rect.height == expected[3];
 }
 
 class StoryViews : public ::testing::Test {

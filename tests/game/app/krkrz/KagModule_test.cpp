@@ -266,8 +266,7 @@ TEST_F(KagUpdate, AutoSaveSameRouteInfoOnce)
     EXPECT_EQ(first.kind, 0);
     EXPECT_EQ(first.slot, -1);
     EXPECT_TRUE(first.withSystem && first.flush);
-    EXPECT_EQ(std::string(first.thumbnail.routeInfo),
-              std::to_string(GameStatics::instance().lastRouteInfo.route));
+    EXPECT_EQ(std::string(first.thumbnail.routeInfo), std::to_string(GameStatics::instance().lastRouteInfo.route));
     EXPECT_NE(common_.context.kagsavedata.find("\"file\": \"scripted.ks\""), std::string::npos);
 
     // The same position again: no save, only the changed byte is cleared.

@@ -100,10 +100,10 @@ TEST_F(KagShock, ImageMarginsIgnoredLayerAndBars)
         bool taller;
         bool lower;
     };
-    for (const Case c : {Case{"none", false, false, false, false, false, false},
-                         Case{"side", false, true, false, true, false, false},
-                         Case{"bottom", true, true, false, false, false, true},
-                         Case{"topbottom", true, true, true, true, true, true}}) {
+    for (const Case c :
+         {Case{"none", false, false, false, false, false, false}, Case{"side", false, true, false, true, false, false},
+          Case{"bottom", true, true, false, false, false, true},
+          Case{"topbottom", true, true, true, true, true, true}}) {
         SCOPED_TRACE(c.name);
         const std::int32_t start = Kag::now() + 1;
         Kag::setNow(start);
@@ -131,8 +131,8 @@ TEST_F(KagShock, BaseMarginOnlyInThePlayModes)
         std::int32_t fadeStart;
         bool widened;
     };
-    for (const Case c : {Case{0, true, 0, false}, Case{1, true, 0, true}, Case{1, false, 5, true},
-                         Case{1, false, 0, false}}) {
+    for (const Case c :
+         {Case{0, true, 0, false}, Case{1, true, 0, true}, Case{1, false, 5, true}, Case{1, false, 0, false}}) {
         SCOPED_TRACE(testing::Message() << c.playMode << " " << c.useMargin << " " << c.fadeStart);
         Kag::setPlayMode(c.playMode);
         stage().fadeStart = c.fadeStart;

@@ -32,10 +32,7 @@ protected:
         layer_.placeAt(0, 0, 0, 2);
         layer_.color_ = 0xFF123456u;
     }
-    void TearDown() override
-    {
-        Kag::setNow(0);
-    }
+    void TearDown() override { Kag::setNow(0); }
 
     KAGLayer layer_{1, "0"};
     std::vector<MovePoint> points_;

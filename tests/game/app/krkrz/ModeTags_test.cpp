@@ -175,8 +175,8 @@ TEST_F(ModeTags, EnableExactWordsOnly)
 // back on, the music and magnification switches at initialisation.
 TEST_F(ModeTags, ResetsTurnTheModesOff)
 {
-    const auto running =
-        std::make_shared<krkrz::KagScenario>("modes.ks", krkrz::KagScenario::kNoStartLine, krkrz::KagScenario::LoadedCallback{});
+    const auto running = std::make_shared<krkrz::KagScenario>("modes.ks", krkrz::KagScenario::kNoStartLine,
+                                                              krkrz::KagScenario::LoadedCallback{});
     Kag::setRunningScenario(running);
     const auto text = std::make_shared<krkrz::KAGTextLayer>();
     Kag::setTextLayer(text);

@@ -95,13 +95,14 @@ TEST_F(MoverTags, MoveInsertsPictureBeforeMove)
     EXPECT_EQ(plain[0].first, "_move");
     EXPECT_EQ(plain[0].second.at("path"), "(1,2,255)");
 
-    const KAGAttributeMap withBase{{"base", "a01"}, {"layer", "2"}, {"fliplr", "1"}, {"nocorrect", "true"},
-                                   {"condsync", "true"}, {"path", "(1,2,255)"}};
+    const KAGAttributeMap withBase{{"base", "a01"},       {"layer", "2"},       {"fliplr", "1"},
+                                   {"nocorrect", "true"}, {"condsync", "true"}, {"path", "(1,2,255)"}};
     const Inserted outside = inserted("move", withBase);
     ASSERT_EQ(outside.size(), 2u);
     EXPECT_EQ(outside[0].first, "imageex");
-    EXPECT_EQ(outside[0].second, (KAGAttributeMap{{"page", "fore"}, {"layer", "2"}, {"storage", "a01"},
-                                                  {"fliplr", "1"}, {"condsync", "true"}}));
+    EXPECT_EQ(
+        outside[0].second,
+        (KAGAttributeMap{{"page", "fore"}, {"layer", "2"}, {"storage", "a01"}, {"fliplr", "1"}, {"condsync", "true"}}));
     EXPECT_EQ(outside[1].first, "_move");
     EXPECT_EQ(outside[1].second, withBase);
 
@@ -142,8 +143,16 @@ TEST_F(MoverTags, MoveChoosesMoverByAttributes)
 TEST_F(MoverTags, AffineMoveStartsFromItsOwnPoint)
 {
     const LayerRef layer = add("1");
-    run("_move", {{"layer", "1"}, {"affine", "(300,,,,0)"}, {"px", "100"}, {"py", "50"}, {"mag", "2"}, {"cx", "10"},
-                  {"cy", "5"}, {"deg", "90"}, {"opacity", "128"}, {"time", "1000"}});
+    run("_move", {{"layer", "1"},
+                  {"affine", "(300,,,,0)"},
+                  {"px", "100"},
+                  {"py", "50"},
+                  {"mag", "2"},
+                  {"cx", "10"},
+                  {"cy", "5"},
+                  {"deg", "90"},
+                  {"opacity", "128"},
+                  {"time", "1000"}});
     ASSERT_EQ(moverClass(layer), "affine");
     EXPECT_FLOAT_EQ(layer->x_, 80.0f) << "px - mag x cx";
     EXPECT_FLOAT_EQ(layer->y_, 40.0f) << "py - mag x cy";
@@ -265,8 +274,8 @@ TEST_F(MoverTags, LoopmoveSplineOffOnlyForZero)
         const char* spline; // null: absent
         bool on;
     };
-    for (const Case c : {Case{nullptr, false}, Case{"0", false}, Case{"false", true}, Case{"1", true},
-                         Case{"00", true}}) {
+    for (const Case c :
+         {Case{nullptr, false}, Case{"0", false}, Case{"false", true}, Case{"1", true}, Case{"00", true}}) {
         SCOPED_TRACE(c.spline != nullptr ? c.spline : "(absent)");
         const LayerRef layer = add("5");
         KAGAttributeMap attributes{{"layer", "5"}, {"mover", "RestiveMover"}, {"path", path}, {"time", "1000"}};
@@ -296,9 +305,9 @@ TEST_F(MoverTags, LoopmoveNamesAndFoundLayer)
         const char* mover;
         const char* expected;
     };
-    for (const Case c : {Case{"Restive", "none"}, Case{"RestiveMover", "RestiveMover"},
-                         Case{"AttachRestiveMover", "AttachRestiveMover"},
-                         Case{"AttachRestiveMover2", "AttachRestiveMover2"}}) {
+    for (const Case c :
+         {Case{"Restive", "none"}, Case{"RestiveMover", "RestiveMover"},
+          Case{"AttachRestiveMover", "AttachRestiveMover"}, Case{"AttachRestiveMover2", "AttachRestiveMover2"}}) {
         found->clearMover();
         run("loopmove", {{"layer", "&no"}, {"mover", c.mover}, {"path", path}, {"target", "&no"}});
         EXPECT_EQ(moverClass(found), c.expected);

@@ -30,10 +30,7 @@ protected:
     // Attach offsets scale by the screen width: the 800-wide default,
     // whatever an earlier stage set.
     void SetUp() override { Renderer::setWindowSize(800, 600); }
-    void TearDown() override
-    {
-        Kag::setNow(0);
-    }
+    void TearDown() override { Kag::setNow(0); }
 
     // Applies the mover at `now`; true while it runs.
     static bool at(IMover& mover, KAGLayer& layer, std::int32_t now)

@@ -37,8 +37,8 @@ TEST_F(QuakeTags, TimedQuakeSkippedOnJump)
         bool skipping;
         bool starts;
     };
-    for (const Case c : {Case{"1000", false, true}, Case{"1000", true, false}, Case{"0", true, true},
-                         Case{"0", false, true}}) {
+    for (const Case c :
+         {Case{"1000", false, true}, Case{"1000", true, false}, Case{"0", true, true}, Case{"0", false, true}}) {
         SCOPED_TRACE(testing::Message() << "time " << c.time << " skipping " << c.skipping);
         Kag::stopQuake();
         EXPECT_EQ(run("quake", {{"time", c.time}, {"vmax", "10"}, {"hmax", "20"}}, c.skipping), 1);

@@ -118,11 +118,20 @@ TEST_F(StageTags, FlipAttributesTable)
 TEST_F(StageTags, DecimalReadingSaturates)
 {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"12", 12},          {"  -7x", -7},        {"+5", 5},           {"x5", 0},
-        {"", 0},             {"-", 0},             {"+-3", 0},          {"1e999", 1},
-        {"2147483647", INT32_MAX},                 {"2147483648", INT32_MAX},
-        {"99999999999999999999999", INT32_MAX},    {"-2147483648", INT32_MIN},
-        {"-2147483649", INT32_MIN},                {"-99999999999999999999999", INT32_MIN},
+        {"12", 12},
+        {"  -7x", -7},
+        {"+5", 5},
+        {"x5", 0},
+        {"", 0},
+        {"-", 0},
+        {"+-3", 0},
+        {"1e999", 1},
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"99999999999999999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"-99999999999999999999999", INT32_MIN},
         {nullptr, 0},
     };
     for (const auto& [text, expected] : cases) {
@@ -158,10 +167,14 @@ TEST_F(StageTags, RegisteredHandlers)
 {
     KagScenario scenario("registry.ks", KagScenario::kNoStartLine, {});
     const std::pair<const char*, mirel::app::krkrz::KagTagHandler> cases[] = {
-        {"wait", &KagScenario::tag_wait},       {"waitT", &KagScenario::tag_wait},
-        {"layopt", &KagScenario::tag_layopt},   {"initabsolute", &KagScenario::tag_initabsolute},
-        {"image", &KagScenario::tag_image},     {"image4demo", &KagScenario::tag_image},
-        {"imageex", &KagScenario::tag_imageex}, {"fadein", &KagScenario::tag_fadein},
+        {"wait", &KagScenario::tag_wait},
+        {"waitT", &KagScenario::tag_wait},
+        {"layopt", &KagScenario::tag_layopt},
+        {"initabsolute", &KagScenario::tag_initabsolute},
+        {"image", &KagScenario::tag_image},
+        {"image4demo", &KagScenario::tag_image},
+        {"imageex", &KagScenario::tag_imageex},
+        {"fadein", &KagScenario::tag_fadein},
         {"fadein4demo", &KagScenario::tag_fadein4demo},
     };
     for (const auto& [name, handler] : cases) {

@@ -68,10 +68,7 @@ protected:
         ASSERT_NE(text_, nullptr);
         ASSERT_NE(window_, nullptr);
     }
-    void TearDown() override
-    {
-        kag_text_window_module::closeTextWindow();
-    }
+    void TearDown() override { kag_text_window_module::closeTextWindow(); }
 
     // One frame of both layers' fades at `now`.
     void frameAt(std::int32_t now)
@@ -153,10 +150,8 @@ TEST_F(TextWindow, HideResults)
         std::int32_t fadeOutEnd; // after kStart; -1: no fade-out
     };
     const Case cases[] = {
-        {"0 ms drops at once", true, 0, false, 1, 0},
-        {"negative means 300 ms", true, -1, false, 0, 300},
-        {"given time", true, 120, false, 0, 120},
-        {"already transparent", false, -1, false, 1, -1},
+        {"0 ms drops at once", true, 0, false, 1, 0}, {"negative means 300 ms", true, -1, false, 0, 300},
+        {"given time", true, 120, false, 0, 120},     {"already transparent", false, -1, false, 1, -1},
         {"immediate", true, -1, true, 1, 0},
     };
     for (const Case& c : cases) {

@@ -146,8 +146,8 @@ TEST_F(TransDefocus, OpenHoldCloseTimes)
     };
     // The hold keeps the last opening value; the close starts from 1.
     for (const Step s : {Step{0, 0.0f, true}, Step{250, 0.5f, true}, Step{499, 0.998f, true}, Step{600, 0.998f, true},
-                         Step{700, 1.0f, true}, Step{950, 0.5f, true}, Step{1200, 0.0f, true},
-                         Step{1201, 0.0f, false}, Step{9000, 0.0f, false}}) {
+                         Step{700, 1.0f, true}, Step{950, 0.5f, true}, Step{1200, 0.0f, true}, Step{1201, 0.0f, false},
+                         Step{9000, 0.0f, false}}) {
         SCOPED_TRACE(s.at);
         Kag::setNow(start + s.at);
         krkrz::Renderer::clearDrawLog();
@@ -187,8 +187,8 @@ TEST_F(TransDefocus, AttributesAndZeroTimes)
 TEST_F(TransDefocus, LayerKeepsItAfterTheEnd)
 {
     const LayerRef layer = addLayer(1, "1");
-    layer->transanim2_ = std::make_unique<KAGTransDefocus>(*layer, KAGAttributeMap{{"otime", "0"}, {"ctime", "0"},
-                                                                                    {"htime", "0"}});
+    layer->transanim2_ =
+        std::make_unique<KAGTransDefocus>(*layer, KAGAttributeMap{{"otime", "0"}, {"ctime", "0"}, {"htime", "0"}});
     for (int frame = 0; frame < 3; ++frame) {
         layer->updateFrame(true);
     }
@@ -204,14 +204,10 @@ TEST_F(TransTVOff, ColourBytesAlphaForced)
         std::uint32_t colour;
     };
     const std::vector<Case> cases{
-        {{{"color", "0x102030"}}, 0, 0xFF102030u},
-        {{{"color", "0x80102030"}}, 0, 0xFF102030u},
-        {{{"color", "0x"}}, 0, 0xFF000000u},
-        {{{"color", "102030"}}, 0, 0xFF000000u},
-        {{{"color", "0xfFz9"}}, 0, 0xFF0000FFu},
-        {{{"color", "0x123456789"}}, 0, 0xFF456789u},
-        {{{"color", "0x102030"}}, 1, 0xFF000000u},
-        {{{"color", "0x102030"}, {"bgopacity", "128"}}, 0, 0x80102030u},
+        {{{"color", "0x102030"}}, 0, 0xFF102030u}, {{{"color", "0x80102030"}}, 0, 0xFF102030u},
+        {{{"color", "0x"}}, 0, 0xFF000000u},       {{{"color", "102030"}}, 0, 0xFF000000u},
+        {{{"color", "0xfFz9"}}, 0, 0xFF0000FFu},   {{{"color", "0x123456789"}}, 0, 0xFF456789u},
+        {{{"color", "0x102030"}}, 1, 0xFF000000u}, {{{"color", "0x102030"}, {"bgopacity", "128"}}, 0, 0x80102030u},
         {{{"bgopacity", "0"}}, 2, 0x00000000u},
     };
     for (const Case& c : cases) {
@@ -233,10 +229,10 @@ TEST_F(TransTVOff, OpenAndCloseRectangles)
         std::array<float, 4> half; // the rectangle half way
         std::array<float, 4> end;
     };
-    for (const Case c : {Case{1, "lr", {0.25f, 0, 0.75f, 1}, {0.5f, 0, 0.5f, 1}},
-                         Case{2, "lr", {0.25f, 0, 0.75f, 1}, {0, 0, 1, 1}},
-                         Case{1, "ud", {0, 0.25f, 1, 0.75f}, {0, 0.5f, 1, 0.5f}},
-                         Case{1, "both", {0.25f, 0.25f, 0.75f, 0.75f}, {0.5f, 0.5f, 0.5f, 0.5f}}}) {
+    for (const Case c :
+         {Case{1, "lr", {0.25f, 0, 0.75f, 1}, {0.5f, 0, 0.5f, 1}}, Case{2, "lr", {0.25f, 0, 0.75f, 1}, {0, 0, 1, 1}},
+          Case{1, "ud", {0, 0.25f, 1, 0.75f}, {0, 0.5f, 1, 0.5f}},
+          Case{1, "both", {0.25f, 0.25f, 0.75f, 0.75f}, {0.5f, 0.5f, 0.5f, 0.5f}}}) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.mode);
         const std::int32_t start = Kag::now();
         KAGTransTVOff tvoff(*foreBase(), 1000, c.kind, KAGAttributeMap{{"mode", c.mode}});

@@ -42,8 +42,8 @@ namespace krkrz = mirel::app::krkrz;
 namespace Kag = mirel::app::krkrz::Kag;
 using krkrz::ComponentTexture;
 using krkrz::KAGAttributeMap;
-using krkrz::KAGLayer;
 using krkrz::KagExecContext;
+using krkrz::KAGLayer;
 using LayerRef = std::shared_ptr<KAGLayer>;
 
 constexpr const char* kConfigWithCrossfadeRule = R"({"rule": {"RULE_CROSSFADE": "rule_xfade"}})";
@@ -269,8 +269,8 @@ TEST_F(TransitionTags, RuleDissolveValues)
 {
     const std::size_t layersBefore = manager()->layerSet()->layers().size();
     // A built-in picture arrives at once.
-    TransitionCall call(
-        "trans", {{"rule", "white"}, {"time", "0"}, {"vague", "255"}, {"ignoretop", "1"}, {"offsetx", "12"}});
+    TransitionCall call("trans",
+                        {{"rule", "white"}, {"time", "0"}, {"vague", "255"}, {"ignoretop", "1"}, {"offsetx", "12"}});
     EXPECT_EQ(trans(call, 0), 1);
     EXPECT_NE(stage().ruleStart, 0);
     EXPECT_EQ(stage().ruleDuration, 1);
@@ -345,8 +345,8 @@ TEST_F(TransitionTags, ScrollWords)
         const char* from;
         std::int32_t type;
     };
-    for (const Case c : {Case{"right", 0}, Case{"top", 1}, Case{"left", 2}, Case{"bottom", 3}, Case{"up", -1},
-                         Case{nullptr, -1}}) {
+    for (const Case c :
+         {Case{"right", 0}, Case{"top", 1}, Case{"left", 2}, Case{"bottom", 3}, Case{"up", -1}, Case{nullptr, -1}}) {
         SCOPED_TRACE(c.from != nullptr ? c.from : "(absent)");
         setBases(picture("bg_red"), picture("bg_blue"));
         const LayerRef back = Kag::createLayer("1");
@@ -393,10 +393,9 @@ TEST_F(TransitionTags, WtWaitsForAnyStartTime)
 {
     TransitionCall call("wt", {});
     EXPECT_EQ(scenario_->tag_wt(&call.context(), &call.command(), 0), 1);
-    for (std::int32_t krkrz::KagStageState::*start : {&krkrz::KagStageState::ruleStart,
-                                                      &krkrz::KagStageState::fadeStart,
-                                                      &krkrz::KagStageState::waveStart,
-                                                      &krkrz::KagStageState::scrollStart}) {
+    for (std::int32_t krkrz::KagStageState::*start :
+         {&krkrz::KagStageState::ruleStart, &krkrz::KagStageState::fadeStart, &krkrz::KagStageState::waveStart,
+          &krkrz::KagStageState::scrollStart}) {
         stage().*start = Kag::now();
         EXPECT_EQ(scenario_->tag_wt(&call.context(), &call.command(), 16), 0);
         stage().*start = 0;
@@ -432,8 +431,7 @@ TEST_F(TransitionTags, TextOnAndOffTimes)
         const std::int32_t result = on ? scenario_->tag_texton(&call.context(), &call.command(), 0)
                                        : scenario_->tag_textoff(&call.context(), &call.command(), 0);
         EXPECT_EQ(result, c.result);
-        const std::int32_t length =
-            on ? text.fadeinend_ - text.fadeinstart_ : text.fadeoutend_ - text.fadeoutstart_;
+        const std::int32_t length = on ? text.fadeinend_ - text.fadeinstart_ : text.fadeoutend_ - text.fadeoutstart_;
         EXPECT_EQ(length, c.fade);
         Kag::moduleState().textLayer.reset();
         Kag::moduleState().windowLayer.reset();
@@ -477,9 +475,9 @@ TEST_F(TransitionTags, HexNumbersKeepTheLow32Bits)
         const char* text;
         std::int32_t value;
     };
-    for (const Case c : {Case{"ff00zz", 65280}, Case{"g1", -1}, Case{"", -1}, Case{"100000000ff", 255},
-                         Case{"fffffffff0", -16}, Case{"123456789abcdef0x", static_cast<std::int32_t>(0x9abcdef0u)},
-                         Case{"0", 0}, Case{"zz", -1}}) {
+    for (const Case c :
+         {Case{"ff00zz", 65280}, Case{"g1", -1}, Case{"", -1}, Case{"100000000ff", 255}, Case{"fffffffff0", -16},
+          Case{"123456789abcdef0x", static_cast<std::int32_t>(0x9abcdef0u)}, Case{"0", 0}, Case{"zz", -1}}) {
         EXPECT_EQ(krkrz::parseHexNumber(c.text), c.value) << '"' << c.text << '"';
     }
 }

@@ -32,8 +32,8 @@ TEST(SysMessageManager, UniqueNoticesWaitOnlyForQueuedOnes)
     // A queued name that contains the new one blocks it too.
     manager.addMessage("string_msg_newtalvek_entry", false, 3.0f);
     manager.addMessage("string_msg_newtalvek", true, 3.0f);
-    EXPECT_EQ(queuedNames(manager), (std::vector<std::string>{"string_msg_autosave", "string_msg_autosave",
-                                                              "string_msg_newtalvek_entry"}));
+    EXPECT_EQ(queuedNames(manager),
+              (std::vector<std::string>{"string_msg_autosave", "string_msg_autosave", "string_msg_newtalvek_entry"}));
 
     // Once the containing notice has started showing it no longer blocks.
     manager.update(0.0f);
@@ -98,7 +98,10 @@ class RecordingBehavior : public tvn::gui::IGuiBehavior {
 public:
     void onLoadedMenu(tvn::gui::GuiMenu* /*menu*/) override { events.push_back("loaded"); }
     void onOpenedMenu(tvn::gui::GuiMenu* /*menu*/) override { events.push_back("opened"); }
-    void onUnloadedMenu(const orlet::OlQID& name) override { events.push_back(std::string("unloaded ") + name.c_str()); }
+    void onUnloadedMenu(const orlet::OlQID& name) override
+    {
+        events.push_back(std::string("unloaded ") + name.c_str());
+    }
     bool onFilterInput(tvn::gui::GuiMenu* /*menu*/, std::uint32_t first, std::uint32_t /*second*/) override
     {
         return first == 7;
@@ -127,8 +130,7 @@ TEST(SysMessageManager, ForwardsEventsToTheFrameBehaviourAndTracksItsLayout)
     manager.onUnhandledBack();
     manager.onUnloadedMenu(orlet::OlQID("sysmessage"));
     EXPECT_FALSE(manager.isLayoutLoaded());
-    EXPECT_EQ(frame.events,
-              (std::vector<std::string>{"loaded", "loaded", "opened", "back", "unloaded sysmessage"}));
+    EXPECT_EQ(frame.events, (std::vector<std::string>{"loaded", "loaded", "opened", "back", "unloaded sysmessage"}));
 
     manager.setJointBehavior(nullptr);
     manager.onUnhandledBack();

@@ -80,7 +80,8 @@ TEST_F(TimerListTest, ZeroDurationFinishesOnFirstStepWithoutProgress)
 {
     int finished = 0;
     int progressed = 0;
-    list_->add(std::make_shared<TimerObject>(0.0f, [&] { ++finished; }, [&](float) { ++progressed; }));
+    list_->add(std::make_shared<TimerObject>(
+        0.0f, [&] { ++finished; }, [&](float) { ++progressed; }));
     list_->step(1.0f / 60);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(progressed, 0);
@@ -92,7 +93,8 @@ TEST_F(TimerListTest, OneRemovalPerStepAndTheRestWaits)
     std::vector<std::string> calls;
     auto first = std::make_shared<TimerObject>(0.1f, [&] { calls.push_back("first done"); });
     auto second = std::make_shared<TimerObject>(0.1f, [&] { calls.push_back("second done"); });
-    auto third = std::make_shared<TimerObject>(1.0f, nullptr, [&](float t) { calls.push_back("third " + std::to_string(t)); });
+    auto third =
+        std::make_shared<TimerObject>(1.0f, nullptr, [&](float t) { calls.push_back("third " + std::to_string(t)); });
     list_->add(first);
     list_->add(second);
     list_->add(third);

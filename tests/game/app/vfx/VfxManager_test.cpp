@@ -18,10 +18,8 @@ TEST(VfxManager, FadeValueRunsFromClearToBlackOrBack)
         float advanced;
         float expected;
     } cases[] = {
-        {false, 1.0f, 0.25f, 0.25f},
-        {false, 1.0f, 1.0f, 2.0f}, // finished toward black: fully black once clamped
-        {false, 0.0f, 0.0f, 2.0f},
-        {true, 1.0f, 0.25f, 0.75f},
+        {false, 1.0f, 0.25f, 0.25f}, {false, 1.0f, 1.0f, 2.0f}, // finished toward black: fully black once clamped
+        {false, 0.0f, 0.0f, 2.0f},   {true, 1.0f, 0.25f, 0.75f},
         {true, 1.0f, 1.5f, -1.0f}, // finished from black: nothing drawn
     };
     for (const auto& c : cases) {

@@ -315,32 +315,59 @@ public:
 #undef TVN_GUI_NODE_TAG_SEARCHES
     void getChildrenByTag(const orlet::OlQID& tag, std::vector<IGuiNode*>& out) override;
     Pair getChildrenExtent() const override;
-    bool playAnimationVariant(const orlet::OlQID& label) override { return playAnimation(label); }
+    bool playAnimationVariant(const orlet::OlQID& label) override
+    {
+        return playAnimation(label);
+    }
     void playAnimationOnTaggedVariant(const orlet::OlQID& tag, const orlet::OlQID& label) override;
     void bringToFront() override;
     void sendToBack() override;
-    void setIgnoreParentClip(bool ignore) override { ignoreParentClip_ = ignore; }
+    void setIgnoreParentClip(bool ignore) override
+    {
+        ignoreParentClip_ = ignore;
+    }
     IGuiNode* duplicateAsChild(IGuiNode* source, const orlet::OlQID& tag) override;
     bool deleteDuplicate(IGuiNode*& node) override;
     void deleteDuplicatesByTag(const orlet::OlQID& tag) override;
     void enableInput(std::uint32_t /*mask*/) override {}
     void disableInput() override {}
-    void setSpareFlag2(bool value) override { spareFlag2_ = value; }
-    void setClipLeftZero(bool value) override { clipLeftZero_ = value; }
+    void setSpareFlag2(bool value) override
+    {
+        spareFlag2_ = value;
+    }
+    void setClipLeftZero(bool value) override
+    {
+        clipLeftZero_ = value;
+    }
     void setColorStep(bool value) override;
     bool isLandscapeSection() const override;
     bool isPortraitSection() const override;
-    void setScaleLocked(bool locked) override { scaleLocked_ = locked; }
-    bool isScaleLocked() const override { return scaleLocked_; }
+    void setScaleLocked(bool locked) override
+    {
+        scaleLocked_ = locked;
+    }
+    bool isScaleLocked() const override
+    {
+        return scaleLocked_;
+    }
     float getAnimationTime() const override;
     void setAnimationTime(float time) override;
-    void setChildMask(bool childMask) override { childMask_ = childMask; }
-    void setRelayoutChildren(bool relayoutChildren) override { relayoutChildren_ = relayoutChildren; }
+    void setChildMask(bool childMask) override
+    {
+        childMask_ = childMask;
+    }
+    void setRelayoutChildren(bool relayoutChildren) override
+    {
+        relayoutChildren_ = relayoutChildren;
+    }
     const Matrix44* getColorMatrix() const override
     {
         return const_cast<GuiNode*>(this)->getColorMatrixRef();
     }
-    void setSpareFlag4(bool value) override { spareFlag4_ = value; }
+    void setSpareFlag4(bool value) override
+    {
+        spareFlag4_ = value;
+    }
     bool isVisibleUpwards() const override;
     IGuiNode* getPadCursorNode() const override
     {
@@ -351,14 +378,20 @@ public:
     void hideWithLabelOnly(const orlet::OlQID& /*label*/) override {}
 
     // --- Flags ------------------------------------------------------------------
-    std::uint16_t getFlags() const { return flags_; }
+    std::uint16_t getFlags() const
+    {
+        return flags_;
+    }
     // Enabled clears the mask bits, not enabled sets them; answers the word
     // before.
     std::uint16_t setFlag(bool enabled, std::uint16_t mask);
     // Own word OR the parent's inherited one; a root ORs its widget's word.
     virtual std::uint32_t getInheritedFlags() const;
     // None of the mask bits set in the inherited word.
-    bool hasNoFlag(std::uint16_t mask) const { return (getInheritedFlags() & mask) == 0; }
+    bool hasNoFlag(std::uint16_t mask) const
+    {
+        return (getInheritedFlags() & mask) == 0;
+    }
 
     // --- Owner, manager and paths ---------------------------------------------
     GuiManager* getGuiManager() const;
@@ -425,7 +458,10 @@ public:
     void disableInputRegistration();
     // Pauses or resumes this node's timeline and every descendant's.
     void setTimeLinesPaused(bool paused);
-    void setTimeLine(std::unique_ptr<NodeTimeLine> timeline) { timeline_ = std::move(timeline); }
+    void setTimeLine(std::unique_ptr<NodeTimeLine> timeline)
+    {
+        timeline_ = std::move(timeline);
+    }
 
     // --- Layout properties and per-frame passes (GuiNode_layout.cpp, GuiNode_passes.cpp) ---
     // The stop element (the node's Children), or null.
@@ -442,7 +478,10 @@ public:
     void refreshRecursive(bool flag);
     void relayoutRecursive();
     // Whether the node's own shadow settings make the shadow pass draw it.
-    virtual bool hasActiveShadow() const { return false; }
+    virtual bool hasActiveShadow() const
+    {
+        return false;
+    }
     void moveIntoScreen(float x, float y, float margin) override;
     void setFitScale() override;
     void setFitSize() override;
@@ -453,16 +492,28 @@ public:
     void applyColorDefine(const char* name) override;
     // The screen-edge offset pair, the extra offset pair and the scale
     // factor pair; null in the base.
-    virtual Pair* getEdgeOffsetRef() { return nullptr; }
-    virtual Pair* getExtraOffsetRef() { return nullptr; }
-    virtual Pair* getScaleFactorRef() { return nullptr; }
+    virtual Pair* getEdgeOffsetRef()
+    {
+        return nullptr;
+    }
+    virtual Pair* getExtraOffsetRef()
+    {
+        return nullptr;
+    }
+    virtual Pair* getScaleFactorRef()
+    {
+        return nullptr;
+    }
     virtual void setExtraScale(float /*x*/, float /*y*/) {}
     virtual void updateWorldMatrix();
     virtual void updateColor();
     virtual void updateScreenQuad();
     // The colour matrix the colour step builds (from the multiply and add
     // colours and the alpha, after the nearest ancestor's); null in the base.
-    virtual Matrix44* getColorMatrixRef() { return nullptr; }
+    virtual Matrix44* getColorMatrixRef()
+    {
+        return nullptr;
+    }
     // The drawing nodes' hooks: the tree walk that frees images, copying
     // the assets the nodes use into another widget (the base passes it on to
     // the children), and the saturation switch with its value.
@@ -491,77 +542,236 @@ public:
     // --- What timelines set --------------------------------------------------
     // Image and nine-grid nodes draw the chip the keys set; any other node
     // only keeps it.
-    virtual void setChipIndex(std::int32_t index) { chipIndex_ = index; }
+    virtual void setChipIndex(std::int32_t index)
+    {
+        chipIndex_ = index;
+    }
     std::int32_t getChipIndex() const
     {
         return chipIndex_;
     }
     // While set, colour keys leave the multiply colour alone.
-    bool isMulColorSuppressed() const { return mulColorSuppressed_; }
-    void setMulColorSuppressed(bool suppressed) { mulColorSuppressed_ = suppressed; }
+    bool isMulColorSuppressed() const
+    {
+        return mulColorSuppressed_;
+    }
+    void setMulColorSuppressed(bool suppressed)
+    {
+        mulColorSuppressed_ = suppressed;
+    }
     // The composition groups the node's "ColorDefine" and "FontDefine"
     // properties named (a set's id; 0 names none).
-    std::uint8_t getColorDefine() const { return colorDefine_; }
-    void setColorDefine(std::uint8_t group) { colorDefine_ = group; }
-    std::uint8_t getFontDefine() const { return fontDefine_; }
-    void setFontDefine(std::uint8_t group) { fontDefine_ = group; }
+    std::uint8_t getColorDefine() const
+    {
+        return colorDefine_;
+    }
+    void setColorDefine(std::uint8_t group)
+    {
+        colorDefine_ = group;
+    }
+    std::uint8_t getFontDefine() const
+    {
+        return fontDefine_;
+    }
+    void setFontDefine(std::uint8_t group)
+    {
+        fontDefine_ = group;
+    }
     // Re-applies the font set `label`; only a node that draws text has fonts.
     virtual void applyFontSet(const std::string& /*label*/) {}
     // While clear, the dialog's own relayout stretches and moves the node
     // with its parent by its anchor flags.
-    bool isHoldLayout() const { return holdLayout_; }
-    void setHoldLayout(bool hold) { holdLayout_ = hold; }
+    bool isHoldLayout() const
+    {
+        return holdLayout_;
+    }
+    void setHoldLayout(bool hold)
+    {
+        holdLayout_ = hold;
+    }
 
     // --- Field access for the node types and passes --------------------------
-    const Pair& getLayoutSize() const { return layoutSize_; }
-    void setLayoutSize(float w, float h) { layoutSize_ = {w, h}; }
-    const ShortPair& getCenterShort() const { return center_; }
+    const Pair& getLayoutSize() const
+    {
+        return layoutSize_;
+    }
+    void setLayoutSize(float w, float h)
+    {
+        layoutSize_ = {w, h};
+    }
+    const ShortPair& getCenterShort() const
+    {
+        return center_;
+    }
     void setCenter(std::int16_t x, std::int16_t y);
-    const Matrix44& getWorldMatrix() const { return worldMatrix_; }
-    const Matrix44* getSecondMatrix() const { return secondMatrix_.get(); }
-    const IntRect& getClipRect() const { return clipRect_; }
-    const ShortRect& getBound() const { return bound_; }
-    const Rect& getBoundScreenRect() const { return boundScreenRect_; }
-    std::uint8_t getAnchor() const { return anchor_; }
-    std::uint8_t getBlendMode() const { return blendMode_; }
-    std::uint8_t getResolutionLevel() const { return resolutionLevel_; }
-    std::int32_t getReferenceHeight() const { return referenceHeight_; }
-    bool isOpened() const { return opened_; }
-    bool isTransformDirty() const { return transformDirty_; }
-    bool isColorDirty() const { return colorDirty_; }
-    bool isRelayoutPending() const { return relayoutPending_; }
-    bool isCulled() const { return culled_; }
-    bool isOffscreen() const { return offscreen_; }
-    bool isFit() const { return fit_; }
-    bool isFitScale() const { return fitScale_; }
-    bool isFitSize() const { return fitSize_; }
-    bool hasChildMask() const { return childMask_; }
-    bool isAnchorMode() const { return anchorMode_; }
-    bool isParentAnchor() const { return parentAnchor_; }
-    bool isShadow() const { return shadow_; }
-    bool isExcludedFromExtent() const { return excludedFromExtent_; }
-    bool isIgnoringParentClip() const { return ignoreParentClip_; }
-    bool isCursorAnchorDisabled() const { return cursorAnchorDisabled_; }
-    void setCursorAnchorDisabled(bool disabled) { cursorAnchorDisabled_ = disabled; }
-    bool getSpareFlag2() const { return spareFlag2_; }
+    const Matrix44& getWorldMatrix() const
+    {
+        return worldMatrix_;
+    }
+    const Matrix44* getSecondMatrix() const
+    {
+        return secondMatrix_.get();
+    }
+    const IntRect& getClipRect() const
+    {
+        return clipRect_;
+    }
+    const ShortRect& getBound() const
+    {
+        return bound_;
+    }
+    const Rect& getBoundScreenRect() const
+    {
+        return boundScreenRect_;
+    }
+    std::uint8_t getAnchor() const
+    {
+        return anchor_;
+    }
+    std::uint8_t getBlendMode() const
+    {
+        return blendMode_;
+    }
+    std::uint8_t getResolutionLevel() const
+    {
+        return resolutionLevel_;
+    }
+    std::int32_t getReferenceHeight() const
+    {
+        return referenceHeight_;
+    }
+    bool isOpened() const
+    {
+        return opened_;
+    }
+    bool isTransformDirty() const
+    {
+        return transformDirty_;
+    }
+    bool isColorDirty() const
+    {
+        return colorDirty_;
+    }
+    bool isRelayoutPending() const
+    {
+        return relayoutPending_;
+    }
+    bool isCulled() const
+    {
+        return culled_;
+    }
+    bool isOffscreen() const
+    {
+        return offscreen_;
+    }
+    bool isFit() const
+    {
+        return fit_;
+    }
+    bool isFitScale() const
+    {
+        return fitScale_;
+    }
+    bool isFitSize() const
+    {
+        return fitSize_;
+    }
+    bool hasChildMask() const
+    {
+        return childMask_;
+    }
+    bool isAnchorMode() const
+    {
+        return anchorMode_;
+    }
+    bool isParentAnchor() const
+    {
+        return parentAnchor_;
+    }
+    bool isShadow() const
+    {
+        return shadow_;
+    }
+    bool isExcludedFromExtent() const
+    {
+        return excludedFromExtent_;
+    }
+    bool isIgnoringParentClip() const
+    {
+        return ignoreParentClip_;
+    }
+    bool isCursorAnchorDisabled() const
+    {
+        return cursorAnchorDisabled_;
+    }
+    void setCursorAnchorDisabled(bool disabled)
+    {
+        cursorAnchorDisabled_ = disabled;
+    }
+    bool getSpareFlag2() const
+    {
+        return spareFlag2_;
+    }
     // Set by the focus manager while its cursor focus lies at or below the
     // node; the pad navigation of lists and scroll views acts only with it.
-    void setInputFocus(bool on) { inputFocus_ = on; }
-    bool hasInputFocus() const { return inputFocus_; }
-    bool getSpareFlag4() const { return spareFlag4_; }
-    bool isClipLeftZero() const { return clipLeftZero_; }
-    bool isColorStep() const { return colorStep_; }
-    bool isVisiblePreview() const { return visiblePreview_; }
-    bool isRelayoutChildren() const { return relayoutChildren_; }
-    bool isResizeChildren() const { return resizeChildren_; }
-    void setResizeChildren(bool resize) { resizeChildren_ = resize; }
-    bool isNoAspect() const { return noAspect_; }
-    void setNoAspect(bool noAspect) { noAspect_ = noAspect; }
+    void setInputFocus(bool on)
+    {
+        inputFocus_ = on;
+    }
+    bool hasInputFocus() const
+    {
+        return inputFocus_;
+    }
+    bool getSpareFlag4() const
+    {
+        return spareFlag4_;
+    }
+    bool isClipLeftZero() const
+    {
+        return clipLeftZero_;
+    }
+    bool isColorStep() const
+    {
+        return colorStep_;
+    }
+    bool isVisiblePreview() const
+    {
+        return visiblePreview_;
+    }
+    bool isRelayoutChildren() const
+    {
+        return relayoutChildren_;
+    }
+    bool isResizeChildren() const
+    {
+        return resizeChildren_;
+    }
+    void setResizeChildren(bool resize)
+    {
+        resizeChildren_ = resize;
+    }
+    bool isNoAspect() const
+    {
+        return noAspect_;
+    }
+    void setNoAspect(bool noAspect)
+    {
+        noAspect_ = noAspect;
+    }
     // A drawing node that draws into a fitted rectangle clips to it itself.
-    void setClipRect(const IntRect& clip) { clipRect_ = clip; }
-    void setCulled(bool culled) { culled_ = culled; }
+    void setClipRect(const IntRect& clip)
+    {
+        clipRect_ = clip;
+    }
+    void setCulled(bool culled)
+    {
+        culled_ = culled;
+    }
     // A custom-drawn image node places itself and leaves the fit rule.
-    void setFit(bool fit) { fit_ = fit; }
+    void setFit(bool fit)
+    {
+        fit_ = fit;
+    }
 
 protected:
     // --- For the node types' own show, hide and transform rules ------------
@@ -575,7 +785,10 @@ protected:
     void showAgain();
     // Clears the IsVisible switch only: nobody is told (a show over a
     // running hide animation starts from hidden).
-    void clearVisibleSwitch() { visible_ = false; }
+    void clearVisibleSwitch()
+    {
+        visible_ = false;
+    }
     // The clock of a new timeline of this node: the parent's timeline, or
     // the owner widget's at a root; null without either.
     NodeTimeLine* getInheritedTimeLine() const;

@@ -178,8 +178,7 @@ private:
 
     // Requests and drawing (TextNode_render.cpp, TextNode_draw.cpp).
     float resolutionFor(std::int32_t size) const;
-    ImageRef measureImage(const std::string& text, std::int32_t size, bool rules, bool ignoreWidgetScale,
-                          bool noWrap);
+    ImageRef measureImage(const std::string& text, std::int32_t size, bool rules, bool ignoreWidgetScale, bool noWrap);
     // The layout size of a measuring request (0 × 0 without an image).
     std::array<float, 2> measureLayoutSize(const std::string& text, std::int32_t size, bool rules,
                                            bool ignoreWidgetScale, bool noWrap);

@@ -42,10 +42,7 @@ struct WidgetPerspective;
 struct WidgetStyleState;
 struct WidgetSwipe;
 
-class WidgetNode : public GuiNode,
-                   public IGuiWidgetNode,
-                   public IGuiAnimationBehavior,
-                   public IGuiCollisionBehavior {
+class WidgetNode : public GuiNode, public IGuiWidgetNode, public IGuiAnimationBehavior, public IGuiCollisionBehavior {
 public:
     // Swipe modes.
     static constexpr std::int32_t kSwipeNone = 0;

@@ -103,8 +103,8 @@ void SubFrameStory::onOpenedMenu(tvn::gui::GuiMenu* menu)
             engine->popWaiting(1);
         }
     } else {
-        closesMainMenu = owner == &menuTalvek_ || owner == &menuWeapon_ || owner == &menuConfig_ ||
-                         owner == &menuKeyGuide_;
+        closesMainMenu =
+            owner == &menuTalvek_ || owner == &menuWeapon_ || owner == &menuConfig_ || owner == &menuKeyGuide_;
     }
     if (closesMainMenu) {
         menuStoryMain_.close();

@@ -48,8 +48,7 @@ bool keyPressed(int code)
 
 } // namespace
 
-std::array<std::int32_t, 2> SubFrameStory::touchPoint(const std::int32_t* x, const std::int32_t* y,
-                                                      std::int32_t count)
+std::array<std::int32_t, 2> SubFrameStory::touchPoint(const std::int32_t* x, const std::int32_t* y, std::int32_t count)
 {
     if (count >= 2) {
         return {(x[0] + x[1]) / 2, (y[0] + y[1]) / 2};
@@ -82,8 +81,7 @@ void SubFrameStory::recordPress(std::int32_t x, std::int32_t y, std::int32_t kin
     gesture_.startY = y;
 }
 
-bool SubFrameStory::onTouchBegin(const std::int32_t* x, const std::int32_t* y, std::int32_t count,
-                                 std::int32_t kind)
+bool SubFrameStory::onTouchBegin(const std::int32_t* x, const std::int32_t* y, std::int32_t count, std::int32_t kind)
 {
     if (count <= 0) {
         return true;

@@ -125,8 +125,8 @@ std::int32_t SubFrameStory::updateSaveToSlot()
         menu::MenuApi::requestClose(selectId_);
         playUiSound(kUiSoundDone);
         mainFrame().setInputLocked(false);
-        selectId_ = menu::MenuApi::openOkDialogText(menuSave_.mode == menu::MenuSaveH::kModeUsed ? "string_msg_overwrite"
-                                                                                                   : "string_msg_newdata");
+        selectId_ = menu::MenuApi::openOkDialogText(
+            menuSave_.mode == menu::MenuSaveH::kModeUsed ? "string_msg_overwrite" : "string_msg_newdata");
         saveStep_ = kSaveWaitNotice;
         return 0;
     case kSaveWaitNotice:

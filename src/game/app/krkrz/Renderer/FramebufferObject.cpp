@@ -31,7 +31,8 @@ void allocateStorage(std::int32_t width, std::int32_t height)
     }
     if (error != GL_NO_ERROR) {
         RendererGL::logGLError("glTexImage2D()", error, kFboSource, __LINE__);
-        KAG_GL_GUARDED("glTexImage2D()", kFboSource, gl.texImage2D(GL_TEXTURE_2D, kFboFallbackSide, kFboFallbackSide, nullptr));
+        KAG_GL_GUARDED("glTexImage2D()", kFboSource,
+                       gl.texImage2D(GL_TEXTURE_2D, kFboFallbackSide, kFboFallbackSide, nullptr));
     }
 }
 

@@ -264,8 +264,8 @@ void NullGlBackend::texSubImage2D(std::uint32_t target, std::int32_t x, std::int
     (void)target;
     record("glTexSubImage2D");
     const auto found = textures_.find(boundTexture(activeUnit_));
-    if (found == textures_.end() || x < 0 || y < 0 || width < 0 || height < 0 ||
-        x + width > found->second.width || y + height > found->second.height) {
+    if (found == textures_.end() || x < 0 || y < 0 || width < 0 || height < 0 || x + width > found->second.width ||
+        y + height > found->second.height) {
         pendingError_ = GL_INVALID_OPERATION;
         return;
     }
@@ -276,8 +276,9 @@ void NullGlBackend::texSubImage2D(std::uint32_t target, std::int32_t x, std::int
     const auto* bytes = static_cast<const std::uint8_t*>(pixels);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (std::int32_t row = 0; row < height; ++row) {
-        const std::size_t target = (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(image.width) +
-                                    static_cast<std::size_t>(x)) * 4;
+        const std::size_t target =
+            (static_cast<std::size_t>(y + row) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) *
+            4;
         std::copy_n(bytes + static_cast<std::size_t>(row) * rowBytes, rowBytes, image.pixels.begin() + target);
     }
 }

@@ -53,6 +53,9 @@ endif()
 set(DRAVEL_CURL_LIBRARY ${CMAKE_MATCH_1})
 # JSON configuration files of the story engine (KAGConfig.json and its kin).
 pkg_check_modules(JANSSON REQUIRED IMPORTED_TARGET jansson)
+# The system progress reads its large read-mark record with this library's
+# streaming parser (header only).
+find_package(nlohmann_json 3.11 REQUIRED)
 # The view definitions' patterns: RE2 matches in time linear in the text.
 # Linked as needed, so only the programs that read view definitions load it.
 pkg_check_modules(RE2 REQUIRED re2)

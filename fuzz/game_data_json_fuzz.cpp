@@ -14,9 +14,6 @@
 //
 // And as the call stack of a saved script position: only elements naming a
 // script are restored, and saving the stack gives one element per entry.
-//
-// And as JSON text: the pull reader that the system progress reads its
-// marks with accepts it exactly when jansson's parse does.
 #include <jansson.h>
 
 #include <cstdint>
@@ -26,7 +23,6 @@
 
 #include "dravel/fw/util/Language.h"
 #include "game/app/gamedata/GameData.h"
-#include "game/app/gamedata/JsonReader.h"
 #include "game/app/gamedata/ScenarioFlowFlagLogger.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
 #include "game/app/gamedata/cmn/GameDataConfig.h"
@@ -84,20 +80,6 @@ void checkRecord(const std::string& input, bool firstSaveIsFixed)
     const std::string first = loadAndSave<Record>(input);
     const std::string second = loadAndSave<Record>(first);
     if (firstSaveIsFixed ? second != first : loadAndSave<Record>(second) != second) {
-        std::abort();
-    }
-}
-
-void checkPullReader(const std::string& input)
-{
-    using mirel::app::gamedata::JsonReader;
-    JsonReader reader(input);
-    reader.next();
-    const bool read = reader.skipValue() && reader.next() == JsonReader::Token::kEnd;
-    json_error_t error;
-    json_t* root = json_loadb(input.data(), input.size(), JSON_DECODE_ANY, &error);
-    json_decref(root);
-    if (read != (root != nullptr)) {
         std::abort();
     }
 }
@@ -177,7 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkRecord<zym::GameDataContext>(input, true);
     checkSnapshot(input);
     checkCallStack(input);
-    checkPullReader(input);
 
     dravel::fw::setLanguage(language);
     return 0;

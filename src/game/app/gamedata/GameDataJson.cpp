@@ -1,16 +1,12 @@
 #include "game/app/gamedata/GameDataJson.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "game/app/debug/GameLog.h"
-#include "game/app/gamedata/JsonReader.h"
 
 namespace mirel::app::gamedata {
-
-namespace {
 
 bool isWithinRecordLimit(std::string_view text)
 {
@@ -20,8 +16,6 @@ bool isWithinRecordLimit(std::string_view text)
     }
     return true;
 }
-
-} // namespace
 
 JsonValue parseJsonObject(const std::string& text)
 {
@@ -34,44 +28,6 @@ JsonValue parseJsonObject(const std::string& text)
         return nullptr;
     }
     return root;
-}
-
-JsonValue parseJsonValue(std::string_view text)
-{
-    json_error_t error;
-    return JsonValue(json_loadb(text.data(), text.size(), JSON_DECODE_ANY, &error));
-}
-
-std::optional<std::vector<std::string_view>> recordMemberTexts(std::string_view text,
-                                                               std::span<const std::string_view> names)
-{
-    using Token = JsonReader::Token;
-    if (!isWithinRecordLimit(text)) {
-        return std::nullopt;
-    }
-    JsonReader reader(text);
-    if (reader.next() != Token::kBeginObject) {
-        return std::nullopt;
-    }
-    std::vector<std::string_view> values(names.size());
-    for (Token token = reader.next(); token != Token::kEndObject; token = reader.next()) {
-        if (token != Token::kKey) {
-            return std::nullopt;
-        }
-        const auto named = std::find(names.begin(), names.end(), reader.text());
-        reader.next();
-        const std::size_t begin = reader.tokenBegin();
-        if (!reader.skipValue()) {
-            return std::nullopt;
-        }
-        if (named != names.end()) {
-            values[static_cast<std::size_t>(named - names.begin())] = text.substr(begin, reader.offset() - begin);
-        }
-    }
-    if (reader.next() != Token::kEnd) {
-        return std::nullopt;
-    }
-    return values;
 }
 
 std::size_t countJsonValues(std::string_view text)

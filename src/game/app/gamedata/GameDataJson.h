@@ -4,11 +4,8 @@
 // member. A text that does not parse, or whose top level is not an object,
 // gives nothing, so the reader leaves its record as it was.
 #include <cstddef>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <jansson.h>
 
@@ -31,16 +28,10 @@ inline constexpr std::size_t kMaxRecordValues = std::size_t{1} << 19;
 // parsed, so it costs no memory for its parse.
 JsonValue parseJsonObject(const std::string& text);
 
-// Any one JSON value; null when the text is not exactly one.
-JsonValue parseJsonValue(std::string_view text);
-
-// A record's text split at its top-level members without parsing it whole,
-// for records too large for a tree: element i is the text of the value of
-// the member `names[i]` (the last one of that name, as a parse keeps it), or
-// empty when there is none. Nothing unless parseJsonObject would accept the
-// whole text, limit and error line included.
-std::optional<std::vector<std::string_view>> recordMemberTexts(std::string_view text,
-                                                               std::span<const std::string_view> names);
+// False, with parseJsonObject's error line, when `text` holds more than
+// kMaxRecordValues values: a reader that does not build a tree refuses what
+// parseJsonObject refuses.
+bool isWithinRecordLimit(std::string_view text);
 
 // The text of `root`; jansson's default flags write one line, ", " between
 // members and ": " after names. Empty when jansson refuses (a string that is

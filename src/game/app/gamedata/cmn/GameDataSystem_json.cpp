@@ -2,7 +2,8 @@
 // arrays of one-member objects in key order, the game flags and the latest
 // voices as objects, bit words as signed integers. The read and chosen marks
 // and the snapshots, nearly all of a large record, are read straight from
-// the text into the record; the other members through a tree of their own.
+// the text into the record (SystemRecordReader); the other members through a
+// tree of their own.
 #include "game/app/gamedata/cmn/GameDataSystem.h"
 
 #include <array>
@@ -11,7 +12,7 @@
 
 #include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataJson.h"
-#include "game/app/gamedata/JsonReader.h"
+#include "game/app/gamedata/cmn/SystemRecordReader.h"
 
 namespace mirel::app::gamedata::cmn {
 
@@ -68,69 +69,6 @@ json_t* markObjects(const MarkMap& marks)
     return array;
 }
 
-using Token = JsonReader::Token;
-
-// Calls `visit(name, valueToken, valueText)` for each element of the array
-// in `text` that is an object of one member (a name given twice in it counts
-// once, with its last value, as a parse keeps it); other elements are
-// skipped. `valueText` is the text of a string value. The text has been
-// checked as part of its record.
-template <class Visit>
-void forEachOneMemberObject(std::string_view text, Visit visit)
-{
-    JsonReader reader(text);
-    if (text.empty() || reader.next() != Token::kBeginArray) {
-        return;
-    }
-    std::string name;
-    std::string value;
-    for (Token token = reader.next(); token != Token::kEndArray; token = reader.next()) {
-        if (token != Token::kBeginObject) {
-            if (!reader.skipValue()) return;
-            continue;
-        }
-        std::size_t members = 0;
-        bool oneName = true;
-        Token valueToken = Token::kNull;
-        for (token = reader.next(); token == Token::kKey; token = reader.next()) {
-            if (members++ == 0) {
-                name = reader.text();
-            } else {
-                oneName = oneName && reader.text() == name;
-            }
-            valueToken = reader.next();
-            if (valueToken == Token::kString) value = reader.text();
-            if (!reader.skipValue()) return;
-        }
-        if (token != Token::kEndObject) return;
-        if (members > 0 && oneName) visit(name, valueToken, value);
-    }
-}
-
-// Counts the entries first, so that the map takes its memory once.
-void loadMarks(std::string_view text, MarkMap& marks)
-{
-    std::size_t entries = 0;
-    std::size_t keyBytes = 0;
-    forEachOneMemberObject(text, [&](const std::string& key, Token, const std::string&) {
-        ++entries;
-        keyBytes += key.size();
-    });
-    marks.reserve(entries, keyBytes);
-    forEachOneMemberObject(text, [&marks](const std::string& key, Token value, const std::string&) {
-        marks.emplace(key, value == Token::kTrue);
-    });
-}
-
-// The members of the record's text: the first three are read from the text.
-constexpr std::size_t kReadmap = 0;
-constexpr std::size_t kChosenmap = 1;
-constexpr std::size_t kContextsavemap = 2;
-constexpr std::size_t kFirstTreeMember = 3;
-constexpr std::array<std::string_view, 13> kMembers = {
-    "readmap",   "chosenmap",    "contextsavemap", "pcmode",    "gameclear", "movieopen",       "charavoice",
-    "nopicflag", "kaggameflags", "picopen",        "musicopen", "seopen",    "charalatestvoice"};
-
 // Element i into word i; elements past the array's end have no place in the
 // record and are refused.
 template <std::size_t N>
@@ -185,16 +123,10 @@ void GameDataSystem::saveJson(std::string& out) const
 
 void GameDataSystem::loadJson(const std::string& text)
 {
-    const auto members = recordMemberTexts(text, kMembers);
-    if (!members) {
+    const JsonValue members = readSystemRecord(text, *this);
+    const json_t* object = members.get();
+    if (object == nullptr) {
         return;
-    }
-    const JsonValue root(json_object());
-    json_t* object = root.get();
-    for (std::size_t i = kFirstTreeMember; i < kMembers.size(); ++i) {
-        if (!(*members)[i].empty()) {
-            json_object_set_new(object, std::string(kMembers[i]).c_str(), parseJsonValue((*members)[i]).release());
-        }
     }
     if (const json_t* value = json_object_get(object, "pcmode")) {
         pcmode = static_cast<std::int32_t>(integerOrZero(value));
@@ -211,14 +143,6 @@ void GameDataSystem::loadJson(const std::string& text)
     if (const json_t* value = json_object_get(object, "nopicflag")) {
         nopicflag = json_is_true(value);
     }
-    loadMarks((*members)[kReadmap], readmap);
-    loadMarks((*members)[kChosenmap], chosenmap);
-    forEachOneMemberObject((*members)[kContextsavemap],
-                           [this](const std::string& key, Token value, const std::string& snapshot) {
-                               if (value == Token::kString) {
-                                   contextsavemap.try_emplace(key, snapshot);
-                               }
-                           });
     if (const json_t* flags = json_object_get(object, "kaggameflags"); json_is_object(flags)) {
         const char* name = nullptr;
         const json_t* value = nullptr;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +233,25 @@ TEST_F(ImageNode, UvRectangleTakesTheFlipsWhenSet)
     node->getImageSize(width, height);
     EXPECT_EQ(width, 64);
     EXPECT_EQ(height, 32);
+}
+
+// A region can be any number its caller computed from outside data; the
+// integer region holds it to the int range (NaN reads as 0).
+TEST_F(ImageNode, OutOfRangeRegionSaturates)
+{
+    useWidget(asset("pic", "p.png", chip(0, 0, 8, 8)));
+    auto node = makeNode();
+    node->setImageAssetLabel(OlQID("pic"));
+    node->setRegion(1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), 3e9f);
+    std::int32_t x = 0, y = 0, right = 0, bottom = 0;
+    node->getRegion(x, y, right, bottom);
+    EXPECT_EQ(x, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(y, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(bottom, std::numeric_limits<std::int32_t>::max());
+    node->setRegion(1.5f, 2.5f, 7.9f, 8.0f);
+    node->getRegion(x, y, right, bottom);
+    EXPECT_EQ((std::array<std::int32_t, 4>{x, y, right, bottom}), (std::array<std::int32_t, 4>{1, 2, 7, 8}));
 }
 
 TEST_F(ImageNode, ChipIndexOutsideTheAssetIsRefused)

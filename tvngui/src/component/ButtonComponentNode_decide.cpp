@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "orlet/OlSaturatingCast.h"
 #include "tvn/gui/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 
@@ -129,14 +130,14 @@ bool ButtonComponentNode::expandHitArea(float& scaleX, float& scaleY, float& cen
     scaleY = scale[1];
     const float w = size[0];
     const float h = size[1];
-    auto newCenterY = static_cast<std::int32_t>(h * 0.5f);
+    // Sizes come from the layout; a centre out of the short range is held to it.
+    auto newCenterY = orlet::saturatingCast<std::int16_t>(h * 0.5f);
     if (side == 1) {
-        newCenterY = static_cast<std::int32_t>(h);
+        newCenterY = orlet::saturatingCast<std::int16_t>(h);
     } else if (side == 2) {
         newCenterY = 0;
     }
-    collision_->setCenter(static_cast<std::int16_t>(static_cast<std::int32_t>(w * 0.5f)),
-                          static_cast<std::int16_t>(newCenterY));
+    collision_->setCenter(orlet::saturatingCast<std::int16_t>(w * 0.5f), newCenterY);
     const GuiManager* manager = getGuiManager();
     const float screenW = manager != nullptr ? manager->getScreenWidth() : 0.0f;
     const float screenH = manager != nullptr ? manager->getScreenHeight() : 0.0f;
@@ -161,8 +162,8 @@ bool ButtonComponentNode::restoreHitArea(float scaleX, float scaleY, float cente
     clickCancelled_ = false;
     hitAreaExpanded_ = false;
     if (collision_ != nullptr) {
-        collision_->setCenter(static_cast<std::int16_t>(static_cast<std::int32_t>(centerX)),
-                              static_cast<std::int16_t>(static_cast<std::int32_t>(centerY)));
+        collision_->setCenter(orlet::saturatingCast<std::int16_t>(centerX),
+                              orlet::saturatingCast<std::int16_t>(centerY));
         collision_->setScale(scaleX, scaleY);
     }
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DrawingNodeSupport.h"
+#include "orlet/OlSaturatingCast.h"
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiLocale.h"
 #include "tvn/gui/GuiManager.h"
@@ -229,10 +230,11 @@ void ImageNode::getRegion(std::int32_t& x, std::int32_t& y, std::int32_t& x1, st
         return;
     }
     if (uv_ != nullptr) {
-        x = static_cast<std::int32_t>((*uv_)[0]);
-        y = static_cast<std::int32_t>((*uv_)[1]);
-        x1 = static_cast<std::int32_t>((*uv_)[2]);
-        y1 = static_cast<std::int32_t>((*uv_)[3]);
+        // The region comes from the layout: any number may stand there.
+        x = orlet::saturatingCast<std::int32_t>((*uv_)[0]);
+        y = orlet::saturatingCast<std::int32_t>((*uv_)[1]);
+        x1 = orlet::saturatingCast<std::int32_t>((*uv_)[2]);
+        y1 = orlet::saturatingCast<std::int32_t>((*uv_)[3]);
     } else if (const ImageAssetChip* chip = asset_->getChip(chipIndex_)) {
         x = chip->x;
         y = chip->y;

@@ -8,6 +8,7 @@
 
 #include "../draw/GuiDrawTarget.h"
 #include "DrawingNodeSupport.h"
+#include "orlet/OlSaturatingCast.h"
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiDraw.h"
 #include "tvn/gui/GuiManager.h"
@@ -19,10 +20,11 @@ namespace {
 
 constexpr std::int32_t kCustomDrawVertexCount = 4;
 
+// Node rectangles follow the layout's numbers, which may be out of any range.
 GuiNode::IntRect truncated(const IGuiNode::Rect& rect)
 {
-    return {static_cast<std::int32_t>(rect[0]), static_cast<std::int32_t>(rect[1]), static_cast<std::int32_t>(rect[2]),
-            static_cast<std::int32_t>(rect[3])};
+    return {orlet::saturatingCast<std::int32_t>(rect[0]), orlet::saturatingCast<std::int32_t>(rect[1]),
+            orlet::saturatingCast<std::int32_t>(rect[2]), orlet::saturatingCast<std::int32_t>(rect[3])};
 }
 
 bool isZero(const GuiNode::IntRect& rect)

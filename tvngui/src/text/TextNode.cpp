@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "orlet/OlSaturatingCast.h"
 #include "tvn/gui/GuiCompositionSet.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNames.h"
@@ -566,8 +567,8 @@ void TextNode::onRelayoutDone()
         setSize(next[0], next[1]);
         if (old[0] > 0.0f && old[1] > 0.0f) {
             const ShortPair center = getCenterShort();
-            setCenter(static_cast<std::int16_t>(static_cast<float>(center[0]) * next[0] / old[0]),
-                      static_cast<std::int16_t>(static_cast<float>(center[1]) * next[1] / old[1]));
+            setCenter(orlet::saturatingCast<std::int16_t>(static_cast<float>(center[0]) * next[0] / old[0]),
+                      orlet::saturatingCast<std::int16_t>(static_cast<float>(center[1]) * next[1] / old[1]));
         }
     }
     setText(text);

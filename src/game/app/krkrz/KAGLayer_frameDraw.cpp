@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dravel/fw/util/SaturatingCast.h"
+#include "orlet/OlSaturatingCast.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/KAGLayer.h"
 #include "game/app/krkrz/Kag.h"
@@ -254,7 +254,7 @@ void KAGLayer::drawPlain(const DrawPosition& origin, const ColorMatrix& matrix)
     // The second value may be the configured window alpha: a NaN product
     // (an infinite value times 0) draws nothing.
     const double opacity = static_cast<double>(color_ >> 24) / 255.0 * static_cast<double>(first * animvalueb_) * 255.0;
-    const std::uint32_t alpha = std::min(dravel::fw::saturatingCast<std::uint32_t>(opacity), 255u);
+    const std::uint32_t alpha = std::min(orlet::saturatingCast<std::uint32_t>(opacity), 255u);
     drawMeshes("simple", matrix, origin, (alpha << 24) | (color_ & 0x00FFFFFFu), Kag::drawMode() & 1u);
 }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "dravel/fw/util/SaturatingCast.h"
+#include "orlet/OlSaturatingCast.h"
 #include "game/app/krkrz/AffinePath.h"
 #include "game/app/krkrz/GravityMover.h"
 #include "game/app/krkrz/KAGImageLoadRequest.h"
@@ -435,14 +435,14 @@ int KagScenario::tag_movefg(KagExecContext* context, ScenarioData* data, int)
     }
     if (code != 0 && code == target->poscode_) {
         // Positions come from scripts and may be any real.
-        x = dravel::fw::saturatingCast<std::int32_t>(KAGLayer::posCodeToX(code).x + target->imageoffsetx_);
+        x = orlet::saturatingCast<std::int32_t>(KAGLayer::posCodeToX(code).x + target->imageoffsetx_);
         y = Kag::checkPlayMode() && hasTop ? decimalAttribute(attributes, "top", 0) : 0;
     } else {
         if (!hasLeft) {
-            x = dravel::fw::saturatingCast<std::int32_t>(target->x_ + target->imageoffsetx_);
+            x = orlet::saturatingCast<std::int32_t>(target->x_ + target->imageoffsetx_);
         }
         if (!hasTop) {
-            y = dravel::fw::saturatingCast<std::int32_t>(target->y_);
+            y = orlet::saturatingCast<std::int32_t>(target->y_);
         }
     }
     char path[64];

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "dravel/fw/util/SaturatingCast.h"
+#include "orlet/OlSaturatingCast.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/KAGParser.h"
 #include "game/app/krkrz/KAGStoryTags.h"
@@ -42,7 +42,7 @@ bool soundFlag(std::int32_t bit)
 void setAutoDelayFrom(float GameDataConfig::*speed)
 {
     if (const GameDataConfig* settings = config()) {
-        Kag::setAutoWaitTime(dravel::fw::saturatingCast<std::int32_t>(settings->*speed * 10000.0f));
+        Kag::setAutoWaitTime(orlet::saturatingCast<std::int32_t>(settings->*speed * 10000.0f));
     }
 }
 

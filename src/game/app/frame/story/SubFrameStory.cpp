@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "dravel/fw/debug/EventTrace.h"
-#include "dravel/fw/util/SaturatingCast.h"
+#include "orlet/OlSaturatingCast.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
@@ -73,9 +73,9 @@ void SubFrameStory::applyTextConfig()
     krkrz::TextRevealStyle& style = layer->revealStyle();
     // The members are public: the menus and tools set them too, so a number
     // beyond the int range saturates rather than being taken as it is.
-    const auto percent = dravel::fw::saturatingCast<std::int32_t>(config.fontspeed * 100.0f);
-    style.textSpeed = clampSpeed(dravel::fw::saturatingCast<std::int32_t>(static_cast<float>(percent) / autoFactor));
-    style.readTextSpeed = clampSpeed(dravel::fw::saturatingCast<std::int32_t>(config.alreadyfontspeed * 100.0f));
+    const auto percent = orlet::saturatingCast<std::int32_t>(config.fontspeed * 100.0f);
+    style.textSpeed = clampSpeed(orlet::saturatingCast<std::int32_t>(static_cast<float>(percent) / autoFactor));
+    style.readTextSpeed = clampSpeed(orlet::saturatingCast<std::int32_t>(config.alreadyfontspeed * 100.0f));
     krkrz::Kag::updateBlinkingGlyphs(config.fontread);
     style.fadeInNormal = config.texteffect;
     style.fadeInRead = config.alreadytexteffect;

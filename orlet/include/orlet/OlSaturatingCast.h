@@ -6,7 +6,7 @@
 #include <concepts>
 #include <limits>
 
-namespace dravel::fw {
+namespace orlet {
 
 // `value` truncated towards zero, held to the range of `Int`; NaN gives 0.
 template <std::integral Int, std::floating_point Float>
@@ -21,4 +21,4 @@ Int saturatingCast(Float value) noexcept
     return static_cast<Int>(value);
 }
 
-} // namespace dravel::fw
+} // namespace orlet

@@ -60,6 +60,28 @@ struct KeyMonitor : tvn::gui::IGuiMonitor {
     }
 };
 
+// A manager of its own and one component, whose collision node the key
+// listener stands for: where both key-pass tests start.
+struct ComponentScene {
+    dravel::test::ManagerPtr manager = dravel::test::makeInitializedManager();
+    Lines log;
+    tvn::gui::WidgetNode root;
+    tvn::gui::ComponentNode component{nullptr, &root};
+    CollisionNode node{nullptr, &component};
+    KeyListener listener;
+
+    explicit ComponentScene(bool listenerTakes)
+    {
+        manager->setPadFocusNavigation(true);
+        node.setComponent(&component);
+        node.setComponentFlag(CollisionNode::ComponentFlag::InComponent, true);
+        node.setSize(100.0f, 40.0f);
+        listener.log = &log;
+        listener.node = &component;
+        listener.takes = listenerTakes;
+    }
+};
+
 enum class Upper { None, Opaque, Excluded };
 
 struct KeyCase {
@@ -84,16 +106,9 @@ TEST(CollisionList, KeyPassOffersMonitorsBeforeKeyHandlers)
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.label);
-        dravel::test::ManagerPtr manager = dravel::test::makeInitializedManager();
-        manager->setPadFocusNavigation(true);
-        Lines log;
-        tvn::gui::WidgetNode root;
-        tvn::gui::ComponentNode component(nullptr, &root);
-        CollisionNode node(nullptr, &component);
-        node.setComponent(&component);
-        node.setComponentFlag(CollisionNode::ComponentFlag::InComponent, true);
+        ComponentScene scene(c.listenerTakes);
+        auto& [manager, log, root, component, node, listener] = scene;
         node.setPriority(1);
-        node.setSize(100.0f, 40.0f);
         CollisionNode upper(nullptr, &root);
         upper.setPriority(2);
         upper.setSize(100.0f, 40.0f);
@@ -104,11 +119,6 @@ TEST(CollisionList, KeyPassOffersMonitorsBeforeKeyHandlers)
             list.add(&upper);
         }
         list.rebuildActive();
-
-        KeyListener listener;
-        listener.log = &log;
-        listener.node = &component;
-        listener.takes = c.listenerTakes;
         manager->addEventListener(&listener, kComponentList);
         auto monitor = std::make_shared<KeyMonitor>();
         monitor->log = &log;
@@ -162,22 +172,11 @@ TEST(ComponentKeyPass, MenuOffersKeysToItsBehaviour)
     };
     for (const MenuKeyCase& c : cases) {
         SCOPED_TRACE(c.label);
-        dravel::test::ManagerPtr manager = dravel::test::makeInitializedManager();
-        manager->setPadFocusNavigation(true);
-        Lines log;
-        tvn::gui::WidgetNode root;
-        tvn::gui::ComponentNode component(nullptr, &root);
-        CollisionNode node(nullptr, &component);
-        node.setComponent(&component);
-        node.setComponentFlag(CollisionNode::ComponentFlag::InComponent, true);
-        node.setSize(100.0f, 40.0f);
+        ComponentScene scene(true);
+        auto& [manager, log, root, component, node, listener] = scene;
         tvn::gui::GuiCollisionList& list = *manager->getSystemCollisions();
         list.add(&node);
         list.rebuildActive();
-        KeyListener listener;
-        listener.log = &log;
-        listener.node = &component;
-        listener.takes = true;
         manager->addEventListener(&listener, kComponentList);
 
         dravel::test::MenuRef menu = dravel::test::makeMenu("capture");

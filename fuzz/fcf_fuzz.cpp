@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGFcf.h"
-#include "game/app/krkrz/KAGFlowTracker.h"
+#include "game/app/krkrz/compile/KAGFcf.h"
+#include "game/app/krkrz/module/KAGFlowTracker.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "game/app/gamedata/zym/GameDataContext.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataSystem.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/krkrz/KAGColorCondition.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/stage/KAGColorCondition.h"
+#include "game/app/krkrz/module/Kag.h"
 
 namespace {
 

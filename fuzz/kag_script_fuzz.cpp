@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace {
 

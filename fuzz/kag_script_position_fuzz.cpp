@@ -9,13 +9,13 @@
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGSaveLoad.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagJumpRequests.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KAGSaveLoad.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagJumpRequests.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/app/krkrz/KAGTextConfig.h"
+#include "game/app/krkrz/text/KAGTextConfig.h"
 
 namespace {
 

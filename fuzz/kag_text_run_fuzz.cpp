@@ -18,8 +18,8 @@
 
 #include <utf8.h>
 
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGTextLayer.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/text/TextLayerBase.h"
 
 namespace {

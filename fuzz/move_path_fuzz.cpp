@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/krkrz/AffinePath.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/LinearMovers.h"
-#include "game/app/krkrz/MovePath.h"
-#include "game/app/krkrz/RestiveMovers.h"
+#include "game/app/krkrz/stage/AffinePath.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/stage/LinearMovers.h"
+#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/stage/RestiveMovers.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

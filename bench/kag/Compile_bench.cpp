@@ -19,7 +19,7 @@
 #include <string>
 
 #include "ScriptGenerator.h"
-#include "game/app/krkrz/KAGParser.h"
+#include "game/app/krkrz/compile/KAGParser.h"
 #include "orlet/OlMemory.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGLayerSet.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayerSet.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "KagBenchStage.h"
-#include "game/app/krkrz/FreeTypeFontMesh.h"
-#include "game/app/krkrz/KAGTextLayer.h"
-#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/text/FreeTypeFontMesh.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
+#include "game/app/krkrz/module/KagPlay.h"
 
 namespace dravel::bench {
 

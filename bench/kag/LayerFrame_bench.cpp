@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagRandom.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagRandom.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

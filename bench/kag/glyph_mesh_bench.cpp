@@ -22,9 +22,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "game/app/krkrz/FreeTypeFont.h"
-#include "game/app/krkrz/FreeTypeFontMesh.h"
-#include "game/app/krkrz/GlyphAtlas.h"
+#include "game/app/krkrz/text/FreeTypeFont.h"
+#include "game/app/krkrz/text/FreeTypeFontMesh.h"
+#include "game/app/krkrz/text/GlyphAtlas.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "KagBenchStage.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGLayerSet.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
-#include "game/app/krkrz/KagPetalPlugin.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayerSet.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/module/KagPetalPlugin.h"
 
 namespace {
 

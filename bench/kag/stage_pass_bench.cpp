@@ -13,8 +13,8 @@
 
 #include "KagBenchStage.h"
 #include "NullBatchTarget.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagDraw.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

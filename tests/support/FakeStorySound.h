@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/module/KagSound.h"
 
 namespace dravel::test {
 

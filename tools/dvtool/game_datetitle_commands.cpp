@@ -10,7 +10,7 @@
 
 #include "NumberArgs.h"
 #include "game/app/frame/story/DateTitleController.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
 
 namespace dvtool {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string_view>
 
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagLayers.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace dvtool::walk {

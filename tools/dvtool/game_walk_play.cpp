@@ -17,7 +17,7 @@
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "orlet/OlLogger.h"
 
 namespace dvtool::walk {

@@ -37,9 +37,9 @@
 #include "kag_shot_commands.h"
 #include "kag_state_commands.h"
 #include "kag_text_config_commands.h"
-#include "game/app/krkrz/KAGColorCondition.h"
-#include "game/app/krkrz/KAGLayerStateBuilder.h"
-#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/stage/KAGColorCondition.h"
+#include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
 
 namespace dvtool {
 namespace {

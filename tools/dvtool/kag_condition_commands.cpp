@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/krkrz/KAGAttributes.h"
-#include "game/app/krkrz/KAGColorCondition.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGScenarioData.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/stage/KAGColorCondition.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/module/Kag.h"
 
 namespace dvtool {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/krkrz/KAGSayHelpers.h"
-#include "game/app/krkrz/KAGStoryTags.h"
+#include "game/app/krkrz/tags/KAGSayHelpers.h"
+#include "game/app/krkrz/tags/KAGStoryTags.h"
 
 namespace dvtool {
 

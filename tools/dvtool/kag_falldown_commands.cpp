@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "NumberArgs.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGStageTags.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/tags/KAGStageTags.h"
 
 namespace dvtool {
 namespace {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "NumberArgs.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGLayerSet.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGScenarioData.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayerSet.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 

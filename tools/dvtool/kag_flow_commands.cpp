@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "WholeFile.h"
-#include "game/app/krkrz/KAGFcf.h"
+#include "game/app/krkrz/compile/KAGFcf.h"
 
 namespace dvtool {
 namespace {

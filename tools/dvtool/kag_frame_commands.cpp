@@ -13,9 +13,9 @@
 
 #include "NumberArgs.h"
 #include "kag_frame_commands.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagRandom.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagRandom.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 
 namespace dvtool {

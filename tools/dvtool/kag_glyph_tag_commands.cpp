@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/krkrz/KAGSpecialGlyphs.h"
-#include "game/app/krkrz/KAGTextLayer.h"
-#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/text/KAGSpecialGlyphs.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
+#include "game/app/krkrz/module/KagPlay.h"
 #include "kag_run_commands.h"
 
 namespace dvtool {

@@ -15,10 +15,10 @@
 
 #include "NumberArgs.h"
 #include "kag_layer_commands.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/LinearMovers.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/stage/LinearMovers.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

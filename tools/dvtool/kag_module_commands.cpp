@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "NumberArgs.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/module/Kag.h"
 
 namespace dvtool {
 namespace {

@@ -24,11 +24,11 @@
 #include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGSaveLoad.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KAGSaveLoad.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
 
 namespace dvtool {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
 
 namespace dvtool {
 

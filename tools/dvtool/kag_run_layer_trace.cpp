@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "NumberArgs.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagLayers.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/stage/KagLayers.h"
 
 namespace dvtool {
 namespace {

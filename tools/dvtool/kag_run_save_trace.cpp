@@ -8,11 +8,11 @@
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagSaveStandIn.h"
-#include "game/app/krkrz/KagScenarioSwitch.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagSaveStandIn.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace dvtool {
 namespace {

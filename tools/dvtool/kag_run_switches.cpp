@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGColorCondition.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGScenarioData.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
-#include "game/app/krkrz/KAGSubSchedule.h"
-#include "game/app/krkrz/KAGTextLayer.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagSound.h"
-#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/stage/KAGColorCondition.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/compile/KAGSubSchedule.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagSound.h"
+#include "game/app/krkrz/module/KagStoryFrame.h"
 #include "hiscore/HiScore.h"
 // The module switches have no accessors of their own; the report reads them
 // where the drawing code does.
-#include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/module/KagModuleState.h"
 
 namespace dvtool {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "game/app/frame/story/DateTitleController.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
 
 namespace dvtool {
 

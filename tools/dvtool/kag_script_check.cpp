@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "LoaderWait.h"
-#include "game/app/krkrz/KAGResource.h"
-#include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/loader/Loader.h"
 
 namespace dvtool {

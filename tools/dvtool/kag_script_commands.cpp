@@ -26,10 +26,10 @@
 
 #include "WholeFile.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGTagRegistry.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/compile/KAGTagRegistry.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "orlet/OlMemory.h"
 
 namespace dvtool {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/krkrz/KAGService.h"
+#include "game/app/krkrz/module/KAGService.h"
 
 namespace dvtool {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "WholeFile.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace dvtool {
 namespace {

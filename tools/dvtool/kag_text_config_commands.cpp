@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "game/app/krkrz/KAGTextConfig.h"
+#include "game/app/krkrz/text/KAGTextConfig.h"
 
 namespace dvtool {
 namespace {

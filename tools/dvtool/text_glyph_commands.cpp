@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "NumberArgs.h"
-#include "game/app/krkrz/GlyphAtlas.h"
-#include "game/app/krkrz/KAGTextCursor.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/text/GlyphAtlas.h"
+#include "game/app/krkrz/text/KAGTextCursor.h"
+#include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

@@ -10,10 +10,10 @@
 #include <utf8.h>
 
 #include "DataFolderOptions.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGTextConfig.h"
-#include "game/app/krkrz/KAGTextLayer.h"
-#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/text/KAGTextConfig.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
+#include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/loader/LoaderEnvironment.h"

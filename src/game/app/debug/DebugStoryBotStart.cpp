@@ -4,7 +4,7 @@
 // Stand-in: the debug tools' bot plugs in here. Its scenario list and route
 // state come from the debug tools' own tables; until they exist a run starts
 // with an empty list, so the bot reads nothing unless a test scripts it.
-#include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
 
 #include "dravel/fw/config/DravelConfig.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/app/gamedata/GameNames.h"
-#include "game/app/krkrz/KAGTextConfig.h"
+#include "game/app/krkrz/text/KAGTextConfig.h"
 #include "orlet/OlQID.h"
 
 namespace mirel::app::frame::GameStaticTables {

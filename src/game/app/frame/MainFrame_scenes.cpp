@@ -9,7 +9,7 @@
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/sysmessage/SysMessageManager.h"

@@ -12,7 +12,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
 #include "game/app/loader/Loader.h"

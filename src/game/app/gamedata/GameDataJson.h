@@ -9,7 +9,7 @@
 
 #include <jansson.h>
 
-#include "game/app/krkrz/KAGJsonFile.h"
+#include "game/app/krkrz/module/KAGJsonFile.h"
 
 namespace mirel::app::gamedata {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
 
 namespace mirel::app::menu {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "dravel/fw/input/Input.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/module/Kag.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
 

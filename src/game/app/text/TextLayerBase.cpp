@@ -4,7 +4,7 @@
 
 #include <utf8.h>
 
-#include "game/app/krkrz/FreeTypeFontGroup.h"
+#include "game/app/krkrz/text/FreeTypeFontGroup.h"
 
 namespace mirel::app::text {
 

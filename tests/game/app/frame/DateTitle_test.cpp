@@ -13,9 +13,9 @@
 #include "InstalledUiconst.h"
 #include "game/app/frame/story/DateTitleController.h"
 #include "game/app/gamedata/ResidentEpk.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
 
 namespace date_title_test {
 namespace {

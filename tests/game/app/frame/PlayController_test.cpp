@@ -16,14 +16,14 @@
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryScenario.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagSound.h"
 #include "FakeStorySound.h"
-#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/module/KagStoryFrame.h"
 
 namespace dravel::test::playcontroller {
 namespace {

@@ -24,8 +24,8 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/input/KeyActionTable.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 

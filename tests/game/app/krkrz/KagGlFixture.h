@@ -5,7 +5,7 @@
 
 #include "GlTestFixture.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/GlewGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"

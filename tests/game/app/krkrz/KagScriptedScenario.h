@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGScenarioData.h"
-#include "game/app/krkrz/KAGSubSchedule.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/compile/KAGSubSchedule.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace dravel::test::kag {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <utility>
 
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/module/Kag.h"
 
 namespace dravel::test::kag {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/krkrz/KAGLayerStateBuilder.h"
-#include "game/app/krkrz/KAGScenarioData.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
-#include "game/app/krkrz/KAGTrackBuilder.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
+#include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/compile/KAGTrackBuilder.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace dravel::test::kagstates {
 

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "game/app/krkrz/KAGColorCondition.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagModuleState.h"
-#include "game/app/krkrz/KagRandom.h"
+#include "game/app/krkrz/stage/KAGColorCondition.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagModuleState.h"
+#include "game/app/krkrz/module/KagRandom.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

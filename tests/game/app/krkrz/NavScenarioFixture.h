@@ -12,13 +12,13 @@
 #include "KagResourceFolder.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/KAGConfig.h"
-#include "game/app/krkrz/KAGFlowTracker.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagScenarioSwitch.h"
-#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/module/KAGFlowTracker.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
+#include "game/app/krkrz/module/KagStoryFrame.h"
 
 namespace dravel::test::kag {
 

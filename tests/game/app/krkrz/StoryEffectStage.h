@@ -13,11 +13,11 @@
 
 #include "KagStageSnapshot.h"
 #include "KagTagRun.h"
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGLayerSet.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagModuleState.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayerSet.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 
 namespace dravel::test::storyeffects {

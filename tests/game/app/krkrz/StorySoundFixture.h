@@ -16,12 +16,12 @@
 #include "FakeStorySound.h"
 #include "KagTagRun.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGConfig.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagSound.h"
 
 namespace dravel::test::storysound {
 

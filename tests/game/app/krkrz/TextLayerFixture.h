@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/krkrz/KAGTextLayer.h"
-#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
+#include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace kag_text_layer_fixture {

@@ -4,9 +4,9 @@
 // an empty module afterwards.
 #include <cstdint>
 
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagModuleState.h"
-#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagModuleState.h"
+#include "game/app/krkrz/module/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace kag_text_window_module {

@@ -13,7 +13,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/input/KeyActionTable.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/vfx/VfxManager.h"
 #include "hiscore/HiScore.h"
 

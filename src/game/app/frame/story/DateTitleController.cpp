@@ -6,9 +6,9 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/GameDataUtil.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
 
 namespace mirel::app::frame::story {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "dravel/fw/media/SoundManager.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
-#include "game/app/krkrz/KagMenuStoryStandIn.h"
-#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
+#include "game/app/krkrz/module/KagStoryFrame.h"
 
 namespace mirel::app::frame::story {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagMenuStoryStandIn.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagSound.h"
 
 namespace mirel::app::frame::story {
 namespace {

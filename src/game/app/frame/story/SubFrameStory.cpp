@@ -9,10 +9,10 @@
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/TextWindowDisplay.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGTextLayer.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagTextTagStandIn.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/standin/KagTextTagStandIn.h"
 
 namespace mirel::app::frame::story {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/story/ControlPanelGeometry.h"
 #include "game/app/frame/story/Gesture.h"
-#include "game/app/krkrz/KagMenuStoryStandIn.h"
+#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
 #include "game/app/loader/DownloadListener.h"
 #include "game/app/menu/StoryFunctionMenus.h"
 #include "game/app/menu/StoryMenus.h"

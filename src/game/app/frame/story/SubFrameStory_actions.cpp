@@ -8,9 +8,9 @@
 #include "game/app/frame/story/StoryUiLock.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
-#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/menu/SaveloadManager.h"
 

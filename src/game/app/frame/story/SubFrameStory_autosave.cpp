@@ -9,9 +9,9 @@
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagModuleState.h"
-#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagModuleState.h"
+#include "game/app/krkrz/module/KagStoryFrame.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/SaveloadManager.h"
 

@@ -3,8 +3,8 @@
 // overlay's views show.
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
-#include "game/app/krkrz/KagDraw.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/krkrz/module/KagDraw.h"
 
 namespace mirel::app::frame::story {
 

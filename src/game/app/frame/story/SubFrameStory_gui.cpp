@@ -10,11 +10,11 @@
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "tvn/gui/GuiMenu.h"
 
 namespace mirel::app::frame::story {

@@ -10,11 +10,11 @@
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagTextTagStandIn.h"
-#include "game/app/krkrz/ScenarioSpan.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/standin/KagTextTagStandIn.h"
+#include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace mirel::app::frame::story {
 

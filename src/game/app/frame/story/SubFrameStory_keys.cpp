@@ -18,12 +18,12 @@
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagJumpRequests.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagSound.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagJumpRequests.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagSound.h"
 
 namespace mirel::app::frame::story {
 

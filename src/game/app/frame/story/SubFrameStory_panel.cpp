@@ -13,13 +13,13 @@
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/KAGTextCursor.h"
-#include "game/app/krkrz/KAGTextLayer.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
-#include "game/app/krkrz/KagModuleState.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagScenarioSwitch.h"
+#include "game/app/krkrz/text/KAGTextCursor.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/krkrz/module/KagModuleState.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
 
 namespace mirel::app::frame::story {
 

@@ -8,14 +8,14 @@
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
-#include "game/app/krkrz/KagJumpRequests.h"
-#include "game/app/krkrz/KagMenuStandIn.h"
-#include "game/app/krkrz/KagPlay.h"
-#include "game/app/krkrz/KagSound.h"
-#include "game/app/krkrz/KagStoryFrame.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/krkrz/module/KagJumpRequests.h"
+#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/module/KagSound.h"
+#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/module/Kag.h"
 
 namespace mirel::app::frame::story {
 

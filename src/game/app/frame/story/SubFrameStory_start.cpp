@@ -20,13 +20,13 @@
 #include "game/app/gamedata/GameData.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/KAGFlowLogger.h"
-#include "game/app/krkrz/KAGParser.h"
-#include "game/app/krkrz/KAGSaveLoad.h"
-#include "game/app/krkrz/Kag.h"
-#include "game/app/krkrz/KagDebugStandIn.h"
-#include "game/app/krkrz/KagScenarioSwitch.h"
-#include "game/app/krkrz/KagStoryFrame.h"
+#include "game/app/krkrz/module/KAGFlowLogger.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KAGSaveLoad.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/standin/KagDebugStandIn.h"
+#include "game/app/krkrz/module/KagScenarioSwitch.h"
+#include "game/app/krkrz/module/KagStoryFrame.h"
 
 namespace mirel::app::frame::story {
 namespace {

@@ -1,9 +1,9 @@
 #include "game/app/frame/story/TextWindowDisplay.h"
 
-#include "game/app/krkrz/KAGLayer.h"
-#include "game/app/krkrz/KAGTextLayer.h"
-#include "game/app/krkrz/KagDraw.h"
-#include "game/app/krkrz/KagPlay.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
+#include "game/app/krkrz/module/KagDraw.h"
+#include "game/app/krkrz/module/KagPlay.h"
 
 namespace mirel::app::frame::story {
 

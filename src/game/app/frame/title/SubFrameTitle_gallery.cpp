@@ -11,7 +11,7 @@
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/module/Kag.h"
 #include "game/app/loader/FileImage.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuSoundPlayer.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/ColorMath.h"
 #include "game/app/krkrz/Renderer/EffectPass.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "NullGlTest.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/EffectPass.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

@@ -5,8 +5,8 @@
 
 #include "CapturingSink.h"
 #include "NullGlTest.h"
-#include "game/app/krkrz/KAGService.h"
-#include "game/app/krkrz/KAGStateManager.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"

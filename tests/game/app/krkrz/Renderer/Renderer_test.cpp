@@ -7,7 +7,7 @@
 
 #include "CapturingSink.h"
 #include "NullGlTest.h"
-#include "game/app/krkrz/Kag.h"
+#include "game/app/krkrz/module/Kag.h"
 
 namespace dravel::test::kagrenderer {
 namespace {

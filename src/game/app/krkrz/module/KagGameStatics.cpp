@@ -1,0 +1,11 @@
+#include "game/app/krkrz/module/KagGameStatics.h"
+
+namespace mirel::app::krkrz {
+
+GameStatics& GameStatics::instance()
+{
+    static GameStatics statics;
+    return statics;
+}
+
+} // namespace mirel::app::krkrz

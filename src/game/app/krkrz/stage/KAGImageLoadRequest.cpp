@@ -1,0 +1,63 @@
+#include "game/app/krkrz/stage/KAGImageLoadRequest.h"
+
+#include <cstdlib>
+
+#include "game/app/krkrz/stage/KAGLayer.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+// A boolean tag attribute: 't...' true, 'f...' false, else a non-zero
+// number; absent is false.
+bool condsyncOf(const KAGAttributeMap& tag)
+{
+    const char* value = findAttribute(tag, "condsync");
+    if (value == nullptr) {
+        return false;
+    }
+    if (value[0] == 't' || value[0] == 'f') {
+        return value[0] == 't';
+    }
+    return std::strtol(value, nullptr, 10) != 0;
+}
+
+} // namespace
+
+KAGImageLoadRequest::KAGImageLoadRequest(const char* storage, std::int32_t flip, bool replace, bool nocondition,
+                                         bool forcecondition, const KAGAttributeMap& tag)
+    : storage(storage),
+      flip(flip),
+      replace(replace),
+      nocondition(nocondition),
+      optiontext1(""),
+      optiontext2(""),
+      condsync(condsyncOf(tag)),
+      forcecondition(forcecondition)
+{
+}
+
+KAGImageLoadRequest KAGImageLoadRequest::fromLayerAndTag(const KAGLayer& layer, std::int32_t flip,
+                                                         const KAGAttributeMap& tag)
+{
+    KAGImageLoadRequest request;
+    request.flip = flip;
+    request.replace = layer.replace_;
+    request.nocondition = layer.nocondition_;
+    request.optiontext1 = layer.optiontext1_.c_str();
+    request.optiontext2 = layer.optiontext2_.c_str();
+    request.keepcondition = layer.keepcondition_;
+    request.forcecondition = layer.forcecondition_;
+    request.condsync = condsyncOf(tag);
+    return request;
+}
+
+KAGImageLoadRequest KAGImageLoadRequest::fromLayer(const KAGLayer& layer, std::int32_t flip)
+{
+    KAGImageLoadRequest request = fromLayerAndTag(layer, flip, {});
+    request.replace = false;
+    request.margin = layer.margin_;
+    request.condsync = false;
+    return request;
+}
+
+} // namespace mirel::app::krkrz

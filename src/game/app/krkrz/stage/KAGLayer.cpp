@@ -1,0 +1,158 @@
+// A layer's life, names, textures, button frames, mover and draw order.
+#include "game/app/krkrz/stage/KAGLayer.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/module/Kag.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+// A leading digit d puts the layer at (d + 1) x 1000, above the background.
+float defaultDrawPriority(const std::string& name)
+{
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+        return static_cast<float>((name[0] - '0' + 1) * 1000);
+    }
+    return 0.0f;
+}
+
+} // namespace
+
+KAGLayer::KAGLayer(std::int32_t kind, const char* name, std::int32_t meshArgument) : KAGLayerState(kind, name)
+{
+    z_ = defaultDrawPriority(name_);
+    meshes_.push_back(std::make_unique<ComponentMesh>(meshArgument));
+}
+
+KAGLayer::~KAGLayer()
+{
+    // The worker writes into this layer: it must be gone before anything else.
+    joinScaler();
+    meshes_.clear();
+}
+
+void KAGLayer::linkSuccessor(const std::shared_ptr<KAGLayer>& layer)
+{
+    successor_ = layer;
+    linked_ = 1;
+}
+
+std::shared_ptr<ComponentTexture> KAGLayer::getTexture(std::int32_t index) const
+{
+    return meshes_.empty() ? nullptr : meshes_[0]->getTexture(index);
+}
+
+std::string KAGLayer::getImageName(std::int32_t index) const
+{
+    const std::shared_ptr<ComponentTexture> texture = getTexture(index);
+    return texture ? texture->name() : std::string();
+}
+
+void KAGLayer::setMeshParam(std::int32_t flags)
+{
+    if (!meshes_.empty()) {
+        meshes_[0]->flipMask = flags;
+    }
+}
+
+std::int32_t KAGLayer::getMeshParam() const
+{
+    return meshes_.empty() ? 0 : meshes_[0]->flipMask;
+}
+
+ComponentMesh* KAGLayer::addTransitionMesh(const ComponentMesh* sourceMesh)
+{
+    if (meshes_.empty()) {
+        return nullptr;
+    }
+    if (meshes_.size() == 1) {
+        meshes_.push_back(std::make_unique<ComponentMesh>(0));
+    }
+    const ComponentMesh& source = sourceMesh ? *sourceMesh : *meshes_[0];
+    ComponentMesh& second = *meshes_[1];
+    // Read before writing: the source may be the second mesh itself.
+    const std::shared_ptr<ComponentTexture> texture = source.getTexture(0);
+    const std::int32_t flip = source.flipMask;
+    second.setTexture(texture, 0);
+    second.flipMask = flip;
+    second.buildCenteredQuad(0xFFFFFFFFu, 100, false);
+    return &second;
+}
+
+bool KAGLayer::releaseTransitionMesh()
+{
+    bool released = false;
+    if (meshes_.size() == 2) {
+        meshes_[1]->setTexture(nullptr, 0);
+        meshes_.pop_back();
+        released = true;
+    }
+    dash_.reset();
+    transattrs_.clear();
+    return released;
+}
+
+void KAGLayer::applyButtonFrame()
+{
+    if (meshes_.empty()) {
+        return;
+    }
+    ComponentMesh& mesh = *meshes_[0];
+    if (buttonstate_ == 0 && framecount_ > 0) {
+        mesh.selectFrame(normalframe_);
+    } else if (buttonstate_ == 1 && framecount_ > 1) {
+        mesh.selectFrame(hoverframe_);
+    } else if (buttonstate_ == 2 && framecount_ > 2) {
+        mesh.selectFrame(pressframe_);
+    }
+}
+
+void KAGLayer::setMover(std::shared_ptr<IMover> mover, bool start)
+{
+    mover_ = std::move(mover);
+    if (start && mover_) {
+        mover_->apply(*this);
+    }
+}
+
+void KAGLayer::clearMover()
+{
+    mover_.reset();
+}
+
+void KAGLayer::setQuakeExempt(std::uint8_t exempt)
+{
+    if (!meshes_.empty()) {
+        meshes_[0]->uniforms.noQuakeOnce = exempt != 0;
+    }
+}
+
+bool KAGLayer::isLetterboxUD() const
+{
+    return name_ == "cinescoU" || name_ == "cinescoD";
+}
+
+KAGLayer::DrawOrderKey KAGLayer::drawOrderKey(const std::vector<std::string>& classes) const
+{
+    // A missing list or entry reads as "", which every name contains.
+    const auto contains = [this, &classes](std::size_t index) {
+        const std::string_view entry = index < classes.size() ? std::string_view(classes[index]) : std::string_view();
+        return storage_.find(entry) != std::string::npos;
+    };
+    std::int32_t rank = 0;
+    if (contains(2)) {
+        rank = 0;
+    } else if (contains(1)) {
+        rank = 1;
+    } else if (contains(0)) {
+        rank = 2;
+    }
+    return {std::trunc(z_), rank};
+}
+
+} // namespace mirel::app::krkrz

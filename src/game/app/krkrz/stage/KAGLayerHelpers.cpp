@@ -1,0 +1,56 @@
+#include "game/app/krkrz/stage/KAGLayerHelpers.h"
+
+namespace mirel::app::krkrz {
+
+std::int32_t nextPowerOfTwo(std::int32_t n)
+{
+    std::int32_t size = 2;
+    // Stops at the largest int32 power of two rather than overflowing.
+    while (size < n && size < (1 << 30)) {
+        size *= 2;
+    }
+    return size;
+}
+
+std::vector<std::string> splitByComma(std::string_view text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) {
+            parts.emplace_back(text.substr(start));
+            break;
+        }
+        parts.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
+void splitByAnyOf(std::string_view text, std::string_view separators, std::vector<std::string>& out)
+{
+    std::size_t start = text.find_first_not_of(separators);
+    while (start != std::string_view::npos) {
+        const std::size_t end = text.find_first_of(separators, start);
+        out.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = text.find_first_not_of(separators, end);
+    }
+}
+
+std::string removeFileExtension(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+std::string_view baseFileName(std::string_view path)
+{
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,33 @@
+#include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
+
+namespace mirel::app::krkrz {
+
+KAGLayerStateBuilder::KAGLayerStateBuilder(std::int32_t kind, const char* name) : KAGLayerState(kind, name) {}
+
+std::shared_ptr<ComponentTexture> KAGLayerStateBuilder::getTexture(std::int32_t index) const
+{
+    (void)index;
+    return {};
+}
+
+std::string KAGLayerStateBuilder::getImageName(std::int32_t index) const
+{
+    return index == 0 ? storage_ : std::string();
+}
+
+void KAGLayerStateBuilder::loadFromRequest(KAGLayerSetBase* layerSet, const KAGImageLoadRequest& request)
+{
+    (void)layerSet;
+    setStorageName(request.storage);
+}
+
+void KAGLayerStateBuilder::copyPlacementFrom(KAGLayerStateBuilder& other, bool withMover, bool placementFirst)
+{
+    (void)withMover;
+    (void)placementFirst;
+    // setStorageName reads the other's text before it writes ours: safe for a self-copy too.
+    const std::string storage = other.storage_;
+    setStorageName(storage.c_str());
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,138 @@
+// The screen effect tags on the background: "defocus" blurs the base layer
+// in and out (optionally on a new picture) and waits for it, "falldown"
+// lets the current background crumble over a colour and "wfalldown" waits
+// for the fall; "download" ends the BGM non-stop mode.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "game/app/krkrz/stage/KAGColorCondition.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/tags/KAGStageTagRules.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/tags/KAGStoryTags.h"
+#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/module/KagSound.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+using LayerRef = std::shared_ptr<KAGLayer>;
+
+// Opaque white, all 32 bits set: the colour behind a fall without "bgcolor".
+constexpr std::uint32_t kFalldownDefaultColour = 0xFFFFFFFFu;
+// Script times beyond an hour are cut there, so that the fall's start
+// times and its end (clock + time) stay within 32 bits.
+constexpr std::int32_t kMaxFalldownTime = 60 * 60 * 1000;
+
+KAGStateManager<KAGLayer>& stage()
+{
+    return *KAGService::instance().stateManager();
+}
+
+bool hasActiveDefocus(const KAGLayer& layer)
+{
+    return layer.transanim2_ != nullptr && layer.transanim2_->active();
+}
+
+// "bgcolor": hexadecimal digits after a "0x" or "3x" prefix; anything else
+// keeps the default.
+std::uint32_t falldownColour(const KAGAttributeMap& attributes)
+{
+    const char* value = findAttribute(attributes, "bgcolor");
+    if (value == nullptr) {
+        return kFalldownDefaultColour;
+    }
+    const std::string_view text(value);
+    if (!text.starts_with("0x") && !text.starts_with("3x")) {
+        return kFalldownDefaultColour;
+    }
+    return static_cast<std::uint32_t>(parseHexNumber(text.substr(2)));
+}
+
+} // namespace
+
+int KagScenario::tag_defocus(KagExecContext* context, ScenarioData* data, int elapsed)
+{
+    const KAGAttributeMap& attributes = data->attributes();
+    // A call with 0 may come again while the clock stands still; the
+    // loading layer tells that the set-up has been done.
+    if (elapsed == 0 && loadinglayer_ == nullptr) {
+        if (const char* storage = findAttribute(attributes, "storage")) {
+            const KAGImageLoadRequest request(storage, getFlipAttributes(attributes), false, false, false, attributes);
+            loadinglayer_ = Kag::replaceBaseLayer(storage, request);
+            loadinglayer_->visible_ = false;
+        } else {
+            loadinglayer_ = stage().foreBase();
+        }
+    }
+    if (loadinglayer_ != nullptr && !hasActiveDefocus(*loadinglayer_)) {
+        loadinglayer_->pollImageLoads();
+        if (const auto* load = loadinglayer_->imageDelegate(); load != nullptr && !load->finished()) {
+            if (context != nullptr) {
+                context->flags |= KagExecContext::kFirstCall;
+            }
+            return 0;
+        }
+        if (!loadinglayer_->back_) {
+            loadinglayer_->visible_ = true;
+        }
+        // An ended defocus the layer still holds goes first.
+        loadinglayer_->transanim2_.reset();
+        loadinglayer_->transanim2_ = std::make_unique<KAGTransDefocus>(*loadinglayer_, attributes);
+        Kag::clearLayersOfKind(kPictureLayerKind, kForePage);
+        // The layer stays: it is the base layer now.
+        loadinglayer_.reset();
+    }
+    const auto& layers = stage().layerSet()->layers();
+    const bool running =
+        std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return hasActiveDefocus(*layer); });
+    return running ? 0 : 1;
+}
+
+int KagScenario::tag_download(KagExecContext*, ScenarioData*, int)
+{
+    KagSound::setBgmNonStopMode(false);
+    return 1;
+}
+
+int KagScenario::tag_falldown(KagExecContext*, ScenarioData* data, int)
+{
+    const KAGAttributeMap& attributes = data->attributes();
+    // Without "time" the fall takes no time, so "wfalldown" finishes at once.
+    const std::int32_t time = std::clamp(decimalAttribute(attributes, "time", 0), 0, kMaxFalldownTime);
+    const std::uint32_t colour = falldownColour(attributes);
+    const LayerRef back = stage().backBase();
+    const LayerRef fore = stage().foreBase();
+
+    const LayerRef fallen = stage().layerSet()->createLayer(nullptr, kBaseLayerKind, "base");
+    fallen->setColorMatrix(KAGColorCondition::colorMatrix().data());
+    fallen->falldowntime_ = time;
+    fallen->falldownstart_ = Kag::now();
+    const std::shared_ptr<ComponentTexture> picture = fore != nullptr ? fore->getTexture(0) : nullptr;
+    fallen->setupFalldown(picture, picture);
+    fallen->color_ = colour;
+    Kag::setBaseLayer(fallen);
+    if (back != nullptr) {
+        back->setImageTexture(fallen->getTexture(0), 0, 0);
+    }
+    return 1;
+}
+
+int KagScenario::tag_wfalldown(KagExecContext*, ScenarioData*, int)
+{
+    const std::int64_t now = Kag::now();
+    for (const LayerRef& layer : stage().layerSet()->layers()) {
+        if (now < static_cast<std::int64_t>(layer->falldownstart_) + layer->falldowntime_) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+} // namespace mirel::app::krkrz

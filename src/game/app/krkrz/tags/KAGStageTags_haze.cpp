@@ -1,0 +1,294 @@
+// The haze and heart-tone tags. A haze is a wave distortion that a layer
+// draws over its picture: "haze" (optionally on a new background) and
+// "_haze" start it, "stophaze" lets it fade out, "clearhaze" ends it at
+// once, "whaze" waits for its end, "haze_back" and "hazeTrans" copy it to
+// the back page, "retainHaze" keeps it. The heart tone is a pulse of the
+// fore base layer with a sound on each beat. The wave maths, the pulse and
+// the counting down belong to the layer; these handlers only choose the
+// layer and set its fields.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/tags/KAGStageTagRules.h"
+#include "game/app/krkrz/tags/KAGStageTags.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/tags/KAGStoryTags.h"
+#include "game/app/krkrz/compile/KAGSubSchedule.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+using LayerRef = std::shared_ptr<KAGLayer>;
+
+constexpr std::uint32_t kHeartColourBit = 0x80000000u;
+constexpr std::uint32_t kDefaultHeartColour = 255;
+constexpr std::int32_t kDefaultHeartPeriod = 1200;
+constexpr std::int32_t kMinimumHeartPeriod = 500;
+
+KAGStateManager<KAGLayer>& hazeStage()
+{
+    return *KAGService::instance().stateManager();
+}
+
+const auto& hazeStageLayers()
+{
+    return hazeStage().layerSet()->layers();
+}
+
+bool hazeRuns(const KAGLayer& layer)
+{
+    return layer.hazestart_ > 0;
+}
+
+bool canInsertHazeCommands(const KagExecContext* context)
+{
+    return context != nullptr && context->host != nullptr;
+}
+
+LayerRef firstForeHaze()
+{
+    for (const LayerRef& layer : hazeStageLayers()) {
+        if (hazeRuns(*layer) && !layer->back_) {
+            return layer;
+        }
+    }
+    return {};
+}
+
+// The layer a "_haze" addresses on `page`; empty when there is none.
+LayerRef hazeTarget(const KAGAttributeMap& attributes, std::int32_t page, bool& allLayers)
+{
+    const bool back = page == kBackPage;
+    const char* value = findAttribute(attributes, "layer");
+    std::string name = value != nullptr ? value : "all";
+    allLayers = name == "all";
+    if (allLayers) {
+        if (back) {
+            // The next transition clears the back page's picture layers first.
+            hazeStage().pendingclear_ = true;
+        }
+        const LayerRef existing = Kag::getLayer("haze", page);
+        return existing != nullptr ? existing : Kag::getHazeLayer(back);
+    }
+    if (name == "base") {
+        return back ? hazeStage().backBase() : hazeStage().foreBase();
+    }
+    if (name == "&no") {
+        // Before any find there is no remembered layer to address.
+        name = hazeStage().foundlayer_;
+        if (name.empty()) {
+            return {};
+        }
+    }
+    if (const LayerRef named = Kag::getLayer(name, page)) {
+        return named;
+    }
+    return hazeStage().getTagLayer(page, name.c_str(), 0, findAttribute(attributes, "storage"));
+}
+
+// The back-page twin of a fore layer: the same name, "base" the back base.
+LayerRef backTwin(const KAGLayer& fore)
+{
+    return fore.name_ == "base" ? hazeStage().backBase() : Kag::getLayer(fore.name_, kBackPage);
+}
+
+// "0x" and the hexadecimal digits after it; anything else keeps the default.
+std::uint32_t heartColour(const KAGAttributeMap& attributes)
+{
+    const char* value = findAttribute(attributes, "color");
+    std::uint32_t colour = kDefaultHeartColour;
+    if (value != nullptr && std::string_view(value).starts_with("0x")) {
+        colour = static_cast<std::uint32_t>(parseHexNumber(std::string_view(value).substr(2)));
+    }
+    return colour | kHeartColourBit;
+}
+
+// The beat sound by the period the script gives; none from 9999 ms on.
+std::string heartToneSound(std::int32_t period)
+{
+    if (period < 1000) {
+        return "se029.fcd";
+    }
+    if (period < 1500) {
+        return "se028.fcd";
+    }
+    if (period < 9999) {
+        return "se030.fcd";
+    }
+    return {};
+}
+
+} // namespace
+
+int KagScenario::tag_haze(KagExecContext* context, ScenarioData* data, int)
+{
+    if (!canInsertHazeCommands(context)) {
+        return 1;
+    }
+    const KAGAttributeMap& attributes = data->attributes();
+    const char* storage = findAttribute(attributes, "storage");
+    const char* layer = findAttribute(attributes, "layer");
+    const bool newBackground = storage != nullptr && layer != nullptr && std::string_view(layer) == "base";
+    KAGAttributeMap image;
+    if (newBackground) {
+        // Loaded into the back base layer unless the script names the page.
+        image.insert_or_assign("layer", "base");
+        image.insert_or_assign("page", "back");
+        for (const char* key : {"page", "fliplr", "flipud", "storage"}) {
+            if (const char* v = findAttribute(attributes, key)) {
+                image.insert_or_assign(key, v);
+            }
+        }
+        KAGService::copyImcondAttribute(attributes, image);
+        KAGService::copyCondsyncAttribute(attributes, image);
+    }
+    const ScenarioData background("imageex", std::move(image));
+    const ScenarioData start("_haze", attributes);
+    insertCommandsBehind(*context, {newBackground ? &background : nullptr, &start});
+    return 1;
+}
+
+int KagScenario::tag__haze(KagExecContext*, ScenarioData* data, int)
+{
+    const KAGAttributeMap& attributes = data->attributes();
+    const char* page = findAttribute(attributes, "page");
+    const std::int32_t pageKey = page != nullptr && std::string_view(page) == "back" ? kBackPage : kForePage;
+    bool allLayers = false;
+    const LayerRef layer = hazeTarget(attributes, pageKey, allLayers);
+    if (layer == nullptr) {
+        return 1;
+    }
+    const std::int32_t duration = decimalAttribute(attributes, "time", -1);
+    const std::int32_t mode = decimalAttribute(attributes, "mode", 0);
+    const bool trans = decimalAttribute(attributes, "trans", 0) != 0;
+    layer->setupWaves(duration, attributes, allLayers, mode, trans);
+    return 1;
+}
+
+int KagScenario::tag_stophaze(KagExecContext*, ScenarioData* data, int elapsed)
+{
+    if (elapsed != 0) {
+        return 1;
+    }
+    // A script's zero or negative time means the shortest fade.
+    const std::int32_t fadeOut = std::max(decimalAttribute(data->attributes(), "time", 0), 1);
+    const std::int32_t now = Kag::now();
+    for (const LayerRef& layer : hazeStageLayers()) {
+        if (!hazeRuns(*layer)) {
+            continue;
+        }
+        layer->hazeidle_ = true;
+        if (layer->hazestate_ == 1 && layer->hazelevel_ == 0.0f) {
+            // Not yet visible: nothing to fade.
+            layer->stopHaze();
+            continue;
+        }
+        layer->hazeouttime_ = fadeOut;
+        if (layer->hazeholdtime_ < 0) {
+            layer->hazeholdtime_ = now - layer->hazestart_;
+        }
+    }
+    return 1;
+}
+
+int KagScenario::tag_clearhaze(KagExecContext*, ScenarioData*, int elapsed)
+{
+    if (elapsed == 0) {
+        Kag::stopAllHaze();
+    }
+    return 1;
+}
+
+int KagScenario::tag_whaze(KagExecContext*, ScenarioData*, int)
+{
+    const auto& layers = hazeStageLayers();
+    return std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return hazeRuns(*layer); }) ? 0 : 1;
+}
+
+int KagScenario::tag_haze_back(KagExecContext*, ScenarioData*, int)
+{
+    const LayerRef fore = firstForeHaze();
+    if (fore == nullptr) {
+        return 1;
+    }
+    if (const LayerRef back = backTwin(*fore)) {
+        back->copyEffectStateFrom(*fore, true);
+    }
+    return 1;
+}
+
+int KagScenario::tag_hazeTrans(KagExecContext* context, ScenarioData* data, int elapsed)
+{
+    tag_haze_back(context, data, elapsed);
+    if (canInsertHazeCommands(context)) {
+        const ScenarioData transition("transex_w", data->attributes());
+        insertCommandsBehind(*context, {&transition});
+    }
+    return 1;
+}
+
+int KagScenario::tag_retainHaze(KagExecContext* context, ScenarioData* data, int elapsed)
+{
+    if (!Kag::checkPlayMode()) {
+        return 1;
+    }
+    const LayerRef running = firstForeHaze();
+    if (running == nullptr) {
+        return tag_haze(context, data, elapsed);
+    }
+    running->hazeretain_ = 1;
+    return 1;
+}
+
+int KagScenario::tag_hearttone(KagExecContext*, ScenarioData* data, int)
+{
+    const KAGAttributeMap& attributes = data->attributes();
+    const LayerRef base = hazeStage().foreBase();
+    if (base == nullptr) {
+        return 1;
+    }
+    const std::int32_t time = decimalAttribute(attributes, "time", kDefaultHeartPeriod);
+    if (base->getTexture(0) == nullptr) {
+        base->setImageTexture(ComponentTexture::makeWhite(), 0, 0);
+    }
+    base->heartsounded_ = false;
+    base->heartcolor_ = heartColour(attributes);
+    base->heartcount_ = decimalAttribute(attributes, "count", 1);
+    base->hearttime_ = std::max(time, kMinimumHeartPeriod);
+    base->heartsound_ = heartToneSound(time);
+    base->heartbuffer_ = Renderer::captureOtherBuffer();
+    base->heartstart_ = Kag::now();
+    base->heartmode_ = decimalAttribute(attributes, "mode", 0);
+    base->heartrelease_ = decimalAttribute(attributes, "clear", 1) != 0;
+    return 1;
+}
+
+int KagScenario::tag_whearttone(KagExecContext*, ScenarioData*, int)
+{
+    const auto& layers = hazeStageLayers();
+    return std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return layer->heartcount_ > 0; }) ? 0
+                                                                                                                   : 1;
+}
+
+int KagScenario::tag_hearttonecombo(KagExecContext* context, ScenarioData* data, int)
+{
+    if (canInsertHazeCommands(context)) {
+        const ScenarioData beat("hearttone", data->attributes());
+        const ScenarioData wait("whearttone", data->attributes());
+        insertCommandsBehind(*context, {&beat, &wait});
+    }
+    return 1;
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,186 @@
+// The story tags that work on whole pages of the layer set: the page copy
+// "backlay", the base tint "fillcolor", the overlay layer ("superpose",
+// "superpose_off"), the base reload "redraw", the fade-in "cl_fadein", the
+// window frame ("visibleframe", "invisibleframe"); and the position test the
+// track builder shares with "ldall".
+#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayerSet.h"
+#include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/tags/KAGStageTagRules.h"
+#include "game/app/krkrz/tags/KAGStageTags.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/tags/KAGStoryTags.h"
+#include "game/app/krkrz/compile/KAGSubSchedule.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/Renderer/Renderer.h"
+
+namespace mirel::app::krkrz {
+namespace {
+
+constexpr std::uint32_t kFillWhite = 0xFFFFFFu;
+constexpr float kPositionVirtualWidth = 800.0f;
+
+float positionVirtualX(std::string_view word)
+{
+    if (word == "l") return 200.0f;
+    if (word == "lc") return 300.0f;
+    if (word == "c") return 400.0f;
+    if (word == "rc") return 500.0f;
+    if (word == "r") return 600.0f;
+    return -1.0f;
+}
+
+KAGStateManager<KAGLayer>& storyLayerStage()
+{
+    return *KAGService::instance().stateManager();
+}
+
+// A "0x" value is hexadecimal behind the prefix; anything else is white.
+// Red sits in the lowest byte.
+std::uint32_t fillColour(const char* text)
+{
+    const std::string_view value = text != nullptr ? text : "";
+    return value.starts_with("0x") ? static_cast<std::uint32_t>(parseHexNumber(value.substr(2))) : kFillWhite;
+}
+
+} // namespace
+
+bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer)
+{
+    const float x = positionVirtualX(word);
+    if (x < 0.0f) {
+        return false;
+    }
+    const RendererScreen& screen = Renderer::screen();
+    const auto content = static_cast<float>(screen.contentWidth);
+    const float s = kPositionVirtualWidth / content;
+    const float t = content / kPositionVirtualWidth;
+    const auto w = static_cast<float>(layer.getImageWidth());
+    // The screen x of a layer includes the content area's left offset.
+    const float expected = std::trunc((x - w * s * 0.5f) * t) + static_cast<float>(screen.contentOffsetX);
+    return std::fabs(expected - layer.screenx_) < 2.0f;
+}
+
+int KagScenario::tag_backlay(KagExecContext*, ScenarioData* data, int)
+{
+    const KAGAttributeMap& attributes = data->attributes();
+    storyLayerStage().backlay(attributes, getBoolAttribute(attributes, "clonemover", nullptr, false));
+    return 1;
+}
+
+int KagScenario::tag_fillcolor(KagExecContext* context, ScenarioData* data, int)
+{
+    const KAGAttributeMap& attributes = data->attributes();
+    const char* page = findAttribute(attributes, "page");
+    const std::string_view pageWord = page != nullptr ? page : "";
+    if (pageWord == "fore") {
+        loadinglayer_ = storyLayerStage().foreBase();
+    } else if (pageWord == "back") {
+        loadinglayer_ = storyLayerStage().backBase();
+    } else {
+        return 1;
+    }
+    if (loadinglayer_->isImageLoadPending()) {
+        if (context != nullptr) {
+            context->flags |= KagExecContext::kFirstCall;
+        }
+        return 0;
+    }
+    const float x = static_cast<float>(KAGService::getOpacityAttribute(attributes)) / 255.0f;
+    const std::uint32_t colour = fillColour(findAttribute(attributes, "color"));
+    const auto channel = [colour, x](int shift) { return static_cast<float>((colour >> shift) & 0xFFu) * x / 255.0f; };
+    const float keep = 1.0f - x;
+    const float matrix[16] = {keep, 0, 0, 0, 0, keep, 0, 0, 0, 0, keep, 0, channel(0), channel(8), channel(16), 1};
+    loadinglayer_->setColorMatrix(matrix);
+    loadinglayer_.reset();
+    return 1;
+}
+
+int KagScenario::tag_superpose(KagExecContext* context, ScenarioData* data, int)
+{
+    if (context == nullptr || context->host == nullptr) {
+        return 1;
+    }
+    KAGAttributeMap overlay = data->attributes();
+    overlay.insert_or_assign("page", "back");
+    overlay.insert_or_assign("layer", "superpose");
+    overlay.emplace("index", "65279");
+    overlay.emplace("opacity", "255");
+    const ScenarioData image("imageex", std::move(overlay));
+    insertCommandsBehind(*context, {&image});
+    return 1;
+}
+
+int KagScenario::tag_superpose_off(KagExecContext*, ScenarioData*, int)
+{
+    // A released layer counts as free: the next picture may take it.
+    if (const Kag::LayerRef overlay = Kag::getLayerByName("superpose")) {
+        overlay->released_ = true;
+    }
+    return 1;
+}
+
+int KagScenario::tag_redraw(KagExecContext* context, ScenarioData* data, int)
+{
+    if (context == nullptr || context->host == nullptr) {
+        return 1;
+    }
+    KAGAttributeMap transition = data->attributes();
+    transition.emplace("time", "800");
+    KAGAttributeMap reload = storyLayerStage().redraw(KAGAttributeMap{});
+    if (const char* fliplr = findAttribute(transition, "fliplr")) {
+        reload.insert_or_assign("fliplr", fliplr);
+    }
+    transition.insert_or_assign("layer", "base");
+    const ScenarioData image("imageex", std::move(reload));
+    const ScenarioData wait("transex_w", std::move(transition));
+    insertCommandsBehind(*context, {&image, &wait});
+    return 1;
+}
+
+int KagScenario::tag_cl_fadein(KagExecContext*, ScenarioData* data, int)
+{
+    const KAGAttributeMap& attributes = data->attributes();
+    const char* name = findAttribute(attributes, "layer");
+    if (name == nullptr) {
+        return 1;
+    }
+    const std::int32_t time = decimalAttribute(attributes, "time", 0);
+    for (const Kag::LayerRef& layer : Kag::getLayersOfPage(kForePage, 0)) {
+        if (layer->name_ != name) {
+            continue;
+        }
+        // From nothing up to the opacity the layer shows now, after its hold.
+        layer->fadeoutstart_ = 0;
+        layer->fadeoutend_ = 0;
+        // In 64 bits, kept within the clock's range: a script may give any time.
+        const std::int64_t start = std::int64_t{Kag::now()} + layer->fadeholdlength_;
+        layer->fadeinstart_ = static_cast<std::int32_t>(std::min<std::int64_t>(start, INT32_MAX));
+        layer->fadeinend_ = static_cast<std::int32_t>(std::min<std::int64_t>(start + time, INT32_MAX));
+        layer->fadeinopacity_ = layer->opacity();
+    }
+    return 1;
+}
+
+int KagScenario::tag_visibleframe(KagExecContext*, ScenarioData*, int)
+{
+    Kag::applyVisibleFrame();
+    return 1;
+}
+
+int KagScenario::tag_invisibleframe(KagExecContext*, ScenarioData*, int)
+{
+    Kag::applyInvisibleFrame();
+    return 1;
+}
+
+} // namespace mirel::app::krkrz

@@ -1,0 +1,498 @@
+#include "game/app/krkrz/stage/KAGLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
+
+namespace dravel::test::kaglayer {
+namespace {
+
+using mirel::app::krkrz::ComponentMesh;
+using mirel::app::krkrz::ComponentTexture;
+using mirel::app::krkrz::IMover;
+using mirel::app::krkrz::KAGImageLoadRequest;
+using mirel::app::krkrz::KAGLayer;
+using mirel::app::krkrz::KAGLayerStateBuilder;
+namespace Kag = mirel::app::krkrz::Kag;
+
+// Whether the stage pass draws `a` before `b`, by the keys it sorts with.
+bool drawnBefore(const KAGLayer& a, const KAGLayer& b)
+{
+    const std::vector<std::string> classes = mirel::app::krkrz::KAGConfig::getStringList("fgDist");
+    return a.drawOrderKey(classes) < b.drawOrderKey(classes);
+}
+
+// Leaves the KAG clock and play mode as the case found them.
+class KagLayer : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Kag::setNow(0);
+        Kag::setPlayMode(0);
+    }
+};
+
+// A mover that counts how often it was applied and cloned.
+class CountingMover : public IMover {
+public:
+    void hook() override {}
+    std::shared_ptr<IMover> clone() const override
+    {
+        ++clones;
+        return std::make_shared<CountingMover>();
+    }
+    bool apply(KAGLayer& layer) override
+    {
+        (void)layer;
+        ++applied;
+        return true;
+    }
+    void describe(json_t* object) const override { (void)object; }
+    mutable int clones = 0;
+    int applied = 0;
+};
+
+std::shared_ptr<KAGLayer> pictureLayer(const char* name, const char* image)
+{
+    auto layer = std::make_shared<KAGLayer>(1, name);
+    layer->setImageTexture(std::make_shared<ComponentTexture>(image, 64, 32), 0, 0);
+    return layer;
+}
+
+TEST_F(KagLayer, CopyPlacementByCode)
+{
+    struct Case {
+        std::uint16_t code;
+        float x;
+        float y;
+    };
+    // Code 0 keeps the other's place; every other code puts the layer at its column, y 0.
+    const Case cases[] = {{'l', 200, 0}, {'L', 300, 0}, {'c', 400, 0}, {'R', 500, 0},
+                          {'r', 600, 0}, {'q', 400, 0}, {0, 123, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto other = pictureLayer("3", "dir/chara_a.webp");
+        other->poscode_ = c.code;
+        other->x_ = 123.0f;
+        other->y_ = 45.0f;
+        other->z_ = 4000.5f;
+        other->color_ = 0x80123456u;
+        other->nooffset_ = 2;
+        other->setMeshParam(1);
+        KAGLayer layer(1, "0");
+
+        layer.copyPlacementFrom(*other, false, true);
+
+        EXPECT_EQ(layer.poscode_, c.code);
+        EXPECT_FLOAT_EQ(layer.x_, c.x);
+        EXPECT_FLOAT_EQ(layer.y_, c.y);
+        EXPECT_EQ(layer.getTexture(0), other->getTexture(0)); // the same texture, shared
+        EXPECT_EQ(layer.storage_, "chara_a");
+        EXPECT_EQ(layer.getMeshParam(), 1);
+        EXPECT_FLOAT_EQ(layer.z_, 4000.5f);
+        EXPECT_EQ(layer.color_, 0x80123456u);
+        EXPECT_EQ(layer.nooffset_, 2);
+    }
+}
+
+TEST_F(KagLayer, CopyPlacementTakesOriginAndMoverAsAsked)
+{
+    auto other = pictureLayer("1", "b");
+    other->posmode_ = 2;
+    other->affine_ = true;
+    other->originscale_ = 2.0f;
+    auto mover = std::make_shared<CountingMover>();
+    other->setMover(mover, false);
+
+    KAGLayer late(1, "0");
+    late.copyPlacementFrom(*other, true, false);
+    EXPECT_EQ(late.posmode_, 0); // the mode only travels with placementFirst
+    EXPECT_TRUE(late.affine_);
+    EXPECT_FLOAT_EQ(late.originscale_, 2.0f);
+    ASSERT_NE(late.mover(), nullptr);
+    EXPECT_NE(late.mover(), other->mover()); // a clone, the other keeps its own
+    EXPECT_EQ(mover->clones, 1);
+
+    KAGLayer first(1, "0");
+    first.copyPlacementFrom(*other, false, true);
+    EXPECT_EQ(first.posmode_, 2);
+    EXPECT_EQ(first.mover(), nullptr);
+}
+
+TEST_F(KagLayer, DefaultsFollowTheName)
+{
+    KAGLayer three(1, "3");
+    KAGLayer trailing(1, "a3");
+    KAGLayer unnamed(0, nullptr);
+    EXPECT_FLOAT_EQ(three.z_, 4000.0f);
+    EXPECT_FLOAT_EQ(trailing.z_, 0.0f);
+    EXPECT_EQ(unnamed.name_, "");
+    EXPECT_EQ(trailing.serial_, three.serial_ + 1);
+    EXPECT_EQ(unnamed.serial_, trailing.serial_ + 1);
+    EXPECT_FLOAT_EQ(three.x_, 400.0f);
+    EXPECT_EQ(three.poscode_, 'c');
+    EXPECT_EQ(three.color_, 0xFFFFFFFFu);
+    EXPECT_TRUE(three.hazeidle_);
+    EXPECT_EQ(three.meshes().size(), 1u);
+
+    KAGLayerStateBuilder twin(1, "2");
+    EXPECT_FLOAT_EQ(twin.z_, 0.0f); // the twin draws nothing: no priority
+    EXPECT_EQ(twin.flip_, 0);
+    EXPECT_GT(twin.serial_, unnamed.serial_);
+}
+
+TEST_F(KagLayer, StorageNameAndOpacity)
+{
+    struct Case {
+        const char* path;
+        const char* storage;
+    };
+    const Case cases[] = {{"a/b\\c/name.v1.webp", "name.v1"},
+                          {"c\\d/e", "e"},
+                          {"plain", "plain"},
+                          {".webp", ""},
+                          {nullptr, ""},
+                          {"dir/", ""}};
+    KAGLayer layer(1, "0");
+    for (const Case& c : cases) {
+        layer.setStorageName(c.path);
+        EXPECT_EQ(layer.storage_, c.storage) << (c.path ? c.path : "(null)");
+    }
+
+    layer.color_ = 0x40ABCDEFu;
+    layer.setOpacity(300);
+    EXPECT_EQ(layer.color_, 0xFFABCDEFu);
+    layer.setOpacity(-5);
+    EXPECT_EQ(layer.color_, 0x00ABCDEFu);
+}
+
+TEST_F(KagLayer, RetireAsDeadBaseLinksTheSuccessor)
+{
+    auto base = std::make_shared<KAGLayer>(0, "base");
+    auto next = std::make_shared<KAGLayer>(0, "base");
+    base->retireAsDeadBase(next);
+    EXPECT_EQ(base->name_, "_deadbase");
+    EXPECT_EQ(base->storage_, "dead");
+    EXPECT_TRUE(base->isDead());
+    EXPECT_EQ(base->successor_, next);
+    EXPECT_EQ(base->linked_, 1);
+}
+
+TEST_F(KagLayer, BuilderTwinKeepsOnlyStorage)
+{
+    KAGLayerStateBuilder other(1, "1");
+    KAGImageLoadRequest request;
+    request.storage = "fg/chara_b.webp";
+    request.flip = 3;
+    other.loadFromRequest(nullptr, request);
+    other.x_ = 10.0f;
+    other.poscode_ = 'l';
+
+    KAGLayerStateBuilder twin(1, "0");
+    twin.copyPlacementFrom(other, true, true);
+    EXPECT_EQ(twin.storage_, "chara_b");
+    EXPECT_EQ(twin.getImageName(0), "chara_b");
+    EXPECT_EQ(twin.getImageName(1), "");
+    EXPECT_EQ(twin.getTexture(0), nullptr);
+    EXPECT_EQ(twin.poscode_, 'c'); // no placement is copied
+    EXPECT_FLOAT_EQ(twin.x_, 400.0f);
+    twin.setMeshParam(2);
+    EXPECT_EQ(twin.getMeshParam(), 2);
+}
+
+TEST_F(KagLayer, DrawOrderComparesIntegerPartOfZ)
+{
+    KAGLayer a(1, "x");
+    KAGLayer b(1, "y");
+    a.z_ = 1000.7f;
+    b.z_ = 1000.2f;
+    // A tie on the integer part: without a configuration both ranks are equal.
+    EXPECT_FALSE(drawnBefore(a, b));
+    EXPECT_FALSE(drawnBefore(b, a));
+    b.z_ = 999.9f;
+    EXPECT_TRUE(drawnBefore(b, a));
+    EXPECT_FALSE(drawnBefore(a, b));
+}
+
+TEST_F(KagLayer, DrawOrderTiesGoByFgDistRanks)
+{
+    namespace KAGConfig = mirel::app::krkrz::KAGConfig;
+    KAGLayer a(1, "x");
+    KAGLayer b(1, "y");
+    a.z_ = 1000.7f;
+    b.z_ = 1000.2f;
+    // Ranks: third class 0, second 1, first 2, none 0.
+    KAGConfig::loadText(R"({"fgDist": ["bg_", "ch_", "fx_"]})", "KAGConfig.json");
+    struct Case {
+        const char* storageA;
+        const char* storageB;
+        bool aFirst;
+        bool bFirst;
+    };
+    const Case cases[] = {{"ch_girl", "bg_sky", true, false},
+                          {"bg_sky", "ch_girl", false, true},
+                          {"fx_rain_bg_", "ch_girl", true, false}, // the third class is asked first
+                          {"other", "bg_sky", true, false},
+                          {"other", "fx_rain", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.storageA << " / " << c.storageB);
+        a.storage_ = c.storageA;
+        b.storage_ = c.storageB;
+        EXPECT_EQ(drawnBefore(a, b), c.aFirst);
+        EXPECT_EQ(drawnBefore(b, a), c.bFirst);
+    }
+
+    // An entry that is not a string reads as "", which every name contains.
+    KAGConfig::loadText(R"({"fgDist": ["bg_", 5, "fx_"]})", "KAGConfig.json");
+    a.storage_ = "bg_sky";
+    b.storage_ = "ch_girl";
+    EXPECT_FALSE(drawnBefore(a, b));
+    EXPECT_FALSE(drawnBefore(b, a));
+    KAGConfig::release();
+}
+
+TEST_F(KagLayer, ButtonFramesNeedEnoughFrames)
+{
+    struct Case {
+        std::int32_t frames;
+        std::int32_t state;
+        std::int32_t shown; // frame shown after starting from frame 3
+    };
+    const Case cases[] = {{4, 0, 0}, {0, 0, 3}, {2, 1, 1}, {1, 1, 3}, {3, 2, 2}, {2, 2, 3}, {4, 7, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames, state " << c.state);
+        KAGLayer button(1, "button_0");
+        // A sprite strip needs the picture's quad to split.
+        button.setImageTexture(std::make_shared<ComponentTexture>("strip", 64, 16), 0, 0);
+        ComponentMesh& mesh = *button.meshes()[0];
+        mesh.prepareFrames(4);
+        mesh.selectFrame(3);
+        button.framecount_ = c.frames;
+        button.buttonstate_ = c.state;
+        button.applyButtonFrame();
+        EXPECT_EQ(mesh.currentFrame(), c.shown);
+    }
+}
+
+TEST_F(KagLayer, TransitionMeshTakesSourceTextureWithMargin)
+{
+    auto layer = pictureLayer("0", "face");
+    layer->setMeshParam(2);
+    ComponentMesh* second = layer->addTransitionMesh(nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(layer->meshes().size(), 2u);
+    EXPECT_EQ(second->getTexture(0), layer->getTexture(0));
+    EXPECT_EQ(second->flipMask, 2);
+    ASSERT_EQ(second->vertices().size(), 4u);
+    // A 100-pixel margin widens the texture coordinates by 100 texels.
+    const float storage = static_cast<float>(second->getTexture(0)->storageWidth());
+    EXPECT_FLOAT_EQ(second->vertices()[0].u * storage, -100.0f);
+
+    ComponentMesh source(0);
+    source.setTexture(std::make_shared<ComponentTexture>("rule", 8, 8), 0);
+    EXPECT_EQ(layer->addTransitionMesh(&source), second); // no third mesh
+    EXPECT_EQ(layer->meshes().size(), 2u);
+    EXPECT_EQ(second->getTexture(0)->name(), "rule");
+}
+
+TEST_F(KagLayer, SetMoverAppliesOnlyWhenStarted)
+{
+    KAGLayer layer(1, "0");
+    auto first = std::make_shared<CountingMover>();
+    layer.setMover(first, false);
+    EXPECT_EQ(first->applied, 0);
+    auto second = std::make_shared<CountingMover>();
+    layer.setMover(second, true);
+    EXPECT_EQ(second->applied, 1);
+    EXPECT_EQ(first.use_count(), 1); // the previous mover was released
+    layer.setMover(nullptr, true);
+    EXPECT_EQ(layer.mover(), nullptr);
+}
+
+TEST_F(KagLayer, CopyStateMovesMoverAndHandsOverHaze)
+{
+    Kag::setNow(5000);
+    Kag::setPlayMode(1);
+    auto other = pictureLayer("base", "bg01");
+    auto mover = std::make_shared<CountingMover>();
+    other->setMover(mover, false);
+    other->x_ = 250.0f;
+    other->zoom_ = 1.5f;
+    other->hazestart_ = 1000;
+    other->hazeidle_ = false;
+    other->hazestate_ = 2;
+    other->hazelevel_ = 0.5f;
+    other->hazeholdtime_ = -1;
+    other->hazewavecount_ = 2;
+    other->hazewaves_[1].amplitude = 7.0f;
+    other->shake_ = true;
+    other->shakex_ = 4;
+    other->matrixdirty_ = true;
+    other->colormatrices_[0][0] = 0.5f;
+    other->optiontext2_ = "opt";
+
+    KAGLayer layer(0, "base");
+    layer.copyStateFrom(*other, false);
+
+    EXPECT_FLOAT_EQ(layer.x_, 250.0f);
+    EXPECT_FLOAT_EQ(layer.zoom_, 1.5f);
+    EXPECT_EQ(layer.mover(), mover); // moved, not cloned
+    EXPECT_EQ(other->mover(), nullptr);
+    EXPECT_EQ(layer.hazestart_, 1000); // the start is kept
+    EXPECT_FALSE(layer.hazeidle_);
+    EXPECT_FLOAT_EQ(layer.hazewaves_[1].amplitude, 7.0f);
+    EXPECT_EQ(layer.optiontext2_, "opt");
+    EXPECT_TRUE(layer.shake_);
+    EXPECT_EQ(layer.shakex_, 4);
+    EXPECT_FLOAT_EQ(layer.colormatrices_[0][0], 0.5f);
+    EXPECT_FALSE(other->matrixdirty_);
+    // The other's haze fades out at once from where it was.
+    EXPECT_TRUE(other->hazeidle_);
+    EXPECT_EQ(other->hazeouttime_, 1);
+    EXPECT_EQ(other->hazeholdtime_, 4000);
+}
+
+TEST_F(KagLayer, CopyStateStopsARisingHazeAndTakesNoise)
+{
+    auto other = pictureLayer("base", "bg01");
+    other->hazestart_ = 10;
+    other->hazestate_ = 1;
+    other->noisestart_ = 20;
+    other->noiselevel_ = 40;
+    other->noiseonce_ = true;
+
+    KAGLayer layer(0, "base");
+    Kag::setNow(300);
+    layer.copyStateFrom(*other, true);
+    EXPECT_EQ(other->hazestart_, 0);
+    EXPECT_TRUE(other->hazeidle_);
+    EXPECT_EQ(layer.noisestart_, 300);
+    EXPECT_EQ(layer.noiselevel_, 40);
+    EXPECT_TRUE(layer.noiseonce_);
+    EXPECT_EQ(other->noisestart_, 0);
+    EXPECT_EQ(other->noiselevel_, 128);
+    EXPECT_TRUE(other->dropped_); // a once-noise ends its layer
+}
+
+TEST_F(KagLayer, CopyStateContinuesADash)
+{
+    auto other = pictureLayer("base", "bg01");
+    Kag::setNow(100);
+    other->startDash(nullptr, {{"time", "500"}, {"path", "(0,0,1)(10,0,1)"}});
+
+    KAGLayer layer(0, "base");
+    layer.copyStateFrom(*other, false);
+    ASSERT_NE(layer.dash_, nullptr);
+    EXPECT_EQ(layer.dash_->start(), 100);
+    EXPECT_EQ(layer.dash_->duration(), 500);
+    EXPECT_EQ(layer.dash_->path(), other->dash_->path());
+    EXPECT_EQ(layer.nooffset_, 1);
+    EXPECT_EQ(layer.transattrs_.at("time"), "500");
+    ASSERT_EQ(layer.meshes().size(), 2u);
+    EXPECT_EQ(layer.meshes()[1]->getTexture(0), other->getTexture(0));
+
+    layer.copyDashFrom(*other); // a new dash replaces the old one: still one raise
+    EXPECT_EQ(layer.nooffset_, 1);
+}
+
+TEST_F(KagLayer, HazePhaseKeepsTheSignOfElapsedTime)
+{
+    KAGLayer layer(1, "haze");
+    layer.hazestart_ = 1000;
+    layer.hazespeed_ = 0.001f;
+    layer.hazecycle_ = 4096.0f;
+    layer.hazelevel_ = 0.25f;
+    layer.hazewavecount_ = 1;
+    layer.hazewaves_[0] = {1.0f, 2.0f, 3.0f};
+    ComponentMesh mesh(0);
+
+    Kag::setNow(2000); // n = 1000 x 0.001 x 651.8986 = 651
+    layer.applyHazeToMesh(mesh);
+    const double turn = 2.0 * std::numbers::pi;
+    EXPECT_EQ(mesh.shaderName, "haze");
+    EXPECT_NEAR(mesh.hazeValues().phase, turn * 651 / 4096, 1e-5);
+    EXPECT_NEAR(mesh.hazeValues().cycle, turn, 1e-5);
+    EXPECT_FLOAT_EQ(mesh.hazeValues().level, 0.25f);
+    EXPECT_EQ(mesh.hazeWaveCount(), 1);
+    EXPECT_FLOAT_EQ(mesh.hazeWaves()[0].amplitude, 3.0f);
+
+    Kag::setNow(0); // before the start: n = -651, the phase stays negative
+    layer.applyHazeToMesh(mesh);
+    EXPECT_NEAR(mesh.hazeValues().phase, -turn * 651 / 4096, 1e-5);
+}
+
+TEST_F(KagLayer, AnimatedValuesRunAndGoIdle)
+{
+    KAGLayer layer(2, nullptr);
+    layer.animfroma_ = 0.0f;
+    layer.animtoa_ = 1.0f;
+    layer.animstarta_ = 100;
+    layer.animenda_ = 300;
+    layer.animstartb_ = 50;
+    layer.animendb_ = 50; // zero length: done at once, no division by zero
+    layer.animfromb_ = 0.0f;
+    layer.animtob_ = 0.5f;
+
+    Kag::setNow(150);
+    layer.updateAnimatedValues();
+    EXPECT_FLOAT_EQ(layer.animvaluea_, 0.25f);
+    EXPECT_EQ(layer.animstarta_, 100);
+    EXPECT_FLOAT_EQ(layer.animvalueb_, 0.5f);
+    EXPECT_EQ(layer.animstartb_, 0);
+
+    Kag::setNow(400);
+    layer.updateAnimatedValues();
+    EXPECT_FLOAT_EQ(layer.animvaluea_, 1.0f);
+    EXPECT_EQ(layer.animstarta_, 0);
+}
+
+TEST_F(KagLayer, ScalerOwnsTheImageUntilJoined)
+{
+    KAGLayer layer(1, "rule");
+    {
+        // The only other owner goes away at once, as a loader releasing its image would.
+        auto image = std::make_shared<std::vector<std::uint8_t>>(3 * 3 * 4, std::uint8_t{200});
+        std::shared_ptr<const std::uint8_t> pixels(image, image->data());
+        ASSERT_TRUE(layer.startScaler(std::move(pixels), 3, 3));
+    }
+    EXPECT_FALSE(layer.startScaler(std::make_shared<const std::uint8_t>(0), 1, 1)); // one worker at a time
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!layer.isScalerReady() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(layer.isScalerReady()) << "the scaling worker did not finish in 10 s";
+    const auto scaled = layer.takeScaledImage();
+    EXPECT_EQ(scaled.width, 4);
+    EXPECT_EQ(scaled.height, 4);
+    ASSERT_EQ(scaled.pixels.size(), 4u * 4u * 4u);
+    EXPECT_EQ(scaled.pixels[0], 200);
+    EXPECT_EQ(scaled.pixels.back(), 200);
+    EXPECT_TRUE(layer.takeScaledImage().pixels.empty()); // back to idle
+    EXPECT_FALSE(layer.startScaler(nullptr, 4, 4));
+}
+
+TEST_F(KagLayer, DestructionWaitsForARunningScaler)
+{
+    auto image = std::make_shared<std::vector<std::uint8_t>>(700 * 500 * 4, std::uint8_t{9});
+    auto layer = std::make_unique<KAGLayer>(1, "rule");
+    ASSERT_TRUE(layer->startScaler(std::shared_ptr<const std::uint8_t>(image, image->data()), 700, 500));
+    image.reset();
+    // Without the join the thread's destructor ends the process, and a worker
+    // left running writes into a freed layer (AddressSanitizer reports it).
+    layer.reset();
+}
+
+} // namespace
+} // namespace dravel::test::kaglayer

@@ -1,0 +1,118 @@
+// The noise tags: the page's noise layer with the tag's level, colour mode
+// and switches, carried to the back page, and taken away again.
+#include <gtest/gtest.h>
+
+#include "../StoryEffectStage.h"
+#include "game/app/krkrz/tags/KAGStoryEffectRules.h"
+
+namespace dravel::test::storyeffects {
+namespace {
+
+using NoiseTags = StoryEffectStage;
+
+LayerRef noiseOf(std::int32_t page)
+{
+    return KagStageSnapshot::manager().getLayer("noise", page);
+}
+
+TEST_F(NoiseTags, MonocroOnlyForOne)
+{
+    struct Case {
+        KAGAttributeMap attributes;
+        bool monochrome;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{{"monocro", "1"}}, true},
+        {{{"monocro", "0"}}, false},
+        {{{"monocro", "2"}}, false},
+        {{{"monocro", "yes"}}, false},
+        {{{"monocro", "1x"}}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(krkrz::noiseMonochrome(c.attributes), c.monochrome);
+        ASSERT_EQ(run("noise", c.attributes), 1);
+        const LayerRef layer = noiseOf(krkrz::kForePage);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->noisemono_, c.monochrome) << "through the tag";
+    }
+}
+
+TEST_F(NoiseTags, DefaultsAndSwitchesOnTheChosenPage)
+{
+    ASSERT_EQ(run("noise"), 1);
+    const LayerRef fore = noiseOf(krkrz::kForePage);
+    ASSERT_NE(fore, nullptr);
+    EXPECT_EQ(fore->noiselevel_, 128);
+    EXPECT_EQ(fore->noisestart_, kStart);
+    EXPECT_FALSE(fore->noisedodge_);
+    EXPECT_FALSE(fore->noiseflag_);
+    EXPECT_FALSE(fore->layerfore_);
+    EXPECT_EQ(fore->z_, 9999.0f);
+    EXPECT_EQ(noiseOf(krkrz::kBackPage), nullptr) << "fore page unless told";
+
+    ASSERT_EQ(
+        run("noiseT",
+            {{"page", "back"}, {"opacity", "400"}, {"type", "ltDodge"}, {"layerfore", "true"}, {"dodgetrans", "1"}}),
+        1);
+    const LayerRef back = noiseOf(krkrz::kBackPage);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->visible_);
+    EXPECT_EQ(back->noiselevel_, 255) << "clamped";
+    EXPECT_TRUE(back->noisedodge_);
+    EXPECT_TRUE(back->noiseflag_);
+    EXPECT_TRUE(back->layerfore_);
+
+    // Only the exact words switch on.
+    ASSERT_EQ(run("noise", {{"type", "ltdodge"}, {"layerfore", "True"}, {"dodgetrans", "2"}, {"opacity", "-5"}}), 1);
+    EXPECT_FALSE(fore->noisedodge_);
+    EXPECT_FALSE(fore->layerfore_);
+    EXPECT_FALSE(fore->noiseflag_);
+    EXPECT_EQ(fore->noiselevel_, 0);
+
+    // The once form leaves the fore flag and turns the dodge transition off.
+    fore->layerfore_ = true;
+    fore->noiseflag_ = true;
+    ASSERT_EQ(run("noise_onceT", {{"time", "500"}, {"opacity", "20"}}), 1);
+    EXPECT_TRUE(fore->layerfore_);
+    EXPECT_FALSE(fore->noiseflag_);
+    EXPECT_FALSE(fore->noiseonce_);
+    EXPECT_EQ(fore->noiselevel_, 20);
+}
+
+TEST_F(NoiseTags, BackCopyAndRemovals)
+{
+    ASSERT_EQ(run("noise_back"), 1);
+    EXPECT_EQ(noiseOf(krkrz::kBackPage), nullptr) << "nothing without a fore noise layer";
+
+    ASSERT_EQ(run("noise", {{"opacity", "77"}, {"monocro", "0"}, {"dodgetrans", "1"}}), 1);
+    Kag::setNow(kStart + 500);
+    ASSERT_EQ(run("noise_back", {{"transonce", "true"}}), 1);
+    const LayerRef back = noiseOf(krkrz::kBackPage);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->noiselevel_, 77);
+    EXPECT_FALSE(back->noisemono_);
+    EXPECT_TRUE(back->noiseflag_);
+    EXPECT_TRUE(back->noiseonce_);
+    EXPECT_EQ(back->noisestart_, kStart + 500);
+
+    ASSERT_EQ(run("noise_noback"), 1);
+    EXPECT_FALSE(inStage(back));
+    const LayerRef fore = noiseOf(krkrz::kForePage);
+    ASSERT_EQ(run("noise_off"), 1);
+    EXPECT_FALSE(inStage(fore));
+    EXPECT_FALSE(fore->visible_);
+
+    ASSERT_EQ(run("noise"), 1);
+    ASSERT_EQ(run("noise", {{"page", "back"}}), 1);
+    const LayerRef both[] = {noiseOf(krkrz::kForePage), noiseOf(krkrz::kBackPage)};
+    ASSERT_EQ(run("stopnoiseT"), 1);
+    for (const LayerRef& layer : both) {
+        EXPECT_FALSE(inStage(layer));
+        EXPECT_EQ(layer->noisestart_, 0);
+    }
+    EXPECT_EQ(run("stopnoise"), 1) << "nothing left to stop";
+}
+
+} // namespace
+} // namespace dravel::test::storyeffects

@@ -11,7 +11,7 @@
 
 #include "orlet/OlMemory.h"
 #include "tvn/gui/GuiImageCodec.h"
-#include "tvn/gui/PngDecoder.h"
+#include "../tvngui/src/image/PngDecoder.h"
 
 namespace fuzz {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "GuiInputAccess.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../tvngui/src/text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../tvngui/src/texture/GuiTextureManager.h"
 
 namespace {
 

@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "orlet/OlDwResource.h"
-#include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/ComponentNodeFactory.h"
-#include "tvn/gui/CustomComponentNode.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../tvngui/src/component/ComponentNode.h"
+#include "../tvngui/src/component/ComponentNodeFactory.h"
+#include "../tvngui/src/component/CustomComponentNode.h"
+#include "../tvngui/src/text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/IGuiFileAccess.h"

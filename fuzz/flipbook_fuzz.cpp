@@ -16,9 +16,9 @@
 
 #include "GuiInputAccess.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
-#include "tvn/gui/GuiFlipbook.h"
-#include "tvn/gui/GuiFlipbookDecoder.h"
+#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/flipbook/GuiFlipbook.h"
+#include "../tvngui/src/flipbook/GuiFlipbookDecoder.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "GuiInputAccess.h"
-#include "tvn/gui/GuiFileAccess.h"
-#include "tvn/gui/GuiFileFunctions.h"
+#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/text/GuiFileFunctions.h"
 
 namespace {
 

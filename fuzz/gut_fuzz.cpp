@@ -17,17 +17,17 @@
 
 #include "GuiInputAccess.h"
 #include "orlet/OlDwResource.h"
-#include "tvn/gui/ComponentNodeFactory.h"
-#include "tvn/gui/DialogComponentNode.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../tvngui/src/component/ComponentNodeFactory.h"
+#include "../tvngui/src/component/DialogComponentNode.h"
+#include "../tvngui/src/text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/TextNode.h"
+#include "../tvngui/src/text/TextNode.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "tvn/gui/TextLineBreaker.h"
-#include "tvn/gui/TextWrap.h"
+#include "../tvngui/src/text/TextLineBreaker.h"
+#include "../tvngui/src/text/TextWrap.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/AvifImageDecoder.h"
+#include "../tvngui/src/texture/AvifImageDecoder.h"
 #include "tvn/gui/ImageLimits.h"
-#include "tvn/gui/WebpImageDecoder.h"
+#include "../tvngui/src/texture/WebpImageDecoder.h"
 
 namespace {
 

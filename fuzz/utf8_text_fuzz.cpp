@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tvn/gui/Utf8Text.h"
+#include "../tvngui/src/node/Utf8Text.h"
 
 namespace {
 

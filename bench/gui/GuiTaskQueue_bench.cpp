@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "tvn/gui/GuiTaskQueue.h"
+#include "../../tvngui/src/system/GuiTaskQueue.h"
 
 namespace {
 

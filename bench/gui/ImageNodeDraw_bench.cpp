@@ -18,7 +18,7 @@
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/ImageNode.h"
+#include "../../tvngui/src/node/ImageNode.h"
 
 namespace {
 

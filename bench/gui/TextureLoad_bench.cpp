@@ -27,7 +27,7 @@
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../../tvngui/src/texture/GuiTextureManager.h"
 
 namespace {
 

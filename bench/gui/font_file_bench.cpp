@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tvn/gui/GuiFileAccess.h"
-#include "tvn/gui/GuiFileFunctions.h"
+#include "../../tvngui/src/text/GuiFileAccess.h"
+#include "../../tvngui/src/text/GuiFileFunctions.h"
 
 namespace font_file_bench {
 

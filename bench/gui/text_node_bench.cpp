@@ -42,13 +42,13 @@
 #include "orlet/OlQID.h"
 #include "tvn/gui/FontRequest.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/TextNode.h"
-#include "tvn/gui/TextWrap.h"
+#include "../../tvngui/src/text/TextNode.h"
+#include "../../tvngui/src/text/TextWrap.h"
 
 namespace text_node_bench {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tvn/gui/TextNode.h"
+#include "../../tvngui/src/text/TextNode.h"
 
 namespace dravel::test {
 

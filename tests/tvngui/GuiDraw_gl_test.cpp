@@ -10,7 +10,7 @@
 #include "orlet/OlDwDrawEnv.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../../tvngui/src/draw/GuiDraw.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,6 +1,6 @@
 // Textured, gradient and filled quads and clock-wipe sectors, checked on the
 // vertices that reach the draw queue.
-#include "tvn/gui/GuiDraw.h"
+#include "../../tvngui/src/draw/GuiDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "GuiDrawRecorder.h"
-#include "tvn/gui/GuiDefaults.h"
-#include "tvn/gui/GuiImageResource.h"
+#include "../../tvngui/src/GuiDefaults.h"
+#include "../../tvngui/src/draw/GuiImageResource.h"
 
 namespace tvn::gui::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GuiDrawRecorder.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../../tvngui/src/draw/GuiDraw.h"
 
 namespace tvn::gui::test {
 namespace {

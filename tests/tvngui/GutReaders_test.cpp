@@ -7,7 +7,7 @@
 #include "GutTestFiles.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/GutEnumTables.h"
+#include "../../tvngui/src/GutEnumTables.h"
 
 namespace {
 

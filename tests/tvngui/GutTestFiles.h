@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orlet/OlCrc32.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../../tvngui/src/text/GuiFileAccess.h"
 
 namespace dravel::test {
 

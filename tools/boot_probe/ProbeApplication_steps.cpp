@@ -25,7 +25,7 @@
 #include "game/app/menu/SaveloadManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../../tvngui/src/texture/GuiTextureManager.h"
 
 namespace boot_probe {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../tvngui/src/node/GuiNodeFactory.h"
 
 namespace dvtool {
 

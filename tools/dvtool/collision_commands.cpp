@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Command.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace dvtool {

@@ -8,7 +8,7 @@
 
 #include "Command.h"
 #include "NumberArgs.h"
-#include "tvn/gui/Easing.h"
+#include "../../tvngui/src/timeline/Easing.h"
 
 namespace dvtool {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "GuiManagerScope.h"
 #include "orlet/OlCrc32.h"
-#include "tvn/gui/ComponentNodeFactory.h"
+#include "../../tvngui/src/component/ComponentNodeFactory.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetNode.h"
 

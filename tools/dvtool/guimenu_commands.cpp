@@ -15,7 +15,7 @@
 #include "NumberArgs.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiBehavior.h"
 

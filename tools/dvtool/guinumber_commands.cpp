@@ -8,7 +8,7 @@
 
 #include "Command.h"
 #include "NumberArgs.h"
-#include "tvn/gui/NumericalNode.h"
+#include "../../tvngui/src/node/NumericalNode.h"
 
 namespace dvtool {
 namespace {

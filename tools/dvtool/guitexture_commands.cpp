@@ -17,7 +17,7 @@
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../../tvngui/src/texture/GuiTextureManager.h"
 #include "tvn/gui/ImageAsset.h"
 
 namespace dvtool {

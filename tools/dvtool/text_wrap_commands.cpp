@@ -12,7 +12,7 @@
 #include "dravel/fw/util/Language.h"
 #include "game/app/text/TextLayerBase.h"
 #include "game/app/text/TextUtil.h"
-#include "tvn/gui/TextWrap.h"
+#include "../../tvngui/src/text/TextWrap.h"
 
 namespace dvtool {
 

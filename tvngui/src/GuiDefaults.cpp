@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiDefaults.h"
+#include "GuiDefaults.h"
 
 namespace tvn::gui::GuiDefaults {
 

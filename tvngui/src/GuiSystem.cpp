@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "GuiSystem_local.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiNodeFactory.h"
-#include "tvn/gui/GuiTaskQueue.h"
+#include "node/GuiNodeFactory.h"
+#include "system/GuiTaskQueue.h"
 #include "tvn/gui/WebViewHost.h"
 
 namespace tvn::gui {

@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "component/ButtonComponentNode.h"
+#include "collision/CollisionNode.h"
+#include "collision/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 

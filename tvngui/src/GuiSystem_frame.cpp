@@ -3,9 +3,9 @@
 // arbitration, the task queues and the draw passes.
 #include "tvn/gui/GuiSystem.h"
 
-#include "tvn/gui/GuiFocusManager.h"
+#include "input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTaskQueue.h"
+#include "system/GuiTaskQueue.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/WebViewHost.h"

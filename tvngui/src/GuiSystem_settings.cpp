@@ -3,9 +3,9 @@
 // only reach the managers there are.
 #include "tvn/gui/GuiSystem.h"
 
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "collision/CollisionNode.h"
+#include "collision/GuiCollisionList.h"
+#include "text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -11,7 +11,7 @@
 #include "orlet/OlCrc32.h"
 #include "orlet/OlLogger.h"
 #include "system/GuiXmlFile.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "text/GuiFileAccess.h"
 
 namespace tvn::gui {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "GutBinary_local.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
-#include "tvn/gui/GuiFileFunctions.h"
+#include "text/GuiFileAccess.h"
+#include "text/GuiFileFunctions.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {

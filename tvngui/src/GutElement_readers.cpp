@@ -8,7 +8,7 @@
 #include "GutBinary_local.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/GutEnumTables.h"
+#include "GutEnumTables.h"
 
 namespace tvn::gui {
 namespace {

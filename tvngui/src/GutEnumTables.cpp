@@ -1,4 +1,4 @@
-#include "tvn/gui/GutEnumTables.h"
+#include "GutEnumTables.h"
 
 #include <initializer_list>
 #include <memory>

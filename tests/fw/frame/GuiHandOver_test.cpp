@@ -13,7 +13,7 @@
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
 #include "dravel/fw/view/View.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../../../tvngui/src/input/GuiFocusManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
 namespace dravel::fw::frame {

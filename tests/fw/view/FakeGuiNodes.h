@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tvn/gui/ButtonComponentNode.h"
+#include "../../../tvngui/src/component/ButtonComponentNode.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeKind.h"

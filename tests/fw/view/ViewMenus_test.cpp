@@ -16,7 +16,7 @@
 #include "dravel/fw/view/View.h"
 #include "dravel/fw/view/Widget.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../tvngui/src/node/GuiNodeFactory.h"
 
 namespace dravel::fw::view {
 namespace {

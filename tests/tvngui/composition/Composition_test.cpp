@@ -8,14 +8,14 @@
 #include "../manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
-#include "tvn/gui/ComponentNode.h"
+#include "../../../tvngui/src/component/ComponentNode.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/TextNode.h"
+#include "../../../tvngui/src/text/TextNode.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "CapturingSink.h"
 #include "DrawTestFixture.h"
 #include "Fixtures.h"
-#include "tvn/gui/GuiFlipbook.h"
-#include "tvn/gui/GuiFlipbookDecoder.h"
-#include "tvn/gui/GuiFlipbookLoader.h"
+#include "../../../tvngui/src/flipbook/GuiFlipbook.h"
+#include "../../../tvngui/src/flipbook/GuiFlipbookDecoder.h"
+#include "../../../tvngui/src/flipbook/GuiFlipbookLoader.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace flipbook_test {

@@ -7,7 +7,7 @@
 #include "GuiTestImages.h"
 #include "orlet/OlMemory.h"
 #include "tvn/gui/GuiImageCodec.h"
-#include "tvn/gui/PngDecoder.h"
+#include "../../../tvngui/src/image/PngDecoder.h"
 
 namespace tvn::gui {
 namespace {

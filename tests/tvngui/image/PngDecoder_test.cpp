@@ -3,7 +3,7 @@
 #include "CapturingSink.h"
 #include "GuiTestImages.h"
 #include "orlet/OlMemory.h"
-#include "tvn/gui/PngDecoder.h"
+#include "../../../tvngui/src/image/PngDecoder.h"
 
 namespace tvn::gui {
 namespace {

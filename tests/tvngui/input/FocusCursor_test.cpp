@@ -9,8 +9,8 @@
 
 #include "../manager/GuiManagerTestSeam.h"
 #include "RecordingGuiCursor.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "../manager/GuiManagerTestSeam.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/component/ComponentNode.h"
+#include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiEventListener.h"
-#include "tvn/gui/IGuiMenuFocusBehavior.h"
+#include "../../../tvngui/src/menu/IGuiMenuFocusBehavior.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/WidgetNode.h"
 

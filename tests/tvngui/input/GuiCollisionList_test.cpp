@@ -11,8 +11,8 @@
 
 #include "PeakAllocationProbe.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "tvn/gui/TouchRecord.h"
 #include "tvn/gui/WidgetNode.h"
 

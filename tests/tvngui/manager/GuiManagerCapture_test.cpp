@@ -3,9 +3,9 @@
 // and the system list's hover-tag byte.
 #include <gtest/gtest.h>
 
-#include "../components/ComponentSceneSupport.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../component/ComponentSceneSupport.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"

@@ -13,7 +13,7 @@
 #include "CapturingSink.h"
 #include "GuiManagerTestSeam.h"
 #include "ManagerTestSupport.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/GuiTransitionManager.h"

@@ -3,7 +3,7 @@
 
 #include "GuiManagerTestSeam.h"
 #include "ManagerTestSupport.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiBehavior.h"

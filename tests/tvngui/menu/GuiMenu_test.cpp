@@ -10,8 +10,8 @@
 
 #include "CapturingSink.h"
 #include "MenuTestSupport.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../../../tvngui/src/component/ButtonComponentNode.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetNode.h"
 

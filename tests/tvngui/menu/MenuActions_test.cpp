@@ -7,7 +7,7 @@
 
 #include "../../support/Fixtures.h"
 #include "MenuActionTestSupport.h"
-#include "tvn/gui/GuiTransitionSet.h"
+#include "../../../tvngui/src/transition/GuiTransitionSet.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace {

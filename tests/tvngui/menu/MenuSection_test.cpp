@@ -9,11 +9,11 @@
 
 #include "CapturingSink.h"
 #include "MenuTestSupport.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../../../tvngui/src/component/ButtonComponentNode.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/SwipeController.h"
+#include "../../../tvngui/src/menu/SwipeController.h"
 
 namespace dravel::test::menu {
 namespace {

@@ -1,4 +1,4 @@
-#include "tvn/gui/CustomAnimation.h"
+#include "../../../tvngui/src/node/CustomAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../../support/CapturingSink.h"
-#include "../components/ComponentSceneSupport.h"
-#include "tvn/gui/CustomComponentNode.h"
-#include "tvn/gui/TextNode.h"
+#include "../component/ComponentSceneSupport.h"
+#include "../../../tvngui/src/component/CustomComponentNode.h"
+#include "../../../tvngui/src/text/TextNode.h"
 
 namespace dravel::test {
 namespace {

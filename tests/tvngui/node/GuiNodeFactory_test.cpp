@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../tvngui/src/node/GuiNodeFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
-#include "tvn/gui/ComponentNode.h"
+#include "../../../tvngui/src/component/ComponentNode.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeKind.h"

@@ -16,7 +16,7 @@
 #include "orlet/OlMemory.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/TextNode.h"
+#include "../../../tvngui/src/text/TextNode.h"
 
 namespace dravel::test::node {
 namespace {

@@ -11,7 +11,7 @@
 #include "ImageNodeTestSupport.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../../../tvngui/src/texture/GuiTextureManager.h"
 
 namespace dravel::test::image_node {
 

@@ -24,9 +24,9 @@
 #include "orlet/OlMemory.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../../../tvngui/src/texture/GuiTextureManager.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/ImageNode.h"
+#include "../../../tvngui/src/node/ImageNode.h"
 
 // A named namespace: names here stay apart from those of the other tests
 // built in the same unit.

@@ -13,10 +13,10 @@
 #include "../GuiDrawRecorder.h"
 #include "CapturingSink.h"
 #include "ImageNodeTestSupport.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../../../tvngui/src/draw/GuiDraw.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/ImageNode.h"
+#include "../../../tvngui/src/node/ImageNode.h"
 
 // A named namespace: the suite carries the node class's name.
 namespace image_node_test {

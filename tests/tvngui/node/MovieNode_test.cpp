@@ -13,9 +13,9 @@
 #include "NodePassesTestSupport.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
-#include "tvn/gui/GuiFlipbook.h"
+#include "../../../tvngui/src/flipbook/GuiFlipbook.h"
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/MovieNode.h"
+#include "../../../tvngui/src/node/MovieNode.h"
 
 namespace movie_node_test {
 

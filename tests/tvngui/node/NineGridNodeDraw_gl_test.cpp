@@ -18,8 +18,8 @@
 #include "tvn/gui/GuiTexture.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/NineGridNode.h"
-#include "tvn/gui/PngDecoder.h"
+#include "../../../tvngui/src/node/NineGridNode.h"
+#include "../../../tvngui/src/image/PngDecoder.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "CapturingSink.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/NineGridNode.h"
-#include "tvn/gui/NineGridNodeData.h"
+#include "../../../tvngui/src/node/NineGridNode.h"
+#include "../../../tvngui/src/node/NineGridNodeData.h"
 
 namespace {
 

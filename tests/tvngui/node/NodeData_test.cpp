@@ -8,7 +8,7 @@
 #include "CapturingSink.h"
 #include "NodePassesTestSupport.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/NodeData.h"
+#include "../../../tvngui/src/node/NodeData.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // does at shutdown, so the leak check sees no block.
 #include <gtest/gtest.h>
 
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../tvngui/src/node/GuiNodeFactory.h"
 
 namespace {
 

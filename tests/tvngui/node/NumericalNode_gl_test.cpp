@@ -19,8 +19,8 @@
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/NumericalNode.h"
-#include "tvn/gui/PngDecoder.h"
+#include "../../../tvngui/src/node/NumericalNode.h"
+#include "../../../tvngui/src/image/PngDecoder.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "CapturingSink.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/NumericalNode.h"
-#include "tvn/gui/NumericalNodeData.h"
+#include "../../../tvngui/src/node/NumericalNode.h"
+#include "../../../tvngui/src/node/NumericalNodeData.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "ImageNodeTestSupport.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/PadImageNode.h"
+#include "../../../tvngui/src/node/PadImageNode.h"
 
 namespace pad_image_node_test {
 

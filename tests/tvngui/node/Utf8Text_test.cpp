@@ -1,4 +1,4 @@
-#include "tvn/gui/Utf8Text.h"
+#include "../../../tvngui/src/node/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "../components/ComponentSceneSupport.h"
+#include "../component/ComponentSceneSupport.h"
 #include "CapturingSink.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/ComponentNode.h"
+#include "../../../tvngui/src/component/ButtonComponentNode.h"
+#include "../../../tvngui/src/component/ComponentNode.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
-#include "tvn/gui/WindowComponentNode.h"
+#include "../../../tvngui/src/component/WindowComponentNode.h"
 
 namespace dravel::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "../GutTestFiles.h"
-#include "../components/ComponentSceneSupport.h"
+#include "../component/ComponentSceneSupport.h"
 #include "../timeline/TimeLineTestSupport.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../../../tvngui/src/input/GuiFocusManager.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/NodeTimeLine.h"

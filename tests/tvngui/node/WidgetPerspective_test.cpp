@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "../components/ComponentSceneSupport.h"
+#include "../component/ComponentSceneSupport.h"
 #include "orlet/OlDwMatrix44.h"
 #include "tvn/gui/WidgetNode.h"
-#include "tvn/gui/WidgetPerspective.h"
+#include "../../../tvngui/src/node/WidgetPerspective.h"
 
 namespace dravel::test {
 namespace {

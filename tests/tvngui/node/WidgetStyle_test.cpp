@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "../../support/CapturingSink.h"
-#include "../components/ComponentSceneSupport.h"
-#include "tvn/gui/CustomAnimation.h"
+#include "../component/ComponentSceneSupport.h"
+#include "../../../tvngui/src/node/CustomAnimation.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ImageNode.h"
+#include "../../../tvngui/src/node/ImageNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace dravel::test {

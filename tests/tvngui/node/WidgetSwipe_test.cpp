@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "../components/ButtonTestSupport.h"
-#include "../components/ComponentSceneSupport.h"
+#include "../component/ButtonTestSupport.h"
+#include "../component/ComponentSceneSupport.h"
 #include "../touch/ScriptedTouchDriver.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -11,16 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "../components/ComponentSceneSupport.h"
+#include "../component/ComponentSceneSupport.h"
 #include "DrawTestFixture.h"
 #include "ImageCompare.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ImageNode.h"
+#include "../../../tvngui/src/node/ImageNode.h"
 #include "tvn/gui/WidgetNode.h"
-#include "tvn/gui/WidgetPerspective.h"
+#include "../../../tvngui/src/node/WidgetPerspective.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "../GuiDrawRecorder.h"
 #include "orlet/OlDwApi.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiScreenLog.h"
+#include "../../../tvngui/src/system/GuiScreenLog.h"
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/GuiSystem.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "GuiSystemTestSupport.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../../../tvngui/src/component/ButtonComponentNode.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "tvn/gui/WidgetNode.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../../../tvngui/src/input/GuiFocusManager.h"
 
 namespace tvn::gui::test {
 namespace {

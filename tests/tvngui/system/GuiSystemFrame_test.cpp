@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "GuiSystemTestSupport.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/input/GuiFocusManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"

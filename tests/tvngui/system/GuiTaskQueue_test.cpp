@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiTaskQueue.h"
+#include "../../../tvngui/src/system/GuiTaskQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFileAccess.h"
+#include "../../../tvngui/src/text/GuiFileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "../GutTestFiles.h"
 #include "TempDir.h"
 #include "orlet/OlMemory.h"
-#include "tvn/gui/GuiFileFunctions.h"
+#include "../../../tvngui/src/text/GuiFileFunctions.h"
 
 namespace gui_file_access_test {
 

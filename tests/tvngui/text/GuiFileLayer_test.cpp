@@ -8,8 +8,8 @@
 
 #include "CountingFileAccess.h"
 #include "Fixtures.h"
-#include "tvn/gui/GuiFileAccess.h"
-#include "tvn/gui/GuiFileFunctions.h"
+#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/text/GuiFileFunctions.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace gui_file_layer_test {

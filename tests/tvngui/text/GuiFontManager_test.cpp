@@ -8,7 +8,7 @@
 
 #include "TempDir.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../../../tvngui/src/font/GuiFontManager.h"
 
 namespace font_manager_test {
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiLocale.h"
+#include "../../../tvngui/src/text/GuiLocale.h"
 
 #include <gtest/gtest.h>
 

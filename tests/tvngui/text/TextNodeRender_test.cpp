@@ -11,10 +11,10 @@
 
 #include "TextNodeScene.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/TextNode.h"
+#include "../../../tvngui/src/text/TextNode.h"
 
 namespace dravel::test {
 namespace text_node_render_test {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "../components/ComponentSceneSupport.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../component/ComponentSceneSupport.h"
+#include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/TextNode.h"
+#include "../../../tvngui/src/text/TextNode.h"
 
 namespace dravel::test {
 

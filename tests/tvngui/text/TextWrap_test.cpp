@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Fixtures.h"
-#include "tvn/gui/TextLineBreaker.h"
-#include "tvn/gui/TextWrap.h"
+#include "../../../tvngui/src/text/TextLineBreaker.h"
+#include "../../../tvngui/src/text/TextWrap.h"
 
 namespace {
 

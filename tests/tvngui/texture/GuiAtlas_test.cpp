@@ -13,10 +13,10 @@
 #include "Fixtures.h"
 #include "TempDir.h"
 #include "orlet/OlCrc32.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../../../tvngui/src/text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../../../tvngui/src/texture/GuiTextureManager.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace {

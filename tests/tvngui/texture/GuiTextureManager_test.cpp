@@ -21,11 +21,11 @@
 #include "RecordingFileAccess.h"
 #include "TestImageFiles.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../../../tvngui/src/text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/GuiTexture.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../../../tvngui/src/texture/GuiTextureManager.h"
 
 // A named namespace: the fixture carries the suite's name, which other test
 // files of the batch use for the class itself.

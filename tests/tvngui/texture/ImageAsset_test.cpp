@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CapturingSink.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../../../tvngui/src/texture/GuiTextureManager.h"
 #include "tvn/gui/ImageAssetList.h"
 
 namespace {

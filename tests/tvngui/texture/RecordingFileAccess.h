@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tvn/gui/GuiFileAccess.h"
+#include "../../../tvngui/src/text/GuiFileAccess.h"
 #include "tvn/gui/IGuiFileAccess.h"
 
 namespace tvn::gui::test {

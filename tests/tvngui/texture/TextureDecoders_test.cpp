@@ -13,10 +13,10 @@
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "orlet/OlMemory.h"
-#include "tvn/gui/AvifImageDecoder.h"
+#include "../../../tvngui/src/texture/AvifImageDecoder.h"
 #include "tvn/gui/GuiImageCodec.h"
 #include "tvn/gui/GuiTexture.h"
-#include "tvn/gui/WebpImageDecoder.h"
+#include "../../../tvngui/src/texture/WebpImageDecoder.h"
 
 namespace tvn::gui {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../dialog/DialogTestSupport.h"
+#include "../component/DialogTestSupport.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "TimeLineTestSupport.h"
-#include "tvn/gui/AnimationTrack.h"
-#include "tvn/gui/DialogComponentNode.h"
+#include "../../../tvngui/src/timeline/AnimationTrack.h"
+#include "../../../tvngui/src/component/DialogComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace {

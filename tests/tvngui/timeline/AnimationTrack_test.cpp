@@ -9,8 +9,8 @@
 #include "../../../tvngui/src/timeline/AnimationTracks.h"
 #include "CapturingSink.h"
 #include "TimeLineTestSupport.h"
-#include "tvn/gui/AnimationTrack.h"
-#include "tvn/gui/Easing.h"
+#include "../../../tvngui/src/timeline/AnimationTrack.h"
+#include "../../../tvngui/src/timeline/Easing.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace {

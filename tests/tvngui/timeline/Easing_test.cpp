@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tvn/gui/Easing.h"
+#include "../../../tvngui/src/timeline/Easing.h"
 
 namespace {
 

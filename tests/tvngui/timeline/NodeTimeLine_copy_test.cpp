@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TimeLineTestSupport.h"
-#include "tvn/gui/AnimationTrack.h"
+#include "../../../tvngui/src/timeline/AnimationTrack.h"
 
 namespace {
 

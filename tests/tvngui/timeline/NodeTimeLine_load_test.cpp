@@ -5,7 +5,7 @@
 
 #include "CapturingSink.h"
 #include "TimeLineTestSupport.h"
-#include "tvn/gui/AnimationTrack.h"
+#include "../../../tvngui/src/timeline/AnimationTrack.h"
 #include "tvn/gui/GuiNames.h"
 
 namespace {

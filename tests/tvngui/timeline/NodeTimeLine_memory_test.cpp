@@ -7,7 +7,7 @@
 #include "PeakAllocationProbe.h"
 #include "TimeLineTestSupport.h"
 #include "orlet/OlMemory.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../../../tvngui/src/text/GuiFileAccess.h"
 
 namespace {
 

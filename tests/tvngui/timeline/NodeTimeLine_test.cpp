@@ -6,7 +6,7 @@
 
 #include "CapturingSink.h"
 #include "TimeLineTestSupport.h"
-#include "tvn/gui/AnimationTrack.h"
+#include "../../../tvngui/src/timeline/AnimationTrack.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "../GutTestFiles.h"
-#include "tvn/gui/AnimationNodeKeys.h"
-#include "tvn/gui/GuiEffect.h"
+#include "../../../tvngui/src/timeline/AnimationNodeKeys.h"
+#include "../../../tvngui/src/timeline/GuiEffect.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/TextNode.h"
+#include "../../../tvngui/src/text/TextNode.h"
 
 namespace dravel::test {
 

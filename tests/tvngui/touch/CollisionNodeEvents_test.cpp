@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../components/ComponentSceneSupport.h"
+#include "../component/ComponentSceneSupport.h"
 #include "ScriptedTouchDriver.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/TouchRecord.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "../components/ComponentSceneSupport.h"
+#include "../component/ComponentSceneSupport.h"
 #include "Fixtures.h"
 #include "ScriptedTouchDriver.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiMonitor.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../../../tvngui/src/collision/CollisionNode.h"
+#include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "tvn/gui/TouchRecord.h"
 

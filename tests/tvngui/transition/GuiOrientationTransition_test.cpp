@@ -7,7 +7,7 @@
 
 #include "../manager/GuiManagerTestSeam.h"
 #include "TransitionTestSupport.h"
-#include "tvn/gui/GuiTransitionRequest.h"
+#include "../../../tvngui/src/transition/GuiTransitionRequest.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "../../support/CapturingSink.h"
 #include "TransitionTestSupport.h"
-#include "tvn/gui/GuiTransitionRequest.h"
+#include "../../../tvngui/src/transition/GuiTransitionRequest.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "TransitionTestSupport.h"
-#include "tvn/gui/GuiTransition.h"
-#include "tvn/gui/GuiTransitionRequest.h"
+#include "../../../tvngui/src/transition/GuiTransition.h"
+#include "../../../tvngui/src/transition/GuiTransitionRequest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTransitionManager.h"
-#include "tvn/gui/GuiTransitionRequest.h"
+#include "../../../tvngui/src/transition/GuiTransitionRequest.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace dravel::test::transition {

@@ -14,7 +14,7 @@
 #include "RecordingWebViewWindow.h"
 #include "tvn/gui/WebViewBaseFolder.h"
 #include "tvn/gui/WebViewHost.h"
-#include "tvn/gui/WebViewInput.h"
+#include "../../../tvngui/src/system/WebViewInput.h"
 
 namespace tvn::gui::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiMenuLoader.h"
+#include "../../../tvngui/src/menu/GuiMenuLoader.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
 

@@ -1,11 +1,11 @@
 // The collision node's construction, copying, layout properties and the
 // parts of its collision interface that read the current touch.
-#include "tvn/gui/CollisionNode.h"
+#include "CollisionNode.h"
 
 #include <string>
 
-#include "tvn/gui/GuiCollisionList.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "GuiCollisionList.h"
+#include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"

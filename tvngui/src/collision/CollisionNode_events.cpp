@@ -1,7 +1,7 @@
 // What the collision node tells its listeners and the GUI manager's
 // monitors. Where one step sends several events, each listener gets all of
 // them before the next listener gets any.
-#include "tvn/gui/CollisionNode.h"
+#include "CollisionNode.h"
 
 #include <string>
 

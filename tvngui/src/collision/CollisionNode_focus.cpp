@@ -1,12 +1,12 @@
 // The collision node's cursor focus (with the enlarged hit frame), its
 // registration in the collision lists and the focus manager, and the node
 // hooks that register and unregister it.
-#include "tvn/gui/CollisionNode.h"
+#include "CollisionNode.h"
 
 #include <algorithm>
 
-#include "tvn/gui/GuiCollisionList.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "GuiCollisionList.h"
+#include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"

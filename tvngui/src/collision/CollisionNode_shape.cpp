@@ -1,14 +1,14 @@
 // The collision node's shapes and hit tests: the hit polygon rebuilt with
 // the node's geometry, the screen rectangle and clip of a 3-D view, the
 // point tests, the centre points, the resolved shortcut and the debug view.
-#include "tvn/gui/CollisionNode.h"
+#include "CollisionNode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "CollisionShapes.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"

@@ -1,11 +1,11 @@
 // The collision node's touch state machine: taking a touch from the touch
 // pass, being covered, the per-frame update with its requests, abort check
 // and auto-click, the handlers of states 0, 1 and 2, and the event switch.
-#include "tvn/gui/CollisionNode.h"
+#include "CollisionNode.h"
 
 #include <cstdlib>
 
-#include "tvn/gui/GuiCollisionList.h"
+#include "GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/WidgetTransform.h"

@@ -1,7 +1,7 @@
 // GuiCollisionList: registration, focus and exclusive node, the winner rule
 // and the touch pass. The key, shortcut and back-key passes are in
 // GuiCollisionList_keys.cpp.
-#include "tvn/gui/GuiCollisionList.h"
+#include "GuiCollisionList.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "../manager/GuiFrameSteps.h"
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/CollisionNode.h"
+#include "CollisionNode.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"
 

@@ -1,24 +1,24 @@
 // GuiCollisionList: the passes that turn buttons and keys into node events:
 // the component key pass, the shortcut buttons and the Escape key.
-#include "tvn/gui/GuiCollisionList.h"
+#include "GuiCollisionList.h"
 
 #include <algorithm>
 #include <array>
 
-#include "tvn/gui/AttachmentListComponentNode.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/ButtonSetComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../component/AttachmentListComponentNode.h"
+#include "../component/ButtonComponentNode.h"
+#include "../component/ButtonSetComponentNode.h"
+#include "CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiEventListener.h"
 #include "tvn/gui/IGuiMonitor.h"
-#include "tvn/gui/ListComponentNode.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/MagneticSliderComponentNode.h"
-#include "tvn/gui/ScrollviewComponentNode.h"
-#include "tvn/gui/SliderBarComponentNode.h"
+#include "../component/ListComponentNode.h"
+#include "../component/ListItemComponentNode.h"
+#include "../component/MagneticSliderComponentNode.h"
+#include "../component/ScrollviewComponentNode.h"
+#include "../component/SliderBarComponentNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,17 +1,17 @@
 // A carousel list's life outside motion: destruction, layout and copying,
 // the wiring of its named children at relayout, the public face and the
 // building of its items.
-#include "tvn/gui/AttachmentListComponentNode.h"
+#include "AttachmentListComponentNode.h"
 
 #include <algorithm>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/AttachmentListComponentNodeData.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "AttachmentListComponentNodeData.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/ListItemComponentNode.h"
+#include "ListItemComponentNode.h"
 
 namespace tvn::gui {
 

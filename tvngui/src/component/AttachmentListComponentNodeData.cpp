@@ -1,9 +1,9 @@
-#include "tvn/gui/AttachmentListComponentNodeData.h"
+#include "AttachmentListComponentNodeData.h"
 
 #include <array>
 #include <cstring>
 
-#include "tvn/gui/AttachmentListComponentNode.h"
+#include "AttachmentListComponentNode.h"
 
 namespace tvn::gui {
 

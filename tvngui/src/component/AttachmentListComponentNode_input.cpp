@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tvn/gui/AttachmentListComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "AttachmentListComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiMonitor.h"
-#include "tvn/gui/ListItemComponentNode.h"
+#include "ListItemComponentNode.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace tvn::gui {

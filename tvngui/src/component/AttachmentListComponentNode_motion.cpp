@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "../node/NodeTransformMath.h"
-#include "tvn/gui/AttachmentListComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "AttachmentListComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/ListItemComponentNode.h"
+#include "ListItemComponentNode.h"
 
 namespace tvn::gui {
 namespace {

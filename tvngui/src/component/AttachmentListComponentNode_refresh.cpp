@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tvn/gui/AttachmentListComponentNode.h"
+#include "AttachmentListComponentNode.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ListItemComponentNode.h"
+#include "ListItemComponentNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,6 +1,6 @@
 // An auto-scroll list: layout and relayout, copying, the queued entries,
 // start, stop and the listeners.
-#include "tvn/gui/AutoScrollListComponentNode.h"
+#include "AutoScrollListComponentNode.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
-#include "tvn/gui/ListItemComponentNode.h"
+#include "ListItemComponentNode.h"
 
 namespace tvn::gui {
 

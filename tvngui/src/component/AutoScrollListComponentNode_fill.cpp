@@ -2,15 +2,15 @@
 // per frame, not per second: the roll keeps its frame-counted timing),
 // making the entries that have come into view into nodes, returning items
 // that left at the top to the pool, and playing animation cues.
-#include "tvn/gui/AutoScrollListComponentNode.h"
+#include "AutoScrollListComponentNode.h"
 
 #include <vector>
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/ImageNode.h"
-#include "tvn/gui/ListItemComponentNode.h"
+#include "../node/ImageNode.h"
+#include "ListItemComponentNode.h"
 
 namespace tvn::gui {
 namespace {

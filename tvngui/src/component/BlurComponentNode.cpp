@@ -1,4 +1,4 @@
-#include "tvn/gui/BlurComponentNode.h"
+#include "BlurComponentNode.h"
 
 #include <vector>
 

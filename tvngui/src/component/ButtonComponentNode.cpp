@@ -1,16 +1,16 @@
 // A button's life outside input: construction and destruction, layout and
 // copying, the relayout that makes it live, and its looks (state labels,
 // toggling, enabling).
-#include "tvn/gui/ButtonComponentNode.h"
+#include "ButtonComponentNode.h"
 
 #include <algorithm>
 #include <string>
 
-#include "tvn/gui/ButtonComponentNodeData.h"
-#include "tvn/gui/CollisionNode.h"
+#include "ButtonComponentNodeData.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/ImageNode.h"
+#include "../node/ImageNode.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace tvn::gui {

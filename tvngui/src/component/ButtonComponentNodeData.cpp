@@ -1,11 +1,11 @@
-#include "tvn/gui/ButtonComponentNodeData.h"
+#include "ButtonComponentNodeData.h"
 
 #include <array>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ImageNode.h"
-#include "tvn/gui/TextNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "../node/ImageNode.h"
+#include "../text/TextNode.h"
 
 namespace tvn::gui {
 namespace {

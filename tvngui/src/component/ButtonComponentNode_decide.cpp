@@ -1,12 +1,12 @@
 // Input that does not come from a touch: the decide key through event list
 // 10, clicks and releases from code, the manager's leave, and the hit-area
 // expansion a swiping button set uses.
-#include "tvn/gui/ButtonComponentNode.h"
+#include "ButtonComponentNode.h"
 
 #include <algorithm>
 
 #include "orlet/OlSaturatingCast.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

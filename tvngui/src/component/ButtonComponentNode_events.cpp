@@ -1,10 +1,10 @@
 // What a button makes of its hit area's events: looks, listener calls,
 // sounds, monitors and the GUI system's listeners, in that order per event.
 // A disabled button reports only moves, click beeps and (when asked) hover.
-#include "tvn/gui/ButtonComponentNode.h"
+#include "ButtonComponentNode.h"
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/IGuiMonitor.h"

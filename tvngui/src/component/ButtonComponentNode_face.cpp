@@ -1,8 +1,8 @@
 // The public face's settings that pass through to the hit area; each does
 // nothing (or answers 0 or false) while the button has none.
-#include "tvn/gui/ButtonComponentNode.h"
+#include "ButtonComponentNode.h"
 
-#include "tvn/gui/CollisionNode.h"
+#include "../collision/CollisionNode.h"
 
 namespace tvn::gui {
 

@@ -1,8 +1,8 @@
-#include "tvn/gui/ButtonGaugeComponentNode.h"
+#include "ButtonGaugeComponentNode.h"
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GaugeComponentNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "GaugeComponentNode.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {

@@ -1,9 +1,9 @@
 // The button set: its members, toggling, selection, packing, and the keys.
 // The swipe mode is in ButtonSetComponentNode_swipe.cpp.
-#include "tvn/gui/ButtonSetComponentNode.h"
+#include "ButtonSetComponentNode.h"
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/IGuiMonitor.h"
 

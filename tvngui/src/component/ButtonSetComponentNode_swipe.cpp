@@ -2,11 +2,11 @@
 // along the swipe direction, its hit area widened so the finger stays on it,
 // and is clicked once dragged past the threshold (vertical directions) or
 // flicked that way. Any other end of the touch puts it back.
-#include "tvn/gui/ButtonSetComponentNode.h"
+#include "ButtonSetComponentNode.h"
 
 #include <cmath>
 
-#include "tvn/gui/ButtonComponentNode.h"
+#include "ButtonComponentNode.h"
 
 namespace tvn::gui {
 namespace {

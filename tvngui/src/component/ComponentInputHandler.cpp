@@ -1,4 +1,4 @@
-#include "tvn/gui/ComponentInputHandler.h"
+#include "ComponentInputHandler.h"
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"

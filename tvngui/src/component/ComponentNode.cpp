@@ -1,8 +1,8 @@
-#include "tvn/gui/ComponentNode.h"
+#include "ComponentNode.h"
 
 #include <algorithm>
 
-#include "tvn/gui/ComponentNodeFactory.h"
+#include "ComponentNodeFactory.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"

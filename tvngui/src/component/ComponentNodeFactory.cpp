@@ -1,7 +1,7 @@
 // The element generator table and the two ways in: generateElement by a
 // type name, generateChildren by the element names of a "Children" list.
 // The reference creators are in ComponentNodeFactory_references.cpp.
-#include "tvn/gui/ComponentNodeFactory.h"
+#include "ComponentNodeFactory.h"
 
 #include <array>
 #include <string>

@@ -3,8 +3,8 @@
 // and the creators its two source files share.
 #include <string_view>
 
-#include "tvn/gui/ComponentNodeFactory.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "ComponentNodeFactory.h"
+#include "../node/GuiNodeFactory.h"
 
 namespace tvn::gui {
 

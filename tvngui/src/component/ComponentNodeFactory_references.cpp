@@ -2,7 +2,7 @@
 // same widget node (found by its label) or from the root of a general
 // component file, with the referring element's own values applied over the
 // copy.
-#include "tvn/gui/ComponentNodeFactory.h"
+#include "ComponentNodeFactory.h"
 
 #include <algorithm>
 #include <string>
@@ -11,7 +11,7 @@
 
 #include "ComponentNodeFactory_local.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/ComponentNode.h"
+#include "ComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiNode.h"

@@ -1,11 +1,11 @@
 // The custom component's life and its focus group's items.
-#include "tvn/gui/CustomComponentNode.h"
+#include "CustomComponentNode.h"
 
 #include <algorithm>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "ScrollviewComponentNode.h"
 
 namespace tvn::gui {
 

@@ -1,11 +1,11 @@
 // The focus group's pad input, in the order the listeners may take it: the
 // raw hook, the decide key, then a step by screen geometry or in list order.
 // A current index that names no item clicks nothing and moves nowhere.
-#include "tvn/gui/CustomComponentNode.h"
+#include "CustomComponentNode.h"
 
 #include <cmath>
 
-#include "tvn/gui/ButtonComponentNode.h"
+#include "ButtonComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -5,7 +5,7 @@
 //
 // Growing to the left or upwards moves the component's edge, so its children
 // are moved the other way by as much to stay in place on the screen.
-#include "tvn/gui/CustomComponentNode.h"
+#include "CustomComponentNode.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 // DialogComponentNode: loading, text, position change and copying. The
 // layout itself is in DialogComponentNode_layout.cpp.
-#include "tvn/gui/DialogComponentNode.h"
+#include "DialogComponentNode.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/TextNode.h"
+#include "../text/TextNode.h"
 
 namespace tvn::gui {
 namespace {

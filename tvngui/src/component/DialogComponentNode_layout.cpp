@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/DialogComponentNode.h"
+#include "DialogComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/TextNode.h"
+#include "../text/TextNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {

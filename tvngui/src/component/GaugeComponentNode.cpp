@@ -1,11 +1,11 @@
 // A gauge's life outside its values: layout and copying, the fronts and the
 // relayout that measures them, and the look of enabling.
-#include "tvn/gui/GaugeComponentNode.h"
+#include "GaugeComponentNode.h"
 
-#include "tvn/gui/GaugeComponentNodeData.h"
+#include "GaugeComponentNodeData.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ImageNode.h"
-#include "tvn/gui/NineGridNode.h"
+#include "../node/ImageNode.h"
+#include "../node/NineGridNode.h"
 
 namespace tvn::gui {
 namespace {

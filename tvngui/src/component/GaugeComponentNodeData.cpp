@@ -1,7 +1,7 @@
-#include "tvn/gui/GaugeComponentNodeData.h"
+#include "GaugeComponentNodeData.h"
 
-#include "tvn/gui/GaugeComponentNode.h"
-#include "tvn/gui/ImageNode.h"
+#include "GaugeComponentNode.h"
+#include "../node/ImageNode.h"
 
 namespace tvn::gui {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tvn/gui/Easing.h"
-#include "tvn/gui/GaugeComponentNode.h"
+#include "../timeline/Easing.h"
+#include "GaugeComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -1,11 +1,11 @@
-#include "tvn/gui/GeneralComponentManager.h"
+#include "GeneralComponentManager.h"
 
 #include <algorithm>
 
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/GuiMenuLoader.h"
+#include "ComponentNode.h"
+#include "../menu/GuiMenuLoader.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace tvn::gui {

@@ -1,10 +1,10 @@
-#include "tvn/gui/GlowComponentNode.h"
+#include "GlowComponentNode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "tvn/gui/ImageNode.h"
+#include "../node/ImageNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,12 +1,12 @@
 // The HP gauge: layout and copying, the values and how they are shown
 // (numbers, gauge, colour), the change label and the flash that stands in
 // for a missing one.
-#include "tvn/gui/HPGaugeComponentNode.h"
+#include "HPGaugeComponentNode.h"
 
 #include <cmath>
 
-#include "tvn/gui/GaugeComponentNode.h"
-#include "tvn/gui/NumericalNode.h"
+#include "GaugeComponentNode.h"
+#include "../node/NumericalNode.h"
 
 namespace tvn::gui {
 namespace {

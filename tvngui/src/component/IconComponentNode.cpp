@@ -1,7 +1,7 @@
-#include "tvn/gui/IconComponentNode.h"
+#include "IconComponentNode.h"
 
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/ImageNode.h"
+#include "../node/ImageNode.h"
 
 namespace tvn::gui {
 namespace {

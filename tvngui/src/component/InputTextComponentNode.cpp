@@ -1,20 +1,20 @@
 // A text field: its life and layout, the text it shows, the hit area's
 // events, and the text dialog from the click that opens it to the frame
 // after it closed.
-#include "tvn/gui/InputTextComponentNode.h"
+#include "InputTextComponentNode.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiInputDialog.h"
+#include "../collision/CollisionNode.h"
+#include "../platform/GuiInputDialog.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/TextNode.h"
-#include "tvn/gui/Utf8Text.h"
+#include "../text/TextNode.h"
+#include "../node/Utf8Text.h"
 
 namespace tvn::gui {
 namespace {

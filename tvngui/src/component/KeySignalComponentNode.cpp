@@ -1,11 +1,11 @@
-#include "tvn/gui/KeySignalComponentNode.h"
+#include "KeySignalComponentNode.h"
 
 #include <algorithm>
 #include <string>
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/TextNode.h"
+#include "../text/TextNode.h"
 
 namespace tvn::gui {
 namespace {

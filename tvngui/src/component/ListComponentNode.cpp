@@ -1,12 +1,12 @@
 // A list's life outside its items' events: construction and destruction,
 // layout, the binding of its list scroll view, copying, and the face's
 // operations that only pass on to the list scroll view.
-#include "tvn/gui/ListComponentNode.h"
+#include "ListComponentNode.h"
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ListComponentNodeData.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/ListScrollViewComponentNode.h"
+#include "ListComponentNodeData.h"
+#include "ListItemComponentNode.h"
+#include "ListScrollViewComponentNode.h"
 
 namespace tvn::gui {
 

@@ -1,8 +1,8 @@
-#include "tvn/gui/ListComponentNodeData.h"
+#include "ListComponentNodeData.h"
 
 #include <array>
 
-#include "tvn/gui/ListComponentNode.h"
+#include "ListComponentNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,13 +1,13 @@
 // A list's entry animation: the items in the frame start entering one per
 // delay time from the first visible one; the list stays switched off until
 // the last has finished, unless the manager keeps menus enabled meanwhile.
-#include "tvn/gui/ListComponentNode.h"
+#include "ListComponentNode.h"
 
 #include <algorithm>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/ListScrollViewComponentNode.h"
+#include "ListItemComponentNode.h"
+#include "ListScrollViewComponentNode.h"
 
 namespace tvn::gui {
 

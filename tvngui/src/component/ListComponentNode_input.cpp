@@ -2,13 +2,13 @@
 // buttons, R3, and the cursor walk over the grid with the monitors asked at
 // its edges; and paging the cursor a frame at a time. Runs every frame for
 // every list in the manager's input list 2, so nothing here allocates.
-#include "tvn/gui/ListComponentNode.h"
+#include "ListComponentNode.h"
 
-#include "tvn/gui/CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/IGuiMonitor.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/ListScrollViewComponentNode.h"
+#include "ListItemComponentNode.h"
+#include "ListScrollViewComponentNode.h"
 
 namespace tvn::gui {
 namespace {

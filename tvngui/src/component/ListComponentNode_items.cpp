@@ -1,15 +1,15 @@
 // A list's items: creating, adding and deleting them through the list
 // scroll view, their touch events passed on to the listeners and monitors,
 // and the list's visible area those events are checked against.
-#include "tvn/gui/ListComponentNode.h"
+#include "ListComponentNode.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/IGuiMonitor.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/ListScrollViewComponentNode.h"
+#include "ListItemComponentNode.h"
+#include "ListScrollViewComponentNode.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -1,15 +1,15 @@
 // A list item outside its hit area's events: layout and copying, the face,
 // the enabled and selected looks, the pending show and the slide.
-#include "tvn/gui/ListItemComponentNode.h"
+#include "ListItemComponentNode.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/IGuiListItemBehavior.h"
+#include "IGuiListItemBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace tvn::gui {

@@ -1,10 +1,10 @@
 // A list item's hit-area events, passed to its one listener while the item
 // is enabled.
-#include "tvn/gui/ListItemComponentNode.h"
+#include "ListItemComponentNode.h"
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/IGuiListItemBehavior.h"
+#include "../collision/CollisionNode.h"
+#include "IGuiListItemBehavior.h"
 
 namespace tvn::gui {
 

@@ -1,13 +1,13 @@
 // A list scroll view's items: construction from the view element, making
 // items from a template (grid and single line), inserting, deleting,
 // attaching, the flow layout, swapping, and sizing the view and the frame.
-#include "tvn/gui/ListScrollViewComponentNode.h"
+#include "ListScrollViewComponentNode.h"
 
 #include <algorithm>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ListItemComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "ListItemComponentNode.h"
 
 namespace tvn::gui {
 namespace {

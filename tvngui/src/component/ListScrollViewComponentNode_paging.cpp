@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/ListScrollViewComponentNode.h"
+#include "ListItemComponentNode.h"
+#include "ListScrollViewComponentNode.h"
 
 namespace tvn::gui {
 namespace {

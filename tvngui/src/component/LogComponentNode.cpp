@@ -1,14 +1,14 @@
 // A log: layout and binding, copying, adding and revealing lines, clearing.
-#include "tvn/gui/LogComponentNode.h"
+#include "LogComponentNode.h"
 
 #include <vector>
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNodeKind.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/ListScrollViewComponentNode.h"
-#include "tvn/gui/LogComponentNodeData.h"
-#include "tvn/gui/TextNode.h"
+#include "ListItemComponentNode.h"
+#include "ListScrollViewComponentNode.h"
+#include "LogComponentNodeData.h"
+#include "../text/TextNode.h"
 
 namespace tvn::gui {
 

@@ -1,8 +1,8 @@
-#include "tvn/gui/LogComponentNodeData.h"
+#include "LogComponentNodeData.h"
 
 #include <array>
 
-#include "tvn/gui/LogComponentNode.h"
+#include "LogComponentNode.h"
 
 namespace tvn::gui {
 

@@ -2,10 +2,10 @@
 // layout and copying, the relayout that gathers its children, the index with
 // its label looks, the public face, the keys of event list 6 and the close
 // start.
-#include "tvn/gui/MagneticSliderComponentNode.h"
+#include "MagneticSliderComponentNode.h"
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"

@@ -1,14 +1,14 @@
 // How a magnetic slider's knob moves: dragged by the knob's press, let go
 // and glided to a stop, or glided to the stop a click on a stop or the track
 // chose.
-#include "tvn/gui/MagneticSliderComponentNode.h"
+#include "MagneticSliderComponentNode.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "../node/NodeTransformMath.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "tvn/gui/NoiseComponentNode.h"
+#include "NoiseComponentNode.h"
 
 #include <array>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "tvn/gui/ScrollTextComponentNode.h"
+#include "ScrollTextComponentNode.h"
 
 #include <cstring>
 
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/TextNode.h"
+#include "../text/TextNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,11 +1,11 @@
 // A scroll bar's life outside input: construction and destruction, layout
 // and copying, and the binding its relayout runs.
-#include "tvn/gui/ScrollbarComponentNode.h"
+#include "ScrollbarComponentNode.h"
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ScrollbarComponentNodeData.h"
+#include "ScrollbarComponentNodeData.h"
 
 namespace tvn::gui {
 

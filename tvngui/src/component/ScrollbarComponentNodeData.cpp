@@ -1,10 +1,10 @@
-#include "tvn/gui/ScrollbarComponentNodeData.h"
+#include "ScrollbarComponentNodeData.h"
 
 #include <array>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ScrollbarComponentNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "ScrollbarComponentNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -3,15 +3,15 @@
 //
 // Sections: knob size and position; dragging the knob; page requests; show
 // and hide requests; fading.
-#include "tvn/gui/ScrollbarComponentNode.h"
+#include "ScrollbarComponentNode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "../node/NodeTransformMath.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -1,15 +1,15 @@
 // A scroll view's life outside touch motion: construction and destruction,
 // layout, copying, the binding at every relayout, and the face's settings.
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "ScrollviewComponentNode.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ScrollbarComponentNode.h"
-#include "tvn/gui/ScrollviewComponentNodeData.h"
+#include "ScrollbarComponentNode.h"
+#include "ScrollviewComponentNodeData.h"
 
 namespace tvn::gui {
 

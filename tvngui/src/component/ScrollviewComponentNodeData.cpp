@@ -1,12 +1,12 @@
-#include "tvn/gui/ScrollviewComponentNodeData.h"
+#include "ScrollviewComponentNodeData.h"
 
 #include <array>
 #include <cstring>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ScrollbarComponentNode.h"
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "ScrollbarComponentNode.h"
+#include "ScrollviewComponentNode.h"
 
 namespace tvn::gui {
 namespace {

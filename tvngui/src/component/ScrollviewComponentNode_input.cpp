@@ -2,7 +2,7 @@
 // R3 back to the top, the wheel zoom), the input listener the manager's
 // input list 0 or 1 holds, and joining and leaving that list. Runs every
 // frame for every scroll view, so nothing here allocates.
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "ScrollviewComponentNode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ScrollbarComponentNode.h"
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "ScrollbarComponentNode.h"
+#include "ScrollviewComponentNode.h"
 
 namespace tvn::gui {
 namespace {

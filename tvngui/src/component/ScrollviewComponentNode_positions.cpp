@@ -5,8 +5,8 @@
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/IGuiMonitor.h"
-#include "tvn/gui/ScrollbarComponentNode.h"
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "ScrollbarComponentNode.h"
+#include "ScrollviewComponentNode.h"
 
 namespace tvn::gui {
 namespace {

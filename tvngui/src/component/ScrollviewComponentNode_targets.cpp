@@ -7,7 +7,7 @@
 // nodes after they were added (duplicates deleted, children rebuilt). Every
 // operation therefore takes a record's nodes only while they are still in
 // the subtree, compared by address before they are touched.
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "ScrollviewComponentNode.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/ButtonComponentNode.h"
+#include "ButtonComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -1,7 +1,7 @@
 // The scroll view's zoom mode: the view's first image node is fitted to the
 // frame and enlarged in a fixed number of steps by the wheel or by calls,
 // until at the last step it fills the frame on both axes.
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "ScrollviewComponentNode.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 // A slider's life outside input: construction and destruction, layout and
 // copying, the relayout that makes it live, its public face and the
 // placement of the knob.
-#include "tvn/gui/SliderBarComponentNode.h"
+#include "SliderBarComponentNode.h"
 
 #include <algorithm>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GaugeComponentNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "GaugeComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"

@@ -1,13 +1,13 @@
 // What a slider makes of its input: drags of the knob, presses and clicks on
 // the track, the gauge's changes, pad keys through event list 5, and the
 // timers that confirm key steps and repeat a held key.
-#include "tvn/gui/SliderBarComponentNode.h"
+#include "SliderBarComponentNode.h"
 
 #include <algorithm>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GaugeComponentNode.h"
+#include "ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "GaugeComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

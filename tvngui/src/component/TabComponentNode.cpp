@@ -1,4 +1,4 @@
-#include "tvn/gui/TabComponentNode.h"
+#include "TabComponentNode.h"
 
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"

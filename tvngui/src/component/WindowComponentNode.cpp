@@ -1,4 +1,4 @@
-#include "tvn/gui/WindowComponentNode.h"
+#include "WindowComponentNode.h"
 
 #include "tvn/gui/GutDocument.h"
 

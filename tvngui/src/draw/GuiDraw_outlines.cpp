@@ -1,6 +1,6 @@
 // Line-strip outlines: the rectangle and the collision shapes of the debug
 // view. They leave the scissor as it is.
-#include "tvn/gui/GuiDraw.h"
+#include "GuiDraw.h"
 
 #include <cmath>
 #include <numbers>

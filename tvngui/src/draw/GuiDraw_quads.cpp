@@ -1,5 +1,5 @@
 // Textured, gradient and filled quads, and the corner builder.
-#include "tvn/gui/GuiDraw.h"
+#include "GuiDraw.h"
 
 #include <array>
 #include <utility>
@@ -8,8 +8,8 @@
 #include "GuiDrawTarget.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiDefaults.h"
-#include "tvn/gui/GuiImageResource.h"
+#include "../GuiDefaults.h"
+#include "GuiImageResource.h"
 
 namespace tvn::gui::GuiDraw {
 namespace {

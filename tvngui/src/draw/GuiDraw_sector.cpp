@@ -1,6 +1,6 @@
 // Clock-wipe sectors: straight triangles from the centre between the axis
 // points of the circle, the last one ending at the hand.
-#include "tvn/gui/GuiDraw.h"
+#include "GuiDraw.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,7 +9,7 @@
 #include "GuiDrawTarget.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiImageResource.h"
+#include "GuiImageResource.h"
 
 namespace tvn::gui::GuiDraw {
 namespace {

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFlipbook.h"
+#include "GuiFlipbook.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFlipbookDecoder.h"
+#include "GuiFlipbookDecoder.h"
 
 #include <webp/demux.h>
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFlipbookLoader.h"
+#include "GuiFlipbookLoader.h"
 
 #include <strings.h>
 
@@ -11,8 +11,8 @@
 
 #include "orlet/OlLogger.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiFileAccess.h"
-#include "tvn/gui/GuiFlipbookDecoder.h"
+#include "../text/GuiFileAccess.h"
+#include "GuiFlipbookDecoder.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFontManager.h"
+#include "GuiFontManager.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // AVIF reading through libavif, loaded on the first AVIF picture: the
 // library brings the AV1 codecs (encoders too), whose loading would
 // otherwise cost every start of every program, most of which read none.
-#include "tvn/gui/AvifReader.h"
+#include "AvifReader.h"
 
 #include <dlfcn.h>
 

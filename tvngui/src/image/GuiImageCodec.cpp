@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "orlet/OlMemory.h"
-#include "tvn/gui/AvifReader.h"
+#include "AvifReader.h"
 #include "tvn/gui/ImageLimits.h"
 #include "tvn/gui/WebpReader.h"
 

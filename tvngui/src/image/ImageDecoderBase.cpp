@@ -1,4 +1,4 @@
-#include "tvn/gui/ImageDecoderBase.h"
+#include "ImageDecoderBase.h"
 
 #include "orlet/OlMemory.h"
 #include "tvn/gui/GuiImageUtil.h"

@@ -1,4 +1,4 @@
-#include "tvn/gui/PngDecoder.h"
+#include "PngDecoder.h"
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/PngReader.h"

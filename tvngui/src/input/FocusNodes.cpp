@@ -1,12 +1,12 @@
 #include "FocusNodes.h"
 
-#include "tvn/gui/CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "tvn/gui/IGuiListItemComponent.h"
-#include "tvn/gui/ListComponentNode.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/ListScrollViewComponentNode.h"
+#include "../component/ListComponentNode.h"
+#include "../component/ListItemComponentNode.h"
+#include "../component/ListScrollViewComponentNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace tvn::gui::focusnodes {

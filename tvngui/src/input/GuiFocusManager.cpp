@@ -1,18 +1,18 @@
 // GuiFocusManager: the candidate lists, the focus record and its stack, the
 // widgets that take the focus as they open, and the decide list.
-#include "tvn/gui/GuiFocusManager.h"
+#include "GuiFocusManager.h"
 
 #include <algorithm>
 
 #include "../manager/GuiTeardownLog.h"
 #include "FocusNodes.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiNode.h"
-#include "tvn/gui/ListComponentNode.h"
+#include "../component/ListComponentNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace tvn::gui {

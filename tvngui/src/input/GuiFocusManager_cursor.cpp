@@ -5,19 +5,19 @@
 // Matrices are four rows of four floats with the translation in the fourth
 // row; rows 0 and 1 carry the cursor scale, so translating by (vx, vy) moves
 // by cursor-scale units.
-#include "tvn/gui/GuiFocusManager.h"
+#include "GuiFocusManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "../manager/GuiFrameSteps.h"
-#include "tvn/gui/AttachmentListComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../component/AttachmentListComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/ListItemComponentNode.h"
+#include "../component/ListItemComponentNode.h"
 
 namespace tvn::gui {
 namespace {

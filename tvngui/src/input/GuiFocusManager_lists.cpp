@@ -9,16 +9,16 @@
 
 #include "FocusNodes.h"
 #include "FocusSearch.h"
-#include "tvn/gui/AttachmentListComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../component/AttachmentListComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiTouchManager.h"
-#include "tvn/gui/ListComponentNode.h"
-#include "tvn/gui/ListItemComponentNode.h"
-#include "tvn/gui/ListScrollViewComponentNode.h"
-#include "tvn/gui/SliderBarComponentNode.h"
+#include "../component/ListComponentNode.h"
+#include "../component/ListItemComponentNode.h"
+#include "../component/ListScrollViewComponentNode.h"
+#include "../component/SliderBarComponentNode.h"
 #include "tvn/gui/TouchRecord.h"
 
 namespace tvn::gui {

@@ -4,12 +4,12 @@
 
 #include "../manager/GuiFrameSteps.h"
 
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../collision/CollisionNode.h"
+#include "GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiTouchManager.h"
-#include "tvn/gui/ListComponentNode.h"
+#include "../component/ListComponentNode.h"
 #include "tvn/gui/TouchRecord.h"
 
 namespace tvn::gui {

@@ -6,8 +6,8 @@
 
 #include "../composition/CompositionReader.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../text/GuiFileAccess.h"
+#include "../font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -14,8 +14,8 @@
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiDraw.h"
-#include "tvn/gui/GuiScreenLog.h"
+#include "../draw/GuiDraw.h"
+#include "../system/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -5,11 +5,11 @@
 
 #include "orlet/OlLogger.h"
 #include "orlet/OlMemory.h"
-#include "tvn/gui/GeneralComponentManager.h"
-#include "tvn/gui/GuiCollisionList.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../component/GeneralComponentManager.h"
+#include "../collision/GuiCollisionList.h"
+#include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
 namespace tvn::gui {

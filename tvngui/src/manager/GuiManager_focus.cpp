@@ -1,9 +1,9 @@
 // GuiManager: the focus operations, handed on to the focus manager.
 #include <algorithm>
 
-#include "tvn/gui/CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiScreenLog.h"
+#include "../font/GuiFontManager.h"
+#include "../system/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiMenuLoader.h"
+#include "../menu/GuiMenuLoader.h"
 #include "tvn/gui/GuiNames.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {

@@ -6,8 +6,8 @@
 
 #include "../draw/GuiDrawTarget.h"
 #include "orlet/OlDwMatrix44.h"
-#include "tvn/gui/GuiCollisionList.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../collision/GuiCollisionList.h"
+#include "../text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 

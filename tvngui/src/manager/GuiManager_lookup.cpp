@@ -2,12 +2,12 @@
 // nodes they hold.
 #include <algorithm>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "../component/ComponentNode.h"
+#include "../collision/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "../component/ScrollviewComponentNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {

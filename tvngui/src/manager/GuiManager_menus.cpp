@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "GuiManager_local.h"
-#include "tvn/gui/GeneralComponentManager.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../component/GeneralComponentManager.h"
+#include "../collision/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiMonitor.h"

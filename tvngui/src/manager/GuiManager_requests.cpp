@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiManager.h"
 

@@ -6,11 +6,11 @@
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwMatrix44.h"
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiScreenLog.h"
-#include "tvn/gui/CustomAnimation.h"
+#include "../font/GuiFontManager.h"
+#include "../system/GuiScreenLog.h"
+#include "../node/CustomAnimation.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
 namespace tvn::gui {

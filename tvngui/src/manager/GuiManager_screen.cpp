@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiFocusManager.h"
-#include "tvn/gui/GuiScreenLog.h"
+#include "../input/GuiFocusManager.h"
+#include "../system/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 

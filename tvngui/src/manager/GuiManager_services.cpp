@@ -5,12 +5,12 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "tvn/gui/CustomAnimation.h"
-#include "tvn/gui/GuiFontManager.h"
-#include "tvn/gui/GuiScreenLog.h"
+#include "../node/CustomAnimation.h"
+#include "../font/GuiFontManager.h"
+#include "../system/GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiMenuLoader.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../menu/GuiMenuLoader.h"
+#include "../texture/GuiTextureManager.h"
 
 namespace tvn::gui {
 namespace {

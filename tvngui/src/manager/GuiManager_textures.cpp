@@ -1,7 +1,7 @@
 // GuiManager: the texture and atlas entry points, forwarded to the texture
 // manager.
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../texture/GuiTextureManager.h"
 
 namespace tvn::gui {
 

@@ -7,12 +7,12 @@
 #include <array>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../collision/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiFocusManager.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../input/GuiFocusManager.h"
+#include "../font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiBehavior.h"

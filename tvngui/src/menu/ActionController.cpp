@@ -1,4 +1,4 @@
-#include "tvn/gui/ActionController.h"
+#include "ActionController.h"
 
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"

@@ -1,4 +1,4 @@
-#include "tvn/gui/FlickController.h"
+#include "FlickController.h"
 
 #include "tvn/gui/GutDocument.h"
 

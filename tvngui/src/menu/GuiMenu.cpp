@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTextureManager.h"
+#include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {

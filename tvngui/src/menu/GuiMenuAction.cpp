@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiMenuAction.h"
+#include "GuiMenuAction.h"
 
 #include <cerrno>
 #include <cstdlib>

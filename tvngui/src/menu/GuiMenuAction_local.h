@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiMenuAction.h"
+#include "GuiMenuAction.h"
 
 namespace tvn::gui {
 

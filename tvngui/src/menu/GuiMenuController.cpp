@@ -1,7 +1,7 @@
-#include "tvn/gui/GuiMenuController.h"
+#include "GuiMenuController.h"
 
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiTransitionSet.h"
+#include "../collision/CollisionNode.h"
+#include "../transition/GuiTransitionSet.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 

@@ -1,11 +1,11 @@
-#include "tvn/gui/GuiMenuFlickAction.h"
+#include "GuiMenuFlickAction.h"
 
 #include <cstring>
 
 #include "GuiMenuAction_local.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTransitionManager.h"
-#include "tvn/gui/GuiTransitionSet.h"
+#include "../transition/GuiTransitionSet.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {

@@ -1,6 +1,6 @@
 // GuiMenuLoader: the document cache and the menu and layer files. The
 // component files and the widget helpers are in GuiMenuLoader_parts.cpp.
-#include "tvn/gui/GuiMenuLoader.h"
+#include "GuiMenuLoader.h"
 
 #include <cstring>
 #include <optional>
@@ -9,13 +9,13 @@
 #include "../manager/GuiTeardownLog.h"
 #include "LayoutPaths.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/GutEnumTables.h"
+#include "../GutEnumTables.h"
 
 namespace tvn::gui {
 namespace {

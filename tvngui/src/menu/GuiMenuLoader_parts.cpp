@@ -1,6 +1,6 @@
 // GuiMenuLoader: general component files and the helpers GuiWidget::load
 // builds its assets, timeline and root nodes with.
-#include "tvn/gui/GuiMenuLoader.h"
+#include "GuiMenuLoader.h"
 
 #include <cstring>
 #include <optional>
@@ -8,9 +8,9 @@
 
 #include "LayoutPaths.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/ComponentNodeFactory.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../component/ComponentNode.h"
+#include "../component/ComponentNodeFactory.h"
+#include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"

@@ -2,11 +2,11 @@
 // controllers its "triggers" list makes.
 #include <cstring>
 
-#include "tvn/gui/ActionController.h"
-#include "tvn/gui/FlickController.h"
+#include "ActionController.h"
+#include "FlickController.h"
 #include "tvn/gui/GuiMenuSection.h"
 #include "tvn/gui/GutDocument.h"
-#include "tvn/gui/SwipeController.h"
+#include "SwipeController.h"
 
 namespace tvn::gui {
 

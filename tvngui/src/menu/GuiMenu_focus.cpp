@@ -7,13 +7,13 @@
 #include <cmath>
 #include <optional>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/IGuiMenuFocusBehavior.h"
+#include "IGuiMenuFocusBehavior.h"
 
 namespace tvn::gui {
 namespace {

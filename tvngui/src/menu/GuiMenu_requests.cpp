@@ -3,7 +3,7 @@
 // one, unless noted; "current" ones only the current section's widget.
 #include <cstring>
 
-#include "tvn/gui/CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 

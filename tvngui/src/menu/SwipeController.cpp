@@ -1,4 +1,4 @@
-#include "tvn/gui/SwipeController.h"
+#include "SwipeController.h"
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"

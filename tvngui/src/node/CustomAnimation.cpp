@@ -1,6 +1,6 @@
 // The table of show and hide styles and the built-in entries a manager
 // registers at set-up. The callbacks are in CustomAnimation_callbacks.cpp.
-#include "tvn/gui/CustomAnimation.h"
+#include "CustomAnimation.h"
 
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"

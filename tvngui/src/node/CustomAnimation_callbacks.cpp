@@ -1,6 +1,6 @@
 // The built-in callbacks of the style table: the bounce in from a screen
 // side and the stage-by-stage reveal of a dialog's lines.
-#include "tvn/gui/CustomAnimation.h"
+#include "CustomAnimation.h"
 
 #include <array>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
-#include "tvn/gui/TextNode.h"
+#include "../text/TextNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace tvn::gui {

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "../draw/GuiDrawTarget.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 

@@ -9,7 +9,7 @@
 #include "tvn/gui/GuiCompositionSet.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/NodeData.h"
+#include "NodeData.h"
 
 namespace tvn::gui {
 namespace {

@@ -8,7 +8,7 @@
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/TextNode.h"
+#include "../text/TextNode.h"
 
 namespace tvn::gui {
 namespace {

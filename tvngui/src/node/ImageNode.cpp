@@ -1,6 +1,6 @@
 // The image node's life, layout properties, copies and face; drawing is in
 // ImageNode_draw.cpp, aspect keeping in ImageNode_fit.cpp.
-#include "tvn/gui/ImageNode.h"
+#include "ImageNode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,11 +9,11 @@
 #include "DrawingNodeSupport.h"
 #include "orlet/OlSaturatingCast.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiLocale.h"
+#include "../text/GuiLocale.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/ImageNodeData.h"
+#include "ImageNodeData.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,8 +1,8 @@
-#include "tvn/gui/ImageNodeData.h"
+#include "ImageNodeData.h"
 
 #include <array>
 
-#include "tvn/gui/ImageNode.h"
+#include "ImageNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,7 +1,7 @@
 // ImageNode: the draw and shadow passes. One source is drawn a frame, the
 // first that applies: the host (custom draw), a GL texture id, the run-time
 // texture, the asset, a plain quad.
-#include "tvn/gui/ImageNode.h"
+#include "ImageNode.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "DrawingNodeSupport.h"
 #include "orlet/OlSaturatingCast.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"

@@ -1,6 +1,6 @@
 // ImageNode: keeping the image's aspect inside the node (recomputed only
 // when the node changed) and fitting a custom-drawn node to the host's image.
-#include "tvn/gui/ImageNode.h"
+#include "ImageNode.h"
 
 #include "orlet/OlLogger.h"
 #include "orlet/OlTexture.h"

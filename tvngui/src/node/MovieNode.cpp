@@ -1,13 +1,13 @@
 // The movie node: its layout, its flipbook and the frame it draws.
-#include "tvn/gui/MovieNode.h"
+#include "MovieNode.h"
 
 #include <new>
 
 #include "DrawingNodeSupport.h"
-#include "tvn/gui/GuiDraw.h"
-#include "tvn/gui/GuiFlipbookLoader.h"
+#include "../draw/GuiDraw.h"
+#include "../flipbook/GuiFlipbookLoader.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/MovieNodeData.h"
+#include "MovieNodeData.h"
 
 namespace tvn::gui {
 

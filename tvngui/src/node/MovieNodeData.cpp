@@ -1,8 +1,8 @@
-#include "tvn/gui/MovieNodeData.h"
+#include "MovieNodeData.h"
 
 #include <array>
 
-#include "tvn/gui/MovieNode.h"
+#include "MovieNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,6 +1,6 @@
 // The nine-grid node's state: layout, copies, its face and the asset it cuts.
 // Drawing is in NineGridNode_draw.cpp.
-#include "tvn/gui/NineGridNode.h"
+#include "NineGridNode.h"
 
 #include <new>
 
@@ -8,7 +8,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/NineGridNodeData.h"
+#include "NineGridNodeData.h"
 
 namespace tvn::gui {
 

@@ -1,6 +1,6 @@
-#include "tvn/gui/NineGridNodeData.h"
+#include "NineGridNodeData.h"
 
-#include "tvn/gui/NineGridNode.h"
+#include "NineGridNode.h"
 
 namespace tvn::gui {
 

@@ -1,6 +1,6 @@
 // Drawing a nine-grid node: the region of the asset, the cut, and one asset
 // draw per cell, in the draw and the shadow pass.
-#include "tvn/gui/NineGridNode.h"
+#include "NineGridNode.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // The base property table: construction, the reading loop and the handlers
 // of the 29 base layout properties.
-#include "tvn/gui/NodeData.h"
+#include "NodeData.h"
 
 #include <algorithm>
 #include <cstring>

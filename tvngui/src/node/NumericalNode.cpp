@@ -1,7 +1,7 @@
 // The numerical node's state: layout, copies, the asset of its digit strip
 // and the face's asset operations. The text setters are in
 // NumericalNode_text.cpp, drawing in NumericalNode_draw.cpp.
-#include "tvn/gui/NumericalNode.h"
+#include "NumericalNode.h"
 
 #include <new>
 
@@ -9,7 +9,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/NumericalNodeData.h"
+#include "NumericalNodeData.h"
 
 namespace tvn::gui {
 

@@ -1,9 +1,9 @@
-#include "tvn/gui/NumericalNodeData.h"
+#include "NumericalNodeData.h"
 
 #include <cstdint>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/NumericalNode.h"
+#include "NumericalNode.h"
 
 namespace tvn::gui {
 

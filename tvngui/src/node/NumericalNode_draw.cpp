@@ -6,7 +6,7 @@
 
 #include "DrawingNodeSupport.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/NumericalNode.h"
+#include "NumericalNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/NumericalNode.h"
+#include "NumericalNode.h"
 
 namespace tvn::gui {
 namespace {

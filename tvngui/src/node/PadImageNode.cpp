@@ -1,11 +1,11 @@
-#include "tvn/gui/PadImageNode.h"
+#include "PadImageNode.h"
 
 #include <array>
 
 #include "DrawingNodeSupport.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/ImageAsset.h"
-#include "tvn/gui/PadImageNodeData.h"
+#include "PadImageNodeData.h"
 
 namespace tvn::gui {
 namespace {

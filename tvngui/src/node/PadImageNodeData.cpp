@@ -1,8 +1,8 @@
-#include "tvn/gui/PadImageNodeData.h"
+#include "PadImageNodeData.h"
 
 #include <array>
 
-#include "tvn/gui/PadImageNode.h"
+#include "PadImageNode.h"
 
 namespace tvn::gui {
 namespace {

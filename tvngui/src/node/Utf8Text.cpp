@@ -1,4 +1,4 @@
-#include "tvn/gui/Utf8Text.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,13 +6,13 @@
 
 #include "WidgetSwipe.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/CustomAnimation.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "../component/ComponentNode.h"
+#include "CustomAnimation.h"
+#include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/WidgetPerspective.h"
+#include "WidgetPerspective.h"
 
 namespace tvn::gui {
 

@@ -7,10 +7,10 @@
 #include "../draw/GuiDrawTarget.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/WidgetPerspective.h"
+#include "WidgetPerspective.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {

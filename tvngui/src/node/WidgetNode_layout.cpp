@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/ComponentNodeFactory.h"
+#include "../component/ComponentNode.h"
+#include "../component/ComponentNodeFactory.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
-#include "tvn/gui/WidgetPerspective.h"
+#include "WidgetPerspective.h"
 
 namespace tvn::gui {
 namespace {

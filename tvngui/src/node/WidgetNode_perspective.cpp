@@ -17,7 +17,7 @@
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/WidgetPerspective.h"
+#include "WidgetPerspective.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {

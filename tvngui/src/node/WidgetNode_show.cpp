@@ -1,8 +1,8 @@
 // A widget node shown and hidden: with a label of its timeline, with its
 // automatic style, or by its widget's show and hide actions; the focus
 // manager's reserve list and focus push around them; and its menu's states.
-#include "tvn/gui/CustomAnimation.h"
-#include "tvn/gui/GuiFocusManager.h"
+#include "CustomAnimation.h"
+#include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/NodeTimeLine.h"

@@ -7,11 +7,11 @@
 #include <algorithm>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/CustomAnimation.h"
-#include "tvn/gui/Easing.h"
+#include "CustomAnimation.h"
+#include "../timeline/Easing.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/NodeTimeLineListeners.h"
+#include "../timeline/NodeTimeLineListeners.h"
 
 namespace tvn::gui {
 

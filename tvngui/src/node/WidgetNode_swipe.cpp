@@ -13,9 +13,9 @@
 #include <numbers>
 
 #include "WidgetSwipe.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/GuiCollisionList.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "../collision/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiWidget.h"

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiInputDialog.h"
+#include "GuiInputDialog.h"
 
 #include <dlfcn.h>
 

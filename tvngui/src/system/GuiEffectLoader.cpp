@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiEffectLoader.h"
+#include "GuiEffectLoader.h"
 
 namespace tvn::gui {
 

@@ -1,11 +1,11 @@
-#include "tvn/gui/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 
 #include "../draw/GuiDrawTarget.h"
 #include "../manager/GuiTeardownLog.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/Matrix4.h"

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiTaskQueue.h"
+#include "GuiTaskQueue.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "tvn/gui/GuiFileFunctions.h"
+#include "../text/GuiFileFunctions.h"
 
 namespace tvn::gui {
 

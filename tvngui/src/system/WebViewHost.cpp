@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/WebViewInput.h"
+#include "WebViewInput.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "tvn/gui/WebViewInput.h"
+#include "WebViewInput.h"
 
 #include <charconv>
 #include <cstddef>

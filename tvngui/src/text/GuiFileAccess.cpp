@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFileAccess.h"
+#include "GuiFileAccess.h"
 
 #include <atomic>
 #include <limits>

@@ -3,7 +3,7 @@
 // file name until the GUI system shuts down. One mutex serialises the map and
 // every stream operation, since font workers, loader threads and the GUI
 // thread all read here.
-#include "tvn/gui/GuiFileFunctions.h"
+#include "GuiFileFunctions.h"
 
 #include <cstring>
 #include <map>
@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "GuiFileFunctions_local.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "GuiFileAccess.h"
 
 namespace tvn::gui {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "tvn/gui/GuiLocale.h"
+#include "GuiLocale.h"
 
 namespace tvn::gui {
 

@@ -8,7 +8,7 @@
 
 #include "FontWorker_local.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "GuiFileAccess.h"
 
 namespace tvn::gui {
 

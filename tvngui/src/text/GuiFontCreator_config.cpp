@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "GuiFileAccess.h"
 #include "tvn/gui/GuiNames.h"
 
 namespace tvn::gui {

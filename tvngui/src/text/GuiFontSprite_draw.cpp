@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "tvn/gui/GuiDraw.h"
+#include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiDrawTypes.h"
 
 #include "../draw/GuiDrawTarget.h"

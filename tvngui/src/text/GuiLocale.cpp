@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiLocale.h"
+#include "GuiLocale.h"
 
 #include <array>
 

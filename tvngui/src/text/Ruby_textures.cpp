@@ -4,7 +4,7 @@
 #include "GuiBoxBlur.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwDrawEnv.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../draw/GuiDraw.h"
 #include "tvn/gui/Ruby.h"
 
 namespace tvn::gui {

@@ -1,10 +1,10 @@
-#include "tvn/gui/TextLineBreaker.h"
+#include "TextLineBreaker.h"
 
 #include <vector>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/TextNode.h"
-#include "tvn/gui/TextWrap.h"
+#include "TextNode.h"
+#include "TextWrap.h"
 
 namespace tvn::gui {
 namespace {

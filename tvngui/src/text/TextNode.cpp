@@ -1,4 +1,4 @@
-#include "tvn/gui/TextNode.h"
+#include "TextNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/TextNodeData.h"
+#include "TextNodeData.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,11 +1,11 @@
-#include "tvn/gui/TextNodeData.h"
+#include "TextNodeData.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/TextNode.h"
+#include "TextNode.h"
 
 namespace tvn::gui {
 

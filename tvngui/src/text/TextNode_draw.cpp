@@ -5,9 +5,9 @@
 #include "../draw/GuiDrawTarget.h"
 #include "../node/DrawingNodeSupport.h"
 #include "TextNodeRendering.h"
-#include "tvn/gui/GuiDraw.h"
+#include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/TextNode.h"
+#include "TextNode.h"
 
 namespace tvn::gui {
 

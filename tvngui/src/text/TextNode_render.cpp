@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "TextNodeRendering.h"
-#include "tvn/gui/GuiFontManager.h"
+#include "../font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenuSection.h"
 #include "tvn/gui/GuiRichTags.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/TextNode.h"
+#include "TextNode.h"
 
 namespace tvn::gui {
 

@@ -1,9 +1,9 @@
-#include "tvn/gui/TextWrap.h"
+#include "TextWrap.h"
 
 #include <algorithm>
 #include <array>
 
-#include "tvn/gui/Utf8Text.h"
+#include "../node/Utf8Text.h"
 
 namespace tvn::gui::TextWrap {
 namespace {

@@ -1,6 +1,6 @@
-#include "tvn/gui/AvifImageDecoder.h"
+#include "AvifImageDecoder.h"
 
-#include "tvn/gui/AvifReader.h"
+#include "../image/AvifReader.h"
 
 namespace tvn::gui {
 

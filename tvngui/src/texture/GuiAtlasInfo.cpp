@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiAtlasInfo.h"
+#include "GuiAtlasInfo.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiTextureManager.h"
+#include "GuiTextureManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "GuiTextureManager_local.h"
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 

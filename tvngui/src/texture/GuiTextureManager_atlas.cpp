@@ -11,7 +11,7 @@
 //   "../../../" G  R less its last two pieces, /GD  ../../GI
 // Names from layouts are joined only when they cannot climb out of where they
 // are joined; the leading "../" of those forms is the only way up.
-#include "tvn/gui/GuiTextureManager.h"
+#include "GuiTextureManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +28,7 @@
 #include "TexturePath.h"
 #include "orlet/OlCrc32.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GutDocument.h"
 #include "../system/GuiXmlFile.h"

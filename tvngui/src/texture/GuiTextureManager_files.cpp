@@ -4,7 +4,7 @@
 //   - createMemoryTexture: an image already in memory, at once
 //   - reloadTextures / applyPendingReload: files whose best scale or variant
 //     changed, read again on the GL thread
-#include "tvn/gui/GuiTextureManager.h"
+#include "GuiTextureManager.h"
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@
 #include "TextureDecoding.h"
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiFileAccess.h"
+#include "../text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 

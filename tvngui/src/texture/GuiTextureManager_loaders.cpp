@@ -3,7 +3,7 @@
 //   - loaderThreadMain: swap the queue out whole, decode, post creation tasks
 //   - onLoadFinished: forget the creation tasks that have run
 //   - waitForLoaders / isLoading: the GUI thread's view of both queues
-#include "tvn/gui/GuiTextureManager.h"
+#include "GuiTextureManager.h"
 
 #include <algorithm>
 #include <utility>

@@ -10,7 +10,7 @@
 
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiAtlasInfo.h"
+#include "GuiAtlasInfo.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GutDocument.h"
 

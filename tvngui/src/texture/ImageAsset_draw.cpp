@@ -2,9 +2,9 @@
 #include <utility>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiAtlasInfo.h"
-#include "tvn/gui/GuiDraw.h"
-#include "tvn/gui/GuiImageResource.h"
+#include "GuiAtlasInfo.h"
+#include "../draw/GuiDraw.h"
+#include "../draw/GuiImageResource.h"
 #include "tvn/gui/GuiImageUtil.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/ImageAsset.h"

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "tvn/gui/AvifImageDecoder.h"
+#include "AvifImageDecoder.h"
 #include "tvn/gui/GuiTexture.h"
-#include "tvn/gui/PngDecoder.h"
-#include "tvn/gui/WebpImageDecoder.h"
+#include "../image/PngDecoder.h"
+#include "WebpImageDecoder.h"
 
 namespace tvn::gui {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "tvn/gui/ImageDecoderBase.h"
+#include "../image/ImageDecoderBase.h"
 
 namespace tvn::gui {
 

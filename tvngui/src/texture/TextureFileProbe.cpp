@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "TexturePath.h"
-#include "tvn/gui/GuiLocale.h"
+#include "../text/GuiLocale.h"
 
 namespace tvn::gui {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tvn/gui/GuiFileAccess.h"
+#include "../text/GuiFileAccess.h"
 
 namespace tvn::gui {
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/WebpImageDecoder.h"
+#include "WebpImageDecoder.h"
 
 #include "tvn/gui/WebpReader.h"
 

@@ -1,7 +1,7 @@
-#include "tvn/gui/AnimationKey.h"
+#include "AnimationKey.h"
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/AnimationTrack.h"
+#include "AnimationTrack.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"

@@ -1,4 +1,4 @@
-#include "tvn/gui/AnimationKeys.h"
+#include "AnimationKeys.h"
 
 #include <cstddef>
 

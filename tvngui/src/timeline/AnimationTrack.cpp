@@ -1,6 +1,6 @@
-#include "tvn/gui/AnimationTrack.h"
+#include "AnimationTrack.h"
 
-#include "tvn/gui/Easing.h"
+#include "Easing.h"
 
 #include "AnimationTracks.h"
 #include "TimeLineNames.h"

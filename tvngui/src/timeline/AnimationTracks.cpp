@@ -1,7 +1,7 @@
 #include "AnimationTracks.h"
 
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/NodeTimeLineListeners.h"
+#include "NodeTimeLineListeners.h"
 
 namespace tvn::gui {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "tvn/gui/AnimationKeys.h"
-#include "tvn/gui/AnimationNodeKeys.h"
-#include "tvn/gui/AnimationTrack.h"
+#include "AnimationKeys.h"
+#include "AnimationNodeKeys.h"
+#include "AnimationTrack.h"
 #include "tvn/gui/GutDocument.h"
 
 #include "TimeLineNames.h"

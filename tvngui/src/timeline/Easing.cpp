@@ -1,4 +1,4 @@
-#include "tvn/gui/Easing.h"
+#include "Easing.h"
 
 #include <cmath>
 

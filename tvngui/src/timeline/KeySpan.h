@@ -1,7 +1,7 @@
 #pragma once
 // Where a key stands in its span at a time: the next key of its track (null
 // for the last) and the eased progress towards it.
-#include "tvn/gui/AnimationTrack.h"
+#include "AnimationTrack.h"
 
 namespace tvn::gui {
 

@@ -1,6 +1,6 @@
 #include "orlet/OlLogger.h"
-#include "tvn/gui/AnimationNodeKeys.h"
-#include "tvn/gui/AnimationTrack.h"
+#include "AnimationNodeKeys.h"
+#include "AnimationTrack.h"
 #include "tvn/gui/GutDocument.h"
 
 #include "TimeLineNames.h"

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/AnimationNodeKeys.h"
-#include "tvn/gui/AnimationTrack.h"
-#include "tvn/gui/GuiEffectLoader.h"
+#include "AnimationNodeKeys.h"
+#include "AnimationTrack.h"
+#include "../system/GuiEffectLoader.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/NodeTimeLineListeners.h"
+#include "NodeTimeLineListeners.h"
 #include "tvn/gui/WidgetTransform.h"
 
 #include "TimeLineNames.h"

@@ -1,7 +1,7 @@
 // NodeTimeLine: playing ranges on the clock and applying the tracks.
 #include "tvn/gui/NodeTimeLine.h"
 
-#include "tvn/gui/NodeTimeLineListeners.h"
+#include "NodeTimeLineListeners.h"
 
 #include "AnimationTracks.h"
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/NodeTimeLineListeners.h"
+#include "NodeTimeLineListeners.h"
 
 #include <algorithm>
 

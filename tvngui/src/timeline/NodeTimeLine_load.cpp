@@ -7,7 +7,7 @@
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/NodeTimeLineListeners.h"
+#include "NodeTimeLineListeners.h"
 
 #include "AnimationTracks.h"
 #include "TimeLineNames.h"

@@ -1,4 +1,4 @@
-#include "tvn/gui/AnimationNodeKeys.h"
+#include "AnimationNodeKeys.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/IGuiTextNode.h"

@@ -1,5 +1,5 @@
-#include "tvn/gui/AnimationNodeKeys.h"
-#include "tvn/gui/DialogComponentNode.h"
+#include "AnimationNodeKeys.h"
+#include "../component/DialogComponentNode.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"

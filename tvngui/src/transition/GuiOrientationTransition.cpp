@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiOrientationTransition.h"
+#include "GuiOrientationTransition.h"
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"

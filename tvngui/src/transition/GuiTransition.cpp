@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiTransition.h"
+#include "GuiTransition.h"
 
 #include <cmath>
 

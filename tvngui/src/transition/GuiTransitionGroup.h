@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "tvn/gui/GuiTransitionSet.h"
+#include "GuiTransitionSet.h"
 
 namespace tvn::gui {
 

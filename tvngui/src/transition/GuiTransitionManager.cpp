@@ -8,8 +8,8 @@
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiOrientationTransition.h"
-#include "tvn/gui/GuiTransitionRequest.h"
+#include "GuiOrientationTransition.h"
+#include "GuiTransitionRequest.h"
 
 namespace tvn::gui {
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiTransitionRequest.h"
+#include "GuiTransitionRequest.h"
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiMenu.h"

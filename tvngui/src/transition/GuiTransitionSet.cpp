@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiTransitionSet.h"
+#include "GuiTransitionSet.h"
 
 #include <cmath>
 #include <limits>

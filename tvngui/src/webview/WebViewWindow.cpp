@@ -5,7 +5,7 @@
 #include "WebViewProcess.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/WebViewEventHandler.h"
-#include "tvn/gui/WebViewInput.h"
+#include "../system/WebViewInput.h"
 
 namespace tvn::gui {
 namespace {

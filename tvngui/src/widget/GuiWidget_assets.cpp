@@ -1,10 +1,10 @@
 // GuiWidget: image assets, general component files and the nodes it makes
 // for set-up and for components.
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ComponentNode.h"
-#include "tvn/gui/GeneralComponentManager.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "../component/ComponentNode.h"
+#include "../component/GeneralComponentManager.h"
+#include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/WidgetNode.h"

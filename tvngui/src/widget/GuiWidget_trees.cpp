@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "WidgetManagerAccess.h"
-#include "tvn/gui/ButtonComponentNode.h"
-#include "tvn/gui/CollisionNode.h"
-#include "tvn/gui/ComponentNode.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "../component/ComponentNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "tvn/gui/ScrollviewComponentNode.h"
+#include "../component/ScrollviewComponentNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace tvn::gui {

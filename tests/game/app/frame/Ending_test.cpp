@@ -34,7 +34,7 @@
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"
 #include "hiscore/HiScore.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../../tvngui/src/node/GuiNodeFactory.h"
 
 namespace mirel::app::frame::ending {
 namespace {

@@ -31,7 +31,7 @@
 #include "game/app/vfx/VfxManager.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../../tvngui/src/node/GuiNodeFactory.h"
 
 namespace mirel::app::frame {
 namespace {

@@ -11,7 +11,7 @@
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
 #include "game/app/frame/MainFrame.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../../tvngui/src/node/GuiNodeFactory.h"
 
 namespace mirel::app::frame {
 namespace {

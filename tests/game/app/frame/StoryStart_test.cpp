@@ -47,7 +47,7 @@
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../../tvngui/src/node/GuiNodeFactory.h"
 
 namespace mirel::app::frame::story {
 namespace {

@@ -42,7 +42,7 @@
 #include "hiscore/HiScore.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetNode.h"

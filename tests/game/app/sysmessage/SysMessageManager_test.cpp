@@ -9,7 +9,7 @@
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../../tvngui/src/node/GuiNodeFactory.h"
 
 namespace {
 

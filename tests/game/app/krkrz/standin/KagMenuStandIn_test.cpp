@@ -15,7 +15,7 @@
 #include "game/app/frame/story/StoryUiLock.h"
 #include "game/app/input/GameKeyMap.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../../../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiTextNode.h"
 

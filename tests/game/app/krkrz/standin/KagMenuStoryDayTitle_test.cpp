@@ -13,7 +13,7 @@
 #include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiNodeFactory.h"
+#include "../../../../../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/IGuiImageNode.h"
 
 namespace dravel::test::kag::daytitle {

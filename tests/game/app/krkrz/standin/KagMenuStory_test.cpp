@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../../../../tvngui/manager/GuiManagerTestSeam.h"
-#include "tvn/gui/GuiNodeFactory.h"
-#include "tvn/gui/ImageNode.h"
+#include "../../../../../tvngui/src/node/GuiNodeFactory.h"
+#include "../../../../../tvngui/src/node/ImageNode.h"
 
 namespace dravel::test::kag::storyviews {
 namespace {

@@ -1,0 +1,14 @@
+#pragma once
+// The layout-property table of a MovieNode: its one property, "URL".
+#include "../component/NodePropertyTable.h"
+
+namespace tvn::gui {
+
+class MovieNode;
+
+class MovieNodeData : public NodePropertyTable<MovieNode> {
+public:
+    MovieNodeData();
+};
+
+} // namespace tvn::gui

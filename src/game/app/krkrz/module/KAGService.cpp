@@ -23,6 +23,7 @@ constexpr std::string_view kTwiceListedTypeTags[] = {"imageex", "pasttime"};
 
 using Names = KAGService::Names;
 
+// clang-format off
 // The names in their order, for `Names::at`.
 constexpr std::array<HashedName Names::*, Names::kCount> kNameOrder{
     &Names::clonemover, &Names::enable, &Names::copyframebuf, &Names::time, &Names::file, &Names::storage,

@@ -222,7 +222,8 @@ public:
     static void logTag(const ScenarioData& data);
     static void logTagAttributes(const KAGAttributeMap& attributes);
 
-    // The handler of the 28 tags that change nothing: complete at once.
+    // The handler of the 28 tags that change nothing: complete at once
+    // (KAGNoOpTags.cpp).
     int tag_nop(KagExecContext* context, ScenarioData* data, int resumed);
     // The handler of every command the registry lacks: logs the written name
     // at error level and the attributes (KAGStageTags_layers.cpp).
@@ -706,9 +707,9 @@ public:
     // Set between "interlude_start" and "interlude_end".
     bool inInterlude() const { return interludeflag_ != 0; }
 
-    // Stand-in: the stage and story tag handlers and the story-flag revert
-    // handlers plug in here; until then every sharing group of a registry
-    // has one placeholder that logs its tag and reports completion.
+    // Stand-in: the shrine minigame's tags (KAGShrineTags.cpp) and the revert
+    // of "selectroute" (KAGStoryTags_flagsOther.cpp) have no handlers yet;
+    // each has a placeholder of its own that logs its tag and completes.
     template <int Group>
     int placeholderTag(KagExecContext* context, ScenarioData* data, int resumed);
     template <int Group>

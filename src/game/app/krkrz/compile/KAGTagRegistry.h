@@ -2,7 +2,8 @@
 // The process-wide tag registries: tag name to the `KagScenario` member that
 // executes it, the revert handlers of the story-flag tags and the names of
 // the text-flow tags. Filled once by `buildTagTable` (from the
-// first scenario's constructor) and only read afterwards.
+// first scenario's constructor) from the tag families' records
+// (tags/KagTagTables.h) and only read afterwards.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/compile/KagCommandType.h"
 
 namespace mirel::app::krkrz {
 
@@ -24,13 +26,32 @@ const KagTagMap& kagRevertTagMap();
 const std::map<std::string, std::int32_t, std::less<>>& kagTextFlowTags();
 bool kagTagTablesBuilt();
 
-// Whether `name` is one of the shrine minigame's 23 tags, the main registry's
-// last group: the minigame runs them outside the story.
+// Whether `name` is one of the shrine minigame's 23 tags: the minigame runs
+// them outside the story.
 bool isShrineTag(std::string_view name);
 
-// Fills the three registries in their order and reserves the sound lists;
+// Calls `visit` with each record's name and command type, for the records
+// that have a type: what the KAG service's command-type map is built from.
+void forEachCommandType(const std::function<void(std::string_view, KagCommandType)>& visit);
+
+// Fills the three registries from the records and reserves the sound lists;
 // sets `kagTagTablesBuilt`. Called by the first `KagScenario`.
 void buildTagTable();
+
+// A tag entered into the main registry for the life of this object, with a
+// handler the records do not know (a test's own); a name already registered
+// stays as it was. The registries are otherwise never changed once built.
+class ScopedTagRegistration {
+public:
+    ScopedTagRegistration(const char* name, KagTagHandler handler);
+    ~ScopedTagRegistration();
+    ScopedTagRegistration(const ScopedTagRegistration&) = delete;
+    ScopedTagRegistration& operator=(const ScopedTagRegistration&) = delete;
+
+private:
+    std::string name_;
+    bool added_;
+};
 
 // The handler entered under `name`; empty when the name is absent.
 KagTagHandler findTagHandler(const KagTagMap& map, std::string_view name);

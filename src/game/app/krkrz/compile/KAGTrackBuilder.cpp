@@ -9,6 +9,7 @@
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/compile/KagCommandType.h"
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
@@ -105,86 +106,87 @@ void TrackBuilder::dispatchState(std::uint8_t type, SpanBuilder& span, const KAG
     // Sets derived for the previous command are kept by its states.
     derived_.clear();
     const tl::ParameterSetPtr& parameters = span.span()->parameters();
-    switch (type) {
-    case 2: // _parseText
-    case 3: // r
+    const auto command = static_cast<KagCommandType>(type);
+    switch (command) {
+    case KagCommandType::parseText:
+    case KagCommandType::r:
         span.setState(text_->addContext(), parameters);
         span.setState(fixed(KAGFixedContext::txvi), parameters);
         return;
-    case 27:  // doublecolumn
-    case 114: // texton
+    case KagCommandType::doublecolumn:
+    case KagCommandType::texton:
         span.setState(fixed(KAGFixedContext::txvi), parameters);
         return;
-    case 4:  // pgnl
-    case 5:  // p, pg
-    case 6:  // pgtg
-    case 98: // cm
+    case KagCommandType::pgnl:
+    case KagCommandType::p:
+    case KagCommandType::pgtg:
+    case KagCommandType::cm:
         tag_p(span, attributes);
         return;
-    case 79:
+    case KagCommandType::font:
         span.setState(font_->addContext(), parameters);
         return;
-    case 80:
+    case KagCommandType::large:
         span.setState(ftsz_->addContext(), parameters);
         return;
-    case 81:
+    case KagCommandType::rf:
         span.setState(rf_->addContext(), parameters);
         return;
-    case 57:
+    case KagCommandType::contrast:
         span.setState(fixed(KAGFixedContext::cont), parameters);
         return;
-    case 59:
+    case KagCommandType::smudge:
         span.setState(fixed(KAGFixedContext::smud), copyOf(span, attributes));
         return;
-    case 60:
+    case KagCommandType::smudgeoff:
         clearState(span, fixed(KAGFixedContext::smud));
         return;
-    case 74:
+    case KagCommandType::quake:
         tag_quake(span, attributes);
         return;
-    case 75:
+    case KagCommandType::stopquake:
         clearState(span, fixed(KAGFixedContext::quak));
         return;
-    case 76: // setmirelmode
+    case KagCommandType::setmirelmode:
         span.setStateWithEntry(fixed(KAGFixedContext::title), attributes, "title",
                                KAGService::instance().names().mirel.name().c_str());
         if (statemanager_) statemanager_->storymode_ = 0;
         return;
-    case 84: // cinesco
-    case 85: // cinescoT
+    case KagCommandType::cinesco:
+    case KagCommandType::cinescoT:
         span.setState(fixed(KAGFixedContext::cine), copyOf(span, attributes));
         return;
-    case 116:
+    case KagCommandType::setframebufmode:
         span.setState(fixed(KAGFixedContext::fbmd), parameters);
         return;
-    case 118:
+    case KagCommandType::invisibleframe:
         span.setState(fixed(KAGFixedContext::wdvi), parameters);
         return;
-    case 121:
+    case KagCommandType::demomode:
         span.setState(fixed(KAGFixedContext::dm), parameters);
         return;
-    case 7:
+    case KagCommandType::fg:
         tag_fg(span, attributes);
         return;
-    case 8:
+    case KagCommandType::clfg:
         tag_clfg(span, attributes);
         return;
     // Unmapped tags, labels, waits, voices, calls, the staff roll, the
     // story flags, closing slides, the window switch-off and returns
     // leave no stage state.
-    case 0:
-    case 1:
-    case 24:
-    case 28:
-    case 39:
-    case 48:
-    case 78:
-    case 89:
-    case 111:
-    case 115:
+    case KagCommandType::none:
+    case KagCommandType::label:
+    case KagCommandType::waitT:
+    case KagCommandType::say:
+    case KagCommandType::call:
+    case KagCommandType::showstaffrole:
+    case KagCommandType::storyFlag:
+    case KagCommandType::slideclosecombo:
+    case KagCommandType::textwindowoff:
+    case KagCommandType::return_:
         return;
     default:
-        if (type >= 123) return;
+        if (command > kLastCommandType) return;
         runLayerStateHandler(type, span, attributes);
         return;
     }

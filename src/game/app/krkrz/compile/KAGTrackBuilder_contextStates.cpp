@@ -4,10 +4,10 @@
 // camera modes, the blend mode and the demo mode. Each sets or clears one
 // context (a fixed one of the KAG service, or one of a context set).
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "game/app/krkrz/compile/KagCommandType.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder_local.h"
 
@@ -42,29 +42,36 @@ void applyEnableRule(TrackBuilder::SpanBuilder& span, const KAGAttributeMap& att
 // "wlay" and "wimg". Null clears; `kKeep` leaves the context as it was.
 constexpr const char* kKeep = "";
 struct WindowChange {
+    KagCommandType type;
     const char* layer;
     const char* image;
 };
-constexpr std::uint8_t kFirstWindowTag = 61;
 constexpr WindowChange kWindowChanges[] = {
-    {"brummel", "brummel"}, // 61 brummel_start
-    {nullptr, nullptr},     // 62 brummel_end
-    {"interlude", kKeep},   // 63 interlude_start
-    {nullptr, kKeep},       // 64 interlude_end
-    {kKeep, "interlude"},   // 65 interlude_in_
-    {kKeep, nullptr},       // 66 interlude_out_
-    {kKeep, "brummel"},     // 67 talkHestra
-    {kKeep, "tovra"},       // 68 talkTovra
-    {kKeep, "daltu"},       // 69 talkDaltu
-    {kKeep, "pembry"},      // 70 talkPembry
-    {kKeep, "yunn"},        // 71 talkYunn
-    {kKeep, "sorvik"},      // 72 talkSorvik
-    {kKeep, "unknown"},     // 73 talkUnknown
+    {KagCommandType::brummel_start, "brummel", "brummel"},
+    {KagCommandType::brummel_end, nullptr, nullptr},
+    {KagCommandType::interlude_start, "interlude", kKeep},
+    {KagCommandType::interlude_end, nullptr, kKeep},
+    {KagCommandType::interlude_in_, kKeep, "interlude"},
+    {KagCommandType::interlude_out_, kKeep, nullptr},
+    {KagCommandType::talkHestra, kKeep, "brummel"},
+    {KagCommandType::talkTovra, kKeep, "tovra"},
+    {KagCommandType::talkDaltu, kKeep, "daltu"},
+    {KagCommandType::talkPembry, kKeep, "pembry"},
+    {KagCommandType::talkYunn, kKeep, "yunn"},
+    {KagCommandType::talkSorvik, kKeep, "sorvik"},
+    {KagCommandType::talkUnknown, kKeep, "unknown"},
 };
 
-// The colour filters of the command types 49 to 55.
-constexpr std::uint8_t kFirstFilterTag = 49;
-constexpr const char* kFilters[] = {"nega", "monocro", "red", "green", "blue", "sepia", "darken"};
+// The colour filter each colour tag sets.
+struct ColorFilterType {
+    KagCommandType type;
+    const char* filter;
+};
+constexpr ColorFilterType kFilters[] = {
+    {KagCommandType::nega, "nega"},     {KagCommandType::monocro, "monocro"}, {KagCommandType::red, "red"},
+    {KagCommandType::green, "green"},   {KagCommandType::blue, "blue"},       {KagCommandType::sepia, "sepia"},
+    {KagCommandType::darken, "darken"},
+};
 
 constexpr const char* kNoiseLayer = "noise";
 
@@ -72,75 +79,79 @@ constexpr const char* kNoiseLayer = "noise";
 
 void TrackBuilder::runContextStateHandler(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    if (type >= kFirstWindowTag && type < kFirstWindowTag + std::size(kWindowChanges)) {
-        const WindowChange& change = kWindowChanges[type - kFirstWindowTag];
-        if (change.layer != kKeep) setWindowLayer(span, attributes, change.layer);
-        if (change.image != kKeep) setWindowImage(span, attributes, change.image);
-        return;
+    const auto command = static_cast<KagCommandType>(type);
+    for (const WindowChange& change : kWindowChanges) {
+        if (change.type == command) {
+            if (change.layer != kKeep) setWindowLayer(span, attributes, change.layer);
+            if (change.image != kKeep) setWindowImage(span, attributes, change.image);
+            return;
+        }
     }
-    if (type >= kFirstFilterTag && type < kFirstFilterTag + std::size(kFilters)) {
-        setColorFilter(span, attributes, kFilters[type - kFirstFilterTag]);
-        return;
+    for (const ColorFilterType& filter : kFilters) {
+        if (filter.type == command) {
+            setColorFilter(span, attributes, filter.filter);
+            return;
+        }
     }
-    switch (type) {
-    case 40:
+    switch (command) {
+    case KagCommandType::delay:
         tag_delay(span, attributes);
         return;
-    case 42:
+    case KagCommandType::setblendmode:
         tag_setblendmode(span, attributes);
         return;
-    case 43:
+    case KagCommandType::play:
         tag_play(span, attributes);
         return;
-    case 44:
+    case KagCommandType::playstop:
         tag_playstop(span, attributes);
         return;
-    case 45:
+    case KagCommandType::seloop:
         tag_seloop(span, attributes);
         return;
-    case 46:
+    case KagCommandType::sestop:
         tag_sestop(span, attributes);
         return;
-    case 47:
+    case KagCommandType::fadese:
         tag_fadese(span, attributes);
         return;
-    case 56:
+    case KagCommandType::condoff:
         tag_condoff(span, attributes);
         return;
-    case 58:
+    case KagCommandType::contrastoff:
         tag_contrastoff(span, attributes);
         return;
-    case 77:
+    case KagCommandType::setondrelmode:
         tag_setondrelmode(span, attributes);
         return;
-    case 99:
+    case KagCommandType::noise:
         tag_noise(span, attributes);
         return;
-    case 100:
+    case KagCommandType::noise_off:
         tag_noise_off(span, attributes);
         return;
-    case 101:
+    case KagCommandType::noise_back:
         tag_noise_back(span, attributes);
         return;
-    case 102:
+    case KagCommandType::noise_noback:
         tag_noise_noback(span, attributes);
         return;
-    case 112:
+    case KagCommandType::tvoffcomboT:
         tag_tvoffcomboT(span, attributes);
         return;
-    case 113:
+    case KagCommandType::textoff:
         tag_textoff(span, attributes);
         return;
-    case 117:
+    case KagCommandType::visibleframe:
         tag_visibleframe(span, attributes);
         return;
-    case 119:
+    case KagCommandType::fixedframemode:
         tag_fixedframemode(span, attributes);
         return;
-    case 120:
+    case KagCommandType::setnocameraresetmode:
         tag_setnocameraresetmode(span, attributes);
         return;
-    case 122:
+    case KagCommandType::demomode_off:
         tag_demomode_off(span, attributes);
         return;
     default:

@@ -5,134 +5,137 @@
 // named here go to the context tag states (_contextStates.cpp).
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 
+#include "game/app/krkrz/compile/KagCommandType.h"
+
 namespace mirel::app::krkrz {
 
 void TrackBuilder::runLayerStateHandler(std::uint8_t type, SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    switch (type) {
-    case 9:
+    const auto command = static_cast<KagCommandType>(type);
+    switch (command) {
+    case KagCommandType::chgfg:
         tag_chgfg(span, attributes);
         return;
-    case 10: // image, imageex
-    case 11: // image4demo
+    case KagCommandType::image:
+    case KagCommandType::image4demo:
         tag_image(span, attributes, true);
         return;
-    case 12:
+    case KagCommandType::superpose:
         tag_superpose(span, attributes);
         return;
-    case 13:
+    case KagCommandType::superpose_off:
         tag_superpose_off(span, attributes);
         return;
-    case 14:
+    case KagCommandType::blackout:
         tag_blackout(span, attributes, 1);
         return;
-    case 15: // fadein, flushover, bg
-    case 20: // i2o_fast
-    case 22: // a2a, a2a_fast
+    case KagCommandType::fadein:
+    case KagCommandType::i2o_fast:
+    case KagCommandType::a2a:
         tag_bg(span, attributes, 1);
         return;
-    case 16: // i2i, i2i_fast
-    case 17: // i2iT, i2i_fastT
-    case 18: // i2o
-    case 19: // i2oT
+    case KagCommandType::i2i:
+    case KagCommandType::i2iT:
+    case KagCommandType::i2o:
+    case KagCommandType::i2oT:
         clearExtraContexts(span);
         tag_bg(span, attributes, 1);
         return;
-    case 21: // i2o_fastT
-    case 23: // a2aT, a2a_fastT
+    case KagCommandType::i2o_fastT:
+    case KagCommandType::a2aT:
         tag_a2aT(span, attributes);
         return;
-    case 25: // dashcombo, dashcomboT
-    case 26: // dash
+    case KagCommandType::dashcombo:
+    case KagCommandType::dash:
         tag_dash(span, attributes);
         return;
-    case 29: // ld
-    case 30: // ld_auto
+    case KagCommandType::ld:
+    case KagCommandType::ld_auto:
         tag_ld_notrans(span, attributes);
-        tag_ld(span, attributes, type == 29 ? 1 : 0);
+        tag_ld(span, attributes, command == KagCommandType::ld ? 1 : 0);
         return;
-    case 31:
+    case KagCommandType::ldall:
         tag_ldall(span, attributes);
         return;
-    case 32: // cl
-    case 33: // cl_auto
-        clearWithTransition(span, attributes, type == 32 ? 1 : 0);
+    case KagCommandType::cl:
+    case KagCommandType::cl_auto:
+        clearWithTransition(span, attributes, command == KagCommandType::cl ? 1 : 0);
         return;
-    case 34:
+    case KagCommandType::cl_notrans:
         tag_cl_notrans(span, attributes);
         return;
-    case 35:
+    case KagCommandType::ld_notrans:
         tag_ld_notrans(span, attributes);
         return;
-    case 36:
+    case KagCommandType::backlay:
         backlayLayers(span, attributes);
         return;
-    case 37:
+    case KagCommandType::move:
         tag_move(span, attributes);
         return;
-    case 38:
+    case KagCommandType::movefg:
         tag_movefg(span, attributes);
         return;
-    case 41:
+    case KagCommandType::pasttime:
         tag_pasttime(span, attributes);
         return;
-    case 82:
+    case KagCommandType::redraw:
         tag_redraw(span, attributes);
         return;
-    case 83:
+    case KagCommandType::rep:
         tag_rep(span, attributes);
         return;
-    case 86: // cinesco_off
-    case 87: // cinesco_offT
+    case KagCommandType::cinesco_off:
+    case KagCommandType::cinesco_offT:
         tag_cinesco_off(span, attributes);
         return;
-    case 88:
+    case KagCommandType::slideopencombo:
         tag_slideopencombo(span, attributes);
         return;
-    case 90:
+    case KagCommandType::haze:
         tag_haze(span, attributes);
         return;
-    case 91: // hazeTrans, hazetrans
+    case KagCommandType::hazeTrans:
         tag_hazeTrans(span, attributes);
         return;
-    case 92:
+    case KagCommandType::haze_back:
         tag_haze_back(span, attributes, true);
         return;
-    case 93: // retainHaze, retainhaze
+    case KagCommandType::retainHaze:
         tag_retainHaze(span, attributes);
         return;
-    case 94:
+    case KagCommandType::clearhaze:
         tag_clearhaze(span, attributes);
         return;
-    case 95:
+    case KagCommandType::stophaze:
         tag_stophaze(span, attributes);
         return;
-    case 96:
+    case KagCommandType::setantiquakemode:
         tag_setantiquakemode(span, attributes);
         return;
-    case 97:
+    case KagCommandType::approachBrummelCorner:
         tag_approachBrummelCorner(span, attributes);
         return;
-    case 103:
+    case KagCommandType::trans:
         tag_trans(span, attributes);
         return;
-    case 104: // transex
-    case 105: // transex_w
+    case KagCommandType::transex:
+    case KagCommandType::transex_w:
         tag_transex(span, attributes);
         return;
-    case 106: // splinemovecombo, splinemovecomboT
+    case KagCommandType::splinemovecombo:
         tag_splinemovecombo(span, attributes);
         return;
-    case 107:
+    case KagCommandType::black:
         tag_black(span, attributes);
         return;
-    case 108:
+    case KagCommandType::white:
         tag_white(span, attributes);
         return;
-    case 109:
+    case KagCommandType::loopmove:
         tag_loopmove(span, attributes);
         return;
-    case 110:
+    case KagCommandType::stopmove:
         tag_stopmove(span, attributes);
         return;
     default:

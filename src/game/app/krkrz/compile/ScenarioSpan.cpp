@@ -5,39 +5,50 @@
 #include <string>
 #include <utility>
 
+#include "game/app/krkrz/compile/KagCommandType.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 
 namespace mirel::app::krkrz {
 namespace {
 
-// Command types of the KAG service's command-type map that get a span class
-// of their own.
-constexpr std::uint8_t kTypeLabel = 1;
-constexpr std::uint8_t kTypeText = 2;
-constexpr std::uint8_t kTypeMove = 37;
-constexpr std::uint8_t kTypeCall = 39;
-
 // Stage commands that last their "time" attribute: blackout, fadein and its
 // kin, waitT, the dash combos, the ld/cl families, the pasttime family,
 // contrast, redraw, rep, the slide and haze transitions, trans to white, and
 // tvoffcomboT.
-bool isTimedType(std::uint8_t type)
+bool isTimedType(KagCommandType type)
 {
     switch (type) {
-    case 14:
-    case 15:
-    case 24:
-    case 25:
-    case 26:
-    case 41:
-    case 57:
-    case 82:
-    case 83:
-    case 112:
+    case KagCommandType::blackout:
+    case KagCommandType::fadein:
+    case KagCommandType::waitT:
+    case KagCommandType::dashcombo:
+    case KagCommandType::dash:
+    case KagCommandType::ld:
+    case KagCommandType::ld_auto:
+    case KagCommandType::ldall:
+    case KagCommandType::cl:
+    case KagCommandType::cl_auto:
+    case KagCommandType::cl_notrans:
+    case KagCommandType::ld_notrans:
+    case KagCommandType::pasttime:
+    case KagCommandType::contrast:
+    case KagCommandType::redraw:
+    case KagCommandType::rep:
+    case KagCommandType::slideopencombo:
+    case KagCommandType::slideclosecombo:
+    case KagCommandType::haze:
+    case KagCommandType::hazeTrans:
+    case KagCommandType::trans:
+    case KagCommandType::transex:
+    case KagCommandType::transex_w:
+    case KagCommandType::splinemovecombo:
+    case KagCommandType::black:
+    case KagCommandType::white:
+    case KagCommandType::tvoffcomboT:
         return true;
     default:
-        return (type >= 29 && type <= 35) || (type >= 88 && type <= 91) || (type >= 103 && type <= 108);
+        return false;
     }
 }
 
@@ -47,17 +58,18 @@ std::shared_ptr<ScenarioSpan> ScenarioSpan::create(std::uint8_t type, std::share
                                                    std::int32_t line,
                                                    const dravel::fw::timeline::TlRecordAllocator& allocator)
 {
-    switch (type) {
-    case kTypeLabel:
+    // These command types get a span class of their own.
+    switch (static_cast<KagCommandType>(type)) {
+    case KagCommandType::label:
         return std::allocate_shared<kscmd::Label>(allocator, type, std::move(data), line);
-    case kTypeText:
+    case KagCommandType::parseText:
         return std::allocate_shared<kscmd::Text>(allocator, type, std::move(data), line);
-    case kTypeMove:
+    case KagCommandType::move:
         return std::allocate_shared<kscmd::Move>(allocator, type, std::move(data), line);
-    case kTypeCall:
+    case KagCommandType::call:
         return std::allocate_shared<kscmd::Call>(allocator, type, std::move(data), line);
     default:
-        if (isTimedType(type)) {
+        if (isTimedType(static_cast<KagCommandType>(type))) {
             return std::allocate_shared<kscmd::HasTime>(allocator, type, std::move(data), line);
         }
         return std::allocate_shared<ScenarioSpan>(allocator, type, std::move(data), line);

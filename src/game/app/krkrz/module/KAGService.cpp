@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
@@ -16,54 +17,13 @@ namespace {
 
 using dravel::fw::timeline::HashedName;
 
-// The (tag, type) pairs, as the tags of each type blank-separated, type 1
-// first. The story-flag type 78 holds the tags that have revert handlers,
-// spelt as the story tags register them ("unknownpatron", "useweapon"), so
-// jumps replay and revert them. "imageex" and "pasttime" are listed twice;
-// the second pair changes nothing.
-// clang-format off
-constexpr std::array<std::string_view, 122> kCommandTypeTags{
-    "_label", "_parseText", "r", "pgnl", "p pg", "pgtg", "fg", "clfg", "chgfg", "image imageex imageex",
-    "image4demo", "superpose", "superpose_off", "blackout", "fadein flushover bg", "i2i i2i_fast",
-    "i2iT i2i_fastT", "i2o", "i2oT", "i2o_fast", "i2o_fastT", "a2a a2a_fast", "a2aT a2a_fastT", "waitT",
-    "dashcombo dashcomboT", "dash", "doublecolumn", "say", "ld", "ld_auto", "ldall ldallT", "cl", "cl_auto",
-    "cl_notrans", "ld_notrans", "backlay", "move", "movefg", "call", "delay",
-    "pasttime pasttime pasttimeT pasttime_long",
-    "setblendmode", "play play_", "playstop playstop_", "seloop seloop_", "sestop sestop_", "fadese",
-    "showstaffrole", "nega negaT", "monocro monocroT", "red redT", "green greenT", "blue blueT",
-    "sepia sepiaT", "darken darkenT", "condoff condoffT darkenoff darkenoffT", "contrast contrastT",
-    "contrastoff contrastoffT", "smudge smudgeT smudge2", "smudgeoff smudgeoffT", "brummel_start",
-    "brummel_end", "interlude_start", "interlude_end", "interlude_in_", "interlude_out_", "talkHestra",
-    "talkTovra", "talkDaltu", "talkPembry", "talkYunn", "talkSorvik", "talkUnknown", "quake quakeT",
-    "stopquake", "setmirelmode", "setondrelmode",
-    "encountTalvek encounttalvek canSeeStatusMenu canseeStatusMenu canseestatusmenu useSkill useskill "
-    "useSpecial usespecial knowPatronName knowpatronname unknownpatron changePatronZadizu changepatronyunn "
-    "changePatronPelora changeRiveziPatronZadizu knowHiddenName knowhiddenname useWeapon useweapon",
-    "font", "large quad small mini", "rf", "redraw", "rep", "cinesco", "cinescoT", "cinesco_off",
-    "cinesco_offT", "slideopencombo slideopencomboT", "slideclosecombo slideclosecomboT", "haze",
-    "hazeTrans hazetrans", "haze_back", "retainHaze retainhaze", "clearhaze", "stophaze", "setantiquakemode",
-    "approachBrummelCorner", "cm", "noise noiseT", "noise_off stopnoise stopnoiseT", "noise_back",
-    "noise_noback", "trans", "transex", "transex_w", "splinemovecombo splinemovecomboT", "black", "white",
-    "loopmove", "stopmove", "textwindowoff", "tvoffcomboT", "textoff", "texton", "return", "setframebufmode",
-    "visibleframe", "invisibleframe", "fixedframemode", "setnocameraresetmode", "demomode", "demomode_off",
-};
-
-// Calls `visit` (tag, type) for every pair in order.
-template <class Visit>
-void forEachCommandTypePair(Visit visit)
-{
-    for (std::size_t index = 0; index < kCommandTypeTags.size(); ++index) {
-        std::string_view tags = kCommandTypeTags[index];
-        while (!tags.empty()) {
-            const std::size_t blank = tags.find(' ');
-            visit(tags.substr(0, blank), static_cast<std::uint8_t>(index + 1));
-            tags = blank == std::string_view::npos ? std::string_view() : tags.substr(blank + 1);
-        }
-    }
-}
+// The (tag, type) list this map was first written as named these two tags
+// twice; the repeats changed nothing, but the pair count keeps them.
+constexpr std::string_view kTwiceListedTypeTags[] = {"imageex", "pasttime"};
 
 using Names = KAGService::Names;
 
+// clang-format off
 // The names in their order, for `Names::at`.
 constexpr std::array<HashedName Names::*, Names::kCount> kNameOrder{
     &Names::clonemover, &Names::enable, &Names::copyframebuf, &Names::time, &Names::file, &Names::storage,
@@ -145,8 +105,9 @@ KAGService::KAGService()
 
 void KAGService::buildCommandTypes()
 {
-    forEachCommandTypePair(
-        [this](std::string_view tag, std::uint8_t type) { commandTypes_.emplace(HashedName(std::string(tag)), type); });
+    forEachCommandType([this](std::string_view tag, KagCommandType type) {
+        commandTypes_.emplace(HashedName(std::string(tag)), static_cast<std::uint8_t>(type));
+    });
 }
 
 void KAGService::buildPositionWords()
@@ -244,8 +205,8 @@ std::uint8_t KAGService::commandType(const HashedName& name) const
 
 std::size_t KAGService::commandTypePairCount()
 {
-    std::size_t count = 0;
-    forEachCommandTypePair([&count](std::string_view, std::uint8_t) { ++count; });
+    std::size_t count = std::size(kTwiceListedTypeTags);
+    forEachCommandType([&count](std::string_view, KagCommandType) { ++count; });
     return count;
 }
 

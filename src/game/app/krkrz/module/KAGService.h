@@ -19,6 +19,7 @@
 
 #include "dravel/fw/timeline/TlBuilder.h"
 #include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/compile/KagCommandType.h"
 
 namespace tvn::gui {
 class GuiFontCreator;
@@ -56,7 +57,7 @@ public:
     static constexpr const char* kCinescoUpName = "cinescoU";
     static constexpr const char* kCinescoDownName = "cinescoD";
     // The command type of the story-flag tags, which jumps replay or revert.
-    static constexpr std::uint8_t kStoryFlagCommandType = 78;
+    static constexpr std::uint8_t kStoryFlagCommandType = static_cast<std::uint8_t>(KagCommandType::storyFlag);
 
     // The interned names of attributes, layers and contexts, built once in
     // this order; `at` reaches them by that order. Members are initialised in
@@ -141,7 +142,8 @@ public:
     // The command type of a tag; 0 for a name the table lacks.
     std::uint8_t commandType(const dravel::fw::timeline::HashedName& name) const;
     std::size_t commandTypeCount() const { return commandTypes_.size(); }
-    // The (tag, type) pairs the table is built from, duplicates included.
+    // The (tag, type) pairs the table is built from: one per typed tag
+    // record, and the two pairs that the first list named twice.
     static std::size_t commandTypePairCount();
     // Whether some tag has `type`.
     bool isCommandTypeUsed(std::uint8_t type) const;

@@ -1,10 +1,8 @@
 #pragma once
-// What the stage tags provide to the tag registry and the layer effects:
-// the handlers built so far, the stage's monochrome colour matrix (the grey
-// of the noise layers, set by the `monocro` tag) and the cut of a falldown
-// piece.
-//
-// Stand-in: the remaining stage tag handlers plug in here.
+// What the stage tags share with each other and the layer effects: the
+// stage's monochrome colour matrix (the grey of the noise layers, set by the
+// `monocro` tag), the cut of a falldown piece and the expansion of composite
+// tags.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -16,10 +14,6 @@
 namespace mirel::app::krkrz {
 
 struct FalldownPiece;
-
-// The stage handler registered under `name` (a name with a handler of its
-// own, not one that shares another's); empty for any other name.
-KagTagHandler stageTagHandler(std::string_view name);
 
 // At start-up a grey matrix: the first three rows each weight the channels
 // 19/256, 183/256 and 54/256 (monochrome mode 0 of the colour tags).

@@ -18,6 +18,7 @@
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/Renderer/ZymMalloc.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -154,6 +155,20 @@ void KagScenario::setLayerBlackScreen(const std::shared_ptr<KAGLayer>& layer)
     ComponentTexture::CreateTextureRO(texture, 0, width, height, pixels, 1.0f, nullptr, &flags, -1, -1, -1, -1);
     layer->setImageTexture(texture, 0, 0);
     zymFree(pixels);
+}
+
+KagTagFamily stageBackgroundTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"black", nullptr, &KagScenario::tag_black, nullptr, KagCommandType::black},
+        {"white", nullptr, &KagScenario::tag_white, nullptr, KagCommandType::white},
+        {"bg", nullptr, &KagScenario::tag_bg, nullptr, KagCommandType::fadein},
+        {"cinesco", nullptr, &KagScenario::tag_cinesco, nullptr, KagCommandType::cinesco},
+        {"cinescoT", "cinesco", nullptr, nullptr, KagCommandType::cinescoT},
+        {"cinesco_off", nullptr, &KagScenario::tag_cinesco_off, nullptr, KagCommandType::cinesco_off},
+        {"cinesco_offT", "cinesco_off", nullptr, nullptr, KagCommandType::cinesco_offT},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

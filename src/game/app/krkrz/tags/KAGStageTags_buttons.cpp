@@ -21,6 +21,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 #include "game/app/loader/LoadCommand.h"
 #include "game/app/loader/Loader.h"
 
@@ -215,6 +216,18 @@ int KagScenario::tag_touchimages(KagExecContext*, ScenarioData* data, int)
         resources->requestLoad(name.c_str(), "layer", kPreloadFlags);
     }
     return 1;
+}
+
+KagTagFamily stageButtonsTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"link", nullptr, &KagScenario::tag_link, nullptr, KagCommandType::none},
+        {"touchimages", nullptr, &KagScenario::tag_touchimages, nullptr, KagCommandType::none},
+        {"locate", nullptr, &KagScenario::tag_locate, nullptr, KagCommandType::none},
+        {"button", nullptr, &KagScenario::tag_button, nullptr, KagCommandType::none},
+        {"s", nullptr, &KagScenario::tag_s, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

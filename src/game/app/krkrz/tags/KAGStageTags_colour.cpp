@@ -20,6 +20,7 @@
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -307,6 +308,36 @@ int KagScenario::tag_darkenoff(KagExecContext* c, ScenarioData* d, int e)
 int KagScenario::tag_contrastoff(KagExecContext* c, ScenarioData* d, int e)
 {
     return runColorTag(c, d, e, "contrastoff");
+}
+
+KagTagFamily stageColourTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"nega", nullptr, &KagScenario::tag_nega, nullptr, KagCommandType::nega},
+        {"negaT", "nega", nullptr, nullptr, KagCommandType::nega},
+        {"monocro", nullptr, &KagScenario::tag_monocro, nullptr, KagCommandType::monocro},
+        {"monocroT", "monocro", nullptr, nullptr, KagCommandType::monocro},
+        {"darken", nullptr, &KagScenario::tag_darken, nullptr, KagCommandType::darken},
+        {"darkenT", "darken", nullptr, nullptr, KagCommandType::darken},
+        {"darkenoff", nullptr, &KagScenario::tag_darkenoff, nullptr, KagCommandType::condoff},
+        {"darkenoffT", "darkenoff", nullptr, nullptr, KagCommandType::condoff},
+        {"red", nullptr, &KagScenario::tag_red, nullptr, KagCommandType::red},
+        {"redT", "red", nullptr, nullptr, KagCommandType::red},
+        {"blue", nullptr, &KagScenario::tag_blue, nullptr, KagCommandType::blue},
+        {"blueT", "blue", nullptr, nullptr, KagCommandType::blue},
+        {"greenT", nullptr, &KagScenario::tag_greenT, nullptr, KagCommandType::green},
+        {"green", nullptr, nullptr, nullptr, KagCommandType::green},
+        {"sepia", nullptr, &KagScenario::tag_sepia, nullptr, KagCommandType::sepia},
+        {"sepiaT", "sepia", nullptr, nullptr, KagCommandType::sepia},
+        {"setcondition", nullptr, &KagScenario::tag_setcondition, nullptr, KagCommandType::none},
+        {"contrast", nullptr, &KagScenario::tag_contrast, nullptr, KagCommandType::contrast},
+        {"contrastT", "contrast", nullptr, nullptr, KagCommandType::contrast},
+        {"contrastoff", nullptr, &KagScenario::tag_contrastoff, nullptr, KagCommandType::contrastoff},
+        {"contrastoffT", "contrastoff", nullptr, nullptr, KagCommandType::contrastoff},
+        {"condoff", "darkenoff", nullptr, nullptr, KagCommandType::condoff},
+        {"condoffT", "darkenoff", nullptr, nullptr, KagCommandType::condoff},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -25,6 +25,7 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 
@@ -307,6 +308,19 @@ int KagScenario::tag_dashcombo(KagExecContext* context, ScenarioData* data, int)
         insertCommandsBehind(*context, {&dash, &wait});
     }
     return 1;
+}
+
+KagTagFamily stageDashTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"dash", nullptr, &KagScenario::tag_dash, nullptr, KagCommandType::dash},
+        {"dash_init", nullptr, &KagScenario::tag_dash_init, nullptr, KagCommandType::none},
+        {"dashcombo", nullptr, &KagScenario::tag_dashcombo, nullptr, KagCommandType::dashcombo},
+        {"dashcomboT", "dashcombo", nullptr, nullptr, KagCommandType::dashcombo},
+        {"wdash", nullptr, &KagScenario::tag_wdash, nullptr, KagCommandType::none},
+        {"stopdash", nullptr, &KagScenario::tag_stopdash, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -22,6 +22,7 @@
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -216,6 +217,15 @@ int KagScenario::tag__date_title(KagExecContext* context, ScenarioData*, int)
     default:
         return 0;
     }
+}
+
+KagTagFamily stageDateTitleTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"date_title", nullptr, &KagScenario::tag_date_title, nullptr, KagCommandType::none},
+        {"_date_title", nullptr, &KagScenario::tag__date_title, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

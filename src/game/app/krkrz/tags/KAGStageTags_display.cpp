@@ -15,6 +15,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/transition/KagCrossfadeOverlay.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -93,6 +94,19 @@ int KagScenario::tag_sys_crossfadein(KagExecContext* context, ScenarioData* data
     }
     crossfadestart_ = 0;
     return 1;
+}
+
+KagTagFamily stageDisplayTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"setmirelmode", nullptr, &KagScenario::tag_setmirelmode, nullptr, KagCommandType::setmirelmode},
+        {"setondrelmode", nullptr, &KagScenario::tag_setondrelmode, nullptr, KagCommandType::setondrelmode},
+        {"fixedframemode", nullptr, &KagScenario::tag_fixedframemode, nullptr, KagCommandType::fixedframemode},
+        {"setframebufmode", nullptr, &KagScenario::tag_setframebufmode, nullptr, KagCommandType::setframebufmode},
+        {"setblendmode", nullptr, &KagScenario::tag_setblendmode, nullptr, KagCommandType::setblendmode},
+        {"sys_crossfadein", nullptr, &KagScenario::tag_sys_crossfadein, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

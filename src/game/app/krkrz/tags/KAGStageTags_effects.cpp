@@ -18,6 +18,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagSound.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -133,6 +134,17 @@ int KagScenario::tag_wfalldown(KagExecContext*, ScenarioData*, int)
         }
     }
     return 1;
+}
+
+KagTagFamily stageEffectsTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"defocus", nullptr, &KagScenario::tag_defocus, nullptr, KagCommandType::none},
+        {"falldown", nullptr, &KagScenario::tag_falldown, nullptr, KagCommandType::none},
+        {"wfalldown", nullptr, &KagScenario::tag_wfalldown, nullptr, KagCommandType::none},
+        {"download", nullptr, &KagScenario::tag_download, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

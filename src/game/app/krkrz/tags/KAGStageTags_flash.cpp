@@ -20,6 +20,7 @@
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -167,6 +168,19 @@ int KagScenario::tag_flicker(KagExecContext* context, ScenarioData* data, int)
         insertFlushCombos(*context, data->attributes());
     }
     return 1;
+}
+
+KagTagFamily stageFlashTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"flushcombo", nullptr, &KagScenario::tag_flushcombo, nullptr, KagCommandType::none},
+        {"simpleflush", "flushcombo", nullptr, nullptr, KagCommandType::none},
+        {"flicker", nullptr, &KagScenario::tag_flicker, nullptr, KagCommandType::none},
+        {"flickerT", "flicker", nullptr, nullptr, KagCommandType::none},
+        {"flushin", nullptr, &KagScenario::tag_flushin, nullptr, KagCommandType::none},
+        {"flushout", nullptr, &KagScenario::tag_flushout, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

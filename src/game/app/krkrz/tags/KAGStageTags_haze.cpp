@@ -25,6 +25,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -289,6 +290,27 @@ int KagScenario::tag_hearttonecombo(KagExecContext* context, ScenarioData* data,
         insertCommandsBehind(*context, {&beat, &wait});
     }
     return 1;
+}
+
+KagTagFamily stageHazeTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"haze", nullptr, &KagScenario::tag_haze, nullptr, KagCommandType::haze},
+        {"stophaze", nullptr, &KagScenario::tag_stophaze, nullptr, KagCommandType::stophaze},
+        {"clearhaze", nullptr, &KagScenario::tag_clearhaze, nullptr, KagCommandType::clearhaze},
+        {"hazeTrans", nullptr, &KagScenario::tag_hazeTrans, nullptr, KagCommandType::hazeTrans},
+        {"hazetrans", "hazeTrans", nullptr, nullptr, KagCommandType::hazeTrans},
+        {"haze_back", nullptr, &KagScenario::tag_haze_back, nullptr, KagCommandType::haze_back},
+        {"_haze", nullptr, &KagScenario::tag__haze, nullptr, KagCommandType::none},
+        {"retainHaze", nullptr, &KagScenario::tag_retainHaze, nullptr, KagCommandType::retainHaze},
+        {"retainhaze", "retainHaze", nullptr, nullptr, KagCommandType::retainHaze},
+        {"whaze", nullptr, &KagScenario::tag_whaze, nullptr, KagCommandType::none},
+        {"hearttone", nullptr, &KagScenario::tag_hearttone, nullptr, KagCommandType::none},
+        {"whearttone", nullptr, &KagScenario::tag_whearttone, nullptr, KagCommandType::none},
+        {"hearttonecombo", nullptr, &KagScenario::tag_hearttonecombo, nullptr, KagCommandType::none},
+        {"hearttonecomboT", "hearttonecombo", nullptr, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -19,6 +19,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/stage/MagnifyOption.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -338,6 +339,18 @@ int KagScenario::tag_fadein(KagExecContext* context, ScenarioData* data, int)
 int KagScenario::tag_fadein4demo(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     return tag_fadein(context, data, elapsed);
+}
+
+KagTagFamily stageImageTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"image", nullptr, &KagScenario::tag_image, nullptr, KagCommandType::image},
+        {"imageex", nullptr, &KagScenario::tag_imageex, nullptr, KagCommandType::image},
+        {"image4demo", "image", nullptr, nullptr, KagCommandType::image4demo},
+        {"fadein", nullptr, &KagScenario::tag_fadein, nullptr, KagCommandType::fadein},
+        {"fadein4demo", nullptr, &KagScenario::tag_fadein4demo, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

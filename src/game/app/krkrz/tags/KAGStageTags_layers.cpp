@@ -15,6 +15,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -123,6 +124,18 @@ int KagScenario::tag_undefined(KagExecContext*, ScenarioData* data, int elapsed)
             written != nullptr ? written : data->name.c_str());
     logTagAttributes(data->attributes());
     return 1;
+}
+
+KagTagFamily stageLayersTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"undefined", nullptr, &KagScenario::tag_undefined, nullptr, KagCommandType::none},
+        {"wait", nullptr, &KagScenario::tag_wait, nullptr, KagCommandType::none},
+        {"waitT", "wait", nullptr, nullptr, KagCommandType::waitT},
+        {"layopt", nullptr, &KagScenario::tag_layopt, nullptr, KagCommandType::none},
+        {"initabsolute", nullptr, &KagScenario::tag_initabsolute, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -26,6 +26,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/util/TimerList.h"
 
@@ -231,6 +232,16 @@ int KagScenario::tag_cm(KagExecContext*, ScenarioData*, int)
         text->clearGlyphs();
     }
     return 1;
+}
+
+KagTagFamily stageMovieTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"cm", nullptr, &KagScenario::tag_cm, nullptr, KagCommandType::cm},
+        {"playmovie", nullptr, &KagScenario::tag_playmovie, nullptr, KagCommandType::none},
+        {"wv", nullptr, &KagScenario::tag_wv, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

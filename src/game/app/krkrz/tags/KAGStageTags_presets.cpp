@@ -15,6 +15,7 @@
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -282,6 +283,30 @@ int KagScenario::tag_pasttime_long(KagExecContext* context, ScenarioData* data, 
 {
     queuePastTimeSequence(context, data, elapsed, "1200", "1700", true);
     return 1;
+}
+
+KagTagFamily stagePresetsTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"i2i", nullptr, &KagScenario::tag_i2i, nullptr, KagCommandType::i2i},
+        {"i2iT", nullptr, &KagScenario::tag_i2iT, nullptr, KagCommandType::i2iT},
+        {"i2i_fast", nullptr, &KagScenario::tag_i2i_fast, nullptr, KagCommandType::i2i},
+        {"i2i_fastT", nullptr, &KagScenario::tag_i2i_fastT, nullptr, KagCommandType::i2iT},
+        {"i2o", nullptr, &KagScenario::tag_i2o, nullptr, KagCommandType::i2o},
+        {"i2o_fast", nullptr, &KagScenario::tag_i2o_fast, nullptr, KagCommandType::i2o_fast},
+        {"i2o_fastT", nullptr, &KagScenario::tag_i2o_fastT, nullptr, KagCommandType::i2o_fastT},
+        {"i2oT", nullptr, &KagScenario::tag_i2oT, nullptr, KagCommandType::i2oT},
+        {"i2o_curtain", nullptr, &KagScenario::tag_i2o_curtain, nullptr, KagCommandType::none},
+        {"a2a", nullptr, &KagScenario::tag_a2a, nullptr, KagCommandType::a2a},
+        {"a2aT", nullptr, &KagScenario::tag_a2aT, nullptr, KagCommandType::a2aT},
+        {"a2a_fast", nullptr, &KagScenario::tag_a2a_fast, nullptr, KagCommandType::a2a},
+        {"a2a_fastT", nullptr, &KagScenario::tag_a2a_fastT, nullptr, KagCommandType::a2aT},
+        {"turnaround", nullptr, &KagScenario::tag_turnaround, nullptr, KagCommandType::none},
+        {"pasttime", nullptr, &KagScenario::tag_pasttime, nullptr, KagCommandType::pasttime},
+        {"pasttimeT", "pasttime", nullptr, nullptr, KagCommandType::pasttime},
+        {"pasttime_long", nullptr, &KagScenario::tag_pasttime_long, nullptr, KagCommandType::pasttime},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

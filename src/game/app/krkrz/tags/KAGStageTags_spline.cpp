@@ -26,6 +26,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -241,6 +242,18 @@ int KagScenario::tag_splinemovecombo(KagExecContext* context, ScenarioData* data
         insertCommandsBehind(*context, {&move, &wait});
     }
     return 1;
+}
+
+KagTagFamily stageSplineTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"splinemove", nullptr, &KagScenario::tag_splinemove, nullptr, KagCommandType::none},
+        {"wsplinemove", nullptr, &KagScenario::tag_wsplinemove, nullptr, KagCommandType::none},
+        {"_splinemove", nullptr, &KagScenario::tag__splinemove, nullptr, KagCommandType::none},
+        {"splinemovecombo", nullptr, &KagScenario::tag_splinemovecombo, nullptr, KagCommandType::splinemovecombo},
+        {"splinemovecomboT", "splinemovecombo", nullptr, nullptr, KagCommandType::splinemovecombo},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -1,5 +1,5 @@
 #pragma once
-// What the tag registry and the compile-time layer states use of the story
+// What the compile-time layer states and the other tags use of the story
 // tags.
 //
 // `hasTransitionAttributes` lives with the attribute readers (KAGAttributes.h).
@@ -12,12 +12,6 @@
 namespace mirel::app::krkrz {
 
 class KAGLayer;
-
-// The story handler registered under `name`; empty for any other name.
-KagTagHandler storyTagHandler(std::string_view name);
-// The second (revert) handler registered under `name`; empty for any other
-// name (KAGStoryTags.cpp, the story-flag tags).
-KagTagHandler storyRevertTagHandler(std::string_view name);
 
 // Whether the layer stands where a picture of its width centred at the
 // virtual x of the position word ("l" 200, "lc" 300, "c" 400, "rc" 500,

@@ -22,6 +22,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/stage/MagnifyOption.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -283,6 +284,22 @@ int KagScenario::tag_chgfg(KagExecContext* context, ScenarioData* data, int)
     }
     inserter.insert("transex_w", withTransitionDefaults(attributes));
     return 1;
+}
+
+KagTagFamily storyCharaTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"chgfg", nullptr, &KagScenario::tag_chgfg, nullptr, KagCommandType::chgfg},
+        {"ld", nullptr, &KagScenario::tag_ld, nullptr, KagCommandType::ld},
+        {"ld_auto", nullptr, &KagScenario::tag_ld_auto, nullptr, KagCommandType::ld_auto},
+        {"ld_notrans", nullptr, &KagScenario::tag_ld_notrans, nullptr, KagCommandType::ld_notrans},
+        {"fg", nullptr, &KagScenario::tag_fg, nullptr, KagCommandType::fg},
+        {"cl", nullptr, &KagScenario::tag_cl, nullptr, KagCommandType::cl},
+        {"cl_auto", "cl", nullptr, nullptr, KagCommandType::cl_auto},
+        {"cl_notrans", nullptr, &KagScenario::tag_cl_notrans, nullptr, KagCommandType::cl_notrans},
+        {"clfg", nullptr, &KagScenario::tag_clfg, nullptr, KagCommandType::clfg},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

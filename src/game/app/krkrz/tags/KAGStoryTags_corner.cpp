@@ -25,6 +25,7 @@
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"
 
@@ -308,6 +309,16 @@ int KagScenario::askContinue()
         frame.continueStep = kContinueIdle;
         return 1;
     }
+}
+
+KagTagFamily storyCornerTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"approachBrummelCorner", nullptr, &KagScenario::tag_approachBrummelCorner, nullptr,
+         KagCommandType::approachBrummelCorner},
+        {"_approach", nullptr, &KagScenario::tag__approach, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -19,6 +19,7 @@
 #include "game/app/krkrz/tags/KAGStoryEffectRules.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -314,6 +315,38 @@ int KagScenario::tag_broadencombo(KagExecContext* context, ScenarioData* data, i
     const ScenarioData demo("image4demo", picture);
     insertBehind(context, {&broaden, &wait, &image, &demo});
     return 1;
+}
+
+KagTagFamily storyEffectsTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"noise", nullptr, &KagScenario::tag_noise, nullptr, KagCommandType::noise},
+        {"noiseT", "noise", nullptr, nullptr, KagCommandType::noise},
+        {"noise_back", nullptr, &KagScenario::tag_noise_back, nullptr, KagCommandType::noise_back},
+        {"noise_noback", nullptr, &KagScenario::tag_noise_noback, nullptr, KagCommandType::noise_noback},
+        {"noise_off", nullptr, &KagScenario::tag_noise_off, nullptr, KagCommandType::noise_off},
+        {"noise_onceT", nullptr, &KagScenario::tag_noise_onceT, nullptr, KagCommandType::none},
+        {"stopnoise", nullptr, &KagScenario::tag_stopnoise, nullptr, KagCommandType::noise_off},
+        {"stopnoiseT", "stopnoise", nullptr, nullptr, KagCommandType::noise_off},
+        {"prick", nullptr, &KagScenario::tag_prick, nullptr, KagCommandType::none},
+        {"prickT", "prick", nullptr, nullptr, KagCommandType::none},
+        {"smudge", nullptr, &KagScenario::tag_smudge, nullptr, KagCommandType::smudge},
+        {"smudgeT", "smudge", nullptr, nullptr, KagCommandType::smudge},
+        {"smudge2", nullptr, &KagScenario::tag_smudge2, nullptr, KagCommandType::smudge},
+        {"smudgeoff", nullptr, &KagScenario::tag_smudgeoff, nullptr, KagCommandType::smudgeoff},
+        {"smudgeoffT", "smudgeoff", nullptr, nullptr, KagCommandType::smudgeoff},
+        {"_smudgeoff", nullptr, &KagScenario::tag__smudgeoff, nullptr, KagCommandType::none},
+        {"fold", nullptr, &KagScenario::tag_fold, nullptr, KagCommandType::none},
+        {"wfold", nullptr, &KagScenario::tag_wfold, nullptr, KagCommandType::none},
+        {"foldcombo", nullptr, &KagScenario::tag_foldcombo, nullptr, KagCommandType::none},
+        {"foldcomboT", "foldcombo", nullptr, nullptr, KagCommandType::none},
+        {"broaden", nullptr, &KagScenario::tag_broaden, nullptr, KagCommandType::none},
+        {"wbroaden", "wfold", nullptr, nullptr, KagCommandType::none},
+        {"tvoffcomboT", nullptr, &KagScenario::tag_tvoffcomboT, nullptr, KagCommandType::tvoffcomboT},
+        {"broadencombo", nullptr, &KagScenario::tag_broadencombo, nullptr, KagCommandType::none},
+        {"broadencomboT", "broadencombo", nullptr, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

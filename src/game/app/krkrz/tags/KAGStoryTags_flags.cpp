@@ -19,6 +19,7 @@
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGStoryFlagRules.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 // Named rather than anonymous: unity builds join this file with others
@@ -287,6 +288,33 @@ int KagScenario::revert_useSpecial(KagExecContext*, ScenarioData* data, int)
     logTag(*data);
     companionflags::revertAbility(*data, companionflags::kSpecial);
     return 1;
+}
+
+KagTagFamily storyFlagsTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"encountTalvek", nullptr, &KagScenario::tag_encountTalvek, &KagScenario::revert_encountTalvek,
+         KagCommandType::storyFlag},
+        {"encounttalvek", "encountTalvek", nullptr, nullptr, KagCommandType::storyFlag},
+        {"useSkill", nullptr, &KagScenario::tag_useSkill, &KagScenario::revert_useSkill, KagCommandType::storyFlag},
+        {"useskill", "useSkill", nullptr, nullptr, KagCommandType::storyFlag},
+        {"useSpecial", nullptr, &KagScenario::tag_useSpecial, &KagScenario::revert_useSpecial,
+         KagCommandType::storyFlag},
+        {"usespecial", "useSpecial", nullptr, nullptr, KagCommandType::storyFlag},
+        {"knowPatronName", nullptr, &KagScenario::tag_knowPatronName, &KagScenario::revert_knowPatronName,
+         KagCommandType::storyFlag},
+        {"knowpatronname", "knowPatronName", nullptr, nullptr, KagCommandType::storyFlag},
+        {"unknownpatron", nullptr, &KagScenario::tag_unknownpatron, &KagScenario::revert_unknownpatron,
+         KagCommandType::storyFlag},
+        {"knowHiddenName", nullptr, &KagScenario::tag_knowHiddenName, &KagScenario::revert_knowHiddenName,
+         KagCommandType::storyFlag},
+        {"knowhiddenname", "knowHiddenName", nullptr, nullptr, KagCommandType::storyFlag},
+        {"canSeeStatusMenu", nullptr, &KagScenario::tag_canSeeStatusMenu, &KagScenario::revert_canSeeStatusMenu,
+         KagCommandType::storyFlag},
+        {"canseeStatusMenu", "canSeeStatusMenu", nullptr, nullptr, KagCommandType::storyFlag},
+        {"canseestatusmenu", "canSeeStatusMenu", nullptr, nullptr, KagCommandType::storyFlag},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -14,6 +14,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/tags/KAGStoryFlagRules.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 // Named rather than anonymous: unity builds join this file with others
@@ -206,6 +207,36 @@ int KagScenario::tag_openflowchart(KagExecContext*, ScenarioData* data, int)
                                                                    << (index % itemflags::kFlowFlagsPerWord);
     root->system.flowopentime[index] = gamedata::zym::nowSeconds();
     return 1;
+}
+
+// "selectroute" has no revert of its own yet: a placeholder that logs the
+// tag and completes.
+template <int Group>
+int KagScenario::placeholderRevertTag(KagExecContext*, ScenarioData* data, int)
+{
+    logTag(*data);
+    return 1;
+}
+
+KagTagFamily storyFlagsOtherTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"selectroute", nullptr, &KagScenario::tag_selectroute, &KagScenario::placeholderRevertTag<0>,
+         KagCommandType::none},
+        {"displayedon", nullptr, &KagScenario::tag_displayedon, nullptr, KagCommandType::none},
+        {"useWeapon", nullptr, &KagScenario::tag_useWeapon, &KagScenario::revert_useWeapon, KagCommandType::storyFlag},
+        {"useweapon", "useWeapon", nullptr, nullptr, KagCommandType::storyFlag},
+        {"changePatronZadizu", nullptr, &KagScenario::tag_changePatronZadizu, &KagScenario::revert_changePatronZadizu,
+         KagCommandType::storyFlag},
+        {"changepatronyunn", nullptr, &KagScenario::tag_changepatronyunn, &KagScenario::revert_changePatronZadizu,
+         KagCommandType::storyFlag},
+        {"changePatronPelora", nullptr, &KagScenario::tag_changePatronPelora, &KagScenario::revert_changePatronPelora,
+         KagCommandType::storyFlag},
+        {"changeRiveziPatronZadizu", nullptr, &KagScenario::tag_changeRiveziPatronZadizu,
+         &KagScenario::revert_changeRiveziPatronZadizu, KagCommandType::storyFlag},
+        {"openflowchart", nullptr, &KagScenario::tag_openflowchart, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -25,6 +25,7 @@
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 
 namespace mirel::app::krkrz {
@@ -192,6 +193,16 @@ int KagScenario::tag_jump(KagExecContext*, ScenarioData* data, int)
         findLabelSpan(target);
     }
     return 1;
+}
+
+KagTagFamily storyFlowTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"return", nullptr, &KagScenario::tag_return, nullptr, KagCommandType::return_},
+        {"call", nullptr, &KagScenario::tag_call, nullptr, KagCommandType::call},
+        {"jump", nullptr, &KagScenario::tag_jump, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

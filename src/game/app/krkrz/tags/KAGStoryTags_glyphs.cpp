@@ -13,6 +13,7 @@
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -195,6 +196,64 @@ int KagScenario::tag_oumlck(KagExecContext* context, ScenarioData*, int)
 int KagScenario::tag_uumlck(KagExecContext* context, ScenarioData*, int)
 {
     return putGlyph(context, 0x2133, 1);
+}
+
+KagTagFamily storyGlyphsTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"line", nullptr, &KagScenario::tag_line, nullptr, KagCommandType::none},
+        {"line1", "line", nullptr, nullptr, KagCommandType::none},
+        {"line2", "line", nullptr, nullptr, KagCommandType::none},
+        {"line3", "line", nullptr, nullptr, KagCommandType::none},
+        {"line4", "line", nullptr, nullptr, KagCommandType::none},
+        {"line5", "line", nullptr, nullptr, KagCommandType::none},
+        {"line6", "line", nullptr, nullptr, KagCommandType::none},
+        {"line7", "line", nullptr, nullptr, KagCommandType::none},
+        {"line8", "line", nullptr, nullptr, KagCommandType::none},
+        {"line9", "line", nullptr, nullptr, KagCommandType::none},
+        {"line10", "line", nullptr, nullptr, KagCommandType::none},
+        {"line11", "line", nullptr, nullptr, KagCommandType::none},
+        {"line12", "line", nullptr, nullptr, KagCommandType::none},
+        {"line13", "line", nullptr, nullptr, KagCommandType::none},
+        {"line14", "line", nullptr, nullptr, KagCommandType::none},
+        {"line15", "line", nullptr, nullptr, KagCommandType::none},
+        {"line16", "line", nullptr, nullptr, KagCommandType::none},
+        {"line17", "line", nullptr, nullptr, KagCommandType::none},
+        {"line18", "line", nullptr, nullptr, KagCommandType::none},
+        {"line19", "line", nullptr, nullptr, KagCommandType::none},
+        {"line20", "line", nullptr, nullptr, KagCommandType::none},
+        {"line21", "line", nullptr, nullptr, KagCommandType::none},
+        {"line22", "line", nullptr, nullptr, KagCommandType::none},
+        {"line23", "line", nullptr, nullptr, KagCommandType::none},
+        {"line24", "line", nullptr, nullptr, KagCommandType::none},
+        {"line25", "line", nullptr, nullptr, KagCommandType::none},
+        {"line26", "line", nullptr, nullptr, KagCommandType::none},
+        {"line27", "line", nullptr, nullptr, KagCommandType::none},
+        {"line28", "line", nullptr, nullptr, KagCommandType::none},
+        {"block", nullptr, &KagScenario::tag_block, nullptr, KagCommandType::none},
+        {"wacky", nullptr, &KagScenario::tag_wacky, nullptr, KagCommandType::none},
+        {"velqa", nullptr, &KagScenario::tag_velqa, nullptr, KagCommandType::none},
+        {"ombrik", nullptr, &KagScenario::tag_ombrik, nullptr, KagCommandType::none},
+        {"pemmul", nullptr, &KagScenario::tag_pemmul, nullptr, KagCommandType::none},
+        {"draviq", nullptr, &KagScenario::tag_draviq, nullptr, KagCommandType::none},
+        {"sutren", nullptr, &KagScenario::tag_sutren, nullptr, KagCommandType::none},
+        {"heart", nullptr, &KagScenario::tag_heart, nullptr, KagCommandType::none},
+        {"szlig", nullptr, &KagScenario::tag_szlig, nullptr, KagCommandType::none},
+        {"XAuml", nullptr, &KagScenario::tag_XAuml, nullptr, KagCommandType::none},
+        {"XOuml", nullptr, &KagScenario::tag_XOuml, nullptr, KagCommandType::none},
+        {"XUuml", nullptr, &KagScenario::tag_XUuml, nullptr, KagCommandType::none},
+        {"auml", nullptr, &KagScenario::tag_auml, nullptr, KagCommandType::none},
+        {"ouml", nullptr, &KagScenario::tag_ouml, nullptr, KagCommandType::none},
+        {"uuml", nullptr, &KagScenario::tag_uuml, nullptr, KagCommandType::none},
+        {"szligck", nullptr, &KagScenario::tag_szligck, nullptr, KagCommandType::none},
+        {"aumlck", nullptr, &KagScenario::tag_aumlck, nullptr, KagCommandType::none},
+        {"oumlck", nullptr, &KagScenario::tag_oumlck, nullptr, KagCommandType::none},
+        {"uumlck", nullptr, &KagScenario::tag_uumlck, nullptr, KagCommandType::none},
+        {"humming", nullptr, &KagScenario::tag_humming, nullptr, KagCommandType::none},
+        {"arrowright", nullptr, &KagScenario::tag_arrowright, nullptr, KagCommandType::none},
+        {"aacute", nullptr, &KagScenario::tag_aacute, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -29,6 +29,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -243,6 +244,20 @@ int KagScenario::tag__interlude_in(KagExecContext* context, ScenarioData*, int)
         CommandInserter(*context).insert("blackout", {{"time", "0"}});
     }
     return 1;
+}
+
+KagTagFamily storyInterludeTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"interlude_start", nullptr, &KagScenario::tag_interlude_start, nullptr, KagCommandType::interlude_start},
+        {"interlude_end", nullptr, &KagScenario::tag_interlude_end, nullptr, KagCommandType::interlude_end},
+        {"interlude_in", nullptr, &KagScenario::tag_interlude_in, nullptr, KagCommandType::none},
+        {"interlude_in_", "interlude_in", nullptr, nullptr, KagCommandType::interlude_in_},
+        {"_interlude_in", nullptr, &KagScenario::tag__interlude_in, nullptr, KagCommandType::none},
+        {"interlude_out", nullptr, &KagScenario::tag_interlude_out, nullptr, KagCommandType::none},
+        {"interlude_out_", "interlude_out", nullptr, nullptr, KagCommandType::interlude_out_},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

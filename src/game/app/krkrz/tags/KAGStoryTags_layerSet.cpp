@@ -22,6 +22,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -181,6 +182,23 @@ int KagScenario::tag_invisibleframe(KagExecContext*, ScenarioData*, int)
 {
     Kag::applyInvisibleFrame();
     return 1;
+}
+
+KagTagFamily storyLayerSetTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"superpose", nullptr, &KagScenario::tag_superpose, nullptr, KagCommandType::superpose},
+        {"superpose_off", nullptr, &KagScenario::tag_superpose_off, nullptr, KagCommandType::superpose_off},
+        {"redraw", nullptr, &KagScenario::tag_redraw, nullptr, KagCommandType::redraw},
+        {"cl_fadein", nullptr, &KagScenario::tag_cl_fadein, nullptr, KagCommandType::none},
+        {"visibleframe", nullptr, &KagScenario::tag_visibleframe, nullptr, KagCommandType::visibleframe},
+        {"visibleframeT", "visibleframe", nullptr, nullptr, KagCommandType::none},
+        {"invisibleframe", nullptr, &KagScenario::tag_invisibleframe, nullptr, KagCommandType::invisibleframe},
+        {"invisibleframeT", "invisibleframe", nullptr, nullptr, KagCommandType::none},
+        {"backlay", nullptr, &KagScenario::tag_backlay, nullptr, KagCommandType::backlay},
+        {"fillcolor", nullptr, &KagScenario::tag_fillcolor, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -23,6 +23,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 #include "hiscore/HiScore.h"
 
 namespace mirel::app::krkrz {
@@ -172,6 +173,28 @@ int KagScenario::tag_find(KagExecContext*, ScenarioData* data, int)
 {
     KAGService::instance().stateManager()->findLayerNoByStorage(data->attributes());
     return 1;
+}
+
+KagTagFamily storyModesTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"demomode", nullptr, &KagScenario::tag_demomode, nullptr, KagCommandType::demomode},
+        {"demomode_off", nullptr, &KagScenario::tag_demomode_off, nullptr, KagCommandType::demomode_off},
+        {"clickskip", nullptr, &KagScenario::tag_clickskip, nullptr, KagCommandType::none},
+        {"find", nullptr, &KagScenario::tag_find, nullptr, KagCommandType::none},
+        {"texturemag", nullptr, &KagScenario::tag_texturemag, nullptr, KagCommandType::none},
+        {"setwipemode", nullptr, &KagScenario::tag_setwipemode, nullptr, KagCommandType::none},
+        {"setnocameraresetmode", nullptr, &KagScenario::tag_setnocameraresetmode, nullptr,
+         KagCommandType::setnocameraresetmode},
+        {"setantiquakemode", nullptr, &KagScenario::tag_setantiquakemode, nullptr, KagCommandType::setantiquakemode},
+        {"setbgmnonstopmode", nullptr, &KagScenario::tag_setbgmnonstopmode, nullptr, KagCommandType::none},
+        {"setignorecinescoautofitmode", nullptr, &KagScenario::tag_setignorecinescoautofitmode, nullptr,
+         KagCommandType::none},
+        {"setnopictureopenmode", nullptr, &KagScenario::tag_setnopictureopenmode, nullptr, KagCommandType::none},
+        {"unlockachievement", nullptr, &KagScenario::tag_unlockachievement, nullptr, KagCommandType::none},
+        {"tvnlv2cond", nullptr, &KagScenario::tag_tvnlv2cond, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -28,6 +28,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/stage/MovePath.h"
 #include "game/app/krkrz/stage/RestiveMovers.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -455,6 +456,19 @@ int KagScenario::tag_movefg(KagExecContext* context, ScenarioData* data, int)
         insertCommandsBehind(*context, {&move, moveHas(attributes, "wait") ? &wait : nullptr});
     }
     return 1;
+}
+
+KagTagFamily storyMoversTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"move", nullptr, &KagScenario::tag_move, nullptr, KagCommandType::move},
+        {"_move", nullptr, &KagScenario::tag__move, nullptr, KagCommandType::none},
+        {"wm", nullptr, &KagScenario::tag_wm, nullptr, KagCommandType::none},
+        {"loopmove", nullptr, &KagScenario::tag_loopmove, nullptr, KagCommandType::loopmove},
+        {"stopmove", nullptr, &KagScenario::tag_stopmove, nullptr, KagCommandType::stopmove},
+        {"movefg", nullptr, &KagScenario::tag_movefg, nullptr, KagCommandType::movefg},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -19,6 +19,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/KagSound.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -188,6 +189,21 @@ int KagScenario::tag_playresume(KagExecContext*, ScenarioData*, int)
         }
     }
     return 1;
+}
+
+KagTagFamily storyMusicTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"play", nullptr, &KagScenario::tag_play, nullptr, KagCommandType::play},
+        {"play_", "play", nullptr, nullptr, KagCommandType::play},
+        {"playpause", nullptr, &KagScenario::tag_playpause, nullptr, KagCommandType::none},
+        {"playresume", nullptr, &KagScenario::tag_playresume, nullptr, KagCommandType::none},
+        {"playstop", nullptr, &KagScenario::tag_playstop, nullptr, KagCommandType::playstop},
+        {"playstop_", "playstop", nullptr, nullptr, KagCommandType::playstop},
+        {"xchgbgm", nullptr, &KagScenario::tag_xchgbgm, nullptr, KagCommandType::none},
+        {"fadebgm", nullptr, &KagScenario::tag_fadebgm, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -15,6 +15,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -305,6 +306,23 @@ int KagScenario::tag__label(KagExecContext*, ScenarioData* data, int)
     const std::int32_t page = label != nullptr ? pageNumberOfLabel(label) : 0;
     setReadPosition(page, 0, page != page_);
     return 1;
+}
+
+KagTagFamily storyPageTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"_label", nullptr, &KagScenario::tag__label, nullptr, KagCommandType::label},
+        {"p", nullptr, &KagScenario::tag_p, nullptr, KagCommandType::p},
+        {"pg", nullptr, &KagScenario::tag_pg, nullptr, KagCommandType::p},
+        {"pgnl", nullptr, &KagScenario::tag_pgnl, nullptr, KagCommandType::pgnl},
+        {"pgtg", "pg", nullptr, nullptr, KagCommandType::pgtg},
+        {"l", nullptr, &KagScenario::tag_l, nullptr, KagCommandType::none},
+        {"r", nullptr, &KagScenario::tag_r, nullptr, KagCommandType::r},
+        {"br", "r", nullptr, nullptr, KagCommandType::none},
+        {"lr", nullptr, &KagScenario::tag_lr, nullptr, KagCommandType::none},
+        {"nr", nullptr, &KagScenario::tag_nr, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

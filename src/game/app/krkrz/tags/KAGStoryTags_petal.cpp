@@ -7,6 +7,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/module/KagPetalPlugin.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 
@@ -53,6 +54,17 @@ int KagScenario::tag_petal_changeopacity(KagExecContext*, ScenarioData* data, in
     static_cast<void>(decimalAttribute(attributes, "time", 0));
     static_cast<void>(decimalAttribute(attributes, "accel", 0));
     return 1;
+}
+
+KagTagFamily storyPetalTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"petal_changeopacity", nullptr, &KagScenario::tag_petal_changeopacity, nullptr, KagCommandType::none},
+        {"petalinit", nullptr, &KagScenario::tag_petalinit, nullptr, KagCommandType::none},
+        {"petaluninit", nullptr, &KagScenario::tag_petaluninit, nullptr, KagCommandType::none},
+        {"petalopt", nullptr, &KagScenario::tag_petalopt, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

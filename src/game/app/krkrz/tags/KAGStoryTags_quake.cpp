@@ -22,6 +22,7 @@
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -181,6 +182,23 @@ int KagScenario::tag_locktextshowing(KagExecContext*, ScenarioData*, int)
 {
     StoryFrameState::instance().textShowingLock = true;
     return 1;
+}
+
+KagTagFamily storyQuakeTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"quake", nullptr, &KagScenario::tag_quake, nullptr, KagCommandType::quake},
+        {"quakeT", "quake", nullptr, nullptr, KagCommandType::quake},
+        {"stopquake", nullptr, &KagScenario::tag_stopquake, nullptr, KagCommandType::stopquake},
+        {"shock", nullptr, &KagScenario::tag_shock, nullptr, KagCommandType::none},
+        {"shockT", nullptr, &KagScenario::tag_shockT, nullptr, KagCommandType::none},
+        {"wshock", nullptr, &KagScenario::tag_wshock, nullptr, KagCommandType::none},
+        {"lquake", nullptr, &KagScenario::tag_lquake, nullptr, KagCommandType::none},
+        {"stoplquake", nullptr, &KagScenario::tag_stoplquake, nullptr, KagCommandType::none},
+        {"wq", nullptr, &KagScenario::tag_wq, nullptr, KagCommandType::none},
+        {"locktextshowing", nullptr, &KagScenario::tag_locktextshowing, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -23,6 +23,7 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -326,6 +327,16 @@ int KagScenario::tag_ldall(KagExecContext* context, ScenarioData* data, int)
     commands.emplace_back("transex_w", withTransitionDefaults(attributes));
     insertInOrder(*context, commands);
     return 1;
+}
+
+KagTagFamily storyRepTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"ldall", nullptr, &KagScenario::tag_ldall, nullptr, KagCommandType::ldall},
+        {"ldallT", "ldall", nullptr, nullptr, KagCommandType::ldall},
+        {"rep", nullptr, &KagScenario::tag_rep, nullptr, KagCommandType::rep},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -17,6 +17,7 @@
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagSound.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -163,6 +164,20 @@ int KagScenario::tag_fadese(KagExecContext*, ScenarioData* data, int)
         }
     }
     return 1;
+}
+
+KagTagFamily storySeTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"se", nullptr, &KagScenario::tag_se, nullptr, KagCommandType::none},
+        {"se_", "se", nullptr, nullptr, KagCommandType::none},
+        {"seloop", nullptr, &KagScenario::tag_seloop, nullptr, KagCommandType::seloop},
+        {"seloop_", "seloop", nullptr, nullptr, KagCommandType::seloop},
+        {"sestop", nullptr, &KagScenario::tag_sestop, nullptr, KagCommandType::sestop},
+        {"sestop_", "sestop", nullptr, nullptr, KagCommandType::sestop},
+        {"fadese", nullptr, &KagScenario::tag_fadese, nullptr, KagCommandType::fadese},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -15,6 +15,7 @@
 #include "game/app/krkrz/tags/KAGStoryEffectRules.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -119,6 +120,18 @@ int KagScenario::tag_slideclosecombo(KagExecContext* context, ScenarioData* data
         pendingCharaLayer_.reset();
     }
     return Kag::isAnyTransitionRunning() ? 0 : 1;
+}
+
+KagTagFamily storySlidesTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"slideopen", nullptr, &KagScenario::tag_slideopen, nullptr, KagCommandType::none},
+        {"slideopencombo", nullptr, &KagScenario::tag_slideopencombo, nullptr, KagCommandType::slideopencombo},
+        {"slideopencomboT", "slideopencombo", nullptr, nullptr, KagCommandType::slideopencombo},
+        {"slideclosecombo", nullptr, &KagScenario::tag_slideclosecombo, nullptr, KagCommandType::slideclosecombo},
+        {"slideclosecomboT", "slideclosecombo", nullptr, nullptr, KagCommandType::slideclosecombo},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

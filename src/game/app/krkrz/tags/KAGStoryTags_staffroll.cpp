@@ -23,6 +23,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -175,6 +176,14 @@ int KagScenario::tag_showstaffrole(KagExecContext*, ScenarioData* data, int)
     }
     staffroll_ = kRollDone;
     return 0;
+}
+
+KagTagFamily storyStaffrollTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"showstaffrole", nullptr, &KagScenario::tag_showstaffrole, nullptr, KagCommandType::showstaffrole},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

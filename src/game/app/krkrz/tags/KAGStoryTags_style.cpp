@@ -12,6 +12,7 @@
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -131,6 +132,22 @@ int KagScenario::tag_delay(KagExecContext*, ScenarioData* data, int)
     const bool readerSpeed = speed == nullptr || std::string_view(speed) == "user";
     layer->revealStyle().speedOverride = readerSpeed ? 0 : readDecimal(speed);
     return 1;
+}
+
+KagTagFamily storyStyleTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"rf", nullptr, &KagScenario::tag_rf, nullptr, KagCommandType::rf},
+        {"large", nullptr, &KagScenario::tag_large, nullptr, KagCommandType::large},
+        {"font", nullptr, &KagScenario::tag_font, nullptr, KagCommandType::font},
+        {"quad", nullptr, &KagScenario::tag_quad, nullptr, KagCommandType::large},
+        {"small", nullptr, &KagScenario::tag_small, nullptr, KagCommandType::large},
+        {"mini", nullptr, &KagScenario::tag_mini, nullptr, KagCommandType::large},
+        {"ruby", nullptr, &KagScenario::tag_ruby, nullptr, KagCommandType::none},
+        {"resetfont", "rf", nullptr, nullptr, KagCommandType::none},
+        {"delay", nullptr, &KagScenario::tag_delay, nullptr, KagCommandType::delay},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

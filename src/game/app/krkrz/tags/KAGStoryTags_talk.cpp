@@ -15,6 +15,7 @@
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 #include "game/app/vfx/VfxManager.h"
 
 namespace mirel::app::krkrz {
@@ -148,6 +149,23 @@ int KagScenario::tag_brummelspecial(KagExecContext*, ScenarioData*, int elapsed)
     }
     cornerfading_ = false;
     return 1;
+}
+
+KagTagFamily storyTalkTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"brummel_end", nullptr, &KagScenario::tag_brummel_end, nullptr, KagCommandType::brummel_end},
+        {"brummel_start", nullptr, &KagScenario::tag_brummel_start, nullptr, KagCommandType::brummel_start},
+        {"talkHestra", nullptr, &KagScenario::tag_talkHestra, nullptr, KagCommandType::talkHestra},
+        {"talkTovra", nullptr, &KagScenario::tag_talkTovra, nullptr, KagCommandType::talkTovra},
+        {"talkDaltu", nullptr, &KagScenario::tag_talkDaltu, nullptr, KagCommandType::talkDaltu},
+        {"talkPembry", nullptr, &KagScenario::tag_talkPembry, nullptr, KagCommandType::talkPembry},
+        {"talkYunn", nullptr, &KagScenario::tag_talkYunn, nullptr, KagCommandType::talkYunn},
+        {"talkSorvik", nullptr, &KagScenario::tag_talkSorvik, nullptr, KagCommandType::talkSorvik},
+        {"talkUnknown", nullptr, &KagScenario::tag_talkUnknown, nullptr, KagCommandType::talkUnknown},
+        {"brummelspecial", nullptr, &KagScenario::tag_brummelspecial, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

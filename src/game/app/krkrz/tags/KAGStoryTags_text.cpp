@@ -24,6 +24,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -259,6 +260,16 @@ int KagScenario::tag_doublecolumn(KagExecContext* context, ScenarioData* data, i
     }
     layer->setSplitIndex(0);
     return 1;
+}
+
+KagTagFamily storyTextTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"_parseText", nullptr, &KagScenario::tag__parseText, nullptr, KagCommandType::parseText},
+        {"_text", nullptr, &KagScenario::tag__text, nullptr, KagCommandType::none},
+        {"doublecolumn", nullptr, &KagScenario::tag_doublecolumn, nullptr, KagCommandType::doublecolumn},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -28,6 +28,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -296,6 +297,21 @@ int KagScenario::tag_blackout(KagExecContext* context, ScenarioData* data, int e
 {
     data->mutableAttributes().insert_or_assign("file", "black");
     return tag_fadein(context, data, elapsed);
+}
+
+KagTagFamily storyTransitionTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"trans", nullptr, &KagScenario::tag_trans, nullptr, KagCommandType::trans},
+        {"transex", nullptr, &KagScenario::tag_transex, nullptr, KagCommandType::transex},
+        {"transex_w", nullptr, &KagScenario::tag_transex_w, nullptr, KagCommandType::transex_w},
+        {"wt", nullptr, &KagScenario::tag_wt, nullptr, KagCommandType::none},
+        {"blackout", nullptr, &KagScenario::tag_blackout, nullptr, KagCommandType::blackout},
+        {"flushover", nullptr, &KagScenario::tag_flushover, nullptr, KagCommandType::fadein},
+        {"texton", nullptr, &KagScenario::tag_texton, nullptr, KagCommandType::texton},
+        {"textoff", nullptr, &KagScenario::tag_textoff, nullptr, KagCommandType::textoff},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

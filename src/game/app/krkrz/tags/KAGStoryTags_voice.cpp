@@ -20,6 +20,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagShrineStandIn.h"
 #include "game/app/krkrz/module/KagSound.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -160,6 +161,15 @@ int KagScenario::tag_wsay(KagExecContext*, ScenarioData* data, int elapsed)
         return 1;
     }
     return KagSound::isVoicePlaying() ? 0 : 1;
+}
+
+KagTagFamily storyVoiceTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"say", nullptr, &KagScenario::tag_say, nullptr, KagCommandType::say},
+        {"wsay", nullptr, &KagScenario::tag_wsay, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -7,6 +7,7 @@
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 
@@ -23,6 +24,15 @@ int KagScenario::tag_wave(KagExecContext* context, ScenarioData* data, int)
         inserter.insert("transex_w", attributes);
     }
     return 1;
+}
+
+KagTagFamily storyWaveTags()
+{
+    static constexpr KagTagRecord kTags[] = {
+        {"wave", nullptr, &KagScenario::tag_wave, nullptr, KagCommandType::none},
+        {"waveT", "wave", nullptr, nullptr, KagCommandType::none},
+    };
+    return kTags;
 }
 
 } // namespace mirel::app::krkrz

@@ -1,11 +1,13 @@
-// The tag registries (counts, shared handlers, the settled spellings), the
-// dispatch of commands the registry lacks, the story-flag walks of a jump,
-// the tag log, and the KAG service's command types and fixed contexts.
+// The tag registries (counts, shared handlers, the settled spellings, the
+// family records they are built from), the dispatch of commands the registry
+// lacks, the story-flag walks of a jump, the tag log, and the KAG service's
+// command types and fixed contexts.
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace dravel::test::kagtagregistry {
 
@@ -159,6 +162,52 @@ TEST(TagRegistry, CountsAndSharedHandlers)
     EXPECT_NE(findTagHandler(kagRevertTagMap(), "selectroute"), nullptr);
 }
 
+// Each name the registry answers stands in one family's table, with the
+// handlers the registry gives it and the command type the service gives it.
+TEST(KagTagTables, EveryRegisteredTagHasOneRecord)
+{
+    ensureTables();
+    std::map<std::string_view, std::vector<const KagTagRecord*>> records;
+    for (const KagTagFamily family : kagTagFamilies()) {
+        for (const KagTagRecord& record : family) {
+            records[record.name].push_back(&record);
+        }
+    }
+    const KAGService& service = KAGService::instance();
+    for (const auto& [name, handler] : kagTagMap()) {
+        SCOPED_TRACE(name);
+        const auto found = records.find(name);
+        ASSERT_NE(found, records.end());
+        EXPECT_EQ(found->second.size(), 1u);
+        const KagTagRecord& record = *found->second.front();
+        // A sharer runs its owner's handlers; a revert of its own overrides.
+        const KagTagRecord* owner = &record;
+        if (record.sharesWith != nullptr) {
+            const auto shared = records.find(record.sharesWith);
+            ASSERT_NE(shared, records.end());
+            owner = shared->second.front();
+            EXPECT_EQ(owner->sharesWith, nullptr) << "shares a sharer";
+        }
+        EXPECT_NE(owner->run, nullptr);
+        EXPECT_EQ(handler, owner->run);
+        const KagTagHandler revert = record.revert != nullptr ? record.revert : owner->revert;
+        EXPECT_EQ(findTagHandler(kagRevertTagMap(), name), revert);
+        EXPECT_EQ(service.commandType(name), static_cast<std::uint8_t>(record.type));
+    }
+    // A record the registry lacks only gives its name a command type.
+    std::size_t typeOnly = 0;
+    for (const auto& [name, found] : records) {
+        const KagTagRecord& record = *found.front();
+        if (record.run == nullptr && record.sharesWith == nullptr) {
+            ++typeOnly;
+            EXPECT_EQ(findTagHandler(kagTagMap(), name), nullptr) << name;
+            EXPECT_NE(record.type, KagCommandType::none) << name;
+            EXPECT_EQ(service.commandType(std::string(name)), static_cast<std::uint8_t>(record.type)) << name;
+        }
+    }
+    EXPECT_EQ(records.size(), kagTagMap().size() + typeOnly);
+}
+
 TEST(TagRegistry, RegisteringTwiceKeepsTheFirstAndWarns)
 {
     ensureTables();
@@ -173,6 +222,26 @@ TEST(TagRegistry, RegisteringTwiceKeepsTheFirstAndWarns)
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0].find("]Waring: p tag already regstered.\n"), std::string::npos) << texts[0];
     EXPECT_NE(texts[1].find("]Waring: selectroute tag already regstered.\n"), std::string::npos) << texts[1];
+}
+
+// A test's own tag leaves the registries as it found them, and one over a
+// registered name takes nothing away.
+TEST(TagRegistry, ScopedRegistrationLeavesTheRegistryAsFound)
+{
+    ensureTables();
+    const std::size_t size = kagTagMap().size();
+    const KagTagHandler p = mainHandler("p");
+    {
+        const ScopedTagRegistration added("tagregistry_scoped", &KagScenario::tag_nop);
+        const ScopedTagRegistration kept("p", &KagScenario::tag_nop);
+        EXPECT_EQ(kagTagMap().size(), size + 1);
+        EXPECT_EQ(findCommand("tagregistry_scoped").handler, &KagScenario::tag_nop);
+    }
+    EXPECT_EQ(kagTagMap().size(), size);
+    EXPECT_EQ(mainHandler("tagregistry_scoped"), nullptr);
+    EXPECT_EQ(findCommand("tagregistry_scoped").handler, nullptr);
+    EXPECT_EQ(mainHandler("p"), p);
+    EXPECT_EQ(findCommand("p").handler, p);
 }
 
 TEST(TagRegistry, ScenarioDataTakesHandlersByName)

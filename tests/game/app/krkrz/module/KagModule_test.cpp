@@ -21,6 +21,7 @@
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
 #include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/module/KAGResource.h"
@@ -60,16 +61,18 @@ class StuckScenario : public KagScenario {
 public:
     static constexpr const char* kTag = "kagmodule_stuck";
 
-    explicit StuckScenario(const char* name) : KagScenario(name, kNoStartLine, nullptr)
-    {
-        registerTag(kTag, static_cast<mirel::app::krkrz::KagTagHandler>(&StuckScenario::stuck));
-    }
+    explicit StuckScenario(const char* name) : KagScenario(name, kNoStartLine, nullptr) {}
     std::int32_t stuck(mirel::app::krkrz::KagExecContext*, mirel::app::krkrz::ScenarioData*, std::int32_t)
     {
         ++calls;
         return 0;
     }
     std::int32_t calls = 0;
+
+private:
+    // Registered while the scenario lives, so later tests see the registry as built.
+    mirel::app::krkrz::ScopedTagRegistration tag_{kTag,
+                                                  static_cast<mirel::app::krkrz::KagTagHandler>(&StuckScenario::stuck)};
 };
 
 // The module as the story frame starts it, over a resource root of its own.

@@ -14,6 +14,7 @@
 #include "../KagResourceFolder.h"
 #include "../KagScriptedScenario.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/transition/KAGTransStage.h"
 
 namespace dravel::test::kageffects {
@@ -30,11 +31,12 @@ class HoldingScenario : public krkrz::KagScenario {
 public:
     static constexpr const char* kTag = "kageffects_hold";
 
-    explicit HoldingScenario(const char* name) : KagScenario(name, kNoStartLine, nullptr)
-    {
-        registerTag(kTag, static_cast<krkrz::KagTagHandler>(&HoldingScenario::hold));
-    }
+    explicit HoldingScenario(const char* name) : KagScenario(name, kNoStartLine, nullptr) {}
     std::int32_t hold(krkrz::KagExecContext*, krkrz::ScenarioData*, std::int32_t) { return 0; }
+
+private:
+    // Registered while the scenario lives, so later tests see the registry as built.
+    krkrz::ScopedTagRegistration tag_{kTag, static_cast<krkrz::KagTagHandler>(&HoldingScenario::hold)};
 };
 
 struct Quad {

@@ -458,7 +458,7 @@ TEST_F(FlagTags, StoryFlagCommandsAreExactlyTheTwentyNames)
     for (const auto& flag : flags) {
         const KagCommand command = findCommand(flag.first);
         EXPECT_EQ(command.type, KAGService::kStoryFlagCommandType) << flag.first;
-        EXPECT_EQ(command.revertHandler, storyRevertTagHandler(flag.second)) << flag.first;
+        EXPECT_EQ(command.revertHandler, findTagHandler(kagRevertTagMap(), flag.second)) << flag.first;
         EXPECT_NE(command.revertHandler, nullptr) << flag.first;
     }
     std::size_t typed = 0;

@@ -19,6 +19,7 @@
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
+#include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/module/KagDraw_local.h"
@@ -66,11 +67,12 @@ class HoldingScenario : public krkrz::KagScenario {
 public:
     static constexpr const char* kTag = "stagetransition_hold";
 
-    explicit HoldingScenario(const char* name) : KagScenario(name, kNoStartLine, nullptr)
-    {
-        registerTag(kTag, static_cast<krkrz::KagTagHandler>(&HoldingScenario::hold));
-    }
+    explicit HoldingScenario(const char* name) : KagScenario(name, kNoStartLine, nullptr) {}
     std::int32_t hold(krkrz::KagExecContext*, krkrz::ScenarioData*, std::int32_t) { return 0; }
+
+private:
+    // Registered while the scenario lives, so later tests see the registry as built.
+    krkrz::ScopedTagRegistration tag_{kTag, static_cast<krkrz::KagTagHandler>(&HoldingScenario::hold)};
 };
 
 class StageTransition : public ::testing::Test {

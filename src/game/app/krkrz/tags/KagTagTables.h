@@ -1,0 +1,88 @@
+#pragma once
+// The tag families' tables: one record per tag name, in the file of the
+// family whose handlers it runs. The tag registry builds its maps from them
+// once, and the KAG service its command-type map (KAGTagRegistry.cpp); a new
+// tag is a record in its family's table and nothing else.
+#include <array>
+#include <span>
+
+#include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/compile/KagCommandType.h"
+
+namespace mirel::app::krkrz {
+
+// One tag name. A record runs handlers of its own (`revert`: what a jump
+// back over a story flag runs) or names in `sharesWith` the tag, of any
+// family, whose handlers it runs; its command type is its own either way. A
+// record with neither handler nor `sharesWith` is no tag, only a command
+// type: a script's use of the name compiles to a span of that type that
+// plays as "undefined".
+struct KagTagRecord {
+    const char* name;
+    const char* sharesWith;
+    KagTagHandler run;
+    KagTagHandler revert;
+    KagCommandType type;
+};
+
+using KagTagFamily = std::span<const KagTagRecord>;
+
+KagTagFamily stageBackgroundTags(); // KAGStageTags_background.cpp
+KagTagFamily stageButtonsTags();    // KAGStageTags_buttons.cpp
+KagTagFamily stageColourTags();     // KAGStageTags_colour.cpp
+KagTagFamily stageDashTags();       // KAGStageTags_dash.cpp
+KagTagFamily stageDateTitleTags();  // KAGStageTags_dateTitle.cpp
+KagTagFamily stageDisplayTags();    // KAGStageTags_display.cpp
+KagTagFamily stageEffectsTags();    // KAGStageTags_effects.cpp
+KagTagFamily stageFlashTags();      // KAGStageTags_flash.cpp
+KagTagFamily stageHazeTags();       // KAGStageTags_haze.cpp
+KagTagFamily stageImageTags();      // KAGStageTags_image.cpp
+KagTagFamily stageLayersTags();     // KAGStageTags_layers.cpp
+KagTagFamily stageMovieTags();      // KAGStageTags_movie.cpp
+KagTagFamily stagePresetsTags();    // KAGStageTags_presets.cpp
+KagTagFamily stageSplineTags();     // KAGStageTags_spline.cpp
+KagTagFamily storyCharaTags();      // KAGStoryTags_chara.cpp
+KagTagFamily storyCornerTags();     // KAGStoryTags_corner.cpp
+KagTagFamily storyEffectsTags();    // KAGStoryTags_effects.cpp
+KagTagFamily storyFlagsTags();      // KAGStoryTags_flags.cpp
+KagTagFamily storyFlagsOtherTags(); // KAGStoryTags_flagsOther.cpp
+KagTagFamily storyFlowTags();       // KAGStoryTags_flow.cpp
+KagTagFamily storyGlyphsTags();     // KAGStoryTags_glyphs.cpp
+KagTagFamily storyInterludeTags();  // KAGStoryTags_interlude.cpp
+KagTagFamily storyLayerSetTags();   // KAGStoryTags_layerSet.cpp
+KagTagFamily storyModesTags();      // KAGStoryTags_modes.cpp
+KagTagFamily storyMoversTags();     // KAGStoryTags_movers.cpp
+KagTagFamily storyMusicTags();      // KAGStoryTags_music.cpp
+KagTagFamily storyPageTags();       // KAGStoryTags_page.cpp
+KagTagFamily storyPetalTags();      // KAGStoryTags_petal.cpp
+KagTagFamily storyQuakeTags();      // KAGStoryTags_quake.cpp
+KagTagFamily storyRepTags();        // KAGStoryTags_rep.cpp
+KagTagFamily storySeTags();         // KAGStoryTags_se.cpp
+KagTagFamily storySlidesTags();     // KAGStoryTags_slides.cpp
+KagTagFamily storyStaffrollTags();  // KAGStoryTags_staffroll.cpp
+KagTagFamily storyStyleTags();      // KAGStoryTags_style.cpp
+KagTagFamily storyTalkTags();       // KAGStoryTags_talk.cpp
+KagTagFamily storyTextTags();       // KAGStoryTags_text.cpp
+KagTagFamily storyTransitionTags(); // KAGStoryTags_transition.cpp
+KagTagFamily storyVoiceTags();      // KAGStoryTags_voice.cpp
+KagTagFamily storyWaveTags();       // KAGStoryTags_wave.cpp
+KagTagFamily noOpTags();            // KAGNoOpTags.cpp
+KagTagFamily shrineTags();          // KAGShrineTags.cpp
+
+// Every family; a name is in one of them at most.
+inline std::array<KagTagFamily, 41> kagTagFamilies()
+{
+    return {
+        stageBackgroundTags(), stageButtonsTags(),    stageColourTags(),    stageDashTags(),       stageDateTitleTags(),
+        stageDisplayTags(),    stageEffectsTags(),    stageFlashTags(),     stageHazeTags(),       stageImageTags(),
+        stageLayersTags(),     stageMovieTags(),      stagePresetsTags(),   stageSplineTags(),     storyCharaTags(),
+        storyCornerTags(),     storyEffectsTags(),    storyFlagsTags(),     storyFlagsOtherTags(), storyFlowTags(),
+        storyGlyphsTags(),     storyInterludeTags(),  storyLayerSetTags(),  storyModesTags(),      storyMoversTags(),
+        storyMusicTags(),      storyPageTags(),       storyPetalTags(),     storyQuakeTags(),      storyRepTags(),
+        storySeTags(),         storySlidesTags(),     storyStaffrollTags(), storyStyleTags(),      storyTalkTags(),
+        storyTextTags(),       storyTransitionTags(), storyVoiceTags(),     storyWaveTags(),       noOpTags(),
+        shrineTags(),
+    };
+}
+
+} // namespace mirel::app::krkrz

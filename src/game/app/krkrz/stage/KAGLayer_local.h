@@ -1,8 +1,9 @@
 #pragma once
 // The stage layer's private house: the mover, fade, effect, button and link
 // state its aspect files (KAGLayer*.cpp) share. Tag and module code change a
-// layer through the operations of KAGLayer.h and never include this; tests
-// of the layer's inside do, through `layerLocal`.
+// layer through the operations of KAGLayer.h and never include this. Tests
+// that check the exact state a tag leaves, the layer-frame bench and the
+// move-path fuzz harness reach it through `layerLocal`.
 #include <array>
 #include <cstdint>
 #include <functional>

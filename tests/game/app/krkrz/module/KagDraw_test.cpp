@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "../KagResourceFolder.h"
-#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
@@ -122,9 +121,9 @@ TEST_F(StageDraw, FinishedLayerRemovedSamePass)
 {
     const std::shared_ptr<KAGLayer> oldBase = manager()->foreBase();
     oldBase->setImageTexture(std::make_shared<krkrz::ComponentTexture>("bg", 64, 32), 0, 0);
-    layerLocal(*oldBase).dropped_ = true;
+    oldBase->markDropped();
     const auto finished = addPictureLayer("0");
-    layerLocal(*finished).dropped_ = true;
+    finished->markDropped();
     const auto kept = addPictureLayer("1");
     FramebufferObject* screen = Renderer::screenBuffer(Renderer::currentScreenIndex());
 
@@ -328,7 +327,7 @@ TEST_F(StageDraw, CapturedLayersGoIntoCaptureSizedFromOtherBuffer)
     Kag::DrawGameLayer(); // both screen buffers now mode 1
     const auto held = addPictureLayer("0");
     const auto finished = addPictureLayer("1");
-    layerLocal(*finished).dropped_ = true;
+    finished->markDropped();
     Renderer::clearDrawLog();
 
     Kag::drawCapturedLayers({held, finished});

@@ -11,7 +11,6 @@
 
 #include "../KagImageFolder.h"
 #include "../StoryEffectStage.h"
-#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/frame/GameStaticTables.h"
 #include "game/app/krkrz/module/KagPetalPlugin.h"
 #include "game/app/krkrz/module/KagRandom.h"
@@ -151,7 +150,7 @@ TEST_F(PetalEffect, DrawOrderOfRandomNumbers)
         const LayerRef layer = manager().getLayer(petal.layerName().c_str(), krkrz::kBackPage);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->z_, static_cast<float>(petal.order()));
-        EXPECT_EQ(layerLocal(*layer).framecount_, petal.kind().frames);
+        EXPECT_EQ(layer->frameCount(), petal.kind().frames);
     }
 }
 

@@ -152,19 +152,19 @@ TEST_F(ButtonTags, CounterGrowsOnlyWhenMade)
     EXPECT_FLOAT_EQ(made->z_, 10000.0f);
     EXPECT_FLOAT_EQ(made->x_, 120.0f);
     EXPECT_FLOAT_EQ(made->y_, 300.0f);
-    EXPECT_EQ(layerLocal(*made).framecount_, 3);
+    EXPECT_EQ(made->frameCount(), 3);
     ASSERT_FALSE(made->meshes().empty());
     EXPECT_EQ(made->meshes().front()->frameCount(), 3);
     ASSERT_NE(made->getTexture(0), nullptr);
     EXPECT_EQ(made->getTexture(0)->width(), 300);
-    EXPECT_EQ(layerLocal(*made).buttontarget_, "*next");
+    EXPECT_EQ(made->buttonTarget(), "*next");
     EXPECT_EQ(layerLocal(*made).buttondata_, "");
 
     // The next button takes the next number.
     EXPECT_EQ(KagTagRun("button", {{"graphic", "white"}}).call(scenario, 0), 1);
     EXPECT_EQ(scenario.buttonCounter(), 2u);
     ASSERT_NE(stage_.manager().getLayer("button_1", kBack), nullptr);
-    EXPECT_EQ(layerLocal(*stage_.manager().getLayer("button_1", kBack)).buttontarget_, "");
+    EXPECT_EQ(stage_.manager().getLayer("button_1", kBack)->buttonTarget(), "");
 }
 
 TEST_F(ButtonTags, ReleaseThenSContinuesAfterLabel)

@@ -97,7 +97,7 @@ TEST_F(CharaTags, ColourTopByteIsOpacity)
     const auto seven = back("7");
     ASSERT_NE(seven, nullptr);
     EXPECT_EQ(seven->opacity(), 128);
-    EXPECT_TRUE(layerLocal(*seven).silhouette_);
+    EXPECT_TRUE(seven->hasSilhouette());
     EXPECT_EQ(layerLocal(*seven).silhouettecolor_, 0x00FFFFFFu);
 
     // A decimal value without an alpha byte gives opacity 0.
@@ -108,13 +108,13 @@ TEST_F(CharaTags, ColourTopByteIsOpacity)
     // Without "color" the "opacity" holds and no silhouette is set.
     ASSERT_EQ(load({{"layer", "9"}, {"storage", "white"}, {"opacity", "77"}}), 1);
     EXPECT_EQ(back("9")->opacity(), 77);
-    EXPECT_FALSE(layerLocal(*back("9")).silhouette_);
+    EXPECT_FALSE(back("9")->hasSilhouette());
 
     // An existing layer found by name takes the colour's opacity but not
     // its silhouette.
     ASSERT_EQ(load({{"layer", "9"}, {"storage", "white"}, {"color", "0x40000000"}}), 1);
     EXPECT_EQ(back("9")->opacity(), 0x40);
-    EXPECT_FALSE(layerLocal(*back("9")).silhouette_);
+    EXPECT_FALSE(back("9")->hasSilhouette());
 }
 
 TEST_F(CharaTags, ReplaceKeepsPlacement)
@@ -172,7 +172,7 @@ TEST_F(CharaTags, LayerChoiceAndPlacement)
     const auto five = back("5");
     EXPECT_EQ(five->storage_, "black");
     EXPECT_EQ(five->poscode_, 0);
-    EXPECT_EQ(layerLocal(*five).posmode_, 2);
+    EXPECT_EQ(five->placementMode(), 2);
     EXPECT_FLOAT_EQ(five->y_, 30.0f);
 
     // The bars and the superpose layer take their own codes; a bar ignores

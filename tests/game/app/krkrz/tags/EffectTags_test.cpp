@@ -103,7 +103,7 @@ TEST_F(FalldownTags, WfalldownWaitsOnClock)
     EXPECT_EQ(layerLocal(*fallen).colormatrices_[0], sepia);
     EXPECT_EQ(layerLocal(*fallen).falldowntime_, 2000);
     EXPECT_EQ(layerLocal(*fallen).falldownstart_, kStart);
-    EXPECT_EQ(layerLocal(*fallen).falldownpieces_.size(), 128u);
+    EXPECT_EQ(fallen->falldownPieces().size(), 128u);
     EXPECT_EQ(fallen->getTexture(0), previous->getTexture(0));
     EXPECT_EQ(back()->getTexture(0), fallen->getTexture(0)) << "the back page shows the picture too";
 

@@ -203,7 +203,7 @@ TEST_F(ImageTag, PlacementByCoordinatesOrPosition)
     const auto left = image({{"storage", "white"}, {"layer", "4"}, {"left", "100"}});
     EXPECT_FLOAT_EQ(left->x_, 100.0f);
     EXPECT_FLOAT_EQ(left->y_, 0.0f);
-    EXPECT_EQ(layerLocal(*left).posmode_, 2);
+    EXPECT_EQ(left->placementMode(), 2);
     EXPECT_EQ(left->poscode_, 0);
     const struct {
         const char* pos;
@@ -239,7 +239,7 @@ TEST_F(ImageTag, SuperposeAndLetterboxBars)
         const auto layer = image({{"storage", "black"}, {"layer", bar}, {"left", "7"}});
         EXPECT_EQ(layer->poscode_, 'a') << bar;
         EXPECT_FLOAT_EQ(layer->x_, 400.0f) << bar;
-        EXPECT_EQ(layerLocal(*layer).posmode_, 2) << bar;
+        EXPECT_EQ(layer->placementMode(), 2) << bar;
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(ImageTag, MagnifyFlipAndLogo)
 {
     const auto layer = image({{"storage", "white"}, {"layer", "2"}, {"magnify", "1.5"}, {"fliplr", "true"}});
     EXPECT_FLOAT_EQ(layer->zoom(), 1.5f);
-    EXPECT_EQ(layerLocal(*layer).magnify_.flags, 1);
+    EXPECT_EQ(layer->magnify().flags, 1);
     EXPECT_EQ(layer->getMeshParam() & 1, 1);
 
     const auto dead = stage_.add("9", kFore);

@@ -17,7 +17,6 @@
 
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
-#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/AffinePath.h"
 #include "game/app/krkrz/stage/GravityMover.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -157,7 +156,7 @@ TEST_F(MoverTags, AffineMoveStartsFromItsOwnPoint)
     ASSERT_EQ(moverClass(layer), "affine");
     EXPECT_FLOAT_EQ(layer->x_, 80.0f) << "px - mag x cx";
     EXPECT_FLOAT_EQ(layer->y_, 40.0f) << "py - mag x cy";
-    EXPECT_EQ(layerLocal(*layer).posmode_, 3);
+    EXPECT_EQ(layer->placementMode(), 3);
     EXPECT_TRUE(layer->isAffine());
     EXPECT_FLOAT_EQ(layer->affineOrigin().x, 10.0f);
     EXPECT_FLOAT_EQ(layer->affineOrigin().scale, 2.0f);

@@ -466,8 +466,8 @@ TEST_F(TransitionTags, ReleaseHeldLayers)
     scenario_->addPendingCommand(retired);
     scenario_->releaseHeldLayers();
     EXPECT_EQ(held->meshes().front()->holdWords, (std::array<std::uint32_t, 2>{0, 0}));
-    EXPECT_FALSE(layerLocal(*held).dropped_);
-    EXPECT_TRUE(layerLocal(*retired).dropped_) << "a layer not held is finished";
+    EXPECT_FALSE(held->isDropped());
+    EXPECT_TRUE(retired->isDropped()) << "a layer not held is finished";
     EXPECT_TRUE(scenario_->heldLayers().empty());
 }
 

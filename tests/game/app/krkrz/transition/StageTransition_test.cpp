@@ -289,7 +289,7 @@ TEST_F(StageTransition, ScrollDrawSlidesByType)
 TEST_F(StageTransition, ExchangeDropsDeadBack)
 {
     const LayerRef deadBack = addLayer("0", krkrz::kBackPage);
-    layerLocal(*deadBack).dropped_ = true;
+    deadBack->markDropped();
     const LayerRef back = addLayer("1", krkrz::kBackPage);
     back->setStaysAbove(true);
     layerLocal(*back).secondname_ = "second";

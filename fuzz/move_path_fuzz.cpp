@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/AffinePath.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     hazy.setupWaves(-1, {{"waves", text}, {"lwaves", text}, {"speed", text}, {"cycle", text}}, false, 1, false);
     HazeWaveList tagWaves;
     const std::int32_t tagCount = parseHazeWaves(text.c_str(), tagWaves);
-    check(hazy.hazewavecount_ == tagCount && hazy.hazelwavecount_ == tagCount);
+    check(layerLocal(hazy).hazewavecount_ == tagCount && layerLocal(hazy).hazelwavecount_ == tagCount);
     for (const std::int32_t now : {0, 400, 100000}) {
         Kag::setNow(now);
         Renderer::clearDrawLog();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagRandom.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
@@ -39,13 +40,14 @@ std::vector<std::unique_ptr<KAGLayer>> makeStage(int path)
             layer->setupWaves(-1, {}, false, 0, false);
             break;
         case kNoise:
-            layer->noisestart_ = 1;
+            layer->startNoise(128, true, true, 1);
             break;
         case kWave:
-            layer->wavestart_ = 1;
-            layer->waveduration_ = 1 << 30;
-            layer->waveamplitude_ = 10.0f;
-            layer->wavefrequency_ = 4.0f;
+            // No tag starts the wave: the bench sets its state directly.
+            layerLocal(*layer).wavestart_ = 1;
+            layerLocal(*layer).waveduration_ = 1 << 30;
+            layerLocal(*layer).waveamplitude_ = 10.0f;
+            layerLocal(*layer).wavefrequency_ = 4.0f;
             break;
         default:
             break;

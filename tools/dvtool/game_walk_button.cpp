@@ -27,7 +27,7 @@ bool walkButtonMiddle(const KAGLayer& layer, float& x, float& y)
     if (screen.targetWidth <= 0 || screen.targetHeight <= 0) {
         return false;
     }
-    const float frames = static_cast<float>(std::max(layer.framecount_, 1));
+    const float frames = static_cast<float>(std::max(layer.frameCount(), 1));
     const float width = static_cast<float>(layer.getImageWidth()) / frames;
     const float height = static_cast<float>(layer.getImageHeight());
     x = (layer.screenx_ + width / 2.0f) / static_cast<float>(screen.targetWidth);

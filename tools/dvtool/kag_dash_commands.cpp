@@ -100,12 +100,12 @@ int runDashPath(const DashPathOptions& options)
     layer->screenx_ = 0.0f;
     layer->screeny_ = 0.0f;
     layer->startDash(nullptr, {{"path", options.path}, {"time", std::to_string(options.time)}});
-    const std::int32_t start = layer->dash_->start();
+    const std::int32_t start = layer->runningDash()->start();
     const krkrz::ComponentMesh& mesh = *layer->meshes().at(1);
     const float half = krkrz::Renderer::intScreenWidth() / 2.0f;
     for (const std::int32_t at : options.times) {
         Kag::setNow(start + at);
-        layer->dash_->update();
+        layer->runningDash()->update();
         const auto& quad = mesh.vertices();
         if (quad.size() != 4) {
             std::fprintf(stderr, "dashpath: nothing drawn at %d\n", at);

@@ -106,9 +106,9 @@ int runShock(const Arguments& args)
     for (const std::int32_t at : times) {
         Kag::setNow(start + at);
         Kag::stepShock();
-        std::printf("%d base %g %g image %g %g\n", at, static_cast<double>(base->shakeoffsetx_),
-                    static_cast<double>(base->shakeoffsety_), static_cast<double>(image->shakeoffsetx_),
-                    static_cast<double>(image->shakeoffsety_));
+        std::printf("%d base %g %g image %g %g\n", at, static_cast<double>(base->shakeOffset().x),
+                    static_cast<double>(base->shakeOffset().y), static_cast<double>(image->shakeOffset().x),
+                    static_cast<double>(image->shakeOffset().y));
     }
     krkrz::KAGService::instance().stateManager()->clearLayers();
     krkrz::ComponentTexture::releaseBuiltIns();

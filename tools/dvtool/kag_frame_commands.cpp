@@ -55,7 +55,7 @@ int runLayerFrames(const Arguments& args)
         return kExitUsage;
     }
     KAGLayer layer(1, "0");
-    layer.delay_ = delay;
+    layer.delayBy(delay);
     Kag::setFrameStep(step);
     std::string line;
     for (std::int32_t frame = 0; frame < frames; ++frame) {
@@ -76,14 +76,13 @@ int runFalldown(const Arguments& args)
     }
     mirel::app::krkrz::KagRandom::seed(static_cast<std::uint32_t>(seed));
     KAGLayer layer(1, "0");
-    layer.falldowntime_ = duration;
-    layer.falldownstart_ = 1;
+    constexpr std::int32_t kStart = 1;
     auto picture = std::make_shared<mirel::app::krkrz::ComponentTexture>("picture", 800, 600);
-    layer.setupFalldown(picture, picture);
+    layer.startFalldown(duration, kStart, picture, picture);
     std::int32_t counts[16] = {};
     const double sixteenthMs = duration * 0.0625;
-    for (const mirel::app::krkrz::FalldownPiece& piece : layer.falldownpieces_) {
-        const auto sixteenth = static_cast<std::int32_t>((piece.starttime - layer.falldownstart_) / sixteenthMs);
+    for (const mirel::app::krkrz::FalldownPiece& piece : layer.falldownPieces()) {
+        const auto sixteenth = static_cast<std::int32_t>((piece.starttime - kStart) / sixteenthMs);
         if (sixteenth < 0 || sixteenth > 15) {
             return failure("a piece starts outside the duration");
         }

@@ -31,12 +31,12 @@ inline bool isHeld(const KAGLayer& layer)
 }
 inline bool isLayerFore(const KAGLayer& layer)
 {
-    return layer.layerfore_;
+    return layer.isLayerFore();
 }
 // Drawn again above a running transition (the petal effect layers).
 inline bool staysAbove(const KAGLayer& layer)
 {
-    return layer.staysabove_;
+    return layer.staysAbove();
 }
 
 // Updates `layer` with the draw flag; a layer that answers false leaves the

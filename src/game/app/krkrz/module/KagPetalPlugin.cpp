@@ -91,17 +91,12 @@ void KagPetal::attachLayer(bool keepFore)
     layer->applyLoadedImage(source_->getTexture(0), KAGImageLoadRequest::fromLayer(*source_, 0));
     // The picture's own offset (minus its texture correction, as the movers
     // place layers), kept by placeAt for every move after it.
-    layer->placeAt(x_, layer->imageoffsetx_, y_, kPlacementMode);
+    layer->placeAt(x_, layer->imageOffsetX(), y_, kPlacementMode);
     layer->z_ = static_cast<float>(order_);
-    layer->staysabove_ = true;
-    layer->framecount_ = kind_.frames;
-    if (!layer->meshes().empty()) {
-        layer->meshes()[0]->setupFrames(kind_.frames);
-    }
+    layer->setStaysAbove(true);
+    layer->setFrameCount(kind_.frames);
     frame_ = 0;
-    layer->normalframe_ = 0;
-    layer->hoverframe_ = 0;
-    layer->pressframe_ = 0;
+    layer->setAllButtonFrames(0);
 }
 
 void KagPetal::update(float seconds, float opacity)
@@ -113,9 +108,7 @@ void KagPetal::update(float seconds, float opacity)
     frametimer_ += seconds;
     if (frametimer_ > kFrameSeconds) {
         frame_ = frame_ + 1 >= kind_.frames ? 0 : frame_ + 1;
-        layer->normalframe_ = frame_;
-        layer->hoverframe_ = frame_;
-        layer->pressframe_ = frame_;
+        layer->setAllButtonFrames(frame_);
         layer->applyButtonFrame();
         frametimer_ = 0.0f;
     }
@@ -129,7 +122,7 @@ void KagPetal::update(float seconds, float opacity)
         y_ = starty_;
         x_ = randomX();
     }
-    layer->moveTo(x_, layer->imageoffsetx_, y_, kPlacementMode);
+    layer->moveTo(x_, layer->imageOffsetX(), y_, kPlacementMode);
     layer->setOpacity(static_cast<std::int32_t>(std::clamp(std::trunc(opacity * 255.0f), 0.0f, 255.0f)));
 }
 

@@ -24,7 +24,7 @@ void KagScenario::releaseHeldLayers()
             mesh->holdWords = {0, 0};
         } else {
             // A retired layer: its next update drops it from the set.
-            layer->dropped_ = true;
+            layer->markDropped();
         }
     }
     heldlayers_.clear();

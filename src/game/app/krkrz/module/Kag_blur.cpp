@@ -63,10 +63,7 @@ bool heldByTransition(const KAGLayer& layer)
 
 void setLayerBlur(KAGLayer& layer, std::int32_t now, float strength, std::int32_t level, std::int32_t kind)
 {
-    layer.blurstart_ = now;
-    layer.blurmix_ = strength;
-    layer.blurlevel_ = level;
-    layer.blurkind_ = kind;
+    layer.setBlur(now, strength, level, kind);
 }
 
 void clearLayerBlur(KAGLayer& layer, std::int32_t now)

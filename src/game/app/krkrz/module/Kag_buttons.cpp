@@ -58,7 +58,7 @@ bool frameContains(const KAGLayer& layer, float x, float y)
     const RendererScreen& screen = Renderer::screen();
     const float px = x * static_cast<float>(screen.targetWidth);
     const float py = y * static_cast<float>(screen.targetHeight);
-    const float frames = static_cast<float>(std::max(layer.framecount_, 1));
+    const float frames = static_cast<float>(std::max(layer.frameCount(), 1));
     const float right = layer.screenx_ + static_cast<float>(layer.getImageWidth()) / frames;
     const float bottom = layer.screeny_ + static_cast<float>(layer.getImageHeight());
     return layer.screenx_ <= px && px <= right && layer.screeny_ <= py && py <= bottom;
@@ -101,8 +101,8 @@ void hoverButtonAt(float x, float y)
     }
     resetButtonStates();
     const std::shared_ptr<KAGLayer> button = findButtonLayerAt(x, y);
-    if (button != nullptr && module.stage.buttonsEnabled != 0 && !button->meshes().empty() && button->framecount_ > 1) {
-        button->buttonstate_ = kHover;
+    if (button != nullptr && module.stage.buttonsEnabled != 0 && !button->meshes().empty()) {
+        button->setButtonState(kHover);
     }
     applyButtonFrames();
 }
@@ -117,8 +117,8 @@ void pressButtonAt(float x, float y)
     setPressedButton(nullptr);
     const std::shared_ptr<KAGLayer> button = findButtonLayerAt(x, y);
     if (button != nullptr && module.stage.buttonsEnabled != 0) {
-        if (!button->meshes().empty() && button->framecount_ > 2) {
-            button->buttonstate_ = kPressed;
+        if (!button->meshes().empty()) {
+            button->setButtonState(kPressed);
         }
         // A button without a pressed frame is still clicked on release.
         setPressedButton(button);
@@ -153,8 +153,8 @@ std::shared_ptr<KAGLayer> findButtonLayer(const std::string& code, bool visibleO
 void resetButtonStates()
 {
     forEachLayer([](const std::shared_ptr<KAGLayer>& layer) {
-        if (isButton(*layer) && layer->visible_ && !layer->meshes().empty() && layer->framecount_ >= 1) {
-            layer->buttonstate_ = kNormal;
+        if (isButton(*layer) && layer->visible_ && !layer->meshes().empty()) {
+            layer->setButtonState(kNormal);
         }
         return false;
     });
@@ -180,9 +180,9 @@ void KagScenario::clickButtonAt(float x, float y)
     const std::shared_ptr<KAGLayer> button = Kag::findButtonLayerAt(x, y);
     if (button != nullptr && Kag::moduleState().stage.buttonsEnabled != 0) {
         // A release on a button without a label is taken and changes nothing.
-        if (!button->buttontarget_.empty()) {
-            targetlabel_ = button->buttontarget_;
-            clickcallback_ = button->buttoncallback_;
+        if (!button->buttonTarget().empty()) {
+            targetlabel_ = button->buttonTarget();
+            clickcallback_ = button->buttonCallback();
             pressedbutton_ = button;
         }
     } else {

@@ -117,7 +117,7 @@ bool isAnyTransitionRunning()
 {
     const std::int64_t now = Kag::now();
     for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
-        if (layer != nullptr && layer->slidestart_ != 0 && now < std::int64_t{layer->slidestart_} + layer->slidetime_) {
+        if (layer != nullptr && layer->isSliding(now)) {
             return true;
         }
     }

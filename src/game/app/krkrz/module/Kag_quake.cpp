@@ -157,8 +157,7 @@ void shakeBaseLayers(float x, float y)
         }
         const bool widen = checkPlayMode() && (stage.fadeStart != 0 || stage.shockUseMargin != 0);
         mesh->buildCenteredQuad(kPlainQuadColour, widen ? shakeMargin(x, y) : 0, false);
-        layer->shakeoffsetx_ = x;
-        layer->shakeoffsety_ = y;
+        layer->setShakeOffset(x, y);
     }
 }
 
@@ -183,8 +182,7 @@ void shakeImageLayers(float x, float y)
         } else {
             mesh->buildCenteredQuad(kPlainQuadColour, 0, false);
         }
-        layer->shakeoffsetx_ = x;
-        layer->shakeoffsety_ = y;
+        layer->setShakeOffset(x, y);
     }
 }
 

@@ -48,57 +48,11 @@ bool inBonusMode(const KAGTextLayer* text)
     return text != nullptr && text->textMode() == KAGTextLayer::kBonusMode;
 }
 
-bool hasFade(const KAGLayer& layer)
-{
-    return layer.fadeinstart_ != 0 || layer.fadeoutstart_ != 0 || layer.opacitystart_ != 0;
-}
-
-// A fade whose end lies ahead and that spans some time; one that has ended,
-// or starts and ends at once, does not count.
-bool isFadeRunning(const KAGLayer& layer)
-{
-    const auto running = [](std::int32_t start, std::int32_t end) {
-        return end != 0 && end != start && end - now() > 0;
-    };
-    return running(layer.fadeinstart_, layer.fadeinend_) || running(layer.fadeoutstart_, layer.fadeoutend_);
-}
-
-// A layer that had no fade waits as long as the fade will take; one that
-// fades already starts after the rest of its hold.
-void holdIfIdle(KAGLayer& layer, std::int32_t milliseconds)
-{
-    if (!hasFade(layer)) {
-        layer.fadeholdlength_ = milliseconds;
-        layer.fadehold_ = now() + milliseconds;
-    }
-}
-
-// The fades work on the same opacity byte: the one started last wins, so the
-// other is dropped rather than overriding it when it ends.
-void startFadeIn(KAGLayer& layer, std::int32_t milliseconds, std::int32_t target)
-{
-    holdIfIdle(layer, milliseconds);
-    layer.fadeoutstart_ = 0;
-    layer.fadeoutend_ = 0;
-    layer.fadeinstart_ = now() + layer.fadeholdlength_;
-    layer.fadeinend_ = layer.fadeinstart_ + milliseconds;
-    layer.fadeinopacity_ = target;
-}
-
-void startFadeOut(KAGLayer& layer, std::int32_t milliseconds)
-{
-    layer.fadeinstart_ = 0;
-    layer.fadeinend_ = 0;
-    layer.fadeoutopacity_ = layer.opacity();
-    layer.fadeoutstart_ = now() + layer.fadeholdlength_;
-    layer.fadeoutend_ = layer.fadeoutstart_ + milliseconds;
-}
-
 // Drops to 0 as soon as the layer's hold ends.
 void dropAfterHold(KAGLayer* layer)
 {
     if (layer != nullptr && layer->opacity() > 0) {
-        startFadeOut(*layer, 0);
+        layer->startFadeOut(0);
     }
 }
 
@@ -143,12 +97,12 @@ void placeWindowLayer(KAGLayer& window)
     if (window.poscode_ != 'a') {
         window.poscode_ = 0;
     }
-    window.posmode_ = 1;
+    window.setPlacementMode(1);
     if (const std::int32_t mode = KAGService::instance().storyMode(); mode == 0 || mode == 1) {
-        window.imageoffsetx_ = 0.0f;
+        window.setImageOffsetX(0.0f);
     }
     const RendererValues& values = Renderer::values();
-    window.moveTo(-(values.contentOffsetX * values.virtualPerContentX), 0.0f, 0.0f, window.posmode_);
+    window.moveTo(-(values.contentOffsetX * values.virtualPerContentX), 0.0f, 0.0f, window.placementMode());
 }
 
 } // namespace
@@ -214,7 +168,7 @@ void applyInvisibleFrame()
     KagModuleState& module = moduleState();
     module.stage.windowOpacity = 0;
     KAGLayer* window = module.windowLayer.get();
-    if (window != nullptr && !isFadeRunning(*window) && !inBonusMode(module.textLayer.get())) {
+    if (window != nullptr && !window->isFadeRunning() && !inBonusMode(module.textLayer.get())) {
         window->setOpacity(0);
     }
 }
@@ -322,12 +276,12 @@ void fadeInTextWindow(std::int32_t milliseconds)
         return;
     }
     if (text->opacity() < kFullOpacity) {
-        startFadeIn(*text, milliseconds, kFullOpacity);
+        text->startFadeIn(milliseconds, kFullOpacity);
     }
     if (KAGLayer* window = module.windowLayer.get()) {
         const std::int32_t target = windowTarget(text, *window);
         if (window->opacity() < target) {
-            startFadeIn(*window, milliseconds, target);
+            window->startFadeIn(milliseconds, target);
         }
     }
 }
@@ -337,7 +291,7 @@ void fadeOutTextWindow(std::int32_t milliseconds)
     KagModuleState& module = moduleState();
     for (KAGLayer* layer : {static_cast<KAGLayer*>(module.textLayer.get()), module.windowLayer.get()}) {
         if (layer != nullptr && layer->opacity() > 0) {
-            startFadeOut(*layer, milliseconds);
+            layer->startFadeOut(milliseconds);
         }
     }
 }
@@ -345,10 +299,10 @@ void fadeOutTextWindow(std::int32_t milliseconds)
 bool isTextWindowFading()
 {
     const KagModuleState& module = moduleState();
-    if (module.textLayer != nullptr && hasFade(*module.textLayer)) {
+    if (module.textLayer != nullptr && module.textLayer->hasFade()) {
         return true;
     }
-    return module.stage.drawWindowLayer != 0 && module.windowLayer != nullptr && hasFade(*module.windowLayer);
+    return module.stage.drawWindowLayer != 0 && module.windowLayer != nullptr && module.windowLayer->hasFade();
 }
 
 void appendText(const std::string& text, const KagExecContext* context)
@@ -428,7 +382,7 @@ void applyTextOpacityToGlyphs()
     }
     const std::uint32_t opacity = static_cast<std::uint32_t>(text->opacity()) * 1000u;
     const auto preShownCap = static_cast<std::uint32_t>(text->blinkOn() ? text->blinkLevel() : kFullLevel);
-    const bool fading = hasFade(*text);
+    const bool fading = text->hasFade();
     auto& entries = text->displayedEntries();
     const auto last = static_cast<std::size_t>(std::max(text->updatedCount(), -1) + 1);
     for (std::size_t i = 0; i < std::min(entries.size(), last); ++i) {

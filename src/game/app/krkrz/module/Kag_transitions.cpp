@@ -102,25 +102,11 @@ LayerRef makeFrontCopy(const std::string& code, KAGLayer& back, bool keepEffects
     LayerRef copy = stage().layerSet()->createLayer(nullptr, kPictureLayerKind, code.c_str());
     takePicture(*copy, back);
     copy->copyStateFrom(back, keepEffects);
-    copy->layerfore_ = back.layerfore_;
-    copy->framecount_ = back.framecount_;
-    if (ComponentMesh* mesh = firstMesh(*copy); mesh != nullptr && copy->framecount_ > 0) {
-        mesh->setupFrames(copy->framecount_);
-    }
-    copy->normalframe_ = back.normalframe_;
-    copy->hoverframe_ = back.hoverframe_;
-    copy->pressframe_ = back.pressframe_;
-    copy->buttonstate_ = back.buttonstate_;
-    copy->buttontarget_ = back.buttontarget_;
-    copy->buttoncallback_ = back.buttoncallback_;
-    copy->applyButtonFrame();
-    copy->linktarget_ = back.linktarget_;
+    copy->copyButtonAndLinksFrom(back);
     // copyStateFrom moved the mover over unless it cloned it.
     if (back.mover() != nullptr) {
         copy->setMover(back.mover()->clone(), false);
     }
-    copy->staysabove_ = back.staysabove_;
-    copy->secondname_ = back.secondname_;
     if (code == KAGService::kCinescoUpName || code == KAGService::kCinescoDownName) {
         copy->setQuakeExempt(1);
     }
@@ -158,9 +144,8 @@ void flipBaseLayer(bool keepEffects)
     const LayerRef base = manager.layerSet()->createLayer(nullptr, kBaseLayerKind, back->name_.c_str());
     takePicture(*base, *back);
     base->copyStateFrom(*back, keepEffects);
-    if (const LayerRef front = manager.foreBase(); front != nullptr && front->copyeffects_) {
-        base->copyEffectStateFrom(*front, true);
-        front->copyeffects_ = false;
+    if (const LayerRef front = manager.foreBase()) {
+        front->handOverEffectsTo(*base);
     }
     hold(base);
     setBaseLayer(base);
@@ -221,7 +206,7 @@ void exchangePages(bool keepEffects)
     }
     LayerByCode fronts;
     for (const LayerRef& layer : getLayersOfPage(kForePage, 0)) {
-        if (!layer->staysabove_) {
+        if (!layer->staysAbove()) {
             fronts.emplace(layer->name_, layer);
         }
     }
@@ -232,7 +217,7 @@ void exchangePages(bool keepEffects)
         if (const auto front = fronts.find(code); front != fronts.end()) {
             retire(front->second);
         }
-        if (back.dropped_) {
+        if (back.isDropped()) {
             back.setStorageName(kDeadStorage);
             at = backs.erase(at);
             continue;
@@ -242,7 +227,7 @@ void exchangePages(bool keepEffects)
     }
 
     for (const auto& [code, front] : fronts) {
-        if (backs.contains(code) && !front->dropped_) {
+        if (backs.contains(code) && !front->isDropped()) {
             continue;
         }
         if (!front->isDead()) {

@@ -19,13 +19,9 @@ namespace {
 
 void applyKey(KAGLayer& layer, const AffineKey& key)
 {
-    layer.originx_ = key.pivotx;
-    layer.originy_ = key.pivoty;
-    layer.originscale_ = key.scale;
-    layer.affine_ = true;
-    layer.moveTo(key.x, layer.imageoffsetx_, key.y, 3);
+    layer.setAffineOrigin(key.pivotx, key.pivoty, key.scale, key.angle / 180.0f * std::numbers::pi_v<float>);
+    layer.moveTo(key.x, layer.imageOffsetX(), key.y, 3);
     layer.setOpacity(key.opacity);
-    layer.originangle_ = key.angle / 180.0f * std::numbers::pi_v<float>;
 }
 
 } // namespace

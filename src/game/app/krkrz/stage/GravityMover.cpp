@@ -37,7 +37,7 @@ bool GravityMover::apply(KAGLayer& layer)
     const auto time = static_cast<double>(f);
     const double x = startx_ + vx_ * time;
     const double y = starty_ + vy_ * time + 0.5 * gravity_ * squared;
-    layer.moveTo(static_cast<float>(x), layer.imageoffsetx_, static_cast<float>(y), 2);
+    layer.moveTo(static_cast<float>(x), layer.imageOffsetX(), static_cast<float>(y), 2);
     const double r = time / duration_;
     if (r < 0.1) {
         layer.setOpacity(startopacity_ + truncToInt((255 - startopacity_) * r * 10.0));

@@ -41,7 +41,7 @@ KAGImageLoadRequest KAGImageLoadRequest::fromLayerAndTag(const KAGLayer& layer, 
 {
     KAGImageLoadRequest request;
     request.flip = flip;
-    request.replace = layer.replace_;
+    request.replace = layer.replacesImage();
     request.nocondition = layer.nocondition_;
     request.optiontext1 = layer.optiontext1_.c_str();
     request.optiontext2 = layer.optiontext2_.c_str();

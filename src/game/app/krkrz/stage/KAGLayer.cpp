@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/IMover.h"
 #include "game/app/krkrz/module/Kag.h"
 
@@ -23,7 +24,8 @@ float defaultDrawPriority(const std::string& name)
 
 } // namespace
 
-KAGLayer::KAGLayer(std::int32_t kind, const char* name, std::int32_t meshArgument) : KAGLayerState(kind, name)
+KAGLayer::KAGLayer(std::int32_t kind, const char* name, std::int32_t meshArgument)
+    : KAGLayerState(kind, name), local_(std::make_unique<KAGLayerLocal>())
 {
     z_ = defaultDrawPriority(name_);
     meshes_.push_back(std::make_unique<ComponentMesh>(meshArgument));
@@ -38,8 +40,8 @@ KAGLayer::~KAGLayer()
 
 void KAGLayer::linkSuccessor(const std::shared_ptr<KAGLayer>& layer)
 {
-    successor_ = layer;
-    linked_ = 1;
+    local_->successor_ = layer;
+    local_->linked_ = 1;
 }
 
 std::shared_ptr<ComponentTexture> KAGLayer::getTexture(std::int32_t index) const
@@ -92,8 +94,8 @@ bool KAGLayer::releaseTransitionMesh()
         meshes_.pop_back();
         released = true;
     }
-    dash_.reset();
-    transattrs_.clear();
+    local_->dash_.reset();
+    local_->transattrs_.clear();
     return released;
 }
 
@@ -103,13 +105,73 @@ void KAGLayer::applyButtonFrame()
         return;
     }
     ComponentMesh& mesh = *meshes_[0];
-    if (buttonstate_ == 0 && framecount_ > 0) {
-        mesh.selectFrame(normalframe_);
-    } else if (buttonstate_ == 1 && framecount_ > 1) {
-        mesh.selectFrame(hoverframe_);
-    } else if (buttonstate_ == 2 && framecount_ > 2) {
-        mesh.selectFrame(pressframe_);
+    if (local_->buttonstate_ == 0 && local_->framecount_ > 0) {
+        mesh.selectFrame(local_->normalframe_);
+    } else if (local_->buttonstate_ == 1 && local_->framecount_ > 1) {
+        mesh.selectFrame(local_->hoverframe_);
+    } else if (local_->buttonstate_ == 2 && local_->framecount_ > 2) {
+        mesh.selectFrame(local_->pressframe_);
     }
+}
+
+void KAGLayer::setFrameCount(std::int32_t count)
+{
+    local_->framecount_ = count;
+    if (!meshes_.empty()) {
+        meshes_[0]->setupFrames(count);
+    }
+}
+
+std::int32_t KAGLayer::frameCount() const
+{
+    return local_->framecount_;
+}
+
+void KAGLayer::setAllButtonFrames(std::int32_t frame)
+{
+    local_->normalframe_ = frame;
+    local_->hoverframe_ = frame;
+    local_->pressframe_ = frame;
+}
+
+bool KAGLayer::setButtonState(std::int32_t state)
+{
+    if (local_->framecount_ <= state) {
+        return false;
+    }
+    local_->buttonstate_ = state;
+    return true;
+}
+
+void KAGLayer::setButtonLink(std::string target, std::string data)
+{
+    local_->buttontarget_ = std::move(target);
+    local_->buttondata_ = std::move(data);
+}
+
+const std::string& KAGLayer::buttonTarget() const
+{
+    return local_->buttontarget_;
+}
+
+const KAGLayer::ButtonCallback& KAGLayer::buttonCallback() const
+{
+    return local_->buttoncallback_;
+}
+
+void KAGLayer::setButtonCallback(ButtonCallback callback)
+{
+    local_->buttoncallback_ = std::move(callback);
+}
+
+void KAGLayer::delayBy(std::int32_t milliseconds)
+{
+    local_->delay_ = milliseconds;
+}
+
+KAGPoint KAGLayer::drawOffset() const
+{
+    return {local_->drawoffsetx_, local_->drawoffsety_};
 }
 
 void KAGLayer::setMover(std::shared_ptr<IMover> mover, bool start)

@@ -12,8 +12,12 @@
 // (the paths), KAGLayer_frameHelpers.cpp (origin, colour matrix, slide,
 // falldown, defocus, stretch, dash), KAGLayer_frameRule.cpp (rule images and
 // extra loads), KAGLayer_effects.cpp (haze, noise, prick, dash, TV-off, heart
-// tone), KAGLayer_effectsShapes.cpp (falldown and slide set-up) and
-// KAGLayer_effectsCondition.cpp (colour conditions on the layer).
+// tone), KAGLayer_effectsShapes.cpp (falldown and slide set-up),
+// KAGLayer_effectsCondition.cpp (colour conditions on the layer),
+// KAGLayer_effectsStart.cpp (the effect state tags start and wait for) and
+// KAGLayer_fades.cpp (fades). Tag and module code change a layer only
+// through the operations below; the state behind them is private, kept in
+// KAGLayer_local.h, which only these files include.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -37,6 +41,7 @@
 namespace mirel::app::krkrz {
 
 class IMover;
+struct KAGLayerLocal;
 struct ColorConditionRecord;
 struct KagExecContext;
 struct MovePoint;
@@ -72,6 +77,25 @@ struct KAGAnchor {
     bool coded = false;
     bool wideX = false;
     bool tallY = false;
+};
+
+// The pivot (image pixels), scale and angle (radians) of an affine layer.
+struct KAGAffineOrigin {
+    float x = 0.0f;
+    float y = 0.0f;
+    float scale = 1.0f;
+    float angle = 0.0f;
+};
+
+// What the heart tone beats: `count` beats of `period` ms in `colour`, with
+// `sound` on each; `release` clears the capture when it ends.
+struct HeartTone {
+    std::uint32_t colour = 0;
+    std::int32_t count = 0;
+    std::int32_t period = 0;
+    std::string sound;
+    std::int32_t mode = 0;
+    bool release = true;
 };
 
 // A drawing position (x, y, z).
@@ -229,7 +253,8 @@ public:
     void drawStretch(const std::array<float, 4>& rect, const std::array<float, 4>& colour, FramebufferObject& source,
                      bool quake);
     void drawDash(const DrawPosition& position);
-    bool isFading() const { return fadeinstart_ != 0 || fadeoutstart_ != 0; }
+    bool isFading() const;
+    bool hasOpacityAnimation() const;
 
     // Rule images (KAGLayer_frameRule.cpp): a window-sized one goes on the
     // meshes at once, any other is scaled on the worker first; false until
@@ -261,10 +286,10 @@ public:
     // Drops the second mesh (true when there were exactly two) and the dash.
     bool releaseTransitionMesh();
     void endHeartTone();
-    // The caller has set `falldowntime_` and `falldownstart_`.
+    // After the falldown's time and start are set (`startFalldown`).
     void setupFalldown(const std::shared_ptr<ComponentTexture>& revealed,
                        const std::shared_ptr<ComponentTexture>& falling);
-    // The caller has set the slide members.
+    // After `startSlide`.
     void setupSlide(const std::shared_ptr<ComponentTexture>& image, const std::shared_ptr<ComponentTexture>& second);
     void setColorMatrix(const float* matrix);
 
@@ -285,163 +310,132 @@ public:
     };
     DrawOrderKey drawOrderKey(const std::vector<std::string>& classes) const;
 
-    float zoom_ = 1.0f;
-    float angle_ = 0.0f;
-    float drawoffsetx_ = 0.0f;
-    float drawoffsety_ = 0.0f;
-    float drawoffsetz_ = 0.0f;
-    float imageoffsetx_ = 0.0f;
-    std::uint32_t opacityto_ = 0xFFFFFFFFu;
-    std::int32_t opacitystart_ = 0;
-    std::int32_t opacitytime_ = 0;
-    float originx_ = 0.0f;
-    float originy_ = 0.0f;
-    float originscale_ = 1.0f;
-    float originangle_ = 0.0f;
-    bool affine_ = false;
-    MagnifyOption magnify_;
-    float virtualx_ = 0.0f;
-    float virtualy_ = 0.0f;
-    std::uint8_t nooffset_ = 0;
-    std::uint8_t posmode_ = 0;
-    std::int32_t fadeinend_ = 0;
-    std::int32_t fadeinstart_ = 0;
-    std::int32_t fadeinopacity_ = 255;
-    std::int32_t fadeoutend_ = 0;
-    std::int32_t fadeoutstart_ = 0;
-    std::int32_t fadeoutopacity_ = 255;
-    std::int32_t fadehold_ = 0;
-    // How long the hold that ends at `fadehold_` lasts; cleared with it.
-    std::int32_t fadeholdlength_ = 0;
-    std::unique_ptr<KAGTransDash> dash_;
-    // The TV-off (dropped once its update answers 0) and the defocus (kept
-    // until replaced).
-    std::unique_ptr<IKAGTransAnimation> transanim_;
-    std::unique_ptr<KAGTransDefocus> transanim2_;
-    KAGAttributeMap transattrs_;
-    bool shake_ = false;
-    std::int32_t shakex_ = 1;
-    std::int32_t shakey_ = 1;
-    std::int32_t shakedx_ = 0;
-    std::int32_t shakedy_ = 0;
+    // ---- Placement the movers and the quake write every frame ----
+    float zoom() const { return zoom_; }
+    void setZoom(float zoom) { zoom_ = zoom; }
+    // The picture's own horizontal offset, which every move keeps.
+    float imageOffsetX() const { return imageoffsetx_; }
+    void setImageOffsetX(float offset) { imageoffsetx_ = offset; }
+    // Scales the picture by `scale` and turns it by `angle` radians about
+    // (`pivotX`, `pivotY`) of the image.
+    void setAffineOrigin(float pivotX, float pivotY, float scale, float angle)
+    {
+        affine_ = true;
+        originx_ = pivotX;
+        originy_ = pivotY;
+        originscale_ = scale;
+        originangle_ = angle;
+    }
+    void clearAffineOrigin()
+    {
+        setAffineOrigin(0.0f, 0.0f, 1.0f, 0.0f);
+        affine_ = false;
+    }
+    bool isAffine() const { return affine_; }
+    KAGAffineOrigin affineOrigin() const { return {originx_, originy_, originscale_, originangle_}; }
     // The shock's offset, added to the drawing position.
-    float shakeoffsetx_ = 0.0f;
-    float shakeoffsety_ = 0.0f;
-
-    // Noise.
-    std::int32_t noisestart_ = 0;
-    std::int32_t noiseseedtime_ = 0;
-    std::array<float, 3> noiseseeds_{};
-    std::int32_t noiselevel_ = 128;
-    bool noisemono_ = true;
-    bool noisedodge_ = true;
-    bool noiseonce_ = false;
-    bool noiseflag_ = false; // set and read by the noise tags only
-    std::unique_ptr<FramebufferObject> noisebuffer_;
-    // Haze.
-    std::int32_t hazestate_ = 0;
-    // Set by "retainHaze" on the running haze it keeps.
-    std::uint8_t hazeretain_ = 0;
-    float hazelevel_ = 0.0f;
-    std::int32_t hazeintime_ = 0;
-    std::int32_t hazeholdtime_ = 0;
-    std::int32_t hazeouttime_ = 0;
-    std::int32_t hazetype_ = 0;
-    float hazeupper_ = 0.0f;
-    float hazecenter_ = 0.0f;
-    float hazelower_ = 0.0f;
-    float hazeupperpow_ = 0.0f;
-    float hazecenterpow_ = 0.0f;
-    float hazelowerpow_ = 0.0f;
-    float hazespeed_ = 0.0f;
-    float hazecycle_ = 0.0f;
-    HazeWaveList hazewaves_{};
-    HazeWaveList hazelwaves_{};
-    std::int32_t hazewavecount_ = 0;
-    std::int32_t hazelwavecount_ = 0;
-    std::unique_ptr<FramebufferObject> hazebuffer_;
-    bool hazecapture_ = false;
-    bool hazeusesaved_ = false;
-    // Wave.
-    std::int32_t wavemode_ = 0;
-    std::int32_t waveduration_ = 0;
-    std::int32_t wavestart_ = 0;
-    std::uint32_t wavecolorfrom_ = 0;
-    std::uint32_t wavecolorto_ = 0;
-    float waveamplitude_ = 0.0f;
-    float wavefrequency_ = 0.0f;
-    // Prick (mosaic pulse).
-    std::int32_t prickduration_ = 0;
-    std::int32_t prickstart_ = 0;
-    std::int32_t prickmaxsize_ = 0;
-    std::unique_ptr<FramebufferObject> prickbuffer_;
-    // Blur.
-    std::int32_t blurlevel_ = 0;
-    std::int32_t blurtarget_ = 0;
-    float blurmix_ = 0.0f;
-    std::int32_t blurstart_ = 0; // when the blur values were last taken over
-    std::int32_t blurkind_ = 0;  // 0 graded by level, 1 the "blurb" program
-    // Colour-matrix animation.
-    std::int32_t matrixtime_ = 0;
-    std::int32_t matrixstart_ = 0;
-    std::array<float, 4> colorvector_{};
-    // Slide.
-    bool slideclose_ = false;
-    bool slidevertical_ = false;
-    std::int32_t slidetime_ = 0;
-    std::int32_t slidestart_ = 0;
-    std::int32_t slidepower_ = 0;
-    // Falldown.
-    std::int32_t falldowntime_ = 0;
-    std::int32_t falldownstart_ = 0;
-    std::int32_t falldownstep_ = 0;
-    float falldowngravity_ = 0.0f;
-    std::vector<FalldownPiece> falldownpieces_;
-    // Heart tone.
-    std::int32_t hearttime_ = 0;
-    std::uint32_t heartcolor_ = 0;
-    std::int32_t heartcount_ = 0;
-    std::int32_t heartstart_ = 0;
-    bool heartsounded_ = false;
-    std::string heartsound_;
-    std::unique_ptr<FramebufferObject> heartbuffer_;
-    std::int32_t heartmode_ = 0;
-    bool heartrelease_ = true;
-
-    // Current matrix, colour-matrix animation start and end, condition blend.
-    std::array<ColorMatrix, 4> colormatrices_{kIdentityColorMatrix, kIdentityColorMatrix, kIdentityColorMatrix,
-                                              kIdentityColorMatrix};
-    std::shared_ptr<KAGLayer> successor_;
-    std::int32_t linked_ = 0;
-    std::int32_t delay_ = 0;
-    bool dropped_ = false;
+    void setShakeOffset(float x, float y)
+    {
+        shakeoffsetx_ = x;
+        shakeoffsety_ = y;
+    }
+    KAGPoint shakeOffset() const { return {shakeoffsetx_, shakeoffsety_}; }
     // Drawn after the screen effects (the image tag's "layerfore").
-    bool layerfore_ = false;
-    bool dropafterfade_ = false;
-    bool silhouette_ = false;
-    std::uint32_t silhouettecolor_ = 0xFFFFFFFFu;
-    bool replace_ = false;
-    std::int32_t extraloaded_ = 0;
-    std::vector<std::shared_ptr<ComponentTexture>> extratextures_;
-    // Called with the button when a release picks it; may be empty (the
-    // shrine minigame gives its buttons one).
-    std::function<std::int32_t(const std::shared_ptr<KAGLayer>& button)> buttoncallback_;
-    // Free text of the code that made the button.
-    std::string buttondata_;
-    std::int32_t framecount_ = 0;
-    std::int32_t normalframe_ = 0;
-    std::int32_t hoverframe_ = 1;
-    std::int32_t pressframe_ = 2;
-    std::int32_t buttonstate_ = 0;
-    std::string buttontarget_;
-    // Stage transitions: a base layer's effect state passes to the next base
-    // once; a stays-above layer (the petal effects) is drawn again above a
-    // transition and is not retired by a page exchange; the link target and
-    // the second name follow the layer to the front page.
-    bool copyeffects_ = false;
-    bool staysabove_ = false;
-    std::string linktarget_;
-    std::string secondname_;
+    bool isLayerFore() const { return layerfore_; }
+    void setLayerFore(bool fore) { layerfore_ = fore; }
+    // A stays-above layer (the petal effects) is drawn again above a
+    // transition and is not retired by a page exchange.
+    bool staysAbove() const { return staysabove_; }
+    void setStaysAbove(bool above) { staysabove_ = above; }
+    // A dash keeps the draw offsets and the shake off while it lives.
+    void suspendDrawOffsets() { ++nooffset_; }
+    void resumeDrawOffsets() { --nooffset_; }
+    std::uint8_t drawOffsetSuspensions() const { return nooffset_; }
+
+    // ---- Placement and looks the image and character tags set ----
+    // Modes as for `placeAt`; the next screen update uses it.
+    void setPlacementMode(std::uint8_t mode);
+    std::uint8_t placementMode() const;
+    void setMagnify(const MagnifyOption& option, float zoom);
+    const MagnifyOption& magnify() const;
+    // Draws the picture in `colour` (its tint bits only).
+    void setSilhouette(std::uint32_t colour);
+    void clearSilhouette();
+    bool hasSilhouette() const;
+    // The next load takes the picture from storage rather than from a layer
+    // of the set that shows it already.
+    bool replacesImage() const;
+    // Frames the layer waits before it updates.
+    void delayBy(std::int32_t milliseconds);
+    KAGPoint drawOffset() const;
+
+    // ---- Fades (KAGLayer_fades.cpp) ----
+    // A fade in, a fade out or an opacity animation was started.
+    bool hasFade() const;
+    // A fade whose end lies ahead and that spans some time.
+    bool isFadeRunning() const;
+    // The fades start after the rest of the layer's hold; a layer that had
+    // no fade first holds as long as the fade-in will take. The last fade
+    // started wins: the other is dropped.
+    void startFadeIn(std::int32_t milliseconds, std::int32_t target);
+    void startFadeOut(std::int32_t milliseconds);
+    // From nothing up to the opacity the layer shows now, after its hold.
+    void fadeInFromNothing(std::int32_t milliseconds);
+
+    // ---- Buttons (KAGLayer.cpp) ----
+    using ButtonCallback = std::function<std::int32_t(const std::shared_ptr<KAGLayer>& button)>;
+    // The picture holds `count` frames side by side.
+    void setFrameCount(std::int32_t count);
+    std::int32_t frameCount() const;
+    // Every button state shows `frame` (the petals' flipbook).
+    void setAllButtonFrames(std::int32_t frame);
+    // Shows `state` (0 normal, 1 hover, 2 pressed) when the picture has a
+    // frame for it; false otherwise.
+    bool setButtonState(std::int32_t state);
+    // The label a release jumps to and the free text of the code that made
+    // the button.
+    void setButtonLink(std::string target, std::string data);
+    const std::string& buttonTarget() const;
+    // Called with the button when a release picks it; may be empty.
+    const ButtonCallback& buttonCallback() const;
+    void setButtonCallback(ButtonCallback callback);
+
+    // ---- Page exchange (KAGLayer_copy.cpp) ----
+    // The front copy takes the back layer's draw order, button and links.
+    void copyButtonAndLinksFrom(const KAGLayer& back);
+    // A base layer that passes its effects on does so once, to `next`.
+    void handOverEffectsTo(KAGLayer& next);
+    // A dropped layer leaves the set at its next update.
+    void markDropped();
+    bool isDropped() const;
+
+    // ---- Effects the tags start (KAGLayer_effects.cpp) ----
+    void setBlur(std::int32_t now, float strength, std::int32_t level, std::int32_t kind);
+    void startNoise(std::int32_t level, bool monochrome, bool dodge, std::int32_t now);
+    // Whether the noise of the "noise" tag's "dodgetrans" runs.
+    void setNoiseDodgesTransition(bool dodge);
+    void startShake(std::int32_t horizontal, std::int32_t vertical);
+    void stopShake();
+    void startSlide(bool closing, bool vertical, std::int32_t time, std::int32_t power, std::int32_t now);
+    bool isSliding(std::int64_t now) const;
+    void startFalldown(std::int32_t time, std::int32_t start, const std::shared_ptr<ComponentTexture>& revealed,
+                       const std::shared_ptr<ComponentTexture>& falling);
+    bool isFallingDown(std::int64_t now) const;
+    const std::vector<FalldownPiece>& falldownPieces() const;
+    // Replaces the defocus (an ended one too).
+    void startDefocus(const KAGAttributeMap& attributes);
+    bool hasActiveDefocus() const;
+    bool isTVOffRunning() const;
+    // A TV-off or a defocus, running or ended.
+    bool hasTransitionAnimation() const;
+    KAGTransDash* runningDash() const;
+    // Fades the haze out over `time` ms from its hold, or stops one not
+    // yet visible.
+    void fadeOutHaze(std::int32_t time, std::int32_t now);
+    // The running haze is kept ("retainHaze").
+    void retainHaze();
+    void startHeartTone(const HeartTone& tone, std::unique_ptr<FramebufferObject> capture, std::int32_t now);
+    bool isHeartToneRunning() const;
 
 private:
     enum class BeatResult { Drawn, BeatsLeft, Ended };
@@ -473,6 +467,26 @@ private:
     void startPathMove(const KagExecContext* context, const KAGAttributeMap& attributes, const MagnifyOption& option,
                        std::string_view path, float power, std::int32_t segmentTime, bool spline);
     void joinScaler();
+    void copyOriginFrom(const KAGLayer& from);
+
+    // Read or written on every frame by the movers, the quake and the draw
+    // sort, so kept beside the inline operations above.
+    float zoom_ = 1.0f;
+    float imageoffsetx_ = 0.0f;
+    float originx_ = 0.0f;
+    float originy_ = 0.0f;
+    float originscale_ = 1.0f;
+    float originangle_ = 0.0f;
+    bool affine_ = false;
+    float shakeoffsetx_ = 0.0f;
+    float shakeoffsety_ = 0.0f;
+    bool layerfore_ = false;
+    bool staysabove_ = false;
+    // Outlives the house: a dash it holds lowers it when destroyed.
+    std::uint8_t nooffset_ = 0;
+    std::unique_ptr<KAGLayerLocal> local_;
+    friend KAGLayerLocal& layerLocal(KAGLayer& layer);
+    friend const KAGLayerLocal& layerLocal(const KAGLayer& layer);
 
     std::vector<std::unique_ptr<ComponentMesh>> meshes_;
     std::unique_ptr<KAGImageLoadDelegate<KAGLayer>> imagedelegate_;

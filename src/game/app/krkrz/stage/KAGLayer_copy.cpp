@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/stage/IMover.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -17,24 +18,24 @@ std::shared_ptr<IMover> cloneOf(const std::shared_ptr<IMover>& mover)
     return mover ? mover->clone() : nullptr;
 }
 
-void copyOrigin(KAGLayer& to, const KAGLayer& from)
-{
-    to.affine_ = from.affine_;
-    to.originscale_ = from.originscale_;
-    to.originx_ = from.originx_;
-    to.originy_ = from.originy_;
-    to.originangle_ = from.originangle_;
-}
-
 } // namespace
+
+void KAGLayer::copyOriginFrom(const KAGLayer& from)
+{
+    affine_ = from.affine_;
+    originscale_ = from.originscale_;
+    originx_ = from.originx_;
+    originy_ = from.originy_;
+    originangle_ = from.originangle_;
+}
 
 void KAGLayer::copyPlacementFrom(KAGLayer& other, bool withMover, bool placementFirst)
 {
     const std::shared_ptr<ComponentTexture> texture = other.getTexture(0);
     poscode_ = other.poscode_;
     if (placementFirst) {
-        posmode_ = other.posmode_;
-        copyOrigin(*this, other);
+        local_->posmode_ = other.local_->posmode_;
+        copyOriginFrom(other);
     }
     if (poscode_ == 0) {
         setPosition(poscode_, other.x_, other.y_);
@@ -56,14 +57,14 @@ void KAGLayer::copyPlacementFrom(KAGLayer& other, bool withMover, bool placement
     applyLoadedImage(texture, request);
     setStorageName(storage.c_str());
 
-    angle_ = other.angle_;
+    local_->angle_ = other.local_->angle_;
     z_ = other.z_;
     color_ = other.color_;
     if (!placementFirst) {
-        copyOrigin(*this, other);
+        copyOriginFrom(other);
     }
     if (withMover) {
-        magnify_ = other.magnify_;
+        local_->magnify_ = other.local_->magnify_;
         setMover(cloneOf(other.mover_), false);
     }
     nooffset_ = other.nooffset_;
@@ -79,18 +80,18 @@ void KAGLayer::copyStateFrom(KAGLayer& other, bool cloneMover)
         hazeidle_ = other.hazeidle_;
     }
 
-    silhouette_ = other.silhouette_;
-    silhouettecolor_ = other.silhouettecolor_;
+    local_->silhouette_ = other.local_->silhouette_;
+    local_->silhouettecolor_ = other.local_->silhouettecolor_;
     margin_ = other.margin_;
     color_ = other.color_;
-    virtualx_ = other.virtualx_;
-    virtualy_ = other.virtualy_;
+    local_->virtualx_ = other.local_->virtualx_;
+    local_->virtualy_ = other.local_->virtualy_;
     screenx_ = other.screenx_;
     screeny_ = other.screeny_;
     z_ = other.z_;
     zoom_ = other.zoom_;
-    angle_ = other.angle_;
-    copyOrigin(*this, other);
+    local_->angle_ = other.local_->angle_;
+    copyOriginFrom(other);
 
     if (cloneMover) {
         setMover(cloneOf(other.mover_), false);
@@ -101,35 +102,35 @@ void KAGLayer::copyStateFrom(KAGLayer& other, bool cloneMover)
     }
 
     imageoffsetx_ = other.imageoffsetx_;
-    posmode_ = other.posmode_;
-    magnify_ = other.magnify_;
-    blurmix_ = other.blurmix_;
-    blurlevel_ = other.blurlevel_;
-    blurtarget_ = other.blurtarget_;
-    blurkind_ = other.blurkind_;
-    blurstart_ = Kag::now();
+    local_->posmode_ = other.local_->posmode_;
+    local_->magnify_ = other.local_->magnify_;
+    local_->blurmix_ = other.local_->blurmix_;
+    local_->blurlevel_ = other.local_->blurlevel_;
+    local_->blurtarget_ = other.local_->blurtarget_;
+    local_->blurkind_ = other.local_->blurkind_;
+    local_->blurstart_ = Kag::now();
 
     if (other.hazestart_ > 0) {
         copyEffectStateFrom(other, true);
         other.hazeidle_ = true;
         // Past its rise, or visible at all: let it fade out at once from where it is.
-        if (other.hazestate_ > 1 || other.hazelevel_ != 0.0f) {
-            other.hazeouttime_ = 1;
-            if (other.hazeholdtime_ < 0) {
-                other.hazeholdtime_ = Kag::now() - other.hazestart_;
+        if (other.local_->hazestate_ > 1 || other.local_->hazelevel_ != 0.0f) {
+            other.local_->hazeouttime_ = 1;
+            if (other.local_->hazeholdtime_ < 0) {
+                other.local_->hazeholdtime_ = Kag::now() - other.hazestart_;
             }
         } else {
             other.hazestart_ = 0;
-            other.hazestate_ = 0;
-            other.hazeholdtime_ = 0;
+            other.local_->hazestate_ = 0;
+            other.local_->hazeholdtime_ = 0;
         }
     }
 
-    if (other.noisestart_ > 0) {
-        setNoiseTrans(other, other.noiseonce_);
+    if (other.local_->noisestart_ > 0) {
+        setNoiseTrans(other, other.local_->noiseonce_);
         other.resetNoise();
     }
-    if (other.dash_) {
+    if (other.local_->dash_) {
         copyDashFrom(other);
     }
     if (&other != this) {
@@ -138,13 +139,13 @@ void KAGLayer::copyStateFrom(KAGLayer& other, bool cloneMover)
     }
 
     if (Kag::checkPlayMode()) {
-        if (other.shake_) {
-            shake_ = true;
-            shakex_ = other.shakex_;
-            shakey_ = other.shakey_;
+        if (other.local_->shake_) {
+            local_->shake_ = true;
+            local_->shakex_ = other.local_->shakex_;
+            local_->shakey_ = other.local_->shakey_;
         }
         if (other.matrixdirty_) {
-            colormatrices_[0] = other.colormatrices_[0];
+            local_->colormatrices_[0] = other.local_->colormatrices_[0];
             other.matrixdirty_ = false;
         }
     }
@@ -154,68 +155,105 @@ void KAGLayer::copyStateFrom(KAGLayer& other, bool cloneMover)
 void KAGLayer::copyEffectStateFrom(const KAGLayer& other, bool keepStart)
 {
     hazeidle_ = false;
-    hazeupper_ = other.hazeupper_;
-    hazecenter_ = other.hazecenter_;
-    hazelower_ = other.hazelower_;
-    hazeupperpow_ = other.hazeupperpow_;
-    hazecenterpow_ = other.hazecenterpow_;
-    hazelowerpow_ = other.hazelowerpow_;
-    hazecycle_ = other.hazecycle_;
-    hazespeed_ = other.hazespeed_;
-    hazewavecount_ = std::clamp(other.hazewavecount_, 0, kMaxHazeWaves);
-    hazelwavecount_ = std::clamp(other.hazelwavecount_, 0, kMaxHazeWaves);
-    hazeintime_ = other.hazeintime_;
-    hazeouttime_ = other.hazeouttime_;
-    hazeholdtime_ = other.hazeholdtime_;
-    hazestate_ = other.hazestate_;
-    hazelevel_ = other.hazelevel_;
-    hazeusesaved_ = other.hazeusesaved_;
-    std::copy_n(other.hazewaves_.begin(), hazewavecount_, hazewaves_.begin());
-    std::copy_n(other.hazelwaves_.begin(), hazelwavecount_, hazelwaves_.begin());
+    local_->hazeupper_ = other.local_->hazeupper_;
+    local_->hazecenter_ = other.local_->hazecenter_;
+    local_->hazelower_ = other.local_->hazelower_;
+    local_->hazeupperpow_ = other.local_->hazeupperpow_;
+    local_->hazecenterpow_ = other.local_->hazecenterpow_;
+    local_->hazelowerpow_ = other.local_->hazelowerpow_;
+    local_->hazecycle_ = other.local_->hazecycle_;
+    local_->hazespeed_ = other.local_->hazespeed_;
+    local_->hazewavecount_ = std::clamp(other.local_->hazewavecount_, 0, kMaxHazeWaves);
+    local_->hazelwavecount_ = std::clamp(other.local_->hazelwavecount_, 0, kMaxHazeWaves);
+    local_->hazeintime_ = other.local_->hazeintime_;
+    local_->hazeouttime_ = other.local_->hazeouttime_;
+    local_->hazeholdtime_ = other.local_->hazeholdtime_;
+    local_->hazestate_ = other.local_->hazestate_;
+    local_->hazelevel_ = other.local_->hazelevel_;
+    local_->hazeusesaved_ = other.local_->hazeusesaved_;
+    std::copy_n(other.local_->hazewaves_.begin(), local_->hazewavecount_, local_->hazewaves_.begin());
+    std::copy_n(other.local_->hazelwaves_.begin(), local_->hazelwavecount_, local_->hazelwaves_.begin());
     hazestart_ = keepStart ? other.hazestart_ : Kag::now();
-    hazecapture_ = other.hazecapture_;
-    if (hazecapture_ && !back_ && !hazebuffer_) {
-        hazebuffer_ = Renderer::captureCurrentBuffer();
+    local_->hazecapture_ = other.local_->hazecapture_;
+    if (local_->hazecapture_ && !back_ && !local_->hazebuffer_) {
+        local_->hazebuffer_ = Renderer::captureCurrentBuffer();
     }
-    hazetype_ = other.hazetype_;
+    local_->hazetype_ = other.local_->hazetype_;
 }
 
 void KAGLayer::setNoiseTrans(const KAGLayer& other, bool once)
 {
     MIREL_LOG_INFO("noise trans set");
-    noiselevel_ = other.noiselevel_;
-    noisemono_ = other.noisemono_;
-    noisedodge_ = other.noisedodge_;
-    noiseflag_ = other.noiseflag_;
-    noisestart_ = Kag::now();
-    noiseseedtime_ = 0;
-    noisebuffer_.reset();
-    noiseonce_ = once;
+    local_->noiselevel_ = other.local_->noiselevel_;
+    local_->noisemono_ = other.local_->noisemono_;
+    local_->noisedodge_ = other.local_->noisedodge_;
+    local_->noiseflag_ = other.local_->noiseflag_;
+    local_->noisestart_ = Kag::now();
+    local_->noiseseedtime_ = 0;
+    local_->noisebuffer_.reset();
+    local_->noiseonce_ = once;
 }
 
 void KAGLayer::resetNoise()
 {
-    noisestart_ = 0;
-    noiselevel_ = 128;
-    noisemono_ = true;
-    noisebuffer_.reset();
-    if (noiseonce_) {
+    local_->noisestart_ = 0;
+    local_->noiselevel_ = 128;
+    local_->noisemono_ = true;
+    local_->noisebuffer_.reset();
+    if (local_->noiseonce_) {
         // Marked dead: the layer's set drops it at its next update.
-        dropped_ = true;
+        local_->dropped_ = true;
     }
 }
 
 void KAGLayer::copyDashFrom(const KAGLayer& other)
 {
-    if (!other.dash_ || &other == this) {
+    if (!other.local_->dash_ || &other == this) {
         return;
     }
     // The old dash lowers `nooffset_` as it goes; the new one raises it.
-    dash_.reset();
+    local_->dash_.reset();
     const ComponentMesh* source = other.meshes_.size() > 1 ? other.meshes_[1].get() : nullptr;
     addTransitionMesh(source);
-    dash_ = std::make_unique<KAGTransDash>(*this, *other.dash_);
-    transattrs_ = other.transattrs_;
+    local_->dash_ = std::make_unique<KAGTransDash>(*this, *other.local_->dash_);
+    local_->transattrs_ = other.local_->transattrs_;
+}
+
+void KAGLayer::copyButtonAndLinksFrom(const KAGLayer& back)
+{
+    layerfore_ = back.layerfore_;
+    local_->framecount_ = back.local_->framecount_;
+    if (!meshes_.empty() && local_->framecount_ > 0) {
+        meshes_[0]->setupFrames(local_->framecount_);
+    }
+    local_->normalframe_ = back.local_->normalframe_;
+    local_->hoverframe_ = back.local_->hoverframe_;
+    local_->pressframe_ = back.local_->pressframe_;
+    local_->buttonstate_ = back.local_->buttonstate_;
+    local_->buttontarget_ = back.local_->buttontarget_;
+    local_->buttoncallback_ = back.local_->buttoncallback_;
+    applyButtonFrame();
+    local_->linktarget_ = back.local_->linktarget_;
+    staysabove_ = back.staysabove_;
+    local_->secondname_ = back.local_->secondname_;
+}
+
+void KAGLayer::handOverEffectsTo(KAGLayer& next)
+{
+    if (local_->copyeffects_) {
+        next.copyEffectStateFrom(*this, true);
+        local_->copyeffects_ = false;
+    }
+}
+
+void KAGLayer::markDropped()
+{
+    local_->dropped_ = true;
+}
+
+bool KAGLayer::isDropped() const
+{
+    return local_->dropped_;
 }
 
 } // namespace mirel::app::krkrz

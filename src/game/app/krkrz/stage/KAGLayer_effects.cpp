@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
@@ -62,49 +63,49 @@ void KAGLayer::setupWaves(std::int32_t holdTime, const KAGAttributeMap& attribut
                           bool useSaved)
 {
     if (const char* waves = findAttribute(attributes, "waves")) {
-        hazewavecount_ = parseHazeWaves(waves, hazewaves_);
+        local_->hazewavecount_ = parseHazeWaves(waves, local_->hazewaves_);
     } else {
-        hazewaves_ = {};
-        hazewaves_[0] = {1.0f, 0.0f, 10.0f};
-        hazewavecount_ = 1;
+        local_->hazewaves_ = {};
+        local_->hazewaves_[0] = {1.0f, 0.0f, 10.0f};
+        local_->hazewavecount_ = 1;
     }
     if (const char* lwaves = findAttribute(attributes, "lwaves")) {
-        hazelwavecount_ = parseHazeWaves(lwaves, hazelwaves_);
+        local_->hazelwavecount_ = parseHazeWaves(lwaves, local_->hazelwaves_);
     } else {
-        hazelwaves_ = {};
-        hazelwavecount_ = 0;
+        local_->hazelwaves_ = {};
+        local_->hazelwavecount_ = 0;
     }
-    hazeupper_ = static_cast<float>(readNumber(attributes, "upper", -1.0));
-    hazecenter_ = static_cast<float>(readNumber(attributes, "center", -1.0));
-    hazelower_ = static_cast<float>(readNumber(attributes, "lower", -1.0));
-    hazeupperpow_ = static_cast<float>(readNumber(attributes, "upperpow", 1.0));
-    hazecenterpow_ = static_cast<float>(readNumber(attributes, "centerpow", 1.0));
-    hazelowerpow_ = static_cast<float>(readNumber(attributes, "lowerpow", 1.0));
-    hazespeed_ = static_cast<float>(kTwoPi / readDivisor(attributes, "speed", 4096.0));
-    hazecycle_ = static_cast<float>(4096.0 / readDivisor(attributes, "cycle", 600.0));
-    hazeintime_ = readInteger(attributes, "intime", 800);
+    local_->hazeupper_ = static_cast<float>(readNumber(attributes, "upper", -1.0));
+    local_->hazecenter_ = static_cast<float>(readNumber(attributes, "center", -1.0));
+    local_->hazelower_ = static_cast<float>(readNumber(attributes, "lower", -1.0));
+    local_->hazeupperpow_ = static_cast<float>(readNumber(attributes, "upperpow", 1.0));
+    local_->hazecenterpow_ = static_cast<float>(readNumber(attributes, "centerpow", 1.0));
+    local_->hazelowerpow_ = static_cast<float>(readNumber(attributes, "lowerpow", 1.0));
+    local_->hazespeed_ = static_cast<float>(kTwoPi / readDivisor(attributes, "speed", 4096.0));
+    local_->hazecycle_ = static_cast<float>(4096.0 / readDivisor(attributes, "cycle", 600.0));
+    local_->hazeintime_ = readInteger(attributes, "intime", 800);
 
     if (variant == 1) {
-        hazespeed_ *= 2.0f;
-        hazecycle_ *= 5.0f;
+        local_->hazespeed_ *= 2.0f;
+        local_->hazecycle_ *= 5.0f;
     } else if (variant == 2) {
-        hazecycle_ *= 2.5f;
+        local_->hazecycle_ *= 2.5f;
     }
 
-    hazeholdtime_ = holdTime;
-    hazecycle_ *= kVirtualHeight;
-    hazeupper_ /= kVirtualHeight;
-    hazecenter_ /= kVirtualHeight;
-    hazelower_ /= kVirtualHeight;
-    hazelevel_ = 0.0f;
+    local_->hazeholdtime_ = holdTime;
+    local_->hazecycle_ *= kVirtualHeight;
+    local_->hazeupper_ /= kVirtualHeight;
+    local_->hazecenter_ /= kVirtualHeight;
+    local_->hazelower_ /= kVirtualHeight;
+    local_->hazelevel_ = 0.0f;
 
-    hazecapture_ = capture;
-    if (capture && !back_ && !hazebuffer_) {
-        hazebuffer_ = Renderer::captureCurrentBuffer();
+    local_->hazecapture_ = capture;
+    if (capture && !back_ && !local_->hazebuffer_) {
+        local_->hazebuffer_ = Renderer::captureCurrentBuffer();
     }
-    hazestate_ = 1;
-    hazetype_ = variant;
-    hazeusesaved_ = useSaved;
+    local_->hazestate_ = 1;
+    local_->hazetype_ = variant;
+    local_->hazeusesaved_ = useSaved;
     hazestart_ = Kag::now();
     hazeidle_ = false;
 }
@@ -114,26 +115,26 @@ void KAGLayer::stopHaze()
     // The envelope state stays; with no start time the haze is not drawn.
     hazestart_ = 0;
     hazeidle_ = true;
-    hazeholdtime_ = 0;
-    hazebuffer_.reset();
+    local_->hazeholdtime_ = 0;
+    local_->hazebuffer_.reset();
 }
 
 void KAGLayer::startPrick(std::int32_t duration, std::int32_t maxSize, bool capture)
 {
-    prickduration_ = duration;
-    prickmaxsize_ = maxSize;
-    prickstart_ = Kag::now();
+    local_->prickduration_ = duration;
+    local_->prickmaxsize_ = maxSize;
+    local_->prickstart_ = Kag::now();
     if (capture) {
-        prickbuffer_ = Renderer::captureOtherBuffer();
+        local_->prickbuffer_ = Renderer::captureOtherBuffer();
     }
 }
 
 void KAGLayer::endPrick()
 {
-    prickduration_ = 0;
-    prickstart_ = 0;
-    prickmaxsize_ = 0;
-    prickbuffer_.reset();
+    local_->prickduration_ = 0;
+    local_->prickstart_ = 0;
+    local_->prickmaxsize_ = 0;
+    local_->prickbuffer_.reset();
 }
 
 void KAGLayer::startDash(const KagExecContext* context, const KAGAttributeMap& attributes,
@@ -142,41 +143,41 @@ void KAGLayer::startDash(const KagExecContext* context, const KAGAttributeMap& a
     (void)context;
     const std::int32_t duration = readInteger(attributes, "time", kDefaultDashTime);
     // The old dash lowers the dash count before the new one raises it.
-    dash_.reset();
-    dash_ = std::make_unique<KAGTransDash>(*this, duration, attributes, std::move(companions));
-    transattrs_ = attributes;
+    local_->dash_.reset();
+    local_->dash_ = std::make_unique<KAGTransDash>(*this, duration, attributes, std::move(companions));
+    local_->transattrs_ = attributes;
 }
 
 bool KAGLayer::isDashRunning() const
 {
-    return dash_ && !dash_->isStopRequested() && !dash_->isPastEnd();
+    return local_->dash_ && !local_->dash_->isStopRequested() && !local_->dash_->isPastEnd();
 }
 
 void KAGLayer::requestDashStop()
 {
-    if (dash_) {
-        dash_->requestStop();
+    if (local_->dash_) {
+        local_->dash_->requestStop();
     }
 }
 
 void KAGLayer::startTVOff(std::int32_t mode, const KAGAttributeMap& attributes)
 {
-    transanim_.reset();
+    local_->transanim_.reset();
     const std::int32_t duration = readInteger(attributes, "time", kDefaultTVOffTime);
     if (mode >= 0 && mode <= 2) {
-        transanim_ = std::make_unique<KAGTransTVOff>(*this, duration, mode, attributes);
+        local_->transanim_ = std::make_unique<KAGTransTVOff>(*this, duration, mode, attributes);
     }
 }
 
 void KAGLayer::endHeartTone()
 {
-    heartstart_ = 0;
-    heartbuffer_.reset();
+    local_->heartstart_ = 0;
+    local_->heartbuffer_.reset();
 }
 
 void KAGLayer::setColorMatrix(const float* matrix)
 {
-    std::copy(matrix, matrix + 16, colormatrices_[0].begin());
+    std::copy(matrix, matrix + 16, local_->colormatrices_[0].begin());
 }
 
 } // namespace mirel::app::krkrz

@@ -2,6 +2,7 @@
 // by the active colour tag's level and the layer's kind, and the blend
 // matrix of the condition record.
 #include "game/app/krkrz/stage/KAGColorCondition.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
@@ -62,7 +63,7 @@ void KAGLayer::markEffectLayer(const std::string& name)
 
 void KAGLayer::applyConditionMatrix()
 {
-    ColorMatrix& matrix = colormatrices_[0];
+    ColorMatrix& matrix = local_->colormatrices_[0];
     if (!isConditionTarget()) {
         matrix = kIdentityColorMatrix;
         const bool playLetterbox =
@@ -99,7 +100,7 @@ void KAGLayer::applyConditionBlend()
 
 void KAGLayer::applyConditionColor(const ColorConditionRecord* record)
 {
-    ColorMatrix& blend = colormatrices_[3];
+    ColorMatrix& blend = local_->colormatrices_[3];
     if (!isConditionTarget()) {
         blend = kIdentityColorMatrix;
         return;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/module/KagRandom.h"
 
@@ -55,25 +56,27 @@ void KAGLayer::setupFalldown(const std::shared_ptr<ComponentTexture>& revealed,
         std::swap(pieces[a], pieces[b]);
     }
 
-    falldownstep_ = falldowntime_ / 16;
+    local_->falldownstep_ = local_->falldowntime_ / 16;
     // A piece falls the image's height in one step; a duration under 16 ms
     // counts as a step of 1 ms rather than dividing by zero.
-    const float step = static_cast<float>(std::max(falldownstep_, 1));
-    falldowngravity_ = static_cast<float>(falling->height()) / (step * step) * 2.0f;
-    const float d = static_cast<float>(falldowntime_) * 0.0625f;
+    const float step = static_cast<float>(std::max(local_->falldownstep_, 1));
+    local_->falldowngravity_ = static_cast<float>(falling->height()) / (step * step) * 2.0f;
+    const float d = static_cast<float>(local_->falldowntime_) * 0.0625f;
     std::size_t next = 0;
     for (std::int32_t group = 0; group < kFalldownGroups; ++group) {
         for (std::int32_t i = 0; i < group && next < pieces.size(); ++i, ++next) {
             pieces[next].starttime =
-                falldownstart_ + static_cast<std::int32_t>(std::trunc(chance() * d + static_cast<float>(group) * d));
+                local_->falldownstart_ +
+                static_cast<std::int32_t>(std::trunc(chance() * d + static_cast<float>(group) * d));
         }
     }
     for (; next < pieces.size(); ++next) {
-        pieces[next].starttime = static_cast<std::int32_t>(std::trunc(chance() * d + 14.0f * d)) + falldownstart_;
+        pieces[next].starttime =
+            static_cast<std::int32_t>(std::trunc(chance() * d + 14.0f * d)) + local_->falldownstart_;
     }
 
-    falldownpieces_ = pieces;
-    for (const FalldownPiece& piece : falldownpieces_) {
+    local_->falldownpieces_ = pieces;
+    for (const FalldownPiece& piece : local_->falldownpieces_) {
         auto mesh = std::make_unique<ComponentMesh>(0);
         mesh->setTexture(falling, 0);
         mesh->buildSubRectQuad({piece.x, piece.y, piece.width, piece.height});
@@ -93,9 +96,9 @@ void KAGLayer::setupSlide(const std::shared_ptr<ComponentTexture>& image,
         meshes_.push_back(std::make_unique<ComponentMesh>(0));
     }
     meshes_[1]->setTexture(second, 0);
-    meshes_[1]->buildHalfQuad(slidevertical_ ? 2 : 0);
+    meshes_[1]->buildHalfQuad(local_->slidevertical_ ? 2 : 0);
     meshes_[2]->setTexture(second, 0);
-    meshes_[2]->buildHalfQuad(slidevertical_ ? 3 : 1);
+    meshes_[2]->buildHalfQuad(local_->slidevertical_ ? 3 : 1);
 }
 
 } // namespace mirel::app::krkrz

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagRandom.h"
@@ -23,7 +24,7 @@ float remainingShare(std::int32_t end, std::int32_t start, std::int32_t now)
 }
 
 // rand() % range - range / 2, both rounding toward zero; 0 without a range.
-std::int32_t shakeOffset(std::int32_t range)
+std::int32_t randomShakeOffset(std::int32_t range)
 {
     return range == 0 ? 0 : KagRandom::next() % range - range / 2;
 }
@@ -42,7 +43,7 @@ bool KAGLayer::updateFrame(bool drawIt)
     if (ruleload_) {
         ruleload_->poll();
     }
-    if (dropped_) {
+    if (local_->dropped_) {
         return false;
     }
     for (const auto& load : extraloads_) {
@@ -52,21 +53,21 @@ bool KAGLayer::updateFrame(bool drawIt)
     // the pictures received would keep the list waiting for ever.
     const auto ended = [](const auto& load) { return load->finished(); };
     if (!extraloads_.empty() && std::all_of(extraloads_.begin(), extraloads_.end(), ended)) {
-        extraloaded_ = 0;
+        local_->extraloaded_ = 0;
         extraloads_.clear();
     }
-    if (delay_ > 0) {
-        delay_ -= Kag::frameStep();
-        if (delay_ <= 0) {
+    if (local_->delay_ > 0) {
+        local_->delay_ -= Kag::frameStep();
+        if (local_->delay_ <= 0) {
             return false;
         }
     }
     // A retired layer stays on screen until its successor's picture is there.
-    if (successor_ && !Kag::isBaseTransitionRunning()) {
-        const KAGLayerLoadImpl* load =
-            successor_->imagedelegate_ ? successor_->imagedelegate_.get() : successor_->ruleload_.get();
+    if (local_->successor_ && !Kag::isBaseTransitionRunning()) {
+        const KAGLayerLoadImpl* load = local_->successor_->imagedelegate_ ? local_->successor_->imagedelegate_.get()
+                                                                          : local_->successor_->ruleload_.get();
         if (load == nullptr || load->finished()) {
-            successor_.reset();
+            local_->successor_.reset();
             return false;
         }
     }
@@ -76,26 +77,26 @@ bool KAGLayer::updateFrame(bool drawIt)
     if (!advanceFades(now)) {
         return false;
     }
-    if (opacitytime_ != 0 && opacitystart_ != 0) {
-        const double r = static_cast<double>(now - opacitystart_) / static_cast<double>(opacitytime_);
-        const auto target = static_cast<std::int32_t>(opacityto_ >> 24);
+    if (local_->opacitytime_ != 0 && local_->opacitystart_ != 0) {
+        const double r = static_cast<double>(now - local_->opacitystart_) / static_cast<double>(local_->opacitytime_);
+        const auto target = static_cast<std::int32_t>(local_->opacityto_ >> 24);
         if (r < 1.0) {
             setOpacity(std::min(255, static_cast<std::int32_t>(std::trunc(target * r))));
         } else {
             setOpacity(target);
-            opacitytime_ = 0;
-            opacitystart_ = 0;
+            local_->opacitytime_ = 0;
+            local_->opacitystart_ = 0;
         }
     }
-    shakedx_ = shake_ ? shakeOffset(shakex_) : 0;
-    shakedy_ = shake_ ? shakeOffset(shakey_) : 0;
+    local_->shakedx_ = local_->shake_ ? randomShakeOffset(local_->shakex_) : 0;
+    local_->shakedy_ = local_->shake_ ? randomShakeOffset(local_->shakey_) : 0;
     if (!advanceHazeEnvelope(now)) {
         return false;
     }
     if (drawIt) {
         draw();
     }
-    if (hazestart_ != 0 && hazestate_ == 0) {
+    if (hazestart_ != 0 && local_->hazestate_ == 0) {
         stopHaze();
     }
     return true;
@@ -104,36 +105,36 @@ bool KAGLayer::updateFrame(bool drawIt)
 // False when a fade-out that drops the layer has ended.
 bool KAGLayer::advanceFades(std::int32_t& now)
 {
-    if (fadehold_ != 0) {
-        if (fadehold_ - now <= 0) {
-            fadehold_ = 0;
-            fadeholdlength_ = 0;
+    if (local_->fadehold_ != 0) {
+        if (local_->fadehold_ - now <= 0) {
+            local_->fadehold_ = 0;
+            local_->fadeholdlength_ = 0;
         }
         return true;
     }
-    if (fadeinend_ != 0) {
-        if (fadeinend_ - now > 0) {
-            const float r = remainingShare(fadeinend_, fadeinstart_, now);
-            setOpacity(truncatedOpacity((1.0 - std::max(0.0f, r)) * fadeinopacity_));
+    if (local_->fadeinend_ != 0) {
+        if (local_->fadeinend_ - now > 0) {
+            const float r = remainingShare(local_->fadeinend_, local_->fadeinstart_, now);
+            setOpacity(truncatedOpacity((1.0 - std::max(0.0f, r)) * local_->fadeinopacity_));
         } else {
-            setOpacity(std::clamp(fadeinopacity_, 0, 255));
-            fadeinstart_ = 0;
-            fadeinend_ = 0;
+            setOpacity(std::clamp(local_->fadeinopacity_, 0, 255));
+            local_->fadeinstart_ = 0;
+            local_->fadeinend_ = 0;
         }
         if (kind_ == 2) {
             Kag::applyTextLayerOpacity();
             Kag::applyTextOpacityToGlyphs();
         }
     }
-    if (fadeoutend_ != 0) {
-        if (fadeoutend_ - now > 0) {
-            const float r = remainingShare(fadeoutend_, fadeoutstart_, now);
-            setOpacity(truncatedOpacity(std::max(0.0f, r) * static_cast<float>(fadeoutopacity_)));
+    if (local_->fadeoutend_ != 0) {
+        if (local_->fadeoutend_ - now > 0) {
+            const float r = remainingShare(local_->fadeoutend_, local_->fadeoutstart_, now);
+            setOpacity(truncatedOpacity(std::max(0.0f, r) * static_cast<float>(local_->fadeoutopacity_)));
         } else {
-            fadeoutstart_ = 0;
-            fadeoutend_ = 0;
+            local_->fadeoutstart_ = 0;
+            local_->fadeoutend_ = 0;
             setOpacity(0);
-            if (dropafterfade_) {
+            if (local_->dropafterfade_) {
                 return false;
             }
             onFadedOut();
@@ -151,33 +152,33 @@ bool KAGLayer::advanceFades(std::int32_t& now)
 bool KAGLayer::advanceHazeEnvelope(std::int32_t now)
 {
     const std::int32_t e = now - hazestart_;
-    switch (hazestate_) {
+    switch (local_->hazestate_) {
     case 1:
         // A rise time of 0 gives full strength at once.
-        if (e >= hazeintime_ || hazeintime_ <= 0) {
-            hazelevel_ = 1.0f;
-            hazestate_ = 2;
+        if (e >= local_->hazeintime_ || local_->hazeintime_ <= 0) {
+            local_->hazelevel_ = 1.0f;
+            local_->hazestate_ = 2;
         } else {
-            hazelevel_ = static_cast<float>(e) / static_cast<float>(hazeintime_);
+            local_->hazelevel_ = static_cast<float>(e) / static_cast<float>(local_->hazeintime_);
         }
         break;
     case 2:
-        if (hazeholdtime_ >= 0 && e >= hazeholdtime_) {
-            hazeouttime_ += hazeholdtime_;
-            hazestate_ = 3;
+        if (local_->hazeholdtime_ >= 0 && e >= local_->hazeholdtime_) {
+            local_->hazeouttime_ += local_->hazeholdtime_;
+            local_->hazestate_ = 3;
         }
         break;
     case 3:
         // The ratio only while the fall has a length still to go.
-        if (e >= hazeouttime_ || hazeouttime_ <= hazeholdtime_) {
-            hazelevel_ = 0.0f;
-            hazestate_ = 0;
+        if (e >= local_->hazeouttime_ || local_->hazeouttime_ <= local_->hazeholdtime_) {
+            local_->hazelevel_ = 0.0f;
+            local_->hazestate_ = 0;
             if (name_ == "haze") {
                 return false;
             }
         } else {
-            hazelevel_ =
-                1.0f - static_cast<float>(e - hazeholdtime_) / static_cast<float>(hazeouttime_ - hazeholdtime_);
+            local_->hazelevel_ = 1.0f - static_cast<float>(e - local_->hazeholdtime_) /
+                                            static_cast<float>(local_->hazeouttime_ - local_->hazeholdtime_);
         }
         break;
     default:

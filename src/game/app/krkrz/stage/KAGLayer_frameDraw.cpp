@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "orlet/OlSaturatingCast.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -34,10 +35,10 @@ void KAGLayer::draw(const DrawPosition& position)
     const std::int32_t now = Kag::now();
     const DrawPosition origin = offsetDrawOrigin(position);
     const ColorMatrix matrix = currentColorMatrix(now);
-    if (!drawChosenPath(origin, matrix, now) && transanim_ && transanim_->hasRunOut()) {
+    if (!drawChosenPath(origin, matrix, now) && local_->transanim_ && local_->transanim_->hasRunOut()) {
         // Another effect drew this layer over a TV-off's whole time: the
         // TV-off still ends, or the tags waiting for it would wait for ever.
-        transanim_.reset();
+        local_->transanim_.reset();
     }
 }
 
@@ -45,16 +46,16 @@ void KAGLayer::draw(const DrawPosition& position)
 // that steps the TV-off.
 bool KAGLayer::drawChosenPath(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now)
 {
-    if (slidestart_ != 0) {
+    if (local_->slidestart_ != 0) {
         // A slide without a length is open at once.
-        const float p =
-            slidetime_ <= 0
-                ? 1.0f
-                : std::trunc(KagEasing::easeTime(static_cast<float>(slidepower_), now - slidestart_, slidetime_)) /
-                      static_cast<float>(slidetime_);
+        const float p = local_->slidetime_ <= 0
+                            ? 1.0f
+                            : std::trunc(KagEasing::easeTime(static_cast<float>(local_->slidepower_),
+                                                             now - local_->slidestart_, local_->slidetime_)) /
+                                  static_cast<float>(local_->slidetime_);
         if (p < 1.0f) {
-            drawSlide(slideclose_ ? 1.0f - p : p, matrix);
-        } else if (slideclose_) {
+            drawSlide(local_->slideclose_ ? 1.0f - p : p, matrix);
+        } else if (local_->slideclose_) {
             drawSlide(0.0f, matrix);
         } else {
             drawSlide(1.0f, matrix);
@@ -63,27 +64,27 @@ bool KAGLayer::drawChosenPath(const DrawPosition& origin, const ColorMatrix& mat
                 meshes_[2]->setTexture(nullptr, 0);
                 meshes_.resize(1);
             }
-            slidestart_ = 0;
+            local_->slidestart_ = 0;
         }
         return false;
     }
-    if (falldownstart_ != 0) {
+    if (local_->falldownstart_ != 0) {
         drawFalldown(now, matrix);
         return false;
     }
-    if (noisestart_ != 0) {
+    if (local_->noisestart_ != 0) {
         drawNoise(origin, now);
         return false;
     }
-    if (hazestart_ != 0 && heartstart_ != 0) {
+    if (hazestart_ != 0 && local_->heartstart_ != 0) {
         MIREL_LOG_INFO("haze dt : %d", now - hazestart_);
-        if (dash_) {
+        if (local_->dash_) {
             drawDashPath(matrix);
             return false;
         }
         drawHaze(origin, matrix, now);
-        if (heartbuffer_) {
-            Renderer::bindFramebuffer(*heartbuffer_);
+        if (local_->heartbuffer_) {
+            Renderer::bindFramebuffer(*local_->heartbuffer_);
             MeshDrawParams buffer;
             Renderer::currentScreenBuffer().mesh().draw(buffer);
             Renderer::unbindFramebuffer();
@@ -98,7 +99,7 @@ bool KAGLayer::drawChosenPath(const DrawPosition& origin, const ColorMatrix& mat
         drawUnhazed(origin, matrix, now, false);
         return true;
     }
-    if (dash_) {
+    if (local_->dash_) {
         drawDashPath(matrix);
     } else {
         drawHaze(origin, matrix, now);
@@ -109,45 +110,45 @@ bool KAGLayer::drawChosenPath(const DrawPosition& origin, const ColorMatrix& mat
 // Effects that need frames to finish are ended rather than left waiting.
 void KAGLayer::windUpHidden()
 {
-    transanim_.reset();
-    transanim2_.reset();
-    if (wavestart_ != 0) {
-        waveduration_ = 0;
+    local_->transanim_.reset();
+    local_->transanim2_.reset();
+    if (local_->wavestart_ != 0) {
+        local_->waveduration_ = 0;
     }
-    if (prickstart_ != 0) {
-        prickduration_ = 0;
-        prickstart_ = 0;
-        prickmaxsize_ = 0;
+    if (local_->prickstart_ != 0) {
+        local_->prickduration_ = 0;
+        local_->prickstart_ = 0;
+        local_->prickmaxsize_ = 0;
     }
 }
 
 void KAGLayer::drawUnhazed(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now, bool heartDrawn)
 {
-    if (transanim_) {
-        if (Kag::checkPlayMode() && dash_) {
+    if (local_->transanim_) {
+        if (Kag::checkPlayMode() && local_->dash_) {
             drawDashPath(matrix);
         }
-        if (transanim_->update() == 0) {
-            transanim_.reset();
+        if (local_->transanim_->update() == 0) {
+            local_->transanim_.reset();
         }
         return;
     }
-    if (transanim2_) {
-        transanim2_->update();
+    if (local_->transanim2_) {
+        local_->transanim2_->update();
         return;
     }
-    if (waveduration_ != 0 && wavestart_ != 0) {
-        if (dash_) {
+    if (local_->waveduration_ != 0 && local_->wavestart_ != 0) {
+        if (local_->dash_) {
             drawDashPath(matrix);
         } else {
             drawWave(origin, matrix, now);
         }
         return;
     }
-    if (prickduration_ != 0 && prickstart_ != 0) {
-        const float t = static_cast<float>(now - prickstart_) / static_cast<float>(prickduration_);
+    if (local_->prickduration_ != 0 && local_->prickstart_ != 0) {
+        const float t = static_cast<float>(now - local_->prickstart_) / static_cast<float>(local_->prickduration_);
         if (t < 1.0f) {
-            if (dash_) {
+            if (local_->dash_) {
                 drawDashPath(matrix);
             } else {
                 drawPrick(origin, matrix, t);
@@ -156,11 +157,11 @@ void KAGLayer::drawUnhazed(const DrawPosition& origin, const ColorMatrix& matrix
         }
         endPrick();
     }
-    if (blurlevel_ != 0) {
+    if (local_->blurlevel_ != 0) {
         drawBlur(origin, matrix);
-    } else if (heartstart_ != 0 && !heartDrawn) {
+    } else if (local_->heartstart_ != 0 && !heartDrawn) {
         drawHeartTone(origin, matrix, now);
-    } else if (dash_) {
+    } else if (local_->dash_) {
         drawDashPath(matrix);
     } else {
         drawPlain(origin, matrix);
@@ -182,21 +183,21 @@ DrawPosition KAGLayer::computeDrawOrigin(const DrawPosition& position) const
 
 ColorMatrix KAGLayer::currentColorMatrix(std::int32_t now)
 {
-    ColorMatrix& current = colormatrices_[0];
-    if (matrixtime_ != 0 && matrixstart_ != 0) {
-        const float d = static_cast<float>(now - matrixstart_) / static_cast<float>(matrixtime_);
+    ColorMatrix& current = local_->colormatrices_[0];
+    if (local_->matrixtime_ != 0 && local_->matrixstart_ != 0) {
+        const float d = static_cast<float>(now - local_->matrixstart_) / static_cast<float>(local_->matrixtime_);
         if (d < 1.0f) {
             for (std::size_t i = 0; i < current.size(); ++i) {
-                current[i] = (1.0f - d) * colormatrices_[1][i] + d * colormatrices_[2][i];
+                current[i] = (1.0f - d) * local_->colormatrices_[1][i] + d * local_->colormatrices_[2][i];
             }
         } else {
-            current = colormatrices_[2];
+            current = local_->colormatrices_[2];
         }
     }
     // Most layers have no condition blend: the product would be the current
     // matrix itself, so the per-frame multiply is skipped.
     ColorMatrix result{};
-    Matrix4::multiply(result.data(), current.data(), colormatrices_[3].data());
+    Matrix4::multiply(result.data(), current.data(), local_->colormatrices_[3].data());
     return result;
 }
 
@@ -204,14 +205,14 @@ DrawPosition KAGLayer::offsetDrawOrigin(const DrawPosition& position) const
 {
     DrawPosition origin = computeDrawOrigin(position);
     if (nooffset_ == 0) {
-        origin[0] += drawoffsetx_;
-        origin[1] += drawoffsety_;
-        origin[2] += drawoffsetz_;
+        origin[0] += local_->drawoffsetx_;
+        origin[1] += local_->drawoffsety_;
+        origin[2] += local_->drawoffsetz_;
         origin[0] += shakeoffsetx_;
         origin[1] += shakeoffsety_;
-        if (shake_) {
-            origin[0] += static_cast<float>(shakedx_);
-            origin[1] += static_cast<float>(shakedy_);
+        if (local_->shake_) {
+            origin[0] += static_cast<float>(local_->shakedx_);
+            origin[1] += static_cast<float>(local_->shakedy_);
         }
     }
     return origin;
@@ -222,7 +223,7 @@ MeshDrawParams KAGLayer::meshParams(const DrawPosition& origin, std::uint32_t co
     MeshDrawParams params;
     params.hasPosition = true;
     params.position = origin;
-    params.rotation = {0.0f, 0.0f, angle_};
+    params.rotation = {0.0f, 0.0f, local_->angle_};
     params.scale = {zoom_, zoom_, 1.0f};
     params.color = colour;
     params.hasPivot = affine_;
@@ -260,12 +261,12 @@ void KAGLayer::drawPlain(const DrawPosition& origin, const ColorMatrix& matrix)
 
 void KAGLayer::drawBlur(const DrawPosition& origin, const ColorMatrix& matrix)
 {
-    const ColorMatrix& used = Kag::blurTransition() ? matrix : colormatrices_[0];
+    const ColorMatrix& used = Kag::blurTransition() ? matrix : local_->colormatrices_[0];
     for (const std::unique_ptr<ComponentMesh>& mesh : meshes_) {
-        mesh->uniforms.blurMix = blurmix_;
-        mesh->uniforms.blurLevel = blurlevel_;
-        mesh->uniforms.blurTarget = blurtarget_;
-        mesh->uniforms.blurKind = blurkind_;
+        mesh->uniforms.blurMix = local_->blurmix_;
+        mesh->uniforms.blurLevel = local_->blurlevel_;
+        mesh->uniforms.blurTarget = local_->blurtarget_;
+        mesh->uniforms.blurKind = local_->blurkind_;
     }
     drawMeshes("blur", used, origin, color_, 0);
 }
@@ -274,9 +275,9 @@ void KAGLayer::drawDashPath(const ColorMatrix& matrix)
 {
     // The dash runs on after its end with its last picture; the layer keeps
     // it until it is replaced or released, whatever the update answers.
-    if (dash_) {
-        dash_->setColorMatrix(matrix.data());
-        dash_->update();
+    if (local_->dash_) {
+        local_->dash_->setColorMatrix(matrix.data());
+        local_->dash_->update();
     }
 }
 
@@ -285,7 +286,7 @@ void KAGLayer::drawDash(const DrawPosition& position)
     const DrawPosition origin = offsetDrawOrigin(position);
     const ColorMatrix matrix = currentColorMatrix(Kag::now());
     for (const std::unique_ptr<ComponentMesh>& mesh : meshes_) {
-        mesh->colorVector = colorvector_;
+        mesh->colorVector = local_->colorvector_;
     }
     drawMeshes("simple", matrix, origin, color_, kDashDrawFlags);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
@@ -33,17 +34,17 @@ void KAGLayer::drawSlide(float progress, const ColorMatrix& matrix)
     revealed.setColorMatrix(matrix.data());
     revealed.draw(placedAt({0.0f, 0.0f, 0.0f}, color_));
 
-    const bool open = !slideclose_ && progress >= 1.0f;
+    const bool open = !local_->slideclose_ && progress >= 1.0f;
     if (open && !Kag::checkPlayMode()) {
         return;
     }
     const float side =
-        static_cast<float>(slidevertical_ ? Renderer::framebufferHeight() : Renderer::framebufferWidth());
+        static_cast<float>(local_->slidevertical_ ? Renderer::framebufferHeight() : Renderer::framebufferWidth());
     const float half = std::trunc(side) * 0.5f * (open ? 1.0f : progress);
     for (std::size_t i = 1; i < meshes_.size() && i <= 2; ++i) {
         ComponentMesh& mesh = *meshes_[i];
         const float offset = i == 1 ? -half : half;
-        (slidevertical_ ? mesh.offsetY : mesh.offsetX) = offset;
+        (local_->slidevertical_ ? mesh.offsetY : mesh.offsetX) = offset;
         if (open) {
             continue;
         }
@@ -64,14 +65,14 @@ void KAGLayer::drawFalldown(std::int32_t now, const ColorMatrix& matrix)
     revealed.shaderName = "simple";
     revealed.setColorMatrix(kIdentityColorMatrix.data());
     revealed.draw(placedAt({0.0f, 0.0f, 0.0f}, color_));
-    for (std::size_t i = 1; i < meshes_.size() && i - 1 < falldownpieces_.size(); ++i) {
-        FalldownPiece& piece = falldownpieces_[i - 1];
+    for (std::size_t i = 1; i < meshes_.size() && i - 1 < local_->falldownpieces_.size(); ++i) {
+        FalldownPiece& piece = local_->falldownpieces_[i - 1];
         ComponentMesh& mesh = *meshes_[i];
         const std::int32_t t = now - piece.starttime;
         if (t >= 0 && piece.currenty <= piece.limit) {
             piece.started = true;
             piece.startx = piece.x;
-            const double fall = static_cast<double>(falldowngravity_) * 0.5 * static_cast<double>(t) * t;
+            const double fall = static_cast<double>(local_->falldowngravity_) * 0.5 * static_cast<double>(t) * t;
             piece.currenty = static_cast<std::int32_t>(std::trunc(fall + piece.y));
             mesh.offsetX = 0.0f;
             mesh.offsetY = static_cast<float>(piece.currenty - piece.y);
@@ -88,10 +89,10 @@ void KAGLayer::drawDefocus(float level, std::int32_t blurLevel, float displaceme
 {
     DrawPosition position{0.0f, 0.0f, 0.0f};
     if (nooffset_ == 0) {
-        position = {drawoffsetx_ + shakeoffsetx_, drawoffsety_ + shakeoffsety_, drawoffsetz_};
-        if (shake_) {
-            position[0] += static_cast<float>(shakedx_);
-            position[1] += static_cast<float>(shakedy_);
+        position = {local_->drawoffsetx_ + shakeoffsetx_, local_->drawoffsety_ + shakeoffsety_, local_->drawoffsetz_};
+        if (local_->shake_) {
+            position[0] += static_cast<float>(local_->shakedx_);
+            position[1] += static_cast<float>(local_->shakedy_);
         }
     }
     // Made and dropped every frame: the one path that allocates per frame.
@@ -120,7 +121,7 @@ void KAGLayer::drawStretch(const std::array<float, 4>& rect, const std::array<fl
     mesh.uniforms.stretchRect = shown;
     mesh.uniforms.noQuake = quake;
     mesh.colorVector = colour;
-    mesh.setColorMatrix(colormatrices_[0].data());
+    mesh.setColorMatrix(local_->colormatrices_[0].data());
     MeshDrawParams params;
     params.color = color_;
     mesh.draw(params);

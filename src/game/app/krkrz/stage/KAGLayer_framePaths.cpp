@@ -6,6 +6,7 @@
 
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/media/SoundObject.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -58,25 +59,25 @@ void playHeartSound(const std::string& name)
 
 void KAGLayer::drawNoise(const DrawPosition& origin, std::int32_t now)
 {
-    setOpacity(noiselevel_);
-    if (noiseseedtime_ == 0) {
+    setOpacity(local_->noiselevel_);
+    if (local_->noiseseedtime_ == 0) {
         const std::int32_t offset = ((now % kNoiseSeedStep) + kNoiseSeedStep) % kNoiseSeedStep;
-        noiseseedtime_ = now - offset;
-        drawNewSeeds(noiseseeds_);
-    } else if (now - noiseseedtime_ >= kNoiseSeedStep) {
-        noiseseedtime_ = now - (now - noiseseedtime_) % kNoiseSeedStep;
-        drawNewSeeds(noiseseeds_);
+        local_->noiseseedtime_ = now - offset;
+        drawNewSeeds(local_->noiseseeds_);
+    } else if (now - local_->noiseseedtime_ >= kNoiseSeedStep) {
+        local_->noiseseedtime_ = now - (now - local_->noiseseedtime_) % kNoiseSeedStep;
+        drawNewSeeds(local_->noiseseeds_);
     }
-    const ColorMatrix& noiseMatrix = noisemono_ ? stageMonochromeMatrix() : kIdentityColorMatrix;
-    if (noisedodge_) {
+    const ColorMatrix& noiseMatrix = local_->noisemono_ ? stageMonochromeMatrix() : kIdentityColorMatrix;
+    if (local_->noisedodge_) {
         FramebufferObject& bound = Renderer::boundFramebuffer();
-        if (!noisebuffer_) {
-            noisebuffer_ = std::make_unique<FramebufferObject>(bound.width(), bound.height(), bound.format());
+        if (!local_->noisebuffer_) {
+            local_->noisebuffer_ = std::make_unique<FramebufferObject>(bound.width(), bound.height(), bound.format());
         }
-        bound.copyTo(*noisebuffer_);
-        ComponentMesh& mesh = noisebuffer_->mesh();
+        bound.copyTo(*local_->noisebuffer_);
+        ComponentMesh& mesh = local_->noisebuffer_->mesh();
         mesh.shaderName = "noisedodge";
-        mesh.uniforms.noiseSeeds = noiseseeds_;
+        mesh.uniforms.noiseSeeds = local_->noiseseeds_;
         mesh.uniforms.blendMode = 0;
         mesh.setColorMatrix(noiseMatrix.data());
         MeshDrawParams params = bufferParams(color_);
@@ -85,7 +86,7 @@ void KAGLayer::drawNoise(const DrawPosition& origin, std::int32_t now)
         return;
     }
     for (const std::unique_ptr<ComponentMesh>& mesh : meshes_) {
-        mesh->uniforms.noiseSeeds = noiseseeds_;
+        mesh->uniforms.noiseSeeds = local_->noiseseeds_;
     }
     drawMeshes("noise", noiseMatrix, origin, color_, 0);
 }
@@ -93,9 +94,9 @@ void KAGLayer::drawNoise(const DrawPosition& origin, std::int32_t now)
 void KAGLayer::drawHaze(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now)
 {
     (void)now; // the phase is taken from the same clock by applyHazeToMesh
-    if (hazebuffer_) {
-        hazebuffer_->captureScreen(hazeusesaved_);
-        ComponentMesh& mesh = hazebuffer_->mesh();
+    if (local_->hazebuffer_) {
+        local_->hazebuffer_->captureScreen(local_->hazeusesaved_);
+        ComponentMesh& mesh = local_->hazebuffer_->mesh();
         applyHazeToMesh(mesh);
         mesh.setColorMatrix(matrix.data());
         MeshDrawParams params = meshParams(origin, color_, 0);
@@ -114,34 +115,36 @@ void KAGLayer::drawHaze(const DrawPosition& origin, const ColorMatrix& matrix, s
 KAGLayer::BeatResult KAGLayer::drawHeartBeat(const DrawPosition& origin, std::int32_t now, bool heartPath)
 {
     // A beat without a length is over at once.
-    const float j = hearttime_ <= 0 ? 1.0f : static_cast<float>(now - heartstart_) / static_cast<float>(hearttime_);
+    const float j = local_->hearttime_ <= 0
+                        ? 1.0f
+                        : static_cast<float>(now - local_->heartstart_) / static_cast<float>(local_->hearttime_);
     if (j >= 1.0f) {
-        --heartcount_;
-        heartstart_ = now;
-        heartsounded_ = false;
-        if (heartcount_ <= 0) {
+        --local_->heartcount_;
+        local_->heartstart_ = now;
+        local_->heartsounded_ = false;
+        if (local_->heartcount_ <= 0) {
             endHeartTone();
             return BeatResult::Ended;
         }
         return BeatResult::BeatsLeft;
     }
-    if (j > 0.4f && !heartsounded_) {
-        playHeartSound(heartsound_);
-        heartsounded_ = true;
+    if (j > 0.4f && !local_->heartsounded_) {
+        playHeartSound(local_->heartsound_);
+        local_->heartsounded_ = true;
     }
     const float u = 2.0f * j;
     const float k = std::min(1.0f, std::pow(u > 1.0f ? 2.0f - u : u, 3.0f));
-    if (!heartbuffer_) {
+    if (!local_->heartbuffer_) {
         return BeatResult::Drawn;
     }
     ColorMatrix overlay{};
-    makeColorBlendMatrix(overlay.data(), heartcolor_, kHeartBlendAmount);
-    if (heartPath && heartmode_ == 2) {
+    makeColorBlendMatrix(overlay.data(), local_->heartcolor_, kHeartBlendAmount);
+    if (heartPath && local_->heartmode_ == 2) {
         overlay[0] = 0.9f;
         overlay[5] = 1.0f;
         overlay[10] = 1.0f;
     }
-    ComponentMesh& mesh = heartbuffer_->mesh();
+    ComponentMesh& mesh = local_->heartbuffer_->mesh();
     mesh.shaderName = "simple";
     mesh.setColorMatrix(overlay.data());
     mesh.uniforms.oneShotTexture = true;
@@ -155,31 +158,31 @@ KAGLayer::BeatResult KAGLayer::drawHeartBeat(const DrawPosition& origin, std::in
 
 void KAGLayer::drawHeartTone(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now)
 {
-    if (heartmode_ == 2) {
+    if (local_->heartmode_ == 2) {
         drawDashPath(matrix);
-    } else if (heartmode_ == 1) {
-        if (heartbuffer_) {
-            ComponentMesh& mesh = heartbuffer_->mesh();
+    } else if (local_->heartmode_ == 1) {
+        if (local_->heartbuffer_) {
+            ComponentMesh& mesh = local_->heartbuffer_->mesh();
             mesh.shaderName = "simple";
-            mesh.setColorMatrix(colormatrices_[0].data());
+            mesh.setColorMatrix(local_->colormatrices_[0].data());
             mesh.draw(bufferParams(0xFFFFFFFFu));
         }
     } else {
         drawMeshes("simple", matrix, origin, color_, 0);
     }
-    const std::int32_t mode = heartmode_;
+    const std::int32_t mode = local_->heartmode_;
     switch (drawHeartBeat(origin, now, true)) {
     case BeatResult::Drawn:
         break;
     case BeatResult::BeatsLeft:
-        if (dash_) {
+        if (local_->dash_) {
             drawDashPath(matrix);
         } else {
             drawPlain(origin, matrix);
         }
         break;
     case BeatResult::Ended:
-        if (mode > 0 && heartrelease_) {
+        if (mode > 0 && local_->heartrelease_) {
             releaseTransitionMesh();
         }
         break;
@@ -188,27 +191,27 @@ void KAGLayer::drawHeartTone(const DrawPosition& origin, const ColorMatrix& matr
 
 void KAGLayer::drawWave(const DrawPosition& origin, const ColorMatrix& matrix, std::int32_t now)
 {
-    const float elapsed = static_cast<float>(now - wavestart_) / static_cast<float>(waveduration_);
+    const float elapsed = static_cast<float>(now - local_->wavestart_) / static_cast<float>(local_->waveduration_);
     const float u = std::min(1.0f, elapsed);
     const float strength = std::sin(u * std::numbers::pi_v<float>);
-    float frequency = wavefrequency_;
-    if (wavemode_ == 0) {
+    float frequency = local_->wavefrequency_;
+    if (local_->wavemode_ == 0) {
         frequency *= strength;
-    } else if (wavemode_ == 1) {
+    } else if (local_->wavemode_ == 1) {
         frequency *= 1.0f - u;
-    } else if (wavemode_ == 2) {
+    } else if (local_->wavemode_ == 2) {
         frequency *= u;
     }
     std::array<float, 4> colour{};
-    lerpColor(colour.data(), wavecolorfrom_, wavecolorto_, u);
+    lerpColor(colour.data(), local_->wavecolorfrom_, local_->wavecolorto_, u);
     for (const std::unique_ptr<ComponentMesh>& mesh : meshes_) {
-        mesh->uniforms.waveAmplitude = strength * waveamplitude_;
+        mesh->uniforms.waveAmplitude = strength * local_->waveamplitude_;
         mesh->uniforms.waveFrequency = frequency;
         mesh->colorVector = colour;
     }
     drawMeshes("wave", matrix, origin, color_, 0);
     if (elapsed >= 1.0f) {
-        waveduration_ = 0;
+        local_->waveduration_ = 0;
     }
 }
 
@@ -217,10 +220,10 @@ void KAGLayer::drawPrick(const DrawPosition& origin, const ColorMatrix& matrix, 
     const float q = t > 0.5f ? (1.0f - t) * 2.0f : t * 2.0f;
     // In doubles, clamped to the 32-bit range before the cast: a script's
     // "maxsize" may be any number.
-    const double exact = std::trunc((static_cast<double>(prickmaxsize_) - 2.0) * q + 2.0);
+    const double exact = std::trunc((static_cast<double>(local_->prickmaxsize_) - 2.0) * q + 2.0);
     const auto size = static_cast<std::int32_t>(std::clamp(exact, double{INT32_MIN}, double{INT32_MAX}));
-    if (prickbuffer_) {
-        ComponentMesh& mesh = prickbuffer_->mesh();
+    if (local_->prickbuffer_) {
+        ComponentMesh& mesh = local_->prickbuffer_->mesh();
         mesh.shaderName = "mosaic";
         mesh.uniforms.mosaicSize = size;
         mesh.setColorMatrix(matrix.data());

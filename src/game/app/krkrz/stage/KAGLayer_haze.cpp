@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/Kag.h"
 
 namespace mirel::app::krkrz {
@@ -33,22 +34,22 @@ void advanceAnimatedValue(float& value, float from, float to, std::int32_t& star
 void KAGLayer::applyHazeToMesh(ComponentMesh& mesh) const
 {
     mesh.shaderName = "haze";
-    const double steps = static_cast<double>(Kag::now() - hazestart_) * hazespeed_ * kHazePhaseSteps;
+    const double steps = static_cast<double>(Kag::now() - hazestart_) * local_->hazespeed_ * kHazePhaseSteps;
     // Saturated before the conversion: a huge or broken speed must not overflow it.
     const auto n = std::isfinite(steps) ? static_cast<std::int64_t>(std::clamp(steps, -9.0e18, 9.0e18)) : 0;
     MeshHazeValues values;
     values.phase = static_cast<float>(kHazeTwoPi * static_cast<double>(n % 4096) / 4096.0);
-    values.cycle = static_cast<float>(hazecycle_ * kHazeTwoPi / 4096.0);
-    values.upper = hazeupper_;
-    values.center = hazecenter_;
-    values.lower = hazelower_;
-    values.upperpow = hazeupperpow_;
-    values.centerpow = hazecenterpow_;
-    values.lowerpow = hazelowerpow_;
-    values.level = hazelevel_;
+    values.cycle = static_cast<float>(local_->hazecycle_ * kHazeTwoPi / 4096.0);
+    values.upper = local_->hazeupper_;
+    values.center = local_->hazecenter_;
+    values.lower = local_->hazelower_;
+    values.upperpow = local_->hazeupperpow_;
+    values.centerpow = local_->hazecenterpow_;
+    values.lowerpow = local_->hazelowerpow_;
+    values.level = local_->hazelevel_;
     mesh.setHazeValues(values);
-    mesh.setHazeWaves(hazewavecount_, hazewaves_, hazelwavecount_, hazelwaves_);
-    mesh.setColorMatrix(colormatrices_[0].data());
+    mesh.setHazeWaves(local_->hazewavecount_, local_->hazewaves_, local_->hazelwavecount_, local_->hazelwaves_);
+    mesh.setColorMatrix(local_->colormatrices_[0].data());
 }
 
 void KAGLayer::updateAnimatedValues()

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/debug/StoredDebugLog.h"
 #include "game/app/krkrz/stage/ConditionBake.h"
@@ -96,7 +97,7 @@ void KAGLayer::loadFromRequest(KAGLayerSetBase* layerSet, const KAGImageLoadRequ
     optiontext1_ = request.optiontext1 ? request.optiontext1 : "";
     setMeshParam(request.flip);
     setStorageName(request.storage);
-    replace_ = request.replace;
+    local_->replace_ = request.replace;
     nocondition_ = request.nocondition;
     forcecondition_ = request.forcecondition;
 
@@ -143,12 +144,12 @@ bool KAGLayer::loadImageByName(const char* name, std::int32_t format, const std:
     ColorConditionRecord record;
     bool found = false;
     bool shared = false;
-    if (silhouette_) {
-        const std::vector<std::uint8_t> copy = silhouettePixels(pixels, width, height, silhouettecolor_);
+    if (local_->silhouette_) {
+        const std::vector<std::uint8_t> copy = silhouettePixels(pixels, width, height, local_->silhouettecolor_);
         texture = ComponentTexture::CreateTextureRO(format, width, height, copy.empty() ? nullptr : copy.data(), scale,
                                                     key, options);
         texture->isPrivate = true;
-    } else if (!replace_ && (texture = serviceLayerSet()->findTexture(key.c_str()))) {
+    } else if (!local_->replace_ && (texture = serviceLayerSet()->findTexture(key.c_str()))) {
         shared = true;
     } else {
         found = getCondition(record);
@@ -177,7 +178,7 @@ bool KAGLayer::loadImageByName(const char* name, std::int32_t format, const std:
     if (!keepcondition_) {
         applyConditionWith(found ? &record : nullptr, false);
     }
-    replace_ = false;
+    local_->replace_ = false;
     zoom_ = 1.0f;
     applyImageOffset(texture);
     return true;
@@ -186,9 +187,9 @@ bool KAGLayer::loadImageByName(const char* name, std::int32_t format, const std:
 bool KAGLayer::addExtraTexture(const char* name, std::int32_t format, const std::uint8_t* pixels, std::int32_t width,
                                std::int32_t height, float scale, std::uint8_t options)
 {
-    extratextures_.push_back(
+    local_->extratextures_.push_back(
         ComponentTexture::CreateTextureRO(format, width, height, pixels, scale, name ? name : "", options));
-    ++extraloaded_;
+    ++local_->extraloaded_;
     return true;
 }
 
@@ -231,8 +232,8 @@ bool KAGLayer::getCondition(ColorConditionRecord& record)
 void KAGLayer::applyConditionWith(const ColorConditionRecord* record, bool deferred)
 {
     if (!deferred) {
-        colormatrices_[0] = kIdentityColorMatrix;
-        colormatrices_[3] = kIdentityColorMatrix;
+        local_->colormatrices_[0] = kIdentityColorMatrix;
+        local_->colormatrices_[3] = kIdentityColorMatrix;
         applyConditionMatrix();
         return;
     }
@@ -257,8 +258,8 @@ void KAGLayer::applyLoadedImage(const std::shared_ptr<ComponentTexture>& texture
     forcecondition_ = request.forcecondition;
     if (!request.keepcondition) {
         keepcondition_ = false;
-        colormatrices_[0] = kIdentityColorMatrix;
-        colormatrices_[3] = kIdentityColorMatrix;
+        local_->colormatrices_[0] = kIdentityColorMatrix;
+        local_->colormatrices_[3] = kIdentityColorMatrix;
         if (kind_ == 0 || kind_ == 1) {
             applyConditionMatrix();
             applyConditionBlend();
@@ -291,6 +292,11 @@ void KAGLayer::setImageTexture(const std::shared_ptr<ComponentTexture>& texture,
         setStorageName(texture->name().c_str());
     }
     applyImageOffset(texture);
+}
+
+bool KAGLayer::replacesImage() const
+{
+    return local_->replace_;
 }
 
 } // namespace mirel::app::krkrz

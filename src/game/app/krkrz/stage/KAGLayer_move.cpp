@@ -2,6 +2,7 @@
 // of mover and its start.
 #include "game/app/krkrz/stage/KAGLayer.h"
 
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
 #include "game/app/krkrz/stage/MovePath.h"
@@ -33,7 +34,7 @@ void KAGLayer::buildMagnifyPath(float zoom, const MagnifyOption& option, const K
 {
     (void)attributes;
     if ((option.flags & MagnifyOption::kNotContinuous) == 0) {
-        points.push_back({virtualx_, virtualy_, zoom});
+        points.push_back({local_->virtualx_, local_->virtualy_, zoom});
         colours.push_back(color_);
     }
     forEachPathGroup(path, [&](std::string_view group) {
@@ -75,7 +76,7 @@ void KAGLayer::startPathMove(const KagExecContext* context, const KAGAttributeMa
                              const MagnifyOption& option, std::string_view path, float power, std::int32_t segmentTime,
                              bool spline)
 {
-    const MagnifyOption inForce = optionInForce(magnify_, option);
+    const MagnifyOption inForce = optionInForce(local_->magnify_, option);
     if ((inForce.flags & MagnifyOption::kMagnifyGiven) != 0) {
         zoom_ = inForce.magnify;
     }

@@ -2,6 +2,7 @@
 // image offset, and the screen position the renderer's values give it.
 #include "game/app/krkrz/stage/KAGLayer.h"
 
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
@@ -93,7 +94,7 @@ KAGAnchor KAGLayer::computeAnchor() const
 
 KAGPoint KAGLayer::toScreenPosition(KAGPoint point, std::uint8_t mode)
 {
-    posmode_ = mode;
+    local_->posmode_ = mode;
     const RendererScreen& screen = Renderer::screen();
     const KAGAnchor anchor = computeAnchor();
     // ax and ay are in buffer pixels already (image size, buffer height).
@@ -134,13 +135,13 @@ void KAGLayer::setPosition(std::uint16_t poscode, float x, float y)
     (void)poscode;
     x_ = x;
     y_ = y;
-    virtualx_ = x;
-    virtualy_ = y;
+    local_->virtualx_ = x;
+    local_->virtualy_ = y;
     const KAGAnchor anchor = computeAnchor();
     if (anchor.coded) {
         const RendererScreen& screen = Renderer::screen();
-        virtualx_ += (0.0f - static_cast<float>(screen.contentOffsetX)) * screen.inverseContentScaleX;
-        virtualy_ += anchor.y / placementScale() * screen.inverseScaleY;
+        local_->virtualx_ += (0.0f - static_cast<float>(screen.contentOffsetX)) * screen.inverseContentScaleX;
+        local_->virtualy_ += anchor.y / placementScale() * screen.inverseScaleY;
     }
 }
 
@@ -161,7 +162,7 @@ void KAGLayer::setPosCode(std::uint16_t code, float offset, bool apply)
     if (storyModeTakesOffset()) {
         imageoffsetx_ = offset * (code != 0 ? Renderer::screen().inverseContentScaleX : 1.0f);
     }
-    posmode_ = 2;
+    local_->posmode_ = 2;
     if (apply) {
         updateScreenPosition();
     }
@@ -178,7 +179,7 @@ void KAGLayer::placeAt(float x, float offset, float y, std::uint8_t mode)
     if (poscode_ != 'a') {
         poscode_ = 0;
     }
-    posmode_ = mode;
+    local_->posmode_ = mode;
     if (storyModeTakesOffset()) {
         imageoffsetx_ = offset * (poscode_ == 'a' ? Renderer::screen().inverseContentScaleX : 1.0f);
     }
@@ -215,9 +216,30 @@ void KAGLayer::setTop(float y)
 
 void KAGLayer::updateScreenPosition()
 {
-    const KAGPoint screen = toScreenPosition({imageoffsetx_ + x_, y_}, posmode_);
+    const KAGPoint screen = toScreenPosition({imageoffsetx_ + x_, y_}, local_->posmode_);
     screenx_ = screen.x;
     screeny_ = screen.y;
+}
+
+void KAGLayer::setPlacementMode(std::uint8_t mode)
+{
+    local_->posmode_ = mode;
+}
+
+std::uint8_t KAGLayer::placementMode() const
+{
+    return local_->posmode_;
+}
+
+void KAGLayer::setMagnify(const MagnifyOption& option, float zoom)
+{
+    local_->magnify_ = option;
+    zoom_ = zoom;
+}
+
+const MagnifyOption& KAGLayer::magnify() const
+{
+    return local_->magnify_;
 }
 
 } // namespace mirel::app::krkrz

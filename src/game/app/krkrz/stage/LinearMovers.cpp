@@ -63,9 +63,9 @@ void LinearMover::finish(KAGLayer& layer, std::uint8_t mode, bool zoomFromPoint)
         return;
     }
     const MovePoint& last = points_.back();
-    layer.moveTo(last.x, layer.imageoffsetx_, last.y, mode);
+    layer.moveTo(last.x, layer.imageOffsetX(), last.y, mode);
     if (zoomFromPoint) {
-        layer.zoom_ = last.third;
+        layer.setZoom(last.third);
     } else {
         layer.z_ = last.third;
     }
@@ -86,7 +86,7 @@ bool LinearMover::apply(KAGLayer& layer)
     const MovePoint& b = points_[i + 1];
     layer.z_ = wholeDepth(lerp(a.third, b.third, f));
     layer.setOpacity(truncToInt(lerp(opacityOf(colours_[i]), opacityOf(colours_[i + 1]), f)));
-    layer.moveTo(lerp(a.x, b.x, f), layer.imageoffsetx_, lerp(a.y, b.y, f), 2);
+    layer.moveTo(lerp(a.x, b.x, f), layer.imageOffsetX(), lerp(a.y, b.y, f), 2);
     return true;
 }
 
@@ -115,7 +115,7 @@ bool SplineMover::apply(KAGLayer& layer)
     const float f = h - static_cast<float>(r);
     layer.z_ = wholeDepth(lerp(points_[r].third, points_[r + 1].third, f));
     layer.setOpacity(truncToInt(lerp(opacityOf(colours_[r]), opacityOf(colours_[r + 1]), f)));
-    layer.moveTo(curve_.evaluate(l, false), layer.imageoffsetx_, curve_.evaluate(l, true), 2);
+    layer.moveTo(curve_.evaluate(l, false), layer.imageOffsetX(), curve_.evaluate(l, true), 2);
     return true;
 }
 
@@ -136,9 +136,9 @@ bool LinearMoverWithMagnify::apply(KAGLayer& layer)
     const float f = static_cast<float>(e % segment) / static_cast<float>(segment);
     const float v = static_cast<float>(points_.size() - 1) * static_cast<float>(e) / static_cast<float>(duration_);
     const std::size_t j = std::min(static_cast<std::size_t>(v), points_.size() - 2);
-    layer.zoom_ = lerp(points_[j].third, points_[j + 1].third, v - static_cast<float>(j));
+    layer.setZoom(lerp(points_[j].third, points_[j + 1].third, v - static_cast<float>(j)));
     layer.setOpacity(truncToInt(lerp(opacityOf(colours_[i]), opacityOf(colours_[i + 1]), f)));
-    layer.moveTo(lerp(points_[i].x, points_[i + 1].x, f), layer.imageoffsetx_, lerp(points_[i].y, points_[i + 1].y, f),
+    layer.moveTo(lerp(points_[i].x, points_[i + 1].x, f), layer.imageOffsetX(), lerp(points_[i].y, points_[i + 1].y, f),
                  1);
     return true;
 }

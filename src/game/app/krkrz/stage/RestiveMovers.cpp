@@ -69,7 +69,7 @@ bool RestiveMover::apply(KAGLayer& layer)
         layer.setOpacity(static_cast<std::int32_t>(opacityOf(colours_[0])));
     }
     const float depth = layer.z_;
-    layer.moveTo(x, layer.imageoffsetx_, y, 2);
+    layer.moveTo(x, layer.imageOffsetX(), y, 2);
     layer.z_ = depth;
     return true;
 }
@@ -184,14 +184,10 @@ bool AttachRestiveMover2::apply(KAGLayer& layer)
     const std::int32_t opacity = truncToInt(lerp(static_cast<float>(ka.opacity), static_cast<float>(kb.opacity), w));
 
     const float depth = layer.z_;
-    layer.moveTo(x - s * px + static_cast<float>(attachx_), layer.imageoffsetx_,
+    layer.moveTo(x - s * px + static_cast<float>(attachx_), layer.imageOffsetX(),
                  y - s * py + static_cast<float>(attachy_), 2);
     layer.z_ = depth;
-    layer.affine_ = true;
-    layer.originx_ = px;
-    layer.originy_ = py;
-    layer.originscale_ = s;
-    layer.originangle_ = angle;
+    layer.setAffineOrigin(px, py, s, angle);
     layer.setOpacity(opacity);
     return true;
 }

@@ -101,18 +101,14 @@ std::shared_ptr<KAGLayer> KagScenario::createButton(KagExecContext* context, std
     if (button == nullptr) {
         button = Kag::createLayer(name);
     }
-    button->buttontarget_ = target != nullptr ? target : "";
     button->setColorMatrix(kIdentityColorMatrix.data());
     button->nocorrect_ = false;
     button->applyLoadedImage(loadinglayer_->getTexture(0), KAGImageLoadRequest::fromLayer(*loadinglayer_, 0));
     button->setLeft(static_cast<float>(x), negatedHorizontalOffset(*button));
     button->setTop(static_cast<float>(y));
     button->z_ = kButtonOrder;
-    button->framecount_ = frameCount;
-    if (!button->meshes().empty()) {
-        button->meshes().front()->setupFrames(frameCount);
-    }
-    button->buttondata_ = data != nullptr ? data : "";
+    button->setFrameCount(frameCount);
+    button->setButtonLink(target != nullptr ? target : "", data != nullptr ? data : "");
     Kag::removeLayer(loadinglayer_);
     loadinglayer_.reset();
     return button;

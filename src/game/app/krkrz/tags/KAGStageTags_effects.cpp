@@ -36,11 +36,6 @@ KAGStateManager<KAGLayer>& stage()
     return *KAGService::instance().stateManager();
 }
 
-bool hasActiveDefocus(const KAGLayer& layer)
-{
-    return layer.transanim2_ != nullptr && layer.transanim2_->active();
-}
-
 // "bgcolor": hexadecimal digits after a "0x" or "3x" prefix; anything else
 // keeps the default.
 std::uint32_t falldownColour(const KAGAttributeMap& attributes)
@@ -72,7 +67,7 @@ int KagScenario::tag_defocus(KagExecContext* context, ScenarioData* data, int el
             loadinglayer_ = stage().foreBase();
         }
     }
-    if (loadinglayer_ != nullptr && !hasActiveDefocus(*loadinglayer_)) {
+    if (loadinglayer_ != nullptr && !loadinglayer_->hasActiveDefocus()) {
         loadinglayer_->pollImageLoads();
         if (const auto* load = loadinglayer_->imageDelegate(); load != nullptr && !load->finished()) {
             if (context != nullptr) {
@@ -83,16 +78,14 @@ int KagScenario::tag_defocus(KagExecContext* context, ScenarioData* data, int el
         if (!loadinglayer_->back_) {
             loadinglayer_->visible_ = true;
         }
-        // An ended defocus the layer still holds goes first.
-        loadinglayer_->transanim2_.reset();
-        loadinglayer_->transanim2_ = std::make_unique<KAGTransDefocus>(*loadinglayer_, attributes);
+        loadinglayer_->startDefocus(attributes);
         Kag::clearLayersOfKind(kPictureLayerKind, kForePage);
         // The layer stays: it is the base layer now.
         loadinglayer_.reset();
     }
     const auto& layers = stage().layerSet()->layers();
     const bool running =
-        std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return hasActiveDefocus(*layer); });
+        std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return layer->hasActiveDefocus(); });
     return running ? 0 : 1;
 }
 
@@ -113,10 +106,8 @@ int KagScenario::tag_falldown(KagExecContext*, ScenarioData* data, int)
 
     const LayerRef fallen = stage().layerSet()->createLayer(nullptr, kBaseLayerKind, "base");
     fallen->setColorMatrix(KAGColorCondition::colorMatrix().data());
-    fallen->falldowntime_ = time;
-    fallen->falldownstart_ = Kag::now();
     const std::shared_ptr<ComponentTexture> picture = fore != nullptr ? fore->getTexture(0) : nullptr;
-    fallen->setupFalldown(picture, picture);
+    fallen->startFalldown(time, Kag::now(), picture, picture);
     fallen->color_ = colour;
     Kag::setBaseLayer(fallen);
     if (back != nullptr) {
@@ -129,7 +120,7 @@ int KagScenario::tag_wfalldown(KagExecContext*, ScenarioData*, int)
 {
     const std::int64_t now = Kag::now();
     for (const LayerRef& layer : stage().layerSet()->layers()) {
-        if (now < static_cast<std::int64_t>(layer->falldownstart_) + layer->falldowntime_) {
+        if (layer->isFallingDown(now)) {
             return 0;
         }
     }

@@ -190,15 +190,7 @@ int KagScenario::tag_stophaze(KagExecContext*, ScenarioData* data, int elapsed)
             continue;
         }
         layer->hazeidle_ = true;
-        if (layer->hazestate_ == 1 && layer->hazelevel_ == 0.0f) {
-            // Not yet visible: nothing to fade.
-            layer->stopHaze();
-            continue;
-        }
-        layer->hazeouttime_ = fadeOut;
-        if (layer->hazeholdtime_ < 0) {
-            layer->hazeholdtime_ = now - layer->hazestart_;
-        }
+        layer->fadeOutHaze(fadeOut, now);
     }
     return 1;
 }
@@ -248,7 +240,7 @@ int KagScenario::tag_retainHaze(KagExecContext* context, ScenarioData* data, int
     if (running == nullptr) {
         return tag_haze(context, data, elapsed);
     }
-    running->hazeretain_ = 1;
+    running->retainHaze();
     return 1;
 }
 
@@ -263,23 +255,23 @@ int KagScenario::tag_hearttone(KagExecContext*, ScenarioData* data, int)
     if (base->getTexture(0) == nullptr) {
         base->setImageTexture(ComponentTexture::makeWhite(), 0, 0);
     }
-    base->heartsounded_ = false;
-    base->heartcolor_ = heartColour(attributes);
-    base->heartcount_ = decimalAttribute(attributes, "count", 1);
-    base->hearttime_ = std::max(time, kMinimumHeartPeriod);
-    base->heartsound_ = heartToneSound(time);
-    base->heartbuffer_ = Renderer::captureOtherBuffer();
-    base->heartstart_ = Kag::now();
-    base->heartmode_ = decimalAttribute(attributes, "mode", 0);
-    base->heartrelease_ = decimalAttribute(attributes, "clear", 1) != 0;
+    HeartTone tone;
+    tone.colour = heartColour(attributes);
+    tone.count = decimalAttribute(attributes, "count", 1);
+    tone.period = std::max(time, kMinimumHeartPeriod);
+    tone.sound = heartToneSound(time);
+    tone.mode = decimalAttribute(attributes, "mode", 0);
+    tone.release = decimalAttribute(attributes, "clear", 1) != 0;
+    base->startHeartTone(tone, Renderer::captureOtherBuffer(), Kag::now());
     return 1;
 }
 
 int KagScenario::tag_whearttone(KagExecContext*, ScenarioData*, int)
 {
     const auto& layers = hazeStageLayers();
-    return std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return layer->heartcount_ > 0; }) ? 0
-                                                                                                                   : 1;
+    return std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return layer->isHeartToneRunning(); })
+               ? 0
+               : 1;
 }
 
 int KagScenario::tag_hearttonecombo(KagExecContext* context, ScenarioData* data, int)

@@ -172,14 +172,10 @@ void finishFore(KAGLayer& target, const ImageOptions& options, bool background)
     if (background) {
         target.z_ = 0.0f;
     }
-    target.originx_ = 0.0f;
-    target.originy_ = 0.0f;
-    target.originscale_ = 1.0f;
-    target.originangle_ = 0.0f;
-    target.affine_ = false;
+    target.clearAffineOrigin();
     target.setOpacity(options.opacity);
     target.visible_ = options.visible;
-    target.layerfore_ = options.layerfore;
+    target.setLayerFore(options.layerfore);
     placePicture(target, options, negatedTextureOffset(target));
 }
 
@@ -188,7 +184,7 @@ void finishBack(KAGLayer& target, const ImageOptions& options, bool background, 
     if (background) {
         target.z_ = 0.0f;
     }
-    target.layerfore_ = options.layerfore;
+    target.setLayerFore(options.layerfore);
     if (options.layer == "superpose") {
         target.setPosCode('s', offset, false);
     } else if (options.layer == "cinesco0" || options.layer == "cinesco1" || options.layer == "cinescoU" ||
@@ -196,9 +192,9 @@ void finishBack(KAGLayer& target, const ImageOptions& options, bool background, 
         target.poscode_ = 'a';
         target.setPosition('a', kBarX, target.y_);
         if (const std::int32_t mode = KAGService::instance().storyMode(); mode == 0 || mode == 1) {
-            target.imageoffsetx_ = offset * 0.5f;
+            target.setImageOffsetX(offset * 0.5f);
         }
-        target.posmode_ = 2;
+        target.setPlacementMode(2);
         // Bars stay put while the screen quakes.
         target.setQuakeExempt(1);
     }
@@ -280,8 +276,8 @@ int KagScenario::tag_image(KagExecContext* context, ScenarioData* data, int elap
     if (options.tvnclef && options.cleardash) {
         target->releaseTransitionMesh();
     }
-    target->magnify_ = MagnifyOption::parse(attributes);
-    target->zoom_ = target->magnify_.magnify;
+    const MagnifyOption magnify = MagnifyOption::parse(attributes);
+    target->setMagnify(magnify, magnify.magnify);
     if (options.index >= 0) {
         target->z_ = static_cast<float>(options.index);
     }

@@ -69,7 +69,7 @@ bool awaitImage(KAGLayer& layer, KagExecContext* context)
 
 bool anyTVOffRunning()
 {
-    return anyStageLayer([](const KAGLayer& layer) { return layer.transanim_ != nullptr; });
+    return anyStageLayer([](const KAGLayer& layer) { return layer.isTVOffRunning(); });
 }
 
 } // namespace mirel::app::krkrz

@@ -69,8 +69,7 @@ CharaOptions readCharaOptions(const KAGAttributeMap& attributes)
 
 void setCharaSilhouette(KAGLayer& layer, std::uint32_t colour)
 {
-    layer.silhouette_ = true;
-    layer.silhouettecolor_ = colour & 0x00FFFFFFu;
+    layer.setSilhouette(colour);
 }
 
 void setCharaMarginInPlayMode(KAGLayer& layer, std::int32_t margin)
@@ -115,8 +114,7 @@ void placeChara(KAGLayer& layer, const CharaOptions& options, const KAGAttribute
                       top != nullptr ? std::strtof(top, nullptr) : 0.0f, 2);
     }
     if (const char* magnify = findAttribute(attributes, "magnify")) {
-        layer.magnify_ = MagnifyOption::parse(attributes);
-        layer.zoom_ = std::strtof(magnify, nullptr);
+        layer.setMagnify(MagnifyOption::parse(attributes), std::strtof(magnify, nullptr));
     }
     if (decimalAttribute(attributes, "spread", 0) != 0) {
         layer.spread_ = true;
@@ -144,7 +142,7 @@ CharaLayerRef chooseCharaLayer(const KAGAttributeMap& attributes, const CharaOpt
         }
         if (Kag::checkPlayMode()) {
             if (options.replace) {
-                layer->silhouette_ = false;
+                layer->clearSilhouette();
             }
             setCharaMarginInPlayMode(*layer, options.margin);
         }

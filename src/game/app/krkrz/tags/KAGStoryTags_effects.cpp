@@ -65,12 +65,8 @@ LayerRef startNoise(const KAGAttributeMap& attributes)
         return nullptr;
     }
     MIREL_LOG_INFO("noise trans set");
-    layer->noiselevel_ = std::clamp(decimalAttribute(attributes, "opacity", kDefaultNoiseLevel), 0, 255);
-    layer->noisemono_ = noiseMonochrome(attributes);
-    layer->noisedodge_ = equals(attributes, "type", "ltDodge");
-    layer->noisestart_ = Kag::now();
-    layer->noiseseedtime_ = 0;
-    layer->noiseonce_ = false;
+    layer->startNoise(std::clamp(decimalAttribute(attributes, "opacity", kDefaultNoiseLevel), 0, 255),
+                      noiseMonochrome(attributes), equals(attributes, "type", "ltDodge"), Kag::now());
     return layer;
 }
 
@@ -89,8 +85,8 @@ int KagScenario::tag_noise(KagExecContext*, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
     if (const LayerRef layer = startNoise(attributes)) {
-        layer->noiseflag_ = decimalAttribute(attributes, "dodgetrans", 0) == 1;
-        layer->layerfore_ = equals(attributes, "layerfore", "true");
+        layer->setNoiseDodgesTransition(decimalAttribute(attributes, "dodgetrans", 0) == 1);
+        layer->setLayerFore(equals(attributes, "layerfore", "true"));
     }
     return 1;
 }
@@ -99,7 +95,7 @@ int KagScenario::tag_noise(KagExecContext*, ScenarioData* data, int)
 int KagScenario::tag_noise_onceT(KagExecContext*, ScenarioData* data, int)
 {
     if (const LayerRef layer = startNoise(data->attributes())) {
-        layer->noiseflag_ = false;
+        layer->setNoiseDodgesTransition(false);
     }
     return 1;
 }
@@ -162,10 +158,8 @@ int KagScenario::tag_prick(KagExecContext*, ScenarioData* data, int)
     if (const LayerRef& base = effectStage().foreBase()) {
         // Without a capture: one an interrupted capture pulse left behind
         // would be shown instead of the base.
-        base->prickbuffer_.reset();
-        base->prickduration_ = time;
-        base->prickmaxsize_ = maxSize;
-        base->prickstart_ = Kag::now();
+        base->endPrick();
+        base->startPrick(time, maxSize, false);
     }
     return 1;
 }

@@ -160,14 +160,7 @@ int KagScenario::tag_cl_fadein(KagExecContext*, ScenarioData* data, int)
         if (layer->name_ != name) {
             continue;
         }
-        // From nothing up to the opacity the layer shows now, after its hold.
-        layer->fadeoutstart_ = 0;
-        layer->fadeoutend_ = 0;
-        // In 64 bits, kept within the clock's range: a script may give any time.
-        const std::int64_t start = std::int64_t{Kag::now()} + layer->fadeholdlength_;
-        layer->fadeinstart_ = static_cast<std::int32_t>(std::min<std::int64_t>(start, INT32_MAX));
-        layer->fadeinend_ = static_cast<std::int32_t>(std::min<std::int64_t>(start + time, INT32_MAX));
-        layer->fadeinopacity_ = layer->opacity();
+        layer->fadeInFromNothing(time);
     }
     return 1;
 }

@@ -143,11 +143,7 @@ void startAffineMove(const KagExecContext* context, const KAGAttributeMap& attri
     auto mover = std::make_shared<LinearMoverWithAffine>(context, std::move(keys), accel, time, 0);
     layer.placeAtMode3(start.x - start.scale * start.pivotx, start.y - start.scale * start.pivoty);
     layer.setOpacity(start.opacity);
-    layer.affine_ = true;
-    layer.originx_ = start.pivotx;
-    layer.originy_ = start.pivoty;
-    layer.originscale_ = start.scale;
-    layer.originangle_ = start.angle / 180.0f * kMovePi;
+    layer.setAffineOrigin(start.pivotx, start.pivoty, start.scale, start.angle / 180.0f * kMovePi);
     layer.setMover(std::move(mover), moveSeeking(context));
 }
 
@@ -436,11 +432,11 @@ int KagScenario::tag_movefg(KagExecContext* context, ScenarioData* data, int)
     }
     if (code != 0 && code == target->poscode_) {
         // Positions come from scripts and may be any real.
-        x = orlet::saturatingCast<std::int32_t>(KAGLayer::posCodeToX(code).x + target->imageoffsetx_);
+        x = orlet::saturatingCast<std::int32_t>(KAGLayer::posCodeToX(code).x + target->imageOffsetX());
         y = Kag::checkPlayMode() && hasTop ? decimalAttribute(attributes, "top", 0) : 0;
     } else {
         if (!hasLeft) {
-            x = orlet::saturatingCast<std::int32_t>(target->x_ + target->imageoffsetx_);
+            x = orlet::saturatingCast<std::int32_t>(target->x_ + target->imageOffsetX());
         }
         if (!hasTop) {
             y = orlet::saturatingCast<std::int32_t>(target->y_);

@@ -68,9 +68,7 @@ bool screenQuakeListed()
 
 void startLayerQuake(KAGLayer& layer, std::int32_t hmax, std::int32_t vmax)
 {
-    layer.shake_ = true;
-    layer.shakex_ = hmax;
-    layer.shakey_ = vmax;
+    layer.startShake(hmax, vmax);
 }
 
 } // namespace
@@ -133,7 +131,7 @@ int KagScenario::tag_stoplquake(KagExecContext*, ScenarioData* data, int)
         return 1;
     }
     for (const std::shared_ptr<KAGLayer>& layer : quakeStage().layerSet()->layers()) {
-        layer->shake_ = false;
+        layer->stopShake();
     }
     return 1;
 }

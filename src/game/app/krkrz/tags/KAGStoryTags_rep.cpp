@@ -216,7 +216,7 @@ bool backgroundNeedsLoad(const KagExecContext& context, const char* storage)
         return true;
     }
     const LayerRef base = Kag::getLayerByName(nullptr);
-    return base == nullptr || base->storage_ != storage || base->transanim_ != nullptr || base->transanim2_ != nullptr;
+    return base == nullptr || base->storage_ != storage || base->hasTransitionAnimation();
 }
 
 std::string attributeOrEmpty(const KAGAttributeMap& attributes, const char* key)

@@ -42,11 +42,7 @@ SlideOptions readSlideOptions(const KAGAttributeMap& attributes)
 
 void setSlideState(KAGLayer& layer, const SlideOptions& options, bool closing)
 {
-    layer.slideclose_ = closing;
-    layer.slidevertical_ = options.type != 0;
-    layer.slidetime_ = options.time;
-    layer.slidestart_ = Kag::now();
-    layer.slidepower_ = options.accel;
+    layer.startSlide(closing, options.type != 0, options.time, options.accel, Kag::now());
 }
 
 KAGLayerSet<KAGLayer>& slideLayers()

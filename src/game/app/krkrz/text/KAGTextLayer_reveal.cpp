@@ -125,7 +125,7 @@ void KAGTextLayer::applyElapsed(std::vector<TextGlyphEntry>& entries, bool atLin
 
 bool KAGTextLayer::fadingOrAnimating() const
 {
-    return isFading() || opacitytime_ != 0;
+    return isFading() || hasOpacityAnimation();
 }
 
 void KAGTextLayer::setGlyphOffsetRule(std::size_t index, const GlyphOffsetRule& rule)

@@ -89,7 +89,7 @@ KAGTransDash::KAGTransDash(KAGLayer& layer, std::int32_t time, const KAGAttribut
       extralayers_(std::move(companions)),
       colormatrix_(kIdentityMatrix)
 {
-    ++layer_.nooffset_;
+    layer_.suspendDrawOffsets();
     layer_.addTransitionMesh(nullptr);
     // A fresh copy: the tag's map may live in an arena of its track.
     lastAttributesStore() = KAGAttributeMap(attributes);
@@ -107,13 +107,13 @@ KAGTransDash::KAGTransDash(KAGLayer& layer, const KAGTransDash& from)
       layer_(layer),
       colormatrix_(kIdentityMatrix)
 {
-    ++layer_.nooffset_;
+    layer_.suspendDrawOffsets();
     buildSpline();
 }
 
 KAGTransDash::~KAGTransDash()
 {
-    --layer_.nooffset_;
+    layer_.resumeDrawOffsets();
 }
 
 const KAGAttributeMap& KAGTransDash::lastAttributes()

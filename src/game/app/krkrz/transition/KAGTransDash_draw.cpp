@@ -121,8 +121,8 @@ std::int32_t KAGTransDash::drawFrame(const Frame& frame)
         }
     }
 
-    const float ox = layer_.drawoffsetx_ + static_cast<float>(decimalAttribute(attrs_, "offsetx", 0));
-    const float oy = (layer_.drawoffsety_ + static_cast<float>(decimalAttribute(attrs_, "offsety", 0))) / width;
+    const float ox = layer_.drawOffset().x + static_cast<float>(decimalAttribute(attrs_, "offsetx", 0));
+    const float oy = (layer_.drawOffset().y + static_cast<float>(decimalAttribute(attrs_, "offsety", 0))) / width;
     const bool flipY = Kag::checkPlayMode() || decimalAttribute(attrs_, "invy", 0) != 0;
     const bool level = isLevelOriginMode(frame.mode);
     Matrix16 origin = translation(ox / width, level ? 0.0f : (flipY ? -oy : oy));

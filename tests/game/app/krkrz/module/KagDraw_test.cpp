@@ -121,9 +121,9 @@ TEST_F(StageDraw, FinishedLayerRemovedSamePass)
 {
     const std::shared_ptr<KAGLayer> oldBase = manager()->foreBase();
     oldBase->setImageTexture(std::make_shared<krkrz::ComponentTexture>("bg", 64, 32), 0, 0);
-    oldBase->dropped_ = true;
+    oldBase->markDropped();
     const auto finished = addPictureLayer("0");
-    finished->dropped_ = true;
+    finished->markDropped();
     const auto kept = addPictureLayer("1");
     FramebufferObject* screen = Renderer::screenBuffer(Renderer::currentScreenIndex());
 
@@ -193,7 +193,7 @@ TEST_F(StageDraw, LayersSortedStablyAndRoutedByCategory)
     const auto secondEqual = addPictureLayer("1", 1, 1.5f);
     // Drawn after the others whatever its order.
     const auto layerFore = addPictureLayer("3", 1, 0.5f);
-    layerFore->layerfore_ = true;
+    layerFore->setLayerFore(true);
     FramebufferObject* screen = Renderer::screenBuffer(Renderer::currentScreenIndex());
 
     gl().reset();
@@ -327,7 +327,7 @@ TEST_F(StageDraw, CapturedLayersGoIntoCaptureSizedFromOtherBuffer)
     Kag::DrawGameLayer(); // both screen buffers now mode 1
     const auto held = addPictureLayer("0");
     const auto finished = addPictureLayer("1");
-    finished->dropped_ = true;
+    finished->markDropped();
     Renderer::clearDrawLog();
 
     Kag::drawCapturedLayers({held, finished});

@@ -13,6 +13,7 @@
 #include "../KagEffectStage.h"
 #include "../KagResourceFolder.h"
 #include "../KagScriptedScenario.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/transition/KAGTransStage.h"
@@ -71,15 +72,15 @@ TEST_F(KagShock, DampedSineMovesForeLayersAndEndsWithPlainQuads)
     for (const Step s : {Step{250, 7.5f}, Step{500, 0.0f}, Step{750, -2.5f}}) {
         SCOPED_TRACE(s.at);
         stepShockAt(start + s.at);
-        EXPECT_NEAR(foreBase()->shakeoffsetx_, s.base, 1e-5f);
-        EXPECT_NEAR(foreBase()->shakeoffsety_, s.base, 1e-5f);
-        EXPECT_NEAR(image->shakeoffsetx_, s.base / 2, 1e-5f);
-        EXPECT_NEAR(image->shakeoffsety_, s.base / 2, 1e-5f);
+        EXPECT_NEAR(foreBase()->shakeOffset().x, s.base, 1e-5f);
+        EXPECT_NEAR(foreBase()->shakeOffset().y, s.base, 1e-5f);
+        EXPECT_NEAR(image->shakeOffset().x, s.base / 2, 1e-5f);
+        EXPECT_NEAR(image->shakeOffset().y, s.base / 2, 1e-5f);
     }
-    EXPECT_EQ(manager()->backBase()->shakeoffsetx_, 0.0f) << "the back page stays";
+    EXPECT_EQ(manager()->backBase()->shakeOffset().x, 0.0f) << "the back page stays";
     stepShockAt(start + 1000);
-    EXPECT_EQ(foreBase()->shakeoffsetx_, 0.0f);
-    EXPECT_EQ(image->shakeoffsety_, 0.0f);
+    EXPECT_EQ(foreBase()->shakeOffset().x, 0.0f);
+    EXPECT_EQ(image->shakeOffset().y, 0.0f);
     EXPECT_EQ(stage().shockDuration, 0);
     EXPECT_EQ(stage().shockStart, 0);
     EXPECT_FLOAT_EQ(quadOf(*foreBase()).left, plainBase.left);
@@ -115,9 +116,9 @@ TEST_F(KagShock, ImageMarginsIgnoredLayerAndBars)
         EXPECT_EQ(q.left < plain.left, c.wider);
         EXPECT_EQ(q.top > plain.top, c.taller);
         EXPECT_EQ(q.bottom < plain.bottom, c.lower);
-        EXPECT_FLOAT_EQ(image->shakeoffsetx_, 15.0f);
-        EXPECT_EQ(ignored->shakeoffsetx_, 0.0f);
-        EXPECT_EQ(bar->shakeoffsetx_, 0.0f);
+        EXPECT_FLOAT_EQ(image->shakeOffset().x, 15.0f);
+        EXPECT_EQ(ignored->shakeOffset().x, 0.0f);
+        EXPECT_EQ(bar->shakeOffset().x, 0.0f);
         EXPECT_FLOAT_EQ(quadOf(*bar).left, plainBar.left);
         stepShockAt(start + 1000);
         EXPECT_FLOAT_EQ(quadOf(*image).left, plain.left);
@@ -154,17 +155,17 @@ TEST_F(KagBlur, FadeOutEndClearsLaterLayers)
     const LayerRef image = addLayer(1, "1");
     const LayerRef later = addLayer(0, "x");
     for (const LayerRef& layer : {foreBase(), later}) {
-        layer->blurlevel_ = 5;
-        layer->blurmix_ = 1.0f;
+        layerLocal(*layer).blurlevel_ = 5;
+        layerLocal(*layer).blurmix_ = 1.0f;
     }
     const std::int32_t start = Kag::now();
     Kag::startBlur(1, 400, 5, true, 0, 0, true);
     Kag::updateBlur();
-    EXPECT_FLOAT_EQ(image->blurmix_, 0.0f);
-    EXPECT_EQ(image->blurlevel_, 5);
+    EXPECT_FLOAT_EQ(layerLocal(*image).blurmix_, 0.0f);
+    EXPECT_EQ(layerLocal(*image).blurlevel_, 5);
     Kag::setNow(start + 400);
     Kag::updateBlur();
-    ASSERT_FLOAT_EQ(image->blurmix_, 1.0f);
+    ASSERT_FLOAT_EQ(layerLocal(*image).blurmix_, 1.0f);
 
     // The fade-out a tag sets, over 200 ms.
     stage().blurFadingIn = 0;
@@ -173,16 +174,16 @@ TEST_F(KagBlur, FadeOutEndClearsLaterLayers)
     stage().blurStart = start + 400;
     Kag::setNow(start + 500);
     Kag::updateBlur();
-    EXPECT_FLOAT_EQ(image->blurmix_, 0.5f);
-    EXPECT_EQ(later->blurlevel_, 5) << "selector 1 passes over other categories";
+    EXPECT_FLOAT_EQ(layerLocal(*image).blurmix_, 0.5f);
+    EXPECT_EQ(layerLocal(*later).blurlevel_, 5) << "selector 1 passes over other categories";
 
     Kag::setNow(start + 600);
     Kag::updateBlur();
-    EXPECT_EQ(image->blurlevel_, 0);
-    EXPECT_EQ(image->blurstart_, start + 600);
-    EXPECT_EQ(later->blurlevel_, 0) << "after the end every later layer is cleared";
-    EXPECT_EQ(later->blurmix_, 0.0f);
-    EXPECT_EQ(foreBase()->blurlevel_, 5) << "an earlier layer of another category keeps its blur";
+    EXPECT_EQ(layerLocal(*image).blurlevel_, 0);
+    EXPECT_EQ(layerLocal(*image).blurstart_, start + 600);
+    EXPECT_EQ(layerLocal(*later).blurlevel_, 0) << "after the end every later layer is cleared";
+    EXPECT_EQ(layerLocal(*later).blurmix_, 0.0f);
+    EXPECT_EQ(layerLocal(*foreBase()).blurlevel_, 5) << "an earlier layer of another category keeps its blur";
     EXPECT_EQ(stage().blurFadingOut, 0);
     EXPECT_EQ(stage().blurPage, 2);
     EXPECT_EQ(stage().blurColorBlend, 0);
@@ -196,7 +197,7 @@ TEST_F(KagBlur, PerLayerSelectorsHeldBasesAndBars)
     const LayerRef hidden = addLayer(1, "2");
     hidden->visible_ = false;
     const LayerRef bar = addLayer(1, "cinescoD");
-    bar->blurlevel_ = 3;
+    layerLocal(*bar).blurlevel_ = 3;
     struct Case {
         std::int32_t selector;
         bool base;
@@ -205,25 +206,25 @@ TEST_F(KagBlur, PerLayerSelectorsHeldBasesAndBars)
     for (const Case c : {Case{0, true, false}, Case{1, false, true}, Case{2, true, true}, Case{7, false, false}}) {
         SCOPED_TRACE(c.selector);
         for (const LayerRef& layer : {foreBase(), image, hidden}) {
-            layer->blurlevel_ = 0;
+            layerLocal(*layer).blurlevel_ = 0;
         }
         Kag::startBlur(c.selector, 0, 6, true, 0, 0, false);
         Kag::updateBlur();
-        EXPECT_EQ(foreBase()->blurlevel_ == 6, c.base);
-        EXPECT_EQ(image->blurlevel_ == 6, c.image);
-        EXPECT_EQ(hidden->blurlevel_, 0);
-        EXPECT_EQ(bar->blurlevel_, 0);
+        EXPECT_EQ(layerLocal(*foreBase()).blurlevel_ == 6, c.base);
+        EXPECT_EQ(layerLocal(*image).blurlevel_ == 6, c.image);
+        EXPECT_EQ(layerLocal(*hidden).blurlevel_, 0);
+        EXPECT_EQ(layerLocal(*bar).blurlevel_, 0);
     }
     // A base that a transition holds is cleared while the kind is 0.
     foreBase()->meshes()[0]->holdWords = {1, 1};
-    foreBase()->blurlevel_ = 6;
+    layerLocal(*foreBase()).blurlevel_ = 6;
     Kag::startBlur(2, 0, 6, true, 0, 0, false);
     Kag::updateBlur();
-    EXPECT_EQ(foreBase()->blurlevel_, 0);
+    EXPECT_EQ(layerLocal(*foreBase()).blurlevel_, 0);
     Kag::startBlur(2, 0, 6, true, 0, 1, false);
     Kag::updateBlur();
-    EXPECT_EQ(foreBase()->blurlevel_, 6);
-    EXPECT_EQ(foreBase()->blurkind_, 1);
+    EXPECT_EQ(layerLocal(*foreBase()).blurlevel_, 6);
+    EXPECT_EQ(layerLocal(*foreBase()).blurkind_, 1);
     foreBase()->meshes()[0]->holdWords = {0, 0};
 }
 
@@ -280,10 +281,10 @@ TEST_F(KagEffectUpdate, StepLoopRunsTheBlurAndTheShock)
     Kag::startBlur(1, 0, 6, true, 0, 0, false);
     Kag::startShock(100000, kTwoPi, 100, 100, "", false, false, false, false);
     Kag::update(0.1f);
-    EXPECT_EQ(image->blurlevel_, 6);
-    EXPECT_FLOAT_EQ(image->blurmix_, 1.0f);
-    EXPECT_GT(foreBase()->shakeoffsetx_, 0.0f);
-    EXPECT_FLOAT_EQ(image->shakeoffsetx_, foreBase()->shakeoffsetx_ / 2);
+    EXPECT_EQ(layerLocal(*image).blurlevel_, 6);
+    EXPECT_FLOAT_EQ(layerLocal(*image).blurmix_, 1.0f);
+    EXPECT_GT(foreBase()->shakeOffset().x, 0.0f);
+    EXPECT_FLOAT_EQ(image->shakeOffset().x, foreBase()->shakeOffset().x / 2);
     Kag::setRunningScenario(nullptr);
 }
 

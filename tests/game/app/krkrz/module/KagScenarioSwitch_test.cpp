@@ -2,6 +2,7 @@
 // at a file's end, jumps that trim the return points, route starts, the page
 // navigation's file crossings, prologue days that queue the prologue start,
 // read marks, plain script files and the music lookup.
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 
 #include <jansson.h>
@@ -237,9 +238,9 @@ TEST_F(ScenarioSwitch, EndWithoutReturnPointHidesWindowAndWaitsForRecorder)
                           Case{true, true, 3, 1, 0}}) {
         StoryFrameState::instance().textShowingLock = c.lock;
         mirel::app::debug::TimelineRecorder::jobs() = {c.recording, 3, c.finished};
-        text->fadeoutend_ = 0;
+        layerLocal(*text).fadeoutend_ = 0;
         EXPECT_EQ(Kag::onScenarioEnd(), c.result) << c.lock << c.recording << c.finished;
-        EXPECT_EQ(text->fadeoutend_ != 0 ? 1 : 0, c.hides) << c.lock << c.recording << c.finished;
+        EXPECT_EQ(layerLocal(*text).fadeoutend_ != 0 ? 1 : 0, c.hides) << c.lock << c.recording << c.finished;
     }
 }
 

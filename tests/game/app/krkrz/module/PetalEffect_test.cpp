@@ -150,7 +150,7 @@ TEST_F(PetalEffect, DrawOrderOfRandomNumbers)
         const LayerRef layer = manager().getLayer(petal.layerName().c_str(), krkrz::kBackPage);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->z_, static_cast<float>(petal.order()));
-        EXPECT_EQ(layer->framecount_, petal.kind().frames);
+        EXPECT_EQ(layer->frameCount(), petal.kind().frames);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,8 @@ TEST_F(KagLayer, CopyPlacementByCode)
         other->y_ = 45.0f;
         other->z_ = 4000.5f;
         other->color_ = 0x80123456u;
-        other->nooffset_ = 2;
+        other->suspendDrawOffsets();
+        other->suspendDrawOffsets();
         other->setMeshParam(1);
         KAGLayer layer(1, "0");
 
@@ -102,31 +104,30 @@ TEST_F(KagLayer, CopyPlacementByCode)
         EXPECT_EQ(layer.getMeshParam(), 1);
         EXPECT_FLOAT_EQ(layer.z_, 4000.5f);
         EXPECT_EQ(layer.color_, 0x80123456u);
-        EXPECT_EQ(layer.nooffset_, 2);
+        EXPECT_EQ(layer.drawOffsetSuspensions(), 2);
     }
 }
 
 TEST_F(KagLayer, CopyPlacementTakesOriginAndMoverAsAsked)
 {
     auto other = pictureLayer("1", "b");
-    other->posmode_ = 2;
-    other->affine_ = true;
-    other->originscale_ = 2.0f;
+    layerLocal(*other).posmode_ = 2;
+    other->setAffineOrigin(0.0f, 0.0f, 2.0f, 0.0f);
     auto mover = std::make_shared<CountingMover>();
     other->setMover(mover, false);
 
     KAGLayer late(1, "0");
     late.copyPlacementFrom(*other, true, false);
-    EXPECT_EQ(late.posmode_, 0); // the mode only travels with placementFirst
-    EXPECT_TRUE(late.affine_);
-    EXPECT_FLOAT_EQ(late.originscale_, 2.0f);
+    EXPECT_EQ(layerLocal(late).posmode_, 0); // the mode only travels with placementFirst
+    EXPECT_TRUE(late.isAffine());
+    EXPECT_FLOAT_EQ(late.affineOrigin().scale, 2.0f);
     ASSERT_NE(late.mover(), nullptr);
     EXPECT_NE(late.mover(), other->mover()); // a clone, the other keeps its own
     EXPECT_EQ(mover->clones, 1);
 
     KAGLayer first(1, "0");
     first.copyPlacementFrom(*other, false, true);
-    EXPECT_EQ(first.posmode_, 2);
+    EXPECT_EQ(layerLocal(first).posmode_, 2);
     EXPECT_EQ(first.mover(), nullptr);
 }
 
@@ -185,8 +186,8 @@ TEST_F(KagLayer, RetireAsDeadBaseLinksTheSuccessor)
     EXPECT_EQ(base->name_, "_deadbase");
     EXPECT_EQ(base->storage_, "dead");
     EXPECT_TRUE(base->isDead());
-    EXPECT_EQ(base->successor_, next);
-    EXPECT_EQ(base->linked_, 1);
+    EXPECT_EQ(layerLocal(*base).successor_, next);
+    EXPECT_EQ(layerLocal(*base).linked_, 1);
 }
 
 TEST_F(KagLayer, BuilderTwinKeepsOnlyStorage)
@@ -278,8 +279,8 @@ TEST_F(KagLayer, ButtonFramesNeedEnoughFrames)
         ComponentMesh& mesh = *button.meshes()[0];
         mesh.prepareFrames(4);
         mesh.selectFrame(3);
-        button.framecount_ = c.frames;
-        button.buttonstate_ = c.state;
+        layerLocal(button).framecount_ = c.frames;
+        layerLocal(button).buttonstate_ = c.state;
         button.applyButtonFrame();
         EXPECT_EQ(mesh.currentFrame(), c.shown);
     }
@@ -328,61 +329,61 @@ TEST_F(KagLayer, CopyStateMovesMoverAndHandsOverHaze)
     auto mover = std::make_shared<CountingMover>();
     other->setMover(mover, false);
     other->x_ = 250.0f;
-    other->zoom_ = 1.5f;
+    other->setZoom(1.5f);
     other->hazestart_ = 1000;
     other->hazeidle_ = false;
-    other->hazestate_ = 2;
-    other->hazelevel_ = 0.5f;
-    other->hazeholdtime_ = -1;
-    other->hazewavecount_ = 2;
-    other->hazewaves_[1].amplitude = 7.0f;
-    other->shake_ = true;
-    other->shakex_ = 4;
+    layerLocal(*other).hazestate_ = 2;
+    layerLocal(*other).hazelevel_ = 0.5f;
+    layerLocal(*other).hazeholdtime_ = -1;
+    layerLocal(*other).hazewavecount_ = 2;
+    layerLocal(*other).hazewaves_[1].amplitude = 7.0f;
+    layerLocal(*other).shake_ = true;
+    layerLocal(*other).shakex_ = 4;
     other->matrixdirty_ = true;
-    other->colormatrices_[0][0] = 0.5f;
+    layerLocal(*other).colormatrices_[0][0] = 0.5f;
     other->optiontext2_ = "opt";
 
     KAGLayer layer(0, "base");
     layer.copyStateFrom(*other, false);
 
     EXPECT_FLOAT_EQ(layer.x_, 250.0f);
-    EXPECT_FLOAT_EQ(layer.zoom_, 1.5f);
+    EXPECT_FLOAT_EQ(layer.zoom(), 1.5f);
     EXPECT_EQ(layer.mover(), mover); // moved, not cloned
     EXPECT_EQ(other->mover(), nullptr);
     EXPECT_EQ(layer.hazestart_, 1000); // the start is kept
     EXPECT_FALSE(layer.hazeidle_);
-    EXPECT_FLOAT_EQ(layer.hazewaves_[1].amplitude, 7.0f);
+    EXPECT_FLOAT_EQ(layerLocal(layer).hazewaves_[1].amplitude, 7.0f);
     EXPECT_EQ(layer.optiontext2_, "opt");
-    EXPECT_TRUE(layer.shake_);
-    EXPECT_EQ(layer.shakex_, 4);
-    EXPECT_FLOAT_EQ(layer.colormatrices_[0][0], 0.5f);
+    EXPECT_TRUE(layerLocal(layer).shake_);
+    EXPECT_EQ(layerLocal(layer).shakex_, 4);
+    EXPECT_FLOAT_EQ(layerLocal(layer).colormatrices_[0][0], 0.5f);
     EXPECT_FALSE(other->matrixdirty_);
     // The other's haze fades out at once from where it was.
     EXPECT_TRUE(other->hazeidle_);
-    EXPECT_EQ(other->hazeouttime_, 1);
-    EXPECT_EQ(other->hazeholdtime_, 4000);
+    EXPECT_EQ(layerLocal(*other).hazeouttime_, 1);
+    EXPECT_EQ(layerLocal(*other).hazeholdtime_, 4000);
 }
 
 TEST_F(KagLayer, CopyStateStopsARisingHazeAndTakesNoise)
 {
     auto other = pictureLayer("base", "bg01");
     other->hazestart_ = 10;
-    other->hazestate_ = 1;
-    other->noisestart_ = 20;
-    other->noiselevel_ = 40;
-    other->noiseonce_ = true;
+    layerLocal(*other).hazestate_ = 1;
+    layerLocal(*other).noisestart_ = 20;
+    layerLocal(*other).noiselevel_ = 40;
+    layerLocal(*other).noiseonce_ = true;
 
     KAGLayer layer(0, "base");
     Kag::setNow(300);
     layer.copyStateFrom(*other, true);
     EXPECT_EQ(other->hazestart_, 0);
     EXPECT_TRUE(other->hazeidle_);
-    EXPECT_EQ(layer.noisestart_, 300);
-    EXPECT_EQ(layer.noiselevel_, 40);
-    EXPECT_TRUE(layer.noiseonce_);
-    EXPECT_EQ(other->noisestart_, 0);
-    EXPECT_EQ(other->noiselevel_, 128);
-    EXPECT_TRUE(other->dropped_); // a once-noise ends its layer
+    EXPECT_EQ(layerLocal(layer).noisestart_, 300);
+    EXPECT_EQ(layerLocal(layer).noiselevel_, 40);
+    EXPECT_TRUE(layerLocal(layer).noiseonce_);
+    EXPECT_EQ(layerLocal(*other).noisestart_, 0);
+    EXPECT_EQ(layerLocal(*other).noiselevel_, 128);
+    EXPECT_TRUE(layerLocal(*other).dropped_); // a once-noise ends its layer
 }
 
 TEST_F(KagLayer, CopyStateContinuesADash)
@@ -393,28 +394,28 @@ TEST_F(KagLayer, CopyStateContinuesADash)
 
     KAGLayer layer(0, "base");
     layer.copyStateFrom(*other, false);
-    ASSERT_NE(layer.dash_, nullptr);
-    EXPECT_EQ(layer.dash_->start(), 100);
-    EXPECT_EQ(layer.dash_->duration(), 500);
-    EXPECT_EQ(layer.dash_->path(), other->dash_->path());
-    EXPECT_EQ(layer.nooffset_, 1);
-    EXPECT_EQ(layer.transattrs_.at("time"), "500");
+    ASSERT_NE(layerLocal(layer).dash_, nullptr);
+    EXPECT_EQ(layerLocal(layer).dash_->start(), 100);
+    EXPECT_EQ(layerLocal(layer).dash_->duration(), 500);
+    EXPECT_EQ(layerLocal(layer).dash_->path(), layerLocal(*other).dash_->path());
+    EXPECT_EQ(layer.drawOffsetSuspensions(), 1);
+    EXPECT_EQ(layerLocal(layer).transattrs_.at("time"), "500");
     ASSERT_EQ(layer.meshes().size(), 2u);
     EXPECT_EQ(layer.meshes()[1]->getTexture(0), other->getTexture(0));
 
     layer.copyDashFrom(*other); // a new dash replaces the old one: still one raise
-    EXPECT_EQ(layer.nooffset_, 1);
+    EXPECT_EQ(layer.drawOffsetSuspensions(), 1);
 }
 
 TEST_F(KagLayer, HazePhaseKeepsTheSignOfElapsedTime)
 {
     KAGLayer layer(1, "haze");
     layer.hazestart_ = 1000;
-    layer.hazespeed_ = 0.001f;
-    layer.hazecycle_ = 4096.0f;
-    layer.hazelevel_ = 0.25f;
-    layer.hazewavecount_ = 1;
-    layer.hazewaves_[0] = {1.0f, 2.0f, 3.0f};
+    layerLocal(layer).hazespeed_ = 0.001f;
+    layerLocal(layer).hazecycle_ = 4096.0f;
+    layerLocal(layer).hazelevel_ = 0.25f;
+    layerLocal(layer).hazewavecount_ = 1;
+    layerLocal(layer).hazewaves_[0] = {1.0f, 2.0f, 3.0f};
     ComponentMesh mesh(0);
 
     Kag::setNow(2000); // n = 1000 x 0.001 x 651.8986 = 651

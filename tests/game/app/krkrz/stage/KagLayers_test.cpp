@@ -11,6 +11,7 @@
 
 #include "CapturingSink.h"
 #include "../KagStageSnapshot.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGAttributes.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/stage/MagnifyOption.h"
@@ -196,7 +197,7 @@ TEST(LayerAccess, BaseReplacementRetiresThePrevious)
     EXPECT_EQ(replacement->storage_, "white");
     EXPECT_TRUE(previous->isDead());
     EXPECT_EQ(previous->name_, "_deadbase");
-    EXPECT_EQ(previous->successor_, replacement);
+    EXPECT_EQ(layerLocal(*previous).successor_, replacement);
     // Dead now, so no lookup by page finds it.
     EXPECT_EQ(Kag::getLayer("base", kFore), replacement);
 }

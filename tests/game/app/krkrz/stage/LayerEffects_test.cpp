@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../LayerFrameFixture.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/Renderer/ColorMath.h"
@@ -69,13 +70,13 @@ TEST_F(LayerEffects, HazeVariantPeriods)
         auto layer = pictureLayer("0");
         Kag::setNow(500);
         layer->setupWaves(3000, {}, false, c.variant, true);
-        EXPECT_NEAR(2.0 * std::numbers::pi / layer->hazespeed_, c.periodMs, 0.01) << c.variant;
-        EXPECT_NEAR(600.0 * 4096.0 / layer->hazecycle_, c.wavelength, 0.001) << c.variant;
-        EXPECT_EQ(layer->hazetype_, c.variant);
+        EXPECT_NEAR(2.0 * std::numbers::pi / layerLocal(*layer).hazespeed_, c.periodMs, 0.01) << c.variant;
+        EXPECT_NEAR(600.0 * 4096.0 / layerLocal(*layer).hazecycle_, c.wavelength, 0.001) << c.variant;
+        EXPECT_EQ(layerLocal(*layer).hazetype_, c.variant);
         EXPECT_EQ(layer->hazestart_, 500);
-        EXPECT_EQ(layer->hazestate_, 1);
-        EXPECT_EQ(layer->hazeholdtime_, 3000);
-        EXPECT_TRUE(layer->hazeusesaved_);
+        EXPECT_EQ(layerLocal(*layer).hazestate_, 1);
+        EXPECT_EQ(layerLocal(*layer).hazeholdtime_, 3000);
+        EXPECT_TRUE(layerLocal(*layer).hazeusesaved_);
         EXPECT_FALSE(layer->hazeidle_);
     }
 }
@@ -85,44 +86,44 @@ TEST_F(LayerEffects, HazeAttributesDefaultsAndCapture)
     auto layer = pictureLayer("0");
     layer->setupWaves(-1, {{"lwaves", "(1,0,2)(3,0,4)"}, {"upper", "300"}, {"intime", "250.9"}, {"speed", "0"}}, true,
                       0, false);
-    EXPECT_EQ(layer->hazewavecount_, 1);
-    EXPECT_EQ(layer->hazewaves_[0].amplitude, 10.0f);
-    EXPECT_EQ(layer->hazelwavecount_, 2);
-    EXPECT_FLOAT_EQ(layer->hazeupper_, 0.5f);
-    EXPECT_FLOAT_EQ(layer->hazelower_, -1.0f / 600.0f);
-    EXPECT_EQ(layer->hazecenterpow_, 1.0f);
-    EXPECT_EQ(layer->hazeintime_, 250);
-    EXPECT_NEAR(2.0 * std::numbers::pi / layer->hazespeed_, 4096.0, 0.01) << "speed 0 keeps the default";
-    ASSERT_NE(layer->hazebuffer_, nullptr);
+    EXPECT_EQ(layerLocal(*layer).hazewavecount_, 1);
+    EXPECT_EQ(layerLocal(*layer).hazewaves_[0].amplitude, 10.0f);
+    EXPECT_EQ(layerLocal(*layer).hazelwavecount_, 2);
+    EXPECT_FLOAT_EQ(layerLocal(*layer).hazeupper_, 0.5f);
+    EXPECT_FLOAT_EQ(layerLocal(*layer).hazelower_, -1.0f / 600.0f);
+    EXPECT_EQ(layerLocal(*layer).hazecenterpow_, 1.0f);
+    EXPECT_EQ(layerLocal(*layer).hazeintime_, 250);
+    EXPECT_NEAR(2.0 * std::numbers::pi / layerLocal(*layer).hazespeed_, 4096.0, 0.01) << "speed 0 keeps the default";
+    ASSERT_NE(layerLocal(*layer).hazebuffer_, nullptr);
 
     layer->stopHaze();
     EXPECT_EQ(layer->hazestart_, 0);
     EXPECT_TRUE(layer->hazeidle_);
-    EXPECT_EQ(layer->hazebuffer_, nullptr);
-    EXPECT_EQ(layer->hazestate_, 1) << "the envelope state stays";
+    EXPECT_EQ(layerLocal(*layer).hazebuffer_, nullptr);
+    EXPECT_EQ(layerLocal(*layer).hazestate_, 1) << "the envelope state stays";
 
     auto back = pictureLayer("0");
     back->back_ = true;
     back->setupWaves(-1, {}, true, 0, false);
-    EXPECT_TRUE(back->hazecapture_);
-    EXPECT_EQ(back->hazebuffer_, nullptr) << "a back layer takes no capture";
+    EXPECT_TRUE(layerLocal(*back).hazecapture_);
+    EXPECT_EQ(layerLocal(*back).hazebuffer_, nullptr) << "a back layer takes no capture";
 }
 
 TEST_F(LayerEffects, NoiseOnceMarksTheLayerDead)
 {
     for (const bool once : {true, false}) {
         auto source = pictureLayer("noise");
-        source->noiselevel_ = 60;
-        source->noisedodge_ = false;
+        layerLocal(*source).noiselevel_ = 60;
+        layerLocal(*source).noisedodge_ = false;
         auto layer = pictureLayer("0");
         Kag::setNow(700);
         layer->setNoiseTrans(*source, once);
-        EXPECT_EQ(layer->noisestart_, 700);
-        EXPECT_EQ(layer->noiselevel_, 60);
-        EXPECT_FALSE(layer->noisedodge_);
+        EXPECT_EQ(layerLocal(*layer).noisestart_, 700);
+        EXPECT_EQ(layerLocal(*layer).noiselevel_, 60);
+        EXPECT_FALSE(layerLocal(*layer).noisedodge_);
         layer->resetNoise();
-        EXPECT_EQ(layer->noisestart_, 0);
-        EXPECT_EQ(layer->noiselevel_, 128);
+        EXPECT_EQ(layerLocal(*layer).noisestart_, 0);
+        EXPECT_EQ(layerLocal(*layer).noiselevel_, 128);
         EXPECT_EQ(layer->updateFrame(false), !once);
     }
 }
@@ -131,15 +132,15 @@ TEST_F(LayerEffects, PrickReusesAnEarlierCapture)
 {
     auto layer = pictureLayer("0");
     layer->startPrick(100, 8, true);
-    const krkrz::FramebufferObject* capture = layer->prickbuffer_.get();
+    const krkrz::FramebufferObject* capture = layerLocal(*layer).prickbuffer_.get();
     ASSERT_NE(capture, nullptr);
     layer->startPrick(200, 12, false);
-    EXPECT_EQ(layer->prickbuffer_.get(), capture);
+    EXPECT_EQ(layerLocal(*layer).prickbuffer_.get(), capture);
     layer->startPrick(200, 12, true);
-    EXPECT_NE(layer->prickbuffer_, nullptr);
+    EXPECT_NE(layerLocal(*layer).prickbuffer_, nullptr);
     layer->endPrick();
-    EXPECT_EQ(layer->prickbuffer_, nullptr);
-    EXPECT_EQ(layer->prickmaxsize_, 0);
+    EXPECT_EQ(layerLocal(*layer).prickbuffer_, nullptr);
+    EXPECT_EQ(layerLocal(*layer).prickmaxsize_, 0);
 }
 
 TEST_F(LayerEffects, DashAndTVOffTimesAndRelease)
@@ -147,26 +148,26 @@ TEST_F(LayerEffects, DashAndTVOffTimesAndRelease)
     auto layer = pictureLayer("0");
     Kag::setNow(40);
     layer->startDash(nullptr, {});
-    ASSERT_NE(layer->dash_, nullptr);
-    EXPECT_EQ(layer->dash_->duration(), 100);
-    EXPECT_EQ(layer->dash_->start(), 40);
-    EXPECT_EQ(layer->nooffset_, 1);
+    ASSERT_NE(layerLocal(*layer).dash_, nullptr);
+    EXPECT_EQ(layerLocal(*layer).dash_->duration(), 100);
+    EXPECT_EQ(layerLocal(*layer).dash_->start(), 40);
+    EXPECT_EQ(layer->drawOffsetSuspensions(), 1);
     EXPECT_EQ(layer->meshes().size(), 2u);
     layer->startDash(nullptr, {{"time", "350"}});
-    EXPECT_EQ(layer->dash_->duration(), 350);
-    EXPECT_EQ(layer->nooffset_, 1) << "the replaced dash lowered its raise";
-    EXPECT_EQ(layer->transattrs_.at("time"), "350");
+    EXPECT_EQ(layerLocal(*layer).dash_->duration(), 350);
+    EXPECT_EQ(layer->drawOffsetSuspensions(), 1) << "the replaced dash lowered its raise";
+    EXPECT_EQ(layerLocal(*layer).transattrs_.at("time"), "350");
 
     auto copy = pictureLayer("1");
     copy->copyDashFrom(*layer);
-    ASSERT_NE(copy->dash_, nullptr);
-    EXPECT_EQ(copy->dash_->start(), 40);
-    EXPECT_EQ(copy->dash_->duration(), 350);
+    ASSERT_NE(layerLocal(*copy).dash_, nullptr);
+    EXPECT_EQ(layerLocal(*copy).dash_->start(), 40);
+    EXPECT_EQ(layerLocal(*copy).dash_->duration(), 350);
 
-    layer->colormatrices_[0][0] = 0.5f;
+    layerLocal(*layer).colormatrices_[0][0] = 0.5f;
     ASSERT_TRUE(frameAt(*layer, 100));
     EXPECT_TRUE(draws().empty()) << "the dash draws the picture instead of the layer";
-    EXPECT_EQ(layer->dash_->colorMatrix()[0], 0.5f) << "the layer's matrix handed over";
+    EXPECT_EQ(layerLocal(*layer).dash_->colorMatrix()[0], 0.5f) << "the layer's matrix handed over";
 
     EXPECT_TRUE(layer->isDashRunning());
     Kag::setNow(391);
@@ -174,18 +175,18 @@ TEST_F(LayerEffects, DashAndTVOffTimesAndRelease)
     Kag::setNow(100);
     layer->requestDashStop();
     EXPECT_FALSE(layer->isDashRunning()) << "told to stop";
-    EXPECT_NE(layer->dash_, nullptr) << "a stop request leaves the dash with the layer";
+    EXPECT_NE(layerLocal(*layer).dash_, nullptr) << "a stop request leaves the dash with the layer";
 
     EXPECT_TRUE(layer->releaseTransitionMesh());
-    EXPECT_EQ(layer->dash_, nullptr);
-    EXPECT_EQ(layer->nooffset_, 0);
-    EXPECT_TRUE(layer->transattrs_.empty());
+    EXPECT_EQ(layerLocal(*layer).dash_, nullptr);
+    EXPECT_EQ(layer->drawOffsetSuspensions(), 0);
+    EXPECT_TRUE(layerLocal(*layer).transattrs_.empty());
     EXPECT_FALSE(layer->releaseTransitionMesh()) << "one mesh: nothing removed";
 
     layer->startTVOff(1, {});
-    EXPECT_NE(layer->transanim_, nullptr);
+    EXPECT_NE(layerLocal(*layer).transanim_, nullptr);
     layer->startTVOff(3, {});
-    EXPECT_EQ(layer->transanim_, nullptr) << "mode 3 leaves none running";
+    EXPECT_EQ(layerLocal(*layer).transanim_, nullptr) << "mode 3 leaves none running";
 }
 
 TEST_F(LayerEffects, FalldownStartsInSixteenths)
@@ -193,24 +194,24 @@ TEST_F(LayerEffects, FalldownStartsInSixteenths)
     auto layer = pictureLayer("0");
     auto revealed = std::make_shared<krkrz::ComponentTexture>("under", 800, 600);
     auto falling = std::make_shared<krkrz::ComponentTexture>("over", 800, 600);
-    layer->falldowntime_ = 1600;
-    layer->falldownstart_ = 5000;
+    layerLocal(*layer).falldowntime_ = 1600;
+    layerLocal(*layer).falldownstart_ = 5000;
     layer->setupFalldown(revealed, falling);
-    ASSERT_EQ(layer->falldownpieces_.size(), 128u);
+    ASSERT_EQ(layerLocal(*layer).falldownpieces_.size(), 128u);
     EXPECT_EQ(layer->meshes().size(), 129u);
     EXPECT_EQ(layer->getTexture(0), revealed);
-    EXPECT_EQ(layer->falldownstep_, 100);
-    EXPECT_FLOAT_EQ(layer->falldowngravity_, 600.0f / 10000.0f * 2.0f);
+    EXPECT_EQ(layerLocal(*layer).falldownstep_, 100);
+    EXPECT_FLOAT_EQ(layerLocal(*layer).falldowngravity_, 600.0f / 10000.0f * 2.0f);
     std::array<int, 16> counts{};
     std::int64_t area = 0;
-    for (const krkrz::FalldownPiece& piece : layer->falldownpieces_) {
+    for (const krkrz::FalldownPiece& piece : layerLocal(*layer).falldownpieces_) {
         ++counts.at(static_cast<std::size_t>((piece.starttime - 5000) / 100));
         area += static_cast<std::int64_t>(piece.width) * piece.height;
         EXPECT_EQ(piece.limit, 1200);
     }
     EXPECT_EQ(counts, (std::array<int, 16>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 37, 0}));
     EXPECT_EQ(area, 800 * 600) << "the pieces cover the picture";
-    const krkrz::FalldownPiece& first = layer->falldownpieces_[0];
+    const krkrz::FalldownPiece& first = layerLocal(*layer).falldownpieces_[0];
     // The first falldown mesh samples exactly its rectangle of the picture.
     const krkrz::ComponentMesh& firstMesh = *layer->meshes()[1];
     ASSERT_EQ(firstMesh.vertices().size(), 4u);
@@ -252,31 +253,31 @@ TEST_F(LayerEffects, ConditionLevelTwoByKind)
     KAGLayer character(1, "1");
     krkrz::ColorMatrix untouched = krkrz::kIdentityColorMatrix;
     untouched[10] = 0.75f;
-    character.colormatrices_[0] = untouched;
+    layerLocal(character).colormatrices_[0] = untouched;
     figure.applyConditionMatrix();
     character.applyConditionMatrix();
     krkrz::ColorMatrix expected{};
     krkrz::Matrix4::multiply(expected.data(), base.data(), tag.data());
-    EXPECT_EQ(figure.colormatrices_[0], expected);
-    EXPECT_FLOAT_EQ(figure.colormatrices_[0][0], 0.25f);
-    EXPECT_FLOAT_EQ(figure.colormatrices_[0][5], 0.5f);
-    EXPECT_EQ(character.colormatrices_[0], untouched) << "kind 1 is not covered by level 2";
+    EXPECT_EQ(layerLocal(figure).colormatrices_[0], expected);
+    EXPECT_FLOAT_EQ(layerLocal(figure).colormatrices_[0][0], 0.25f);
+    EXPECT_FLOAT_EQ(layerLocal(figure).colormatrices_[0][5], 0.5f);
+    EXPECT_EQ(layerLocal(character).colormatrices_[0], untouched) << "kind 1 is not covered by level 2";
 
     Kag::setPlayMode(1);
     krkrz::ColorConditionRecord record;
     record.tint = {255, 0, 0};
     record.tintamount = 51;
-    figure.colormatrices_[3][1] = 7.0f;
+    layerLocal(figure).colormatrices_[3][1] = 7.0f;
     figure.applyConditionColor(&record);
     character.applyConditionColor(&record);
-    EXPECT_EQ(figure.colormatrices_[3], krkrz::kIdentityColorMatrix);
-    EXPECT_FLOAT_EQ(character.colormatrices_[3][0], 1.0f - 51.0f / 255.0f);
-    EXPECT_FLOAT_EQ(character.colormatrices_[3][12], 51.0f / 255.0f);
-    EXPECT_FLOAT_EQ(character.colormatrices_[3][13], 0.0f);
+    EXPECT_EQ(layerLocal(figure).colormatrices_[3], krkrz::kIdentityColorMatrix);
+    EXPECT_FLOAT_EQ(layerLocal(character).colormatrices_[3][0], 1.0f - 51.0f / 255.0f);
+    EXPECT_FLOAT_EQ(layerLocal(character).colormatrices_[3][12], 51.0f / 255.0f);
+    EXPECT_FLOAT_EQ(layerLocal(character).colormatrices_[3][13], 0.0f);
 
     Kag::setPlayMode(0);
     character.applyConditionColor(&record);
-    EXPECT_EQ(character.colormatrices_[3], krkrz::kIdentityColorMatrix) << "a colour tag outside play mode";
+    EXPECT_EQ(layerLocal(character).colormatrices_[3], krkrz::kIdentityColorMatrix) << "a colour tag outside play mode";
 }
 
 TEST_F(LayerEffects, ConditionWithoutColourTagUsesBaseAndRecord)
@@ -291,9 +292,9 @@ TEST_F(LayerEffects, ConditionWithoutColourTagUsesBaseAndRecord)
     };
     for (const Case c : {Case{0, "0", 0.5f}, Case{2, "0", 1.0f}, Case{1, "cinescoU", 1.0f}, Case{1, "haze", 0.5f}}) {
         KAGLayer layer(c.kind, c.name);
-        layer.colormatrices_[0][0] = 3.0f;
+        layerLocal(layer).colormatrices_[0][0] = 3.0f;
         layer.applyConditionMatrix();
-        EXPECT_FLOAT_EQ(layer.colormatrices_[0][0], c.expectedRed) << c.kind << " " << c.name;
+        EXPECT_FLOAT_EQ(layerLocal(layer).colormatrices_[0][0], c.expectedRed) << c.kind << " " << c.name;
     }
 
     KAGLayer layer(1, "1");
@@ -301,15 +302,15 @@ TEST_F(LayerEffects, ConditionWithoutColourTagUsesBaseAndRecord)
     record.tint = {0, 0, 255};
     record.tintamount = 255;
     layer.applyConditionColor(&record);
-    EXPECT_FLOAT_EQ(layer.colormatrices_[3][0], 0.0f);
-    EXPECT_FLOAT_EQ(layer.colormatrices_[3][14], 1.0f);
+    EXPECT_FLOAT_EQ(layerLocal(layer).colormatrices_[3][0], 0.0f);
+    EXPECT_FLOAT_EQ(layerLocal(layer).colormatrices_[3][14], 1.0f);
     record.tintamount = 0;
     layer.applyConditionColor(&record);
-    EXPECT_FLOAT_EQ(layer.colormatrices_[3][14], 1.0f) << "no amount: left unchanged";
+    EXPECT_FLOAT_EQ(layerLocal(layer).colormatrices_[3][14], 1.0f) << "no amount: left unchanged";
     KAGLayer effect(1, "noise");
-    effect.colormatrices_[3][0] = 2.0f;
+    layerLocal(effect).colormatrices_[3][0] = 2.0f;
     effect.applyConditionColor(&record);
-    EXPECT_EQ(effect.colormatrices_[3], krkrz::kIdentityColorMatrix) << "not a target";
+    EXPECT_EQ(layerLocal(effect).colormatrices_[3], krkrz::kIdentityColorMatrix) << "not a target";
 }
 
 } // namespace

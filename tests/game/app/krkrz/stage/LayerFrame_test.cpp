@@ -12,6 +12,7 @@
 #include "../KagImageFolder.h"
 #include "../LayerFrameFixture.h"
 #include "PeakAllocationProbe.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/KAGResource.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
@@ -36,7 +37,7 @@ public:
 TEST_F(LayerFrame, DelayCountsDownByFrameStep)
 {
     auto layer = pictureLayer("0");
-    layer->delay_ = 50;
+    layerLocal(*layer).delay_ = 50;
     Kag::setFrameStep(16);
     std::vector<bool> results;
     for (int frame = 0; frame < 4; ++frame) {
@@ -49,15 +50,15 @@ TEST_F(LayerFrame, FadeOutEndsByDropOrByOnFadedOut)
 {
     for (const bool drop : {true, false}) {
         FadeCountingLayer layer;
-        layer.dropafterfade_ = drop;
-        layer.fadeoutstart_ = 1000;
-        layer.fadeoutend_ = 1200;
+        layerLocal(layer).dropafterfade_ = drop;
+        layerLocal(layer).fadeoutstart_ = 1000;
+        layerLocal(layer).fadeoutend_ = 1200;
         EXPECT_TRUE(frameAt(layer, 1100));
         EXPECT_EQ(layer.opacity(), 127) << "half of 255, truncated";
         EXPECT_EQ(frameAt(layer, 1200), !drop);
         EXPECT_EQ(layer.fadedOut, drop ? 0 : 1);
         EXPECT_EQ(layer.opacity(), 0);
-        EXPECT_EQ(layer.fadeoutend_, 0);
+        EXPECT_EQ(layerLocal(layer).fadeoutend_, 0);
     }
 }
 
@@ -65,26 +66,26 @@ TEST_F(LayerFrame, FadeHoldStopsFadesUntilTheFrameAfterItClears)
 {
     auto layer = pictureLayer("0");
     layer->setOpacity(0);
-    layer->fadeinstart_ = 100;
-    layer->fadeinend_ = 200;
-    layer->fadehold_ = 400;
+    layerLocal(*layer).fadeinstart_ = 100;
+    layerLocal(*layer).fadeinend_ = 200;
+    layerLocal(*layer).fadehold_ = 400;
     EXPECT_TRUE(frameAt(*layer, 300));
     EXPECT_EQ(layer->opacity(), 0);
     EXPECT_TRUE(frameAt(*layer, 400)); // clears the hold, still no fade
-    EXPECT_EQ(layer->fadehold_, 0);
+    EXPECT_EQ(layerLocal(*layer).fadehold_, 0);
     EXPECT_EQ(layer->opacity(), 0);
     EXPECT_TRUE(frameAt(*layer, 416));
     EXPECT_EQ(layer->opacity(), 255);
-    EXPECT_EQ(layer->fadeinend_, 0);
+    EXPECT_EQ(layerLocal(*layer).fadeinend_, 0);
 }
 
 TEST_F(LayerFrame, TextLayerFadeCopiesOpacityToGlyphs)
 {
     KAGLayer text(2, "message");
     Kag::setCurrentTextLayer(&text, 0);
-    text.fadeinstart_ = 0;
-    text.fadeinend_ = 100;
-    text.fadeinopacity_ = 200;
+    layerLocal(text).fadeinstart_ = 0;
+    layerLocal(text).fadeinend_ = 100;
+    layerLocal(text).fadeinopacity_ = 200;
     ASSERT_TRUE(frameAt(text, 50));
     EXPECT_EQ(text.opacity(), 100);
     EXPECT_EQ(Kag::textGlyphOpacity(), 100000);
@@ -111,7 +112,7 @@ TEST_F(LayerFrame, RetiredLayerWaitsForSuccessorsPicture)
     EXPECT_TRUE(frameAt(*retired, 20)) << "a running base transition keeps it";
     Kag::moduleState().stage.ruleStart = 0;
     EXPECT_FALSE(frameAt(*retired, 30));
-    EXPECT_EQ(retired->successor_, nullptr);
+    EXPECT_EQ(layerLocal(*retired).successor_, nullptr);
 
     auto orphan = pictureLayer("base");
     orphan->retireAsDeadBase(std::make_shared<KAGLayer>(0, "base"));
@@ -129,12 +130,13 @@ TEST_F(LayerFrame, RuleAndExtraLoadsArePolledEachFrame)
     layer->requestRuleImage("rule_x");
     layer->requestExtraImage("extra_x");
     std::int32_t now = 0;
-    ASSERT_TRUE(kag::pollUntil([&] { ASSERT_TRUE(frameAt(*layer, now += 16)); },
-                               [&] { return layer->getTexture(1) != nullptr && !layer->extratextures_.empty(); }));
+    ASSERT_TRUE(
+        kag::pollUntil([&] { ASSERT_TRUE(frameAt(*layer, now += 16)); },
+                       [&] { return layer->getTexture(1) != nullptr && !layerLocal(*layer).extratextures_.empty(); }));
     EXPECT_EQ(layer->getTexture(1)->storageWidth(), 32) << "scaled on the worker";
     EXPECT_EQ(layer->getTexture(1)->width(), 20);
     ASSERT_TRUE(frameAt(*layer, now += 16));
-    EXPECT_EQ(layer->extraloaded_, 0) << "every extra load arrived: the list is emptied";
+    EXPECT_EQ(layerLocal(*layer).extraloaded_, 0) << "every extra load arrived: the list is emptied";
 }
 
 class LayerLoad : public LayerFrameStage {};
@@ -157,8 +159,8 @@ TEST_F(LayerLoad, FailedExtraPictureArrives)
                                [&] { return krkrz::KAGResource::pendingCount() == 0; }))
         << "a load never ended";
     ASSERT_TRUE(frameAt(*layer, now += 16));
-    EXPECT_EQ(layer->extratextures_.size(), 1u);
-    EXPECT_EQ(layer->extraloaded_, 0) << "the list still waits for the missing picture";
+    EXPECT_EQ(layerLocal(*layer).extratextures_.size(), 1u);
+    EXPECT_EQ(layerLocal(*layer).extraloaded_, 0) << "the list still waits for the missing picture";
 }
 
 TEST_F(LayerFrame, HazeEnvelopeRisesHoldsFallsAndEnds)
@@ -166,19 +168,19 @@ TEST_F(LayerFrame, HazeEnvelopeRisesHoldsFallsAndEnds)
     for (const char* name : {"haze", "0"}) {
         auto layer = pictureLayer(name);
         layer->hazestart_ = 1000;
-        layer->hazestate_ = 1;
-        layer->hazeintime_ = 200;
-        layer->hazeholdtime_ = 500;
+        layerLocal(*layer).hazestate_ = 1;
+        layerLocal(*layer).hazeintime_ = 200;
+        layerLocal(*layer).hazeholdtime_ = 500;
         ASSERT_TRUE(frameAt(*layer, 1100));
-        EXPECT_FLOAT_EQ(layer->hazelevel_, 0.5f);
+        EXPECT_FLOAT_EQ(layerLocal(*layer).hazelevel_, 0.5f);
         ASSERT_TRUE(frameAt(*layer, 1200));
-        EXPECT_EQ(layer->hazestate_, 2);
+        EXPECT_EQ(layerLocal(*layer).hazestate_, 2);
         ASSERT_TRUE(frameAt(*layer, 1500)); // hold passed: out time becomes 0 + 500
-        EXPECT_EQ(layer->hazestate_, 3);
-        EXPECT_EQ(layer->hazeouttime_, 500);
+        EXPECT_EQ(layerLocal(*layer).hazestate_, 3);
+        EXPECT_EQ(layerLocal(*layer).hazeouttime_, 500);
         const bool named = std::string(name) == "haze";
         EXPECT_EQ(frameAt(*layer, 1516), !named);
-        EXPECT_EQ(layer->hazelevel_, 0.0f);
+        EXPECT_EQ(layerLocal(*layer).hazelevel_, 0.0f);
         if (!named) {
             EXPECT_EQ(layer->hazestart_, 0) << "stopHaze after the envelope";
             EXPECT_TRUE(layer->hazeidle_);
@@ -187,13 +189,13 @@ TEST_F(LayerFrame, HazeEnvelopeRisesHoldsFallsAndEnds)
 
     auto held = pictureLayer("0");
     held->hazestart_ = 1;
-    held->hazestate_ = 2;
-    held->hazelevel_ = 1.0f;
-    held->hazeholdtime_ = -1;
+    layerLocal(*held).hazestate_ = 2;
+    layerLocal(*held).hazelevel_ = 1.0f;
+    layerLocal(*held).hazeholdtime_ = -1;
     for (const std::int32_t now : {100, 10000, 1000000}) {
         ASSERT_TRUE(frameAt(*held, now));
-        EXPECT_EQ(held->hazestate_, 2);
-        EXPECT_EQ(held->hazelevel_, 1.0f);
+        EXPECT_EQ(layerLocal(*held).hazestate_, 2);
+        EXPECT_EQ(layerLocal(*held).hazelevel_, 1.0f);
     }
 }
 
@@ -218,33 +220,33 @@ TEST_F(LayerFrame, HazePhaseRepeatsEvery4096Ms)
 TEST_F(LayerFrame, NoiseSeedsOnHundredMsGrid)
 {
     auto layer = pictureLayer("noise");
-    layer->noisestart_ = 1;
-    layer->noiselevel_ = 300;
+    layerLocal(*layer).noisestart_ = 1;
+    layerLocal(*layer).noiselevel_ = 300;
     ASSERT_TRUE(frameAt(*layer, 1234));
-    EXPECT_EQ(layer->noiseseedtime_, 1200);
+    EXPECT_EQ(layerLocal(*layer).noiseseedtime_, 1200);
     EXPECT_EQ(layer->opacity(), 255) << "the noise level is clamped";
     const DrawRecord first = lastDraw();
     EXPECT_EQ(first.shader, "noisedodge");
     EXPECT_EQ(first.uniforms.blendMode, 0);
     EXPECT_EQ(first.colorMatrix, krkrz::stageMonochromeMatrix());
-    ASSERT_NE(layer->noisebuffer_, nullptr);
-    EXPECT_EQ(layer->noisebuffer_->receivedCopies(), 1);
+    ASSERT_NE(layerLocal(*layer).noisebuffer_, nullptr);
+    EXPECT_EQ(layerLocal(*layer).noisebuffer_->receivedCopies(), 1);
 
     ASSERT_TRUE(frameAt(*layer, 1299));
-    EXPECT_EQ(layer->noiseseedtime_, 1200);
+    EXPECT_EQ(layerLocal(*layer).noiseseedtime_, 1200);
     EXPECT_EQ(lastDraw().uniforms.noiseSeeds, first.uniforms.noiseSeeds);
     ASSERT_TRUE(frameAt(*layer, 1301));
-    EXPECT_EQ(layer->noiseseedtime_, 1300);
+    EXPECT_EQ(layerLocal(*layer).noiseseedtime_, 1300);
     EXPECT_NE(lastDraw().uniforms.noiseSeeds, first.uniforms.noiseSeeds);
     ASSERT_TRUE(frameAt(*layer, 1555));
-    EXPECT_EQ(layer->noiseseedtime_, 1500);
+    EXPECT_EQ(layerLocal(*layer).noiseseedtime_, 1500);
     for (const float seed : lastDraw().uniforms.noiseSeeds) {
         EXPECT_GE(seed, 0.0f);
         EXPECT_LE(seed, 1.0f);
     }
 
-    layer->noisedodge_ = false;
-    layer->noisemono_ = false;
+    layerLocal(*layer).noisedodge_ = false;
+    layerLocal(*layer).noisemono_ = false;
     ASSERT_TRUE(frameAt(*layer, 1560));
     EXPECT_EQ(lastDraw().shader, "noise");
     EXPECT_EQ(lastDraw().colorMatrix, krkrz::kIdentityColorMatrix);
@@ -271,11 +273,11 @@ TEST_F(LayerFrame, PrickCellSizes)
     Kag::setNow(1000);
     captured->startPrick(100, 8, true);
     ASSERT_TRUE(frameAt(*captured, 1050));
-    EXPECT_EQ(lastDraw().mesh, &captured->prickbuffer_->mesh()) << "the capture is pixelated";
+    EXPECT_EQ(lastDraw().mesh, &layerLocal(*captured).prickbuffer_->mesh()) << "the capture is pixelated";
     EXPECT_FALSE(lastDraw().params.hasPosition);
     ASSERT_TRUE(frameAt(*captured, 1100)); // the pulse is over: endPrick, plain path
-    EXPECT_EQ(captured->prickstart_, 0);
-    EXPECT_EQ(captured->prickbuffer_, nullptr);
+    EXPECT_EQ(layerLocal(*captured).prickstart_, 0);
+    EXPECT_EQ(layerLocal(*captured).prickbuffer_, nullptr);
     EXPECT_EQ(lastDraw().shader, "simple");
 }
 
@@ -283,20 +285,20 @@ TEST_F(LayerFrame, HeartBeatsSoundOncePerBeatAndEnd)
 {
     for (const std::int32_t count : {1, 3}) {
         auto layer = pictureLayer("0");
-        layer->hearttime_ = 1000;
-        layer->heartcount_ = count;
-        layer->heartstart_ = 1000;
-        layer->heartcolor_ = 0x80FF0000u;
-        layer->heartbuffer_ = krkrz::Renderer::captureOtherBuffer();
-        const krkrz::ComponentMesh* overlay = &layer->heartbuffer_->mesh();
+        layerLocal(*layer).hearttime_ = 1000;
+        layerLocal(*layer).heartcount_ = count;
+        layerLocal(*layer).heartstart_ = 1000;
+        layerLocal(*layer).heartcolor_ = 0x80FF0000u;
+        layerLocal(*layer).heartbuffer_ = krkrz::Renderer::captureOtherBuffer();
+        const krkrz::ComponentMesh* overlay = &layerLocal(*layer).heartbuffer_->mesh();
         int sounds = 0;
         std::int32_t now = 1000;
         for (int beat = 0; beat < count; ++beat) {
-            const std::int32_t start = layer->heartstart_;
+            const std::int32_t start = layerLocal(*layer).heartstart_;
             ASSERT_TRUE(frameAt(*layer, start + 300));
-            EXPECT_FALSE(layer->heartsounded_);
+            EXPECT_FALSE(layerLocal(*layer).heartsounded_);
             ASSERT_TRUE(frameAt(*layer, start + 500));
-            sounds += layer->heartsounded_ ? 1 : 0;
+            sounds += layerLocal(*layer).heartsounded_ ? 1 : 0;
             const DrawRecord& middle = lastDraw();
             EXPECT_EQ(middle.mesh, overlay);
             EXPECT_EQ(middle.params.color >> 24, 128u);
@@ -310,8 +312,8 @@ TEST_F(LayerFrame, HeartBeatsSoundOncePerBeatAndEnd)
             ASSERT_TRUE(frameAt(*layer, now));
         }
         EXPECT_EQ(sounds, count);
-        EXPECT_EQ(layer->heartstart_, 0);
-        EXPECT_EQ(layer->heartbuffer_, nullptr);
+        EXPECT_EQ(layerLocal(*layer).heartstart_, 0);
+        EXPECT_EQ(layerLocal(*layer).heartbuffer_, nullptr);
     }
 }
 
@@ -323,21 +325,21 @@ TEST_F(LayerFrame, HazeWithHeartToneOverlaysTheBeat)
     auto layer = pictureLayer("0");
     Kag::setNow(1000);
     layer->setupWaves(-1, {}, false, 0, false);
-    layer->hearttime_ = 600;
-    layer->heartcount_ = 2;
-    layer->heartstart_ = 1000;
-    layer->heartmode_ = 2;
-    layer->heartbuffer_ = krkrz::Renderer::captureOtherBuffer();
-    const krkrz::FramebufferObject* capture = layer->heartbuffer_.get();
+    layerLocal(*layer).hearttime_ = 600;
+    layerLocal(*layer).heartcount_ = 2;
+    layerLocal(*layer).heartstart_ = 1000;
+    layerLocal(*layer).heartmode_ = 2;
+    layerLocal(*layer).heartbuffer_ = krkrz::Renderer::captureOtherBuffer();
+    const krkrz::FramebufferObject* capture = layerLocal(*layer).heartbuffer_.get();
     ASSERT_TRUE(frameAt(*layer, 1300));
     ASSERT_EQ(draws().size(), 3u);
     EXPECT_EQ(draws()[0].shader, "haze");
     EXPECT_EQ(draws()[1].target, capture) << "the screen drawn into the beat's capture";
-    EXPECT_EQ(draws()[2].mesh, &layer->heartbuffer_->mesh());
+    EXPECT_EQ(draws()[2].mesh, &layerLocal(*layer).heartbuffer_->mesh());
     EXPECT_NEAR(draws()[2].colorMatrix[0], 1.0f - 128.0f / 255.0f, 1e-6) << "mode 2 tints only in the heart path";
 
     ASSERT_TRUE(frameAt(*layer, 1600));
-    EXPECT_EQ(layer->heartcount_, 1);
+    EXPECT_EQ(layerLocal(*layer).heartcount_, 1);
     EXPECT_EQ(draws().back().shader, "simple") << "the plain path after the haze";
     EXPECT_EQ(draws().back().mesh, layer->meshes()[0].get());
 }
@@ -345,13 +347,13 @@ TEST_F(LayerFrame, HazeWithHeartToneOverlaysTheBeat)
 TEST_F(LayerFrame, WaveModeOneFallsInFrequencyAndEndsAfterFullTime)
 {
     auto layer = pictureLayer("0");
-    layer->wavemode_ = 1;
-    layer->wavestart_ = 1000;
-    layer->waveduration_ = 1000;
-    layer->waveamplitude_ = 20.0f;
-    layer->wavefrequency_ = 8.0f;
-    layer->wavecolorfrom_ = 0xFF000000u;
-    layer->wavecolorto_ = 0xFF0000FFu;
+    layerLocal(*layer).wavemode_ = 1;
+    layerLocal(*layer).wavestart_ = 1000;
+    layerLocal(*layer).waveduration_ = 1000;
+    layerLocal(*layer).waveamplitude_ = 20.0f;
+    layerLocal(*layer).wavefrequency_ = 8.0f;
+    layerLocal(*layer).wavecolorfrom_ = 0xFF000000u;
+    layerLocal(*layer).wavecolorto_ = 0xFF0000FFu;
     ASSERT_TRUE(frameAt(*layer, 1001));
     EXPECT_NEAR(lastDraw().uniforms.waveFrequency, 8.0f, 0.01f);
     ASSERT_TRUE(frameAt(*layer, 1500));
@@ -361,7 +363,7 @@ TEST_F(LayerFrame, WaveModeOneFallsInFrequencyAndEndsAfterFullTime)
     EXPECT_NEAR(lastDraw().colorVector[0], 0.5f, 1e-6) << "red halfway";
     ASSERT_TRUE(frameAt(*layer, 2000));
     EXPECT_NEAR(lastDraw().uniforms.waveAmplitude, 0.0f, 1e-4);
-    EXPECT_EQ(layer->waveduration_, 0);
+    EXPECT_EQ(layerLocal(*layer).waveduration_, 0);
     ASSERT_TRUE(frameAt(*layer, 2016));
     EXPECT_EQ(lastDraw().shader, "simple");
 }
@@ -370,33 +372,33 @@ TEST_F(LayerFrame, HiddenLayerWindsUpFrameEffects)
 {
     auto layer = pictureLayer("0");
     layer->visible_ = false;
-    layer->wavestart_ = 10;
-    layer->waveduration_ = 1000;
+    layerLocal(*layer).wavestart_ = 10;
+    layerLocal(*layer).waveduration_ = 1000;
     Kag::setNow(10);
     layer->startPrick(1000, 16, true);
     layer->startTVOff(0, {});
     ASSERT_TRUE(frameAt(*layer, 20));
     EXPECT_TRUE(draws().empty());
-    EXPECT_EQ(layer->waveduration_, 0);
-    EXPECT_EQ(layer->prickstart_, 0);
-    EXPECT_NE(layer->prickbuffer_, nullptr) << "the capture stays";
-    EXPECT_EQ(layer->transanim_, nullptr);
+    EXPECT_EQ(layerLocal(*layer).waveduration_, 0);
+    EXPECT_EQ(layerLocal(*layer).prickstart_, 0);
+    EXPECT_NE(layerLocal(*layer).prickbuffer_, nullptr) << "the capture stays";
+    EXPECT_EQ(layerLocal(*layer).transanim_, nullptr);
 }
 
 // The first effect that applies is the only one drawn.
 TEST_F(LayerFrame, DrawPathOrder)
 {
     auto layer = pictureLayer("0");
-    layer->blurlevel_ = 3;
-    layer->wavestart_ = 1;
-    layer->waveduration_ = 100000;
-    layer->noisestart_ = 1;
-    layer->noisedodge_ = false;
+    layerLocal(*layer).blurlevel_ = 3;
+    layerLocal(*layer).wavestart_ = 1;
+    layerLocal(*layer).waveduration_ = 100000;
+    layerLocal(*layer).noisestart_ = 1;
+    layerLocal(*layer).noisedodge_ = false;
     const std::vector<std::pair<std::function<void()>, const char*>> steps{
         {[] {}, "noise"},
-        {[&] { layer->noisestart_ = 0; }, "wave"},
-        {[&] { layer->waveduration_ = 0; }, "blur"},
-        {[&] { layer->blurlevel_ = 0; }, "simple"},
+        {[&] { layerLocal(*layer).noisestart_ = 0; }, "wave"},
+        {[&] { layerLocal(*layer).waveduration_ = 0; }, "blur"},
+        {[&] { layerLocal(*layer).blurlevel_ = 0; }, "simple"},
     };
     for (const auto& [change, shader] : steps) {
         change();
@@ -409,9 +411,9 @@ TEST_F(LayerFrame, DrawPathOrder)
 TEST_F(LayerFrame, BlurTakesTheAnimatedMatrixOnlyDuringTheBlurTransition)
 {
     auto layer = pictureLayer("0");
-    layer->blurlevel_ = 2;
-    layer->blurmix_ = 0.25f;
-    layer->colormatrices_[3][0] = 0.5f; // a condition blend: only in the animated matrix
+    layerLocal(*layer).blurlevel_ = 2;
+    layerLocal(*layer).blurmix_ = 0.25f;
+    layerLocal(*layer).colormatrices_[3][0] = 0.5f; // a condition blend: only in the animated matrix
     ASSERT_TRUE(frameAt(*layer, 10));
     EXPECT_EQ(lastDraw().shader, "blur");
     EXPECT_EQ(lastDraw().colorMatrix, krkrz::kIdentityColorMatrix);
@@ -426,16 +428,16 @@ TEST_F(LayerFrame, HazeCaptureRefreshesFromTheSavedBufferWhenAsked)
     auto layer = pictureLayer("0");
     Kag::setNow(50); // a start time of 0 would mean no haze
     layer->setupWaves(-1, {}, true, 0, true);
-    ASSERT_NE(layer->hazebuffer_, nullptr);
+    ASSERT_NE(layerLocal(*layer).hazebuffer_, nullptr);
     krkrz::Renderer::setSavedCapture(true);
     ASSERT_TRUE(frameAt(*layer, 100));
     krkrz::Renderer::setSavedCapture(false);
-    EXPECT_EQ(layer->hazebuffer_->screenCaptures(), 1);
-    EXPECT_TRUE(layer->hazebuffer_->lastCaptureUsedSaved());
-    EXPECT_EQ(lastDraw().mesh, &layer->hazebuffer_->mesh());
+    EXPECT_EQ(layerLocal(*layer).hazebuffer_->screenCaptures(), 1);
+    EXPECT_TRUE(layerLocal(*layer).hazebuffer_->lastCaptureUsedSaved());
+    EXPECT_EQ(lastDraw().mesh, &layerLocal(*layer).hazebuffer_->mesh());
     EXPECT_FALSE(lastDraw().params.hasPosition);
     ASSERT_TRUE(frameAt(*layer, 116));
-    EXPECT_FALSE(layer->hazebuffer_->lastCaptureUsedSaved()) << "no saved buffer: the screen";
+    EXPECT_FALSE(layerLocal(*layer).hazebuffer_->lastCaptureUsedSaved()) << "no saved buffer: the screen";
 }
 
 TEST_F(LayerFrame, PlainPathOpacityOriginAndFlags)
@@ -444,8 +446,8 @@ TEST_F(LayerFrame, PlainPathOpacityOriginAndFlags)
     layer->screenx_ = 100.0f;
     layer->screeny_ = 50.0f;
     layer->z_ = 3.0f;
-    layer->zoom_ = 2.0f;
-    layer->drawoffsetx_ = 5.0f;
+    layer->setZoom(2.0f);
+    layerLocal(*layer).drawoffsetx_ = 5.0f;
     layer->setOpacity(128);
     layer->animvaluea_ = 0.5f;
     layer->animvalueb_ = 1.0f;
@@ -464,8 +466,8 @@ TEST_F(LayerFrame, PlainPathOpacityOriginAndFlags)
     ASSERT_TRUE(frameAt(*layer, 116));
     EXPECT_EQ(lastDraw().params.color >> 24, 128u) << "display mode 2 takes the full first value";
 
-    layer->nooffset_ = 1;
-    layer->shake_ = true;
+    layer->suspendDrawOffsets();
+    layerLocal(*layer).shake_ = true;
     ASSERT_TRUE(frameAt(*layer, 132));
     EXPECT_EQ(lastDraw().params.position[0], -100.0f) << "a dash keeps offsets and shake off";
 }
@@ -473,31 +475,31 @@ TEST_F(LayerFrame, PlainPathOpacityOriginAndFlags)
 TEST_F(LayerFrame, ShakeOffsetsStayInRange)
 {
     auto layer = pictureLayer("0");
-    layer->shake_ = true;
-    layer->shakex_ = 10;
-    layer->shakey_ = 0;
+    layerLocal(*layer).shake_ = true;
+    layerLocal(*layer).shakex_ = 10;
+    layerLocal(*layer).shakey_ = 0;
     for (int frame = 0; frame < 50; ++frame) {
         ASSERT_TRUE(frameAt(*layer, frame));
-        EXPECT_GE(layer->shakedx_, -5);
-        EXPECT_LE(layer->shakedx_, 4);
-        EXPECT_EQ(layer->shakedy_, 0);
+        EXPECT_GE(layerLocal(*layer).shakedx_, -5);
+        EXPECT_LE(layerLocal(*layer).shakedx_, 4);
+        EXPECT_EQ(layerLocal(*layer).shakedy_, 0);
     }
 }
 
 TEST_F(LayerFrame, ColorMatrixAnimationTimesConditionBlend)
 {
     auto layer = pictureLayer("0");
-    layer->colormatrices_[1] = krkrz::kIdentityColorMatrix;
-    layer->colormatrices_[2] = {};
-    layer->colormatrices_[3][0] = 0.5f;
-    layer->matrixstart_ = 1000;
-    layer->matrixtime_ = 200;
+    layerLocal(*layer).colormatrices_[1] = krkrz::kIdentityColorMatrix;
+    layerLocal(*layer).colormatrices_[2] = {};
+    layerLocal(*layer).colormatrices_[3][0] = 0.5f;
+    layerLocal(*layer).matrixstart_ = 1000;
+    layerLocal(*layer).matrixtime_ = 200;
     const krkrz::ColorMatrix half = layer->currentColorMatrix(1100);
     EXPECT_FLOAT_EQ(half[0], 0.25f);
     EXPECT_FLOAT_EQ(half[5], 0.5f);
     const krkrz::ColorMatrix done = layer->currentColorMatrix(1300);
     EXPECT_EQ(done, krkrz::ColorMatrix{});
-    EXPECT_EQ(layer->matrixstart_, 1000) << "the animation members stay";
+    EXPECT_EQ(layerLocal(*layer).matrixstart_, 1000) << "the animation members stay";
 }
 
 TEST_F(LayerFrame, OpeningSlideEndsWithOneMesh)
@@ -513,8 +515,8 @@ TEST_F(LayerFrame, OpeningSlideEndsWithOneMesh)
     EXPECT_LT(layer->meshes()[1]->vertices()[0].x, 0.0f);
     EXPECT_FLOAT_EQ(layer->meshes()[2]->vertices()[0].x, 0.0f);
     EXPECT_GT(layer->meshes()[2]->vertices()[2].x, 0.0f);
-    layer->slidestart_ = 1000;
-    layer->slidetime_ = 400;
+    layerLocal(*layer).slidestart_ = 1000;
+    layerLocal(*layer).slidetime_ = 400;
     ASSERT_TRUE(frameAt(*layer, 1100));
     ASSERT_EQ(draws().size(), 3u);
     EXPECT_EQ(draws()[1].params.position[0], -100.0f) << "a quarter of the half screen";
@@ -524,15 +526,16 @@ TEST_F(LayerFrame, OpeningSlideEndsWithOneMesh)
     ASSERT_TRUE(frameAt(*layer, 1400));
     EXPECT_EQ(draws().size(), 1u) << "open: only the revealed picture";
     EXPECT_EQ(layer->meshes().size(), 1u);
-    EXPECT_EQ(layer->slidestart_, 0);
+    EXPECT_EQ(layerLocal(*layer).slidestart_, 0);
 }
 
 TEST_F(LayerFrame, FalldownPiecesFallByHalfGravityTimeSquared)
 {
     auto layer = pictureLayer("0");
-    layer->falldownstart_ = 1000;
-    layer->falldowngravity_ = 0.0078125f; // exact in binary: 0.5 x g x 100^2 = 39.0625
-    layer->falldownpieces_ = {{0, 10, 8, 8, 500, 0, 10, 1100, false}, {8, 10, 8, 8, 500, 0, 10, 1500, false}};
+    layerLocal(*layer).falldownstart_ = 1000;
+    layerLocal(*layer).falldowngravity_ = 0.0078125f; // exact in binary: 0.5 x g x 100^2 = 39.0625
+    layerLocal(*layer).falldownpieces_ = {{0, 10, 8, 8, 500, 0, 10, 1100, false},
+                                          {8, 10, 8, 8, 500, 0, 10, 1500, false}};
     layer->addTransitionMesh(nullptr);
     layer->addTransitionMesh(nullptr);
     ASSERT_EQ(layer->meshes().size(), 2u);
@@ -540,16 +543,16 @@ TEST_F(LayerFrame, FalldownPiecesFallByHalfGravityTimeSquared)
     ASSERT_TRUE(frameAt(*layer, 1200));
     ASSERT_EQ(draws().size(), 2u);
     EXPECT_EQ(draws()[0].colorMatrix, krkrz::kIdentityColorMatrix);
-    EXPECT_EQ(layer->falldownpieces_[0].currenty, 10 + 39);
-    EXPECT_TRUE(layer->falldownpieces_[0].started);
+    EXPECT_EQ(layerLocal(*layer).falldownpieces_[0].currenty, 10 + 39);
+    EXPECT_TRUE(layerLocal(*layer).falldownpieces_[0].started);
     EXPECT_EQ(draws()[1].params.position[1], 39.0f);
-    EXPECT_FALSE(layer->falldownpieces_[1].started) << "a piece waits for its start";
+    EXPECT_FALSE(layerLocal(*layer).falldownpieces_[1].started) << "a piece waits for its start";
 }
 
 TEST_F(LayerFrame, DefocusAndStretchDrawTheCapture)
 {
     auto layer = pictureLayer("0");
-    layer->drawoffsetx_ = 7.0f;
+    layerLocal(*layer).drawoffsetx_ = 7.0f;
     krkrz::FramebufferObject source(800, 600);
     layer->drawDefocus(0.5f, 4, 200.0f, source);
     EXPECT_EQ(lastDraw().shader, "blur");
@@ -578,9 +581,9 @@ TEST_F(LayerFrame, TVOffRunsThroughTheLayerAndIsDroppedAtItsEnd)
     EXPECT_NEAR(lastDraw().uniforms.stretchRect[1], 0.375f, 1e-6);
     EXPECT_NEAR(lastDraw().uniforms.stretchRect[3], 0.625f, 1e-6);
     ASSERT_TRUE(frameAt(*layer, 1000));
-    EXPECT_NE(layer->transanim_, nullptr) << "dropped only once the time is past";
+    EXPECT_NE(layerLocal(*layer).transanim_, nullptr) << "dropped only once the time is past";
     ASSERT_TRUE(frameAt(*layer, 1001));
-    EXPECT_EQ(layer->transanim_, nullptr);
+    EXPECT_EQ(layerLocal(*layer).transanim_, nullptr);
 }
 
 // A noise, slide or haze drawing the layer instead: the TV-off is not
@@ -588,7 +591,7 @@ TEST_F(LayerFrame, TVOffRunsThroughTheLayerAndIsDroppedAtItsEnd)
 TEST_F(LayerFrame, TVOffUnderAnotherEffectEndsOnTime)
 {
     const std::vector<std::pair<std::function<void(KAGLayer&)>, const char*>> effects{
-        {[](KAGLayer& layer) { layer.noisestart_ = 1; }, "noise"},
+        {[](KAGLayer& layer) { layerLocal(layer).noisestart_ = 1; }, "noise"},
         {[](KAGLayer& layer) { layer.hazestart_ = 1; }, "haze"},
     };
     for (const auto& [start, name] : effects) {
@@ -598,9 +601,9 @@ TEST_F(LayerFrame, TVOffUnderAnotherEffectEndsOnTime)
         start(*layer);
         ASSERT_TRUE(frameAt(*layer, 500)) << name;
         EXPECT_NE(lastDraw().shader, "stretch") << name;
-        EXPECT_NE(layer->transanim_, nullptr) << name << ": still within its time";
+        EXPECT_NE(layerLocal(*layer).transanim_, nullptr) << name << ": still within its time";
         ASSERT_TRUE(frameAt(*layer, 1001)) << name;
-        EXPECT_EQ(layer->transanim_, nullptr) << name;
+        EXPECT_EQ(layerLocal(*layer).transanim_, nullptr) << name;
     }
 }
 
@@ -650,21 +653,21 @@ TEST_F(LayerFrame, NoAllocationPerFrame)
             layer->setupWaves(-1, {}, true, 0, false);
             break;
         case 2:
-            layer->noisestart_ = 1;
+            layerLocal(*layer).noisestart_ = 1;
             break;
         case 3:
-            layer->noisestart_ = 1;
-            layer->noisedodge_ = false;
+            layerLocal(*layer).noisestart_ = 1;
+            layerLocal(*layer).noisedodge_ = false;
             break;
         case 4:
-            layer->wavestart_ = 1;
-            layer->waveduration_ = 100000;
+            layerLocal(*layer).wavestart_ = 1;
+            layerLocal(*layer).waveduration_ = 100000;
             break;
         case 5:
             layer->startPrick(100000, 16, true);
             break;
         case 6:
-            layer->blurlevel_ = 2;
+            layerLocal(*layer).blurlevel_ = 2;
             break;
         case 7:
             layer->startDash(nullptr, {});

@@ -9,6 +9,7 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../KagImageFolder.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/krkrz/stage/ConditionBake.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
@@ -127,7 +128,7 @@ TEST_F(LayerImage, SecondLayerSharesTexture)
     ASSERT_TRUE(pollUntil([&] { third->pollImageLoads(); }, [&] { return third->imageDelegate()->finished(); }));
     ASSERT_NE(third->getTexture(0), nullptr);
     EXPECT_NE(third->getTexture(0), texture);
-    EXPECT_FALSE(third->replace_) << "replace is used once";
+    EXPECT_FALSE(layerLocal(*third).replace_) << "replace is used once";
 }
 
 TEST_F(LayerImage, PendingLoadKeepsPictureUntilTakenAndUnloads)
@@ -229,8 +230,8 @@ TEST_F(LayerImage, SilhouetteKeepsTransparentEdgesAndStaysPrivate)
         pixels[static_cast<std::size_t>(at) * 4 + 3] = 255;
     }
     auto layer = stageLayer("0");
-    layer->silhouette_ = true;
-    layer->silhouettecolor_ = 0xFF332211u;
+    layerLocal(*layer).silhouette_ = true;
+    layerLocal(*layer).silhouettecolor_ = 0xFF332211u;
     ASSERT_TRUE(layer->loadImageByName("chara/ch_s.webp", 0, pixels.data(), 4, 4, 1.0f, 0));
     const auto texture = layer->getTexture(0);
     ASSERT_NE(texture, nullptr);
@@ -274,7 +275,7 @@ TEST_F(LayerImage, DeliveredPixelsTakeConditionAndCorrection)
 
     // A condition target in format 0 is baked; "ch_" corrects by 4.
     auto target = stageLayer("0");
-    target->zoom_ = 3.0f;
+    target->setZoom(3.0f);
     target->color_ = 0x80FFFFFFu;
     ASSERT_TRUE(target->loadImageByName("ch_dusk.webp", 0, red, 1, 1, 1.0f, 0));
     auto baked = target->getTexture(0);
@@ -283,7 +284,7 @@ TEST_F(LayerImage, DeliveredPixelsTakeConditionAndCorrection)
     EXPECT_EQ(baked->correction, 4);
     EXPECT_EQ(baked->correctionShift, 7); // trunc(4 x 1.75)
     EXPECT_TRUE(baked->condition);
-    EXPECT_EQ(target->zoom_, 1.0f);
+    EXPECT_EQ(target->zoom(), 1.0f);
     ASSERT_FALSE(target->meshes()[0]->vertices().empty());
     EXPECT_EQ(target->meshes()[0]->vertices()[0].color, 0x80FFFFFFu);
 
@@ -295,7 +296,7 @@ TEST_F(LayerImage, DeliveredPixelsTakeConditionAndCorrection)
     for (const auto& c : plainCases) {
         auto layer = stageLayer(c.name);
         layer->nocondition_ = c.nocondition;
-        layer->replace_ = true;
+        layerLocal(*layer).replace_ = true;
         ASSERT_TRUE(layer->loadImageByName("bg_dusk", 0, red, 1, 1, 1.0f, 0));
         EXPECT_EQ(layer->getTexture(0)->pixels()[0], 255) << c.name;
         EXPECT_EQ(layer->getTexture(0)->correctionShift, -3) << "trunc(-2 x 1.75)";
@@ -322,12 +323,12 @@ TEST_F(LayerImage, CondsyncDefersConditionOnReuse)
         ScopedLogThreshold debug(orlet::OlLogLevel::Debug);
         CapturingSink sink;
         auto layer = stageLayer("1");
-        layer->colormatrices_[0] = tinted;
+        layerLocal(*layer).colormatrices_[0] = tinted;
         KAGImageLoadRequest request = requestFor("i_x-(dusk)");
         request.condsync = condsync;
         layer->loadFromRequest(stage()->layerSet().get(), request);
         EXPECT_EQ(layer->getTexture(0), shown->getTexture(0));
-        EXPECT_EQ(layer->colormatrices_[0], condsync ? kIdentityColorMatrix : tinted) << condsync;
+        EXPECT_EQ(layerLocal(*layer).colormatrices_[0], condsync ? kIdentityColorMatrix : tinted) << condsync;
         EXPECT_EQ(sink.contains("[condsync] (0): @ | cond[0]=dusk, cond[1]="), !condsync) << condsync;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../KagScriptedScenario.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -58,7 +59,7 @@ TEST_F(LayerMove, PathContinuesFromLayer)
     EXPECT_EQ(layer_.x_, 100);
     EXPECT_EQ(layer_.y_, 200);
     EXPECT_EQ(layer_.poscode_, 0);
-    EXPECT_EQ(layer_.posmode_, 2);
+    EXPECT_EQ(layerLocal(layer_).posmode_, 2);
 }
 
 TEST_F(LayerMove, FourthValueIsDepthOrZoom)
@@ -131,24 +132,24 @@ TEST_F(LayerMove, StartChoosesMoverAndMergesOption)
     // A zoom other than 1 makes a spline move a magnifying straight one.
     layer_.startSplineMove(nullptr, {}, optionWith(MagnifyOption::kMagnifyGiven, 2.0f), "(100,0,255)", 0, 500);
     EXPECT_NE(dynamic_cast<LinearMoverWithMagnify*>(layer_.mover().get()), nullptr);
-    EXPECT_EQ(layer_.zoom_, 2);
+    EXPECT_EQ(layer_.zoom(), 2);
 
     // The layer's own option holds unless the tag gives a magnify value;
     // only bit 3 always comes from the tag.
-    layer_.magnify_ = optionWith(MagnifyOption::kMagnifyGiven | MagnifyOption::kSpreadGiven, 1.5f);
+    layerLocal(layer_).magnify_ = optionWith(MagnifyOption::kMagnifyGiven | MagnifyOption::kSpreadGiven, 1.5f);
     layer_.spread_ = false;
     layer_.startLinearMove(nullptr, {}, optionWith(MagnifyOption::kSpreadGiven | MagnifyOption::kNotContinuous),
                            "(30,40,255)", 0, 500);
-    EXPECT_EQ(layer_.zoom_, 1.5f);
+    EXPECT_EQ(layer_.zoom(), 1.5f);
     EXPECT_TRUE(layer_.spread_);
     EXPECT_EQ(layer_.x_, 30) << "bit 3 from the tag";
-    EXPECT_EQ(layer_.magnify_.flags, MagnifyOption::kMagnifyGiven | MagnifyOption::kSpreadGiven);
+    EXPECT_EQ(layerLocal(layer_).magnify_.flags, MagnifyOption::kMagnifyGiven | MagnifyOption::kSpreadGiven);
 
     layer_.startLinearMove(
         nullptr, {},
         optionWith(MagnifyOption::kMagnifyGiven | MagnifyOption::kSpreadGiven | MagnifyOption::kSpreadZero, 1.0f),
         "(0,0,255)", 0, 500);
-    EXPECT_EQ(layer_.zoom_, 1);
+    EXPECT_EQ(layer_.zoom(), 1);
     EXPECT_FALSE(layer_.spread_);
     EXPECT_NE(dynamic_cast<LinearMover*>(layer_.mover().get()), nullptr);
     EXPECT_EQ(dynamic_cast<LinearMoverWithMagnify*>(layer_.mover().get()), nullptr);

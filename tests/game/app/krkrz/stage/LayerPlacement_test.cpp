@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/KAGService.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
@@ -50,7 +51,7 @@ TEST_F(LayerPlace, CodesGiveColumns)
         layer->setPosCode(c.code, 0, true);
         EXPECT_EQ(layer->x_, c.x) << char(c.code);
         EXPECT_EQ(layer->y_, 0) << char(c.code);
-        EXPECT_EQ(layer->posmode_, 2);
+        EXPECT_EQ(layerLocal(*layer).posmode_, 2);
     }
 }
 
@@ -62,8 +63,8 @@ TEST_F(LayerPlace, CodedAnchorStandsOnBottomEdge)
     EXPECT_EQ(layer->screenx_, 660);
     EXPECT_EQ(layer->screeny_, 60);
     // The virtual corner follows the anchor: x - ox x vx, y + ay x vy.
-    EXPECT_FLOAT_EQ(layer->virtualx_, 500 - 160 * 0.5f);
-    EXPECT_FLOAT_EQ(layer->virtualy_, 60 * 600.0f / 1080.0f);
+    EXPECT_FLOAT_EQ(layerLocal(*layer).virtualx_, 500 - 160 * 0.5f);
+    EXPECT_FLOAT_EQ(layerLocal(*layer).virtualy_, 60 * 600.0f / 1080.0f);
 
     auto window = layerWithImage(1920, 1080);
     window->setPosCode('c', 0, true);
@@ -103,30 +104,25 @@ TEST_F(LayerPlace, ModesOneAndThree)
     layer->placeAt(100, 0, 50, 1);
     EXPECT_EQ(layer->screenx_, 100 * 2 + 160);
     EXPECT_EQ(layer->screeny_, 90);
-    EXPECT_EQ(layer->posmode_, 1);
+    EXPECT_EQ(layerLocal(*layer).posmode_, 1);
     // Mode 3 scales y with the window width, not the height.
     layer->placeAtMode3(100, 50);
     EXPECT_EQ(layer->screenx_, 60 + 160 + 240 - 40);
     EXPECT_EQ(layer->screeny_, 60 + 120);
-    EXPECT_EQ(layer->posmode_, 3);
+    EXPECT_EQ(layerLocal(*layer).posmode_, 3);
 }
 
 TEST_F(LayerPlace, AffineCorrectionFactor)
 {
     auto bare = layerWithImage(0, 0);
-    bare->affine_ = true;
-    bare->originx_ = 10;
-    bare->originy_ = 20;
-    bare->originscale_ = 2;
+    bare->setAffineOrigin(10, 20, 2, 0);
     bare->placeAt(0, 0, 0, 2);
     EXPECT_EQ(bare->screenx_, 160 - 10 * 2 * 2);
     EXPECT_FLOAT_EQ(bare->screeny_, -20 * 2 * 2.4f); // no texture: fw
 
     auto pictured = layerWithImage(100, 100);
     pictured->placeAt(0, 0, 0, 2);
-    pictured->affine_ = true;
-    pictured->originy_ = 20;
-    pictured->originscale_ = 2;
+    pictured->setAffineOrigin(0, 20, 2, 0);
     pictured->updateScreenPosition();
     EXPECT_FLOAT_EQ(pictured->screeny_, -20 * 2 * 1.8f); // unscaled texture: ys
     pictured->getTexture(0)->scaled = true;
@@ -140,7 +136,7 @@ TEST_F(LayerPlace, PlaceAtKeepsOnlyCodeA)
     all->poscode_ = 'a';
     all->placeAt(10, 8, 20, 2);
     EXPECT_EQ(all->poscode_, 'a');
-    EXPECT_EQ(all->imageoffsetx_, 8 * 0.5f); // coded: x vx
+    EXPECT_EQ(all->imageOffsetX(), 8 * 0.5f); // coded: x vx
     EXPECT_EQ(all->x_, 10);
     EXPECT_EQ(all->y_, 20);
 
@@ -148,7 +144,7 @@ TEST_F(LayerPlace, PlaceAtKeepsOnlyCodeA)
     coded->poscode_ = 'R';
     coded->placeAt(10, 8, 20, 2);
     EXPECT_EQ(coded->poscode_, 0);
-    EXPECT_EQ(coded->imageoffsetx_, 8);
+    EXPECT_EQ(coded->imageOffsetX(), 8);
     EXPECT_EQ(coded->screenx_, (10 + 8) * 2 + 160);
 }
 
@@ -161,12 +157,12 @@ TEST_F(LayerPlace, ImageOffsetOnlyInStoryModesZeroAndOne)
         auto texture = std::make_shared<ComponentTexture>("img", 100, 100);
         texture->correction = 10;
         layer->setImageTexture(texture, 0, 0);
-        EXPECT_EQ(layer->imageoffsetx_, mode == 2 ? 0.0f : -10 * 0.5f) << mode;
+        EXPECT_EQ(layer->imageOffsetX(), mode == 2 ? 0.0f : -10 * 0.5f) << mode;
         // The screen position includes the offset.
-        EXPECT_EQ(layer->screenx_, -50 + (layer->imageoffsetx_ + 400) * 2 + 160) << mode;
+        EXPECT_EQ(layer->screenx_, -50 + (layer->imageOffsetX() + 400) * 2 + 160) << mode;
 
         layer->setPosCodeWithImageOffset('l');
-        EXPECT_EQ(layer->imageoffsetx_, mode == 2 ? 0.0f : -10 * 0.5f) << mode;
+        EXPECT_EQ(layer->imageOffsetX(), mode == 2 ? 0.0f : -10 * 0.5f) << mode;
     }
 }
 
@@ -180,7 +176,7 @@ TEST_F(LayerPlace, LeftAndTopTouchOneCoordinate)
     EXPECT_EQ(layer->poscode_, 0);
     EXPECT_EQ(layer->x_, 100);
     EXPECT_EQ(layer->y_, 20);
-    EXPECT_EQ(layer->imageoffsetx_, 5);
+    EXPECT_EQ(layer->imageOffsetX(), 5);
     EXPECT_EQ(layer->screenx_, 105 * 2 + 160);
     EXPECT_EQ(layer->screeny_, screenY);
 

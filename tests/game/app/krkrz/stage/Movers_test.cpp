@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "../KagScriptedScenario.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/AffineMover.h"
 #include "game/app/krkrz/stage/GravityMover.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -70,7 +71,7 @@ TEST_F(Mover, LinearSegmentsAndEasing)
     at(mover, layer_, 250);
     EXPECT_EQ(layer_.z_, 5);
     EXPECT_EQ(layer_.opacity(), 128); // 255 + (1 - 255) / 2, truncated
-    EXPECT_EQ(layer_.posmode_, 2);
+    EXPECT_EQ(layerLocal(layer_).posmode_, 2);
     at(mover, layer_, 5000);
     EXPECT_EQ(layer_.z_, 20);
     EXPECT_EQ(layer_.opacity(), 0);
@@ -95,11 +96,11 @@ TEST_F(Mover, MagnifyTakesZoomFromPoints)
 {
     LinearMoverWithMagnify mover(nullptr, {{0, 0, 1}, {100, 0, 3}}, {0xFFFFFFFFu, 0xFFFFFFFFu}, 0, 1000, 0);
     EXPECT_TRUE(at(mover, layer_, 500));
-    EXPECT_EQ(layer_.zoom_, 2);
+    EXPECT_EQ(layer_.zoom(), 2);
     EXPECT_EQ(layer_.x_, 50);
-    EXPECT_EQ(layer_.posmode_, 1);
+    EXPECT_EQ(layerLocal(layer_).posmode_, 1);
     EXPECT_FALSE(at(mover, layer_, 1000));
-    EXPECT_EQ(layer_.zoom_, 3);
+    EXPECT_EQ(layer_.zoom(), 3);
 }
 
 TEST_F(Mover, GravityAtFiftyMs)
@@ -142,15 +143,15 @@ TEST_F(Mover, AffineTurnsAboutPivot)
     keys[1] = {100, 0, 90, 3, 55, 30, 30};
     LinearMoverWithAffine mover(nullptr, keys, 0, 1000, 0);
     EXPECT_TRUE(at(mover, layer_, 500));
-    EXPECT_TRUE(layer_.affine_);
-    EXPECT_FLOAT_EQ(layer_.originangle_, kPi / 4);
-    EXPECT_EQ(layer_.originscale_, 2);
-    EXPECT_EQ(layer_.originx_, 20);
+    EXPECT_TRUE(layer_.isAffine());
+    EXPECT_FLOAT_EQ(layer_.affineOrigin().angle, kPi / 4);
+    EXPECT_EQ(layer_.affineOrigin().scale, 2);
+    EXPECT_EQ(layer_.affineOrigin().x, 20);
     EXPECT_EQ(layer_.x_, 50);
     EXPECT_EQ(layer_.opacity(), 155);
-    EXPECT_EQ(layer_.posmode_, 3);
+    EXPECT_EQ(layerLocal(layer_).posmode_, 3);
     EXPECT_FALSE(at(mover, layer_, 1000));
-    EXPECT_FLOAT_EQ(layer_.originangle_, kPi / 2);
+    EXPECT_FLOAT_EQ(layer_.affineOrigin().angle, kPi / 2);
     EXPECT_EQ(layer_.x_, 100);
 }
 
@@ -202,9 +203,9 @@ TEST_F(Mover, AttachKeysScaleTurnAndFollowTarget)
     EXPECT_TRUE(at(mover, layer_, 0));
     EXPECT_EQ(layer_.x_, 10 - 2 * 5);
     EXPECT_EQ(layer_.y_, 20 - 2 * 5);
-    EXPECT_TRUE(layer_.affine_);
-    EXPECT_EQ(layer_.originscale_, 2);
-    EXPECT_FLOAT_EQ(layer_.originangle_, kPi / 2);
+    EXPECT_TRUE(layer_.isAffine());
+    EXPECT_EQ(layer_.affineOrigin().scale, 2);
+    EXPECT_FLOAT_EQ(layer_.affineOrigin().angle, kPi / 2);
     EXPECT_EQ(layer_.opacity(), 255);
 
     auto target = std::make_shared<KAGLayer>(1, "7");

@@ -16,6 +16,7 @@
 #include "../KagImageFolder.h"
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
@@ -151,19 +152,19 @@ TEST_F(ButtonTags, CounterGrowsOnlyWhenMade)
     EXPECT_FLOAT_EQ(made->z_, 10000.0f);
     EXPECT_FLOAT_EQ(made->x_, 120.0f);
     EXPECT_FLOAT_EQ(made->y_, 300.0f);
-    EXPECT_EQ(made->framecount_, 3);
+    EXPECT_EQ(made->frameCount(), 3);
     ASSERT_FALSE(made->meshes().empty());
     EXPECT_EQ(made->meshes().front()->frameCount(), 3);
     ASSERT_NE(made->getTexture(0), nullptr);
     EXPECT_EQ(made->getTexture(0)->width(), 300);
-    EXPECT_EQ(made->buttontarget_, "*next");
-    EXPECT_EQ(made->buttondata_, "");
+    EXPECT_EQ(made->buttonTarget(), "*next");
+    EXPECT_EQ(layerLocal(*made).buttondata_, "");
 
     // The next button takes the next number.
     EXPECT_EQ(KagTagRun("button", {{"graphic", "white"}}).call(scenario, 0), 1);
     EXPECT_EQ(scenario.buttonCounter(), 2u);
     ASSERT_NE(stage_.manager().getLayer("button_1", kBack), nullptr);
-    EXPECT_EQ(stage_.manager().getLayer("button_1", kBack)->buttontarget_, "");
+    EXPECT_EQ(stage_.manager().getLayer("button_1", kBack)->buttonTarget(), "");
 }
 
 TEST_F(ButtonTags, ReleaseThenSContinuesAfterLabel)
@@ -229,7 +230,7 @@ TEST_F(ButtonTags, CallbackVerdictsOfTheRelease)
         const std::shared_ptr<KAGLayer> button = shownButton(*scenario, "*next");
         ASSERT_NE(button, nullptr);
         std::int32_t asked = 0;
-        button->buttoncallback_ = [&](const std::shared_ptr<KAGLayer>& pressed) {
+        layerLocal(*button).buttoncallback_ = [&](const std::shared_ptr<KAGLayer>& pressed) {
             EXPECT_EQ(pressed, button);
             ++asked;
             return each.verdict;

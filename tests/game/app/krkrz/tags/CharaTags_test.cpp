@@ -16,6 +16,7 @@
 #include "CapturingSink.h"
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGAttributes.h"
 #include "game/app/krkrz/tags/KAGCharaTagRules.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -96,24 +97,24 @@ TEST_F(CharaTags, ColourTopByteIsOpacity)
     const auto seven = back("7");
     ASSERT_NE(seven, nullptr);
     EXPECT_EQ(seven->opacity(), 128);
-    EXPECT_TRUE(seven->silhouette_);
-    EXPECT_EQ(seven->silhouettecolor_, 0x00FFFFFFu);
+    EXPECT_TRUE(seven->hasSilhouette());
+    EXPECT_EQ(layerLocal(*seven).silhouettecolor_, 0x00FFFFFFu);
 
     // A decimal value without an alpha byte gives opacity 0.
     ASSERT_EQ(load({{"layer", "8"}, {"storage", "white"}, {"color", "65280"}, {"colorfmt", "abgr"}}), 1);
     EXPECT_EQ(back("8")->opacity(), 0);
-    EXPECT_EQ(back("8")->silhouettecolor_, 0x00FF00u);
+    EXPECT_EQ(layerLocal(*back("8")).silhouettecolor_, 0x00FF00u);
 
     // Without "color" the "opacity" holds and no silhouette is set.
     ASSERT_EQ(load({{"layer", "9"}, {"storage", "white"}, {"opacity", "77"}}), 1);
     EXPECT_EQ(back("9")->opacity(), 77);
-    EXPECT_FALSE(back("9")->silhouette_);
+    EXPECT_FALSE(back("9")->hasSilhouette());
 
     // An existing layer found by name takes the colour's opacity but not
     // its silhouette.
     ASSERT_EQ(load({{"layer", "9"}, {"storage", "white"}, {"color", "0x40000000"}}), 1);
     EXPECT_EQ(back("9")->opacity(), 0x40);
-    EXPECT_FALSE(back("9")->silhouette_);
+    EXPECT_FALSE(back("9")->hasSilhouette());
 }
 
 TEST_F(CharaTags, ReplaceKeepsPlacement)
@@ -139,7 +140,7 @@ TEST_F(CharaTags, ReplaceKeepsPlacement)
     EXPECT_FLOAT_EQ(layer->y_, y);
     EXPECT_EQ(layer->opacity(), 100);
     EXPECT_FLOAT_EQ(layer->z_, 42.0f);
-    EXPECT_FLOAT_EQ(layer->zoom_, 1.0f);
+    EXPECT_FLOAT_EQ(layer->zoom(), 1.0f);
 
     // The same without "replace" places it anew.
     ASSERT_EQ(load({{"layer", "2"},
@@ -152,7 +153,7 @@ TEST_F(CharaTags, ReplaceKeepsPlacement)
     EXPECT_EQ(layer->poscode_, 'r');
     EXPECT_EQ(layer->opacity(), 10);
     EXPECT_FLOAT_EQ(layer->z_, 5.0f);
-    EXPECT_FLOAT_EQ(layer->zoom_, 2.0f);
+    EXPECT_FLOAT_EQ(layer->zoom(), 2.0f);
 }
 
 TEST_F(CharaTags, LayerChoiceAndPlacement)
@@ -171,7 +172,7 @@ TEST_F(CharaTags, LayerChoiceAndPlacement)
     const auto five = back("5");
     EXPECT_EQ(five->storage_, "black");
     EXPECT_EQ(five->poscode_, 0);
-    EXPECT_EQ(five->posmode_, 2);
+    EXPECT_EQ(five->placementMode(), 2);
     EXPECT_FLOAT_EQ(five->y_, 30.0f);
 
     // The bars and the superpose layer take their own codes; a bar ignores

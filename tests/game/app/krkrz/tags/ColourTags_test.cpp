@@ -13,6 +13,7 @@
 
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -163,11 +164,11 @@ TEST_F(ColourTags, ShownLayersTakeTheNewMatrix)
     const auto& stage = KagStageSnapshot::manager();
     const std::shared_ptr<krkrz::KAGLayer> base = stage.foreBase();
     ASSERT_NE(base, nullptr);
-    ASSERT_EQ(base->colormatrices_[0], kIdentity);
+    ASSERT_EQ(layerLocal(*base).colormatrices_[0], kIdentity);
     ASSERT_EQ(run("nega", {}), 1);
-    EXPECT_EQ(base->colormatrices_[0], Colour::colorMatrix()) << "no picture load needed to show the tint";
+    EXPECT_EQ(layerLocal(*base).colormatrices_[0], Colour::colorMatrix()) << "no picture load needed to show the tint";
     ASSERT_EQ(run("condoff", {}), 1);
-    EXPECT_EQ(base->colormatrices_[0], kIdentity);
+    EXPECT_EQ(layerLocal(*base).colormatrices_[0], kIdentity);
 }
 
 TEST_F(ColourTags, SepiaRedrawRule)

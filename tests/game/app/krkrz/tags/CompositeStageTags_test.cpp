@@ -16,6 +16,7 @@
 #include "CapturingSink.h"
 #include "../KagStageSnapshot.h"
 #include "../TextWindowModule.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -423,16 +424,16 @@ TEST_F(PresetTextWindow, HiddenPerFamily)
     };
     const ScopedLogThreshold info(orlet::OlLogLevel::Info);
     for (const auto& c : cases) {
-        text_->fadeoutstart_ = text_->fadeoutend_ = 0;
-        window_->fadeoutstart_ = window_->fadeoutend_ = 0;
+        layerLocal(*text_).fadeoutstart_ = layerLocal(*text_).fadeoutend_ = 0;
+        layerLocal(*window_).fadeoutstart_ = layerLocal(*window_).fadeoutend_ = 0;
         text_->setOpacity(255);
         window_->setOpacity(200);
         CapturingSink sink;
         TagRun run(c.tag, krkrz::parseTagAttributes(c.given), c.skipping);
         EXPECT_EQ(run.call(scenario_), 1);
         const std::string what = std::string(c.tag) + " " + c.given + (c.skipping ? " skipping" : "");
-        EXPECT_EQ(text_->fadeoutend_, c.fadeOutEnd < 0 ? 0 : kStart + c.fadeOutEnd) << what;
-        EXPECT_EQ(window_->fadeoutend_, c.fadeOutEnd < 0 ? 0 : kStart + c.fadeOutEnd) << what;
+        EXPECT_EQ(layerLocal(*text_).fadeoutend_, c.fadeOutEnd < 0 ? 0 : kStart + c.fadeOutEnd) << what;
+        EXPECT_EQ(layerLocal(*window_).fadeoutend_, c.fadeOutEnd < 0 ? 0 : kStart + c.fadeOutEnd) << what;
         int lines = 0;
         for (const std::string& text : sink.texts()) {
             lines += text.find("@" + std::string(c.tag) + " ") != std::string::npos ? 1 : 0;

@@ -17,6 +17,7 @@
 #include "../KagImageFolder.h"
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/tags/KAGDashTagRules.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -158,7 +159,7 @@ TEST_F(DashTags, StartedOnceDuringWait)
     KagTagRun command("dash_init", {{"wait", "500"}, {"time", "100"}});
 
     EXPECT_EQ(command.call(scenario_, 0), 0);
-    EXPECT_EQ(base->dash_, nullptr);
+    EXPECT_EQ(base->runningDash(), nullptr);
     EXPECT_TRUE(inStage(character));
 
     Kag::setNow(kStart + 16);
@@ -199,7 +200,7 @@ TEST_F(DashTags, NamedLayerOrBaseWithoutStorage)
     EXPECT_EQ(named.call(scenario_, 0), 0);
     EXPECT_EQ(named.call(scenario_, 16), 1);
     EXPECT_TRUE(character->isDashRunning());
-    EXPECT_EQ(fore()->dash_, nullptr);
+    EXPECT_EQ(fore()->runningDash(), nullptr);
     EXPECT_TRUE(inStage(character)) << "a named target clears nothing";
 
     // A name the page lacks falls back to the page's base.
@@ -244,7 +245,7 @@ TEST_F(DashTags, PendingPictureGoesToTheForeBase)
     const LayerRef loading = scenario_.loadingLayer();
     ASSERT_NE(loading, nullptr);
     EXPECT_FALSE(loading->visible_);
-    EXPECT_EQ(fore()->dash_, nullptr);
+    EXPECT_EQ(fore()->runningDash(), nullptr);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!loader->startWorker()) {
@@ -327,7 +328,7 @@ TEST_F(DashTags, StopdashTwoTexturesInsertsTransition)
             EXPECT_EQ(command.command().attributes(), (KAGAttributeMap{{"rule", "r1"}})) << c.label;
         }
         EXPECT_EQ(back()->meshes().size(), 1u) << c.label << ": the back base's transition mesh goes";
-        EXPECT_EQ(back()->dash_, nullptr) << c.label;
+        EXPECT_EQ(back()->runningDash(), nullptr) << c.label;
     }
 }
 
@@ -387,7 +388,7 @@ TEST_F(SplineMoveTags, IndexMinusOneIsHuge)
         // Set on every call, with or without a path.
         EXPECT_EQ(run("_splinemove", {{"index", c.index}}, 16), 1) << c.index;
         EXPECT_EQ(fore()->z_, c.order) << c.index;
-        EXPECT_EQ(fore()->dash_, nullptr) << c.index << ": no path, no move";
+        EXPECT_EQ(fore()->runningDash(), nullptr) << c.index << ": no path, no move";
     }
 }
 
@@ -451,7 +452,7 @@ TEST_F(SplineMoveTags, LayerLoadsThePictureFirst)
     EXPECT_EQ(run("_splinemove", {{"layer", "4"}, {"storage", "tov_b"}, {"path", "(0,0,1)(1,1,1)"}}, 16), 1);
     EXPECT_FALSE(inStage(loading));
     EXPECT_EQ(fore()->getTexture(0), loading->getTexture(0));
-    EXPECT_EQ(loading->dash_, nullptr);
+    EXPECT_EQ(loading->runningDash(), nullptr);
 
     const LayerRef named = showing("4", krkrz::kForePage, "hes_a");
     EXPECT_EQ(run("_splinemove", {{"layer", "4"}, {"storage", "black"}, {"path", "(0,0,1)(1,1,1)"}}), 1);
@@ -489,7 +490,7 @@ public:
         text_ = Kag::textLayer().get();
         if (text_ != nullptr) {
             text_->setOpacity(255);
-            text_->fadeinstart_ = kStart;
+            layerLocal(*text_).fadeinstart_ = kStart;
         }
     }
     ~FadingTextWindow()
@@ -517,7 +518,7 @@ TEST_F(SplineMoveTags, TextWindowHoldsTheStartUnlessLeftAlone)
     KagTagRun dash("dash_init", {{"time", "300"}});
     EXPECT_EQ(dash.call(scenario_, 0), 0);
     EXPECT_EQ(dash.call(scenario_, 16), 0);
-    EXPECT_EQ(fore()->dash_, nullptr) << "the window is still fading";
+    EXPECT_EQ(fore()->runningDash(), nullptr) << "the window is still fading";
     KagTagRun dashTextOn("dash_init", {{"time", "300"}, {"textoff", "0"}});
     EXPECT_EQ(dashTextOn.call(scenario_, 0), 0);
     EXPECT_EQ(dashTextOn.call(scenario_, 16), 1);
@@ -525,7 +526,7 @@ TEST_F(SplineMoveTags, TextWindowHoldsTheStartUnlessLeftAlone)
     fore()->releaseTransitionMesh();
 
     EXPECT_EQ(run("_splinemove", path, 16), 0);
-    EXPECT_EQ(fore()->dash_, nullptr);
+    EXPECT_EQ(fore()->runningDash(), nullptr);
     KAGAttributeMap textOn = path;
     textOn.insert_or_assign("textoff", "0");
     EXPECT_EQ(run("_splinemove", textOn, 16), 1);
@@ -535,7 +536,7 @@ TEST_F(SplineMoveTags, TextWindowHoldsTheStartUnlessLeftAlone)
     window.text()->setTextMode(2);
     EXPECT_EQ(run("_splinemove", path, 16), 1) << "bonus corner";
     EXPECT_TRUE(fore()->isDashRunning());
-    EXPECT_NE(window.text()->fadeinstart_, 0) << "its fade-in goes on untouched";
+    EXPECT_NE(layerLocal(*window.text()).fadeinstart_, 0) << "its fade-in goes on untouched";
 }
 
 // The "cl" that "splinemove" inserts for the back page clears, then runs

@@ -18,6 +18,7 @@
 #include "../KagImageFolder.h"
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -72,11 +73,11 @@ protected:
     static void defocusAt(KAGLayer& layer, std::int32_t time)
     {
         Kag::setNow(kStart + time);
-        ASSERT_NE(layer.transanim2_, nullptr);
-        layer.transanim2_->update();
+        ASSERT_NE(layerLocal(layer).transanim2_, nullptr);
+        layerLocal(layer).transanim2_->update();
     }
 
-    static bool hasDefocus(const LayerRef& layer) { return layer->transanim2_ != nullptr; }
+    static bool hasDefocus(const LayerRef& layer) { return layerLocal(*layer).transanim2_ != nullptr; }
 
     KagStageSnapshot stage_;
     KagScenario scenario_{"effects.ks", KagScenario::kNoStartLine, {}};
@@ -99,10 +100,10 @@ TEST_F(FalldownTags, WfalldownWaitsOnClock)
     EXPECT_EQ(fallen->kind_, krkrz::kBaseLayerKind);
     EXPECT_EQ(fallen->name_, "base");
     EXPECT_EQ(fallen->color_, 0xFF000000u) << "opaque black behind the pieces";
-    EXPECT_EQ(fallen->colormatrices_[0], sepia);
-    EXPECT_EQ(fallen->falldowntime_, 2000);
-    EXPECT_EQ(fallen->falldownstart_, kStart);
-    EXPECT_EQ(fallen->falldownpieces_.size(), 128u);
+    EXPECT_EQ(layerLocal(*fallen).colormatrices_[0], sepia);
+    EXPECT_EQ(layerLocal(*fallen).falldowntime_, 2000);
+    EXPECT_EQ(layerLocal(*fallen).falldownstart_, kStart);
+    EXPECT_EQ(fallen->falldownPieces().size(), 128u);
     EXPECT_EQ(fallen->getTexture(0), previous->getTexture(0));
     EXPECT_EQ(back()->getTexture(0), fallen->getTexture(0)) << "the back page shows the picture too";
 
@@ -120,14 +121,14 @@ TEST_F(FalldownTags, WithoutTimeFinishesAtOnceAndEmptyStageWaitsForNothing)
 {
     showPicture(*fore(), 64, 64);
     ASSERT_EQ(run("falldown", {}), 1);
-    EXPECT_EQ(fore()->falldowntime_, 0);
+    EXPECT_EQ(layerLocal(*fore()).falldowntime_, 0);
     EXPECT_EQ(fore()->color_, 0xFFFFFFFFu);
     EXPECT_EQ(run("wfalldown", {}), 1);
 
     // A script time past the hour is cut there, so the pieces' start times
     // stay within 32 bits.
     ASSERT_EQ(run("falldown", {{"time", "99999999999"}}), 1);
-    EXPECT_EQ(fore()->falldowntime_, 3600000);
+    EXPECT_EQ(layerLocal(*fore()).falldowntime_, 3600000);
     Kag::setNow(kStart + 3599999);
     EXPECT_EQ(run("wfalldown", {}), 0);
     Kag::setNow(kStart + 3600000);
@@ -222,10 +223,10 @@ TEST_F(DefocusTag, WithoutStorageBlursTheForeBaseAndClearsPictures)
     EXPECT_EQ(std::count(layers.begin(), layers.end(), backPicture), 1) << "the back page is left alone";
 
     // Later calls wait on the animation and attach nothing new.
-    const krkrz::KAGTransDefocus* attached = base->transanim2_.get();
+    const krkrz::KAGTransDefocus* attached = layerLocal(*base).transanim2_.get();
     defocusAt(*base, 600);
     EXPECT_EQ(command.call(scenario_, 600), 0);
-    EXPECT_EQ(base->transanim2_.get(), attached);
+    EXPECT_EQ(layerLocal(*base).transanim2_.get(), attached);
     defocusAt(*base, 1201);
     EXPECT_EQ(command.call(scenario_, 1201), 1);
     EXPECT_TRUE(hasDefocus(base)) << "the ended animation stays on the layer";
@@ -235,7 +236,8 @@ TEST_F(DefocusTag, StorageMakesANewBaseAndWaitsForEveryDefocus)
 {
     const LayerRef previous = fore();
     const LayerRef other = KagStageSnapshot::add("haze", krkrz::kBackPage, 0);
-    other->transanim2_ = std::make_unique<krkrz::KAGTransDefocus>(*other, KAGAttributeMap{{"otime", "100"}});
+    layerLocal(*other).transanim2_ =
+        std::make_unique<krkrz::KAGTransDefocus>(*other, KAGAttributeMap{{"otime", "100"}});
 
     KagTagRun command("defocus", {{"storage", "white"}, {"otime", "100"}, {"ctime", "0"}, {"htime", "100"}});
     EXPECT_EQ(command.call(scenario_, 0), 0);

@@ -12,6 +12,7 @@
 
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -61,8 +62,8 @@ protected:
     static void startHaze(KAGLayer& layer, std::int32_t state, float level, std::int32_t duration = -1)
     {
         layer.setupWaves(duration, {}, false, 0, false);
-        layer.hazestate_ = state;
-        layer.hazelevel_ = level;
+        layerLocal(layer).hazestate_ = state;
+        layerLocal(layer).hazelevel_ = level;
     }
 
     KagStageSnapshot stage_;
@@ -105,13 +106,13 @@ TEST_F(HazeTags, StartChoosesLayer)
     ASSERT_NE(haze, nullptr);
     EXPECT_EQ(haze->storage_, "white");
     EXPECT_EQ(haze->hazestart_, kStart);
-    EXPECT_EQ(haze->hazeholdtime_, 3000);
-    EXPECT_TRUE(haze->hazecapture_) << "a haze over all layers";
+    EXPECT_EQ(layerLocal(*haze).hazeholdtime_, 3000);
+    EXPECT_TRUE(layerLocal(*haze).hazecapture_) << "a haze over all layers";
     Kag::setNow(kStart + 10);
     ASSERT_EQ(run("_haze", {}), 1);
     EXPECT_EQ(layerCount(), before + 1) << "the existing haze layer is reused";
     EXPECT_EQ(haze->hazestart_, kStart + 10);
-    EXPECT_EQ(haze->hazeholdtime_, -1) << "endless without time";
+    EXPECT_EQ(layerLocal(*haze).hazeholdtime_, -1) << "endless without time";
     EXPECT_FALSE(KagStageSnapshot::manager().pendingclear_);
 
     ASSERT_EQ(run("_haze", {{"page", "back"}}), 1);
@@ -124,13 +125,13 @@ TEST_F(HazeTags, StartChoosesLayer)
     ASSERT_EQ(run("_haze", {{"layer", "base"}, {"page", "back"}}), 1);
     EXPECT_GT(back()->hazestart_, 0);
     EXPECT_EQ(fore()->hazestart_, 0);
-    EXPECT_FALSE(back()->hazecapture_);
+    EXPECT_FALSE(layerLocal(*back()).hazecapture_);
 
     const LayerRef named = KagStageSnapshot::add("3", krkrz::kForePage);
     KagStageSnapshot::manager().foundlayer_ = "3";
     ASSERT_EQ(run("_haze", {{"layer", "&no"}, {"mode", "1"}}), 1);
     EXPECT_GT(named->hazestart_, 0);
-    EXPECT_EQ(named->hazetype_, 1);
+    EXPECT_EQ(layerLocal(*named).hazetype_, 1);
 
     // A name nobody has, in story mode 1 without storage: nothing happens.
     KagStageSnapshot::manager().storymode_ = 1;
@@ -153,10 +154,10 @@ TEST_F(HazeTags, StophazeInvisibleEndsAtOnce)
     EXPECT_EQ(unseen->hazestart_, 0) << "never visible: ended at once";
     EXPECT_EQ(shown->hazestart_, kStart);
     EXPECT_TRUE(shown->hazeidle_);
-    EXPECT_EQ(shown->hazeouttime_, 1) << "1 ms without time";
-    EXPECT_EQ(shown->hazeholdtime_, 700) << "an endless haze ends now";
-    EXPECT_EQ(timed->hazeholdtime_, 5000) << "a timed haze keeps its duration";
-    EXPECT_EQ(timed->hazeouttime_, 1);
+    EXPECT_EQ(layerLocal(*shown).hazeouttime_, 1) << "1 ms without time";
+    EXPECT_EQ(layerLocal(*shown).hazeholdtime_, 700) << "an endless haze ends now";
+    EXPECT_EQ(layerLocal(*timed).hazeholdtime_, 5000) << "a timed haze keeps its duration";
+    EXPECT_EQ(layerLocal(*timed).hazeouttime_, 1);
     EXPECT_EQ(run("whaze", {}), 0) << "the fading hazes still run";
 
     struct Case {
@@ -166,7 +167,7 @@ TEST_F(HazeTags, StophazeInvisibleEndsAtOnce)
     for (const Case& c : {Case{"2000", 2000}, Case{"0", 1}, Case{"-5", 1}}) {
         startHaze(*shown, 2, 1.0f);
         ASSERT_EQ(run("stophaze", {{"time", c.time}}), 1);
-        EXPECT_EQ(shown->hazeouttime_, c.fadeOut) << c.time;
+        EXPECT_EQ(layerLocal(*shown).hazeouttime_, c.fadeOut) << c.time;
     }
     startHaze(*shown, 2, 1.0f);
     ASSERT_EQ(run("stophaze", {{"time", "2000"}}, 16), 1);
@@ -196,17 +197,17 @@ TEST_F(HazeTags, HazeBackCopiesToBackTwin)
     const LayerRef foreLayer = KagStageSnapshot::add("2", krkrz::kForePage);
     const LayerRef backLayer = KagStageSnapshot::add("2", krkrz::kBackPage);
     startHaze(*foreLayer, 2, 1.0f);
-    foreLayer->hazeupper_ = 0.25f;
+    layerLocal(*foreLayer).hazeupper_ = 0.25f;
     ASSERT_EQ(run("haze_back", {}), 1);
     EXPECT_EQ(backLayer->hazestart_, foreLayer->hazestart_);
-    EXPECT_FLOAT_EQ(backLayer->hazeupper_, 0.25f);
+    EXPECT_FLOAT_EQ(layerLocal(*backLayer).hazeupper_, 0.25f);
 
     // The base layer's twin is the back base; "hazeTrans" then transitions.
     foreLayer->stopHaze();
     startHaze(*fore(), 2, 1.0f);
-    fore()->hazelower_ = 0.75f;
+    layerLocal(*fore()).hazelower_ = 0.75f;
     const auto commands = inserted("hazeTrans", {{"method", "crossfade"}, {"time", "500"}});
-    EXPECT_FLOAT_EQ(back()->hazelower_, 0.75f);
+    EXPECT_FLOAT_EQ(layerLocal(*back()).hazelower_, 0.75f);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].first, "transex_w");
     EXPECT_EQ(commands[0].second, (KAGAttributeMap{{"method", "crossfade"}, {"time", "500"}}));
@@ -228,7 +229,7 @@ TEST_F(HazeTags, RetainHazeOnlyInPlayMode)
     startHaze(*running, 2, 1.0f);
     EXPECT_TRUE(inserted("retainHaze", {{"layer", "0"}}).empty());
     EXPECT_EQ(running->hazestart_, kStart) << "the running haze is kept";
-    EXPECT_EQ(running->hazeretain_, 1) << "and marked retained";
+    EXPECT_EQ(layerLocal(*running).hazeretain_, 1) << "and marked retained";
 }
 
 TEST_F(HeartToneTags, SoundByPeriod)
@@ -251,26 +252,26 @@ TEST_F(HeartToneTags, SoundByPeriod)
         }
         ASSERT_EQ(run("hearttone", attributes), 1);
         const std::string label = c.time != nullptr ? c.time : "(none)";
-        EXPECT_EQ(fore()->hearttime_, c.period) << label;
-        EXPECT_EQ(fore()->heartsound_, c.sound) << label;
+        EXPECT_EQ(layerLocal(*fore()).hearttime_, c.period) << label;
+        EXPECT_EQ(layerLocal(*fore()).heartsound_, c.sound) << label;
     }
 }
 
 TEST_F(HeartToneTags, StartsOnForeBaseWithColour)
 {
     ASSERT_EQ(fore()->getTexture(0), nullptr);
-    fore()->heartsounded_ = true;
+    layerLocal(*fore()).heartsounded_ = true;
     ASSERT_EQ(run("hearttone", {{"count", "3"}, {"mode", "2"}, {"clear", "0"}}), 1);
     const LayerRef base = fore();
     EXPECT_NE(base->getTexture(0), nullptr) << "white on an empty base";
-    EXPECT_FALSE(base->heartsounded_);
-    EXPECT_EQ(base->heartcount_, 3);
-    EXPECT_EQ(base->heartstart_, kStart);
-    EXPECT_EQ(base->heartmode_, 2);
-    EXPECT_FALSE(base->heartrelease_);
-    EXPECT_EQ(base->heartcolor_, 0x800000FFu);
+    EXPECT_FALSE(layerLocal(*base).heartsounded_);
+    EXPECT_EQ(layerLocal(*base).heartcount_, 3);
+    EXPECT_EQ(layerLocal(*base).heartstart_, kStart);
+    EXPECT_EQ(layerLocal(*base).heartmode_, 2);
+    EXPECT_FALSE(layerLocal(*base).heartrelease_);
+    EXPECT_EQ(layerLocal(*base).heartcolor_, 0x800000FFu);
     EXPECT_EQ(run("whearttone", {}), 0);
-    base->heartcount_ = 0;
+    layerLocal(*base).heartcount_ = 0;
     EXPECT_EQ(run("whearttone", {}), 1);
 
     struct Case {
@@ -280,9 +281,9 @@ TEST_F(HeartToneTags, StartsOnForeBaseWithColour)
     for (const Case& c : {Case{"FF0000", 0x800000FFu}, Case{"0xFF0000", 0x80FF0000u}, Case{"0x12", 0x80000012u},
                           Case{"0x", 0xFFFFFFFFu}, Case{"0xZZ", 0xFFFFFFFFu}}) {
         ASSERT_EQ(run("hearttone", {{"color", c.color}}), 1);
-        EXPECT_EQ(fore()->heartcolor_, c.value) << c.color;
-        EXPECT_EQ(fore()->heartcount_, 1);
-        EXPECT_TRUE(fore()->heartrelease_);
+        EXPECT_EQ(layerLocal(*fore()).heartcolor_, c.value) << c.color;
+        EXPECT_EQ(layerLocal(*fore()).heartcount_, 1);
+        EXPECT_TRUE(layerLocal(*fore()).heartrelease_);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "../KagImageFolder.h"
 #include "../KagStageSnapshot.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -192,9 +193,9 @@ TEST_F(ImageTag, ForePageShowsAtOnceUnlessHidden)
     EXPECT_FALSE(hidden->visible_);
     // Only the exact word: "True" hides too.
     EXPECT_FALSE(image({{"storage", "white"}, {"layer", "2"}, {"page", "fore"}, {"visible", "True"}})->visible_);
-    EXPECT_FALSE(shown->layerfore_);
-    EXPECT_TRUE(image({{"storage", "white"}, {"layer", "3"}, {"page", "fore"}, {"layerfore", "true"}})->layerfore_);
-    EXPECT_TRUE(image({{"storage", "white"}, {"layer", "4"}, {"page", "back"}, {"layerfore", "true"}})->layerfore_);
+    EXPECT_FALSE(shown->isLayerFore());
+    EXPECT_TRUE(image({{"storage", "white"}, {"layer", "3"}, {"page", "fore"}, {"layerfore", "true"}})->isLayerFore());
+    EXPECT_TRUE(image({{"storage", "white"}, {"layer", "4"}, {"page", "back"}, {"layerfore", "true"}})->isLayerFore());
 }
 
 TEST_F(ImageTag, PlacementByCoordinatesOrPosition)
@@ -202,7 +203,7 @@ TEST_F(ImageTag, PlacementByCoordinatesOrPosition)
     const auto left = image({{"storage", "white"}, {"layer", "4"}, {"left", "100"}});
     EXPECT_FLOAT_EQ(left->x_, 100.0f);
     EXPECT_FLOAT_EQ(left->y_, 0.0f);
-    EXPECT_EQ(left->posmode_, 2);
+    EXPECT_EQ(left->placementMode(), 2);
     EXPECT_EQ(left->poscode_, 0);
     const struct {
         const char* pos;
@@ -221,10 +222,10 @@ TEST_F(ImageTag, BackBaseBackground)
 {
     const auto base = stage_.manager().backBase();
     base->z_ = 50.0f;
-    base->colormatrices_[0].fill(0.5f);
+    layerLocal(*base).colormatrices_[0].fill(0.5f);
     EXPECT_EQ(image({{"storage", "black"}, {"layer", "base"}, {"isbg", "true"}}), base);
     EXPECT_FLOAT_EQ(base->z_, 0.0f);
-    EXPECT_EQ(base->colormatrices_[0], mirel::app::krkrz::kIdentityColorMatrix);
+    EXPECT_EQ(layerLocal(*base).colormatrices_[0], mirel::app::krkrz::kIdentityColorMatrix);
     EXPECT_EQ(base->getTexture(0), ComponentTexture::makeBlack());
     // "file" wins over "storage".
     image({{"file", "white"}, {"storage", "black"}, {"layer", "base"}});
@@ -238,15 +239,15 @@ TEST_F(ImageTag, SuperposeAndLetterboxBars)
         const auto layer = image({{"storage", "black"}, {"layer", bar}, {"left", "7"}});
         EXPECT_EQ(layer->poscode_, 'a') << bar;
         EXPECT_FLOAT_EQ(layer->x_, 400.0f) << bar;
-        EXPECT_EQ(layer->posmode_, 2) << bar;
+        EXPECT_EQ(layer->placementMode(), 2) << bar;
     }
 }
 
 TEST_F(ImageTag, MagnifyFlipAndLogo)
 {
     const auto layer = image({{"storage", "white"}, {"layer", "2"}, {"magnify", "1.5"}, {"fliplr", "true"}});
-    EXPECT_FLOAT_EQ(layer->zoom_, 1.5f);
-    EXPECT_EQ(layer->magnify_.flags, 1);
+    EXPECT_FLOAT_EQ(layer->zoom(), 1.5f);
+    EXPECT_EQ(layer->magnify().flags, 1);
     EXPECT_EQ(layer->getMeshParam() & 1, 1);
 
     const auto dead = stage_.add("9", kFore);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../KagStageSnapshot.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -300,7 +301,7 @@ TEST_F(LayerSetTags, FillcolorTintsTowardTheColour)
         const auto base = c.back ? KagStageSnapshot::manager().backBase() : KagStageSnapshot::manager().foreBase();
         ScenarioData tag("fillcolor", krkrz::parseTagAttributes(c.attributes));
         EXPECT_EQ((scenario_.*tag.handler)(nullptr, &tag, 0), 1) << c.attributes;
-        const krkrz::ColorMatrix& matrix = base->colormatrices_[0];
+        const krkrz::ColorMatrix& matrix = layerLocal(*base).colormatrices_[0];
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 4; ++column) {
                 EXPECT_NEAR(matrix[row * 4 + column], row == column ? c.keep : 0.0f, 1e-5f) << c.attributes;
@@ -387,27 +388,27 @@ TEST_F(LayerSetTags, ClFadeinFadesUpToThePresentOpacity)
     auto back = picture("5", 1, "chr_a", 'c');
     auto other = picture("6", 0, "chr_b", 'l');
     fore->setOpacity(200);
-    fore->fadeholdlength_ = 30;
+    layerLocal(*fore).fadeholdlength_ = 30;
     ScenarioData tag("cl_fadein", krkrz::parseTagAttributes("layer=5 time=400"));
     EXPECT_EQ((scenario_.*tag.handler)(nullptr, &tag, 0), 1);
-    EXPECT_EQ(fore->fadeinstart_, kStart + 30);
-    EXPECT_EQ(fore->fadeinend_, kStart + 430);
-    EXPECT_EQ(fore->fadeinopacity_, 200);
-    EXPECT_EQ(back->fadeinend_, 0);
-    EXPECT_EQ(other->fadeinend_, 0);
+    EXPECT_EQ(layerLocal(*fore).fadeinstart_, kStart + 30);
+    EXPECT_EQ(layerLocal(*fore).fadeinend_, kStart + 430);
+    EXPECT_EQ(layerLocal(*fore).fadeinopacity_, 200);
+    EXPECT_EQ(layerLocal(*back).fadeinend_, 0);
+    EXPECT_EQ(layerLocal(*other).fadeinend_, 0);
 
     // A time no clock reaches ends at the clock's last value.
     ScenarioData endless("cl_fadein", krkrz::parseTagAttributes("layer=5 time=2147483647"));
     EXPECT_EQ((scenario_.*endless.handler)(nullptr, &endless, 0), 1);
-    EXPECT_EQ(fore->fadeinend_, INT32_MAX);
+    EXPECT_EQ(layerLocal(*fore).fadeinend_, INT32_MAX);
 }
 
 TEST_F(LayerSetTags, InvisibleFrameDuringFade)
 {
     // A fade of the window picture in progress keeps its opacity.
     window_->setOpacity(100);
-    window_->fadeinstart_ = kStart - 100;
-    window_->fadeinend_ = kStart + 200;
+    layerLocal(*window_).fadeinstart_ = kStart - 100;
+    layerLocal(*window_).fadeinend_ = kStart + 200;
     run("invisibleframeT");
     EXPECT_EQ(window_->opacity(), 100);
     EXPECT_EQ(Kag::moduleState().stage.windowOpacity, 0);
@@ -416,14 +417,14 @@ TEST_F(LayerSetTags, InvisibleFrameDuringFade)
     const std::pair<std::int32_t, std::int32_t> stopped[] = {{kStart - 100, kStart}, {kStart + 50, kStart + 50}};
     for (const auto& [start, end] : stopped) {
         window_->setOpacity(100);
-        window_->fadeinstart_ = start;
-        window_->fadeinend_ = end;
+        layerLocal(*window_).fadeinstart_ = start;
+        layerLocal(*window_).fadeinend_ = end;
         run("invisibleframe");
         EXPECT_EQ(window_->opacity(), 0) << end;
     }
     // Text mode 2 keeps the picture as it is.
-    window_->fadeinend_ = 0;
-    window_->fadeinstart_ = 0;
+    layerLocal(*window_).fadeinend_ = 0;
+    layerLocal(*window_).fadeinstart_ = 0;
     window_->setOpacity(100);
     Kag::textLayer()->setTextMode(krkrz::KAGTextLayer::kBonusMode);
     run("invisibleframe");

@@ -156,11 +156,11 @@ TEST_F(MoverTags, AffineMoveStartsFromItsOwnPoint)
     ASSERT_EQ(moverClass(layer), "affine");
     EXPECT_FLOAT_EQ(layer->x_, 80.0f) << "px - mag x cx";
     EXPECT_FLOAT_EQ(layer->y_, 40.0f) << "py - mag x cy";
-    EXPECT_EQ(layer->posmode_, 3);
-    EXPECT_TRUE(layer->affine_);
-    EXPECT_FLOAT_EQ(layer->originx_, 10.0f);
-    EXPECT_FLOAT_EQ(layer->originscale_, 2.0f);
-    EXPECT_NEAR(layer->originangle_, std::numbers::pi_v<float> / 2, 1e-6f);
+    EXPECT_EQ(layer->placementMode(), 3);
+    EXPECT_TRUE(layer->isAffine());
+    EXPECT_FLOAT_EQ(layer->affineOrigin().x, 10.0f);
+    EXPECT_FLOAT_EQ(layer->affineOrigin().scale, 2.0f);
+    EXPECT_NEAR(layer->affineOrigin().angle, std::numbers::pi_v<float> / 2, 1e-6f);
     EXPECT_EQ(layer->opacity(), 128);
 
     // Halfway the layer is between the start and the group, which kept
@@ -168,7 +168,7 @@ TEST_F(MoverTags, AffineMoveStartsFromItsOwnPoint)
     Kag::setNow(kStart + 500);
     EXPECT_TRUE(layer->mover()->apply(*layer));
     EXPECT_FLOAT_EQ(layer->x_, 200.0f);
-    EXPECT_FLOAT_EQ(layer->originscale_, 2.0f);
+    EXPECT_FLOAT_EQ(layer->affineOrigin().scale, 2.0f);
     EXPECT_EQ(layer->opacity(), 64);
 }
 

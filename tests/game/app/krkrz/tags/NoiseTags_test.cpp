@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../StoryEffectStage.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/tags/KAGStoryEffectRules.h"
 
 namespace dravel::test::storyeffects {
@@ -34,7 +35,7 @@ TEST_F(NoiseTags, MonocroOnlyForOne)
         ASSERT_EQ(run("noise", c.attributes), 1);
         const LayerRef layer = noiseOf(krkrz::kForePage);
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(layer->noisemono_, c.monochrome) << "through the tag";
+        EXPECT_EQ(layerLocal(*layer).noisemono_, c.monochrome) << "through the tag";
     }
 }
 
@@ -43,11 +44,11 @@ TEST_F(NoiseTags, DefaultsAndSwitchesOnTheChosenPage)
     ASSERT_EQ(run("noise"), 1);
     const LayerRef fore = noiseOf(krkrz::kForePage);
     ASSERT_NE(fore, nullptr);
-    EXPECT_EQ(fore->noiselevel_, 128);
-    EXPECT_EQ(fore->noisestart_, kStart);
-    EXPECT_FALSE(fore->noisedodge_);
-    EXPECT_FALSE(fore->noiseflag_);
-    EXPECT_FALSE(fore->layerfore_);
+    EXPECT_EQ(layerLocal(*fore).noiselevel_, 128);
+    EXPECT_EQ(layerLocal(*fore).noisestart_, kStart);
+    EXPECT_FALSE(layerLocal(*fore).noisedodge_);
+    EXPECT_FALSE(layerLocal(*fore).noiseflag_);
+    EXPECT_FALSE(fore->isLayerFore());
     EXPECT_EQ(fore->z_, 9999.0f);
     EXPECT_EQ(noiseOf(krkrz::kBackPage), nullptr) << "fore page unless told";
 
@@ -58,26 +59,26 @@ TEST_F(NoiseTags, DefaultsAndSwitchesOnTheChosenPage)
     const LayerRef back = noiseOf(krkrz::kBackPage);
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(back->visible_);
-    EXPECT_EQ(back->noiselevel_, 255) << "clamped";
-    EXPECT_TRUE(back->noisedodge_);
-    EXPECT_TRUE(back->noiseflag_);
-    EXPECT_TRUE(back->layerfore_);
+    EXPECT_EQ(layerLocal(*back).noiselevel_, 255) << "clamped";
+    EXPECT_TRUE(layerLocal(*back).noisedodge_);
+    EXPECT_TRUE(layerLocal(*back).noiseflag_);
+    EXPECT_TRUE(back->isLayerFore());
 
     // Only the exact words switch on.
     ASSERT_EQ(run("noise", {{"type", "ltdodge"}, {"layerfore", "True"}, {"dodgetrans", "2"}, {"opacity", "-5"}}), 1);
-    EXPECT_FALSE(fore->noisedodge_);
-    EXPECT_FALSE(fore->layerfore_);
-    EXPECT_FALSE(fore->noiseflag_);
-    EXPECT_EQ(fore->noiselevel_, 0);
+    EXPECT_FALSE(layerLocal(*fore).noisedodge_);
+    EXPECT_FALSE(fore->isLayerFore());
+    EXPECT_FALSE(layerLocal(*fore).noiseflag_);
+    EXPECT_EQ(layerLocal(*fore).noiselevel_, 0);
 
     // The once form leaves the fore flag and turns the dodge transition off.
-    fore->layerfore_ = true;
-    fore->noiseflag_ = true;
+    fore->setLayerFore(true);
+    layerLocal(*fore).noiseflag_ = true;
     ASSERT_EQ(run("noise_onceT", {{"time", "500"}, {"opacity", "20"}}), 1);
-    EXPECT_TRUE(fore->layerfore_);
-    EXPECT_FALSE(fore->noiseflag_);
-    EXPECT_FALSE(fore->noiseonce_);
-    EXPECT_EQ(fore->noiselevel_, 20);
+    EXPECT_TRUE(fore->isLayerFore());
+    EXPECT_FALSE(layerLocal(*fore).noiseflag_);
+    EXPECT_FALSE(layerLocal(*fore).noiseonce_);
+    EXPECT_EQ(layerLocal(*fore).noiselevel_, 20);
 }
 
 TEST_F(NoiseTags, BackCopyAndRemovals)
@@ -90,11 +91,11 @@ TEST_F(NoiseTags, BackCopyAndRemovals)
     ASSERT_EQ(run("noise_back", {{"transonce", "true"}}), 1);
     const LayerRef back = noiseOf(krkrz::kBackPage);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->noiselevel_, 77);
-    EXPECT_FALSE(back->noisemono_);
-    EXPECT_TRUE(back->noiseflag_);
-    EXPECT_TRUE(back->noiseonce_);
-    EXPECT_EQ(back->noisestart_, kStart + 500);
+    EXPECT_EQ(layerLocal(*back).noiselevel_, 77);
+    EXPECT_FALSE(layerLocal(*back).noisemono_);
+    EXPECT_TRUE(layerLocal(*back).noiseflag_);
+    EXPECT_TRUE(layerLocal(*back).noiseonce_);
+    EXPECT_EQ(layerLocal(*back).noisestart_, kStart + 500);
 
     ASSERT_EQ(run("noise_noback"), 1);
     EXPECT_FALSE(inStage(back));
@@ -109,7 +110,7 @@ TEST_F(NoiseTags, BackCopyAndRemovals)
     ASSERT_EQ(run("stopnoiseT"), 1);
     for (const LayerRef& layer : both) {
         EXPECT_FALSE(inStage(layer));
-        EXPECT_EQ(layer->noisestart_, 0);
+        EXPECT_EQ(layerLocal(*layer).noisestart_, 0);
     }
     EXPECT_EQ(run("stopnoise"), 1) << "nothing left to stop";
 }

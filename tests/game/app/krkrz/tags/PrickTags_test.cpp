@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../StoryEffectStage.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 
 namespace dravel::test::storyeffects {
 namespace {
@@ -12,13 +13,13 @@ using PrickTags = StoryEffectStage;
 TEST_F(PrickTags, BaseOrNamedLayer)
 {
     ASSERT_EQ(run("prick"), 1);
-    EXPECT_EQ(fore()->prickduration_, 100);
-    EXPECT_EQ(fore()->prickmaxsize_, 16);
-    EXPECT_EQ(fore()->prickstart_, kStart);
+    EXPECT_EQ(layerLocal(*fore()).prickduration_, 100);
+    EXPECT_EQ(layerLocal(*fore()).prickmaxsize_, 16);
+    EXPECT_EQ(layerLocal(*fore()).prickstart_, kStart);
 
     ASSERT_EQ(run("prickT", {{"time", "0"}, {"maxsize", "40"}, {"mode", "2"}}), 1);
-    EXPECT_EQ(fore()->prickduration_, 1) << "below 1 ms the draw would divide by zero";
-    EXPECT_EQ(fore()->prickmaxsize_, 40);
+    EXPECT_EQ(layerLocal(*fore()).prickduration_, 1) << "below 1 ms the draw would divide by zero";
+    EXPECT_EQ(layerLocal(*fore()).prickmaxsize_, 40);
 
     // Any script size draws: the block size is worked out in doubles and
     // clamped before it becomes an integer.
@@ -33,13 +34,13 @@ TEST_F(PrickTags, BaseOrNamedLayer)
     const LayerRef backNamed = KagStageSnapshot::add("8", krkrz::kBackPage);
     fore()->endPrick();
     ASSERT_EQ(run("prick", {{"mode", "1"}, {"layer", "7"}, {"time", "250"}}), 1);
-    EXPECT_EQ(named->prickduration_, 250);
-    EXPECT_EQ(named->prickstart_, kStart);
-    EXPECT_EQ(fore()->prickduration_, 0) << "mode 1 leaves the base alone";
+    EXPECT_EQ(layerLocal(*named).prickduration_, 250);
+    EXPECT_EQ(layerLocal(*named).prickstart_, kStart);
+    EXPECT_EQ(layerLocal(*fore()).prickduration_, 0) << "mode 1 leaves the base alone";
 
     ASSERT_EQ(run("prick", {{"mode", "1"}, {"layer", "8"}}), 1);
-    EXPECT_EQ(backNamed->prickduration_, 0) << "only a fore layer";
-    EXPECT_EQ(fore()->prickduration_, 0);
+    EXPECT_EQ(layerLocal(*backNamed).prickduration_, 0) << "only a fore layer";
+    EXPECT_EQ(layerLocal(*fore()).prickduration_, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "../KagEffectStage.h"
 #include "../KagTagRun.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/transition/KAGTransStage.h"
 
@@ -83,25 +84,25 @@ TEST_F(QuakeTags, LayerQuakeFindsLayersAndStopsOnlyForAll)
     picture->setStorageName("chara_a01_smile");
     EXPECT_EQ(run("lquake", {{"layer", "base"}, {"page", "back"}, {"vmax", "4"}, {"hmax", "6"}}), 1);
     const LayerRef& back = manager()->backBase();
-    EXPECT_TRUE(back->shake_);
-    EXPECT_EQ(back->shakex_, 6) << "layer amplitudes are not scaled";
-    EXPECT_EQ(back->shakey_, 4);
-    EXPECT_FALSE(foreBase()->shake_);
+    EXPECT_TRUE(layerLocal(*back).shake_);
+    EXPECT_EQ(layerLocal(*back).shakex_, 6) << "layer amplitudes are not scaled";
+    EXPECT_EQ(layerLocal(*back).shakey_, 4);
+    EXPECT_FALSE(layerLocal(*foreBase()).shake_);
 
     run("lquake", {{"storage", "a01"}, {"vmax", "2"}});
-    EXPECT_TRUE(picture->shake_) << "storage matches by substring";
+    EXPECT_TRUE(layerLocal(*picture).shake_) << "storage matches by substring";
     run("lquake", {{"storage", "nothing"}, {"vmax", "2"}});
 
     for (const char* word : {"base", "ALL", "3"}) {
         run("stoplquake", {{"layer", word}});
-        EXPECT_TRUE(back->shake_) << word;
-        EXPECT_TRUE(picture->shake_) << word;
+        EXPECT_TRUE(layerLocal(*back).shake_) << word;
+        EXPECT_TRUE(layerLocal(*picture).shake_) << word;
     }
     run("stoplquake");
-    EXPECT_TRUE(back->shake_);
+    EXPECT_TRUE(layerLocal(*back).shake_);
     run("stoplquake", {{"layer", "all"}});
-    EXPECT_FALSE(back->shake_);
-    EXPECT_FALSE(picture->shake_);
+    EXPECT_FALSE(layerLocal(*back).shake_);
+    EXPECT_FALSE(layerLocal(*picture).shake_);
 }
 
 TEST_F(QuakeTags, ShockAxesFollowLayerMode)
@@ -141,7 +142,7 @@ TEST_F(QuakeTags, ShockDefaultsAndWshock)
     Kag::setNow(6001);
     Kag::stepShock();
     EXPECT_EQ(run("wshock"), 1);
-    EXPECT_EQ(foreBase()->shakeoffsetx_, 0.0f);
+    EXPECT_EQ(foreBase()->shakeOffset().x, 0.0f);
 }
 
 TEST_F(QuakeTags, LocktextshowingSetsTheTextLock)

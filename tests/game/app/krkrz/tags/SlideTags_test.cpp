@@ -11,6 +11,7 @@
 
 #include "../KagImageFolder.h"
 #include "../StoryEffectStage.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/loader/Loader.h"
 
 namespace dravel::test::storyeffects {
@@ -35,11 +36,11 @@ TEST_F(SlideTags, OpenSlidesTheForePictureAwayOverTheBackOne)
     ASSERT_NE(slide->getTexture(0), oldPicture) << "a new fore base";
     EXPECT_EQ(slide->kind_, krkrz::kBaseLayerKind);
     EXPECT_EQ(slide->name_, "base");
-    EXPECT_FALSE(slide->slideclose_);
-    EXPECT_TRUE(slide->slidevertical_);
-    EXPECT_EQ(slide->slidetime_, 300);
-    EXPECT_EQ(slide->slidepower_, 2);
-    EXPECT_EQ(slide->slidestart_, kStart);
+    EXPECT_FALSE(layerLocal(*slide).slideclose_);
+    EXPECT_TRUE(layerLocal(*slide).slidevertical_);
+    EXPECT_EQ(layerLocal(*slide).slidetime_, 300);
+    EXPECT_EQ(layerLocal(*slide).slidepower_, 2);
+    EXPECT_EQ(layerLocal(*slide).slidestart_, kStart);
     EXPECT_EQ(slide->getTexture(0), newPicture);
     ASSERT_GE(slide->meshes().size(), 3u);
     EXPECT_EQ(slide->meshes()[1]->getTexture(0), oldPicture);
@@ -59,7 +60,7 @@ TEST_F(SlideTags, ZeroTimeEndsOnTheNextFrame)
     showPicture(*back(), "new");
     KagTagRun command("slideopen", {{"time", "0"}});
     EXPECT_EQ(command.call(scenario_, 0), 0);
-    EXPECT_EQ(fore()->slidetime_, 1);
+    EXPECT_EQ(layerLocal(*fore()).slidetime_, 1);
     Kag::setNow(kStart + 1);
     EXPECT_EQ(command.call(scenario_, 16), 1);
 }
@@ -114,10 +115,10 @@ TEST_F(SlideTags, CloseWaitsForNextImage)
     ASSERT_NE(closing, nullptr);
     EXPECT_EQ(scenario_.pendingCharaLayer(), nullptr);
     EXPECT_FALSE(inStage(loading));
-    EXPECT_TRUE(closing->slideclose_);
+    EXPECT_TRUE(layerLocal(*closing).slideclose_);
     EXPECT_EQ(closing->z_, 20000.0f);
-    EXPECT_EQ(closing->slidetime_, 200);
-    EXPECT_EQ(closing->slidestart_, kStart);
+    EXPECT_EQ(layerLocal(*closing).slidetime_, 200);
+    EXPECT_EQ(layerLocal(*closing).slidestart_, kStart);
     Kag::setNow(kStart + 200);
     EXPECT_EQ(command.call(scenario_, 64), 1);
     while (!loader->stopWorker() && std::chrono::steady_clock::now() < deadline) {

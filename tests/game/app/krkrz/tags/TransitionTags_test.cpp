@@ -13,6 +13,7 @@
 
 #include "../KagScriptedScenario.h"
 #include "../KagTagRun.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
@@ -431,7 +432,8 @@ TEST_F(TransitionTags, TextOnAndOffTimes)
         const std::int32_t result = on ? scenario_->tag_texton(&call.context(), &call.command(), 0)
                                        : scenario_->tag_textoff(&call.context(), &call.command(), 0);
         EXPECT_EQ(result, c.result);
-        const std::int32_t length = on ? text.fadeinend_ - text.fadeinstart_ : text.fadeoutend_ - text.fadeoutstart_;
+        const std::int32_t length = on ? layerLocal(text).fadeinend_ - layerLocal(text).fadeinstart_
+                                       : layerLocal(text).fadeoutend_ - layerLocal(text).fadeoutstart_;
         EXPECT_EQ(length, c.fade);
         Kag::moduleState().textLayer.reset();
         Kag::moduleState().windowLayer.reset();
@@ -464,8 +466,8 @@ TEST_F(TransitionTags, ReleaseHeldLayers)
     scenario_->addPendingCommand(retired);
     scenario_->releaseHeldLayers();
     EXPECT_EQ(held->meshes().front()->holdWords, (std::array<std::uint32_t, 2>{0, 0}));
-    EXPECT_FALSE(held->dropped_);
-    EXPECT_TRUE(retired->dropped_) << "a layer not held is finished";
+    EXPECT_FALSE(held->isDropped());
+    EXPECT_TRUE(retired->isDropped()) << "a layer not held is finished";
     EXPECT_TRUE(scenario_->heldLayers().empty());
 }
 

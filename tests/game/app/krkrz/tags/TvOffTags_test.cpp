@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../StoryEffectStage.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 
 namespace dravel::test::storyeffects {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(TvOffTags, ComboSwitchesTheForeBaseOffThenShowsBlack)
     KagTagRun command("tvoffcomboT", {{"time", "400"}});
     EXPECT_EQ(command.call(scenario_, 0), 0);
     const LayerRef base = fore();
-    ASSERT_NE(base->transanim_, nullptr);
+    ASSERT_NE(layerLocal(*base).transanim_, nullptr);
     EXPECT_TRUE(base->visible_);
     EXPECT_FALSE(inStage(character));
     EXPECT_TRUE(inStage(kept));
@@ -94,7 +95,7 @@ TEST_F(TvOffTags, ComboSwitchesTheForeBaseOffThenShowsBlack)
     EXPECT_EQ(command.call(scenario_, 16), 0) << "the TV-off runs";
     EXPECT_NE(base->storage_, "black");
 
-    base->transanim_.reset();
+    layerLocal(*base).transanim_.reset();
     EXPECT_EQ(run("wfold"), 1);
     EXPECT_EQ(command.call(scenario_, 32), 1);
     EXPECT_EQ(base->storage_, "black");
@@ -107,9 +108,9 @@ TEST_F(TvOffTags, FoldTakesThePictureShowingTheStorage)
     shown->setStorageName("face_a");
     shown->visible_ = false;
     EXPECT_EQ(run("fold", {{"storage", "face_a"}}), 1);
-    EXPECT_NE(shown->transanim_, nullptr);
+    EXPECT_NE(layerLocal(*shown).transanim_, nullptr);
     EXPECT_TRUE(shown->visible_);
-    EXPECT_EQ(fore()->transanim_, nullptr);
+    EXPECT_EQ(layerLocal(*fore()).transanim_, nullptr);
     EXPECT_EQ(scenario_.pendingCharaLayer(), nullptr);
 }
 

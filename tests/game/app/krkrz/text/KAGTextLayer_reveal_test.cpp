@@ -13,6 +13,7 @@
 
 #include "../KagResourceFolder.h"
 #include "../TextLayerFixture.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/text/FreeTypeFontMesh.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -191,8 +192,8 @@ TEST_F(TextReveal, WindowHiddenOrFadingKeepsLevels)
     layer_->setWindowShown(true);
     layer_->displayedEntries()[0].level = 204000;
     layer_->setOpacity(128);
-    layer_->fadeinstart_ = Kag::now();
-    layer_->fadeinend_ = Kag::now() + 300;
+    layerLocal(*layer_).fadeinstart_ = Kag::now();
+    layerLocal(*layer_).fadeinend_ = Kag::now() + 300;
     EXPECT_EQ(frame(), (std::vector<std::uint32_t>{204000, 0}));
     EXPECT_EQ(alphaOf(0), 204000u * 128 / 255 / 1000) << "alpha scaled by the opacity byte";
 }
@@ -405,9 +406,9 @@ TEST_F(TextDraw, TextPassRevealsDrawsAndReleasesAFinishedLayer)
     EXPECT_EQ(Kag::DrawTextLayer(), 1);
     EXPECT_EQ(layer->glyphMesh().vertices().size(), 6u);
 
-    layer->dropafterfade_ = true;
-    layer->fadeoutstart_ = Kag::now() - 20;
-    layer->fadeoutend_ = Kag::now() - 10;
+    layerLocal(*layer).dropafterfade_ = true;
+    layerLocal(*layer).fadeoutstart_ = Kag::now() - 20;
+    layerLocal(*layer).fadeoutend_ = Kag::now() - 10;
     EXPECT_EQ(Kag::DrawTextLayer(), 1);
     EXPECT_EQ(Kag::moduleState().textLayer, nullptr);
 

@@ -15,6 +15,7 @@
 #include "../KagStageSnapshot.h"
 #include "../TextLayerFixture.h"
 #include "../TextWindowModule.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
@@ -126,8 +127,8 @@ TEST_F(TextWindow, FreshFadeInHoldsFirst)
         EXPECT_EQ(window_->opacity(), 0) << at;
         EXPECT_EQ(Kag::showTextWindow(false), 0) << at;
     }
-    EXPECT_EQ(text_->fadehold_, 0);
-    EXPECT_EQ(text_->fadeholdlength_, 0);
+    EXPECT_EQ(layerLocal(*text_).fadehold_, 0);
+    EXPECT_EQ(layerLocal(*text_).fadeholdlength_, 0);
     // Then over the next 300 ms: the text to 255, the window to its 200.
     frameAt(kStart + 450);
     EXPECT_EQ(text_->opacity(), 127);
@@ -155,30 +156,30 @@ TEST_F(TextWindow, HideResults)
         {"immediate", true, -1, true, 1, 0},
     };
     for (const Case& c : cases) {
-        text_->fadeoutstart_ = text_->fadeoutend_ = 0;
-        window_->fadeoutstart_ = window_->fadeoutend_ = 0;
+        layerLocal(*text_).fadeoutstart_ = layerLocal(*text_).fadeoutend_ = 0;
+        layerLocal(*window_).fadeoutstart_ = layerLocal(*window_).fadeoutend_ = 0;
         text_->setOpacity(c.shown ? 255 : 0);
         window_->setOpacity(c.shown ? 200 : 0);
         EXPECT_EQ(Kag::hideTextWindow(c.time, c.immediate), c.result) << c.what;
         if (c.fadeOutEnd < 0) {
-            EXPECT_EQ(text_->fadeoutend_, 0) << c.what;
+            EXPECT_EQ(layerLocal(*text_).fadeoutend_, 0) << c.what;
             continue;
         }
-        EXPECT_EQ(text_->fadeoutend_, kStart + c.fadeOutEnd) << c.what;
-        EXPECT_EQ(window_->fadeoutend_, kStart + c.fadeOutEnd) << c.what;
-        EXPECT_EQ(text_->fadeoutopacity_, 255) << c.what;
-        EXPECT_EQ(window_->fadeoutopacity_, 200) << c.what;
+        EXPECT_EQ(layerLocal(*text_).fadeoutend_, kStart + c.fadeOutEnd) << c.what;
+        EXPECT_EQ(layerLocal(*window_).fadeoutend_, kStart + c.fadeOutEnd) << c.what;
+        EXPECT_EQ(layerLocal(*text_).fadeoutopacity_, 255) << c.what;
+        EXPECT_EQ(layerLocal(*window_).fadeoutopacity_, 200) << c.what;
     }
 
     // While a fade runs the hide waits; the immediate form starts after the
     // layer's hold.
-    text_->fadeoutstart_ = text_->fadeoutend_ = 0;
-    text_->fadeinstart_ = kStart;
+    layerLocal(*text_).fadeoutstart_ = layerLocal(*text_).fadeoutend_ = 0;
+    layerLocal(*text_).fadeinstart_ = kStart;
     EXPECT_EQ(Kag::hideTextWindow(0, false), 0);
-    text_->fadeholdlength_ = 50;
+    layerLocal(*text_).fadeholdlength_ = 50;
     EXPECT_EQ(Kag::hideTextWindow(0, true), 1);
-    EXPECT_EQ(text_->fadeoutstart_, kStart + 50);
-    EXPECT_EQ(text_->fadeoutend_, kStart + 50);
+    EXPECT_EQ(layerLocal(*text_).fadeoutstart_, kStart + 50);
+    EXPECT_EQ(layerLocal(*text_).fadeoutend_, kStart + 50);
 }
 
 TEST_F(TextWindow, ShownAtOnceDuringAFadeOutStaysShown)
@@ -215,7 +216,7 @@ TEST_F(TextWindow, RestoreAndInvisibleFrame)
     krkrz::StoryFrameState::instance().textShowingLock = true;
     Kag::restoreTextWindow();
     EXPECT_TRUE(text_->visible_);
-    EXPECT_EQ(text_->fadeoutend_, 0);
+    EXPECT_EQ(layerLocal(*text_).fadeoutend_, 0);
 
     krkrz::StoryFrameState::instance().textShowingLock = false;
     Kag::restoreTextWindow();
@@ -233,8 +234,8 @@ TEST_F(TextWindow, RestoreAndInvisibleFrame)
     EXPECT_EQ(Kag::moduleState().stage.windowOpacity, 0);
     text_->setOpacity(0);
     Kag::fadeInTextWindow(0);
-    EXPECT_EQ(window_->fadeinend_, 0);
-    EXPECT_NE(text_->fadeinend_, 0);
+    EXPECT_EQ(layerLocal(*window_).fadeinend_, 0);
+    EXPECT_NE(layerLocal(*text_).fadeinend_, 0);
 }
 
 TEST_F(TextWindow, GlyphLevelsFromOutside)
@@ -285,10 +286,10 @@ TEST_F(TextWindow, OpacityReachesTheRevealedGlyphs)
 
     // A plain glyph follows only while the layer does not fade.
     entries = {entry(5)};
-    text_->fadeoutstart_ = kStart;
+    layerLocal(*text_).fadeoutstart_ = kStart;
     Kag::applyTextOpacityToGlyphs();
     EXPECT_EQ(entries[0].level, 5u);
-    text_->fadeoutstart_ = 0;
+    layerLocal(*text_).fadeoutstart_ = 0;
     text_->setOpacity(40);
     Kag::applyTextOpacityToGlyphs();
     EXPECT_EQ(entries[0].level, 40000u);
@@ -299,9 +300,9 @@ TEST_F(TextWindow, FadeStepAppliesOpacityToGlyphs)
 {
     text_->displayedEntries() = {entry(0, kPreShown)};
     text_->setBlinkOn(false);
-    text_->fadeinstart_ = kStart;
-    text_->fadeinend_ = kStart + 100;
-    text_->fadeinopacity_ = 255;
+    layerLocal(*text_).fadeinstart_ = kStart;
+    layerLocal(*text_).fadeinend_ = kStart + 100;
+    layerLocal(*text_).fadeinopacity_ = 255;
     frameAt(kStart + 100);
     EXPECT_EQ(text_->displayedEntries()[0].level, 255000u);
 }
@@ -392,7 +393,7 @@ protected:
     {
         auto layer = stage_.add(code, 0);
         layer->setImageTexture(std::make_shared<krkrz::ComponentTexture>("sheet", 90, 40), 0, 0);
-        layer->framecount_ = frames;
+        layerLocal(*layer).framecount_ = frames;
         layer->screenx_ = 100.0f;
         layer->screeny_ = 200.0f;
         return layer;
@@ -421,14 +422,14 @@ TEST_F(PointerButtons, PressNeedsThreeFrames)
     for (const Case& c : {Case{1, 0, 0}, Case{2, 1, 0}, Case{3, 1, 2}}) {
         const auto layer = button("button1", c.frames);
         Kag::hoverButtonAt(atX(110), atY(210));
-        EXPECT_EQ(layer->buttonstate_, c.hover) << c.frames;
+        EXPECT_EQ(layerLocal(*layer).buttonstate_, c.hover) << c.frames;
         Kag::pressButtonAt(atX(110), atY(210));
-        EXPECT_EQ(layer->buttonstate_, c.press) << c.frames;
+        EXPECT_EQ(layerLocal(*layer).buttonstate_, c.press) << c.frames;
         // Every press under the pointer is remembered for the release.
         EXPECT_EQ(Kag::pressedButton(), layer) << c.frames;
         // A press elsewhere forgets it and puts the button back.
         Kag::pressButtonAt(atX(10), atY(10));
-        EXPECT_EQ(layer->buttonstate_, 0);
+        EXPECT_EQ(layerLocal(*layer).buttonstate_, 0);
         EXPECT_EQ(Kag::pressedButton(), nullptr);
         Kag::removeLayer(layer);
     }
@@ -436,7 +437,7 @@ TEST_F(PointerButtons, PressNeedsThreeFrames)
     const auto layer = button("button1", 3);
     Kag::moduleState().stage.buttonsEnabled = 0;
     Kag::pressButtonAt(atX(110), atY(210));
-    EXPECT_EQ(layer->buttonstate_, 0);
+    EXPECT_EQ(layerLocal(*layer).buttonstate_, 0);
     EXPECT_EQ(Kag::pressedButton(), nullptr);
 }
 
@@ -530,7 +531,7 @@ TEST_F(StoryTags, RunWaitsForTheWindowAndThePageEndWaits)
     EXPECT_EQ(run("_text", {{"text", "Hi"}}, false), 0);
     EXPECT_EQ(text_->displayedEntries().size(), 2u);
     EXPECT_TRUE(Kag::isTextWindowFading());
-    EXPECT_EQ(text_->fadeinend_, kStart + 600);
+    EXPECT_EQ(layerLocal(*text_).fadeinend_, kStart + 600);
 
     text_->pageCursor().setVisible(false);
     EXPECT_EQ(run("p", {}, false), 0);

@@ -99,7 +99,7 @@ TEST_F(DashAnimation, PathGroups)
 TEST_F(DashAnimation, SplineMiddlePointAtHalf)
 {
     const LayerRef layer = dashingLayer({{"path", "(0,0,1)(200,100,0.5)(400,0,1)"}, {"time", "1000"}});
-    const std::int32_t start = layer->dash_->start();
+    const std::int32_t start = layer->runningDash()->start();
     const float k = krkrz::Renderer::intScreenWidth() / 800.0f;
     const auto w = static_cast<float>(dashMesh(layer).width());
     struct Case {
@@ -114,7 +114,7 @@ TEST_F(DashAnimation, SplineMiddlePointAtHalf)
     for (const Case c : {Case{500, 200.0f, 100.0f, 0.5f}, Case{250, NAN, NAN, 0.75f}, Case{1000, 400.0f, 0.0f, 1.0f}}) {
         SCOPED_TRACE(c.at);
         Kag::setNow(start + c.at);
-        EXPECT_EQ(layer->dash_->update(), 0);
+        EXPECT_EQ(layer->runningDash()->update(), 0);
         const DrawnRect rect = drawnRect(dashMesh(layer));
         EXPECT_NEAR(rect.width, w * c.z, 1e-3);
         if (!std::isnan(c.px)) {
@@ -123,8 +123,8 @@ TEST_F(DashAnimation, SplineMiddlePointAtHalf)
         }
     }
     Kag::setNow(start + 1001);
-    EXPECT_EQ(layer->dash_->update(), 1) << "past its end";
-    EXPECT_TRUE(layer->dash_->isFinished());
+    EXPECT_EQ(layer->runningDash()->update(), 1) << "past its end";
+    EXPECT_TRUE(layer->runningDash()->isFinished());
 }
 
 TEST_F(DashAnimation, NonPositiveTimeIsAtItsEnd)
@@ -136,7 +136,7 @@ TEST_F(DashAnimation, NonPositiveTimeIsAtItsEnd)
             attributes["time"] = time;
         }
         const LayerRef layer = dashingLayer(attributes);
-        layer->dash_->update();
+        layer->runningDash()->update();
         const DrawnRect rect = drawnRect(dashMesh(layer));
         EXPECT_FLOAT_EQ(rect.x, 400.0f * 0.5f * 2.4f + 100.0f) << "progress 1 at once";
         EXPECT_FALSE(std::isnan(rect.width));
@@ -146,13 +146,13 @@ TEST_F(DashAnimation, NonPositiveTimeIsAtItsEnd)
 TEST_F(DashAnimation, ZoomAboutTheCentre)
 {
     const LayerRef layer = dashingLayer({{"cx", "c"}, {"cy", "c"}, {"mag", "2"}, {"imag", "1"}, {"time", "1000"}});
-    const std::int32_t start = layer->dash_->start();
+    const std::int32_t start = layer->runningDash()->start();
     const auto w = static_cast<float>(dashMesh(layer).width());
     const auto h = static_cast<float>(dashMesh(layer).height());
     for (const std::int32_t at : {0, 500, 1000}) {
         SCOPED_TRACE(at);
         Kag::setNow(start + at);
-        layer->dash_->update();
+        layer->runningDash()->update();
         const DrawnRect rect = drawnRect(dashMesh(layer));
         const float m = 1.0f + static_cast<float>(at) / 1000.0f;
         EXPECT_NEAR(rect.width, std::trunc(w * m), 1.0f);
@@ -170,14 +170,14 @@ TEST_F(DashAnimation, Mode1DrawsTimeOver33Frames)
     for (const Case c : {Case{"330", 10}, Case{"100", 3}, Case{"20", 0}}) {
         SCOPED_TRACE(c.time);
         const LayerRef layer = dashingLayer({{"mode", "1"}, {"time", c.time}, {"path", "(0,0,1)(800,0,1)"}});
-        const std::int32_t start = layer->dash_->start();
+        const std::int32_t start = layer->runningDash()->start();
         auto& gl = krkrz::NullGlBackend::instance();
         std::int32_t frames = 0;
         std::vector<std::size_t> drawsPerUpdate;
         for (std::int32_t at = 0; at < 2000; at += 16) {
             Kag::setNow(start + at);
             const std::size_t before = gl.draws().size();
-            const std::int32_t result = layer->dash_->update();
+            const std::int32_t result = layer->runningDash()->update();
             drawsPerUpdate.push_back(gl.draws().size() - before);
             if (result != 0) {
                 break;
@@ -217,8 +217,8 @@ TEST_F(DashAnimation, OpacityKinds)
         }
         const LayerRef layer = dashingLayer(attributes);
         for (std::int32_t i = 0; i <= c.frames; ++i) {
-            Kag::setNow(layer->dash_->start() + 16 * i);
-            EXPECT_EQ(layer->dash_->update(), 0);
+            Kag::setNow(layer->runningDash()->start() + 16 * i);
+            EXPECT_EQ(layer->runningDash()->update(), 0);
         }
         EXPECT_EQ(drawnRect(dashMesh(layer)).alpha, c.alpha);
         if (c.mode[0] == '0') {
@@ -231,12 +231,12 @@ TEST_F(DashAnimation, OpacityKinds)
 TEST_F(DashAnimation, TrailPassLeavesNothingBound)
 {
     const LayerRef layer = dashingLayer({{"mode", "5"}, {"time", "100"}});
-    const std::int32_t start = layer->dash_->start();
+    const std::int32_t start = layer->runningDash()->start();
     Kag::setQuakeOffsets(3, -2);
     for (const std::int32_t at : {0, 50, 101}) {
         SCOPED_TRACE(at);
         Kag::setNow(start + at);
-        EXPECT_EQ(layer->dash_->update(), at > 100 ? 1 : 0);
+        EXPECT_EQ(layer->runningDash()->update(), at > 100 ? 1 : 0);
         EXPECT_TRUE(krkrz::Renderer::boundFramebufferStack().empty());
         EXPECT_EQ(Kag::quakeX(), 3);
         EXPECT_EQ(Kag::quakeY(), -2);
@@ -250,7 +250,7 @@ TEST_F(DashAnimation, CompanionsAreDrawnIntoTheCapture)
     const LayerRef layer = addLayer(1, "1");
     layer->startDash(nullptr, {{"time", "500"}}, {companion});
     krkrz::Renderer::clearDrawLog();
-    layer->dash_->update();
+    layer->runningDash()->update();
     std::vector<const krkrz::ComponentMesh*> drawn;
     const krkrz::FramebufferObject* capture = nullptr;
     for (const krkrz::DrawRecord& record : krkrz::Renderer::drawLog()) {
@@ -263,8 +263,8 @@ TEST_F(DashAnimation, CompanionsAreDrawnIntoTheCapture)
     EXPECT_EQ(drawn.back(), companion->meshes()[0].get());
     ASSERT_NE(capture, nullptr);
     EXPECT_NE(capture, &krkrz::Renderer::currentScreenBuffer());
-    EXPECT_EQ(companion->nooffset_, 0) << "only the dashing layer counts the dash";
-    EXPECT_EQ(layer->nooffset_, 1);
+    EXPECT_EQ(companion->drawOffsetSuspensions(), 0) << "only the dashing layer counts the dash";
+    EXPECT_EQ(layer->drawOffsetSuspensions(), 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "../KagResourceFolder.h"
 #include "../KagScriptedScenario.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
@@ -193,7 +194,7 @@ TEST_F(StageTransition, CrossfadeHalfWayAlpha127AndReleasedAtItsEnd)
 {
     setBases(picture("bg_red"), picture("bg_blue"));
     const LayerRef petals = addLayer("petals", krkrz::kForePage);
-    petals->staysabove_ = true;
+    petals->setStaysAbove(true);
     TransitionHost host(false, 0);
     host.context().startTimedWait(1000, false);
     const std::int32_t start = Kag::crossfadeStart();
@@ -290,15 +291,15 @@ TEST_F(StageTransition, ScrollDrawSlidesByType)
 TEST_F(StageTransition, ExchangeDropsDeadBack)
 {
     const LayerRef deadBack = addLayer("0", krkrz::kBackPage);
-    deadBack->dropped_ = true;
+    deadBack->markDropped();
     const LayerRef back = addLayer("1", krkrz::kBackPage);
-    back->staysabove_ = true;
-    back->secondname_ = "second";
-    back->linktarget_ = "*label";
+    back->setStaysAbove(true);
+    layerLocal(*back).secondname_ = "second";
+    layerLocal(*back).linktarget_ = "*label";
     const LayerRef frontSame = addLayer("0", krkrz::kForePage);
     const LayerRef frontAlone = addLayer("2", krkrz::kForePage);
     const LayerRef frontAbove = addLayer("3", krkrz::kForePage);
-    frontAbove->staysabove_ = true;
+    frontAbove->setStaysAbove(true);
     Kag::setPressedButton(frontAlone);
 
     Kag::exchangePages(false);
@@ -310,9 +311,9 @@ TEST_F(StageTransition, ExchangeDropsDeadBack)
     EXPECT_NE(copy, back);
     EXPECT_EQ(copy->getTexture(0), back->getTexture(0));
     EXPECT_TRUE(held(copy));
-    EXPECT_TRUE(copy->staysabove_);
-    EXPECT_EQ(copy->secondname_, "second");
-    EXPECT_EQ(copy->linktarget_, "*label");
+    EXPECT_TRUE(copy->staysAbove());
+    EXPECT_EQ(layerLocal(*copy).secondname_, "second");
+    EXPECT_EQ(layerLocal(*copy).linktarget_, "*label");
     for (const LayerRef& retired : {frontSame, frontAlone}) {
         EXPECT_EQ(retired->storage_, krkrz::kDeadStorage);
         EXPECT_FALSE(held(retired));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../KagEffectStage.h"
+#include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
 #include "game/app/krkrz/transition/KAGTransStage.h"
 
@@ -187,13 +188,13 @@ TEST_F(TransDefocus, AttributesAndZeroTimes)
 TEST_F(TransDefocus, LayerKeepsItAfterTheEnd)
 {
     const LayerRef layer = addLayer(1, "1");
-    layer->transanim2_ =
+    layerLocal(*layer).transanim2_ =
         std::make_unique<KAGTransDefocus>(*layer, KAGAttributeMap{{"otime", "0"}, {"ctime", "0"}, {"htime", "0"}});
     for (int frame = 0; frame < 3; ++frame) {
         layer->updateFrame(true);
     }
-    ASSERT_NE(layer->transanim2_, nullptr);
-    EXPECT_FALSE(layer->transanim2_->active());
+    ASSERT_NE(layerLocal(*layer).transanim2_, nullptr);
+    EXPECT_FALSE(layerLocal(*layer).transanim2_->active());
 }
 
 TEST_F(TransTVOff, ColourBytesAlphaForced)
@@ -271,9 +272,9 @@ TEST_F(TransTVOff, SwitchOffEndsAsAPointAndZeroTimeEndsAtOnce)
     // The layer drops its TV-off once the update answers 0.
     const LayerRef layer = addLayer(1, "1");
     layer->startTVOff(1, KAGAttributeMap{{"time", "0"}});
-    ASSERT_NE(layer->transanim_, nullptr);
+    ASSERT_NE(layerLocal(*layer).transanim_, nullptr);
     layer->updateFrame(true);
-    EXPECT_EQ(layer->transanim_, nullptr);
+    EXPECT_EQ(layerLocal(*layer).transanim_, nullptr);
 }
 
 TEST_F(TransBlur, DrawsOnlyOnceStartedAndLeavesTheListFinished)

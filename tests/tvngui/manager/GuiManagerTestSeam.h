@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../../../tvngui/src/manager/GuiFrameSteps.h"
-#include "../../../tvngui/src/manager/GuiTeardownLog.h"
+#include "../../../tvngui/src/services/GuiFrameSteps.h"
+#include "../../../tvngui/src/services/GuiTeardownLog.h"
 #include "../GutTestFiles.h"
 #include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "../../../tvngui/src/input/GuiFocusManager.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "../../../tvngui/src/manager/GuiManager_local.h"
 #include "../../../tvngui/src/menu/GuiMenuLoader.h"
 #include "../../../tvngui/src/system/GuiScreenLog.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"
@@ -27,8 +27,8 @@ public:
     explicit GuiManagerTestSeam(GuiManager& manager) : m_(manager) {}
 
     // What loadMenu does once the menu is made: one reference in the list.
-    void adopt(GuiMenu* menu) { m_.adoptMenu(menu); }
-    void addLayer(GuiWidget* layer) { m_.layers_.emplace_back(layer); }
+    void adopt(GuiMenu* menu) { m_.local_->adoptMenu(menu); }
+    void addLayer(GuiWidget* layer) { m_.local_->layers_.emplace_back(layer); }
     void push(Array array, GuiMenu* menu)
     {
         GuiManager::MenuArray& a = pick(array);
@@ -38,7 +38,7 @@ public:
     std::vector<GuiMenu*> menus() const
     {
         std::vector<GuiMenu*> out;
-        for (const auto& menu : m_.menus_) {
+        for (const auto& menu : m_.local_->menus_) {
             out.push_back(menu.get());
         }
         return out;
@@ -46,7 +46,7 @@ public:
     std::vector<GuiWidget*> layers() const
     {
         std::vector<GuiWidget*> out;
-        for (const auto& layer : m_.layers_) {
+        for (const auto& layer : m_.local_->layers_) {
             out.push_back(layer.get());
         }
         return out;
@@ -56,8 +56,8 @@ public:
         const GuiManager::MenuArray& a = const_cast<GuiManagerTestSeam*>(this)->pick(array);
         return {a.entries.begin(), a.entries.begin() + a.count};
     }
-    const std::vector<orlet::OlQID>& residentMenuNames() const { return m_.residentMenuNames_; }
-    const std::vector<orlet::OlQID>& residentLayerNames() const { return m_.residentLayerNames_; }
+    const std::vector<orlet::OlQID>& residentMenuNames() const { return m_.local_->residentMenuNames_; }
+    const std::vector<orlet::OlQID>& residentLayerNames() const { return m_.local_->residentLayerNames_; }
     std::size_t monitorCount() const { return m_.monitors_.size(); }
     // Entries of a request list, live or not.
     std::size_t requestCount(Requests list) const
@@ -78,8 +78,8 @@ public:
     template <class Fn>
     void forEachActive(Fn&& fn) const
     {
-        for (std::int32_t i = 0; i < m_.activeMenus_.count; ++i) {
-            fn(m_.activeMenus_.entries[static_cast<std::size_t>(i)]);
+        for (std::int32_t i = 0; i < m_.local_->activeMenus_.count; ++i) {
+            fn(m_.local_->activeMenus_.entries[static_cast<std::size_t>(i)]);
         }
     }
 
@@ -88,7 +88,7 @@ public:
     GuiFocusManager& focus() { return *m_.focusManager_; }
     GuiFontManager* fonts() { return m_.fontManager_.get(); }
     GuiMenuLoader& menuLoader() { return *m_.menuLoader_; }
-    GuiScreenLog& screenLog() { return *m_.screenLog_; }
+    GuiScreenLog& screenLog() { return *m_.local_->screenLog_; }
     const GeneralComponentManager* componentFiles() const { return m_.componentFiles_.get(); }
 
     void setPadChipSheet(ImageAsset* sheet) { m_.padChipSheet_.reset(sheet); }
@@ -117,15 +117,15 @@ private:
     {
         switch (array) {
         case Array::Active:
-            return m_.activeMenus_;
+            return m_.local_->activeMenus_;
         case Array::ActiveQueue:
-            return m_.activeQueue_;
+            return m_.local_->activeQueue_;
         case Array::DeactiveQueue:
-            return m_.deactiveQueue_;
+            return m_.local_->deactiveQueue_;
         case Array::Keep:
             break;
         }
-        return m_.keepQueue_;
+        return m_.local_->keepQueue_;
     }
 
     GuiManager& m_;

@@ -6,7 +6,7 @@
 
 #include "GuiCollisionList.h"
 #include "../input/GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
@@ -43,7 +43,7 @@ CollisionNode::~CollisionNode()
 {
     // The focus lists may hold the node without the collision lists knowing
     // it (a decide entry, a user collision, the focus itself).
-    if (GuiManager* manager = getGuiManager()) {
+    if (GuiServices* manager = getGuiManager()) {
         if (GuiFocusManager* focus = manager->getFocusManager()) {
             focus->removeSystemCollision(this);
             focus->removeCollision(this);
@@ -110,7 +110,7 @@ const GutElement* CollisionNode::loadLayout(const GutElement& element)
     if (const GutElement* shape = findOwnProperty(element, stop, "Shape")) {
         shapeFromWord(shape->getString(), shape_);
     }
-    if (const GuiManager* manager = getGuiManager()) {
+    if (const GuiServices* manager = getGuiManager()) {
         setAutoClick(manager->getAutoClickDefault());
     }
     return stop;
@@ -216,7 +216,7 @@ std::int32_t CollisionNode::getInputDevice() const
 
 std::int32_t CollisionNode::getModifierKey() const
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     const GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr;
     const std::int32_t key = touches != nullptr ? touches->getHeldKey() : -1;
     switch (key) {
@@ -256,19 +256,19 @@ float CollisionNode::getWidgetScaleOrOne() const
 
 bool CollisionNode::isUpWithClick() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr && manager->isClickBeforeRelease();
 }
 
 GuiCollisionList* CollisionNode::getSystemList() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr ? manager->getSystemCollisions() : nullptr;
 }
 
 GuiCollisionList* CollisionNode::getUserList() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr ? manager->getUserCollisions() : nullptr;
 }
 

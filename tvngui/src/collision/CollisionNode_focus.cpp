@@ -7,7 +7,7 @@
 
 #include "GuiCollisionList.h"
 #include "../input/GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
 
@@ -23,7 +23,7 @@ bool CollisionNode::isFocused() const
 
 bool CollisionNode::isFocusable() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr && manager->isCollisionEnabled() && !isCursorAnchorDisabled() && isShownInTree() &&
            isEnabled();
 }
@@ -73,7 +73,7 @@ void CollisionNode::setFocus(bool on, bool enlarge)
     const Pair size = getSize();
     list->saveFocusFrame(position[0], position[1], size[0], size[1], isFit() ? 1 : 0);
     // A generous frame, so that a tap near the focused node still hits it.
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const float growth = manager != nullptr && manager->isTouchMode() ? kFocusGrowthTouch : kFocusGrowth;
     float w = size[0] * growth;
     float h = size[1] * growth;
@@ -89,7 +89,7 @@ void CollisionNode::setFocus(bool on, bool enlarge)
 void CollisionNode::setFocusRemembered(bool on, bool enlarge)
 {
     setFocus(on, enlarge);
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager != nullptr && !manager->isTouchMode()) {
         if (GuiTouchManager* touches = manager->getTouchManager()) {
             touches->setFocusShown(on);
@@ -133,7 +133,7 @@ void CollisionNode::unregisterNode()
     if (user != nullptr) {
         user->remove(this);
     }
-    if (GuiManager* manager = getGuiManager(); manager != nullptr && registered_) {
+    if (GuiServices* manager = getGuiManager(); manager != nullptr && registered_) {
         if (GuiFocusManager* focus = manager->getFocusManager()) {
             focus->removeSystemCollision(this);
         }
@@ -164,7 +164,7 @@ void CollisionNode::onOpened()
 
 void CollisionNode::onCloseStartSecond()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (focused_ && manager != nullptr && !manager->isTouchMode()) {
         setFocus(false, true);
     }

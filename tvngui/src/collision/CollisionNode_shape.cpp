@@ -9,7 +9,7 @@
 
 #include "CollisionShapes.h"
 #include "../draw/GuiDraw.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
@@ -76,7 +76,7 @@ IGuiNode::Rect CollisionNode::projectedBox(const WidgetNode& widget, const std::
     Matrix44 view = Matrix44::identity();
     widget.getPerspectiveViewMatrix(view);
     std::array<std::int32_t, 2> screen{};
-    if (const GuiManager* manager = getGuiManager()) {
+    if (const GuiServices* manager = getGuiManager()) {
         screen = manager->getWidgetScreenValues().screenSize;
     }
     const float halfWidth = static_cast<float>(screen[0]) * 0.5f;
@@ -181,7 +181,7 @@ bool CollisionNode::isInsideShape(std::int32_t x, std::int32_t y, bool perspecti
 
 bool CollisionNode::passesHitGates(bool exclusiveMode, bool checkEnabled) const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager != nullptr && !manager->isCollisionEnabled()) {
         return false;
     }
@@ -258,7 +258,7 @@ std::uint32_t CollisionNode::getResolvedInputMask() const
     }
     std::uint32_t mask = inputMask_ & ~(GuiTouchManager::kLogicalDecideBit | GuiTouchManager::kLogicalCancelBit |
                                         kLogicalThird | kLogicalFourth);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return mask;
     }
@@ -281,7 +281,7 @@ std::uint32_t CollisionNode::getResolvedInputMask() const
 
 void CollisionNode::onDraw()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr || !manager->isDebugDrawEnabled()) {
         return;
     }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "GuiCollisionList.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/WidgetTransform.h"
 
@@ -79,7 +79,7 @@ void CollisionNode::onCovered(const TouchRecord* touch)
         return;
     }
     entered_ = false;
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const bool keep = (holdWhenCovered_ && touch != nullptr && touch->down != 0) ||
                       (manager != nullptr && (manager->isTouchMode() || !manager->isLeaveOnCover()));
     if (!keep) {
@@ -92,7 +92,7 @@ void CollisionNode::onCovered(const TouchRecord* touch)
 
 void CollisionNode::takeRequests()
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return;
     }
@@ -138,7 +138,7 @@ void CollisionNode::onUpdate(float dt)
 
 bool CollisionNode::abortCheck()
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     GuiTransitionManager* transitions = manager != nullptr ? manager->getTransitionManager() : nullptr;
     if ((transitions != nullptr && transitions->isBusy()) || (!exclusive_ && !isEnabled())) {
         cancel(false);
@@ -283,7 +283,7 @@ void CollisionNode::handlePressed()
         if (autoClick_) {
             return;
         }
-        const GuiManager* manager = getGuiManager();
+        const GuiServices* manager = getGuiManager();
         const bool offScreen = checkScreen_ && manager != nullptr && !manager->isInsideScreen(point[0], point[1]);
         if (offScreen || !isInside(point[0], point[1])) {
             outAndEnd(point[0], point[1]);

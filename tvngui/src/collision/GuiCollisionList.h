@@ -23,7 +23,7 @@
 namespace tvn::gui {
 
 class CollisionNode;
-class GuiManager;
+class GuiServices;
 class GuiTouchManager;
 class IGuiEventListener;
 struct TouchRecord;
@@ -64,9 +64,9 @@ public:
     CollisionNode* dispatchTouches(const TouchRecord* const* touches, std::int32_t count, bool multiTouch);
     // The component key pass: 1 when the input was handled, else 0. The
     // first active menu that captures input is offered the keys first.
-    std::int32_t dispatchKeys(GuiManager* manager, GuiTouchManager* touches);
+    std::int32_t dispatchKeys(GuiServices* manager, GuiTouchManager* touches);
     // The shortcut buttons: 1 when a node was clicked or long-pressed.
-    std::int32_t dispatchShortcuts(GuiManager* manager, GuiTouchManager* touches, float dt);
+    std::int32_t dispatchShortcuts(GuiServices* manager, GuiTouchManager* touches, float dt);
     // The Escape key: 0 no back-key node, 1 clicked, 2 clicked a back node
     // whose button has actions.
     std::int32_t dispatchBackKey(GuiTouchManager* touches);
@@ -127,11 +127,11 @@ private:
     void tellHitNodes(const TouchRecord* touch, std::int64_t top);
     // The key pass's (listener, node) pairs, first matching node per
     // listener, into keyPairs_.
-    void collectKeyPairs(GuiManager& manager);
+    void collectKeyPairs(GuiServices& manager);
     // `node` is hit at its centre and no node above it shadows it.
     bool isOnTopAtCenter(CollisionNode& node, std::int32_t index) const;
     // True when a monitor took the keys.
-    bool offerToMonitors(GuiManager& manager, const GuiTouchManager& touches);
+    bool offerToMonitors(GuiServices& manager, const GuiTouchManager& touches);
     void recordHoverTagOf(const CollisionNode* result);
     void clearHeldShortcut();
 

@@ -9,7 +9,7 @@
 #include "../component/ButtonComponentNode.h"
 #include "../component/ButtonSetComponentNode.h"
 #include "CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiEventListener.h"
@@ -35,7 +35,7 @@ constexpr std::int32_t kComponentListIndex = 8;
 // The component flag a node of event list `index` carries.
 Flag flagForList(std::int32_t index)
 {
-    static constexpr Flag kFlags[GuiManager::kEventListenerListCount] = {
+    static constexpr Flag kFlags[GuiServices::kEventListenerListCount] = {
         Flag::InScrollView, Flag::InScrollView, Flag::InList,           Flag::InButtonSet,
         Flag::InButtonSet,  Flag::InSlider,     Flag::InMagneticSlider, Flag::InAttachmentList,
         Flag::InComponent,  Flag::InMenu,       Flag::InButton,
@@ -117,7 +117,7 @@ CollisionNode* GuiCollisionList::pickTopTouchable(Accepts accepts) const
     return picked;
 }
 
-std::int32_t GuiCollisionList::dispatchKeys(GuiManager* manager, GuiTouchManager* touches)
+std::int32_t GuiCollisionList::dispatchKeys(GuiServices* manager, GuiTouchManager* touches)
 {
     noteStep("collision.dispatchKeys");
     if (manager == nullptr || touches == nullptr || !manager->getPadFocusNavigation() ||
@@ -152,10 +152,10 @@ std::int32_t GuiCollisionList::dispatchKeys(GuiManager* manager, GuiTouchManager
     return handled ? 1 : 0;
 }
 
-void GuiCollisionList::collectKeyPairs(GuiManager& manager)
+void GuiCollisionList::collectKeyPairs(GuiServices& manager)
 {
     keyPairs_.clear();
-    for (std::int32_t index = 0; index < GuiManager::kEventListenerListCount; ++index) {
+    for (std::int32_t index = 0; index < GuiServices::kEventListenerListCount; ++index) {
         const Flag flag = flagForList(index);
         for (IGuiEventListener* listener : manager.getEventListeners(index)) {
             if (!isListenerLive(*listener, index)) {
@@ -196,7 +196,7 @@ bool GuiCollisionList::isOnTopAtCenter(CollisionNode& node, std::int32_t index) 
     return hit && node.getPriorityKey() >= top;
 }
 
-bool GuiCollisionList::offerToMonitors(GuiManager& manager, const GuiTouchManager& touches)
+bool GuiCollisionList::offerToMonitors(GuiServices& manager, const GuiTouchManager& touches)
 {
     struct Offer {
         const KeyPair* pair;
@@ -231,7 +231,7 @@ bool GuiCollisionList::offerToMonitors(GuiManager& manager, const GuiTouchManage
     return false;
 }
 
-std::int32_t GuiCollisionList::dispatchShortcuts(GuiManager* manager, GuiTouchManager* touches, float dt)
+std::int32_t GuiCollisionList::dispatchShortcuts(GuiServices* manager, GuiTouchManager* touches, float dt)
 {
     noteStep("collision.dispatchShortcuts");
     if (manager == nullptr || touches == nullptr || !manager->isKeyShortcutsEnabled()) {

@@ -9,7 +9,7 @@
 #include "AttachmentListComponentNodeData.h"
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "ListItemComponentNode.h"
 
@@ -42,7 +42,7 @@ void AttachmentListComponentNode::unregister()
 const GutElement* AttachmentListComponentNode::loadLayout(const GutElement& element)
 {
     const GutElement* stop = ComponentNode::loadLayout(element);
-    if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->getAttachmentListNodeData()) {
+    if (const GuiServices* manager = getGuiManager(); manager != nullptr && manager->getAttachmentListNodeData()) {
         manager->getAttachmentListNodeData()->apply(element.getFirstChild(), *this, false);
     }
     // A vertical list moves with fixed values whatever the element says.
@@ -58,7 +58,7 @@ const GutElement* AttachmentListComponentNode::loadLayout(const GutElement& elem
 const GutElement* AttachmentListComponentNode::reloadLayout(const GutElement& element)
 {
     const GutElement* stop = ComponentNode::reloadLayout(element);
-    if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->getAttachmentListNodeData()) {
+    if (const GuiServices* manager = getGuiManager(); manager != nullptr && manager->getAttachmentListNodeData()) {
         manager->getAttachmentListNodeData()->apply(element.getFirstChild(), *this, true);
     }
     return stop;
@@ -134,7 +134,7 @@ void AttachmentListComponentNode::onRelayoutDone()
     if (template_ == nullptr) {
         template_ = findChildByKey(itemName_);
         if (template_ != nullptr) {
-            const GuiManager* manager = getGuiManager();
+            const GuiServices* manager = getGuiManager();
             if (manager == nullptr || !manager->isComponentLocked()) {
                 flickThreshold_ = kFlickThresholdFactor * along(template_->getSize(), isVertical());
             }
@@ -297,7 +297,7 @@ void AttachmentListComponentNode::setupItems(std::int32_t count)
     lastPosition_ = rotate_ ? count - 1 : 2 * count - 1;
     centerPosition_ = rotate_ ? count / 2 - (count % 2 == 0 ? 1 : 0) : count;
     layoutItems(count);
-    if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
+    if (const GuiServices* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
         std::vector<IGuiCollisionNode*> hits;
         collectByTag(hits, orlet::OlQID());
         for (IGuiCollisionNode* hit : hits) {

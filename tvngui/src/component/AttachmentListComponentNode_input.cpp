@@ -7,7 +7,7 @@
 
 #include "AttachmentListComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiMonitor.h"
@@ -109,7 +109,7 @@ void AttachmentListComponentNode::onCancel(CollisionNode* /*node*/)
 
 void AttachmentListComponentNode::onUpdate(float /*dt*/)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (!pointerInside_ || motion_ != Motion::None || !isEnabled() || manager == nullptr ||
         manager->getTouchManager() == nullptr) {
         return;
@@ -151,7 +151,7 @@ void AttachmentListComponentNode::onButtonClicked(IGuiButtonComponent* button, c
 bool AttachmentListComponentNode::onKeyInput(GuiNode* /*element*/, std::uint32_t /*on*/, std::uint32_t trigger,
                                              std::uint32_t repeat, std::uint32_t /*release*/)
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (!getSpareFlag2() || manager == nullptr) {
         return false;
     }

@@ -8,7 +8,7 @@
 #include "../node/NodeTransformMath.h"
 #include "AttachmentListComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "ListItemComponentNode.h"
 
@@ -114,7 +114,7 @@ float AttachmentListComponentNode::getSpeedScale() const
         return kFlickSpeedFactor;
     }
     float scale = kFlickSpeedFactor * getWidgetScale();
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr || !manager->isComponentLocked()) {
         const std::array<float, 2>& design = owner->getTransform().getDesignSize();
         scale *= std::max(design[0], design[1]) / kReferenceSide;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "AttachmentListComponentNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "ListItemComponentNode.h"
 
 namespace tvn::gui {
@@ -238,7 +238,7 @@ void AttachmentListComponentNode::selectItem(std::int32_t index)
     }
     const ItemRecord& record = items_[static_cast<std::size_t>(index)];
     scroll(static_cast<float>(centerPosition_ - record.position));
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager != nullptr && manager->isComponentLocked()) {
         refresh(true, true);
         return;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../node/ImageNode.h"
 #include "ListItemComponentNode.h"
@@ -167,7 +167,7 @@ void AutoScrollListComponentNode::playAnimationEntry(const Entry& entry)
     if (isZeroId(entry.label) || widget == nullptr) {
         return;
     }
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const orlet::OlQID tag = manager != nullptr ? manager->makeQID(entry.assetOrTag.c_str()) : entry.assetOrTag;
     std::vector<IGuiNode*> tagged;
     widget->collect<GuiNodeKind::Node>(tagged, tag);

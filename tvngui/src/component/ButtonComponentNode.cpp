@@ -8,7 +8,7 @@
 
 #include "ButtonComponentNodeData.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../node/ImageNode.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -31,7 +31,7 @@ void ButtonComponentNode::unregister()
     if (NodeTimeLine* timeLine = getTimeLine()) {
         timeLine->removeListener(this);
     }
-    if (GuiManager* manager = getGuiManager(); manager != nullptr && decideRegistered_) {
+    if (GuiServices* manager = getGuiManager(); manager != nullptr && decideRegistered_) {
         manager->removeEventListener(&decideHandler_, kEventList);
     }
     decideRegistered_ = false;
@@ -64,7 +64,7 @@ void ButtonComponentNode::applyProperties(const GutElement& element, const GutEl
     // what comes before it is not read, so a layout must put TextName first.
     const std::uint32_t key = gutKey("TextName");
     const GutElement* first = stop != nullptr ? stop->findNextSibling(key) : element.findChild(key);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (first != nullptr && manager != nullptr && manager->getButtonNodeData() != nullptr) {
         ButtonProperty target{*this, pass};
         manager->getButtonNodeData()->apply(first, target);
@@ -162,7 +162,7 @@ CollisionNode* ButtonComponentNode::ensureCollision(bool passThrough)
 
 void ButtonComponentNode::onRelayoutDone()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager != nullptr && manager->isBackKeyShortcut() && isBackKey()) {
         setBackKey(false);
         if (collision_->getInputMask() == 0) {
@@ -271,7 +271,7 @@ void ButtonComponentNode::setButtonEnabled(bool enabled)
         setDimmed(!enabled, dimStrength_);
         return;
     }
-    if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->isDisabledDim()) {
+    if (const GuiServices* manager = getGuiManager(); manager != nullptr && manager->isDisabledDim()) {
         setDimmed(!enabled, manager->getDisabledDimStrength());
         return;
     }

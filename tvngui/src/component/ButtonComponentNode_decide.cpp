@@ -7,14 +7,14 @@
 
 #include "orlet/OlSaturatingCast.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 
 namespace tvn::gui {
 
 void ButtonComponentNode::enableInput(std::uint32_t flags)
 {
     decideFlags_ = flags;
-    if (GuiManager* manager = getGuiManager()) {
+    if (GuiServices* manager = getGuiManager()) {
         manager->addEventListener(&decideHandler_, kEventList);
         decideRegistered_ = true;
     }
@@ -22,7 +22,7 @@ void ButtonComponentNode::enableInput(std::uint32_t flags)
 
 void ButtonComponentNode::disableInput()
 {
-    if (GuiManager* manager = getGuiManager()) {
+    if (GuiServices* manager = getGuiManager()) {
         manager->removeEventListener(&decideHandler_, kEventList);
     }
     decideRegistered_ = false;
@@ -39,7 +39,7 @@ void ButtonComponentNode::DecideHandler::handleInput(GuiNode* /*node*/, std::uin
 bool ButtonComponentNode::onDecideInput(std::uint32_t on, std::uint32_t trigger, std::uint32_t repeat,
                                         std::uint32_t release)
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (!getSpareFlag2() || manager == nullptr) {
         return false;
     }
@@ -138,7 +138,7 @@ bool ButtonComponentNode::expandHitArea(float& scaleX, float& scaleY, float& cen
         newCenterY = 0;
     }
     collision_->setCenter(orlet::saturatingCast<std::int16_t>(w * 0.5f), newCenterY);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const float screenW = manager != nullptr ? manager->getScreenWidth() : 0.0f;
     const float screenH = manager != nullptr ? manager->getScreenHeight() : 0.0f;
     // An empty side counts as covering the screen once already instead of

@@ -5,7 +5,7 @@
 
 #include "orlet/OlLogger.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -16,13 +16,13 @@ namespace tvn::gui {
 
 bool ButtonComponentNode::isManagerLocked() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr && manager->isComponentLocked();
 }
 
 bool ButtonComponentNode::isClickBeforeRelease() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr && manager->isClickBeforeRelease();
 }
 
@@ -62,7 +62,7 @@ void ButtonComponentNode::tellSystem(std::int32_t kind) const
 
 void ButtonComponentNode::clearPressedElementIfMine()
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager != nullptr && collision_ != nullptr && manager->getPressedElement() == collision_) {
         manager->setPressedElement(nullptr);
     }
@@ -185,7 +185,7 @@ void ButtonComponentNode::onMove(CollisionNode* /*node*/, std::int32_t x, std::i
 
 void ButtonComponentNode::onIn(CollisionNode* node, std::int32_t x, std::int32_t y)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager != nullptr && node != nullptr && !node->isEnteredByFocus()) {
         manager->setPressedElement(node);
     }

@@ -4,7 +4,7 @@
 
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiMonitor.h"
 
 namespace tvn::gui {
@@ -27,7 +27,7 @@ ButtonSetComponentNode::ButtonSetComponentNode(GuiWidget* owner, GuiNode* parent
 
 ButtonSetComponentNode::~ButtonSetComponentNode()
 {
-    if (GuiManager* manager = getGuiManager()) {
+    if (GuiServices* manager = getGuiManager()) {
         manager->removeEventListener(this, eventListFor(inputFlags_));
     }
     // The members are children and still alive: the child list goes after
@@ -80,7 +80,7 @@ GuiNode* ButtonSetComponentNode::memberNode(std::int32_t index) const
 
 bool ButtonSetComponentNode::isUsable(const IGuiButtonComponent& button) const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return (manager != nullptr && manager->isComponentLocked()) || button.isButtonEnabled();
 }
 
@@ -176,7 +176,7 @@ void ButtonSetComponentNode::hideButton(std::int32_t index)
 
 void ButtonSetComponentNode::enableInput(std::uint32_t flags)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return;
     }
@@ -189,7 +189,7 @@ void ButtonSetComponentNode::enableInput(std::uint32_t flags)
 
 void ButtonSetComponentNode::disableInput()
 {
-    if (GuiManager* manager = getGuiManager()) {
+    if (GuiServices* manager = getGuiManager()) {
         manager->removeEventListener(this, eventListFor(inputFlags_));
     }
 }
@@ -217,7 +217,7 @@ std::int32_t ButtonSetComponentNode::stepSelection(std::int32_t current, bool fo
 void ButtonSetComponentNode::handleInput(GuiNode* /*node*/, std::uint32_t /*on*/, std::uint32_t /*trigger*/,
                                          std::uint32_t repeat, std::uint32_t /*release*/, bool& handled)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (!getSpareFlag2() || manager == nullptr) {
         return;
     }

@@ -1,6 +1,6 @@
 #include "ComponentInputHandler.h"
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace tvn::gui {
@@ -8,7 +8,7 @@ namespace tvn::gui {
 void ComponentInputEntry::join(std::int32_t index)
 {
     leave();
-    if (GuiManager* manager = owner_.getGuiManager()) {
+    if (GuiServices* manager = owner_.getGuiManager()) {
         manager->addEventListener(this, index);
         list_ = index;
     }
@@ -19,7 +19,7 @@ void ComponentInputEntry::leave()
     if (list_ < 0) {
         return;
     }
-    if (GuiManager* manager = owner_.getGuiManager()) {
+    if (GuiServices* manager = owner_.getGuiManager()) {
         manager->removeEventListener(this, list_);
     }
     list_ = -1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ComponentNodeFactory.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
@@ -49,7 +49,7 @@ void ComponentNode::onRelayoutDone()
 const GutElement* ComponentNode::loadLayout(const GutElement& element)
 {
     const GutElement* stop = GuiNode::loadLayout(element);
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (stop != nullptr && manager != nullptr && manager->getComponentFactory() != nullptr) {
         manager->getComponentFactory()->generateChildren(*stop, *this);
     }
@@ -92,7 +92,7 @@ orlet::OlQID ComponentNode::readNameProperty(const GutElement& element, const ch
 
 void ComponentNode::applyClosedTags()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr || isZeroId(getTag())) {
         return;
     }

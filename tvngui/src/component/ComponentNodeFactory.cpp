@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "../manager/GuiTeardownLog.h"
+#include "../services/GuiTeardownLog.h"
 #include "ComponentNodeFactory_local.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"
@@ -129,7 +129,7 @@ private:
 
 } // namespace
 
-ComponentNodeFactory::ComponentNodeFactory(GuiManager& manager) : owner_(manager)
+ComponentNodeFactory::ComponentNodeFactory(GuiServices& manager) : owner_(manager)
 {
     registerGenerators();
 }

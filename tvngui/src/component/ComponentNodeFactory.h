@@ -14,7 +14,7 @@ namespace tvn::gui {
 
 class ComponentNode;
 class GuiNode;
-class GuiManager;
+class GuiServices;
 class GuiWidget;
 class GutElement;
 
@@ -26,7 +26,7 @@ public:
 
     struct ElementGenerator;
 
-    explicit ComponentNodeFactory(GuiManager& manager);
+    explicit ComponentNodeFactory(GuiServices& manager);
     ~ComponentNodeFactory();
     ComponentNodeFactory(const ComponentNodeFactory&) = delete;
     ComponentNodeFactory& operator=(const ComponentNodeFactory&) = delete;
@@ -50,12 +50,12 @@ public:
     // element's Reference/Label; null when there is none registered so far.
     ComponentNode* findRefComponentNodeFromWidget(const GutElement& element, GuiNode* parent, bool hashLongNames);
 
-    GuiManager& getOwner() const { return owner_; }
+    GuiServices& getOwner() const { return owner_; }
 
 private:
     void registerGenerators();
 
-    GuiManager& owner_;
+    GuiServices& owner_;
     // By the CRC-32 of the type name; the entries are static.
     std::map<std::uint32_t, const ElementGenerator*> generators_;
     // Creators running now; layouts load on the GUI thread only.

@@ -12,7 +12,7 @@
 #include "ComponentNodeFactory_local.h"
 #include "orlet/OlLogger.h"
 #include "ComponentNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"

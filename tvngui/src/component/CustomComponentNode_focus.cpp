@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "ButtonComponentNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 
 namespace tvn::gui {
 namespace {
@@ -66,7 +66,7 @@ bool CustomComponentNode::askListeners(Call call) const
 
 std::uint32_t CustomComponentNode::decideBit() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return 0;
     }
@@ -107,7 +107,7 @@ bool CustomComponentNode::onInput(GuiNode* element, std::uint32_t held, std::uin
 std::int32_t CustomComponentNode::navigateByGeometry(GuiNode* element, std::uint32_t repeated, bool& taken) const
 {
     const Item* current = itemAt(currentIndex_);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (current == nullptr || manager == nullptr) {
         return currentIndex_;
     }
@@ -214,7 +214,7 @@ std::int32_t CustomComponentNode::navigateByGeometry(GuiNode* element, std::uint
 
 std::int32_t CustomComponentNode::navigateInOrder(GuiNode* element, std::uint32_t repeated, bool& taken) const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return currentIndex_;
     }

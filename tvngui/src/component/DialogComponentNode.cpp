@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../text/TextNode.h"
 
@@ -92,7 +92,7 @@ const GutElement* DialogComponentNode::loadLayout(const GutElement& element)
         animatePositionChange_ = animate->getBool(false);
     }
     basePosition_ = getPosition();
-    if (owner != nullptr && owner->getManager() != nullptr && owner->getManager()->isPreviewMode()) {
+    if (owner != nullptr && owner->getServices() != nullptr && owner->getServices()->isPreviewMode()) {
         relayout();
     }
     return stop;

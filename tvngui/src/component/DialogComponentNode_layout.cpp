@@ -5,7 +5,7 @@
 
 #include "orlet/OlLogger.h"
 #include "DialogComponentNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../text/TextNode.h"
 #include "tvn/gui/WidgetTransform.h"
@@ -106,8 +106,8 @@ void DialogComponentNode::relayout()
     }
     // A screen of 0 is one the manager has not been given yet: no limit.
     std::array<std::int32_t, 2> screen{0, 0};
-    if (getOwner() != nullptr && getOwner()->getManager() != nullptr) {
-        screen = getOwner()->getManager()->getWidgetScreenValues().screenSize;
+    if (getOwner() != nullptr && getOwner()->getServices() != nullptr) {
+        screen = getOwner()->getServices()->getWidgetScreenValues().screenSize;
     }
     const auto screenWidth = static_cast<float>(screen[0]);
     const auto screenHeight = static_cast<float>(screen[1]);
@@ -158,7 +158,7 @@ void DialogComponentNode::relayout()
 void DialogComponentNode::layoutParts(float width, float height, float oldWidth, float oldHeight)
 {
     const bool preview =
-        getOwner() != nullptr && getOwner()->getManager() != nullptr && getOwner()->getManager()->isPreviewMode();
+        getOwner() != nullptr && getOwner()->getServices() != nullptr && getOwner()->getServices()->isPreviewMode();
     if (GuiNode* back = part(Part::Back)) {
         back->setSize(width, height);
         if (preview) {

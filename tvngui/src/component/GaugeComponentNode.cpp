@@ -3,7 +3,7 @@
 #include "GaugeComponentNode.h"
 
 #include "GaugeComponentNodeData.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "../node/ImageNode.h"
 #include "../node/NineGridNode.h"
 
@@ -62,7 +62,7 @@ void GaugeComponentNode::applyProperties(const GutElement& element, const GutEle
     // is not read, so a layout must put FrontName first.
     const std::uint32_t key = gutKey("FrontName");
     const GutElement* first = stop != nullptr ? stop->findNextSibling(key) : element.findChild(key);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (first == nullptr || manager == nullptr || manager->getGaugeNodeData() == nullptr) {
         return;
     }

@@ -5,7 +5,7 @@
 
 #include "../timeline/Easing.h"
 #include "GaugeComponentNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 
 namespace tvn::gui {
 
@@ -48,7 +48,7 @@ void GaugeComponentNode::setFraction(float fraction)
     fraction_ = std::min(fraction, 1.0f);
     updateFront();
     const float after = getValue();
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const bool locked = manager != nullptr && manager->isComponentLocked();
     if (!locked && after == before) {
         return;

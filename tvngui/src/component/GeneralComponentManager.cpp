@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../manager/GuiTeardownLog.h"
+#include "../services/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
 #include "ComponentNode.h"
 #include "../menu/GuiMenuLoader.h"
@@ -10,7 +10,7 @@
 
 namespace tvn::gui {
 
-GeneralComponentManager::GeneralComponentManager(GuiManager& /*manager*/) {}
+GeneralComponentManager::GeneralComponentManager(GuiServices& /*manager*/) {}
 
 GeneralComponentManager::~GeneralComponentManager()
 {

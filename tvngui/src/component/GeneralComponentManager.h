@@ -12,13 +12,13 @@
 namespace tvn::gui {
 
 class ComponentNode;
-class GuiManager;
+class GuiServices;
 class GuiMenuLoader;
 class GuiWidget;
 
 class GeneralComponentManager {
 public:
-    explicit GeneralComponentManager(GuiManager& manager);
+    explicit GeneralComponentManager(GuiServices& manager);
     ~GeneralComponentManager();
     GeneralComponentManager(const GeneralComponentManager&) = delete;
     GeneralComponentManager& operator=(const GeneralComponentManager&) = delete;

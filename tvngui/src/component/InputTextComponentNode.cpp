@@ -10,7 +10,7 @@
 #include "orlet/OlLogger.h"
 #include "../collision/CollisionNode.h"
 #include "../platform/GuiInputDialog.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../text/TextNode.h"
@@ -309,7 +309,7 @@ void InputTextComponentNode::endDialog()
 
 void InputTextComponentNode::setMenusInputEnabled(bool enable) const
 {
-    if (GuiManager* manager = getGuiManager()) {
+    if (GuiServices* manager = getGuiManager()) {
         manager->setAllMenusInputEnabled(enable);
     }
 }

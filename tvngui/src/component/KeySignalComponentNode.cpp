@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
 #include "../text/TextNode.h"
 
@@ -110,7 +110,7 @@ GuiNode* KeySignalComponentNode::getPadNode(std::int32_t pad) const
 
 std::int32_t KeySignalComponentNode::getDeviceType() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr ? manager->getInputDeviceType() : 0;
 }
 

@@ -3,7 +3,7 @@
 // operations that only pass on to the list scroll view.
 #include "ListComponentNode.h"
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "ListComponentNodeData.h"
 #include "ListItemComponentNode.h"
 #include "ListScrollViewComponentNode.h"
@@ -12,7 +12,7 @@ namespace tvn::gui {
 
 ListComponentNode::ListComponentNode(GuiWidget* owner, GuiNode* parent) : ComponentNode(owner, parent)
 {
-    if (const GuiManager* manager = getGuiManager()) {
+    if (const GuiServices* manager = getGuiManager()) {
         noHoverAnimation_ = manager->isComponentLocked();
         noItemAnimation_ = manager->isListItemAnimationOff();
     }
@@ -36,7 +36,7 @@ const GutElement* ListComponentNode::loadLayout(const GutElement& element)
     const GutElement* stop = ComponentNode::loadLayout(element);
     const std::uint32_t key = gutKey("ItemName");
     const GutElement* first = stop != nullptr ? stop->findNextSibling(key) : element.findChild(key);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (first != nullptr && manager != nullptr && manager->getListNodeData() != nullptr) {
         manager->getListNodeData()->apply(first, *this, true);
     }
@@ -48,7 +48,7 @@ const GutElement* ListComponentNode::reloadLayout(const GutElement& element)
     const GutElement* stop = ComponentNode::reloadLayout(element);
     const std::uint32_t key = gutKey("ItemName");
     const GutElement* first = stop != nullptr ? stop->findNextSibling(key) : element.findChild(key);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (first != nullptr && manager != nullptr && manager->getListNodeData() != nullptr) {
         manager->getListNodeData()->apply(first, *this, false);
     }

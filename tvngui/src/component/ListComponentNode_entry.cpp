@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "ListItemComponentNode.h"
 #include "ListScrollViewComponentNode.h"
 
@@ -76,7 +76,7 @@ void ListComponentNode::onUpdate(float dt)
 
 void ListComponentNode::startEntry()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr || !manager->isAnimationInputEnabled()) {
         setFlag(false, kEntryDisabledFlag);
     }

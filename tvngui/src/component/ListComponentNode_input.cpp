@@ -5,7 +5,7 @@
 #include "ListComponentNode.h"
 
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "ListItemComponentNode.h"
 #include "ListScrollViewComponentNode.h"
@@ -67,7 +67,7 @@ void ListComponentNode::onInput(GuiNode* event, std::uint32_t /*word1*/, std::ui
             return;
         }
     }
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (!hasInputFocus() || manager == nullptr || getItemCount() == 0) {
         return;
     }
@@ -138,7 +138,7 @@ std::int32_t ListComponentNode::navigate(GuiNode* event, std::uint32_t word2, st
     if (count < 2 || columns_ <= 0 || rows_ <= 0) {
         return cursorIndex_;
     }
-    const GuiManager& manager = *getGuiManager();
+    const GuiServices& manager = *getGuiManager();
     const bool up = (manager.getUpInputMask(sticksOnly_, keysOnly_, rightStick_) & word3) != 0;
     const bool down = (manager.getDownInputMask(sticksOnly_, keysOnly_, rightStick_) & word3) != 0;
     const bool left = (manager.getLeftInputMask(sticksOnly_, keysOnly_, rightStick_) & word3) != 0;

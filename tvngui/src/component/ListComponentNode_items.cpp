@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "ListItemComponentNode.h"
 #include "ListScrollViewComponentNode.h"
@@ -307,7 +307,7 @@ void ListComponentNode::updateScreenQuad()
 {
     ComponentNode::updateScreenQuad();
     const WidgetNode* perspective = perspectiveAncestor(*this);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (perspective == nullptr || manager == nullptr) {
         return;
     }

@@ -8,7 +8,7 @@
 #include "orlet/OlLogger.h"
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiLabelTable.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "IGuiListItemBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
 
@@ -161,7 +161,7 @@ void ListItemComponentNode::setSelected(bool selected, bool immediate)
                                          : (selected ? GuiLabel::SelectStart : GuiLabel::OffStart);
         timeLine->play(getLabel(label));
     }
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const bool locked = manager != nullptr && manager->isComponentLocked();
     if (behavior_ != nullptr && (locked || selected_)) {
         behavior_->onItemSelected(this);

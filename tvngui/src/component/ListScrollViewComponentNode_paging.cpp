@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "ListItemComponentNode.h"
 #include "ListScrollViewComponentNode.h"
 
@@ -269,7 +269,7 @@ void ListScrollViewComponentNode::onAutoScrollFinished()
 
 void ListScrollViewComponentNode::onDisableInputRegistration()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr || !manager->isComponentLocked()) {
         stopInertiaIfRunning();
     }

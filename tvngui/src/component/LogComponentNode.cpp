@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "ListItemComponentNode.h"
 #include "ListScrollViewComponentNode.h"
@@ -46,7 +46,7 @@ void LogComponentNode::applyProperties(const GutElement& element, const GutEleme
     // The log's own properties start at "ItemName" after the base ones.
     const std::uint32_t key = gutKey("ItemName");
     const GutElement* first = stop != nullptr ? stop->findNextSibling(key) : element.findChild(key);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (first != nullptr && manager != nullptr && manager->getLogNodeData() != nullptr) {
         LogProperty target{*this, firstLoad};
         manager->getLogNodeData()->apply(first, target);

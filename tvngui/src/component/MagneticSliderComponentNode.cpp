@@ -6,7 +6,7 @@
 
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -137,7 +137,7 @@ void MagneticSliderComponentNode::onRelayoutDone()
     for (CollisionNode* stop : stops_) {
         stop->addListener(this);
     }
-    if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
+    if (const GuiServices* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
         for (CollisionNode* stop : stops_) {
             stop->setHoldWhenCovered(false);
         }
@@ -237,7 +237,7 @@ void MagneticSliderComponentNode::disableInput()
 bool MagneticSliderComponentNode::onMagneticInput(GuiNode* element, std::uint32_t /*on*/, std::uint32_t /*trigger*/,
                                                   std::uint32_t repeat, std::uint32_t /*release*/)
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (!getSpareFlag2() || manager == nullptr) {
         return false;
     }
@@ -274,7 +274,7 @@ bool MagneticSliderComponentNode::onMagneticInput(GuiNode* element, std::uint32_
 
 void MagneticSliderComponentNode::onCloseStartFirst()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     CollisionNode* hit = knobCollision();
     if (manager != nullptr && !manager->isComponentLocked() && hit != nullptr && hit->isFocused()) {
         onButtonEnd(knob_);

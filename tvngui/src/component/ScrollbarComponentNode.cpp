@@ -4,7 +4,7 @@
 
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "ScrollbarComponentNodeData.h"
 
 namespace tvn::gui {
@@ -53,7 +53,7 @@ const GutElement* ScrollbarComponentNode::loadLayout(const GutElement& element)
     // The bar's own properties start at "CollisionName" after the base ones.
     const std::uint32_t key = gutKey("CollisionName");
     const GutElement* first = stop != nullptr ? stop->findNextSibling(key) : element.findChild(key);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (first != nullptr && manager != nullptr && manager->getScrollbarNodeData() != nullptr) {
         manager->getScrollbarNodeData()->apply(first, *this);
     }
@@ -106,7 +106,7 @@ void ScrollbarComponentNode::onRelayoutDone()
             knobMinimumTaken_ = true;
         }
     }
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager != nullptr && manager->isScrollbarAlwaysShown()) {
         alwaysVisible_ = true;
     }

@@ -12,7 +12,7 @@
 #include "../node/NodeTransformMath.h"
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 
 namespace tvn::gui {
 namespace {
@@ -43,7 +43,7 @@ void ScrollbarComponentNode::onScrollAreaChanged(IGuiScrollviewComponent* /*node
     Pair size = knob_->getSize();
     size[a] = std::max(getSize()[a] * ratio, knobMinimumSize_[a]);
     knob_->setSize(size[0], size[1]);
-    if (const GuiManager* manager = getGuiManager(); manager == nullptr || !manager->isComponentLocked()) {
+    if (const GuiServices* manager = getGuiManager(); manager == nullptr || !manager->isComponentLocked()) {
         for (GuiNode* child = knob_->getFirstChild(); child != nullptr; child = child->getNextSibling()) {
             if (child->isFit()) {
                 child->markRelayoutRecursive();
@@ -126,7 +126,7 @@ void ScrollbarComponentNode::moveKnob(float delta)
 
 void ScrollbarComponentNode::onClicked(CollisionNode* node, std::int32_t x, std::int32_t y)
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if ((manager != nullptr && manager->isScrollbarAlwaysShown()) || node == nullptr || !alwaysVisible_ ||
         knob_ == nullptr) {
         return;

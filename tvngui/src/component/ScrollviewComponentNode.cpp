@@ -7,7 +7,7 @@
 
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "ScrollbarComponentNode.h"
 #include "ScrollviewComponentNodeData.h"
 
@@ -42,7 +42,7 @@ const GutElement* ScrollviewComponentNode::loadLayout(const GutElement& element)
     // The scroll view's own properties start at "ViewName" after the base ones.
     const std::uint32_t key = gutKey("ViewName");
     const GutElement* first = stop != nullptr ? stop->findNextSibling(key) : element.findChild(key);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (first != nullptr && manager != nullptr && manager->getScrollviewNodeData() != nullptr) {
         manager->getScrollviewNodeData()->apply(first, *this);
     }
@@ -123,7 +123,7 @@ void ScrollviewComponentNode::onRelayoutDone()
         view_->setSize(std::max(size[0], extent[0]), std::max(size[1], extent[1]));
     }
     updateAxes();
-    if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
+    if (const GuiServices* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
         std::vector<IGuiCollisionNode*> areas;
         collectByTag(areas, orlet::OlQID());
         for (IGuiCollisionNode* area : areas) {
@@ -272,7 +272,7 @@ void ScrollviewComponentNode::cancelIfCaptured(CollisionNode* node)
 
 bool ScrollviewComponentNode::isManagerLocked() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr && manager->isComponentLocked();
 }
 

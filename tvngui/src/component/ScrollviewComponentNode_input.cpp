@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
 
 namespace tvn::gui {
@@ -71,7 +71,7 @@ void ScrollviewComponentNode::onUpdate(float /*dt*/)
     if (!isEnabled() || autoScrollHeld_) {
         return;
     }
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     const GuiTouchManager* touches = manager != nullptr ? manager->getTouchManager() : nullptr;
     const float wheel = touches != nullptr ? touches->getWheel() : 0.0f;
     if ((horizontal_ || vertical_) && !inputDisabled_) {
@@ -96,7 +96,7 @@ void ScrollviewComponentNode::onInput(GuiNode* event, std::uint32_t word1, std::
                                       bool& handled)
 {
     if (word1 != 0) {
-        if (const GuiManager* manager = getGuiManager()) {
+        if (const GuiServices* manager = getGuiManager()) {
             const std::uint32_t confirm = manager->getDecideButtonBit();
             const std::uint32_t cancel = manager->getCancelButtonBit();
             for (std::uint32_t* word : {&word1, &word2, &word3}) {

@@ -3,7 +3,7 @@
 // listeners and monitors.
 #include <algorithm>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "ScrollbarComponentNode.h"
 #include "ScrollviewComponentNode.h"

@@ -16,7 +16,7 @@
 
 #include "orlet/OlLogger.h"
 #include "ButtonComponentNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 
 namespace tvn::gui {
 
@@ -212,7 +212,7 @@ bool ScrollviewComponentNode::confirmFocusedTarget(std::uint32_t word2)
 
 bool ScrollviewComponentNode::navigateTargets(GuiNode* event, std::uint32_t word3)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (inputTargets_.size() < 2 || manager == nullptr) {
         return false;
     }

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiImageNode.h"
 
 namespace tvn::gui {
@@ -53,7 +53,7 @@ void ScrollviewComponentNode::onRefresh(bool /*flag*/)
 // on its layout place, so a picture can be shown as tall as the screen.
 void ScrollviewComponentNode::refreshZoomLayout()
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return;
     }

@@ -8,7 +8,7 @@
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "GaugeComponentNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 
@@ -162,7 +162,7 @@ void SliderBarComponentNode::onRelayoutDone()
     if (gauge_ != nullptr) {
         gauge_->addListener(this);
     }
-    if (const GuiManager* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
+    if (const GuiServices* manager = getGuiManager(); manager != nullptr && manager->isSliderHold()) {
         switchOffHoldBelow(*this);
     }
     ComponentNode::onRelayoutDone();
@@ -170,7 +170,7 @@ void SliderBarComponentNode::onRelayoutDone()
 
 void SliderBarComponentNode::onCloseStartFirst()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     CollisionNode* hit = knobHit();
     if (manager != nullptr && !manager->isComponentLocked() && hit != nullptr && hit->isFocused()) {
         hit->setFocusRemembered(false, true);

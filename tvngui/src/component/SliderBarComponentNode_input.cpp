@@ -8,7 +8,7 @@
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "GaugeComponentNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 
 namespace tvn::gui {
 namespace {
@@ -153,7 +153,7 @@ bool SliderBarComponentNode::onSliderInput(GuiNode* element, std::uint32_t on, s
             return true;
         }
     }
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (gauge_ == nullptr || manager == nullptr) {
         return false;
     }

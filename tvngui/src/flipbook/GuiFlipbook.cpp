@@ -4,7 +4,7 @@
 
 namespace tvn::gui {
 
-GuiFlipbook::GuiFlipbook(std::string name, GuiManager* owner, std::vector<GuiFlipbookFrame> frames,
+GuiFlipbook::GuiFlipbook(std::string name, GuiServices* owner, std::vector<GuiFlipbookFrame> frames,
                          GuiFlipbookLoop loop)
     : name_(std::move(name)), owner_(owner), frames_(std::move(frames)), loop_(loop)
 {

@@ -13,7 +13,7 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 
 struct GuiFlipbookFrame {
     // Milliseconds from the start of the animation.
@@ -33,12 +33,12 @@ struct GuiFlipbookLoop {
 
 class GuiFlipbook : public orlet::OlRefCountedAttr<orlet::noncopyable, int> {
 public:
-    GuiFlipbook(std::string name, GuiManager* owner, std::vector<GuiFlipbookFrame> frames, GuiFlipbookLoop loop);
+    GuiFlipbook(std::string name, GuiServices* owner, std::vector<GuiFlipbookFrame> frames, GuiFlipbookLoop loop);
     ~GuiFlipbook() override = default;
 
     // The full path of the animation file.
     const std::string& getName() const { return name_; }
-    GuiManager* getOwner() const { return owner_; }
+    GuiServices* getOwner() const { return owner_; }
     const std::vector<GuiFlipbookFrame>& getFrames() const { return frames_; }
     std::int32_t getLoopCount() const { return loop_.loopCount; }
     std::int32_t getLoopBeginTime() const { return loop_.loopBeginTime; }
@@ -53,7 +53,7 @@ public:
 
 private:
     std::string name_;
-    GuiManager* owner_;
+    GuiServices* owner_;
     std::vector<GuiFlipbookFrame> frames_;
     GuiFlipbookLoop loop_;
 };

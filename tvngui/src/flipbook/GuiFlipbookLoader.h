@@ -8,11 +8,11 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 
 class GuiFlipbookLoader : public orlet::OlMemoryObjectAttr<> {
 public:
-    explicit GuiFlipbookLoader(GuiManager* owner) : owner_(owner) {}
+    explicit GuiFlipbookLoader(GuiServices* owner) : owner_(owner) {}
     virtual ~GuiFlipbookLoader() = default;
 
     // The flipbook of the file `name` ('\' read as '/'), with the loop range
@@ -23,7 +23,7 @@ public:
     orlet::dw::OlRefPtr<GuiFlipbook> loadFlipbook(const char* name, bool logMissing);
 
 private:
-    GuiManager* owner_;
+    GuiServices* owner_;
 };
 
 } // namespace tvn::gui

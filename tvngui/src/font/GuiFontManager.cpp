@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "../manager/GuiFrameSteps.h"
-#include "../manager/GuiTeardownLog.h"
+#include "../services/GuiFrameSteps.h"
+#include "../services/GuiTeardownLog.h"
 
 namespace tvn::gui {
 

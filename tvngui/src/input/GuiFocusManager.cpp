@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "../manager/GuiTeardownLog.h"
+#include "../services/GuiTeardownLog.h"
 #include "FocusNodes.h"
 #include "orlet/OlLogger.h"
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiNode.h"
 #include "../component/ListComponentNode.h"
@@ -74,7 +74,7 @@ void eraseFirst(std::vector<T>& list, const T& value)
 
 } // namespace
 
-GuiFocusManager::GuiFocusManager(GuiManager& manager) : manager_(manager) {}
+GuiFocusManager::GuiFocusManager(GuiServices& manager) : manager_(manager) {}
 
 GuiFocusManager::~GuiFocusManager()
 {

@@ -20,7 +20,7 @@
 namespace tvn::gui {
 
 class GuiCursor;
-class GuiManager;
+class GuiServices;
 class GuiNode;
 class IGuiNode;
 class CollisionNode;
@@ -75,7 +75,7 @@ using GuiCursorMatrix = std::array<std::array<float, 4>, 4>;
 
 class GuiFocusManager {
 public:
-    explicit GuiFocusManager(GuiManager& manager);
+    explicit GuiFocusManager(GuiServices& manager);
     ~GuiFocusManager();
     GuiFocusManager(const GuiFocusManager&) = delete;
     GuiFocusManager& operator=(const GuiFocusManager&) = delete;
@@ -251,7 +251,7 @@ private:
     // One frame of glide, fade or rest toward cursorTarget.
     void stepCursor(GuiCursor& cursor, float dt);
 
-    GuiManager& manager_;
+    GuiServices& manager_;
     GuiFocusState state_ = GuiFocusState::Normal;
     std::vector<CollisionNode*> systemCollisions_;
     std::vector<CollisionNode*> userCollisions_;

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <memory>
 
-#include "../manager/GuiFrameSteps.h"
+#include "../services/GuiFrameSteps.h"
 #include "../component/AttachmentListComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "../component/ListItemComponentNode.h"
 

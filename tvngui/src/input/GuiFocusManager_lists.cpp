@@ -12,7 +12,7 @@
 #include "../component/AttachmentListComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "../component/ListComponentNode.h"

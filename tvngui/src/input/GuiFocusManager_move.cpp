@@ -12,7 +12,7 @@
 #include "../collision/CollisionNode.h"
 #include "../collision/GuiCollisionList.h"
 #include "GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "../component/ListComponentNode.h"
 #include "../component/ListItemComponentNode.h"

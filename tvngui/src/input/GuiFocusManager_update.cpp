@@ -2,11 +2,11 @@
 // handler) and the handlers of the Normal and Decide states.
 #include <algorithm>
 
-#include "../manager/GuiFrameSteps.h"
+#include "../services/GuiFrameSteps.h"
 
 #include "../collision/CollisionNode.h"
 #include "GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "../component/ListComponentNode.h"

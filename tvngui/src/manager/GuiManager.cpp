@@ -1,6 +1,6 @@
 // GuiManager: construction, initialization and the two ways it ends
 // (terminate and the destructor that terminate reaches).
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 
 #include "orlet/OlLogger.h"
 #include "../component/ButtonComponentNodeData.h"
@@ -60,7 +60,16 @@ Matrix4 modeMatrix(const float (&rows)[3][3])
 
 } // namespace
 
-GuiManager::GuiManager()
+// Out of line: the owned sub-objects are complete only here.
+GuiServices::GuiServices() = default;
+GuiServices::~GuiServices() = default;
+
+GuiServices* servicesOf(GuiManager* manager)
+{
+    return manager;
+}
+
+GuiManager::GuiManager() : local_(std::make_unique<Local>())
 {
     orlet::OlLogger::info("[tvngui] GuiManager()");
 
@@ -99,8 +108,8 @@ GuiManager::GuiManager()
     movieNodeData_ = std::make_unique<MovieNodeData>();
     attachmentListNodeData_ = std::make_unique<AttachmentListComponentNodeData>();
 
-    menus_.reserve(20);
-    layers_.reserve(40);
+    local_->menus_.reserve(20);
+    local_->layers_.reserve(40);
     for (std::size_t i = 0; i < scratchNodes_.size(); ++i) {
         if (kScratchReserved[i]) {
             scratchNodes_[i].reserve(20);
@@ -152,10 +161,10 @@ GuiManager::~GuiManager()
     imageSizeCallback_ = nullptr;
     effectResolver_ = nullptr;
     effectMessageHandler_ = nullptr;
-    residentMenuNames_.clear();
-    residentLayerNames_.clear();
-    layers_.clear();
-    menus_.clear();
+    local_->residentMenuNames_.clear();
+    local_->residentLayerNames_.clear();
+    local_->layers_.clear();
+    local_->menus_.clear();
 
     // The sub-objects that remain, in the reverse of their creation table.
     customAnimation_.reset();
@@ -164,12 +173,22 @@ GuiManager::~GuiManager()
     userCollisions_.reset();
     systemCollisions_.reset();
     menuLoader_.reset();
-    screenLog_.reset();
+    local_->screenLog_.reset();
     labelTable_.reset();
     transitionManager_.reset();
     componentFiles_.reset();
     fontManager_.reset();
     textureManager_.reset();
+}
+
+void GuiManager::setBehavior(IGuiBehavior* behavior)
+{
+    local_->behavior_ = behavior;
+}
+
+void GuiManager::setSystemRootPath(const std::string& path)
+{
+    local_->systemRootPath_ = path;
 }
 
 void GuiManager::replaceComponentFiles()
@@ -182,14 +201,14 @@ void GuiManager::initialize(std::int32_t fontWorkerCount)
 {
     fontManager_ = std::make_unique<GuiFontManager>(settings_.hashLongNames, fontWorkerCount);
     replaceComponentFiles();
-    screenLog_ = std::make_unique<GuiScreenLog>();
+    local_->screenLog_ = std::make_unique<GuiScreenLog>();
 }
 
 void GuiManager::terminate()
 {
     reset();
     customAnimation_->clear();
-    screenLog_.reset();
+    local_->screenLog_.reset();
     if (fontManager_) {
         fontManager_->terminate();
         fontManager_.reset();

@@ -8,7 +8,7 @@
 #include "orlet/OlLogger.h"
 #include "../text/GuiFileAccess.h"
 #include "../font/GuiFontManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 
 namespace tvn::gui {
 namespace {
@@ -64,7 +64,7 @@ void GuiManager::applyColorSet(const std::string& group, const std::string& sour
     const GuiColorSet* target = findNamedEntry(group);
     if (from != nullptr && target != nullptr && target->id != 0) {
         std::vector<GuiNode*> nodes;
-        for (const auto& menu : menus_) {
+        for (const auto& menu : local_->menus_) {
             menu->collectByColorDefine(nodes, target->id);
         }
         for (GuiNode* node : nodes) {
@@ -95,7 +95,7 @@ void GuiManager::applyFontSet(const std::string& group, const std::string& sourc
         return;
     }
     std::vector<GuiNode*> texts;
-    for (const auto& menu : menus_) {
+    for (const auto& menu : local_->menus_) {
         menu->collectTextByFontDefine(texts, target->id);
     }
     for (GuiNode* text : texts) {

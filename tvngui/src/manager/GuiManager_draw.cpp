@@ -16,7 +16,7 @@
 #include "tvn/gui/GuiCursor.h"
 #include "../draw/GuiDraw.h"
 #include "../system/GuiScreenLog.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 
 namespace tvn::gui {
 namespace {
@@ -125,9 +125,9 @@ void GuiManager::drawSection(std::int32_t section, const Matrix4* projection2D)
     const orlet::dw::Matrix44 flat = toQueueMatrix(projection2D_);
     queue.setTransform(flat);
 
-    const std::int32_t count = activeMenus_.count;
+    const std::int32_t count = local_->activeMenus_.count;
     for (std::int32_t i = 0; i < count; ++i) {
-        GuiMenu* menu = activeMenus_.entries[static_cast<std::size_t>(i)];
+        GuiMenu* menu = local_->activeMenus_.entries[static_cast<std::size_t>(i)];
         if (menu->hasPerspective()) {
             std::array<float, 5> view{};
             menu->getViewEye(&view[0], &view[1], &view[2], &view[3], &view[4]);
@@ -150,8 +150,8 @@ void GuiManager::endFrame(bool barsOn, std::int32_t red, std::int32_t green, std
         // The content is where the last clipped menu shows; without one the
         // menus cover the screen and there is nothing to bar.
         const std::array<std::int32_t, 4>* content = nullptr;
-        for (std::int32_t i = 0; i < activeMenus_.count; ++i) {
-            const GuiWidget* widget = activeMenus_.entries[static_cast<std::size_t>(i)]->getCurrentWidget();
+        for (std::int32_t i = 0; i < local_->activeMenus_.count; ++i) {
+            const GuiWidget* widget = local_->activeMenus_.entries[static_cast<std::size_t>(i)]->getCurrentWidget();
             if (widget == nullptr) {
                 continue;
             }
@@ -187,8 +187,8 @@ void GuiManager::endFrame(bool barsOn, std::int32_t red, std::int32_t green, std
         }
     }
     // The log exists between initialize and terminate only.
-    if (screenLog_ != nullptr) {
-        screenLog_->draw();
+    if (local_->screenLog_ != nullptr) {
+        local_->screenLog_->draw();
     }
 }
 
@@ -269,6 +269,11 @@ void GuiManager::drawCursor()
     }
     queue.flushExplicit();
     switchScissorsOff(queue);
+}
+
+void GuiServices::callCustomDraw(const GuiQuadVertex* vertices, std::int32_t count)
+{
+    customDrawCallback_(static_cast<GuiManager&>(*this), vertices, count);
 }
 
 } // namespace tvn::gui

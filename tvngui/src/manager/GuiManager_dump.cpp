@@ -8,7 +8,7 @@
 #include "../component/GeneralComponentManager.h"
 #include "../collision/GuiCollisionList.h"
 #include "../input/GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
@@ -45,23 +45,23 @@ void GuiManager::dump()
     orlet::OlLogger::info("memory(orlet) : %d %lld", static_cast<int>(orlet::OlMemoryProvider::getBlockCount()),
                           static_cast<long long>(orlet::OlMemoryProvider::getAllocatedBytes()));
 
-    orlet::OlLogger::info("layer count %d", static_cast<int>(layers_.size()));
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        orlet::OlLogger::info(" layer[%d] : %s", static_cast<int>(i), layers_[i]->getName().c_str());
+    orlet::OlLogger::info("layer count %d", static_cast<int>(local_->layers_.size()));
+    for (std::size_t i = 0; i < local_->layers_.size(); ++i) {
+        orlet::OlLogger::info(" layer[%d] : %s", static_cast<int>(i), local_->layers_[i]->getName().c_str());
     }
-    dumpNames(residentLayerNames_, "resident layer count %d", " layer[%d] : %s");
+    dumpNames(local_->residentLayerNames_, "resident layer count %d", " layer[%d] : %s");
 
-    orlet::OlLogger::info("menu count %d", static_cast<int>(menus_.size()));
-    for (std::size_t i = 0; i < menus_.size(); ++i) {
-        orlet::OlLogger::info(" menu[%d] : %s %d", static_cast<int>(i), menus_[i]->getName().c_str(),
-                              menus_[i]->isResident() ? 1 : 0);
+    orlet::OlLogger::info("menu count %d", static_cast<int>(local_->menus_.size()));
+    for (std::size_t i = 0; i < local_->menus_.size(); ++i) {
+        orlet::OlLogger::info(" menu[%d] : %s %d", static_cast<int>(i), local_->menus_[i]->getName().c_str(),
+                              local_->menus_[i]->isResident() ? 1 : 0);
     }
-    dumpNames(residentMenuNames_, "resident menu count %d", " menu[%d] : %s");
+    dumpNames(local_->residentMenuNames_, "resident menu count %d", " menu[%d] : %s");
 
-    dumpMenuArray(activeMenus_, "active menu count %d", " active menu[%d] : %s");
-    dumpMenuArray(deactiveQueue_, "deactive queue count %d", " deactive queue[%d] : %s");
-    dumpMenuArray(keepQueue_, "keep queue count %d", " keep queue[%d] : %s");
-    dumpMenuArray(activeQueue_, "active queue count %d", " active queue[%d] : %s");
+    dumpMenuArray(local_->activeMenus_, "active menu count %d", " active menu[%d] : %s");
+    dumpMenuArray(local_->deactiveQueue_, "deactive queue count %d", " deactive queue[%d] : %s");
+    dumpMenuArray(local_->keepQueue_, "keep queue count %d", " keep queue[%d] : %s");
+    dumpMenuArray(local_->activeQueue_, "active queue count %d", " active queue[%d] : %s");
 
     // The component-file manager exists between initialize and terminate only.
     if (componentFiles_ != nullptr) {

@@ -4,7 +4,7 @@
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiCursor.h"
 #include "../input/GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "tvn/gui/GuiNode.h"
 
 namespace tvn::gui {

@@ -6,7 +6,7 @@
 #include "tvn/gui/GuiCursor.h"
 #include "../font/GuiFontManager.h"
 #include "../system/GuiScreenLog.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "../menu/GuiMenuLoader.h"
 #include "tvn/gui/GuiNames.h"
 #include "../texture/GuiTextureManager.h"
@@ -94,8 +94,8 @@ void GuiManager::clearTextureSnapshot()
 
 void GuiManager::clearLog()
 {
-    if (screenLog_) {
-        screenLog_->clear();
+    if (local_->screenLog_) {
+        local_->screenLog_->clear();
     }
 }
 

@@ -8,7 +8,7 @@
 #include "orlet/OlDwMatrix44.h"
 #include "../collision/GuiCollisionList.h"
 #include "../text/GuiFileAccess.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "tvn/gui/GuiTouchManager.h"
 
 namespace tvn::gui {
@@ -113,32 +113,32 @@ orlet::dw::Matrix44 colorMatrixForQueue(const Matrix4& matrix)
 
 } // namespace
 
-std::uint32_t GuiManager::getUpInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const
+std::uint32_t GuiServices::getUpInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const
 {
     return directionMask({kDpadUp, kLeftStickUp, kRightStickUp}, stickOnly, dpadOnly, withRightStick);
 }
 
-std::uint32_t GuiManager::getDownInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const
+std::uint32_t GuiServices::getDownInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const
 {
     return directionMask({kDpadDown, kLeftStickDown, kRightStickDown}, stickOnly, dpadOnly, withRightStick);
 }
 
-std::uint32_t GuiManager::getLeftInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const
+std::uint32_t GuiServices::getLeftInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const
 {
     return directionMask({kDpadLeft, kLeftStickLeft, kRightStickLeft}, stickOnly, dpadOnly, withRightStick);
 }
 
-std::uint32_t GuiManager::getRightInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const
+std::uint32_t GuiServices::getRightInputMask(bool stickOnly, bool dpadOnly, bool withRightStick) const
 {
     return directionMask({kDpadRight, kLeftStickRight, kRightStickRight}, stickOnly, dpadOnly, withRightStick);
 }
 
-std::uint32_t GuiManager::getNextInputMask(std::uint32_t flags) const
+std::uint32_t GuiServices::getNextInputMask(std::uint32_t flags) const
 {
     return pagingMask(kNextBits, flags);
 }
 
-std::uint32_t GuiManager::getPrevInputMask(std::uint32_t flags) const
+std::uint32_t GuiServices::getPrevInputMask(std::uint32_t flags) const
 {
     return pagingMask(kPrevBits, flags);
 }
@@ -162,22 +162,22 @@ void GuiManager::setDecideCancelSwap(bool swap)
     settings_.decideCancelSwap = swap;
 }
 
-std::uint32_t GuiManager::getDecideButtonBit() const
+std::uint32_t GuiServices::getDecideButtonBit() const
 {
     return settings_.decideCancelSwap ? kFaceRight : kFaceDown;
 }
 
-std::uint32_t GuiManager::getCancelButtonBit() const
+std::uint32_t GuiServices::getCancelButtonBit() const
 {
     return settings_.decideCancelSwap ? kFaceDown : kFaceRight;
 }
 
-std::uint32_t GuiManager::getThirdButtonBit() const
+std::uint32_t GuiServices::getThirdButtonBit() const
 {
     return settings_.thirdFourthSwap ? kFaceLeft : kFaceUp;
 }
 
-std::uint32_t GuiManager::getFourthButtonBit() const
+std::uint32_t GuiServices::getFourthButtonBit() const
 {
     return settings_.thirdFourthSwap ? kFaceUp : kFaceLeft;
 }
@@ -198,7 +198,7 @@ Matrix4 GuiManager::getColorMatrix() const
     return isStoredColorMatrixMode(mode) ? modeMatrices_[static_cast<std::size_t>(mode - 1)] : Matrix4::identity();
 }
 
-void GuiManager::setDrawColorMatrix(const Matrix4& matrix)
+void GuiServices::setDrawColorMatrix(const Matrix4& matrix)
 {
     orlet::dw::Matrix44 colorMatrix = colorMatrixForQueue(matrix);
     const std::int32_t mode = settings_.colorMatrixMode;
@@ -210,7 +210,7 @@ void GuiManager::setDrawColorMatrix(const Matrix4& matrix)
     detail::drawQueue().setColorMatrix(colorMatrix);
 }
 
-const Matrix4* GuiManager::setSaturationMatrix(float saturation)
+const Matrix4* GuiServices::setSaturationMatrix(float saturation)
 {
     // The saturate matrix of SVG's feColorMatrix (luminance weights 0.213,
     // 0.715, 0.072), column by column; each column's fourth float is kept.

@@ -7,7 +7,6 @@
 #include "GuiManager_local.h"
 #include "orlet/OlLogger.h"
 #include "../text/GuiFileAccess.h"
-#include "tvn/gui/GuiManager.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../node/GuiNodeFactory.h"
 #include "../texture/GuiTextureManager.h"
@@ -28,7 +27,7 @@ bool isEmptyId(const orlet::OlQID& id)
 
 } // namespace
 
-GuiMenu* GuiManager::adoptLoadedMenu(GuiMenu* menu, bool loadOnly)
+GuiMenu* GuiManager::Local::adoptLoadedMenu(GuiMenu* menu, bool loadOnly)
 {
     adoptMenu(menu);
     menu->prepare(loadOnly);
@@ -46,7 +45,7 @@ GuiMenu* GuiManager::loadMenu(const std::string& name)
     if (menu == nullptr) {
         return nullptr;
     }
-    adoptLoadedMenu(menu, false);
+    local_->adoptLoadedMenu(menu, false);
     tellMonitors([menu](IGuiMonitor& monitor) { monitor.onMenuLoaded(menu); });
     return menu;
 }
@@ -55,14 +54,14 @@ GuiMenu* GuiManager::loadMenuOnly(const std::string& name)
 {
     orlet::OlLogger::debug("[tvngui] loadMenuOnly %s", name.c_str());
     GuiMenu* menu = menuLoader_->loadMenuFile(name, false);
-    return menu != nullptr ? adoptLoadedMenu(menu, true) : nullptr;
+    return menu != nullptr ? local_->adoptLoadedMenu(menu, true) : nullptr;
 }
 
 GuiMenu* GuiManager::loadResidentMenu(const std::string& name)
 {
     orlet::OlLogger::debug("[tvngui] loadResidentMenu %s", name.c_str());
     GuiMenu* menu = menuLoader_->loadMenuFile(name, true);
-    return menu != nullptr ? adoptLoadedMenu(menu, false) : nullptr;
+    return menu != nullptr ? local_->adoptLoadedMenu(menu, false) : nullptr;
 }
 
 GuiMenu* GuiManager::loadLayer(const orlet::OlQID& name, const std::string& path)
@@ -77,7 +76,7 @@ GuiMenu* GuiManager::loadLayer(const orlet::OlQID& name, const std::string& path
         relative.erase(0, rootPath_.size());
     }
     for (const char* separator : {"/", "\\"}) {
-        const std::string marker = layerFolderName_ + separator;
+        const std::string marker = local_->layerFolderName_ + separator;
         const std::size_t at = relative.rfind(marker);
         if (at != std::string::npos) {
             relative.erase(0, at + marker.size());
@@ -102,21 +101,21 @@ GuiMenu* GuiManager::loadLayer(const orlet::OlQID& name, const std::string& path
     }
     menu->setManager(this);
     menu->createSection(file.c_str(), folder.c_str(), geometry_.orientation == 1 ? 1 : 0);
-    return adoptLoadedMenu(menu, false);
+    return local_->adoptLoadedMenu(menu, false);
 }
 
 GuiWidget* GuiManager::loadLayerFile(const std::string& name, const std::string& folder, bool loadOnly)
 {
     orlet::OlLogger::debug("[tvngui] <load layer(%s)>", name.c_str());
     const orlet::OlQID id = makeLayerQID(name.c_str());
-    for (const auto& layer : layers_) {
+    for (const auto& layer : local_->layers_) {
         if (layer->getName() == id) {
             return layer.get();
         }
     }
     GuiWidget* layer = menuLoader_->loadWidgetFile(name, folder, loadOnly);
     if (layer != nullptr) {
-        layers_.emplace_back(layer);
+        local_->layers_.emplace_back(layer);
     }
     return layer;
 }
@@ -138,30 +137,31 @@ void GuiManager::unloadMenu(const orlet::OlQID& name)
     menu->releaseImageAssets();
 
     const orlet::OlQID layerNames[2] = {menu->getLandscapeLayerName(), menu->getPortraitLayerName()};
-    std::erase(residentMenuNames_, id);
+    std::erase(local_->residentMenuNames_, id);
     for (const orlet::OlQID& layerName : layerNames) {
         if (!isEmptyId(layerName)) {
-            std::erase(residentLayerNames_, layerName);
+            std::erase(local_->residentLayerNames_, layerName);
         }
     }
 
-    for (MenuArray* array : {&activeMenus_, &deactiveQueue_, &keepQueue_, &activeQueue_}) {
+    for (MenuArray* array :
+         {&local_->activeMenus_, &local_->deactiveQueue_, &local_->keepQueue_, &local_->activeQueue_}) {
         for (std::int32_t i = array->count - 1; i >= 0; --i) {
             if (array->entries[static_cast<std::size_t>(i)]->getName() == id) {
-                removeMenuAt(*array, i);
+                array->removeAt(i);
             }
         }
     }
 
-    for (std::size_t i = 0; i < menus_.size();) {
-        if (menus_[i]->getName() == id) {
-            tellMonitorsUnloaded(menus_[i].get());
-            menus_.erase(menus_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = 0; i < local_->menus_.size();) {
+        if (local_->menus_[i]->getName() == id) {
+            tellMonitorsUnloaded(local_->menus_[i].get());
+            local_->menus_.erase(local_->menus_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
     }
-    std::erase_if(layers_, [&](const auto& layer) {
+    std::erase_if(local_->layers_, [&](const auto& layer) {
         const orlet::OlQID& layerName = layer->getName();
         return !isEmptyId(layerName) && (layerName == layerNames[0] || layerName == layerNames[1]);
     });
@@ -174,14 +174,14 @@ void GuiManager::unloadMenu(const orlet::OlQID& name)
     menuLoader_->unloadDocument(path);
     for (const orlet::OlQID& layerName : layerNames) {
         if (!isEmptyId(layerName)) {
-            std::snprintf(path, sizeof(path), "%s/%s/%s%s", rootPath_.c_str(), layerFolderName_.c_str(),
+            std::snprintf(path, sizeof(path), "%s/%s/%s%s", rootPath_.c_str(), local_->layerFolderName_.c_str(),
                           layerName.c_str(), ".gut");
             menuLoader_->unloadDocument(path);
         }
     }
 
-    if (behavior_ != nullptr) {
-        behavior_->onUnloadedMenu(id);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onUnloadedMenu(id);
     }
 }
 

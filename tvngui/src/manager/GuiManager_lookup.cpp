@@ -6,7 +6,7 @@
 #include "../collision/CollisionNode.h"
 #include "../component/ComponentNode.h"
 #include "../collision/GuiCollisionList.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "../component/ScrollviewComponentNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
@@ -14,7 +14,7 @@ namespace tvn::gui {
 
 GuiMenu* GuiManager::findMenu(const orlet::OlQID& name) const
 {
-    for (const auto& menu : menus_) {
+    for (const auto& menu : local_->menus_) {
         if (menu->getName() == name) {
             return menu.get();
         }
@@ -22,14 +22,14 @@ GuiMenu* GuiManager::findMenu(const orlet::OlQID& name) const
     return nullptr;
 }
 
-GuiColorSet* GuiManager::findNamedEntry(const std::string& label)
+GuiColorSet* GuiServices::findNamedEntry(const std::string& label)
 {
     auto found =
         std::find_if(colorSets_.begin(), colorSets_.end(), [&](const auto& set) { return set.label == label; });
     return found != colorSets_.end() ? &*found : nullptr;
 }
 
-GuiFontSet* GuiManager::findFontSet(const std::string& label)
+GuiFontSet* GuiServices::findFontSet(const std::string& label)
 {
     auto found = std::find_if(fontSets_.begin(), fontSets_.end(), [&](const auto& set) { return set.label == label; });
     return found != fontSets_.end() ? &*found : nullptr;
@@ -37,7 +37,7 @@ GuiFontSet* GuiManager::findFontSet(const std::string& label)
 
 GuiMenu* GuiManager::findInputCaptureMenu() const
 {
-    for (const auto& menu : menus_) {
+    for (const auto& menu : local_->menus_) {
         if (menu->isActive() && menu->isInputCapture()) {
             return menu.get();
         }
@@ -96,7 +96,7 @@ void GuiManager::releasePressedElement()
     }
 }
 
-void GuiManager::cancelCapturedTouches()
+void GuiServices::cancelCapturedTouches()
 {
     if (settings_.fixedSetupMode) {
         return;
@@ -122,7 +122,7 @@ void GuiManager::resetMenuTimelines(const std::vector<GuiMenu*>& menus)
             if (name == orlet::OlQID()) {
                 continue;
             }
-            for (const auto& layer : layers_) {
+            for (const auto& layer : local_->layers_) {
                 if (layer->getName() == name) {
                     layer->resetTimeLines();
                     break;
@@ -132,7 +132,7 @@ void GuiManager::resetMenuTimelines(const std::vector<GuiMenu*>& menus)
     }
 }
 
-void GuiManager::removeEventListener(IGuiEventListener* listener, std::int32_t index)
+void GuiServices::removeEventListener(IGuiEventListener* listener, std::int32_t index)
 {
     if (index < 0 || index >= static_cast<std::int32_t>(eventListeners_.size())) {
         return;
@@ -140,7 +140,7 @@ void GuiManager::removeEventListener(IGuiEventListener* listener, std::int32_t i
     std::erase(eventListeners_[static_cast<std::size_t>(index)], listener);
 }
 
-WidgetScreenValues GuiManager::getWidgetScreenValues() const
+WidgetScreenValues GuiServices::getWidgetScreenValues() const
 {
     WidgetScreenValues values;
     values.landscapeForm = {geometry_.landscapeSize.first, geometry_.landscapeSize.second};

@@ -5,7 +5,6 @@
 #include "GuiManager_local.h"
 #include "../component/GeneralComponentManager.h"
 #include "../collision/GuiCollisionList.h"
-#include "tvn/gui/GuiManager.h"
 #include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
@@ -21,12 +20,12 @@ bool contains(const std::vector<orlet::OlQID>& names, const orlet::OlQID& name)
 
 } // namespace
 
-void GuiManager::adoptMenu(GuiMenu* menu)
+void GuiManager::Local::adoptMenu(GuiMenu* menu)
 {
     menus_.emplace_back(menu);
 }
 
-bool GuiManager::isResidentMenuName(const orlet::OlQID& name) const
+bool GuiManager::Local::isResidentMenuName(const orlet::OlQID& name) const
 {
     return contains(residentMenuNames_, name);
 }
@@ -36,7 +35,7 @@ void GuiManager::tellMonitorsUnloaded(GuiMenu* menu)
     tellMonitors([menu](IGuiMonitor& monitor) { monitor.onMenuUnloaded(menu); });
 }
 
-void GuiManager::notifyMonitors(const std::function<void(IGuiMonitor&)>& tell)
+void GuiServices::notifyMonitors(const std::function<void(IGuiMonitor&)>& tell)
 {
     tellMonitors(tell);
 }
@@ -55,26 +54,27 @@ void GuiManager::addMonitor(const std::weak_ptr<IGuiMonitor>& monitor)
     }
     // A monitor attached late still learns every loaded menu.
     live->onAttached(this);
-    for (std::size_t i = 0; i < menus_.size(); ++i) {
-        live->onMenuLoaded(menus_[i].get());
+    for (std::size_t i = 0; i < local_->menus_.size(); ++i) {
+        live->onMenuLoaded(local_->menus_[i].get());
     }
 }
 
 void GuiManager::unloadAllMenus()
 {
-    for (std::size_t i = 0; i < menus_.size(); ++i) {
-        tellMonitorsUnloaded(menus_[i].get());
+    for (std::size_t i = 0; i < local_->menus_.size(); ++i) {
+        tellMonitorsUnloaded(local_->menus_[i].get());
     }
-    layers_.clear();
-    menus_.clear();
+    local_->layers_.clear();
+    local_->menus_.clear();
 }
 
 void GuiManager::reset()
 {
-    residentMenuNames_.clear();
-    residentLayerNames_.clear();
+    local_->residentMenuNames_.clear();
+    local_->residentLayerNames_.clear();
     unloadAllMenus();
-    for (MenuArray* array : {&activeMenus_, &activeQueue_, &deactiveQueue_, &keepQueue_}) {
+    for (MenuArray* array :
+         {&local_->activeMenus_, &local_->activeQueue_, &local_->deactiveQueue_, &local_->keepQueue_}) {
         array->count = 0;
     }
     replaceComponentFiles();
@@ -90,40 +90,43 @@ void GuiManager::reset()
 
 void GuiManager::unloadNonResident()
 {
-    residentMenuNames_.clear();
-    residentLayerNames_.clear();
+    local_->residentMenuNames_.clear();
+    local_->residentLayerNames_.clear();
     transitionManager_->dropNonResident();
-    for (const auto& menu : menus_) {
+    for (const auto& menu : local_->menus_) {
         if (menu->isResident()) {
-            residentMenuNames_.push_back(menu->getName());
+            local_->residentMenuNames_.push_back(menu->getName());
             if (const GuiWidget* layer = menu->getCurrentWidget()) {
-                residentLayerNames_.push_back(layer->getName());
+                local_->residentLayerNames_.push_back(layer->getName());
             }
         }
     }
 
     // A resident menu without a current layer is still kept: only the menus
     // decide whether anything survives.
-    if (!residentMenuNames_.empty()) {
-        for (MenuArray* array : {&activeMenus_, &deactiveQueue_, &keepQueue_, &activeQueue_}) {
+    if (!local_->residentMenuNames_.empty()) {
+        for (MenuArray* array :
+             {&local_->activeMenus_, &local_->deactiveQueue_, &local_->keepQueue_, &local_->activeQueue_}) {
             for (std::int32_t i = array->count - 1; i >= 0; --i) {
-                if (!isResidentMenuName(array->entries[i]->getName())) {
+                if (!local_->isResidentMenuName(array->entries[i]->getName())) {
                     std::copy(array->entries.begin() + i + 1, array->entries.begin() + array->count,
                               array->entries.begin() + i);
                     --array->count;
                 }
             }
         }
-        for (std::size_t i = 0; i < menus_.size(); ++i) {
-            if (!isResidentMenuName(menus_[i]->getName())) {
-                tellMonitorsUnloaded(menus_[i].get());
+        for (std::size_t i = 0; i < local_->menus_.size(); ++i) {
+            if (!local_->isResidentMenuName(local_->menus_[i]->getName())) {
+                tellMonitorsUnloaded(local_->menus_[i].get());
             }
         }
-        std::erase_if(layers_, [&](const auto& layer) { return !contains(residentLayerNames_, layer->getName()); });
-        std::erase_if(menus_, [&](const auto& menu) { return !isResidentMenuName(menu->getName()); });
+        std::erase_if(local_->layers_,
+                      [&](const auto& layer) { return !contains(local_->residentLayerNames_, layer->getName()); });
+        std::erase_if(local_->menus_, [&](const auto& menu) { return !local_->isResidentMenuName(menu->getName()); });
     } else {
         unloadAllMenus();
-        for (MenuArray* array : {&activeMenus_, &activeQueue_, &deactiveQueue_, &keepQueue_}) {
+        for (MenuArray* array :
+             {&local_->activeMenus_, &local_->activeQueue_, &local_->deactiveQueue_, &local_->keepQueue_}) {
             array->count = 0;
         }
     }

@@ -6,7 +6,7 @@
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiInterface.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 
 namespace tvn::gui {
 namespace {
@@ -69,17 +69,17 @@ void GuiManager::requestLeave(const std::weak_ptr<GuiInterface>& target)
     appendRequest(leaveRequests_, target);
 }
 
-std::shared_ptr<GuiInterface> GuiManager::takeLeaveRequest(const CollisionNode& node)
+std::shared_ptr<GuiInterface> GuiServices::takeLeaveRequest(const CollisionNode& node)
 {
     return takeRequest(leaveRequests_, node);
 }
 
-std::shared_ptr<GuiInterface> GuiManager::takeEnterRequest(const CollisionNode& node)
+std::shared_ptr<GuiInterface> GuiServices::takeEnterRequest(const CollisionNode& node)
 {
     return takeRequest(enterRequests_, node);
 }
 
-std::shared_ptr<GuiInterface> GuiManager::takeClickRequest(const CollisionNode& node)
+std::shared_ptr<GuiInterface> GuiServices::takeClickRequest(const CollisionNode& node)
 {
     return takeRequest(clickRequests_, node);
 }

@@ -9,7 +9,7 @@
 #include "../font/GuiFontManager.h"
 #include "../system/GuiScreenLog.h"
 #include "../node/CustomAnimation.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
@@ -46,15 +46,15 @@ void GuiManager::applyScreenChange()
     const bool orientationChanged = geometry_.orientation != geometry_.previousOrientation;
     if (changed && geometry_.screenSize.first > 0 && geometry_.screenSize.second > 0) {
         updateResolutionLevel(true);
-        for (const auto& menu : menus_) {
+        for (const auto& menu : local_->menus_) {
             menu->relayoutSections(orientationChanged);
         }
     }
 
     if (orientationChanged) {
         // One fade over every active menu that has a section for each side.
-        for (std::int32_t i = 0; i < activeMenus_.count; ++i) {
-            if (activeMenus_.entries[static_cast<std::size_t>(i)]->getSectionCount() == 2) {
+        for (std::int32_t i = 0; i < local_->activeMenus_.count; ++i) {
+            if (local_->activeMenus_.entries[static_cast<std::size_t>(i)]->getSectionCount() == 2) {
                 transitionManager_->addResetTransition(kOrientationFadeFlags, fadeTime);
                 break;
             }
@@ -134,8 +134,8 @@ std::int32_t GuiManager::setup(const std::string& rootPath, std::int32_t width, 
     geometry_.previousOrientation = geometry_.orientation;
 
     fontManager_->initialize();
-    screenLog_->reset();
-    screenLog_->setScreenSize(width, height);
+    local_->screenLog_->reset();
+    local_->screenLog_->setScreenSize(width, height);
     setRootPath(rootPath, "");
     setupFonts(rootPath);
     loadCompositionConfig(rootPath);
@@ -146,8 +146,8 @@ std::int32_t GuiManager::setup(const std::string& rootPath, std::int32_t width, 
     return level;
 }
 
-Matrix4 GuiManager::designToFramebuffer(float targetX, float targetY, float eyeX, float eyeY, float eyeZ,
-                                        bool apply) const
+Matrix4 GuiServices::designToFramebuffer(float targetX, float targetY, float eyeX, float eyeY, float eyeZ,
+                                         bool apply) const
 {
     const float k = geometry_.pixelScale;
     orlet::dw::Matrix44 view;
@@ -175,12 +175,12 @@ Matrix4 GuiManager::designToFramebuffer(float targetX, float targetY, float eyeX
     return out;
 }
 
-void GuiManager::applyBaseMatrix() const
+void GuiServices::applyBaseMatrix() const
 {
     detail::drawQueue().setTransform(toDrawMatrix(projection2D_));
 }
 
-void GuiManager::setOffscreenTarget(const orlet::dw::OlTexture* target, bool clear)
+void GuiServices::setOffscreenTarget(const orlet::dw::OlTexture* target, bool clear)
 {
     bool bound = false;
     if (target != nullptr || orlet::dw::OlDwApi::isRenderTargetBound()) {

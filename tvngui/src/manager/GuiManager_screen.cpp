@@ -9,7 +9,7 @@
 #include "tvn/gui/GuiCursor.h"
 #include "../input/GuiFocusManager.h"
 #include "../system/GuiScreenLog.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "tvn/gui/GuiTouchManager.h"
 
 namespace tvn::gui {
@@ -63,8 +63,8 @@ void GuiManager::setScreenSize(std::int32_t width, std::int32_t height, std::int
     geometry_.screenOrigin = {originX, originY};
     touchManager_->setOffset(-originX, -originY);
     // The log exists only between initialize and terminate.
-    if (screenLog_ != nullptr) {
-        screenLog_->setScreenSize(width, height);
+    if (local_->screenLog_ != nullptr) {
+        local_->screenLog_->setScreenSize(width, height);
     }
     // The change itself waits for update, so a running transition ends first.
     settings_.pendingScreenChange = true;
@@ -198,7 +198,7 @@ Vector4 GuiManager::designToScreen(float x, float y, float height, std::int32_t 
     return {offsetX + x * scale, offsetY + (y + shift) * scale, 0.0f, 1.0f};
 }
 
-bool GuiManager::isFitActive() const
+bool GuiServices::isFitActive() const
 {
     if (!settings_.aspectBars) {
         return false;
@@ -218,7 +218,7 @@ bool GuiManager::isFitActive() const
     return lock != 1;
 }
 
-bool GuiManager::isInsideScreen(std::int32_t x, std::int32_t y) const
+bool GuiServices::isInsideScreen(std::int32_t x, std::int32_t y) const
 {
     return x >= 0 && x <= geometry_.screenSize.first && y >= 0 && y <= geometry_.screenSize.second;
 }

@@ -8,7 +8,7 @@
 #include "../node/CustomAnimation.h"
 #include "../font/GuiFontManager.h"
 #include "../system/GuiScreenLog.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../texture/GuiTextureManager.h"
 
@@ -34,8 +34,8 @@ constexpr std::size_t kClearedScratchVectors = 14;
 void GuiManager::setRootPath(const std::string& rootPath, const std::string& layerSuffix)
 {
     rootPath_ = rootPath;
-    layerFolderName_ = "layers" + layerSuffix;
-    menuLoader_->setRootPath(rootPath_, layerFolderName_);
+    local_->layerFolderName_ = "layers" + layerSuffix;
+    menuLoader_->setRootPath(rootPath_, local_->layerFolderName_);
 }
 
 const std::string& GuiManager::getRootPath() const
@@ -46,15 +46,15 @@ const std::string& GuiManager::getRootPath() const
 void GuiManager::setLogEnabled(bool enabled)
 {
     settings_.logEnabled = enabled;
-    if (!enabled && screenLog_) {
-        screenLog_->clear();
+    if (!enabled && local_->screenLog_) {
+        local_->screenLog_->clear();
     }
 }
 
 // Texts are UTF-8 throughout, so the line goes to the font creator as formatted.
 void GuiManager::log(const std::array<float, 4>& color, const char* format, ...)
 {
-    if (!settings_.logEnabled || !screenLog_) {
+    if (!settings_.logEnabled || !local_->screenLog_) {
         return;
     }
     char line[kLogLineSize];
@@ -65,8 +65,8 @@ void GuiManager::log(const std::array<float, 4>& color, const char* format, ...)
     if (written < 0) {
         return;
     }
-    screenLog_->addLine(fontManager_ ? fontManager_->getCreator() : nullptr, makeQID(kLogFontLabel), kLogFontSize,
-                        color, line);
+    local_->screenLog_->addLine(fontManager_ ? fontManager_->getCreator() : nullptr, makeQID(kLogFontLabel),
+                                kLogFontSize, color, line);
 }
 
 void GuiManager::unloadAllFonts()
@@ -102,7 +102,7 @@ bool GuiManager::isLoadingTextures() const
     return textureManager_->isLoading();
 }
 
-void GuiManager::addEventListener(IGuiEventListener* listener, std::int32_t index)
+void GuiServices::addEventListener(IGuiEventListener* listener, std::int32_t index)
 {
     if (index < 0 || index >= static_cast<std::int32_t>(eventListeners_.size())) {
         return;
@@ -112,7 +112,7 @@ void GuiManager::addEventListener(IGuiEventListener* listener, std::int32_t inde
     list.insert(list.begin(), listener);
 }
 
-bool GuiManager::hasEventListeners() const
+bool GuiServices::hasEventListeners() const
 {
     return std::any_of(eventListeners_.begin(), eventListeners_.end(),
                        [](const std::vector<IGuiEventListener*>& list) { return !list.empty(); });
@@ -120,7 +120,7 @@ bool GuiManager::hasEventListeners() const
 
 void GuiManager::setOtherMenusInputEnabled(const orlet::OlQID& name, bool enable, bool strong)
 {
-    for (const auto& menu : menus_) {
+    for (const auto& menu : local_->menus_) {
         if (!menu->isResident() && !(menu->getName() == name)) {
             menu->setWidgetFlags(enable, strong ? kOtherMenusStrongBlock : kOtherMenusBlock);
         }
@@ -129,7 +129,7 @@ void GuiManager::setOtherMenusInputEnabled(const orlet::OlQID& name, bool enable
 
 void GuiManager::setAllMenusInputEnabled(bool enable)
 {
-    for (const auto& menu : menus_) {
+    for (const auto& menu : local_->menus_) {
         if (!menu->isResident()) {
             menu->setWidgetFlags(enable, kAllMenusBlock);
         }
@@ -138,7 +138,7 @@ void GuiManager::setAllMenusInputEnabled(bool enable)
 
 void GuiManager::refreshAllMenuSections()
 {
-    for (const auto& menu : menus_) {
+    for (const auto& menu : local_->menus_) {
         menu->refreshSections();
     }
 }

@@ -1,6 +1,6 @@
 // GuiManager: the texture and atlas entry points, forwarded to the texture
 // manager.
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "../texture/GuiTextureManager.h"
 
 namespace tvn::gui {
@@ -39,14 +39,14 @@ void GuiManager::setTextureHostByte(bool value)
     textureManager_->setHalfSize(value);
 }
 
-std::shared_ptr<GuiTexture> GuiManager::requestTexture(const char* file, bool convert16, bool noLocalize,
-                                                       bool logMissing, bool clearAlphaZero)
+std::shared_ptr<GuiTexture> GuiServices::requestTexture(const char* file, bool convert16, bool noLocalize,
+                                                        bool logMissing, bool clearAlphaZero)
 {
     return textureManager_->requestTexture(file, convert16, noLocalize, logMissing, clearAlphaZero);
 }
 
-std::shared_ptr<GuiTexture> GuiManager::createMemoryTexture(std::int32_t kind, const char* name, const void* data,
-                                                            std::size_t size, bool convert16, bool clearAlphaZero)
+std::shared_ptr<GuiTexture> GuiServices::createMemoryTexture(std::int32_t kind, const char* name, const void* data,
+                                                             std::size_t size, bool convert16, bool clearAlphaZero)
 {
     return textureManager_->createMemoryTexture(kind, name, data, size, convert16, clearAlphaZero);
 }

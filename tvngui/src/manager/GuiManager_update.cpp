@@ -11,7 +11,7 @@
 #include "tvn/gui/GuiCursor.h"
 #include "../input/GuiFocusManager.h"
 #include "../font/GuiFontManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "GuiManager_local.h"
 #include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
@@ -25,36 +25,36 @@ constexpr float kSettleSeconds = 0.1f;
 
 } // namespace
 
-bool GuiManager::appendMenu(MenuArray& array, GuiMenu* menu, const char* arrayName)
+bool GuiManager::MenuArray::append(GuiMenu* menu, const char* arrayName)
 {
-    if (array.count >= static_cast<std::int32_t>(kMenuArrayCapacity)) {
+    if (count >= static_cast<std::int32_t>(kMenuArrayCapacity)) {
         orlet::OlLogger::error("[tvngui] %s is full (%d menus): %s refused", arrayName,
                                static_cast<int>(kMenuArrayCapacity), menu->getName().c_str());
         return false;
     }
-    array.entries[static_cast<std::size_t>(array.count++)] = menu;
+    entries[static_cast<std::size_t>(count++)] = menu;
     return true;
 }
 
-void GuiManager::removeMenuAt(MenuArray& array, std::int32_t index)
+void GuiManager::MenuArray::removeAt(std::int32_t index)
 {
-    for (std::int32_t i = index + 1; i < array.count; ++i) {
-        array.entries[static_cast<std::size_t>(i - 1)] = array.entries[static_cast<std::size_t>(i)];
+    for (std::int32_t i = index + 1; i < count; ++i) {
+        entries[static_cast<std::size_t>(i - 1)] = entries[static_cast<std::size_t>(i)];
     }
-    --array.count;
+    --count;
 }
 
-std::int32_t GuiManager::indexOfMenu(const MenuArray& array, const GuiMenu* menu)
+std::int32_t GuiManager::MenuArray::indexOf(const GuiMenu* menu) const
 {
-    for (std::int32_t i = 0; i < array.count; ++i) {
-        if (array.entries[static_cast<std::size_t>(i)] == menu) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (entries[static_cast<std::size_t>(i)] == menu) {
             return i;
         }
     }
     return -1;
 }
 
-void GuiManager::sortActiveMenus()
+void GuiManager::Local::sortActiveMenus()
 {
     // Stable: an entry moves left only past strictly greater priorities, so
     // menus of equal priority keep the order in which they were activated.
@@ -74,11 +74,11 @@ void GuiManager::sortActiveMenus()
 
 void GuiManager::logActiveMenus()
 {
-    sortActiveMenus();
+    local_->sortActiveMenus();
     static constexpr const char* kRule = "------------------------------------";
     orlet::OlLogger::info("%s", kRule);
-    for (std::int32_t i = 0; i < activeMenus_.count; ++i) {
-        const GuiMenu* menu = activeMenus_.entries[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < local_->activeMenus_.count; ++i) {
+        const GuiMenu* menu = local_->activeMenus_.entries[static_cast<std::size_t>(i)];
         orlet::OlLogger::info("name : %s, priority: %d", menu->getName().c_str(),
                               static_cast<int>(menu->getPriority()));
     }
@@ -87,83 +87,83 @@ void GuiManager::logActiveMenus()
 
 std::vector<GuiMenu*> GuiManager::getActiveMenus() const
 {
-    return {activeMenus_.entries.begin(), activeMenus_.entries.begin() + activeMenus_.count};
+    return {local_->activeMenus_.entries.begin(), local_->activeMenus_.entries.begin() + local_->activeMenus_.count};
 }
 
 void GuiManager::notifyMenuPrepared(GuiMenu* menu)
 {
-    if (behavior_ != nullptr) {
-        behavior_->onPreparedMenu(menu);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onPreparedMenu(menu);
     }
 }
 
 bool GuiManager::notifyMenuOpenStart(GuiMenu* menu)
 {
-    if (!appendMenu(activeQueue_, menu, "active queue")) {
+    if (!local_->activeQueue_.append(menu, "active queue")) {
         return false;
     }
-    if (behavior_ != nullptr) {
-        behavior_->onOpenMenu(menu, activeQueue_.count - 1);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onOpenMenu(menu, local_->activeQueue_.count - 1);
     }
     return true;
 }
 
 void GuiManager::notifyMenuCloseStart(GuiMenu* menu)
 {
-    if (behavior_ != nullptr) {
-        behavior_->onCloseMenu(menu);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onCloseMenu(menu);
     }
 }
 
 void GuiManager::notifyMenuOpened(GuiMenu* menu)
 {
-    if (behavior_ != nullptr) {
-        behavior_->onOpenedMenu(menu);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onOpenedMenu(menu);
     }
 }
 
 void GuiManager::notifyMenuClosed(GuiMenu* menu)
 {
-    if (!appendMenu(deactiveQueue_, menu, "deactive queue")) {
+    if (!local_->deactiveQueue_.append(menu, "deactive queue")) {
         return;
     }
-    if (behavior_ != nullptr) {
-        behavior_->onClosedMenu(menu, deactiveQueue_.count - 1);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onClosedMenu(menu, local_->deactiveQueue_.count - 1);
     }
 }
 
 void GuiManager::notifyMenuUpdateBegin(GuiMenu* menu)
 {
-    if (behavior_ != nullptr) {
-        behavior_->onUpdateMenuBegin(menu);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onUpdateMenuBegin(menu);
     }
 }
 
 void GuiManager::notifyMenuUpdateEnd(GuiMenu* menu, float step)
 {
-    if (behavior_ != nullptr) {
+    if (local_->behavior_ != nullptr) {
         menu->setLastStep(step);
-        behavior_->onUpdateMenuEnd(menu, step);
+        local_->behavior_->onUpdateMenuEnd(menu, step);
     }
 }
 
 void GuiManager::notifySectionDrawBegin(GuiMenu* menu)
 {
-    if (behavior_ != nullptr) {
-        behavior_->onDrawSectionBegin(menu);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onDrawSectionBegin(menu);
     }
 }
 
 void GuiManager::notifySectionDrawEnd(GuiMenu* menu)
 {
-    if (behavior_ != nullptr) {
-        behavior_->onDrawSectionEnd(menu);
+    if (local_->behavior_ != nullptr) {
+        local_->behavior_->onDrawSectionEnd(menu);
     }
 }
 
 bool GuiManager::notifyMenuInput(GuiMenu* menu, std::uint32_t first, std::uint32_t second)
 {
-    return behavior_ != nullptr && behavior_->onFilterInput(menu, first, second);
+    return local_->behavior_ != nullptr && local_->behavior_->onFilterInput(menu, first, second);
 }
 
 // The key, shortcut and back-key passes; true when the key or shortcut pass
@@ -182,8 +182,8 @@ bool GuiManager::handleInput(float step)
         !focusManager_->isBusy()) {
         const std::int32_t pressed = systemCollisions_->dispatchBackKey(touchManager_.get());
         if (pressed == 0) {
-            if (behavior_ != nullptr) {
-                behavior_->onUnhandledBack();
+            if (local_->behavior_ != nullptr) {
+                local_->behavior_->onUnhandledBack();
             }
         } else if (pressed > 1) {
             // Taken but not handled: the focus still moves this frame.
@@ -197,36 +197,36 @@ void GuiManager::updateMenuQueues()
 {
     // Closed menus leave the active list, unless a pending menu action holds
     // them; those are looked at again next frame.
-    const std::int32_t closing = deactiveQueue_.count;
+    const std::int32_t closing = local_->deactiveQueue_.count;
     for (std::int32_t i = 0; i < closing; ++i) {
-        GuiMenu* menu = deactiveQueue_.entries[static_cast<std::size_t>(i)];
-        const std::int32_t at = indexOfMenu(activeMenus_, menu);
+        GuiMenu* menu = local_->deactiveQueue_.entries[static_cast<std::size_t>(i)];
+        const std::int32_t at = local_->activeMenus_.indexOf(menu);
         if (at >= 0 && menu->isHeld()) {
-            appendMenu(keepQueue_, menu, "keep queue");
+            local_->keepQueue_.append(menu, "keep queue");
             continue;
         }
         if (at >= 0) {
-            removeMenuAt(activeMenus_, at);
+            local_->activeMenus_.removeAt(at);
         }
         menu->deactivate();
     }
-    deactiveQueue_.count = 0;
-    for (std::int32_t i = 0; i < keepQueue_.count; ++i) {
-        appendMenu(deactiveQueue_, keepQueue_.entries[static_cast<std::size_t>(i)], "deactive queue");
+    local_->deactiveQueue_.count = 0;
+    for (std::int32_t i = 0; i < local_->keepQueue_.count; ++i) {
+        local_->deactiveQueue_.append(local_->keepQueue_.entries[static_cast<std::size_t>(i)], "deactive queue");
     }
-    keepQueue_.count = 0;
+    local_->keepQueue_.count = 0;
 
     // Opened menus join after the closed ones left, so a menu opened and
     // closed within one frame ends it active.
-    for (std::int32_t i = 0; i < activeQueue_.count; ++i) {
-        GuiMenu* menu = activeQueue_.entries[static_cast<std::size_t>(i)];
-        if (indexOfMenu(activeMenus_, menu) < 0 && !appendMenu(activeMenus_, menu, "active menu list")) {
+    for (std::int32_t i = 0; i < local_->activeQueue_.count; ++i) {
+        GuiMenu* menu = local_->activeQueue_.entries[static_cast<std::size_t>(i)];
+        if (local_->activeMenus_.indexOf(menu) < 0 && !local_->activeMenus_.append(menu, "active menu list")) {
             continue;
         }
         menu->activate();
     }
-    sortActiveMenus();
-    activeQueue_.count = 0;
+    local_->sortActiveMenus();
+    local_->activeQueue_.count = 0;
 }
 
 void GuiManager::update(float step)
@@ -270,9 +270,9 @@ void GuiManager::update(float step)
     // shortens the list, and the loop stops at its new end.
     // A behaviour may also unload the menu from its own update event; the
     // reference keeps it alive until its update returns.
-    const std::int32_t updating = activeMenus_.count;
-    for (std::int32_t i = 0; i < updating && i < activeMenus_.count; ++i) {
-        const orlet::dw::OlRefPtr<GuiMenu> updated(activeMenus_.entries[static_cast<std::size_t>(i)]);
+    const std::int32_t updating = local_->activeMenus_.count;
+    for (std::int32_t i = 0; i < updating && i < local_->activeMenus_.count; ++i) {
+        const orlet::dw::OlRefPtr<GuiMenu> updated(local_->activeMenus_.entries[static_cast<std::size_t>(i)]);
         updated->update(step);
     }
 

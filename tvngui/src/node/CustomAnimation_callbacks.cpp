@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "../text/TextNode.h"
@@ -106,7 +106,7 @@ std::int32_t CustomAnimation::slideInBounce(std::int32_t direction, CucstomAnima
         const IGuiNode::Pair& position = param.node->getPosition();
         const IGuiNode::Pair& size = param.node->getSize();
         std::array<std::int32_t, 2> screen{};
-        if (GuiManager* manager = param.node->getNode()->getGuiManager()) {
+        if (GuiServices* manager = param.node->getNode()->getGuiManager()) {
             screen = manager->getWidgetScreenValues().screenSize;
         }
         switch (direction) {

@@ -2,7 +2,7 @@
 
 #include "../draw/GuiDrawTarget.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
@@ -30,7 +30,7 @@ Matrix4 toMatrix4(const Matrix44& matrix)
 
 const Matrix44* drawMatrix(const GuiNode& node)
 {
-    const GuiManager* manager = node.getGuiManager();
+    const GuiServices* manager = node.getGuiManager();
     if (manager != nullptr && manager->isOffscreenTargetOn()) {
         return node.getSecondMatrix();
     }
@@ -53,7 +53,7 @@ bool shadowDrawMatrix(const GuiNode& node, Matrix4& out)
 
 void applyDrawColorMatrix(const GuiNode& node, const Matrix44& colorMatrix, bool alphaOne, const float* saturation)
 {
-    GuiManager* manager = node.getGuiManager();
+    GuiServices* manager = node.getGuiManager();
     Matrix44 color = colorMatrix;
     if (alphaOne) {
         color.at(3, 3) = 1.0f;

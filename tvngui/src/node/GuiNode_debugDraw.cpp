@@ -7,7 +7,7 @@
 
 #include "../draw/GuiDrawTarget.h"
 #include "../draw/GuiDraw.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace tvn::gui {
@@ -41,7 +41,7 @@ constexpr std::int32_t kFirstKindWithoutDebugArea = 37;
 
 void GuiNode::drawDebugArea()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const std::int32_t kind = getKind();
     if (manager == nullptr || !manager->isDebugDrawEnabled() || kind < 0 || kind >= kFirstKindWithoutDebugArea) {
         return;

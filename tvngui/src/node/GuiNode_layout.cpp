@@ -7,7 +7,7 @@
 
 #include "../timeline/AnimationTracks.h"
 #include "tvn/gui/GuiCompositionSet.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "NodeData.h"
 
@@ -22,7 +22,7 @@ const GutElement* findTimeLineAfter(const GutElement& stop)
 
 NodeData* nodeDataOf(const GuiNode& node)
 {
-    const GuiManager* manager = node.getGuiManager();
+    const GuiServices* manager = node.getGuiManager();
     return manager != nullptr ? manager->getNodeData() : nullptr;
 }
 
@@ -143,7 +143,7 @@ void GuiNode::applyColorSet(const GuiColorSet& set)
 
 void GuiNode::applyColorDefine(const char* name)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager == nullptr || name == nullptr) {
         return;
     }

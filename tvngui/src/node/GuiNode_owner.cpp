@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../draw/GuiDrawTarget.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiMenuSection.h"
 #include "tvn/gui/GuiNode.h"
@@ -26,9 +26,9 @@ orlet::OlQID GuiNode::getWidgetName() const
     return owner_ != nullptr ? owner_->getName() : orlet::OlQID();
 }
 
-GuiManager* GuiNode::getGuiManager() const
+GuiServices* GuiNode::getGuiManager() const
 {
-    return owner_ != nullptr ? owner_->getManager() : nullptr;
+    return owner_ != nullptr ? owner_->getServices() : nullptr;
 }
 
 GuiMenu* GuiNode::getMenu() const
@@ -68,31 +68,31 @@ orlet::OlQID GuiNode::getLabel(GuiLabel label) const
 
 bool GuiNode::isPreviewMode() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr && manager->isPreviewMode();
 }
 
 bool GuiNode::isHashLongNames() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr && manager->isHashLongNames();
 }
 
 float GuiNode::getDefaultLongPressTime() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr ? manager->getLabelTable().getLongPressTime() : kDefaultLongPressTime;
 }
 
 float GuiNode::getTapTimeLimit() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr ? manager->getLabelTable().getTouchThreshold() : kDefaultTapTimeLimit;
 }
 
 GuiSoundCallback GuiNode::getSoundCallback() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return manager != nullptr ? manager->getSoundCallback() : GuiSoundCallback();
 }
 
@@ -110,7 +110,7 @@ bool GuiNode::isPortraitSection() const
 
 bool GuiNode::matchesForcedOrientation() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return false;
     }

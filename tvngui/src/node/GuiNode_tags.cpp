@@ -3,7 +3,7 @@
 // Every walk is pre-order: the node before its children, children in list
 // order. Types are told apart only by the nodes' cast operations.
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiTextNode.h"
 
@@ -130,7 +130,7 @@ void GuiNode::collectNodesByTag(GuiNodeKind kind, const orlet::OlQID& tag, std::
 // the plays must therefore not start another collect-and-play.
 void GuiNode::playOnTagged(const orlet::OlQID& tag, const orlet::OlQID& label, bool variant)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     std::vector<GuiNode*> own;
     std::vector<GuiNode*>& nodes = manager != nullptr ? manager->getScratchNodes(kPlayOnTaggedScratchSlot) : own;
     nodes.clear();

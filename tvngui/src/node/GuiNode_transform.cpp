@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "NodeTransformMath.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetNode.h"
 #include "tvn/gui/WidgetTransform.h"
@@ -181,7 +181,7 @@ void GuiNode::updateScreenQuad()
     const bool hasBound = bound_[2] - bound_[0] > 0 && bound_[3] - bound_[1] > 0;
     boundScreenRect_ = hasBound ? boundingBox(worldMatrix_, bound_[0], bound_[1], bound_[2], bound_[3]) : Rect{};
     std::array<std::int32_t, 2> screen{};
-    if (const GuiManager* manager = getGuiManager()) {
+    if (const GuiServices* manager = getGuiManager()) {
         screen = manager->getWidgetScreenValues().screenSize;
     }
     offscreen_ = !(screenBounds_[2] >= 0.0f && screenBounds_[0] <= static_cast<float>(screen[0]) &&

@@ -1,6 +1,6 @@
 // GuiNode: the three visibility switches, the monitor notification and the
 // visibility queries over the tree.
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiMonitor.h"
@@ -82,7 +82,7 @@ void GuiNode::onVisibilityChanged(bool visible)
 
 void GuiNode::notifyMonitors(const std::function<void(IGuiMonitor&)>& tell) const
 {
-    if (GuiManager* manager = getGuiManager()) {
+    if (GuiServices* manager = getGuiManager()) {
         manager->notifyMonitors(tell);
     }
 }

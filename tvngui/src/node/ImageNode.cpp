@@ -10,7 +10,7 @@
 #include "orlet/OlSaturatingCast.h"
 #include "orlet/OlTexture.h"
 #include "../text/GuiLocale.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 #include "ImageNodeData.h"
@@ -42,7 +42,7 @@ ImageNode::~ImageNode()
 const GutElement* ImageNode::loadLayout(const GutElement& element)
 {
     const GutElement* stop = GuiNode::loadLayout(element);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const ImageNodeData* table = manager != nullptr ? manager->getImageNodeData() : nullptr;
     if (table != nullptr) {
         // The node's own properties start at its asset label; nothing
@@ -156,7 +156,7 @@ void ImageNode::removeListener(IGuiImageNodeListener* listener)
 
 void ImageNode::setImageAssetLabel(const orlet::OlQID& label)
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const std::int32_t language = manager != nullptr ? manager->getLanguageIndex() : 0;
     if (language != 0 && std::strlen(label.c_str()) <= kMaxLocalisableLength) {
         const std::string localised = std::string(label.c_str()) + "_" + GuiLocale::getLanguageCode(language);

@@ -11,7 +11,7 @@
 #include "orlet/OlSaturatingCast.h"
 #include "orlet/OlTexture.h"
 #include "../draw/GuiDraw.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 
@@ -118,7 +118,7 @@ void ImageNode::drawRadialSource(const GuiRectF& source, const GuiRectF& destina
 
 void ImageNode::drawCustom(const GuiRectF& destination, const Matrix44& matrix) const
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager == nullptr || !manager->getCustomDrawCallback()) {
         return;
     }
@@ -137,7 +137,7 @@ void ImageNode::drawCustom(const GuiRectF& destination, const Matrix44& matrix) 
         vertex.y = matrix.at(1, 0) * x + matrix.at(1, 1) * y + matrix.at(1, 3);
         vertex.z = matrix.at(2, 0) * x + matrix.at(2, 1) * y + matrix.at(2, 3);
     }
-    manager->getCustomDrawCallback()(*manager, vertices.data(), kCustomDrawVertexCount);
+    manager->callCustomDraw(vertices.data(), kCustomDrawVertexCount);
 }
 
 void ImageNode::clipToScreenBounds()

@@ -5,7 +5,7 @@
 #include "orlet/OlLogger.h"
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiImageUtil.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 
@@ -44,7 +44,7 @@ const char* widgetNameOf(const GuiNode& node)
 
 bool logsAspect(const GuiNode& node)
 {
-    const GuiManager* manager = node.getGuiManager();
+    const GuiServices* manager = node.getGuiManager();
     return manager != nullptr && manager->getGuiLogLevel() >= kAspectLogLevel;
 }
 
@@ -157,7 +157,7 @@ void ImageNode::captureLayoutRect()
 
 void ImageNode::fitToImageSize()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr || !manager->getImageSizeCallback()) {
         return;
     }

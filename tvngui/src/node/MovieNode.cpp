@@ -6,7 +6,7 @@
 #include "DrawingNodeSupport.h"
 #include "../draw/GuiDraw.h"
 #include "../flipbook/GuiFlipbookLoader.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "MovieNodeData.h"
 
 namespace tvn::gui {
@@ -16,7 +16,7 @@ MovieNode::MovieNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent)
 const GutElement* MovieNode::loadLayout(const GutElement& element)
 {
     const GutElement* stop = GuiNode::loadLayout(element);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const MovieNodeData* data = manager != nullptr ? manager->getMovieNodeData() : nullptr;
     if (data != nullptr) {
         data->apply(drawing::findOwnProperties(element, stop, "URL"), *this);
@@ -37,7 +37,7 @@ void MovieNode::setMovie(const char* name)
 {
     url_ = name != nullptr ? name : "";
     time_ = 0.0f;
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     GuiFlipbookLoader* loader = manager != nullptr ? manager->getFlipbookLoader() : nullptr;
     flipbook_ = loader != nullptr ? loader->loadFlipbook(url_.c_str(), true) : orlet::dw::OlRefPtr<GuiFlipbook>();
 }

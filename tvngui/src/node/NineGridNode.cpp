@@ -5,7 +5,7 @@
 #include <new>
 
 #include "DrawingNodeSupport.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 #include "NineGridNodeData.h"
@@ -41,7 +41,7 @@ void NineGridNode::copyFrom(const GuiNode& source)
 const GutElement* NineGridNode::loadLayout(const GutElement& element)
 {
     const GutElement* stop = GuiNode::loadLayout(element);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const NineGridNodeData* data = manager != nullptr ? manager->getNineGridNodeData() : nullptr;
     if (data == nullptr) {
         return stop;

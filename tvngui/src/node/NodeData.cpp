@@ -7,7 +7,7 @@
 
 #include "orlet/OlCrc32.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 
@@ -274,7 +274,7 @@ bool NodeData::readIsCursorAnchorDisable(NodeData&, GuiNode& node, const GutElem
 
 bool NodeData::readColorDefine(NodeData&, GuiNode& node, const GutElement& element)
 {
-    GuiManager* manager = node.getGuiManager();
+    GuiServices* manager = node.getGuiManager();
     if (manager == nullptr) {
         return true;
     }
@@ -293,7 +293,7 @@ bool NodeData::readIsParentAnchor(NodeData&, GuiNode& node, const GutElement& el
 
 bool NodeData::readIsVisiblePreview(NodeData&, GuiNode& node, const GutElement& element)
 {
-    const GuiManager* manager = node.getGuiManager();
+    const GuiServices* manager = node.getGuiManager();
     if (manager != nullptr) {
         // Only layout tools preview hidden parts; a game always shows them.
         node.visiblePreview_ = manager->isPreviewMode() ? element.getBool(false) : true;

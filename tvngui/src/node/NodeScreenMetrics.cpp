@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetTransform.h"
 
@@ -27,7 +27,7 @@ NodeScreenMetrics screenMetricsOf(const GuiWidget& widget)
     out.insetX = static_cast<float>(fit.getScreenSize()[0] - fit.getUsedSize()[0]) * 0.5f;
     out.insetY = static_cast<float>(fit.getScreenSize()[1] - fit.getUsedSize()[1]) * 0.5f;
     out.fitMark = fit.isLetterboxed();
-    if (const GuiManager* manager = widget.getManager()) {
+    if (const GuiServices* manager = widget.getServices()) {
         const WidgetScreenValues screen = manager->getWidgetScreenValues();
         out.screenWidth = screen.screenSize[0];
         out.screenHeight = screen.screenSize[1];

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "DrawingNodeSupport.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 #include "NumericalNodeData.h"
@@ -54,7 +54,7 @@ void NumericalNode::copyFrom(const GuiNode& source)
 const GutElement* NumericalNode::loadLayout(const GutElement& element)
 {
     const GutElement* stop = GuiNode::loadLayout(element);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const NumericalNodeData* data = manager != nullptr ? manager->getNumericalNodeData() : nullptr;
     if (data == nullptr) {
         return stop;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "NumericalNode.h"
 
 namespace tvn::gui {
@@ -86,7 +86,7 @@ bool NumericalNodeData::readShearRange(NumericalNode& node, const GutElement& el
 // (the manager's host byte B); otherwise the game sets the text.
 bool NumericalNodeData::readDummyValue(NumericalNode& node, const GutElement& element)
 {
-    const GuiManager* manager = node.getGuiManager();
+    const GuiServices* manager = node.getGuiManager();
     if (manager == nullptr || !(manager->isPreviewMode() || manager->getHostByteB())) {
         return true;
     }

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "DrawingNodeSupport.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/ImageAsset.h"
 #include "PadImageNodeData.h"
 
@@ -99,7 +99,7 @@ std::int16_t PadImageNode::chipOfDefine(std::int32_t define)
 const GutElement* PadImageNode::loadLayout(const GutElement& element)
 {
     const GutElement* stop = GuiNode::loadLayout(element);
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     const PadImageNodeData* table = manager != nullptr ? manager->getPadImageNodeData() : nullptr;
     if (table == nullptr) {
         return stop;
@@ -175,7 +175,7 @@ void PadImageNode::copyFrom(const GuiNode& source)
     if (pad == nullptr) {
         return;
     }
-    const GuiManager* manager = pad->getGuiManager();
+    const GuiServices* manager = pad->getGuiManager();
     sheet_ = manager != nullptr ? manager->getPadChipSheet() : nullptr;
     saturationOn_ = pad->saturationOn_;
     chip_ = pad->chip_;

@@ -9,7 +9,7 @@
 #include "../component/ComponentNode.h"
 #include "CustomAnimation.h"
 #include "../input/GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "WidgetPerspective.h"

@@ -8,7 +8,7 @@
 #include "orlet/OlDwApi.h"
 #include "orlet/OlTexture.h"
 #include "../draw/GuiDraw.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "WidgetPerspective.h"
 #include "tvn/gui/WidgetTransform.h"
@@ -44,7 +44,7 @@ bool keepsDrawState(const WidgetNode& node)
 }
 
 // The flat draw state: the manager's base matrix, no off-screen target.
-void restoreFlatDrawState(GuiManager* manager)
+void restoreFlatDrawState(GuiServices* manager)
 {
     if (manager != nullptr) {
         manager->applyBaseMatrix();
@@ -56,7 +56,7 @@ void restoreFlatDrawState(GuiManager* manager)
 
 void WidgetNode::onDraw()
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (!perspectiveOn_) {
         if (!keepsDrawState(*this)) {
             drawDebugArea();
@@ -123,7 +123,7 @@ void WidgetNode::beginPerspectiveTree(bool shadowPass)
         makeRenderTarget();
         renderTargetStale_ = !renderTarget_;
     }
-    if (GuiManager* manager = getGuiManager()) {
+    if (GuiServices* manager = getGuiManager()) {
         manager->applyBaseMatrix();
         manager->setOffscreenTarget(renderTarget_.get(), true);
     }
@@ -131,7 +131,7 @@ void WidgetNode::beginPerspectiveTree(bool shadowPass)
 
 void WidgetNode::drawRenderTarget(const Matrix44* matrix)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return;
     }

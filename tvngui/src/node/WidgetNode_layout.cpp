@@ -5,7 +5,7 @@
 #include "orlet/OlLogger.h"
 #include "../component/ComponentNode.h"
 #include "../component/ComponentNodeFactory.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -49,7 +49,7 @@ const GutElement* WidgetNode::loadLayout(const GutElement& element)
         setNoAspect(noAspect->getBool(false));
     }
     loadPerspective(stop);
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (stop != nullptr && manager != nullptr && manager->getComponentFactory() != nullptr) {
         manager->getComponentFactory()->generateChildren(*stop, *this);
     }
@@ -62,7 +62,7 @@ const GutElement* WidgetNode::loadLayout(const GutElement& element)
 
 void WidgetNode::loadComponents(const GutElement& list)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     ComponentNodeFactory* factory = manager != nullptr ? manager->getComponentFactory() : nullptr;
     if (factory == nullptr) {
         return;

@@ -15,7 +15,7 @@
 #include "NodeTransformMath.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "WidgetPerspective.h"
 #include "tvn/gui/WidgetTransform.h"
@@ -206,7 +206,7 @@ void WidgetNode::setUpRenderTarget()
 void WidgetNode::makeRenderTarget()
 {
     renderTarget_.reset();
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return;
     }
@@ -223,7 +223,7 @@ void WidgetNode::buildViewIfNeeded()
     if (perspective_ == nullptr || perspective_->viewBuilt) {
         return;
     }
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return;
     }

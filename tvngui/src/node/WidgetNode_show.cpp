@@ -3,7 +3,7 @@
 // manager's reserve list and focus push around them; and its menu's states.
 #include "CustomAnimation.h"
 #include "../input/GuiFocusManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
@@ -24,7 +24,7 @@ orlet::OlQID WidgetNode::labelOr(const orlet::OlQID& label, GuiLabel fallback) c
 
 GuiFocusManager* WidgetNode::focusManager() const
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     return manager != nullptr ? manager->getFocusManager() : nullptr;
 }
 

@@ -9,7 +9,7 @@
 #include "orlet/OlLogger.h"
 #include "CustomAnimation.h"
 #include "../timeline/Easing.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../timeline/NodeTimeLineListeners.h"
 
@@ -20,7 +20,7 @@ void WidgetNode::startStyle(std::int32_t direction)
     if (direction == 0) {
         return;
     }
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     CustomAnimation* table = manager != nullptr ? manager->getCustomAnimation() : nullptr;
     const CustomAnimationPair* pair = table != nullptr ? table->find(style_, showHideType_) : nullptr;
     if (pair == nullptr) {
@@ -72,7 +72,7 @@ void WidgetNode::advanceStyle()
     }
     WidgetStyleState& state = *styleState_;
     const CustomAnimationRecord& record = *state.record;
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     const float now = manager != nullptr ? manager->getTotalTime() : 0.0f;
     std::int32_t direction = state.direction;
     const std::int32_t endPhase = direction > 0 ? WidgetStyleState::kShown : WidgetStyleState::kHidden;

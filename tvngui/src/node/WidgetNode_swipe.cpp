@@ -16,7 +16,7 @@
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "../collision/GuiCollisionList.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/TouchRecord.h"
@@ -180,7 +180,7 @@ void WidgetNode::onDown(CollisionNode* /*node*/, std::int32_t x, std::int32_t y)
     swipe.focusTaken = false;
     swipe.dragging = false;
     swipe.pressedButtons.clear();
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     GuiCollisionList* collisions = manager != nullptr ? manager->getSystemCollisions() : nullptr;
     if (collisions == nullptr) {
         return;

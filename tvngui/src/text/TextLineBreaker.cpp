@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "TextNode.h"
 #include "TextWrap.h"
 
@@ -143,7 +143,7 @@ std::string addEllipsis(TextMeasurer& measurer, const EllipsisRequest& request, 
 
 std::string TextNode::breakLines(const std::string& text, float& maxWidth, float /*maxHeight*/, bool removeLeadingSpace)
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     LineBreakRequest request;
     request.language = manager != nullptr ? manager->getLanguageIndex() : 0;
     request.removeLeadingSpace = removeLeadingSpace;
@@ -152,7 +152,7 @@ std::string TextNode::breakLines(const std::string& text, float& maxWidth, float
 
 std::string TextNode::addEllipsis(const std::string& text, float& maxWidth, float maxHeight)
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     EllipsisRequest request;
     request.language = manager != nullptr ? manager->getLanguageIndex() : 0;
     request.wrap = wrap_;

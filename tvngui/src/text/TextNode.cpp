@@ -6,7 +6,7 @@
 
 #include "orlet/OlSaturatingCast.h"
 #include "tvn/gui/GuiCompositionSet.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiWidget.h"
 #include "TextNodeData.h"
@@ -92,7 +92,7 @@ TextNode::~TextNode()
 const GutElement* TextNode::loadLayout(const GutElement& element)
 {
     const GutElement* stop = GuiNode::loadLayout(element);
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const TextNodeData* table = manager != nullptr ? manager->getTextNodeData() : nullptr;
     if (table == nullptr || stop == nullptr) {
         return stop;
@@ -216,7 +216,7 @@ void TextNode::dropImage()
 void TextNode::countImageBytes()
 {
     const std::int64_t bytes = image_ ? image_->getTextureBytes() : 0;
-    GuiManager* manager = bytes != countedImageBytes_ ? getGuiManager() : nullptr;
+    GuiServices* manager = bytes != countedImageBytes_ ? getGuiManager() : nullptr;
     if (manager == nullptr) {
         return;
     }
@@ -284,7 +284,7 @@ void TextNode::setBaseFontSize(std::uint8_t size)
 
 void TextNode::applyFontSet(const std::string& name)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     const GuiFontSet* set = manager != nullptr ? manager->findFontSet(name) : nullptr;
     if (set == nullptr) {
         return;
@@ -488,7 +488,7 @@ void TextNode::rebuild()
 
 bool TextNode::widgetMatchesScreen() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const GuiWidget* widget = getOwner();
     if (manager == nullptr || widget == nullptr) {
         return false;
@@ -509,7 +509,7 @@ void TextNode::onUpdate(float dt)
 
 void TextNode::onRefresh(bool flag)
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return;
     }
@@ -524,7 +524,7 @@ void TextNode::onRefresh(bool flag)
 
 void TextNode::onRelayout()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return;
     }
@@ -544,7 +544,7 @@ void TextNode::onRefreshText()
 
 void TextNode::onRelayoutDone()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr || !manager->isDummyText() || text_.empty()) {
         return;
     }

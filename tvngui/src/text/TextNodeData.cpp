@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "TextNode.h"
 
 namespace tvn::gui {
@@ -14,7 +14,7 @@ namespace tvn::gui {
 struct TextNodeReaders {
     static bool hashLongNames(const TextNode& node)
     {
-        const GuiManager* manager = node.getGuiManager();
+        const GuiServices* manager = node.getGuiManager();
         return manager != nullptr && manager->isHashLongNames();
     }
     static orlet::OlQID readId(const TextNode& node, const GutElement& element)
@@ -73,7 +73,7 @@ struct TextNodeReaders {
     }
     static bool dummyText(TextNode& node, const GutElement& element)
     {
-        const GuiManager* manager = node.getGuiManager();
+        const GuiServices* manager = node.getGuiManager();
         if (manager != nullptr && (manager->isPreviewMode() || manager->isDummyText())) {
             const char* text = element.getText();
             node.text_ = text != nullptr ? text : "";

@@ -6,7 +6,7 @@
 #include "../node/DrawingNodeSupport.h"
 #include "TextNodeRendering.h"
 #include "../draw/GuiDraw.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "TextNode.h"
 
 namespace tvn::gui {
@@ -50,7 +50,7 @@ ImagePlacement placeImage(const TextNode& node, GuiFontSprite& image, const Matr
     float scaleY = scaleX;
     float freeX = node.getSize()[0] - image.getWidth() * scaleX;
     float freeY = node.getSize()[1] - image.getHeight() * scaleY;
-    const GuiManager* manager = node.getGuiManager();
+    const GuiServices* manager = node.getGuiManager();
     if (manager != nullptr && manager->isFixedLayout()) {
         // Placed on the screen directly: the node's own scale goes into the
         // image's.
@@ -80,7 +80,7 @@ void TextNode::onDraw()
     if (imageHidden_) {
         return;
     }
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     countImageBytes();
     const Matrix44* matrix = drawing::drawMatrix(*this);
     const float divisor = getWidgetScale() * resolutionFactor_ * widgetScaleRatio_;

@@ -4,7 +4,7 @@
 
 #include "TextNodeRendering.h"
 #include "../font/GuiFontManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenuSection.h"
 #include "tvn/gui/GuiRichTags.h"
 #include "tvn/gui/GuiWidget.h"
@@ -108,7 +108,7 @@ EffectSizes effectSizes(const TextEffects* effects, float scale, bool withOutlin
 
 float TextNode::resolutionFor(std::int32_t size) const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     return tr::resolutionFactor(size, manager != nullptr && manager->isFixedResolution(), drawResolutionScale_);
 }
 
@@ -119,7 +119,7 @@ float TextNode::widgetScale() const
 
 bool TextNode::isOrientationSuppressed() const
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     if (manager == nullptr) {
         return false;
     }
@@ -134,7 +134,7 @@ bool TextNode::isOrientationSuppressed() const
 TextNode::ImageRef TextNode::measureImage(const std::string& text, std::int32_t size, bool rules,
                                           bool ignoreWidgetScale, bool noWrap)
 {
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     GuiFontManager* fonts = manager != nullptr ? manager->getFontManager() : nullptr;
     if (fonts == nullptr) {
         return {};
@@ -274,7 +274,7 @@ void TextNode::setText(const std::string& text)
     if (!text.empty()) {
         imageHidden_ = false;
     }
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     const std::int32_t language = manager != nullptr ? manager->getLanguageIndex() : 0;
     if (effects_ != nullptr) {
         if (language != 0) {
@@ -423,7 +423,7 @@ std::uint32_t TextNode::getLineCount(const char* text)
 
 float TextNode::getTextHeight()
 {
-    const GuiManager* manager = getGuiManager();
+    const GuiServices* manager = getGuiManager();
     const GuiFontManager* fonts = manager != nullptr ? manager->getFontManager() : nullptr;
     return fonts != nullptr ? fonts->getTextHeight(fontName_, fontSize_, text_) : 0.0f;
 }

@@ -13,7 +13,7 @@ constexpr std::int64_t kBytesPerPixelOfFormat[orlet::dw::kTextureFormatCount] = 
 } // namespace
 
 GuiTexture::GuiTexture(std::string name, std::string path, orlet::dw::OlRefPtr<orlet::dw::OlTexture> placeholder,
-                       GuiManager* manager)
+                       GuiServices* manager)
     : name_(std::move(name)), path_(std::move(path)), texture_(std::move(placeholder)), manager_(manager)
 {
 }

@@ -8,7 +8,7 @@
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
 #include "../text/GuiFileAccess.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace tvn::gui {
@@ -30,7 +30,7 @@ std::string fullTexturePathOf(const std::string& name)
 
 } // namespace
 
-TextureNameContext textureNameContextOf(const GuiManager& owner)
+TextureNameContext textureNameContextOf(const GuiServices& owner)
 {
     TextureNameContext context;
     context.level = owner.getResolutionLevel();
@@ -40,7 +40,7 @@ TextureNameContext textureNameContextOf(const GuiManager& owner)
     return context;
 }
 
-GuiTextureManager::GuiTextureManager(GuiManager& owner) : owner_(owner)
+GuiTextureManager::GuiTextureManager(GuiServices& owner) : owner_(owner)
 {
     try {
         for (LoaderQueue& queue : loaders_) {

@@ -24,7 +24,7 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 class GutElement;
 
 // One queued job of a loader.
@@ -49,7 +49,7 @@ class GuiTextureManager {
 public:
     // Starts both loader threads; a thread that cannot start throws
     // std::system_error.
-    explicit GuiTextureManager(GuiManager& owner);
+    explicit GuiTextureManager(GuiServices& owner);
     // Stops and joins the loaders, then cancels the creation tasks they left.
     ~GuiTextureManager();
     GuiTextureManager(const GuiTextureManager&) = delete;
@@ -122,7 +122,7 @@ public:
     std::int32_t loadTextureFile(const TextureLoadRequest& request, const TextureLoadCompletion& completion);
 
     // --- Queries ---------------------------------------------------------------
-    GuiManager& getOwner() const { return owner_; }
+    GuiServices& getOwner() const { return owner_; }
     // The cached entry of that full path, or empty.
     std::shared_ptr<GuiTexture> findCached(const std::string& fullPath) const;
     std::size_t getTextureCount() const { return textures_.size(); }
@@ -159,7 +159,7 @@ private:
     // Erases the entry and takes its bytes off the total.
     void removeTexture(std::map<std::string, std::shared_ptr<GuiTexture>>::iterator entry);
 
-    GuiManager& owner_;
+    GuiServices& owner_;
     std::map<std::string, std::shared_ptr<GuiTexture>> textures_;
     std::map<std::string, std::unique_ptr<GuiAtlasInfo>> atlases_;
     // The atlas images loadAtlasInfo requested, one per name, kept for the

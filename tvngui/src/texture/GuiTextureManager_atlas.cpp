@@ -29,7 +29,7 @@
 #include "orlet/OlCrc32.h"
 #include "orlet/OlLogger.h"
 #include "../text/GuiFileAccess.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
 #include "../system/GuiXmlFile.h"
 

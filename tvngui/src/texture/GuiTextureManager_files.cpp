@@ -16,7 +16,7 @@
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
 #include "../text/GuiFileAccess.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace tvn::gui {

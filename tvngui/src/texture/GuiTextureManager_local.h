@@ -4,10 +4,10 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 
 // The owner's values texture file names are formed from; the loaders read
 // them without a lock (they are set before textures are requested).
-TextureNameContext textureNameContextOf(const GuiManager& owner);
+TextureNameContext textureNameContextOf(const GuiServices& owner);
 
 } // namespace tvn::gui

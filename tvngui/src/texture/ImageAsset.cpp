@@ -11,7 +11,7 @@
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
 #include "GuiAtlasInfo.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {
@@ -106,7 +106,7 @@ ImageAssetSize textureSize(const orlet::dw::OlTexture& texture)
 
 } // namespace
 
-ImageAsset::ImageAsset(GuiManager* manager) : manager_(manager) {}
+ImageAsset::ImageAsset(GuiServices* manager) : manager_(manager) {}
 
 ImageAsset::~ImageAsset() = default;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {

@@ -6,7 +6,7 @@
 #include "../draw/GuiDraw.h"
 #include "../draw/GuiImageResource.h"
 #include "tvn/gui/GuiImageUtil.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/ImageAsset.h"
 
 namespace tvn::gui {

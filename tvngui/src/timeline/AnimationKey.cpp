@@ -45,7 +45,7 @@ void AnimationKey::initFrom(const KeyTemplate& source, AnimationTrack* owner)
     time = source.frame / (timeLine != nullptr ? timeLine->getFps() : NodeTimeLine::kDefaultFps);
 }
 
-GuiManager* AnimationKey::getGuiManager() const
+GuiServices* AnimationKey::getGuiManager() const
 {
     const NodeTimeLine* timeLine = track != nullptr ? track->getOwner() : nullptr;
     const GuiNode* node = timeLine != nullptr ? timeLine->getNode() : nullptr;

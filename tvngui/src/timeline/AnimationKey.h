@@ -7,7 +7,7 @@
 namespace tvn::gui {
 
 class AnimationTrack;
-class GuiManager;
+class GuiServices;
 class GutElement;
 
 // What reading a key needs besides its element.
@@ -42,7 +42,7 @@ struct AnimationKey {
     // then belongs to `owner`.
     void initFrom(const KeyTemplate& source, AnimationTrack* owner);
     // The manager of the node whose timeline holds the key; null without one.
-    GuiManager* getGuiManager() const;
+    GuiServices* getGuiManager() const;
 };
 
 } // namespace tvn::gui

@@ -15,7 +15,7 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 class GuiNode;
 class NodeTimeLine;
 
@@ -127,6 +127,6 @@ struct TextColorKey : AnimationKey {
 };
 
 // Where an effect shows for `node`; without a manager the screen counts as 0 × 0.
-GuiEffectPlacement effectPlacement(const GuiNode& node, const GuiManager* manager);
+GuiEffectPlacement effectPlacement(const GuiNode& node, const GuiServices* manager);
 
 } // namespace tvn::gui

@@ -7,7 +7,7 @@
 #include "AnimationNodeKeys.h"
 #include "AnimationTrack.h"
 #include "../system/GuiEffectLoader.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -65,7 +65,7 @@ bool isEffect(MessageCategory category)
 
 } // namespace
 
-GuiEffectPlacement effectPlacement(const GuiNode& node, const GuiManager* manager)
+GuiEffectPlacement effectPlacement(const GuiNode& node, const GuiServices* manager)
 {
     const IGuiNode::Rect& bounds = node.getScreenBounds();
     const float centerX = (bounds[0] + bounds[2]) * 0.5f;
@@ -172,7 +172,7 @@ void MessageKey::resolveEffect()
     if (!isEffect(category_) || label_.empty() || timeLine == nullptr) {
         return;
     }
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (timeLine->getCurrentEffect() != nullptr) {
         effect_ = timeLine->getCurrentEffect();
         orlet::OlLogger::debug("[tvngui] get effect");
@@ -224,7 +224,7 @@ void MessageKey::fire(GuiNode* node, float now)
         return;
     }
     const bool start = category_ == MessageCategory::Effect;
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (manager != nullptr) {
         if (const GuiEffectMessageHandler handler = manager->getEffectMessageHandler()) {
             if (!handler(label_.c_str(), start)) {
@@ -246,7 +246,7 @@ void MessageKey::stopEffect(GuiNode* node)
         return;
     }
     effectPlaying_ = false;
-    GuiManager* manager = getGuiManager();
+    GuiServices* manager = getGuiManager();
     if (effect_ != nullptr && manager != nullptr && node != nullptr) {
         effect_->stop(effectPlacement(*node, manager));
     }

@@ -7,7 +7,7 @@
 #include <cfloat>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 
 namespace tvn::gui {
 
@@ -48,7 +48,7 @@ TouchRecord* nearest(TouchRecord* const* candidates, std::int32_t count, const T
 
 } // namespace
 
-GuiTouchManager::GuiTouchManager(GuiManager& manager) : manager_(manager)
+GuiTouchManager::GuiTouchManager(GuiServices& manager) : manager_(manager)
 {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         slots_[i].record.id = static_cast<std::int32_t>(i);

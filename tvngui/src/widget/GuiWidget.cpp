@@ -7,11 +7,10 @@
 #include <utility>
 
 #include "../draw/GuiDrawTarget.h"
-#include "WidgetManagerAccess.h"
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "../component/GeneralComponentManager.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "../menu/GuiMenuLoader.h"
 #include "tvn/gui/GutDocument.h"
@@ -30,8 +29,8 @@ GuiWidget::GuiWidget(const orlet::OlQID& name, const char* layerName) : name_(na
 GuiWidget::~GuiWidget()
 {
     // The component files hand their shared trees on before any node goes.
-    if (manager_ != nullptr) {
-        if (GeneralComponentManager* files = widget_access::componentFiles(*manager_)) {
+    if (services_ != nullptr) {
+        if (GeneralComponentManager* files = services_->getGeneralComponentManager()) {
             files->releaseWidget(this);
         }
     }
@@ -52,7 +51,8 @@ GuiWidget::~GuiWidget()
 void GuiWidget::setManager(GuiManager* manager)
 {
     manager_ = manager;
-    imageAssets_->setManager(manager);
+    services_ = servicesOf(manager);
+    imageAssets_->setManager(services_);
 }
 
 bool GuiWidget::load(const GutElement& root, bool loadFlag)
@@ -66,10 +66,10 @@ bool GuiWidget::load(const GutElement& root, bool loadFlag)
         }
     }
     const std::array<float, 2> aspect =
-        manager_ != nullptr ? widget_access::baseAspect(*manager_) : std::array<float, 2>{16.0f, 9.0f};
+        services_ != nullptr ? services_->getBaseAspect() : std::array<float, 2>{16.0f, 9.0f};
     transform_.setDesignSize(design[0], design[1], aspect);
 
-    GuiMenuLoader* loader = manager_ != nullptr ? widget_access::menuLoader(*manager_) : nullptr;
+    GuiMenuLoader* loader = services_ != nullptr ? services_->getMenuLoader() : nullptr;
     if (loader == nullptr) {
         return false;
     }
@@ -125,8 +125,8 @@ void GuiWidget::setup(std::int32_t orientation, bool withFront, bool withBack, b
 
 void GuiWidget::fitToScreen()
 {
-    if (manager_ != nullptr) {
-        transform_.fitToScreen(orientation_, widget_access::screenValues(*manager_));
+    if (services_ != nullptr) {
+        transform_.fitToScreen(orientation_, services_->getWidgetScreenValues());
     }
 }
 
@@ -233,7 +233,7 @@ void GuiWidget::draw()
 
 bool GuiWidget::isShown() const
 {
-    return shown_ && (manager_ == nullptr || manager_->areWidgetsShown());
+    return shown_ && (services_ == nullptr || services_->areWidgetsShown());
 }
 
 bool GuiWidget::isCurrentSection() const
@@ -268,7 +268,7 @@ WidgetNode* GuiWidget::getRoot(std::int32_t index) const
 
 bool GuiWidget::isHashLongNames() const
 {
-    return manager_ != nullptr && widget_access::hashLongNames(*manager_);
+    return services_ != nullptr && services_->isHashLongNames();
 }
 
 orlet::OlQID GuiWidget::readQID(const GutElement& element) const
@@ -278,8 +278,8 @@ orlet::OlQID GuiWidget::readQID(const GutElement& element) const
 
 orlet::OlQID GuiWidget::getLabel(GuiLabel label) const
 {
-    if (manager_ != nullptr) {
-        return manager_->getLabelTable().get(label);
+    if (services_ != nullptr) {
+        return services_->getLabelTable().get(label);
     }
     // Without a manager the ids are made as a manager that does not hash
     // long names would make them.

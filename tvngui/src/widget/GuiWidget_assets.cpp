@@ -5,10 +5,10 @@
 #include "../component/ComponentNode.h"
 #include "../component/GeneralComponentManager.h"
 #include "../node/GuiNodeFactory.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/WidgetNode.h"
-#include "WidgetManagerAccess.h"
 
 namespace tvn::gui {
 
@@ -64,7 +64,7 @@ void GuiWidget::addImageAssetCopy(const ImageAsset& asset)
 
 ComponentNode* GuiWidget::loadGeneralComponent(const char* fileName)
 {
-    GeneralComponentManager* files = manager_ != nullptr ? widget_access::componentFiles(*manager_) : nullptr;
+    GeneralComponentManager* files = services_ != nullptr ? services_->getGeneralComponentManager() : nullptr;
     return files != nullptr ? files->getComponent(fileName, this) : nullptr;
 }
 

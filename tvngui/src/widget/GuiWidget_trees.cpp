@@ -2,10 +2,10 @@
 // behaviour registration of the typed queries.
 #include <vector>
 
-#include "WidgetManagerAccess.h"
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "../component/ComponentNode.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../component/ScrollviewComponentNode.h"
@@ -46,7 +46,7 @@ void GuiWidget::disableInputRegistration()
 
 std::vector<GuiNode*>& GuiWidget::scratchList(GuiNodeKind kind)
 {
-    return widget_access::scratchNodes(*manager_, behaviourSlot(kind));
+    return services_->getScratchNodes(behaviourSlot(kind));
 }
 
 std::vector<GuiNode*>& GuiWidget::collectTagged(const orlet::OlQID& tag)

@@ -30,7 +30,7 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 class GuiMenu;
 class GuiWidget;
 class IGuiMonitor;
@@ -394,7 +394,8 @@ public:
     }
 
     // --- Owner, manager and paths ---------------------------------------------
-    GuiManager* getGuiManager() const;
+    // The manager as nodes see it: its services; null without owner.
+    GuiServices* getGuiManager() const;
     // Null without owner.
     GuiMenu* getMenu() const;
     // "menu@frame/layer@layer/node@widget/child/…"; a root that is not a

@@ -11,7 +11,7 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 
 class GuiTexture : public orlet::OlRefCountedAttr<orlet::noncopyable, int> {
 public:
@@ -19,7 +19,7 @@ public:
     enum Kind : std::uint8_t { kNotLoaded = 0, kTga = 1, kPng = 2, kWebp = 3, kAvif = 4 };
 
     GuiTexture(std::string name, std::string path, orlet::dw::OlRefPtr<orlet::dw::OlTexture> placeholder,
-               GuiManager* manager);
+               GuiServices* manager);
     ~GuiTexture() override;
 
     virtual std::uint8_t getKind() const { return kind_; }
@@ -34,7 +34,7 @@ public:
     const std::string& getPath() const { return path_; }
     orlet::dw::OlTexture* getTexture() const { return texture_.get(); }
     const orlet::dw::OlRefPtr<orlet::dw::OlTexture>& getTextureRef() const { return texture_; }
-    GuiManager* getManager() const { return manager_; }
+    GuiServices* getManager() const { return manager_; }
     std::int32_t getFormat() const { return format_; }
     std::int32_t getScale() const { return scale_; }
     std::int32_t getVariant() const { return variant_; }
@@ -50,7 +50,7 @@ private:
     std::string name_;
     std::string path_;
     orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture_;
-    GuiManager* manager_;
+    GuiServices* manager_;
     std::int32_t format_ = orlet::dw::kTextureAlpha8;
     std::int32_t scale_ = 1;
     std::int32_t variant_ = 0;

@@ -13,7 +13,7 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 
 class GuiTouchManager final : public IGuiTouchManager {
 public:
@@ -25,7 +25,7 @@ public:
     static constexpr std::uint32_t kLogicalDecideBit = 0x40000000u;
     static constexpr std::uint32_t kLogicalCancelBit = 0x80000000u;
 
-    explicit GuiTouchManager(GuiManager& manager);
+    explicit GuiTouchManager(GuiServices& manager);
     ~GuiTouchManager() override;
     GuiTouchManager(const GuiTouchManager&) = delete;
     GuiTouchManager& operator=(const GuiTouchManager&) = delete;
@@ -128,7 +128,7 @@ private:
     bool adoptHover();
     void takeIncoming();
 
-    GuiManager& manager_;
+    GuiServices& manager_;
     std::array<TouchRecord*, kMaxTouches> activeTouches_{};
     std::int32_t activeCount_ = 0;
     std::array<TouchRecord*, kMaxTouches> incomingTouches_{};

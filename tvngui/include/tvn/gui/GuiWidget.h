@@ -33,6 +33,7 @@ class ButtonComponentNode;
 class CollisionNode;
 class ComponentNode;
 class GuiManager;
+class GuiServices;
 class GuiMenu;
 class GuiMenuSection;
 class GutElement;
@@ -74,6 +75,8 @@ public:
     // Also binds the image assets; called before load.
     void setManager(GuiManager* manager);
     GuiManager* getManager() const { return manager_; }
+    // The manager as the nodes of this widget see it; null without a manager.
+    GuiServices* getServices() const { return services_; }
     // Reads the design size and, when the manager has a menu loader, the
     // image assets, timeline and roots from the layer's first element.
     // False when there was no loader to read the rest with.
@@ -330,6 +333,7 @@ private:
     std::vector<std::string> componentFileNames_;
     WidgetTransform transform_;
     GuiManager* manager_ = nullptr;
+    GuiServices* services_ = nullptr;
     GuiMenu* menu_ = nullptr;
     GuiMenuSection* section_ = nullptr;
     std::unique_ptr<NodeTimeLine> timeLine_;

@@ -21,7 +21,7 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 class GutElement;
 struct GuiAtlasSprite;
 
@@ -46,7 +46,7 @@ public:
     // The chips of the pad chip sheet.
     static constexpr std::int16_t kPadChipCount = 55;
 
-    explicit ImageAsset(GuiManager* manager);
+    explicit ImageAsset(GuiServices* manager);
     ~ImageAsset() override;
 
     // Reads a layout asset element; nothing without a "ChipList" child. With
@@ -101,7 +101,7 @@ public:
     const orlet::OlQID& getLabel() const { return label_; }
     const std::shared_ptr<GuiTexture>& getTexture() const { return texture_; }
     const GuiAtlasSprite* getSprite() const { return sprite_; }
-    GuiManager* getManager() const { return manager_; }
+    GuiServices* getManager() const { return manager_; }
     std::int16_t getChipCount() const { return chipCount_; }
     const ImageAssetChip* getChip(std::int32_t index) const;
     bool isFromMemory() const { return fromMemory_; }
@@ -123,7 +123,7 @@ private:
     orlet::OlQID label_;
     std::unique_ptr<ImageAssetChip[]> chips_;
     const GuiAtlasSprite* sprite_ = nullptr;
-    GuiManager* manager_;
+    GuiServices* manager_;
     std::int16_t chipCount_ = 0;
     bool convert16bit_ = false;
     bool clearAlphaZeroColor_ = false;

@@ -10,7 +10,7 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
 class GutElement;
 
 struct ImageAssetLabelLess {
@@ -20,8 +20,8 @@ struct ImageAssetLabelLess {
 class ImageAssetList : public orlet::OlRefCountedAttr<orlet::noncopyable, int> {
 public:
     // New assets are bound to the manager.
-    void setManager(GuiManager* manager) { manager_ = manager; }
-    GuiManager* getManager() const { return manager_; }
+    void setManager(GuiServices* manager) { manager_ = manager; }
+    GuiServices* getManager() const { return manager_; }
 
     // A new asset read from the element, unless its label has an entry: the
     // first definition stays.
@@ -37,7 +37,7 @@ public:
     std::size_t size() const { return assets_.size(); }
 
 private:
-    GuiManager* manager_ = nullptr;
+    GuiServices* manager_ = nullptr;
     std::map<orlet::OlQID, orlet::dw::OlRefPtr<ImageAsset>, ImageAssetLabelLess> assets_;
 };
 

@@ -37,6 +37,7 @@ class SubSchedule;
 class KAGLayer;
 class KagPetalPlugin;
 class JumpRequest;
+class KagHost;
 namespace KagSound {
 class StorySound;
 }
@@ -682,7 +683,7 @@ public:
     int showTalkWindow(KagExecContext* context, std::int32_t index);
     // The continue question and the jump to the continue position: 1 when
     // finished.
-    int askContinue();
+    int askContinue(KagHost& host);
     // Bonus-corner steps.
     static constexpr std::int32_t kCornerAsk = 0;
     static constexpr std::int32_t kCornerAnswer = 1;
@@ -796,7 +797,7 @@ private:
 
     // Buttons, links, movies, date titles, recent voices.
     // Date title step 0: whether to offer a save first.
-    void offerDateSave();
+    void offerDateSave(KagHost& host);
     std::int32_t locatex_ = 0;
     std::int32_t locatey_ = 0;
     std::uint32_t buttoncounter_ = 0;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -18,6 +17,7 @@
 #include "game/app/krkrz/module/KAGResource.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -327,11 +327,7 @@ bool KagScenario::driveJumpRequest(const std::shared_ptr<JumpRequest>& request, 
         request->onFinished(true);
     }
     // A stage reset ends rewind: the mode it interrupted comes back.
-    using frame::story::StoryPlayController;
-    StoryPlayController* controller = StoryPlayController::instance();
-    if ((request->flags & JumpRequest::kStageReset) != 0 && controller != nullptr && controller->enabled() &&
-        controller->mode() != StoryPlayController::PAUSED) {
-        controller->setSuspended(false, StoryPlayController::REWIND);
+    if ((request->flags & JumpRequest::kStageReset) != 0 && KagHost::current().endRewind()) {
         KagSound::stopAllVoices();
         KagSound::stopAllSe();
         Kag::setReverseMode(false);

@@ -79,8 +79,9 @@ void removeSuperposeOfBothPages()
 
 } // namespace
 
-std::int32_t initialize()
+std::int32_t initialize(KagHost& host)
 {
+    KagHost::install(&host);
     KagModuleState& module = moduleState();
     KAGService::instance().startFontCreator();
 
@@ -163,6 +164,7 @@ void terminate()
     KAGResource::clearPending();
     clearImageCache();
     KAGService::instance().stopFontCreator();
+    KagHost::install(nullptr);
 }
 
 void resetStage(bool full)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../FlowTagFixture.h"
+#include "../KagHostFixture.h"
 #include "../KagTagRun.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
@@ -68,6 +69,8 @@ std::string attributeText(const krkrz::ScenarioData& command)
 
 class CornerTags : public FlowTagFixture {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     void SetUp() override
     {
         krkrz::GlBackend::install(nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "../KagHostFixture.h"
 #include "../KagTagRun.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -69,6 +70,8 @@ const KAGAttributeMap& attributesAt(KagTagRun& run, std::size_t index)
 
 class InterludeTags : public ::testing::Test {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     void SetUp() override
     {
         krkrz::GlBackend::install(nullptr);

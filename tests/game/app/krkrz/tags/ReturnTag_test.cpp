@@ -11,6 +11,7 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../FlowTagFixture.h"
+#include "../KagHostFixture.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
@@ -56,6 +57,8 @@ protected:
 
 class ReturnTag : protected GameFrameHolder, public FlowTagFixture {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     void SetUp() override
     {
         FlowTagFixture::SetUp();

@@ -78,7 +78,7 @@ namespace {
 // Unread text stops fast mode when the user asked for that.
 void leaveAutoModeAtUnreadText()
 {
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     if (root == nullptr || !root->config.autotextskip) {
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "dravel/fw/util/LogOutput.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGService.h"
@@ -56,9 +57,9 @@ void setFixedTextSpeed(float speed)
     }
 }
 
-void setSaveBlockBit(std::uint32_t bit, bool on)
+void setSaveBlockBit(KagHost& host, std::uint32_t bit, bool on)
 {
-    std::uint32_t& mask = StoryFrameState::instance().saveBlockMask;
+    std::uint32_t& mask = host.storyState().saveBlockMask;
     mask = on ? (mask | bit) : (mask & ~bit);
 }
 
@@ -67,17 +68,17 @@ void setSaveBlockBit(std::uint32_t bit, bool on)
 void KagScenario::leaveDemoMode()
 {
     setDemoMode(false);
-    setSaveBlockBit(StoryFrameState::kDemoMode, false);
+    setSaveBlockBit(KagHost::current(), StoryFrameState::kDemoMode, false);
     setFixedTextSpeed(0.0f);
 }
 
-int KagScenario::tag_demomode(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_demomode(KagExecContext* context, ScenarioData*, int)
 {
     setDemoMode(true);
     // Both waits start afresh at the next line or page wait.
     setDemoMark(0, 0);
     setDemoMark(1, 0);
-    setSaveBlockBit(StoryFrameState::kDemoMode, true);
+    setSaveBlockBit(hostOf(context), StoryFrameState::kDemoMode, true);
     setFixedTextSpeed(kDemoTextSpeed);
     return 1;
 }
@@ -123,9 +124,9 @@ int KagScenario::tag_setnocameraresetmode(KagExecContext*, ScenarioData* data, i
     return 1;
 }
 
-int KagScenario::tag_setnopictureopenmode(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_setnopictureopenmode(KagExecContext* context, ScenarioData* data, int)
 {
-    gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    gamedata::cmn::GameDataRoot* root = hostOf(context).commonData();
     if (const std::optional<bool> on = enableWord(*data); on.has_value() && root != nullptr) {
         root->system.nopicflag = *on;
     }

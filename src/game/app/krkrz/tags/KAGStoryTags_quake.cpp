@@ -15,6 +15,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
@@ -177,9 +178,9 @@ int KagScenario::tag_wshock(KagExecContext*, ScenarioData*, int)
     return Kag::moduleState().stage.shockStart <= 0 ? 1 : 0;
 }
 
-int KagScenario::tag_locktextshowing(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_locktextshowing(KagExecContext* context, ScenarioData*, int)
 {
-    StoryFrameState::instance().textShowingLock = true;
+    hostOf(context).storyState().textShowingLock = true;
     return 1;
 }
 

@@ -37,6 +37,7 @@ class SubSchedule;
 class KAGLayer;
 class KagPetalPlugin;
 class JumpRequest;
+class KAGService;
 class KagHost;
 namespace KagSound {
 class StorySound;
@@ -505,7 +506,7 @@ public:
     // Chooses the dash's target and companions (from the pending picture,
     // the layer showing the storage, or the named or base layer) and hands
     // them to `start`; 0 while the pending picture still loads, else 1.
-    int startDashOnTarget(const DashOptions& options, const DashStart& start);
+    int startDashOnTarget(KAGService& service, const DashOptions& options, const DashStart& start);
     // Sound-effect and voice tags (KAGStoryTags_se.cpp, KAGStoryTags_voice.cpp):
     // "se" waits for its data only with nowait false and no loop, "say" for
     // its voice's data (in shrine mode first for the speaker's picture),

@@ -98,10 +98,10 @@ int KagScenario::tag_setwipemode(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_tvnlv2cond(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_tvnlv2cond(KagExecContext* context, ScenarioData* data, int)
 {
     if (const std::optional<bool> on = enableWord(*data)) {
-        KAGService::instance().stateManager()->colorCondition().tagactive_ = *on;
+        stageOf(context).stateManager()->colorCondition().tagactive_ = *on;
     }
     return 1;
 }
@@ -169,9 +169,9 @@ int KagScenario::tag_unlockachievement(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_find(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_find(KagExecContext* context, ScenarioData* data, int)
 {
-    KAGService::instance().stateManager()->findLayerNoByStorage(data->attributes());
+    stageOf(context).stateManager()->findLayerNoByStorage(data->attributes());
     return 1;
 }
 

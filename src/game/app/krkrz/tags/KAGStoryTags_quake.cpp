@@ -34,9 +34,9 @@ constexpr std::int32_t kShockDefaultCount = 2;
 // Bit 0 of the host schedule's flags: the span runs on the way to a jump.
 constexpr std::uint32_t kQuakeSeekingFlag = 1u;
 
-KAGStateManager<KAGLayer>& quakeStage()
+KAGStateManager<KAGLayer>& quakeStage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
 std::string quakeText(const KAGAttributeMap& attributes, const char* key)
@@ -106,7 +106,7 @@ int KagScenario::tag_stopquake(KagExecContext*, ScenarioData*, int)
     return 1;
 }
 
-int KagScenario::tag_lquake(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_lquake(KagExecContext* context, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
     const char* pageWord = findAttribute(attributes, "page");
@@ -114,31 +114,31 @@ int KagScenario::tag_lquake(KagExecContext*, ScenarioData* data, int)
     const std::int32_t vmax = decimalAttribute(attributes, "vmax", 0);
     const std::int32_t hmax = decimalAttribute(attributes, "hmax", 0);
     if (const char* storage = findAttribute(attributes, "storage")) {
-        if (const auto layer = quakeStage().findPictureLayerByStorage(storage, page, true)) {
+        if (const auto layer = quakeStage(stageOf(context)).findPictureLayerByStorage(storage, page, true)) {
             startLayerQuake(*layer, hmax, vmax);
         }
     }
     if (const char* name = findAttribute(attributes, "layer")) {
-        if (const auto layer = quakeStage().getLayer(name, page)) {
+        if (const auto layer = quakeStage(stageOf(context)).getLayer(name, page)) {
             startLayerQuake(*layer, hmax, vmax);
         }
     }
     return 1;
 }
 
-int KagScenario::tag_stoplquake(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_stoplquake(KagExecContext* context, ScenarioData* data, int)
 {
     const char* name = findAttribute(data->attributes(), "layer");
     if (name == nullptr || std::string_view(name) != "all") {
         return 1;
     }
-    for (const std::shared_ptr<KAGLayer>& layer : quakeStage().layerSet()->layers()) {
+    for (const std::shared_ptr<KAGLayer>& layer : quakeStage(stageOf(context)).layerSet()->layers()) {
         layer->shake_ = false;
     }
     return 1;
 }
 
-int KagScenario::tag_shock(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_shock(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     if (elapsed != 0) {
         return 1;
@@ -149,7 +149,7 @@ int KagScenario::tag_shock(KagExecContext*, ScenarioData* data, int elapsed)
     const std::int32_t vertical = scaledShockAmplitude(decimalAttribute(attributes, "vmax", 0));
     const std::int32_t horizontal = scaledShockAmplitude(decimalAttribute(attributes, "hmax", 0));
     // In the first layer mode the script's vertical value swings sideways.
-    const bool firstMode = quakeStage().storymode_ == 0;
+    const bool firstMode = quakeStage(stageOf(context)).storymode_ == 0;
     std::int32_t ax = firstMode ? vertical : horizontal;
     std::int32_t ay = firstMode ? horizontal : vertical;
     if (time <= 0) {

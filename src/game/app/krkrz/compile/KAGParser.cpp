@@ -92,7 +92,7 @@ void KagScenario::parseScript(const char* text)
 {
     ScopeTimer timer("<KagScenario::parseScript> %g ms", 1000.0, 1.0);
     lines_ = std::make_shared<RKsData>(text != nullptr ? text : "");
-    trackbuilder_ = std::make_shared<TrackBuilder>(KAGService::instance().timelineBuilder());
+    trackbuilder_ = std::make_shared<TrackBuilder>(KAGService::instance());
     track_ = nullptr;
     curspan_ = nullptr;
 

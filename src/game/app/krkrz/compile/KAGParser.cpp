@@ -184,7 +184,7 @@ void KagScenario::parseCommandLine(const char* line, std::int32_t number, std::i
 
 void KagScenario::finishTrack()
 {
-    const KAGService& service = KAGService::instance();
+    const KAGService& service = trackbuilder_->service();
     std::vector<const dravel::fw::timeline::TlContext*>& extra = trackbuilder_->extraContexts();
     extra.clear();
     for (const dravel::fw::timeline::TlContext* context : service.timelineBuilder()->contexts()) {

@@ -138,6 +138,7 @@ public:
     // Compiles against `service`'s timeline, names and fixed contexts.
     explicit TrackBuilder(KAGService& service);
     ~TrackBuilder();
+    KAGService& service() const { return service_; }
     TrackBuilder(const TrackBuilder&) = delete;
     TrackBuilder& operator=(const TrackBuilder&) = delete;
 

@@ -6,7 +6,12 @@
 // for the life of a fixture: tests of tags that drive the real play
 // controller, title card, main frame or lock word hold one. `FreshStage`
 // installs a service of its own: its contexts start from the fixed ones,
-// whatever the tests before it compiled.
+// whatever the tests before it compiled. `KagStageFixture` is the set-up the
+// stage tests share: the Kag module initialised on the null GL backend with
+// a recording host (or the story frame's) and a fresh service, in place of
+// resetting the process's records.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +19,11 @@
 #include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
+#include "game/app/krkrz/Renderer/RendererGLSL.h"
 #include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
 
@@ -112,6 +121,36 @@ public:
 
 private:
     mirel::app::krkrz::KAGService service_;
+};
+
+class KagStageFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mirel::app::krkrz::GlBackend::install(nullptr);
+        mirel::app::krkrz::NullGlBackend::instance().reset();
+        mirel::app::krkrz::RendererGLSL::loadShaderTable();
+        ASSERT_EQ(mirel::app::krkrz::Kag::initialize(*host_), 1);
+    }
+    void TearDown() override
+    {
+        mirel::app::krkrz::Kag::terminate();
+        mirel::app::krkrz::RendererGLSL::destroyShaderTable();
+        mirel::app::krkrz::NullGlBackend::instance().reset();
+    }
+
+    RecordingKagHost& recordingHost() { return recording_; }
+    mirel::app::gamedata::cmn::GameDataRoot& common() { return *recording_.commonData(); }
+    mirel::app::krkrz::StoryFrameState& story() { return recording_.storyState(); }
+    mirel::app::krkrz::KAGService& service() { return stage_.service(); }
+    // For tags that drive the story frame's real play controller, title card
+    // or main frame; called before SetUp.
+    void useStoryHost() { host_ = &mirel::app::frame::story::storyKagHost(); }
+
+private:
+    RecordingKagHost recording_;
+    FreshStage stage_;
+    mirel::app::krkrz::KagHost* host_ = &recording_;
 };
 
 } // namespace dravel::test::kag

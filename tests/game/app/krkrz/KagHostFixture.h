@@ -130,6 +130,13 @@ protected:
         mirel::app::krkrz::GlBackend::install(nullptr);
         mirel::app::krkrz::NullGlBackend::instance().reset();
         mirel::app::krkrz::RendererGLSL::loadShaderTable();
+        if (shareGameData_) {
+            mirel::app::gamedata::cmn::GameDataRoot::setInstance(recording_.commonData());
+            mirel::app::gamedata::zym::GameDataRoot::setInstance(recording_.productData());
+        }
+        if (host_ != &recording_) {
+            host_->storyState().reset();
+        }
         ASSERT_EQ(mirel::app::krkrz::Kag::initialize(*host_), 1);
     }
     void TearDown() override
@@ -137,20 +144,36 @@ protected:
         mirel::app::krkrz::Kag::terminate();
         mirel::app::krkrz::RendererGLSL::destroyShaderTable();
         mirel::app::krkrz::NullGlBackend::instance().reset();
+        if (shareGameData_) {
+            mirel::app::gamedata::zym::GameDataRoot::setInstance(nullptr);
+            mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
+        }
+    }
+
+    // Both called before SetUp. Code outside the runtime (the game data's
+    // saves, the game frames) reads the process's game data: the test's
+    // records stand in for it while the test runs.
+    void shareGameData() { shareGameData_ = true; }
+    // For tags that drive the story frame's real play controller, title card
+    // or main frame: the story frame's host, over the process's state record
+    // (reset first) and the test's game data.
+    void useStoryHost()
+    {
+        host_ = &mirel::app::frame::story::storyKagHost();
+        shareGameData();
     }
 
     RecordingKagHost& recordingHost() { return recording_; }
     mirel::app::gamedata::cmn::GameDataRoot& common() { return *recording_.commonData(); }
-    mirel::app::krkrz::StoryFrameState& story() { return recording_.storyState(); }
+    mirel::app::gamedata::zym::GameDataRoot& product() { return *recording_.productData(); }
+    mirel::app::krkrz::StoryFrameState& story() { return host_->storyState(); }
     mirel::app::krkrz::KAGService& service() { return stage_.service(); }
-    // For tags that drive the story frame's real play controller, title card
-    // or main frame; called before SetUp.
-    void useStoryHost() { host_ = &mirel::app::frame::story::storyKagHost(); }
 
 private:
     RecordingKagHost recording_;
     FreshStage stage_;
     mirel::app::krkrz::KagHost* host_ = &recording_;
+    bool shareGameData_ = false;
 };
 
 } // namespace dravel::test::kag

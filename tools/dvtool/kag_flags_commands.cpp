@@ -27,6 +27,7 @@
 #include "LoaderWait.h"
 #include "NumberArgs.h"
 #include "game/app/frame/MainFrame.h"
+#include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/ZymDataUtil.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -125,7 +126,7 @@ int playAndJump(const FlagsOptions& options, Loader& loader, const mirel::app::f
     const GameDataRootsScope roots;
     zym::GameDataRoot::instance()->system.reset();
     zym::GameDataRoot::instance()->context.reset();
-    krkrz::Kag::initialize();
+    krkrz::Kag::initialize(mirel::app::frame::story::storyKagHost());
     krkrz::Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;
     for (std::int32_t count = 0; count < kFrames && result == kExitOk; ++count) {

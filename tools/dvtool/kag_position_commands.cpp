@@ -23,6 +23,7 @@
 #include "GameDataRootsScope.h"
 #include "LoaderWait.h"
 #include "NumberArgs.h"
+#include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGSaveLoad.h"
@@ -97,7 +98,7 @@ int runPositionLabel(const Arguments& args)
 int restorePositionAndPlay(const std::string& text, Loader& loader)
 {
     const GameDataRootsScope roots;
-    Kag::initialize();
+    Kag::initialize(mirel::app::frame::story::storyKagHost());
     mirel::app::gamedata::cmn::GameDataRoot::instance()->context.kagsavedata = text;
     if (!KAGSaveLoad::load()) {
         Kag::terminate();

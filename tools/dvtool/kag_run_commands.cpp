@@ -55,6 +55,7 @@
 #include "kag_run_switches.h"
 #include "kag_run_title_trace.h"
 #include "kag_script_check.h"
+#include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -368,7 +369,7 @@ int playScript(RunOptions& options, Loader& loader)
         saves.start();
     }
     TitleTrace titles(options.traceTitles);
-    Kag::initialize();
+    Kag::initialize(mirel::app::frame::story::storyKagHost());
     Kag::LoadScenario(options.script, nullptr, 0);
     int result = kExitOk;
     for (std::int32_t frame = 0; frame < options.frames; ++frame) {

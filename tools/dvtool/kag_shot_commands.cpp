@@ -41,6 +41,7 @@
 #include "ShotPpm.h"
 #include "kag_script_check.h"
 #include "dravel/fw/platform/GlDriverStart.h"
+#include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/stage/KagLayers.h"
@@ -227,7 +228,7 @@ bool shootFade(const ShotOptions& options, Loader& loader, std::int32_t start)
 int playShotFrames(const ShotOptions& options, Loader& loader)
 {
     namespace Kag = krkrz::Kag;
-    Kag::initialize();
+    Kag::initialize(mirel::app::frame::story::storyKagHost());
     Kag::LoadScenario(options.script, nullptr, 0);
     std::int32_t drawn = 0;
     std::int32_t idle = 0;

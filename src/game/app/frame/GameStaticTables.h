@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/app/gamedata/GameNames.h"
+#include "game/app/krkrz/module/KagPetalChips.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
 #include "orlet/OlQID.h"
 
@@ -40,21 +41,10 @@ const std::array<orlet::OlQID, kStoryIdCount>& storyIds();
 inline constexpr std::size_t kTextBlockCount = krkrz::KAGTextConfig::kDefaultFontCount;
 const std::array<krkrz::KAGTextFontConfig, kTextBlockCount>& defaultTextBlocks();
 
-// The petal effect's image chips: the sprite strip, its frame count and a
-// second number the effect does not read.
-struct PetalChip {
-    const char* image;
-    std::int32_t frames;
-    std::int32_t unused;
-};
-inline constexpr std::int32_t kPetalChipCount = 5;
-inline constexpr std::array<PetalChip, kPetalChipCount> kPetalChips = {{
-    {"chip_桜小", 3, 120},
-    {"chip_桜大a", 5, 120},
-    {"chip_桜大b", 5, 120},
-    {"chip_桜大c", 5, 120},
-    {"chip_桜大d", 5, 120},
-}};
+// The petal effect's image chips, defined beside the effect.
+using PetalChip = krkrz::KagPetalChip;
+inline constexpr std::int32_t kPetalChipCount = krkrz::kPetalChipCount;
+inline constexpr const auto& kPetalChips = krkrz::kPetalChips;
 
 // The votive-plaque menu's placeholder of the shrine minigame.
 inline constexpr const char* kLevelPlaceholder = "[level]";

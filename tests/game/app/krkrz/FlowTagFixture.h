@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "KagHostFixture.h"
 #include "KagResourceFolder.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -27,9 +28,12 @@
 
 namespace dravel::test::kag {
 
-class FlowTagFixture : public ::testing::Test {
+class FlowTagFixture : public KagStageFixture {
 protected:
     using Scenario = mirel::app::krkrz::KagScenario;
+
+    // The saves of the flow tags go through the game data of the process.
+    FlowTagFixture() { shareGameData(); }
 
     // main.ks calls sub.ks on line 3.
     static constexpr const char* kMainScript = "*start\n*before\n*mark\n@call storage=sub.ks\n*after\n";
@@ -37,11 +41,6 @@ protected:
 
     void SetUp() override
     {
-        namespace Kag = mirel::app::krkrz::Kag;
-        common_.reset();
-        mirel::app::gamedata::cmn::GameDataRoot::setInstance(&common_);
-        mirel::app::gamedata::zym::GameDataRoot::setInstance(&product_);
-        mirel::app::krkrz::StoryFrameState::instance().reset();
         folder_.write("KAGConfig.json", R"({
   "scenario_kestle": ["main.ks"],
   "scenario_prologue": ["sub.ks", "プロローグ2日目.ks", "missing.ks"],
@@ -49,19 +48,16 @@ protected:
 })");
         folder_.write("main.ks", kMainScript);
         folder_.write("sub.ks", kSubScript);
-        Kag::initialize();
+        KagStageFixture::SetUp();
     }
     void TearDown() override
     {
         namespace Kag = mirel::app::krkrz::Kag;
         Kag::clearPendingScenarios();
         Kag::setRunningScenario(nullptr);
-        Kag::terminate();
+        KagStageFixture::TearDown();
         Kag::resetPlayState();
         mirel::app::menu::SaveloadManager::clear();
-        mirel::app::krkrz::StoryFrameState::instance().reset();
-        mirel::app::gamedata::zym::GameDataRoot::setInstance(nullptr);
-        mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
     }
 
     // `name` loaded, current for the module and the flow tracker, at its
@@ -105,8 +101,6 @@ protected:
     }
 
     KagResourceFolder folder_;
-    mirel::app::gamedata::cmn::GameDataRoot common_;
-    mirel::app::gamedata::zym::GameDataRoot product_;
 };
 
 } // namespace dravel::test::kag

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "KagHostFixture.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/module/KAGService.h"
@@ -31,7 +31,7 @@ namespace krkrz = mirel::app::krkrz;
 namespace Kag = mirel::app::krkrz::Kag;
 using LayerRef = std::shared_ptr<krkrz::KAGLayer>;
 
-class EffectStage : public ::testing::Test {
+class EffectStage : public kag::KagStageFixture {
 protected:
     static constexpr std::int64_t kFixedSeconds = 1234567;
 
@@ -42,32 +42,22 @@ protected:
 
     void SetUp() override
     {
-        krkrz::GlBackend::install(nullptr);
-        krkrz::NullGlBackend::instance().reset();
-        krkrz::RendererGLSL::loadShaderTable();
-        common_.reset();
-        cmn::GameDataRoot::setInstance(&common_);
-        krkrz::StoryFrameState::instance().reset();
-        ASSERT_EQ(Kag::initialize(), 1);
+        KagStageFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         krkrz::Renderer::setWindowSize(1920, 1080);
         manager()->foreBase()->setImageTexture(krkrz::ComponentTexture::makeBlack(), 0, 0);
         manager()->backBase()->setImageTexture(krkrz::ComponentTexture::makeWhite(), 0, 0);
         purchase::Client::instance().setRandomClock([] { return kFixedSeconds; });
         purchase::Client::instance().setRandomSeed(7);
-        krkrz::KAGService::instance().setStoryMode(0);
         krkrz::Renderer::clearDrawLog();
     }
     void TearDown() override
     {
         Kag::setPlayMode(0);
-        Kag::terminate();
+        KagStageFixture::TearDown();
         purchase::Client::instance().setRandomClock({});
         purchase::Client::instance().setRandomSeed(0);
-        krkrz::KAGService::instance().setStoryMode(0);
         krkrz::Renderer::clearDrawLog();
-        cmn::GameDataRoot::setInstance(nullptr);
-        krkrz::RendererGLSL::destroyShaderTable();
-        krkrz::NullGlBackend::instance().reset();
     }
 
     static krkrz::KagModuleState& module() { return Kag::moduleState(); }
@@ -84,8 +74,6 @@ protected:
         layer->setImageTexture(picture, 0, 0);
         return layer;
     }
-
-    cmn::GameDataRoot common_;
 };
 
 } // namespace dravel::test::kageffects

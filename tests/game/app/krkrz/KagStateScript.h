@@ -30,7 +30,7 @@ inline constexpr std::int32_t kBack = 1;
 
 class KagStateScript {
 public:
-    KagStateScript() : builder_(KAGService::instance().timelineBuilder()) {}
+    KagStateScript() : builder_(KAGService::instance()) {}
 
     // One command on the next script line.
     ScenarioSpan& add(const char* name, KAGAttributeMap attributes = {})

@@ -12,6 +12,7 @@
 #include "game/app/debug/DebugKeys.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/SceneFlowData.h"
+#include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/StoryScenario.h"
 #include "game/app/frame/story/SubFrameStory.h"
@@ -93,7 +94,7 @@ void loadScenario(const std::string& name, std::int32_t startLine)
 
 bool SubFrameStory::chooseScenario()
 {
-    if (krkrz::Kag::initialize() == 0) {
+    if (krkrz::Kag::initialize(storyKagHost()) == 0) {
         return false;
     }
     if (!loadRequested_ || debug::enableDebugFlag()) {

@@ -92,7 +92,7 @@ void KagScenario::parseScript(const char* text)
 {
     ScopeTimer timer("<KagScenario::parseScript> %g ms", 1000.0, 1.0);
     lines_ = std::make_shared<RKsData>(text != nullptr ? text : "");
-    trackbuilder_ = std::make_shared<TrackBuilder>(KAGService::instance().timelineBuilder());
+    trackbuilder_ = std::make_shared<TrackBuilder>(KAGService::instance());
     track_ = nullptr;
     curspan_ = nullptr;
 
@@ -184,7 +184,7 @@ void KagScenario::parseCommandLine(const char* line, std::int32_t number, std::i
 
 void KagScenario::finishTrack()
 {
-    const KAGService& service = KAGService::instance();
+    const KAGService& service = trackbuilder_->service();
     std::vector<const dravel::fw::timeline::TlContext*>& extra = trackbuilder_->extraContexts();
     extra.clear();
     for (const dravel::fw::timeline::TlContext* context : service.timelineBuilder()->contexts()) {

@@ -37,6 +37,8 @@ class SubSchedule;
 class KAGLayer;
 class KagPetalPlugin;
 class JumpRequest;
+class KAGService;
+class KagHost;
 namespace KagSound {
 class StorySound;
 }
@@ -505,7 +507,7 @@ public:
     // Chooses the dash's target and companions (from the pending picture,
     // the layer showing the storage, or the named or base layer) and hands
     // them to `start`; 0 while the pending picture still loads, else 1.
-    int startDashOnTarget(const DashOptions& options, const DashStart& start);
+    int startDashOnTarget(KAGService& service, const DashOptions& options, const DashStart& start);
     // Sound-effect and voice tags (KAGStoryTags_se.cpp, KAGStoryTags_voice.cpp):
     // "se" waits for its data only with nowait false and no loop, "say" for
     // its voice's data (in shrine mode first for the speaker's picture),
@@ -683,7 +685,7 @@ public:
     int showTalkWindow(KagExecContext* context, std::int32_t index);
     // The continue question and the jump to the continue position: 1 when
     // finished.
-    int askContinue();
+    int askContinue(KagHost& host);
     // Bonus-corner steps.
     static constexpr std::int32_t kCornerAsk = 0;
     static constexpr std::int32_t kCornerAnswer = 1;
@@ -797,7 +799,7 @@ private:
 
     // Buttons, links, movies, date titles, recent voices.
     // Date title step 0: whether to offer a save first.
-    void offerDateSave();
+    void offerDateSave(KagHost& host);
     std::int32_t locatex_ = 0;
     std::int32_t locatey_ = 0;
     std::uint32_t buttoncounter_ = 0;

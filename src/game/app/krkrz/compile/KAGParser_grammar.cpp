@@ -4,13 +4,13 @@
 // Sections: scanners | text lines | public tokenisers
 #include <algorithm>
 
-#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGParser_local.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagHost.h"
 
 namespace mirel::app::krkrz {
 namespace kagparse {
@@ -78,7 +78,7 @@ namespace {
 // Unread text stops fast mode when the user asked for that.
 void leaveAutoModeAtUnreadText()
 {
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     if (root == nullptr || !root->config.autotextskip) {
         return;
     }
@@ -86,9 +86,7 @@ void leaveAutoModeAtUnreadText()
     if (running != nullptr && root->system.isRead(running->ksname(), running->page(), running->pageLine())) {
         return;
     }
-    if (frame::story::StoryPlayController* controller = frame::story::StoryPlayController::instance()) {
-        controller->setFastMode(false);
-    }
+    KagHost::current().stopFastMode();
 }
 
 // Runs are looked up in the running scenario's script text (slot 1).

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -18,6 +17,7 @@
 #include "game/app/krkrz/module/KAGResource.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -71,7 +71,7 @@ std::int32_t openYesNo(std::string title)
     description.title = std::move(title);
     description.flags[0] = 1;
     const std::int32_t id = menu::MenuApi::openSelect(description);
-    StoryFrameState::instance().keyMode = StoryFrameState::KeyMode::menu;
+    KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::menu;
     return id;
 }
 
@@ -161,7 +161,7 @@ bool KagScenario::poll()
 void KagScenario::setReadPosition(std::int32_t page, std::int32_t line, bool mark)
 {
     if (mark) {
-        if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
             root->system.setRead(ksname_, page_, pageline_);
         }
     }
@@ -185,7 +185,7 @@ std::int32_t KagScenario::update(bool* jumping)
     // Every frame, whatever the step does next: finished and faded-out
     // sounds leave their lists.
     KagSound::sweep(Kag::now());
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = KagHost::current().storyState();
     if (skipcheck_ && !frame.skipOfferBlock) {
         if (debug::TimelineRecorder::isCapturing() || !decideSkipOffer()) {
             skipcheck_ = false;
@@ -253,7 +253,7 @@ std::int32_t KagScenario::runSpans(bool* jumping)
         }
         result = executeCurrentSpan(elapsed, finished);
         if (result == 2) {
-            return StoryFrameState::instance().spanTwoEndsScript ? 1 : 0;
+            return KagHost::current().storyState().spanTwoEndsScript ? 1 : 0;
         }
         if (pollJumpWaitStep()) {
             return 0;
@@ -327,11 +327,7 @@ bool KagScenario::driveJumpRequest(const std::shared_ptr<JumpRequest>& request, 
         request->onFinished(true);
     }
     // A stage reset ends rewind: the mode it interrupted comes back.
-    using frame::story::StoryPlayController;
-    StoryPlayController* controller = StoryPlayController::instance();
-    if ((request->flags & JumpRequest::kStageReset) != 0 && controller != nullptr && controller->enabled() &&
-        controller->mode() != StoryPlayController::PAUSED) {
-        controller->setSuspended(false, StoryPlayController::REWIND);
+    if ((request->flags & JumpRequest::kStageReset) != 0 && KagHost::current().endRewind()) {
         KagSound::stopAllVoices();
         KagSound::stopAllSe();
         Kag::setReverseMode(false);
@@ -439,7 +435,7 @@ bool KagScenario::decideSkipOffer() const
     if (debug::DebugStoryBot::isActive() && debug::DebugStoryBot::setting("story_bot_allskip")) {
         return true;
     }
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     if (root == nullptr || !root->system.isReadKey(ksname_) || ksname_.find("sub") != std::string::npos) {
         return false;
     }
@@ -473,7 +469,7 @@ void KagScenario::openSkipDialog()
 void KagScenario::closeDialog()
 {
     menu::MenuApi::requestClose(warndialog_);
-    StoryFrameState::instance().keyMode = StoryFrameState::KeyMode::inGame;
+    KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::inGame;
     warndialog_ = 0;
 }
 
@@ -515,12 +511,12 @@ std::int32_t KagScenario::pollSkipDialog()
 
 std::int32_t KagScenario::warnOpenSave()
 {
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = KagHost::current().storyState();
     switch (warnstate_) {
     case 0:
         frame.skipInProgress = true;
         if (warndialog_ == 0) {
-            const gamedata::zym::GameDataRoot* product = gamedata::zym::GameDataRoot::instance();
+            const gamedata::zym::GameDataRoot* product = KagHost::current().productData();
             std::string title;
             std::int32_t route = -1;
             std::int32_t day = -1;
@@ -564,7 +560,7 @@ std::int32_t KagScenario::pollSaveDialog()
     }
     closeDialog();
     if (answer == 0) {
-        StoryFrameState& frame = StoryFrameState::instance();
+        StoryFrameState& frame = KagHost::current().storyState();
         frame.openSaveMenu = true;
         frame.saveFromSkip = true;
         warnstate_ = 1;

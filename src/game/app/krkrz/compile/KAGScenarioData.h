@@ -12,6 +12,8 @@
 
 namespace mirel::app::krkrz {
 
+class KAGService;
+class KagHost;
 class KagScenario;
 class SubSchedule;
 struct JumpInfo;
@@ -75,7 +77,9 @@ struct KagStepRecord {
 
 // What a tag handler receives: one per run of a schedule, on its stack.
 // Destroying it charges the run's time to the host (see chargeEndOfRun), so
-// the charge also happens when a handler throws.
+// the charge also happens when a handler throws. It also hands the handler
+// the stage it works on and the frame that plays it: a tag reaches the story
+// frame only through `frame`.
 struct KagExecContext {
     using CommandList = std::list<std::shared_ptr<ScenarioData>>;
 
@@ -104,9 +108,13 @@ struct KagExecContext {
     void startTimedWait(std::int32_t milliseconds, bool keepEffects);
 
     KagStepRecord* step;
+    // The schedule that runs the command.
     SubSchedule* host;
     JumpInfo* jump;
     std::int64_t frameTime;
+    // The service and the installed host when the context is made.
+    KAGService* stage;
+    KagHost* frame;
     std::int64_t consumed = 0;
     std::uint8_t flags = 0;
 
@@ -118,5 +126,10 @@ private:
     // taken to the jump.
     void charge(std::int64_t milliseconds);
 };
+
+// A handler's stage and host: its context's; the service and the installed
+// host for a handler called without a context.
+KAGService& stageOf(const KagExecContext* context);
+KagHost& hostOf(const KagExecContext* context);
 
 } // namespace mirel::app::krkrz

@@ -7,6 +7,8 @@
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/module/KagHost.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -24,11 +26,26 @@ SubSchedule::CallObserver& callObserver()
 // --- the execution context ------------------------------------------------------
 
 KagExecContext::KagExecContext(KagStepRecord* step, SubSchedule* host, JumpInfo* jump, std::int64_t frameTime)
-    : step(step), host(host), jump(jump), frameTime(frameTime)
+    : step(step),
+      host(host),
+      jump(jump),
+      frameTime(frameTime),
+      stage(&KAGService::instance()),
+      frame(&KagHost::current())
 {
     if (host == nullptr) {
         kagLog(200, kTypesLogSource, __LINE__, "[tl.jump] host not exists");
     }
+}
+
+KAGService& stageOf(const KagExecContext* context)
+{
+    return context != nullptr ? *context->stage : KAGService::instance();
+}
+
+KagHost& hostOf(const KagExecContext* context)
+{
+    return context != nullptr ? *context->frame : KagHost::current();
 }
 
 KagExecContext::~KagExecContext()

@@ -19,11 +19,6 @@ namespace {
 
 namespace tl = dravel::fw::timeline;
 
-const tl::TlContext* fixed(KAGFixedContext which)
-{
-    return KAGService::instance().fixedContext(which);
-}
-
 tl::ParameterSetPtr copyOf(const TrackBuilder::SpanBuilder& span, const KAGAttributeMap& attributes)
 {
     return span.makeParameterSet(attributes);
@@ -48,13 +43,14 @@ void stampLineAttribute(KAGAttributeMap& attributes, std::int32_t line)
 
 } // namespace
 
-TrackBuilder::TrackBuilder(std::shared_ptr<tl::TimelineBuilder> timeline)
-    : statemanager_(std::make_shared<StateManager>()),
-      timeline_(std::move(timeline)),
+TrackBuilder::TrackBuilder(KAGService& service)
+    : service_(service),
+      statemanager_(std::make_shared<StateManager>()),
+      timeline_(service.timelineBuilder()),
       trackbuilder_(
           std::make_shared<tl::TlTrackBuilderOf<ScenarioSpan>>(timeline_.get(), std::make_shared<tl::TlTrack>()))
 {
-    const KAGServiceNames& names = KAGService::instance().names();
+    const KAGServiceNames& names = service_.names();
     text_ = std::make_shared<IndexedContextSet>(*this, names.text.name());
     font_ = std::make_shared<IndexedContextSet>(*this, names.font.name());
     ftsz_ = std::make_shared<IndexedContextSet>(*this, names.ftsz.name());
@@ -67,6 +63,11 @@ TrackBuilder::TrackBuilder(std::shared_ptr<tl::TimelineBuilder> timeline)
 
 TrackBuilder::~TrackBuilder() = default;
 
+const tl::TlContext* TrackBuilder::serviceContext(KAGFixedContext which) const
+{
+    return service_.fixedContext(which);
+}
+
 tl::TlTrack* TrackBuilder::track() const
 {
     return trackbuilder_->track().get();
@@ -75,7 +76,7 @@ tl::TlTrack* TrackBuilder::track() const
 std::shared_ptr<ScenarioSpan> TrackBuilder::addCommand(const char* name, std::int32_t line,
                                                        std::shared_ptr<ScenarioData> data)
 {
-    if (addCommandOfType(KAGService::instance().commandType(HashedName(name)), line, std::move(data)) == nullptr) {
+    if (addCommandOfType(service_.commandType(HashedName(name)), line, std::move(data)) == nullptr) {
         return nullptr;
     }
     return std::static_pointer_cast<ScenarioSpan>(track()->spans().back());
@@ -111,11 +112,11 @@ void TrackBuilder::dispatchState(std::uint8_t type, SpanBuilder& span, const KAG
     case KagCommandType::parseText:
     case KagCommandType::r:
         span.setState(text_->addContext(), parameters);
-        span.setState(fixed(KAGFixedContext::txvi), parameters);
+        span.setState(serviceContext(KAGFixedContext::txvi), parameters);
         return;
     case KagCommandType::doublecolumn:
     case KagCommandType::texton:
-        span.setState(fixed(KAGFixedContext::txvi), parameters);
+        span.setState(serviceContext(KAGFixedContext::txvi), parameters);
         return;
     case KagCommandType::pgnl:
     case KagCommandType::p:
@@ -133,37 +134,37 @@ void TrackBuilder::dispatchState(std::uint8_t type, SpanBuilder& span, const KAG
         span.setState(rf_->addContext(), parameters);
         return;
     case KagCommandType::contrast:
-        span.setState(fixed(KAGFixedContext::cont), parameters);
+        span.setState(serviceContext(KAGFixedContext::cont), parameters);
         return;
     case KagCommandType::smudge:
-        span.setState(fixed(KAGFixedContext::smud), copyOf(span, attributes));
+        span.setState(serviceContext(KAGFixedContext::smud), copyOf(span, attributes));
         return;
     case KagCommandType::smudgeoff:
-        clearState(span, fixed(KAGFixedContext::smud));
+        clearState(span, serviceContext(KAGFixedContext::smud));
         return;
     case KagCommandType::quake:
         tag_quake(span, attributes);
         return;
     case KagCommandType::stopquake:
-        clearState(span, fixed(KAGFixedContext::quak));
+        clearState(span, serviceContext(KAGFixedContext::quak));
         return;
     case KagCommandType::setmirelmode:
-        span.setStateWithEntry(fixed(KAGFixedContext::title), attributes, "title",
-                               KAGService::instance().names().mirel.name().c_str());
+        span.setStateWithEntry(serviceContext(KAGFixedContext::title), attributes, "title",
+                               service_.names().mirel.name().c_str());
         if (statemanager_) statemanager_->storymode_ = 0;
         return;
     case KagCommandType::cinesco:
     case KagCommandType::cinescoT:
-        span.setState(fixed(KAGFixedContext::cine), copyOf(span, attributes));
+        span.setState(serviceContext(KAGFixedContext::cine), copyOf(span, attributes));
         return;
     case KagCommandType::setframebufmode:
-        span.setState(fixed(KAGFixedContext::fbmd), parameters);
+        span.setState(serviceContext(KAGFixedContext::fbmd), parameters);
         return;
     case KagCommandType::invisibleframe:
-        span.setState(fixed(KAGFixedContext::wdvi), parameters);
+        span.setState(serviceContext(KAGFixedContext::wdvi), parameters);
         return;
     case KagCommandType::demomode:
-        span.setState(fixed(KAGFixedContext::dm), parameters);
+        span.setState(serviceContext(KAGFixedContext::dm), parameters);
         return;
     case KagCommandType::fg:
         tag_fg(span, attributes);
@@ -200,7 +201,7 @@ void TrackBuilder::tag_p(SpanBuilder& span, const KAGAttributeMap&)
     font_->clearContexts(span);
     ftsz_->clearContexts(span);
     rf_->clearContexts(span);
-    span.setState(fixed(KAGFixedContext::txvi), span.span()->parameters());
+    span.setState(serviceContext(KAGFixedContext::txvi), span.span()->parameters());
 }
 
 void TrackBuilder::tag_quake(SpanBuilder& span, const KAGAttributeMap& attributes)
@@ -208,9 +209,9 @@ void TrackBuilder::tag_quake(SpanBuilder& span, const KAGAttributeMap& attribute
     // A timed quake ends by itself and leaves nothing behind.
     const char* time = findAttribute(attributes, "time");
     if (time && std::strtoll(time, nullptr, 10) != 0) {
-        clearState(span, fixed(KAGFixedContext::quak));
+        clearState(span, serviceContext(KAGFixedContext::quak));
     } else {
-        span.setState(fixed(KAGFixedContext::quak), copyOf(span, attributes));
+        span.setState(serviceContext(KAGFixedContext::quak), copyOf(span, attributes));
     }
 }
 
@@ -242,7 +243,7 @@ void TrackBuilder::tag_clfg(SpanBuilder& span, const KAGAttributeMap& attributes
     if (auto transition = makeImplicitTransition(attributes, track()->allocator())) {
         tag_transex(span, derive(span, std::move(*transition)));
     }
-    if (cleared) span.setState(fixed(KAGFixedContext::clfg), copyOf(span, attributes));
+    if (cleared) span.setState(serviceContext(KAGFixedContext::clfg), copyOf(span, attributes));
 }
 
 void clearState(TrackBuilder::SpanBuilder& span, const tl::TlContext* context)

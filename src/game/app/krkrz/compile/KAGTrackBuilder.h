@@ -34,6 +34,8 @@ class TlSpanBuilderOf;
 namespace mirel::app::krkrz {
 
 class KAGLayerStateBuilder;
+class KAGService;
+enum class KAGFixedContext : std::uint8_t;
 template <class T>
 class KAGStateManager;
 class ScenarioSpan;
@@ -133,8 +135,10 @@ public:
         std::shared_ptr<IndexedContextSet> create(const std::string& key) override;
     };
 
-    explicit TrackBuilder(std::shared_ptr<dravel::fw::timeline::TimelineBuilder> timeline);
+    // Compiles against `service`'s timeline, names and fixed contexts.
+    explicit TrackBuilder(KAGService& service);
     ~TrackBuilder();
+    KAGService& service() const { return service_; }
     TrackBuilder(const TrackBuilder&) = delete;
     TrackBuilder& operator=(const TrackBuilder&) = delete;
 
@@ -296,7 +300,9 @@ private:
     // The context of a layer-context prefix and a layer name; null when the
     // timeline has no room for a new name.
     const TlContext* layerContext(const std::string& prefix, const char* layer);
+    const TlContext* serviceContext(KAGFixedContext which) const;
 
+    KAGService& service_;
     std::shared_ptr<StateManager> statemanager_;
     std::shared_ptr<dravel::fw::timeline::TimelineBuilder> timeline_;
     std::shared_ptr<dravel::fw::timeline::TlTrackBuilderOf<ScenarioSpan>> trackbuilder_;

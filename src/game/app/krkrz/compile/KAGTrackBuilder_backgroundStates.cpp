@@ -114,7 +114,7 @@ void TrackBuilder::tag_pasttime(SpanBuilder& span, const KAGAttributeMap& attrib
 void TrackBuilder::tag_ldall(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
     if (!statemanager_) return;
-    const auto runtime = KAGService::instance().stateManager();
+    const auto runtime = service_.stateManager();
     for (const LdallPosition& position : kLdallPositions) {
         const char* storage = findAttribute(attributes, position.key);
         if (!storage) {

@@ -26,15 +26,15 @@ void setOwn(TrackBuilder::SpanBuilder& span, const Context* context)
 
 // "enable": absent clears, 't…' sets, 'f…' clears, else a number tested
 // against 0.
-void applyEnableRule(TrackBuilder::SpanBuilder& span, const KAGAttributeMap& attributes, KAGFixedContext which)
+void applyEnableRule(TrackBuilder::SpanBuilder& span, const KAGAttributeMap& attributes, const Context* context)
 {
     const char* enable = findAttribute(attributes, "enable");
     bool on = false;
     if (enable != nullptr) on = enable[0] == 't' || (enable[0] != 'f' && integerValue(enable) != 0);
     if (on) {
-        setOwn(span, serviceContext(which));
+        setOwn(span, context);
     } else {
-        clearState(span, serviceContext(which));
+        clearState(span, context);
     }
 }
 
@@ -162,7 +162,7 @@ void TrackBuilder::runContextStateHandler(std::uint8_t type, SpanBuilder& span, 
 void TrackBuilder::tag_setondrelmode(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
     span.setStateWithEntry(serviceContext(KAGFixedContext::title), attributes, "title",
-                           KAGService::instance().names().ondrel.name().c_str());
+                           service_.names().ondrel.name().c_str());
     if (statemanager_) statemanager_->storymode_ = 1;
 }
 
@@ -294,12 +294,12 @@ void TrackBuilder::tag_visibleframe(SpanBuilder& span, const KAGAttributeMap&)
 
 void TrackBuilder::tag_fixedframemode(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    applyEnableRule(span, attributes, KAGFixedContext::ffmd);
+    applyEnableRule(span, attributes, serviceContext(KAGFixedContext::ffmd));
 }
 
 void TrackBuilder::tag_setnocameraresetmode(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    applyEnableRule(span, attributes, KAGFixedContext::nocm);
+    applyEnableRule(span, attributes, serviceContext(KAGFixedContext::nocm));
 }
 
 void TrackBuilder::tag_setblendmode(SpanBuilder& span, const KAGAttributeMap& attributes)

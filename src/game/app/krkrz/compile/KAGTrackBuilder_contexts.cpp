@@ -128,7 +128,7 @@ tl::ParameterSetPtr TrackBuilder::parameterSetOf(const SpanBuilder& span, const 
 
 void TrackBuilder::setLayerParameter(SpanBuilder& span, int page, const char* layer, const KAGAttributeMap* attributes)
 {
-    const KAGServiceNames& names = KAGService::instance().names();
+    const KAGServiceNames& names = service_.names();
     const std::string& prefix = page == 1 ? names.lf.name() : names.lb.name();
     const tl::TlContext* context = layerContext(prefix, layer);
     if (attributes) {
@@ -140,7 +140,7 @@ void TrackBuilder::setLayerParameter(SpanBuilder& span, int page, const char* la
 
 void TrackBuilder::setLayerStorage(SpanBuilder& span, const char* layer, const KAGAttributeMap* attributes)
 {
-    const tl::TlContext* context = layerContext(KAGService::instance().names().lr.name(), layer);
+    const tl::TlContext* context = layerContext(service_.names().lr.name(), layer);
     if (!attributes) {
         clearState(span, context);
         return;

@@ -13,7 +13,7 @@ using namespace trackstates;
 
 void TrackBuilder::tag_dash(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
-    applyTextWindowRule(span, attributes);
+    applyTextWindowRule(span, attributes, serviceContext(KAGFixedContext::txvi));
     const char* storage = findAttribute(attributes, "storage");
     if (storage && KAGColorCondition::isColorConditionTarget(storage)) {
         KAGAttributeMap base{{"page", "back"}, {"layer", "base"}, {"storage", storage}};
@@ -36,7 +36,7 @@ void TrackBuilder::tag_dash(SpanBuilder& span, const KAGAttributeMap& attributes
 void TrackBuilder::dashBaseState(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
     const int page = hasValue(attributes, "page", "back") ? kBackContextPage : kForeContextPage;
-    applyTextWindowRule(span, attributes);
+    applyTextWindowRule(span, attributes, serviceContext(KAGFixedContext::txvi));
     setLayerParameter(span, page, "base", &attributes);
     setLayerStorage(span, "base", &attributes);
     if (statemanager_ && hideForeground(attributes)) statemanager_->layerSet()->clearPageLayers(kForePage);

@@ -19,9 +19,9 @@ constexpr const char* kSuperposeName = "superpose";
 
 // An image of the brand picture hides the retired layers still on the
 // running stage, so they do not show through it.
-void hideDeadLayersOfRunningStage()
+void hideDeadLayersOfRunningStage(KAGService& service)
 {
-    const auto runtime = KAGService::instance().stateManager();
+    const auto runtime = service.stateManager();
     if (!runtime) return;
     for (const std::shared_ptr<KAGLayer>& layer : runtime->layerSet()->layers()) {
         if (layer->isDead()) layer->visible_ = false;
@@ -51,8 +51,8 @@ void TrackBuilder::tag_image(SpanBuilder& span, const KAGAttributeMap& attribute
         span.setState(serviceContext(KAGFixedContext::gamm), parameterSetOf(span, attributes));
     }
 
-    const std::string& brand = KAGService::instance().brandPictureStorage();
-    if (!brand.empty() && brand == storage) hideDeadLayersOfRunningStage();
+    const std::string& brand = service_.brandPictureStorage();
+    if (!brand.empty() && brand == storage) hideDeadLayersOfRunningStage(service_);
 
     const char* name = layerName != nullptr ? layerName : "";
     std::shared_ptr<KAGLayerStateBuilder> layer;

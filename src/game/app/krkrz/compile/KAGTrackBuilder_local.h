@@ -18,11 +18,6 @@ namespace mirel::app::krkrz::trackstates {
 inline constexpr int kForeContextPage = 1;
 inline constexpr int kBackContextPage = 0;
 
-inline const dravel::fw::timeline::TlContext* serviceContext(KAGFixedContext which)
-{
-    return KAGService::instance().fixedContext(which);
-}
-
 // Whether `key` is present with exactly `value`.
 inline bool hasValue(const KAGAttributeMap& attributes, const char* key, const char* value)
 {
@@ -48,12 +43,14 @@ inline long long integerValue(const char* text)
     return text != nullptr ? std::strtoll(text, nullptr, 10) : 0;
 }
 
-// The text window goes away unless "textoff" is a number reading 0.
-inline void applyTextWindowRule(TrackBuilder::SpanBuilder& span, const KAGAttributeMap& attributes)
+// The text window (its context `textWindow`) goes away unless "textoff" is
+// a number reading 0.
+inline void applyTextWindowRule(TrackBuilder::SpanBuilder& span, const KAGAttributeMap& attributes,
+                                const dravel::fw::timeline::TlContext* textWindow)
 {
     const char* textoff = findAttribute(attributes, "textoff");
     if (startsWithDigit(textoff) && integerValue(textoff) == 0) return;
-    clearState(span, serviceContext(KAGFixedContext::txvi));
+    clearState(span, textWindow);
 }
 
 // "hidefg": true when absent or empty, false for exactly "false", a number

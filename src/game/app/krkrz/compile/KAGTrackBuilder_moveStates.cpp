@@ -152,7 +152,7 @@ void TrackBuilder::tag_splinemovecombo(SpanBuilder& span, const KAGAttributeMap&
 void TrackBuilder::splineMoveLayer(SpanBuilder& span, const KAGAttributeMap& attributes)
 {
     const bool back = isBackPage(attributes);
-    applyTextWindowRule(span, attributes);
+    applyTextWindowRule(span, attributes, serviceContext(KAGFixedContext::txvi));
     if (!statemanager_) return;
     StateManager& stage = *statemanager_;
 

@@ -58,10 +58,10 @@ KAGAttributeMap withTransitionDefaults(const KAGAttributeMap& attributes, bool i
 
 // The letterbox bars of the running stage draw without the correction shift
 // once a transition brings them on.
-void markLetterboxMesh(const std::string& name)
+void markLetterboxMesh(KAGService& service, const std::string& name)
 {
     if (name != KAGService::kCinescoUpName && name != KAGService::kCinescoDownName) return;
-    const auto runtime = KAGService::instance().stateManager();
+    const auto runtime = service.stateManager();
     if (!runtime) return;
     const std::shared_ptr<KAGLayer> live = runtime->findLayerByCharacter(name.c_str(), kForePage);
     if (live && !live->meshes().empty()) live->meshes().front()->noCorrection = 1;
@@ -156,7 +156,7 @@ void TrackBuilder::commitPageLayers(SpanBuilder& span, const KAGAttributeMap& at
         const bool needsParameter = !(old && old->storage_ == back->storage_);
         if (old) old->setStorageName(kDeadStorage);
         const LayerPtr layer = stage.layerSet()->createLayer(nullptr, kPictureLayerKind, back->name_.c_str());
-        markLetterboxMesh(back->name_);
+        markLetterboxMesh(service_, back->name_);
         KAGImageLoadRequest request;
         request.storage = back->storage_.c_str();
         request.flip = back->flip_;

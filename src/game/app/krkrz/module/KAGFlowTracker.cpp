@@ -18,6 +18,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -272,7 +273,7 @@ std::shared_ptr<KagScenario> KAGFlowTracker::nextScenario(LoadedCallback onloade
         return nullptr;
     }
     const KAGFcf::Node node = fcf->getNode(std::atoi(parts[1].c_str()));
-    gamedata::zym::GameDataRoot* product = gamedata::zym::GameDataRoot::instance();
+    gamedata::zym::GameDataRoot* product = KagHost::current().productData();
     switch (node.kind) {
     case KAGFcf::kOuterLabel: {
         // The first boot is recorded before the exit request is looked at,
@@ -288,7 +289,7 @@ std::shared_ptr<KagScenario> KAGFlowTracker::nextScenario(LoadedCallback onloade
                 database->saveSaveDataRequestWithThumbnail(0, -1, nullptr);
             }
         }
-        StoryFrameState& frame = StoryFrameState::instance();
+        StoryFrameState& frame = KagHost::current().storyState();
         if (frame.storyExitRequest) {
             frame.storyExitRequest = false;
             return nullptr;

@@ -15,6 +15,7 @@
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -38,7 +39,7 @@ constexpr std::string_view kCardGameScenarioPrefix = "花札-";
 
 std::int32_t readFlag(const std::string& name)
 {
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     if (root == nullptr || name.empty()) {
         return 0;
     }
@@ -104,14 +105,14 @@ bool KAGFlowTracker::currentNodeKey(std::string& fcf, std::int32_t& id) const
 
 void KAGFlowTracker::hideTextWindowUnlessLocked()
 {
-    if (!locateNode() && !StoryFrameState::instance().textShowingLock) {
+    if (!locateNode() && !KagHost::current().storyState().textShowingLock) {
         Kag::hideTextWindow(0, 1);
     }
 }
 
 std::int32_t KAGFlowTracker::update(KagStepRecord* record)
 {
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = KagHost::current().storyState();
     frame.flags = static_cast<std::uint8_t>(frame.flags & ~StoryFrameState::kSkipUnread);
     if (state_ != 1) {
         const std::shared_ptr<KagScenario> running = Kag::runningScenario();
@@ -152,7 +153,7 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
     if (text != nullptr) {
         text->clearText();
     }
-    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+    if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
         root->system.setChosen(fcfname_, selecternode_, chosen);
     }
     choice_ = chosen;
@@ -191,7 +192,7 @@ void KAGFlowTracker::openCurrentNode()
     if (menu::MenuObject* select = menu::MenuApi::findObject(selectid_)) {
         select->closeRequest = true;
     }
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = KagHost::current().storyState();
     frame.storyInput = 1;
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
         text->rewindTo(nullptr);
@@ -204,7 +205,7 @@ void KAGFlowTracker::openCurrentNode()
 std::int32_t KAGFlowTracker::onScenarioEnd(std::int32_t result)
 {
     Kag::markScenarioRead(scenario_);
-    StoryFrameState::instance().flowJumpMarkers = {};
+    KagHost::current().storyState().flowJumpMarkers = {};
     std::string fcfName;
     std::int32_t id = 0;
     if (!currentNodeKey(fcfName, id)) {
@@ -229,7 +230,7 @@ std::int32_t KAGFlowTracker::onScenarioEnd(std::int32_t result)
             return result;
         }
         // A scene replayed from the flowchart ends at its choice.
-        if (StoryFrameState::instance().flowchartReplay) {
+        if (KagHost::current().storyState().flowchartReplay) {
             return -1;
         }
         if (node.options.empty()) {
@@ -259,7 +260,7 @@ bool KAGFlowTracker::advanceTo(const std::string& fcf, std::int32_t id)
     const KAGFcf::Node node = file->getNode(id);
     switch (node.kind) {
     case KAGFcf::kSelecter: {
-        const StoryFrameState& frame = StoryFrameState::instance();
+        const StoryFrameState& frame = KagHost::current().storyState();
         if (frame.flowchartJump && frame.flowchartReplay) {
             return true;
         }
@@ -309,7 +310,7 @@ namespace {
 void applyEffectRange(const std::vector<KAGFcf::FlagEntry>& effects, std::size_t begin, std::size_t end,
                       const std::string& scenario)
 {
-    gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     if (root == nullptr) {
         return;
     }
@@ -370,7 +371,7 @@ void KAGFlowTracker::openChoice(const KAGFcf::Node& node, std::int32_t id)
     description.flags = {0, 0, 1};
     selecternode_ = id;
     description.title = makeChoiceTitle();
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
     for (std::size_t i = 0; i < node.options.size() && i < description.entries.size(); ++i) {
         menu::SelectDescription::Entry& entry = description.entries[i];
@@ -382,7 +383,7 @@ void KAGFlowTracker::openChoice(const KAGFcf::Node& node, std::int32_t id)
             }
         }
     }
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = KagHost::current().storyState();
     frame.storyInput = 0;
     selectid_ = menu::MenuApi::openSelect(description);
     frame.keyMode = StoryFrameState::KeyMode::inGameAlt;

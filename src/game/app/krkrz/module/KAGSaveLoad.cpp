@@ -22,6 +22,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
@@ -191,7 +192,7 @@ void composeThumbnailInfo(menu::ThumbnailInfo& info, const ThumbnailRouteInfo& r
             index = listedIndex;
         }
     }
-    const bool dated = StoryFrameState::instance().dateSaveMark;
+    const bool dated = KagHost::current().storyState().dateSaveMark;
     const std::string label = positionLabel(day, routeNumber, index, std::max(page, 0), dated);
     std::string title = route.title;
     if (dated || title.size() == kLabelledTitleLength) {
@@ -234,7 +235,7 @@ std::int32_t getRouteInfo(const ThumbnailRouteInfo& info)
     } else if (info.route == 5 || info.route == 6) {
         result = kHintCornerRoute;
     }
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     if (info.route == 1 && root != nullptr && root->context.getLocalFlag(kSoloFlag) != 0) {
         result = 0;
     }
@@ -255,7 +256,7 @@ const char* formatThumbnailLabel(std::int32_t day, std::int32_t route, std::int3
 
 bool findLastExistingScript(std::string& out)
 {
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     if (root == nullptr) {
         return false;
     }
@@ -275,7 +276,7 @@ bool findLastExistingScript(std::string& out)
 
 bool load()
 {
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     if (root == nullptr) {
         return false;
     }
@@ -308,7 +309,7 @@ bool saveState(std::int32_t slot, std::int32_t kind)
         return false;
     }
     const PositionJson document(KAGSaveLoad::makeScriptJson());
-    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+    if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
         root->context.kagsavedata = KAGSaveLoad::formatScriptJson(document.get());
     }
     menu::ThumbnailInfo info{};

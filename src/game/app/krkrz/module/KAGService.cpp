@@ -82,10 +82,21 @@ const char* positionLayerName(std::uint16_t code)
     }
 }
 
+namespace {
+
+KAGService* installedKagService = nullptr;
+
+} // namespace
+
 KAGService& KAGService::instance()
 {
     static KAGService service;
-    return service;
+    return installedKagService != nullptr ? *installedKagService : service;
+}
+
+void KAGService::install(KAGService* service)
+{
+    installedKagService = service;
 }
 
 KAGService::KAGService()

@@ -4,10 +4,12 @@
 // the command types of the tags, the tag attribute readers and the resets a
 // jump makes.
 //
-// Made on first use and kept for the process, so that the stage model and
-// the script compiler can use it without a running Kag module; the font
-// creator, whose workers are threads, lives from `Kag::initialize` to
-// `Kag::terminate` instead.
+// The process's own is made on first use and kept for the process, so that
+// the stage model and the script compiler can use it without a running Kag
+// module; the font creator, whose workers are threads, lives from
+// `Kag::initialize` to `Kag::terminate` instead. A test installs a fresh one
+// in its place: its contexts, and so their resets, start from the fixed
+// ones, whatever scripts the process compiled before.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -105,9 +107,14 @@ public:
     using TlContext = dravel::fw::timeline::TlContext;
     using ContextReset = std::function<void(const TlContext*)>;
 
-    // Made on first use; lives until the process ends.
+    // The installed service; the process's own (made on first use, kept
+    // until the process ends) until another is installed.
     static KAGService& instance();
+    // Installs `service` (not owned); null puts the process's own back.
+    static void install(KAGService* service);
 
+    // A service of its own, built as the process's is.
+    KAGService();
     KAGService(const KAGService&) = delete;
     KAGService& operator=(const KAGService&) = delete;
     ~KAGService();
@@ -242,7 +249,6 @@ private:
     using NameMap = std::unordered_map<HashedName, const HashedName*, NameHash>;
 
     // Construction, step by step in this order (KAGService.cpp).
-    KAGService();
     void buildCommandTypes();
     void buildPositionWords();
     void buildNumberNames();

@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+#include "game/app/krkrz/module/KagHost.h"
+
 namespace mirel::app::krkrz {
 
 class ComponentTexture;
@@ -38,11 +40,13 @@ namespace Kag {
 
 // ---- Life cycle (Kag_lifecycle.cpp) ----
 
-// Builds the module state; the renderer, the KAG configuration, the colour
-// conditions and the flow tracker are made only when no renderer exists
-// yet. Returns 1.
-std::int32_t initialize();
-// Tears the module down; the next `initialize` starts from scratch.
+// Builds the module state with `host` installed (KagHost.h): the story
+// frame hands itself over here, and the tags reach it through the host
+// alone. The renderer, the KAG configuration, the colour conditions and the
+// flow tracker are made only when no renderer exists yet. Returns 1.
+std::int32_t initialize(KagHost& host = KagHost::current());
+// Tears the module down and puts the detached host back; the next
+// `initialize` starts from scratch.
 void terminate();
 
 // The stage back to its start (`full` also restores the text window), and

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "game/app/frame/GameStaticTables.h"
+#include "game/app/krkrz/module/KagPetalChips.h"
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
@@ -58,7 +58,7 @@ float randomX()
 std::vector<KagPetalKind> gameKinds()
 {
     std::vector<KagPetalKind> kinds;
-    for (const auto& chip : frame::GameStaticTables::kPetalChips) {
+    for (const auto& chip : kPetalChips) {
         kinds.push_back({chip.image, chip.frames, chip.unused});
     }
     return kinds;

@@ -9,6 +9,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
 #include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/module/KagGameStatics.h"
@@ -44,7 +45,7 @@ void markScenarioRead(const std::string& name)
     if (KAGConfig::isLastEpisode(name.c_str())) {
         GameStatics::instance().lastEpisodeSeen = 1;
     }
-    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+    if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
         root->system.readmap.emplace(name, true);
     }
     if (debug::DebugStoryBot::isActive()) {

@@ -3,6 +3,7 @@
 // navigation's crossings of file borders and the end of a file.
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 
 #include <cstdlib>
@@ -250,9 +251,9 @@ void loadScenarioFile(std::int32_t offset)
 
 std::int32_t onScenarioEnd()
 {
-    StoryFrameState::instance().skipOfferBlock = false;
+    KagHost::current().storyState().skipOfferBlock = false;
     KAGFlowTracker* tracker = flowTracker();
-    if ((tracker == nullptr || !tracker->locateNode()) && !StoryFrameState::instance().textShowingLock) {
+    if ((tracker == nullptr || !tracker->locateNode()) && !KagHost::current().storyState().textShowingLock) {
         hideTextWindow(0, 1);
     }
     if (returnPoints().empty()) {
@@ -275,7 +276,7 @@ void onScenarioFileChosen(const std::string& previous, const std::string& next, 
     if (KAGFlowLogger* logger = flowLogger()) {
         logger->recordSwitch(previous, next);
     }
-    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+    if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
         root->context.recordScenarioFlow(previous, next, flag);
     }
     if (!flag) {

@@ -14,6 +14,7 @@
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/module/KAGService.h"
@@ -195,7 +196,7 @@ void drawHeldPass(KagModuleState& module, SortedLayers& sorted)
 void stepWindowValues(KagModuleState& module)
 {
     if (module.windowLayer != nullptr) {
-        if (const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        if (const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
             module.windowLayer->animvalueb_ = root->config.textbgalpha;
         }
         module.windowLayer->updateAnimatedValues();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
@@ -43,7 +44,7 @@ void clearImageCache()
 
 std::vector<std::string> playedSpecialScenarios()
 {
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     return root != nullptr ? root->context.flowlogger.collectSpecialScenarioNames() : std::vector<std::string>();
 }
 
@@ -79,8 +80,9 @@ void removeSuperposeOfBothPages()
 
 } // namespace
 
-std::int32_t initialize()
+std::int32_t initialize(KagHost& host)
 {
+    KagHost::install(&host);
     KagModuleState& module = moduleState();
     KAGService::instance().startFontCreator();
 
@@ -104,7 +106,7 @@ std::int32_t initialize()
     // Every system mode switch starts off with a new play.
     KagSound::setBgmNonStopMode(false);
     module.textureMag = 0;
-    StoryFrameState::instance().saveBlockMask &= ~StoryFrameState::kDemoMode;
+    KagHost::current().storyState().saveBlockMask &= ~StoryFrameState::kDemoMode;
 
     if (module.renderer == nullptr) {
         KAGConfig::load();
@@ -163,6 +165,7 @@ void terminate()
     KAGResource::clearPending();
     clearImageCache();
     KAGService::instance().stopFontCreator();
+    KagHost::install(nullptr);
 }
 
 void resetStage(bool full)
@@ -232,7 +235,7 @@ void resetColorAndOverlays(bool resetWindow, bool keepColours)
     clearStageModes(module);
     Renderer::setRequestedFramebufMode(0);
     removeSuperposeOfBothPages();
-    StoryFrameState::instance().textShowingLock = false;
+    KagHost::current().storyState().textShowingLock = false;
     KAGService::instance().stateManager()->blendmode_ = 0;
     clearLoadingLayer();
 }

@@ -6,6 +6,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/module/KAGLog.h"
@@ -96,7 +97,7 @@ ScriptLogPosition scriptLogPosition()
 bool isCurrentLineRead()
 {
     const KagScenario* scenario = moduleState().scenario.get();
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     return scenario != nullptr && root != nullptr &&
            root->system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine());
 }

@@ -10,6 +10,7 @@
 
 #include "dravel/fw/util/Language.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/KAGService.h"
@@ -233,7 +234,7 @@ std::int32_t hideTextWindow(std::int32_t milliseconds, bool immediate)
 
 void restoreTextWindow()
 {
-    if (StoryFrameState::instance().textShowingLock) {
+    if (KagHost::current().storyState().textShowingLock) {
         return;
     }
     KagModuleState& module = moduleState();

@@ -15,6 +15,7 @@
 #include "dravel/fw/util/LogOutput.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/module/KAGLog.h"
@@ -207,14 +208,14 @@ StepResult runStepLoop(KagModuleState& module)
 // The end of a flow: the next scenario of the flow chart takes over.
 std::int32_t finishFlow(KagModuleState& module, std::int32_t result, bool& returnAtOnce)
 {
-    const StoryFrameState& frame = StoryFrameState::instance();
+    const StoryFrameState& frame = KagHost::current().storyState();
     if (frame.sceneReplay[0] != 0 && frame.sceneReplay[1] != 0) {
         returnAtOnce = true;
         return result;
     }
     const std::shared_ptr<KagScenario> finished = module.scenario;
     if (finished != nullptr) {
-        if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
             root->system.setRead(finished->ksname(), finished->page(), finished->pageLine());
         }
     }
@@ -299,7 +300,7 @@ void updateStageBusy(const KagModuleState& module)
 {
     const bool busy =
         isAnyMoverRunning() || anyLayerWaitsForImage() || module.stage.ruleStart != 0 || module.stage.fadeStart != 0;
-    std::uint32_t& mask = StoryFrameState::instance().saveBlockMask;
+    std::uint32_t& mask = KagHost::current().storyState().saveBlockMask;
     mask = busy ? (mask | StoryFrameState::kStageBusy) : (mask & ~StoryFrameState::kStageBusy);
 }
 
@@ -345,7 +346,7 @@ std::int32_t update(float frameTime)
         if (!exitReady(requests)) {
             return 0;
         }
-        StoryFrameState::instance().sceneRequest = {-1, 1};
+        KagHost::current().storyState().sceneRequest = {-1, 1};
         requests.exitRequested = 0;
         requests.exitWaitSince.reset();
         return 1;

@@ -32,7 +32,7 @@ LinearMoverWithAffine::LinearMoverWithAffine(const KagExecContext* context, std:
       time_(time < 1 ? 100 : time),
       start_(Kag::now()),
       keys_(std::move(keys)),
-      jumpoffset_(KAGService::instance().scheduleBudget(context))
+      jumpoffset_(KAGService::scheduleBudget(context))
 {
     (void)ignored;
     duration_ = time_;

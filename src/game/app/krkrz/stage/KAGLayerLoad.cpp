@@ -6,13 +6,14 @@
 #include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/loader/Loader.h"
 
 namespace mirel::app::krkrz {
 
 void recordPictureOpened(const char* name)
 {
-    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+    if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
         root->system.openPicture(name);
     }
 }

@@ -102,7 +102,7 @@ void KAGLayer::startPathMove(const KagExecContext* context, const KAGAttributeMa
     } else {
         mover = std::make_shared<LinearMover>(context, points, colours, power, segmentTime, 0);
     }
-    setMover(std::move(mover), (KAGService::instance().scheduleFlags(context) & 1u) != 0);
+    setMover(std::move(mover), (KAGService::scheduleFlags(context) & 1u) != 0);
 }
 
 } // namespace mirel::app::krkrz

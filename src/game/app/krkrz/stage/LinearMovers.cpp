@@ -27,7 +27,7 @@ float wholeDepth(float value)
 } // namespace
 
 JumpableMover::JumpableMover(const KagExecContext* context)
-    : start_(Kag::now()), jumpoffset_(KAGService::instance().scheduleBudget(context))
+    : start_(Kag::now()), jumpoffset_(KAGService::scheduleBudget(context))
 {
 }
 

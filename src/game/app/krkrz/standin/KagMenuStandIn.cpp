@@ -6,10 +6,10 @@
 
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/DebugAssert.h"
-#include "game/app/frame/story/StoryUiLock.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
 #include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/text/KagSelectWindow.h"
 #include "tvn/gui/GuiMenu.h"
 
@@ -61,18 +61,15 @@ bool isWaitingSelect(const MenuObject& object)
 // word locks everything they are left to the next call.
 void syncSelectLockBits()
 {
-    std::int32_t* lock = frame::story::uiLockWord();
-    if (lock == nullptr || *lock == frame::story::kUiLockAll) {
-        return;
-    }
-    std::int32_t bits = 0;
+    bool select = false;
+    bool yesNo = false;
     for (const MenuObject& object : menuState().objects) {
         if (isWaitingSelect(object)) {
-            bits |= frame::story::kUiLockSelect |
-                    (object.description->flags[0] != 0 ? frame::story::kUiLockYesNoSelect : 0);
+            select = true;
+            yesNo = yesNo || object.description->flags[0] != 0;
         }
     }
-    *lock = (*lock & ~(frame::story::kUiLockSelect | frame::story::kUiLockYesNoSelect)) | bits;
+    krkrz::KagHost::current().setSelectLocks(select, yesNo);
 }
 
 // The newest select, a choice or the yes/no form, that shows and waits for

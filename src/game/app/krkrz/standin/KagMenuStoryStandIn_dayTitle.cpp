@@ -15,6 +15,7 @@
 
 #include "game/app/gamedata/cmn/GameDataConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"
@@ -168,7 +169,7 @@ void fillRouteTitle(GuiNode* title, std::int32_t route, std::int32_t dayIndex)
 
 bool englishText()
 {
-    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    const gamedata::cmn::GameDataRoot* root = krkrz::KagHost::current().commonData();
     return root != nullptr && root->config.language == kDayTitleEnglish;
 }
 

@@ -11,6 +11,7 @@
 namespace mirel::app::krkrz {
 
 class KAGLayer;
+class KAGService;
 
 // "textoff": only a value that starts with a digit changes it, to whether
 // its number is not 0; absent or any other value gives true.
@@ -20,6 +21,6 @@ bool readTextoffOption(const KAGAttributeMap& attributes);
 bool readHidefgOption(const KAGAttributeMap& attributes);
 // The page's picture layers that may move with a dash: not dead and not
 // placed at 'a', 'h', 'n' or 's'; `exclude` (may be null) is left out.
-std::vector<std::shared_ptr<KAGLayer>> dashCompanions(std::int32_t page, const KAGLayer* exclude);
+std::vector<std::shared_ptr<KAGLayer>> dashCompanions(KAGService& service, std::int32_t page, const KAGLayer* exclude);
 
 } // namespace mirel::app::krkrz

@@ -50,7 +50,7 @@ bool isTrueAttribute(const KAGAttributeMap& attributes, const char* key)
     return value != nullptr && std::string_view(value) == "true";
 }
 
-bool applyImageCondition(const KAGAttributeMap& attributes, const char* storage)
+bool applyImageCondition(KAGService& service, const KAGAttributeMap& attributes, const char* storage)
 {
     const bool nobgcond = getBoolAttribute(attributes, "nobgcond", nullptr, false);
     const bool isbg = getBoolAttribute(attributes, "isbg", nullptr, false);
@@ -59,7 +59,7 @@ bool applyImageCondition(const KAGAttributeMap& attributes, const char* storage)
     if (nobgcond || (!isbg && !conditionName)) {
         return false;
     }
-    KAGColorCondition::apply(KAGService::instance().stateManager()->colorCondition(), name);
+    KAGColorCondition::apply(service.stateManager()->colorCondition(), name);
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 namespace mirel::app::krkrz {
 
+class KAGService;
+
 // Leading blanks, an optional sign, then the digits up to the first other
 // byte; 0 without digits; saturated to the int range, since scripts may
 // carry digit runs of any length. Null reads 0.
@@ -19,6 +21,6 @@ bool isTrueAttribute(const KAGAttributeMap& attributes, const char* key);
 // Applies the colour condition of the picture unless "nobgcond" is true, or
 // "isbg" is false and the condition name ("imcond", else `storage`) begins
 // with neither 'i' nor 'o'. Whether it was applied.
-bool applyImageCondition(const KAGAttributeMap& attributes, const char* storage);
+bool applyImageCondition(KAGService& service, const KAGAttributeMap& attributes, const char* storage);
 
 } // namespace mirel::app::krkrz

@@ -80,7 +80,7 @@ std::shared_ptr<KAGLayer> KagScenario::createButton(KagExecContext* context, std
                                                     const char* graphic, const char* target, const char* data,
                                                     std::int32_t frameCount)
 {
-    KAGLayerSet<KAGLayer>& layers = *KAGService::instance().stateManager()->layerSet();
+    KAGLayerSet<KAGLayer>& layers = *stageOf(context).stateManager()->layerSet();
     if (loadinglayer_ == nullptr) {
         loadinglayer_ = layers.createLayer(nullptr, kPictureLayerKind, nullptr);
         loadinglayer_->loadFromRequest(&layers, KAGImageLoadRequest(graphic, 0, false, false, false, {}));

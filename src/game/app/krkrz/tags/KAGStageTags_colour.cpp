@@ -43,9 +43,9 @@ constexpr ColorMatrix kBlue{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 // group keeps a hostile "color" from costing more than its own length.
 constexpr std::size_t kMaxColorGroup = 1023;
 
-ColorConditionState& conditionState()
+ColorConditionState& conditionState(KAGService& service)
 {
-    return KAGService::instance().stateManager()->colorCondition();
+    return service.stateManager()->colorCondition();
 }
 
 std::int32_t targetNumber(const char* target)
@@ -124,9 +124,9 @@ void fillGroup(ColorMatrix& matrix, std::size_t group, std::string_view text)
 
 // The layers take a condition when their picture loads; a layer already
 // showing gets the new matrix here, so an untimed tag shows at once too.
-void reapplyToShownLayers()
+void reapplyToShownLayers(KAGService& service)
 {
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+    for (const std::shared_ptr<KAGLayer>& layer : service.stateManager()->layerSet()->layers()) {
         if (layer->kind_ == kBaseLayerKind || layer->kind_ == kPictureLayerKind) {
             layer->applyConditionMatrix();
         }
@@ -175,7 +175,7 @@ int KagScenario::applyColorCondition(KagExecContext* context, ScenarioData* data
     const std::int32_t useBgCondition = decimalAttribute(attributes, "use_bg_cond", 0);
     const char* mode = findAttribute(attributes, "mode");
 
-    ColorConditionState& state = conditionState();
+    ColorConditionState& state = conditionState(stageOf(context));
     state.tagactive_ = true;
     bool redrawAllowed = true;
 
@@ -240,7 +240,7 @@ int KagScenario::applyColorCondition(KagExecContext* context, ScenarioData* data
         KAGColorCondition::resetCurrent();
     }
 
-    reapplyToShownLayers();
+    reapplyToShownLayers(stageOf(context));
 
     const bool wantsRedraw = findAttribute(attributes, "time") != nullptr || condition == "sepia";
     if (redrawAllowed && wantsRedraw && context != nullptr && context->host != nullptr) {

@@ -52,9 +52,9 @@ using LayerList = std::vector<LayerRef>;
 // dash starts only once.
 bool sDashStarted = false;
 
-KAGStateManager<KAGLayer>& dashStage()
+KAGStateManager<KAGLayer>& dashStage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
 bool startsWithDigit(const char* value)
@@ -79,9 +79,9 @@ bool isLayerName(const char* value, std::string_view name)
     return value != nullptr && std::string_view(value) == name;
 }
 
-LayerRef pageBase(std::int32_t page)
+LayerRef pageBase(KAGService& service, std::int32_t page)
 {
-    return page == kBackPage ? Kag::getLayerByName(nullptr) : dashStage().foreBase();
+    return page == kBackPage ? Kag::getLayerByName(nullptr) : dashStage(service).foreBase();
 }
 
 KagScenario::DashOptions readDashOptions(const KAGAttributeMap& attributes)
@@ -135,9 +135,9 @@ bool readHidefgOption(const KAGAttributeMap& attributes)
     return startsWithDigit(value) ? readDecimal(value) != 0 : true;
 }
 
-LayerList dashCompanions(std::int32_t page, const KAGLayer* exclude)
+LayerList dashCompanions(KAGService& service, std::int32_t page, const KAGLayer* exclude)
 {
-    LayerList companions = dashStage().getLiveLayers(page, 1);
+    LayerList companions = dashStage(service).getLiveLayers(page, 1);
     std::erase_if(companions, [exclude](const LayerRef& layer) { return layer.get() == exclude; });
     return companions;
 }
@@ -153,7 +153,7 @@ int KagScenario::tag_dash(KagExecContext* context, ScenarioData* data, int)
             image = dashPictureAttributes(attributes, storage);
         }
         if (isTrueAttribute(attributes, "resetcond")) {
-            KAGColorCondition::evaluateForTag(dashStage().colorCondition(), attributes);
+            KAGColorCondition::evaluateForTag(dashStage(stageOf(context)).colorCondition(), attributes);
         }
     }
     if (canInsertBehind(context)) {
@@ -175,11 +175,11 @@ int KagScenario::tag_dash_init(KagExecContext* context, ScenarioData* data, int 
             markFirstCall(context);
             return 0;
         }
-        const LayerRef shown = dashStage().findLayerByStorage(options.storage, options.page);
+        const LayerRef shown = dashStage(stageOf(context)).findLayerByStorage(options.storage, options.page);
         if (shown == nullptr && loadinglayer_ == nullptr) {
             // A repeated first call (the clock standing still) keeps the
             // load it already started.
-            loadinglayer_ = dashStage().layerSet()->createLayer(nullptr, kPictureLayerKind, nullptr);
+            loadinglayer_ = dashStage(stageOf(context)).layerSet()->createLayer(nullptr, kPictureLayerKind, nullptr);
             loadinglayer_->visible_ = false;
             loadinglayer_->loadImage(
                 KAGImageLoadRequest(options.storage, options.flip, false, false, false, attributes));
@@ -197,14 +197,14 @@ int KagScenario::tag_dash_init(KagExecContext* context, ScenarioData* data, int 
             sDashStarted = true;
         }
     };
-    if (startDashOnTarget(options, start) == 0) {
+    if (startDashOnTarget(stageOf(context), options, start) == 0) {
         markFirstCall(context);
         return 0;
     }
     return elapsed >= options.wait ? 1 : 0;
 }
 
-int KagScenario::startDashOnTarget(const DashOptions& options, const DashStart& start)
+int KagScenario::startDashOnTarget(KAGService& service, const DashOptions& options, const DashStart& start)
 {
     const bool back = options.page == kBackPage;
     const bool pageCompanions = back || isLayerName(options.layer, "all2");
@@ -221,41 +221,41 @@ int KagScenario::startDashOnTarget(const DashOptions& options, const DashStart& 
         // loading layer is no picture of the page.
         Kag::removeLayer(pending);
         loadinglayer_.reset();
-        const LayerRef target = pageBase(options.page);
+        const LayerRef target = pageBase(service, options.page);
         if (target == nullptr) {
             return 1;
         }
         target->applyLoadedImage(pending->getTexture(0),
                                  KAGImageLoadRequest::fromLayerAndTag(*pending, options.flip, *options.attributes));
-        start(target, pageCompanions ? dashCompanions(options.page, nullptr) : LayerList{});
+        start(target, pageCompanions ? dashCompanions(service, options.page, nullptr) : LayerList{});
         if (options.hidefg) {
             Kag::clearLayersOfKind(kPictureLayerKind, options.page);
         }
         return 1;
     }
     if (options.storage != nullptr) {
-        const LayerRef shown = dashStage().findLayerByStorage(options.storage, options.page);
-        const LayerRef target = pageBase(options.page);
+        const LayerRef shown = dashStage(service).findLayerByStorage(options.storage, options.page);
+        const LayerRef target = pageBase(service, options.page);
         if (shown == nullptr || target == nullptr) {
             return 1;
         }
         target->applyLoadedImage(shown->getTexture(0), KAGImageLoadRequest::fromLayer(*shown, options.flip));
         target->screenx_ = shown->screenx_;
         target->screeny_ = shown->screeny_;
-        start(target, pageCompanions ? dashCompanions(options.page, nullptr) : LayerList{});
+        start(target, pageCompanions ? dashCompanions(service, options.page, nullptr) : LayerList{});
         if (options.hidefg) {
             Kag::clearLayersOfKind(kPictureLayerKind, options.page);
         }
         return 1;
     }
     if (options.layer != nullptr) {
-        if (const LayerRef named = dashStage().getLayer(options.layer, options.page)) {
+        if (const LayerRef named = dashStage(service).getLayer(options.layer, options.page)) {
             start(named, {});
             return 1;
         }
     }
-    const LayerRef target = pageBase(options.page);
-    LayerList companions = dashCompanions(options.page, nullptr);
+    const LayerRef target = pageBase(service, options.page);
+    LayerList companions = dashCompanions(service, options.page, nullptr);
     if (options.hidefg) {
         Kag::clearLayersOfKind(kPictureLayerKind, options.page);
     }
@@ -267,7 +267,7 @@ int KagScenario::startDashOnTarget(const DashOptions& options, const DashStart& 
 
 int KagScenario::tag_wdash(KagExecContext* context, ScenarioData*, int)
 {
-    const LayerRef& base = dashStage().foreBase();
+    const LayerRef& base = dashStage(stageOf(context)).foreBase();
     if (base == nullptr || !base->isDashRunning()) {
         return 1;
     }
@@ -281,7 +281,7 @@ int KagScenario::tag_wdash(KagExecContext* context, ScenarioData*, int)
 
 int KagScenario::tag_stopdash(KagExecContext* context, ScenarioData* data, int)
 {
-    if (const LayerRef& fore = dashStage().foreBase()) {
+    if (const LayerRef& fore = dashStage(stageOf(context)).foreBase()) {
         fore->requestDashStop();
         const auto& meshes = fore->meshes();
         if (meshes.size() == 2 && meshes[1]->getTexture(0) != meshes[0]->getTexture(0)) {
@@ -294,7 +294,7 @@ int KagScenario::tag_stopdash(KagExecContext* context, ScenarioData* data, int)
             }
         }
     }
-    if (const LayerRef& back = dashStage().backBase()) {
+    if (const LayerRef& back = dashStage(stageOf(context)).backBase()) {
         back->releaseTransitionMesh();
     }
     return 1;

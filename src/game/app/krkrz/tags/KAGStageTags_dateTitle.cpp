@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
@@ -20,14 +19,13 @@
 #include "game/app/krkrz/module/KagGameStatics.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {
 namespace {
-
-using frame::story::DateTitleController;
 
 enum DateTitleStep : std::int32_t {
     kStepOffer = 0,
@@ -46,22 +44,15 @@ bool spanSkipping(const KagExecContext* context)
     return context != nullptr && context->host != nullptr && context->host->skipping();
 }
 
-// Null without a play controller: no card can show, and none is showing.
-DateTitleController* card()
+// Idle without a play controller: no card can show, and none is showing.
+bool cardIdle(const KagHost& host)
 {
-    frame::story::StoryPlayController* controller = frame::story::StoryPlayController::instance();
-    return controller != nullptr ? &controller->dateTitle() : nullptr;
+    return host.titleState() == KagHost::TitleState::idle;
 }
 
-bool cardIdle(const DateTitleController* controller)
+bool cardFullyShown(const KagHost& host)
 {
-    return controller == nullptr || !controller->isShowing();
-}
-
-bool cardFullyShown(const DateTitleController* controller)
-{
-    return controller != nullptr && controller->state() == DateTitleController::kShowing &&
-           controller->phase() == DateTitleController::kHold;
+    return host.titleState() == KagHost::TitleState::held;
 }
 
 // The prologue and the very first scene of the first route start without
@@ -80,9 +71,9 @@ bool opensWithoutOffer(const std::string& scenario)
            (route == gamedata::GameNames::kRouteKestle && day == 1 && index == 0);
 }
 
-void endDateTitle()
+void endDateTitle(KagHost& host)
 {
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = host.storyState();
     frame.dateTitleActive = false;
     frame.dateTitleSecond = false;
     frame.skipOfferBlock = false;
@@ -90,9 +81,9 @@ void endDateTitle()
 
 } // namespace
 
-void KagScenario::offerDateSave()
+void KagScenario::offerDateSave(KagHost& host)
 {
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = host.storyState();
     frame.dateTitleActive = true;
     const KAGFlowTracker* tracker = Kag::flowTracker();
     if (frame.noSaveWarning || GameStatics::instance().saveWarning == 0 ||
@@ -140,11 +131,11 @@ int KagScenario::tag_date_title(KagExecContext* context, ScenarioData* data, int
     const KAGAttributeMap& attributes = data->attributes();
     const char* date = findAttribute(attributes, "date");
     const bool skipping = spanSkipping(context);
-    DateTitleController* controller = card();
-    StoryFrameState& frame = StoryFrameState::instance();
+    KagHost& host = hostOf(context);
+    StoryFrameState& frame = host.storyState();
     switch (datetitlestep_) {
     case kStepOffer:
-        offerDateSave();
+        offerDateSave(host);
         return 0;
     case kStepSaving:
         if (!frame.openSaveMenu) {
@@ -157,13 +148,11 @@ int KagScenario::tag_date_title(KagExecContext* context, ScenarioData* data, int
         if (date == nullptr) {
             return 0;
         }
-        if (cardIdle(controller) || skipping) {
+        if (cardIdle(host) || skipping) {
             frame.dateTitleActive = true;
-            if (controller != nullptr) {
-                controller->show(DateTitleController::kDateTitle,
-                                 gamedata::GameNames::routeOfWord(findAttribute(attributes, "route")),
-                                 std::string("0") + date);
-            }
+            host.showTitle(KagHost::TitleKind::date,
+                           gamedata::GameNames::routeOfWord(findAttribute(attributes, "route")),
+                           std::string("0") + date);
         } else {
             kagLog(kDateTitleErrorLevel, kDateTitleLogSource, __LINE__, "cannot show intertitle");
         }
@@ -172,11 +161,11 @@ int KagScenario::tag_date_title(KagExecContext* context, ScenarioData* data, int
         datetitlestep_ = kStepWaitFull;
         return 0;
     case kStepWaitFull:
-        if (cardIdle(controller) || skipping) {
+        if (cardIdle(host) || skipping) {
             datetitlestep_ = kStepEnd;
             return 0;
         }
-        if (cardFullyShown(controller) && context != nullptr && context->host != nullptr) {
+        if (cardFullyShown(host) && context != nullptr && context->host != nullptr) {
             auto at = std::next(context->host->cursor());
             at = std::next(context->insertCommand(at, ScenarioData("blackout", {{"time", "0"}})));
             context->insertCommand(at, ScenarioData("_date_title", attributes));
@@ -184,10 +173,8 @@ int KagScenario::tag_date_title(KagExecContext* context, ScenarioData* data, int
         }
         return 0;
     case kStepEnd:
-        if (controller != nullptr && controller->isShowing()) {
-            controller->requestSkip();
-        }
-        endDateTitle();
+        host.requestTitleEnd();
+        endDateTitle(host);
         datetitlestep_ = kStepOffer;
         return 1;
     default:
@@ -202,16 +189,14 @@ int KagScenario::tag__date_title(KagExecContext* context, ScenarioData*, int)
     }
     switch (datetitlestep_) {
     case kStepWaitFull:
-        if (cardIdle(card()) || spanSkipping(context)) {
+        if (cardIdle(hostOf(context)) || spanSkipping(context)) {
             datetitlestep_ = kStepEnd;
         }
         return 0;
     case kStepEnd:
-        if (frame::story::StoryPlayController* controller = frame::story::StoryPlayController::instance()) {
-            controller->skipDateTitle();
-        }
+        hostOf(context).skipTitle();
         datetitlestep_ = kStepOffer;
-        endDateTitle();
+        endDateTitle(hostOf(context));
         timelineflag_ = 0;
         return 1;
     default:

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/app/frame/MainFrame.h"
 #include "game/app/krkrz/compile/KAGAttributes.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
@@ -23,9 +22,9 @@ namespace {
 constexpr std::int32_t kMirelDisplayMode = 0;
 constexpr std::int32_t kOndrelDisplayMode = 1;
 
-KAGStateManager<KAGLayer>& displayStage()
+KAGStateManager<KAGLayer>& displayStage(const KagExecContext* context)
 {
-    return *KAGService::instance().stateManager();
+    return *stageOf(context).stateManager();
 }
 
 bool crossfadeSkipped(const KagExecContext* context)
@@ -43,21 +42,21 @@ int KagScenario::tag_fixedframemode(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_setmirelmode(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_setmirelmode(KagExecContext* context, ScenarioData*, int)
 {
-    displayStage().storymode_ = kMirelDisplayMode;
+    displayStage(context).storymode_ = kMirelDisplayMode;
     return 1;
 }
 
-int KagScenario::tag_setondrelmode(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_setondrelmode(KagExecContext* context, ScenarioData*, int)
 {
-    displayStage().storymode_ = kOndrelDisplayMode;
+    displayStage(context).storymode_ = kOndrelDisplayMode;
     return 1;
 }
 
-int KagScenario::tag_setblendmode(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_setblendmode(KagExecContext* context, ScenarioData* data, int)
 {
-    displayStage().blendmode_ = KAGService::getModeAttribute(data->attributes());
+    displayStage(context).blendmode_ = KAGService::getModeAttribute(data->attributes());
     return 1;
 }
 
@@ -89,9 +88,7 @@ int KagScenario::tag_sys_crossfadein(KagExecContext* context, ScenarioData* data
         }
     }
     overlay.switchOff();
-    if (frame::MainFrame* game = frame::MainFrame::instance) {
-        game->crossfading_ = false;
-    }
+    hostOf(context).endCrossfade();
     crossfadestart_ = 0;
     return 1;
 }

@@ -31,9 +31,9 @@ constexpr std::uint32_t kFalldownDefaultColour = 0xFFFFFFFFu;
 // times and its end (clock + time) stay within 32 bits.
 constexpr std::int32_t kMaxFalldownTime = 60 * 60 * 1000;
 
-KAGStateManager<KAGLayer>& stage()
+KAGStateManager<KAGLayer>& stage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
 // "bgcolor": hexadecimal digits after a "0x" or "3x" prefix; anything else
@@ -64,7 +64,7 @@ int KagScenario::tag_defocus(KagExecContext* context, ScenarioData* data, int el
             loadinglayer_ = Kag::replaceBaseLayer(storage, request);
             loadinglayer_->visible_ = false;
         } else {
-            loadinglayer_ = stage().foreBase();
+            loadinglayer_ = stage(stageOf(context)).foreBase();
         }
     }
     if (loadinglayer_ != nullptr && !loadinglayer_->hasActiveDefocus()) {
@@ -83,7 +83,7 @@ int KagScenario::tag_defocus(KagExecContext* context, ScenarioData* data, int el
         // The layer stays: it is the base layer now.
         loadinglayer_.reset();
     }
-    const auto& layers = stage().layerSet()->layers();
+    const auto& layers = stage(stageOf(context)).layerSet()->layers();
     const bool running =
         std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return layer->hasActiveDefocus(); });
     return running ? 0 : 1;
@@ -95,16 +95,16 @@ int KagScenario::tag_download(KagExecContext*, ScenarioData*, int)
     return 1;
 }
 
-int KagScenario::tag_falldown(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_falldown(KagExecContext* context, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
     // Without "time" the fall takes no time, so "wfalldown" finishes at once.
     const std::int32_t time = std::clamp(decimalAttribute(attributes, "time", 0), 0, kMaxFalldownTime);
     const std::uint32_t colour = falldownColour(attributes);
-    const LayerRef back = stage().backBase();
-    const LayerRef fore = stage().foreBase();
+    const LayerRef back = stage(stageOf(context)).backBase();
+    const LayerRef fore = stage(stageOf(context)).foreBase();
 
-    const LayerRef fallen = stage().layerSet()->createLayer(nullptr, kBaseLayerKind, "base");
+    const LayerRef fallen = stage(stageOf(context)).layerSet()->createLayer(nullptr, kBaseLayerKind, "base");
     fallen->setColorMatrix(KAGColorCondition::colorMatrix().data());
     const std::shared_ptr<ComponentTexture> picture = fore != nullptr ? fore->getTexture(0) : nullptr;
     fallen->startFalldown(time, Kag::now(), picture, picture);
@@ -116,10 +116,10 @@ int KagScenario::tag_falldown(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_wfalldown(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_wfalldown(KagExecContext* context, ScenarioData*, int)
 {
     const std::int64_t now = Kag::now();
-    for (const LayerRef& layer : stage().layerSet()->layers()) {
+    for (const LayerRef& layer : stage(stageOf(context)).layerSet()->layers()) {
         if (layer->isFallingDown(now)) {
             return 0;
         }

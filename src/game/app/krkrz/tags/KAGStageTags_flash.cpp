@@ -38,18 +38,17 @@ constexpr std::int32_t kDefaultFlickerHalf = 100;
 constexpr std::int32_t kMaxFlickerCount = 1000;
 constexpr std::int32_t kWarnLevel = 300;
 
-LayerRef findFlashLayer()
+LayerRef findFlashLayer(KAGService& service)
 {
-    return KAGService::instance().stateManager()->layerSet()->findLayer(kFlashName, kForePage);
+    return service.stateManager()->layerSet()->findLayer(kFlashName, kForePage);
 }
 
-LayerRef flashLayer(std::int32_t order)
+LayerRef flashLayer(KAGService& service, std::int32_t order)
 {
-    if (LayerRef layer = findFlashLayer()) {
+    if (LayerRef layer = findFlashLayer(service)) {
         return layer;
     }
-    LayerRef layer =
-        KAGService::instance().stateManager()->layerSet()->createLayer(kFlashPicture, kPictureLayerKind, kFlashName);
+    LayerRef layer = service.stateManager()->layerSet()->createLayer(kFlashPicture, kPictureLayerKind, kFlashName);
     layer->back_ = false;
     layer->visible_ = true;
     layer->z_ = static_cast<float>(order);
@@ -114,13 +113,13 @@ void insertFlushCombos(KagExecContext& context, const KAGAttributeMap& attribute
 
 } // namespace
 
-int KagScenario::tag_flushcombo(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_flushcombo(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     const KAGAttributeMap& attributes = data->attributes();
     const std::int32_t time = decimalAttribute(attributes, "time", kDefaultTime);
     const std::int64_t pulses = static_cast<std::int64_t>(decimalAttribute(attributes, "repeatcount", 0)) + 1;
     const std::int32_t peak = decimalAttribute(attributes, "opacity", kDefaultPeak);
-    const LayerRef layer = flashLayer(decimalAttribute(attributes, "index", kFlashOrder));
+    const LayerRef layer = flashLayer(stageOf(context), decimalAttribute(attributes, "index", kFlashOrder));
     // A pulse without length has nothing to show: the flash is over.
     if (time <= 0) {
         Kag::removeLayer(layer);
@@ -135,19 +134,19 @@ int KagScenario::tag_flushcombo(KagExecContext*, ScenarioData* data, int elapsed
     return 0;
 }
 
-int KagScenario::tag_flushin(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_flushin(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     const std::int32_t time = decimalAttribute(data->attributes(), "time", kDefaultTime);
-    const LayerRef layer = flashLayer(kFlashOrder);
+    const LayerRef layer = flashLayer(stageOf(context), kFlashOrder);
     // Without a fade length the flash is fully in at once.
     const float level = time > 0 ? static_cast<float>(elapsed) / static_cast<float>(time) * 255.0f : 255.0f;
     layer->setOpacity(opacityByte(level));
     return elapsed >= time ? 1 : 0;
 }
 
-int KagScenario::tag_flushout(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_flushout(KagExecContext* context, ScenarioData* data, int elapsed)
 {
-    const LayerRef layer = findFlashLayer();
+    const LayerRef layer = findFlashLayer(stageOf(context));
     if (layer == nullptr) {
         return 1;
     }

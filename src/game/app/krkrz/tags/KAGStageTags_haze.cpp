@@ -37,14 +37,14 @@ constexpr std::uint32_t kDefaultHeartColour = 255;
 constexpr std::int32_t kDefaultHeartPeriod = 1200;
 constexpr std::int32_t kMinimumHeartPeriod = 500;
 
-KAGStateManager<KAGLayer>& hazeStage()
+KAGStateManager<KAGLayer>& hazeStage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
-const auto& hazeStageLayers()
+const auto& hazeStageLayers(KAGService& service)
 {
-    return hazeStage().layerSet()->layers();
+    return hazeStage(service).layerSet()->layers();
 }
 
 bool hazeRuns(const KAGLayer& layer)
@@ -57,9 +57,9 @@ bool canInsertHazeCommands(const KagExecContext* context)
     return context != nullptr && context->host != nullptr;
 }
 
-LayerRef firstForeHaze()
+LayerRef firstForeHaze(KAGService& service)
 {
-    for (const LayerRef& layer : hazeStageLayers()) {
+    for (const LayerRef& layer : hazeStageLayers(service)) {
         if (hazeRuns(*layer) && !layer->back_) {
             return layer;
         }
@@ -68,7 +68,7 @@ LayerRef firstForeHaze()
 }
 
 // The layer a "_haze" addresses on `page`; empty when there is none.
-LayerRef hazeTarget(const KAGAttributeMap& attributes, std::int32_t page, bool& allLayers)
+LayerRef hazeTarget(KAGService& service, const KAGAttributeMap& attributes, std::int32_t page, bool& allLayers)
 {
     const bool back = page == kBackPage;
     const char* value = findAttribute(attributes, "layer");
@@ -77,17 +77,17 @@ LayerRef hazeTarget(const KAGAttributeMap& attributes, std::int32_t page, bool& 
     if (allLayers) {
         if (back) {
             // The next transition clears the back page's picture layers first.
-            hazeStage().pendingclear_ = true;
+            hazeStage(service).pendingclear_ = true;
         }
         const LayerRef existing = Kag::getLayer("haze", page);
         return existing != nullptr ? existing : Kag::getHazeLayer(back);
     }
     if (name == "base") {
-        return back ? hazeStage().backBase() : hazeStage().foreBase();
+        return back ? hazeStage(service).backBase() : hazeStage(service).foreBase();
     }
     if (name == "&no") {
         // Before any find there is no remembered layer to address.
-        name = hazeStage().foundlayer_;
+        name = hazeStage(service).foundlayer_;
         if (name.empty()) {
             return {};
         }
@@ -95,13 +95,13 @@ LayerRef hazeTarget(const KAGAttributeMap& attributes, std::int32_t page, bool& 
     if (const LayerRef named = Kag::getLayer(name, page)) {
         return named;
     }
-    return hazeStage().getTagLayer(page, name.c_str(), 0, findAttribute(attributes, "storage"));
+    return hazeStage(service).getTagLayer(page, name.c_str(), 0, findAttribute(attributes, "storage"));
 }
 
 // The back-page twin of a fore layer: the same name, "base" the back base.
-LayerRef backTwin(const KAGLayer& fore)
+LayerRef backTwin(KAGService& service, const KAGLayer& fore)
 {
-    return fore.name_ == "base" ? hazeStage().backBase() : Kag::getLayer(fore.name_, kBackPage);
+    return fore.name_ == "base" ? hazeStage(service).backBase() : Kag::getLayer(fore.name_, kBackPage);
 }
 
 // "0x" and the hexadecimal digits after it; anything else keeps the default.
@@ -160,13 +160,13 @@ int KagScenario::tag_haze(KagExecContext* context, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag__haze(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag__haze(KagExecContext* context, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
     const char* page = findAttribute(attributes, "page");
     const std::int32_t pageKey = page != nullptr && std::string_view(page) == "back" ? kBackPage : kForePage;
     bool allLayers = false;
-    const LayerRef layer = hazeTarget(attributes, pageKey, allLayers);
+    const LayerRef layer = hazeTarget(stageOf(context), attributes, pageKey, allLayers);
     if (layer == nullptr) {
         return 1;
     }
@@ -177,7 +177,7 @@ int KagScenario::tag__haze(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_stophaze(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_stophaze(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     if (elapsed != 0) {
         return 1;
@@ -185,7 +185,7 @@ int KagScenario::tag_stophaze(KagExecContext*, ScenarioData* data, int elapsed)
     // A script's zero or negative time means the shortest fade.
     const std::int32_t fadeOut = std::max(decimalAttribute(data->attributes(), "time", 0), 1);
     const std::int32_t now = Kag::now();
-    for (const LayerRef& layer : hazeStageLayers()) {
+    for (const LayerRef& layer : hazeStageLayers(stageOf(context))) {
         if (!hazeRuns(*layer)) {
             continue;
         }
@@ -203,19 +203,19 @@ int KagScenario::tag_clearhaze(KagExecContext*, ScenarioData*, int elapsed)
     return 1;
 }
 
-int KagScenario::tag_whaze(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_whaze(KagExecContext* context, ScenarioData*, int)
 {
-    const auto& layers = hazeStageLayers();
+    const auto& layers = hazeStageLayers(stageOf(context));
     return std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return hazeRuns(*layer); }) ? 0 : 1;
 }
 
-int KagScenario::tag_haze_back(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_haze_back(KagExecContext* context, ScenarioData*, int)
 {
-    const LayerRef fore = firstForeHaze();
+    const LayerRef fore = firstForeHaze(stageOf(context));
     if (fore == nullptr) {
         return 1;
     }
-    if (const LayerRef back = backTwin(*fore)) {
+    if (const LayerRef back = backTwin(stageOf(context), *fore)) {
         back->copyEffectStateFrom(*fore, true);
     }
     return 1;
@@ -236,7 +236,7 @@ int KagScenario::tag_retainHaze(KagExecContext* context, ScenarioData* data, int
     if (!Kag::checkPlayMode()) {
         return 1;
     }
-    const LayerRef running = firstForeHaze();
+    const LayerRef running = firstForeHaze(stageOf(context));
     if (running == nullptr) {
         return tag_haze(context, data, elapsed);
     }
@@ -244,10 +244,10 @@ int KagScenario::tag_retainHaze(KagExecContext* context, ScenarioData* data, int
     return 1;
 }
 
-int KagScenario::tag_hearttone(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_hearttone(KagExecContext* context, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
-    const LayerRef base = hazeStage().foreBase();
+    const LayerRef base = hazeStage(stageOf(context)).foreBase();
     if (base == nullptr) {
         return 1;
     }
@@ -266,9 +266,9 @@ int KagScenario::tag_hearttone(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_whearttone(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_whearttone(KagExecContext* context, ScenarioData*, int)
 {
-    const auto& layers = hazeStageLayers();
+    const auto& layers = hazeStageLayers(stageOf(context));
     return std::any_of(layers.begin(), layers.end(), [](const LayerRef& layer) { return layer->isHeartToneRunning(); })
                ? 0
                : 1;

@@ -105,31 +105,31 @@ ImageOptions readImageOptions(const KAGAttributeMap& attributes)
     return options;
 }
 
-KAGLayerSet<KAGLayer>& pictureLayerSet()
+KAGLayerSet<KAGLayer>& pictureLayerSet(KAGService& service)
 {
-    return *KAGService::instance().stateManager()->layerSet();
+    return *service.stateManager()->layerSet();
 }
 
 // The rights holder's logo hides what removed layers still show.
-void hideDeadLayersForLogo(const char* storage)
+void hideDeadLayersForLogo(KAGService& service, const char* storage)
 {
-    const std::string& logo = KAGService::instance().brandPictureStorage();
+    const std::string& logo = service.brandPictureStorage();
     if (logo.empty() || logo != storage) {
         return;
     }
-    for (const LayerRef& layer : pictureLayerSet().layers()) {
+    for (const LayerRef& layer : pictureLayerSet(service).layers()) {
         if (layer->isDead()) {
             layer->visible_ = false;
         }
     }
 }
 
-LayerRef startLoad(const ImageOptions& options, const KAGAttributeMap& attributes)
+LayerRef startLoad(KAGService& service, const ImageOptions& options, const KAGAttributeMap& attributes)
 {
-    LayerRef loading = pictureLayerSet().createLayer(nullptr, kPictureLayerKind, nullptr);
+    LayerRef loading = pictureLayerSet(service).createLayer(nullptr, kPictureLayerKind, nullptr);
     const KAGImageLoadRequest request(options.storage, 0, options.replace, options.nocondition, options.forcecondition,
                                       attributes);
-    loading->loadFromRequest(&pictureLayerSet(), request);
+    loading->loadFromRequest(&pictureLayerSet(service), request);
     loading->markEffectLayer(options.layer);
     loading->visible_ = false;
     return loading;
@@ -179,7 +179,7 @@ void finishFore(KAGLayer& target, const ImageOptions& options, bool background)
     placePicture(target, options, negatedTextureOffset(target));
 }
 
-void finishBack(KAGLayer& target, const ImageOptions& options, bool background, float offset)
+void finishBack(KAGService& service, KAGLayer& target, const ImageOptions& options, bool background, float offset)
 {
     if (background) {
         target.z_ = 0.0f;
@@ -191,7 +191,7 @@ void finishBack(KAGLayer& target, const ImageOptions& options, bool background, 
                options.layer == "cinescoD") {
         target.poscode_ = 'a';
         target.setPosition('a', kBarX, target.y_);
-        if (const std::int32_t mode = KAGService::instance().storyMode(); mode == 0 || mode == 1) {
+        if (const std::int32_t mode = service.storyMode(); mode == 0 || mode == 1) {
             target.setImageOffsetX(offset * 0.5f);
         }
         target.setPlacementMode(2);
@@ -230,12 +230,12 @@ int KagScenario::tag_image(KagExecContext* context, ScenarioData* data, int elap
         logTag(*data);
     }
     const ImageOptions options = readImageOptions(attributes);
-    hideDeadLayersForLogo(options.storage);
+    hideDeadLayersForLogo(stageOf(context), options.storage);
     const std::int32_t flip = getFlipAttributes(attributes);
     if (loadinglayer_ == nullptr) {
         // Kept for the frames the picture takes to arrive.
-        loadingbackground_ = applyImageCondition(attributes, options.storage) || options.isbg;
-        loadinglayer_ = startLoad(options, attributes);
+        loadingbackground_ = applyImageCondition(stageOf(context), attributes, options.storage) || options.isbg;
+        loadinglayer_ = startLoad(stageOf(context), options, attributes);
     }
     const bool background = loadingbackground_;
     // Polled here too: the hidden loading layer must not depend on being
@@ -251,7 +251,7 @@ int KagScenario::tag_image(KagExecContext* context, ScenarioData* data, int elap
 
     LayerRef target;
     if (options.fore) {
-        target = KAGService::instance().stateManager()->getImageLayer(options.layer.c_str(), options.storage);
+        target = stageOf(context).stateManager()->getImageLayer(options.layer.c_str(), options.storage);
         target->released_ = false;
         handOver(*target, *loadinglayer_, flip, options, attributes);
         finishFore(*target, options, background);
@@ -271,7 +271,7 @@ int KagScenario::tag_image(KagExecContext* context, ScenarioData* data, int elap
         placePicture(*target, options, offset);
         Kag::removeLayer(loadinglayer_);
         loadinglayer_.reset();
-        finishBack(*target, options, background, offset);
+        finishBack(stageOf(context), *target, options, background, offset);
     }
     if (options.tvnclef && options.cleardash) {
         target->releaseTransitionMesh();
@@ -311,7 +311,7 @@ int KagScenario::tag_fadein(KagExecContext* context, ScenarioData* data, int)
     const bool noclear =
         noclearValue != nullptr && (std::string_view(noclearValue) == "true" || std::string_view(noclearValue) == "1");
     const bool condition =
-        KAGColorCondition::evaluateForTag(KAGService::instance().stateManager()->colorCondition(), attributes);
+        KAGColorCondition::evaluateForTag(stageOf(context).stateManager()->colorCondition(), attributes);
     if (!noclear) {
         inserter.insert("cl_notrans", {});
     } else if (condition) {

@@ -10,8 +10,6 @@
 #include <string_view>
 
 #include "game/app/debug/DebugAssert.h"
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerHelpers.h"
@@ -23,6 +21,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/stage/KagLayers.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
@@ -56,14 +55,14 @@ std::int32_t openingMovieBit(std::string_view name)
 // True when `name` is an opening movie that was shown already; otherwise
 // the system data remembers it as shown now. Any other name fails the
 // system data's assertion and is not recorded.
-bool openingMovieShownBefore(std::string_view name)
+bool openingMovieShownBefore(KagHost& host, std::string_view name)
 {
     const std::int32_t bit = openingMovieBit(name);
     if (bit < 0) {
         debug::DebugAssert::assertFailed("GameDataSystem.cpp", __LINE__, "false");
         return false;
     }
-    gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    gamedata::cmn::GameDataRoot* root = host.commonData();
     if (root == nullptr) {
         return false;
     }
@@ -73,24 +72,6 @@ bool openingMovieShownBefore(std::string_view name)
     }
     root->system.movieopen |= mask;
     return false;
-}
-
-frame::MainFrame* gameFrame()
-{
-    return frame::MainFrame::instance;
-}
-
-media::MediaManager* movies()
-{
-    frame::MainFrame* game = gameFrame();
-    return game != nullptr ? game->mediaManager() : nullptr;
-}
-
-void unlockInput()
-{
-    if (frame::MainFrame* game = gameFrame(); game != nullptr && game->inputLocked_) {
-        game->setInputLocked(false);
-    }
 }
 
 void clearStagePages()
@@ -103,7 +84,7 @@ void clearStagePages()
 
 // The input, the story frame's lock and the play modes come back a moment
 // after the movie, so that a click meant for the movie does not reach the
-// story.
+// story. They go back to the host playing by then.
 void giveInputBackLater()
 {
     util::TimerList* timers = util::TimerList::instance();
@@ -111,11 +92,10 @@ void giveInputBackLater()
         return;
     }
     timers->add(std::make_shared<util::TimerObject>(kInputBackSeconds, [] {
-        StoryFrameState::instance().lockMask = 0;
-        unlockInput();
-        if (frame::story::StoryPlayController* controller = frame::story::StoryPlayController::instance()) {
-            controller->setEnabled(true);
-        }
+        KagHost& host = KagHost::current();
+        host.storyState().lockMask = 0;
+        host.setInputLocked(false);
+        host.enablePlayModes();
     }));
 }
 
@@ -129,7 +109,8 @@ int KagScenario::tag_playmovie(KagExecContext* context, ScenarioData* data, int 
     KAGAttributeMap& attributes = data->mutableAttributes();
     const char* storage = findAttribute(attributes, "storage");
     const std::string name = storage != nullptr ? removeFileExtension(storage) : std::string();
-    if (storage != nullptr && openingMovieShownBefore(name)) {
+    KagHost& host = hostOf(context);
+    if (storage != nullptr && openingMovieShownBefore(host, name)) {
         return 1;
     }
     const std::string path = name + ".ogv";
@@ -141,17 +122,11 @@ int KagScenario::tag_playmovie(KagExecContext* context, ScenarioData* data, int 
         return 1;
     }
 
-    StoryFrameState::instance().lockMask = -1;
-    if (frame::MainFrame* game = gameFrame()) {
-        game->setInputLocked(true);
-    }
-    if (frame::story::StoryPlayController* controller = frame::story::StoryPlayController::instance();
-        controller != nullptr && controller->enabled()) {
-        controller->stopPlayMode();
-        controller->setEnabled(false);
-    }
+    host.storyState().lockMask = -1;
+    host.setInputLocked(true);
+    host.disablePlayModes();
     clearStagePages();
-    if (media::MediaManager* player = movies()) {
+    if (media::MediaManager* player = host.movies()) {
         player->openMovie(path, media::MovieOpenOptions{.engineSide = true});
     }
     movieopened_ = 1;
@@ -174,8 +149,9 @@ int KagScenario::tag_playmovie(KagExecContext* context, ScenarioData* data, int 
     return 1;
 }
 
-int KagScenario::tag_wv(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_wv(KagExecContext* context, ScenarioData* data, int)
 {
+    KagHost& host = hostOf(context);
     switch (moviewaitstate_) {
     case kMovieWaitForBlack:
         if (Kag::crossfadeStart() == 0) {
@@ -183,7 +159,7 @@ int KagScenario::tag_wv(KagExecContext*, ScenarioData* data, int)
         }
         return 0;
     case kMovieStart:
-        if (media::MediaManager* player = movies()) {
+        if (media::MediaManager* player = host.movies()) {
             player->playMovie();
         }
         movieshown_ = 1;
@@ -193,7 +169,7 @@ int KagScenario::tag_wv(KagExecContext*, ScenarioData* data, int)
         // One frame's grace for the movie to start.
         if (movieopened_ != 0) {
             movieopened_ = 0;
-        } else if (media::MediaManager* player = movies(); player == nullptr || !player->isMoviePlaying()) {
+        } else if (media::MediaManager* player = host.movies(); player == nullptr || !player->isMoviePlaying()) {
             moviewaitstate_ = kMovieEnd;
         }
         return 0;
@@ -206,20 +182,18 @@ int KagScenario::tag_wv(KagExecContext*, ScenarioData* data, int)
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
         text->visible_ = savedtextvisible_ != 0;
     }
-    if (media::MediaManager* player = movies()) {
+    if (media::MediaManager* player = host.movies()) {
         player->stopMovie();
         player->closeMovie();
     }
     movieshown_ = 0;
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+    for (const std::shared_ptr<KAGLayer>& layer : stageOf(context).stateManager()->layerSet()->layers()) {
         layer->setOpacity(kOpaque);
     }
     moviewaitstate_ = kMovieWaitForBlack;
     if (findAttribute(data->attributes(), "exit") != nullptr) {
-        unlockInput();
-        if (frame::MainFrame* game = gameFrame()) {
-            game->movieExit_ = true;
-        }
+        host.setInputLocked(false);
+        host.requestMovieExit();
         return 1;
     }
     giveInputBackLater();

@@ -73,9 +73,9 @@ KAGAttributeMap withAttribute(KAGAttributeMap map, const char* key, std::string 
 
 // The background on the fore page now, by its picture name without the last
 // extension: these presets reveal it again.
-std::string currentBackgroundPicture()
+std::string currentBackgroundPicture(KAGService& service)
 {
-    const std::shared_ptr<KAGStateManager<KAGLayer>>& manager = KAGService::instance().stateManager();
+    const std::shared_ptr<KAGStateManager<KAGLayer>>& manager = service.stateManager();
     if (manager == nullptr || manager->foreBase() == nullptr) {
         return {};
     }
@@ -158,7 +158,7 @@ void KagScenario::queueI2oFastSequence(KagExecContext* context, ScenarioData* da
 void KagScenario::queuePastTimeSequence(KagExecContext* context, ScenarioData* data, int elapsed, const char* coverTime,
                                         const char* holdTime, bool isLong)
 {
-    const std::string picture = currentBackgroundPicture();
+    const std::string picture = currentBackgroundPicture(stageOf(context));
     KAGAttributeMap crossfade;
     crossfade.insert_or_assign("time", coverTime);
     crossfade.insert_or_assign("method", "crossfade");
@@ -266,8 +266,8 @@ int KagScenario::tag_turnaround(KagExecContext* context, ScenarioData* data, int
 {
     const ScenarioData cover("blackout", ruleChange("700", kShutterFromBottom, kVague));
     const ScenarioData hold("wait", unskippableHold("700"));
-    const ScenarioData reveal(
-        "fadein", withAttribute(ruleChange("700", kShutterFromBottom, kVague), "file", currentBackgroundPicture()));
+    const ScenarioData reveal("fadein", withAttribute(ruleChange("700", kShutterFromBottom, kVague), "file",
+                                                      currentBackgroundPicture(stageOf(context))));
     startTextWindowFadeOut(*this, context, data, elapsed);
     insertCoverHoldReveal(context, cover, hold, reveal);
     return 1;

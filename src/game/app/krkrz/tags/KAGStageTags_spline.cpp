@@ -36,9 +36,9 @@ using LayerRef = std::shared_ptr<KAGLayer>;
 // The text mode of the bonus corner, in which the text window stays.
 constexpr std::int32_t kBonusCornerTextMode = 2;
 
-KAGStateManager<KAGLayer>& splineStage()
+KAGStateManager<KAGLayer>& splineStage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
 bool isWord(const char* value, std::string_view word)
@@ -56,7 +56,7 @@ void copyWhenPresent(const KAGAttributeMap& from, KAGAttributeMap& to, const cha
 // The "imageex" that puts a picture taking a colour condition onto the back
 // base before the move; "nobgcond" also applies the condition of the empty
 // name at once.
-KAGAttributeMap splinePictureAttributes(const KAGAttributeMap& attributes, const char* storage)
+KAGAttributeMap splinePictureAttributes(KAGService& service, const KAGAttributeMap& attributes, const char* storage)
 {
     KAGAttributeMap image;
     KAGService::copyImcondAttribute(attributes, image);
@@ -71,7 +71,7 @@ KAGAttributeMap splinePictureAttributes(const KAGAttributeMap& attributes, const
     copyWhenPresent(attributes, image, "index");
     if (const char* nobgcond = findAttribute(attributes, "nobgcond")) {
         image.insert_or_assign("nobgcond", nobgcond);
-        KAGColorCondition::evaluateForStorage(splineStage().colorCondition(), "");
+        KAGColorCondition::evaluateForStorage(splineStage(service).colorCondition(), "");
     }
     return image;
 }
@@ -79,9 +79,9 @@ KAGAttributeMap splinePictureAttributes(const KAGAttributeMap& attributes, const
 // The first fore-page picture layer whose picture is `storage`, else the
 // first whose picture name contains it; `pending` (the hidden layer the
 // picture loads into) is never the one.
-LayerRef foreLayerShowing(const char* storage, const KAGLayer* pending)
+LayerRef foreLayerShowing(KAGService& service, const char* storage, const KAGLayer* pending)
 {
-    const auto& layers = splineStage().layerSet()->layers();
+    const auto& layers = splineStage(service).layerSet()->layers();
     for (const bool exact : {true, false}) {
         for (const LayerRef& layer : layers) {
             if (layer.get() == pending || layer->kind_ != kPictureLayerKind || layer->back_) {
@@ -95,19 +95,20 @@ LayerRef foreLayerShowing(const char* storage, const KAGLayer* pending)
     return {};
 }
 
-LayerRef splineTarget(const KAGAttributeMap& attributes, std::int32_t page, const KAGLayer* pending)
+LayerRef splineTarget(KAGService& service, const KAGAttributeMap& attributes, std::int32_t page,
+                      const KAGLayer* pending)
 {
     if (const char* name = findAttribute(attributes, "layer")) {
-        if (LayerRef named = splineStage().getLayer(name, page)) {
+        if (LayerRef named = splineStage(service).getLayer(name, page)) {
             return named;
         }
     }
     if (const char* storage = findAttribute(attributes, "storage")) {
-        if (LayerRef showing = foreLayerShowing(storage, pending)) {
+        if (LayerRef showing = foreLayerShowing(service, storage, pending)) {
             return showing;
         }
     }
-    return splineStage().foreBase();
+    return splineStage(service).foreBase();
 }
 
 bool keepsTextWindow(const KAGAttributeMap& attributes)
@@ -119,12 +120,12 @@ bool keepsTextWindow(const KAGAttributeMap& attributes)
     return text != nullptr && text->textMode() == kBonusCornerTextMode;
 }
 
-bool isForeLayerMoving()
+bool isForeLayerMoving(KAGService& service)
 {
     if (Kag::isAnyMoverRunning()) {
         return true;
     }
-    for (const LayerRef& layer : splineStage().layerSet()->layers()) {
+    for (const LayerRef& layer : splineStage(service).layerSet()->layers()) {
         if (!layer->back_ && layer->isDashRunning()) {
             return true;
         }
@@ -142,10 +143,10 @@ int KagScenario::tag_splinemove(KagExecContext* context, ScenarioData* data, int
     if (const char* storage = findAttribute(attributes, "storage")) {
         conditionPicture = KAGColorCondition::isColorConditionTarget(storage);
         if (conditionPicture) {
-            image = splinePictureAttributes(attributes, storage);
+            image = splinePictureAttributes(stageOf(context), attributes, storage);
         }
         if (isTrueAttribute(attributes, "resetcond")) {
-            KAGColorCondition::apply(splineStage().colorCondition(), storage);
+            KAGColorCondition::apply(splineStage(stageOf(context)).colorCondition(), storage);
         }
     }
     const bool hidefg = readHidefgOption(attributes);
@@ -175,7 +176,7 @@ int KagScenario::tag__splinemove(KagExecContext* context, ScenarioData* data, in
     const std::int32_t flip = getFlipAttributes(attributes);
     const char* layerName = findAttribute(attributes, "layer");
 
-    LayerRef target = splineTarget(attributes, page, loadinglayer_.get());
+    LayerRef target = splineTarget(stageOf(context), attributes, page, loadinglayer_.get());
     if (const char* index = findAttribute(attributes, "index"); index != nullptr && target != nullptr) {
         // Read as unsigned 32 bits: -1 gives the highest order of all.
         target->z_ = static_cast<float>(static_cast<std::uint32_t>(readDecimal(index)));
@@ -186,8 +187,9 @@ int KagScenario::tag__splinemove(KagExecContext* context, ScenarioData* data, in
         // it already started.
         if (layerName != nullptr && loadinglayer_ == nullptr) {
             const char* storage = findAttribute(attributes, "storage");
-            loadinglayer_ =
-                splineStage().layerSet()->createLayer(storage != nullptr ? storage : "", kPictureLayerKind, nullptr);
+            loadinglayer_ = splineStage(stageOf(context))
+                                .layerSet()
+                                ->createLayer(storage != nullptr ? storage : "", kPictureLayerKind, nullptr);
             loadinglayer_->visible_ = false;
         }
     }
@@ -206,7 +208,7 @@ int KagScenario::tag__splinemove(KagExecContext* context, ScenarioData* data, in
             return 0;
         }
         if (target == nullptr) {
-            target = splineStage().layerSet()->createLayer(nullptr, kPictureLayerKind, layerName);
+            target = splineStage(stageOf(context)).layerSet()->createLayer(nullptr, kPictureLayerKind, layerName);
         }
         target->applyLoadedImage(pending->getTexture(0), KAGImageLoadRequest::fromLayer(*pending, flip));
         Kag::removeLayer(pending);
@@ -214,7 +216,7 @@ int KagScenario::tag__splinemove(KagExecContext* context, ScenarioData* data, in
     }
     if (target != nullptr && findAttribute(attributes, "path") != nullptr) {
         target->setOpacity(opacity);
-        target->startDash(context, attributes, dashCompanions(page, target.get()));
+        target->startDash(context, attributes, dashCompanions(stageOf(context), page, target.get()));
         if (decimalAttribute(attributes, "hidefg2", 0) != 0) {
             Kag::clearLayersOfKind(kPictureLayerKind, page);
         }
@@ -224,7 +226,7 @@ int KagScenario::tag__splinemove(KagExecContext* context, ScenarioData* data, in
 
 int KagScenario::tag_wsplinemove(KagExecContext* context, ScenarioData*, int)
 {
-    if (!isForeLayerMoving()) {
+    if (!isForeLayerMoving(stageOf(context))) {
         return 1;
     }
     if (context != nullptr && context->step != nullptr) {

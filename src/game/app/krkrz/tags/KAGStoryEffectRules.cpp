@@ -20,9 +20,9 @@ constexpr std::int32_t kBlurFore = 1;
 constexpr std::int32_t kBlurBack = 0;
 
 template <class Predicate>
-bool anyStageLayer(Predicate predicate)
+bool anyStageLayer(KAGService& service, Predicate predicate)
 {
-    const auto& layers = KAGService::instance().stateManager()->layerSet()->layers();
+    const auto& layers = service.stateManager()->layerSet()->layers();
     return std::any_of(layers.begin(), layers.end(),
                        [&](const std::shared_ptr<KAGLayer>& layer) { return layer != nullptr && predicate(*layer); });
 }
@@ -67,9 +67,9 @@ bool awaitImage(KAGLayer& layer, KagExecContext* context)
     return true;
 }
 
-bool anyTVOffRunning()
+bool anyTVOffRunning(KAGService& service)
 {
-    return anyStageLayer([](const KAGLayer& layer) { return layer.isTVOffRunning(); });
+    return anyStageLayer(service, [](const KAGLayer& layer) { return layer.isTVOffRunning(); });
 }
 
 } // namespace mirel::app::krkrz

@@ -9,6 +9,7 @@
 namespace mirel::app::krkrz {
 
 class KAGLayer;
+class KAGService;
 struct KagExecContext;
 
 // The noise colour mode: monochrome when "monocro" is absent, else only
@@ -26,6 +27,6 @@ std::int32_t effectDuration(std::int32_t milliseconds);
 bool awaitImage(KAGLayer& layer, KagExecContext* context);
 
 // Some layer of the stage holds a TV-off transition.
-bool anyTVOffRunning();
+bool anyTVOffRunning(KAGService& service);
 
 } // namespace mirel::app::krkrz

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/zym/GameDataSystem.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
-#include "game/app/sysmessage/SysMessageManager.h"
 
 namespace mirel::app::krkrz {
 
@@ -51,17 +50,14 @@ std::int32_t flowNodeNumber(const char* text)
                : -1;
 }
 
-void postStoryFlagNotice(const char* key)
+void postStoryFlagNotice(KagHost& host, const char* key)
 {
     // The first of the two replay bytes: the story was entered as a replay
     // from the gallery, the memory scene or the flowchart.
-    if (StoryFrameState::instance().sceneReplay[0] != 0) {
+    if (host.storyState().sceneReplay[0] != 0) {
         return;
     }
-    const frame::MainFrame* game = frame::MainFrame::instance;
-    if (game != nullptr && game->sysMessageManager_ != nullptr) {
-        game->sysMessageManager_->addMessage(key, true, kStoryFlagNoticeSeconds);
-    }
+    host.postSystemMessage(key, true, kStoryFlagNoticeSeconds);
 }
 
 } // namespace mirel::app::krkrz

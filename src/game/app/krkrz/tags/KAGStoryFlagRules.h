@@ -7,6 +7,8 @@
 
 namespace mirel::app::krkrz {
 
+class KagHost;
+
 inline constexpr const char* kNewTalvekNotice = "string_msg_newtalvek";
 inline constexpr const char* kNewWeaponNotice = "string_msg_newweapon";
 inline constexpr float kStoryFlagNoticeSeconds = 3.0f;
@@ -24,9 +26,9 @@ std::int32_t routeOfHeroineName(std::string_view name);
 // number; -1 for anything else ("", "abc", "0x21", "1024").
 std::int32_t flowNodeNumber(const char* text);
 
-// Queues the notice `key` on the game main frame's system notices, once
-// while it waits, for 3 s; nothing while the story plays as a replay or
-// when no main frame is there.
-void postStoryFlagNotice(const char* key);
+// Queues the notice `key` on the host's system notices, once while it
+// waits, for 3 s; nothing while the story plays as a replay or when no main
+// frame is there.
+void postStoryFlagNotice(KagHost& host, const char* key);
 
 } // namespace mirel::app::krkrz

@@ -129,13 +129,13 @@ void placeChara(KAGLayer& layer, const CharaOptions& options, const KAGAttribute
 // "ldoverride", the one showing the same character), else a new one; without
 // "layer" the one the layer mode gives. Null, after a warning and a layer
 // dump, when no free name is left.
-CharaLayerRef chooseCharaLayer(const KAGAttributeMap& attributes, const CharaOptions& options)
+CharaLayerRef chooseCharaLayer(KAGService& service, const KAGAttributeMap& attributes, const CharaOptions& options)
 {
     const bool ldoverride = getBoolAttribute(attributes, "ldoverride", nullptr, true);
     const char* name = findAttribute(attributes, "layer");
     if (name == nullptr) {
-        CharaLayerRef layer = KAGService::instance().stateManager()->layerSet()->acquireLayer(
-            KAGService::instance().storyMode(), attributes, ldoverride);
+        CharaLayerRef layer =
+            service.stateManager()->layerSet()->acquireLayer(service.storyMode(), attributes, ldoverride);
         if (layer == nullptr) {
             reportNoCharaLayer("failed to get back chara layer");
             return nullptr;
@@ -197,7 +197,7 @@ int KagScenario::tag_ld_notrans(KagExecContext* context, ScenarioData* data, int
     const KAGAttributeMap& attributes = data->attributes();
     const CharaOptions options = readCharaOptions(attributes);
     if (pendingCharaLayer_ == nullptr) {
-        CharaLayerRef layer = chooseCharaLayer(attributes, options);
+        CharaLayerRef layer = chooseCharaLayer(stageOf(context), attributes, options);
         if (layer == nullptr) {
             return 1;
         }
@@ -239,15 +239,15 @@ int KagScenario::tag_fg(KagExecContext* context, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
     if (isTrueAttribute(attributes, "setcond")) {
-        KAGColorCondition::evaluateForTag(KAGService::instance().stateManager()->colorCondition(), attributes);
+        KAGColorCondition::evaluateForTag(stageOf(context).stateManager()->colorCondition(), attributes);
     }
     insertCharaCommands(context, *data, "ld_notrans", hasTransitionAttributes(attributes));
     return 1;
 }
 
-int KagScenario::tag_cl_notrans(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_cl_notrans(KagExecContext* context, ScenarioData* data, int)
 {
-    KAGService::instance().stateManager()->clearLayerNoTrans(data->attributes());
+    stageOf(context).stateManager()->clearLayerNoTrans(data->attributes());
     return 1;
 }
 

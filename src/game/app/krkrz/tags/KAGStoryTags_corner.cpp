@@ -9,7 +9,6 @@
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/compile/KAGConfig.h"
 #include "game/app/krkrz/transition/KAGCornerEntrance.h"
@@ -21,12 +20,12 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
-#include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"
 
 namespace mirel::app::krkrz {
@@ -74,12 +73,6 @@ std::int32_t openYesNo(const char* label)
     return id;
 }
 
-bool fadeLocked()
-{
-    const frame::MainFrame* game = frame::MainFrame::instance;
-    return game != nullptr && game->fadeLocked_;
-}
-
 // Without an effect manager there is no overlay to wait for.
 bool overlayAtTarget()
 {
@@ -91,10 +84,10 @@ bool overlayAtTarget()
     return overlay.currentLevel == overlay.targetLevel;
 }
 
-void startContinueFade()
+void startContinueFade(KagHost& host)
 {
     vfx::VfxManager* effects = vfx::VfxManager::instance();
-    if (effects == nullptr || fadeLocked()) {
+    if (effects == nullptr || host.isFadeLocked()) {
         return;
     }
     vfx::VfxManager::Overlay& overlay = effects->overlay();
@@ -105,28 +98,25 @@ void startContinueFade()
     overlay.mode = 0;
 }
 
-void stampCorner(const std::string& scenario)
+void stampCorner(KagHost& host, const std::string& scenario)
 {
     // A file outside the corner list has no stamp of its own.
     if (!KAGConfig::isBrummelScenario(scenario.c_str())) {
         return;
     }
     const std::int32_t index = KAGConfig::getBrummelIndex(scenario.c_str());
-    gamedata::zym::GameDataRoot* root = gamedata::zym::GameDataRoot::instance();
+    gamedata::zym::GameDataRoot* root = host.productData();
     if (root != nullptr && index >= 0 && index <= kLastStampBit) {
         root->system.brummelstamp |= std::uint64_t{1} << index;
     }
 }
 
-void queueFirstVisitMessage()
+void queueFirstVisitMessage(KagHost& host)
 {
-    if (StoryFrameState::instance().firstVisitMessageBlock != 0) {
+    if (host.storyState().firstVisitMessageBlock != 0) {
         return;
     }
-    const frame::MainFrame* game = frame::MainFrame::instance;
-    if (game != nullptr && game->sysMessageManager_ != nullptr) {
-        game->sysMessageManager_->addMessage("string_msg_newfennik", false, kFirstVisitMessageSeconds);
-    }
+    host.postSystemMessage("string_msg_newfennik", false, kFirstVisitMessageSeconds);
 }
 
 // The debug story bot's pick between yes (0) and no (1); no when it has none.
@@ -149,7 +139,7 @@ int KagScenario::tag_approachBrummelCorner(KagExecContext* context, ScenarioData
         return 1;
     }
     CommandInserter inserter(*context);
-    if (isCornerReplay() || StoryFrameState::instance().quickEntry != 0) {
+    if (isCornerReplay() || hostOf(context).storyState().quickEntry != 0) {
         if (const std::shared_ptr<KAGLayer> frame = Kag::windowImageLayer()) {
             frame->setOpacity(0);
         }
@@ -175,12 +165,12 @@ int KagScenario::tag__approach(KagExecContext* context, ScenarioData* data, int 
     case kCornerAsk: {
         cornerdialog_ = openYesNo("stirng_fennik_warn");
         cornerstep_ = kCornerAnswer;
-        gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+        gamedata::cmn::GameDataRoot* root = hostOf(context).commonData();
         if (root != nullptr) {
             cornerfirstvisit_ = !root->system.readmap.contains(ksname_);
             root->system.readmap.emplace(ksname_, true);
         }
-        stampCorner(ksname_);
+        stampCorner(hostOf(context), ksname_);
         return 0;
     }
     case kCornerAnswer: {
@@ -197,7 +187,7 @@ int KagScenario::tag__approach(KagExecContext* context, ScenarioData* data, int 
         keysForStory();
         cornerdialog_ = 0;
         if (cornerfirstvisit_) {
-            queueFirstVisitMessage();
+            queueFirstVisitMessage(hostOf(context));
             cornerfirstvisit_ = false;
         }
         if (answer == 1) {
@@ -208,7 +198,7 @@ int KagScenario::tag__approach(KagExecContext* context, ScenarioData* data, int 
         break;
     }
     case kCornerContinue:
-        if (askContinue() != 0) {
+        if (askContinue(hostOf(context)) != 0) {
             cornerstep_ = kCornerAsk;
             moveToCornerReturn();
         }
@@ -246,9 +236,9 @@ void KagScenario::moveToCornerReturn()
     spantime_ = 0;
 }
 
-int KagScenario::askContinue()
+int KagScenario::askContinue(KagHost& host)
 {
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = host.storyState();
     switch (frame.continueStep) {
     case kContinueIdle:
     case kContinueAsking: {
@@ -273,7 +263,7 @@ int KagScenario::askContinue()
         }
         if (!frame.continueFile.empty()) {
             // Input is held from the fade until the jump is made.
-            startContinueFade();
+            startContinueFade(host);
             if (dravel::fw::frame::MainFrame* engine = dravel::fw::frame::mainFrameInstance()) {
                 engine->blockInput();
             }

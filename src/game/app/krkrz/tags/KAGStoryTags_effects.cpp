@@ -34,9 +34,9 @@ constexpr std::int32_t kTVOffMode = 0;
 constexpr std::int32_t kFoldMode = 1;
 constexpr std::int32_t kBroadenMode = 2;
 
-KAGStateManager<KAGLayer>& effectStage()
+KAGStateManager<KAGLayer>& effectStage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
 bool equals(const KAGAttributeMap& attributes, const char* key, std::string_view text)
@@ -51,9 +51,9 @@ bool isBackPage(const KAGAttributeMap& attributes)
 }
 
 // The live noise layer of a page, without making one.
-LayerRef liveNoiseLayer(std::int32_t page)
+LayerRef liveNoiseLayer(KAGService& service, std::int32_t page)
 {
-    return effectStage().getLayer("noise", page);
+    return effectStage(service).getLayer("noise", page);
 }
 
 // What "noise" and "noise_onceT" share: the page's noise layer with the
@@ -100,9 +100,9 @@ int KagScenario::tag_noise_onceT(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_noise_back(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_noise_back(KagExecContext* context, ScenarioData* data, int)
 {
-    const LayerRef fore = liveNoiseLayer(kForePage);
+    const LayerRef fore = liveNoiseLayer(stageOf(context), kForePage);
     if (fore == nullptr) {
         return 1;
     }
@@ -113,27 +113,27 @@ int KagScenario::tag_noise_back(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_noise_noback(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_noise_noback(KagExecContext* context, ScenarioData*, int)
 {
-    if (const LayerRef back = liveNoiseLayer(kBackPage)) {
+    if (const LayerRef back = liveNoiseLayer(stageOf(context), kBackPage)) {
         Kag::removeLayer(back);
     }
     return 1;
 }
 
-int KagScenario::tag_noise_off(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_noise_off(KagExecContext* context, ScenarioData*, int)
 {
-    if (const LayerRef fore = liveNoiseLayer(kForePage)) {
+    if (const LayerRef fore = liveNoiseLayer(stageOf(context), kForePage)) {
         fore->visible_ = false;
         Kag::removeLayer(fore);
     }
     return 1;
 }
 
-int KagScenario::tag_stopnoise(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_stopnoise(KagExecContext* context, ScenarioData*, int)
 {
     for (const std::int32_t page : {kForePage, kBackPage}) {
-        if (const LayerRef layer = liveNoiseLayer(page)) {
+        if (const LayerRef layer = liveNoiseLayer(stageOf(context), page)) {
             layer->resetNoise();
             Kag::removeLayer(layer);
         }
@@ -143,19 +143,20 @@ int KagScenario::tag_stopnoise(KagExecContext*, ScenarioData*, int)
 
 // ---- Mosaic pulse ----
 
-int KagScenario::tag_prick(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_prick(KagExecContext* context, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
     const std::int32_t time = effectDuration(decimalAttribute(attributes, "time", kDefaultPrickTime));
     const std::int32_t maxSize = decimalAttribute(attributes, "maxsize", kDefaultPrickSize);
     if (decimalAttribute(attributes, "mode", 0) == kPrickCaptureMode) {
         const char* name = findAttribute(attributes, "layer");
-        if (const LayerRef layer = name != nullptr ? effectStage().getLayer(name, kForePage) : nullptr) {
+        if (const LayerRef layer =
+                name != nullptr ? effectStage(stageOf(context)).getLayer(name, kForePage) : nullptr) {
             layer->startPrick(time, maxSize, true);
         }
         return 1;
     }
-    if (const LayerRef& base = effectStage().foreBase()) {
+    if (const LayerRef& base = effectStage(stageOf(context)).foreBase()) {
         // Without a capture: one an interrupted capture pulse left behind
         // would be shown instead of the base.
         base->endPrick();
@@ -220,7 +221,7 @@ int KagScenario::startTVOffEffect(KagExecContext* context, std::int32_t mode, co
         const bool back = isBackPage(attributes);
         const std::int32_t page = back ? kBackPage : kForePage;
         if (const char* storage = findAttribute(attributes, "storage")) {
-            pendingCharaLayer_ = effectStage().findLayerByStorage(storage, page);
+            pendingCharaLayer_ = effectStage(stageOf(context)).findLayerByStorage(storage, page);
             if (pendingCharaLayer_ == nullptr && back) {
                 pendingCharaLayer_ = Kag::getLayerByName(nullptr);
                 if (pendingCharaLayer_ != nullptr) {
@@ -234,7 +235,7 @@ int KagScenario::startTVOffEffect(KagExecContext* context, std::int32_t mode, co
                 }
             }
         } else {
-            pendingCharaLayer_ = effectStage().foreBase();
+            pendingCharaLayer_ = effectStage(stageOf(context)).foreBase();
         }
     }
     const LayerRef pending = pendingCharaLayer_;
@@ -258,10 +259,10 @@ int KagScenario::tag_tvoffcomboT(KagExecContext* context, ScenarioData* data, in
     if (startTVOffEffect(context, kTVOffMode, data->attributes(), elapsed) == 0) {
         return 0;
     }
-    if (anyTVOffRunning()) {
+    if (anyTVOffRunning(stageOf(context))) {
         return 0;
     }
-    if (const LayerRef& base = effectStage().foreBase()) {
+    if (const LayerRef& base = effectStage(stageOf(context)).foreBase()) {
         base->loadImage(KAGImageLoadRequest("black", 0, false, false, false, KAGAttributeMap{}));
     }
     return 1;
@@ -277,9 +278,9 @@ int KagScenario::tag_broaden(KagExecContext* context, ScenarioData* data, int el
     return startTVOffEffect(context, kBroadenMode, data->attributes(), elapsed);
 }
 
-int KagScenario::tag_wfold(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_wfold(KagExecContext* context, ScenarioData*, int)
 {
-    return anyTVOffRunning() ? 0 : 1;
+    return anyTVOffRunning(stageOf(context)) ? 0 : 1;
 }
 
 int KagScenario::tag_foldcombo(KagExecContext* context, ScenarioData* data, int)

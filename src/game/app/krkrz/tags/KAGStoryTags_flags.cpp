@@ -18,6 +18,7 @@
 #include "game/app/krkrz/compile/KAGAttributes.h"
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGStoryFlagRules.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 
@@ -52,9 +53,9 @@ struct Companion {
 
 // The companion of the tag's "name"; none without the attribute or a
 // game-data root, and none, with a warning, for a name without a record.
-std::optional<Companion> namedCompanion(const ScenarioData& data)
+std::optional<Companion> namedCompanion(KagHost& host, const ScenarioData& data)
 {
-    GameDataRoot* root = GameDataRoot::instance();
+    GameDataRoot* root = host.productData();
     const char* name = findAttribute(data.attributes(), "name");
     if (root == nullptr || name == nullptr) {
         return std::nullopt;
@@ -67,30 +68,30 @@ std::optional<Companion> namedCompanion(const ScenarioData& data)
     return Companion{*root, number, static_cast<std::size_t>(ZymDataUtil::talvekSlot(number))};
 }
 
-void postUnless(bool alreadyKnown)
+void postUnless(KagHost& host, bool alreadyKnown)
 {
     if (!alreadyKnown) {
-        postStoryFlagNotice(kNewTalvekNotice);
+        postStoryFlagNotice(host, kNewTalvekNotice);
     }
 }
 
 // A flag learnt: set in the installation's record, the notice when the
 // play had not learnt it yet, then set in the play's record.
-void learnFlag(const ScenarioData& data, bool TalvekSystemEntry::*systemFlag, bool TalvekContextEntry::*playFlag,
-               void (GameDataContext::*setPlay)(std::int32_t, bool))
+void learnFlag(KagHost& host, const ScenarioData& data, bool TalvekSystemEntry::*systemFlag,
+               bool TalvekContextEntry::*playFlag, void (GameDataContext::*setPlay)(std::int32_t, bool))
 {
-    if (const std::optional<Companion> companion = namedCompanion(data)) {
+    if (const std::optional<Companion> companion = namedCompanion(host, data)) {
         TalvekSystemEntry& system = companion->system();
         writeAndStamp(system, system.*systemFlag, true);
-        postUnless(companion->play().*playFlag);
+        postUnless(host, companion->play().*playFlag);
         (companion->root.context.*setPlay)(companion->number, true);
     }
 }
 
 // The play's flag set back to `on`, quietly.
-void revertFlag(const ScenarioData& data, void (GameDataContext::*setPlay)(std::int32_t, bool), bool on)
+void revertFlag(KagHost& host, const ScenarioData& data, void (GameDataContext::*setPlay)(std::int32_t, bool), bool on)
 {
-    if (const std::optional<Companion> companion = namedCompanion(data)) {
+    if (const std::optional<Companion> companion = namedCompanion(host, data)) {
         (companion->root.context.*setPlay)(companion->number, on);
     }
 }
@@ -130,7 +131,7 @@ struct UsedAbility {
 // The companion and mask bit of the skill (special) the tag names. A
 // missing name or ability and a position past bit 31 raise their
 // assertions; those and an ability not in the companion's list give none.
-std::optional<UsedAbility> namedAbility(const ScenarioData& data, const AbilityKind& kind)
+std::optional<UsedAbility> namedAbility(KagHost& host, const ScenarioData& data, const AbilityKind& kind)
 {
     const char* name = findAttribute(data.attributes(), "name");
     const char* ability = findAttribute(data.attributes(), kind.key);
@@ -138,7 +139,7 @@ std::optional<UsedAbility> namedAbility(const ScenarioData& data, const AbilityK
         debug::DebugAssert::assertFailed(__FILE__, __LINE__, kind.presentAssertion);
         return std::nullopt;
     }
-    const std::optional<Companion> companion = namedCompanion(data);
+    const std::optional<Companion> companion = namedCompanion(host, data);
     if (!companion) {
         return std::nullopt;
     }
@@ -156,137 +157,139 @@ std::optional<UsedAbility> namedAbility(const ScenarioData& data, const AbilityK
     return UsedAbility{*companion, ability, 1u << static_cast<std::uint32_t>(position)};
 }
 
-void useAbility(const ScenarioData& data, const AbilityKind& kind)
+void useAbility(KagHost& host, const ScenarioData& data, const AbilityKind& kind)
 {
-    if (const std::optional<UsedAbility> used = namedAbility(data, kind)) {
+    if (const std::optional<UsedAbility> used = namedAbility(host, data, kind)) {
         TalvekSystemEntry& system = used->companion.system();
         writeAndStamp(system, system.*kind.systemMask, system.*kind.systemMask | used->bit);
-        postUnless((used->companion.play().*kind.playMask & used->bit) != 0);
+        postUnless(host, (used->companion.play().*kind.playMask & used->bit) != 0);
         (used->companion.root.context.*kind.setPlay)(used->companion.number, true, used->name);
     }
 }
 
-void revertAbility(const ScenarioData& data, const AbilityKind& kind)
+void revertAbility(KagHost& host, const ScenarioData& data, const AbilityKind& kind)
 {
-    if (const std::optional<UsedAbility> used = namedAbility(data, kind)) {
+    if (const std::optional<UsedAbility> used = namedAbility(host, data, kind)) {
         (used->companion.root.context.*kind.setPlay)(used->companion.number, false, used->name);
     }
 }
 
 } // namespace companionflags
 
-int KagScenario::tag_encountTalvek(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_encountTalvek(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    if (const std::optional<companionflags::Companion> companion = companionflags::namedCompanion(*data)) {
+    if (const std::optional<companionflags::Companion> companion =
+            companionflags::namedCompanion(hostOf(context), *data)) {
         // Only the status page decides the stamp; the list opens with it.
         gamedata::zym::TalvekSystemEntry& system = companion->system();
         gamedata::zym::writeAndStamp(system, system.statusopen, true);
         system.listopen = true;
-        companionflags::postUnless(companion->play().statusopen);
+        companionflags::postUnless(hostOf(context), companion->play().statusopen);
         companion->root.context.setTalvekEncountered(companion->number, true);
     }
     return 1;
 }
 
-int KagScenario::tag_canSeeStatusMenu(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_canSeeStatusMenu(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::learnFlag(*data, &companionflags::TalvekSystemEntry::listopen,
+    companionflags::learnFlag(hostOf(context), *data, &companionflags::TalvekSystemEntry::listopen,
                               &companionflags::TalvekContextEntry::listopen,
                               &companionflags::GameDataContext::setStatusVisible);
     return 1;
 }
 
-int KagScenario::tag_knowPatronName(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_knowPatronName(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::learnFlag(*data, &companionflags::TalvekSystemEntry::knowpatron,
+    companionflags::learnFlag(hostOf(context), *data, &companionflags::TalvekSystemEntry::knowpatron,
                               &companionflags::TalvekContextEntry::knowpatron,
                               &companionflags::GameDataContext::setKnowPatron);
     return 1;
 }
 
-int KagScenario::tag_unknownpatron(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_unknownpatron(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    if (const std::optional<companionflags::Companion> companion = companionflags::namedCompanion(*data)) {
+    if (const std::optional<companionflags::Companion> companion =
+            companionflags::namedCompanion(hostOf(context), *data)) {
         companion->root.system.setPatronUnknown(companion->number, false);
-        companionflags::postUnless(!companion->play().knowpatron);
+        companionflags::postUnless(hostOf(context), !companion->play().knowpatron);
         companion->root.context.setKnowPatron(companion->number, false);
     }
     return 1;
 }
 
-int KagScenario::tag_knowHiddenName(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_knowHiddenName(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::learnFlag(*data, &companionflags::TalvekSystemEntry::knowhiddenname,
+    companionflags::learnFlag(hostOf(context), *data, &companionflags::TalvekSystemEntry::knowhiddenname,
                               &companionflags::TalvekContextEntry::knowhiddenname,
                               &companionflags::GameDataContext::setKnowHiddenName);
     return 1;
 }
 
-int KagScenario::tag_useSkill(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_useSkill(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::useAbility(*data, companionflags::kSkill);
+    companionflags::useAbility(hostOf(context), *data, companionflags::kSkill);
     return 1;
 }
 
-int KagScenario::tag_useSpecial(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_useSpecial(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::useAbility(*data, companionflags::kSpecial);
+    companionflags::useAbility(hostOf(context), *data, companionflags::kSpecial);
     return 1;
 }
 
-int KagScenario::revert_encountTalvek(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_encountTalvek(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::revertFlag(*data, &companionflags::GameDataContext::setTalvekEncountered, false);
+    companionflags::revertFlag(hostOf(context), *data, &companionflags::GameDataContext::setTalvekEncountered, false);
     return 1;
 }
 
-int KagScenario::revert_canSeeStatusMenu(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_canSeeStatusMenu(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::revertFlag(*data, &companionflags::GameDataContext::setStatusVisible, false);
+    companionflags::revertFlag(hostOf(context), *data, &companionflags::GameDataContext::setStatusVisible, false);
     return 1;
 }
 
-int KagScenario::revert_knowPatronName(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_knowPatronName(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::revertFlag(*data, &companionflags::GameDataContext::setKnowPatron, false);
+    companionflags::revertFlag(hostOf(context), *data, &companionflags::GameDataContext::setKnowPatron, false);
     return 1;
 }
 
-int KagScenario::revert_unknownpatron(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_unknownpatron(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::revertFlag(*data, &companionflags::GameDataContext::setKnowPatron, true);
+    companionflags::revertFlag(hostOf(context), *data, &companionflags::GameDataContext::setKnowPatron, true);
     return 1;
 }
 
-int KagScenario::revert_knowHiddenName(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_knowHiddenName(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::revertFlag(*data, &companionflags::GameDataContext::setKnowHiddenName, false);
+    companionflags::revertFlag(hostOf(context), *data, &companionflags::GameDataContext::setKnowHiddenName, false);
     return 1;
 }
 
-int KagScenario::revert_useSkill(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_useSkill(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::revertAbility(*data, companionflags::kSkill);
+    companionflags::revertAbility(hostOf(context), *data, companionflags::kSkill);
     return 1;
 }
 
-int KagScenario::revert_useSpecial(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_useSpecial(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    companionflags::revertAbility(*data, companionflags::kSpecial);
+    companionflags::revertAbility(hostOf(context), *data, companionflags::kSpecial);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "game/app/krkrz/compile/KAGAttributes.h"
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/tags/KAGStoryFlagRules.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
@@ -43,18 +44,18 @@ constexpr PatronChange kRiveziZadizu{2, 4, 1};
 // The installation's record keeps a companion with its final patron; the
 // play's record always takes the change. The notice does not ask whether
 // the patron was already the same.
-void changePatron(const PatronChange& change)
+void changePatron(KagHost& host, const PatronChange& change)
 {
-    if (GameDataRoot* root = GameDataRoot::instance()) {
+    if (GameDataRoot* root = host.productData()) {
         root->system.changePatron(change.companion, change.patron);
         root->context.setCurrentPatron(change.companion, change.patron);
-        postStoryFlagNotice(kNewTalvekNotice);
+        postStoryFlagNotice(host, kNewTalvekNotice);
     }
 }
 
-void revertPatron(const PatronChange& change)
+void revertPatron(KagHost& host, const PatronChange& change)
 {
-    if (GameDataRoot* root = GameDataRoot::instance()) {
+    if (GameDataRoot* root = host.productData()) {
         root->context.setCurrentPatron(change.companion, change.revertedPatron);
     }
 }
@@ -67,9 +68,9 @@ struct Weapon {
 
 // None without "name" or a game-data root; none, with a warning, for a
 // name not in "weapons".
-std::optional<Weapon> namedWeapon(const ScenarioData& data)
+std::optional<Weapon> namedWeapon(KagHost& host, const ScenarioData& data)
 {
-    GameDataRoot* root = GameDataRoot::instance();
+    GameDataRoot* root = host.productData();
     const char* name = findAttribute(data.attributes(), "name");
     if (root == nullptr || name == nullptr) {
         return std::nullopt;
@@ -86,10 +87,10 @@ std::optional<Weapon> namedWeapon(const ScenarioData& data)
 
 } // namespace itemflags
 
-int KagScenario::tag_useWeapon(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_useWeapon(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    const std::optional<itemflags::Weapon> weapon = itemflags::namedWeapon(*data);
+    const std::optional<itemflags::Weapon> weapon = itemflags::namedWeapon(hostOf(context), *data);
     if (!weapon) {
         return 1;
     }
@@ -98,76 +99,76 @@ int KagScenario::tag_useWeapon(KagExecContext*, ScenarioData* data, int)
     if (weapon->bit != 0 && (weapon->root.context.weaponlist & weapon->bit) != 0) {
         return 1;
     }
-    postStoryFlagNotice(kNewWeaponNotice);
+    postStoryFlagNotice(hostOf(context), kNewWeaponNotice);
     weapon->root.context.weaponlist |= weapon->bit;
     return 1;
 }
 
-int KagScenario::revert_useWeapon(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_useWeapon(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    if (const std::optional<itemflags::Weapon> weapon = itemflags::namedWeapon(*data)) {
+    if (const std::optional<itemflags::Weapon> weapon = itemflags::namedWeapon(hostOf(context), *data)) {
         weapon->root.context.weaponlist &= ~weapon->bit;
     }
     return 1;
 }
 
-int KagScenario::tag_changePatronZadizu(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_changePatronZadizu(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    itemflags::changePatron(itemflags::kZadizu);
+    itemflags::changePatron(hostOf(context), itemflags::kZadizu);
     return 1;
 }
 
-int KagScenario::tag_changepatronyunn(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_changepatronyunn(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    itemflags::changePatron(itemflags::kYunn);
+    itemflags::changePatron(hostOf(context), itemflags::kYunn);
     return 1;
 }
 
-int KagScenario::tag_changePatronPelora(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_changePatronPelora(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    itemflags::changePatron(itemflags::kPelora);
+    itemflags::changePatron(hostOf(context), itemflags::kPelora);
     return 1;
 }
 
-int KagScenario::tag_changeRiveziPatronZadizu(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_changeRiveziPatronZadizu(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    itemflags::changePatron(itemflags::kRiveziZadizu);
+    itemflags::changePatron(hostOf(context), itemflags::kRiveziZadizu);
     return 1;
 }
 
 // Shared by "changePatronZadizu" and "changepatronyunn": both give
 // companion 0 back patron 0.
-int KagScenario::revert_changePatronZadizu(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_changePatronZadizu(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    itemflags::revertPatron(itemflags::kZadizu);
+    itemflags::revertPatron(hostOf(context), itemflags::kZadizu);
     return 1;
 }
 
-int KagScenario::revert_changePatronPelora(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_changePatronPelora(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    itemflags::revertPatron(itemflags::kPelora);
+    itemflags::revertPatron(hostOf(context), itemflags::kPelora);
     return 1;
 }
 
-int KagScenario::revert_changeRiveziPatronZadizu(KagExecContext*, ScenarioData* data, int)
+int KagScenario::revert_changeRiveziPatronZadizu(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
-    itemflags::revertPatron(itemflags::kRiveziZadizu);
+    itemflags::revertPatron(hostOf(context), itemflags::kRiveziZadizu);
     return 1;
 }
 
-int KagScenario::tag_selectroute(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_selectroute(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
     const char* name = findAttribute(data->attributes(), "route");
-    gamedata::zym::GameDataRoot* root = gamedata::zym::GameDataRoot::instance();
+    gamedata::zym::GameDataRoot* root = hostOf(context).productData();
     if (name == nullptr || root == nullptr) {
         return 1;
     }
@@ -177,21 +178,21 @@ int KagScenario::tag_selectroute(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_displayedon(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_displayedon(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
     const char* storage = findAttribute(data->attributes(), "storage");
-    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance(); root != nullptr && storage) {
+    if (gamedata::cmn::GameDataRoot* root = hostOf(context).commonData(); root != nullptr && storage) {
         root->system.openPicture(storage);
     }
     return 1;
 }
 
-int KagScenario::tag_openflowchart(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_openflowchart(KagExecContext* context, ScenarioData* data, int)
 {
     logTag(*data);
     const char* text = findAttribute(data->attributes(), "no");
-    gamedata::zym::GameDataRoot* root = gamedata::zym::GameDataRoot::instance();
+    gamedata::zym::GameDataRoot* root = hostOf(context).productData();
     if (text == nullptr || root == nullptr) {
         return 1;
     }

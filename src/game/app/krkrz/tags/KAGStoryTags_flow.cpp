@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -21,12 +19,12 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/module/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
-#include "game/app/sysmessage/SysMessageManager.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -70,19 +68,11 @@ bool isFlowchartCallable(const std::string& name)
     return name.find(yunnEpilogue) != std::string::npos || name.find(names::kPrologueWord) != std::string::npos;
 }
 
-bool isFastOrRewind()
-{
-    using frame::story::StoryPlayController;
-    const StoryPlayController* controller = StoryPlayController::instance();
-    return controller != nullptr &&
-           (controller->mode() == StoryPlayController::FAST || controller->mode() == StoryPlayController::REWIND);
-}
-
 // The scene timing wins over the daily one; the daily one needs the end of
 // a day (the chapter's outer label ahead, or the prologue).
-AutosaveTiming chooseAutosaveTiming(KAGFlowTracker* tracker)
+AutosaveTiming chooseAutosaveTiming(KagHost& host, KAGFlowTracker* tracker)
 {
-    const gamedata::zym::GameDataRoot* root = gamedata::zym::GameDataRoot::instance();
+    const gamedata::zym::GameDataRoot* root = host.productData();
     if (root == nullptr || !root->autosave.enableautosaveall) {
         return AutosaveTiming::none;
     }
@@ -96,14 +86,6 @@ AutosaveTiming chooseAutosaveTiming(KAGFlowTracker* tracker)
     const bool dayEnds =
         (tracker != nullptr && tracker->isOuterLabelAhead()) || Kag::getThumbnailRouteInfo().route == kPrologueRoute;
     return dayEnds ? AutosaveTiming::daily : AutosaveTiming::none;
-}
-
-void postAutosaveNotice()
-{
-    frame::MainFrame* game = frame::MainFrame::instance;
-    if (game != nullptr && game->sysMessageManager_ != nullptr) {
-        game->sysMessageManager_->addMessage("string_msg_autosave", false, kAutosaveNoticeSeconds);
-    }
 }
 
 bool locatesRunningScenario(KAGFlowTracker* tracker)
@@ -129,7 +111,7 @@ int KagScenario::tag_call(KagExecContext* context, ScenarioData* data, int)
     if (KAGResource::makePath(name).empty()) {
         return 1;
     }
-    if (StoryFrameState::instance().flowchartReplay && !isFlowchartCallable(name)) {
+    if (hostOf(context).storyState().flowchartReplay && !isFlowchartCallable(name)) {
         return 1;
     }
     const ScenarioSpan* callingSpan = context != nullptr && context->host != nullptr ? context->host->span() : nullptr;
@@ -141,7 +123,8 @@ int KagScenario::tag_call(KagExecContext* context, ScenarioData* data, int)
 int KagScenario::tag_return(KagExecContext* context, ScenarioData*, int)
 {
     KAGFlowTracker* tracker = Kag::flowTracker();
-    StoryFrameState& frame = StoryFrameState::instance();
+    KagHost& host = hostOf(context);
+    StoryFrameState& frame = host.storyState();
     const bool autosaveAllowed = frame.saveBlockMask == 0 && (tracker == nullptr || !tracker->isRouteEnd());
     // The wait mark stays until the file has ended, so a return called again
     // (while a recording holds the end) saves once.
@@ -150,10 +133,10 @@ int KagScenario::tag_return(KagExecContext* context, ScenarioData*, int)
             return 0;
         }
     } else if (autosaveAllowed) {
-        const AutosaveTiming timing = chooseAutosaveTiming(tracker);
-        if (timing != AutosaveTiming::none && !isFastOrRewind()) {
+        const AutosaveTiming timing = chooseAutosaveTiming(host, tracker);
+        if (timing != AutosaveTiming::none && !host.isFastOrRewind()) {
             if (timing == AutosaveTiming::daily) {
-                postAutosaveNotice();
+                host.postSystemMessage("string_msg_autosave", false, kAutosaveNoticeSeconds);
                 kagLog(kFlowTagInfo, kFlowTagLogSource, __LINE__, "autosave triggerd [AUTO_SAVE_TIMING_DAILY]");
             } else {
                 kagLog(kFlowTagInfo, kFlowTagLogSource, __LINE__, "autosave triggerd [AUTO_SAVE_TIMING_SCENE]");

@@ -10,10 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "game/app/frame/story/DateTitleController.h"
-#include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/transition/KAGInterludeTitle.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
@@ -34,9 +33,6 @@
 namespace mirel::app::krkrz {
 namespace {
 
-using frame::story::DateTitleController;
-using frame::story::StoryPlayController;
-
 enum InterludeStep : std::int32_t {
     kStepStart = 0,
     kStepCovered = 1,
@@ -52,54 +48,38 @@ constexpr const char* kLogSource = "KAGParserTagMirel";
 constexpr std::int32_t kInterludeBackground = 1;
 constexpr std::int32_t kStoryBackground = 0;
 
-// Null without a play controller: no title can show, and none is showing.
-DateTitleController* titleCard()
+// Idle without a play controller: no title can show, and none is showing.
+bool titleIdle(const KagHost& host)
 {
-    StoryPlayController* controller = StoryPlayController::instance();
-    return controller != nullptr ? &controller->dateTitle() : nullptr;
+    return host.titleState() == KagHost::TitleState::idle;
 }
 
-bool titleIdle(const DateTitleController* card)
+bool titleFullyShown(const KagHost& host)
 {
-    return card == nullptr || !card->isShowing();
-}
-
-bool titleFullyShown(const DateTitleController* card)
-{
-    return card != nullptr && card->state() == DateTitleController::kShowing &&
-           card->phase() == DateTitleController::kHold;
-}
-
-void finishTitle()
-{
-    if (StoryPlayController* controller = StoryPlayController::instance()) {
-        controller->skipDateTitle();
-    }
+    return host.titleState() == KagHost::TitleState::held;
 }
 
 // Shows the intertitle unless another title still shows; on the way to a
 // jump target the card itself decides.
 void showTitle(const KagExecContext* context, std::int32_t route, const std::string& text)
 {
-    DateTitleController* card = titleCard();
-    if (!titleIdle(card) && !onWayToJumpTarget(context)) {
+    KagHost& host = hostOf(context);
+    if (!titleIdle(host) && !onWayToJumpTarget(context)) {
         kagLog(kErrorLevel, kLogSource, __LINE__, "cannot show intertitle");
         return;
     }
-    StoryFrameState::instance().titleShown = true;
-    if (card != nullptr) {
-        card->show(DateTitleController::kInterlude, route, text);
-    }
+    host.storyState().titleShown = true;
+    host.showTitle(KagHost::TitleKind::interlude, route, text);
 }
 
 // The black cover in the shared layer slot, made once per title: a hidden
 // front layer with the screen-sized opaque black picture.
-void holdBlackCover(std::shared_ptr<KAGLayer>& slot)
+void holdBlackCover(KAGService& stage, std::shared_ptr<KAGLayer>& slot)
 {
     if (slot != nullptr) {
         return;
     }
-    slot = KAGService::instance().stateManager()->layerSet()->createLayer(nullptr, kPictureLayerKind, nullptr);
+    slot = stage.stateManager()->layerSet()->createLayer(nullptr, kPictureLayerKind, nullptr);
     KagScenario::setLayerBlackScreen(slot);
 }
 
@@ -139,7 +119,7 @@ int KagScenario::tag_interlude_end(KagExecContext* context, ScenarioData*, int)
 
 int KagScenario::tag_interlude_in(KagExecContext* context, ScenarioData* data, int elapsed)
 {
-    if (StoryFrameState::instance().pageJump) {
+    if (hostOf(context).storyState().pageJump) {
         Kag::setTextWindowBackground(kInterludeBackground);
         return 1;
     }
@@ -154,7 +134,7 @@ int KagScenario::tag_interlude_in(KagExecContext* context, ScenarioData* data, i
     }
     if (interludestep_ == kStepStart) {
         Kag::setTextWindowBackground(kInterludeBackground);
-        holdBlackCover(rulelayer_);
+        holdBlackCover(stageOf(context), rulelayer_);
         interludestep_ = kStepCovered;
         if (scene != nullptr && *scene != '\0') {
             showTitle(context, gamedata::GameNames::routeOfWord(findAttribute(data->attributes(), "route")), scene);
@@ -171,7 +151,7 @@ int KagScenario::tag_interlude_in(KagExecContext* context, ScenarioData* data, i
 
 int KagScenario::tag_interlude_out(KagExecContext* context, ScenarioData* data, int)
 {
-    if (StoryFrameState::instance().pageJump) {
+    if (hostOf(context).storyState().pageJump) {
         return 1;
     }
     const char* given = findAttribute(data->attributes(), "title");
@@ -186,7 +166,7 @@ int KagScenario::tag_interlude_out(KagExecContext* context, ScenarioData* data, 
     if (interludestep_ == kStepStart) {
         Kag::setTextWindowBackground(kStoryBackground);
         if (covered) {
-            holdBlackCover(rulelayer_);
+            holdBlackCover(stageOf(context), rulelayer_);
         }
         interludestep_ = kStepCovered;
         showTitle(context, title.route, title.text);
@@ -205,12 +185,12 @@ int KagScenario::tag_interlude_out(KagExecContext* context, ScenarioData* data, 
 int KagScenario::awaitIntertitle(KagExecContext* context, ScenarioData* data)
 {
     if (interludestep_ == kStepTitleComingIn) {
-        const DateTitleController* card = titleCard();
-        if (titleIdle(card) || onWayToJumpTarget(context)) {
+        const KagHost& host = hostOf(context);
+        if (titleIdle(host) || onWayToJumpTarget(context)) {
             interludestep_ = kStepFinishEarly;
             return 0;
         }
-        if (!titleFullyShown(card) || !canInsertBehind(context)) {
+        if (!titleFullyShown(host) || !canInsertBehind(context)) {
             return 0;
         }
         // The step stays 2: "_interlude_in" takes it on.
@@ -219,7 +199,7 @@ int KagScenario::awaitIntertitle(KagExecContext* context, ScenarioData* data)
         inserter.insert("_interlude_in", data->attributes());
         return 1;
     }
-    finishTitle();
+    hostOf(context).skipTitle();
     interludestep_ = kStepStart;
     return 1;
 }
@@ -233,12 +213,12 @@ int KagScenario::tag__interlude_in(KagExecContext* context, ScenarioData*, int)
         interludestep_ = kStepWaitTitleEnd;
     }
     if (interludestep_ == kStepWaitTitleEnd) {
-        if (titleIdle(titleCard()) || onWayToJumpTarget(context)) {
+        if (titleIdle(hostOf(context)) || onWayToJumpTarget(context)) {
             interludestep_ = kStepClosing;
         }
         return 0;
     }
-    finishTitle();
+    hostOf(context).skipTitle();
     interludestep_ = kStepStart;
     if (canInsertBehind(context)) {
         CommandInserter(*context).insert("blackout", {{"time", "0"}});

@@ -40,9 +40,9 @@ float positionVirtualX(std::string_view word)
     return -1.0f;
 }
 
-KAGStateManager<KAGLayer>& storyLayerStage()
+KAGStateManager<KAGLayer>& storyLayerStage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
 // A "0x" value is hexadecimal behind the prefix; anything else is white.
@@ -71,10 +71,10 @@ bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer)
     return std::fabs(expected - layer.screenx_) < 2.0f;
 }
 
-int KagScenario::tag_backlay(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_backlay(KagExecContext* context, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
-    storyLayerStage().backlay(attributes, getBoolAttribute(attributes, "clonemover", nullptr, false));
+    storyLayerStage(stageOf(context)).backlay(attributes, getBoolAttribute(attributes, "clonemover", nullptr, false));
     return 1;
 }
 
@@ -84,9 +84,9 @@ int KagScenario::tag_fillcolor(KagExecContext* context, ScenarioData* data, int)
     const char* page = findAttribute(attributes, "page");
     const std::string_view pageWord = page != nullptr ? page : "";
     if (pageWord == "fore") {
-        loadinglayer_ = storyLayerStage().foreBase();
+        loadinglayer_ = storyLayerStage(stageOf(context)).foreBase();
     } else if (pageWord == "back") {
-        loadinglayer_ = storyLayerStage().backBase();
+        loadinglayer_ = storyLayerStage(stageOf(context)).backBase();
     } else {
         return 1;
     }
@@ -137,7 +137,7 @@ int KagScenario::tag_redraw(KagExecContext* context, ScenarioData* data, int)
     }
     KAGAttributeMap transition = data->attributes();
     transition.emplace("time", "800");
-    KAGAttributeMap reload = storyLayerStage().redraw(KAGAttributeMap{});
+    KAGAttributeMap reload = storyLayerStage(stageOf(context)).redraw(KAGAttributeMap{});
     if (const char* fliplr = findAttribute(transition, "fliplr")) {
         reload.insert_or_assign("fliplr", fliplr);
     }

@@ -12,6 +12,7 @@
 
 #include "dravel/fw/util/LogOutput.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGService.h"
@@ -57,9 +58,9 @@ void setFixedTextSpeed(float speed)
     }
 }
 
-void setSaveBlockBit(std::uint32_t bit, bool on)
+void setSaveBlockBit(KagHost& host, std::uint32_t bit, bool on)
 {
-    std::uint32_t& mask = StoryFrameState::instance().saveBlockMask;
+    std::uint32_t& mask = host.storyState().saveBlockMask;
     mask = on ? (mask | bit) : (mask & ~bit);
 }
 
@@ -68,17 +69,17 @@ void setSaveBlockBit(std::uint32_t bit, bool on)
 void KagScenario::leaveDemoMode()
 {
     setDemoMode(false);
-    setSaveBlockBit(StoryFrameState::kDemoMode, false);
+    setSaveBlockBit(KagHost::current(), StoryFrameState::kDemoMode, false);
     setFixedTextSpeed(0.0f);
 }
 
-int KagScenario::tag_demomode(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_demomode(KagExecContext* context, ScenarioData*, int)
 {
     setDemoMode(true);
     // Both waits start afresh at the next line or page wait.
     setDemoMark(0, 0);
     setDemoMark(1, 0);
-    setSaveBlockBit(StoryFrameState::kDemoMode, true);
+    setSaveBlockBit(hostOf(context), StoryFrameState::kDemoMode, true);
     setFixedTextSpeed(kDemoTextSpeed);
     return 1;
 }
@@ -98,10 +99,10 @@ int KagScenario::tag_setwipemode(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_tvnlv2cond(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_tvnlv2cond(KagExecContext* context, ScenarioData* data, int)
 {
     if (const std::optional<bool> on = enableWord(*data)) {
-        KAGService::instance().stateManager()->colorCondition().tagactive_ = *on;
+        stageOf(context).stateManager()->colorCondition().tagactive_ = *on;
     }
     return 1;
 }
@@ -124,9 +125,9 @@ int KagScenario::tag_setnocameraresetmode(KagExecContext*, ScenarioData* data, i
     return 1;
 }
 
-int KagScenario::tag_setnopictureopenmode(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_setnopictureopenmode(KagExecContext* context, ScenarioData* data, int)
 {
-    gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    gamedata::cmn::GameDataRoot* root = hostOf(context).commonData();
     if (const std::optional<bool> on = enableWord(*data); on.has_value() && root != nullptr) {
         root->system.nopicflag = *on;
     }
@@ -169,9 +170,9 @@ int KagScenario::tag_unlockachievement(KagExecContext*, ScenarioData* data, int)
     return 1;
 }
 
-int KagScenario::tag_find(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_find(KagExecContext* context, ScenarioData* data, int)
 {
-    KAGService::instance().stateManager()->findLayerNoByStorage(data->attributes());
+    stageOf(context).stateManager()->findLayerNoByStorage(data->attributes());
     return 1;
 }
 

@@ -42,9 +42,9 @@ constexpr const char* kMoveLogSource = "KAGParserTagMove";
 constexpr std::uint32_t kMoveSeekingFlag = 1u;
 constexpr float kMovePi = 3.1415927f;
 
-KAGStateManager<KAGLayer>& moveStage()
+KAGStateManager<KAGLayer>& moveStage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
 bool moveHas(const KAGAttributeMap& attributes, const char* key)
@@ -91,9 +91,9 @@ void moveCopyWhenPresent(const KAGAttributeMap& from, KAGAttributeMap& to, const
 }
 
 // The kind-1 layer of `page` showing `storage` (exact, else containing).
-LayerRef moveLayerShowing(const char* storage, std::int32_t page)
+LayerRef moveLayerShowing(KAGService& service, const char* storage, std::int32_t page)
 {
-    return moveStage().findPictureLayerByStorage(storage, page, true);
+    return moveStage(service).findPictureLayerByStorage(storage, page, true);
 }
 
 struct MoveTargets {
@@ -103,21 +103,21 @@ struct MoveTargets {
 
 // "_move" step 4: by "layer" (with "both" also on the other page), else by
 // the layer showing "storage" on the page, then on the other page.
-MoveTargets moveTargets(const KAGAttributeMap& attributes, std::int32_t page, bool both)
+MoveTargets moveTargets(KAGService& service, const KAGAttributeMap& attributes, std::int32_t page, bool both)
 {
     MoveTargets targets;
     if (const char* name = findAttribute(attributes, "layer")) {
-        targets.first = moveStage().getLayer(name, page);
+        targets.first = moveStage(service).getLayer(name, page);
         if (both) {
-            targets.second = moveStage().getLayer(name, moveOtherPage(page));
+            targets.second = moveStage(service).getLayer(name, moveOtherPage(page));
         }
     } else if (const char* storage = findAttribute(attributes, "storage")) {
-        targets.first = moveLayerShowing(storage, page);
+        targets.first = moveLayerShowing(service, storage, page);
         if (targets.first == nullptr) {
-            targets.first = moveLayerShowing(storage, moveOtherPage(page));
+            targets.first = moveLayerShowing(service, storage, moveOtherPage(page));
         }
         if (both) {
-            targets.second = moveLayerShowing(storage, moveOtherPage(page));
+            targets.second = moveLayerShowing(service, storage, moveOtherPage(page));
         }
     }
     if (targets.second == targets.first) {
@@ -235,7 +235,7 @@ int KagScenario::tag__move(KagExecContext* context, ScenarioData* data, int elap
     }
     const float accel = moveReal(attributes, "accel", 0.0f);
     const std::int32_t page = movePage(attributes);
-    MoveTargets targets = moveTargets(attributes, page, both);
+    MoveTargets targets = moveTargets(stageOf(context), attributes, page, both);
 
     // A repeated first call (the clock standing still) keeps the load it
     // already started.
@@ -248,7 +248,8 @@ int KagScenario::tag__move(KagExecContext* context, ScenarioData* data, int elap
                     flip = targets.first->getMeshParam();
                 }
             } else {
-                targets.first = moveStage().layerSet()->createLayer(nullptr, kPictureLayerKind, storage);
+                targets.first =
+                    moveStage(stageOf(context)).layerSet()->createLayer(nullptr, kPictureLayerKind, storage);
                 targets.first->back_ = page == kBackPage;
             }
             KAGImageLoadRequest request = KAGImageLoadRequest::fromLayerAndTag(*targets.first, flip, attributes);
@@ -301,10 +302,10 @@ int KagScenario::tag__move(KagExecContext* context, ScenarioData* data, int elap
     return 1;
 }
 
-int KagScenario::tag_wm(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_wm(KagExecContext* context, ScenarioData*, int)
 {
     std::int32_t running = 0;
-    for (const LayerRef& layer : moveStage().layerSet()->layers()) {
+    for (const LayerRef& layer : moveStage(stageOf(context)).layerSet()->layers()) {
         if (layer->mover() != nullptr && !layer->mover()->isEndless()) {
             ++running;
         }
@@ -329,17 +330,17 @@ int KagScenario::tag_loopmove(KagExecContext* context, ScenarioData* data, int e
     const std::int32_t page = movePage(attributes);
     const auto accel = static_cast<float>(decimalAttribute(attributes, "accel", 0));
     const char* moverName = findAttribute(attributes, "mover");
-    const std::string& found = moveStage().foundlayer_;
+    const std::string& found = moveStage(stageOf(context)).foundlayer_;
 
     LayerRef targets[2];
     if (const char* layer = findAttribute(attributes, "layer")) {
         const std::string name = moveIsWord(layer, "&no") ? found : std::string(layer);
-        targets[0] = moveStage().getLayer(name.c_str(), page);
+        targets[0] = moveStage(stageOf(context)).getLayer(name.c_str(), page);
         if (targets[0] == nullptr) {
-            targets[0] = moveStage().getTagLayer(page, nullptr, 0, name.c_str());
+            targets[0] = moveStage(stageOf(context)).getTagLayer(page, nullptr, 0, name.c_str());
         }
     } else if (const char* storage = findAttribute(attributes, "storage")) {
-        targets[0] = moveLayerShowing(storage, page);
+        targets[0] = moveLayerShowing(stageOf(context), storage, page);
         if (both != 0) {
             targets[1] = Kag::getLayerByStorage(storage, kPictureLayerKind, moveOtherPage(page));
         }
@@ -386,19 +387,20 @@ int KagScenario::tag_movefg(KagExecContext* context, ScenarioData* data, int)
 
     LayerRef shown;
     if (layerName != nullptr) {
-        shown = moveStage().getLayer(layerName, kForePage);
+        shown = moveStage(stageOf(context)).getLayer(layerName, kForePage);
     } else if (storage != nullptr) {
         shown = Kag::getLayerByStorage(storage, kPictureLayerKind, page);
     }
     std::int32_t opacity =
         shown != nullptr && moveHas(attributes, "opacity") ? KAGService::getOpacityAttribute(attributes) : 255;
     if (transition) {
-        moveStage().backlay({{"backlaymode", KAGService::getBacklayModeString(attributes)}}, false);
+        moveStage(stageOf(context)).backlay({{"backlaymode", KAGService::getBacklayModeString(attributes)}}, false);
         // The layer named by "layer" when no storage is given: an empty
         // storage would match the first picture layer of the page.
-        const LayerRef faded = storage != nullptr     ? moveLayerShowing(storage, moveOtherPage(page))
-                               : layerName != nullptr ? moveStage().getLayer(layerName, moveOtherPage(page))
-                                                      : LayerRef();
+        const LayerRef faded = storage != nullptr ? moveLayerShowing(stageOf(context), storage, moveOtherPage(page))
+                               : layerName != nullptr
+                                   ? moveStage(stageOf(context)).getLayer(layerName, moveOtherPage(page))
+                                   : LayerRef();
         if (faded != nullptr) {
             faded->setOpacity(opacity);
         }

@@ -15,6 +15,7 @@
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
@@ -32,9 +33,9 @@ void logPlayCalled()
     kagLog(kMusicLogInfo, __FILE__, __LINE__, "play called");
 }
 
-void markBgmHeard(const std::string& fileName)
+void markBgmHeard(KagHost& host, const std::string& fileName)
 {
-    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+    if (gamedata::cmn::GameDataRoot* root = host.commonData()) {
         root->system.openBgm(fileName);
     }
 }
@@ -44,12 +45,12 @@ enum class BgmLoad { Loading, Ready, Silent };
 // The entry of `fileName`, made (and the piece marked heard) on the first
 // call for the name; whether its sound has its data yet. A failed or
 // timed-out load drops the entry, so that a later tag may try the name again.
-BgmLoad loadBgm(const std::string& fileName, std::int32_t elapsed)
+BgmLoad loadBgm(KagHost& host, const std::string& fileName, std::int32_t elapsed)
 {
     auto& pieces = KagSound::bgmMap();
     auto found = pieces.find(fileName);
     if (found == pieces.end()) {
-        markBgmHeard(fileName);
+        markBgmHeard(host, fileName);
         KagSound::SoundEntry entry;
         entry.sound = KagSound::library().create(fileName, KagSound::kBgmCategory);
         found = pieces.emplace(fileName, std::move(entry)).first;
@@ -95,7 +96,7 @@ void fadeOutBgmExcept(const std::string* keep, std::int32_t time)
 
 } // namespace
 
-int KagScenario::tag_play(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_play(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     if (elapsed == 0) {
         logTag(*data);
@@ -106,7 +107,7 @@ int KagScenario::tag_play(KagExecContext*, ScenarioData* data, int elapsed)
         logPlayCalled();
         return 1;
     }
-    const BgmLoad load = loadBgm(fileName, elapsed);
+    const BgmLoad load = loadBgm(hostOf(context), fileName, elapsed);
     if (load != BgmLoad::Ready) {
         return load == BgmLoad::Loading ? 0 : 1;
     }
@@ -134,7 +135,7 @@ int KagScenario::tag_play(KagExecContext*, ScenarioData* data, int elapsed)
     return 1;
 }
 
-int KagScenario::tag_xchgbgm(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_xchgbgm(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     const char* storage = findAttribute(data->attributes(), "storage");
     if (storage == nullptr) {
@@ -142,7 +143,7 @@ int KagScenario::tag_xchgbgm(KagExecContext*, ScenarioData* data, int elapsed)
     }
     const std::string fileName = KAGService::makeSoundFileName(storage);
     const std::int32_t time = decimalAttribute(data->attributes(), "time", 0);
-    const BgmLoad load = loadBgm(fileName, elapsed);
+    const BgmLoad load = loadBgm(hostOf(context), fileName, elapsed);
     if (load != BgmLoad::Ready) {
         return load == BgmLoad::Loading ? 0 : 1;
     }

@@ -7,6 +7,7 @@
 #include "orlet/OlSaturatingCast.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGStoryTags.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -27,22 +28,22 @@ using gamedata::cmn::GameDataRoot;
 constexpr std::size_t kLineWaitMark = 0;
 constexpr std::size_t kPageWaitMark = 1;
 
-const GameDataConfig* config()
+const GameDataConfig* config(KagHost& host)
 {
-    const GameDataRoot* root = GameDataRoot::instance();
+    const GameDataRoot* root = host.commonData();
     return root != nullptr ? &root->config : nullptr;
 }
 
-bool soundFlag(std::int32_t bit)
+bool soundFlag(KagHost& host, std::int32_t bit)
 {
-    const GameDataConfig* settings = config();
+    const GameDataConfig* settings = config(host);
     return settings != nullptr && (settings->soundflag & bit) != 0;
 }
 
 // The auto delay from a configured speed in units of 10 s.
-void setAutoDelayFrom(float GameDataConfig::*speed)
+void setAutoDelayFrom(KagHost& host, float GameDataConfig::*speed)
 {
-    if (const GameDataConfig* settings = config()) {
+    if (const GameDataConfig* settings = config(host)) {
         Kag::setAutoWaitTime(orlet::saturatingCast<std::int32_t>(settings->*speed * 10000.0f));
     }
 }
@@ -106,7 +107,7 @@ int KagScenario::waitPage(KagExecContext* context, ScenarioData* data, int elaps
             layer->layout().noWrap = false;
         }
     }
-    setAutoDelayFrom(&GameDataConfig::autopagespeed);
+    setAutoDelayFrom(hostOf(context), &GameDataConfig::autopagespeed);
     if (layer != nullptr && !layer->displayedEntries().empty() && Kag::showTextWindow(toJump) == 0) {
         return 0;
     }
@@ -115,7 +116,8 @@ int KagScenario::waitPage(KagExecContext* context, ScenarioData* data, int elaps
             bool ends = skipnext_;
             skipnext_ = false;
             ends = ends || jumpinfo_ != nullptr ||
-                   (isSkipping(elapsed, false) && Kag::autoPlay() && !soundFlag(GameDataConfig::kSoundAutoVoiceWait));
+                   (isSkipping(elapsed, false) && Kag::autoPlay() &&
+                    !soundFlag(hostOf(context), GameDataConfig::kSoundAutoVoiceWait));
             if (!ends) {
                 return 0;
             }
@@ -133,14 +135,14 @@ int KagScenario::waitPage(KagExecContext* context, ScenarioData* data, int elaps
     if (layer != nullptr) {
         layer->pageCursor().setVisible(false);
     }
-    if (soundFlag(GameDataConfig::kSoundVoiceSkip)) {
+    if (soundFlag(hostOf(context), GameDataConfig::kSoundVoiceSkip)) {
         KagSound::stopAllVoices();
     }
     if (Kag::skipRequest() == 1) {
         Kag::setSkipRequest(2);
     }
     if (markRead) {
-        if (GameDataRoot* root = GameDataRoot::instance()) {
+        if (GameDataRoot* root = hostOf(context).commonData()) {
             root->system.setRead(ksname_, page_, pageline_);
         }
         ++pageline_;
@@ -164,7 +166,7 @@ int KagScenario::tag_pgnl(KagExecContext* context, ScenarioData* data, int elaps
     return waitPage(context, data, elapsed, true, !onWayToJumpTarget(context));
 }
 
-int KagScenario::tag_l(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_l(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer();
     if (elapsed == 0) {
@@ -185,7 +187,7 @@ int KagScenario::tag_l(KagExecContext*, ScenarioData* data, int elapsed)
         }
         return 1;
     };
-    const GameDataRoot* root = GameDataRoot::instance();
+    const GameDataRoot* root = hostOf(context).commonData();
     const bool read = root != nullptr && root->system.isRead(ksname_, page_, pageline_);
     const bool linesOff = Kag::runningScenario() != nullptr && TextTagStandIn::lineWaitsOff(read);
     if (!Kag::autoPlay() && linesOff) {
@@ -195,8 +197,8 @@ int KagScenario::tag_l(KagExecContext*, ScenarioData* data, int elapsed)
         KagSound::stopAllVoices();
         return finish();
     }
-    setAutoDelayFrom(&GameDataConfig::autofontspeed);
-    if (!hurryState() && Kag::autoPlay() && soundFlag(GameDataConfig::kSoundAutoVoiceWait) &&
+    setAutoDelayFrom(hostOf(context), &GameDataConfig::autofontspeed);
+    if (!hurryState() && Kag::autoPlay() && soundFlag(hostOf(context), GameDataConfig::kSoundAutoVoiceWait) &&
         KagSound::isVoicePlaying() && !skipnext_) {
         return 0;
     }
@@ -204,7 +206,7 @@ int KagScenario::tag_l(KagExecContext*, ScenarioData* data, int elapsed)
     if (!isSkipping(elapsed, nowait != nullptr && std::string(nowait) == "true") && !skipmode_) {
         return 0;
     }
-    if (soundFlag(GameDataConfig::kSoundVoiceSkip) && (hurryState() || !Kag::autoPlay())) {
+    if (soundFlag(hostOf(context), GameDataConfig::kSoundVoiceSkip) && (hurryState() || !Kag::autoPlay())) {
         KagSound::stopAllVoices();
     }
     return finish();
@@ -228,22 +230,22 @@ int KagScenario::tag_lr(KagExecContext* context, ScenarioData* data, int elapsed
         autowaitstart_ = 0;
         skipnext_ = false;
     }
-    const GameDataRoot* root = GameDataRoot::instance();
+    const GameDataRoot* root = hostOf(context).commonData();
     const bool haveScenario = Kag::runningScenario() != nullptr;
     const bool read = root != nullptr && root->system.isRead(ksname_, page_, pageline_);
     const bool linesOff = haveScenario && TextTagStandIn::lineWaitsOff(read);
     const bool ignore = haveScenario && root != nullptr &&
                         (read ? root->config.alreadyignorelineconfig : root->config.ignorelineconfig);
     if (demotimers_.on || Kag::autoPlay() || !linesOff) {
-        setAutoDelayFrom(&GameDataConfig::autofontspeed);
-        if (!hurryState() && Kag::autoPlay() && soundFlag(GameDataConfig::kSoundAutoVoiceWait) &&
+        setAutoDelayFrom(hostOf(context), &GameDataConfig::autofontspeed);
+        if (!hurryState() && Kag::autoPlay() && soundFlag(hostOf(context), GameDataConfig::kSoundAutoVoiceWait) &&
             KagSound::isVoicePlaying() && !skipnext_) {
             return 0;
         }
         if (!onWayToJumpTarget(context) && !isSkipping(elapsed, false)) {
             return 0;
         }
-        if (soundFlag(GameDataConfig::kSoundVoiceSkip) && (hurryState() || !Kag::autoPlay())) {
+        if (soundFlag(hostOf(context), GameDataConfig::kSoundVoiceSkip) && (hurryState() || !Kag::autoPlay())) {
             KagSound::stopAllVoices();
         }
     } else if (hurryState() || !KagSound::isVoicePlaying()) {

@@ -15,6 +15,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
@@ -34,9 +35,9 @@ constexpr std::int32_t kShockDefaultCount = 2;
 // Bit 0 of the host schedule's flags: the span runs on the way to a jump.
 constexpr std::uint32_t kQuakeSeekingFlag = 1u;
 
-KAGStateManager<KAGLayer>& quakeStage()
+KAGStateManager<KAGLayer>& quakeStage(KAGService& service)
 {
-    return *KAGService::instance().stateManager();
+    return *service.stateManager();
 }
 
 std::string quakeText(const KAGAttributeMap& attributes, const char* key)
@@ -104,7 +105,7 @@ int KagScenario::tag_stopquake(KagExecContext*, ScenarioData*, int)
     return 1;
 }
 
-int KagScenario::tag_lquake(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_lquake(KagExecContext* context, ScenarioData* data, int)
 {
     const KAGAttributeMap& attributes = data->attributes();
     const char* pageWord = findAttribute(attributes, "page");
@@ -112,31 +113,31 @@ int KagScenario::tag_lquake(KagExecContext*, ScenarioData* data, int)
     const std::int32_t vmax = decimalAttribute(attributes, "vmax", 0);
     const std::int32_t hmax = decimalAttribute(attributes, "hmax", 0);
     if (const char* storage = findAttribute(attributes, "storage")) {
-        if (const auto layer = quakeStage().findPictureLayerByStorage(storage, page, true)) {
+        if (const auto layer = quakeStage(stageOf(context)).findPictureLayerByStorage(storage, page, true)) {
             startLayerQuake(*layer, hmax, vmax);
         }
     }
     if (const char* name = findAttribute(attributes, "layer")) {
-        if (const auto layer = quakeStage().getLayer(name, page)) {
+        if (const auto layer = quakeStage(stageOf(context)).getLayer(name, page)) {
             startLayerQuake(*layer, hmax, vmax);
         }
     }
     return 1;
 }
 
-int KagScenario::tag_stoplquake(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_stoplquake(KagExecContext* context, ScenarioData* data, int)
 {
     const char* name = findAttribute(data->attributes(), "layer");
     if (name == nullptr || std::string_view(name) != "all") {
         return 1;
     }
-    for (const std::shared_ptr<KAGLayer>& layer : quakeStage().layerSet()->layers()) {
+    for (const std::shared_ptr<KAGLayer>& layer : quakeStage(stageOf(context)).layerSet()->layers()) {
         layer->stopShake();
     }
     return 1;
 }
 
-int KagScenario::tag_shock(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_shock(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     if (elapsed != 0) {
         return 1;
@@ -147,7 +148,7 @@ int KagScenario::tag_shock(KagExecContext*, ScenarioData* data, int elapsed)
     const std::int32_t vertical = scaledShockAmplitude(decimalAttribute(attributes, "vmax", 0));
     const std::int32_t horizontal = scaledShockAmplitude(decimalAttribute(attributes, "hmax", 0));
     // In the first layer mode the script's vertical value swings sideways.
-    const bool firstMode = quakeStage().storymode_ == 0;
+    const bool firstMode = quakeStage(stageOf(context)).storymode_ == 0;
     std::int32_t ax = firstMode ? vertical : horizontal;
     std::int32_t ay = firstMode ? horizontal : vertical;
     if (time <= 0) {
@@ -176,9 +177,9 @@ int KagScenario::tag_wshock(KagExecContext*, ScenarioData*, int)
     return Kag::moduleState().stage.shockStart <= 0 ? 1 : 0;
 }
 
-int KagScenario::tag_locktextshowing(KagExecContext*, ScenarioData*, int)
+int KagScenario::tag_locktextshowing(KagExecContext* context, ScenarioData*, int)
 {
-    StoryFrameState::instance().textShowingLock = true;
+    hostOf(context).storyState().textShowingLock = true;
     return 1;
 }
 

@@ -67,12 +67,12 @@ bool containsName(const RepNames& names, const std::string& name)
 
 // The position layer "0" to "4" of a position word; null for "all" and any
 // word that is not a position.
-const char* positionLayerOf(const std::string& word)
+const char* positionLayerOf(KAGService& service, const std::string& word)
 {
     if (word.empty()) {
         return nullptr;
     }
-    const auto* layer = KAGService::instance().positionLayer(KAGService::HashedName(word));
+    const auto* layer = service.positionLayer(KAGService::HashedName(word));
     return layer != nullptr && layer->name() != "all" ? layer->name().c_str() : nullptr;
 }
 
@@ -124,13 +124,13 @@ RepNames keptLayers(const RepLists& lists, const KAGAttributeMap& attributes)
 // this tag take by their word: two pictures must never share one layer.
 class FreeNames {
 public:
-    explicit FreeNames(const RepLists& lists)
+    FreeNames(KAGService& service, const RepLists& lists)
     {
         if (!lists.storages.empty()) {
             names_ = Kag::allocFreeLayers(lists.storages.size());
         }
         for (const std::string& word : lists.poss) {
-            if (const char* layer = positionLayerOf(word)) {
+            if (const char* layer = positionLayerOf(service, word)) {
                 taken_.emplace_back(layer);
             }
         }
@@ -151,8 +151,8 @@ private:
 };
 
 // Step 7: the layer the n-th picture goes into.
-std::string chooseLayer(const RepLists& lists, std::size_t n, const RepNames& cleared, RepNames& used,
-                        FreeNames& freeNames)
+std::string chooseLayer(KAGService& service, const RepLists& lists, std::size_t n, const RepNames& cleared,
+                        RepNames& used, FreeNames& freeNames)
 {
     const std::string& storage = lists.storages[n];
     LayerRef layer;
@@ -172,7 +172,7 @@ std::string chooseLayer(const RepLists& lists, std::size_t n, const RepNames& cl
         used.push_back(layer->name_);
         return layer->name_;
     }
-    if (const char* position = positionLayerOf(entryOrEmpty(lists.poss, n))) {
+    if (const char* position = positionLayerOf(service, entryOrEmpty(lists.poss, n))) {
         if (const LayerRef back = Kag::getLayerCstr(position, kBackPage);
             back != nullptr && !containsName(used, position)) {
             used.emplace_back(position);
@@ -265,13 +265,13 @@ int KagScenario::tag_rep(KagExecContext* context, ScenarioData* data, int)
     }
 
     const char* bg = KAGService::getBgAttribute(attributes);
-    const bool condsync =
-        bg != nullptr && KAGService::getCondsyncAttribute(attributes) && applyImageCondition(attributes, bg);
+    const bool condsync = bg != nullptr && KAGService::getCondsyncAttribute(attributes) &&
+                          applyImageCondition(stageOf(context), attributes, bg);
 
-    FreeNames freeNames(lists);
+    FreeNames freeNames(stageOf(context), lists);
     RepNames used;
     for (std::size_t n = 0; n < lists.storages.size(); ++n) {
-        const std::string layer = chooseLayer(lists, n, cleared, used, freeNames);
+        const std::string layer = chooseLayer(stageOf(context), lists, n, cleared, used, freeNames);
         commands.emplace_back("ld_notrans", loadAttributes(lists, n, layer, condsync));
     }
     commands.emplace_back("transex_w", withTransitionDefaults(attributes));

@@ -13,6 +13,7 @@
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -95,7 +96,7 @@ int KagScenario::tag_se(KagExecContext* context, ScenarioData* data, int elapsed
         if ((KAGService::scheduleFlags(context) & 1u) != 0 && keepListedEffect(effect)) {
             return 1;
         }
-        if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        if (gamedata::cmn::GameDataRoot* root = hostOf(context).commonData()) {
             root->system.openSe(effect.fileName);
         }
         seobject_ = KagSound::library().create(effect.fileName, KagSound::kSeCategory);

@@ -45,9 +45,9 @@ void setSlideState(KAGLayer& layer, const SlideOptions& options, bool closing)
     layer.startSlide(closing, options.type != 0, options.time, options.accel, Kag::now());
 }
 
-KAGLayerSet<KAGLayer>& slideLayers()
+KAGLayerSet<KAGLayer>& slideLayers(KAGService& service)
 {
-    return *KAGService::instance().stateManager()->layerSet();
+    return *service.stateManager()->layerSet();
 }
 
 } // namespace
@@ -74,15 +74,15 @@ int KagScenario::tag_slideopencombo(KagExecContext* context, ScenarioData* data,
     return 1;
 }
 
-int KagScenario::tag_slideopen(KagExecContext*, ScenarioData* data, int elapsed)
+int KagScenario::tag_slideopen(KagExecContext* context, ScenarioData* data, int elapsed)
 {
     const KAGAttributeMap& attributes = data->attributes();
     if (elapsed == 0) {
         logTag(*data);
         const LayerRef back = Kag::getLayerByName(nullptr);
-        const LayerRef fore = KAGService::instance().stateManager()->foreBase();
+        const LayerRef fore = stageOf(context).stateManager()->foreBase();
         if (back != nullptr && fore != nullptr) {
-            const LayerRef slide = slideLayers().createLayer(nullptr, kBaseLayerKind, "base");
+            const LayerRef slide = slideLayers(stageOf(context)).createLayer(nullptr, kBaseLayerKind, "base");
             setSlideState(*slide, readSlideOptions(attributes), false);
             slide->setupSlide(back->getTexture(0), fore->getTexture(0));
             slide->copyStateFrom(*back, getBoolAttribute(attributes, "clonemover", nullptr, false));
@@ -97,15 +97,15 @@ int KagScenario::tag_slideclosecombo(KagExecContext* context, ScenarioData* data
     const KAGAttributeMap& attributes = data->attributes();
     if (elapsed == 0 && pendingCharaLayer_ == nullptr) {
         logTag(*data);
-        pendingCharaLayer_ =
-            slideLayers().createLayer(findAttribute(attributes, "nextimage"), kPictureLayerKind, nullptr);
+        pendingCharaLayer_ = slideLayers(stageOf(context))
+                                 .createLayer(findAttribute(attributes, "nextimage"), kPictureLayerKind, nullptr);
         pendingCharaLayer_->visible_ = false;
     }
     if (const LayerRef pending = pendingCharaLayer_) {
         if (awaitImage(*pending, context)) {
             return 0;
         }
-        const LayerRef closing = slideLayers().createLayer(nullptr, kPictureLayerKind, "9");
+        const LayerRef closing = slideLayers(stageOf(context)).createLayer(nullptr, kPictureLayerKind, "9");
         closing->z_ = kClosingSlideOrder;
         setSlideState(*closing, readSlideOptions(attributes), true);
         closing->setupSlide(nullptr, pending->getTexture(0));

@@ -11,10 +11,10 @@
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/frame/SceneFlowData.h"
 #include "game/app/krkrz/compile/KAGAttributes.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -96,10 +96,10 @@ bool listHolds(const std::vector<std::string>& list, const std::string& file)
 
 // The pelora ending of the yunn scenes also went through scene 09 when the
 // preloaded list or the play's special scenarios hold scenes 09 and 12.
-bool wentThroughSceneNine(const EndingRoute& entry)
+bool wentThroughSceneNine(KagHost& host, const EndingRoute& entry)
 {
     std::vector<std::string> special;
-    if (const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+    if (const gamedata::cmn::GameDataRoot* root = host.commonData()) {
         special = root->context.flowlogger.collectSpecialScenarioNames();
     }
     const std::vector<std::string>& preloaded = TextTagStandIn::preloadedScenarios();
@@ -107,9 +107,9 @@ bool wentThroughSceneNine(const EndingRoute& entry)
     return held(sceneFile(entry, 9)) && held(sceneFile(entry, 12));
 }
 
-void markRouteEnd(const EndingRoute& entry)
+void markRouteEnd(KagHost& host, const EndingRoute& entry)
 {
-    if (entry.id == kPeloraYunnEnding && wentThroughSceneNine(entry)) {
+    if (entry.id == kPeloraYunnEnding && wentThroughSceneNine(host, entry)) {
         markReadWithChart(sceneFile(entry, 9));
     }
     for (const std::int32_t scene : entry.finalScenes) {
@@ -126,7 +126,7 @@ void reportEnding(const char* id)
 
 } // namespace
 
-int KagScenario::tag_showstaffrole(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_showstaffrole(KagExecContext* context, ScenarioData* data, int)
 {
     if (debug::DebugStoryBot::isActive() && debug::DebugStoryBot::setting("story_bot_skip_staffroll")) {
         if (const char* id = findAttribute(data->attributes(), "id")) {
@@ -166,12 +166,9 @@ int KagScenario::tag_showstaffrole(KagExecContext*, ScenarioData* data, int)
             markReadWithChart(file);
         }
         const std::int32_t ending = endingId(id);
-        if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
-            frame::flowdata::endingPending(*root) = 1;
-            frame::flowdata::endingNumber(*root) = ending;
-        }
+        hostOf(context).requestEnding(ending);
         if (const EndingRoute* entry = findEndingRoute(ending)) {
-            markRouteEnd(*entry);
+            markRouteEnd(hostOf(context), *entry);
         }
     }
     staffroll_ = kRollDone;

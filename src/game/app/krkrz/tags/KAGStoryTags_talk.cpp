@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/transition/KAGCornerEntrance.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -46,9 +46,9 @@ int KagScenario::tag_brummel_start(KagExecContext*, ScenarioData*, int)
     return 1;
 }
 
-int KagScenario::tag_brummel_end(KagExecContext*, ScenarioData* data, int)
+int KagScenario::tag_brummel_end(KagExecContext* context, ScenarioData* data, int)
 {
-    if (findAttribute(data->attributes(), "no") != nullptr && !isCornerReplay() && askContinue() == 0) {
+    if (findAttribute(data->attributes(), "no") != nullptr && !isCornerReplay() && askContinue(hostOf(context)) == 0) {
         return 0;
     }
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
@@ -117,13 +117,12 @@ int KagScenario::tag_talkUnknown(KagExecContext* context, ScenarioData*, int)
     return showTalkWindow(context, kUnknownBackground);
 }
 
-int KagScenario::tag_brummelspecial(KagExecContext*, ScenarioData*, int elapsed)
+int KagScenario::tag_brummelspecial(KagExecContext* context, ScenarioData*, int elapsed)
 {
     vfx::VfxManager* effects = vfx::VfxManager::instance();
     if (!cornerfading_) {
         cornerfading_ = true;
-        const frame::MainFrame* game = frame::MainFrame::instance;
-        if (effects != nullptr && !(game != nullptr && game->fadeLocked_)) {
+        if (effects != nullptr && !hostOf(context).isFadeLocked()) {
             vfx::VfxManager::Overlay& overlay = effects->overlay();
             overlay.currentLevel = 0;
             overlay.targetLevel = 0;

@@ -125,10 +125,10 @@ bool textWindowStepPassed(const KagExecContext* context, const TransitionSetting
 
 // A hidden layer of the stage's set, loading the rule picture when one is
 // named.
-std::shared_ptr<KAGLayer> makeRuleLayer(const std::string& rule)
+std::shared_ptr<KAGLayer> makeRuleLayer(KAGService& service, const std::string& rule)
 {
     std::shared_ptr<KAGLayer> layer =
-        KAGService::instance().stateManager()->layerSet()->createLayer(nullptr, kPictureLayerKind, nullptr);
+        service.stateManager()->layerSet()->createLayer(nullptr, kPictureLayerKind, nullptr);
     layer->visible_ = false;
     if (!rule.empty()) {
         KAGImageLoadRequest request;
@@ -220,7 +220,7 @@ int KagScenario::tag_trans(KagExecContext* context, ScenarioData* data, int elap
         if (rulelayer_ != nullptr) {
             Kag::removeLayer(rulelayer_);
         }
-        rulelayer_ = makeRuleLayer(settings.rule);
+        rulelayer_ = makeRuleLayer(stageOf(context), settings.rule);
     }
     if (!textWindowStepPassed(context, settings)) {
         markTransitionUncharged(context);
@@ -266,7 +266,7 @@ int KagScenario::tag_transex(KagExecContext* context, ScenarioData* data, int el
     if (tag_trans(context, data, elapsed) == 0 || tag_wt(context, data, elapsed) == 0) {
         return 0;
     }
-    KAGStateManager<KAGLayer>& manager = *KAGService::instance().stateManager();
+    KAGStateManager<KAGLayer>& manager = *stageOf(context).stateManager();
     if (manager.pendingclear_) {
         if (context != nullptr && context->host != nullptr) {
             const ScenarioData clear("cl_notrans", {});

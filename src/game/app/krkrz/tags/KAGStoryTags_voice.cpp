@@ -13,6 +13,7 @@
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
@@ -55,9 +56,9 @@ bool voiceSwitchOn(std::int64_t mask, std::int32_t bit)
 // latest; the voice plays when one has its switch on, at the volume of the
 // last such one. Without a named speaker slot 27 decides, and nobody counts
 // as heard.
-VoiceSetting speakerSetting(const std::string& key, const std::string& storage)
+VoiceSetting speakerSetting(KagHost& host, const std::string& key, const std::string& storage)
 {
-    gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
+    gamedata::cmn::GameDataRoot* root = host.commonData();
     if (root == nullptr) {
         return {};
     }
@@ -111,7 +112,7 @@ int KagScenario::tag_say(KagExecContext* context, ScenarioData* data, int elapse
         kagLog(kVoiceLogWarn, __FILE__, __LINE__, "warning: voice data not found in @say - tag");
         return 1;
     }
-    const VoiceSetting setting = speakerSetting(key, storage);
+    const VoiceSetting setting = speakerSetting(hostOf(context), key, storage);
     // A muted speaker leaves the voice still playing alone.
     if (!setting.enabled || setting.volume <= 0.0f) {
         return 1;

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "game/app/krkrz/text/FreeTypeFont.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -148,7 +149,7 @@ float linkOf(const MeshVertex& vertex, std::size_t slot)
 
 float KAGTextLayer::displayScaleFactor()
 {
-    static const float factor = 1.0f / static_cast<float>(std::max(1, StoryFrameState::instance().displayScale));
+    static const float factor = 1.0f / static_cast<float>(std::max(1, KagHost::current().storyState().displayScale));
     return factor;
 }
 
@@ -340,7 +341,7 @@ void KAGTextLayer::drawCursors(const text::TextGlyphEntry& last)
     }
     const float rendererWidth = Renderer::intScreenWidth();
     const float rendererHeight = Renderer::intScreenHeight();
-    const auto frameScale = static_cast<float>(StoryFrameState::instance().displayScale);
+    const auto frameScale = static_cast<float>(KagHost::current().storyState().displayScale);
     const float screenX = x * rendererWidth / static_cast<float>(pen.screenWidth) - rendererWidth * frameScale / 2.0f;
     float screenY = y * rendererHeight / static_cast<float>(screenHeight_) - rendererHeight * frameScale / 2.0f;
     if (lineOffsetMode_ == 1) {

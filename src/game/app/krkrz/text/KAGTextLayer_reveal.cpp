@@ -7,6 +7,7 @@
 
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/StringUtil.h"
+#include "game/app/krkrz/module/KagHost.h"
 #include "game/app/krkrz/text/FreeTypeFontMesh.h"
 #include "game/app/krkrz/module/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
@@ -149,7 +150,7 @@ void KAGTextLayer::updateGlyphs(std::size_t first, std::size_t end)
     auto& entries = displayedEntries();
     end = std::min(end, entries.size());
     const std::int32_t speed = effectiveSpeed(true);
-    const StoryFrameState& story = StoryFrameState::instance();
+    const StoryFrameState& story = KagHost::current().storyState();
     bool instant = story.subFramePlayState == kInstantPlayState || story.instantText;
     std::int64_t step = kFull;
     if (speed <= 0) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../KagHostFixture.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
@@ -377,6 +378,7 @@ TEST(KagParser, LastPageReplayHookSeesTheFinishedTrackBeforePositioning)
 
 TEST(KagParser, UnreadTextLeavesFastModeWhenAsked)
 {
+    dravel::test::kag::StoryHostScope storyHost;
     namespace cmn = mirel::app::gamedata::cmn;
     using mirel::app::frame::story::StoryPlayController;
     cmn::GameDataRoot root;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../KagHostFixture.h"
 #include "CapturingSink.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
@@ -46,7 +47,7 @@ std::string recordedState(const ScenarioSpan& span, const std::string& context)
 
 class TrackBuilderScript {
 public:
-    TrackBuilderScript() : builder_(KAGService::instance().timelineBuilder()) {}
+    TrackBuilderScript() : builder_(KAGService::instance()) {}
 
     // One command on the next line.
     ScenarioSpan& add(const char* name, KAGAttributeMap attributes = {})
@@ -244,11 +245,12 @@ TEST(TrackBuilder, ImplicitTransitionOfFg)
 
 TEST(TrackBuilder, FullTimelineSkipsNewNames)
 {
-    // A timeline of its own, filled up: the service's fixed contexts still
-    // record, the new per-page and layer names record nothing.
-    auto timeline = std::make_shared<tl::TimelineBuilder>();
+    // A service of its own with its timeline filled up: its fixed contexts
+    // still record, the new per-page and layer names record nothing.
+    dravel::test::kag::FreshStage stage;
+    const auto timeline = stage.service().timelineBuilder();
     for (int i = 0; i < 255; ++i) timeline->getContext(tl::HashedName("full" + std::to_string(i)));
-    TrackBuilder builder(timeline);
+    TrackBuilder builder(stage.service());
     dravel::test::CapturingSink sink;
 
     auto add = [&builder, line = 0](const char* name, KAGAttributeMap attributes) mutable {

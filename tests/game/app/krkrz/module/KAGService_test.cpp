@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "../KagHostFixture.h"
 #include "../KagScriptedScenario.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -149,16 +150,20 @@ TEST(KAGService, LaterLayerContextsGetResets)
 
 TEST(KAGService, ResetAllContextsLogsEachContext)
 {
+    // A stage of its own: a script compiled before in the process may have
+    // made a context for layer "7", whose reset would remove it.
+    kag::FreshStage stage;
+    KAGService& service = stage.service();
     KagSound::clearAll();
     KagSound::loopSeList() = {dravel::test::namedSound("rain.fcd")};
-    KAGService::instance().setStoryMode(1);
-    const auto manager = KAGService::instance().stateManager();
+    service.setStoryMode(1);
+    const auto manager = service.stateManager();
     manager->blendmode_ = 3;
     manager->layerSet()->createLayer(nullptr, 1, "cinescoU");
     manager->layerSet()->createLayer(nullptr, 1, "7");
     ScopedLogThreshold threshold(100);
     CapturingSink sink;
-    KAGService::instance().resetAllContexts(nullptr);
+    service.resetAllContexts(nullptr);
     EXPECT_TRUE(sink.contains("[KAGService] Reset all context"));
     for (const char* name : {"title", "voice", "cond", "cine", "haze", "noiz", "move", "sp", "bm", "lf_0", "lb_4"}) {
         EXPECT_TRUE(sink.contains(std::string("[KAGService] -> context ") + name)) << name;
@@ -169,7 +174,7 @@ TEST(KAGService, ResetAllContextsLogsEachContext)
     EXPECT_EQ(manager->getLayer("cinescoU", kForePage), nullptr);
     EXPECT_NE(manager->getLayer("7", kForePage), nullptr) << "no context of its own";
     manager->removeLayer(manager->getLayer("7", kForePage));
-    EXPECT_FALSE(KAGService::instance().isResetting());
+    EXPECT_FALSE(service.isResetting());
 }
 
 TEST(KAGService, ResetLoopSoundsKeepsPathSe)

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../KagHostFixture.h"
 #include "../KagResourceFolder.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -52,26 +53,19 @@ private:
     int steps_;
 };
 
-class StageDraw : public ::testing::Test {
+class StageDraw : public kag::KagStageFixture {
 protected:
     void SetUp() override
     {
-        krkrz::GlBackend::install(nullptr);
-        gl().reset();
-        krkrz::RendererGLSL::loadShaderTable();
-        common_.reset();
-        common_.config.textbgalpha = 0.5f;
-        cmn::GameDataRoot::setInstance(&common_);
-        ASSERT_EQ(Kag::initialize(), 1);
+        KagStageFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        common().config.textbgalpha = 0.5f;
         Renderer::clearDrawLog();
     }
     void TearDown() override
     {
-        Kag::terminate();
+        KagStageFixture::TearDown();
         Renderer::clearDrawLog();
-        cmn::GameDataRoot::setInstance(nullptr);
-        krkrz::RendererGLSL::destroyShaderTable();
-        gl().reset();
     }
 
     static krkrz::NullGlBackend& gl() { return krkrz::NullGlBackend::instance(); }
@@ -114,7 +108,6 @@ protected:
     }
 
     kag::KagResourceFolder folder_;
-    cmn::GameDataRoot common_;
 };
 
 TEST_F(StageDraw, FinishedLayerRemovedSamePass)
@@ -309,7 +302,7 @@ TEST_F(StageDraw, WindowAlphaBeyondItsRangeSaturates)
     window->setImageTexture(std::make_shared<krkrz::ComponentTexture>("win", 64, 32), 0, 0);
     module().windowLayer = window;
     module().stage.drawWindowLayer = 1;
-    common_.config.textbgalpha = std::numeric_limits<float>::infinity();
+    common().config.textbgalpha = std::numeric_limits<float>::infinity();
     for (const auto& [first, alpha] : {std::pair{1.0f, 255u}, std::pair{0.0f, 0u}}) {
         window->animvaluea_ = first;
         Renderer::clearDrawLog();

@@ -12,6 +12,7 @@
 
 #include "CapturingSink.h"
 #include "Fixtures.h"
+#include "../KagHostFixture.h"
 #include "../NavScenarioFixture.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -36,6 +37,8 @@ using krkrz::PageRequestState;
 
 class JumpRequest : public kag::NavScenarioFixture {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     void SetUp() override
     {
         NavScenarioFixture::SetUp();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../KagHostFixture.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../KagResourceFolder.h"
@@ -76,24 +77,21 @@ private:
 };
 
 // The module as the story frame starts it, over a resource root of its own.
-class KagModule : public ::testing::Test {
+class KagModule : public kag::KagStageFixture {
 protected:
     void SetUp() override
     {
-        common_.reset();
-        cmn::GameDataRoot::setInstance(&common_);
-        StoryFrameState::instance().reset();
+        KagStageFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         GameStatics::instance().reset();
         menu::SaveloadManager::clear();
         menu::BacklogManager::instance().logClear();
-        ASSERT_EQ(Kag::initialize(), 1);
     }
     void TearDown() override
     {
-        Kag::terminate();
+        KagStageFixture::TearDown();
         menu::SaveloadManager::clear();
         KAGResource::clearPending();
-        cmn::GameDataRoot::setInstance(nullptr);
     }
 
     // Advances a frame of `seconds` and returns the delta it gave.
@@ -104,7 +102,6 @@ protected:
     }
 
     kag::KagResourceFolder folder_;
-    cmn::GameDataRoot common_;
 };
 
 using KagClock = KagModule;
@@ -225,7 +222,7 @@ TEST_F(KagUpdate, WaitsWhileLoadsPending)
         }
         EXPECT_EQ(Kag::frameStep(), 0) << c.name;
         EXPECT_EQ(Kag::now(), kStartTime) << c.name;
-        EXPECT_EQ(StoryFrameState::instance().sceneRequest[1], -1) << c.name << ": the exit waits as well";
+        EXPECT_EQ(story().sceneRequest[1], -1) << c.name << ": the exit waits as well";
         mirel::app::loader::Loader::setInstance(loader);
         KAGResource::clearPending();
         Kag::setRunningScenario(nullptr);
@@ -251,7 +248,7 @@ TEST_F(KagUpdate, ExitWaitsForSaveThenEndsStory)
     EXPECT_EQ(Kag::update(0.1f), 0);
     menu::SaveloadManager::setBusy(false);
     EXPECT_EQ(Kag::update(0.1f), 1);
-    EXPECT_EQ(StoryFrameState::instance().sceneRequest, (std::array<std::int32_t, 2>{-1, 1}));
+    EXPECT_EQ(story().sceneRequest, (std::array<std::int32_t, 2>{-1, 1}));
     EXPECT_EQ(Kag::update(0.1f), 0) << "the request is used up";
 }
 
@@ -270,7 +267,7 @@ TEST_F(KagUpdate, AutoSaveSameRouteInfoOnce)
     EXPECT_EQ(first.slot, -1);
     EXPECT_TRUE(first.withSystem && first.flush);
     EXPECT_EQ(std::string(first.thumbnail.routeInfo), std::to_string(GameStatics::instance().lastRouteInfo.route));
-    EXPECT_NE(common_.context.kagsavedata.find("\"file\": \"scripted.ks\""), std::string::npos);
+    EXPECT_NE(common().context.kagsavedata.find("\"file\": \"scripted.ks\""), std::string::npos);
 
     // The same position again: no save, only the changed byte is cleared.
     GameStatics::instance().routeInfoChanged = 1;
@@ -356,7 +353,7 @@ TEST_F(KagUpdate, QuickSaveReportedOnlyWhenSaved)
 
 TEST_F(KagUpdate, ReplayPairReturnsAtOnce)
 {
-    StoryFrameState& frameState = StoryFrameState::instance();
+    StoryFrameState& frameState = story();
     // No skip offer: the script ends on its first step.
     frameState.skipOfferBlock = true;
     frameState.sceneReplay = {1, 1};
@@ -367,14 +364,14 @@ TEST_F(KagUpdate, ReplayPairReturnsAtOnce)
 
     EXPECT_EQ(Kag::update(0.1f), 1);
     EXPECT_EQ(Kag::runningScenario(), scenario) << "no switch to another scenario";
-    EXPECT_FALSE(common_.system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine()));
+    EXPECT_FALSE(common().system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine()));
     EXPECT_TRUE(menu::SaveloadManager::saves().empty()) << "the update returned before the saves";
 
     // Without the replay pair the line is marked read and the flow goes on;
     // with no scenario to follow the story ends with the flow's result.
     frameState.sceneReplay = {1, 0};
     EXPECT_EQ(Kag::update(0.1f), 1);
-    EXPECT_TRUE(common_.system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine()));
+    EXPECT_TRUE(common().system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine()));
     EXPECT_EQ(Kag::runningScenario(), nullptr);
     EXPECT_TRUE(menu::SaveloadManager::saves().empty()) << "no scenario is left to save";
 }
@@ -405,7 +402,7 @@ TEST_F(KagUpdate, LineWatchFiresOnceWhenReached)
 TEST_F(KagUpdate, FastForwardStopsAtSpanThatNeverEnds)
 {
     CapturingSink log;
-    StoryFrameState::instance().skipOfferBlock = true;
+    story().skipOfferBlock = true;
     folder_.write("stuck.ks", std::string("first text\n@") + StuckScenario::kTag + "\nlast text\n");
     auto scenario = std::make_shared<StuckScenario>("stuck.ks");
     scenario->load(nullptr, KagScenario::kNoStartLine);

@@ -3,6 +3,7 @@
 // navigation's file crossings, prologue days that queue the prologue start,
 // read marks, plain script files and the music lookup.
 #include "game/app/krkrz/stage/KAGLayer_local.h"
+#include "../KagHostFixture.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 
 #include <jansson.h>
@@ -53,31 +54,27 @@ std::string threeLineScript(const std::string& name)
     return "*start\n" + name + " text\n@p\n";
 }
 
-class ScenarioSwitch : public ::testing::Test {
+class ScenarioSwitch : public kag::KagStageFixture {
 protected:
+    ScenarioSwitch() { shareGameData(); }
+
     void SetUp() override
     {
-        common_.reset();
-        cmn::GameDataRoot::setInstance(&common_);
-        zym::GameDataRoot::setInstance(&product_);
-        StoryFrameState::instance().reset();
         for (const char* name : {"KAGConfig.json", "main.ks", "called.ks"}) {
             folder_.write(name, readFixture(std::string("kag/switch/") + name));
         }
-        Kag::initialize();
+        KagStageFixture::SetUp();
     }
     void TearDown() override
     {
         Kag::clearPendingScenarios();
         Kag::setRunningScenario(nullptr);
-        Kag::terminate();
+        KagStageFixture::TearDown();
         Kag::resetPlayState();
         mirel::app::krkrz::GameStatics::instance().reset();
         mirel::app::debug::TimelineRecorder::jobs() = {};
         DebugStoryBot::reset();
         KagSound::clearAll();
-        zym::GameDataRoot::setInstance(nullptr);
-        cmn::GameDataRoot::setInstance(nullptr);
     }
 
     void writeScript(const std::string& name) const { folder_.write(name, threeLineScript(name)); }
@@ -110,8 +107,6 @@ protected:
     }
 
     kag::KagResourceFolder folder_;
-    cmn::GameDataRoot common_;
-    zym::GameDataRoot product_;
 };
 
 TEST_F(ScenarioSwitch, SetNextTrimsReturnPoints)
@@ -139,8 +134,8 @@ TEST_F(ScenarioSwitch, SetNextTrimsReturnPoints)
     }
     // The first jump left no file: it was not recorded. The others were,
     // each from the file it left.
-    EXPECT_FALSE(common_.system.contextsavemap.contains("Q.ks"));
-    EXPECT_TRUE(common_.system.contextsavemap.contains("X.ks"));
+    EXPECT_FALSE(common().system.contextsavemap.contains("Q.ks"));
+    EXPECT_TRUE(common().system.contextsavemap.contains("X.ks"));
     EXPECT_EQ(flowLog(), (Names{"Q.ks", "S.ks", "P.ks", "X.ks"}));
 
     for (const char* refused : {"", "Q", "Q.txt"}) {
@@ -196,7 +191,7 @@ TEST_F(ScenarioSwitch, LoadedCallReturnsAfterItsLine)
     EXPECT_EQ(Kag::pendingScenarios()[0].fileName, "main.ks");
     EXPECT_EQ(Kag::pendingScenarios()[0].mode, 2);
     EXPECT_EQ(flowLog(), (Names{"main.ks", "called.ks"}));
-    EXPECT_TRUE(common_.system.contextsavemap.contains("called.ks"));
+    EXPECT_TRUE(common().system.contextsavemap.contains("called.ks"));
     // A save made in the called file keeps the way back.
     json_t* saved = Scenario::saveCallStack();
     char* dumped = json_dumps(saved, JSON_COMPACT | JSON_SORT_KEYS);
@@ -208,14 +203,14 @@ TEST_F(ScenarioSwitch, LoadedCallReturnsAfterItsLine)
     // resumes the caller on the line after the call. The story has moved on
     // from the scene it started in: a scene read before is offered for
     // skipping again.
-    StoryFrameState::instance().skipOfferBlock = true;
+    story().skipOfferBlock = true;
     EXPECT_EQ(Kag::runningScenario()->update(nullptr), 0);
-    EXPECT_FALSE(StoryFrameState::instance().skipOfferBlock);
+    EXPECT_FALSE(story().skipOfferBlock);
     EXPECT_EQ(Kag::runningScenario(), main);
     EXPECT_EQ(currentLine(), 3);
     EXPECT_EQ(Kag::flowTracker()->scenario(), "main.ks");
     EXPECT_TRUE(Kag::pendingScenarios().empty());
-    EXPECT_TRUE(common_.system.readmap.contains("called.ks"));
+    EXPECT_TRUE(common().system.readmap.contains("called.ks"));
     // With no return point left the end belongs to the flow chart.
     EXPECT_EQ(Kag::onScenarioEnd(), 1);
 }
@@ -236,7 +231,7 @@ TEST_F(ScenarioSwitch, EndWithoutReturnPointHidesWindowAndWaitsForRecorder)
     text->setOpacity(255);
     for (const Case& c : {Case{false, false, 0, 1, 1}, Case{true, false, 0, 1, 0}, Case{false, true, 2, 0, 1},
                           Case{true, true, 3, 1, 0}}) {
-        StoryFrameState::instance().textShowingLock = c.lock;
+        story().textShowingLock = c.lock;
         mirel::app::debug::TimelineRecorder::jobs() = {c.recording, 3, c.finished};
         layerLocal(*text).fadeoutend_ = 0;
         EXPECT_EQ(Kag::onScenarioEnd(), c.result) << c.lock << c.recording << c.finished;
@@ -345,7 +340,7 @@ TEST_F(ScenarioSwitch, PrologueDaysQueueThePrologueStart)
         Kag::clearPendingScenarios();
         Kag::pushReturnPoint({nullptr, "x.ks", 7});
         Kag::onScenarioFileChosen("x.ks", c.next, c.flag);
-        EXPECT_TRUE(common_.system.contextsavemap.contains(c.next)) << c.next;
+        EXPECT_TRUE(common().system.contextsavemap.contains(c.next)) << c.next;
         EXPECT_EQ(flowLog().back(), c.next);
         ASSERT_EQ(Kag::pendingScenarios().size(), 1u);
         const KagReturnPoint& point = Kag::pendingScenarios()[0];
@@ -373,7 +368,7 @@ TEST_F(ScenarioSwitch, MarkScenarioReadOnceAndTellsTheStoryBot)
     CapturingSink log;
     Kag::markScenarioRead("a.ks");
     Kag::markScenarioRead("a.ks");
-    EXPECT_EQ(common_.system.readmap.find("a.ks"), true);
+    EXPECT_EQ(common().system.readmap.find("a.ks"), true);
     EXPECT_EQ(mirel::app::krkrz::GameStatics::instance().lastEpisodeSeen, 0);
     EXPECT_FALSE(log.contains("Scenario("));
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../../../tvngui/manager/GuiManagerTestSeam.h"
+#include "../KagHostFixture.h"
 #include "dravel/fw/input/Input.h"
 #include "game/app/frame/story/StoryUiLock.h"
 #include "game/app/input/GameKeyMap.h"
@@ -55,6 +56,8 @@ struct Colour {
 
 class SelectWindow : public ::testing::Test {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     void SetUp() override
     {
         MenuApi::clear();

@@ -65,7 +65,7 @@ TEST_F(CallTag, ListedFilesAndShrineScenesOnly)
 
 TEST_F(CallTag, FlowchartPlayOnlyPrologueAndEpilogue)
 {
-    StoryFrameState::instance().flowchartReplay = true;
+    story().flowchartReplay = true;
     const Case cases[] = {
         {"sub.ks", 1, "main.ks"},
         {"ケストルエピローグ.ks", 1, "main.ks"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../FlowTagFixture.h"
+#include "../KagHostFixture.h"
 #include "../KagTagRun.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/input/GameKeyMap.h"
@@ -68,6 +69,8 @@ std::string attributeText(const krkrz::ScenarioData& command)
 
 class CornerTags : public FlowTagFixture {
 protected:
+    CornerTags() { useStoryHost(); }
+
     void SetUp() override
     {
         krkrz::GlBackend::install(nullptr);
@@ -161,7 +164,7 @@ TEST_F(CornerTags, OfferInsertsTheGateBeforeTheQuestion)
     passing.only("_approach");
     EXPECT_EQ(passing.call(*scenario, 0), 1);
     EXPECT_TRUE(menu::MenuApi::objects().empty());
-    EXPECT_EQ(product_.system.brummelstamp, 0u);
+    EXPECT_EQ(product().system.brummelstamp, 0u);
     EXPECT_EQ(passing.commandNames().size(), 1u);
 }
 
@@ -176,7 +179,7 @@ TEST_F(CornerTags, ReplayModesEnterWithoutQuestion)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " quick " << int{c.quickEntry});
         GameStatics::instance().entryMode = c.mode;
-        StoryFrameState::instance().quickEntry = c.quickEntry;
+        story().quickEntry = c.quickEntry;
         const std::shared_ptr<KagScenario> scenario = start("yunn.ks");
         KagTagRun offer("approachBrummelCorner", {});
         offer.only("approachBrummelCorner");
@@ -257,8 +260,8 @@ TEST_F(CornerTags, StampBitSetOnce)
     } cases[] = {{"yunn.ks", std::uint64_t{1} << 2}, {"main.ks", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        product_.system.brummelstamp = 0;
-        common_.system.readmap.clear();
+        product().system.brummelstamp = 0;
+        common().system.readmap.clear();
         for (int visit = 0; visit < 2; ++visit) {
             const std::shared_ptr<KagScenario> scenario = start(c.file);
             KagTagRun approach("_approach", {{"noinit", "true"}});
@@ -266,8 +269,8 @@ TEST_F(CornerTags, StampBitSetOnce)
             askCorner(*scenario, approach);
             EXPECT_EQ(openTitle(scenario->cornerDialog()).substr(0, 10), "select_yn:");
             EXPECT_EQ(keys_->inputMode(), GameKeyMap::kMenu);
-            EXPECT_EQ(product_.system.brummelstamp, c.mask);
-            EXPECT_TRUE(common_.system.readmap.contains(c.file));
+            EXPECT_EQ(product().system.brummelstamp, c.mask);
+            EXPECT_TRUE(common().system.readmap.contains(c.file));
 
             menu::MenuApi::answer(scenario->cornerDialog(), 0);
             EXPECT_EQ(approach.call(*scenario, 16), 1);
@@ -288,10 +291,10 @@ TEST_F(CornerTags, FirstVisitNoticeOnce)
     } cases[] = {{0, {3000}}, {1, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.block});
-        common_.system.readmap.clear();
+        common().system.readmap.clear();
         mirel::app::frame::MainFrame game(640, 480);
         game.sysMessageManager_ = std::make_shared<mirel::app::sysmessage::SysMessageManager>(nullptr);
-        StoryFrameState::instance().firstVisitMessageBlock = c.block;
+        story().firstVisitMessageBlock = c.block;
         for (int visit = 0; visit < 2; ++visit) {
             const std::shared_ptr<KagScenario> scenario = start("yunn.ks");
             KagTagRun approach("_approach", {{"noinit", "true"}});
@@ -336,7 +339,7 @@ TEST_F(CornerTags, ContinueWithoutPositionShowsMessage)
     } cases[] = {{"yunn.ks", 4}, {"noreturn.ks", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        StoryFrameState::instance().reset();
+        story().reset();
         const std::shared_ptr<KagScenario> scenario = start(c.file);
         KagTagRun approach("_approach", {});
         approach.only("_approach");
@@ -346,24 +349,24 @@ TEST_F(CornerTags, ContinueWithoutPositionShowsMessage)
         EXPECT_EQ(scenario->cornerStep(), KagScenario::kCornerContinue);
 
         EXPECT_EQ(approach.call(*scenario, 32), 0);
-        EXPECT_EQ(StoryFrameState::instance().continueStep, 1);
+        EXPECT_EQ(story().continueStep, 1);
         const std::int32_t question = scenario->cornerDialog();
         EXPECT_EQ(openTitle(question).substr(0, 10), "select_yn:");
         menu::MenuApi::answer(question, 0);
         EXPECT_EQ(approach.call(*scenario, 48), 0);
         EXPECT_EQ(menu::MenuApi::findObject(question), nullptr);
-        EXPECT_EQ(StoryFrameState::instance().continueStep, 3);
+        EXPECT_EQ(story().continueStep, 3);
         EXPECT_EQ(openTitle(scenario->cornerDialog()),
                   "dialog:遷移先のデータが見つかりませんでした\n"
                   "デバッグ機能を使って選択肢をスキップしている可能性があります");
 
         // The message stays until it has a result.
         EXPECT_EQ(approach.call(*scenario, 64), 0);
-        EXPECT_EQ(StoryFrameState::instance().continueStep, 3);
+        EXPECT_EQ(story().continueStep, 3);
         menu::MenuApi::answer(scenario->cornerDialog(), 0);
         EXPECT_EQ(approach.call(*scenario, 80), 0);
         EXPECT_TRUE(menu::MenuApi::objects().empty());
-        EXPECT_EQ(StoryFrameState::instance().continueStep, 0);
+        EXPECT_EQ(story().continueStep, 0);
         EXPECT_EQ(scenario->cornerStep(), KagScenario::kCornerAsk);
         EXPECT_EQ(scenario->spanTime(), 0);
         if (c.returnLine < 0) {
@@ -379,7 +382,7 @@ TEST_F(CornerTags, ContinueWithoutPositionShowsMessage)
 // switches to the position's file and the after-continue byte is set.
 TEST_F(CornerTags, ContinueFadesThenJumps)
 {
-    StoryFrameState& frame = StoryFrameState::instance();
+    StoryFrameState& frame = story();
     frame.continueFile = "main.ks";
     frame.continueLine = 3;
     const std::shared_ptr<KagScenario> scenario = start("yunn.ks");
@@ -421,7 +424,7 @@ TEST_F(CornerTags, EndAsksOnlyWhenTold)
             menu::MenuApi::answer(scenario->cornerDialog(), 1);
             EXPECT_EQ(end.call(*scenario, 16), 1);
             EXPECT_EQ(current(), "yunn.ks");
-            EXPECT_EQ(StoryFrameState::instance().afterContinue, 0);
+            EXPECT_EQ(story().afterContinue, 0);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "../KagHostFixture.h"
 #include "../KagTagRun.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/input/GameKeyMap.h"
@@ -39,6 +40,8 @@ const KAGAttributeMap kDay{{"date", "4月1日"}, {"route", "ユンルート"}};
 
 class DateTitleTags : public ::testing::Test {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     // A waiting card past its start wait and fade in: fully shown.
     void bringCardToHold()
     {

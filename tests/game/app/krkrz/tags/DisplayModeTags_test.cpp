@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../KagGlFixture.h"
+#include "../KagHostFixture.h"
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
 #include "game/app/frame/MainFrame.h"
@@ -116,6 +117,8 @@ TEST_F(StageModeTags, EachTagSetsItsValue)
 
 class SystemCrossfade : public ::testing::Test {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     void SetUp() override
     {
         Kag::setNow(kStart);

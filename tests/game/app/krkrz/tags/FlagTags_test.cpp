@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../gamedata/InstalledTable.h"
+#include "../KagHostFixture.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "game/app/frame/MainFrame.h"
@@ -50,6 +51,8 @@ constexpr std::int64_t kOldStamp = 5;
 
 class FlagTags : public ::testing::Test {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     FlagTags()
     {
         mirel::app::loader::environment::setDeveloperSupport(developer_);

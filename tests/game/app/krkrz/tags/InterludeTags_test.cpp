@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "../KagHostFixture.h"
 #include "../KagTagRun.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
@@ -67,17 +68,14 @@ const KAGAttributeMap& attributesAt(KagTagRun& run, std::size_t index)
     return (*std::next(commands.begin(), static_cast<std::ptrdiff_t>(index)))->attributes();
 }
 
-class InterludeTags : public ::testing::Test {
+class InterludeTags : public kag::KagStageFixture {
 protected:
+    InterludeTags() { useStoryHost(); }
+
     void SetUp() override
     {
-        krkrz::GlBackend::install(nullptr);
-        krkrz::NullGlBackend::instance().reset();
-        krkrz::RendererGLSL::loadShaderTable();
-        common_.reset();
-        cmn::GameDataRoot::setInstance(&common_);
-        StoryFrameState::instance().reset();
-        ASSERT_EQ(Kag::initialize(), 1);
+        KagStageFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         krkrz::Renderer::setWindowSize(1280, 720);
         Kag::setTextConfig(krkrz::KAGTextConfig::parse(kTextConfig));
         // A new message window over the configuration.
@@ -92,13 +90,10 @@ protected:
     {
         Kag::releaseFlowTracker();
         StoryPlayController::destroyInstance();
-        Kag::terminate();
+        KagStageFixture::TearDown();
         Kag::setTextConfig(nullptr);
         krkrz::Renderer::setWindowSize(800, 600);
-        cmn::GameDataRoot::setInstance(nullptr);
         StoryFrameState::instance().reset();
-        krkrz::RendererGLSL::destroyShaderTable();
-        krkrz::NullGlBackend::instance().reset();
     }
 
     static DateTitleController& card() { return StoryPlayController::instance()->dateTitle(); }
@@ -117,7 +112,6 @@ protected:
     {
         return krkrz::KAGService::instance().stateManager()->layerSet()->layers().size();
     }
-    cmn::GameDataRoot common_;
     mirel::app::menu::MenuStory storyMenu_;
     KagScenario scenario_{"interlude.ks", KagScenario::kNoStartLine, {}};
 };
@@ -170,7 +164,7 @@ TEST_F(InterludeTags, StartWithoutTextLayerOnlySetsTheFlag)
 
 TEST_F(InterludeTags, PageJumpOnlySetsBackground)
 {
-    StoryFrameState::instance().pageJump = true;
+    story().pageJump = true;
     const std::size_t layers = layerCount();
     KagTagRun entry("interlude_in", kEntry);
     EXPECT_EQ(entry.call(scenario_, 0), 1);
@@ -180,7 +174,7 @@ TEST_F(InterludeTags, PageJumpOnlySetsBackground)
     EXPECT_EQ(Kag::textWindowBackground(), 1) << "the exit title does nothing, not even the background";
     EXPECT_EQ(scenario_.interludeStep(), 0);
     EXPECT_FALSE(card().isShowing());
-    EXPECT_FALSE(StoryFrameState::instance().titleShown);
+    EXPECT_FALSE(story().titleShown);
     EXPECT_EQ(layerCount(), layers);
     EXPECT_EQ(entry.commandNames(), std::vector<std::string>{"interlude_in"});
 }
@@ -198,7 +192,7 @@ TEST_F(InterludeTags, EntryTitleBlacksOutThenWaitsForItsEnd)
     EXPECT_EQ(card().kind(), DateTitleController::kInterlude);
     EXPECT_EQ(card().day(), 1) << "the yunn route";
     EXPECT_EQ(card().text(), "interlude01");
-    EXPECT_TRUE(StoryFrameState::instance().titleShown);
+    EXPECT_TRUE(story().titleShown);
 
     EXPECT_EQ(entry.call(scenario_, 16), 0);
     EXPECT_EQ(scenario_.interludeStep(), 2);

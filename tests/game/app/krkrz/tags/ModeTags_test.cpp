@@ -74,7 +74,7 @@ TEST_F(ModeTags, DemoWaitsEndOnTimers)
 {
     const auto text = std::make_shared<krkrz::KAGTextLayer>();
     Kag::setTextLayer(text);
-    auto& mask = krkrz::StoryFrameState::instance().saveBlockMask;
+    auto& mask = story().saveBlockMask;
     mask = krkrz::StoryFrameState::kStageBusy;
     text->revealStyle().textSpeed = 200;
     const std::int64_t ownSpeedTime = text->computeDisplayTime("0123456789");
@@ -121,7 +121,7 @@ TEST_F(ModeTags, EnableExactWordsOnly)
         {"tvnlv2cond", [] { return manager()->colorCondition().tagactive_; }},
         {"setantiquakemode", [] { return (Kag::drawMode() & Kag::kAntiQuakeBit) != 0; }},
         {"setnocameraresetmode", [] { return stage().noCameraReset != 0; }},
-        {"setnopictureopenmode", [this] { return common_.system.nopicflag; }},
+        {"setnopictureopenmode", [this] { return common().system.nopicflag; }},
         {"setbgmnonstopmode", [] { return KagSound::bgmNonStopMode(); }},
         {"texturemag", [] { return module().textureMag != 0; }},
     };
@@ -159,7 +159,7 @@ TEST_F(ModeTags, EnableExactWordsOnly)
         return std::vector<int>{manager()->colorCondition().tagactive_,
                                 Kag::drawMode(),
                                 stage().noCameraReset,
-                                common_.system.nopicflag,
+                                common().system.nopicflag,
                                 KagSound::bgmNonStopMode(),
                                 module().textureMag,
                                 stage().wipeMode};

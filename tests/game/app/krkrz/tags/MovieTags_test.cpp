@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "../KagHostFixture.h"
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
 #include "game/app/frame/MainFrame.h"
@@ -52,6 +53,8 @@ const std::vector<std::string> kMovieCommands{"playmovie", "cl_notrans", "imagee
 
 class MovieTags : public ::testing::Test {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     void SetUp() override
     {
         common_.reset();

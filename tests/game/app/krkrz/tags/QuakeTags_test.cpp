@@ -147,9 +147,9 @@ TEST_F(QuakeTags, ShockDefaultsAndWshock)
 
 TEST_F(QuakeTags, LocktextshowingSetsTheTextLock)
 {
-    ASSERT_FALSE(krkrz::StoryFrameState::instance().textShowingLock);
+    ASSERT_FALSE(story().textShowingLock);
     EXPECT_EQ(run("locktextshowing"), 1);
-    EXPECT_TRUE(krkrz::StoryFrameState::instance().textShowingLock);
+    EXPECT_TRUE(story().textShowingLock);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../FlowTagFixture.h"
+#include "../KagHostFixture.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
@@ -56,6 +57,8 @@ protected:
 
 class ReturnTag : protected GameFrameHolder, public FlowTagFixture {
 protected:
+    ReturnTag() { useStoryHost(); }
+
     void SetUp() override
     {
         FlowTagFixture::SetUp();
@@ -68,7 +71,7 @@ protected:
         for (const char* name : {"callee-01.ks", "day-01.ks", "end-01.ks", "プロローグ2日目.ks"}) {
             folder_.write(name, "*end\n@return\n");
         }
-        product_.autosave.enableautosaveall = true;
+        product().autosave.enableautosaveall = true;
     }
     void TearDown() override
     {
@@ -134,7 +137,7 @@ TEST_F(ReturnTag, SceneBeforeDaily)
         Kag::clearPendingScenarios();
         game_.sysMessageManager_ = std::make_shared<mirel::app::sysmessage::SysMessageManager>(nullptr);
         log_.clear();
-        product_.autosave.autosave = c.timing;
+        product().autosave.autosave = c.timing;
         const std::shared_ptr<Scenario> called = startCalled(c.file);
 
         EXPECT_EQ(runTag(*called, "return", {}, kReturnLine), c.result);
@@ -151,7 +154,7 @@ TEST_F(ReturnTag, SceneBeforeDaily)
 
 TEST_F(ReturnTag, RewindMakesNoAutosave)
 {
-    product_.autosave.autosave = kScene;
+    product().autosave.autosave = kScene;
     for (const std::int32_t mode : {StoryPlayController::FAST, StoryPlayController::REWIND}) {
         SCOPED_TRACE(mode);
         Kag::clearPendingScenarios();
@@ -163,8 +166,8 @@ TEST_F(ReturnTag, RewindMakesNoAutosave)
         EXPECT_FALSE(Kag::isAutoSaveRequested());
         EXPECT_FALSE(Kag::saveAfterLoad());
         // The continue position is written all the same.
-        EXPECT_EQ(StoryFrameState::instance().continueFile, "callee-01.ks");
-        EXPECT_EQ(StoryFrameState::instance().continueLine, kReturnLine);
+        EXPECT_EQ(story().continueFile, "callee-01.ks");
+        EXPECT_EQ(story().continueLine, kReturnLine);
     }
 }
 
@@ -173,7 +176,7 @@ TEST_F(ReturnTag, RewindMakesNoAutosave)
 // finishes the file.
 TEST_F(ReturnTag, WaitsForItsSaveThenResumesTheCaller)
 {
-    product_.autosave.autosave = kScene;
+    product().autosave.autosave = kScene;
     const std::shared_ptr<Scenario> called = startCalled("callee-01.ks");
     EXPECT_EQ(runTag(*called, "return", {}, kReturnLine), 0);
     EXPECT_EQ(runTag(*called, "return", {}, kReturnLine), 0);
@@ -183,7 +186,7 @@ TEST_F(ReturnTag, WaitsForItsSaveThenResumesTheCaller)
     }
     EXPECT_EQ(sceneLines, 1);
     EXPECT_EQ(current(), "callee-01.ks");
-    EXPECT_TRUE(StoryFrameState::instance().continueFile.empty());
+    EXPECT_TRUE(story().continueFile.empty());
 
     serveSaveRequests();
     ASSERT_EQ(SaveloadManager::saves().size(), 1u);
@@ -192,13 +195,13 @@ TEST_F(ReturnTag, WaitsForItsSaveThenResumesTheCaller)
     EXPECT_EQ(save.kind, 0);
     EXPECT_TRUE(save.withSystem);
     EXPECT_TRUE(save.flush);
-    EXPECT_NE(common_.context.kagsavedata.find("\"file\": \"callee-01.ks\""), std::string::npos)
-        << common_.context.kagsavedata;
+    EXPECT_NE(common().context.kagsavedata.find("\"file\": \"callee-01.ks\""), std::string::npos)
+        << common().context.kagsavedata;
 
     EXPECT_EQ(runTag(*called, "return", {}, kReturnLine), 2);
     EXPECT_FALSE(Kag::returnSaveWaiting());
-    EXPECT_EQ(StoryFrameState::instance().continueFile, "callee-01.ks");
-    EXPECT_EQ(StoryFrameState::instance().continueLine, kReturnLine);
+    EXPECT_EQ(story().continueFile, "callee-01.ks");
+    EXPECT_EQ(story().continueLine, kReturnLine);
     EXPECT_EQ(current(), "main.ks");
     // Resumed after the call on line 3 of the caller.
     ASSERT_NE(Kag::runningScenario()->currentSpan(), nullptr);
@@ -210,18 +213,18 @@ TEST_F(ReturnTag, WaitsForItsSaveThenResumesTheCaller)
 // resumed caller) has loaded, and then stores its position.
 TEST_F(ReturnTag, DeferredSaveFollowsTheCallersLoad)
 {
-    product_.autosave.autosave = kDaily;
+    product().autosave.autosave = kDaily;
     const std::shared_ptr<Scenario> called = startCalled("day-01.ks");
     EXPECT_EQ(runTag(*called, "return", {}, kReturnLine), 2);
-    EXPECT_TRUE(StoryFrameState::instance().continueFile.empty());
+    EXPECT_TRUE(story().continueFile.empty());
     EXPECT_TRUE(Kag::saveAfterLoad());
     EXPECT_FALSE(Kag::isAutoSaveRequested());
 
     serveSaveRequests();
     ASSERT_EQ(SaveloadManager::saves().size(), 1u);
     EXPECT_TRUE(SaveloadManager::saves().front().withSystem);
-    EXPECT_NE(common_.context.kagsavedata.find("\"file\": \"main.ks\""), std::string::npos)
-        << common_.context.kagsavedata;
+    EXPECT_NE(common().context.kagsavedata.find("\"file\": \"main.ks\""), std::string::npos)
+        << common().context.kagsavedata;
     EXPECT_FALSE(Kag::saveAfterLoad());
     EXPECT_FALSE(Kag::isAutoSaveRequested());
 }
@@ -230,7 +233,7 @@ TEST_F(ReturnTag, DeferredSaveFollowsTheCallersLoad)
 // nor waits, even for a request it raised before.
 TEST_F(ReturnTag, NoAutosaveWhileBlockedOrAtTheFlowEnd)
 {
-    product_.autosave.autosave = kScene;
+    product().autosave.autosave = kScene;
     const struct {
         const char* file;
         std::uint32_t blockMask;
@@ -238,7 +241,7 @@ TEST_F(ReturnTag, NoAutosaveWhileBlockedOrAtTheFlowEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Kag::clearPendingScenarios();
-        StoryFrameState::instance().saveBlockMask = c.blockMask;
+        story().saveBlockMask = c.blockMask;
         Kag::requestAutoSave(false);
         Kag::setReturnSaveWaiting(true);
         const std::shared_ptr<Scenario> called = startCalled(c.file);

@@ -159,7 +159,10 @@ TEST_F(StageTags, ImageConditionRule)
         {{}, "", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(mirel::app::krkrz::applyImageCondition(c.attributes, c.storage), c.applied) << c.storage;
+        EXPECT_EQ(
+            mirel::app::krkrz::applyImageCondition(mirel::app::krkrz::KAGService::instance(), c.attributes, c.storage),
+            c.applied)
+            << c.storage;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "CapturingSink.h"
 #include "FakeStorySound.h"
+#include "../KagHostFixture.h"
 #include "../TextLayerFixture.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/frame/SceneFlowData.h"
@@ -75,6 +76,8 @@ private:
 // root and the flow tracker.
 class TextTags : public ::testing::Test {
 protected:
+    dravel::test::kag::StoryHostScope storyHost_;
+
     void SetUp() override
     {
         krkrz::Renderer::setWindowSize(800, 600);

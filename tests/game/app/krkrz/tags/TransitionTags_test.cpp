@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../KagHostFixture.h"
 #include "../KagScriptedScenario.h"
 #include "../KagTagRun.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
@@ -70,17 +71,12 @@ private:
     KagExecContext context_;
 };
 
-class TransitionTags : public ::testing::Test {
+class TransitionTags : public kag::KagStageFixture {
 protected:
     void SetUp() override
     {
-        krkrz::GlBackend::install(nullptr);
-        krkrz::NullGlBackend::instance().reset();
-        krkrz::RendererGLSL::loadShaderTable();
-        common_.reset();
-        cmn::GameDataRoot::setInstance(&common_);
-        krkrz::StoryFrameState::instance().reset();
-        ASSERT_EQ(Kag::initialize(), 1);
+        KagStageFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         Kag::advanceClock(0.1f, false);
         // The running scenario keeps the held layers of the transitions.
         scenario_ = std::make_shared<kag::ScriptedScenario>();
@@ -90,10 +86,7 @@ protected:
     void TearDown() override
     {
         krkrz::KAGConfig::release();
-        Kag::terminate();
-        cmn::GameDataRoot::setInstance(nullptr);
-        krkrz::RendererGLSL::destroyShaderTable();
-        krkrz::NullGlBackend::instance().reset();
+        KagStageFixture::TearDown();
     }
 
     static krkrz::KagStageState& stage() { return Kag::moduleState().stage; }
@@ -143,7 +136,6 @@ protected:
         return scenario_->tag_trans(&call.context(), &call.command(), elapsed);
     }
 
-    cmn::GameDataRoot common_;
     std::shared_ptr<kag::ScriptedScenario> scenario_;
 };
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "../KagHostFixture.h"
 #include "../KagResourceFolder.h"
 #include "../TextLayerFixture.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/text/FreeTypeFontMesh.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagDraw.h"
@@ -73,18 +73,19 @@ public:
 
 class TextReveal : public ::testing::Test {
 protected:
+    // The reveal reads the story frame's play state through the host.
     void SetUp() override
     {
         krkrz::GlBackend::install(nullptr);
         krkrz::Renderer::setWindowSize(1280, 720);
-        krkrz::StoryFrameState::instance().reset();
+        krkrz::KagHost::install(&host_);
         Kag::setFrameStep(16);
         layer_ = std::make_unique<QuadTextLayer>();
     }
     void TearDown() override
     {
         layer_.reset();
-        krkrz::StoryFrameState::instance().reset();
+        krkrz::KagHost::install(nullptr);
         Kag::setFrameStep(0);
         Kag::setTextConfig(nullptr);
         krkrz::Renderer::setWindowSize(800, 600);
@@ -115,6 +116,7 @@ protected:
     }
 
     std::unique_ptr<QuadTextLayer> layer_;
+    kag::RecordingKagHost host_;
 };
 
 TEST_F(TextReveal, DisplayTimeBySpeedAndText)
@@ -177,7 +179,7 @@ TEST_F(TextReveal, InstantCasesShowEveryGlyphInOneFrame)
     for (auto& entry : layer_->displayedEntries()) {
         entry.level = 0;
     }
-    krkrz::StoryFrameState::instance().instantText = true;
+    host_.storyState().instantText = true;
     EXPECT_EQ(frame(), all) << "instant-text flag";
 }
 
@@ -390,9 +392,7 @@ TEST_F(TextDraw, RubyTakesTheSmallerColourOfItsLinkedBases)
 TEST_F(TextDraw, TextPassRevealsDrawsAndReleasesAFinishedLayer)
 {
     const kag::KagResourceFolder folder;
-    mirel::app::gamedata::cmn::GameDataRoot common;
-    mirel::app::gamedata::cmn::GameDataRoot::setInstance(&common);
-    ASSERT_EQ(Kag::initialize(), 1);
+    ASSERT_EQ(Kag::initialize(host_), 1);
     Kag::setFrameStep(16);
     auto layer = std::make_shared<QuadTextLayer>();
     layer->addEntry(0xffffff, 0);
@@ -414,7 +414,6 @@ TEST_F(TextDraw, TextPassRevealsDrawsAndReleasesAFinishedLayer)
 
     Kag::setTextLayer(nullptr);
     Kag::terminate();
-    mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
 }
 
 } // namespace

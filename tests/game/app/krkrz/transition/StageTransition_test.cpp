@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../KagHostFixture.h"
 #include "../KagResourceFolder.h"
 #include "../KagScriptedScenario.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
@@ -76,17 +77,12 @@ private:
     krkrz::ScopedTagRegistration tag_{kTag, static_cast<krkrz::KagTagHandler>(&HoldingScenario::hold)};
 };
 
-class StageTransition : public ::testing::Test {
+class StageTransition : public kag::KagStageFixture {
 protected:
     void SetUp() override
     {
-        krkrz::GlBackend::install(nullptr);
-        krkrz::NullGlBackend::instance().reset();
-        krkrz::RendererGLSL::loadShaderTable();
-        common_.reset();
-        cmn::GameDataRoot::setInstance(&common_);
-        krkrz::StoryFrameState::instance().reset();
-        ASSERT_EQ(Kag::initialize(), 1);
+        KagStageFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         // The first clock reading gives no delta; later updates do.
         Kag::advanceClock(0.1f, false);
         folder_.write("hold.ks", std::string("@") + HoldingScenario::kTag + "\n");
@@ -98,11 +94,8 @@ protected:
     }
     void TearDown() override
     {
-        Kag::terminate();
+        KagStageFixture::TearDown();
         Renderer::clearDrawLog();
-        cmn::GameDataRoot::setInstance(nullptr);
-        krkrz::RendererGLSL::destroyShaderTable();
-        krkrz::NullGlBackend::instance().reset();
     }
 
     static krkrz::KagStageState& stage() { return Kag::moduleState().stage; }
@@ -145,13 +138,9 @@ protected:
 
     static const krkrz::ComponentMesh* captureMesh() { return &Kag::moduleState().stageCapture->mesh(); }
 
-    bool isBusy() const
-    {
-        return (krkrz::StoryFrameState::instance().saveBlockMask & krkrz::StoryFrameState::kStageBusy) != 0;
-    }
+    bool isBusy() { return (story().saveBlockMask & krkrz::StoryFrameState::kStageBusy) != 0; }
 
     kag::KagResourceFolder folder_;
-    cmn::GameDataRoot common_;
     std::shared_ptr<HoldingScenario> scenario_;
 };
 

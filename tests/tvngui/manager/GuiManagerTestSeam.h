@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../tvngui/src/manager/GuiFrameSteps.h"
-#include "../../../tvngui/src/manager/GuiTeardownLog.h"
+#include "../../../tvngui/src/base/GuiFrameSteps.h"
+#include "../../../tvngui/src/base/GuiTeardownLog.h"
 #include "../GutTestFiles.h"
 #include "../../../tvngui/src/collision/GuiCollisionList.h"
 #include "../../../tvngui/src/input/GuiFocusManager.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../manager/GuiFrameSteps.h"
-#include "../manager/GuiTeardownLog.h"
+#include "../base/GuiFrameSteps.h"
+#include "../base/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
 #include "CollisionNode.h"
 #include "tvn/gui/GuiTouchManager.h"

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "../manager/GuiFrameSteps.h"
-#include "../manager/GuiTeardownLog.h"
+#include "../base/GuiFrameSteps.h"
+#include "../base/GuiTeardownLog.h"
 
 namespace tvn::gui {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "../manager/GuiTeardownLog.h"
+#include "../base/GuiTeardownLog.h"
 #include "LayoutPaths.h"
 #include "orlet/OlLogger.h"
 #include "../text/GuiFileAccess.h"

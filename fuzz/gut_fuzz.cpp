@@ -19,7 +19,7 @@
 #include "orlet/OlDwResource.h"
 #include "../tvngui/src/component/ComponentNodeFactory.h"
 #include "../tvngui/src/component/DialogComponentNode.h"
-#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"

@@ -5,7 +5,7 @@
 
 #include "collision/CollisionNode.h"
 #include "collision/GuiCollisionList.h"
-#include "text/GuiFileAccess.h"
+#include "file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -6,7 +6,7 @@
 
 #include "GuiManager_local.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../node/GuiNodeFactory.h"

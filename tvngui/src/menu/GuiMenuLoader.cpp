@@ -9,7 +9,7 @@
 #include "../base/GuiTeardownLog.h"
 #include "LayoutPaths.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "../node/GuiNodeFactory.h"

@@ -7,7 +7,7 @@
 #include "GuiTextureManager_local.h"
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 

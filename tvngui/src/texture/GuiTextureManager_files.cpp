@@ -15,7 +15,7 @@
 #include "TextureDecoding.h"
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 

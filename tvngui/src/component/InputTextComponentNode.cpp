@@ -14,7 +14,7 @@
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../text/TextNode.h"
-#include "../node/Utf8Text.h"
+#include "../text/Utf8Text.h"
 
 namespace tvn::gui {
 namespace {

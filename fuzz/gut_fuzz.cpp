@@ -27,7 +27,7 @@
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "../tvngui/src/text/TextNode.h"
+#include "../tvngui/src/node/TextNode.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "Fixtures.h"
 #include "tvn/gui/GuiCompositionSet.h"
 #include "tvn/gui/GuiManager.h"
-#include "../../../tvngui/src/text/TextNode.h"
-#include "../../../tvngui/src/text/TextNodeData.h"
+#include "../../../tvngui/src/node/TextNode.h"
+#include "../../../tvngui/src/node/TextNodeData.h"
 
 namespace text_node_props_test {
 

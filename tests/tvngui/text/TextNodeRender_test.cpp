@@ -14,7 +14,7 @@
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/GuiManager.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 namespace text_node_render_test {

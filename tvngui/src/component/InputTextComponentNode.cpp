@@ -13,7 +13,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "../text/TextNode.h"
+#include "../node/TextNode.h"
 #include "../text/Utf8Text.h"
 
 namespace tvn::gui {

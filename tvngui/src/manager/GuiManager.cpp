@@ -29,7 +29,7 @@
 #include "../node/NodeData.h"
 #include "../node/NumericalNodeData.h"
 #include "../node/PadImageNodeData.h"
-#include "../text/TextNodeData.h"
+#include "../node/TextNodeData.h"
 
 namespace tvn::gui {
 namespace {

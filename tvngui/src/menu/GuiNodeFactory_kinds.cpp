@@ -37,7 +37,7 @@
 #include "../component/ScrollviewComponentNode.h"
 #include "../component/SliderBarComponentNode.h"
 #include "../component/TabComponentNode.h"
-#include "../text/TextNode.h"
+#include "../node/TextNode.h"
 #include "../component/WindowComponentNode.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -4,7 +4,7 @@
 #include "tvn/gui/GuiSystem.h"
 
 #include "collision/CollisionNode.h"
-#include "collision/GuiCollisionList.h"
+#include "input/GuiCollisionList.h"
 #include "file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 

@@ -8,7 +8,7 @@
 #include "../../../tvngui/src/base/GuiFrameSteps.h"
 #include "../../../tvngui/src/base/GuiTeardownLog.h"
 #include "../GutTestFiles.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "../../../tvngui/src/input/GuiFocusManager.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"

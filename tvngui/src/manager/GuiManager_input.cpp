@@ -6,7 +6,7 @@
 
 #include "../draw/GuiDrawTarget.h"
 #include "orlet/OlDwMatrix44.h"
-#include "../collision/GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"

@@ -9,7 +9,7 @@
 #include "../base/GuiFrameSteps.h"
 #include "../base/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
-#include "CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"
 

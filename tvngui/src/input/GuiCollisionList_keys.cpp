@@ -8,7 +8,7 @@
 #include "../component/AttachmentListComponentNode.h"
 #include "../component/ButtonComponentNode.h"
 #include "../component/ButtonSetComponentNode.h"
-#include "CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "../node/ImageNodeTestSupport.h"
+#include "ImageNodeTestSupport.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "tvn/gui/GuiCompositionSet.h"

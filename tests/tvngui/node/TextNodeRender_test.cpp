@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TextNodeScene.h"
+#include "../text/TextNodeScene.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiFontSprite.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "GuiInputAccess.h"
-#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "../tvngui/src/texture/GuiTextureManager.h"
 

@@ -13,7 +13,7 @@
 
 #include "../tvngui/src/composition/CompositionReader.h"
 #include "GuiInputAccess.h"
-#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace {

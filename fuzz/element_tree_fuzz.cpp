@@ -27,7 +27,7 @@
 #include "../tvngui/src/component/ComponentNode.h"
 #include "../tvngui/src/component/ComponentNodeFactory.h"
 #include "../tvngui/src/component/CustomComponentNode.h"
-#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "../tvngui/src/node/GuiNodeFactory.h"

@@ -16,7 +16,7 @@
 
 #include "GuiInputAccess.h"
 #include "orlet/OlLogger.h"
-#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/file/GuiFileAccess.h"
 #include "../tvngui/src/flipbook/GuiFlipbook.h"
 #include "../tvngui/src/flipbook/GuiFlipbookDecoder.h"
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "GuiInputAccess.h"
-#include "../tvngui/src/text/GuiFileAccess.h"
-#include "../tvngui/src/text/GuiFileFunctions.h"
+#include "../tvngui/src/file/GuiFileAccess.h"
+#include "../tvngui/src/file/GuiFileFunctions.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "orlet/OlDwResource.h"
 #include "../tvngui/src/component/ComponentNodeFactory.h"
 #include "../tvngui/src/component/DialogComponentNode.h"
-#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -27,7 +27,7 @@
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "../tvngui/src/text/TextNode.h"
+#include "../tvngui/src/node/TextNode.h"
 
 namespace {
 

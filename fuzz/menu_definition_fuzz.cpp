@@ -10,7 +10,7 @@
 
 #include "GuiInputAccess.h"
 #include "orlet/OlDwResource.h"
-#include "../tvngui/src/text/GuiFileAccess.h"
+#include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiMenuSection.h"

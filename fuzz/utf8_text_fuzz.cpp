@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../tvngui/src/node/Utf8Text.h"
+#include "../tvngui/src/text/Utf8Text.h"
 
 namespace {
 

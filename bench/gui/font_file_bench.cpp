@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "../../tvngui/src/text/GuiFileAccess.h"
-#include "../../tvngui/src/text/GuiFileFunctions.h"
+#include "../../tvngui/src/file/GuiFileAccess.h"
+#include "../../tvngui/src/file/GuiFileFunctions.h"
 
 namespace font_file_bench {
 

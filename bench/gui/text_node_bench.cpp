@@ -47,7 +47,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
-#include "../../tvngui/src/text/TextNode.h"
+#include "../../tvngui/src/node/TextNode.h"
 #include "../../tvngui/src/text/TextWrap.h"
 
 namespace text_node_bench {

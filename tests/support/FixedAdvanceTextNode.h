@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../../tvngui/src/text/TextNode.h"
+#include "../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orlet/OlCrc32.h"
-#include "../../tvngui/src/text/GuiFileAccess.h"
+#include "../../tvngui/src/file/GuiFileAccess.h"
 
 namespace dravel::test {
 

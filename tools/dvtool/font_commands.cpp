@@ -11,7 +11,7 @@
 #include "Command.h"
 #include "NumberArgs.h"
 #include "orlet/OlQID.h"
-#include "../../tvngui/src/text/GuiFileAccess.h"
+#include "../../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiFontConfig.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "tvn/gui/GuiNames.h"

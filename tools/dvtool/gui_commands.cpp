@@ -14,8 +14,8 @@
 #include "guielements_commands.h"
 #include "guinumber_commands.h"
 #include "guitexture_commands.h"
-#include "../../tvngui/src/text/GuiFileFunctions.h"
-#include "../../tvngui/src/node/Utf8Text.h"
+#include "../../tvngui/src/file/GuiFileFunctions.h"
+#include "../../tvngui/src/text/Utf8Text.h"
 
 namespace dvtool {
 namespace {

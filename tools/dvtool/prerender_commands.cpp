@@ -9,7 +9,7 @@
 
 #include "Command.h"
 #include "orlet/OlLogger.h"
-#include "../../tvngui/src/text/GuiFileAccess.h"
+#include "../../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiFontConfig.h"
 #include "tvn/gui/GuiGlyphKey.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "GuiSystem_local.h"
-#include "text/GuiFileAccess.h"
+#include "file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "node/GuiNodeFactory.h"
 #include "system/GuiTaskQueue.h"

@@ -7,7 +7,7 @@
 
 #include "component/ButtonComponentNode.h"
 #include "collision/CollisionNode.h"
-#include "collision/GuiCollisionList.h"
+#include "input/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
 #include "input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"

@@ -3,6 +3,7 @@
 // arbitration, the task queues and the draw passes.
 #include "tvn/gui/GuiSystem.h"
 
+#include "GuiSystem_local.h"
 #include "input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "system/GuiTaskQueue.h"
@@ -92,6 +93,12 @@ bool GuiSystem::hasPendingTasks(std::int32_t queue) const
 {
     const GuiTaskQueue* tasks = findQueue(queue);
     return tasks != nullptr && tasks->hasPending();
+}
+
+bool detail::frameworkHasPendingTasks(std::int32_t queue)
+{
+    const GuiSystem* system = frameworkSystem();
+    return system != nullptr && system->hasPendingTasks(queue);
 }
 
 void GuiSystem::draw(const Matrix4* projection)

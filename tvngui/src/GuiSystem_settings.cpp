@@ -4,8 +4,8 @@
 #include "tvn/gui/GuiSystem.h"
 
 #include "collision/CollisionNode.h"
-#include "collision/GuiCollisionList.h"
-#include "text/GuiFileAccess.h"
+#include "input/GuiCollisionList.h"
+#include "file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

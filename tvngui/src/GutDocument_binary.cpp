@@ -6,8 +6,8 @@
 
 #include "GutBinary_local.h"
 #include "orlet/OlLogger.h"
-#include "text/GuiFileAccess.h"
-#include "text/GuiFileFunctions.h"
+#include "file/GuiFileAccess.h"
+#include "file/GuiFileFunctions.h"
 #include "tvn/gui/GutDocument.h"
 
 namespace tvn::gui {

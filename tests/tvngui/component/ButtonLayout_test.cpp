@@ -20,7 +20,7 @@
 #include "../../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiNames.h"
 #include "../../../tvngui/src/node/ImageNode.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test::button {
 namespace {

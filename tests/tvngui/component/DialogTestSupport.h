@@ -12,7 +12,7 @@
 #include "../../../tvngui/src/component/DialogComponentNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GutDocument.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace dravel::test::dialog {

@@ -18,7 +18,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 namespace input_text {

@@ -12,7 +12,7 @@
 #include "ComponentSceneSupport.h"
 #include "Fixtures.h"
 #include "tvn/gui/GuiManager.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 namespace key_signal {

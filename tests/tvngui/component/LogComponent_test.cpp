@@ -10,7 +10,7 @@
 #include "tvn/gui/IGuiListItemComponent.h"
 #include "../../../tvngui/src/component/ListItemComponentNode.h"
 #include "../../../tvngui/src/component/ListScrollViewComponentNode.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 namespace log_component_test {

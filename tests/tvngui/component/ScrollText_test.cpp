@@ -11,7 +11,7 @@
 #include "ComponentSceneSupport.h"
 #include "Fixtures.h"
 #include "../../../tvngui/src/component/ScrollTextComponentNode.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 namespace scroll_text_test {

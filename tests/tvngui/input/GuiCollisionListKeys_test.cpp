@@ -11,7 +11,7 @@
 #include "../manager/GuiManagerTestSeam.h"
 #include "../../../tvngui/src/collision/CollisionNode.h"
 #include "../../../tvngui/src/component/ComponentNode.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiEventListener.h"

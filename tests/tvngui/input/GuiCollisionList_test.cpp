@@ -12,7 +12,7 @@
 #include "PeakAllocationProbe.h"
 #include "orlet/OlQID.h"
 #include "../../../tvngui/src/collision/CollisionNode.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "tvn/gui/TouchRecord.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -5,7 +5,7 @@
 
 #include "../component/ComponentSceneSupport.h"
 #include "../../../tvngui/src/collision/CollisionNode.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"

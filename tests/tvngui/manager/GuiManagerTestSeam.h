@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "../../../tvngui/src/services/GuiFrameSteps.h"
-#include "../../../tvngui/src/services/GuiTeardownLog.h"
+#include "../../../tvngui/src/base/GuiFrameSteps.h"
+#include "../../../tvngui/src/base/GuiTeardownLog.h"
 #include "../GutTestFiles.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "../../../tvngui/src/input/GuiFocusManager.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "../../../tvngui/src/manager/GuiManager_local.h"

@@ -16,7 +16,7 @@
 #include "PeakAllocationProbe.h"
 #include "../../../tvngui/src/component/ButtonComponentNode.h"
 #include "../../../tvngui/src/collision/CollisionNode.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "../../../tvngui/src/input/GuiFocusManager.h"
 #include "tvn/gui/GuiSystem.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"

@@ -10,7 +10,7 @@
 #include "../../support/CapturingSink.h"
 #include "../component/ComponentSceneSupport.h"
 #include "../../../tvngui/src/component/CustomComponentNode.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "../../../tvngui/src/component/InputTextComponentNode.h"
 #include "../../../tvngui/src/component/ScrollviewComponentNode.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace dravel::test::node {

@@ -12,7 +12,7 @@
 #include "GuiSystemTestSupport.h"
 #include "../../../tvngui/src/component/ButtonComponentNode.h"
 #include "../../../tvngui/src/collision/CollisionNode.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "tvn/gui/WidgetNode.h"
 #include "../../../tvngui/src/input/GuiFocusManager.h"
 

@@ -15,8 +15,8 @@
 #include "../manager/GuiManagerTestSeam.h"
 #include "../../../tvngui/src/GuiSystem_local.h"
 #include "GuiSystemTestSupport.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
-#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
 #include "../webview/RecordingWebViewWindow.h"
 #include "tvn/gui/WebViewHost.h"
 

@@ -10,7 +10,7 @@
 #include "../component/ComponentSceneSupport.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 

@@ -13,7 +13,7 @@
 #include "Fixtures.h"
 #include "TempDir.h"
 #include "orlet/OlCrc32.h"
-#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"

@@ -21,7 +21,7 @@
 #include "RecordingFileAccess.h"
 #include "TestImageFiles.h"
 #include "orlet/OlTexture.h"
-#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/GuiTexture.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/IGuiFileAccess.h"
 
 namespace tvn::gui::test {

@@ -7,7 +7,7 @@
 #include "Fixtures.h"
 #include "TempDir.h"
 #include "TimeLineTestSupport.h"
-#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
 
 namespace {
 

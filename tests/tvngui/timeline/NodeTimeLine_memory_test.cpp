@@ -7,7 +7,7 @@
 #include "PeakAllocationProbe.h"
 #include "TimeLineTestSupport.h"
 #include "orlet/OlMemory.h"
-#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
 
 namespace {
 

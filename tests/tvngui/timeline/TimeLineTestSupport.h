@@ -17,7 +17,7 @@
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 

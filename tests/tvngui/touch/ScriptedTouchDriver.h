@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../../../tvngui/src/collision/CollisionNode.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "tvn/gui/TouchRecord.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../component/GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"

@@ -22,7 +22,7 @@
 #include "orlet/OlQID.h"
 #include "ComponentInputHandler.h"
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/GutDocument.h"
 #include "IGuiAttachmentListBehavior.h"
 #include "tvn/gui/IGuiAttachmentListComponent.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The layout-property table of a carousel list, from "CollisionName" on.
-#include "NodePropertyTable.h"
+#include "../node/NodePropertyTable.h"
 
 namespace tvn::gui {
 

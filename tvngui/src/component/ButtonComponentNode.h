@@ -15,7 +15,7 @@
 
 #include "orlet/OlQID.h"
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"

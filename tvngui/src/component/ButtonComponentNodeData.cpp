@@ -5,7 +5,7 @@
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "../node/ImageNode.h"
-#include "../text/TextNode.h"
+#include "../node/TextNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -5,7 +5,7 @@
 // the nodes came with the copy.
 #include <cstdint>
 
-#include "NodePropertyTable.h"
+#include "../node/NodePropertyTable.h"
 
 namespace tvn::gui {
 

@@ -6,7 +6,7 @@
 #include "orlet/OlLogger.h"
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/IGuiSystem.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/NodeTimeLine.h"
 
@@ -52,7 +52,7 @@ void ButtonComponentNode::tellMonitors(MonitorEvent event, std::int32_t x, std::
 
 void ButtonComponentNode::tellSystem(std::int32_t kind) const
 {
-    if (GuiSystem* system = GuiSystem::instance()) {
+    if (IGuiSystem* system = IGuiSystem::getSingleton()) {
         GuiSystemEvent event;
         event.kind = kind;
         event.collision = collision_;

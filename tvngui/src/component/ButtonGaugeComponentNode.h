@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "IGuiButtonGaugeBehavior.h"
 #include "IGuiButtonGaugeComponent.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "IGuiButtonSetBehavior.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiTeardownLog.h"
 #include "ComponentNodeFactory_local.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"

@@ -17,7 +17,7 @@
 
 #include "ComponentInputHandler.h"
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiComponent.h"
 #include "IGuiCustomComponentBehavior.h"

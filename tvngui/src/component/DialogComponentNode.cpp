@@ -7,7 +7,7 @@
 
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../text/TextNode.h"
+#include "../node/TextNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -7,7 +7,7 @@
 #include "DialogComponentNode.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../text/TextNode.h"
+#include "../node/TextNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {

@@ -12,7 +12,7 @@
 
 #include "orlet/OlQID.h"
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "IGuiGaugeBehavior.h"
 #include "IGuiGaugeComponent.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "NodePropertyTable.h"
+#include "../node/NodePropertyTable.h"
 
 namespace tvn::gui {
 

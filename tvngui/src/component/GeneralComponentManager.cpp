@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
 #include "ComponentNode.h"
 #include "../menu/GuiMenuLoader.h"

@@ -9,7 +9,7 @@
 
 #include "ComponentNode.h"
 #include "tvn/gui/GuiLabelTable.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "IGuiGaugeBehavior.h"
 #include "IGuiHPGaugeComponent.h"
 

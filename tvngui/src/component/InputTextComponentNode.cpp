@@ -13,8 +13,8 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "../text/TextNode.h"
-#include "../node/Utf8Text.h"
+#include "../node/TextNode.h"
+#include "../text/Utf8Text.h"
 
 namespace tvn::gui {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiInputTextBehavior.h"
 #include "tvn/gui/IGuiInputTextComponent.h"

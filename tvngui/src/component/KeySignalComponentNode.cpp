@@ -5,7 +5,7 @@
 
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
-#include "../text/TextNode.h"
+#include "../node/TextNode.h"
 
 namespace tvn::gui {
 namespace {

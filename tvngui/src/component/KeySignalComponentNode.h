@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "IGuiKeySignalBehavior.h"
 #include "IGuiKeySignalComponent.h"
 

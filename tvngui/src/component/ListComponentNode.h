@@ -16,7 +16,7 @@
 #include "ComponentInputHandler.h"
 #include "ComponentNode.h"
 #include "tvn/gui/GuiLabelTable.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "IGuiListBehavior.h"
 #include "tvn/gui/IGuiListComponent.h"

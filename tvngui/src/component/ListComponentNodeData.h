@@ -1,6 +1,6 @@
 #pragma once
 // The layout-property table of a list, from "ItemName" on.
-#include "NodePropertyTable.h"
+#include "../node/NodePropertyTable.h"
 
 namespace tvn::gui {
 

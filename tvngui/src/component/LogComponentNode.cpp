@@ -8,7 +8,7 @@
 #include "ListItemComponentNode.h"
 #include "ListScrollViewComponentNode.h"
 #include "LogComponentNodeData.h"
-#include "../text/TextNode.h"
+#include "../node/TextNode.h"
 
 namespace tvn::gui {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The layout-property table of a log, from "ItemName" on. ItemName and
 // ViewName apply only to the log's own element, not to a referring one.
-#include "NodePropertyTable.h"
+#include "../node/NodePropertyTable.h"
 
 namespace tvn::gui {
 

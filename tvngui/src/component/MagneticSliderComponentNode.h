@@ -16,7 +16,7 @@
 
 #include "ComponentInputHandler.h"
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiMagneticSliderBehavior.h"

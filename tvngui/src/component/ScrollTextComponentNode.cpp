@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "tvn/gui/GutDocument.h"
-#include "../text/TextNode.h"
+#include "../node/TextNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiScrollbarComponent.h"

@@ -2,7 +2,7 @@
 // The layout-property table of a scroll bar, from "CollisionName" on. Only
 // the bar's own element reads it: a referring element brings no bar
 // properties.
-#include "NodePropertyTable.h"
+#include "../node/NodePropertyTable.h"
 
 namespace tvn::gui {
 

@@ -19,7 +19,7 @@
 #include "orlet/OlQID.h"
 #include "ComponentInputHandler.h"
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiScrollbarListener.h"
 #include "IGuiScrollviewBehavior.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The layout-property table of a scroll view, from "ViewName" on.
-#include "NodePropertyTable.h"
+#include "../node/NodePropertyTable.h"
 
 namespace tvn::gui {
 

@@ -14,7 +14,7 @@
 
 #include "ComponentInputHandler.h"
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiGaugeBehavior.h"

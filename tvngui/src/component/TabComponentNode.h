@@ -11,7 +11,7 @@
 
 #include "orlet/OlQID.h"
 #include "ComponentNode.h"
-#include "GuiListenerList.h"
+#include "../base/GuiListenerList.h"
 #include "IGuiButtonSetBehavior.h"
 #include "IGuiTabBehavior.h"
 #include "tvn/gui/IGuiTabComponent.h"

@@ -10,7 +10,7 @@
 
 #include <tinyxml2.h>
 
-#include "../system/GuiXmlFile.h"
+#include "../file/GuiXmlFile.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GutDocument.h"
 

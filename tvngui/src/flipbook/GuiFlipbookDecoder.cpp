@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "../system/GuiXmlFile.h"
+#include "../file/GuiXmlFile.h"
 
 namespace tvn::gui {
 namespace {

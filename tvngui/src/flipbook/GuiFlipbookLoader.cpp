@@ -11,7 +11,7 @@
 
 #include "orlet/OlLogger.h"
 #include "orlet/OlTexture.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "GuiFlipbookDecoder.h"
 
 namespace tvn::gui {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "../services/GuiFrameSteps.h"
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiFrameSteps.h"
+#include "../base/GuiTeardownLog.h"
 
 namespace tvn::gui {
 

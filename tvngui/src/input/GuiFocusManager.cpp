@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiTeardownLog.h"
 #include "FocusNodes.h"
 #include "orlet/OlLogger.h"
 #include "../component/ButtonComponentNode.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-#include "../services/GuiFrameSteps.h"
+#include "../base/GuiFrameSteps.h"
 #include "../component/AttachmentListComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiCursor.h"

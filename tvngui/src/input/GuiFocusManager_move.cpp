@@ -10,7 +10,7 @@
 #include "FocusSearch.h"
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "../collision/GuiCollisionList.h"
+#include "GuiCollisionList.h"
 #include "GuiFocusManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"

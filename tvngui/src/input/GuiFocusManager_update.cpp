@@ -2,7 +2,7 @@
 // handler) and the handlers of the Normal and Decide states.
 #include <algorithm>
 
-#include "../services/GuiFrameSteps.h"
+#include "../base/GuiFrameSteps.h"
 
 #include "../collision/CollisionNode.h"
 #include "GuiFocusManager.h"

@@ -13,7 +13,7 @@
 #include "../component/ComponentNodeFactory.h"
 #include "../component/GeneralComponentManager.h"
 #include "../node/CustomAnimation.h"
-#include "../collision/GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
 #include "../flipbook/GuiFlipbookLoader.h"
 #include "../input/GuiFocusManager.h"
@@ -29,7 +29,7 @@
 #include "../node/NodeData.h"
 #include "../node/NumericalNodeData.h"
 #include "../node/PadImageNodeData.h"
-#include "../text/TextNodeData.h"
+#include "../node/TextNodeData.h"
 
 namespace tvn::gui {
 namespace {

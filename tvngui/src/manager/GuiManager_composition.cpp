@@ -6,7 +6,7 @@
 
 #include "../composition/CompositionReader.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "../font/GuiFontManager.h"
 #include "GuiManager_local.h"
 

@@ -6,7 +6,7 @@
 #include "orlet/OlLogger.h"
 #include "orlet/OlMemory.h"
 #include "../component/GeneralComponentManager.h"
-#include "../collision/GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "../input/GuiFocusManager.h"
 #include "GuiManager_local.h"
 #include "../texture/GuiTextureManager.h"

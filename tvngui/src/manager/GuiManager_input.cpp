@@ -6,8 +6,8 @@
 
 #include "../draw/GuiDrawTarget.h"
 #include "orlet/OlDwMatrix44.h"
-#include "../collision/GuiCollisionList.h"
-#include "../text/GuiFileAccess.h"
+#include "../input/GuiCollisionList.h"
+#include "../file/GuiFileAccess.h"
 #include "GuiManager_local.h"
 #include "tvn/gui/GuiTouchManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "GuiManager_local.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../node/GuiNodeFactory.h"
 #include "../texture/GuiTextureManager.h"

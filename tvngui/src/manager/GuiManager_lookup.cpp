@@ -5,7 +5,7 @@
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "../component/ComponentNode.h"
-#include "../collision/GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "GuiManager_local.h"
 #include "../component/ScrollviewComponentNode.h"
 #include "tvn/gui/WidgetTransform.h"

@@ -4,7 +4,7 @@
 
 #include "GuiManager_local.h"
 #include "../component/GeneralComponentManager.h"
-#include "../collision/GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"

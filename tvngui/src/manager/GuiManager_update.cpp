@@ -7,7 +7,7 @@
 #include <array>
 
 #include "orlet/OlLogger.h"
-#include "../collision/GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
 #include "../input/GuiFocusManager.h"
 #include "../font/GuiFontManager.h"

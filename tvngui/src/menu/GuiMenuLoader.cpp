@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiTeardownLog.h"
 #include "LayoutPaths.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "../node/GuiNodeFactory.h"

@@ -2,7 +2,7 @@
 // registers at set-up. The callbacks are in CustomAnimation_callbacks.cpp.
 #include "CustomAnimation.h"
 
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
 
 namespace tvn::gui {

@@ -12,7 +12,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
-#include "../text/TextNode.h"
+#include "TextNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {

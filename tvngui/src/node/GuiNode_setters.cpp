@@ -8,7 +8,7 @@
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../text/TextNode.h"
+#include "TextNode.h"
 
 namespace tvn::gui {
 namespace {

@@ -9,7 +9,7 @@
 #include "DrawingNodeSupport.h"
 #include "orlet/OlSaturatingCast.h"
 #include "orlet/OlTexture.h"
-#include "../text/GuiLocale.h"
+#include "../base/GuiLocale.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The layout-property table of the seven properties of an ImageNode, from "ImageAssetLabel" on.
-#include "../component/NodePropertyTable.h"
+#include "NodePropertyTable.h"
 
 namespace tvn::gui {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The layout-property table of a MovieNode: its one property, "URL".
-#include "../component/NodePropertyTable.h"
+#include "NodePropertyTable.h"
 
 namespace tvn::gui {
 

@@ -2,7 +2,7 @@
 // The layout-property table of the four properties of a NineGridNode, from "ImageAssetLabel" on.
 #include <span>
 
-#include "../component/NodePropertyTable.h"
+#include "NodePropertyTable.h"
 
 namespace tvn::gui {
 

@@ -2,7 +2,7 @@
 // The layout-property table of the ten properties of a NumericalNode, from "ImageAssetLabel" on.
 #include <span>
 
-#include "../component/NodePropertyTable.h"
+#include "NodePropertyTable.h"
 
 namespace tvn::gui {
 

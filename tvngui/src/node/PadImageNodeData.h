@@ -1,6 +1,6 @@
 #pragma once
 // The layout-property table of the three properties of a PadImageNode (Define, Arrow, ShearRange), from "Define" on.
-#include "../component/NodePropertyTable.h"
+#include "NodePropertyTable.h"
 
 namespace tvn::gui {
 

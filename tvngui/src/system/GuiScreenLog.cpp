@@ -1,7 +1,7 @@
 #include "GuiScreenLog.h"
 
 #include "../draw/GuiDrawTarget.h"
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiTeardownLog.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"

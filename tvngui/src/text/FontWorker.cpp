@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/IGuiSystem.h"
 
 namespace tvn::gui {
 
@@ -18,7 +18,7 @@ namespace {
 // and the references drop here.
 void handBackToGuiThread(std::vector<orlet::dw::OlRefPtr<GuiFontSprite>> sprites)
 {
-    GuiSystem* system = GuiSystem::instance();
+    IGuiSystem* system = IGuiSystem::getSingleton();
     if (system == nullptr) {
         return;
     }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "GuiLocale.h"
+#include "../base/GuiLocale.h"
 
 namespace tvn::gui {
 

@@ -8,7 +8,7 @@
 
 #include "FontWorker_local.h"
 #include "orlet/OlLogger.h"
-#include "GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 
 namespace tvn::gui {
 

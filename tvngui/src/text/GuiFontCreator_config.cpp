@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "orlet/OlLogger.h"
-#include "GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiNames.h"
 
 namespace tvn::gui {

@@ -4,7 +4,7 @@
 
 #include "orlet/OlDwApi.h"
 #include "tvn/gui/FontContext.h"
-#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/IGuiSystem.h"
 
 #include "TextGlyphDrawer.h"
 
@@ -32,7 +32,7 @@ void finishSprite(const FontRequest& request)
         return;
     }
     sprite.finish(request.halfSize);
-    if (GuiSystem* system = GuiSystem::instance()) {
+    if (IGuiSystem* system = IGuiSystem::getSingleton()) {
         system->postTask(0, [held = request.sprite] { held->createTextures(); });
     }
 }

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "tvn/gui/GuiServices.h"
-#include "TextNode.h"
 #include "TextWrap.h"
 
 namespace tvn::gui {
@@ -139,24 +138,6 @@ std::string addEllipsis(TextMeasurer& measurer, const EllipsisRequest& request, 
         widenForWidgetScale(measurer, result, maxWidth);
     }
     return result;
-}
-
-std::string TextNode::breakLines(const std::string& text, float& maxWidth, float /*maxHeight*/, bool removeLeadingSpace)
-{
-    const GuiServices* manager = getGuiManager();
-    LineBreakRequest request;
-    request.language = manager != nullptr ? manager->getLanguageIndex() : 0;
-    request.removeLeadingSpace = removeLeadingSpace;
-    return tvn::gui::breakLines(*this, request, text, maxWidth);
-}
-
-std::string TextNode::addEllipsis(const std::string& text, float& maxWidth, float maxHeight)
-{
-    const GuiServices* manager = getGuiManager();
-    EllipsisRequest request;
-    request.language = manager != nullptr ? manager->getLanguageIndex() : 0;
-    request.wrap = wrap_;
-    return tvn::gui::addEllipsis(*this, request, text, maxWidth, maxHeight);
 }
 
 } // namespace tvn::gui

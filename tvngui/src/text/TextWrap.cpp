@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "../node/Utf8Text.h"
+#include "Utf8Text.h"
 
 namespace tvn::gui::TextWrap {
 namespace {

@@ -7,9 +7,9 @@
 #include "GuiTextureManager_local.h"
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/IGuiSystem.h"
 
 namespace tvn::gui {
 
@@ -76,7 +76,7 @@ GuiTextureManager::~GuiTextureManager()
     stopLoaders();
     // A creation task that has not run would upload into this manager after
     // it is gone.
-    if (GuiSystem* system = GuiSystem::instance()) {
+    if (IGuiSystem* system = IGuiSystem::getSingleton()) {
         for (LoaderQueue& queue : loaders_) {
             for (const std::uint32_t key : queue.postedTasks) {
                 system->cancelTask(0, key);
@@ -119,7 +119,7 @@ std::shared_ptr<GuiTexture> GuiTextureManager::requestTexture(const char* name, 
     // Cutting the path to the buffer would name another file; without a GUI
     // system no creation task can ever run. Either way the entry stays on the
     // placeholder and, like any failed load, is not tried again.
-    if (fullPath.size() > kMaxTexturePath || GuiSystem::instance() == nullptr) {
+    if (fullPath.size() > kMaxTexturePath || IGuiSystem::getSingleton() == nullptr) {
         orlet::OlLogger::warn("texture is load failed: <%s>", fullPath.c_str());
         return texture;
     }

@@ -28,10 +28,10 @@
 #include "TexturePath.h"
 #include "orlet/OlCrc32.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GutDocument.h"
-#include "../system/GuiXmlFile.h"
+#include "../file/GuiXmlFile.h"
 
 namespace tvn::gui {
 

@@ -15,9 +15,10 @@
 #include "TextureDecoding.h"
 #include "TexturePath.h"
 #include "orlet/OlLogger.h"
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/IGuiSystem.h"
+#include "../GuiSystem_local.h"
 
 namespace tvn::gui {
 
@@ -49,7 +50,7 @@ std::int32_t GuiTextureManager::loadTextureFile(const TextureLoadRequest& reques
         return -1;
     };
 
-    GuiSystem* system = GuiSystem::instance();
+    IGuiSystem* system = IGuiSystem::getSingleton();
     if (system == nullptr) {
         // Nothing would ever run the upload.
         return fail("texture is load failed: <%s>", path);
@@ -164,8 +165,7 @@ void GuiTextureManager::applyPendingReload()
     }
     // Creation tasks still queued were decoded for the old level; they go
     // first.
-    const GuiSystem* system = GuiSystem::instance();
-    if (system != nullptr && system->hasPendingTasks(0)) {
+    if (detail::frameworkHasPendingTasks(0)) {
         return;
     }
     reloadTextures();

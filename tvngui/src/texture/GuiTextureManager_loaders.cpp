@@ -10,7 +10,7 @@
 
 #include "../platform/GuiDeadlineTicker.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiSystem.h"
+#include "tvn/gui/IGuiSystem.h"
 
 namespace tvn::gui {
 
@@ -24,7 +24,7 @@ constexpr std::int64_t kLoaderWaitLimitNanoseconds = 5'000'000'000;
 // may release a GL texture: they are destroyed by a task on the GL thread.
 void disposeBatchOnGuiThread(std::vector<TextureLoadRequest> batch)
 {
-    GuiSystem* system = GuiSystem::instance();
+    IGuiSystem* system = IGuiSystem::getSingleton();
     if (batch.empty() || system == nullptr) {
         // Without a GUI system nothing was loaded, so every reference still
         // holds the placeholder, which the manager keeps alive.
@@ -67,7 +67,7 @@ void GuiTextureManager::loaderThreadMain(LoaderQueue& queue)
         }
         for (const TextureLoadRequest& request : batch) {
             if (request.kind == TextureLoadRequest::kFlush) {
-                GuiSystem* system = GuiSystem::instance();
+                IGuiSystem* system = IGuiSystem::getSingleton();
                 std::lock_guard requestLock(queue.requestMutex);
                 for (const std::uint32_t key : queue.postedTasks) {
                     if (system != nullptr) {
@@ -79,7 +79,7 @@ void GuiTextureManager::loaderThreadMain(LoaderQueue& queue)
             } else if (request.kind == TextureLoadRequest::kLoad && !request.name.empty()) {
                 const std::int32_t key = loadTextureFile(request, completion);
                 if (key > 0) {
-                    GuiSystem* system = GuiSystem::instance();
+                    IGuiSystem* system = IGuiSystem::getSingleton();
                     std::lock_guard requestLock(queue.requestMutex);
                     // The GUI thread may have run the task already, before
                     // its key was here for onLoadFinished to find; such a key
@@ -97,7 +97,7 @@ void GuiTextureManager::loaderThreadMain(LoaderQueue& queue)
 
 void GuiTextureManager::onLoadFinished(LoaderQueue& queue)
 {
-    GuiSystem* system = GuiSystem::instance();
+    IGuiSystem* system = IGuiSystem::getSingleton();
     std::lock_guard requestLock(queue.requestMutex);
     std::erase_if(queue.postedTasks,
                   [system](std::uint32_t key) { return system == nullptr || system->isTaskDone(0, key); });

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "TexturePath.h"
-#include "../text/GuiLocale.h"
+#include "../base/GuiLocale.h"
 
 namespace tvn::gui {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "../text/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 
 namespace tvn::gui {
 

@@ -6,7 +6,7 @@
 #include "orlet/OlLogger.h"
 #include "AnimationNodeKeys.h"
 #include "AnimationTrack.h"
-#include "../system/GuiEffectLoader.h"
+#include "GuiEffectLoader.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GutDocument.h"

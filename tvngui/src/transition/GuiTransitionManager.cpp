@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiTeardownLog.h"
 #include "GuiTransitionGroup.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiManager.h"

@@ -1,4 +1,4 @@
-#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "../GutTestFiles.h"
 #include "TempDir.h"
 #include "orlet/OlMemory.h"
-#include "../../../tvngui/src/text/GuiFileFunctions.h"
+#include "../../../tvngui/src/file/GuiFileFunctions.h"
 
 namespace gui_file_access_test {
 

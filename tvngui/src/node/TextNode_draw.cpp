@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "../draw/GuiDrawTarget.h"
-#include "../node/DrawingNodeSupport.h"
-#include "TextNodeRendering.h"
+#include "DrawingNodeSupport.h"
+#include "../text/TextNodeRendering.h"
 #include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiServices.h"
 #include "TextNode.h"

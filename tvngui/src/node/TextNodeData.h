@@ -3,7 +3,7 @@
 // "FontName" on. A name given twice keeps its first handler.
 #include <span>
 
-#include "../component/NodePropertyTable.h"
+#include "NodePropertyTable.h"
 
 namespace tvn::gui {
 

@@ -293,7 +293,7 @@ struct TextNodeReaders {
 
 namespace {
 
-constexpr std::array<TextNodeData::Entry, 39> kEntries = {{
+constexpr std::array<TextNodeData::Entry, 39> kTextEntries = {{
     {"FontName", TextNodeReaders::fontName},
     {"SubFontName", TextNodeReaders::subFontName},
     {"FontSize", TextNodeReaders::fontSize},
@@ -337,13 +337,14 @@ constexpr std::array<TextNodeData::Entry, 39> kEntries = {{
 
 } // namespace
 
-TextNodeData::TextNodeData() : NodePropertyTable(kEntries, "TextNode key already exits [%s]", OnDuplicate::KeepEarlier)
+TextNodeData::TextNodeData()
+    : NodePropertyTable(kTextEntries, "TextNode key already exits [%s]", OnDuplicate::KeepEarlier)
 {
 }
 
 std::span<const TextNodeData::Entry> TextNodeData::entries()
 {
-    return kEntries;
+    return kTextEntries;
 }
 
 } // namespace tvn::gui

@@ -4,7 +4,7 @@
 // effect, so effect keys only send their messages.
 #include <memory>
 
-#include "../timeline/GuiEffect.h"
+#include "GuiEffect.h"
 
 namespace tvn::gui {
 

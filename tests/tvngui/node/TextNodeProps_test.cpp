@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "../node/ImageNodeTestSupport.h"
+#include "ImageNodeTestSupport.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "tvn/gui/GuiCompositionSet.h"
 #include "tvn/gui/GuiManager.h"
-#include "../../../tvngui/src/text/TextNode.h"
-#include "../../../tvngui/src/text/TextNodeData.h"
+#include "../../../tvngui/src/node/TextNode.h"
+#include "../../../tvngui/src/node/TextNodeData.h"
 
 namespace text_node_props_test {
 

@@ -20,7 +20,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "../../../tvngui/src/node/ImageNode.h"
 #include "tvn/gui/WidgetNode.h"
-#include "../../../tvngui/src/node/WidgetPerspective.h"
+#include "../../../tvngui/src/widget/WidgetPerspective.h"
 
 namespace {
 

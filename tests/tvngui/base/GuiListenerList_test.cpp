@@ -1,7 +1,7 @@
 // Listener lists: held once, called in registration order over the list as
 // it was when the walk began, however the calls change it; both for short
 // lists (copied on the stack) and long ones.
-#include "../../../tvngui/src/component/GuiListenerList.h"
+#include "../../../tvngui/src/base/GuiListenerList.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "../../../tvngui/src/text/GuiFileAccess.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/IGuiFileAccess.h"
 
 namespace tvn::gui::test {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../services/GuiFrameSteps.h"
-#include "../services/GuiTeardownLog.h"
+#include "../base/GuiFrameSteps.h"
+#include "../base/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
-#include "CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/TouchRecord.h"
 

@@ -8,8 +8,8 @@
 
 #include "CountingFileAccess.h"
 #include "Fixtures.h"
-#include "../../../tvngui/src/text/GuiFileAccess.h"
-#include "../../../tvngui/src/text/GuiFileFunctions.h"
+#include "../../../tvngui/src/file/GuiFileAccess.h"
+#include "../../../tvngui/src/file/GuiFileFunctions.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace gui_file_layer_test {

@@ -15,7 +15,7 @@
 #include "WidgetSwipe.h"
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "../collision/GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiWidget.h"

@@ -11,7 +11,7 @@
 #include "../component/ComponentSceneSupport.h"
 #include "orlet/OlDwMatrix44.h"
 #include "tvn/gui/WidgetNode.h"
-#include "../../../tvngui/src/node/WidgetPerspective.h"
+#include "../../../tvngui/src/widget/WidgetPerspective.h"
 
 namespace dravel::test {
 namespace {

@@ -22,8 +22,8 @@
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiTextNode.h"
-#include "TextEffects.h"
-#include "TextMeasurer.h"
+#include "../text/TextEffects.h"
+#include "../text/TextMeasurer.h"
 
 namespace tvn::gui {
 

@@ -9,7 +9,7 @@
 
 #include "../GuiDrawRecorder.h"
 #include "GlTestFixture.h"
-#include "TextNodeScene.h"
+#include "../text/TextNodeScene.h"
 #include "tvn/gui/GuiFontSprite.h"
 
 namespace dravel::test {

@@ -9,7 +9,7 @@
 #include "../component/ComponentSceneSupport.h"
 #include "../touch/ScriptedTouchDriver.h"
 #include "../../../tvngui/src/collision/CollisionNode.h"
-#include "../../../tvngui/src/collision/GuiCollisionList.h"
+#include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -2,7 +2,7 @@
 // fitting the node to it.
 #include <cmath>
 
-#include "TextNodeRendering.h"
+#include "../text/TextNodeRendering.h"
 #include "../font/GuiFontManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenuSection.h"

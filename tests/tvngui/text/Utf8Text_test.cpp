@@ -1,4 +1,4 @@
-#include "../../../tvngui/src/node/Utf8Text.h"
+#include "../../../tvngui/src/text/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "../text/GuiFileFunctions.h"
+#include "GuiFileFunctions.h"
 
 namespace tvn::gui {
 

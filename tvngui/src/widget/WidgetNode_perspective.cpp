@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NodeTransformMath.h"
+#include "../node/NodeTransformMath.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiServices.h"

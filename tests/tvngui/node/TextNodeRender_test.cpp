@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "TextNodeScene.h"
+#include "../text/TextNodeScene.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiFontSprite.h"
 #include "tvn/gui/GuiManager.h"
-#include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/node/TextNode.h"
 
 namespace dravel::test {
 namespace text_node_render_test {

@@ -1,4 +1,4 @@
-#include "../../../tvngui/src/text/GuiLocale.h"
+#include "../../../tvngui/src/base/GuiLocale.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "../component/GeneralComponentManager.h"
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/WidgetNode.h"
 #include "WidgetManagerAccess.h"
 

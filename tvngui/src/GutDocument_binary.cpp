@@ -8,7 +8,7 @@
 #include "orlet/OlLogger.h"
 #include "file/GuiFileAccess.h"
 #include "file/GuiFileFunctions.h"
-#include "tvn/gui/GutDocument.h"
+#include "GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -8,6 +8,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../node/TextNode.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

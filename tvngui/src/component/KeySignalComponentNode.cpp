@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "../node/TextNode.h"
 
 namespace tvn::gui {

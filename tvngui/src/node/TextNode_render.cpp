@@ -5,8 +5,8 @@
 #include "../text/TextNodeRendering.h"
 #include "../font/GuiFontManager.h"
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GuiMenuSection.h"
-#include "tvn/gui/GuiRichTags.h"
+#include "../menu/GuiMenuSection.h"
+#include "../text/GuiRichTags.h"
 #include "tvn/gui/GuiWidget.h"
 #include "TextNode.h"
 

@@ -7,7 +7,7 @@
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace tvn::gui {

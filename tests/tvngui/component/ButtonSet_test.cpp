@@ -34,7 +34,9 @@ TEST(ButtonSet, ToggleUpsOthersThenMonitors)
     EXPECT_EQ(set->findSelectedIndex(), 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(member(*set, i)->isToggleLock()) << i;
-        EXPECT_TRUE(member(*set, i)->getCollisionNode()->getGroupMemberOption()) << i;
+        EXPECT_TRUE(
+            member(*set, i)->getCollisionNode()->hasComponentFlag(tvn::gui::CollisionNode::ComponentFlag::InButtonSet))
+            << i;
     }
     EXPECT_EQ(set->getButton(3), nullptr);
     EXPECT_EQ(set->getButton(-1), nullptr);

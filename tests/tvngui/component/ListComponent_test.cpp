@@ -113,7 +113,8 @@ TEST(ListComponent, FilledListScrollsWithoutRelayout)
 
 // With the focus on the list's first item the pad, through the manager's
 // frame, walks the list's own cursor; moved to the scroll view, the focus
-// hands the pad to it and the right stick scrolls its view.
+// hands the pad to it and the right stick, through the same frame's key
+// pass, scrolls its view.
 TEST(ListComponent, PadCursorMovesInMenu)
 {
     PadMenu pad;
@@ -131,22 +132,20 @@ TEST(ListComponent, PadCursorMovesInMenu)
     pad.frame(pad.manager->getRightInputMask(false, true, false));
     EXPECT_EQ(pad.list->getCursorIndex(), 4);
 
-    // The right stick down, as the key pass hands it to each component.
+    // The right stick down scrolls a scroll view that has the focus.
     constexpr std::uint32_t kStickRDown = 0x8000000;
-    const auto offer = [](auto* node, std::uint32_t keys) {
-        bool handled = false;
-        node->getInputHandler()->handleInput(node, keys, keys, keys, 0, handled);
-        return handled;
-    };
     const float top = pad.viewY();
-    EXPECT_FALSE(offer(pad.scroll, kStickRDown)) << "the focus is in the list";
-    EXPECT_EQ(pad.viewY(), top);
+    pad.frame(0);
+    pad.frame(kStickRDown);
+    EXPECT_EQ(pad.viewY(), top) << "the focus is in the list";
+    EXPECT_EQ(pad.list->getCursorIndex(), 4);
 
     pad.manager->setFocus(pad.scroll);
     pad.frame(0);
-    EXPECT_TRUE(offer(pad.scroll, kStickRDown));
+    pad.frame(kStickRDown);
     EXPECT_EQ(pad.viewY(), top - 40.0f) << "the scroll view reads the pad";
-    EXPECT_FALSE(offer(pad.list, pad.manager->getDownInputMask(false, true, false)));
+    pad.frame(0);
+    pad.frame(pad.manager->getDownInputMask(false, true, false));
     EXPECT_EQ(pad.list->getCursorIndex(), 4) << "the list no longer does";
 }
 

@@ -243,14 +243,14 @@ TEST(GuiManager, CapturedTouchesGoToADraggingScrollView)
     ManagerPtr manager = makeInitializedManager();
     GuiManagerTestSeam seam(*manager);
     // The scroll view's own hit area is "captured"; a fast stroke on it
-    // drags even without a view, and the drag holds the hit area.
+    // drags even without a view, and the drag holds the hit area. Both hit
+    // areas of the scroll view answer to it, as its binding makes them.
     tvn::gui::ScrollviewComponentNode scroll;
     tvn::gui::WidgetNode root;
     CollisionNode captured(nullptr, &root), other(nullptr, &root), outside(nullptr, &root);
-    ComponentNode item, loose;
-    item.setScrollContainer(&scroll);
-    captured.setComponent(&item);
-    other.setComponent(&item);
+    ComponentNode loose;
+    captured.setComponent(&scroll);
+    other.setComponent(&scroll);
     outside.setComponent(&loose);
     scroll.setCollisionNode(&captured);
     captured.addListener(&scroll);

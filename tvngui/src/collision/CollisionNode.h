@@ -281,18 +281,13 @@ public:
     void setLongPressSwallowsClick(bool on) { longPressSwallowsClick_ = on; }
     // The last enter came from a request or the focus cursor, not a finger.
     bool isEnteredByFocus() const { return lastNotifyFlag_ != 0; }
-    // Stand-in: the focus manager's group routing plugs in here. A custom
-    // component's focus group joins its items' hit areas to itself; until
-    // the focus manager routes pad input through the group owner, the owner
-    // is only kept. Null when the area belongs to no group.
+    // The custom component whose focus group joined this area, or null: the
+    // key pass hands the group's keys to it through this area.
     void setGroupOwner(ComponentNode* owner) { groupOwner_ = owner; }
     ComponentNode* getGroupOwner() const { return groupOwner_; }
     // Kept for the list's key pass: the value a value list gives its items.
     void setItemValue(std::int32_t value) { itemValue_ = value; }
     std::int32_t getItemValue() const { return itemValue_; }
-    // Switched on by button sets for their members.
-    bool getGroupMemberOption() const { return groupMemberOption_; }
-    void setGroupMemberOption(bool on) { groupMemberOption_ = on; }
     // Stand-in: the scroll views' capture of a pressed area plugs in here;
     // until then the two bytes and the enable switch with its values are
     // only kept.
@@ -307,9 +302,10 @@ public:
     const std::array<std::int32_t, 2>& getEnableValues() const { return enableValues_; }
     void setClickSuppression(bool first, bool second) { clickSuppression_ = {first, second}; }
     bool isClickSuppressed() const { return clickSuppression_[0] && clickSuppression_[1]; }
-    // Set by a menu's focus list, read by the key dispatch.
-    bool isFocusTarget() const { return focusTarget_; }
-    void setFocusTarget(bool target) { focusTarget_ = target; }
+    // Set by a menu's focus list: the key pass hands the menu's keys to it
+    // through this area.
+    bool isFocusTarget() const { return hasComponentFlag(ComponentFlag::InMenu); }
+    void setFocusTarget(bool target) { setComponentFlag(ComponentFlag::InMenu, target); }
     // Registered in the collision lists.
     bool isInputRegistered() const { return registered_; }
 
@@ -421,10 +417,8 @@ private:
     std::array<std::int32_t, 2> enableValues_{};
     std::array<bool, 2> scrollSurface_{};
     std::array<bool, 2> clickSuppression_{};
-    bool groupMemberOption_ = false;
     bool longPressSwallowsClick_ = false;
     bool enableSwitch_ = false;
-    bool focusTarget_ = false;
     bool registered_ = false;
     // Some list may name the node (it registered, took the focus or the
     // exclusive marker): the destructor makes them forget it.

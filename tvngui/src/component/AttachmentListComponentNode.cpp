@@ -181,6 +181,8 @@ void AttachmentListComponentNode::onRelayoutDone()
     if (collisionArea_ != nullptr) {
         collisionArea_->setScrollSurface(true, true);
         collisionArea_->addListener(this);
+        // Above the items, the area is where the key pass finds the list.
+        collisionArea_->setComponentFlag(CollisionNode::ComponentFlag::InAttachmentList, true);
         // Last, so that it is drawn and hit above the items.
         removeChild(collisionArea_);
         appendChild(collisionArea_, true);

@@ -56,7 +56,14 @@ void ButtonSetComponentNode::gatherMembers(bool anyButton)
     buttons_.clear();
     for (GuiNode* child = getFirstChild(); child != nullptr; child = child->getNextSibling()) {
         ButtonComponentNode* button = child->getKind() == kKindNumberButton ? child->asButtonComponent() : nullptr;
-        if (button == nullptr || (!anyButton && !button->isUseToggle())) {
+        const bool member = button != nullptr && (anyButton || button->isUseToggle());
+        // The key pass finds the set through its members' hit areas; a button
+        // that is no member any more must not lead it here.
+        CollisionNode* hit = button != nullptr ? button->getCollisionNode() : nullptr;
+        if (hit != nullptr) {
+            hit->setComponentFlag(CollisionNode::ComponentFlag::InButtonSet, member);
+        }
+        if (!member) {
             continue;
         }
         if (anyButton) {
@@ -66,9 +73,6 @@ void ButtonSetComponentNode::gatherMembers(bool anyButton)
             button->setToggleLock(true);
         }
         button->addListener(this);
-        if (CollisionNode* hit = button->getCollisionNode()) {
-            hit->setGroupMemberOption(true);
-        }
         buttons_.push_back(button);
     }
 }

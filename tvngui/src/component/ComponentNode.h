@@ -75,11 +75,10 @@ public:
     virtual CollisionNode* getCollisionNode() const { return collision_; }
     virtual void setCollisionNode(CollisionNode* node) { collision_ = node; }
 
-    // Stand-in: the scroll view around the component is not looked up yet;
-    // the container is what setScrollContainer set (nothing in the player
-    // does), so a scroll view never cancels a captured touch through it.
-    ScrollviewComponentNode* getScrollContainer() const { return scrollContainer_; }
-    void setScrollContainer(ScrollviewComponentNode* container) { scrollContainer_ = container; }
+    // The scroll view that contains the component (a scroll view is its
+    // own), or null: a second touch cancels the drag it captured. Looked up
+    // in the tree each time, so a moved component never names a stale one.
+    ScrollviewComponentNode* getScrollContainer() { return findScrollviewAncestor(); }
     void addListener(IGuiNodeBehavior* listener) { listeners_.add(listener); }
     void removeListener(IGuiNodeBehavior* listener) { listeners_.remove(listener); }
     const std::vector<IGuiNodeBehavior*>& getListeners() const { return listeners_.get(); }
@@ -110,7 +109,6 @@ private:
     bool hidePending_ = false;
 
     CollisionNode* collision_ = nullptr;
-    ScrollviewComponentNode* scrollContainer_ = nullptr;
     GuiNodeListeners listeners_;
 };
 

@@ -44,6 +44,7 @@ bool CustomComponentNode::join(GuiNode* element, GuiNode* candidate, bool button
         return false;
     }
     hit->setGroupOwner(this);
+    hit->setComponentFlag(CollisionNode::ComponentFlag::InComponent, true);
     items_.push_back({element, target});
     return true;
 }

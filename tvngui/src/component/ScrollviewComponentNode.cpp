@@ -31,6 +31,10 @@ void ScrollviewComponentNode::unbindParts()
     }
     if (collision_ != nullptr) {
         collision_->removeListener(this);
+        collision_->setComponentFlag(CollisionNode::ComponentFlag::InScrollView, false);
+        if (collision_->getComponent() == this) {
+            collision_->setComponent(nullptr);
+        }
     }
 }
 
@@ -116,6 +120,10 @@ void ScrollviewComponentNode::onRelayoutDone()
     if (collision_ != nullptr) {
         collision_->setScrollSurface(true, true);
         collision_->addListener(this);
+        // The key pass finds the scroll view through its surface, and a second
+        // touch reaches the drag on it through the surface's component.
+        collision_->setComponentFlag(CollisionNode::ComponentFlag::InScrollView, true);
+        collision_->setComponent(this);
     }
     if (view_ != nullptr && !isManagerLocked()) {
         const Pair extent = view_->getChildrenExtent();

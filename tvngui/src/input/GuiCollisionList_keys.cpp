@@ -10,6 +10,7 @@
 #include "../component/ButtonSetComponentNode.h"
 #include "CollisionNode.h"
 #include "tvn/gui/GuiServices.h"
+#include "../component/ComponentNode.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/IGuiEventListener.h"
@@ -48,6 +49,13 @@ GuiNode* asNode(GuiNode* node)
     return node;
 }
 
+// The component a node answers to in the key pass: the custom component
+// whose focus group joined it, else the component it belongs to.
+ComponentNode* owningComponent(const CollisionNode& node)
+{
+    return node.getGroupOwner() != nullptr ? node.getGroupOwner() : node.getComponent();
+}
+
 // Whether `node` belongs to `listener` of event list `index`, with the
 // visibility test that list asks for.
 bool belongsTo(CollisionNode& node, IGuiEventListener& listener, std::int32_t index)
@@ -69,7 +77,7 @@ bool belongsTo(CollisionNode& node, IGuiEventListener& listener, std::int32_t in
     case 7:
         return asNode(node.findAttachmentListAncestor()) == owner && node.isVisible();
     case kComponentListIndex:
-        return asNode(node.getComponent()) == owner && node.isVisible() && node.isCenterInside();
+        return asNode(owningComponent(node)) == owner && node.isVisible() && node.isCenterInside();
     case kMenuListIndex:
         return node.getMenu() == listener.getMenu() && node.isVisible() && node.isCenterInside();
     default:
@@ -182,7 +190,7 @@ bool GuiCollisionList::isOnTopAtCenter(CollisionNode& node, std::int32_t index) 
         if (key < top || other->isExcluded() || (other->getInheritedFlags() & kKeySearchBlockFlags) != 0) {
             continue;
         }
-        if (index == kComponentListIndex && other != &node && other->getComponent() == node.getComponent()) {
+        if (index == kComponentListIndex && other != &node && owningComponent(*other) == owningComponent(node)) {
             continue;
         }
         if (!other->hitTest(center[0], center[1], exclusiveMode, false)) {

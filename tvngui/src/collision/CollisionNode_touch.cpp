@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "GuiCollisionList.h"
+#include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/WidgetTransform.h"

@@ -8,7 +8,7 @@
 #include "../component/AttachmentListComponentNode.h"
 #include "../component/ButtonComponentNode.h"
 #include "../component/ButtonSetComponentNode.h"
-#include "CollisionNode.h"
+#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiServices.h"
 #include "../component/ComponentNode.h"
 #include "tvn/gui/GuiMenu.h"

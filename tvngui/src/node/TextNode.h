@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "GuiFontSprite.h"
+#include "../text/GuiFontSprite.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiTextNode.h"
 #include "../text/TextEffects.h"

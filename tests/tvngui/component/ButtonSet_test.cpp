@@ -323,6 +323,26 @@ TEST(ButtonSet, SwipeFlicksMatchTheDirection)
     }
 }
 
+// The key pass finds a set through its members' hit areas: a button that
+// stops being a member stops leading there.
+TEST(ButtonSet, OnlyMembersHitAreasLeadToTheSet)
+{
+    GroupScene scene;
+    auto set = scene.makeSet(buttonSetLayout(2, 0));
+    ASSERT_NE(set, nullptr);
+    const auto leadsToSet = [&set](const char* name) {
+        tvn::gui::GuiNode* button = set->findChildByKey(orlet::OlQID(name));
+        return button->asButtonComponent()->getCollisionNode()->hasComponentFlag(
+            tvn::gui::CollisionNode::ComponentFlag::InButtonSet);
+    };
+    EXPECT_FALSE(leadsToSet("plain"));
+    set->setSwipeMode(true, ButtonSetComponentNode::kSwipeDown, 1.2f, 0.0f);
+    EXPECT_TRUE(leadsToSet("plain")) << "swiping takes every button";
+    set->relayoutRecursive();
+    EXPECT_FALSE(leadsToSet("plain")) << "a relayout takes the toggles only";
+    EXPECT_TRUE(leadsToSet("b1"));
+}
+
 TEST(ButtonSet, SwipeOnlyForMembersPressedOnHover)
 {
     GroupScene scene;

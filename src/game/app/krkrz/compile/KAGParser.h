@@ -1,4 +1,10 @@
 #pragma once
+// The compile room: a script's text becomes tags (the parser and its
+// grammar), tags find their handlers and command types (the registry, built
+// from the tag families' tables), and the track builder turns each tag into
+// timeline spans and the states a jump replays. Nothing here draws; the
+// stage and the tags sit above it.
+//
 // One loaded KAG script (`KagScenario`): its lines, the compiled track and
 // the play position in it; and the byte tokenisers of the KAG tag language
 // that the parser, the tag handlers and the text layer share.

@@ -1,4 +1,9 @@
 #pragma once
+// The module room: the `Kag` module and the service it keeps, the clock,
+// jumps, sound, the flow tracker and log, save and load. It is the runtime's
+// top: the story frame talks to it, and it hands the tags their stage and
+// host.
+//
 // The `Kag` module: the spine of the scenario runtime. The story frame (and
 // the shrine frame) calls `initialize` once, `update` every frame and
 // `terminate` at the end; between them the module owns the current

@@ -1,4 +1,10 @@
 #pragma once
+// The stage room: the layers a script places (pictures, their meshes,
+// movers and effects), the layer sets of the two pages, the state manager
+// that keeps them, colour conditions and the movers' paths. Tags change a
+// layer only through the operations below; its state is private
+// (KAGLayer_local.h).
+//
 // The runtime stage layer: the shared layer state plus its meshes, mover,
 // effect and transition state and the worker that rescales rule images.
 //

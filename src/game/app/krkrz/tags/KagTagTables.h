@@ -1,4 +1,9 @@
 #pragma once
+// The tags room: one file per tag family with its handlers and its table,
+// and the rules the handlers share. A handler reaches the stage and the
+// story frame through its execution context (the stage, the host), never by
+// climbing into the frames.
+//
 // The tag families' tables: one record per tag name, in the file of the
 // family whose handlers it runs. The tag registry builds its maps from them
 // once, and the KAG service its command-type map (KAGTagRegistry.cpp); a new

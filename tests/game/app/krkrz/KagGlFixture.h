@@ -1,10 +1,11 @@
 #pragma once
 // A started Kag module drawing through a real GL context: the GLEW backend,
-// the shader table and a fresh common game-data root, undone in reverse.
+// the shader table and a test host with its own game data, undone in
+// reverse.
 #include <gtest/gtest.h>
 
 #include "GlTestFixture.h"
-#include "game/app/gamedata/cmn/GameDataRoot.h"
+#include "KagHostFixture.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/GlewGlBackend.h"
@@ -20,8 +21,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         mirel::app::krkrz::GlBackend::install(&mirel::app::krkrz::GlewGlBackend::instance());
         mirel::app::krkrz::RendererGLSL::loadShaderTable();
-        mirel::app::gamedata::cmn::GameDataRoot::setInstance(&common_);
-        ASSERT_EQ(mirel::app::krkrz::Kag::initialize(), 1);
+        ASSERT_EQ(mirel::app::krkrz::Kag::initialize(host_), 1);
     }
     void TearDown() override
     {
@@ -29,14 +29,13 @@ protected:
             return;
         }
         mirel::app::krkrz::Kag::terminate();
-        mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);
         mirel::app::krkrz::RendererGLSL::destroyShaderTable();
         mirel::app::krkrz::GlBackend::install(nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         GlTestFixture::TearDown();
     }
 
-    mirel::app::gamedata::cmn::GameDataRoot common_;
+    dravel::test::kag::RecordingKagHost host_;
 };
 
 } // namespace dravel::test

@@ -1,0 +1,40 @@
+#!/bin/sh
+# The house's one-way rules that a grep can hold: the KAG runtime never
+# climbs into the game frames, its compiler switches on named command
+# types, and the GUI library keeps a small face whose headers never reach
+# into its private folders.
+# Usage: house_rules.sh <source root>
+set -u
+root=$1
+cd "$root" || exit 2
+fail=0
+
+frame_includes=$(git grep -n '#include "game/app/frame/' -- src/game/app/krkrz)
+if [ -n "$frame_includes" ]; then
+    echo "the KAG runtime includes game frame headers:"; echo "$frame_includes"; fail=1
+fi
+
+# Command types are KagCommandType values; a bare number beside a command
+# type comment is the old form coming back.
+bare_types=$(git grep -n -E 'case [0-9]+: *// *[a-z_]' -- src/game/app/krkrz/compile src/game/app/krkrz/module/KAGService.cpp)
+if [ -n "$bare_types" ]; then
+    echo "bare command-type cases:"; echo "$bare_types"; fail=1
+fi
+
+public=$(ls tvngui/include/tvn/gui | wc -l)
+if [ "$public" -gt 60 ]; then
+    echo "tvngui/include/tvn/gui holds $public headers (at most 60)"; fail=1
+fi
+
+private_from_public=$(git grep -n -E '#include "\.\.?/' -- tvngui/include)
+if [ -n "$private_from_public" ]; then
+    echo "public GUI headers include private ones:"; echo "$private_from_public"; fail=1
+fi
+
+manager_users=$(git grep -l '#include "tvn/gui/GuiManager.h"' -- tvngui/src | wc -l)
+if [ "$manager_users" -ge 30 ]; then
+    echo "$manager_users GUI library sources include GuiManager.h (fewer than 30)"; fail=1
+fi
+
+[ "$fail" -eq 0 ] && echo "house rules hold"
+exit "$fail"

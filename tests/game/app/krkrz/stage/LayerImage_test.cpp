@@ -49,6 +49,10 @@ KAGImageLoadRequest requestFor(const char* storage)
 // colour condition state is put back too.
 class LayerImage : public ::testing::Test {
 protected:
+    // The built-in pictures keep the screen size of the test that made them
+    // until the renderer ends; these tests compare with today's screen.
+    void SetUp() override { ComponentTexture::releaseBuiltIns(); }
+
     void TearDown() override
     {
         for (const auto& layer : made_) {

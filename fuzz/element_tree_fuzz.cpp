@@ -32,7 +32,7 @@
 #include "tvn/gui/GuiNode.h"
 #include "../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../tvngui/src/GutDocument.h"
 #include "tvn/gui/IGuiFileAccess.h"
 #include "tvn/gui/WidgetNode.h"
 

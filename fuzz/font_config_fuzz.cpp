@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tvn/gui/GuiFontConfig.h"
+#include "../tvngui/src/text/GuiFontConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -13,8 +13,8 @@
 #include "../tvngui/src/text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiMenuSection.h"
-#include "tvn/gui/GutDocument.h"
+#include "../tvngui/src/menu/GuiMenuSection.h"
+#include "../tvngui/src/GutDocument.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../tvngui/src/GutDocument.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "tvn/gui/GuiFontConfig.h"
-#include "tvn/gui/GuiGlyphKey.h"
+#include "../tvngui/src/text/GuiFontConfig.h"
+#include "../tvngui/src/text/GuiGlyphKey.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

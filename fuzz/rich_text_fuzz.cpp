@@ -11,10 +11,10 @@
 #include <string>
 
 #include "orlet/OlQID.h"
-#include "tvn/gui/FontRequest.h"
+#include "../tvngui/src/text/FontRequest.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontSprite.h"
-#include "tvn/gui/GuiRichTags.h"
+#include "../tvngui/src/text/GuiFontSprite.h"
+#include "../tvngui/src/text/GuiRichTags.h"
 
 namespace {
 

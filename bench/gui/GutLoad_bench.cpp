@@ -10,7 +10,7 @@
 #include <string>
 
 #include "GutbWriter.h"
-#include "tvn/gui/GutDocument.h"
+#include "../../tvngui/src/GutDocument.h"
 
 namespace {
 

@@ -30,11 +30,11 @@
 
 #include "FontBenchSupport.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/FontRequest.h"
-#include "tvn/gui/GuiFontConfig.h"
+#include "../../tvngui/src/text/FontRequest.h"
+#include "../../tvngui/src/text/GuiFontConfig.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontSprite.h"
-#include "tvn/gui/GuiGlyphKey.h"
+#include "../../tvngui/src/text/GuiFontSprite.h"
+#include "../../tvngui/src/text/GuiGlyphKey.h"
 
 namespace text_image_bench {
 

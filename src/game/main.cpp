@@ -4,6 +4,7 @@
 
 #include "dravel/fw/platform/ProcessEntry.h"
 #include "game/app/Application.h"
+#include "tvn/gui/WebViewEventHandler.h"
 #include "tvn/gui/WebViewHost.h"
 #include "tvn/gui/WebViewWindow.h"
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "../../tvngui/src/draw/GuiDrawTypes.h"
+
 namespace tvn::gui {
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "CapturingSink.h"
 #include "GutTestFiles.h"
-#include "tvn/gui/GutDocument.h"
+#include "../../tvngui/src/GutDocument.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GutDocument.h"
+#include "../../tvngui/src/GutDocument.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

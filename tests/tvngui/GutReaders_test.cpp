@@ -6,7 +6,7 @@
 
 #include "GutTestFiles.h"
 #include "tvn/gui/GuiNames.h"
-#include "tvn/gui/GutDocument.h"
+#include "../../tvngui/src/GutDocument.h"
 #include "../../tvngui/src/GutEnumTables.h"
 
 namespace {

@@ -12,9 +12,10 @@
 #include "NumberArgs.h"
 #include "orlet/OlQID.h"
 #include "../../tvngui/src/text/GuiFileAccess.h"
-#include "tvn/gui/GuiFontConfig.h"
+#include "../../tvngui/src/text/GuiFontConfig.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "tvn/gui/GuiNames.h"
+#include "../../tvngui/src/text/Ruby.h"
 
 namespace dvtool {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Command.h"
-#include "tvn/gui/GutDocument.h"
+#include "../../tvngui/src/GutDocument.h"
 
 namespace dvtool {
 namespace {

@@ -10,8 +10,8 @@
 #include "Command.h"
 #include "orlet/OlLogger.h"
 #include "../../tvngui/src/text/GuiFileAccess.h"
-#include "tvn/gui/GuiFontConfig.h"
-#include "tvn/gui/GuiGlyphKey.h"
+#include "../../tvngui/src/text/GuiFontConfig.h"
+#include "../../tvngui/src/text/GuiGlyphKey.h"
 
 namespace dvtool {
 namespace {

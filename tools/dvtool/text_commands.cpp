@@ -10,7 +10,7 @@
 #include "text_layer_commands.h"
 #include "text_measure.h"
 #include "text_wrap_commands.h"
-#include "tvn/gui/GuiRichTags.h"
+#include "../../tvngui/src/text/GuiRichTags.h"
 
 namespace dvtool {
 namespace {

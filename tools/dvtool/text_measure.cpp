@@ -10,6 +10,8 @@
 #include "NumberArgs.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiFontCreator.h"
+#include "../../tvngui/src/text/FontRequest.h"
+#include "../../tvngui/src/text/TextImageLayout.h"
 
 namespace dvtool {
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "draw/GuiDrawTypes.h"
+
 namespace tvn::gui::GuiImageUtil {
 namespace {
 

@@ -8,7 +8,7 @@
 #include "orlet/OlLogger.h"
 #include "text/GuiFileAccess.h"
 #include "text/GuiFileFunctions.h"
-#include "tvn/gui/GutDocument.h"
+#include "GutDocument.h"
 
 namespace tvn::gui {
 namespace {

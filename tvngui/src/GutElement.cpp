@@ -1,4 +1,4 @@
-#include "tvn/gui/GutDocument.h"
+#include "GutDocument.h"
 
 #include <tinyxml2.h>
 

@@ -7,7 +7,7 @@
 
 #include "GutBinary_local.h"
 #include "tvn/gui/GuiNames.h"
-#include "tvn/gui/GutDocument.h"
+#include "GutDocument.h"
 #include "GutEnumTables.h"
 
 namespace tvn::gui {

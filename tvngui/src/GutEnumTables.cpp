@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "tvn/gui/GutDocument.h"
+#include "GutDocument.h"
 
 namespace tvn::gui {
 namespace {

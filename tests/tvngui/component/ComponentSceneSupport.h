@@ -13,7 +13,7 @@
 #include "../../../tvngui/src/component/ComponentNodeFactory.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../../../tvngui/src/GutDocument.h"
 
 namespace dravel::test {
 

@@ -14,9 +14,11 @@
 #include "GuiManagerTestSeam.h"
 #include "ManagerTestSupport.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "../../../tvngui/src/text/FontRequest.h"
+#include "../../../tvngui/src/text/TextImageLayout.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "../../../tvngui/src/component/ComponentNode.h"
 #include "../../../tvngui/src/component/CustomComponentNode.h"
 #include "tvn/gui/GuiCursor.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
 #include "../NodeHandle.h"
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/GuiNames.h"

@@ -10,8 +10,9 @@
 #include "../manager/ManagerTestSupport.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiMenuSection.h"
-#include "tvn/gui/IGuiMenuController.h"
+#include "../../../tvngui/src/menu/GuiMenuSection.h"
+#include "../../../tvngui/src/menu/IGuiMenuController.h"
+#include "../../../tvngui/src/GutDocument.h"
 
 namespace dravel::test::menu {
 

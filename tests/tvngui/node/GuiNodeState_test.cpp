@@ -14,7 +14,7 @@
 #include "CapturingSink.h"
 #include "GuiNodeTestSupport.h"
 #include "orlet/OlMemory.h"
-#include "tvn/gui/GutDocument.h"
+#include "../../../tvngui/src/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../../../tvngui/src/text/TextNode.h"
 

@@ -15,7 +15,7 @@
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTexture.h"
+#include "../../../tvngui/src/texture/GuiTexture.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 #include "../../../tvngui/src/node/NineGridNode.h"

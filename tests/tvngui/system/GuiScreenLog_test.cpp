@@ -18,7 +18,7 @@
 #include "orlet/OlDwApi.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "../../../tvngui/src/system/GuiScreenLog.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace tvn::gui::test {

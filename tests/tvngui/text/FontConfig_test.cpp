@@ -13,8 +13,10 @@
 #include "PreRenderedFile.h"
 #include "TempDir.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiFontConfig.h"
+#include "../../../tvngui/src/text/GuiFontConfig.h"
+#include "../../../tvngui/src/text/GuiFontTable.h"
 #include "tvn/gui/GuiFontCreator.h"
+#include "../../../tvngui/src/text/Ruby.h"
 
 namespace font_config_test {
 

@@ -20,8 +20,10 @@
 #include "tvn/gui/FontContext.h"
 #include "tvn/gui/FontStyle.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontTable.h"
+#include "../../../tvngui/src/text/GuiFontTable.h"
 #include "tvn/gui/GuiSystem.h"
+#include "../../../tvngui/src/text/FontRequest.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
 
 namespace font_creator_test {
 

@@ -11,7 +11,7 @@
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/FontHandle.h"
-#include "tvn/gui/GuiFontTable.h"
+#include "../../../tvngui/src/text/GuiFontTable.h"
 
 namespace font_handle_test {
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiGlyphKey.h"
+#include "../../../tvngui/src/text/GuiGlyphKey.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "ImageCompare.h"
 #include "orlet/OlDwQueue.h"
 #include "tvn/gui/GuiFontBitmap.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/Matrix4.h"
 

@@ -8,7 +8,7 @@
 
 #include "CapturingSink.h"
 #include "tvn/gui/GuiFontBitmap.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
 
 #include "../../../tvngui/src/text/GuiBoxBlur.h"
 

@@ -9,6 +9,7 @@
 #include "TempDir.h"
 #include "orlet/OlQID.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
+#include "../../../tvngui/src/text/GuiFontConfig.h"
 
 namespace font_manager_test {
 

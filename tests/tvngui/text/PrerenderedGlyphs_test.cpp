@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "PreRenderedFile.h"
-#include "tvn/gui/GuiFontConfig.h"
-#include "tvn/gui/GuiGlyphKey.h"
+#include "../../../tvngui/src/text/GuiFontConfig.h"
+#include "../../../tvngui/src/text/GuiGlyphKey.h"
 
 namespace prerendered_glyphs_test {
 

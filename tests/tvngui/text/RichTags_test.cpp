@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Fixtures.h"
-#include "tvn/gui/GuiRichTags.h"
+#include "../../../tvngui/src/text/GuiRichTags.h"
 
 namespace rich_tags_test {
 

@@ -9,7 +9,7 @@
 
 #include "CapturingSink.h"
 #include "tvn/gui/GuiFontBitmap.h"
-#include "tvn/gui/Ruby.h"
+#include "../../../tvngui/src/text/Ruby.h"
 
 namespace ruby_strip_test {
 

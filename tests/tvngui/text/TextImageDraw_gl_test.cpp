@@ -15,9 +15,9 @@
 #include "orlet/OlDwMatrix44.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/FontRequest.h"
+#include "../../../tvngui/src/text/FontRequest.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/Matrix4.h"
 

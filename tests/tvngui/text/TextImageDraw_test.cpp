@@ -12,10 +12,10 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/FontContext.h"
-#include "tvn/gui/FontRequest.h"
+#include "../../../tvngui/src/text/FontRequest.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontSprite.h"
-#include "tvn/gui/TextImageLayout.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
+#include "../../../tvngui/src/text/TextImageLayout.h"
 
 #include "../../../tvngui/src/text/TextGlyphDrawer.h"
 #include "../../../tvngui/src/text/TextImageDraw.h"

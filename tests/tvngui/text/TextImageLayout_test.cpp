@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "CapturingSink.h"
-#include "tvn/gui/Ruby.h"
-#include "tvn/gui/TextImageLayout.h"
+#include "../../../tvngui/src/text/Ruby.h"
+#include "../../../tvngui/src/text/TextImageLayout.h"
 
 namespace text_image_layout_test {
 

@@ -15,6 +15,12 @@
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "tvn/gui/GuiSystem.h"
+#include "../../../tvngui/src/text/FontRequest.h"
+#include "../../../tvngui/src/text/GuiFontConfig.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontTable.h"
+#include "../../../tvngui/src/text/Ruby.h"
+#include "../../../tvngui/src/text/TextImageLayout.h"
 
 namespace text_image_test {
 

@@ -10,7 +10,8 @@
 #include "../GuiDrawRecorder.h"
 #include "GlTestFixture.h"
 #include "TextNodeScene.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
+#include "../../../tvngui/src/text/TextImageLayout.h"
 
 namespace dravel::test {
 namespace text_node_draw_test {

@@ -12,7 +12,7 @@
 #include "TextNodeScene.h"
 #include "tvn/gui/GuiFontCreator.h"
 #include "../../../tvngui/src/font/GuiFontManager.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../../../tvngui/src/text/GuiFontSprite.h"
 #include "tvn/gui/GuiManager.h"
 #include "../../../tvngui/src/text/TextNode.h"
 

@@ -11,6 +11,7 @@
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "../../../tvngui/src/text/TextNode.h"
+#include "../../../tvngui/src/text/GuiFontConfig.h"
 
 namespace dravel::test {
 

@@ -17,7 +17,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../../../tvngui/src/GutDocument.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "../../../tvngui/src/text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
-#include "tvn/gui/GuiTexture.h"
+#include "../../../tvngui/src/texture/GuiTexture.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"
 
 // A named namespace: the fixture carries the suite's name, which other test

@@ -15,8 +15,8 @@
 #include "TempDir.h"
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiTexture.h"
-#include "tvn/gui/GutDocument.h"
+#include "../../../tvngui/src/texture/GuiTexture.h"
+#include "../../../tvngui/src/GutDocument.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 

@@ -8,7 +8,7 @@
 
 #include "CapturingSink.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"
-#include "tvn/gui/ImageAssetList.h"
+#include "../../../tvngui/src/texture/ImageAssetList.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "orlet/OlMemory.h"
 #include "../../../tvngui/src/texture/AvifImageDecoder.h"
 #include "tvn/gui/GuiImageCodec.h"
-#include "tvn/gui/GuiTexture.h"
+#include "../../../tvngui/src/texture/GuiTexture.h"
 #include "../../../tvngui/src/texture/WebpImageDecoder.h"
 
 namespace tvn::gui {

@@ -23,7 +23,7 @@
 #include "ComponentInputHandler.h"
 #include "ComponentNode.h"
 #include "GuiListenerList.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "IGuiAttachmentListBehavior.h"
 #include "tvn/gui/IGuiAttachmentListComponent.h"
 #include "tvn/gui/IGuiButtonBehavior.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 

@@ -3,7 +3,7 @@
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "GaugeComponentNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

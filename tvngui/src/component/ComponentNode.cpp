@@ -4,7 +4,7 @@
 
 #include "ComponentNodeFactory.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace tvn::gui {

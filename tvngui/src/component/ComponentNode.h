@@ -11,7 +11,7 @@
 
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiNodeBehavior.h"
+#include "GuiNodeBehavior.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 
 namespace tvn::gui {

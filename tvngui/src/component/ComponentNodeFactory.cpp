@@ -10,7 +10,7 @@
 #include "ComponentNodeFactory_local.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -19,7 +19,7 @@
 #include "ComponentNode.h"
 #include "GuiListenerList.h"
 #include "tvn/gui/GuiNodeFaces.h"
-#include "tvn/gui/IGuiComponent.h"
+#include "IGuiComponent.h"
 #include "IGuiCustomComponentBehavior.h"
 
 namespace tvn::gui {

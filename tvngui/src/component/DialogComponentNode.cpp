@@ -8,6 +8,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../text/TextNode.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -9,7 +9,7 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlEffector.h"
 #include "ComponentNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 

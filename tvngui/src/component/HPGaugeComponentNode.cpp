@@ -7,6 +7,7 @@
 
 #include "GaugeComponentNode.h"
 #include "../node/NumericalNode.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

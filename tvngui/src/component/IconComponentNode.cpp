@@ -1,6 +1,6 @@
 #include "IconComponentNode.h"
 
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "../node/ImageNode.h"
 
 namespace tvn::gui {

@@ -11,7 +11,7 @@
 #include "../collision/CollisionNode.h"
 #include "../platform/GuiInputDialog.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../text/TextNode.h"
 #include "../node/Utf8Text.h"

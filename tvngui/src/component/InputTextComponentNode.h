@@ -13,7 +13,7 @@
 #include "GuiListenerList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiInputTextBehavior.h"
-#include "tvn/gui/IGuiInputTextComponent.h"
+#include "IGuiInputTextComponent.h"
 
 namespace tvn::gui {
 

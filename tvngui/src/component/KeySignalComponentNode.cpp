@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "../text/TextNode.h"
 
 namespace tvn::gui {

@@ -11,6 +11,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "IGuiListItemBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 

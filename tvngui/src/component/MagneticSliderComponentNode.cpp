@@ -8,7 +8,7 @@
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace tvn::gui {

@@ -10,7 +10,7 @@
 
 #include "orlet/OlCrc32.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 

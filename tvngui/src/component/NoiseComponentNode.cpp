@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "../node/DrawingNodeSupport.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "../text/TextNode.h"
 
 namespace tvn::gui {

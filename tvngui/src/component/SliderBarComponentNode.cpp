@@ -10,7 +10,7 @@
 #include "GaugeComponentNode.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,6 +1,6 @@
 #include "TabComponentNode.h"
 
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiMonitor.h"
 

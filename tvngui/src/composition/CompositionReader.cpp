@@ -12,7 +12,7 @@
 
 #include "../system/GuiXmlFile.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "tvn/gui/GuiDrawTypes.h"
+#include "GuiDrawTypes.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace orlet::dw {

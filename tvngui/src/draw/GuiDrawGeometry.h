@@ -3,7 +3,7 @@
 // rounding corners and turning regions into texture coordinates.
 #include <array>
 
-#include "tvn/gui/GuiDrawTypes.h"
+#include "GuiDrawTypes.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace orlet::dw {

@@ -4,7 +4,7 @@
 // recording target and an environment of their own in place for a scope.
 #include "orlet/OlDwDrawEnv.h"
 #include "orlet/OlDwQueue.h"
-#include "tvn/gui/GuiDrawTypes.h"
+#include "GuiDrawTypes.h"
 
 namespace tvn::gui::detail {
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "tvn/gui/GuiFontCreator.h"
+#include "../text/FontRequest.h"
+#include "../text/GuiFontSprite.h"
 
 namespace tvn::gui {
 

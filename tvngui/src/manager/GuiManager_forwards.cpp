@@ -10,7 +10,7 @@
 #include "../menu/GuiMenuLoader.h"
 #include "tvn/gui/GuiNames.h"
 #include "../texture/GuiTextureManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,6 +1,6 @@
 #include "FlickController.h"
 
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 

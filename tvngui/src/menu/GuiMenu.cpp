@@ -11,7 +11,8 @@
 
 #include "tvn/gui/GuiManager.h"
 #include "../texture/GuiTextureManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
+#include "GuiMenu_local.h"
 
 namespace tvn::gui {
 

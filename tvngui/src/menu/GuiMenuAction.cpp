@@ -11,7 +11,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/IGuiNode.h"
 
 namespace tvn::gui {

@@ -3,7 +3,7 @@
 #include "../collision/CollisionNode.h"
 #include "../transition/GuiTransitionSet.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 

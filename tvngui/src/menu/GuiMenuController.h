@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "orlet/OlMemory.h"
-#include "tvn/gui/IGuiMenuController.h"
+#include "IGuiMenuController.h"
 
 namespace tvn::gui {
 

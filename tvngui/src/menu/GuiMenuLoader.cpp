@@ -14,7 +14,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "../GutEnumTables.h"
 
 namespace tvn::gui {

@@ -12,9 +12,10 @@
 #include "../component/ComponentNodeFactory.h"
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
+#include "../texture/ImageAssetList.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiMenuSection.h"
+#include "GuiMenuSection.h"
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"

@@ -4,8 +4,8 @@
 
 #include "ActionController.h"
 #include "FlickController.h"
-#include "tvn/gui/GuiMenuSection.h"
-#include "tvn/gui/GutDocument.h"
+#include "GuiMenuSection.h"
+#include "../GutDocument.h"
 #include "SwipeController.h"
 
 namespace tvn::gui {

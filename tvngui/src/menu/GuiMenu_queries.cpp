@@ -1,6 +1,6 @@
 // GuiMenu: the typed query and behaviour families, one set per node kind,
 // each passing the widget's operation of the same kind on.
-#include "tvn/gui/GuiMenu.h"
+#include "GuiMenu_local.h"
 
 namespace tvn::gui {
 

@@ -5,7 +5,7 @@
 
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiMenu.h"
+#include "GuiMenu_local.h"
 
 namespace tvn::gui {
 

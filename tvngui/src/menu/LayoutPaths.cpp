@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 

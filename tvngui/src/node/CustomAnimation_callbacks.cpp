@@ -14,6 +14,7 @@
 #include "tvn/gui/GuiNodeFaces.h"
 #include "../text/TextNode.h"
 #include "tvn/gui/WidgetTransform.h"
+#include "../component/IGuiComponent.h"
 
 namespace tvn::gui {
 namespace {

@@ -5,7 +5,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/ImageAsset.h"
 
 namespace tvn::gui::drawing {

@@ -7,7 +7,7 @@
 
 #include "orlet/OlDwMatrix44.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiDrawTypes.h"
+#include "../draw/GuiDrawTypes.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace tvn::gui {

@@ -5,7 +5,7 @@
 #include "../draw/GuiDrawTarget.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/GuiMenuSection.h"
+#include "../menu/GuiMenuSection.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
 

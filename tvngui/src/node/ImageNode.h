@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "tvn/gui/GuiDrawTypes.h"
+#include "../draw/GuiDrawTypes.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
 #include "tvn/gui/Matrix4.h"

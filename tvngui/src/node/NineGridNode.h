@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiDrawTypes.h"
+#include "../draw/GuiDrawTypes.h"
 #include "tvn/gui/GuiNode.h"
 #include "IGuiNineGridNode.h"
 #include "tvn/gui/Matrix4.h"

@@ -9,7 +9,7 @@
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "tvn/gui/GuiDrawTypes.h"
+#include "../draw/GuiDrawTypes.h"
 #include "tvn/gui/GuiNode.h"
 #include "IGuiPadImageNode.h"
 #include "tvn/gui/Matrix4.h"

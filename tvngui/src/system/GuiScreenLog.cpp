@@ -7,8 +7,9 @@
 #include "orlet/OlTexture.h"
 #include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../text/GuiFontSprite.h"
 #include "tvn/gui/Matrix4.h"
+#include "../text/FontRequest.h"
 
 namespace tvn::gui {
 

@@ -11,7 +11,7 @@
 
 #include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "../text/GuiFontSprite.h"
 
 namespace tvn::gui {
 

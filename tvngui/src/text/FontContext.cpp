@@ -1,7 +1,7 @@
 #include "tvn/gui/FontContext.h"
 
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiFontTable.h"
+#include "GuiFontTable.h"
 
 namespace tvn::gui {
 

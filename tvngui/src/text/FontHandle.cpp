@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tvn/gui/GuiFontTable.h"
+#include "GuiFontTable.h"
 
 namespace tvn::gui {
 

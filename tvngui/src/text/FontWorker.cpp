@@ -8,6 +8,7 @@
 
 #include "tvn/gui/GuiFontCreator.h"
 #include "tvn/gui/GuiSystem.h"
+#include "TextImageLayout.h"
 
 namespace tvn::gui {
 

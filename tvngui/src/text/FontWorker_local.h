@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tvn/gui/FontRequest.h"
+#include "FontRequest.h"
 
 namespace tvn::gui {
 

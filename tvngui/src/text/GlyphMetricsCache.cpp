@@ -1,4 +1,4 @@
-#include "tvn/gui/GlyphMetricsCache.h"
+#include "GlyphMetricsCache.h"
 
 namespace tvn::gui {
 

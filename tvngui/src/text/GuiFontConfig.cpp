@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFontConfig.h"
+#include "GuiFontConfig.h"
 
 #include <tinyxml2.h>
 #include <utf8.h>

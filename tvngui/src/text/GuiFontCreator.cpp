@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FontWorker_local.h"
+#include "GuiFontCreator_local.h"
 #include "orlet/OlLogger.h"
 #include "GuiFileAccess.h"
 
@@ -44,7 +45,8 @@ FT_Face openFace(FT_Library library, const std::uint8_t* data, std::size_t size,
 
 } // namespace
 
-GuiFontCreator::GuiFontCreator(std::int32_t workerCount) : workerCount_(clampWorkerCount(workerCount))
+GuiFontCreator::GuiFontCreator(std::int32_t workerCount)
+    : tables_(std::make_unique<Tables>()), workerCount_(clampWorkerCount(workerCount))
 {
     for (std::int32_t i = 0; i < workerCount_; ++i) {
         workers_[i] = std::make_unique<FontWorker>(i, *this, stopRequested_);
@@ -54,6 +56,11 @@ GuiFontCreator::GuiFontCreator(std::int32_t workerCount) : workerCount_(clampWor
 GuiFontCreator::~GuiFontCreator()
 {
     terminate();
+}
+
+GuiFontTable& GuiFontCreator::getFontTable()
+{
+    return tables_->fonts;
 }
 
 void GuiFontCreator::initialize()
@@ -110,8 +117,8 @@ bool GuiFontCreator::loadFont(const orlet::OlQID& label, const char* path)
     if (!registerFaces(label, file->bytes.data(), file->bytes.size(), path)) {
         return false;
     }
-    std::lock_guard lock(table_.mutex());
-    table_.addFile(std::move(file));
+    std::lock_guard lock(tables_->fonts.mutex());
+    tables_->fonts.addFile(std::move(file));
     return true;
 }
 
@@ -124,8 +131,8 @@ bool GuiFontCreator::registerFaces(const orlet::OlQID& label, const std::uint8_t
                                    const char* name)
 {
     {
-        std::lock_guard lock(table_.mutex());
-        if (table_.hasLabel(label)) {
+        std::lock_guard lock(tables_->fonts.mutex());
+        if (tables_->fonts.hasLabel(label)) {
             return false;
         }
     }
@@ -149,8 +156,8 @@ bool GuiFontCreator::registerFaces(const orlet::OlQID& label, const std::uint8_t
         entries.push_back(std::make_unique<FontEntry>(FontEntry{label, faces[i], libraries_[i], fileName, false}));
     }
     {
-        std::lock_guard lock(table_.mutex());
-        table_.append(std::move(entries));
+        std::lock_guard lock(tables_->fonts.mutex());
+        tables_->fonts.append(std::move(entries));
     }
     orlet::OlLogger::info("[tvngui] create font all done");
     return true;
@@ -166,8 +173,8 @@ void GuiFontCreator::unloadFont(const orlet::OlQID& label)
     for (;;) {
         bool held = hasWork();
         if (!held) {
-            std::lock_guard lock(table_.mutex());
-            held = table_.isLabelInUse(label);
+            std::lock_guard lock(tables_->fonts.mutex());
+            held = tables_->fonts.isLabelInUse(label);
         }
         if (!held) {
             break;
@@ -178,8 +185,8 @@ void GuiFontCreator::unloadFont(const orlet::OlQID& label)
         }
         std::this_thread::sleep_for(kUnloadPollInterval);
     }
-    std::lock_guard lock(table_.mutex());
-    GuiFontTable::Removed removed = table_.remove(label);
+    std::lock_guard lock(tables_->fonts.mutex());
+    GuiFontTable::Removed removed = tables_->fonts.remove(label);
     for (const auto& entry : removed.entries) {
         if (entry->face != nullptr) {
             FT_Done_Face(entry->face);
@@ -191,19 +198,19 @@ void GuiFontCreator::unloadAllFonts()
 {
     std::vector<orlet::OlQID> labels;
     {
-        std::lock_guard lock(table_.mutex());
-        labels = table_.labels();
+        std::lock_guard lock(tables_->fonts.mutex());
+        labels = tables_->fonts.labels();
     }
     for (const orlet::OlQID& label : labels) {
         unloadFont(label);
     }
-    fontParams_.clear();
+    tables_->fontParams.clear();
 }
 
 bool GuiFontCreator::hasFont(const orlet::OlQID& label) const
 {
-    std::lock_guard lock(table_.mutex());
-    return table_.hasLabel(label);
+    std::lock_guard lock(tables_->fonts.mutex());
+    return tables_->fonts.hasLabel(label);
 }
 
 void GuiFontCreator::queueRequest(FontRequest request)

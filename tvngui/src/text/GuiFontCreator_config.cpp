@@ -12,6 +12,7 @@
 
 #include "orlet/OlLogger.h"
 #include "GuiFileAccess.h"
+#include "GuiFontCreator_local.h"
 #include "tvn/gui/GuiNames.h"
 
 namespace tvn::gui {
@@ -114,8 +115,8 @@ void GuiFontCreator::applyFontConfig(const FontConfigDocument& document, const s
             std::string loadedName;
             bool loaded = false;
             {
-                std::lock_guard lock(table_.mutex());
-                for (const auto& entry : table_.entries()) {
+                std::lock_guard lock(tables_->fonts.mutex());
+                for (const auto& entry : tables_->fonts.entries()) {
                     if (entry->label == record.label) {
                         loadedName = entry->fileName;
                         loaded = true;
@@ -129,8 +130,8 @@ void GuiFontCreator::applyFontConfig(const FontConfigDocument& document, const s
         }
         std::vector<orlet::OlQID> loadedLabels;
         {
-            std::lock_guard lock(table_.mutex());
-            loadedLabels = table_.labels();
+            std::lock_guard lock(tables_->fonts.mutex());
+            loadedLabels = tables_->fonts.labels();
         }
         for (const orlet::OlQID& label : loadedLabels) {
             if (std::find(named.begin(), named.end(), label) == named.end()) {
@@ -139,8 +140,8 @@ void GuiFontCreator::applyFontConfig(const FontConfigDocument& document, const s
         }
         for (const auto& item : wanted) {
             const std::vector<std::string>& files = item.second;
-            const auto sets = preRender_.find(item.first);
-            if (files.empty() || sets == preRender_.end()) {
+            const auto sets = tables_->preRender.find(item.first);
+            if (files.empty() || sets == tables_->preRender.end()) {
                 continue;
             }
             std::erase_if(sets->second, [&files](const auto& set) {
@@ -184,13 +185,13 @@ void GuiFontCreator::loadPreRenderFile(const orlet::OlQID& label, const std::str
     set->bytes.assign(bytes, bytes + buffer->size());
     const GuiGlyphKey key = makeGlyphKey(set->bytes);
     set->key = hashGlyphKey(&key);
-    preRender_[label].emplace(set->key, std::move(set));
+    tables_->preRender[label].emplace(set->key, std::move(set));
 }
 
 const GuiFontCreator::PreRenderSets* GuiFontCreator::findPreRenderSets(const orlet::OlQID& label) const
 {
-    const auto found = preRender_.find(label);
-    return found != preRender_.end() ? &found->second : nullptr;
+    const auto found = tables_->preRender.find(label);
+    return found != tables_->preRender.end() ? &found->second : nullptr;
 }
 
 void GuiFontCreator::loadProhibitedFile(const std::string& rootPath)
@@ -228,18 +229,18 @@ void GuiFontCreator::loadProhibitedFile(const std::string& rootPath)
 
 void GuiFontCreator::setFontParam(const orlet::OlQID& label, const FontParam& param)
 {
-    fontParams_[label] = param;
+    tables_->fontParams[label] = param;
 }
 
 void GuiFontCreator::setLineBreak(const orlet::OlQID& label, float value)
 {
-    fontParams_[label].LineBreak = value;
+    tables_->fontParams[label].LineBreak = value;
 }
 
 const FontParam* GuiFontCreator::findFontParam(const orlet::OlQID& label) const
 {
-    const auto found = fontParams_.find(label);
-    return found != fontParams_.end() ? &found->second : nullptr;
+    const auto found = tables_->fontParams.find(label);
+    return found != tables_->fontParams.end() ? &found->second : nullptr;
 }
 
 float GuiFontCreator::getTextHeight(const orlet::OlQID& label, std::int32_t pixelSize, const std::string& text) const

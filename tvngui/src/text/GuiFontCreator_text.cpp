@@ -6,7 +6,7 @@
 #include "TextImageMetrics.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/FontContext.h"
-#include "tvn/gui/TextImageLayout.h"
+#include "TextImageLayout.h"
 
 namespace tvn::gui {
 

@@ -1,6 +1,6 @@
 // Building, finishing and sizing a glyph sprite. Drawing and the reveal are
 // in GuiFontSprite_draw.cpp.
-#include "tvn/gui/GuiFontSprite.h"
+#include "GuiFontSprite.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFontSpriteLayer.h"
+#include "GuiFontSpriteLayer.h"
 
 #include <array>
 #include <cstddef>

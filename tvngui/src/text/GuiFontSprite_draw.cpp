@@ -1,12 +1,12 @@
 // Drawing a glyph sprite: whole layers, glyph by glyph while revealing or
 // with scaled glyphs, the gradient, the ruby strips; and the reveal itself.
-#include "tvn/gui/GuiFontSprite.h"
+#include "GuiFontSprite.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "../draw/GuiDraw.h"
-#include "tvn/gui/GuiDrawTypes.h"
+#include "../draw/GuiDrawTypes.h"
 
 #include "../draw/GuiDrawTarget.h"
 

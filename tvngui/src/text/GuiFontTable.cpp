@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiFontTable.h"
+#include "GuiFontTable.h"
 
 #include <algorithm>
 #include <cstring>

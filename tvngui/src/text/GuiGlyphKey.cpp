@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiGlyphKey.h"
+#include "GuiGlyphKey.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiRichTags.h"
+#include "GuiRichTags.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "tvn/gui/Ruby.h"
+#include "Ruby.h"
 
 #include <cstddef>
 

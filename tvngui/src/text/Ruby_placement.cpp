@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "tvn/gui/Ruby.h"
+#include "Ruby.h"
 
 namespace tvn::gui {
 namespace {

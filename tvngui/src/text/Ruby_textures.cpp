@@ -5,7 +5,7 @@
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwDrawEnv.h"
 #include "../draw/GuiDraw.h"
-#include "tvn/gui/Ruby.h"
+#include "Ruby.h"
 
 namespace tvn::gui {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tvn/gui/TextImageLayout.h"
+#include "TextImageLayout.h"
 
 #include "TextRubyCollector.h"
 

@@ -4,7 +4,7 @@
 // text, and the sprite finished with its textures made on the GUI thread.
 #include <string_view>
 
-#include "tvn/gui/TextImageLayout.h"
+#include "TextImageLayout.h"
 
 namespace tvn::gui {
 

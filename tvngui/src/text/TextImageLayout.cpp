@@ -1,13 +1,13 @@
 // Measuring a request's text into lines: codes, ruby anchors, wrapping with
 // the line-start and line-end rules, then alignment and the sprite's sizes.
-#include "tvn/gui/TextImageLayout.h"
+#include "TextImageLayout.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #include "orlet/OlLogger.h"
-#include "tvn/gui/Ruby.h"
+#include "Ruby.h"
 
 namespace tvn::gui {
 

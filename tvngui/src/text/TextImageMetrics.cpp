@@ -8,7 +8,7 @@
 
 #include "tvn/gui/FontContext.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "tvn/gui/GuiGlyphKey.h"
+#include "GuiGlyphKey.h"
 
 namespace tvn::gui {
 

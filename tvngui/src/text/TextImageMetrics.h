@@ -7,9 +7,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "tvn/gui/GlyphMetricsCache.h"
-#include "tvn/gui/GuiFontConfig.h"
-#include "tvn/gui/TextImageLayout.h"
+#include "GlyphMetricsCache.h"
+#include "GuiFontConfig.h"
+#include "TextImageLayout.h"
 
 namespace tvn::gui {
 

@@ -8,7 +8,7 @@
 
 #include <utf8.h>
 
-#include "tvn/gui/TextImageLayout.h"
+#include "TextImageLayout.h"
 
 namespace tvn::gui {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tvn/gui/GuiFontSprite.h"
+#include "GuiFontSprite.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiTextNode.h"
 #include "TextEffects.h"

@@ -5,8 +5,8 @@
 #include "TextNodeRendering.h"
 #include "../font/GuiFontManager.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GuiMenuSection.h"
-#include "tvn/gui/GuiRichTags.h"
+#include "../menu/GuiMenuSection.h"
+#include "GuiRichTags.h"
 #include "tvn/gui/GuiWidget.h"
 #include "TextNode.h"
 

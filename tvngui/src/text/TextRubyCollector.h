@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "tvn/gui/FontStyle.h"
-#include "tvn/gui/GuiFontGlyphRecord.h"
-#include "tvn/gui/Ruby.h"
+#include "GuiFontGlyphRecord.h"
+#include "Ruby.h"
 
 namespace tvn::gui {
 

@@ -1,4 +1,4 @@
-#include "tvn/gui/GuiTexture.h"
+#include "GuiTexture.h"
 
 #include <utility>
 

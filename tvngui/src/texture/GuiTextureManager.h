@@ -20,7 +20,7 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlTexture.h"
 #include "GuiAtlasInfo.h"
-#include "tvn/gui/GuiTexture.h"
+#include "GuiTexture.h"
 
 namespace tvn::gui {
 

@@ -30,7 +30,7 @@
 #include "orlet/OlLogger.h"
 #include "../text/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "../system/GuiXmlFile.h"
 
 namespace tvn::gui {

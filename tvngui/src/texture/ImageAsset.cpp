@@ -12,7 +12,8 @@
 #include "orlet/OlLogger.h"
 #include "GuiAtlasInfo.h"
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
+#include "GuiTexture.h"
 
 namespace tvn::gui {
 namespace {

@@ -1,9 +1,9 @@
-#include "tvn/gui/ImageAssetList.h"
+#include "ImageAssetList.h"
 
 #include <cstdint>
 
 #include "tvn/gui/GuiManager.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -8,6 +8,7 @@
 #include "tvn/gui/GuiImageUtil.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/ImageAsset.h"
+#include "GuiTexture.h"
 
 namespace tvn::gui {
 namespace {

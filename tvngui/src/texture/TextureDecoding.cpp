@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "AvifImageDecoder.h"
-#include "tvn/gui/GuiTexture.h"
+#include "GuiTexture.h"
 #include "../image/PngDecoder.h"
 #include "WebpImageDecoder.h"
 

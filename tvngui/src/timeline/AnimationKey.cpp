@@ -3,7 +3,7 @@
 #include "orlet/OlLogger.h"
 #include "AnimationTrack.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 #include "TimeLineNames.h"

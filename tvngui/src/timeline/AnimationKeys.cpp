@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 #include "KeySpan.h"
 #include "TimeLineNames.h"

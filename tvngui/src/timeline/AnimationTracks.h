@@ -7,7 +7,7 @@
 #include "AnimationKeys.h"
 #include "AnimationNodeKeys.h"
 #include "AnimationTrack.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 #include "TimeLineNames.h"
 

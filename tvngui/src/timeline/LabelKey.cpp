@@ -1,7 +1,7 @@
 #include "orlet/OlLogger.h"
 #include "AnimationNodeKeys.h"
 #include "AnimationTrack.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 
 #include "TimeLineNames.h"
 

@@ -9,7 +9,7 @@
 #include "../system/GuiEffectLoader.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "NodeTimeLineListeners.h"
 #include "tvn/gui/WidgetTransform.h"

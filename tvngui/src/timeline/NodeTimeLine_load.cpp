@@ -5,7 +5,7 @@
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "NodeTimeLineListeners.h"
 

@@ -1,6 +1,6 @@
 #include "AnimationNodeKeys.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 #include "KeySpan.h"

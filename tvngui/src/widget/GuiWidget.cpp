@@ -14,9 +14,11 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "../menu/GuiMenuLoader.h"
-#include "tvn/gui/GutDocument.h"
+#include "../menu/GuiMenuSection.h"
+#include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
+#include "../texture/ImageAssetList.h"
 
 namespace tvn::gui {
 

@@ -6,7 +6,8 @@
 #include "../component/GeneralComponentManager.h"
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/GutDocument.h"
+#include "../GutDocument.h"
+#include "../texture/ImageAssetList.h"
 #include "tvn/gui/WidgetNode.h"
 #include "WidgetManagerAccess.h"
 

@@ -10,10 +10,10 @@
 
 #include "tvn/gui/FontHandle.h"
 #include "tvn/gui/FontStyle.h"
-#include "tvn/gui/GlyphMetricsCache.h"
 
 namespace tvn::gui {
 
+class GlyphMetricsCache;
 class GuiFontCreator;
 
 class FontContext {

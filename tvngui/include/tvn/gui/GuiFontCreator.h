@@ -21,15 +21,19 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/FontRequest.h"
-#include "tvn/gui/GuiFontConfig.h"
-#include "tvn/gui/GuiFontTable.h"
-#include "tvn/gui/TextImageLayout.h"
 
 namespace tvn::gui {
 
 class FontWorker;
+class GuiFontSprite;
+class GuiFontTable;
+struct FontConfigDocument;
+struct FontParam;
+struct FontRequest;
+struct PreRenderSet;
+struct TextLayout;
 
 class GuiFontCreator {
 public:
@@ -66,7 +70,7 @@ public:
     void unloadAllFonts();
     bool hasFont(const orlet::OlQID& label) const;
 
-    GuiFontTable& getFontTable() { return table_; }
+    GuiFontTable& getFontTable();
     std::int32_t getWorkerCount() const { return workerCount_; }
 
     // Appends the request to the next worker's queue in turn and wakes it.
@@ -171,10 +175,12 @@ private:
     void applyFontConfig(const FontConfigDocument& document, const std::string& path, const std::string& folder,
                          bool reload);
 
+    // The font table and the per-label settings, whose types are the
+    // library's own.
+    struct Tables;
+
     std::array<FT_Library, kMaxWorkers> libraries_{};
-    GuiFontTable table_;
-    std::map<orlet::OlQID, FontParam, FontLabelLess> fontParams_;
-    std::map<orlet::OlQID, PreRenderSets, FontLabelLess> preRender_;
+    std::unique_ptr<Tables> tables_;
     std::vector<std::uint16_t> lineHeadChars_;
     std::vector<std::uint16_t> lineEndChars_;
     std::array<std::unique_ptr<FontWorker>, kMaxWorkers> workers_;

@@ -3,7 +3,9 @@
 // two small blurs.
 #include <cstdint>
 
-#include "tvn/gui/GuiDrawTypes.h"
+namespace tvn::gui {
+struct GuiRectF;
+}
 
 namespace tvn::gui::GuiImageUtil {
 

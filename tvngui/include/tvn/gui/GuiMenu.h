@@ -18,7 +18,6 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiMenuSection.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiEventListener.h"
 #include "tvn/gui/IGuiMenu.h"
@@ -26,6 +25,7 @@
 namespace tvn::gui {
 
 class GuiManager;
+class GuiMenuSection;
 class GutElement;
 
 // The event-list face is the menu's part in the manager's key dispatch: it
@@ -209,23 +209,9 @@ private:
     // The widgets of the present sections: portrait first, or landscape
     // first, each only when loaded.
     template <class Fn>
-    void eachWidgetPortraitFirst(Fn&& fn) const
-    {
-        for (const auto* section : {portrait_.get(), landscape_.get()}) {
-            if (section != nullptr && section->getWidget() != nullptr) {
-                fn(*section->getWidget());
-            }
-        }
-    }
+    void eachWidgetPortraitFirst(Fn&& fn) const;
     template <class Fn>
-    void eachWidgetLandscapeFirst(Fn&& fn) const
-    {
-        for (const auto* section : {landscape_.get(), portrait_.get()}) {
-            if (section != nullptr && section->getWidget() != nullptr) {
-                fn(*section->getWidget());
-            }
-        }
-    }
+    void eachWidgetLandscapeFirst(Fn&& fn) const;
     void registerAtlas(const GutElement& atlas);
     orlet::OlQID layerNameOf(const GuiMenuSection* section) const;
     std::unique_ptr<GuiMenuSection> makeSection(std::int32_t kind);

@@ -22,7 +22,6 @@
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiNodeKind.h"
-#include "tvn/gui/GutDocument.h"
 #include "tvn/gui/IGuiElement.h"
 #include "tvn/gui/IGuiManager.h"
 #include "tvn/gui/IGuiNode.h"
@@ -33,6 +32,7 @@ namespace tvn::gui {
 class GuiManager;
 class GuiMenu;
 class GuiWidget;
+class GutElement;
 class IGuiMonitor;
 class NodeData;
 struct GuiColorSet;

@@ -1,12 +1,10 @@
 #pragma once
 // The typed faces of the collision node and the dialog component, with the
-// headers of the other faces: the pointers game code receives from the tag
-// searches. Each shares the GuiInterface virtual base with its node; these
-// two only name their node, whose operations are reached through getNode.
+// headers of the other faces game code receives from the tag searches. Each
+// shares the GuiInterface virtual base with its node; these two only name
+// their node, whose operations are reached through getNode.
 #include "tvn/gui/GuiInterface.h"
 #include "tvn/gui/IGuiButtonComponent.h"
-#include "tvn/gui/IGuiComponent.h"
-#include "tvn/gui/IGuiInputTextComponent.h"
 #include "tvn/gui/IGuiScrollviewComponent.h"
 #include "tvn/gui/IGuiWidgetNode.h"
 

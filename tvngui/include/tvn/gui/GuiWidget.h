@@ -20,10 +20,8 @@
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiNodeBehavior.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/GuiNodeKind.h"
-#include "tvn/gui/ImageAssetList.h"
 #include "tvn/gui/WidgetNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
@@ -39,6 +37,9 @@ class GutElement;
 class IGuiAnimationBehavior;
 class IGuiButtonBehavior;
 class IGuiCollisionBehavior;
+class IGuiNodeBehavior;
+class ImageAsset;
+class ImageAssetList;
 class NodeTimeLine;
 
 // The behaviour a kind's add and remove operations take: a timeline

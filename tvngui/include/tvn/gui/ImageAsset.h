@@ -15,15 +15,16 @@
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiDrawTypes.h"
-#include "tvn/gui/GuiTexture.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace tvn::gui {
 
 class GuiManager;
+class GuiTexture;
 class GutElement;
 struct GuiAtlasSprite;
+struct GuiRectF;
+struct GuiScissor;
 
 // A chip's rectangle in design pixels of the image.
 struct ImageAssetChip {

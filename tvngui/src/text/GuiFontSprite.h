@@ -11,9 +11,9 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiFontSpriteLayer.h"
+#include "GuiFontSpriteLayer.h"
 #include "tvn/gui/Matrix4.h"
-#include "tvn/gui/Ruby.h"
+#include "Ruby.h"
 
 namespace tvn::gui {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "orlet/OlQID.h"
-#include "tvn/gui/GlyphMetricsCache.h"
+#include "GlyphMetricsCache.h"
 
 namespace tvn::gui {
 

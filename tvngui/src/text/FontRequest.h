@@ -9,8 +9,8 @@
 
 #include "orlet/OlDwResource.h"
 #include "tvn/gui/FontStyle.h"
-#include "tvn/gui/GuiFontConfig.h"
-#include "tvn/gui/GuiFontSprite.h"
+#include "GuiFontConfig.h"
+#include "GuiFontSprite.h"
 
 namespace tvn::gui {
 

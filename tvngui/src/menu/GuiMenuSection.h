@@ -14,7 +14,7 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/IGuiMenuController.h"
+#include "IGuiMenuController.h"
 
 namespace tvn::gui {
 

@@ -12,8 +12,8 @@
 
 #include "orlet/OlDwResource.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiDrawTypes.h"
-#include "tvn/gui/GuiFontGlyphRecord.h"
+#include "../draw/GuiDrawTypes.h"
+#include "GuiFontGlyphRecord.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace tvn::gui {

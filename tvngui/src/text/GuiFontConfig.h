@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tvn/gui/GuiGlyphKey.h"
+#include "GuiGlyphKey.h"
 
 namespace tvn::gui {
 

@@ -7,7 +7,7 @@
 
 #include "orlet/OlDwResource.h"
 #include "orlet/OlTexture.h"
-#include "tvn/gui/GuiFontGlyphRecord.h"
+#include "GuiFontGlyphRecord.h"
 
 namespace tvn::gui {
 

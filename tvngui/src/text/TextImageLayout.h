@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tvn/gui/FontRequest.h"
-#include "tvn/gui/GuiRichTags.h"
+#include "FontRequest.h"
+#include "GuiRichTags.h"
 
 namespace tvn::gui {
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ButtonComponentNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

@@ -3,6 +3,7 @@
 #include "../GutDocument.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiMonitor.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

@@ -8,6 +8,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../GutDocument.h"
+#include "../texture/ImageAssetList.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace tvn::gui {

@@ -11,6 +11,7 @@
 // owner, manager and paths; walks; layout properties and per-frame passes;
 // what timelines set (until the node types take it over); hooks.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,7 +21,6 @@
 #include "orlet/OlDwMatrix44.h"
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiNodeKind.h"
 #include "tvn/gui/IGuiElement.h"
 #include "tvn/gui/IGuiManager.h"
@@ -29,6 +29,7 @@
 
 namespace tvn::gui {
 
+enum class GuiLabel : std::size_t;
 class GuiServices;
 class GuiMenu;
 class GuiWidget;

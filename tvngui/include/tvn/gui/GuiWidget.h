@@ -9,6 +9,7 @@
 //
 // Sections: life cycle and passes; status; image assets; component files
 // and node creation; operations on the trees; typed queries and behaviours.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +19,6 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/GuiNodeKind.h"
@@ -27,6 +27,7 @@
 
 namespace tvn::gui {
 
+enum class GuiLabel : std::size_t;
 class ButtonComponentNode;
 class CollisionNode;
 class ComponentNode;

@@ -15,13 +15,13 @@
 // (the 3-D world matrix and view), WidgetNode_draw.cpp (draw and shadow
 // passes), WidgetNode_swipe.cpp (swipe panel and drawer).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "orlet/OlDwResource.h"
 #include "orlet/OlQID.h"
-#include "tvn/gui/GuiLabelTable.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
@@ -34,6 +34,7 @@ class OlTexture;
 
 namespace tvn::gui {
 
+enum class GuiLabel : std::size_t;
 class CollisionNode;
 class ComponentNode;
 class GuiFocusManager;

@@ -9,6 +9,7 @@
 #include "CapturingSink.h"
 #include "CarouselSceneSupport.h"
 #include "../touch/ScriptedTouchDriver.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace dravel::test {
 namespace {

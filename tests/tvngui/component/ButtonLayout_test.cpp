@@ -21,6 +21,7 @@
 #include "tvn/gui/GuiNames.h"
 #include "../../../tvngui/src/node/ImageNode.h"
 #include "../../../tvngui/src/node/TextNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace dravel::test::button {
 namespace {

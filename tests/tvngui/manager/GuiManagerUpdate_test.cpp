@@ -25,6 +25,7 @@
 #include "tvn/gui/IGuiButtonBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "tvn/gui/WidgetNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace {
 

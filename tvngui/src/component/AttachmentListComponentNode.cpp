@@ -12,6 +12,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "ListItemComponentNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

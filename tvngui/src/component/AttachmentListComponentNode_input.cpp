@@ -13,6 +13,7 @@
 #include "tvn/gui/IGuiMonitor.h"
 #include "ListItemComponentNode.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

@@ -11,6 +11,7 @@
 #include "tvn/gui/GuiWidget.h"
 #include "../node/ImageNode.h"
 #include "ListItemComponentNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

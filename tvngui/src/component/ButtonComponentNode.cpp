@@ -12,6 +12,7 @@
 #include "tvn/gui/GuiWidget.h"
 #include "../node/ImageNode.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

@@ -9,6 +9,7 @@
 #include "tvn/gui/IGuiSystem.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

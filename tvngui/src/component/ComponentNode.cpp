@@ -6,6 +6,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

@@ -6,6 +6,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "../node/ImageNode.h"
 #include "../node/NineGridNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

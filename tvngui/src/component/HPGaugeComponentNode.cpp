@@ -8,6 +8,7 @@
 #include "GaugeComponentNode.h"
 #include "../node/NumericalNode.h"
 #include "../GutDocument.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

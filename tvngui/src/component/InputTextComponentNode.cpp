@@ -15,6 +15,7 @@
 #include "tvn/gui/NodeTimeLine.h"
 #include "../node/TextNode.h"
 #include "../text/Utf8Text.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

@@ -8,6 +8,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "ListItemComponentNode.h"
 #include "ListScrollViewComponentNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

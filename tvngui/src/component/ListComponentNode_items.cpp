@@ -12,6 +12,7 @@
 #include "ListScrollViewComponentNode.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

@@ -10,6 +10,7 @@
 #include "tvn/gui/GuiWidget.h"
 #include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

@@ -11,6 +11,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../GutDocument.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

@@ -9,6 +9,7 @@
 #include "../collision/CollisionNode.h"
 #include "GaugeComponentNode.h"
 #include "tvn/gui/GuiServices.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

@@ -13,6 +13,7 @@
 #include "tvn/gui/GuiNode.h"
 #include "../GutDocument.h"
 #include "tvn/gui/IGuiNode.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

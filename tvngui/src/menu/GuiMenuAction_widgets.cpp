@@ -7,6 +7,7 @@
 #include "tvn/gui/GuiNode.h"
 #include "../GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

@@ -8,6 +8,7 @@
 #include "../menu/GuiMenuSection.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 namespace {

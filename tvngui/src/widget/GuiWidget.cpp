@@ -18,6 +18,7 @@
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 #include "../texture/ImageAssetList.h"
+#include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {
 

@@ -40,7 +40,9 @@ std::vector<std::unique_ptr<KAGLayer>> makeStage(int path)
             layer->setupWaves(-1, {}, false, 0, false);
             break;
         case kNoise:
-            layer->startNoise(128, true, true, 1);
+            // The noise as the benchmark has always measured it: started,
+            // every other setting at its default.
+            layerLocal(*layer).noisestart_ = 1;
             break;
         case kWave:
             // No tag starts the wave: the bench sets its state directly.

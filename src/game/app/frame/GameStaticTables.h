@@ -1,14 +1,13 @@
 #pragma once
 // Constant tables that several game modules share: the route and ending
 // flag names, the layout and node ids of a few menus, the built-in text
-// styles, the petal chips, the shrine plaque's placeholder and the scale
+// styles, the shrine plaque's placeholder and the scale
 // from the scenario's virtual screen to the layout design space. Each table
 // has this one definition; read-only after first use.
 #include <array>
 #include <cstdint>
 
 #include "game/app/gamedata/GameNames.h"
-#include "game/app/krkrz/module/KagPetalChips.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
 #include "orlet/OlQID.h"
 
@@ -40,11 +39,6 @@ const std::array<orlet::OlQID, kStoryIdCount>& storyIds();
 // stored order: Japanese main, sub and interlude; Chinese; English.
 inline constexpr std::size_t kTextBlockCount = krkrz::KAGTextConfig::kDefaultFontCount;
 const std::array<krkrz::KAGTextFontConfig, kTextBlockCount>& defaultTextBlocks();
-
-// The petal effect's image chips, defined beside the effect.
-using PetalChip = krkrz::KagPetalChip;
-inline constexpr std::int32_t kPetalChipCount = krkrz::kPetalChipCount;
-inline constexpr const auto& kPetalChips = krkrz::kPetalChips;
 
 // The votive-plaque menu's placeholder of the shrine minigame.
 inline constexpr const char* kLevelPlaceholder = "[level]";

@@ -2,6 +2,7 @@
 // table, ids built once, and the built-in text styles the text
 // configuration starts from.
 #include "game/app/frame/GameStaticTables.h"
+#include "game/app/krkrz/module/KagPetalChips.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ TEST(GameStaticTables, FlagNamesAndIds)
                                                                    "out_start", "control", "storymenu", "play"}));
     EXPECT_EQ(&Tables::storyIds(), &Tables::storyIds()) << "built once";
 
-    EXPECT_EQ(Tables::kPetalChips[0].frames, 3) << "the small chip has three frames";
-    EXPECT_EQ(std::string(Tables::kPetalChips[4].image), "chip_桜大d");
+    EXPECT_EQ(krkrz::kPetalChips[0].frames, 3) << "the small chip has three frames";
+    EXPECT_EQ(std::string(krkrz::kPetalChips[4].image), "chip_桜大d");
     EXPECT_FLOAT_EQ(Tables::kVirtualToLayoutX * 800.0f, 1280.0f);
     EXPECT_FLOAT_EQ(Tables::kVirtualToLayoutY * 600.0f, 960.0f);
 }

@@ -11,7 +11,7 @@
 
 #include "../KagImageFolder.h"
 #include "../StoryEffectStage.h"
-#include "game/app/frame/GameStaticTables.h"
+#include "game/app/krkrz/module/KagPetalChips.h"
 #include "game/app/krkrz/module/KagPetalPlugin.h"
 #include "game/app/krkrz/module/KagRandom.h"
 
@@ -63,7 +63,7 @@ protected:
     // "petalinit" called frame after frame until the chips have loaded.
     void startThroughTag(kag::KagImageFolder& folder)
     {
-        for (const auto& chip : mirel::app::frame::GameStaticTables::kPetalChips) {
+        for (const auto& chip : mirel::app::krkrz::kPetalChips) {
             folder.addWebp(chip.image, kag::KagImageFolder::plain(64 * chip.frames, 64, 250, 180, 200),
                            64 * chip.frames, 64);
         }
@@ -90,7 +90,7 @@ protected:
 TEST_F(PetalEffect, InitWaitsOneLoadPerCall)
 {
     kag::KagImageFolder folder;
-    for (const auto& chip : mirel::app::frame::GameStaticTables::kPetalChips) {
+    for (const auto& chip : mirel::app::krkrz::kPetalChips) {
         folder.addWebp(chip.image, kag::KagImageFolder::plain(64 * chip.frames, 64, 250, 180, 200), 64 * chip.frames,
                        64);
     }

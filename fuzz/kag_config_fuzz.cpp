@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

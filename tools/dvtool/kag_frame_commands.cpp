@@ -15,7 +15,7 @@
 #include "kag_frame_commands.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 
 namespace dvtool {

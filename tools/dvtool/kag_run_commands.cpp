@@ -65,9 +65,9 @@
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
 

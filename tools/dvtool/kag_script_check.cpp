@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "LoaderWait.h"
-#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/loader/Loader.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 
 namespace dvtool {
 namespace {

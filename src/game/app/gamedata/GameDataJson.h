@@ -9,7 +9,7 @@
 
 #include <jansson.h>
 
-#include "game/app/krkrz/module/KAGJsonFile.h"
+#include "game/app/krkrz/base/KAGJsonFile.h"
 
 namespace mirel::app::gamedata {
 

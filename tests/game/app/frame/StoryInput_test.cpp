@@ -35,7 +35,7 @@
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/loader/DownloadListener.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/vfx/VfxManager.h"

@@ -33,7 +33,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/SaveloadManager.h"

@@ -22,10 +22,10 @@
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagHost.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagHost.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace dravel::test::kag {
 

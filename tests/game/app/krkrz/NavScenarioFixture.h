@@ -12,13 +12,13 @@
 #include "KagResourceFolder.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace dravel::test::kag {
 

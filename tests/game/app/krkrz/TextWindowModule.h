@@ -6,7 +6,7 @@
 
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace kag_text_window_module {

@@ -9,7 +9,7 @@
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"

@@ -7,7 +7,7 @@
 #include "game/app/frame/story/StoryUiLock.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 
 namespace mirel::app::frame::story {

@@ -2,8 +2,8 @@
 
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace mirel::app::frame::story::rootvalues {
 namespace {

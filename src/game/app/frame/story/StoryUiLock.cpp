@@ -1,6 +1,6 @@
 #include "game/app/frame/story/StoryUiLock.h"
 
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace mirel::app::frame::story {
 namespace {

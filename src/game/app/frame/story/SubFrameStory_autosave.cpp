@@ -11,7 +11,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/SaveloadManager.h"
 

@@ -9,7 +9,7 @@
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/menu/SaveloadManager.h"
 
 namespace mirel::app::frame::story {

@@ -21,7 +21,7 @@
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
-#include "game/app/krkrz/module/ScopeTimer.h"
+#include "game/app/krkrz/base/ScopeTimer.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/SaveloadManager.h"

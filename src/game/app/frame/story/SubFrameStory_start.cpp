@@ -27,7 +27,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace mirel::app::frame::story {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"

@@ -8,7 +8,7 @@
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"

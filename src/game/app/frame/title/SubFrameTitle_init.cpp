@@ -5,7 +5,7 @@
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
-#include "game/app/krkrz/module/ScopeTimer.h"
+#include "game/app/krkrz/base/ScopeTimer.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/SaveloadManager.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/app/debug/DebugAssert.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 
 namespace mirel::app::gamedata::zym::ZymDataUtil {
 namespace {

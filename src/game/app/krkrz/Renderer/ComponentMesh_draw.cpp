@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/Renderer/ColorMath.h"
 #include "game/app/krkrz/Renderer/EffectPass.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"

@@ -3,8 +3,8 @@
 #include <GL/glew.h>
 
 #include "dravel/fw/platform/Debugger.h"
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"

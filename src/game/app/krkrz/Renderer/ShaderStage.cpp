@@ -6,7 +6,7 @@
 
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/krkrz/compile/KAGSplitString.h"
+#include "game/app/krkrz/base/KAGSplitString.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 
 namespace mirel::app::krkrz {

@@ -9,7 +9,7 @@
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 
 namespace mirel::app::krkrz {
 namespace {

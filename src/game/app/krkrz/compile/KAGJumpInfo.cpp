@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace mirel::app::krkrz {

@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser_local.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
-#include "game/app/krkrz/module/ScopeTimer.h"
+#include "game/app/krkrz/base/ScopeTimer.h"
 
 namespace mirel::app::krkrz {
 namespace {

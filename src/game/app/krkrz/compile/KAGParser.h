@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "orlet/OlMemory.h"

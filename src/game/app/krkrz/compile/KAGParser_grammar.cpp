@@ -6,11 +6,11 @@
 
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGParser_local.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagStageValues.h"
+#include "game/app/krkrz/base/KagHost.h"
 
 namespace mirel::app::krkrz {
 namespace kagparse {

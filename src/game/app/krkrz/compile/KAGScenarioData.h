@@ -8,7 +8,7 @@
 
 #include "dravel/fw/timeline/TlArena.h"
 #include "dravel/fw/timeline/TlBuilder.h"
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
 

@@ -5,10 +5,10 @@
 #include "dravel/fw/debug/EventTrace.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
-#include "game/app/krkrz/module/KAGService.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/base/KagHost.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "game/app/debug/DebugAssert.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/krkrz/tags/KagTagTables.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "game/app/krkrz/compile/KAGScenarioData.h"
-#include "game/app/krkrz/compile/KagCommandType.h"
+#include "game/app/krkrz/base/KagCommandType.h"
 
 namespace mirel::app::krkrz {
 

@@ -9,8 +9,8 @@
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
-#include "game/app/krkrz/compile/KagCommandType.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KagCommandType.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dravel/fw/timeline/TlBuilder.h"
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace dravel::fw::timeline {
 class TlTrack;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 
 namespace mirel::app::krkrz::KAGTrackBuilder {
 

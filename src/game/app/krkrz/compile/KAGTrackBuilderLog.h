@@ -4,7 +4,7 @@
 // Stand-in: the scenario runtime's track-builder log plugs in here.
 #include <cstdint>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace mirel::app::krkrz::KAGTrackBuilder {
 

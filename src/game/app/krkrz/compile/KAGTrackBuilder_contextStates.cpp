@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/krkrz/compile/KagCommandType.h"
+#include "game/app/krkrz/base/KagCommandType.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder_local.h"
 

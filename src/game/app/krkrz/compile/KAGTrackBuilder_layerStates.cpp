@@ -5,7 +5,7 @@
 // named here go to the context tag states (_contextStates.cpp).
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 
-#include "game/app/krkrz/compile/KagCommandType.h"
+#include "game/app/krkrz/base/KagCommandType.h"
 
 namespace mirel::app::krkrz {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
-#include "game/app/krkrz/compile/KAGSplitString.h"
+#include "game/app/krkrz/base/KAGSplitString.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/KAGTrackBuilderLog.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder_local.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/krkrz/compile/KAGAttributes.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 

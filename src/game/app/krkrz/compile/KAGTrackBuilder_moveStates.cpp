@@ -8,7 +8,7 @@
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/KAGTrackBuilderLog.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder_local.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 
 namespace mirel::app::krkrz {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "game/app/krkrz/compile/KagCommandType.h"
+#include "game/app/krkrz/base/KagCommandType.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 

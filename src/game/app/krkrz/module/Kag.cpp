@@ -8,7 +8,7 @@
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"

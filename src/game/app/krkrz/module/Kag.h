@@ -26,7 +26,9 @@
 #include <memory>
 #include <string>
 
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagClock.h"
+#include "game/app/krkrz/base/KagHost.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 
 namespace mirel::app::krkrz {
 
@@ -125,15 +127,6 @@ struct SavePosition {
 };
 SavePosition getSavePosition();
 ThumbnailRouteInfo getThumbnailRouteInfo();
-// Where debug lines say the script stands: the running scenario's file, the
-// line of its current span plus one and that span's command; empty, 0 and
-// empty without a scenario or a current span.
-struct ScriptLogPosition {
-    std::string file;
-    std::int32_t line = 0;
-    std::string command;
-};
-ScriptLogPosition scriptLogPosition();
 // Whether the read map holds the current file, page and line.
 bool isCurrentLineRead();
 // Some front-page layer holds a mover that has not ended.
@@ -148,27 +141,6 @@ std::shared_ptr<const KAGTextConfig> textConfig();
 // The flow log of the current play: made by `initialize`; null before.
 KAGFlowLogger* flowLogger();
 
-// True in the story play modes in which layers, colour conditions, moves and
-// effects follow the story rules: the game statics' entry mode 1, 2 or 5,
-// mode 6 with a sub-index from 14 to 39, or mode 4 while the running
-// scenario is a last episode.
-bool checkPlayMode();
-// Sets the game statics' entry mode and sub-index.
-void setPlayMode(std::int32_t mode, std::int32_t subIndex = 0);
-
-// The scenario clock in milliseconds.
-std::int32_t now();
-void setNow(std::int32_t milliseconds);
-
-// The scenario delta: milliseconds the last update added to the clock; the
-// time budget of the commands.
-std::int32_t frameStep();
-void setFrameStep(std::int32_t milliseconds);
-
-// The current scenario; empty while none runs.
-std::shared_ptr<KagScenario> runningScenario();
-void setRunningScenario(std::shared_ptr<KagScenario> scenario);
-
 // ---- Layer operations of the stage resets ----
 
 // Ends the haze of every layer at once.
@@ -178,42 +150,6 @@ void clearAllMovers();
 // Removes the first live layer named "superpose" of `page` from the layer
 // set; at most one per call.
 void removeSuperposeLayers(std::int32_t page);
-
-// ---- Stage values that the layers' frame update and drawing read ----
-
-// The quake (Kag_quake.cpp) and the blur (Kag_blur.cpp) write the values
-// below; the text layer's still plug in by hand.
-
-// True while a crossfade or a rule transition runs: a retired base layer
-// stays on screen until it ends.
-bool isBaseTransitionRunning();
-
-// The screen quake offsets in pixels; 0 without a quake.
-std::int32_t quakeX();
-std::int32_t quakeY();
-void setQuakeOffsets(std::int32_t x, std::int32_t y);
-
-// The smudge tags' "colorblend": a blurred layer is drawn with its animated
-// colour matrix.
-bool blurTransition();
-void setBlurTransition(bool on);
-
-// Bit 0 goes to the plain path's draw flags.
-std::uint8_t drawMode();
-void setDrawMode(std::uint8_t mode);
-
-// The current text layer (may be none) and its display mode (0 without one).
-std::int32_t textLayerDisplayMode();
-void setCurrentTextLayer(KAGLayer* layer, std::int32_t displayMode);
-// Copies the current text layer's opacity x 1000 to its glyphs; nothing
-// without a text layer.
-void applyTextLayerOpacity();
-std::int32_t textGlyphOpacity();
-
-// Selector of the blurred pages handed to the blur shader: 0 back, 1 fore,
-// 2 all (the default).
-std::int32_t blurPage();
-void setBlurPage(std::int32_t page);
 
 // ---- Stage transitions (Kag_transitions.cpp) ----
 
@@ -331,9 +267,6 @@ void showAllTextAtOnce();
 // down to 255 over the second.
 std::int32_t blinkLevelAt(float phase);
 void updateBlinkingGlyphs(float phase);
-// The text layer's opacity carried to its glyph levels; the layer's fade
-// step calls it.
-void applyTextOpacityToGlyphs();
 
 // ---- Pause, auto play and pointer buttons (Kag_buttons.cpp) ----
 

@@ -10,14 +10,14 @@
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/tags/KAGStoryEffectRules.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/base/KagRandom.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"

@@ -7,12 +7,12 @@
 
 #include "dravel/fw/util/FileUtil.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 
 namespace mirel::app::krkrz::Kag {
 namespace {

@@ -3,7 +3,7 @@
 // navigation's crossings of file borders and the end of a file.
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 
 #include <cstdlib>
@@ -14,16 +14,16 @@
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
 #include "game/app/krkrz/module/KAGFlowLogger.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace mirel::app::krkrz::Kag {

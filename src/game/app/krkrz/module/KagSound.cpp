@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 

@@ -2,7 +2,7 @@
 // that the millisecond reading stays exact over long sessions.
 #include <cstdint>
 
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 

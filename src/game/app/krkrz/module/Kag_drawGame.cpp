@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagDraw.h"

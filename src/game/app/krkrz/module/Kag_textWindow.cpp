@@ -9,15 +9,15 @@
 #include <string>
 
 #include "dravel/fw/util/Language.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace mirel::app::krkrz::Kag {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/KAGService.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagEasing.h"
+#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/base/KagClock.h"
+#include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/stage/Mover_local.h"
 
 namespace mirel::app::krkrz {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/stage/MovePath.h"
 
 namespace mirel::app::krkrz {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/KagEasing.h"
+#include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/stage/Mover_local.h"
 
 namespace mirel::app::krkrz {

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "dravel/fw/util/FileUtil.h"
-#include "game/app/krkrz/module/KAGJsonFile.h"
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/KAGResource.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGJsonFile.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KAGResource.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 
 namespace mirel::app::krkrz {
 

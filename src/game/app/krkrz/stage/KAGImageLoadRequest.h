@@ -3,7 +3,7 @@
 // borrowed and only valid while the request is handled.
 #include <cstdint>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
 

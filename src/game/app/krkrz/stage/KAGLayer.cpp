@@ -8,7 +8,6 @@
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/IMover.h"
-#include "game/app/krkrz/module/Kag.h"
 
 namespace mirel::app::krkrz {
 namespace {

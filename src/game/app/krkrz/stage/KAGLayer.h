@@ -35,7 +35,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGLayerLoad.h"
 #include "game/app/krkrz/stage/KAGLayerState.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"

@@ -5,8 +5,8 @@
 
 #include "game/app/debug/GameLog.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/module/KAGResource.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KAGResource.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/loader/Loader.h"
 
 namespace mirel::app::krkrz {

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "game/app/krkrz/text/KAGCharacterName.h"
+#include "game/app/krkrz/stage/KAGCharacterName.h"
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 
 namespace mirel::app::krkrz {

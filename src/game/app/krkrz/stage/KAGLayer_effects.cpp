@@ -9,7 +9,7 @@
 
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace mirel::app::krkrz {

@@ -6,8 +6,8 @@
 
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/tags/KAGStageTags.h"
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/stage/KAGStageEffects.h"
+#include "game/app/krkrz/base/KagRandom.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 
 namespace mirel::app::krkrz {

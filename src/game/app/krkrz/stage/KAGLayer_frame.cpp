@@ -6,8 +6,9 @@
 #include "game/app/krkrz/stage/IMover.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/base/KagClock.h"
+#include "game/app/krkrz/base/KagStageValues.h"
+#include "game/app/krkrz/base/KagRandom.h"
 
 namespace mirel::app::krkrz {
 namespace {

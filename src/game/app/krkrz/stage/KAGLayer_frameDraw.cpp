@@ -8,8 +8,9 @@
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagEasing.h"
+#include "game/app/krkrz/base/KagClock.h"
+#include "game/app/krkrz/base/KagStageValues.h"
+#include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/Renderer/ColorMath.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

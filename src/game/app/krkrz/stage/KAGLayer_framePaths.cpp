@@ -8,9 +8,8 @@
 #include "dravel/fw/media/SoundObject.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/tags/KAGStageTags.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/stage/KAGStageEffects.h"
+#include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/Renderer/ColorMath.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

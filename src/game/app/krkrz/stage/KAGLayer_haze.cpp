@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagClock.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -12,11 +12,11 @@
 #include "game/app/debug/GameLog.h"
 #include "game/app/debug/StoredDebugLog.h"
 #include "game/app/krkrz/stage/ConditionBake.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 
 namespace mirel::app::krkrz {
 namespace {

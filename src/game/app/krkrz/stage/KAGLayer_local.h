@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/MagnifyOption.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"

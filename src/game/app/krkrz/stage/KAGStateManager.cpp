@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "game/app/krkrz/text/KAGCharacterName.h"
+#include "game/app/krkrz/stage/KAGCharacterName.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KAGService.h"
 
 // Sections: construction; lookups; removal and release; page copy; the
 // compile-time twin's operations. The runtime stage's tag operations are in

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 

@@ -9,8 +9,8 @@
 
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KAGService.h"
 
 namespace mirel::app::krkrz {
 

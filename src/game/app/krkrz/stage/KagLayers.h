@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 
 namespace mirel::app::krkrz {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/app/krkrz/tags/KAGStageTagRules.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
 

@@ -3,7 +3,7 @@
 // attributes were given.
 #include <cstdint>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
 

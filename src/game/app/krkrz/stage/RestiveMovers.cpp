@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/stage/MovePath.h"
 #include "game/app/krkrz/stage/Mover_local.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/app/krkrz/module/ScopeTimer.h"
+#include "game/app/krkrz/base/ScopeTimer.h"
 
 namespace mirel::app::krkrz {
 namespace {

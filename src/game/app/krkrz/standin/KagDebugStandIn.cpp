@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 
 namespace mirel::app::debug {
 namespace {

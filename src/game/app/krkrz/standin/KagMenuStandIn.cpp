@@ -7,9 +7,9 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/text/KagSelectWindow.h"
 #include "tvn/gui/GuiMenu.h"
 

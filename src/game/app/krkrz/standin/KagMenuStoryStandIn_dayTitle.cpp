@@ -15,7 +15,7 @@
 
 #include "game/app/gamedata/cmn/GameDataConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"

@@ -1,6 +1,6 @@
 #include "game/app/krkrz/tags/KAGCharaTagRules.h"
 
-#include "game/app/krkrz/compile/KAGSplitString.h"
+#include "game/app/krkrz/base/KAGSplitString.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
 

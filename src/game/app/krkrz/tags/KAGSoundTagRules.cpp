@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/krkrz/module/KAGService.h"
-#include "game/app/krkrz/compile/KAGSplitString.h"
+#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/base/KAGSplitString.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/module/KagSound.h"
 

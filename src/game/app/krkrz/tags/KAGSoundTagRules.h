@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/module/KagSound.h"
 
 namespace mirel::app::krkrz {

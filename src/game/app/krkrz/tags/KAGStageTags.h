@@ -1,8 +1,7 @@
 #pragma once
-// What the stage tags share with each other and the layer effects: the
-// stage's monochrome colour matrix (the grey of the noise layers, set by the
-// `monocro` tag), the cut of a falldown piece and the expansion of composite
-// tags.
+// What the stage tags share with each other: the expansion of composite
+// tags and the free colour matrix (the layer effects' monochrome matrix and
+// falldown cut: stage/KAGStageEffects.h).
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -10,24 +9,9 @@
 #include <vector>
 
 #include "game/app/krkrz/compile/KAGScenarioData.h"
+#include "game/app/krkrz/stage/KAGStageEffects.h"
 
 namespace mirel::app::krkrz {
-
-struct FalldownPiece;
-
-// At start-up a grey matrix: the first three rows each weight the channels
-// 19/256, 183/256 and 54/256 (monochrome mode 0 of the colour tags).
-const std::array<float, 16>& stageMonochromeMatrix();
-void setStageMonochromeMatrix(const std::array<float, 16>& matrix);
-
-// Cuts `pieces[index]` in two at a fraction f = r / 32767 x 0.45 + 0.1
-// (single precision, 0.1 to 0.55) of its height (odd `mode`) or width
-// (even): the cut, trunc(f x side), becomes a new piece appended at the
-// bottom or right end (same copied value, start x and current y its own
-// x and y, start time 0, not started) and the piece keeps the rest. The
-// first form draws r from the stage's generator (KagRandom).
-void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t mode);
-void splitFalldownPiece(std::vector<FalldownPiece>& pieces, std::size_t index, std::int32_t mode, std::int32_t r);
 
 // What a composite stage tag expands into: each command is inserted behind
 // the previous one, the first behind the running command, so that they run

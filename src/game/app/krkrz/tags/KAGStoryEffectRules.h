@@ -4,7 +4,7 @@
 // that the fuzz harness also drives, and the waits on the stage's layers.
 #include <cstdint>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
 

@@ -6,9 +6,9 @@
 
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/gamedata/zym/GameDataSystem.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
-#include "game/app/krkrz/module/KagHost.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/base/KagHost.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace mirel::app::krkrz {
 

@@ -15,10 +15,10 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/gamedata/zym/ZymDataUtil.h"
-#include "game/app/krkrz/compile/KAGAttributes.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGStoryFlagRules.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -18,7 +18,7 @@
 namespace mirel::app::krkrz {
 namespace {
 
-constexpr char16_t kEmDash = 0x2014;
+constexpr char16_t kEmDashGlyph = 0x2014;
 constexpr char16_t kBlackSquare = 0x25A0;
 constexpr char16_t kWackyFallback = 0x21BB;
 constexpr std::string_view kLinePrefix = "line";
@@ -76,7 +76,7 @@ int KagScenario::tag_line(KagExecContext* context, ScenarioData* data, int elaps
     if (ishead == nullptr || readDecimal(ishead) != 0) {
         Kag::saveTextLayerState();
     }
-    return putGlyph(context, kEmDash, lineWidth(*data));
+    return putGlyph(context, kEmDashGlyph, lineWidth(*data));
 }
 
 int KagScenario::tag_block(KagExecContext* context, ScenarioData* data, int elapsed)

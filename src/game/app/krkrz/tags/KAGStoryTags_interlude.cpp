@@ -12,13 +12,13 @@
 
 #include "game/app/gamedata/GameNames.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/transition/KAGInterludeTitle.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
@@ -27,7 +27,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {

@@ -12,10 +12,10 @@
 
 #include "dravel/fw/util/LogOutput.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -23,7 +23,7 @@
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 #include "hiscore/HiScore.h"
 

@@ -7,7 +7,7 @@
 #include "orlet/OlSaturatingCast.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGStoryTags.h"
 #include "game/app/krkrz/tags/KAGStoryTags_local.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"

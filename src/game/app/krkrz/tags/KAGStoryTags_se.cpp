@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KAGService.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/module/Kag.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "game/app/input/GameKeyMap.h"
-#include "game/app/krkrz/compile/KAGAttributes.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/transition/KAGCornerEntrance.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGSayHelpers.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"

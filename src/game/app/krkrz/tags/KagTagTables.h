@@ -12,7 +12,7 @@
 #include <span>
 
 #include "game/app/krkrz/compile/KAGScenarioData.h"
-#include "game/app/krkrz/compile/KagCommandType.h"
+#include "game/app/krkrz/base/KagCommandType.h"
 
 namespace mirel::app::krkrz {
 

@@ -9,7 +9,7 @@
 
 #include "game/app/krkrz/text/FreeTypeFontMesh.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
-#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/ZymMalloc.h"
 #include "tvn/gui/FontContext.h"

@@ -5,7 +5,7 @@
 
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/Language.h"
-#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace mirel::app::krkrz {

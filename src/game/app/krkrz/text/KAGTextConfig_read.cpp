@@ -6,8 +6,8 @@
 #include <cfloat>
 #include <optional>
 
-#include "game/app/krkrz/module/KAGJsonFile.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGJsonFile.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
 
 namespace mirel::app::krkrz {

@@ -10,12 +10,12 @@
 #include <numbers>
 
 #include "game/app/krkrz/text/FreeTypeFont.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStageValues.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

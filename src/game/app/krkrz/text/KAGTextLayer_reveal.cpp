@@ -7,14 +7,14 @@
 
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/StringUtil.h"
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/text/FreeTypeFontMesh.h"
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/text/KAGSpecialGlyphs.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagClock.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace mirel::app::krkrz {

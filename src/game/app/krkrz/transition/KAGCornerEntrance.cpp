@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <span>
 
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 
 namespace mirel::app::krkrz {
 namespace {

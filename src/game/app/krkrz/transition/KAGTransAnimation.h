@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 
 namespace mirel::app::krkrz {
 

@@ -1,6 +1,6 @@
 // The whole-stage blur: this frame's stage captured and drawn over itself
 // through the blur programs.
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/transition/KAGTransStage.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
 #include "game/app/krkrz/stage/SplineCurve.h"
 

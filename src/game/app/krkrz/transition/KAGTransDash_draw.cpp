@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/tags/KAGStageTagRules.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/transition/KAGTransDash.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

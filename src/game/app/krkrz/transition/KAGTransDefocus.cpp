@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagEasing.h"
+#include "game/app/krkrz/base/KagClock.h"
+#include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

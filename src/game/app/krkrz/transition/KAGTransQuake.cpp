@@ -5,10 +5,11 @@
 
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/transition/KAGTransStage.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/base/KagClock.h"
+#include "game/app/krkrz/base/KagStageValues.h"
 #include "purchase/Client.h"
 
 namespace mirel::app::krkrz {

@@ -7,8 +7,8 @@
 
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagEasing.h"
+#include "game/app/krkrz/base/KagClock.h"
+#include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

@@ -11,7 +11,7 @@
 
 #include "CapturingSink.h"
 #include "Fixtures.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 
 namespace dravel::test::companion {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "CompanionTestSupport.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 
 namespace zym_data_util_test {
 

@@ -4,7 +4,7 @@
 
 #include "CapturingSink.h"
 #include "../KagStateScript.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 
 namespace dravel::test::kagstates {

@@ -5,7 +5,7 @@
 
 #include "CapturingSink.h"
 #include "../KagStateScript.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 
 namespace dravel::test::kagstates {
 namespace {

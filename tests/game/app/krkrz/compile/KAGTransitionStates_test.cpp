@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../KagStateScript.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

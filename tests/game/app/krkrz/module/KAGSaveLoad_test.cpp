@@ -15,18 +15,18 @@
 #include "../NavScenarioFixture.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/KAGSaveLoad.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagSaveStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace dravel::test::kagsave {
 

@@ -8,10 +8,10 @@
 
 #include "CapturingSink.h"
 #include "../KagResourceFolder.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/module/KAGResource.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGResource.h"
+#include "game/app/krkrz/base/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/MagnifyOption.h"

@@ -15,7 +15,7 @@
 #include "../KagResourceFolder.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -26,7 +26,7 @@
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "FakeStorySound.h"
 #include "game/app/krkrz/module/KagSound.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace dravel::test::kagplay {

@@ -31,8 +31,8 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "FakeStorySound.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace dravel::test::kagswitch {

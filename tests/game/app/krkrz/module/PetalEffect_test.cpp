@@ -13,7 +13,7 @@
 #include "../StoryEffectStage.h"
 #include "game/app/krkrz/module/KagPetalChips.h"
 #include "game/app/krkrz/module/KagPetalPlugin.h"
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/base/KagRandom.h"
 
 namespace dravel::test::storyeffects {
 namespace {

@@ -16,7 +16,7 @@
 #include "CapturingSink.h"
 #include "../StorySoundFixture.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGSoundTagRules.h"
 #include "game/app/krkrz/module/Kag.h"

@@ -9,7 +9,7 @@
 
 #include "CapturingSink.h"
 #include "game/app/krkrz/stage/ScaleImageBilinear.h"
-#include "game/app/krkrz/module/ScopeTimer.h"
+#include "game/app/krkrz/base/ScopeTimer.h"
 
 namespace dravel::test::kaghelpers {
 namespace {

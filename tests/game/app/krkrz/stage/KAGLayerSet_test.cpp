@@ -10,7 +10,7 @@
 #include <string>
 
 #include "CapturingSink.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"

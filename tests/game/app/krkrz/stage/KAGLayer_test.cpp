@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/app/krkrz/stage/IMover.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 

@@ -12,7 +12,7 @@
 #include "CapturingSink.h"
 #include "../KagStageSnapshot.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/compile/KAGAttributes.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/stage/MagnifyOption.h"
 

@@ -13,7 +13,7 @@
 #include "../LayerFrameFixture.h"
 #include "PeakAllocationProbe.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"

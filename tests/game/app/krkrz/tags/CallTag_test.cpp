@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../FlowTagFixture.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace dravel::test::kag::calltag {

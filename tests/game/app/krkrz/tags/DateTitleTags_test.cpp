@@ -16,10 +16,10 @@
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace dravel::test::datetitletags {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "../KagStageSnapshot.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGRepLists.h"
@@ -27,7 +27,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 

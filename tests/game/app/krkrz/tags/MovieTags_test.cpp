@@ -27,7 +27,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "FakeStorySound.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/util/TimerList.h"
 

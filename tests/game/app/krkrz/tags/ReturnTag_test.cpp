@@ -15,7 +15,7 @@
 #include "game/app/frame/MainFrame.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataAutosave.h"
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 

@@ -20,7 +20,7 @@
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"

@@ -24,7 +24,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"

@@ -1,8 +1,8 @@
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace mirel::app::krkrz {
 

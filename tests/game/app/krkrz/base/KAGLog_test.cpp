@@ -1,6 +1,6 @@
 // The KAG log line: level words, the sink of each level, the file name cut
 // after the last separator, the threshold, and messages handed on as text.
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "CapturingSink.h"
 #include "../KagImageFolder.h"
 #include "game/app/krkrz/stage/KAGLayerLoad.h"
-#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/base/KAGResource.h"
 
 namespace dravel::test::kagresource {
 

@@ -1,4 +1,4 @@
-#include "game/app/krkrz/module/KagGameStatics.h"
+#include "game/app/krkrz/base/KagGameStatics.h"
 
 namespace mirel::app::krkrz {
 

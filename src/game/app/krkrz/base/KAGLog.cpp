@@ -1,4 +1,4 @@
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 
 #include <cstdarg>
 #include <cstdio>

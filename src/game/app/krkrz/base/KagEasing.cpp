@@ -1,4 +1,4 @@
-#include "game/app/krkrz/module/KagEasing.h"
+#include "game/app/krkrz/base/KagEasing.h"
 
 #include <algorithm>
 #include <cmath>

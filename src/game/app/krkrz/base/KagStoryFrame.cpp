@@ -1,4 +1,4 @@
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 #include "dravel/fw/db/Database.h"
 

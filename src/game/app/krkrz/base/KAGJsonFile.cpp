@@ -1,6 +1,6 @@
-#include "game/app/krkrz/module/KAGJsonFile.h"
+#include "game/app/krkrz/base/KAGJsonFile.h"
 
-#include "game/app/krkrz/module/KAGLog.h"
+#include "game/app/krkrz/base/KAGLog.h"
 
 namespace mirel::app::krkrz {
 

@@ -1,4 +1,14 @@
 #pragma once
+// The base room: what every other room of the runtime needs and that needs
+// nothing of them: the log, easing, the random generator, resources and the
+// scope timer, the JSON file and the KAG configuration, tag attributes and
+// their readers, command types, the game statics and the story frame's
+// record, the host interface (KagHost.h), the service's face (KAGService.h),
+// and the parts of the `Kag` module's face that the lower rooms read (the
+// clock, KagClock.h; the stage values, KagStageValues.h). The module defines
+// the service and those values; the rooms below it see only their
+// declarations here.
+//
 // The KAG log line: "[zym][<level word>][<source file>:<line>]<message>",
 // handed to the log sink of its level. Levels are the logger's numbers (100
 // debug, 200 info, 300 warn, 400 error, 800 critical); a line of any other

@@ -1,4 +1,4 @@
-#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/base/KAGResource.h"
 
 #include <list>
 #include <memory>

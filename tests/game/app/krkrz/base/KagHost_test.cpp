@@ -1,6 +1,6 @@
 // The host seam: tags reach the story frame's state, the game data and the
 // frame's switches only through the host their context carries.
-#include "game/app/krkrz/module/KagHost.h"
+#include "game/app/krkrz/base/KagHost.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "../KagHostFixture.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
-#include "game/app/krkrz/module/KagStoryFrame.h"
+#include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace dravel::test::kaghost {
 

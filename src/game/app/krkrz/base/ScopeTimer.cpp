@@ -1,4 +1,4 @@
-#include "game/app/krkrz/module/ScopeTimer.h"
+#include "game/app/krkrz/base/ScopeTimer.h"
 
 #include <cstdio>
 

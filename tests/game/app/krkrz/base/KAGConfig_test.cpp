@@ -1,4 +1,4 @@
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "Fixtures.h"
 #include "../KagResourceFolder.h"
 #include "game/app/gamedata/ResidentEpk.h"
-#include "game/app/krkrz/text/KAGCharacterName.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/stage/KAGCharacterName.h"
+#include "game/app/krkrz/base/KAGService.h"
 
 namespace dravel::test::kagconfig {
 namespace {

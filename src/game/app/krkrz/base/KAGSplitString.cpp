@@ -1,4 +1,4 @@
-#include "game/app/krkrz/compile/KAGSplitString.h"
+#include "game/app/krkrz/base/KAGSplitString.h"
 
 namespace mirel::app::krkrz {
 

@@ -1,4 +1,4 @@
-#include "game/app/krkrz/module/KagRandom.h"
+#include "game/app/krkrz/base/KagRandom.h"
 
 namespace mirel::app::krkrz::KagRandom {
 namespace {

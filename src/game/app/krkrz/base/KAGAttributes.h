@@ -60,4 +60,13 @@ std::int32_t getBothAttribute(const KAGAttributeMap& attributes);
 // how many were read (0: the text does not start with one).
 std::uint32_t readLeadingHex(std::string_view text, std::size_t& digits);
 
+// Leading blanks, an optional sign, then the digits up to the first other
+// byte; 0 without digits; saturated to the int range, since scripts may
+// carry digit runs of any length. Null reads 0.
+std::int32_t readDecimal(const char* text);
+// The decimal value of `key`, or `fallback` when it is absent.
+std::int32_t decimalAttribute(const KAGAttributeMap& attributes, const char* key, std::int32_t fallback);
+// Whether `key` is present with exactly "true" (case-sensitive).
+bool isTrueAttribute(const KAGAttributeMap& attributes, const char* key);
+
 } // namespace mirel::app::krkrz

@@ -1,4 +1,4 @@
-#include "game/app/krkrz/compile/KAGConfig.h"
+#include "game/app/krkrz/base/KAGConfig.h"
 
 #include <cstring>
 #include <memory>
@@ -6,9 +6,9 @@
 
 #include "dravel/fw/util/FileUtil.h"
 #include "game/app/gamedata/ResidentEpk.h"
-#include "game/app/krkrz/module/KAGJsonFile.h"
-#include "game/app/krkrz/module/KAGLog.h"
-#include "game/app/krkrz/module/KAGResource.h"
+#include "game/app/krkrz/base/KAGJsonFile.h"
+#include "game/app/krkrz/base/KAGLog.h"
+#include "game/app/krkrz/base/KAGResource.h"
 
 namespace mirel::app::krkrz::KAGConfig {
 namespace {

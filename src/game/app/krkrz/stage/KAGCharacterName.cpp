@@ -1,10 +1,10 @@
-#include "game/app/krkrz/text/KAGCharacterName.h"
+#include "game/app/krkrz/stage/KAGCharacterName.h"
 
 #include <string_view>
 #include <vector>
 
-#include "game/app/krkrz/compile/KAGConfig.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/base/KAGConfig.h"
+#include "game/app/krkrz/base/KAGService.h"
 
 namespace mirel::app::krkrz {
 

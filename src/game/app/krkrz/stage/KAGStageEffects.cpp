@@ -1,8 +1,7 @@
-#include "game/app/krkrz/tags/KAGStageTags.h"
+#include "game/app/krkrz/stage/KAGStageEffects.h"
 
+#include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/module/KagRandom.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "dravel/fw/timeline/TlBuilder.h"
-#include "game/app/krkrz/compile/KAGAttributes.h"
-#include "game/app/krkrz/compile/KagCommandType.h"
+#include "game/app/krkrz/base/KAGAttributes.h"
+#include "game/app/krkrz/base/KagCommandType.h"
 
 namespace tvn::gui {
 class GuiFontCreator;

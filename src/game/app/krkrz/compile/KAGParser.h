@@ -2,8 +2,10 @@
 // The compile room: a script's text becomes tags (the parser and its
 // grammar), tags find their handlers and command types (the registry, built
 // from the tag families' tables), and the track builder turns each tag into
-// timeline spans and the states a jump replays. Nothing here draws; the
-// stage and the tags sit above it.
+// timeline spans and the states a jump replays. Nothing here draws: it
+// stands on the stage (the builder plans its layer states), and the text,
+// the module and the tags sit above it. The scenario's play and jumps, which
+// drive the module, are the module's (module/KagScenario_*.cpp).
 //
 // One loaded KAG script (`KagScenario`): its lines, the compiled track and
 // the play position in it; and the byte tokenisers of the KAG tag language
@@ -11,9 +13,9 @@
 //
 // Units: KAGParser.cpp (scenario, lines, onLoaded) | KAGParser_grammar.cpp
 // (tokens, attributes, text lines) | KAGTagRegistry.cpp (registries,
-// dispatch, story-flag replays, tag log) | KAGParser_play.cpp (loading, the
-// per-frame step, skipping) | KAGParser_jump.cpp (jumps, texts of the
-// script, the call stack).
+// dispatch, story-flag replays, tag log) | module/KagScenario_play.cpp
+// (loading, the per-frame step, skipping) | module/KagScenario_jump.cpp
+// (jumps, texts of the script, the call stack).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -141,7 +143,7 @@ public:
     // thread only; empty while no flow tracker exists.
     static void setLastPageReplayHook(LastPageReplayHook hook);
 
-    // --- Play: loading, the per-frame step, skipping (KAGParser_play.cpp) ----
+    // --- Play: loading, the per-frame step, skipping (KagScenario_play.cpp) --
 
     // Play states: 0 playing, 3 the synchronous replay of the last page.
     static constexpr std::int32_t kReplayingLastPage = 3;
@@ -187,7 +189,7 @@ public:
     void setDemoMode(bool on);
     void setDemoMark(std::size_t which, std::int32_t mark) { demotimers_.marks[which & 1] = mark; }
 
-    // --- Jumps, texts and the call stack (KAGParser_jump.cpp) --------------
+    // --- Jumps, texts and the call stack (KagScenario_jump.cpp) ------------
 
     using JumpCursor = dravel::fw::timeline::TlCursorOf<ScenarioSpan>;
 
@@ -735,7 +737,7 @@ private:
     void finishTrack();
     void positionAtStart();
 
-    // Play (KAGParser_play.cpp).
+    // Play (KagScenario_play.cpp).
     std::int32_t runSpans(bool* jumping);
     // Logs, once a scenario, that a frame ran into kMaxSpansPerFrame.
     void warnFrameBudget();
@@ -765,7 +767,7 @@ private:
     std::int32_t page_ = 0;
     std::int32_t pageline_ = 0;
 
-    // Play state (KAGParser_play.cpp, KAGParser_jump.cpp).
+    // Play state (KagScenario_play.cpp, KagScenario_jump.cpp).
     struct DemoTimers {
         std::int32_t durations[2] = {0, 0};
         std::int32_t marks[2] = {0, 0};

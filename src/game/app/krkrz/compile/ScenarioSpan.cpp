@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "game/app/krkrz/base/KagCommandType.h"
-#include "game/app/krkrz/text/KAGTextLayer.h"
-#include "game/app/krkrz/module/KagPlay.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -142,16 +140,6 @@ std::int64_t saturatingProduct(std::int64_t a, std::int64_t b)
 } // namespace
 
 namespace kscmd {
-
-std::int64_t Text::duration() const
-{
-    const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer();
-    if (layer == nullptr) {
-        return 0;
-    }
-    const std::string* text = parameter("text");
-    return layer->computeDisplayTime(text != nullptr ? *text : std::string());
-}
 
 std::int64_t Move::computeDuration() const
 {

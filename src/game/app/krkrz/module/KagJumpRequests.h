@@ -2,7 +2,7 @@
 // Jump requests: moves of the scenario position outside the normal flow of
 // the timeline, to a line of the current script, back to the previous page
 // or on to the next page. The `Kag` module keeps one pending request; the
-// scenario's timeline step drives it every frame (KAGParser_play.cpp). A
+// scenario's timeline step drives it every frame (KagScenario_play.cpp). A
 // request may take several frames: it may load a called, previous or next
 // script first and go on searching there.
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/krkrz/text/KAGTextLayer.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -179,4 +180,17 @@ void resetPlayState()
 }
 
 } // namespace Kag
+
+// A text span lasts as long as its text takes to appear on the text layer;
+// the span's class is the compiler's, the layer the module's.
+std::int64_t kscmd::Text::duration() const
+{
+    const std::shared_ptr<KAGTextLayer> layer = Kag::textLayer();
+    if (layer == nullptr) {
+        return 0;
+    }
+    const std::string* text = parameter("text");
+    return layer->computeDisplayTime(text != nullptr ? *text : std::string());
+}
+
 } // namespace mirel::app::krkrz

@@ -13,9 +13,9 @@
 #include "KagBenchStage.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/module/KagPetalPlugin.h"
+#include "game/app/krkrz/tags/KagPetalPlugin.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "NumberArgs.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/transition/KAGTransStage.h"
 #include "game/app/krkrz/module/Kag.h"

@@ -16,7 +16,7 @@
 #include "NumberArgs.h"
 #include "kag_layer_commands.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"

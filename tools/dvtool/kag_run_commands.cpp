@@ -65,7 +65,7 @@
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"

@@ -27,7 +27,7 @@
 #include "WholeFile.h"
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "orlet/OlMemory.h"

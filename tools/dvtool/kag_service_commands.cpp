@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 
 namespace dvtool {
 namespace {

@@ -10,7 +10,7 @@
 #include <utf8.h>
 
 #include "DataFolderOptions.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"

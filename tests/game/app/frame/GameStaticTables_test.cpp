@@ -2,7 +2,7 @@
 // table, ids built once, and the built-in text styles the text
 // configuration starts from.
 #include "game/app/frame/GameStaticTables.h"
-#include "game/app/krkrz/module/KagPetalChips.h"
+#include "game/app/krkrz/tags/KagPetalChips.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"

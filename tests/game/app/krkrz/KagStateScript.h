@@ -10,7 +10,7 @@
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "game/app/krkrz/base/KAGService.h"
-#include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
@@ -54,15 +52,11 @@ float storageH(const ComponentTexture* texture)
 // Flag bit 5 follows the state manager's blend mode: 0 clears it, 1 sets it.
 std::uint32_t withBlendModeBit(std::uint32_t flags)
 {
-    // By reference: a copy would count the manager's owners up and down per draw.
-    const auto& manager = KAGService::instance().stateManager();
-    if (!manager) {
-        return flags;
-    }
-    if (manager->blendmode_ == 0) {
+    const std::int32_t mode = Kag::stageBlendMode();
+    if (mode == 0) {
         return flags & ~static_cast<std::uint32_t>(kDrawColorMatrixAlpha);
     }
-    if (manager->blendmode_ == 1) {
+    if (mode == 1) {
         return flags | kDrawColorMatrixAlpha;
     }
     return flags;

@@ -3,11 +3,9 @@
 // nothing of them: the log, easing, the random generator, resources and the
 // scope timer, the JSON file and the KAG configuration, tag attributes and
 // their readers, command types, the game statics and the story frame's
-// record, the host interface (KagHost.h), the service's face (KAGService.h),
-// and the parts of the `Kag` module's face that the lower rooms read (the
-// clock, KagClock.h; the stage values, KagStageValues.h). The module defines
-// the service and those values; the rooms below it see only their
-// declarations here.
+// record, and the host interface (KagHost.h). It also holds the parts of the
+// `Kag` module's face that the lower rooms read, the clock (KagClock.h) and
+// the stage values (KagStageValues.h); the module defines them.
 //
 // The KAG log line: "[zym][<level word>][<source file>:<line>]<message>",
 // handed to the log sink of its level. Levels are the logger's numbers (100

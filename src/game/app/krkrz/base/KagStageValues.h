@@ -67,6 +67,11 @@ void setCurrentTextLayer(KAGLayer* layer, std::int32_t displayMode);
 void applyTextLayerOpacity();
 std::int32_t textGlyphOpacity();
 
+// The installed service's state manager's blend mode (the `blendmode` tag):
+// 0 clears the colour-matrix alpha bit of every effect pass, 1 sets it, any
+// other value (-1 without a state manager) leaves it as drawn.
+std::int32_t stageBlendMode();
+
 // Selector of the blurred pages handed to the blur shader: 0 back, 1 fore,
 // 2 all (the default).
 std::int32_t blurPage();

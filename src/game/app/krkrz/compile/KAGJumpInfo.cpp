@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/app/krkrz/base/KAGLog.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace mirel::app::krkrz {

@@ -2,10 +2,12 @@
 // The compile room: a script's text becomes tags (the parser and its
 // grammar), tags find their handlers and command types (the registry, built
 // from the tag families' tables), and the track builder turns each tag into
-// timeline spans and the states a jump replays. Nothing here draws: it
-// stands on the stage (the builder plans its layer states), and the text,
-// the module and the tags sit above it. The scenario's play and jumps, which
-// drive the module, are the module's (module/KagScenario_*.cpp).
+// timeline spans and the states a jump replays, on the KAG service (its
+// state manager, timeline builder, contexts and names: KAGService.h).
+// Nothing here draws: it stands on the stage (the builder plans its layer
+// states), and the text, the module and the tags sit above it. The
+// scenario's play and jumps, which drive the module, are the module's
+// (module/KagScenario_*.cpp).
 //
 // One loaded KAG script (`KagScenario`): its lines, the compiled track and
 // the play position in it; and the byte tokenisers of the KAG tag language

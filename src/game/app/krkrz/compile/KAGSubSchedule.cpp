@@ -7,7 +7,7 @@
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/base/KagHost.h"
 
 namespace mirel::app::krkrz {

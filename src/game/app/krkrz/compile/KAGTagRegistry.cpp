@@ -16,13 +16,12 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 #include "game/app/krkrz/base/KagClock.h"
-#include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
-#include "game/app/krkrz/tags/KagTagTables.h"
+#include "game/app/krkrz/compile/KagTagRecord.h"
 #include "orlet/OlLogger.h"
 
 namespace mirel::app::krkrz {
@@ -207,7 +206,6 @@ void buildTagTable()
     for (const char* name : kTextFlowTags) {
         tables.textFlow[name] = 0;
     }
-    KagSound::reserveLists();
     tables.built = true;
 }
 

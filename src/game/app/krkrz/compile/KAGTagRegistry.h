@@ -3,7 +3,7 @@
 // executes it, the revert handlers of the story-flag tags and the names of
 // the text-flow tags. Filled once by `buildTagTable` (from the
 // first scenario's constructor) from the tag families' records
-// (tags/KagTagTables.h) and only read afterwards.
+// (compile/KagTagRecord.h) and only read afterwards.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,8 +34,8 @@ bool isShrineTag(std::string_view name);
 // that have a type: what the KAG service's command-type map is built from.
 void forEachCommandType(const std::function<void(std::string_view, KagCommandType)>& visit);
 
-// Fills the three registries from the records and reserves the sound lists;
-// sets `kagTagTablesBuilt`. Called by the first `KagScenario`.
+// Fills the three registries from the records; sets `kagTagTablesBuilt`.
+// Called by the first `KagScenario`.
 void buildTagTable();
 
 // A tag entered into the main registry for the life of this object, with a

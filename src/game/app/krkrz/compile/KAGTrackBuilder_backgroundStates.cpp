@@ -9,7 +9,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/tags/KAGStoryTags.h"
+#include "game/app/krkrz/stage/KAGLayerHelpers.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder_local.h"
 
 namespace mirel::app::krkrz {

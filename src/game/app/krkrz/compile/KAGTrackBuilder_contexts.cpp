@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 

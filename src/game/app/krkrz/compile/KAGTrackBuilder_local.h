@@ -7,7 +7,7 @@
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 

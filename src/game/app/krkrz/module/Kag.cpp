@@ -8,10 +8,10 @@
 #include "game/app/krkrz/module/KAGFlowTracker.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/text/KAGTextConfig.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
@@ -183,6 +183,13 @@ bool isBaseTransitionRunning()
 {
     const KagStageState& stage = moduleState().stage;
     return stage.fadeStart != 0 || stage.ruleStart != 0;
+}
+
+std::int32_t stageBlendMode()
+{
+    // By reference: a copy would count the manager's owners up and down per draw.
+    const auto& manager = KAGService::instance().stateManager();
+    return manager ? manager->blendmode_ : -1;
 }
 
 std::int32_t quakeX()

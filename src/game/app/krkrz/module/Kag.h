@@ -1,8 +1,10 @@
 #pragma once
-// The module room: the `Kag` module and the service it keeps, the clock,
-// jumps, sound, the flow tracker and log, save and load. It is the runtime's
-// top: the story frame talks to it, and it hands the tags their stage and
-// host.
+// The module room: the `Kag` module, the clock, the scenario's play and
+// jumps with the resets a jump makes of the service (KAGService_reset.cpp),
+// sound, the flow tracker and log, save and load. The story frame talks to it; only the tags sit above it, and it
+// hands them their stage and host. The rooms below see the clock, the stage
+// values and the text window through their own headers (base/KagClock.h,
+// base/KagStageValues.h, text/KagTextWindow.h).
 //
 // The `Kag` module: the spine of the scenario runtime. The story frame (and
 // the shrine frame) calls `initialize` once, `update` every frame and
@@ -29,6 +31,7 @@
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/base/KagStageValues.h"
+#include "game/app/krkrz/text/KagTextWindow.h"
 
 namespace mirel::app::krkrz {
 
@@ -127,16 +130,10 @@ struct SavePosition {
 };
 SavePosition getSavePosition();
 ThumbnailRouteInfo getThumbnailRouteInfo();
-// Whether the read map holds the current file, page and line.
-bool isCurrentLineRead();
 // Some front-page layer holds a mover that has not ended.
 bool isAnyMoverRunning();
 // Some layer of the stage runs a slide that has not ended.
 bool isAnyTransitionRunning();
-
-// The text configuration that `initialize` read; null before and after
-// `terminate`.
-std::shared_ptr<const KAGTextConfig> textConfig();
 
 // The flow log of the current play: made by `initialize`; null before.
 KAGFlowLogger* flowLogger();
@@ -232,10 +229,6 @@ const std::shared_ptr<KAGLayer>& pressedButton();
 
 // ---- Text window, text runs and glyph levels (Kag_textWindow.cpp) ----
 
-// The window picture of entry `index` of the KAGConfig list of the language
-// ("textBg_us", "textBg_ck", else "textBg"; empty when missing).
-void setTextWindowBackground(std::int32_t index);
-std::int32_t textWindowBackground();
 // The first call makes the window image layer and the text layer; later
 // calls load `image` into the window unless `accept` takes the text layer.
 void setTextWindowImage(const std::string& image, const std::function<bool(KAGTextLayer&)>& accept);
@@ -246,9 +239,6 @@ void applyVisibleFrame();
 // The invisibleframe tag: the window picture aims at opacity 0 and drops to
 // it at once, unless it is fading or the text layer is in text mode 2.
 void applyInvisibleFrame();
-// 1 once the window is fully shown (at once when `immediate`), 0 while it
-// fades in.
-std::int32_t showTextWindow(bool immediate);
 // 1 once the window is hidden; `milliseconds` below 0 means 300.
 std::int32_t hideTextWindow(std::int32_t milliseconds, bool immediate);
 // Both layers invisible and dropped to opacity 0 after their holds, unless

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/app/krkrz/module/KagJumpRequests.h"
+#include "game/app/krkrz/text/KagTextWindow.h"
 
 namespace mirel::app::krkrz {
 
@@ -37,8 +38,6 @@ void clearJumpRequest();
 // The current text layer; none until one is installed.
 std::shared_ptr<KAGTextLayer> textLayer();
 void setTextLayer(std::shared_ptr<KAGTextLayer> layer);
-// The text window's image layer; null while there is none.
-std::shared_ptr<KAGLayer> windowImageLayer();
 // Replaces the text configuration that `initialize` read (tools, tests).
 void setTextConfig(std::shared_ptr<const KAGTextConfig> config);
 

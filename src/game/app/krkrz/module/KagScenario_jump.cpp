@@ -13,7 +13,7 @@
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/compile/KAGTagRegistry.h"
 #include "game/app/krkrz/module/Kag.h"

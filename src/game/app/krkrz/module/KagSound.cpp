@@ -20,6 +20,14 @@ struct Lists {
     std::vector<NamedSoundEntry> effects;
     std::vector<NamedSoundEntry> looping;
     bool bgmNonStop = false;
+
+    // The effect lists keep room for the usual number of sounds from the
+    // start.
+    Lists()
+    {
+        effects.reserve(kSeReserve);
+        looping.reserve(kLoopSeReserve);
+    }
 };
 
 Lists& lists()
@@ -59,12 +67,6 @@ std::vector<NamedSoundEntry>& seList()
 std::vector<NamedSoundEntry>& loopSeList()
 {
     return lists().looping;
-}
-
-void reserveLists()
-{
-    lists().effects.reserve(kSeReserve);
-    lists().looping.reserve(kLoopSeReserve);
 }
 
 void sweep(std::int32_t now)

@@ -93,8 +93,6 @@ std::map<std::string, SoundEntry>& bgmMap();
 std::map<std::string, SoundEntry>& voiceMap();
 std::vector<NamedSoundEntry>& seList();
 std::vector<NamedSoundEntry>& loopSeList();
-// Reserves the effect lists' room; done when the tag registry is built.
-void reserveLists();
 
 // Once a frame, at scenario clock `now`: finished and faded-out sounds leave
 // their lists.

@@ -9,9 +9,9 @@
 
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/module/KagDraw_local.h"
 #include "game/app/krkrz/module/KagModuleState.h"

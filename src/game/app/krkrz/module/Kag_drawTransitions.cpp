@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/module/KagDraw_local.h"
 #include "game/app/krkrz/module/KagModuleState.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/app/krkrz/base/KAGConfig.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 
 namespace mirel::app::krkrz {
 

@@ -1,8 +1,9 @@
 #pragma once
 // The stage room: the layers a script places (pictures, their meshes,
-// movers and effects), the layer sets of the two pages, the state manager
-// that keeps them, colour conditions and the movers' paths. Tags change a
-// layer only through the operations below; its state is private
+// movers and effects, and the effects over time a layer holds: dash,
+// defocus, TV-off), the layer sets of the two pages, the state manager that
+// keeps them, colour conditions and the movers' paths. Tags change a layer
+// only through the operations below; its state is private
 // (KAGLayer_local.h).
 //
 // The runtime stage layer: the shared layer state plus its meshes, mover,
@@ -38,8 +39,8 @@
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGLayerLoad.h"
 #include "game/app/krkrz/stage/KAGLayerState.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
-#include "game/app/krkrz/transition/KAGTransDash.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransDash.h"
 #include "game/app/krkrz/stage/MagnifyOption.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"

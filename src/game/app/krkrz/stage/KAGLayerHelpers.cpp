@@ -1,6 +1,26 @@
 #include "game/app/krkrz/stage/KAGLayerHelpers.h"
 
+#include <cmath>
+
+#include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/stage/KAGLayer.h"
+
 namespace mirel::app::krkrz {
+namespace {
+
+constexpr float kPosCodeVirtualWidth = 800.0f;
+
+float posCodeVirtualX(std::string_view word)
+{
+    if (word == "l") return 200.0f;
+    if (word == "lc") return 300.0f;
+    if (word == "c") return 400.0f;
+    if (word == "rc") return 500.0f;
+    if (word == "r") return 600.0f;
+    return -1.0f;
+}
+
+} // namespace
 
 std::int32_t nextPowerOfTwo(std::int32_t n)
 {
@@ -51,6 +71,22 @@ std::string_view baseFileName(std::string_view path)
 {
     const std::size_t separator = path.find_last_of("/\\");
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer)
+{
+    const float x = posCodeVirtualX(word);
+    if (x < 0.0f) {
+        return false;
+    }
+    const RendererScreen& screen = Renderer::screen();
+    const auto content = static_cast<float>(screen.contentWidth);
+    const float s = kPosCodeVirtualWidth / content;
+    const float t = content / kPosCodeVirtualWidth;
+    const auto w = static_cast<float>(layer.getImageWidth());
+    // The screen x of a layer includes the content area's left offset.
+    const float expected = std::trunc((x - w * s * 0.5f) * t) + static_cast<float>(screen.contentOffsetX);
+    return std::fabs(expected - layer.screenx_) < 2.0f;
 }
 
 } // namespace mirel::app::krkrz

@@ -14,7 +14,7 @@
 #include "game/app/krkrz/stage/ConditionBake.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 

@@ -14,8 +14,8 @@
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/MagnifyOption.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
-#include "game/app/krkrz/transition/KAGTransDash.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransDash.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 
 namespace mirel::app::krkrz {

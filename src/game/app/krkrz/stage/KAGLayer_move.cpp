@@ -3,7 +3,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
 #include "game/app/krkrz/stage/MovePath.h"
 

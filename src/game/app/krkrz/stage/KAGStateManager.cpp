@@ -6,7 +6,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/base/KAGLog.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 
 // Sections: construction; lookups; removal and release; page copy; the
 // compile-time twin's operations. The runtime stage's tag operations are in

@@ -10,7 +10,7 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/base/KAGLog.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 
 namespace mirel::app::krkrz {
 

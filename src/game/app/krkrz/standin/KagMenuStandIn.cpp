@@ -10,7 +10,7 @@
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/base/KagHost.h"
-#include "game/app/krkrz/text/KagSelectWindow.h"
+#include "game/app/krkrz/standin/KagSelectWindow.h"
 #include "tvn/gui/GuiMenu.h"
 
 namespace mirel::app::menu {

@@ -1,7 +1,7 @@
 #pragma once
-// The stand-in room: what later subsystems (the system menus, the save
-// screens, the debug menus, the text tags' menus) replace; each file says
-// where the real one plugs in.
+// The stand-in room: what later subsystems (the system menus and the choice
+// window of their select dialog, the save screens, the debug menus, the
+// text tags' menus) replace; each file says where the real one plugs in.
 //
 // The system menus' select dialog, the backlog and the story menu (its own
 // file), as far as scenario play and the flow tracker use them.

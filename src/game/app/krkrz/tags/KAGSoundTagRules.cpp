@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/base/KAGSplitString.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/module/KagSound.h"

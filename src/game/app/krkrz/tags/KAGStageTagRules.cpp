@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "game/app/krkrz/stage/KAGColorCondition.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 
 namespace mirel::app::krkrz {

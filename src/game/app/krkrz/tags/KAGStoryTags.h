@@ -1,8 +1,9 @@
 #pragma once
-// What the compile-time layer states and the other tags use of the story
-// tags.
+// What the other tags use of the story tags.
 //
-// `hasTransitionAttributes` lives with the attribute readers (KAGAttributes.h).
+// `hasTransitionAttributes` lives with the attribute readers (KAGAttributes.h),
+// `isLayerAtPosCode`, which the track builder shares, with the layer helpers
+// (stage/KAGLayerHelpers.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,14 +11,6 @@
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 
 namespace mirel::app::krkrz {
-
-class KAGLayer;
-
-// Whether the layer stands where a picture of its width centred at the
-// virtual x of the position word ("l" 200, "lc" 300, "c" 400, "rc" 500,
-// "r" 600) would stand, within 2 screen pixels; false for any other word
-// (KAGStoryTags_layerSet.cpp).
-bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer);
 
 // The page number of a page label "page%d" (blanks and a sign as a scan
 // reads them, saturated to 32 bits); 0 when the label does not match.

@@ -1,8 +1,7 @@
 // The story tags that work on whole pages of the layer set: the page copy
 // "backlay", the base tint "fillcolor", the overlay layer ("superpose",
 // "superpose_off"), the base reload "redraw", the fade-in "cl_fadein", the
-// window frame ("visibleframe", "invisibleframe"); and the position test the
-// track builder shares with "ldall".
+// window frame ("visibleframe", "invisibleframe").
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +12,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
@@ -28,18 +27,6 @@ namespace mirel::app::krkrz {
 namespace {
 
 constexpr std::uint32_t kFillWhite = 0xFFFFFFu;
-constexpr float kPositionVirtualWidth = 800.0f;
-
-float positionVirtualX(std::string_view word)
-{
-    if (word == "l") return 200.0f;
-    if (word == "lc") return 300.0f;
-    if (word == "c") return 400.0f;
-    if (word == "rc") return 500.0f;
-    if (word == "r") return 600.0f;
-    return -1.0f;
-}
-
 KAGStateManager<KAGLayer>& storyLayerStage(KAGService& service)
 {
     return *service.stateManager();
@@ -54,22 +41,6 @@ std::uint32_t fillColour(const char* text)
 }
 
 } // namespace
-
-bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer)
-{
-    const float x = positionVirtualX(word);
-    if (x < 0.0f) {
-        return false;
-    }
-    const RendererScreen& screen = Renderer::screen();
-    const auto content = static_cast<float>(screen.contentWidth);
-    const float s = kPositionVirtualWidth / content;
-    const float t = content / kPositionVirtualWidth;
-    const auto w = static_cast<float>(layer.getImageWidth());
-    // The screen x of a layer includes the content area's left offset.
-    const float expected = std::trunc((x - w * s * 0.5f) * t) + static_cast<float>(screen.contentOffsetX);
-    return std::fabs(expected - layer.screenx_) < 2.0f;
-}
 
 int KagScenario::tag_backlay(KagExecContext* context, ScenarioData* data, int)
 {

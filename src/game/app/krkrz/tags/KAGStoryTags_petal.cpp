@@ -6,7 +6,7 @@
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
-#include "game/app/krkrz/module/KagPetalPlugin.h"
+#include "game/app/krkrz/tags/KagPetalPlugin.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {

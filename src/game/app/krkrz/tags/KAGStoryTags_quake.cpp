@@ -14,11 +14,11 @@
 
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/tags/KAGStageTagRules.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"

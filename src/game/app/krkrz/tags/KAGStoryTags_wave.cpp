@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/tags/KagTagTables.h"

@@ -6,31 +6,12 @@
 //
 // The tag families' tables: one record per tag name, in the file of the
 // family whose handlers it runs. The tag registry builds its maps from them
-// once, and the KAG service its command-type map (KAGTagRegistry.cpp); a new
-// tag is a record in its family's table and nothing else.
-#include <array>
-#include <span>
-
-#include "game/app/krkrz/compile/KAGScenarioData.h"
-#include "game/app/krkrz/base/KagCommandType.h"
+// once, and the KAG service its command-type map (KAGTagRegistry.cpp), both
+// through `kagTagFamilies` (KagTagTables.cpp); a new tag is a record in its
+// family's table and nothing else.
+#include "game/app/krkrz/compile/KagTagRecord.h"
 
 namespace mirel::app::krkrz {
-
-// One tag name. A record runs handlers of its own (`revert`: what a jump
-// back over a story flag runs) or names in `sharesWith` the tag, of any
-// family, whose handlers it runs; its command type is its own either way. A
-// record with neither handler nor `sharesWith` is no tag, only a command
-// type: a script's use of the name compiles to a span of that type that
-// plays as "undefined".
-struct KagTagRecord {
-    const char* name;
-    const char* sharesWith;
-    KagTagHandler run;
-    KagTagHandler revert;
-    KagCommandType type;
-};
-
-using KagTagFamily = std::span<const KagTagRecord>;
 
 KagTagFamily stageBackgroundTags(); // KAGStageTags_background.cpp
 KagTagFamily stageButtonsTags();    // KAGStageTags_buttons.cpp
@@ -73,21 +54,5 @@ KagTagFamily storyVoiceTags();      // KAGStoryTags_voice.cpp
 KagTagFamily storyWaveTags();       // KAGStoryTags_wave.cpp
 KagTagFamily noOpTags();            // KAGNoOpTags.cpp
 KagTagFamily shrineTags();          // KAGShrineTags.cpp
-
-// Every family; a name is in one of them at most.
-inline std::array<KagTagFamily, 41> kagTagFamilies()
-{
-    return {
-        stageBackgroundTags(), stageButtonsTags(),    stageColourTags(),    stageDashTags(),       stageDateTitleTags(),
-        stageDisplayTags(),    stageEffectsTags(),    stageFlashTags(),     stageHazeTags(),       stageImageTags(),
-        stageLayersTags(),     stageMovieTags(),      stagePresetsTags(),   stageSplineTags(),     storyCharaTags(),
-        storyCornerTags(),     storyEffectsTags(),    storyFlagsTags(),     storyFlagsOtherTags(), storyFlowTags(),
-        storyGlyphsTags(),     storyInterludeTags(),  storyLayerSetTags(),  storyModesTags(),      storyMoversTags(),
-        storyMusicTags(),      storyPageTags(),       storyPetalTags(),     storyQuakeTags(),      storyRepTags(),
-        storySeTags(),         storySlidesTags(),     storyStaffrollTags(), storyStyleTags(),      storyTalkTags(),
-        storyTextTags(),       storyTransitionTags(), storyVoiceTags(),     storyWaveTags(),       noOpTags(),
-        shrineTags(),
-    };
-}
 
 } // namespace mirel::app::krkrz

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/app/krkrz/text/FreeTypeFont.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -3,8 +3,7 @@
 #include "game/app/krkrz/text/FreeTypeFont.h"
 #include "game/app/krkrz/text/FreeTypeFontGroup.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
-#include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/module/KagPlay.h"
+#include "game/app/krkrz/text/KagTextWindow.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

@@ -4,7 +4,7 @@
 #include "game/app/krkrz/text/KAGSpecialGlyphs.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
-#include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/text/KagTextWindow.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/text/TextUtil.h"
 

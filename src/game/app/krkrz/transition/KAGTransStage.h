@@ -1,11 +1,17 @@
 #pragma once
+// The transition room: the stage effects that run over time (the blur, the
+// quake), the crossfade overlay and the entrance cards of corners and
+// interludes. The layer effects that run over time (dash, defocus, TV-off)
+// belong to the layer that holds them, in the stage room
+// (KAGTransAnimation.h).
+//
 // The two animations of the Kag module's list: the whole-stage blur and the
 // screen quake (Kag_blur.cpp and Kag_quake.cpp start and drive them).
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 
 namespace mirel::app::krkrz {
 

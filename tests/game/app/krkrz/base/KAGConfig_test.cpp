@@ -10,7 +10,7 @@
 #include "../KagResourceFolder.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/krkrz/stage/KAGCharacterName.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 
 namespace dravel::test::kagconfig {
 namespace {

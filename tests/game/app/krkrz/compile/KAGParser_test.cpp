@@ -19,7 +19,7 @@
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser_local.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/KAGTrackBuilder.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"

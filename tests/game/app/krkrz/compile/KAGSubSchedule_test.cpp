@@ -9,7 +9,7 @@
 #include "CapturingSink.h"
 #include "../KagScriptedScenario.h"
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 
 namespace dravel::test::kagsubschedule {

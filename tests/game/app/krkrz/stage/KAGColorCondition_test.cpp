@@ -12,7 +12,7 @@
 #include "Fixtures.h"
 #include "../KagResourceFolder.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/module/Kag.h"
 

@@ -15,7 +15,7 @@
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 
 namespace dravel::test::kagframe {

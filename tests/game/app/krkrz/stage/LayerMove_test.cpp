@@ -8,7 +8,7 @@
 #include "../KagScriptedScenario.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
 #include "game/app/krkrz/stage/MovePath.h"

@@ -24,7 +24,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/tags/KAGStageTags.h"
 #include "game/app/krkrz/tags/KAGStoryTags.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"

@@ -24,7 +24,7 @@
 #include "game/app/gamedata/zym/ZymDataUtil.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/compile/KAGParser.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/tags/KAGStoryTags.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/compile/KAGTagRegistry.h"

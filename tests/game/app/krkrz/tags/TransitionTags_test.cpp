@@ -20,7 +20,7 @@
 #include "game/app/krkrz/compile/KAGJumpInfo.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/tags/KAGStoryTags.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"

@@ -19,7 +19,7 @@
 #include "game/app/krkrz/text/FreeTypeFontGroup.h"
 #include "game/app/krkrz/text/FreeTypeFontMesh.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "tvn/gui/FontContext.h"
 #include "tvn/gui/FontGlyph.h"

@@ -13,7 +13,7 @@
 #include "../KagResourceFolder.h"
 #include "game/app/krkrz/text/FreeTypeFont.h"
 #include "game/app/krkrz/text/GlyphAtlas.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagDraw.h"

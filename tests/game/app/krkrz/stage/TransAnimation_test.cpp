@@ -13,7 +13,7 @@
 
 #include "../KagEffectStage.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/transition/KAGTransStage.h"
 
 namespace dravel::test::kageffects {

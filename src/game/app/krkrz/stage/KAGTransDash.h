@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/app/krkrz/base/KAGAttributes.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/stage/SplineCurve.h"
 
 namespace mirel::app::krkrz {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "../KagImageFolder.h"
 #include "../StoryEffectStage.h"
-#include "game/app/krkrz/module/KagPetalChips.h"
-#include "game/app/krkrz/module/KagPetalPlugin.h"
+#include "game/app/krkrz/tags/KagPetalChips.h"
+#include "game/app/krkrz/tags/KagPetalPlugin.h"
 #include "game/app/krkrz/base/KagRandom.h"
 
 namespace dravel::test::storyeffects {

@@ -1,4 +1,4 @@
-#include "game/app/krkrz/text/KagSelectWindow.h"
+#include "game/app/krkrz/standin/KagSelectWindow.h"
 
 #include <cstdio>
 #include <string>

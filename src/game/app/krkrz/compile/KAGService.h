@@ -184,7 +184,7 @@ public:
     // "backlaymode" as a decimal number, its low byte; 0 when absent.
     static std::uint8_t getBacklayModeAttribute(const KAGAttributeMap& attributes);
 
-    // --- jumps (KAGService_reset.cpp) ---
+    // --- jumps (module/KAGService_reset.cpp) ---
     // Before a jump: stops the one-shot effects and the voices, logs "[KAGService]
     // Reset all context", runs every context's reset callback (each logged
     // "[KAGService] -> context %s"), decides the looping sounds, then resets

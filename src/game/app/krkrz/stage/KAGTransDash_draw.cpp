@@ -10,7 +10,7 @@
 
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
-#include "game/app/krkrz/transition/KAGTransDash.h"
+#include "game/app/krkrz/stage/KAGTransDash.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"

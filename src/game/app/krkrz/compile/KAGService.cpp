@@ -1,4 +1,4 @@
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/base/KAGService.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"

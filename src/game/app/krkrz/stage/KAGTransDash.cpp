@@ -1,6 +1,6 @@
 // The dash's life: construction on a layer, the "path" text, the progress
 // of each update and the buffers of its first update.
-#include "game/app/krkrz/transition/KAGTransDash.h"
+#include "game/app/krkrz/stage/KAGTransDash.h"
 
 #include <algorithm>
 #include <cstdint>

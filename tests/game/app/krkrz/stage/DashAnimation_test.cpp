@@ -13,7 +13,7 @@
 
 #include "CapturingSink.h"
 #include "../KagEffectStage.h"
-#include "game/app/krkrz/transition/KAGTransDash.h"
+#include "game/app/krkrz/stage/KAGTransDash.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 
 namespace dravel::test::kageffects {

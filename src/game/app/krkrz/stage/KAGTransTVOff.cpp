@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"

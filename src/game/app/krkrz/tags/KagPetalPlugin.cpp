@@ -1,19 +1,19 @@
 // The falling-petal effect (KagPetalPlugin.h).
-#include "game/app/krkrz/module/KagPetalPlugin.h"
+#include "game/app/krkrz/tags/KagPetalPlugin.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "game/app/krkrz/module/KagPetalChips.h"
+#include "game/app/krkrz/tags/KagPetalChips.h"
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/base/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/tags/KAGStoryEffectRules.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/transition/KAGTransAnimation.h"
+#include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/stage/KagLayers.h"

@@ -1,10 +1,6 @@
 #pragma once
-// The transition room: the stage and layer effects that run over time
-// (blur, quake, dash, defocus, TV-off), the crossfade overlay and the
-// entrance cards of corners and interludes.
-//
 // The time-driven stage and layer effects. The Kag module steps its list of
-// animations (the stage blur, the quake: KAGTransStage.h) once a frame and
+// animations (the stage blur, the quake: transition/KAGTransStage.h) once a frame and
 // drops one whose update answers non-zero; a layer holds a dash
 // (KAGTransDash.h), a defocus (kept whatever its update answers) and a
 // TV-off (dropped once its update answers 0) and steps them from its own

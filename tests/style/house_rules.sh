@@ -1,8 +1,8 @@
 #!/bin/sh
 # The house's one-way rules that a grep can hold: the KAG runtime never
-# climbs into the game frames, its compiler switches on named command
-# types, and the GUI library keeps a small face whose headers never reach
-# into its private folders.
+# climbs into the game frames, its rooms include downward only, its
+# compiler switches on named command types, and the GUI library keeps a
+# small face whose headers never reach into its private folders.
 # Usage: house_rules.sh <source root>
 set -u
 root=$1
@@ -14,9 +14,25 @@ if [ -n "$frame_includes" ]; then
     echo "the KAG runtime includes game frame headers:"; echo "$frame_includes"; fail=1
 fi
 
+# The runtime's rooms stand in floors, listed from the bottom: a room includes
+# its own and lower rooms only. The stage's reach of the KAG service is the
+# one upward include left.
+kag_floors="base Renderer stage compile standin text transition module tags"
+above=$kag_floors
+for room in $kag_floors; do
+    above=${above#*"$room"}
+    for higher in $above; do
+        upward=$(git grep -n "#include \"game/app/krkrz/$higher/" -- "src/game/app/krkrz/$room" |
+            grep -v '^src/game/app/krkrz/stage/[^:]*:[0-9]*:#include "game/app/krkrz/compile/KAGService.h"')
+        if [ -n "$upward" ]; then
+            echo "the KAG room $room/ includes $higher/ above it:"; echo "$upward"; fail=1
+        fi
+    done
+done
+
 # Command types are KagCommandType values; a bare number beside a command
 # type comment is the old form coming back.
-bare_types=$(git grep -n -E 'case [0-9]+: *// *[a-z_]' -- src/game/app/krkrz/compile src/game/app/krkrz/module/KAGService.cpp)
+bare_types=$(git grep -n -E 'case [0-9]+: *// *[a-z_]' -- src/game/app/krkrz/compile)
 if [ -n "$bare_types" ]; then
     echo "bare command-type cases:"; echo "$bare_types"; fail=1
 fi

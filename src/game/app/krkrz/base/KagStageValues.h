@@ -1,10 +1,10 @@
 #pragma once
 // The stage values the `Kag` module keeps that the renderer, the layers and
 // the transitions read while they update and draw: the quake offsets, the
-// blur and draw switches, the current text layer's levels, the play mode and
-// the running scenario. The module writes them (Kag.cpp, Kag_quake.cpp,
-// Kag_blur.cpp, Kag_textWindow.cpp); this header is the part of its face
-// that the rooms below it need.
+// blur and draw switches, the stage's blend mode, the current text layer's
+// levels, the play mode and the running scenario. The module writes them
+// (Kag.cpp, Kag_quake.cpp, Kag_blur.cpp, Kag_textWindow.cpp); this header is
+// the part of its face that the rooms below it need.
 #include <cstdint>
 #include <memory>
 #include <string>

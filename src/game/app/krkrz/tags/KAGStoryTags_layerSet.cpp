@@ -2,7 +2,6 @@
 // "backlay", the base tint "fillcolor", the overlay layer ("superpose",
 // "superpose_off"), the base reload "redraw", the fade-in "cl_fadein", the
 // window frame ("visibleframe", "invisibleframe").
-#include <cmath>
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -20,7 +19,6 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 
 namespace mirel::app::krkrz {

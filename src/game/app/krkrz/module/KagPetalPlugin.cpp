@@ -16,6 +16,7 @@
 #include "game/app/krkrz/transition/KAGTransAnimation.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagDraw.h"
+#include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/module/KagRandom.h"
 
@@ -35,12 +36,12 @@ constexpr const char* kPetalPrefix = "petal_";
 
 KAGLayerSet<KAGLayer>& petalLayers()
 {
-    return *KAGService::instance().stateManager()->layerSet();
+    return *Kag::moduleService().stateManager()->layerSet();
 }
 
 bool stageAlive()
 {
-    const auto& manager = KAGService::instance().stateManager();
+    const auto& manager = Kag::moduleService().stateManager();
     return manager != nullptr && manager->layerSet() != nullptr;
 }
 

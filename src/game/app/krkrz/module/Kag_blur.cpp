@@ -92,7 +92,7 @@ void fadeLayer(KagStageState& stage, KAGLayer& layer, std::int32_t now, float e)
 
 void updateLayers(KagStageState& stage, std::int32_t now, float e)
 {
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+    for (const std::shared_ptr<KAGLayer>& layer : moduleService().stateManager()->layerSet()->layers()) {
         if (layer->kind_ == kBaseLayerKind && pageChosen(stage.blurPage, *layer) && stage.blurKind == 0 &&
             heldByTransition(*layer)) {
             clearLayerBlur(*layer, now);

@@ -41,7 +41,7 @@ KagScenario* switchableScenario()
 template <class Visit>
 void forEachLayer(Visit visit)
 {
-    const auto set = KAGService::instance().stateManager()->layerSet();
+    const auto set = moduleService().stateManager()->layerSet();
     if (set == nullptr) {
         return;
     }

@@ -265,7 +265,7 @@ std::int32_t DrawGameLayer()
     }
     const bool screenBound = bindScreenBuffer(module, shock, quake);
 
-    const auto manager = KAGService::instance().stateManager();
+    const auto manager = moduleService().stateManager();
     // Kept alive through the pass even when a finished layer replaces it.
     const std::shared_ptr<KAGLayer> frontBase = manager->foreBase();
     SortedLayers& sorted = passLists();

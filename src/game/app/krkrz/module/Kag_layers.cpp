@@ -32,7 +32,7 @@ constexpr float kCentreX = 400.0f;
 
 KAGStateManager<KAGLayer>& layerStage()
 {
-    return *KAGService::instance().stateManager();
+    return *moduleService().stateManager();
 }
 
 KAGLayerSet<KAGLayer>& stageLayerSet()

@@ -40,7 +40,7 @@ bool isShockBar(const KAGLayer& layer)
 std::vector<std::shared_ptr<KAGLayer>> foreLayersOfKind(std::int32_t kind)
 {
     std::vector<std::shared_ptr<KAGLayer>> found;
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+    for (const std::shared_ptr<KAGLayer>& layer : moduleService().stateManager()->layerSet()->layers()) {
         if (layer->kind_ == kind && !layer->back_) {
             found.push_back(layer);
         }

@@ -99,7 +99,7 @@ void placeWindowLayer(KAGLayer& window)
         window.poscode_ = 0;
     }
     window.setPlacementMode(1);
-    if (const std::int32_t mode = KAGService::instance().storyMode(); mode == 0 || mode == 1) {
+    if (const std::int32_t mode = moduleService().storyMode(); mode == 0 || mode == 1) {
         window.setImageOffsetX(0.0f);
     }
     const RendererValues& values = Renderer::values();

@@ -34,7 +34,7 @@ constexpr std::uint32_t kHeld = 1;
 
 KAGStateManager<KAGLayer>& stage()
 {
-    return *KAGService::instance().stateManager();
+    return *Kag::moduleService().stateManager();
 }
 
 ComponentMesh* firstMesh(const KAGLayer& layer)

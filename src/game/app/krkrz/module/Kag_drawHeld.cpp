@@ -105,7 +105,7 @@ std::int32_t drawOverlayLayers()
     const auto manager = moduleService().stateManager();
     std::vector<std::shared_ptr<KAGLayer>> overlays;
     for (const std::shared_ptr<KAGLayer>& layer : manager->layerSet()->layers()) {
-        if (layer->kind_ == kOverlayLayerCategory) {
+        if (layer->kind() == kOverlayLayerCategory) {
             overlays.push_back(layer);
         }
     }

@@ -117,7 +117,7 @@ std::int32_t initialize(KagHost& host)
         module.renderer->Init(kScreenWidth, kScreenHeight);
         setTextWindowBackground(module.stage.textBgIndex);
         if (module.textLayer != nullptr) {
-            module.textLayer->visible_ = false;
+            module.textLayer->setVisible(false);
         }
         module.paused = 0;
         module.autoPlay = 0;
@@ -222,10 +222,10 @@ void resetColorAndOverlays(bool resetWindow, bool keepColours)
     KagStageState& stage = module.stage;
     if (resetWindow) {
         if (module.windowLayer != nullptr) {
-            module.windowLayer->visible_ = true;
+            module.windowLayer->setVisible(true);
         }
         if (module.textLayer != nullptr) {
-            module.textLayer->visible_ = true;
+            module.textLayer->setVisible(true);
         }
         stage.windowOpacity = 255;
         restoreTextWindow();
@@ -250,7 +250,7 @@ void clearLoadingLayer()
     }
     const std::shared_ptr<KAGLayer> layer = scenario->loadingLayer();
     scenario->setLoadingLayer(nullptr);
-    kagLogV(100, "Kag.cpp", __LINE__, "Clear loading layer %s", layer->storage_.c_str());
+    kagLogV(100, "Kag.cpp", __LINE__, "Clear loading layer %s", layer->storage().c_str());
     removeLayer(layer);
 }
 

@@ -107,7 +107,7 @@ bool isAnyMoverRunning()
     // A layer drops its mover once the motion has ended, and an endless one
     // never counts as running.
     for (const std::shared_ptr<KAGLayer>& layer : moduleService().stateManager()->layerSet()->layers()) {
-        if (!layer->back_ && !layer->isDead() && layer->mover() != nullptr && !layer->mover()->isEndless()) {
+        if (!layer->isBack() && !layer->isDead() && layer->mover() != nullptr && !layer->mover()->isEndless()) {
             return true;
         }
     }

@@ -68,7 +68,7 @@ bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer)
     const auto w = static_cast<float>(layer.getImageWidth());
     // The screen x of a layer includes the content area's left offset.
     const float expected = std::trunc((x - w * s * 0.5f) * t) + static_cast<float>(screen.contentOffsetX);
-    return std::fabs(expected - layer.screenx_) < 2.0f;
+    return std::fabs(expected - layer.screenX()) < 2.0f;
 }
 
 int KagScenario::tag_backlay(KagExecContext* context, ScenarioData* data, int)
@@ -125,7 +125,7 @@ int KagScenario::tag_superpose_off(KagExecContext*, ScenarioData*, int)
 {
     // A released layer counts as free: the next picture may take it.
     if (const Kag::LayerRef overlay = Kag::getLayerByName("superpose")) {
-        overlay->released_ = true;
+        overlay->setReleased(true);
     }
     return 1;
 }
@@ -157,7 +157,7 @@ int KagScenario::tag_cl_fadein(KagExecContext*, ScenarioData* data, int)
     }
     const std::int32_t time = decimalAttribute(attributes, "time", 0);
     for (const Kag::LayerRef& layer : Kag::getLayersOfPage(kForePage, 0)) {
-        if (layer->name_ != name) {
+        if (layer->name() != name) {
             continue;
         }
         layer->fadeInFromNothing(time);

@@ -490,7 +490,7 @@ TEST(KagService, CommandTypesAndFixedContexts)
     const auto layers = service.stateManager()->layerSet();
     const auto countNamed = [&layers](const char* name, bool back) {
         return std::count_if(layers->layers().begin(), layers->layers().end(),
-                             [&](const auto& layer) { return layer->name_ == name && layer->back_ == back; });
+                             [&](const auto& layer) { return layer->name() == name && layer->isBack() == back; });
     };
     layers->createLayer(nullptr, 1, "0");
     layers->createBackLayer("0");

@@ -59,8 +59,7 @@ LayerRef makeWhiteLayer(const char* code, bool back)
         return stageLayerSet().createLayer(kWhiteStorage, kPictureLayerKind, code);
     }
     LayerRef layer = stageLayerSet().createLayer(nullptr, kPictureLayerKind, code);
-    layer->setVisible(false);
-    layer->setBack(true);
+    layer->putOnBackPage();
     KAGImageLoadRequest request;
     request.storage = kWhiteStorage;
     layer->loadFromRequest(&stageLayerSet(), request);
@@ -159,8 +158,7 @@ LayerRef createLayer(const std::string& code)
 LayerRef createBaseLayer()
 {
     LayerRef base = stageLayerSet().createLayer(nullptr, kBaseLayerKind, kBaseLayerCode);
-    base->setVisible(false);
-    base->setBack(true);
+    base->putOnBackPage();
     return base;
 }
 
@@ -212,8 +210,7 @@ void clearLayersOfKind(std::int32_t category, std::int32_t page)
     }
     LayerRef base = stageLayerSet().createLayer(nullptr, kBaseLayerKind, kBaseLayerCode);
     if (page == kBackPage) {
-        base->setVisible(false);
-        base->setBack(true);
+        base->putOnBackPage();
         manager.setBackBase(base);
     } else {
         manager.setForeBase(base);

@@ -69,8 +69,7 @@ template <class T>
 std::shared_ptr<T> KAGLayerSet<T>::createBackLayer(const char* name)
 {
     std::shared_ptr<T> layer = createLayer(nullptr, kPictureLayerKind, name);
-    layer->setVisible(false);
-    layer->setBack(true);
+    layer->putOnBackPage();
     return layer;
 }
 

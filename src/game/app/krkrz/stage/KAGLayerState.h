@@ -93,6 +93,12 @@ public:
     // On the back page (page key 1) rather than the fore page.
     bool isBack() const { return back_; }
     void setBack(bool back) { back_ = back; }
+    // A new layer for the back page: hidden until a page exchange shows it.
+    void putOnBackPage()
+    {
+        visible_ = false;
+        back_ = true;
+    }
     bool isVisible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
     // A released layer stays in its set, but its code may be taken again.

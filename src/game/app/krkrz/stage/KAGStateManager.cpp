@@ -53,8 +53,7 @@ std::shared_ptr<T> KAGStateManager<T>::makeBaseLayer(bool back)
 {
     std::shared_ptr<T> base = layerset_->createLayer(nullptr, kBaseLayerKind, kBaseName);
     if (back) {
-        base->setVisible(false);
-        base->setBack(true);
+        base->putOnBackPage();
     }
     return base;
 }

@@ -46,7 +46,7 @@ TEST(LayerAccess, AllocFreeLayerDeadIsFree)
 {
     KagStageSnapshot stage;
     stage.add("0", kFore);
-    kill(stage.add("1", kFore));             // dead: free
+    kill(stage.add("1", kFore));              // dead: free
     stage.add("2", kBack)->setReleased(true); // released: free
     stage.add("3", kBack);
 

@@ -42,7 +42,7 @@ inline void startBenchStage()
         layer->setImageTexture(
             krkrz::ComponentTexture::CreateTextureRO(0, kPictureSide, kPictureSide, pixels.data(), 1.0f, "bench", 0), 0,
             0);
-        layer->x_ = static_cast<float>(40 * i);
+        layer->setCoordinates(static_cast<float>(40 * i), layer->y());
     }
 }
 

@@ -34,7 +34,7 @@ std::vector<std::unique_ptr<KAGLayer>> makeStage(int path)
     for (int i = 0; i < kLayers; ++i) {
         auto layer = std::make_unique<KAGLayer>(1, "0");
         layer->setImageTexture(std::make_shared<krkrz::ComponentTexture>("pic", 512, 720), 0, 0);
-        layer->screenx_ = static_cast<float>(i * 30);
+        layer->setScreenPosition(static_cast<float>(i * 30), layer->screenY());
         switch (path) {
         case kHaze:
             layer->setupWaves(-1, {}, false, 0, false);
@@ -84,8 +84,8 @@ void BM_BareSubmit(benchmark::State& state)
     for (const auto& layer : layers) {
         krkrz::MeshDrawParams p;
         p.hasPosition = true;
-        p.position = layer->computeDrawOrigin({layer->screenx_, layer->screeny_, layer->z_});
-        p.color = layer->color_;
+        p.position = layer->computeDrawOrigin({layer->screenX(), layer->screenY(), layer->z()});
+        p.color = layer->color();
         params.push_back(p);
         matrices.push_back(layer->currentColorMatrix(1));
     }

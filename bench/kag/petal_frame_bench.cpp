@@ -41,7 +41,7 @@ std::shared_ptr<krkrz::KagPetalPlugin> preparePetals()
                                                                               code.c_str());
     }
     for (const auto& layer : set.layers()) {
-        layer->back_ = false;
+        layer->setBack(false);
     }
     return plugin;
 }

@@ -54,7 +54,7 @@ std::size_t prepareTransition(std::int64_t kind)
     const auto newPicture = benchPicture("new");
     manager->foreBase()->setImageTexture(oldPicture, 0, 0);
     for (const auto& layer : manager->layerSet()->layers()) {
-        if (layer->kind_ == krkrz::kPictureLayerKind && !layer->meshes().empty()) {
+        if (layer->kind() == krkrz::kPictureLayerKind && !layer->meshes().empty()) {
             layer->meshes().front()->holdWords = {1, 1};
         }
     }

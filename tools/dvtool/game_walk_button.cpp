@@ -30,8 +30,8 @@ bool walkButtonMiddle(const KAGLayer& layer, float& x, float& y)
     const float frames = static_cast<float>(std::max(layer.frameCount(), 1));
     const float width = static_cast<float>(layer.getImageWidth()) / frames;
     const float height = static_cast<float>(layer.getImageHeight());
-    x = (layer.screenx_ + width / 2.0f) / static_cast<float>(screen.targetWidth);
-    y = (layer.screeny_ + height / 2.0f) / static_cast<float>(screen.targetHeight);
+    x = (layer.screenX() + width / 2.0f) / static_cast<float>(screen.targetWidth);
+    y = (layer.screenY() + height / 2.0f) / static_cast<float>(screen.targetHeight);
     return x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f;
 }
 
@@ -46,7 +46,7 @@ bool pressShownButton()
     for (const Kag::LayerRef& layer : Kag::getLayersOfPage(0, 0)) {
         float x = 0.0f;
         float y = 0.0f;
-        if (layer != nullptr && layer->visible_ && layer->name_.starts_with(kWalkButtonPrefix) &&
+        if (layer != nullptr && layer->isVisible() && layer->name().starts_with(kWalkButtonPrefix) &&
             walkButtonMiddle(*layer, x, y)) {
             // The scenario's own hit test decides whether the release lands.
             scenario->clickButtonAt(x, y);

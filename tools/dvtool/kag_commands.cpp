@@ -129,8 +129,8 @@ int runStage()
         stage.layerSet()->createLayer(nullptr, mirel::app::krkrz::kPictureLayerKind, name);
     }
     for (const auto& layer : stage.layerSet()->layers()) {
-        std::printf("%s %s %s\n", layer->name_.c_str(), layer->back_ ? "back" : "fore",
-                    layer->visible_ ? "visible" : "hidden");
+        std::printf("%s %s %s\n", layer->name().c_str(), layer->isBack() ? "back" : "fore",
+                    layer->isVisible() ? "visible" : "hidden");
     }
     std::string line = "free";
     for (const std::string& code : stage.getFreeLayerCodes(3)) {

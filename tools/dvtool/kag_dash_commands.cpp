@@ -97,8 +97,7 @@ int runDashPath(const DashPathOptions& options)
     auto picture = std::make_shared<krkrz::ComponentTexture>("dash", kDashPictureSide, kDashPictureSide);
     picture->flags = krkrz::ComponentTexture::kFlagScaledSize;
     layer->setImageTexture(picture, 0, 0);
-    layer->screenx_ = 0.0f;
-    layer->screeny_ = 0.0f;
+    layer->setScreenPosition(0.0f, 0.0f);
     layer->startDash(nullptr, {{"path", options.path}, {"time", std::to_string(options.time)}});
     const std::int32_t start = layer->runningDash()->start();
     const krkrz::ComponentMesh& mesh = *layer->meshes().at(1);

@@ -51,7 +51,7 @@ int runPlace(const Arguments& args)
     layer.setImageTexture(std::make_shared<mirel::app::krkrz::ComponentTexture>("image", imageWidth, imageHeight), 0,
                           0);
     layer.setPosCode(static_cast<unsigned char>(args[1][0]), 0.0f, true);
-    std::printf("x %g screen %g %g\n", layer.x_, layer.screenx_, layer.screeny_);
+    std::printf("x %g screen %g %g\n", layer.x(), layer.screenX(), layer.screenY());
     return kExitOk;
 }
 
@@ -117,7 +117,7 @@ int runMover(const Arguments& args)
         if (!running) {
             layer.setMover(nullptr, false);
         }
-        std::printf("%d %g %g %d %s\n", time, layer.x_, layer.y_, layer.opacity(), running ? "run" : "end");
+        std::printf("%d %g %g %d %s\n", time, layer.x(), layer.y(), layer.opacity(), running ? "run" : "end");
     }
     return kExitOk;
 }

@@ -281,8 +281,8 @@ public:
         std::printf("span %s\n", at != first_.end() ? at->second.c_str() : command.name.c_str());
         std::string names;
         for (const auto& layer : mirel::app::krkrz::KAGService::instance().stateManager()->layerSet()->layers()) {
-            if (!layer->isDead() && !layer->name_.empty()) {
-                names += (names.empty() ? "" : " ") + layer->name_;
+            if (!layer->isDead() && !layer->name().empty()) {
+                names += (names.empty() ? "" : " ") + layer->name();
             }
         }
         std::printf("%s\n", names.c_str());

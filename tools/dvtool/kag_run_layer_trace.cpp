@@ -54,7 +54,7 @@ void LayerTrace::afterFrame()
     }
     const std::int64_t since = static_cast<std::int64_t>(Kag::now()) - start_;
     for (; next_ < times_.size() && since >= times_[next_]; ++next_) {
-        std::printf("%d x %g\n", times_[next_], static_cast<double>(layer->x_));
+        std::printf("%d x %g\n", times_[next_], static_cast<double>(layer->x()));
     }
 }
 

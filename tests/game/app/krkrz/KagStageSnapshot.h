@@ -52,7 +52,7 @@ public:
     static std::shared_ptr<mirel::app::krkrz::KAGLayer> add(const char* name, std::int32_t page, int kind = 1)
     {
         auto layer = std::make_shared<mirel::app::krkrz::KAGLayer>(kind, name);
-        layer->back_ = page == 1;
+        layer->setBack(page == 1);
         manager().layerSet()->addLayer(layer);
         return layer;
     }

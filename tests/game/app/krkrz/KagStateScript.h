@@ -9,6 +9,7 @@
 
 #include "dravel/fw/timeline/TlSpanContainer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
+#include "LayerStateAccess.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
@@ -24,6 +25,7 @@ using mirel::app::krkrz::ScenarioData;
 using mirel::app::krkrz::ScenarioSpan;
 using mirel::app::krkrz::TrackBuilder;
 using LayerPtr = std::shared_ptr<KAGLayerStateBuilder>;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 
 inline constexpr std::int32_t kFore = 0;
 inline constexpr std::int32_t kBack = 1;
@@ -48,8 +50,8 @@ public:
     {
         LayerPtr layer = page == kBack ? stage().layerSet()->createBackLayer(name)
                                        : stage().layerSet()->createLayer(nullptr, 1, name);
-        layer->poscode_ = code;
-        layer->storage_ = storage;
+        layer->setPositionCode(code);
+        LayerStateAccess::setStorage(*layer, storage);
         return layer;
     }
 

@@ -63,8 +63,8 @@ protected:
     {
         std::vector<std::string> names;
         for (const LayerRef& layer : manager().layerSet()->layers()) {
-            if (layer->name_.starts_with(prefix)) {
-                names.push_back(layer->name_);
+            if (layer->name().starts_with(prefix)) {
+                names.push_back(layer->name());
             }
         }
         return names;

@@ -14,7 +14,7 @@ void resetTextWindowDisplay()
         layer->revealStyle().displayScale = 1.0f;
     }
     if (const auto window = krkrz::Kag::windowImageLayer()) {
-        window->visible_ = true;
+        window->setVisible(true);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "game/app/krkrz/base/KAGLog.h"
-#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 
 namespace mirel::app::krkrz {
@@ -35,12 +34,11 @@ void JumpInfo::addTime(std::int64_t milliseconds)
             static_cast<int>(before), static_cast<int>(milliseconds));
 }
 
-JumpStateSpans collectJumpStateSpans(const ScenarioSpan* limit, const JumpInfo::Cursor& target,
-                                     const dravel::fw::timeline::TlStateList* current)
+JumpStateSpans collectJumpStateSpans(const dravel::fw::timeline::TimelineBuilder& timeline, const ScenarioSpan* limit,
+                                     const JumpInfo::Cursor& target, const dravel::fw::timeline::TlStateList* current)
 {
     JumpStateSpans result{std::make_shared<JumpInfo::Path>(), nullptr};
-    result.found = KAGService::instance().timelineBuilder()->collectStateSpans(limit, target, current, *result.replay,
-                                                                               result.resets);
+    result.found = timeline.collectStateSpans(limit, target, current, *result.replay, result.resets);
     // The search finds the spans nearest first, but they replay as the
     // script ran them: an earlier command may undo what a later one set up
     // (a background change clears the characters put on it afterwards).

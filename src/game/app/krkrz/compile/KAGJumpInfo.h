@@ -59,11 +59,11 @@ struct JumpStateSpans {
     bool found = false;
 };
 
-// The KAG service's search over its timeline builder: the spans whose states
-// bring the stage to `target`, searching back no further than `limit`;
-// `current` is the state list of the span the scenario is at now (null:
-// none).
-JumpStateSpans collectJumpStateSpans(const ScenarioSpan* limit, const JumpInfo::Cursor& target,
-                                     const dravel::fw::timeline::TlStateList* current);
+// The search over the service's timeline builder `timeline`: the spans whose
+// states bring the stage to `target`, searching back no further than
+// `limit`; `current` is the state list of the span the scenario is at now
+// (null: none).
+JumpStateSpans collectJumpStateSpans(const dravel::fw::timeline::TimelineBuilder& timeline, const ScenarioSpan* limit,
+                                     const JumpInfo::Cursor& target, const dravel::fw::timeline::TlStateList* current);
 
 } // namespace mirel::app::krkrz

@@ -61,7 +61,7 @@ RKsData::RKsData(std::string_view text) : text_(text)
 }
 
 KagScenario::KagScenario(const char* name, std::int32_t startLine, LoadedCallback onloaded)
-    : onloaded_(std::move(onloaded)), startline_(startLine)
+    : stage_(KAGService::instance()), onloaded_(std::move(onloaded)), startline_(startLine)
 {
     if (!kagTagTablesBuilt()) {
         buildTagTable();
@@ -92,7 +92,7 @@ void KagScenario::parseScript(const char* text)
 {
     ScopeTimer timer("<KagScenario::parseScript> %g ms", 1000.0, 1.0);
     lines_ = std::make_shared<RKsData>(text != nullptr ? text : "");
-    trackbuilder_ = std::make_shared<TrackBuilder>(KAGService::instance());
+    trackbuilder_ = std::make_shared<TrackBuilder>(stage_);
     track_ = nullptr;
     curspan_ = nullptr;
 

@@ -757,6 +757,9 @@ private:
     std::int32_t pollSaveDialog();
     void closeDialog();
 
+    // The service installed when the scenario was made: its compiles and
+    // jumps work on it.
+    KAGService& stage_;
     std::shared_ptr<TrackBuilder> trackbuilder_;
     LoadedCallback onloaded_;
     std::shared_ptr<JumpInfo> jumpinfo_;

@@ -7,9 +7,11 @@
 // The process's own is made on first use and kept for the process, so that
 // the stage model and the script compiler can use it without a running Kag
 // module; the font creator, whose workers are threads, lives from
-// `Kag::initialize` to `Kag::terminate` instead. A test installs a fresh one
-// in its place: its contexts, and so their resets, start from the fixed
-// ones, whatever scripts the process compiled before.
+// `Kag::initialize` to `Kag::terminate` instead. The Kag module works on the
+// service installed when it was initialised, a scenario on the one installed
+// when it was made. A test installs a fresh one in its place before either:
+// its contexts, and so their resets, start from the fixed ones, whatever
+// scripts the process compiled before.
 #include <array>
 #include <cstdint>
 #include <functional>

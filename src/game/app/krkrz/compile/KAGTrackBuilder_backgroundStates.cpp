@@ -35,10 +35,10 @@ constexpr std::array<LdallPosition, 5> kLdallPositions{{
 // The reload of a live back picture in place under a new colour condition.
 KAGAttributeMap reloadAttributes(const KAGLayerStateBuilder& layer)
 {
-    KAGAttributeMap reload{{"layer", layer.name_}, {"storage", layer.storage_}, {"page", "back"}, {"replace", "1"}};
-    if (layer.flip_ & 1) reload.emplace("fliplr", "1");
-    if (layer.flip_ & 2) reload.emplace("flipud", "1");
-    if (layer.nocondition_) reload.emplace("nocondition", "1");
+    KAGAttributeMap reload{{"layer", layer.name()}, {"storage", layer.storage()}, {"page", "back"}, {"replace", "1"}};
+    if (layer.getMeshParam() & 1) reload.emplace("fliplr", "1");
+    if (layer.getMeshParam() & 2) reload.emplace("flipud", "1");
+    if (layer.noCondition()) reload.emplace("nocondition", "1");
     return reload;
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 void startHaze(KAGLayerStateBuilder& layer)
 {
-    layer.hazestart_ = 1;
-    layer.hazeidle_ = false;
+    layer.setHazeStart(1);
+    layer.setHazeIdle(false);
 }
 
 } // namespace
@@ -63,7 +63,7 @@ void TrackBuilder::hazeLayerState(SpanBuilder& span, const KAGAttributeMap& attr
         startHaze(*layer);
     } else if (const auto moved = stage.findMoveLayer(pageKey, layerValue)) {
         startHaze(*moved);
-        setLayerParameter(span, contextPage, moved->name_.c_str(), &attributes);
+        setLayerParameter(span, contextPage, moved->name().c_str(), &attributes);
     }
 
     if (!timed) {
@@ -78,8 +78,8 @@ void TrackBuilder::tag_haze_back(SpanBuilder& span, const KAGAttributeMap& attri
     if (statemanager_) {
         StateManager& stage = *statemanager_;
         for (const auto& layer : stage.layerSet()->layers()) {
-            if (layer->back_ || layer->hazestart_ <= 0) continue;
-            if (const auto twin = stage.getLayer(layer->name_.c_str(), kBackPage)) startHaze(*twin);
+            if (layer->isBack() || layer->hazeStart() <= 0) continue;
+            if (const auto twin = stage.getLayer(layer->name().c_str(), kBackPage)) startHaze(*twin);
             break;
         }
     }
@@ -112,7 +112,7 @@ void TrackBuilder::tag_stophaze(SpanBuilder& span, const KAGAttributeMap& attrib
     if (statemanager_) {
         // The hazes wind down; their start stays, so a later haze_back finds them.
         for (const auto& layer : statemanager_->layerSet()->layers()) {
-            if (layer->hazestart_ > 0) layer->hazeidle_ = true;
+            if (layer->hazeStart() > 0) layer->setHazeIdle(true);
         }
     }
     tag_clearhaze(span, attributes);

@@ -24,7 +24,7 @@ void hideDeadLayersOfRunningStage(KAGService& service)
     const auto runtime = service.stateManager();
     if (!runtime) return;
     for (const std::shared_ptr<KAGLayer>& layer : runtime->layerSet()->layers()) {
-        if (layer->isDead()) layer->visible_ = false;
+        if (layer->isDead()) layer->setVisible(false);
     }
 }
 
@@ -59,8 +59,8 @@ void TrackBuilder::tag_image(SpanBuilder& span, const KAGAttributeMap& attribute
     if (fore) {
         layer = statemanager_->getImageLayer(name, storage);
         if (layer) {
-            layer->visible_ = visible;
-            layer->nocorrect_ = nocorrect;
+            layer->setVisible(visible);
+            layer->setNoCorrect(nocorrect);
         }
     } else if (std::string_view(name) == "base") {
         layer = statemanager_->findBackLayer(name);
@@ -68,7 +68,7 @@ void TrackBuilder::tag_image(SpanBuilder& span, const KAGAttributeMap& attribute
     } else {
         layer = statemanager_->layerSet()->findLayer(name, kBackPage);
         if (!layer) layer = statemanager_->newBackLayer(name);
-        if (layer) layer->nocorrect_ = nocorrect;
+        if (layer) layer->setNoCorrect(nocorrect);
     }
     if (!layer) {
         KAGTrackBuilder::logError(__LINE__, "(%04d) image: Layer not found.", attributes);
@@ -101,8 +101,8 @@ void TrackBuilder::tag_superpose_off(SpanBuilder& span, const KAGAttributeMap& a
     bool found = false;
     if (statemanager_) {
         for (const std::shared_ptr<KAGLayerStateBuilder>& layer : statemanager_->layerSet()->layers()) {
-            if (!layer->isDead() && layer->name_ == kSuperposeName && layer->back_) {
-                layer->released_ = true;
+            if (!layer->isDead() && layer->name() == kSuperposeName && layer->isBack()) {
+                layer->setReleased(true);
                 found = true;
                 break;
             }

@@ -56,8 +56,8 @@ void TrackBuilder::tag_ld_notrans(SpanBuilder& span, const KAGAttributeMap& attr
         return;
     }
     loadStorage(*statemanager_, *layer, storage);
-    setLayerState(span, kBackContextPage, layer->name_.c_str(), &attributes);
-    if (code != 0) layer->poscode_ = code;
+    setLayerState(span, kBackContextPage, layer->name().c_str(), &attributes);
+    if (code != 0) layer->setPositionCode(code);
 }
 
 void TrackBuilder::tag_cl_notrans(SpanBuilder& span, const KAGAttributeMap& attributes)
@@ -80,7 +80,7 @@ bool TrackBuilder::clearLayers(SpanBuilder& span, const KAGAttributeMap& attribu
             return;
         }
         // The name is copied: the layer may leave the set below.
-        const std::string name = layer->name_;
+        const std::string name = layer->name();
         setLayerState(span, kBackContextPage, name.c_str(), nullptr);
         stage.removeLayer(layer);
     };
@@ -100,9 +100,9 @@ bool TrackBuilder::clearLayers(SpanBuilder& span, const KAGAttributeMap& attribu
     switch (code) {
     case 0:
     case 'a': {
-        const auto filter = [withBase](KAGLayerStateBuilder* layer) { return withBase || layer->name_ != "base"; };
+        const auto filter = [withBase](KAGLayerStateBuilder* layer) { return withBase || layer->name() != "base"; };
         const auto onRemove = [&](KAGLayerStateBuilder* layer) {
-            const std::string name = layer->name_;
+            const std::string name = layer->name();
             setLayerParameter(span, kBackContextPage, name.c_str(), nullptr);
             if (bothPages) setOtherPageLayerState(span, kBackContextPage, name.c_str(), nullptr);
         };
@@ -137,7 +137,7 @@ void TrackBuilder::backlayLayers(SpanBuilder& span, const KAGAttributeMap& attri
     const bool placementFirst = KAGService::getBacklayModeAttribute(attributes) != 0;
     const auto copyToBack = [&](const char* name) {
         const LayerPtr back = statemanager_->backlayLayer(name, false, placementFirst);
-        if (back) setLayerParameter(span, kBackContextPage, back->name_.c_str(), &attributes);
+        if (back) setLayerParameter(span, kBackContextPage, back->name().c_str(), &attributes);
         return back;
     };
 
@@ -153,7 +153,7 @@ void TrackBuilder::backlayLayers(SpanBuilder& span, const KAGAttributeMap& attri
         if (const LayerPtr back = statemanager_->layerSet()->findLayer(name, kBackPage)) {
             // Carries the colour matrices over the next page exchange.
             back->applyConditionMatrix();
-            back->matrixdirty_ = true;
+            back->setMatrixDirty(true);
         }
     }
 }
@@ -166,7 +166,7 @@ void TrackBuilder::tag_chgfg(SpanBuilder& span, const KAGAttributeMap& attribute
         KAGAttributeMap copy = attributes;
         copy.insert_or_assign("storage", part);
         const LayerPtr layer = statemanager_->layerSet()->acquireLayer(statemanager_->storymode_, copy, true);
-        if (layer) setLayerPartState(span, layer->name_.c_str(), &attributes);
+        if (layer) setLayerPartState(span, layer->name().c_str(), &attributes);
     }
 }
 

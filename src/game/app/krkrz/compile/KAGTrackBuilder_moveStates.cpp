@@ -65,15 +65,15 @@ void TrackBuilder::_move(SpanBuilder& span, const KAGAttributeMap& attributes)
         const bool flipGiven = attributes.count("fliplr") != 0 || attributes.count("flipud") != 0;
         KAGImageLoadRequest request;
         request.storage = storage;
-        request.flip = flipGiven ? getFlipAttributes(attributes) : layer->flip_;
-        request.nocondition = layer->nocondition_;
-        request.optiontext1 = layer->optiontext1_.c_str();
-        request.optiontext2 = layer->optiontext2_.c_str();
-        request.keepcondition = layer->keepcondition_;
+        request.flip = flipGiven ? getFlipAttributes(attributes) : layer->getMeshParam();
+        request.nocondition = layer->noCondition();
+        request.optiontext1 = layer->optionText1().c_str();
+        request.optiontext2 = layer->optionText2().c_str();
+        request.keepcondition = layer->keepCondition();
         layer->loadFromRequest(stage.layerSet().get(), request);
-        setLayerStorage(span, layer->name_.c_str(), &attributes);
+        setLayerStorage(span, layer->name().c_str(), &attributes);
     }
-    setLayerParameter(span, back ? kBackContextPage : kForeContextPage, layer->name_.c_str(), &attributes);
+    setLayerParameter(span, back ? kBackContextPage : kForeContextPage, layer->name().c_str(), &attributes);
 }
 
 void TrackBuilder::tag_movefg(SpanBuilder& span, const KAGAttributeMap& attributes)
@@ -88,7 +88,7 @@ void TrackBuilder::tag_movefg(SpanBuilder& span, const KAGAttributeMap& attribut
         layer = statemanager_->findPictureLayerByStorage(storage, back ? kBackPage : kForePage, false);
     }
     // The other page of the fore page's flag is the page the tag names.
-    if (layer) setOtherPageLayerState(span, back ? 1 : 0, layer->name_.c_str(), &attributes);
+    if (layer) setOtherPageLayerState(span, back ? 1 : 0, layer->name().c_str(), &attributes);
 }
 
 void TrackBuilder::tag_loopmove(SpanBuilder& span, const KAGAttributeMap& attributes)
@@ -112,8 +112,8 @@ void TrackBuilder::tag_loopmove(SpanBuilder& span, const KAGAttributeMap& attrib
         if (both) second = stage.findPictureLayerByStorage(storage, otherPage(pageKey), true);
     }
     if (!first && !second) return;
-    if (first) setLayerParameter(span, kForeContextPage, first->name_.c_str(), &attributes);
-    if (second) setLayerParameter(span, kBackContextPage, second->name_.c_str(), &attributes);
+    if (first) setLayerParameter(span, kForeContextPage, first->name().c_str(), &attributes);
+    if (second) setLayerParameter(span, kBackContextPage, second->name().c_str(), &attributes);
     span.setState(serviceContext(KAGFixedContext::move), span.makeParameterSet(attributes));
 }
 
@@ -167,8 +167,8 @@ void TrackBuilder::splineMoveLayer(SpanBuilder& span, const KAGAttributeMap& att
     KAGImageLoadRequest request;
     request.storage = storage ? storage : "";
     layer->loadFromRequest(stage.layerSet().get(), request);
-    setLayerStorage(span, layer->name_.c_str(), &attributes);
-    setLayerParameter(span, kForeContextPage, layer->name_.c_str(), &attributes);
+    setLayerStorage(span, layer->name().c_str(), &attributes);
+    setLayerParameter(span, kForeContextPage, layer->name().c_str(), &attributes);
 
     if (attributes.count("path") != 0 && integerValue(findAttribute(attributes, "hidefg2")) != 0) {
         stage.layerSet()->clearPageLayers(back ? kBackPage : kForePage);

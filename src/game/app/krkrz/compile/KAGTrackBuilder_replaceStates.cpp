@@ -94,14 +94,14 @@ void TrackBuilder::tag_rep(SpanBuilder& span, const KAGAttributeMap& attributes)
         if (storage.empty()) continue;
         LayerPtr layer = stage.findLayerByCharacter(storage.c_str(), kForePage);
         if (!layer) layer = stage.findPictureLayerByStorage(storage.c_str(), kForePage, false);
-        if (layer && StateManager::parseAlign(elementOrEmpty(lists.poss, i), *layer)) keep.push_back(layer->name_);
+        if (layer && StateManager::parseAlign(elementOrEmpty(lists.poss, i), *layer)) keep.push_back(layer->name());
     }
 
     NameList cleared;
     for (const LayerPtr& layer : stage.getBackLayers()) {
-        if (contains(keep, layer->name_)) continue;
+        if (contains(keep, layer->name())) continue;
         // The name is copied: the layer leaves the set.
-        cleared.push_back(layer->name_);
+        cleared.push_back(layer->name());
         KAGAttributeMap clear{{"layer", cleared.back()}};
         copyIfPresent(attributes, clear, "__line__");
         tag_cl_notrans(span, clear);
@@ -132,7 +132,7 @@ void TrackBuilder::tag_rep(SpanBuilder& span, const KAGAttributeMap& attributes)
 
     NameList used;
     const auto unlessCleared = [&cleared](LayerPtr layer) {
-        return layer && contains(cleared, layer->name_) ? LayerPtr{} : layer;
+        return layer && contains(cleared, layer->name()) ? LayerPtr{} : layer;
     };
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& storage = lists.storages[i];
@@ -145,15 +145,15 @@ void TrackBuilder::tag_rep(SpanBuilder& span, const KAGAttributeMap& attributes)
             layer = unlessCleared(stage.findLayerByCharacter(storage.c_str(), kBackPage));
             if (!layer) layer = unlessCleared(stage.findPictureLayerByStorage(storage.c_str(), kBackPage, false));
         }
-        if (layer && contains(used, layer->name_)) layer.reset();
+        if (layer && contains(used, layer->name())) layer.reset();
 
         if (layer) {
-            name = layer->name_;
+            name = layer->name();
             used.push_back(name);
         } else if (const char* position = pos.empty() ? nullptr : KAGService::positionTableLayer(pos)) {
             name = position;
             const LayerPtr back = stage.findBackLayer(position);
-            if (back && !contains(used, back->name_)) used.push_back(back->name_);
+            if (back && !contains(used, back->name())) used.push_back(back->name());
         } else if (std::string code = nextFreeCode(); !code.empty()) {
             name = std::move(code);
         }

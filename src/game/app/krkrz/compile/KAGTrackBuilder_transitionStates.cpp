@@ -113,21 +113,12 @@ void TrackBuilder::commitBaseLayer(SpanBuilder& span, const KAGAttributeMap& att
     const LayerPtr old = stage.foreBase();
     const LayerPtr back = stage.backBase();
     const LayerPtr base = stage.layerSet()->createLayer(nullptr, kBaseLayerKind, "base");
-    base->x_ = back->x_;
-    base->y_ = back->y_;
-    base->poscode_ = back->poscode_;
-    // It shows the back base's picture: look-ups by picture and a later
-    // transition of the same picture go by this name.
-    base->storage_ = back->storage_;
-    if (back->hazestart_ > 0) {
-        base->hazestart_ = back->hazestart_;
-        base->hazeidle_ = back->hazeidle_;
-    }
+    base->takeBaseFrom(*back);
     old->retireAsDeadBase(base);
     stage.setForeBase(base);
     setLayerParameter(span, kForeContextPage, "base", &attributes);
 
-    const bool hazeEnds = base->hazestart_ > 0 ? base->hazeidle_ : old->hazestart_ > 0 && old->hazeidle_;
+    const bool hazeEnds = base->hazeStart() > 0 ? base->isHazeIdle() : old->hazeStart() > 0 && old->isHazeIdle();
     if (hazeEnds) {
         clearState(span, serviceContext(KAGFixedContext::haze));
         clearState(span, serviceContext(KAGFixedContext::hzbk));
@@ -142,29 +133,29 @@ void TrackBuilder::commitPageLayers(SpanBuilder& span, const KAGAttributeMap& at
     std::vector<LayerPtr> foreLayers = stage.getLiveLayers(kForePage, 0);
     LayerByName backByName;
     backByName.reserve(backLayers.size());
-    for (const LayerPtr& layer : backLayers) backByName.emplace_back(layer->name_, layer.get());
+    for (const LayerPtr& layer : backLayers) backByName.emplace_back(layer->name(), layer.get());
     backByName = sortedByName(std::move(backByName));
     LayerByName foreByName;
     foreByName.reserve(foreLayers.size());
     for (const LayerPtr& layer : foreLayers) {
-        if (!layer->transexempt_) foreByName.emplace_back(layer->name_, layer.get());
+        if (!layer->isTransExempt()) foreByName.emplace_back(layer->name(), layer.get());
     }
     foreByName = sortedByName(std::move(foreByName));
 
     for (const auto& [name, back] : backByName) {
         KAGLayerStateBuilder* old = findByName(foreByName, name);
-        const bool needsParameter = !(old && old->storage_ == back->storage_);
+        const bool needsParameter = !(old && old->storage() == back->storage());
         if (old) old->setStorageName(kDeadStorage);
-        const LayerPtr layer = stage.layerSet()->createLayer(nullptr, kPictureLayerKind, back->name_.c_str());
-        markLetterboxMesh(service_, back->name_);
+        const LayerPtr layer = stage.layerSet()->createLayer(nullptr, kPictureLayerKind, back->name().c_str());
+        markLetterboxMesh(service_, back->name());
         KAGImageLoadRequest request;
-        request.storage = back->storage_.c_str();
-        request.flip = back->flip_;
-        request.nocondition = back->nocondition_;
-        request.optiontext1 = back->optiontext1_.c_str();
-        request.optiontext2 = back->optiontext2_.c_str();
+        request.storage = back->storage().c_str();
+        request.flip = back->getMeshParam();
+        request.nocondition = back->noCondition();
+        request.optiontext1 = back->optionText1().c_str();
+        request.optiontext2 = back->optionText2().c_str();
         layer->loadFromRequest(stage.layerSet().get(), request);
-        if (needsParameter) setLayerParameter(span, kForeContextPage, layer->name_.c_str(), &attributes);
+        if (needsParameter) setLayerParameter(span, kForeContextPage, layer->name().c_str(), &attributes);
     }
 
     for (const auto& [name, fore] : foreByName) {

@@ -29,6 +29,12 @@ KagModuleState& moduleState()
     return state;
 }
 
+KAGService& moduleService()
+{
+    KAGService* service = moduleState().service;
+    return service != nullptr ? *service : KAGService::instance();
+}
+
 KAGFlowLogger* flowLogger()
 {
     return moduleState().flowLogger.get();

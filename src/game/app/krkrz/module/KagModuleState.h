@@ -24,6 +24,7 @@ class KAGTransBlur;
 class KAGFlowLogger;
 class KAGFlowTracker;
 class KAGLayer;
+class KAGService;
 class KAGTextConfig;
 class KagScenario;
 class KAGTextLayer;
@@ -152,6 +153,9 @@ struct KagModuleState {
     std::uint8_t autoPlay = 0;
     std::uint8_t textureMag = 0;
 
+    // The service the module works on: the one installed when `initialize`
+    // ran, kept as the host is until `terminate`.
+    KAGService* service = nullptr;
     std::shared_ptr<KagScenario> scenario;
     std::shared_ptr<KAGFlowTracker> flowTracker;
     std::shared_ptr<KAGFlowLogger> flowLogger;
@@ -179,6 +183,8 @@ struct KagModuleState {
 namespace Kag {
 
 KagModuleState& moduleState();
+// The module's service; the installed one outside initialize..terminate.
+KAGService& moduleService();
 
 // The timed ends of the crossfade and the wave (Kag_transitions.cpp): the
 // timer is cleared and the scenario releases its held layers.

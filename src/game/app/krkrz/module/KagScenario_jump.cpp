@@ -102,7 +102,7 @@ void KagScenario::seekToSpan(ScenarioSpan* target, std::int32_t* elapsed, std::f
 void KagScenario::makeJumpInfo(const JumpCursor& target, ScenarioSpan* limit, std::function<void()> callback,
                                const dravel::fw::timeline::TlStateList* current, std::int32_t* elapsed)
 {
-    const JumpStateSpans picked = collectJumpStateSpans(limit, target, current);
+    const JumpStateSpans picked = collectJumpStateSpans(*stage_.timelineBuilder(), limit, target, current);
     std::shared_ptr<JumpInfo> info;
     if (picked.found && !picked.replay->empty()) {
         kagLogV(200, kJumpLogSource, 1158, "[KagScenario] %s（ステート更新あり）", "先頭位置から未来へのジャンプ");
@@ -131,7 +131,7 @@ void KagScenario::applyJumpInfo(std::shared_ptr<JumpInfo> info, std::int32_t* el
         Kag::removeLayer(rulelayer_);
         rulelayer_.reset();
     }
-    KAGService::instance().resetAllContexts(jumpinfo_.get());
+    stage_.resetAllContexts(jumpinfo_.get());
     curspan_ = jumpinfo_->startCursor.span();
     spantime_ = 0;
     schedule_.reset();

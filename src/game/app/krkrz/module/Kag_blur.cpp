@@ -24,16 +24,16 @@ constexpr std::int32_t kBlurHeldWord = 1;
 
 bool isBlurBar(const KAGLayer& layer)
 {
-    return layer.name_ == KAGService::kCinescoUpName || layer.name_ == KAGService::kCinescoDownName;
+    return layer.name() == KAGService::kCinescoUpName || layer.name() == KAGService::kCinescoDownName;
 }
 
 bool pageChosen(std::int32_t selector, const KAGLayer& layer)
 {
     switch (selector) {
     case kBackSelector:
-        return layer.back_;
+        return layer.isBack();
     case kForeSelector:
-        return !layer.back_;
+        return !layer.isBack();
     case kAllSelector:
         return true;
     default:
@@ -45,9 +45,9 @@ bool categoryChosen(std::int32_t selector, const KAGLayer& layer)
 {
     switch (selector) {
     case kBackSelector:
-        return layer.kind_ != kPictureLayerKind;
+        return layer.kind() != kPictureLayerKind;
     case kForeSelector:
-        return layer.kind_ == kPictureLayerKind;
+        return layer.kind() == kPictureLayerKind;
     case kAllSelector:
         return true;
     default:
@@ -92,13 +92,13 @@ void fadeLayer(KagStageState& stage, KAGLayer& layer, std::int32_t now, float e)
 
 void updateLayers(KagStageState& stage, std::int32_t now, float e)
 {
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
-        if (layer->kind_ == kBaseLayerKind && pageChosen(stage.blurPage, *layer) && stage.blurKind == 0 &&
+    for (const std::shared_ptr<KAGLayer>& layer : moduleService().stateManager()->layerSet()->layers()) {
+        if (layer->kind() == kBaseLayerKind && pageChosen(stage.blurPage, *layer) && stage.blurKind == 0 &&
             heldByTransition(*layer)) {
             clearLayerBlur(*layer, now);
         } else if (isBlurBar(*layer)) {
             clearLayerBlur(*layer, now);
-        } else if (layer->visible_ && categoryChosen(stage.blurPage, *layer)) {
+        } else if (layer->isVisible() && categoryChosen(stage.blurPage, *layer)) {
             fadeLayer(stage, *layer, now, e);
         }
     }

@@ -28,7 +28,7 @@ constexpr std::int32_t kPressed = 2;
 
 bool isButton(const KAGLayer& layer)
 {
-    return layer.name_.starts_with(kButtonPrefix);
+    return layer.name().starts_with(kButtonPrefix);
 }
 
 // The scenario whose switches may change; null without one or under its lock.
@@ -41,7 +41,7 @@ KagScenario* switchableScenario()
 template <class Visit>
 void forEachLayer(Visit visit)
 {
-    const auto set = KAGService::instance().stateManager()->layerSet();
+    const auto set = moduleService().stateManager()->layerSet();
     if (set == nullptr) {
         return;
     }
@@ -59,9 +59,9 @@ bool frameContains(const KAGLayer& layer, float x, float y)
     const float px = x * static_cast<float>(screen.targetWidth);
     const float py = y * static_cast<float>(screen.targetHeight);
     const float frames = static_cast<float>(std::max(layer.frameCount(), 1));
-    const float right = layer.screenx_ + static_cast<float>(layer.getImageWidth()) / frames;
-    const float bottom = layer.screeny_ + static_cast<float>(layer.getImageHeight());
-    return layer.screenx_ <= px && px <= right && layer.screeny_ <= py && py <= bottom;
+    const float right = layer.screenX() + static_cast<float>(layer.getImageWidth()) / frames;
+    const float bottom = layer.screenY() + static_cast<float>(layer.getImageHeight());
+    return layer.screenX() <= px && px <= right && layer.screenY() <= py && py <= bottom;
 }
 
 } // namespace
@@ -130,7 +130,7 @@ std::shared_ptr<KAGLayer> findButtonLayerAt(float x, float y)
 {
     std::shared_ptr<KAGLayer> found;
     forEachLayer([&](const std::shared_ptr<KAGLayer>& layer) {
-        if (isButton(*layer) && layer->visible_ && frameContains(*layer, x, y)) {
+        if (isButton(*layer) && layer->isVisible() && frameContains(*layer, x, y)) {
             found = layer;
         }
         return found != nullptr;
@@ -142,7 +142,7 @@ std::shared_ptr<KAGLayer> findButtonLayer(const std::string& code, bool visibleO
 {
     std::shared_ptr<KAGLayer> found;
     forEachLayer([&](const std::shared_ptr<KAGLayer>& layer) {
-        if (isButton(*layer) && layer->name_ == code && (!visibleOnly || layer->visible_)) {
+        if (isButton(*layer) && layer->name() == code && (!visibleOnly || layer->isVisible())) {
             found = layer;
         }
         return found != nullptr;
@@ -153,7 +153,7 @@ std::shared_ptr<KAGLayer> findButtonLayer(const std::string& code, bool visibleO
 void resetButtonStates()
 {
     forEachLayer([](const std::shared_ptr<KAGLayer>& layer) {
-        if (isButton(*layer) && layer->visible_ && !layer->meshes().empty()) {
+        if (isButton(*layer) && layer->isVisible() && !layer->meshes().empty()) {
             layer->setButtonState(kNormal);
         }
         return false;
@@ -163,7 +163,7 @@ void resetButtonStates()
 void applyButtonFrames()
 {
     forEachLayer([](const std::shared_ptr<KAGLayer>& layer) {
-        if (isButton(*layer) && layer->visible_) {
+        if (isButton(*layer) && layer->isVisible()) {
             layer->applyButtonFrame();
         }
         return false;

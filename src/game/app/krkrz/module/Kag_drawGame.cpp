@@ -123,7 +123,7 @@ void sortByDrawOrder(LayerList& list, const std::vector<std::string>& classes, S
 void sortLayers(const std::list<std::shared_ptr<KAGLayer>>& layers, SortedLayers& sorted)
 {
     for (const std::shared_ptr<KAGLayer>& layer : layers) {
-        if (layer->kind_ == kTextLayerCategory || layer->kind_ == kOverlayLayerCategory) {
+        if (layer->kind() == kTextLayerCategory || layer->kind() == kOverlayLayerCategory) {
             continue;
         }
         (isHeld(*layer) ? sorted.held : sorted.normal).push_back(layer);
@@ -197,7 +197,7 @@ void stepWindowValues(KagModuleState& module)
 {
     if (module.windowLayer != nullptr) {
         if (const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
-            module.windowLayer->animvalueb_ = root->config.textbgalpha;
+            module.windowLayer->setAnimatedValueB(root->config.textbgalpha);
         }
         module.windowLayer->updateAnimatedValues();
     }
@@ -265,7 +265,7 @@ std::int32_t DrawGameLayer()
     }
     const bool screenBound = bindScreenBuffer(module, shock, quake);
 
-    const auto manager = KAGService::instance().stateManager();
+    const auto manager = moduleService().stateManager();
     // Kept alive through the pass even when a finished layer replaces it.
     const std::shared_ptr<KAGLayer> frontBase = manager->foreBase();
     SortedLayers& sorted = passLists();

@@ -102,10 +102,10 @@ void drawCapturedLayers(const std::vector<std::shared_ptr<KAGLayer>>& held)
 std::int32_t drawOverlayLayers()
 {
     // A copy: a finished overlay leaves the set during the walk.
-    const auto manager = KAGService::instance().stateManager();
+    const auto manager = moduleService().stateManager();
     std::vector<std::shared_ptr<KAGLayer>> overlays;
     for (const std::shared_ptr<KAGLayer>& layer : manager->layerSet()->layers()) {
-        if (layer->kind_ == kOverlayLayerCategory) {
+        if (layer->kind() == kOverlayLayerCategory) {
             overlays.push_back(layer);
         }
     }

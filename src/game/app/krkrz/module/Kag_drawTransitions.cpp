@@ -94,7 +94,7 @@ void drawScrollTransition()
 {
     KagModuleState& module = moduleState();
     const KagStageState& stage = module.stage;
-    const std::shared_ptr<KAGLayer> base = KAGService::instance().stateManager()->foreBase();
+    const std::shared_ptr<KAGLayer> base = moduleService().stateManager()->foreBase();
     if (base == nullptr || base->meshes().empty()) {
         return;
     }

@@ -32,7 +32,7 @@ constexpr float kCentreX = 400.0f;
 
 KAGStateManager<KAGLayer>& layerStage()
 {
-    return *KAGService::instance().stateManager();
+    return *moduleService().stateManager();
 }
 
 KAGLayerSet<KAGLayer>& stageLayerSet()
@@ -48,7 +48,7 @@ bool isKeptCode(std::uint16_t code)
 
 bool isOnPage(const KAGLayer& layer, std::int32_t page)
 {
-    return static_cast<std::int32_t>(layer.back_) == page;
+    return static_cast<std::int32_t>(layer.isBack()) == page;
 }
 
 // Made on the back page it waits there unseen; made on the fore page it
@@ -59,8 +59,7 @@ LayerRef makeWhiteLayer(const char* code, bool back)
         return stageLayerSet().createLayer(kWhiteStorage, kPictureLayerKind, code);
     }
     LayerRef layer = stageLayerSet().createLayer(nullptr, kPictureLayerKind, code);
-    layer->visible_ = false;
-    layer->back_ = true;
+    layer->putOnBackPage();
     KAGImageLoadRequest request;
     request.storage = kWhiteStorage;
     layer->loadFromRequest(&stageLayerSet(), request);
@@ -69,7 +68,7 @@ LayerRef makeWhiteLayer(const char* code, bool back)
 
 void placeAtCentre(KAGLayer& layer, std::uint16_t code, float order)
 {
-    layer.z_ = order;
+    layer.setZ(order);
     layer.setPosCode(code, 0.0f, false);
     layer.setPosition(code, kCentreX, 0.0f);
 }
@@ -77,7 +76,7 @@ void placeAtCentre(KAGLayer& layer, std::uint16_t code, float order)
 bool usesCode(const char* code, std::int32_t page)
 {
     const LayerRef layer = layerStage().getLayer(code, page, true);
-    return layer != nullptr && !layer->released_;
+    return layer != nullptr && !layer->isReleased();
 }
 
 } // namespace
@@ -108,12 +107,13 @@ LayerRef getLayerByStorage(const std::string& storage, std::int32_t category, st
 {
     const auto& layers = stageLayerSet().layers();
     for (const LayerRef& layer : layers) {
-        if (layer->kind_ == category && isOnPage(*layer, page) && layer->storage_ == storage) {
+        if (layer->kind() == category && isOnPage(*layer, page) && layer->storage() == storage) {
             return layer;
         }
     }
     for (const LayerRef& layer : layers) {
-        if (layer->kind_ == category && isOnPage(*layer, page) && layer->storage_.find(storage) != std::string::npos) {
+        if (layer->kind() == category && isOnPage(*layer, page) &&
+            layer->storage().find(storage) != std::string::npos) {
             return layer;
         }
     }
@@ -124,8 +124,8 @@ LayerRef getLayerByStorage(const std::string& storage, std::int32_t category, st
 LayerRef findFrontLayerByName(const std::string& code)
 {
     for (const LayerRef& layer : stageLayerSet().layers()) {
-        if (layer->kind_ == kOverlayCategory && isOnPage(*layer, kForePage) && !layer->isDead() &&
-            layer->name_ == code) {
+        if (layer->kind() == kOverlayCategory && isOnPage(*layer, kForePage) && !layer->isDead() &&
+            layer->name() == code) {
             return layer;
         }
     }
@@ -158,8 +158,7 @@ LayerRef createLayer(const std::string& code)
 LayerRef createBaseLayer()
 {
     LayerRef base = stageLayerSet().createLayer(nullptr, kBaseLayerKind, kBaseLayerCode);
-    base->visible_ = false;
-    base->back_ = true;
+    base->putOnBackPage();
     return base;
 }
 
@@ -202,7 +201,7 @@ void clearLayersOfKind(std::int32_t category, std::int32_t page)
     // A copy: the removals change the list under the walk.
     const std::list<LayerRef> layers = stageLayerSet().layers();
     for (const LayerRef& layer : layers) {
-        if (layer->kind_ == category && isOnPage(*layer, page) && !isKeptCode(layer->poscode_)) {
+        if (layer->kind() == category && isOnPage(*layer, page) && !isKeptCode(layer->positionCode())) {
             stageLayerSet().removeLayer(layer);
         }
     }
@@ -211,8 +210,7 @@ void clearLayersOfKind(std::int32_t category, std::int32_t page)
     }
     LayerRef base = stageLayerSet().createLayer(nullptr, kBaseLayerKind, kBaseLayerCode);
     if (page == kBackPage) {
-        base->visible_ = false;
-        base->back_ = true;
+        base->putOnBackPage();
         manager.setBackBase(base);
     } else {
         manager.setForeBase(base);
@@ -223,7 +221,7 @@ LayerRef getNoiseLayer(bool back)
 {
     const std::int32_t page = back ? kBackPage : kForePage;
     for (const LayerRef& layer : stageLayerSet().layers()) {
-        if (!layer->isDead() && layer->name_ == "noise" && isOnPage(*layer, page)) {
+        if (!layer->isDead() && layer->name() == "noise" && isOnPage(*layer, page)) {
             return layer;
         }
     }
@@ -275,7 +273,7 @@ void dumpLayers()
     std::int32_t index = 0;
     for (const LayerRef& layer : stageLayerSet().layers()) {
         kagLogV(kLayerDumpLevel, kLayerAccessLog, __LINE__, "Layer[%d]: file=%s, code=%s, category=%d, isBack=%d",
-                index++, layer->storage_.c_str(), layer->name_.c_str(), layer->kind_, layer->back_ ? 1 : 0);
+                index++, layer->storage().c_str(), layer->name().c_str(), layer->kind(), layer->isBack() ? 1 : 0);
     }
     kagLog(kLayerDumpLevel, kLayerAccessLog, __LINE__, "Dump end -----------------------");
 }

@@ -53,7 +53,7 @@ std::vector<std::string> playedSpecialScenarios()
 void resetColourConditions()
 {
     KAGColorCondition::resetAll();
-    ColorConditionState& condition = KAGService::instance().stateManager()->colorCondition();
+    ColorConditionState& condition = moduleService().stateManager()->colorCondition();
     condition.reset();
     condition.tagactive_ = true;
 }
@@ -63,7 +63,7 @@ void resetColourConditions()
 void clearStageModes(KagModuleState& module)
 {
     module.stage.noCameraReset = 0;
-    KAGService::instance().stateManager()->storymode_ = 0;
+    moduleService().stateManager()->storymode_ = 0;
     module.stage.drawOptions = static_cast<std::uint8_t>(module.stage.drawOptions & ~1u);
     if (module.textLayer != nullptr) {
         module.textLayer->layout().resetGlyphStyle();
@@ -84,7 +84,8 @@ std::int32_t initialize(KagHost& host)
 {
     KagHost::install(&host);
     KagModuleState& module = moduleState();
-    KAGService::instance().startFontCreator();
+    module.service = &KAGService::instance();
+    module.service->startFontCreator();
 
     setRunningScenario(nullptr);
     module.clock = KagClockState();
@@ -116,7 +117,7 @@ std::int32_t initialize(KagHost& host)
         module.renderer->Init(kScreenWidth, kScreenHeight);
         setTextWindowBackground(module.stage.textBgIndex);
         if (module.textLayer != nullptr) {
-            module.textLayer->visible_ = false;
+            module.textLayer->setVisible(false);
         }
         module.paused = 0;
         module.autoPlay = 0;
@@ -137,7 +138,7 @@ void terminate()
     module.quake.reset();
     releaseFlowTracker();
     clearPendingScenarios();
-    KAGService::instance().stateManager()->clearLayers();
+    moduleService().stateManager()->clearLayers();
     module.textLayer.reset();
     module.windowLayer.reset();
     module.textConfig.reset();
@@ -164,7 +165,8 @@ void terminate()
     ComponentTexture::releaseBuiltIns();
     KAGResource::clearPending();
     clearImageCache();
-    KAGService::instance().stopFontCreator();
+    moduleService().stopFontCreator();
+    module.service = nullptr;
     KagHost::install(nullptr);
 }
 
@@ -210,7 +212,7 @@ void resetStage(bool full)
     clearStageModes(module);
     clearAllMovers();
     Renderer::setRequestedFramebufMode(0);
-    KAGService::instance().stateManager()->blendmode_ = 0;
+    moduleService().stateManager()->blendmode_ = 0;
     clearLoadingLayer();
 }
 
@@ -220,10 +222,10 @@ void resetColorAndOverlays(bool resetWindow, bool keepColours)
     KagStageState& stage = module.stage;
     if (resetWindow) {
         if (module.windowLayer != nullptr) {
-            module.windowLayer->visible_ = true;
+            module.windowLayer->setVisible(true);
         }
         if (module.textLayer != nullptr) {
-            module.textLayer->visible_ = true;
+            module.textLayer->setVisible(true);
         }
         stage.windowOpacity = 255;
         restoreTextWindow();
@@ -236,7 +238,7 @@ void resetColorAndOverlays(bool resetWindow, bool keepColours)
     Renderer::setRequestedFramebufMode(0);
     removeSuperposeOfBothPages();
     KagHost::current().storyState().textShowingLock = false;
-    KAGService::instance().stateManager()->blendmode_ = 0;
+    moduleService().stateManager()->blendmode_ = 0;
     clearLoadingLayer();
 }
 
@@ -248,7 +250,7 @@ void clearLoadingLayer()
     }
     const std::shared_ptr<KAGLayer> layer = scenario->loadingLayer();
     scenario->setLoadingLayer(nullptr);
-    kagLogV(100, "Kag.cpp", __LINE__, "Clear loading layer %s", layer->storage_.c_str());
+    kagLogV(100, "Kag.cpp", __LINE__, "Clear loading layer %s", layer->storage().c_str());
     removeLayer(layer);
 }
 

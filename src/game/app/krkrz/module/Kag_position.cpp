@@ -106,8 +106,8 @@ bool isAnyMoverRunning()
 {
     // A layer drops its mover once the motion has ended, and an endless one
     // never counts as running.
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
-        if (!layer->back_ && !layer->isDead() && layer->mover() != nullptr && !layer->mover()->isEndless()) {
+    for (const std::shared_ptr<KAGLayer>& layer : moduleService().stateManager()->layerSet()->layers()) {
+        if (!layer->isBack() && !layer->isDead() && layer->mover() != nullptr && !layer->mover()->isEndless()) {
             return true;
         }
     }
@@ -117,7 +117,7 @@ bool isAnyMoverRunning()
 bool isAnyTransitionRunning()
 {
     const std::int64_t now = Kag::now();
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+    for (const std::shared_ptr<KAGLayer>& layer : moduleService().stateManager()->layerSet()->layers()) {
         if (layer != nullptr && layer->isSliding(now)) {
             return true;
         }

@@ -34,14 +34,14 @@ std::int32_t quakeAmplitude(std::int32_t max, float k)
 
 bool isShockBar(const KAGLayer& layer)
 {
-    return layer.name_ == KAGService::kCinescoUpName || layer.name_ == KAGService::kCinescoDownName;
+    return layer.name() == KAGService::kCinescoUpName || layer.name() == KAGService::kCinescoDownName;
 }
 
 std::vector<std::shared_ptr<KAGLayer>> foreLayersOfKind(std::int32_t kind)
 {
     std::vector<std::shared_ptr<KAGLayer>> found;
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
-        if (layer->kind_ == kind && !layer->back_) {
+    for (const std::shared_ptr<KAGLayer>& layer : moduleService().stateManager()->layerSet()->layers()) {
+        if (layer->kind() == kind && !layer->isBack()) {
             found.push_back(layer);
         }
     }
@@ -165,7 +165,7 @@ void shakeImageLayers(float x, float y)
 {
     const KagStageState& stage = moduleState().stage;
     for (const std::shared_ptr<KAGLayer>& layer : foreLayersOfKind(kPictureLayerKind)) {
-        if (isShockBar(*layer) || (!layer->name_.empty() && layer->name_ == stage.shockIgnore)) {
+        if (isShockBar(*layer) || (!layer->name().empty() && layer->name() == stage.shockIgnore)) {
             continue;
         }
         ComponentMesh* mesh = shakenMesh(*layer);

@@ -59,8 +59,8 @@ void dropAfterHold(KAGLayer* layer)
 
 std::int32_t windowTarget(const KAGTextLayer* text, const KAGLayer& window)
 {
-    return inBonusMode(text) || window.kind_ == KAGTextLayer::kCategory ? kFullOpacity
-                                                                        : moduleState().stage.windowOpacity;
+    return inBonusMode(text) || window.kind() == KAGTextLayer::kCategory ? kFullOpacity
+                                                                         : moduleState().stage.windowOpacity;
 }
 
 const char* backgroundListOfLanguage()
@@ -78,9 +78,9 @@ const char* backgroundListOfLanguage()
 std::shared_ptr<KAGLayer> makeWindowLayer()
 {
     auto window = std::make_shared<KAGLayer>(kWindowCategory, kWindowCode);
-    window->back_ = false;
+    window->setBack(false);
     window->setQuakeExempt(1);
-    window->z_ = kWindowOrder;
+    window->setZ(kWindowOrder);
     window->setOpacity(0);
     return window;
 }
@@ -95,11 +95,11 @@ void loadWindowPicture(KAGLayer& window, const std::string& image)
 // The window's top-left corner in virtual content units.
 void placeWindowLayer(KAGLayer& window)
 {
-    if (window.poscode_ != 'a') {
-        window.poscode_ = 0;
+    if (window.positionCode() != 'a') {
+        window.setPositionCode(0);
     }
     window.setPlacementMode(1);
-    if (const std::int32_t mode = KAGService::instance().storyMode(); mode == 0 || mode == 1) {
+    if (const std::int32_t mode = moduleService().storyMode(); mode == 0 || mode == 1) {
         window.setImageOffsetX(0.0f);
     }
     const RendererValues& values = Renderer::values();
@@ -135,7 +135,7 @@ void setTextWindowImage(const std::string& image, const std::function<bool(KAGTe
     loadWindowPicture(*module.windowLayer, image);
     placeWindowLayer(*module.windowLayer);
     auto text = std::make_shared<KAGTextLayer>();
-    text->z_ = kWindowOrder;
+    text->setZ(kWindowOrder);
     module.textLayer = std::move(text);
 }
 
@@ -147,9 +147,9 @@ void refreshTextLayout()
         return;
     }
     text->rewindTo(nullptr);
-    text->visible_ = true;
+    text->setVisible(true);
     if (module.windowLayer != nullptr) {
-        module.windowLayer->visible_ = true;
+        module.windowLayer->setVisible(true);
     }
     if (text->textMode() != KAGTextLayer::kScenarioMode) {
         // The record of the scenario mode for the language and the screen
@@ -185,9 +185,9 @@ std::int32_t showTextWindow(bool immediate)
     if (!text->replaying()) {
         text->setWindowShown(true);
     }
-    text->visible_ = true;
+    text->setVisible(true);
     if (window != nullptr && module.stage.windowDetached == 0 && !text->replaying()) {
-        window->visible_ = true;
+        window->setVisible(true);
     }
     const bool toFade =
         text->opacity() < kFullOpacity || (window != nullptr && window->opacity() < windowTarget(text, *window));
@@ -215,7 +215,7 @@ std::int32_t hideTextWindow(std::int32_t milliseconds, bool immediate)
         return 1;
     }
     KAGLayer* window = module.windowLayer.get();
-    text->visible_ = true;
+    text->setVisible(true);
     if (immediate) {
         dropAfterHold(text);
         dropAfterHold(window);
@@ -244,10 +244,10 @@ void restoreTextWindow()
         if (!text->replaying()) {
             text->setWindowShown(false);
         }
-        text->visible_ = false;
+        text->setVisible(false);
     }
     if (window != nullptr && module.stage.windowDetached == 0 && !replaying(text)) {
-        window->visible_ = false;
+        window->setVisible(false);
     }
     dropAfterHold(text);
     dropAfterHold(window);
@@ -260,10 +260,10 @@ void setTextWindowInvisible()
     if (text == nullptr || text->hideOnce()) {
         return;
     }
-    text->visible_ = false;
+    text->setVisible(false);
     if (!text->replaying()) {
         if (module.windowLayer != nullptr) {
-            module.windowLayer->visible_ = false;
+            module.windowLayer->setVisible(false);
         }
         text->setHideOnce(true);
     }

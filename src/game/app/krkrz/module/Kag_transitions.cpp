@@ -34,7 +34,7 @@ constexpr std::uint32_t kHeld = 1;
 
 KAGStateManager<KAGLayer>& stage()
 {
-    return *KAGService::instance().stateManager();
+    return *Kag::moduleService().stateManager();
 }
 
 ComponentMesh* firstMesh(const KAGLayer& layer)
@@ -80,7 +80,7 @@ void retire(const LayerRef& layer)
 void takePicture(KAGLayer& to, const KAGLayer& from)
 {
     to.applyLoadedImage(from.getTexture(0), KAGImageLoadRequest::fromLayer(from, from.getMeshParam()));
-    to.setStorageName(from.storage_.c_str());
+    to.setStorageName(from.storage().c_str());
 }
 
 // The rule and wave draws reshape the stage capture's mesh (quad, shader,
@@ -141,7 +141,7 @@ void flipBaseLayer(bool keepEffects)
     if (back == nullptr || back->getTexture(0) == nullptr) {
         return;
     }
-    const LayerRef base = manager.layerSet()->createLayer(nullptr, kBaseLayerKind, back->name_.c_str());
+    const LayerRef base = manager.layerSet()->createLayer(nullptr, kBaseLayerKind, back->name().c_str());
     takePicture(*base, *back);
     base->copyStateFrom(*back, keepEffects);
     if (const LayerRef front = manager.foreBase()) {
@@ -202,12 +202,12 @@ void exchangePages(bool keepEffects)
 {
     LayerByCode backs;
     for (const LayerRef& layer : getAllLayers()) {
-        backs.emplace(layer->name_, layer);
+        backs.emplace(layer->name(), layer);
     }
     LayerByCode fronts;
     for (const LayerRef& layer : getLayersOfPage(kForePage, 0)) {
         if (!layer->staysAbove()) {
-            fronts.emplace(layer->name_, layer);
+            fronts.emplace(layer->name(), layer);
         }
     }
 

@@ -287,7 +287,7 @@ void carryOutSaveRequest(KagModuleState& module)
 
 bool anyLayerWaitsForImage()
 {
-    for (const std::shared_ptr<KAGLayer>& layer : KAGService::instance().stateManager()->layerSet()->layers()) {
+    for (const std::shared_ptr<KAGLayer>& layer : moduleService().stateManager()->layerSet()->layers()) {
         const auto* image = layer->imageDelegate();
         if (image != nullptr && !image->finished()) {
             return true;

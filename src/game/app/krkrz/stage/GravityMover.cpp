@@ -14,8 +14,8 @@ GravityMover::GravityMover(const KagExecContext* context, float power, std::int3
                            float vx, float vy, float gravity)
     : JumpableMover(context),
       power_(power),
-      startx_(layer.screenx_),
-      starty_(layer.screeny_),
+      startx_(layer.screenX()),
+      starty_(layer.screenY()),
       vx_(vx),
       vy_(vy),
       gravity_(gravity),

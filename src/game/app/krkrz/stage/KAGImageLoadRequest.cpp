@@ -42,11 +42,11 @@ KAGImageLoadRequest KAGImageLoadRequest::fromLayerAndTag(const KAGLayer& layer, 
     KAGImageLoadRequest request;
     request.flip = flip;
     request.replace = layer.replacesImage();
-    request.nocondition = layer.nocondition_;
-    request.optiontext1 = layer.optiontext1_.c_str();
-    request.optiontext2 = layer.optiontext2_.c_str();
-    request.keepcondition = layer.keepcondition_;
-    request.forcecondition = layer.forcecondition_;
+    request.nocondition = layer.noCondition();
+    request.optiontext1 = layer.optionText1().c_str();
+    request.optiontext2 = layer.optionText2().c_str();
+    request.keepcondition = layer.keepCondition();
+    request.forcecondition = layer.forceCondition();
     request.condsync = condsyncOf(tag);
     return request;
 }
@@ -55,7 +55,7 @@ KAGImageLoadRequest KAGImageLoadRequest::fromLayer(const KAGLayer& layer, std::i
 {
     KAGImageLoadRequest request = fromLayerAndTag(layer, flip, {});
     request.replace = false;
-    request.margin = layer.margin_;
+    request.margin = layer.margin();
     request.condsync = false;
     return request;
 }

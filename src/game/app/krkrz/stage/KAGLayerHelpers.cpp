@@ -86,7 +86,7 @@ bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer)
     const auto w = static_cast<float>(layer.getImageWidth());
     // The screen x of a layer includes the content area's left offset.
     const float expected = std::trunc((x - w * s * 0.5f) * t) + static_cast<float>(screen.contentOffsetX);
-    return std::fabs(expected - layer.screenx_) < 2.0f;
+    return std::fabs(expected - layer.screenX()) < 2.0f;
 }
 
 } // namespace mirel::app::krkrz

@@ -23,7 +23,7 @@ bool isEmptyName(const char* name)
 template <class T>
 bool isBackPicture(const T& layer)
 {
-    return layer.kind_ == kPictureLayerKind && layer.back_;
+    return layer.kind() == kPictureLayerKind && layer.isBack();
 }
 
 } // namespace
@@ -69,8 +69,7 @@ template <class T>
 std::shared_ptr<T> KAGLayerSet<T>::createBackLayer(const char* name)
 {
     std::shared_ptr<T> layer = createLayer(nullptr, kPictureLayerKind, name);
-    layer->visible_ = false;
-    layer->back_ = true;
+    layer->putOnBackPage();
     return layer;
 }
 
@@ -106,7 +105,7 @@ std::shared_ptr<T> KAGLayerSet<T>::findLayer(const char* name, std::int32_t page
     const char* wanted = name != nullptr ? name : "";
     const bool passOverDead = kCompileTimeLayer<T> || skipDead;
     for (const std::shared_ptr<T>& layer : layers_) {
-        if (layer->name_ == wanted && static_cast<std::int32_t>(layer->back_) == page &&
+        if (layer->name() == wanted && static_cast<std::int32_t>(layer->isBack()) == page &&
             !(passOverDead && layer->isDead())) {
             return layer;
         }
@@ -134,13 +133,13 @@ std::shared_ptr<T> KAGLayerSet<T>::findBackPictureByStorage(const char* text, bo
 {
     const std::string wanted = text != nullptr ? text : "";
     for (const std::shared_ptr<T>& layer : layers_) {
-        if (isBackPicture(*layer) && layer->storage_ == wanted) {
+        if (isBackPicture(*layer) && layer->storage() == wanted) {
             return layer;
         }
     }
     if (allowContains) {
         for (const std::shared_ptr<T>& layer : layers_) {
-            if (isBackPicture(*layer) && layer->storage_.find(wanted) != std::string::npos) {
+            if (isBackPicture(*layer) && layer->storage().find(wanted) != std::string::npos) {
                 return layer;
             }
         }
@@ -178,15 +177,15 @@ std::shared_ptr<T> KAGLayerSet<T>::allocFreeLayer()
     for (std::size_t index = 0; index < KAGService::kFreeLayerCodeCount; ++index) {
         const char* code = codes[index].c_str();
         const std::shared_ptr<T> fore = findLayer(code, kForePage, true);
-        if (fore && !fore->released_) {
+        if (fore && !fore->isReleased()) {
             continue;
         }
         const std::shared_ptr<T> back = findLayer(code, kBackPage, true);
         if (!back) {
             return createBackLayer(code);
         }
-        if (back->released_) {
-            back->released_ = false;
+        if (back->isReleased()) {
+            back->setReleased(false);
             return back;
         }
     }
@@ -215,7 +214,7 @@ std::shared_ptr<T> KAGLayerSet<T>::acquireLayer(std::int32_t storyMode, const KA
             // The same character stays on its layer; another one at that
             // position gets a free layer.
             const std::string character = getCharacterName(target.storage);
-            if (!character.empty() && atPosition->storage_.find(character) != std::string::npos) {
+            if (!character.empty() && atPosition->storage().find(character) != std::string::npos) {
                 return atPosition;
             }
             return allocFreeLayer();
@@ -239,9 +238,9 @@ void KAGLayerSet<T>::clearPageLayers(std::int32_t page) requires kCompileTimeLay
 {
     for (auto it = layers_.begin(); it != layers_.end();) {
         const std::shared_ptr<T> layer = *it++;
-        const std::uint16_t code = layer->poscode_;
+        const std::uint16_t code = layer->positionCode();
         const bool kept = code == 'a' || code == 'h' || code == 'n' || code == 's';
-        if (layer->kind_ == kPictureLayerKind && static_cast<std::int32_t>(layer->back_) == page && !kept) {
+        if (layer->kind() == kPictureLayerKind && static_cast<std::int32_t>(layer->isBack()) == page && !kept) {
             removeLayer(layer);
         }
     }

@@ -26,7 +26,7 @@ inline constexpr bool kCompileTimeLayer = std::is_same_v<T, KAGLayerStateBuilder
 template <class T>
 inline constexpr bool kRuntimeLayer = !kCompileTimeLayer<T>;
 
-// Page keys (a layer's `back_`) and the layer kinds the sets tell apart.
+// Page keys (a layer's `isBack`) and the layer kinds the sets tell apart.
 inline constexpr std::int32_t kForePage = 0;
 inline constexpr std::int32_t kBackPage = 1;
 inline constexpr std::int32_t kBaseLayerKind = 0;

@@ -30,4 +30,18 @@ void KAGLayerStateBuilder::copyPlacementFrom(KAGLayerStateBuilder& other, bool w
     setStorageName(storage.c_str());
 }
 
+void KAGLayerStateBuilder::takeBaseFrom(const KAGLayerStateBuilder& back)
+{
+    x_ = back.x_;
+    y_ = back.y_;
+    poscode_ = back.poscode_;
+    // Look-ups by picture and a later transition of the same picture go by
+    // this name.
+    storage_ = back.storage_;
+    if (back.hazestart_ > 0) {
+        hazestart_ = back.hazestart_;
+        hazeidle_ = back.hazeidle_;
+    }
+}
+
 } // namespace mirel::app::krkrz

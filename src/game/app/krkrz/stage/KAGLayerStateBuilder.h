@@ -26,6 +26,11 @@ public:
     void setMeshParam(std::int32_t flags) override { flip_ = flags; }
     std::int32_t getMeshParam() const override { return flip_; }
 
+    // The new fore base of a page exchange takes the back base's place,
+    // picture and running haze.
+    void takeBaseFrom(const KAGLayerStateBuilder& back);
+
+private:
     std::int32_t flip_ = 0;
 };
 

@@ -53,8 +53,7 @@ std::shared_ptr<T> KAGStateManager<T>::makeBaseLayer(bool back)
 {
     std::shared_ptr<T> base = layerset_->createLayer(nullptr, kBaseLayerKind, kBaseName);
     if (back) {
-        base->visible_ = false;
-        base->back_ = true;
+        base->putOnBackPage();
     }
     return base;
 }
@@ -100,7 +99,7 @@ std::shared_ptr<T> KAGStateManager<T>::storageMatch(const char* storage, std::in
         return {};
     }
     for (const std::shared_ptr<T>& layer : layerset_->layers()) {
-        if (layer->storage_ == storage && onPage(layer->back_, page)) {
+        if (layer->storage() == storage && onPage(layer->isBack(), page)) {
             return layer;
         }
     }
@@ -123,14 +122,14 @@ std::shared_ptr<T> KAGStateManager<T>::findPictureLayerByStorage(const char* tex
     }
     const auto& layers = layerset_->layers();
     for (const std::shared_ptr<T>& layer : layers) {
-        if (layer->kind_ == kPictureLayerKind && onPage(layer->back_, page) && layer->storage_ == text) {
+        if (layer->kind() == kPictureLayerKind && onPage(layer->isBack(), page) && layer->storage() == text) {
             return layer;
         }
     }
     if (allowContains) {
         for (const std::shared_ptr<T>& layer : layers) {
-            if (layer->kind_ == kPictureLayerKind && onPage(layer->back_, page) &&
-                layer->storage_.find(text) != std::string::npos) {
+            if (layer->kind() == kPictureLayerKind && onPage(layer->isBack(), page) &&
+                layer->storage().find(text) != std::string::npos) {
                 return layer;
             }
         }
@@ -203,13 +202,13 @@ std::vector<std::shared_ptr<T>> KAGStateManager<T>::getLiveLayers(std::int32_t p
 {
     std::vector<std::shared_ptr<T>> live;
     for (const std::shared_ptr<T>& layer : layerset_->layers()) {
-        if (layer->kind_ != kPictureLayerKind || !onPage(layer->back_, page)) {
+        if (layer->kind() != kPictureLayerKind || !onPage(layer->isBack(), page)) {
             continue;
         }
         if ((mode == 0 || mode == 1) && layer->isDead()) {
             continue;
         }
-        if (mode == 1 && (isAnchoredCode(layer->poscode_) || layer->poscode_ == 's')) {
+        if (mode == 1 && (isAnchoredCode(layer->positionCode()) || layer->positionCode() == 's')) {
             continue;
         }
         live.push_back(layer);
@@ -225,7 +224,7 @@ bool KAGStateManager<T>::parseAlign(const std::string& word, const T& layer)
     }
     // "all" is not a horizontal position: only the five position words align.
     const std::uint16_t code = positionCodeOfWord(word);
-    return layer.poscode_ == (code == 'a' ? 0 : code);
+    return layer.positionCode() == (code == 'a' ? 0 : code);
 }
 
 // ---- Removal and release ----
@@ -268,7 +267,7 @@ void KAGStateManager<T>::removeBackPicturesAt(std::uint16_t code)
 {
     std::vector<std::shared_ptr<T>> doomed;
     for (const std::shared_ptr<T>& layer : layerset_->layers()) {
-        if (layer->kind_ == kPictureLayerKind && layer->back_ && layer->poscode_ == code) {
+        if (layer->kind() == kPictureLayerKind && layer->isBack() && layer->positionCode() == code) {
             doomed.push_back(layer);
         }
     }
@@ -284,7 +283,7 @@ void KAGStateManager<T>::clearBackAt(std::uint16_t code)
         backbase_.reset();
         std::vector<std::shared_ptr<T>> doomed;
         for (const std::shared_ptr<T>& layer : layerset_->layers()) {
-            if (layer->back_) {
+            if (layer->isBack()) {
                 doomed.push_back(layer);
             }
         }
@@ -310,7 +309,7 @@ template <class T>
 void KAGStateManager<T>::releaseLayer(const char* name)
 {
     if (const std::shared_ptr<T> layer = isBaseName(name) ? forebase_ : layerset_->findLayer(name, kForePage, true)) {
-        layer->released_ = true;
+        layer->setReleased(true);
     }
 }
 
@@ -321,8 +320,8 @@ void KAGStateManager<T>::releaseForePicturesAt(std::uint16_t code)
         return;
     }
     for (const std::shared_ptr<T>& layer : layerset_->layers()) {
-        if (layer->kind_ == kPictureLayerKind && !layer->back_ && layer->poscode_ == code) {
-            layer->released_ = true;
+        if (layer->kind() == kPictureLayerKind && !layer->isBack() && layer->positionCode() == code) {
+            layer->setReleased(true);
         }
     }
 }
@@ -338,17 +337,17 @@ void KAGStateManager<T>::clearAll(const Filter& filter, const OnRemove& onRemove
 {
     std::vector<std::shared_ptr<T>> doomed;
     for (const std::shared_ptr<T>& layer : layerset_->layers()) {
-        if (layer->kind_ != kPictureLayerKind || isAnchoredCode(layer->poscode_)) {
+        if (layer->kind() != kPictureLayerKind || isAnchoredCode(layer->positionCode())) {
             continue;
         }
-        if (layer->back_) {
-            const bool keptSuperpose = layer->name_ == "superpose" && !layer->released_;
+        if (layer->isBack()) {
+            const bool keptSuperpose = layer->name() == "superpose" && !layer->isReleased();
             if (!keptSuperpose && (!filter || filter(layer.get()))) {
                 doomed.push_back(layer);
             }
         } else if (!filter || filter(layer.get())) {
             // The fore page stays on screen until the next transition.
-            layer->released_ = true;
+            layer->setReleased(true);
         }
     }
     for (const std::shared_ptr<T>& layer : doomed) {
@@ -447,7 +446,7 @@ std::string KAGStateManager<T>::nextFreeLayerCode(std::size_t& index) const
         const char* code = codes[index++].c_str();
         const std::shared_ptr<T> fore = getLayer(code, kForePage);
         const std::shared_ptr<T> back = getLayer(code, kBackPage);
-        if ((!fore || fore->released_) && (!back || back->released_)) {
+        if ((!fore || fore->isReleased()) && (!back || back->isReleased())) {
             return code;
         }
     }

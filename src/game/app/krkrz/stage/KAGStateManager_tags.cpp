@@ -73,7 +73,7 @@ void KAGStateManager<T>::backlay(const KAGAttributeMap& attributes, bool cloneMo
             // The colour matrices survive the next page flip.
             back->applyConditionMatrix();
             back->applyConditionBlend();
-            back->matrixdirty_ = true;
+            back->setMatrixDirty(true);
         }
     }
 }
@@ -85,7 +85,7 @@ KAGAttributeMap KAGStateManager<T>::redraw(const KAGAttributeMap& attributes) co
     reload["page"] = "back";
     reload["layer"] = "base";
     reload["replace"] = "1";
-    reload["storage"] = backbase_->storage_;
+    reload["storage"] = backbase_->storage();
     return reload;
 }
 
@@ -100,13 +100,13 @@ void KAGStateManager<T>::findLayerNoByStorage(const KAGAttributeMap& attributes)
     }
     std::vector<std::shared_ptr<T>> matches;
     for (const std::shared_ptr<T>& layer : layerset_->layers()) {
-        if (layer->kind_ == kPictureLayerKind && static_cast<std::int32_t>(layer->back_) == page &&
-            layer->storage_ == storage) {
+        if (layer->kind() == kPictureLayerKind && static_cast<std::int32_t>(layer->isBack()) == page &&
+            layer->storage() == storage) {
             matches.push_back(layer);
         }
     }
     if (matches.size() == 1) {
-        foundlayer_ = matches.front()->name_;
+        foundlayer_ = matches.front()->name();
         return;
     }
     const std::string message = std::string("failed to get layer no by storage=") + storage;

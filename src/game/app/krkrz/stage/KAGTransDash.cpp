@@ -232,10 +232,10 @@ void KAGTransDash::prepareBuffers(const Frame& frame)
         if (!extralayers_.empty()) {
             capture_ = makeStageSizedBuffer();
             if (capture_->bind()) {
-                layer_.drawDash({layer_.screenx_, layer_.screeny_, layer_.z_});
+                layer_.drawDash({layer_.screenX(), layer_.screenY(), layer_.z()});
                 for (const std::shared_ptr<KAGLayer>& extra : extralayers_) {
                     if (extra) {
-                        extra->drawDash({extra->screenx_, extra->screeny_, extra->z_});
+                        extra->drawDash({extra->screenX(), extra->screenY(), extra->z()});
                     }
                 }
                 capture_->unbind();

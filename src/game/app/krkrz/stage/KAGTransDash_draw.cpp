@@ -116,8 +116,8 @@ std::int32_t KAGTransDash::drawFrame(const Frame& frame)
         savedquakey_ = Kag::quakeY();
         Kag::setQuakeOffsets(0, 0);
         if (frame.mode == kMarginOriginMode) {
-            trailMatrix = translation((layer_.screenx_ + kTrailMargin) / width,
-                                      (kTrailMargin - layer_.screeny_) * kVirtualYScale / width);
+            trailMatrix = translation((layer_.screenX() + kTrailMargin) / width,
+                                      (kTrailMargin - layer_.screenY()) * kVirtualYScale / width);
         }
     }
 
@@ -240,8 +240,8 @@ void KAGTransDash::drawPath(const Pen& pen, float progress)
     }
     const std::int32_t alpha = decimalAttribute(lastAttributes(), "opacity", kDefaultOpacity);
     const float k = Renderer::intScreenWidth() / kVirtualWidth;
-    const float x = px * (1.0f - z) * k + layer_.screenx_;
-    const float y = kVirtualYScale * py * (1.0f - z) * k + layer_.screeny_;
+    const float x = px * (1.0f - z) * k + layer_.screenX();
+    const float y = kVirtualYScale * py * (1.0f - z) * k + layer_.screenY();
     ComponentMesh& mesh = *pen.mesh;
     mesh.shaderName = "simple";
     mesh.setColorMatrix(colormatrix_.data());
@@ -272,8 +272,8 @@ void KAGTransDash::drawZoom(const Pen& pen, float progress)
     px *= k;
     py *= k;
     if (!pen.antioffset) {
-        px += layer_.screenx_;
-        py += layer_.screeny_;
+        px += layer_.screenX();
+        py += layer_.screenY();
     }
     const std::uint32_t flags = pen.flags | antiQuakeBit() | (pen.aroundofs ? kDrawMarginShift : 0u);
     mesh.shaderName = "simple";
@@ -292,8 +292,8 @@ void KAGTransDash::drawRotated(const Pen& pen, float progress, float irot, float
     const float mag = realAttribute(attrs_, "mag", 1.0f);
     const float imag = realAttribute(attrs_, "imag", 1.0f);
     // With antioffset the pivot is taken from the layer's own corner.
-    const float leftOffset = pen.antioffset ? layer_.screenx_ * toVirtual : 0.0f;
-    const float topOffset = pen.antioffset ? layer_.screeny_ * toVirtual : 0.0f;
+    const float leftOffset = pen.antioffset ? layer_.screenX() * toVirtual : 0.0f;
+    const float topOffset = pen.antioffset ? layer_.screenY() * toVirtual : 0.0f;
     const Centre cx = readCentre(attrs_, "cx", toVirtual * static_cast<float>(mesh.width()) / 2.0f - leftOffset);
     const Centre cy = readCentre(attrs_, "cy", toVirtual * static_cast<float>(mesh.height()) / 2.0f - topOffset);
     const auto mx = static_cast<float>(decimalAttribute(attrs_, "mx", 0));

@@ -67,7 +67,7 @@ void LinearMover::finish(KAGLayer& layer, std::uint8_t mode, bool zoomFromPoint)
     if (zoomFromPoint) {
         layer.setZoom(last.third);
     } else {
-        layer.z_ = last.third;
+        layer.setZ(last.third);
     }
     layer.setOpacity(static_cast<std::int32_t>(opacityOf(colours_.back())));
 }
@@ -84,7 +84,7 @@ bool LinearMover::apply(KAGLayer& layer)
     const float f = static_cast<float>(e % segment) / static_cast<float>(segment);
     const MovePoint& a = points_[i];
     const MovePoint& b = points_[i + 1];
-    layer.z_ = wholeDepth(lerp(a.third, b.third, f));
+    layer.setZ(wholeDepth(lerp(a.third, b.third, f)));
     layer.setOpacity(truncToInt(lerp(opacityOf(colours_[i]), opacityOf(colours_[i + 1]), f)));
     layer.moveTo(lerp(a.x, b.x, f), layer.imageOffsetX(), lerp(a.y, b.y, f), 2);
     return true;
@@ -113,7 +113,7 @@ bool SplineMover::apply(KAGLayer& layer)
     const float h = static_cast<float>(points_.size() - 1) * l;
     const std::size_t r = std::min(static_cast<std::size_t>(h), points_.size() - 2);
     const float f = h - static_cast<float>(r);
-    layer.z_ = wholeDepth(lerp(points_[r].third, points_[r + 1].third, f));
+    layer.setZ(wholeDepth(lerp(points_[r].third, points_[r + 1].third, f)));
     layer.setOpacity(truncToInt(lerp(opacityOf(colours_[r]), opacityOf(colours_[r + 1]), f)));
     layer.moveTo(curve_.evaluate(l, false), layer.imageOffsetX(), curve_.evaluate(l, true), 2);
     return true;

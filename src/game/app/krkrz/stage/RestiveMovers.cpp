@@ -68,9 +68,9 @@ bool RestiveMover::apply(KAGLayer& layer)
     } else if (colours_.size() == 1) {
         layer.setOpacity(static_cast<std::int32_t>(opacityOf(colours_[0])));
     }
-    const float depth = layer.z_;
+    const float depth = layer.z();
     layer.moveTo(x, layer.imageOffsetX(), y, 2);
-    layer.z_ = depth;
+    layer.setZ(depth);
     return true;
 }
 
@@ -150,8 +150,8 @@ void AttachRestiveMover2::followTarget()
         return;
     }
     const double factor = 800.0 / static_cast<double>(std::max(Renderer::screen().targetWidth, 1));
-    attachx_ = truncToInt(factor * layer->screenx_);
-    attachy_ = truncToInt(factor * layer->screeny_);
+    attachx_ = truncToInt(factor * layer->screenX());
+    attachy_ = truncToInt(factor * layer->screenY());
 }
 
 bool AttachRestiveMover2::apply(KAGLayer& layer)
@@ -183,10 +183,10 @@ bool AttachRestiveMover2::apply(KAGLayer& layer)
     const AttachKey& kb = keys_[std::min(k + 1, last)];
     const std::int32_t opacity = truncToInt(lerp(static_cast<float>(ka.opacity), static_cast<float>(kb.opacity), w));
 
-    const float depth = layer.z_;
+    const float depth = layer.z();
     layer.moveTo(x - s * px + static_cast<float>(attachx_), layer.imageOffsetX(),
                  y - s * py + static_cast<float>(attachy_), 2);
-    layer.z_ = depth;
+    layer.setZ(depth);
     layer.setAffineOrigin(px, py, s, angle);
     layer.setOpacity(opacity);
     return true;

@@ -146,7 +146,7 @@ void KagScenario::setLayerBlackScreen(const std::shared_ptr<KAGLayer>& layer)
                 height);
         return;
     }
-    layer->visible_ = false;
+    layer->setVisible(false);
     for (std::size_t at = 0; at < count; ++at) {
         std::memcpy(pixels + at * sizeof(kOpaqueBlack), kOpaqueBlack, sizeof(kOpaqueBlack));
     }

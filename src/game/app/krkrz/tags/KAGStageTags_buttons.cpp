@@ -84,7 +84,7 @@ std::shared_ptr<KAGLayer> KagScenario::createButton(KagExecContext* context, std
     if (loadinglayer_ == nullptr) {
         loadinglayer_ = layers.createLayer(nullptr, kPictureLayerKind, nullptr);
         loadinglayer_->loadFromRequest(&layers, KAGImageLoadRequest(graphic, 0, false, false, false, {}));
-        loadinglayer_->visible_ = false;
+        loadinglayer_->setVisible(false);
     }
     // The hidden loading layer is never drawn, so it is polled here.
     loadinglayer_->pollImageLoads();
@@ -102,11 +102,11 @@ std::shared_ptr<KAGLayer> KagScenario::createButton(KagExecContext* context, std
         button = Kag::createLayer(name);
     }
     button->setColorMatrix(kIdentityColorMatrix.data());
-    button->nocorrect_ = false;
+    button->setNoCorrect(false);
     button->applyLoadedImage(loadinglayer_->getTexture(0), KAGImageLoadRequest::fromLayer(*loadinglayer_, 0));
     button->setLeft(static_cast<float>(x), negatedHorizontalOffset(*button));
     button->setTop(static_cast<float>(y));
-    button->z_ = kButtonOrder;
+    button->setZ(kButtonOrder);
     button->setFrameCount(frameCount);
     button->setButtonLink(target != nullptr ? target : "", data != nullptr ? data : "");
     Kag::removeLayer(loadinglayer_);

@@ -127,7 +127,7 @@ void fillGroup(ColorMatrix& matrix, std::size_t group, std::string_view text)
 void reapplyToShownLayers(KAGService& service)
 {
     for (const std::shared_ptr<KAGLayer>& layer : service.stateManager()->layerSet()->layers()) {
-        if (layer->kind_ == kBaseLayerKind || layer->kind_ == kPictureLayerKind) {
+        if (layer->kind() == kBaseLayerKind || layer->kind() == kPictureLayerKind) {
             layer->applyConditionMatrix();
         }
     }

@@ -180,7 +180,7 @@ int KagScenario::tag_dash_init(KagExecContext* context, ScenarioData* data, int 
             // A repeated first call (the clock standing still) keeps the
             // load it already started.
             loadinglayer_ = dashStage(stageOf(context)).layerSet()->createLayer(nullptr, kPictureLayerKind, nullptr);
-            loadinglayer_->visible_ = false;
+            loadinglayer_->setVisible(false);
             loadinglayer_->loadImage(
                 KAGImageLoadRequest(options.storage, options.flip, false, false, false, attributes));
         } else if (shown != nullptr && options.condsync) {
@@ -240,8 +240,7 @@ int KagScenario::startDashOnTarget(KAGService& service, const DashOptions& optio
             return 1;
         }
         target->applyLoadedImage(shown->getTexture(0), KAGImageLoadRequest::fromLayer(*shown, options.flip));
-        target->screenx_ = shown->screenx_;
-        target->screeny_ = shown->screeny_;
+        target->setScreenPosition(shown->screenX(), shown->screenY());
         start(target, pageCompanions ? dashCompanions(service, options.page, nullptr) : LayerList{});
         if (options.hidefg) {
             Kag::clearLayersOfKind(kPictureLayerKind, options.page);

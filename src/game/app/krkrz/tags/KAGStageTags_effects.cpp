@@ -62,7 +62,7 @@ int KagScenario::tag_defocus(KagExecContext* context, ScenarioData* data, int el
         if (const char* storage = findAttribute(attributes, "storage")) {
             const KAGImageLoadRequest request(storage, getFlipAttributes(attributes), false, false, false, attributes);
             loadinglayer_ = Kag::replaceBaseLayer(storage, request);
-            loadinglayer_->visible_ = false;
+            loadinglayer_->setVisible(false);
         } else {
             loadinglayer_ = stage(stageOf(context)).foreBase();
         }
@@ -75,8 +75,8 @@ int KagScenario::tag_defocus(KagExecContext* context, ScenarioData* data, int el
             }
             return 0;
         }
-        if (!loadinglayer_->back_) {
-            loadinglayer_->visible_ = true;
+        if (!loadinglayer_->isBack()) {
+            loadinglayer_->setVisible(true);
         }
         loadinglayer_->startDefocus(attributes);
         Kag::clearLayersOfKind(kPictureLayerKind, kForePage);
@@ -108,7 +108,7 @@ int KagScenario::tag_falldown(KagExecContext* context, ScenarioData* data, int)
     fallen->setColorMatrix(KAGColorCondition::colorMatrix().data());
     const std::shared_ptr<ComponentTexture> picture = fore != nullptr ? fore->getTexture(0) : nullptr;
     fallen->startFalldown(time, Kag::now(), picture, picture);
-    fallen->color_ = colour;
+    fallen->setColor(colour);
     Kag::setBaseLayer(fallen);
     if (back != nullptr) {
         back->setImageTexture(fallen->getTexture(0), 0, 0);

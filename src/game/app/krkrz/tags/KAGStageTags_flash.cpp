@@ -49,9 +49,9 @@ LayerRef flashLayer(KAGService& service, std::int32_t order)
         return layer;
     }
     LayerRef layer = service.stateManager()->layerSet()->createLayer(kFlashPicture, kPictureLayerKind, kFlashName);
-    layer->back_ = false;
-    layer->visible_ = true;
-    layer->z_ = static_cast<float>(order);
+    layer->setBack(false);
+    layer->setVisible(true);
+    layer->setZ(static_cast<float>(order));
     return layer;
 }
 

@@ -49,7 +49,7 @@ const auto& hazeStageLayers(KAGService& service)
 
 bool hazeRuns(const KAGLayer& layer)
 {
-    return layer.hazestart_ > 0;
+    return layer.hazeStart() > 0;
 }
 
 bool canInsertHazeCommands(const KagExecContext* context)
@@ -60,7 +60,7 @@ bool canInsertHazeCommands(const KagExecContext* context)
 LayerRef firstForeHaze(KAGService& service)
 {
     for (const LayerRef& layer : hazeStageLayers(service)) {
-        if (hazeRuns(*layer) && !layer->back_) {
+        if (hazeRuns(*layer) && !layer->isBack()) {
             return layer;
         }
     }
@@ -101,7 +101,7 @@ LayerRef hazeTarget(KAGService& service, const KAGAttributeMap& attributes, std:
 // The back-page twin of a fore layer: the same name, "base" the back base.
 LayerRef backTwin(KAGService& service, const KAGLayer& fore)
 {
-    return fore.name_ == "base" ? hazeStage(service).backBase() : Kag::getLayer(fore.name_, kBackPage);
+    return fore.name() == "base" ? hazeStage(service).backBase() : Kag::getLayer(fore.name(), kBackPage);
 }
 
 // "0x" and the hexadecimal digits after it; anything else keeps the default.
@@ -189,7 +189,7 @@ int KagScenario::tag_stophaze(KagExecContext* context, ScenarioData* data, int e
         if (!hazeRuns(*layer)) {
             continue;
         }
-        layer->hazeidle_ = true;
+        layer->setHazeIdle(true);
         layer->fadeOutHaze(fadeOut, now);
     }
     return 1;

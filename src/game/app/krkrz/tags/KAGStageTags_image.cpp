@@ -119,7 +119,7 @@ void hideDeadLayersForLogo(KAGService& service, const char* storage)
     }
     for (const LayerRef& layer : pictureLayerSet(service).layers()) {
         if (layer->isDead()) {
-            layer->visible_ = false;
+            layer->setVisible(false);
         }
     }
 }
@@ -131,7 +131,7 @@ LayerRef startLoad(KAGService& service, const ImageOptions& options, const KAGAt
                                       attributes);
     loading->loadFromRequest(&pictureLayerSet(service), request);
     loading->markEffectLayer(options.layer);
-    loading->visible_ = false;
+    loading->setVisible(false);
     return loading;
 }
 
@@ -163,18 +163,18 @@ void placePicture(KAGLayer& layer, const ImageOptions& options, float offset)
 void handOver(KAGLayer& target, const KAGLayer& loading, std::int32_t flip, const ImageOptions& options,
               const KAGAttributeMap& attributes)
 {
-    target.nocorrect_ = options.nocorrect;
+    target.setNoCorrect(options.nocorrect);
     target.applyLoadedImage(loading.getTexture(0), KAGImageLoadRequest::fromLayerAndTag(loading, flip, attributes));
 }
 
 void finishFore(KAGLayer& target, const ImageOptions& options, bool background)
 {
     if (background) {
-        target.z_ = 0.0f;
+        target.setZ(0.0f);
     }
     target.clearAffineOrigin();
     target.setOpacity(options.opacity);
-    target.visible_ = options.visible;
+    target.setVisible(options.visible);
     target.setLayerFore(options.layerfore);
     placePicture(target, options, negatedTextureOffset(target));
 }
@@ -182,15 +182,15 @@ void finishFore(KAGLayer& target, const ImageOptions& options, bool background)
 void finishBack(KAGService& service, KAGLayer& target, const ImageOptions& options, bool background, float offset)
 {
     if (background) {
-        target.z_ = 0.0f;
+        target.setZ(0.0f);
     }
     target.setLayerFore(options.layerfore);
     if (options.layer == "superpose") {
         target.setPosCode('s', offset, false);
     } else if (options.layer == "cinesco0" || options.layer == "cinesco1" || options.layer == "cinescoU" ||
                options.layer == "cinescoD") {
-        target.poscode_ = 'a';
-        target.setPosition('a', kBarX, target.y_);
+        target.setPositionCode('a');
+        target.setPosition('a', kBarX, target.y());
         if (const std::int32_t mode = service.storyMode(); mode == 0 || mode == 1) {
             target.setImageOffsetX(offset * 0.5f);
         }
@@ -211,11 +211,11 @@ KAGAttributeMap reloadUnderCondition(const KAGLayer& layer)
     if ((flip & 2) != 0) {
         reload.insert_or_assign("flipud", "1");
     }
-    reload.insert_or_assign("layer", layer.name_);
-    reload.insert_or_assign("storage", layer.storage_);
+    reload.insert_or_assign("layer", layer.name());
+    reload.insert_or_assign("storage", layer.storage());
     reload.insert_or_assign("page", "back");
     reload.insert_or_assign("replace", "1");
-    if (layer.nocondition_) {
+    if (layer.noCondition()) {
         reload.insert_or_assign("nocondition", "1");
     }
     return reload;
@@ -252,14 +252,14 @@ int KagScenario::tag_image(KagExecContext* context, ScenarioData* data, int elap
     LayerRef target;
     if (options.fore) {
         target = stageOf(context).stateManager()->getImageLayer(options.layer.c_str(), options.storage);
-        target->released_ = false;
+        target->setReleased(false);
         handOver(*target, *loadinglayer_, flip, options, attributes);
         finishFore(*target, options, background);
         Kag::removeLayer(loadinglayer_);
         loadinglayer_.reset();
     } else {
         target = findBackTarget(options);
-        target->released_ = false;
+        target->setReleased(false);
         const char first = options.storage[0];
         if ((background && first != '\0' && first != 'i' && first != 'o' && options.cleardash) ||
             (findAttribute(attributes, "rep") != nullptr && options.cleardash)) {
@@ -279,7 +279,7 @@ int KagScenario::tag_image(KagExecContext* context, ScenarioData* data, int elap
     const MagnifyOption magnify = MagnifyOption::parse(attributes);
     target->setMagnify(magnify, magnify.magnify);
     if (options.index >= 0) {
-        target->z_ = static_cast<float>(options.index);
+        target->setZ(static_cast<float>(options.index));
     }
     return 1;
 }

@@ -61,9 +61,9 @@ int KagScenario::tag_layopt(KagExecContext*, ScenarioData* data, int)
         layer->setOpacity(readDecimal(opacity));
     }
     if (index >= 0) {
-        layer->z_ = static_cast<float>(index);
+        layer->setZ(static_cast<float>(index));
     } else if (isDecimalDigit(*name)) {
-        layer->z_ = defaultOrderOfName(name);
+        layer->setZ(defaultOrderOfName(name));
     }
     const char* visible = findAttribute(attributes, "visible");
     if (visible != nullptr && std::string_view(visible) == "false") {
@@ -76,7 +76,7 @@ int KagScenario::tag_initabsolute(KagExecContext*, ScenarioData*, int)
 {
     for (std::int32_t number = 0; number < kNumberedLayers; ++number) {
         if (const std::shared_ptr<KAGLayer> layer = Kag::getLayer(std::to_string(number), kForePage)) {
-            layer->z_ = static_cast<float>(1000 * (number + 1));
+            layer->setZ(static_cast<float>(1000 * (number + 1)));
         }
     }
     return 1;

@@ -138,8 +138,8 @@ int KagScenario::tag_playmovie(KagExecContext* context, ScenarioData* data, int 
         context->insertCommand(std::next(context->host->cursor()), ScenarioData("wv", std::move(wait)));
     }
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
-        savedtextvisible_ = text->visible_ ? 1 : 0;
-        text->visible_ = false;
+        savedtextvisible_ = text->isVisible() ? 1 : 0;
+        text->setVisible(false);
     }
     moviewaitstate_ = kMovieWaitForBlack;
     // The fade's own commands go in behind this one, before "wv".
@@ -180,7 +180,7 @@ int KagScenario::tag_wv(KagExecContext* context, ScenarioData* data, int)
     }
 
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
-        text->visible_ = savedtextvisible_ != 0;
+        text->setVisible(savedtextvisible_ != 0);
     }
     if (media::MediaManager* player = host.movies()) {
         player->stopMovie();

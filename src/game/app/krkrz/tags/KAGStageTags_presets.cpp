@@ -79,7 +79,7 @@ std::string currentBackgroundPicture(KAGService& service)
     if (manager == nullptr || manager->foreBase() == nullptr) {
         return {};
     }
-    return removeFileExtension(manager->foreBase()->storage_);
+    return removeFileExtension(manager->foreBase()->storage());
 }
 
 // Cover, hold and reveal, in this order behind the preset.

@@ -84,10 +84,10 @@ LayerRef foreLayerShowing(KAGService& service, const char* storage, const KAGLay
     const auto& layers = splineStage(service).layerSet()->layers();
     for (const bool exact : {true, false}) {
         for (const LayerRef& layer : layers) {
-            if (layer.get() == pending || layer->kind_ != kPictureLayerKind || layer->back_) {
+            if (layer.get() == pending || layer->kind() != kPictureLayerKind || layer->isBack()) {
                 continue;
             }
-            if (exact ? layer->storage_ == storage : layer->storage_.find(storage) != std::string::npos) {
+            if (exact ? layer->storage() == storage : layer->storage().find(storage) != std::string::npos) {
                 return layer;
             }
         }
@@ -126,7 +126,7 @@ bool isForeLayerMoving(KAGService& service)
         return true;
     }
     for (const LayerRef& layer : splineStage(service).layerSet()->layers()) {
-        if (!layer->back_ && layer->isDashRunning()) {
+        if (!layer->isBack() && layer->isDashRunning()) {
             return true;
         }
     }
@@ -179,7 +179,7 @@ int KagScenario::tag__splinemove(KagExecContext* context, ScenarioData* data, in
     LayerRef target = splineTarget(stageOf(context), attributes, page, loadinglayer_.get());
     if (const char* index = findAttribute(attributes, "index"); index != nullptr && target != nullptr) {
         // Read as unsigned 32 bits: -1 gives the highest order of all.
-        target->z_ = static_cast<float>(static_cast<std::uint32_t>(readDecimal(index)));
+        target->setZ(static_cast<float>(static_cast<std::uint32_t>(readDecimal(index))));
     }
     if (elapsed == 0) {
         logTag(*data);
@@ -190,7 +190,7 @@ int KagScenario::tag__splinemove(KagExecContext* context, ScenarioData* data, in
             loadinglayer_ = splineStage(stageOf(context))
                                 .layerSet()
                                 ->createLayer(storage != nullptr ? storage : "", kPictureLayerKind, nullptr);
-            loadinglayer_->visible_ = false;
+            loadinglayer_->setVisible(false);
         }
     }
     if (!keepsTextWindow(attributes)) {

@@ -75,7 +75,7 @@ void setCharaSilhouette(KAGLayer& layer, std::uint32_t colour)
 void setCharaMarginInPlayMode(KAGLayer& layer, std::int32_t margin)
 {
     if (margin != 0 && Kag::checkPlayMode()) {
-        layer.margin_ = margin;
+        layer.setMargin(margin);
     }
 }
 
@@ -99,9 +99,9 @@ float charaImageOffset(const KAGLayer& layer)
 void placeChara(KAGLayer& layer, const CharaOptions& options, const KAGAttributeMap& attributes)
 {
     layer.clearMover();
-    if (layer.name_ == "superpose") {
+    if (layer.name() == "superpose") {
         layer.setPosCode('s', 0.0f, false);
-    } else if (isLetterboxLayerName(layer.name_)) {
+    } else if (isLetterboxLayerName(layer.name())) {
         layer.setPosCode('a', 0.0f, false);
         layer.setQuakeExempt(1);
     }
@@ -117,11 +117,11 @@ void placeChara(KAGLayer& layer, const CharaOptions& options, const KAGAttribute
         layer.setMagnify(MagnifyOption::parse(attributes), std::strtof(magnify, nullptr));
     }
     if (decimalAttribute(attributes, "spread", 0) != 0) {
-        layer.spread_ = true;
+        layer.setSpread(true);
     }
     layer.setOpacity(options.opacity);
     if (options.index >= 0) {
-        layer.z_ = static_cast<float>(options.index);
+        layer.setZ(static_cast<float>(options.index));
     }
 }
 

@@ -124,7 +124,7 @@ int KagScenario::tag_noise_noback(KagExecContext* context, ScenarioData*, int)
 int KagScenario::tag_noise_off(KagExecContext* context, ScenarioData*, int)
 {
     if (const LayerRef fore = liveNoiseLayer(stageOf(context), kForePage)) {
-        fore->visible_ = false;
+        fore->setVisible(false);
         Kag::removeLayer(fore);
     }
     return 1;
@@ -231,7 +231,7 @@ int KagScenario::startTVOffEffect(KagExecContext* context, std::int32_t mode, co
                 pendingCharaLayer_ = Kag::replaceBaseLayer(
                     storage, KAGImageLoadRequest(nullptr, flip, false, false, false, KAGAttributeMap{}));
                 if (pendingCharaLayer_ != nullptr) {
-                    pendingCharaLayer_->visible_ = false;
+                    pendingCharaLayer_->setVisible(false);
                 }
             }
         } else {
@@ -245,8 +245,8 @@ int KagScenario::startTVOffEffect(KagExecContext* context, std::int32_t mode, co
     if (awaitImage(*pending, context)) {
         return 0;
     }
-    if (!pending->back_) {
-        pending->visible_ = true;
+    if (!pending->isBack()) {
+        pending->setVisible(true);
     }
     pending->startTVOff(mode, attributes);
     Kag::clearLayersOfKind(kPictureLayerKind, kForePage);

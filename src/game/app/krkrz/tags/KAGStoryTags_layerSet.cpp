@@ -94,7 +94,7 @@ int KagScenario::tag_superpose_off(KagExecContext*, ScenarioData*, int)
 {
     // A released layer counts as free: the next picture may take it.
     if (const Kag::LayerRef overlay = Kag::getLayerByName("superpose")) {
-        overlay->released_ = true;
+        overlay->setReleased(true);
     }
     return 1;
 }
@@ -126,7 +126,7 @@ int KagScenario::tag_cl_fadein(KagExecContext*, ScenarioData* data, int)
     }
     const std::int32_t time = decimalAttribute(attributes, "time", 0);
     for (const Kag::LayerRef& layer : Kag::getLayersOfPage(kForePage, 0)) {
-        if (layer->name_ != name) {
+        if (layer->name() != name) {
             continue;
         }
         layer->fadeInFromNothing(time);

@@ -250,7 +250,7 @@ int KagScenario::tag__move(KagExecContext* context, ScenarioData* data, int elap
             } else {
                 targets.first =
                     moveStage(stageOf(context)).layerSet()->createLayer(nullptr, kPictureLayerKind, storage);
-                targets.first->back_ = page == kBackPage;
+                targets.first->setBack(page == kBackPage);
             }
             KAGImageLoadRequest request = KAGImageLoadRequest::fromLayerAndTag(*targets.first, flip, attributes);
             request.storage = storage;
@@ -267,8 +267,8 @@ int KagScenario::tag__move(KagExecContext* context, ScenarioData* data, int elap
             }
             return 0;
         }
-        if (!pending->back_) {
-            pending->visible_ = true;
+        if (!pending->isBack()) {
+            pending->setVisible(true);
         }
         loadinglayer_.reset();
         // A layer this tag made for its picture moveHas no name to find it by.
@@ -432,16 +432,16 @@ int KagScenario::tag_movefg(KagExecContext* context, ScenarioData* data, int)
                 storage != nullptr ? storage : "");
         return 1;
     }
-    if (code != 0 && code == target->poscode_) {
+    if (code != 0 && code == target->positionCode()) {
         // Positions come from scripts and may be any real.
         x = orlet::saturatingCast<std::int32_t>(KAGLayer::posCodeToX(code).x + target->imageOffsetX());
         y = Kag::checkPlayMode() && hasTop ? decimalAttribute(attributes, "top", 0) : 0;
     } else {
         if (!hasLeft) {
-            x = orlet::saturatingCast<std::int32_t>(target->x_ + target->imageOffsetX());
+            x = orlet::saturatingCast<std::int32_t>(target->x() + target->imageOffsetX());
         }
         if (!hasTop) {
-            y = orlet::saturatingCast<std::int32_t>(target->y_);
+            y = orlet::saturatingCast<std::int32_t>(target->y());
         }
     }
     char path[64];

@@ -108,7 +108,7 @@ RepNames keptLayers(const RepLists& lists, const KAGAttributeMap& attributes)
         }
         const LayerRef layer = backLayerOfStorage(storage);
         if (layer != nullptr && KAGStateManager<KAGLayer>::parseAlign(entryOrEmpty(lists.poss, n), *layer)) {
-            keep.push_back(layer->name_);
+            keep.push_back(layer->name());
         }
     }
     if (decimalAttribute(attributes, "cinesco", 0) != 0) {
@@ -161,7 +161,7 @@ std::string chooseLayer(KAGService& service, const RepLists& lists, std::size_t 
         layer = Kag::getLayer(named, kForePage);
     }
     const auto unlessCleared = [&cleared](LayerRef candidate) {
-        return candidate != nullptr && containsName(cleared, candidate->name_) ? LayerRef() : candidate;
+        return candidate != nullptr && containsName(cleared, candidate->name()) ? LayerRef() : candidate;
     };
     if (layer == nullptr && !storage.empty()) {
         layer = unlessCleared(Kag::findLayer(storage, kBackPage));
@@ -169,9 +169,9 @@ std::string chooseLayer(KAGService& service, const RepLists& lists, std::size_t 
     if (layer == nullptr && !storage.empty()) {
         layer = unlessCleared(Kag::getLayerByStorage(storage, kPictureLayerKind, kBackPage));
     }
-    if (layer != nullptr && !containsName(used, layer->name_)) {
-        used.push_back(layer->name_);
-        return layer->name_;
+    if (layer != nullptr && !containsName(used, layer->name())) {
+        used.push_back(layer->name());
+        return layer->name();
     }
     if (const char* position = positionLayerOf(service, entryOrEmpty(lists.poss, n))) {
         if (const LayerRef back = Kag::getLayerCstr(position, kBackPage);
@@ -217,7 +217,7 @@ bool backgroundNeedsLoad(const KagExecContext& context, const char* storage)
         return true;
     }
     const LayerRef base = Kag::getLayerByName(nullptr);
-    return base == nullptr || base->storage_ != storage || base->hasTransitionAnimation();
+    return base == nullptr || base->storage() != storage || base->hasTransitionAnimation();
 }
 
 std::string attributeOrEmpty(const KAGAttributeMap& attributes, const char* key)
@@ -258,11 +258,11 @@ int KagScenario::tag_rep(KagExecContext* context, ScenarioData* data, int)
     std::vector<ScenarioData> commands;
     RepNames cleared;
     for (const LayerRef& layer : Kag::getAllLayers()) {
-        if (containsName(keep, layer->name_) || containsName(lists.leavelayers, layer->name_)) {
+        if (containsName(keep, layer->name()) || containsName(lists.leavelayers, layer->name())) {
             continue;
         }
-        cleared.push_back(layer->name_);
-        commands.emplace_back("cl_notrans", KAGAttributeMap{{"layer", layer->name_}});
+        cleared.push_back(layer->name());
+        commands.emplace_back("cl_notrans", KAGAttributeMap{{"layer", layer->name()}});
     }
 
     const char* bg = KAGService::getBgAttribute(attributes);

@@ -99,14 +99,14 @@ int KagScenario::tag_slideclosecombo(KagExecContext* context, ScenarioData* data
         logTag(*data);
         pendingCharaLayer_ = slideLayers(stageOf(context))
                                  .createLayer(findAttribute(attributes, "nextimage"), kPictureLayerKind, nullptr);
-        pendingCharaLayer_->visible_ = false;
+        pendingCharaLayer_->setVisible(false);
     }
     if (const LayerRef pending = pendingCharaLayer_) {
         if (awaitImage(*pending, context)) {
             return 0;
         }
         const LayerRef closing = slideLayers(stageOf(context)).createLayer(nullptr, kPictureLayerKind, "9");
-        closing->z_ = kClosingSlideOrder;
+        closing->setZ(kClosingSlideOrder);
         setSlideState(*closing, readSlideOptions(attributes), true);
         closing->setupSlide(nullptr, pending->getTexture(0));
         if (decimalAttribute(attributes, "blend", 0) != 0) {

@@ -129,7 +129,7 @@ std::shared_ptr<KAGLayer> makeRuleLayer(KAGService& service, const std::string& 
 {
     std::shared_ptr<KAGLayer> layer =
         service.stateManager()->layerSet()->createLayer(nullptr, kPictureLayerKind, nullptr);
-    layer->visible_ = false;
+    layer->setVisible(false);
     if (!rule.empty()) {
         KAGImageLoadRequest request;
         request.storage = rule.c_str();

@@ -16,6 +16,7 @@
 #include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagDraw.h"
+#include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/base/KagRandom.h"
 
@@ -35,12 +36,12 @@ constexpr const char* kPetalPrefix = "petal_";
 
 KAGLayerSet<KAGLayer>& petalLayers()
 {
-    return *KAGService::instance().stateManager()->layerSet();
+    return *Kag::moduleService().stateManager()->layerSet();
 }
 
 bool stageAlive()
 {
-    const auto& manager = KAGService::instance().stateManager();
+    const auto& manager = Kag::moduleService().stateManager();
     return manager != nullptr && manager->layerSet() != nullptr;
 }
 
@@ -92,7 +93,7 @@ void KagPetal::attachLayer(bool keepFore)
     // The picture's own offset (minus its texture correction, as the movers
     // place layers), kept by placeAt for every move after it.
     layer->placeAt(x_, layer->imageOffsetX(), y_, kPlacementMode);
-    layer->z_ = static_cast<float>(order_);
+    layer->setZ(static_cast<float>(order_));
     layer->setStaysAbove(true);
     layer->setFrameCount(kind_.frames);
     frame_ = 0;
@@ -160,7 +161,7 @@ bool KagPetalPlugin::loadSources(KagExecContext* context)
         }
         LayerRef source = petalLayers().createLayer(nullptr, kPictureLayerKind, nullptr);
         source->loadImage(KAGImageLoadRequest(kinds_[i].storage.c_str(), 0, false, false, false, KAGAttributeMap{}));
-        source->visible_ = false;
+        source->setVisible(false);
         sources_[i] = std::move(source);
         return false;
     }
@@ -214,7 +215,7 @@ void removePetalLayers()
     // A copy: the removals change the list under the walk.
     const auto layers = petalLayers().layers();
     for (const LayerRef& layer : layers) {
-        if (layer != nullptr && layer->name_.starts_with(kPetalPrefix)) {
+        if (layer != nullptr && layer->name().starts_with(kPetalPrefix)) {
             Kag::removeLayer(layer);
         }
     }

@@ -302,7 +302,7 @@ bool KAGTextLayer::updateFrame(bool drawIt)
 void KAGTextLayer::updateAndDrawCursor()
 {
     const std::shared_ptr<KagScenario> scenario = Kag::runningScenario();
-    if (!visible_ || (scenario != nullptr && scenario->playState() == KagScenario::kReplayingLastPage)) {
+    if (!isVisible() || (scenario != nullptr && scenario->playState() == KagScenario::kReplayingLastPage)) {
         return;
     }
     const auto count = static_cast<std::int32_t>(displayedEntries().size());

@@ -75,7 +75,7 @@ void KAGTextLayer::addText(const text::TextHost& host, const std::string& text, 
     if (!windowShown_ || opacity <= 0) {
         Kag::showTextWindow(host.skipping);
     }
-    visible_ = true;
+    setVisible(true);
     if (!pendingRubyText().empty()) {
         buildRubyGlyphs();
         pendingRubyText().clear();

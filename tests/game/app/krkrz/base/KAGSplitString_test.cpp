@@ -66,7 +66,7 @@ TEST(KagSetters, LineWatchAndPressedButton)
     EXPECT_FALSE(watch.expired()) << "the pressed button is held";
     krkrz::Kag::setPressedButton(std::make_shared<krkrz::KAGLayer>(1, "button_2"));
     EXPECT_TRUE(watch.expired()) << "the previous button is released";
-    EXPECT_EQ(krkrz::Kag::pressedButton()->name_, "button_2");
+    EXPECT_EQ(krkrz::Kag::pressedButton()->name(), "button_2");
     krkrz::Kag::setPressedButton(nullptr);
 }
 

@@ -100,11 +100,11 @@ TEST(DashState, SlideOpenRenewsForeBase)
     script.add("image", {{"page", "fore"}, {"layer", "base"}, {"storage", "old"}});
     const LayerPtr old = script.stage().foreBase();
     const ScenarioSpan& span = script.add("slideopencombo", {{"nextimage", "next"}, {"imcond", "c"}});
-    EXPECT_EQ(script.stage().foreBase()->storage_, "");
-    EXPECT_TRUE(script.stage().foreBase()->visible_);
+    EXPECT_EQ(script.stage().foreBase()->storage(), "");
+    EXPECT_TRUE(script.stage().foreBase()->isVisible());
     EXPECT_TRUE(script.contains(old));
-    EXPECT_EQ(old->name_, "_deadbase");
-    EXPECT_EQ(script.stage().backBase()->storage_, "next");
+    EXPECT_EQ(old->name(), "_deadbase");
+    EXPECT_EQ(script.stage().backBase()->storage(), "next");
     EXPECT_EQ(KagStateScript::state(span, "lb_base"), "imcond=c layer=base page=back storage=next ");
     script.add("trans");
     EXPECT_FALSE(script.contains(old));
@@ -117,7 +117,7 @@ TEST(DashState, BlackoutCinescoAndApproach)
     EXPECT_EQ(KagStateScript::state(script.add("cinesco_offT"), "cine"), "cleared");
 
     const ScenarioSpan& black = script.add("blackout", {{"file", "x"}, {"time", "0"}});
-    EXPECT_EQ(script.stage().backBase()->storage_, "black");
+    EXPECT_EQ(script.stage().backBase()->storage(), "black");
     EXPECT_EQ(KagStateScript::state(black, "lf_base"), "file=black time=0 ");
 
     script.add("superpose_off");

@@ -21,8 +21,8 @@ TEST(ImageState, BackPageUnnamedLayer)
     const ScenarioSpan& span = script.add("image", {{"storage", "dir/pic.png"}, {"visible", "true"}});
     const LayerPtr layer = script.find("", kBack);
     ASSERT_TRUE(layer);
-    EXPECT_EQ(layer->storage_, "pic");
-    EXPECT_FALSE(layer->visible_);
+    EXPECT_EQ(layer->storage(), "pic");
+    EXPECT_FALSE(layer->isVisible());
     EXPECT_EQ(KagStateScript::state(span, "lb_"), "storage=dir/pic.png visible=true ");
     EXPECT_EQ(KagStateScript::state(span, "lr_"), "storage=dir/pic.png ");
     EXPECT_EQ(KagStateScript::state(span, "lf_"), "absent");
@@ -30,8 +30,8 @@ TEST(ImageState, BackPageUnnamedLayer)
     // The same unnamed layer takes the next picture; "file" wins.
     script.add("image", {{"storage", "s"}, {"file", "f"}, {"nocorrect", ""}});
     EXPECT_EQ(script.stage().layerSet()->layers().size(), before + 1);
-    EXPECT_EQ(layer->storage_, "f");
-    EXPECT_TRUE(layer->nocorrect_);
+    EXPECT_EQ(layer->storage(), "f");
+    EXPECT_TRUE(layer->noCorrect());
 }
 
 TEST(ImageState, ForePageAndBackBase)
@@ -39,19 +39,19 @@ TEST(ImageState, ForePageAndBackBase)
     KagStateScript script;
     const ScenarioSpan& fore = script.add(
         "image", {{"page", "fore"}, {"layer", "base"}, {"file", "f"}, {"storage", "s"}, {"visible", "false"}});
-    EXPECT_EQ(script.stage().foreBase()->storage_, "f");
-    EXPECT_FALSE(script.stage().foreBase()->visible_);
+    EXPECT_EQ(script.stage().foreBase()->storage(), "f");
+    EXPECT_FALSE(script.stage().foreBase()->isVisible());
     EXPECT_EQ(KagStateScript::state(fore, "lr_base"), "storage=f ");
     EXPECT_NE(KagStateScript::state(fore, "lf_base"), "absent");
 
     // "visible" does not touch a back layer; "page" other than "fore" is back.
     const LayerPtr shown = script.put("3", kBack, 'R', "");
-    shown->visible_ = true;
+    shown->setVisible(true);
     script.add("image", {{"page", "FORE"}, {"layer", "3"}, {"storage", "x"}, {"visible", "false"}});
-    EXPECT_TRUE(shown->visible_);
-    EXPECT_EQ(shown->storage_, "x");
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->storage(), "x");
     script.add("image4demo", {{"layer", "base"}, {"storage", "bg"}});
-    EXPECT_EQ(script.stage().backBase()->storage_, "bg");
+    EXPECT_EQ(script.stage().backBase()->storage(), "bg");
 }
 
 TEST(ImageState, ColourConditionContext)
@@ -85,10 +85,10 @@ TEST(ImageState, BrandPictureHidesDeadRunningLayers)
 
     KagStateScript script;
     script.add("image", {{"storage", "brandlogo"}});
-    EXPECT_TRUE(dead->visible_);
+    EXPECT_TRUE(dead->isVisible());
     script.add("image", {{"storage", "brandlogo0"}});
-    EXPECT_FALSE(dead->visible_);
-    EXPECT_TRUE(live->visible_);
+    EXPECT_FALSE(dead->isVisible());
+    EXPECT_TRUE(live->isVisible());
 
     service.setBrandPictureStorage("");
     runtime->layerSet()->removeLayer(dead);
@@ -102,13 +102,13 @@ TEST(ImageState, SuperposeAndOff)
     const ScenarioSpan& on = script.add("superpose");
     const LayerPtr layer = script.find("superpose", kBack);
     ASSERT_TRUE(layer);
-    EXPECT_EQ(layer->storage_, "");
+    EXPECT_EQ(layer->storage(), "");
     EXPECT_EQ(KagStateScript::state(on, "lb_superpose"), "index=65279 layer=superpose opacity=255 page=back ");
     EXPECT_EQ(KagStateScript::state(on, "sp"), "");
 
     for (int i = 0; i < 2; ++i) {
         const ScenarioSpan& off = script.add("superpose_off", {{"k", "v"}});
-        EXPECT_TRUE(layer->released_);
+        EXPECT_TRUE(layer->isReleased());
         EXPECT_EQ(KagStateScript::state(off, "sp"), "cleared");
         EXPECT_EQ(KagStateScript::state(off, "so"), "k=v ");
     }
@@ -133,8 +133,8 @@ TEST(LoadState, LdNotransLayerChoice)
         const ScenarioSpan& span = script.add("ld_notrans", {{"pos", "lc"}, {"storage", "yunn_a"}});
         const LayerPtr layer = script.find("2", kBack);
         ASSERT_TRUE(layer);
-        EXPECT_EQ(layer->poscode_, 'L');
-        EXPECT_EQ(layer->storage_, "yunn_a");
+        EXPECT_EQ(layer->positionCode(), 'L');
+        EXPECT_EQ(layer->storage(), "yunn_a");
         EXPECT_EQ(KagStateScript::state(span, "lb_2"), "pos=lc storage=yunn_a ");
         EXPECT_EQ(KagStateScript::state(span, "lr_2"), "storage=yunn_a ");
     }
@@ -144,12 +144,12 @@ TEST(LoadState, LdNotransLayerChoice)
         KagStateScript script;
         const LayerPtr other = script.put("1", kBack, 'r', "yunn_x");
         script.add("ld_notrans", {{"layer", "5"}, {"storage", "yunn_b"}});
-        EXPECT_EQ(other->storage_, "yunn_b");
+        EXPECT_EQ(other->storage(), "yunn_b");
         EXPECT_FALSE(script.find("5", kBack));
         script.add("ld_notrans", {{"layer", "5"}, {"storage", "yunn_c"}, {"ldoverride", "false"}});
         ASSERT_TRUE(script.find("5", kBack));
-        EXPECT_EQ(script.find("5", kBack)->storage_, "yunn_c");
-        EXPECT_EQ(other->storage_, "yunn_b");
+        EXPECT_EQ(script.find("5", kBack)->storage(), "yunn_c");
+        EXPECT_EQ(other->storage(), "yunn_b");
         // An empty name takes the first free code.
         const ScenarioSpan& free = script.add("ld_notrans", {{"layer", ""}, {"storage", "e"}});
         ASSERT_TRUE(script.find("0", kBack));
@@ -188,8 +188,8 @@ TEST(ClearState, PosLeftBothPages)
     EXPECT_FALSE(script.contains(back0));
     EXPECT_FALSE(script.contains(backFree));
     EXPECT_TRUE(script.contains(back1));
-    EXPECT_TRUE(fore0->released_);
-    EXPECT_TRUE(foreFree->released_);
+    EXPECT_TRUE(fore0->isReleased());
+    EXPECT_TRUE(foreFree->isReleased());
 }
 
 TEST(ClearState, PositionPathsWithoutBase)
@@ -205,9 +205,9 @@ TEST(ClearState, PositionPathsWithoutBase)
         const LayerPtr backFree = script.put("7", kBack, 0, "c");
         const LayerPtr foreFree = script.put("8", kFore, 0, "d");
         const ScenarioSpan& span = script.add("clfg", {{"pos", row.pos}});
-        EXPECT_EQ(foreFree->released_, row.freeReleased) << row.pos;
-        EXPECT_EQ(fore1->released_, row.pos[0] == 'r') << row.pos;
-        EXPECT_EQ(fore4->released_, row.pos[0] == 'c') << row.pos;
+        EXPECT_EQ(foreFree->isReleased(), row.freeReleased) << row.pos;
+        EXPECT_EQ(fore1->isReleased(), row.pos[0] == 'r') << row.pos;
+        EXPECT_EQ(fore4->isReleased(), row.pos[0] == 'c') << row.pos;
         EXPECT_TRUE(script.contains(backFree)) << row.pos;
         EXPECT_EQ(KagStateScript::state(span, "lb_base"), "absent") << row.pos;
         EXPECT_EQ(KagStateScript::state(span, "clfg"), "absent") << row.pos;
@@ -227,7 +227,7 @@ TEST(ClearState, ClearAllAndNamedLayers)
     EXPECT_TRUE(script.contains(superpose));
     EXPECT_TRUE(script.contains(anchored));
     EXPECT_FALSE(script.contains(back3));
-    EXPECT_TRUE(fore3->released_);
+    EXPECT_TRUE(fore3->isReleased());
     for (const char* context : {"lb_3", "lf_3", "lr_3"}) {
         EXPECT_EQ(KagStateScript::state(all, context), "cleared") << context;
     }
@@ -237,7 +237,7 @@ TEST(ClearState, ClearAllAndNamedLayers)
     const LayerPtr oldBase = script.stage().backBase();
     const ScenarioSpan& base = script.add("cl_notrans", {{"layer", "base"}});
     EXPECT_NE(script.stage().backBase(), oldBase);
-    EXPECT_FALSE(script.stage().backBase()->visible_);
+    EXPECT_FALSE(script.stage().backBase()->isVisible());
     EXPECT_EQ(KagStateScript::state(base, "lb_base"), "cleared");
 
     script.add("cl_notrans", {{"storage", "s"}});
@@ -254,14 +254,14 @@ TEST(LoadState, BacklayAndChgfg)
     script.put("3", kFore, 'R', "b");
     const ScenarioSpan& named = script.add("backlay", {{"layer", "base"}, {"cmat_bk", "1"}});
     ASSERT_TRUE(script.find("", kBack));
-    EXPECT_EQ(script.find("", kBack)->storage_, "unnamed");
-    EXPECT_TRUE(script.find("", kBack)->matrixdirty_);
+    EXPECT_EQ(script.find("", kBack)->storage(), "unnamed");
+    EXPECT_TRUE(script.find("", kBack)->isMatrixDirty());
     EXPECT_EQ(KagStateScript::state(named, "lb_"), "cmat_bk=1 layer=base ");
-    EXPECT_EQ(script.stage().backBase()->storage_, "");
+    EXPECT_EQ(script.stage().backBase()->storage(), "");
 
     const ScenarioSpan& all = script.add("backlay");
-    EXPECT_EQ(script.find("0", kBack)->storage_, "a");
-    EXPECT_EQ(script.find("3", kBack)->storage_, "b");
+    EXPECT_EQ(script.find("0", kBack)->storage(), "a");
+    EXPECT_EQ(script.find("3", kBack)->storage(), "b");
     EXPECT_EQ(KagStateScript::state(all, "lb_0"), "");
     EXPECT_EQ(KagStateScript::state(all, "lb_3"), "");
     EXPECT_FALSE(script.find("1", kBack));

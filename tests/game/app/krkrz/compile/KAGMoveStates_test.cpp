@@ -18,7 +18,7 @@ TEST(MoveState, StorageOnOtherPage)
     EXPECT_EQ(KagStateScript::state(span, "lf_6"), "path=(1,2) storage=e_walk ");
     EXPECT_EQ(KagStateScript::state(span, "lb_6"), "absent");
     EXPECT_EQ(KagStateScript::state(span, "lr_6"), "storage=e_walk ");
-    EXPECT_EQ(back->storage_, "e_walk");
+    EXPECT_EQ(back->storage(), "e_walk");
 
     // By name only on the page asked for; a miss logs and records nothing.
     script.add("move", {{"layer", "6"}});
@@ -36,8 +36,8 @@ TEST(MoveState, BaseImageFirst)
     // Page "fore" when the tag names none; "nocorrect" only in play mode.
     const LayerPtr layer = script.find("7", kFore);
     ASSERT_TRUE(layer);
-    EXPECT_EQ(layer->storage_, "bgx");
-    EXPECT_FALSE(layer->nocorrect_);
+    EXPECT_EQ(layer->storage(), "bgx");
+    EXPECT_FALSE(layer->noCorrect());
     EXPECT_EQ(KagStateScript::state(span, "lr_7"), "storage=bgx ");
     EXPECT_EQ(KagStateScript::state(span, "lf_7"), "base=bgx layer=7 nocorrect=1 ");
 }
@@ -131,7 +131,7 @@ TEST(MoveState, SplinemoveHidesAndMoves)
         KagStateScript script;
         const ScenarioSpan& span = script.add("splinemovecombo", {{"storage", "i_room"}, {"index", "5"}});
         EXPECT_EQ(KagStateScript::state(span, "lb_base"), "imcond= index=5 layer=base page=back storage=i_room ");
-        EXPECT_EQ(script.stage().foreBase()->storage_, "i_room");
+        EXPECT_EQ(script.stage().foreBase()->storage(), "i_room");
     }
 }
 

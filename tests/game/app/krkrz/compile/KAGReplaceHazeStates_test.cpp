@@ -34,7 +34,7 @@ TEST(RepState, PositionalIndexes)
     EXPECT_EQ(KagStateScript::state(span, "lb_9"), "index=5000 layer=9 left=6 pos=r storage=e_c ");
     // The transition made them the fore layers.
     ASSERT_TRUE(script.find("9", kFore));
-    EXPECT_EQ(script.find("9", kFore)->storage_, "e_c");
+    EXPECT_EQ(script.find("9", kFore)->storage(), "e_c");
     EXPECT_EQ(KagStateScript::state(span, "lr_ignored"), "absent");
 }
 
@@ -70,12 +70,12 @@ TEST(RepState, SameCharacterTwoPictures)
         const ScenarioSpan& span = script.add("rep", {{"storages", "yunn_b,yunn_c"}, {"poss", row.poss}});
         // The kept character's back layer took the first picture.
         EXPECT_TRUE(script.contains(kept)) << row.poss;
-        EXPECT_EQ(kept->storage_, "yunn_b") << row.poss;
+        EXPECT_EQ(kept->storage(), "yunn_b") << row.poss;
         EXPECT_FALSE(script.contains(dropped)) << row.poss;
         EXPECT_EQ(KagStateScript::state(span, "lr_" + std::string(row.secondLayer)), "storage=yunn_c ") << row.poss;
         ASSERT_TRUE(script.find(row.secondLayer, kFore)) << row.poss;
-        EXPECT_EQ(script.find(row.secondLayer, kFore)->storage_, "yunn_c") << row.poss;
-        EXPECT_EQ(script.find("3", kFore)->storage_, "yunn_b") << row.poss;
+        EXPECT_EQ(script.find(row.secondLayer, kFore)->storage(), "yunn_c") << row.poss;
+        EXPECT_EQ(script.find("3", kFore)->storage(), "yunn_b") << row.poss;
     }
     loadText("{}", "KAGConfig.json");
 }
@@ -112,9 +112,9 @@ TEST(RepState, ThousandsOfPicturesAskForFreeCodesOnce)
     EXPECT_EQ(failures, 1);
     // The first free code is not the layer of the first picture's position.
     ASSERT_TRUE(script.find("0", kFore));
-    EXPECT_EQ(script.find("0", kFore)->storage_, "p0");
+    EXPECT_EQ(script.find("0", kFore)->storage(), "p0");
     ASSERT_TRUE(script.find("1", kFore));
-    EXPECT_EQ(script.find("1", kFore)->storage_, "p1");
+    EXPECT_EQ(script.find("1", kFore)->storage(), "p1");
     ASSERT_TRUE(script.find("39", kFore));
 }
 
@@ -142,9 +142,9 @@ TEST(HazeState, LayerValues)
         // "base" on the back page, with its picture first.
         KagStateScript script;
         const ScenarioSpan& span = script.add("haze", {{"layer", "base"}, {"storage", "hz"}, {"page", "back"}});
-        EXPECT_EQ(script.stage().backBase()->hazestart_, 1);
-        EXPECT_FALSE(script.stage().backBase()->hazeidle_);
-        EXPECT_EQ(script.stage().backBase()->storage_, "hz");
+        EXPECT_EQ(script.stage().backBase()->hazeStart(), 1);
+        EXPECT_FALSE(script.stage().backBase()->isHazeIdle());
+        EXPECT_EQ(script.stage().backBase()->storage(), "hz");
         EXPECT_EQ(KagStateScript::state(span, "lb_base"), "layer=base page=back storage=hz ");
         EXPECT_EQ(KagStateScript::state(span, "lr_base"), "storage=hz ");
     }
@@ -156,11 +156,11 @@ TEST(HazeState, LayerValues)
         const LayerPtr named = script.put("7", kFore, 0, "e_a");
         const LayerPtr centre = script.put("4", kFore, 'c', "e_c");
         const ScenarioSpan& first = script.add("haze", {{"layer", "7"}, {"time", "10"}});
-        EXPECT_EQ(named->hazestart_, 1);
+        EXPECT_EQ(named->hazeStart(), 1);
         EXPECT_EQ(KagStateScript::state(first, "lf_7"), "absent");
         EXPECT_EQ(KagStateScript::state(first, "haze"), "absent");
         const ScenarioSpan& second = script.add("haze", {{"layer", "nobody"}});
-        EXPECT_EQ(centre->hazestart_, 1);
+        EXPECT_EQ(centre->hazeStart(), 1);
         EXPECT_EQ(KagStateScript::state(second, "lf_4"), "layer=nobody ");
         EXPECT_EQ(KagStateScript::state(second, "hzbk"), "layer=nobody ");
     }
@@ -169,11 +169,11 @@ TEST(HazeState, LayerValues)
         KagStateScript script;
         const LayerPtr layer = script.put("12", kFore, 0, "e_a");
         const ScenarioSpan& before = script.add("haze", {{"layer", "&no"}});
-        EXPECT_EQ(layer->hazestart_, 0);
+        EXPECT_EQ(layer->hazeStart(), 0);
         EXPECT_EQ(KagStateScript::state(before, "lf_"), "absent");
         script.stage().foundlayer_ = "12";
         const ScenarioSpan& after = script.add("haze", {{"layer", "&no"}});
-        EXPECT_EQ(layer->hazestart_, 1);
+        EXPECT_EQ(layer->hazeStart(), 1);
         EXPECT_EQ(KagStateScript::state(after, "lf_12"), "layer=&no ");
     }
 }
@@ -185,28 +185,28 @@ TEST(HazeState, BackStopRetainAndAntiquake)
     const LayerPtr back = script.put("2", kBack, 'L', "e_a");
     // No fore haze yet: nothing changes, but "hzbk" is written.
     const ScenarioSpan& idle = script.add("haze_back");
-    EXPECT_EQ(back->hazestart_, 0);
+    EXPECT_EQ(back->hazeStart(), 0);
     EXPECT_EQ(KagStateScript::state(idle, "hzbk"), "");
     script.add("haze", {{"layer", "2"}});
     const ScenarioSpan& stop = script.add("stophaze");
-    EXPECT_TRUE(fore->hazeidle_);
-    EXPECT_EQ(fore->hazestart_, 1);
+    EXPECT_TRUE(fore->isHazeIdle());
+    EXPECT_EQ(fore->hazeStart(), 1);
     EXPECT_EQ(KagStateScript::state(stop, "haze"), "cleared");
     // The idle fore haze still starts its back twin.
     const ScenarioSpan& timed = script.add("haze_back", {{"time", "5"}});
-    EXPECT_EQ(back->hazestart_, 1);
-    EXPECT_FALSE(back->hazeidle_);
+    EXPECT_EQ(back->hazeStart(), 1);
+    EXPECT_FALSE(back->isHazeIdle());
     EXPECT_EQ(KagStateScript::state(timed, "hzbk"), "cleared");
     EXPECT_EQ(script.lastChangeCount(), 0u);
     const ScenarioSpan& retain = script.add("retainHaze", {{"r", "1"}});
     EXPECT_EQ(KagStateScript::state(retain, "haze"), "r=1 ");
     EXPECT_EQ(KagStateScript::state(retain, "hzbk"), "r=1 ");
     // hazeTrans starts the back twin but leaves "hzbk" to the transition.
-    back->hazestart_ = 0;
+    back->setHazeStart(0);
     const ScenarioSpan& trans = script.add("hazeTrans");
     EXPECT_FALSE(script.changed(script.lastIndex(), "hzbk"));
     EXPECT_EQ(KagStateScript::state(trans, "hzbk"), "r=1 ");
-    EXPECT_EQ(script.find("2", kBack)->hazestart_, 1);
+    EXPECT_EQ(script.find("2", kBack)->hazeStart(), 1);
     const ScenarioSpan& clear = script.add("clearhaze");
     EXPECT_EQ(KagStateScript::state(clear, "hzbk"), "cleared");
 

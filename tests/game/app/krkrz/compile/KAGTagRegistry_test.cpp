@@ -490,7 +490,7 @@ TEST(KagService, CommandTypesAndFixedContexts)
     const auto layers = service.stateManager()->layerSet();
     const auto countNamed = [&layers](const char* name, bool back) {
         return std::count_if(layers->layers().begin(), layers->layers().end(),
-                             [&](const auto& layer) { return layer->name_ == name && layer->back_ == back; });
+                             [&](const auto& layer) { return layer->name() == name && layer->isBack() == back; });
     };
     layers->createLayer(nullptr, 1, "0");
     layers->createBackLayer("0");
@@ -528,7 +528,8 @@ TEST(KagService, JumpStateSpansComeBackShared)
     const tl::TlStateList current = {std::make_shared<const tl::TlStateInfo>(tl::TlStateInfo{set, quak})};
 
     // The state of span 2 was set at span 1, and "quak" must be reset.
-    const JumpStateSpans picked = collectJumpStateSpans(spans[0], {&track, spans[2]}, &current);
+    const JumpStateSpans picked =
+        collectJumpStateSpans(*service.timelineBuilder(), spans[0], {&track, spans[2]}, &current);
     EXPECT_TRUE(picked.found);
     ASSERT_EQ(picked.replay->size(), 1u);
     EXPECT_EQ(picked.replay->front().span(), spans[1]);
@@ -537,7 +538,8 @@ TEST(KagService, JumpStateSpansComeBackShared)
     EXPECT_EQ(jump.startCursor.span(), spans[1]);
 
     // Nothing wanted: both lists present and empty.
-    const JumpStateSpans none = collectJumpStateSpans(spans[0], {&track, spans[0]}, nullptr);
+    const JumpStateSpans none =
+        collectJumpStateSpans(*service.timelineBuilder(), spans[0], {&track, spans[0]}, nullptr);
     EXPECT_FALSE(none.found);
     ASSERT_TRUE(none.replay && none.resets);
     EXPECT_TRUE(none.replay->empty());
@@ -577,7 +579,8 @@ TEST(KagService, JumpReplaysStateSpansInScriptOrder)
         }
     }
 
-    const JumpStateSpans picked = collectJumpStateSpans(spans[0], {&track, spans[3]}, nullptr);
+    const JumpStateSpans picked =
+        collectJumpStateSpans(*service.timelineBuilder(), spans[0], {&track, spans[3]}, nullptr);
     EXPECT_TRUE(picked.found);
     std::vector<const ScenarioSpan*> replayed;
     for (const JumpInfo::Cursor& cursor : *picked.replay) {

@@ -49,7 +49,7 @@ TEST(TransitionState, SameStorageNoForeParameter)
     for (const char* name : {"0", "1", "2"}) {
         const LayerPtr fore = script.find(name, kFore);
         ASSERT_TRUE(fore) << name;
-        EXPECT_EQ(fore->storage_, script.find(name, kBack)->storage_) << name;
+        EXPECT_EQ(fore->storage(), script.find(name, kBack)->storage()) << name;
     }
 }
 
@@ -58,7 +58,7 @@ TEST(TransitionState, ForeOnlyLayerDies)
     KagStateScript script;
     script.put("superpose", kFore, 0, "s");
     const LayerPtr exempt = script.put("4", kFore, 'c', "e");
-    exempt->transexempt_ = true;
+    LayerStateAccess::setTransExempt(*exempt, true);
     const KAGAttributeMap part{{"p", "1"}};
     TrackBuilder::SpanBuilder first(nullptr, &script.add("texton"));
     script.builder().setLayerPartState(first, "superpose", &part);
@@ -91,21 +91,21 @@ TEST(TransitionState, BaseCommitAndHazeContexts)
     for (const Row& row : rows) {
         KagStateScript script;
         const LayerPtr old = script.stage().foreBase();
-        old->hazestart_ = row.oldHaze;
-        old->hazeidle_ = row.oldIdle;
+        old->setHazeStart(row.oldHaze);
+        old->setHazeIdle(row.oldIdle);
         const LayerPtr back = script.stage().backBase();
-        back->hazestart_ = row.backHaze;
-        back->hazeidle_ = row.backIdle;
-        back->poscode_ = 'a';
-        back->x_ = 12.0f;
+        back->setHazeStart(row.backHaze);
+        back->setHazeIdle(row.backIdle);
+        back->setPositionCode('a');
+        back->setCoordinates(12.0f, back->y());
         script.seed({"haze", "hzbk"});
         const ScenarioSpan& span = script.add("trans");
         const LayerPtr base = script.stage().foreBase();
         EXPECT_NE(base, old);
         EXPECT_FALSE(script.contains(old));
-        EXPECT_EQ(base->poscode_, 'a');
-        EXPECT_EQ(base->x_, 12.0f);
-        EXPECT_EQ(base->hazestart_, row.backHaze > 0 ? row.backHaze : 0);
+        EXPECT_EQ(base->positionCode(), 'a');
+        EXPECT_EQ(base->x(), 12.0f);
+        EXPECT_EQ(base->hazeStart(), row.backHaze > 0 ? row.backHaze : 0);
         EXPECT_EQ(KagStateScript::state(span, "haze") == "cleared", row.cleared);
         EXPECT_EQ(KagStateScript::state(span, "hzbk") == "cleared", row.cleared);
     }
@@ -126,13 +126,13 @@ TEST(CompileStates, FrontBaseKeepsNameAfterTransition)
         KagStateScript script;
         script.add("image", {{"page", "back"}, {"layer", "base"}, {"storage", "hall"}});
         script.add(row.tag, row.attributes);
-        const std::string shown = script.stage().backBase()->storage_;
+        const std::string shown = script.stage().backBase()->storage();
         EXPECT_FALSE(shown.empty()) << row.tag;
-        EXPECT_EQ(script.stage().foreBase()->storage_, shown) << row.tag;
+        EXPECT_EQ(script.stage().foreBase()->storage(), shown) << row.tag;
         EXPECT_EQ(script.stage().foreBase()->getImageName(0), shown) << row.tag;
         // A second transition with the back page as it is keeps the name too.
         script.add("trans");
-        EXPECT_EQ(script.stage().foreBase()->storage_, shown) << row.tag;
+        EXPECT_EQ(script.stage().foreBase()->storage(), shown) << row.tag;
     }
 }
 
@@ -229,9 +229,9 @@ TEST(BackgroundState, LdallCentreOnly)
     const auto runtime = KAGService::instance().stateManager();
     for (const bool standing : {false, true}) {
         const auto live = runtime->layerSet()->createLayer(nullptr, 1, "ldalltest");
-        live->storage_ = "yunn_old";
+        LayerStateAccess::setStorage(*live, "yunn_old");
         // The default screen maps the virtual x one to one.
-        live->screenx_ = standing ? 400.5f : 300.0f;
+        live->setScreenPosition(standing ? 400.5f : 300.0f, live->screenY());
 
         KagStateScript script;
         script.seed({"lf_0", "lb_0", "lr_0", "lf_1", "lb_1", "lr_1", "lf_2", "lb_2", "lr_2", "lf_3", "lb_3", "lr_3"});
@@ -244,10 +244,10 @@ TEST(BackgroundState, LdallCentreOnly)
         const std::string load =
             std::string("c=yunn_b ic=7 index=7 ") + (standing ? "layer=4 " : "") + "pos=c storage=yunn_b ";
         EXPECT_EQ(KagStateScript::state(span, "lb_4"), load) << standing;
-        EXPECT_EQ(live->name_, standing ? "4" : "ldalltest");
+        EXPECT_EQ(live->name(), standing ? "4" : "ldalltest");
         EXPECT_EQ(KagStateScript::state(span, "lf_base"), "c=yunn_b ic=7 method=crossfade time=300 vague=128 ");
         ASSERT_TRUE(script.find("4", kFore));
-        EXPECT_EQ(script.find("4", kFore)->storage_, "yunn_b");
+        EXPECT_EQ(script.find("4", kFore)->storage(), "yunn_b");
         runtime->layerSet()->removeLayer(live);
     }
     mirel::app::krkrz::KAGConfig::loadText("{}", "KAGConfig.json");
@@ -262,11 +262,11 @@ TEST(BackgroundState, LdallEveryKey)
     const char* storages[] = {"a", "b", "c", "d", "e"};
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(script.find(codes[i], kFore)) << codes[i];
-        EXPECT_EQ(script.find(codes[i], kFore)->storage_, storages[i]);
+        EXPECT_EQ(script.find(codes[i], kFore)->storage(), storages[i]);
         EXPECT_NE(KagStateScript::state(span, std::string("lf_") + codes[i]), "absent");
     }
-    EXPECT_EQ(script.find("0", kBack)->poscode_, 'l');
-    EXPECT_EQ(script.find("3", kBack)->poscode_, 'R');
+    EXPECT_EQ(script.find("0", kBack)->positionCode(), 'l');
+    EXPECT_EQ(script.find("3", kBack)->positionCode(), 'R');
 }
 
 } // namespace dravel::test::kagstates

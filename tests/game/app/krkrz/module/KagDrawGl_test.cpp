@@ -67,13 +67,13 @@ TEST_F(StageDrawGl, StageReachesGameTargetAndShockKeepsOlderFrame)
     for (const bool shock : {false, true}) {
         SCOPED_TRACE(shock ? "shock" : "no shock");
         auto base = blueBase();
-        base->visible_ = true;
+        base->setVisible(true);
         Kag::DrawGameLayer(); // into one buffer
         Kag::DrawGameLayer(); // into the other
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w / 2, h / 2}, std::pair{w - 1, h - 1}}) {
             EXPECT_EQ(gamePixel(x, y), (Pixel{0, 0, 255})) << x << "," << y;
         }
-        base->visible_ = false;
+        base->setVisible(false);
         krkrz::KagStageState& stage = Kag::moduleState().stage;
         stage.shockStart = shock ? 1 : 0;
         stage.shockDuration = shock ? 500 : 0;

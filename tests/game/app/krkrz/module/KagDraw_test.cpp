@@ -13,6 +13,7 @@
 
 #include "../KagHostFixture.h"
 #include "../KagResourceFolder.h"
+#include "../LayerStateAccess.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
@@ -40,6 +41,7 @@ namespace Kag = mirel::app::krkrz::Kag;
 using krkrz::DrawRecord;
 using krkrz::FramebufferObject;
 using krkrz::KAGLayer;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 using krkrz::Renderer;
 
 // An animation that counts its steps and ends after `steps` of them.
@@ -82,7 +84,7 @@ protected:
     {
         auto layer = std::make_shared<KAGLayer>(category, name);
         layer->setImageTexture(std::make_shared<krkrz::ComponentTexture>("pic", 64, 32), 0, 0);
-        layer->z_ = z;
+        layer->setZ(z);
         manager()->layerSet()->addLayer(layer);
         return layer;
     }
@@ -127,8 +129,8 @@ TEST_F(StageDraw, FinishedLayerRemovedSamePass)
     EXPECT_TRUE(inSet(kept));
     const std::shared_ptr<KAGLayer> newBase = manager()->foreBase();
     ASSERT_NE(newBase, oldBase);
-    EXPECT_EQ(newBase->name_, "base");
-    EXPECT_EQ(newBase->kind_, 0);
+    EXPECT_EQ(newBase->name(), "base");
+    EXPECT_EQ(newBase->kind(), 0);
     EXPECT_TRUE(inSet(newBase));
     EXPECT_TRUE(targetsOf(*finished).empty());
     EXPECT_TRUE(targetsOf(*oldBase).empty());
@@ -281,10 +283,10 @@ TEST_F(StageDraw, WindowLayerTakesTextBgAlphaAndObeysItsSwitches)
         SCOPED_TRACE(testing::Message() << "drawWindowLayer " << int(c.drawWindow) << " suppressed " << c.suppressed);
         module().stage.drawWindowLayer = c.drawWindow;
         Kag::setWindowDrawSuppressed(c.suppressed);
-        window->animvalueb_ = 1.0f;
+        window->setAnimatedValueB(1.0f);
         Renderer::clearDrawLog();
         Kag::DrawGameLayer();
-        EXPECT_FLOAT_EQ(window->animvalueb_, 0.5f);
+        EXPECT_FLOAT_EQ(window->animatedValueB().value, 0.5f);
         const auto targets = targetsOf(*window);
         EXPECT_EQ(targets.size(), c.draws);
         if (!targets.empty()) {
@@ -304,7 +306,7 @@ TEST_F(StageDraw, WindowAlphaBeyondItsRangeSaturates)
     module().stage.drawWindowLayer = 1;
     common().config.textbgalpha = std::numeric_limits<float>::infinity();
     for (const auto& [first, alpha] : {std::pair{1.0f, 255u}, std::pair{0.0f, 0u}}) {
-        window->animvaluea_ = first;
+        LayerStateAccess::setAnimatedValueA(*window, first);
         Renderer::clearDrawLog();
         Kag::DrawGameLayer();
         const auto drawn = std::find_if(Renderer::drawLog().begin(), Renderer::drawLog().end(),
@@ -347,13 +349,10 @@ TEST_F(StageDraw, TextLayerStepsItsValueAnimations)
     // window image's.
     const std::shared_ptr<krkrz::KAGTextLayer> text = Kag::textLayer();
     ASSERT_NE(text, nullptr);
-    text->animfroma_ = 0.0f;
-    text->animtoa_ = 1.0f;
-    text->animstarta_ = Kag::now();
-    text->animenda_ = Kag::now() + 200;
+    LayerStateAccess::animateA(*text, 0.0f, 1.0f, Kag::now(), Kag::now() + 200);
     Kag::setNow(Kag::now() + 100);
     Kag::DrawGameLayer();
-    EXPECT_FLOAT_EQ(text->animvaluea_, 0.5f);
+    EXPECT_FLOAT_EQ(text->animatedValueA().value, 0.5f);
 }
 
 TEST_F(StageDraw, TextPassNeedsATextLayer)

@@ -548,7 +548,7 @@ TEST_F(KagModule, RestartDrawsFromPageBasesInTheLayerSet)
     const auto& layers = manager->layerSet()->layers();
     for (const auto& base : {manager->foreBase(), manager->backBase()}) {
         ASSERT_NE(base, nullptr);
-        EXPECT_NE(std::find(layers.begin(), layers.end(), base), layers.end()) << "back=" << base->back_;
+        EXPECT_NE(std::find(layers.begin(), layers.end(), base), layers.end()) << "back=" << base->isBack();
     }
     EXPECT_EQ(layers.size(), 2u);
 }

@@ -195,7 +195,7 @@ TEST_F(KagBlur, PerLayerSelectorsHeldBasesAndBars)
 {
     const LayerRef image = addLayer(1, "1");
     const LayerRef hidden = addLayer(1, "2");
-    hidden->visible_ = false;
+    hidden->setVisible(false);
     const LayerRef bar = addLayer(1, "cinescoD");
     layerLocal(*bar).blurlevel_ = 3;
     struct Case {

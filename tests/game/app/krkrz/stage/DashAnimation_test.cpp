@@ -51,8 +51,7 @@ protected:
     static LayerRef dashingLayer(const KAGAttributeMap& attributes)
     {
         LayerRef layer = addLayer(1, "1");
-        layer->screenx_ = 100.0f;
-        layer->screeny_ = 50.0f;
+        layer->setScreenPosition(100.0f, 50.0f);
         layer->startDash(nullptr, attributes);
         return layer;
     }

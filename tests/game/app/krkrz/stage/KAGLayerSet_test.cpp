@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../LayerStateAccess.h"
 #include "CapturingSink.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -25,6 +26,7 @@ using mirel::app::krkrz::KAGLayerStateBuilder;
 namespace KAGConfig = mirel::app::krkrz::KAGConfig;
 
 using BuilderSet = KAGLayerSet<KAGLayerStateBuilder>;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 
 std::shared_ptr<KAGLayerStateBuilder> addFore(BuilderSet& set, const char* name)
 {
@@ -34,7 +36,7 @@ std::shared_ptr<KAGLayerStateBuilder> addFore(BuilderSet& set, const char* name)
 std::shared_ptr<KAGLayerStateBuilder> addBack(BuilderSet& set, const char* name, const char* storage)
 {
     auto layer = set.createBackLayer(name);
-    layer->storage_ = storage;
+    LayerStateAccess::setStorage(*layer, storage);
     return layer;
 }
 
@@ -43,32 +45,32 @@ TEST(LayerSet, AllocFreeLayerReusesReleased)
     BuilderSet set;
     const auto first = set.allocFreeLayer();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->name_, "0");
-    EXPECT_EQ(first->kind_, 1);
-    EXPECT_TRUE(first->back_);
-    EXPECT_FALSE(first->visible_);
+    EXPECT_EQ(first->name(), "0");
+    EXPECT_EQ(first->kind(), 1);
+    EXPECT_TRUE(first->isBack());
+    EXPECT_FALSE(first->isVisible());
 
     // Back "0" now holds code 0; a fore "1" in use holds code 1.
     addFore(set, "1");
     const auto second = set.allocFreeLayer();
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->name_, "2");
+    EXPECT_EQ(second->name(), "2");
 
     // A released fore "0" and a released back "0" give code 0 again: the
     // very back layer, its mark cleared, and nothing new in the set.
     const auto fore0 = addFore(set, "0");
-    fore0->released_ = true;
-    first->released_ = true;
+    fore0->setReleased(true);
+    first->setReleased(true);
     const std::size_t count = set.layers().size();
     const auto reused = set.allocFreeLayer();
     EXPECT_EQ(reused, first);
-    EXPECT_FALSE(reused->released_);
+    EXPECT_FALSE(reused->isReleased());
     EXPECT_EQ(set.layers().size(), count);
 
     // A fore layer in use keeps its code even when its back layer is released.
-    fore0->released_ = false;
-    first->released_ = true;
-    EXPECT_EQ(set.allocFreeLayer()->name_, "3");
+    fore0->setReleased(false);
+    first->setReleased(true);
+    EXPECT_EQ(set.allocFreeLayer()->name(), "3");
 }
 
 TEST(LayerSet, AllocFreeLayerLogsOnceWhenAllCodesAreTaken)
@@ -119,17 +121,17 @@ TEST(LayerSet, LookupsSkipDeadAndPreferExactStorage)
 TEST(LayerSet, CompileTimeCreateIgnoresStorageAndClearKeepsAnchors)
 {
     BuilderSet set;
-    EXPECT_EQ(set.createLayer("bg01", 1, "7")->storage_, "");
+    EXPECT_EQ(set.createLayer("bg01", 1, "7")->storage(), "");
 
     for (const char code : {'a', 'h', 'n', 's', 'l', '\0'}) {
-        addBack(set, "", "")->poscode_ = static_cast<std::uint16_t>(code);
+        addBack(set, "", "")->setPositionCode(static_cast<std::uint16_t>(code));
     }
-    addFore(set, "9")->poscode_ = 'l';
+    addFore(set, "9")->setPositionCode('l');
     set.clearPageLayers(1);
     std::string kept;
     for (const auto& layer : set.layers()) {
-        if (layer->back_) {
-            kept += static_cast<char>(layer->poscode_);
+        if (layer->isBack()) {
+            kept += static_cast<char>(layer->positionCode());
         }
     }
     EXPECT_EQ(kept, "ahns");
@@ -146,7 +148,7 @@ TEST(LayerSet, RemoveDeadLayersKeepsTheLiveInOrder)
     addFore(set, "e")->setStorageName(mirel::app::krkrz::kDeadStorage);
     set.removeDeadLayers();
     std::string names;
-    for (const auto& layer : set.layers()) names += layer->name_;
+    for (const auto& layer : set.layers()) names += layer->name();
     EXPECT_EQ(names, "bd");
 }
 
@@ -187,8 +189,8 @@ TEST(LayerSet, AcquireLayerByStoryMode)
         const std::size_t count = set.layers().size();
         const auto layer = set.acquireLayer(item.storyMode, item.attributes, true);
         ASSERT_TRUE(layer);
-        EXPECT_EQ(layer->name_, item.expectedName);
-        EXPECT_TRUE(layer->back_);
+        EXPECT_EQ(layer->name(), item.expectedName);
+        EXPECT_TRUE(layer->isBack());
         EXPECT_EQ(set.layers().size(), item.reused ? count : count + 1);
         EXPECT_NE(layer, black);
     }

@@ -25,6 +25,7 @@ using mirel::app::krkrz::IMover;
 using mirel::app::krkrz::KAGImageLoadRequest;
 using mirel::app::krkrz::KAGLayer;
 using mirel::app::krkrz::KAGLayerStateBuilder;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 namespace Kag = mirel::app::krkrz::Kag;
 
 // Whether the stage pass draws `a` before `b`, by the keys it sorts with.
@@ -84,11 +85,10 @@ TEST_F(KagLayer, CopyPlacementByCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         auto other = pictureLayer("3", "dir/chara_a.webp");
-        other->poscode_ = c.code;
-        other->x_ = 123.0f;
-        other->y_ = 45.0f;
-        other->z_ = 4000.5f;
-        other->color_ = 0x80123456u;
+        other->setPositionCode(c.code);
+        other->setCoordinates(123.0f, 45.0f);
+        other->setZ(4000.5f);
+        other->setColor(0x80123456u);
         other->suspendDrawOffsets();
         other->suspendDrawOffsets();
         other->setMeshParam(1);
@@ -96,14 +96,14 @@ TEST_F(KagLayer, CopyPlacementByCode)
 
         layer.copyPlacementFrom(*other, false, true);
 
-        EXPECT_EQ(layer.poscode_, c.code);
-        EXPECT_FLOAT_EQ(layer.x_, c.x);
-        EXPECT_FLOAT_EQ(layer.y_, c.y);
+        EXPECT_EQ(layer.positionCode(), c.code);
+        EXPECT_FLOAT_EQ(layer.x(), c.x);
+        EXPECT_FLOAT_EQ(layer.y(), c.y);
         EXPECT_EQ(layer.getTexture(0), other->getTexture(0)); // the same texture, shared
-        EXPECT_EQ(layer.storage_, "chara_a");
+        EXPECT_EQ(layer.storage(), "chara_a");
         EXPECT_EQ(layer.getMeshParam(), 1);
-        EXPECT_FLOAT_EQ(layer.z_, 4000.5f);
-        EXPECT_EQ(layer.color_, 0x80123456u);
+        EXPECT_FLOAT_EQ(layer.z(), 4000.5f);
+        EXPECT_EQ(layer.color(), 0x80123456u);
         EXPECT_EQ(layer.drawOffsetSuspensions(), 2);
     }
 }
@@ -136,21 +136,21 @@ TEST_F(KagLayer, DefaultsFollowTheName)
     KAGLayer three(1, "3");
     KAGLayer trailing(1, "a3");
     KAGLayer unnamed(0, nullptr);
-    EXPECT_FLOAT_EQ(three.z_, 4000.0f);
-    EXPECT_FLOAT_EQ(trailing.z_, 0.0f);
-    EXPECT_EQ(unnamed.name_, "");
-    EXPECT_EQ(trailing.serial_, three.serial_ + 1);
-    EXPECT_EQ(unnamed.serial_, trailing.serial_ + 1);
-    EXPECT_FLOAT_EQ(three.x_, 400.0f);
-    EXPECT_EQ(three.poscode_, 'c');
-    EXPECT_EQ(three.color_, 0xFFFFFFFFu);
-    EXPECT_TRUE(three.hazeidle_);
+    EXPECT_FLOAT_EQ(three.z(), 4000.0f);
+    EXPECT_FLOAT_EQ(trailing.z(), 0.0f);
+    EXPECT_EQ(unnamed.name(), "");
+    EXPECT_EQ(trailing.serial(), three.serial() + 1);
+    EXPECT_EQ(unnamed.serial(), trailing.serial() + 1);
+    EXPECT_FLOAT_EQ(three.x(), 400.0f);
+    EXPECT_EQ(three.positionCode(), 'c');
+    EXPECT_EQ(three.color(), 0xFFFFFFFFu);
+    EXPECT_TRUE(three.isHazeIdle());
     EXPECT_EQ(three.meshes().size(), 1u);
 
     KAGLayerStateBuilder twin(1, "2");
-    EXPECT_FLOAT_EQ(twin.z_, 0.0f); // the twin draws nothing: no priority
-    EXPECT_EQ(twin.flip_, 0);
-    EXPECT_GT(twin.serial_, unnamed.serial_);
+    EXPECT_FLOAT_EQ(twin.z(), 0.0f); // the twin draws nothing: no priority
+    EXPECT_EQ(twin.getMeshParam(), 0);
+    EXPECT_GT(twin.serial(), unnamed.serial());
 }
 
 TEST_F(KagLayer, StorageNameAndOpacity)
@@ -168,14 +168,14 @@ TEST_F(KagLayer, StorageNameAndOpacity)
     KAGLayer layer(1, "0");
     for (const Case& c : cases) {
         layer.setStorageName(c.path);
-        EXPECT_EQ(layer.storage_, c.storage) << (c.path ? c.path : "(null)");
+        EXPECT_EQ(layer.storage(), c.storage) << (c.path ? c.path : "(null)");
     }
 
-    layer.color_ = 0x40ABCDEFu;
+    layer.setColor(0x40ABCDEFu);
     layer.setOpacity(300);
-    EXPECT_EQ(layer.color_, 0xFFABCDEFu);
+    EXPECT_EQ(layer.color(), 0xFFABCDEFu);
     layer.setOpacity(-5);
-    EXPECT_EQ(layer.color_, 0x00ABCDEFu);
+    EXPECT_EQ(layer.color(), 0x00ABCDEFu);
 }
 
 TEST_F(KagLayer, RetireAsDeadBaseLinksTheSuccessor)
@@ -183,8 +183,8 @@ TEST_F(KagLayer, RetireAsDeadBaseLinksTheSuccessor)
     auto base = std::make_shared<KAGLayer>(0, "base");
     auto next = std::make_shared<KAGLayer>(0, "base");
     base->retireAsDeadBase(next);
-    EXPECT_EQ(base->name_, "_deadbase");
-    EXPECT_EQ(base->storage_, "dead");
+    EXPECT_EQ(base->name(), "_deadbase");
+    EXPECT_EQ(base->storage(), "dead");
     EXPECT_TRUE(base->isDead());
     EXPECT_EQ(layerLocal(*base).successor_, next);
     EXPECT_EQ(layerLocal(*base).linked_, 1);
@@ -197,17 +197,17 @@ TEST_F(KagLayer, BuilderTwinKeepsOnlyStorage)
     request.storage = "fg/chara_b.webp";
     request.flip = 3;
     other.loadFromRequest(nullptr, request);
-    other.x_ = 10.0f;
-    other.poscode_ = 'l';
+    other.setCoordinates(10.0f, other.y());
+    other.setPositionCode('l');
 
     KAGLayerStateBuilder twin(1, "0");
     twin.copyPlacementFrom(other, true, true);
-    EXPECT_EQ(twin.storage_, "chara_b");
+    EXPECT_EQ(twin.storage(), "chara_b");
     EXPECT_EQ(twin.getImageName(0), "chara_b");
     EXPECT_EQ(twin.getImageName(1), "");
     EXPECT_EQ(twin.getTexture(0), nullptr);
-    EXPECT_EQ(twin.poscode_, 'c'); // no placement is copied
-    EXPECT_FLOAT_EQ(twin.x_, 400.0f);
+    EXPECT_EQ(twin.positionCode(), 'c'); // no placement is copied
+    EXPECT_FLOAT_EQ(twin.x(), 400.0f);
     twin.setMeshParam(2);
     EXPECT_EQ(twin.getMeshParam(), 2);
 }
@@ -216,12 +216,12 @@ TEST_F(KagLayer, DrawOrderComparesIntegerPartOfZ)
 {
     KAGLayer a(1, "x");
     KAGLayer b(1, "y");
-    a.z_ = 1000.7f;
-    b.z_ = 1000.2f;
+    a.setZ(1000.7f);
+    b.setZ(1000.2f);
     // A tie on the integer part: without a configuration both ranks are equal.
     EXPECT_FALSE(drawnBefore(a, b));
     EXPECT_FALSE(drawnBefore(b, a));
-    b.z_ = 999.9f;
+    b.setZ(999.9f);
     EXPECT_TRUE(drawnBefore(b, a));
     EXPECT_FALSE(drawnBefore(a, b));
 }
@@ -231,8 +231,8 @@ TEST_F(KagLayer, DrawOrderTiesGoByFgDistRanks)
     namespace KAGConfig = mirel::app::krkrz::KAGConfig;
     KAGLayer a(1, "x");
     KAGLayer b(1, "y");
-    a.z_ = 1000.7f;
-    b.z_ = 1000.2f;
+    a.setZ(1000.7f);
+    b.setZ(1000.2f);
     // Ranks: third class 0, second 1, first 2, none 0.
     KAGConfig::loadText(R"({"fgDist": ["bg_", "ch_", "fx_"]})", "KAGConfig.json");
     struct Case {
@@ -248,16 +248,16 @@ TEST_F(KagLayer, DrawOrderTiesGoByFgDistRanks)
                           {"other", "fx_rain", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.storageA << " / " << c.storageB);
-        a.storage_ = c.storageA;
-        b.storage_ = c.storageB;
+        LayerStateAccess::setStorage(a, c.storageA);
+        LayerStateAccess::setStorage(b, c.storageB);
         EXPECT_EQ(drawnBefore(a, b), c.aFirst);
         EXPECT_EQ(drawnBefore(b, a), c.bFirst);
     }
 
     // An entry that is not a string reads as "", which every name contains.
     KAGConfig::loadText(R"({"fgDist": ["bg_", 5, "fx_"]})", "KAGConfig.json");
-    a.storage_ = "bg_sky";
-    b.storage_ = "ch_girl";
+    LayerStateAccess::setStorage(a, "bg_sky");
+    LayerStateAccess::setStorage(b, "ch_girl");
     EXPECT_FALSE(drawnBefore(a, b));
     EXPECT_FALSE(drawnBefore(b, a));
     KAGConfig::release();
@@ -328,10 +328,10 @@ TEST_F(KagLayer, CopyStateMovesMoverAndHandsOverHaze)
     auto other = pictureLayer("base", "bg01");
     auto mover = std::make_shared<CountingMover>();
     other->setMover(mover, false);
-    other->x_ = 250.0f;
+    other->setCoordinates(250.0f, other->y());
     other->setZoom(1.5f);
-    other->hazestart_ = 1000;
-    other->hazeidle_ = false;
+    other->setHazeStart(1000);
+    other->setHazeIdle(false);
     layerLocal(*other).hazestate_ = 2;
     layerLocal(*other).hazelevel_ = 0.5f;
     layerLocal(*other).hazeholdtime_ = -1;
@@ -339,27 +339,27 @@ TEST_F(KagLayer, CopyStateMovesMoverAndHandsOverHaze)
     layerLocal(*other).hazewaves_[1].amplitude = 7.0f;
     layerLocal(*other).shake_ = true;
     layerLocal(*other).shakex_ = 4;
-    other->matrixdirty_ = true;
+    other->setMatrixDirty(true);
     layerLocal(*other).colormatrices_[0][0] = 0.5f;
-    other->optiontext2_ = "opt";
+    LayerStateAccess::setOptionText2(*other, "opt");
 
     KAGLayer layer(0, "base");
     layer.copyStateFrom(*other, false);
 
-    EXPECT_FLOAT_EQ(layer.x_, 250.0f);
+    EXPECT_FLOAT_EQ(layer.x(), 250.0f);
     EXPECT_FLOAT_EQ(layer.zoom(), 1.5f);
     EXPECT_EQ(layer.mover(), mover); // moved, not cloned
     EXPECT_EQ(other->mover(), nullptr);
-    EXPECT_EQ(layer.hazestart_, 1000); // the start is kept
-    EXPECT_FALSE(layer.hazeidle_);
+    EXPECT_EQ(layer.hazeStart(), 1000); // the start is kept
+    EXPECT_FALSE(layer.isHazeIdle());
     EXPECT_FLOAT_EQ(layerLocal(layer).hazewaves_[1].amplitude, 7.0f);
-    EXPECT_EQ(layer.optiontext2_, "opt");
+    EXPECT_EQ(layer.optionText2(), "opt");
     EXPECT_TRUE(layerLocal(layer).shake_);
     EXPECT_EQ(layerLocal(layer).shakex_, 4);
     EXPECT_FLOAT_EQ(layerLocal(layer).colormatrices_[0][0], 0.5f);
-    EXPECT_FALSE(other->matrixdirty_);
+    EXPECT_FALSE(other->isMatrixDirty());
     // The other's haze fades out at once from where it was.
-    EXPECT_TRUE(other->hazeidle_);
+    EXPECT_TRUE(other->isHazeIdle());
     EXPECT_EQ(layerLocal(*other).hazeouttime_, 1);
     EXPECT_EQ(layerLocal(*other).hazeholdtime_, 4000);
 }
@@ -367,7 +367,7 @@ TEST_F(KagLayer, CopyStateMovesMoverAndHandsOverHaze)
 TEST_F(KagLayer, CopyStateStopsARisingHazeAndTakesNoise)
 {
     auto other = pictureLayer("base", "bg01");
-    other->hazestart_ = 10;
+    other->setHazeStart(10);
     layerLocal(*other).hazestate_ = 1;
     layerLocal(*other).noisestart_ = 20;
     layerLocal(*other).noiselevel_ = 40;
@@ -376,8 +376,8 @@ TEST_F(KagLayer, CopyStateStopsARisingHazeAndTakesNoise)
     KAGLayer layer(0, "base");
     Kag::setNow(300);
     layer.copyStateFrom(*other, true);
-    EXPECT_EQ(other->hazestart_, 0);
-    EXPECT_TRUE(other->hazeidle_);
+    EXPECT_EQ(other->hazeStart(), 0);
+    EXPECT_TRUE(other->isHazeIdle());
     EXPECT_EQ(layerLocal(layer).noisestart_, 300);
     EXPECT_EQ(layerLocal(layer).noiselevel_, 40);
     EXPECT_TRUE(layerLocal(layer).noiseonce_);
@@ -410,7 +410,7 @@ TEST_F(KagLayer, CopyStateContinuesADash)
 TEST_F(KagLayer, HazePhaseKeepsTheSignOfElapsedTime)
 {
     KAGLayer layer(1, "haze");
-    layer.hazestart_ = 1000;
+    layer.setHazeStart(1000);
     layerLocal(layer).hazespeed_ = 0.001f;
     layerLocal(layer).hazecycle_ = 4096.0f;
     layerLocal(layer).hazelevel_ = 0.25f;
@@ -436,26 +436,21 @@ TEST_F(KagLayer, HazePhaseKeepsTheSignOfElapsedTime)
 TEST_F(KagLayer, AnimatedValuesRunAndGoIdle)
 {
     KAGLayer layer(2, nullptr);
-    layer.animfroma_ = 0.0f;
-    layer.animtoa_ = 1.0f;
-    layer.animstarta_ = 100;
-    layer.animenda_ = 300;
-    layer.animstartb_ = 50;
-    layer.animendb_ = 50; // zero length: done at once, no division by zero
-    layer.animfromb_ = 0.0f;
-    layer.animtob_ = 0.5f;
+    LayerStateAccess::animateA(layer, 0.0f, 1.0f, 100, 300);
+    // Zero length: done at once, no division by zero.
+    LayerStateAccess::animateB(layer, 0.0f, 0.5f, 50, 50);
 
     Kag::setNow(150);
     layer.updateAnimatedValues();
-    EXPECT_FLOAT_EQ(layer.animvaluea_, 0.25f);
-    EXPECT_EQ(layer.animstarta_, 100);
-    EXPECT_FLOAT_EQ(layer.animvalueb_, 0.5f);
-    EXPECT_EQ(layer.animstartb_, 0);
+    EXPECT_FLOAT_EQ(layer.animatedValueA().value, 0.25f);
+    EXPECT_EQ(layer.animatedValueA().start, 100);
+    EXPECT_FLOAT_EQ(layer.animatedValueB().value, 0.5f);
+    EXPECT_EQ(layer.animatedValueB().start, 0);
 
     Kag::setNow(400);
     layer.updateAnimatedValues();
-    EXPECT_FLOAT_EQ(layer.animvaluea_, 1.0f);
-    EXPECT_EQ(layer.animstarta_, 0);
+    EXPECT_FLOAT_EQ(layer.animatedValueA().value, 1.0f);
+    EXPECT_EQ(layer.animatedValueA().start, 0);
 }
 
 TEST_F(KagLayer, ScalerOwnsTheImageUntilJoined)

@@ -23,14 +23,15 @@ using mirel::app::krkrz::KAGStateManager;
 
 using Runtime = KAGStateManager<KAGLayer>;
 using Twin = KAGStateManager<KAGLayerStateBuilder>;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 
 template <class T>
 std::shared_ptr<T> addLayer(KAGStateManager<T>& manager, const char* name, bool back, char code,
                             const char* storage = "")
 {
     auto layer = back ? manager.layerSet()->createBackLayer(name) : manager.layerSet()->createLayer(nullptr, 1, name);
-    layer->poscode_ = static_cast<std::uint16_t>(code);
-    layer->storage_ = storage;
+    layer->setPositionCode(static_cast<std::uint16_t>(code));
+    LayerStateAccess::setStorage(*layer, storage);
     return layer;
 }
 
@@ -39,7 +40,7 @@ std::size_t countNamed(const KAGStateManager<T>& manager, const std::string& nam
 {
     std::size_t count = 0;
     for (const auto& layer : manager.layerSet()->layers()) {
-        count += layer->name_ == name && layer->back_ == back;
+        count += layer->name() == name && layer->isBack() == back;
     }
     return count;
 }
@@ -48,17 +49,17 @@ TEST(StateManager, EveryPageKeepsABaseLayer)
 {
     Runtime manager;
     ASSERT_EQ(manager.layerSet()->layers().size(), 2u);
-    EXPECT_TRUE(manager.foreBase()->visible_);
-    EXPECT_FALSE(manager.foreBase()->back_);
-    EXPECT_FALSE(manager.backBase()->visible_);
-    EXPECT_TRUE(manager.backBase()->back_);
+    EXPECT_TRUE(manager.foreBase()->isVisible());
+    EXPECT_FALSE(manager.foreBase()->isBack());
+    EXPECT_FALSE(manager.backBase()->isVisible());
+    EXPECT_TRUE(manager.backBase()->isBack());
     EXPECT_EQ(manager.getLayer("base", 1, false), manager.backBase());
 
     const auto oldFore = manager.foreBase();
     manager.removeLayer(oldFore);
     EXPECT_NE(manager.foreBase(), oldFore);
-    EXPECT_TRUE(manager.foreBase()->visible_);
-    EXPECT_EQ(manager.foreBase()->kind_, 0);
+    EXPECT_TRUE(manager.foreBase()->isVisible());
+    EXPECT_EQ(manager.foreBase()->kind(), 0);
     EXPECT_EQ(countNamed(manager, "base", false), 1u);
 
     const auto oldBack = manager.backBase();
@@ -71,7 +72,7 @@ TEST(StateManager, EveryPageKeepsABaseLayer)
     manager.clearBackLayersAt('a');
     EXPECT_EQ(countNamed(manager, "0", true), 0u);
     EXPECT_EQ(countNamed(manager, "base", true), 1u);
-    EXPECT_FALSE(manager.backBase()->visible_);
+    EXPECT_FALSE(manager.backBase()->isVisible());
 }
 
 TEST(StateManager, ClearAllKeepsSuperposeAndAnchors)
@@ -79,7 +80,7 @@ TEST(StateManager, ClearAllKeepsSuperposeAndAnchors)
     Runtime manager;
     const auto superpose = addLayer(manager, "superpose", true, 's');
     const auto released = addLayer(manager, "superpose", true, 's');
-    released->released_ = true;
+    released->setReleased(true);
     const auto haze = addLayer(manager, "haze", true, 'h');
     const auto absolute = addLayer(manager, "9", true, 'a');
     const auto noise = addLayer(manager, "noise", false, 'n');
@@ -88,7 +89,7 @@ TEST(StateManager, ClearAllKeepsSuperposeAndAnchors)
     const auto fore1 = addLayer(manager, "1", false, 'r');
 
     std::vector<std::string> removed;
-    manager.clearAll({}, [&removed](KAGLayer* layer) { removed.push_back(layer->name_); });
+    manager.clearAll({}, [&removed](KAGLayer* layer) { removed.push_back(layer->name()); });
 
     EXPECT_EQ(removed, (std::vector<std::string>{"superpose", "0"}));
     const auto& layers = manager.layerSet()->layers();
@@ -99,11 +100,11 @@ TEST(StateManager, ClearAllKeepsSuperposeAndAnchors)
     EXPECT_FALSE(inSet(released));
     EXPECT_FALSE(inSet(back0));
     EXPECT_TRUE(inSet(haze) && inSet(absolute) && inSet(noise));
-    EXPECT_FALSE(noise->released_);
+    EXPECT_FALSE(noise->isReleased());
     // Fore picture layers stay on screen, released for reuse.
-    EXPECT_TRUE(inSet(fore0) && fore0->released_ && fore0->visible_);
-    EXPECT_TRUE(fore1->released_);
-    EXPECT_FALSE(manager.foreBase()->released_);
+    EXPECT_TRUE(inSet(fore0) && fore0->isReleased() && fore0->isVisible());
+    EXPECT_TRUE(fore1->isReleased());
+    EXPECT_FALSE(manager.foreBase()->isReleased());
     EXPECT_TRUE(inSet(manager.backBase()));
 
     // A filter keeps the back layers it refuses and leaves those fore layers alone.
@@ -111,10 +112,10 @@ TEST(StateManager, ClearAllKeepsSuperposeAndAnchors)
     const auto keep = addLayer(filtered, "2", true, 'L', "keep");
     const auto drop = addLayer(filtered, "3", true, 'R', "drop");
     const auto foreKeep = addLayer(filtered, "2", false, 'L', "keep");
-    filtered.clearAll([](KAGLayer* layer) { return layer->storage_ != "keep"; });
+    filtered.clearAll([](KAGLayer* layer) { return layer->storage() != "keep"; });
     EXPECT_EQ(filtered.getLayer("2", 1), keep);
     EXPECT_FALSE(filtered.getLayer("3", 1));
-    EXPECT_FALSE(foreKeep->released_);
+    EXPECT_FALSE(foreKeep->isReleased());
     (void)drop;
 }
 
@@ -132,9 +133,9 @@ TEST(StateManager, ClearLayerNoTransAtPositionReleasesForeAndRemovesBack)
     EXPECT_FALSE(manager.getLayer("7", 1));
     EXPECT_FALSE(manager.getLayer("0", 1));
     EXPECT_EQ(manager.getLayer("1", 1), back1);
-    EXPECT_TRUE(foreAtL->released_ && foreAtL->visible_);
-    EXPECT_TRUE(fore0->released_ && fore0->visible_);
-    EXPECT_FALSE(fore1->released_);
+    EXPECT_TRUE(foreAtL->isReleased() && foreAtL->isVisible());
+    EXPECT_TRUE(fore0->isReleased() && fore0->isVisible());
+    EXPECT_FALSE(fore1->isReleased());
     (void)backAtL;
     (void)back0;
 
@@ -160,7 +161,7 @@ TEST(StateManager, BacklayCopiesOnlyPositionLayers)
     EXPECT_EQ(manager.layerSet()->layers().size(), before + 2);
     ASSERT_TRUE(manager.getLayer("0", 1));
     ASSERT_TRUE(manager.getLayer("3", 1));
-    EXPECT_EQ(manager.getLayer("3", 1)->storage_, "b");
+    EXPECT_EQ(manager.getLayer("3", 1)->storage(), "b");
     EXPECT_FALSE(manager.getLayer("7", 1));
 
     CapturingSink sink;
@@ -173,8 +174,8 @@ TEST(StateManager, BacklayCopiesOnlyPositionLayers)
 
     manager.backlay({{"layer", "7"}, {"cmat_bk", "1"}}, false);
     ASSERT_TRUE(manager.getLayer("7", 1));
-    EXPECT_TRUE(manager.getLayer("7", 1)->matrixdirty_);
-    EXPECT_EQ(manager.getLayer("7", 1)->storage_, "c");
+    EXPECT_TRUE(manager.getLayer("7", 1)->isMatrixDirty());
+    EXPECT_EQ(manager.getLayer("7", 1)->storage(), "c");
 
     const KAGAttributeMap reload = manager.redraw({{"time", "300"}, {"page", "fore"}});
     EXPECT_EQ(reload, (KAGAttributeMap{
@@ -222,15 +223,15 @@ TEST(StateManager, LookupsByNamePositionAndStoryMode)
 
     EXPECT_EQ(manager.getLiveLayers(0, 0).size(), 2u);
     EXPECT_EQ(manager.getLiveLayers(0, 2).size(), 3u);
-    left->poscode_ = 'a';
+    left->setPositionCode('a');
     EXPECT_EQ(manager.getLiveLayers(0, 1), (std::vector<std::shared_ptr<KAGLayer>>{centre}));
     EXPECT_EQ(manager.findLayerByStorage("dead", 0), dead) << "storage lookups include dead layers";
 
     EXPECT_EQ(manager.getImageLayer(nullptr, "yunn_a"), centre);
     const auto made = manager.getImageLayer("9", nullptr);
-    EXPECT_EQ(made->name_, "9");
-    EXPECT_TRUE(made->visible_);
-    EXPECT_FALSE(made->back_);
+    EXPECT_EQ(made->name(), "9");
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_FALSE(made->isBack());
 }
 
 TEST(StateManager, ParseAlignWords)
@@ -247,7 +248,7 @@ TEST(StateManager, ParseAlignWords)
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.word);
-        layer.poscode_ = item.code;
+        layer.setPositionCode(item.code);
         EXPECT_EQ(Runtime::parseAlign(item.word, layer), item.matches);
     }
 }
@@ -258,11 +259,11 @@ TEST(StateManager, FreeLayerCodesOfTheTwin)
     addLayer(twin, "0", false, 'l');
     addLayer(twin, "1", false, 'r');
     const auto back2 = addLayer(twin, "2", true, 'L');
-    back2->released_ = true;
+    back2->setReleased(true);
     const std::size_t before = twin.layerSet()->layers().size();
     EXPECT_EQ(twin.getFreeLayerCodes(3), (std::vector<std::string>{"2", "3", "4"}));
     EXPECT_EQ(twin.layerSet()->layers().size(), before) << "nothing is created";
-    EXPECT_TRUE(back2->released_);
+    EXPECT_TRUE(back2->isReleased());
 
     for (int code = 5; code < 40; ++code) {
         addLayer(twin, std::to_string(code).c_str(), code % 2 == 0, 0);
@@ -279,7 +280,7 @@ TEST(StateManager, TwinBackPageOperations)
     EXPECT_EQ(twin.findBackLayer(nullptr), twin.backBase());
     const auto spare = twin.newBackBaseLayer();
     EXPECT_NE(spare, twin.backBase());
-    EXPECT_EQ(spare->name_, "base");
+    EXPECT_EQ(spare->name(), "base");
     const auto atZero = addLayer(twin, "6", true, 0, "ev01");
     addLayer(twin, "7", true, 'l');
     const auto fore = addLayer(twin, "8", false, 0);
@@ -289,7 +290,7 @@ TEST(StateManager, TwinBackPageOperations)
     EXPECT_FALSE(twin.findBackLayer("6"));
     EXPECT_TRUE(twin.findBackLayer("7"));
     twin.releaseForePictureLayers();
-    EXPECT_TRUE(fore->released_);
+    EXPECT_TRUE(fore->isReleased());
 }
 
 } // namespace dravel::test::kagstatemanager

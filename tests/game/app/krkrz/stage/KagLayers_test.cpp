@@ -46,8 +46,8 @@ TEST(LayerAccess, AllocFreeLayerDeadIsFree)
 {
     KagStageSnapshot stage;
     stage.add("0", kFore);
-    kill(stage.add("1", kFore));             // dead: free
-    stage.add("2", kBack)->released_ = true; // released: free
+    kill(stage.add("1", kFore));              // dead: free
+    stage.add("2", kBack)->setReleased(true); // released: free
     stage.add("3", kBack);
 
     std::size_t index = 0;
@@ -80,7 +80,7 @@ TEST(LayerAccess, LookupsPassOverDeadLayers)
     const auto overlay = stage.add("menu", kFore, 5);
     stage.add("menuX", kFore, 5);
     EXPECT_EQ(Kag::findFrontLayerByName("menu"), overlay);
-    EXPECT_EQ(Kag::findFrontLayerByName("menuX")->name_, "menuX");
+    EXPECT_EQ(Kag::findFrontLayerByName("menuX")->name(), "menuX");
     EXPECT_EQ(Kag::findFrontLayerByName("men"), nullptr);
     stage.add("backmenu", kBack, 5);
     EXPECT_EQ(Kag::findFrontLayerByName("backmenu"), nullptr);
@@ -111,26 +111,26 @@ TEST(LayerAccess, NoiseAndHazeLayers)
 {
     KagStageSnapshot stage;
     const auto noise = Kag::getNoiseLayer(true);
-    EXPECT_EQ(noise->name_, "noise");
-    EXPECT_EQ(noise->storage_, "white");
-    EXPECT_TRUE(noise->back_);
-    EXPECT_FALSE(noise->visible_);
-    EXPECT_EQ(noise->poscode_, 'n');
-    EXPECT_FLOAT_EQ(noise->x_, 400.0f);
-    EXPECT_FLOAT_EQ(noise->z_, 9999.0f);
+    EXPECT_EQ(noise->name(), "noise");
+    EXPECT_EQ(noise->storage(), "white");
+    EXPECT_TRUE(noise->isBack());
+    EXPECT_FALSE(noise->isVisible());
+    EXPECT_EQ(noise->positionCode(), 'n');
+    EXPECT_FLOAT_EQ(noise->x(), 400.0f);
+    EXPECT_FLOAT_EQ(noise->z(), 9999.0f);
     // The fore page has a noise layer of its own, shown at once.
     const auto foreNoise = Kag::getNoiseLayer(false);
     EXPECT_NE(foreNoise, noise);
-    EXPECT_FALSE(foreNoise->back_);
-    EXPECT_TRUE(foreNoise->visible_);
+    EXPECT_FALSE(foreNoise->isBack());
+    EXPECT_TRUE(foreNoise->isVisible());
 
     const auto haze = Kag::getHazeLayer(false);
     const auto second = Kag::getHazeLayer(false);
     EXPECT_NE(haze, second);
     EXPECT_EQ(countInSet(haze) + countInSet(second), 2u);
-    EXPECT_EQ(haze->poscode_, 'h');
-    EXPECT_FLOAT_EQ(haze->z_, 65277.0f);
-    EXPECT_EQ(haze->storage_, "white");
+    EXPECT_EQ(haze->positionCode(), 'h');
+    EXPECT_FLOAT_EQ(haze->z(), 65277.0f);
+    EXPECT_EQ(haze->storage(), "white");
 }
 
 TEST(LayerAccess, BaseLayerSurvivesRemovalAndClearing)
@@ -141,8 +141,8 @@ TEST(LayerAccess, BaseLayerSurvivesRemovalAndClearing)
     const auto newFore = stage.manager().foreBase();
     ASSERT_NE(newFore, nullptr);
     EXPECT_NE(newFore, oldFore);
-    EXPECT_EQ(newFore->name_, "base");
-    EXPECT_EQ(newFore->kind_, 0);
+    EXPECT_EQ(newFore->name(), "base");
+    EXPECT_EQ(newFore->kind(), 0);
     EXPECT_EQ(countInSet(oldFore), 0u);
 
     // Category 0 on the back page: one fresh invisible base is left.
@@ -151,25 +151,25 @@ TEST(LayerAccess, BaseLayerSurvivesRemovalAndClearing)
     Kag::clearLayersOfKind(0, kBack);
     std::size_t backBases = 0;
     for (const auto& layer : stage.manager().layerSet()->layers()) {
-        backBases += layer->kind_ == 0 && layer->back_ ? 1 : 0;
+        backBases += layer->kind() == 0 && layer->isBack() ? 1 : 0;
     }
     EXPECT_EQ(backBases, 1u);
     EXPECT_NE(stage.manager().backBase(), oldBack);
-    EXPECT_EQ(stage.manager().backBase()->name_, "base");
-    EXPECT_FALSE(stage.manager().backBase()->visible_);
+    EXPECT_EQ(stage.manager().backBase()->name(), "base");
+    EXPECT_FALSE(stage.manager().backBase()->isVisible());
     EXPECT_EQ(countInSet(stage.manager().backBase()), 1u);
 
     // Category 1: only the kept placements stay.
     std::vector<std::shared_ptr<KAGLayer>> kept;
     for (const char code : {'a', 'h', 'n', 's'}) {
         kept.push_back(Kag::createLayer("k"));
-        kept.back()->poscode_ = static_cast<std::uint16_t>(code);
+        kept.back()->setPositionCode(static_cast<std::uint16_t>(code));
     }
     const auto gone = Kag::createLayer("3");
     const auto fore = stage.add("3", kFore);
     Kag::clearLayersOfKind(1, kBack);
     for (const auto& layer : kept) {
-        EXPECT_EQ(countInSet(layer), 1u) << static_cast<char>(layer->poscode_);
+        EXPECT_EQ(countInSet(layer), 1u) << static_cast<char>(layer->positionCode());
     }
     EXPECT_EQ(countInSet(gone), 0u);
     EXPECT_EQ(countInSet(fore), 1u);
@@ -179,11 +179,11 @@ TEST(LayerAccess, NewLayersWaitOnTheBackPage)
 {
     KagStageSnapshot stage;
     for (const auto& layer : {Kag::createLayer("7"), Kag::createBaseLayer()}) {
-        EXPECT_TRUE(layer->back_);
-        EXPECT_FALSE(layer->visible_);
+        EXPECT_TRUE(layer->isBack());
+        EXPECT_FALSE(layer->isVisible());
         EXPECT_EQ(countInSet(layer), 1u);
     }
-    EXPECT_EQ(Kag::createBaseLayer()->name_, "base");
+    EXPECT_EQ(Kag::createBaseLayer()->name(), "base");
     EXPECT_EQ(Kag::getAllLayers().size(), Kag::getLayersOfPage(kBack, 2).size());
 }
 
@@ -193,10 +193,10 @@ TEST(LayerAccess, BaseReplacementRetiresThePrevious)
     const auto previous = stage.manager().foreBase();
     const auto replacement = Kag::replaceBaseLayer("white", {});
     EXPECT_EQ(stage.manager().foreBase(), replacement);
-    EXPECT_EQ(replacement->kind_, 0);
-    EXPECT_EQ(replacement->storage_, "white");
+    EXPECT_EQ(replacement->kind(), 0);
+    EXPECT_EQ(replacement->storage(), "white");
     EXPECT_TRUE(previous->isDead());
-    EXPECT_EQ(previous->name_, "_deadbase");
+    EXPECT_EQ(previous->name(), "_deadbase");
     EXPECT_EQ(layerLocal(*previous).successor_, replacement);
     // Dead now, so no lookup by page finds it.
     EXPECT_EQ(Kag::getLayer("base", kFore), replacement);
@@ -207,7 +207,7 @@ TEST(LayerAccess, LiveLayerSelectors)
     KagStageSnapshot stage;
     const auto live = stage.add("1", kBack);
     const auto anchored = stage.add("2", kBack);
-    anchored->poscode_ = 's';
+    anchored->setPositionCode('s');
     const auto dead = stage.add("3", kBack);
     kill(dead);
     const auto count = [](const Kag::LayerList& list, const std::shared_ptr<KAGLayer>& layer) {

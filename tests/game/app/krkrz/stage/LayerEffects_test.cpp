@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../LayerFrameFixture.h"
+#include "../LayerStateAccess.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
@@ -19,6 +20,7 @@ namespace {
 
 using krkrz::KAGAttributeMap;
 using krkrz::KAGLayer;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 
 class LayerEffects : public LayerFrameStage {
 protected:
@@ -73,11 +75,11 @@ TEST_F(LayerEffects, HazeVariantPeriods)
         EXPECT_NEAR(2.0 * std::numbers::pi / layerLocal(*layer).hazespeed_, c.periodMs, 0.01) << c.variant;
         EXPECT_NEAR(600.0 * 4096.0 / layerLocal(*layer).hazecycle_, c.wavelength, 0.001) << c.variant;
         EXPECT_EQ(layerLocal(*layer).hazetype_, c.variant);
-        EXPECT_EQ(layer->hazestart_, 500);
+        EXPECT_EQ(layer->hazeStart(), 500);
         EXPECT_EQ(layerLocal(*layer).hazestate_, 1);
         EXPECT_EQ(layerLocal(*layer).hazeholdtime_, 3000);
         EXPECT_TRUE(layerLocal(*layer).hazeusesaved_);
-        EXPECT_FALSE(layer->hazeidle_);
+        EXPECT_FALSE(layer->isHazeIdle());
     }
 }
 
@@ -97,13 +99,13 @@ TEST_F(LayerEffects, HazeAttributesDefaultsAndCapture)
     ASSERT_NE(layerLocal(*layer).hazebuffer_, nullptr);
 
     layer->stopHaze();
-    EXPECT_EQ(layer->hazestart_, 0);
-    EXPECT_TRUE(layer->hazeidle_);
+    EXPECT_EQ(layer->hazeStart(), 0);
+    EXPECT_TRUE(layer->isHazeIdle());
     EXPECT_EQ(layerLocal(*layer).hazebuffer_, nullptr);
     EXPECT_EQ(layerLocal(*layer).hazestate_, 1) << "the envelope state stays";
 
     auto back = pictureLayer("0");
-    back->back_ = true;
+    back->setBack(true);
     back->setupWaves(-1, {}, true, 0, false);
     EXPECT_TRUE(layerLocal(*back).hazecapture_);
     EXPECT_EQ(layerLocal(*back).hazebuffer_, nullptr) << "a back layer takes no capture";
@@ -233,9 +235,9 @@ TEST_F(LayerEffects, MarkEffectLayerByWholeName)
     for (const Case c : {Case{"haze", false, true}, Case{"haze2", false, false}, Case{"cinesco0", false, true},
                          Case{"cinesco1", false, false}, Case{"haze", true, false}}) {
         KAGLayer layer(1, "0");
-        layer.forcecondition_ = c.force;
+        LayerStateAccess::setForceCondition(layer, c.force);
         layer.markEffectLayer(c.name);
-        EXPECT_EQ(layer.nocondition_, c.nocondition) << c.name;
+        EXPECT_EQ(layer.noCondition(), c.nocondition) << c.name;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "../KagImageFolder.h"
 #include "../LayerFrameFixture.h"
+#include "../LayerStateAccess.h"
 #include "PeakAllocationProbe.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/base/KAGResource.h"
@@ -23,6 +24,7 @@ namespace {
 
 using krkrz::DrawRecord;
 using krkrz::KAGLayer;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 
 class LayerFrame : public LayerFrameStage {};
 
@@ -167,7 +169,7 @@ TEST_F(LayerFrame, HazeEnvelopeRisesHoldsFallsAndEnds)
 {
     for (const char* name : {"haze", "0"}) {
         auto layer = pictureLayer(name);
-        layer->hazestart_ = 1000;
+        layer->setHazeStart(1000);
         layerLocal(*layer).hazestate_ = 1;
         layerLocal(*layer).hazeintime_ = 200;
         layerLocal(*layer).hazeholdtime_ = 500;
@@ -182,13 +184,13 @@ TEST_F(LayerFrame, HazeEnvelopeRisesHoldsFallsAndEnds)
         EXPECT_EQ(frameAt(*layer, 1516), !named);
         EXPECT_EQ(layerLocal(*layer).hazelevel_, 0.0f);
         if (!named) {
-            EXPECT_EQ(layer->hazestart_, 0) << "stopHaze after the envelope";
-            EXPECT_TRUE(layer->hazeidle_);
+            EXPECT_EQ(layer->hazeStart(), 0) << "stopHaze after the envelope";
+            EXPECT_TRUE(layer->isHazeIdle());
         }
     }
 
     auto held = pictureLayer("0");
-    held->hazestart_ = 1;
+    held->setHazeStart(1);
     layerLocal(*held).hazestate_ = 2;
     layerLocal(*held).hazelevel_ = 1.0f;
     layerLocal(*held).hazeholdtime_ = -1;
@@ -371,7 +373,7 @@ TEST_F(LayerFrame, WaveModeOneFallsInFrequencyAndEndsAfterFullTime)
 TEST_F(LayerFrame, HiddenLayerWindsUpFrameEffects)
 {
     auto layer = pictureLayer("0");
-    layer->visible_ = false;
+    layer->setVisible(false);
     layerLocal(*layer).wavestart_ = 10;
     layerLocal(*layer).waveduration_ = 1000;
     Kag::setNow(10);
@@ -443,14 +445,13 @@ TEST_F(LayerFrame, HazeCaptureRefreshesFromTheSavedBufferWhenAsked)
 TEST_F(LayerFrame, PlainPathOpacityOriginAndFlags)
 {
     auto layer = pictureLayer("0", 200, 101);
-    layer->screenx_ = 100.0f;
-    layer->screeny_ = 50.0f;
-    layer->z_ = 3.0f;
+    layer->setScreenPosition(100.0f, 50.0f);
+    layer->setZ(3.0f);
     layer->setZoom(2.0f);
     layerLocal(*layer).drawoffsetx_ = 5.0f;
     layer->setOpacity(128);
-    layer->animvaluea_ = 0.5f;
-    layer->animvalueb_ = 1.0f;
+    LayerStateAccess::setAnimatedValueA(*layer, 0.5f);
+    layer->setAnimatedValueB(1.0f);
     Kag::setDrawMode(3);
     ASSERT_TRUE(frameAt(*layer, 100));
     const DrawRecord& plain = lastDraw();
@@ -592,7 +593,7 @@ TEST_F(LayerFrame, TVOffUnderAnotherEffectEndsOnTime)
 {
     const std::vector<std::pair<std::function<void(KAGLayer&)>, const char*>> effects{
         {[](KAGLayer& layer) { layerLocal(layer).noisestart_ = 1; }, "noise"},
-        {[](KAGLayer& layer) { layer.hazestart_ = 1; }, "haze"},
+        {[](KAGLayer& layer) { layer.setHazeStart(1); }, "haze"},
     };
     for (const auto& [start, name] : effects) {
         auto layer = pictureLayer("0");

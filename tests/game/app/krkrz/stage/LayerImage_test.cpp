@@ -9,6 +9,7 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../KagImageFolder.h"
+#include "../LayerStateAccess.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/krkrz/stage/ConditionBake.h"
@@ -25,6 +26,7 @@ namespace {
 
 using kag::KagImageFolder;
 using kag::pollUntil;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 using mirel::app::gamedata::ResidentEpk;
 using mirel::app::krkrz::bakeConditionIntoPixels;
 using mirel::app::krkrz::ColorConditionRecord;
@@ -121,7 +123,7 @@ TEST_F(LayerImage, SecondLayerSharesTexture)
     second->loadImage(requestFor("ch_a"));
     EXPECT_EQ(second->getTexture(0), texture);
     EXPECT_EQ(second->imageDelegate(), nullptr) << "no load was requested";
-    EXPECT_EQ(second->storage_, "ch_a");
+    EXPECT_EQ(second->storage(), "ch_a");
 
     // Replace decodes it again into a texture of its own.
     auto third = stageLayer("2");
@@ -222,7 +224,7 @@ TEST_F(LayerImage, NullStorageKeepsPicture)
     layer.loadFromRequest(nullptr, requestFor("white"));
     layer.loadFromRequest(nullptr, requestFor(nullptr));
     EXPECT_EQ(layer.getTexture(0), ComponentTexture::makeWhite());
-    EXPECT_EQ(layer.storage_, "");
+    EXPECT_EQ(layer.storage(), "");
     EXPECT_EQ(layer.imageDelegate(), nullptr);
 }
 
@@ -280,7 +282,7 @@ TEST_F(LayerImage, DeliveredPixelsTakeConditionAndCorrection)
     // A condition target in format 0 is baked; "ch_" corrects by 4.
     auto target = stageLayer("0");
     target->setZoom(3.0f);
-    target->color_ = 0x80FFFFFFu;
+    target->setColor(0x80FFFFFFu);
     ASSERT_TRUE(target->loadImageByName("ch_dusk.webp", 0, red, 1, 1, 1.0f, 0));
     auto baked = target->getTexture(0);
     ASSERT_NE(baked, nullptr);
@@ -299,7 +301,7 @@ TEST_F(LayerImage, DeliveredPixelsTakeConditionAndCorrection)
     } plainCases[] = {{"0", true}, {"cinesco0", false}, {"haze", false}};
     for (const auto& c : plainCases) {
         auto layer = stageLayer(c.name);
-        layer->nocondition_ = c.nocondition;
+        LayerStateAccess::setNoCondition(*layer, c.nocondition);
         layerLocal(*layer).replace_ = true;
         ASSERT_TRUE(layer->loadImageByName("bg_dusk", 0, red, 1, 1, 1.0f, 0));
         EXPECT_EQ(layer->getTexture(0)->pixels()[0], 255) << c.name;
@@ -309,10 +311,10 @@ TEST_F(LayerImage, DeliveredPixelsTakeConditionAndCorrection)
 
     // A layer of another kind is cleared first.
     auto text = stageLayer("t");
-    text->kind_ = 2;
-    text->optiontext1_ = "old";
+    LayerStateAccess::setKind(*text, 2);
+    LayerStateAccess::setOptionText1(*text, "old");
     ASSERT_TRUE(text->loadImageByName("x_plain", 0, red, 1, 1, 1.0f, 0));
-    EXPECT_EQ(text->optiontext1_, "");
+    EXPECT_EQ(text->optionText1(), "");
     EXPECT_EQ(text->getTexture(0)->pixels()[0], 255);
 }
 
@@ -374,7 +376,7 @@ TEST_F(LayerImage, TextureMarginsAndLetterboxOffsets)
         ASSERT_EQ(layer.meshes()[0]->vertices().size(), 4u) << c.name;
         EXPECT_FLOAT_EQ(layer.meshes()[0]->vertices()[0].u * 8.0f, static_cast<float>(-c.x)) << c.name;
         EXPECT_FLOAT_EQ(layer.meshes()[0]->vertices()[0].v * 8.0f, static_cast<float>(-c.y)) << c.name;
-        EXPECT_EQ(layer.storage_, "img");
+        EXPECT_EQ(layer.storage(), "img");
     }
 }
 

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         layer_.placeAt(0, 0, 0, 2);
-        layer_.color_ = 0xFF123456u;
+        layer_.setColor(0xFF123456u);
     }
     void TearDown() override { Kag::setNow(0); }
 
@@ -48,23 +48,23 @@ TEST_F(LayerMove, PathContinuesFromLayer)
     EXPECT_EQ(points_[1].y, 200);
     EXPECT_EQ(points_[2].x, 300);
     EXPECT_EQ(colours_, (std::vector<std::uint32_t>{0xFF123456u, 0xFF123456u, 0x80123456u}));
-    EXPECT_EQ(layer_.x_, 0);
-    EXPECT_EQ(layer_.y_, 0);
+    EXPECT_EQ(layer_.x(), 0);
+    EXPECT_EQ(layer_.y(), 0);
 
     // Not continuing: the path's own first point, jumped to at once.
     points_.clear();
     colours_.clear();
     layer_.buildMovePath(optionWith(MagnifyOption::kNotContinuous), points_, colours_, "(100,200,255)(300,200,128)");
     ASSERT_EQ(points_.size(), 2u);
-    EXPECT_EQ(layer_.x_, 100);
-    EXPECT_EQ(layer_.y_, 200);
-    EXPECT_EQ(layer_.poscode_, 0);
+    EXPECT_EQ(layer_.x(), 100);
+    EXPECT_EQ(layer_.y(), 200);
+    EXPECT_EQ(layer_.positionCode(), 0);
     EXPECT_EQ(layerLocal(layer_).posmode_, 2);
 }
 
 TEST_F(LayerMove, FourthValueIsDepthOrZoom)
 {
-    layer_.z_ = 5;
+    layer_.setZ(5);
     layer_.buildMovePath(optionWith(0), points_, colours_, "(1,2,255,9)(3,4,300)(5,6,-4)");
     ASSERT_EQ(points_.size(), 4u);
     EXPECT_EQ(points_[0].third, 5);
@@ -137,12 +137,12 @@ TEST_F(LayerMove, StartChoosesMoverAndMergesOption)
     // The layer's own option holds unless the tag gives a magnify value;
     // only bit 3 always comes from the tag.
     layerLocal(layer_).magnify_ = optionWith(MagnifyOption::kMagnifyGiven | MagnifyOption::kSpreadGiven, 1.5f);
-    layer_.spread_ = false;
+    layer_.setSpread(false);
     layer_.startLinearMove(nullptr, {}, optionWith(MagnifyOption::kSpreadGiven | MagnifyOption::kNotContinuous),
                            "(30,40,255)", 0, 500);
     EXPECT_EQ(layer_.zoom(), 1.5f);
-    EXPECT_TRUE(layer_.spread_);
-    EXPECT_EQ(layer_.x_, 30) << "bit 3 from the tag";
+    EXPECT_TRUE(layer_.isSpread());
+    EXPECT_EQ(layer_.x(), 30) << "bit 3 from the tag";
     EXPECT_EQ(layerLocal(layer_).magnify_.flags, MagnifyOption::kMagnifyGiven | MagnifyOption::kSpreadGiven);
 
     layer_.startLinearMove(
@@ -150,7 +150,7 @@ TEST_F(LayerMove, StartChoosesMoverAndMergesOption)
         optionWith(MagnifyOption::kMagnifyGiven | MagnifyOption::kSpreadGiven | MagnifyOption::kSpreadZero, 1.0f),
         "(0,0,255)", 0, 500);
     EXPECT_EQ(layer_.zoom(), 1);
-    EXPECT_FALSE(layer_.spread_);
+    EXPECT_FALSE(layer_.isSpread());
     EXPECT_NE(dynamic_cast<LinearMover*>(layer_.mover().get()), nullptr);
     EXPECT_EQ(dynamic_cast<LinearMoverWithMagnify*>(layer_.mover().get()), nullptr);
 }
@@ -160,15 +160,15 @@ TEST_F(LayerMove, ScheduleFlagAppliesOnceAndEmptyPathAttachesNothing)
     // A fast-forwarding schedule (500 ms ahead) that applies movers at once.
     const dravel::test::kag::HostedContext skipping(500, true);
     layer_.startLinearMove(skipping.get(), {}, optionWith(0), "(200,0,255)", 0, 1000);
-    EXPECT_EQ(layer_.x_, 100);
+    EXPECT_EQ(layer_.x(), 100);
     const dravel::test::kag::HostedContext targetSpan(500, false);
     layer_.startLinearMove(targetSpan.get(), {}, optionWith(0), "(400,0,255)", 0, 1000);
-    EXPECT_EQ(layer_.x_, 100) << "placed on the first point only";
+    EXPECT_EQ(layer_.x(), 100) << "placed on the first point only";
 
     const auto previous = layer_.mover();
     layer_.startLinearMove(nullptr, {}, optionWith(MagnifyOption::kNotContinuous), "no groups", 0, 1000);
     EXPECT_EQ(layer_.mover(), previous);
-    EXPECT_EQ(layer_.x_, 100);
+    EXPECT_EQ(layer_.x(), 100);
 }
 
 } // namespace

@@ -63,25 +63,25 @@ TEST_F(Mover, LinearSegmentsAndEasing)
         Kag::setNow(0);
         LinearMover mover(nullptr, kThreeOnALine, {0xFF000000u, 0x80000000u, 0x00000000u}, c.power, c.segment, 0);
         EXPECT_EQ(at(mover, layer_, c.now), c.running) << c.power << " " << c.segment << " " << c.now;
-        EXPECT_FLOAT_EQ(layer_.x_, c.x) << c.power << " " << c.segment << " " << c.now;
+        EXPECT_FLOAT_EQ(layer_.x(), c.x) << c.power << " " << c.segment << " " << c.now;
     }
     Kag::setNow(0);
     LinearMover mover(nullptr, kThreeOnALine, {0xFF000000u, 0x01000000u, 0x00000000u}, 0, 500, 0);
     EXPECT_EQ(mover.duration(), 1000);
     at(mover, layer_, 250);
-    EXPECT_EQ(layer_.z_, 5);
+    EXPECT_EQ(layer_.z(), 5);
     EXPECT_EQ(layer_.opacity(), 128); // 255 + (1 - 255) / 2, truncated
     EXPECT_EQ(layerLocal(layer_).posmode_, 2);
     at(mover, layer_, 5000);
-    EXPECT_EQ(layer_.z_, 20);
+    EXPECT_EQ(layer_.z(), 20);
     EXPECT_EQ(layer_.opacity(), 0);
 
     // One point: put there, and done.
     LinearMover single(nullptr, {{30, 40, 0}}, {0xFF000000u}, 0, 500, 0);
     EXPECT_EQ(single.duration(), 100);
     EXPECT_FALSE(at(single, layer_, 0));
-    EXPECT_EQ(layer_.x_, 30);
-    EXPECT_EQ(layer_.y_, 40);
+    EXPECT_EQ(layer_.x(), 30);
+    EXPECT_EQ(layer_.y(), 40);
 }
 
 TEST_F(Mover, JumpOffsetStartsAdvanced)
@@ -89,7 +89,7 @@ TEST_F(Mover, JumpOffsetStartsAdvanced)
     const dravel::test::kag::HostedContext fastForward(500, false);
     LinearMover mover(fastForward.get(), kThreeOnALine, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}, 0, 500, 0);
     EXPECT_TRUE(at(mover, layer_, 0));
-    EXPECT_EQ(layer_.x_, 100);
+    EXPECT_EQ(layer_.x(), 100);
 }
 
 TEST_F(Mover, MagnifyTakesZoomFromPoints)
@@ -97,7 +97,7 @@ TEST_F(Mover, MagnifyTakesZoomFromPoints)
     LinearMoverWithMagnify mover(nullptr, {{0, 0, 1}, {100, 0, 3}}, {0xFFFFFFFFu, 0xFFFFFFFFu}, 0, 1000, 0);
     EXPECT_TRUE(at(mover, layer_, 500));
     EXPECT_EQ(layer_.zoom(), 2);
-    EXPECT_EQ(layer_.x_, 50);
+    EXPECT_EQ(layer_.x(), 50);
     EXPECT_EQ(layerLocal(layer_).posmode_, 1);
     EXPECT_FALSE(at(mover, layer_, 1000));
     EXPECT_EQ(layer_.zoom(), 3);
@@ -105,35 +105,34 @@ TEST_F(Mover, MagnifyTakesZoomFromPoints)
 
 TEST_F(Mover, GravityAtFiftyMs)
 {
-    layer_.screenx_ = 10;
-    layer_.screeny_ = 20;
+    layer_.setScreenPosition(10, 20);
     layer_.setOpacity(55);
     GravityMover mover(nullptr, 0, 1000, layer_, 0.1f, 0, 0.001f);
     EXPECT_TRUE(at(mover, layer_, 50));
-    EXPECT_FLOAT_EQ(layer_.x_, 15);
-    EXPECT_FLOAT_EQ(layer_.y_, 21.25f);
+    EXPECT_FLOAT_EQ(layer_.x(), 15);
+    EXPECT_FLOAT_EQ(layer_.y(), 21.25f);
     EXPECT_EQ(layer_.opacity(), 155); // rising over the first tenth
     at(mover, layer_, 500);
     EXPECT_EQ(layer_.opacity(), 255);
     at(mover, layer_, 950);
     EXPECT_EQ(layer_.opacity(), 127); // falling over the last tenth
-    const float lastX = layer_.x_;
+    const float lastX = layer_.x();
     EXPECT_FALSE(at(mover, layer_, 1000));
-    EXPECT_EQ(layer_.x_, lastX) << "no final write";
+    EXPECT_EQ(layer_.x(), lastX) << "no final write";
 
     // Power 2 eases twice: at half time the motion time is 1/16.
     Kag::setNow(0);
-    layer_.screenx_ = 0;
+    layer_.setScreenPosition(0, layer_.screenY());
     GravityMover eased(nullptr, 2, 1000, layer_, 1, 0, 0);
     at(eased, layer_, 500);
-    EXPECT_FLOAT_EQ(layer_.x_, 62);
+    EXPECT_FLOAT_EQ(layer_.x(), 62);
 
     // Long throws: f² past 65,535 ms does not wrap.
     Kag::setNow(0);
-    layer_.screeny_ = 0;
+    layer_.setScreenPosition(layer_.screenX(), 0);
     GravityMover slow(nullptr, 0, 100000, layer_, 0, 0, 0.000001f);
     at(slow, layer_, 70000);
-    EXPECT_NEAR(layer_.y_, 2450, 0.5);
+    EXPECT_NEAR(layer_.y(), 2450, 0.5);
 }
 
 TEST_F(Mover, AffineTurnsAboutPivot)
@@ -147,12 +146,12 @@ TEST_F(Mover, AffineTurnsAboutPivot)
     EXPECT_FLOAT_EQ(layer_.affineOrigin().angle, kPi / 4);
     EXPECT_EQ(layer_.affineOrigin().scale, 2);
     EXPECT_EQ(layer_.affineOrigin().x, 20);
-    EXPECT_EQ(layer_.x_, 50);
+    EXPECT_EQ(layer_.x(), 50);
     EXPECT_EQ(layer_.opacity(), 155);
     EXPECT_EQ(layerLocal(layer_).posmode_, 3);
     EXPECT_FALSE(at(mover, layer_, 1000));
     EXPECT_FLOAT_EQ(layer_.affineOrigin().angle, kPi / 2);
-    EXPECT_EQ(layer_.x_, 100);
+    EXPECT_EQ(layer_.x(), 100);
 }
 
 TEST_F(Mover, RestiveLoopsForeverAndDescribes)
@@ -160,7 +159,7 @@ TEST_F(Mover, RestiveLoopsForeverAndDescribes)
     RestiveMover::Attributes attributes{{"layer", "0"}, {"time", "500"}, {"bad\xff", "x"}, {"text", "\xc3("}};
     RestiveMover mover(kThreeOnALine, {0xFF000000u, 0x00000000u, 0xFF000000u}, 0, 2000, 0, false, attributes);
     EXPECT_TRUE(mover.isEndless());
-    layer_.z_ = 7;
+    layer_.setZ(7);
     const struct {
         std::int32_t now;
         float x;
@@ -168,9 +167,9 @@ TEST_F(Mover, RestiveLoopsForeverAndDescribes)
     } cases[] = {{1000, 100, 0}, {2000, 0, 255}, {2500, 50, 127}, {41000, 100, 0}};
     for (const auto& c : cases) {
         EXPECT_TRUE(at(mover, layer_, c.now));
-        EXPECT_FLOAT_EQ(layer_.x_, c.x) << c.now;
+        EXPECT_FLOAT_EQ(layer_.x(), c.x) << c.now;
         EXPECT_EQ(layer_.opacity(), c.opacity) << c.now;
-        EXPECT_EQ(layer_.z_, 7) << "depth put back";
+        EXPECT_EQ(layer_.z(), 7) << "depth put back";
     }
 
     json_t* object = json_object();
@@ -187,7 +186,7 @@ TEST_F(Mover, RestiveLoopsForeverAndDescribes)
     json_decref(empty);
     RestiveMover fast(kThreeOnALine, {}, 0, 0, 0, false, {});
     EXPECT_TRUE(at(fast, layer_, 12345));
-    EXPECT_EQ(layer_.x_, 0);
+    EXPECT_EQ(layer_.x(), 0);
 }
 
 TEST_F(Mover, AttachKeysScaleTurnAndFollowTarget)
@@ -201,22 +200,21 @@ TEST_F(Mover, AttachKeysScaleTurnAndFollowTarget)
 
     // No target layer yet: no attach offset.
     EXPECT_TRUE(at(mover, layer_, 0));
-    EXPECT_EQ(layer_.x_, 10 - 2 * 5);
-    EXPECT_EQ(layer_.y_, 20 - 2 * 5);
+    EXPECT_EQ(layer_.x(), 10 - 2 * 5);
+    EXPECT_EQ(layer_.y(), 20 - 2 * 5);
     EXPECT_TRUE(layer_.isAffine());
     EXPECT_EQ(layer_.affineOrigin().scale, 2);
     EXPECT_FLOAT_EQ(layer_.affineOrigin().angle, kPi / 2);
     EXPECT_EQ(layer_.opacity(), 255);
 
     auto target = std::make_shared<KAGLayer>(1, "7");
-    target->screenx_ = 300;
-    target->screeny_ = 150;
+    target->setScreenPosition(300, 150);
     const auto stage = KAGService::instance().stateManager();
     stage->layerSet()->addLayer(target);
     EXPECT_TRUE(at(mover, layer_, 500)); // halfway between the keys
     stage->layerSet()->removeLayer(target);
-    EXPECT_EQ(layer_.x_, 20 - 1.5f * 2.5f + 300);
-    EXPECT_EQ(layer_.y_, 30 - 1.5f * 2.5f + 150);
+    EXPECT_EQ(layer_.x(), 20 - 1.5f * 2.5f + 300);
+    EXPECT_EQ(layer_.y(), 30 - 1.5f * 2.5f + 150);
     EXPECT_EQ(layer_.opacity(), 155);
 
     AttachRestiveMover2 empty({}, {}, 0, 1000, 0, false, {});
@@ -241,14 +239,14 @@ TEST_F(Mover, CloneSplineSamePositions)
     for (std::int32_t now = 300; now <= 800; now += 50) {
         const bool running = at(mover, layer_, now);
         EXPECT_EQ(copy->apply(other), running) << now;
-        EXPECT_EQ(other.x_, layer_.x_) << now;
-        EXPECT_EQ(other.y_, layer_.y_) << now;
+        EXPECT_EQ(other.x(), layer_.x()) << now;
+        EXPECT_EQ(other.y(), layer_.y()) << now;
         EXPECT_EQ(other.opacity(), layer_.opacity()) << now;
     }
     // It starts on the first point.
     at(mover, layer_, 0);
-    EXPECT_EQ(layer_.x_, 0);
-    EXPECT_EQ(layer_.y_, 0);
+    EXPECT_EQ(layer_.x(), 0);
+    EXPECT_EQ(layer_.y(), 0);
 }
 
 TEST(SplineCurve, CollinearRepeatedAndThroughPoints)

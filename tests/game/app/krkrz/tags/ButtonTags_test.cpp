@@ -97,9 +97,8 @@ protected:
         if (button == nullptr) {
             return button;
         }
-        button->visible_ = true;
-        button->screenx_ = 0.0f;
-        button->screeny_ = 0.0f;
+        button->setVisible(true);
+        button->setScreenPosition(0.0f, 0.0f);
         return button;
     }
 
@@ -126,7 +125,7 @@ TEST_F(ButtonTags, CounterGrowsOnlyWhenMade)
     EXPECT_EQ(button.call(scenario, 0), 0);
     const std::shared_ptr<KAGLayer> loading = scenario.loadingLayer();
     ASSERT_NE(loading, nullptr);
-    EXPECT_FALSE(loading->visible_);
+    EXPECT_FALSE(loading->isVisible());
     EXPECT_EQ(button.call(scenario, 16), 0);
     EXPECT_EQ(scenario.buttonCounter(), 0u);
     EXPECT_EQ(stage_.manager().getLayer("button_0", kBack), nullptr);
@@ -146,12 +145,12 @@ TEST_F(ButtonTags, CounterGrowsOnlyWhenMade)
 
     const std::shared_ptr<KAGLayer> made = stage_.manager().getLayer("button_0", kBack);
     ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(made->back_);
-    EXPECT_FALSE(made->visible_);
-    EXPECT_EQ(made->kind_, 1);
-    EXPECT_FLOAT_EQ(made->z_, 10000.0f);
-    EXPECT_FLOAT_EQ(made->x_, 120.0f);
-    EXPECT_FLOAT_EQ(made->y_, 300.0f);
+    EXPECT_TRUE(made->isBack());
+    EXPECT_FALSE(made->isVisible());
+    EXPECT_EQ(made->kind(), 1);
+    EXPECT_FLOAT_EQ(made->z(), 10000.0f);
+    EXPECT_FLOAT_EQ(made->x(), 120.0f);
+    EXPECT_FLOAT_EQ(made->y(), 300.0f);
     EXPECT_EQ(made->frameCount(), 3);
     ASSERT_FALSE(made->meshes().empty());
     EXPECT_EQ(made->meshes().front()->frameCount(), 3);
@@ -192,9 +191,8 @@ TEST_F(ButtonTags, ReleaseThenSContinuesAfterLabel)
     EXPECT_EQ(Kag::pressedButton(), nullptr);
     EXPECT_EQ(scenario->targetLabel(), "");
 
-    button->visible_ = true;
-    button->screenx_ = 0.0f;
-    button->screeny_ = 0.0f;
+    button->setVisible(true);
+    button->setScreenPosition(0.0f, 0.0f);
     scenario->clickButtonAt(0.0f, 0.0f);
     EXPECT_EQ(scenario->targetLabel(), "*next");
     EXPECT_EQ(scenario->pressedButton(), button);
@@ -257,7 +255,7 @@ TEST_F(ButtonTags, SWaitsOnAMissingLabelAndReleasesWithoutLabelChangeNothing)
     scenario->clickButtonAt(0.0f, 0.0f);
     EXPECT_EQ(scenario->targetLabel(), "");
     EXPECT_EQ(scenario->pressedButton(), nullptr);
-    unlabelled->visible_ = false;
+    unlabelled->setVisible(false);
 
     shownButton(*scenario, "*nowhere");
     scenario->clickButtonAt(0.0f, 0.0f);

@@ -121,9 +121,9 @@ TEST_F(CharaTags, ReplaceKeepsPlacement)
 {
     const auto layer = Kag::createLayer("2");
     ASSERT_EQ(load({{"layer", "2"}, {"storage", "white"}, {"pos", "l"}, {"opacity", "100"}, {"index", "42"}}), 1);
-    EXPECT_EQ(layer->poscode_, 'l');
-    const float x = layer->x_;
-    const float y = layer->y_;
+    EXPECT_EQ(layer->positionCode(), 'l');
+    const float x = layer->x();
+    const float y = layer->y();
 
     ASSERT_EQ(load({{"layer", "2"},
                     {"storage", "black"},
@@ -133,13 +133,13 @@ TEST_F(CharaTags, ReplaceKeepsPlacement)
                     {"index", "5"},
                     {"magnify", "2.0"}}),
               1);
-    EXPECT_EQ(layer->storage_, "black") << "the new picture is shown";
+    EXPECT_EQ(layer->storage(), "black") << "the new picture is shown";
     EXPECT_EQ(layer->getTexture(0), krkrz::ComponentTexture::makeBlack());
-    EXPECT_EQ(layer->poscode_, 'l');
-    EXPECT_FLOAT_EQ(layer->x_, x);
-    EXPECT_FLOAT_EQ(layer->y_, y);
+    EXPECT_EQ(layer->positionCode(), 'l');
+    EXPECT_FLOAT_EQ(layer->x(), x);
+    EXPECT_FLOAT_EQ(layer->y(), y);
     EXPECT_EQ(layer->opacity(), 100);
-    EXPECT_FLOAT_EQ(layer->z_, 42.0f);
+    EXPECT_FLOAT_EQ(layer->z(), 42.0f);
     EXPECT_FLOAT_EQ(layer->zoom(), 1.0f);
 
     // The same without "replace" places it anew.
@@ -150,9 +150,9 @@ TEST_F(CharaTags, ReplaceKeepsPlacement)
                     {"index", "5"},
                     {"magnify", "2.0"}}),
               1);
-    EXPECT_EQ(layer->poscode_, 'r');
+    EXPECT_EQ(layer->positionCode(), 'r');
     EXPECT_EQ(layer->opacity(), 10);
-    EXPECT_FLOAT_EQ(layer->z_, 5.0f);
+    EXPECT_FLOAT_EQ(layer->z(), 5.0f);
     EXPECT_FLOAT_EQ(layer->zoom(), 2.0f);
 }
 
@@ -163,24 +163,24 @@ TEST_F(CharaTags, LayerChoiceAndPlacement)
     ASSERT_EQ(load({{"pos", "lc"}, {"storage", "white"}}), 1);
     const auto leftCentre = back("2");
     ASSERT_NE(leftCentre, nullptr);
-    EXPECT_EQ(leftCentre->storage_, "white");
-    EXPECT_EQ(leftCentre->poscode_, 'L');
+    EXPECT_EQ(leftCentre->storage(), "white");
+    EXPECT_EQ(leftCentre->positionCode(), 'L');
     EXPECT_EQ(scenario_.pendingCharaLayer(), nullptr);
 
     // "file" wins over "storage"; "left"/"top" place by coordinates.
     ASSERT_EQ(load({{"layer", "5"}, {"storage", "white"}, {"file", "black"}, {"left", "120"}, {"top", "30"}}), 1);
     const auto five = back("5");
-    EXPECT_EQ(five->storage_, "black");
-    EXPECT_EQ(five->poscode_, 0);
+    EXPECT_EQ(five->storage(), "black");
+    EXPECT_EQ(five->positionCode(), 0);
     EXPECT_EQ(five->placementMode(), 2);
-    EXPECT_FLOAT_EQ(five->y_, 30.0f);
+    EXPECT_FLOAT_EQ(five->y(), 30.0f);
 
     // The bars and the superpose layer take their own codes; a bar ignores
     // the quake.
     ASSERT_EQ(load({{"layer", "superpose"}, {"storage", "white"}}), 1);
-    EXPECT_EQ(back("superpose")->poscode_, 's');
+    EXPECT_EQ(back("superpose")->positionCode(), 's');
     ASSERT_EQ(load({{"layer", "cinescoU"}, {"storage", "black"}}), 1);
-    EXPECT_EQ(back("cinescoU")->poscode_, 'a');
+    EXPECT_EQ(back("cinescoU")->positionCode(), 'a');
 }
 
 TEST_F(CharaTags, FullStageWarnsAndLoadsNothing)
@@ -211,7 +211,7 @@ TEST_F(CharaTags, FullStageWarnsAndLoadsNothing)
     Kag::removeLayer(back("17"));
     EXPECT_EQ(load({{"layer", ""}, {"storage", "white"}}), 1);
     ASSERT_NE(back("17"), nullptr);
-    EXPECT_EQ(back("17")->storage_, "white");
+    EXPECT_EQ(back("17")->storage(), "white");
 }
 
 // The inserted commands of a composite tag, each as its name followed by

@@ -15,6 +15,7 @@
 
 #include "CapturingSink.h"
 #include "../KagStageSnapshot.h"
+#include "../LayerStateAccess.h"
 #include "../TextWindowModule.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/base/KAGConfig.h"
@@ -39,6 +40,7 @@ using kag::KagStageSnapshot;
 using krkrz::KAGAttributeMap;
 using krkrz::KagScenario;
 using krkrz::KagStepRecord;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 using krkrz::ScenarioData;
 using krkrz::SubSchedule;
 using Attributes = std::map<std::string, std::string>;
@@ -219,11 +221,11 @@ TEST_F(BackgroundTags, BarsComeAndGoOnTheBackPage)
     ASSERT_NE(lower, nullptr);
     ASSERT_NE(upper, nullptr);
     EXPECT_EQ(stage_.manager().getLayer("cinescoD", 0), nullptr) << "back page only";
-    EXPECT_FLOAT_EQ(lower->z_, 7.0f);
-    EXPECT_FLOAT_EQ(upper->z_, 8.0f);
-    EXPECT_EQ(lower->poscode_, 'a');
-    EXPECT_EQ(upper->poscode_, 'a');
-    EXPECT_EQ(lower->storage_, "black");
+    EXPECT_FLOAT_EQ(lower->z(), 7.0f);
+    EXPECT_FLOAT_EQ(upper->z(), 8.0f);
+    EXPECT_EQ(lower->positionCode(), 'a');
+    EXPECT_EQ(upper->positionCode(), 'a');
+    EXPECT_EQ(lower->storage(), "black");
 
     TagRun off("cinesco_offT", {}, false, true);
     EXPECT_EQ(off.call(scenario_), 1);
@@ -237,7 +239,7 @@ TEST_F(BackgroundTags, BlackScreenCoversTheScreen)
     krkrz::Renderer::setWindowSize(640, 360);
     const auto layer = std::make_shared<krkrz::KAGLayer>(1, "cover");
     KagScenario::setLayerBlackScreen(layer);
-    EXPECT_FALSE(layer->visible_);
+    EXPECT_FALSE(layer->isVisible());
     const auto texture = layer->getTexture(0);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 640);
@@ -263,7 +265,7 @@ TEST_F(BackgroundTags, BlackScreenWithoutBufferLeavesTheLayer)
     layer->setImageTexture(before, 0, 0);
     CapturingSink sink;
     KagScenario::setLayerBlackScreen(layer);
-    EXPECT_TRUE(layer->visible_);
+    EXPECT_TRUE(layer->isVisible());
     EXPECT_EQ(layer->getTexture(0), before);
     EXPECT_TRUE(sink.contains("setLayerBlackScreen"));
 }
@@ -278,7 +280,7 @@ protected:
             "RULE_SHUTTER_FROM_T": "shutter_t", "RULE_CURTAIN_FROM_L": "curtain_l", "RULE_RUN": "run"}})",
                                    "KAGConfig.json");
         // The current picture of the presets that reveal it again.
-        stage_.manager().foreBase()->storage_ = "bg_now.webp";
+        LayerStateAccess::setStorage(*stage_.manager().foreBase(), "bg_now.webp");
     }
     void TearDown() override { krkrz::KAGConfig::release(); }
 
@@ -369,7 +371,7 @@ TEST_F(PresetTags, A2aWithoutFileGetsEmptyFile)
 TEST_F(PresetTags, MissingRuleKeyAndPictureGiveEmptyTexts)
 {
     krkrz::KAGConfig::loadText(R"({"rule": {"RULE_RUN": "run"}})", "KAGConfig.json");
-    stage_.manager().foreBase()->storage_.clear();
+    stage_.manager().foreBase()->setStorageName(nullptr);
     TagRun run("turnaround", {});
     EXPECT_EQ(run.call(scenario_), 1);
     EXPECT_EQ(run.at(1).at("rule"), "");

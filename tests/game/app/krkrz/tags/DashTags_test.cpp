@@ -217,16 +217,15 @@ TEST_F(DashTags, NamedLayerOrBaseWithoutStorage)
 TEST_F(DashTags, BackPagePictureAlreadyShown)
 {
     const LayerRef shown = showing("1", krkrz::kBackPage, "x01");
-    shown->screenx_ = 123.0f;
-    shown->screeny_ = 45.0f;
+    shown->setScreenPosition(123.0f, 45.0f);
     const std::size_t layers = KagStageSnapshot::manager().layerSet()->layers().size();
 
     EXPECT_EQ(run("dash_init", {{"storage", "x01"}, {"page", "back"}, {"hidefg", "false"}, {"time", "300"}}), 1);
     EXPECT_EQ(scenario_.loadingLayer(), nullptr);
     EXPECT_EQ(KagStageSnapshot::manager().layerSet()->layers().size(), layers) << "nothing loaded";
     EXPECT_EQ(back()->getTexture(0), shown->getTexture(0));
-    EXPECT_EQ(back()->screenx_, 123.0f);
-    EXPECT_EQ(back()->screeny_, 45.0f);
+    EXPECT_EQ(back()->screenX(), 123.0f);
+    EXPECT_EQ(back()->screenY(), 45.0f);
     EXPECT_TRUE(back()->isDashRunning());
     EXPECT_TRUE(inStage(shown)) << "hidefg false";
 }
@@ -244,7 +243,7 @@ TEST_F(DashTags, PendingPictureGoesToTheForeBase)
     EXPECT_EQ(command.call(scenario_, 0), 0) << "the worker has not started";
     const LayerRef loading = scenario_.loadingLayer();
     ASSERT_NE(loading, nullptr);
-    EXPECT_FALSE(loading->visible_);
+    EXPECT_FALSE(loading->isVisible());
     EXPECT_EQ(fore()->runningDash(), nullptr);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -384,10 +383,10 @@ TEST_F(SplineMoveTags, IndexMinusOneIsHuge)
     };
     // -1 read as unsigned 32 bits is 4294967295, which a float rounds up.
     for (const Case c : {Case{"-1", 4294967296.0f}, Case{"7", 7.0f}, Case{"x", 0.0f}}) {
-        fore()->z_ = 5.0f;
+        fore()->setZ(5.0f);
         // Set on every call, with or without a path.
         EXPECT_EQ(run("_splinemove", {{"index", c.index}}, 16), 1) << c.index;
-        EXPECT_EQ(fore()->z_, c.order) << c.index;
+        EXPECT_EQ(fore()->z(), c.order) << c.index;
         EXPECT_EQ(fore()->runningDash(), nullptr) << c.index << ": no path, no move";
     }
 }
@@ -397,7 +396,7 @@ TEST_F(SplineMoveTags, TargetChoiceOpacityAndCompanions)
     const LayerRef exact = showing("1", krkrz::kForePage, "hes_a");
     const LayerRef partial = showing("2", krkrz::kForePage, "hes_a_smile");
     const LayerRef bar = showing("cinescoU", krkrz::kForePage, "black");
-    bar->poscode_ = 'a';
+    bar->setPositionCode('a');
     const LayerRef backLayer = showing("1", krkrz::kBackPage, "tov_a");
     const KAGAttributeMap path{{"path", "(0,0,1)(400,0,0.5)"}, {"time", "300"}};
 
@@ -422,12 +421,12 @@ TEST_F(SplineMoveTags, TargetChoiceOpacityAndCompanions)
         attributes.insert_or_assign("opacity", "128");
         EXPECT_EQ(run("_splinemove", attributes), 1) << c.label;
         EXPECT_TRUE(c.target->isDashRunning()) << c.label;
-        EXPECT_EQ(c.target->color_ >> 24, 128u) << c.label;
+        EXPECT_EQ(c.target->color() >> 24, 128u) << c.label;
     }
     EXPECT_TRUE(inStage(exact) && inStage(partial)) << "without hidefg2 the move clears nothing";
 
     EXPECT_EQ(run("_splinemove", {{"path", "(0,0,1)(1,1,1)"}, {"hidefg2", "1"}}), 1);
-    EXPECT_EQ(fore()->color_ >> 24, 255u) << "opaque without an opacity";
+    EXPECT_EQ(fore()->color() >> 24, 255u) << "opaque without an opacity";
     EXPECT_FALSE(inStage(exact) || inStage(partial)) << "hidefg2 clears the page after the start";
     EXPECT_TRUE(inStage(bar));
 }
@@ -447,7 +446,7 @@ TEST_F(SplineMoveTags, LayerLoadsThePictureFirst)
     // A later frame of a load that took longer: the hidden layer shows the
     // storage's name by now, and is still not the target.
     const LayerRef loading = showing(nullptr, krkrz::kForePage, "tov_b");
-    loading->visible_ = false;
+    loading->setVisible(false);
     scenario_.setLoadingLayer(loading);
     EXPECT_EQ(run("_splinemove", {{"layer", "4"}, {"storage", "tov_b"}, {"path", "(0,0,1)(1,1,1)"}}, 16), 1);
     EXPECT_FALSE(inStage(loading));

@@ -97,9 +97,9 @@ TEST_F(FalldownTags, WfalldownWaitsOnClock)
     const LayerRef fallen = fore();
     ASSERT_NE(fallen, previous) << "a new base layer takes the picture";
     EXPECT_TRUE(previous->isDead()) << "the old base retires";
-    EXPECT_EQ(fallen->kind_, krkrz::kBaseLayerKind);
-    EXPECT_EQ(fallen->name_, "base");
-    EXPECT_EQ(fallen->color_, 0xFF000000u) << "opaque black behind the pieces";
+    EXPECT_EQ(fallen->kind(), krkrz::kBaseLayerKind);
+    EXPECT_EQ(fallen->name(), "base");
+    EXPECT_EQ(fallen->color(), 0xFF000000u) << "opaque black behind the pieces";
     EXPECT_EQ(layerLocal(*fallen).colormatrices_[0], sepia);
     EXPECT_EQ(layerLocal(*fallen).falldowntime_, 2000);
     EXPECT_EQ(layerLocal(*fallen).falldownstart_, kStart);
@@ -122,7 +122,7 @@ TEST_F(FalldownTags, WithoutTimeFinishesAtOnceAndEmptyStageWaitsForNothing)
     showPicture(*fore(), 64, 64);
     ASSERT_EQ(run("falldown", {}), 1);
     EXPECT_EQ(layerLocal(*fore()).falldowntime_, 0);
-    EXPECT_EQ(fore()->color_, 0xFFFFFFFFu);
+    EXPECT_EQ(fore()->color(), 0xFFFFFFFFu);
     EXPECT_EQ(run("wfalldown", {}), 1);
 
     // A script time past the hour is cut there, so the pieces' start times
@@ -149,7 +149,7 @@ TEST_F(FalldownTags, BackgroundColourPrefixes)
                          Case{"0XFF000000", 0xFFFFFFFFu}, Case{"#000000", 0xFFFFFFFFu}}) {
         showPicture(*fore(), 16, 16);
         ASSERT_EQ(run("falldown", {{"bgcolor", c.bgcolor}}), 1);
-        EXPECT_EQ(fore()->color_, c.colour) << c.bgcolor;
+        EXPECT_EQ(fore()->color(), c.colour) << c.bgcolor;
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(DefocusTag, WithoutStorageBlursTheForeBaseAndClearsPictures)
     const LayerRef base = fore();
     const LayerRef picture = KagStageSnapshot::add("1", krkrz::kForePage);
     const LayerRef bar = KagStageSnapshot::add("cinescoU", krkrz::kForePage);
-    bar->poscode_ = 'a';
+    bar->setPositionCode('a');
     const LayerRef backPicture = KagStageSnapshot::add("2", krkrz::kBackPage);
     const KAGAttributeMap attributes{{"otime", "500"}, {"ctime", "200"}, {"htime", "500"}};
 
@@ -216,7 +216,7 @@ TEST_F(DefocusTag, WithoutStorageBlursTheForeBaseAndClearsPictures)
     EXPECT_EQ(command.call(scenario_, 0), 0) << "the animation runs";
     ASSERT_TRUE(hasDefocus(base));
     EXPECT_EQ(scenario_.loadingLayer(), nullptr);
-    EXPECT_TRUE(base->visible_);
+    EXPECT_TRUE(base->isVisible());
     const auto& layers = KagStageSnapshot::manager().layerSet()->layers();
     EXPECT_EQ(std::count(layers.begin(), layers.end(), picture), 0) << "fore pictures go";
     EXPECT_EQ(std::count(layers.begin(), layers.end(), bar), 1) << "a bar at 'a' stays";
@@ -245,7 +245,7 @@ TEST_F(DefocusTag, StorageMakesANewBaseAndWaitsForEveryDefocus)
     ASSERT_NE(base, previous);
     EXPECT_TRUE(previous->isDead());
     EXPECT_EQ(base->getTexture(0), krkrz::ComponentTexture::makeWhite());
-    EXPECT_TRUE(base->visible_) << "shown once its picture is there";
+    EXPECT_TRUE(base->isVisible()) << "shown once its picture is there";
     ASSERT_TRUE(hasDefocus(base));
     EXPECT_EQ(scenario_.loadingLayer(), nullptr);
 
@@ -271,7 +271,7 @@ TEST_F(DefocusTag, WaitsHiddenForThePicture)
     const LayerRef loading = scenario_.loadingLayer();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading, fore());
-    EXPECT_FALSE(loading->visible_);
+    EXPECT_FALSE(loading->isVisible());
     EXPECT_FALSE(hasDefocus(loading));
     EXPECT_EQ(command.call(scenario_, 0), 0);
     EXPECT_EQ(scenario_.loadingLayer(), loading) << "a repeated first call starts nothing new";
@@ -286,7 +286,7 @@ TEST_F(DefocusTag, WaitsHiddenForThePicture)
         EXPECT_EQ(command.call(scenario_, 16), 0);
     }
     EXPECT_EQ(scenario_.loadingLayer(), nullptr);
-    EXPECT_TRUE(loading->visible_);
+    EXPECT_TRUE(loading->isVisible());
     EXPECT_TRUE(hasDefocus(loading));
     EXPECT_EQ(loading->getTexture(0), nullptr);
     while (!loader->stopWorker() && std::chrono::steady_clock::now() < deadline) {

@@ -113,17 +113,17 @@ TEST_F(FlashTags, FlashLayerIsWhiteOnTheForePage)
     const LayerRef layer = flash();
     ASSERT_NE(layer, nullptr);
     EXPECT_NE(layer, backFlash) << "a back-page layer \"10\" does not count";
-    EXPECT_EQ(layer->storage_, "white");
-    EXPECT_EQ(layer->kind_, krkrz::kPictureLayerKind);
-    EXPECT_TRUE(layer->visible_);
-    EXPECT_FLOAT_EQ(layer->z_, 42.0f);
-    EXPECT_EQ(layer->color_ & 0x00FFFFFFu, 0x00FFFFFFu) << "only the opacity byte changes";
+    EXPECT_EQ(layer->storage(), "white");
+    EXPECT_EQ(layer->kind(), krkrz::kPictureLayerKind);
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_FLOAT_EQ(layer->z(), 42.0f);
+    EXPECT_EQ(layer->color() & 0x00FFFFFFu, 0x00FFFFFFu) << "only the opacity byte changes";
 
     // A later pulse uses the same layer and its order stays.
     krkrz::ScenarioData plain("flushcombo", {{"time", "100"}});
     ASSERT_EQ(call("flushcombo", plain, 25), 0);
     EXPECT_EQ(flash(), layer);
-    EXPECT_FLOAT_EQ(layer->z_, 42.0f);
+    EXPECT_FLOAT_EQ(layer->z(), 42.0f);
     ASSERT_EQ(call("flushcombo", plain, 100), 1);
     EXPECT_EQ(flash(), nullptr);
     EXPECT_EQ(KagStageSnapshot::manager().layerSet()->findLayer("10", krkrz::kBackPage), backFlash);
@@ -131,7 +131,7 @@ TEST_F(FlashTags, FlashLayerIsWhiteOnTheForePage)
     krkrz::ScenarioData defaultOrder("flushin", {});
     call("flushin", defaultOrder, 0);
     ASSERT_NE(flash(), nullptr);
-    EXPECT_FLOAT_EQ(flash()->z_, 9999.0f);
+    EXPECT_FLOAT_EQ(flash()->z(), 9999.0f);
 }
 
 TEST_F(FlashTags, FlushInKeepsTheLayerForFlushOut)

@@ -104,33 +104,33 @@ TEST_F(HazeTags, StartChoosesLayer)
     ASSERT_EQ(layerCount(), before + 1);
     const LayerRef haze = Kag::getLayer("haze", krkrz::kForePage);
     ASSERT_NE(haze, nullptr);
-    EXPECT_EQ(haze->storage_, "white");
-    EXPECT_EQ(haze->hazestart_, kStart);
+    EXPECT_EQ(haze->storage(), "white");
+    EXPECT_EQ(haze->hazeStart(), kStart);
     EXPECT_EQ(layerLocal(*haze).hazeholdtime_, 3000);
     EXPECT_TRUE(layerLocal(*haze).hazecapture_) << "a haze over all layers";
     Kag::setNow(kStart + 10);
     ASSERT_EQ(run("_haze", {}), 1);
     EXPECT_EQ(layerCount(), before + 1) << "the existing haze layer is reused";
-    EXPECT_EQ(haze->hazestart_, kStart + 10);
+    EXPECT_EQ(haze->hazeStart(), kStart + 10);
     EXPECT_EQ(layerLocal(*haze).hazeholdtime_, -1) << "endless without time";
     EXPECT_FALSE(KagStageSnapshot::manager().pendingclear_);
 
     ASSERT_EQ(run("_haze", {{"page", "back"}}), 1);
     const LayerRef backHaze = Kag::getLayer("haze", krkrz::kBackPage);
     ASSERT_NE(backHaze, nullptr);
-    EXPECT_GT(backHaze->hazestart_, 0);
+    EXPECT_GT(backHaze->hazeStart(), 0);
     EXPECT_TRUE(KagStageSnapshot::manager().pendingclear_) << "the back-haze mark";
     KagStageSnapshot::manager().pendingclear_ = false;
 
     ASSERT_EQ(run("_haze", {{"layer", "base"}, {"page", "back"}}), 1);
-    EXPECT_GT(back()->hazestart_, 0);
-    EXPECT_EQ(fore()->hazestart_, 0);
+    EXPECT_GT(back()->hazeStart(), 0);
+    EXPECT_EQ(fore()->hazeStart(), 0);
     EXPECT_FALSE(layerLocal(*back()).hazecapture_);
 
     const LayerRef named = KagStageSnapshot::add("3", krkrz::kForePage);
     KagStageSnapshot::manager().foundlayer_ = "3";
     ASSERT_EQ(run("_haze", {{"layer", "&no"}, {"mode", "1"}}), 1);
-    EXPECT_GT(named->hazestart_, 0);
+    EXPECT_GT(named->hazeStart(), 0);
     EXPECT_EQ(layerLocal(*named).hazetype_, 1);
 
     // A name nobody has, in story mode 1 without storage: nothing happens.
@@ -151,9 +151,9 @@ TEST_F(HazeTags, StophazeInvisibleEndsAtOnce)
     Kag::setNow(kStart + 700);
 
     ASSERT_EQ(run("stophaze", {}), 1);
-    EXPECT_EQ(unseen->hazestart_, 0) << "never visible: ended at once";
-    EXPECT_EQ(shown->hazestart_, kStart);
-    EXPECT_TRUE(shown->hazeidle_);
+    EXPECT_EQ(unseen->hazeStart(), 0) << "never visible: ended at once";
+    EXPECT_EQ(shown->hazeStart(), kStart);
+    EXPECT_TRUE(shown->isHazeIdle());
     EXPECT_EQ(layerLocal(*shown).hazeouttime_, 1) << "1 ms without time";
     EXPECT_EQ(layerLocal(*shown).hazeholdtime_, 700) << "an endless haze ends now";
     EXPECT_EQ(layerLocal(*timed).hazeholdtime_, 5000) << "a timed haze keeps its duration";
@@ -171,7 +171,7 @@ TEST_F(HazeTags, StophazeInvisibleEndsAtOnce)
     }
     startHaze(*shown, 2, 1.0f);
     ASSERT_EQ(run("stophaze", {{"time", "2000"}}, 16), 1);
-    EXPECT_FALSE(shown->hazeidle_) << "acts only in the first call";
+    EXPECT_FALSE(shown->isHazeIdle()) << "acts only in the first call";
 
     shown->stopHaze();
     timed->stopHaze();
@@ -187,8 +187,8 @@ TEST_F(HazeTags, ClearhazeEndsEveryHaze)
     ASSERT_EQ(run("clearhaze", {}, 16), 1);
     EXPECT_EQ(run("whaze", {}), 0) << "only the first call acts";
     ASSERT_EQ(run("clearhaze", {}), 1);
-    EXPECT_EQ(a->hazestart_, 0);
-    EXPECT_EQ(b->hazestart_, 0);
+    EXPECT_EQ(a->hazeStart(), 0);
+    EXPECT_EQ(b->hazeStart(), 0);
     EXPECT_EQ(run("whaze", {}), 1);
 }
 
@@ -199,7 +199,7 @@ TEST_F(HazeTags, HazeBackCopiesToBackTwin)
     startHaze(*foreLayer, 2, 1.0f);
     layerLocal(*foreLayer).hazeupper_ = 0.25f;
     ASSERT_EQ(run("haze_back", {}), 1);
-    EXPECT_EQ(backLayer->hazestart_, foreLayer->hazestart_);
+    EXPECT_EQ(backLayer->hazeStart(), foreLayer->hazeStart());
     EXPECT_FLOAT_EQ(layerLocal(*backLayer).hazeupper_, 0.25f);
 
     // The base layer's twin is the back base; "hazeTrans" then transitions.
@@ -228,7 +228,7 @@ TEST_F(HazeTags, RetainHazeOnlyInPlayMode)
     const LayerRef running = KagStageSnapshot::add("0", krkrz::kForePage);
     startHaze(*running, 2, 1.0f);
     EXPECT_TRUE(inserted("retainHaze", {{"layer", "0"}}).empty());
-    EXPECT_EQ(running->hazestart_, kStart) << "the running haze is kept";
+    EXPECT_EQ(running->hazeStart(), kStart) << "the running haze is kept";
     EXPECT_EQ(layerLocal(*running).hazeretain_, 1) << "and marked retained";
 }
 

@@ -13,6 +13,7 @@
 
 #include "../KagImageFolder.h"
 #include "../KagStageSnapshot.h"
+#include "../LayerStateAccess.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
@@ -32,6 +33,7 @@ using mirel::app::krkrz::KAGLayer;
 using mirel::app::krkrz::KagScenario;
 using mirel::app::krkrz::KAGService;
 using mirel::app::krkrz::KagStepRecord;
+using LayerStateAccess = mirel::app::krkrz::KAGLayerStateTestAccess;
 using mirel::app::krkrz::ScenarioData;
 using mirel::app::krkrz::SubSchedule;
 namespace kscmd = mirel::app::krkrz::kscmd;
@@ -104,13 +106,13 @@ TEST_F(ImageTag, LoadingChargesNoTime)
     mirel::app::loader::Loader::setInstance(loader);
 
     // Layer 7 has no default index, so a background's order 0 shows.
-    mirel::app::krkrz::Kag::createLayer("7")->z_ = 123.0f;
+    mirel::app::krkrz::Kag::createLayer("7")->setZ(123.0f);
     const std::size_t before = stage_.manager().layerSet()->layers().size();
     TagRun run("image", {{"storage", "ich_a"}, {"layer", "7"}}, 1000);
     EXPECT_EQ(run.call(scenario_, 0), 0);
     const auto loading = scenario_.loadingLayer();
     ASSERT_NE(loading, nullptr);
-    EXPECT_FALSE(loading->visible_);
+    EXPECT_FALSE(loading->isVisible());
     EXPECT_TRUE(inSet(loading));
     EXPECT_EQ(run.call(scenario_, 16), 0);
     EXPECT_EQ(run.call(scenario_, 32), 0);
@@ -134,7 +136,7 @@ TEST_F(ImageTag, LoadingChargesNoTime)
     ASSERT_NE(target, nullptr);
     ASSERT_NE(target->getTexture(0), nullptr);
     EXPECT_EQ(target->getTexture(0)->width(), 8);
-    EXPECT_FLOAT_EQ(target->z_, 0.0f) << "still a background when the picture came frames later";
+    EXPECT_FLOAT_EQ(target->z(), 0.0f) << "still a background when the picture came frames later";
     EXPECT_EQ(stage_.manager().layerSet()->layers().size(), before);
     while (!loader->stopWorker() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -159,40 +161,40 @@ TEST_F(ImageTag, MissingPictureStillFinishes)
     const auto target = stage_.manager().getLayer("2", kFore);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->getTexture(0), nullptr);
-    EXPECT_TRUE(target->visible_);
+    EXPECT_TRUE(target->isVisible());
 }
 
 TEST_F(ImageTag, BackLayerTakesNumberOrderThenIndex)
 {
     const auto three = image({{"storage", "white"}, {"layer", "3"}});
     ASSERT_NE(three, nullptr);
-    EXPECT_TRUE(three->back_);
-    EXPECT_FALSE(three->visible_);
+    EXPECT_TRUE(three->isBack());
+    EXPECT_FALSE(three->isVisible());
     EXPECT_EQ(three->getTexture(0), ComponentTexture::makeWhite());
-    EXPECT_FLOAT_EQ(three->z_, 4000.0f);
+    EXPECT_FLOAT_EQ(three->z(), 4000.0f);
     EXPECT_EQ(three->opacity(), 255);
     EXPECT_EQ(image({{"storage", "white"}, {"layer", "3"}, {"index", "10"}, {"opacity", "300"}}), three);
-    EXPECT_FLOAT_EQ(three->z_, 10.0f);
+    EXPECT_FLOAT_EQ(three->z(), 10.0f);
     EXPECT_EQ(image({{"storage", "black"}, {"layer", "3"}, {"opacity", "-2"}}), three);
-    EXPECT_FLOAT_EQ(three->z_, 4000.0f);
+    EXPECT_FLOAT_EQ(three->z(), 4000.0f);
     EXPECT_EQ(three->opacity(), 0);
-    EXPECT_EQ(three->storage_, "black");
+    EXPECT_EQ(three->storage(), "black");
 }
 
 TEST_F(ImageTag, ForePageShowsAtOnceUnlessHidden)
 {
     const auto shown = image({{"storage", "white"}, {"layer", "1"}, {"page", "fore"}, {"opacity", "128"}});
     ASSERT_NE(shown, nullptr);
-    EXPECT_FALSE(shown->back_);
-    EXPECT_TRUE(shown->visible_);
+    EXPECT_FALSE(shown->isBack());
+    EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->opacity(), 128);
-    EXPECT_FLOAT_EQ(shown->z_, 2000.0f);
+    EXPECT_FLOAT_EQ(shown->z(), 2000.0f);
     const auto hidden = image({{"storage", "white"}, {"layer", "2"}, {"page", "fore"}, {"visible", "false"}});
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->getTexture(0), ComponentTexture::makeWhite());
-    EXPECT_FALSE(hidden->visible_);
+    EXPECT_FALSE(hidden->isVisible());
     // Only the exact word: "True" hides too.
-    EXPECT_FALSE(image({{"storage", "white"}, {"layer", "2"}, {"page", "fore"}, {"visible", "True"}})->visible_);
+    EXPECT_FALSE(image({{"storage", "white"}, {"layer", "2"}, {"page", "fore"}, {"visible", "True"}})->isVisible());
     EXPECT_FALSE(shown->isLayerFore());
     EXPECT_TRUE(image({{"storage", "white"}, {"layer", "3"}, {"page", "fore"}, {"layerfore", "true"}})->isLayerFore());
     EXPECT_TRUE(image({{"storage", "white"}, {"layer", "4"}, {"page", "back"}, {"layerfore", "true"}})->isLayerFore());
@@ -201,10 +203,10 @@ TEST_F(ImageTag, ForePageShowsAtOnceUnlessHidden)
 TEST_F(ImageTag, PlacementByCoordinatesOrPosition)
 {
     const auto left = image({{"storage", "white"}, {"layer", "4"}, {"left", "100"}});
-    EXPECT_FLOAT_EQ(left->x_, 100.0f);
-    EXPECT_FLOAT_EQ(left->y_, 0.0f);
+    EXPECT_FLOAT_EQ(left->x(), 100.0f);
+    EXPECT_FLOAT_EQ(left->y(), 0.0f);
     EXPECT_EQ(left->placementMode(), 2);
-    EXPECT_EQ(left->poscode_, 0);
+    EXPECT_EQ(left->positionCode(), 0);
     const struct {
         const char* pos;
         std::uint16_t code;
@@ -214,31 +216,31 @@ TEST_F(ImageTag, PlacementByCoordinatesOrPosition)
         if (c.pos != nullptr) {
             attributes.insert_or_assign("pos", c.pos);
         }
-        EXPECT_EQ(image(attributes)->poscode_, c.code) << (c.pos ? c.pos : "none");
+        EXPECT_EQ(image(attributes)->positionCode(), c.code) << (c.pos ? c.pos : "none");
     }
 }
 
 TEST_F(ImageTag, BackBaseBackground)
 {
     const auto base = stage_.manager().backBase();
-    base->z_ = 50.0f;
+    base->setZ(50.0f);
     layerLocal(*base).colormatrices_[0].fill(0.5f);
     EXPECT_EQ(image({{"storage", "black"}, {"layer", "base"}, {"isbg", "true"}}), base);
-    EXPECT_FLOAT_EQ(base->z_, 0.0f);
+    EXPECT_FLOAT_EQ(base->z(), 0.0f);
     EXPECT_EQ(layerLocal(*base).colormatrices_[0], mirel::app::krkrz::kIdentityColorMatrix);
     EXPECT_EQ(base->getTexture(0), ComponentTexture::makeBlack());
     // "file" wins over "storage".
     image({{"file", "white"}, {"storage", "black"}, {"layer", "base"}});
-    EXPECT_EQ(base->storage_, "white");
+    EXPECT_EQ(base->storage(), "white");
 }
 
 TEST_F(ImageTag, SuperposeAndLetterboxBars)
 {
-    EXPECT_EQ(image({{"storage", "white"}, {"layer", "superpose"}})->poscode_, 's');
+    EXPECT_EQ(image({{"storage", "white"}, {"layer", "superpose"}})->positionCode(), 's');
     for (const char* bar : {"cinescoU", "cinesco0"}) {
         const auto layer = image({{"storage", "black"}, {"layer", bar}, {"left", "7"}});
-        EXPECT_EQ(layer->poscode_, 'a') << bar;
-        EXPECT_FLOAT_EQ(layer->x_, 400.0f) << bar;
+        EXPECT_EQ(layer->positionCode(), 'a') << bar;
+        EXPECT_FLOAT_EQ(layer->x(), 400.0f) << bar;
         EXPECT_EQ(layer->placementMode(), 2) << bar;
     }
 }
@@ -254,10 +256,10 @@ TEST_F(ImageTag, MagnifyFlipAndLogo)
     dead->setStorageName("dead");
     KAGService::instance().setBrandPictureStorage("logo_card");
     image({{"storage", "black"}, {"layer", "2"}});
-    EXPECT_TRUE(dead->visible_);
+    EXPECT_TRUE(dead->isVisible());
     image({{"storage", "logo_card"}, {"layer", "2"}});
     KAGService::instance().setBrandPictureStorage("");
-    EXPECT_FALSE(dead->visible_);
+    EXPECT_FALSE(dead->isVisible());
 }
 
 std::vector<std::string> commandNames(SubSchedule& schedule)
@@ -323,7 +325,7 @@ TEST_F(ImageTag, FadeinWithoutClearReloadsBackLayersUnderNewCondition)
     flipped->setMeshParam(1);
     const auto plain = stage_.add("2", kBack);
     plain->setStorageName("ch_b");
-    plain->nocondition_ = true;
+    LayerStateAccess::setNoCondition(*plain, true);
     stage_.add("3", kBack)->setStorageName("dead");
 
     TagRun run("fadein", {{"storage", "o-(night)"}, {"noclear", "1"}}, 0, "fadein");

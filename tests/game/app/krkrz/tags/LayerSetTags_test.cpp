@@ -126,7 +126,7 @@ protected:
     {
         auto layer = KagStageSnapshot::add(name, page);
         layer->setStorageName(storage);
-        layer->poscode_ = code;
+        layer->setPositionCode(code);
         return layer;
     }
 
@@ -246,16 +246,16 @@ TEST_F(LayerSetTags, LdallClearsAllAndReloadsPositions)
     // one standing elsewhere keeps its own.
     krkrz::KAGConfig::loadText(R"({"charactors": ["yunn", "pel"]})", "KAGConfig.json");
     auto fore = picture("12", 0, "yunn_smile", 'c');
-    fore->screenx_ = 400.0f;
+    fore->setScreenPosition(400.0f, fore->screenY());
     auto aside = picture("13", 0, "pel_smile", 'c');
-    aside->screenx_ = 400.0f;
+    aside->setScreenPosition(400.0f, aside->screenY());
     TagRun kept("ldallT", "l=pel_a c=yunn_a");
     kept.call(scenario_);
     EXPECT_EQ(kept.names(), (Names{"ldallT", "cl_notrans", "ld_notrans", "ld_notrans", "transex_w"}));
     EXPECT_EQ(kept.at(2), parsed("l=pel_a c=yunn_a storage=pel_a pos=l"));
     EXPECT_EQ(kept.at(3), parsed("l=pel_a c=yunn_a storage=yunn_a pos=c layer=4"));
-    EXPECT_EQ(fore->name_, "4");
-    EXPECT_EQ(aside->name_, "13");
+    EXPECT_EQ(fore->name(), "4");
+    EXPECT_EQ(aside->name(), "13");
 }
 
 TEST_F(LayerSetTags, PositionWithinTwoScreenPixels)
@@ -270,16 +270,16 @@ TEST_F(LayerSetTags, PositionWithinTwoScreenPixels)
         {"r", 600.0f, true}, {"lc", 300.0f, true}, {"left", 200.0f, false}, {"", 400.0f, false}, {"r", 400.0f, false},
     };
     for (const auto& c : cases) {
-        layer.screenx_ = c.screenX;
+        layer.setScreenPosition(c.screenX, layer.screenY());
         EXPECT_EQ(krkrz::isLayerAtPosCode(c.word, layer), c.at) << c.word << " " << c.screenX;
     }
     // A 16:9 window: the content area (1600 wide, 160 in from the left)
     // scales and shifts the place.
     krkrz::Renderer::setWindowSize(1920, 1080);
     ASSERT_EQ(krkrz::Renderer::screen().contentOffsetX, 160);
-    layer.screenx_ = 960.0f;
+    layer.setScreenPosition(960.0f, layer.screenY());
     EXPECT_TRUE(krkrz::isLayerAtPosCode("c", layer));
-    layer.screenx_ -= 3.0f;
+    layer.setScreenPosition(layer.screenX() - 3.0f, layer.screenY());
     EXPECT_FALSE(krkrz::isLayerAtPosCode("c", layer));
 }
 
@@ -361,10 +361,10 @@ TEST_F(LayerSetTags, OverlayReleasedAndRemovedOneAtATime)
 
     ScenarioData off("superpose_off", {});
     EXPECT_EQ((scenario_.*off.handler)(nullptr, &off, 0), 1);
-    EXPECT_FALSE(dead->released_);
-    EXPECT_TRUE(first->released_);
-    EXPECT_FALSE(second->released_);
-    EXPECT_FALSE(fore->released_);
+    EXPECT_FALSE(dead->isReleased());
+    EXPECT_TRUE(first->isReleased());
+    EXPECT_FALSE(second->isReleased());
+    EXPECT_FALSE(fore->isReleased());
 
     const auto inSet = [](const std::shared_ptr<KAGLayer>& layer) {
         const auto& layers = KagStageSnapshot::manager().layerSet()->layers();

@@ -154,8 +154,8 @@ TEST_F(MoverTags, AffineMoveStartsFromItsOwnPoint)
                   {"opacity", "128"},
                   {"time", "1000"}});
     ASSERT_EQ(moverClass(layer), "affine");
-    EXPECT_FLOAT_EQ(layer->x_, 80.0f) << "px - mag x cx";
-    EXPECT_FLOAT_EQ(layer->y_, 40.0f) << "py - mag x cy";
+    EXPECT_FLOAT_EQ(layer->x(), 80.0f) << "px - mag x cx";
+    EXPECT_FLOAT_EQ(layer->y(), 40.0f) << "py - mag x cy";
     EXPECT_EQ(layer->placementMode(), 3);
     EXPECT_TRUE(layer->isAffine());
     EXPECT_FLOAT_EQ(layer->affineOrigin().x, 10.0f);
@@ -167,7 +167,7 @@ TEST_F(MoverTags, AffineMoveStartsFromItsOwnPoint)
     // every field it left empty.
     Kag::setNow(kStart + 500);
     EXPECT_TRUE(layer->mover()->apply(*layer));
-    EXPECT_FLOAT_EQ(layer->x_, 200.0f);
+    EXPECT_FLOAT_EQ(layer->x(), 200.0f);
     EXPECT_FLOAT_EQ(layer->affineOrigin().scale, 2.0f);
     EXPECT_EQ(layer->opacity(), 64);
 }
@@ -190,7 +190,7 @@ TEST_F(MoverTags, MoveTargetsByNameBothPagesOrStorage)
     Kag::clearAllMovers();
     EXPECT_EQ(run("_move", {{"layer", "9"}, {"path", "(5,5,255)"}}), 1);
     for (const LayerRef& layer : KagStageSnapshot::manager().layerSet()->layers()) {
-        EXPECT_EQ(layer->mover(), nullptr) << layer->name_;
+        EXPECT_EQ(layer->mover(), nullptr) << layer->name();
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(MoverTags, WmEndsWithFirstMover)
     const LayerRef c = add("2", 1);
     const LayerRef looping = add("3");
     for (const LayerRef& layer : {a, b, c}) {
-        run("_move", {{"layer", layer->name_}, {"page", layer->back_ ? "back" : "fore"}, {"path", "(5,5,255)"}});
+        run("_move", {{"layer", layer->name()}, {"page", layer->isBack() ? "back" : "fore"}, {"path", "(5,5,255)"}});
     }
     run("loopmove", {{"layer", "3"}, {"mover", "RestiveMover"}, {"path", "(0,0)(5,5)"}, {"time", "100"}});
     ASSERT_NE(looping->mover(), nullptr);
@@ -268,7 +268,7 @@ TEST_F(MoverTags, LoopmoveSplineOffOnlyForZero)
         KAGLayer layer(1, "ref");
         Kag::setNow(kStart + 300);
         reference.apply(layer);
-        return std::pair(layer.x_, layer.y_);
+        return std::pair(layer.x(), layer.y());
     };
     struct Case {
         const char* spline; // null: absent
@@ -288,8 +288,8 @@ TEST_F(MoverTags, LoopmoveSplineOffOnlyForZero)
         Kag::setNow(kStart + 300);
         layer->mover()->apply(*layer);
         const auto expected = positionAt(c.on);
-        EXPECT_FLOAT_EQ(layer->x_, expected.first);
-        EXPECT_FLOAT_EQ(layer->y_, expected.second);
+        EXPECT_FLOAT_EQ(layer->x(), expected.first);
+        EXPECT_FLOAT_EQ(layer->y(), expected.second);
         KagStageSnapshot::manager().removeLayer(layer);
     }
     EXPECT_NE(positionAt(true), positionAt(false)) << "the path tells the two apart";
@@ -331,7 +331,7 @@ TEST_F(MoverTags, MovefgMovesToThePositionOrKeepsPlace)
 {
     const LayerRef layer = add("2");
     layer->setPosCode('l', 0.0f, false);
-    layer->y_ = 30.0f;
+    layer->setCoordinates(layer->x(), 30.0f);
     struct Case {
         KAGAttributeMap attributes;
         const char* path; // null: nothing inserted
@@ -368,8 +368,7 @@ TEST_F(MoverTags, MovefgMovesToThePositionOrKeepsPlace)
 TEST_F(MoverTags, MovefgKeepsAFarPlaceSaturated)
 {
     const LayerRef layer = add("2");
-    layer->x_ = 1e30f;
-    layer->y_ = -1e30f;
+    layer->setCoordinates(1e30f, -1e30f);
     const Inserted commands = inserted("movefg", {{"layer", "2"}, {"time", "300"}});
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].second.at("path"), "(2147483647,-2147483648,255)");

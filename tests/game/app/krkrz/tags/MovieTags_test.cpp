@@ -171,14 +171,14 @@ TEST_F(MovieTags, ExitMovieSetsFlagWithoutTimer)
     Kag::setTextWindowImage("", nullptr);
     const std::shared_ptr<mirel::app::krkrz::KAGTextLayer> text = Kag::textLayer();
     ASSERT_NE(text, nullptr);
-    text->visible_ = true;
+    text->setVisible(true);
 
     KagTagRun movie("playmovie", {{"storage", "op01"}});
     movie.only("playmovie");
     ASSERT_EQ(movie.call(scenario_, 0), 1);
     EXPECT_TRUE(game.frame().inputLocked_);
     EXPECT_FALSE(controller().enabled());
-    EXPECT_FALSE(text->visible_);
+    EXPECT_FALSE(text->isVisible());
     const auto wvAttributes = (*std::prev(movie.schedule().commands().end()))->attributes();
     EXPECT_STREQ(mirel::app::krkrz::findAttribute(wvAttributes, "exit"), "yes");
 
@@ -203,7 +203,7 @@ TEST_F(MovieTags, ExitMovieSetsFlagWithoutTimer)
 
     EXPECT_EQ(scenario_.movieWaitState(), 0);
     EXPECT_FALSE(scenario_.movieShown());
-    EXPECT_TRUE(text->visible_);
+    EXPECT_TRUE(text->isVisible());
     EXPECT_EQ(faded->opacity(), 255);
     EXPECT_FALSE(game.frame().inputLocked_);
     EXPECT_TRUE(game.frame().movieExit_);

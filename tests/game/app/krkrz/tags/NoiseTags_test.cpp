@@ -49,7 +49,7 @@ TEST_F(NoiseTags, DefaultsAndSwitchesOnTheChosenPage)
     EXPECT_FALSE(layerLocal(*fore).noisedodge_);
     EXPECT_FALSE(layerLocal(*fore).noiseflag_);
     EXPECT_FALSE(fore->isLayerFore());
-    EXPECT_EQ(fore->z_, 9999.0f);
+    EXPECT_EQ(fore->z(), 9999.0f);
     EXPECT_EQ(noiseOf(krkrz::kBackPage), nullptr) << "fore page unless told";
 
     ASSERT_EQ(
@@ -58,7 +58,7 @@ TEST_F(NoiseTags, DefaultsAndSwitchesOnTheChosenPage)
         1);
     const LayerRef back = noiseOf(krkrz::kBackPage);
     ASSERT_NE(back, nullptr);
-    EXPECT_FALSE(back->visible_);
+    EXPECT_FALSE(back->isVisible());
     EXPECT_EQ(layerLocal(*back).noiselevel_, 255) << "clamped";
     EXPECT_TRUE(layerLocal(*back).noisedodge_);
     EXPECT_TRUE(layerLocal(*back).noiseflag_);
@@ -102,7 +102,7 @@ TEST_F(NoiseTags, BackCopyAndRemovals)
     const LayerRef fore = noiseOf(krkrz::kForePage);
     ASSERT_EQ(run("noise_off"), 1);
     EXPECT_FALSE(inStage(fore));
-    EXPECT_FALSE(fore->visible_);
+    EXPECT_FALSE(fore->isVisible());
 
     ASSERT_EQ(run("noise"), 1);
     ASSERT_EQ(run("noise", {{"page", "back"}}), 1);

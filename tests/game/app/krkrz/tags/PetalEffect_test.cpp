@@ -54,8 +54,8 @@ protected:
     static void bringPetalsForward()
     {
         for (const LayerRef& layer : manager().layerSet()->layers()) {
-            if (layer->name_.starts_with("petal_")) {
-                layer->back_ = false;
+            if (layer->name().starts_with("petal_")) {
+                layer->setBack(false);
             }
         }
     }
@@ -117,9 +117,9 @@ TEST_F(PetalEffect, InitWaitsOneLoadPerCall)
     ASSERT_NE(scenario_.petalPlugin(), nullptr);
     EXPECT_EQ(namesStartingWith("petal_"), petalNames(17));
     for (const LayerRef& layer : manager().layerSet()->layers()) {
-        if (layer->name_.starts_with("petal_")) {
-            EXPECT_TRUE(layer->back_);
-            EXPECT_FALSE(layer->visible_);
+        if (layer->name().starts_with("petal_")) {
+            EXPECT_TRUE(layer->isBack());
+            EXPECT_FALSE(layer->isVisible());
             EXPECT_NE(layer->getTexture(0), nullptr) << "the source's picture";
         }
     }
@@ -149,7 +149,7 @@ TEST_F(PetalEffect, DrawOrderOfRandomNumbers)
         EXPECT_LE(petal.y(), -10.0f);
         const LayerRef layer = manager().getLayer(petal.layerName().c_str(), krkrz::kBackPage);
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(layer->z_, static_cast<float>(petal.order()));
+        EXPECT_EQ(layer->z(), static_cast<float>(petal.order()));
         EXPECT_EQ(layer->frameCount(), petal.kind().frames);
     }
 }

@@ -142,7 +142,7 @@ TEST(SayHelpers, SpeakerPictureWaitsForItsLoad)
     EXPECT_TRUE(shown);
     EXPECT_EQ(scenario.loadingLayer(), nullptr);
     EXPECT_EQ(Kag::windowImageLayer(), window) << "the window keeps its picture";
-    EXPECT_EQ(window->storage_, "twj_hes");
+    EXPECT_EQ(window->storage(), "twj_hes");
     Kag::moduleState().textLayer.reset();
     Kag::moduleState().windowLayer.reset();
 }

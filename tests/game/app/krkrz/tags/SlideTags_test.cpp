@@ -34,8 +34,8 @@ TEST_F(SlideTags, OpenSlidesTheForePictureAwayOverTheBackOne)
     ASSERT_EQ(command.call(scenario_, 0), 0) << "waits for the slide";
     const LayerRef slide = fore();
     ASSERT_NE(slide->getTexture(0), oldPicture) << "a new fore base";
-    EXPECT_EQ(slide->kind_, krkrz::kBaseLayerKind);
-    EXPECT_EQ(slide->name_, "base");
+    EXPECT_EQ(slide->kind(), krkrz::kBaseLayerKind);
+    EXPECT_EQ(slide->name(), "base");
     EXPECT_FALSE(layerLocal(*slide).slideclose_);
     EXPECT_TRUE(layerLocal(*slide).slidevertical_);
     EXPECT_EQ(layerLocal(*slide).slidetime_, 300);
@@ -98,7 +98,7 @@ TEST_F(SlideTags, CloseWaitsForNextImage)
     }
     const LayerRef loading = scenario_.pendingCharaLayer();
     ASSERT_NE(loading, nullptr);
-    EXPECT_FALSE(loading->visible_);
+    EXPECT_FALSE(loading->isVisible());
     EXPECT_EQ(manager().layerSet()->layers().size(), layers + 1) << "one load, however often called";
     EXPECT_EQ(layerNamed("9"), nullptr) << "no slide before the picture is there";
 
@@ -116,7 +116,7 @@ TEST_F(SlideTags, CloseWaitsForNextImage)
     EXPECT_EQ(scenario_.pendingCharaLayer(), nullptr);
     EXPECT_FALSE(inStage(loading));
     EXPECT_TRUE(layerLocal(*closing).slideclose_);
-    EXPECT_EQ(closing->z_, 20000.0f);
+    EXPECT_EQ(closing->z(), 20000.0f);
     EXPECT_EQ(layerLocal(*closing).slidetime_, 200);
     EXPECT_EQ(layerLocal(*closing).slidestart_, kStart);
     Kag::setNow(kStart + 200);

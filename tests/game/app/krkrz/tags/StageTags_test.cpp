@@ -190,18 +190,18 @@ TEST_F(StageTags, LayoptOpacityOrderAndRemoval)
     const auto two = stage_.add("2", kFore);
     EXPECT_EQ(TagRun("layopt", {{"layer", "2"}, {"opacity", "300"}}).call(scenario_, 0), 1);
     EXPECT_EQ(two->opacity(), 255);
-    EXPECT_FLOAT_EQ(two->z_, 2000.0f);
+    EXPECT_FLOAT_EQ(two->z(), 2000.0f);
     TagRun("layopt", {{"layer", "2"}, {"opacity", "-4"}, {"index", "7"}}).call(scenario_, 0);
     EXPECT_EQ(two->opacity(), 0);
-    EXPECT_FLOAT_EQ(two->z_, 7.0f);
+    EXPECT_FLOAT_EQ(two->z(), 7.0f);
     // A name starting with a digit orders by it; others keep their order.
     const auto named = stage_.add("3x", kFore);
     const auto word = stage_.add("sky", kFore);
-    word->z_ = 12.0f;
+    word->setZ(12.0f);
     TagRun("layopt", {{"layer", "3x"}}).call(scenario_, 0);
     TagRun("layopt", {{"layer", "sky"}}).call(scenario_, 0);
-    EXPECT_FLOAT_EQ(named->z_, 3000.0f);
-    EXPECT_FLOAT_EQ(word->z_, 12.0f);
+    EXPECT_FLOAT_EQ(named->z(), 3000.0f);
+    EXPECT_FLOAT_EQ(word->z(), 12.0f);
 
     // Page "back" only by the exact word; the fore layer is not touched.
     const auto back = stage_.add("2", kBack);
@@ -227,11 +227,13 @@ TEST_F(StageTags, InitAbsoluteOrdersForeNumberedLayers)
     const auto zero = stage_.add("0", kFore);
     const auto three = stage_.add("3", kFore);
     const auto backOne = stage_.add("1", kBack);
-    zero->z_ = three->z_ = backOne->z_ = 5.0f;
+    zero->setZ(5.0f);
+    three->setZ(5.0f);
+    backOne->setZ(5.0f);
     EXPECT_EQ(TagRun("initabsolute", {}).call(scenario_, 0), 1);
-    EXPECT_FLOAT_EQ(zero->z_, 1000.0f);
-    EXPECT_FLOAT_EQ(three->z_, 4000.0f);
-    EXPECT_FLOAT_EQ(backOne->z_, 5.0f);
+    EXPECT_FLOAT_EQ(zero->z(), 1000.0f);
+    EXPECT_FLOAT_EQ(three->z(), 4000.0f);
+    EXPECT_FLOAT_EQ(backOne->z(), 5.0f);
 }
 
 TEST_F(StageTags, WaitFinishesAtItsTimeUnlessSkipped)

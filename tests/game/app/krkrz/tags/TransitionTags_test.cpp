@@ -276,7 +276,7 @@ TEST_F(TransitionTags, RuleDissolveValues)
     EXPECT_EQ(manager()->foreBase()->getTexture(0)->name(), "bg_blue");
     // The rule layer has gone: only the new base and the retired one remain.
     for (const LayerRef& layer : manager()->layerSet()->layers()) {
-        EXPECT_NE(layer->storage_, "white");
+        EXPECT_NE(layer->storage(), "white");
     }
     EXPECT_LE(manager()->layerSet()->layers().size(), layersBefore + 1);
 }

@@ -33,7 +33,7 @@ protected:
     static LayerRef picture(const char* name, char code)
     {
         const LayerRef layer = KagStageSnapshot::add(name, krkrz::kForePage);
-        layer->poscode_ = static_cast<std::uint16_t>(code);
+        layer->setPositionCode(static_cast<std::uint16_t>(code));
         return layer;
     }
 };
@@ -86,19 +86,19 @@ TEST_F(TvOffTags, ComboSwitchesTheForeBaseOffThenShowsBlack)
     EXPECT_EQ(command.call(scenario_, 0), 0);
     const LayerRef base = fore();
     ASSERT_NE(layerLocal(*base).transanim_, nullptr);
-    EXPECT_TRUE(base->visible_);
+    EXPECT_TRUE(base->isVisible());
     EXPECT_FALSE(inStage(character));
     EXPECT_TRUE(inStage(kept));
     EXPECT_TRUE(inStage(backPicture));
     EXPECT_EQ(run("wfold"), 0);
     EXPECT_EQ(run("wbroaden"), 0);
     EXPECT_EQ(command.call(scenario_, 16), 0) << "the TV-off runs";
-    EXPECT_NE(base->storage_, "black");
+    EXPECT_NE(base->storage(), "black");
 
     layerLocal(*base).transanim_.reset();
     EXPECT_EQ(run("wfold"), 1);
     EXPECT_EQ(command.call(scenario_, 32), 1);
-    EXPECT_EQ(base->storage_, "black");
+    EXPECT_EQ(base->storage(), "black");
 }
 
 // A storage that a fore picture shows: that layer switches off instead.
@@ -106,10 +106,10 @@ TEST_F(TvOffTags, FoldTakesThePictureShowingTheStorage)
 {
     const LayerRef shown = picture("chara", 'c');
     shown->setStorageName("face_a");
-    shown->visible_ = false;
+    shown->setVisible(false);
     EXPECT_EQ(run("fold", {{"storage", "face_a"}}), 1);
     EXPECT_NE(layerLocal(*shown).transanim_, nullptr);
-    EXPECT_TRUE(shown->visible_);
+    EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(layerLocal(*fore()).transanim_, nullptr);
     EXPECT_EQ(scenario_.pendingCharaLayer(), nullptr);
 }

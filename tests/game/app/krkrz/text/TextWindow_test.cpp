@@ -91,12 +91,12 @@ protected:
 
 TEST_F(TextWindow, FirstPictureMakesBothLayersLaterOnesLoadIntoTheWindow)
 {
-    EXPECT_EQ(window_->kind_, 3);
-    EXPECT_EQ(window_->name_, "window");
-    EXPECT_FALSE(window_->back_);
-    EXPECT_EQ(window_->z_, 65280.0f);
+    EXPECT_EQ(window_->kind(), 3);
+    EXPECT_EQ(window_->name(), "window");
+    EXPECT_FALSE(window_->isBack());
+    EXPECT_EQ(window_->z(), 65280.0f);
     EXPECT_EQ(window_->opacity(), 0);
-    EXPECT_EQ(text_->z_, 65280.0f);
+    EXPECT_EQ(text_->z(), 65280.0f);
 
     // A callback that takes the text layer stops the load; the layers stay.
     KAGTextLayer* offered = nullptr;
@@ -105,9 +105,9 @@ TEST_F(TextWindow, FirstPictureMakesBothLayersLaterOnesLoadIntoTheWindow)
         return true;
     });
     EXPECT_EQ(offered, text_);
-    EXPECT_EQ(window_->storage_, "");
+    EXPECT_EQ(window_->storage(), "");
     Kag::setTextWindowImage("frame", [](KAGTextLayer&) { return false; });
-    EXPECT_EQ(window_->storage_, "frame");
+    EXPECT_EQ(window_->storage(), "frame");
     EXPECT_EQ(Kag::textLayer().get(), text_);
     EXPECT_EQ(Kag::windowImageLayer().get(), window_);
 }
@@ -116,8 +116,8 @@ TEST_F(TextWindow, FreshFadeInHoldsFirst)
 {
     EXPECT_EQ(Kag::showTextWindow(false), 0);
     EXPECT_TRUE(text_->windowShown());
-    EXPECT_TRUE(text_->visible_);
-    EXPECT_TRUE(window_->visible_);
+    EXPECT_TRUE(text_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(Kag::isTextWindowFading());
 
     // Untouched for the first 300 ms, the hold clearing at its end.
@@ -215,13 +215,13 @@ TEST_F(TextWindow, RestoreAndInvisibleFrame)
     showFully();
     krkrz::StoryFrameState::instance().textShowingLock = true;
     Kag::restoreTextWindow();
-    EXPECT_TRUE(text_->visible_);
+    EXPECT_TRUE(text_->isVisible());
     EXPECT_EQ(layerLocal(*text_).fadeoutend_, 0);
 
     krkrz::StoryFrameState::instance().textShowingLock = false;
     Kag::restoreTextWindow();
-    EXPECT_FALSE(text_->visible_);
-    EXPECT_FALSE(window_->visible_);
+    EXPECT_FALSE(text_->isVisible());
+    EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(text_->windowShown());
     frameAt(kStart + 16);
     EXPECT_EQ(text_->opacity(), 0);
@@ -394,8 +394,7 @@ protected:
         auto layer = stage_.add(code, 0);
         layer->setImageTexture(std::make_shared<krkrz::ComponentTexture>("sheet", 90, 40), 0, 0);
         layerLocal(*layer).framecount_ = frames;
-        layer->screenx_ = 100.0f;
-        layer->screeny_ = 200.0f;
+        layer->setScreenPosition(100.0f, 200.0f);
         return layer;
     }
 
@@ -444,7 +443,7 @@ TEST_F(PointerButtons, PressNeedsThreeFrames)
 TEST_F(PointerButtons, HitRectangleIsTheFirstFrameEdgesIncluded)
 {
     const auto hidden = button("button0", 3);
-    hidden->visible_ = false;
+    hidden->setVisible(false);
     const auto other = stage_.add("buttox", 0);
     const auto layer = button("button1", 3);
     // The first frame is 30 wide: 100 to 130 across, 200 to 240 down.

@@ -160,10 +160,10 @@ TEST_F(StageTransition, SkippingCrossfadeEndsNextUpdate)
         const LayerRef newBase = manager()->foreBase();
         ASSERT_NE(newBase, oldBase);
         EXPECT_EQ(newBase->getTexture(0), blue);
-        EXPECT_EQ(newBase->name_, "base");
+        EXPECT_EQ(newBase->name(), "base");
         EXPECT_TRUE(held(newBase));
         EXPECT_EQ(scenario_->heldLayers(), std::vector<LayerRef>{newBase});
-        EXPECT_EQ(oldBase->name_, krkrz::kDeadBaseName);
+        EXPECT_EQ(oldBase->name(), krkrz::kDeadBaseName);
         EXPECT_EQ(Kag::crossfadeStart(), Kag::now());
         EXPECT_EQ(stage().fadeOffset, skipping ? 1000 : 0);
 
@@ -293,7 +293,7 @@ TEST_F(StageTransition, ExchangeDropsDeadBack)
 
     Kag::exchangePages(false);
 
-    EXPECT_EQ(deadBack->storage_, krkrz::kDeadStorage);
+    EXPECT_EQ(deadBack->storage(), krkrz::kDeadStorage);
     EXPECT_EQ(Kag::getLayer("0", krkrz::kForePage), nullptr) << "nothing copied of the dead back layer";
     const LayerRef copy = Kag::getLayer("1", krkrz::kForePage);
     ASSERT_NE(copy, nullptr);
@@ -304,11 +304,11 @@ TEST_F(StageTransition, ExchangeDropsDeadBack)
     EXPECT_EQ(layerLocal(*copy).secondname_, "second");
     EXPECT_EQ(layerLocal(*copy).linktarget_, "*label");
     for (const LayerRef& retired : {frontSame, frontAlone}) {
-        EXPECT_EQ(retired->storage_, krkrz::kDeadStorage);
+        EXPECT_EQ(retired->storage(), krkrz::kDeadStorage);
         EXPECT_FALSE(held(retired));
     }
     EXPECT_EQ(Kag::pressedButton(), nullptr);
-    EXPECT_EQ(frontAbove->storage_, "3") << "a stays-above front layer is kept";
+    EXPECT_EQ(frontAbove->storage(), "3") << "a stays-above front layer is kept";
     const std::vector<LayerRef>& list = scenario_->heldLayers();
     for (const LayerRef& layer : {copy, frontSame, frontAlone}) {
         EXPECT_NE(std::find(list.begin(), list.end(), layer), list.end());

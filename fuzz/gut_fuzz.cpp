@@ -25,7 +25,7 @@
 #include "tvn/gui/GuiNode.h"
 #include "../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../tvngui/src/GutDocument.h"
+#include "../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../tvngui/src/node/TextNode.h"
 

@@ -46,7 +46,7 @@
 #include "../../tvngui/src/text/GuiFontSprite.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../tvngui/src/GutDocument.h"
+#include "../../tvngui/src/gut/GutDocument.h"
 #include "../../tvngui/src/node/TextNode.h"
 #include "../../tvngui/src/text/TextWrap.h"
 

@@ -18,7 +18,7 @@
 #include "../flipbook/GuiFlipbookLoader.h"
 #include "../input/GuiFocusManager.h"
 #include "../font/GuiFontManager.h"
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"

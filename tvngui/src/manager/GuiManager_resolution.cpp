@@ -7,7 +7,7 @@
 #include "orlet/OlDwMatrix44.h"
 #include "tvn/gui/GuiCursor.h"
 #include "../font/GuiFontManager.h"
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "../node/CustomAnimation.h"
 #include "GuiManager_local.h"
 #include "../texture/GuiTextureManager.h"

@@ -7,7 +7,7 @@
 
 #include "../node/CustomAnimation.h"
 #include "../font/GuiFontManager.h"
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "GuiManager_local.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../texture/GuiTextureManager.h"

@@ -11,7 +11,7 @@
 
 #include "tvn/gui/GuiManager.h"
 #include "../texture/GuiTextureManager.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "GuiMenu_local.h"
 
 namespace tvn::gui {

@@ -1,7 +1,7 @@
 #include "AnimationNodeKeys.h"
 #include "../component/DialogComponentNode.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 #include "KeySpan.h"

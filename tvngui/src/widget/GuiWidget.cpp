@@ -14,7 +14,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../menu/GuiMenuSection.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 #include "../texture/ImageAssetList.h"

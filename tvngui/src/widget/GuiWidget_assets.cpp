@@ -7,7 +7,7 @@
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "../texture/ImageAssetList.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -12,7 +12,7 @@
 #include "../component/ScrollviewComponentNodeData.h"
 #include "../component/ComponentNodeFactory.h"
 #include "../component/GeneralComponentManager.h"
-#include "../node/CustomAnimation.h"
+#include "../component/CustomAnimation.h"
 #include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
 #include "../flipbook/GuiFlipbookLoader.h"

@@ -8,7 +8,7 @@
 #include "tvn/gui/GuiCursor.h"
 #include "../font/GuiFontManager.h"
 #include "GuiScreenLog.h"
-#include "../node/CustomAnimation.h"
+#include "../component/CustomAnimation.h"
 #include "GuiManager_local.h"
 #include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTransitionManager.h"

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "../node/CustomAnimation.h"
+#include "../component/CustomAnimation.h"
 #include "../font/GuiFontManager.h"
 #include "GuiScreenLog.h"
 #include "GuiManager_local.h"

@@ -7,7 +7,7 @@
 #include "WidgetSwipe.h"
 #include "orlet/OlTexture.h"
 #include "../component/ComponentNode.h"
-#include "../node/CustomAnimation.h"
+#include "../component/CustomAnimation.h"
 #include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"

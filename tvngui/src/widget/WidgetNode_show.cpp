@@ -1,7 +1,7 @@
 // A widget node shown and hidden: with a label of its timeline, with its
 // automatic style, or by its widget's show and hide actions; the focus
 // manager's reserve list and focus push around them; and its menu's states.
-#include "../node/CustomAnimation.h"
+#include "../component/CustomAnimation.h"
 #include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiMonitor.h"

@@ -29,6 +29,7 @@
 #include "../tvngui/src/component/CustomComponentNode.h"
 #include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"

@@ -21,6 +21,7 @@
 #include "../tvngui/src/component/DialogComponentNode.h"
 #include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "../tvngui/src/node/GuiNodeFactory.h"

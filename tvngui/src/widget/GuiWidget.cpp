@@ -254,6 +254,24 @@ bool GuiWidget::isSmooth() const
     return section_ != nullptr && section_->isSmooth();
 }
 
+static_assert(GuiWidget::kLandscapeSection == GuiMenuSection::kLandscape &&
+              GuiWidget::kPortraitSection == GuiMenuSection::kPortrait);
+
+std::int32_t GuiWidget::getSectionKind() const
+{
+    return section_ != nullptr ? section_->getKind() : 0;
+}
+
+orlet::OlQID GuiWidget::getMenuName() const
+{
+    return menu_ != nullptr ? menu_->getName() : orlet::OlQID();
+}
+
+bool GuiWidget::isMenuInputEnabled() const
+{
+    return menu_ == nullptr || menu_->isInputEnabled();
+}
+
 std::string GuiWidget::getLayerName() const
 {
     return layerName_.empty() ? std::string(name_.c_str()) : layerName_;

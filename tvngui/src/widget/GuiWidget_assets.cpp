@@ -110,6 +110,22 @@ CollisionNode* GuiWidget::createCollisionNode(GuiNode* parent, float x, float y,
     return collision;
 }
 
+// A node's button and hit-area children are made here, where their kinds are
+// known, so that the node base needs none of the kinds above it.
+ButtonComponentNode* GuiNode::addButtonChild(bool passThrough, float x, float y, float w, float h)
+{
+    ButtonComponentNode* button = getOwner()->createButtonNode(this, passThrough, x, y, w, h);
+    appendChild(button, false);
+    return button;
+}
+
+CollisionNode* GuiNode::addCollisionChild(float x, float y, float w, float h)
+{
+    CollisionNode* collision = getOwner()->createCollisionNode(this, x, y, w, h);
+    appendChild(collision, false);
+    return collision;
+}
+
 ComponentNode* GuiWidget::createComponentNode(GuiNode* parent, float x, float y, float w, float h)
 {
     GuiNodeFactory* factory = GuiNodeFactory::getInstance();

@@ -4,6 +4,7 @@
 #include "tvn/gui/GuiSystem.h"
 
 #include "GuiSystem_local.h"
+#include "../base/GuiPendingTasks.h"
 #include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "GuiTaskQueue.h"

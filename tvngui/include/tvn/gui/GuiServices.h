@@ -74,6 +74,8 @@ public:
 
     // --- The sub-managers and property tables --------------------------------
     GuiTransitionManager* getTransitionManager() { return transitionManager_.get(); }
+    // A transition is running; hit areas drop their touches meanwhile.
+    bool isTransitionBusy() const;
     GuiTouchManager* getTouchManager() { return touchManager_.get(); }
     GuiTextureManager* getTextureManager() const { return textureManager_.get(); }
     // Null when the manager has no font manager.

@@ -79,7 +79,7 @@ GuiManager::GuiManager() : local_(std::make_unique<Local>())
     userCollisions_ = std::make_unique<GuiCollisionList>(GuiCollisionList::Kind::User);
     labelTable_ = std::make_unique<GuiLabelTable>(settings_.hashLongNames);
     textureManager_ = std::make_unique<GuiTextureManager>(*this);
-    transitionManager_ = std::make_unique<GuiTransitionManager>(*this);
+    transitionManager_ = std::make_unique<GuiTransitionManager>(*this, *this);
     menuLoader_ = std::make_unique<GuiMenuLoader>(*this);
     componentFactory_ = std::make_unique<ComponentNodeFactory>(*this);
     menuLoader_->setComponentFactory(componentFactory_.get());

@@ -44,6 +44,11 @@ GuiMenu::~GuiMenu()
     landscape_.reset();
 }
 
+GuiServices* GuiMenu::getServices() const
+{
+    return manager_;
+}
+
 std::unique_ptr<GuiMenuSection> GuiMenu::makeSection(std::int32_t kind)
 {
     auto section = std::make_unique<GuiMenuSection>(*this);

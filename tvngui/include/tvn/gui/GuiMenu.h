@@ -27,6 +27,7 @@ namespace tvn::gui {
 
 class GuiInterface;
 class GuiManager;
+class GuiServices;
 class GuiMenuSection;
 class GutElement;
 class IGuiMenuFocusBehavior;
@@ -188,6 +189,8 @@ public:
     // --- Construction and loading ---------------------------------------------
     // Set by the loader before the sections are read; not owned.
     GuiManager* getManager() const { return manager_; }
+    // The manager as the transitions see it; null without a manager.
+    GuiServices* getServices() const;
     void setManager(GuiManager* manager) { manager_ = manager; }
     bool isResident() const { return resident_; }
     void setResident(bool resident) { resident_ = resident; }

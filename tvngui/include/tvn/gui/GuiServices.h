@@ -287,6 +287,16 @@ public:
     // Input block reason 256 on every non-resident menu's layers.
     virtual void setAllMenusInputEnabled(bool enable) = 0;
 
+    // --- What the transitions use ---------------------------------------------
+    // While set, transitions leave menu input alone.
+    bool isTransitionInputHold() const { return settings_.transitionInputHold; }
+    void setTransitionInputHold(bool hold) { settings_.transitionInputHold = hold; }
+    // Drawing is held while a replace transition covers the screen.
+    void setCrossFadeHold(bool hold) { settings_.crossFadeHold = hold; }
+    bool isCrossFadeHold() const { return settings_.crossFadeHold; }
+    // Every loaded menu's sections refresh their node trees.
+    virtual void refreshAllMenuSections() = 0;
+
     // --- Collision areas and touches -------------------------------------------
     // The hit area the pointer presses or rests on (not owned); set and
     // cleared by the buttons without side effects.

@@ -62,6 +62,7 @@ class PadImageNodeData;
 class ScrollbarComponentNodeData;
 class ScrollviewComponentNodeData;
 class TextNodeData;
+class WidgetNode;
 struct GuiAtlasSprite;
 
 class GuiServices {
@@ -258,6 +259,13 @@ public:
     bool isKeyShortcutsEnabled() const { return settings_.keyShortcuts; }
     virtual void setFocus(GuiNode* node) = 0;
     std::shared_ptr<GuiCursor> getCursor() const { return cursor_; }
+    // What widget nodes tell the focus manager as they show, hide and go:
+    // its reserve list, its focus stack, and both left behind.
+    void setFocusWidgetReserved(WidgetNode* widget, bool on);
+    void pushFocusWidget(WidgetNode* widget);
+    void forgetFocusWidget(WidgetNode* widget);
+    // The hit areas the system list's last touch pass hit.
+    void copySystemHitNodes(std::vector<CollisionNode*>& out) const;
 
     // --- What buttons, sliders, lists and scroll bars read ---------------------
     // The lock that makes buttons ignore presses and skip looks (the fixed

@@ -10,6 +10,7 @@
 #include "GuiInputAccess.h"
 #include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "../tvngui/src/texture/GuiTextureManager.h"
 
 namespace {

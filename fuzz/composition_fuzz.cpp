@@ -15,6 +15,7 @@
 #include "GuiInputAccess.h"
 #include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 
 namespace {
 

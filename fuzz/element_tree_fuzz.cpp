@@ -29,10 +29,11 @@
 #include "../tvngui/src/component/CustomComponentNode.h"
 #include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../tvngui/src/GutDocument.h"
+#include "../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/IGuiFileAccess.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -21,11 +21,12 @@
 #include "../tvngui/src/component/DialogComponentNode.h"
 #include "../tvngui/src/file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../tvngui/src/GutDocument.h"
+#include "../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../tvngui/src/node/TextNode.h"
 

@@ -14,7 +14,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "../tvngui/src/menu/GuiMenuSection.h"
-#include "../tvngui/src/GutDocument.h"
+#include "../tvngui/src/gut/GutDocument.h"
 
 namespace {
 

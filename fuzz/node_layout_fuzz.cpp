@@ -15,7 +15,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../tvngui/src/GutDocument.h"
+#include "../tvngui/src/gut/GutDocument.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "GutbWriter.h"
-#include "../../tvngui/src/GutDocument.h"
+#include "../../tvngui/src/gut/GutDocument.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiSystem.h"
 #include "../../tvngui/src/texture/GuiTextureManager.h"
 

@@ -45,8 +45,9 @@
 #include "../../tvngui/src/font/GuiFontManager.h"
 #include "../../tvngui/src/text/GuiFontSprite.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../tvngui/src/GutDocument.h"
+#include "../../tvngui/src/gut/GutDocument.h"
 #include "../../tvngui/src/node/TextNode.h"
 #include "../../tvngui/src/text/TextWrap.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GuiDrawRecorder.h"
-#include "../../tvngui/src/GuiDefaults.h"
+#include "../../tvngui/src/draw/GuiDefaults.h"
 #include "../../tvngui/src/draw/GuiImageResource.h"
 
 namespace tvn::gui::test {

@@ -24,6 +24,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiSystem.h"
 #include "../../tvngui/src/texture/GuiTextureManager.h"
 

@@ -30,6 +30,7 @@
 #include "tvn/gui/GuiCursor.h"
 #include "../../tvngui/src/input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GuiNode.h"

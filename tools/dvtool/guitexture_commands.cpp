@@ -16,6 +16,7 @@
 #include "fw/platform/null/OffscreenGl.h"
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiSystem.h"
 #include "../../tvngui/src/texture/GuiTextureManager.h"
 #include "tvn/gui/ImageAsset.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Command.h"
-#include "../../tvngui/src/GutDocument.h"
+#include "../../tvngui/src/gut/GutDocument.h"
 
 namespace dvtool {
 namespace {

@@ -17,7 +17,7 @@
 #include "../../../tvngui/src/component/CustomComponentNode.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 namespace dravel::test {

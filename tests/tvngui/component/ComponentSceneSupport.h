@@ -13,7 +13,7 @@
 #include "../../../tvngui/src/component/ComponentNodeFactory.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 namespace dravel::test {
 

@@ -11,7 +11,7 @@
 #include "../../../tvngui/src/component/ComponentNodeFactory.h"
 #include "../../../tvngui/src/component/DialogComponentNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "../../../tvngui/src/node/TextNode.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -20,7 +20,7 @@
 #include "../../../tvngui/src/component/GeneralComponentManager.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace {

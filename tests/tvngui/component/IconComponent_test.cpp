@@ -13,7 +13,7 @@
 #include "ComponentSceneSupport.h"
 #include "../../../tvngui/src/component/ComponentNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "../../../tvngui/src/node/ImageNode.h"
 
 namespace dravel::test {

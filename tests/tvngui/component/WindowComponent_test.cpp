@@ -12,7 +12,7 @@
 #include "../../../tvngui/src/component/ComponentNodeFactory.h"
 #include "../../../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 namespace dravel::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "../../../tvngui/src/node/TextNode.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "../../../tvngui/src/manager/GuiManager_local.h"
 #include "../../../tvngui/src/menu/GuiMenuLoader.h"
-#include "../../../tvngui/src/system/GuiScreenLog.h"
+#include "../../../tvngui/src/manager/GuiScreenLog.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"
 #include "tvn/gui/IGuiMonitor.h"
 

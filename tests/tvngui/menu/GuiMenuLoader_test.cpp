@@ -14,7 +14,7 @@
 #include "../../../tvngui/src/component/ComponentNodeFactory.h"
 #include "../../../tvngui/src/menu/GuiMenuLoader.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "../../../tvngui/src/menu/GuiMenuFlickAction.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiTransitionManager.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 namespace dravel::test::menu {
 

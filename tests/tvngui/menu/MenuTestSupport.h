@@ -12,7 +12,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "../../../tvngui/src/menu/GuiMenuSection.h"
 #include "../../../tvngui/src/menu/IGuiMenuController.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 namespace dravel::test::menu {
 

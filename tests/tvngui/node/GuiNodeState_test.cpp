@@ -14,7 +14,7 @@
 #include "CapturingSink.h"
 #include "GuiNodeTestSupport.h"
 #include "orlet/OlMemory.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../../../tvngui/src/node/TextNode.h"
 

@@ -9,7 +9,7 @@
 
 #include "../GutTestFiles.h"
 #include "NodePassesTestSupport.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 namespace dravel::test::image_node {
 

@@ -14,7 +14,7 @@
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
 #include "../../../tvngui/src/flipbook/GuiFlipbook.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "../../../tvngui/src/node/MovieNode.h"
 
 namespace movie_node_test {

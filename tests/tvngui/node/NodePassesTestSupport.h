@@ -16,7 +16,7 @@
 #include "../widget/WidgetTestSupport.h"
 #include "Fixtures.h"
 #include "tvn/gui/GuiNode.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 namespace dravel::test::node {
 

@@ -17,7 +17,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "../../../tvngui/src/texture/GuiTexture.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/ImageAsset.h"
 #include "../../../tvngui/src/node/NumericalNode.h"
 #include "../../../tvngui/src/image/PngDecoder.h"

@@ -13,7 +13,7 @@
 
 #include "../GutTestFiles.h"
 #include "../manager/GuiManagerTestSeam.h"
-#include "../../../tvngui/src/GuiSystem_local.h"
+#include "../../../tvngui/src/system/GuiSystem_local.h"
 #include "GuiSystemTestSupport.h"
 #include "../../../tvngui/src/input/GuiCollisionList.h"
 #include "../../../tvngui/src/file/GuiFileAccess.h"

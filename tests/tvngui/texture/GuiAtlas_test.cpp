@@ -17,7 +17,7 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 namespace {
 

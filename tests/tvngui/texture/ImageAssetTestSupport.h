@@ -16,7 +16,7 @@
 #include "orlet/OlTexture.h"
 #include "tvn/gui/GuiManager.h"
 #include "../../../tvngui/src/texture/GuiTexture.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/ImageAsset.h"
 

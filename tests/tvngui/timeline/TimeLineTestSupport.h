@@ -14,7 +14,7 @@
 #include "../../../tvngui/src/timeline/AnimationNodeKeys.h"
 #include "../../../tvngui/src/timeline/GuiEffect.h"
 #include "tvn/gui/GuiNode.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../../../tvngui/src/node/TextNode.h"

@@ -14,7 +14,7 @@
 #include "../../../tvngui/src/component/ButtonComponentNode.h"
 #include "../../../tvngui/src/collision/CollisionNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -16,7 +16,7 @@
 #include "../../../tvngui/src/component/ComponentNode.h"
 #include "../../../tvngui/src/component/GeneralComponentManager.h"
 #include "../../../tvngui/src/menu/GuiMenuLoader.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 

@@ -8,7 +8,7 @@
 #include "../component/ComponentSceneSupport.h"
 #include "../timeline/TimeLineTestSupport.h"
 #include "../../../tvngui/src/input/GuiFocusManager.h"
-#include "../../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/NodeTimeLine.h"
 

@@ -5,7 +5,7 @@
 
 #include "../../support/CapturingSink.h"
 #include "../component/ComponentSceneSupport.h"
-#include "../../../tvngui/src/node/CustomAnimation.h"
+#include "../../../tvngui/src/component/CustomAnimation.h"
 #include "tvn/gui/GuiManager.h"
 #include "../../../tvngui/src/node/ImageNode.h"
 #include "tvn/gui/WidgetNode.h"

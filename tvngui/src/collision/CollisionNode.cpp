@@ -9,7 +9,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

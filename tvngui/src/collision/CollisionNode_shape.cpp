@@ -10,7 +10,6 @@
 #include "CollisionShapes.h"
 #include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/WidgetNode.h"
@@ -186,8 +185,7 @@ bool CollisionNode::passesHitGates(bool exclusiveMode, bool checkEnabled) const
         return false;
     }
     const GuiWidget* owner = getOwner();
-    const GuiMenu* menu = owner != nullptr ? owner->getMenu() : nullptr;
-    if (menu != nullptr && !menu->isInputEnabled()) {
+    if (owner != nullptr && !owner->isMenuInputEnabled()) {
         return false;
     }
     if (exclusiveMode) {

@@ -7,7 +7,6 @@
 
 #include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {
@@ -139,8 +138,7 @@ void CollisionNode::onUpdate(float dt)
 bool CollisionNode::abortCheck()
 {
     GuiServices* manager = getGuiManager();
-    GuiTransitionManager* transitions = manager != nullptr ? manager->getTransitionManager() : nullptr;
-    if ((transitions != nullptr && transitions->isBusy()) || (!exclusive_ && !isEnabled())) {
+    if ((manager != nullptr && manager->isTransitionBusy()) || (!exclusive_ && !isEnabled())) {
         cancel(false);
         reset();
         return true;

@@ -23,7 +23,7 @@
 #include "ComponentInputHandler.h"
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "IGuiAttachmentListBehavior.h"
 #include "tvn/gui/IGuiAttachmentListComponent.h"
 #include "tvn/gui/IGuiButtonBehavior.h"

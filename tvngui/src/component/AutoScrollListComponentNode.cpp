@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "orlet/OlLogger.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiAnimationBehavior.h"
 #include "ListItemComponentNode.h"

@@ -3,7 +3,7 @@
 #include "ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
 #include "GaugeComponentNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

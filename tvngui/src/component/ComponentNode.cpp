@@ -4,7 +4,7 @@
 
 #include "ComponentNodeFactory.h"
 #include "tvn/gui/GuiServices.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/GuiLabelTable.h"
 

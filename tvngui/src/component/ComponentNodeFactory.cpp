@@ -10,7 +10,7 @@
 #include "ComponentNodeFactory_local.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -16,7 +16,7 @@
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace tvn::gui {

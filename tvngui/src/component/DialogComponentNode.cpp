@@ -8,7 +8,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "../node/TextNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -59,6 +59,7 @@ public:
     // The same move as floats, (0, 0) unless the animate flag is on; transform
     // keys add it to the positions they set.
     const Pair& getPositionChangePair() const { return positionChange_; }
+    Pair getKeyPositionOffset() const override { return positionChange_; }
 
     GuiNode* clone(GuiNode* parent) const override;
     // The parts become this dialog's children at the source's parts' places.

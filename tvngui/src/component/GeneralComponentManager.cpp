@@ -5,7 +5,7 @@
 #include "../base/GuiTeardownLog.h"
 #include "orlet/OlLogger.h"
 #include "ComponentNode.h"
-#include "../menu/GuiMenuLoader.h"
+#include "ComponentFileReader.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace tvn::gui {

@@ -11,9 +11,9 @@
 
 namespace tvn::gui {
 
+class ComponentFileReader;
 class ComponentNode;
 class GuiServices;
-class GuiMenuLoader;
 class GuiWidget;
 
 class GeneralComponentManager {
@@ -25,7 +25,7 @@ public:
 
     // The manager's loader, which reads the component files; without one
     // every load fails.
-    void setMenuLoader(GuiMenuLoader* loader) { loader_ = loader; }
+    void setMenuLoader(ComponentFileReader* loader) { loader_ = loader; }
 
     // The component of the file, loaded on the first request and shared
     // after; each call counts one use. Null for a null name, a file that
@@ -53,7 +53,7 @@ private:
 
     void moveOwnership(Entry& entry, GuiWidget* leaving);
 
-    GuiMenuLoader* loader_ = nullptr;
+    ComponentFileReader* loader_ = nullptr;
     // Byte-wise name order.
     std::map<std::string, Entry> entries_;
     // The files whose loading has begun and not yet ended.

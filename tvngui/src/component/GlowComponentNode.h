@@ -9,7 +9,7 @@
 #include "orlet/OlDwResource.h"
 #include "orlet/OlEffector.h"
 #include "ComponentNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 

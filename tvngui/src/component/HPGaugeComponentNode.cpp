@@ -7,7 +7,7 @@
 
 #include "GaugeComponentNode.h"
 #include "../node/NumericalNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {

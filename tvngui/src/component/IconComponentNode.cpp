@@ -1,6 +1,6 @@
 #include "IconComponentNode.h"
 
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "../node/ImageNode.h"
 
 namespace tvn::gui {

@@ -11,7 +11,7 @@
 #include "../collision/CollisionNode.h"
 #include "../platform/GuiInputDialog.h"
 #include "tvn/gui/GuiServices.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "../node/TextNode.h"
 #include "../text/Utf8Text.h"

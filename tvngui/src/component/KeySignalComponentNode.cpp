@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tvn/gui/GuiServices.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "../node/TextNode.h"
 
 namespace tvn::gui {

@@ -11,7 +11,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "IGuiListItemBehavior.h"
 #include "tvn/gui/NodeTimeLine.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "../node/DrawingNodeSupport.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

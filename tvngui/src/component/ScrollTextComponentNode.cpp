@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "../node/TextNode.h"
 
 namespace tvn::gui {

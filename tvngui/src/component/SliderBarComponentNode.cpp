@@ -10,7 +10,7 @@
 #include "GaugeComponentNode.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/GuiLabelTable.h"
 
 namespace tvn::gui {

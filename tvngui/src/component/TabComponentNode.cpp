@@ -1,6 +1,6 @@
 #include "TabComponentNode.h"
 
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/IGuiButtonSetComponent.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/GuiLabelTable.h"

@@ -1,6 +1,6 @@
 #include "WindowComponentNode.h"
 
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "../file/GuiXmlFile.h"
 #include "orlet/OlLogger.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -8,7 +8,7 @@
 #include "GuiDrawTarget.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlTexture.h"
-#include "../GuiDefaults.h"
+#include "GuiDefaults.h"
 #include "GuiImageResource.h"
 
 namespace tvn::gui::GuiDraw {

@@ -12,13 +12,13 @@
 #include "../component/ScrollviewComponentNodeData.h"
 #include "../component/ComponentNodeFactory.h"
 #include "../component/GeneralComponentManager.h"
-#include "../node/CustomAnimation.h"
+#include "../component/CustomAnimation.h"
 #include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
 #include "../flipbook/GuiFlipbookLoader.h"
 #include "../input/GuiFocusManager.h"
 #include "../font/GuiFontManager.h"
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../texture/GuiTextureManager.h"
 #include "tvn/gui/GuiTouchManager.h"
@@ -79,7 +79,7 @@ GuiManager::GuiManager() : local_(std::make_unique<Local>())
     userCollisions_ = std::make_unique<GuiCollisionList>(GuiCollisionList::Kind::User);
     labelTable_ = std::make_unique<GuiLabelTable>(settings_.hashLongNames);
     textureManager_ = std::make_unique<GuiTextureManager>(*this);
-    transitionManager_ = std::make_unique<GuiTransitionManager>(*this);
+    transitionManager_ = std::make_unique<GuiTransitionManager>(*this, *this);
     menuLoader_ = std::make_unique<GuiMenuLoader>(*this);
     componentFactory_ = std::make_unique<ComponentNodeFactory>(*this);
     menuLoader_->setComponentFactory(componentFactory_.get());

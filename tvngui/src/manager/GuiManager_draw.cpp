@@ -15,7 +15,7 @@
 #include "orlet/OlDwQueue.h"
 #include "tvn/gui/GuiCursor.h"
 #include "../draw/GuiDraw.h"
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "GuiManager_local.h"
 
 namespace tvn::gui {

@@ -3,6 +3,7 @@
 
 #include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiCursor.h"
+#include "../input/GuiCollisionList.h"
 #include "../input/GuiFocusManager.h"
 #include "GuiManager_local.h"
 #include "tvn/gui/GuiNode.h"
@@ -24,6 +25,35 @@ IGuiNode* findByName(const std::vector<CollisionNode*>& list, const orlet::OlQID
 }
 
 } // namespace
+
+void GuiServices::setFocusWidgetReserved(WidgetNode* widget, bool on)
+{
+    if (focusManager_ != nullptr) {
+        focusManager_->setReserved(widget, on);
+    }
+}
+
+void GuiServices::pushFocusWidget(WidgetNode* widget)
+{
+    if (focusManager_ != nullptr) {
+        focusManager_->pushFocusWidget(widget);
+    }
+}
+
+void GuiServices::forgetFocusWidget(WidgetNode* widget)
+{
+    if (focusManager_ != nullptr) {
+        focusManager_->setReserved(widget, false);
+        focusManager_->removeFocusWidget(widget);
+    }
+}
+
+void GuiServices::copySystemHitNodes(std::vector<CollisionNode*>& out) const
+{
+    if (systemCollisions_ != nullptr) {
+        systemCollisions_->copyHitNodes(out);
+    }
+}
 
 GuiNode* GuiManager::getFocus()
 {

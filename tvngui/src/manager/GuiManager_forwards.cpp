@@ -5,12 +5,12 @@
 
 #include "tvn/gui/GuiCursor.h"
 #include "../font/GuiFontManager.h"
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "GuiManager_local.h"
 #include "../menu/GuiMenuLoader.h"
 #include "tvn/gui/GuiNames.h"
 #include "../texture/GuiTextureManager.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"

@@ -8,7 +8,7 @@
 
 #include "tvn/gui/GuiCursor.h"
 #include "../input/GuiFocusManager.h"
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "GuiManager_local.h"
 #include "tvn/gui/GuiTouchManager.h"
 

@@ -5,12 +5,13 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "../node/CustomAnimation.h"
+#include "../component/CustomAnimation.h"
 #include "../font/GuiFontManager.h"
-#include "../system/GuiScreenLog.h"
+#include "GuiScreenLog.h"
 #include "GuiManager_local.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../texture/GuiTextureManager.h"
+#include "tvn/gui/GuiTransitionManager.h"
 
 namespace tvn::gui {
 namespace {
@@ -30,6 +31,11 @@ constexpr std::int32_t kLogFontSize = 24;
 constexpr std::size_t kClearedScratchVectors = 14;
 
 } // namespace
+
+bool GuiServices::isTransitionBusy() const
+{
+    return transitionManager_ != nullptr && transitionManager_->isBusy();
+}
 
 void GuiManager::setRootPath(const std::string& rootPath, const std::string& layerSuffix)
 {

@@ -2,7 +2,7 @@
 
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/IGuiButtonComponent.h"
 
 namespace tvn::gui {

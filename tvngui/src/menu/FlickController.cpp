@@ -1,6 +1,6 @@
 #include "FlickController.h"
 
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 

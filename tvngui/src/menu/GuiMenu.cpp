@@ -11,7 +11,7 @@
 
 #include "tvn/gui/GuiManager.h"
 #include "../texture/GuiTextureManager.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "GuiMenu_local.h"
 
 namespace tvn::gui {
@@ -42,6 +42,11 @@ GuiMenu::~GuiMenu()
     current_ = nullptr;
     portrait_.reset();
     landscape_.reset();
+}
+
+GuiServices* GuiMenu::getServices() const
+{
+    return manager_;
 }
 
 std::unique_ptr<GuiMenuSection> GuiMenu::makeSection(std::int32_t kind)

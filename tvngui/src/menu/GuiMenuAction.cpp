@@ -11,7 +11,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/IGuiNode.h"
 #include "tvn/gui/GuiLabelTable.h"
 

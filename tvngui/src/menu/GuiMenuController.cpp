@@ -3,7 +3,7 @@
 #include "../collision/CollisionNode.h"
 #include "../transition/GuiTransitionSet.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 

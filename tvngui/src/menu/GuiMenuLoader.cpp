@@ -14,8 +14,8 @@
 #include "tvn/gui/GuiMenu.h"
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
-#include "../GutEnumTables.h"
+#include "../gut/GutDocument.h"
+#include "../gut/GutEnumTables.h"
 
 namespace tvn::gui {
 namespace {

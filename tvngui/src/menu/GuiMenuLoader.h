@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "../component/ComponentFileReader.h"
+
 namespace tvn::gui {
 
 class ComponentNode;
@@ -27,7 +29,7 @@ class GutElement;
 class NodeTimeLine;
 class WidgetNode;
 
-class GuiMenuLoader {
+class GuiMenuLoader final : public ComponentFileReader {
 public:
     explicit GuiMenuLoader(GuiManager& manager);
     ~GuiMenuLoader();
@@ -56,7 +58,7 @@ public:
     GuiWidget* loadWidgetFile(std::string_view name, std::string_view folder, bool loadFlag);
     // The component a "components/" file describes, or null; the caller
     // reports a failure.
-    ComponentNode* loadComponentFile(std::string_view name, GuiWidget* widget);
+    ComponentNode* loadComponentFile(std::string_view name, GuiWidget* widget) override;
 
     // Every child of `element`, in order, becomes an image asset of the
     // widget; nothing for a null element.

@@ -12,7 +12,7 @@
 #include "../component/ComponentNodeFactory.h"
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 #include "../texture/ImageAssetList.h"

@@ -5,7 +5,7 @@
 #include "ActionController.h"
 #include "FlickController.h"
 #include "GuiMenuSection.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "SwipeController.h"
 
 namespace tvn::gui {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 

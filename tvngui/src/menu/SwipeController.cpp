@@ -2,7 +2,7 @@
 
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 

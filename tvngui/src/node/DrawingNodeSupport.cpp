@@ -5,7 +5,7 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/ImageAsset.h"
 
 namespace tvn::gui::drawing {

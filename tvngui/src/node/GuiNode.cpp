@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-#include "../component/ButtonComponentNode.h"
-#include "../collision/CollisionNode.h"
 #include "tvn/gui/GuiWidget.h"
 
 namespace tvn::gui {
@@ -163,20 +161,6 @@ GuiNode* GuiNode::findChildByKey(const orlet::OlQID& name) const
         }
     }
     return nullptr;
-}
-
-ButtonComponentNode* GuiNode::addButtonChild(bool passThrough, float x, float y, float w, float h)
-{
-    ButtonComponentNode* button = owner_->createButtonNode(this, passThrough, x, y, w, h);
-    appendChild(button, false);
-    return button;
-}
-
-CollisionNode* GuiNode::addCollisionChild(float x, float y, float w, float h)
-{
-    CollisionNode* collision = owner_->createCollisionNode(this, x, y, w, h);
-    appendChild(collision, false);
-    return collision;
 }
 
 // --- Owner and flags ------------------------------------------------------------

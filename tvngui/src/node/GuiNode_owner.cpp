@@ -4,8 +4,6 @@
 
 #include "../draw/GuiDrawTarget.h"
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GuiMenu.h"
-#include "../menu/GuiMenuSection.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/GuiLabelTable.h"
@@ -53,7 +51,7 @@ std::string GuiNode::getPath() const
     }
     std::string path;
     if (owner_ != nullptr && owner_->getMenu() != nullptr) {
-        path += owner_->getMenu()->getName().c_str();
+        path += owner_->getMenuName().c_str();
         path += "@frame";
     }
     if (owner_ != nullptr) {
@@ -99,14 +97,12 @@ GuiSoundCallback GuiNode::getSoundCallback() const
 
 bool GuiNode::isLandscapeSection() const
 {
-    return owner_ != nullptr && owner_->getSection() != nullptr &&
-           owner_->getSection()->getKind() == GuiMenuSection::kLandscape;
+    return owner_ != nullptr && owner_->getSectionKind() == GuiWidget::kLandscapeSection;
 }
 
 bool GuiNode::isPortraitSection() const
 {
-    return owner_ != nullptr && owner_->getSection() != nullptr &&
-           owner_->getSection()->getKind() == GuiMenuSection::kPortrait;
+    return owner_ != nullptr && owner_->getSectionKind() == GuiWidget::kPortraitSection;
 }
 
 bool GuiNode::matchesForcedOrientation() const

@@ -9,7 +9,7 @@
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

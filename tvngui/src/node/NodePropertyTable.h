@@ -10,7 +10,7 @@
 
 #include "orlet/OlCrc32.h"
 #include "orlet/OlLogger.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 

@@ -5,7 +5,6 @@
 #include "../text/TextNodeRendering.h"
 #include "../font/GuiFontManager.h"
 #include "tvn/gui/GuiServices.h"
-#include "../menu/GuiMenuSection.h"
 #include "../text/GuiRichTags.h"
 #include "tvn/gui/GuiWidget.h"
 #include "TextNode.h"
@@ -127,8 +126,7 @@ bool TextNode::isOrientationSuppressed() const
     if (forced != 1 && forced != 2) {
         return false;
     }
-    const GuiMenuSection* section = getOwner() != nullptr ? getOwner()->getSection() : nullptr;
-    return section != nullptr && section->getKind() == forced;
+    return getOwner() != nullptr && getOwner()->getSectionKind() == forced;
 }
 
 TextNode::ImageRef TextNode::measureImage(const std::string& text, std::int32_t size, bool rules,

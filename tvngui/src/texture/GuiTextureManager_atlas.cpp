@@ -30,7 +30,7 @@
 #include "orlet/OlLogger.h"
 #include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiServices.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "../file/GuiXmlFile.h"
 
 namespace tvn::gui {

@@ -18,7 +18,7 @@
 #include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiSystem.h"
-#include "../GuiSystem_local.h"
+#include "../base/GuiPendingTasks.h"
 
 namespace tvn::gui {
 

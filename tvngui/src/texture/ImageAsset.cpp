@@ -12,7 +12,7 @@
 #include "orlet/OlLogger.h"
 #include "GuiAtlasInfo.h"
 #include "tvn/gui/GuiServices.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "GuiTexture.h"
 
 namespace tvn::gui {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "tvn/gui/GuiServices.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 namespace tvn::gui {
 namespace {

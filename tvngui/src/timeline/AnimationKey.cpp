@@ -3,7 +3,7 @@
 #include "orlet/OlLogger.h"
 #include "AnimationTrack.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 #include "TimeLineNames.h"

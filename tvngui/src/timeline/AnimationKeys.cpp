@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 #include "KeySpan.h"
 #include "TimeLineNames.h"

@@ -7,7 +7,7 @@
 #include "AnimationKeys.h"
 #include "AnimationNodeKeys.h"
 #include "AnimationTrack.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 #include "TimeLineNames.h"
 

@@ -1,7 +1,7 @@
 #include "orlet/OlLogger.h"
 #include "AnimationNodeKeys.h"
 #include "AnimationTrack.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 
 #include "TimeLineNames.h"
 

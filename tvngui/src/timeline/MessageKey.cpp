@@ -9,7 +9,7 @@
 #include "GuiEffectLoader.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "NodeTimeLineListeners.h"
 #include "tvn/gui/WidgetTransform.h"

@@ -5,7 +5,7 @@
 
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "NodeTimeLineListeners.h"
 

@@ -1,6 +1,6 @@
 #include "AnimationNodeKeys.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 #include "KeySpan.h"

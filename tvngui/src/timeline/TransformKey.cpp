@@ -1,7 +1,6 @@
 #include "AnimationNodeKeys.h"
-#include "../component/DialogComponentNode.h"
 #include "tvn/gui/GuiNode.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 
 #include "KeySpan.h"
@@ -53,11 +52,9 @@ void TransformKey::apply(GuiNode* node, float time) const
     };
     float x = blend(&TransformKey::position_, 0);
     float y = blend(&TransformKey::position_, 1);
-    // A dialog that moved itself to fit its text keeps that move under the animation.
-    if (const DialogComponentNode* dialog = node->asDialogComponent()) {
-        x += dialog->getPositionChangePair()[0];
-        y += dialog->getPositionChangePair()[1];
-    }
+    const IGuiNode::Pair offset = node->getKeyPositionOffset();
+    x += offset[0];
+    y += offset[1];
     node->setPosition(x, y);
     node->setRotation(blend(&TransformKey::rotation_, 0), blend(&TransformKey::rotation_, 1));
     if (!node->isScaleLocked()) {

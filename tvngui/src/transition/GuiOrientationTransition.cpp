@@ -1,12 +1,14 @@
 #include "GuiOrientationTransition.h"
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
+#include "tvn/gui/IGuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 
 namespace tvn::gui {
 
-GuiOrientationTransition::GuiOrientationTransition(std::int32_t flags, float time, GuiManager& manager)
-    : GuiTransitionSet(flags), duration_(time), manager_(&manager)
+GuiOrientationTransition::GuiOrientationTransition(std::int32_t flags, float time, IGuiManager& manager,
+                                                   GuiServices& services)
+    : GuiTransitionSet(flags), duration_(time), manager_(&manager), services_(&services)
 {
 }
 
@@ -45,7 +47,7 @@ bool GuiOrientationTransition::step(float dt)
 
 void GuiOrientationTransition::setHold(bool hold)
 {
-    manager_->setCrossFadeHold(hold);
+    services_->setCrossFadeHold(hold);
     holding_ = hold;
 }
 
@@ -78,7 +80,7 @@ bool GuiOrientationTransition::stepFadeOut(float dt)
         }
         // Every loaded menu, not only the switched ones, takes the new
         // orientation's layout.
-        manager_->refreshAllMenuSections();
+        services_->refreshAllMenuSections();
         step_ = &GuiOrientationTransition::stepFadeInStart;
     }
     return false;

@@ -12,11 +12,12 @@
 
 namespace tvn::gui {
 
-class GuiManager;
+class GuiServices;
+class IGuiManager;
 
 class GuiOrientationTransition final : public GuiTransitionSet {
 public:
-    GuiOrientationTransition(std::int32_t flags, float time, GuiManager& manager);
+    GuiOrientationTransition(std::int32_t flags, float time, IGuiManager& manager, GuiServices& services);
     // Switches the cross-fade hold off when it is destroyed while holding it,
     // so a cancelled switch does not suppress drawing for good.
     ~GuiOrientationTransition() override;
@@ -42,7 +43,8 @@ private:
     float duration_;
     float elapsed_ = 0.0f;
     StepFunction step_ = nullptr;
-    GuiManager* manager_;
+    IGuiManager* manager_;
+    GuiServices* services_;
     bool holding_ = false;
 };
 

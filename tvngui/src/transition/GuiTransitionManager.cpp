@@ -6,7 +6,8 @@
 #include "../base/GuiTeardownLog.h"
 #include "GuiTransitionGroup.h"
 #include "orlet/OlLogger.h"
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
+#include "tvn/gui/IGuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "GuiOrientationTransition.h"
 #include "GuiTransitionRequest.h"
@@ -28,7 +29,8 @@ std::unique_ptr<GuiTransitionGroup> singleRequestGroup(GuiMenu* menu, std::int32
 }
 } // namespace
 
-GuiTransitionManager::GuiTransitionManager(GuiManager& manager) : manager_(manager)
+GuiTransitionManager::GuiTransitionManager(IGuiManager& menus, GuiServices& services)
+    : menus_(menus), services_(services)
 {
     queue_.reserve(kQueueRoom);
     list_.reserve(kListRoom);
@@ -56,10 +58,10 @@ std::size_t GuiTransitionManager::getListCount() const
 
 GuiMenu* GuiTransitionManager::openableMenu(const orlet::OlQID& name) const
 {
-    if (GuiMenu* menu = manager_.findMenu(name)) {
+    if (GuiMenu* menu = menus_.findMenu(name)) {
         return menu->isPaused() ? nullptr : menu;
     }
-    return manager_.loadMenu(std::string(name.c_str()) + ".xml");
+    return menus_.loadMenu(std::string(name.c_str()) + ".xml");
 }
 
 void GuiTransitionManager::place(std::unique_ptr<GuiTransitionGroup> group, float time, GroupList& target)
@@ -74,7 +76,7 @@ void GuiTransitionManager::place(std::unique_ptr<GuiTransitionGroup> group, floa
 bool GuiTransitionManager::addOpenGroup(const orlet::OlQID& name, std::int32_t flags, float time, GroupList& target,
                                         bool silent)
 {
-    GuiMenu* menu = silent ? manager_.findMenu(name) : openableMenu(name);
+    GuiMenu* menu = silent ? menus_.findMenu(name) : openableMenu(name);
     if (menu == nullptr) {
         return false;
     }
@@ -88,7 +90,7 @@ bool GuiTransitionManager::addOpenGroup(const orlet::OlQID& name, std::int32_t f
 bool GuiTransitionManager::addCloseGroup(const orlet::OlQID& name, std::int32_t flags, float time, GroupList& target,
                                          bool silent)
 {
-    GuiMenu* menu = manager_.findMenu(name);
+    GuiMenu* menu = menus_.findMenu(name);
     if (menu == nullptr) {
         return false;
     }
@@ -132,14 +134,14 @@ bool GuiTransitionManager::addCloseSilent(const orlet::OlQID& name, std::int32_t
 bool GuiTransitionManager::replaceWithTimeTrasition(const orlet::OlQID& closing, const orlet::OlQID& opening,
                                                     std::int32_t flags, float time, bool crossing)
 {
-    GuiMenu* openMenu = manager_.findMenu(opening);
+    GuiMenu* openMenu = menus_.findMenu(opening);
     if (openMenu != nullptr && openMenu->isPaused()) {
         return false;
     }
     if (openMenu == nullptr) {
-        openMenu = manager_.loadMenu(std::string(opening.c_str()) + ".xml");
+        openMenu = menus_.loadMenu(std::string(opening.c_str()) + ".xml");
     }
-    GuiMenu* closeMenu = manager_.findMenu(closing);
+    GuiMenu* closeMenu = menus_.findMenu(closing);
     if (openMenu == nullptr && closeMenu == nullptr) {
         return false;
     }
@@ -161,7 +163,7 @@ bool GuiTransitionManager::openUnlessTaken(const orlet::OlQID& watched, const or
                                            std::uint32_t inputCode, std::uint32_t inputValue, std::int32_t flags,
                                            float time)
 {
-    GuiMenu* watchedMenu = manager_.findMenu(watched);
+    GuiMenu* watchedMenu = menus_.findMenu(watched);
     if (watchedMenu != nullptr && !watchedMenu->filterInput(inputCode, inputValue)) {
         addOpen(name, flags, time);
     }
@@ -171,7 +173,7 @@ bool GuiTransitionManager::openUnlessTaken(const orlet::OlQID& watched, const or
 bool GuiTransitionManager::addResetTransition(std::int32_t flags, float time)
 {
     auto group = std::make_unique<GuiTransitionGroup>(GuiTransitionGroup::Mode::Sequential);
-    group->add(std::make_unique<GuiOrientationTransition>(flags, time, manager_));
+    group->add(std::make_unique<GuiOrientationTransition>(flags, time, menus_, services_));
     queue_.push_back(std::move(group));
     return true;
 }

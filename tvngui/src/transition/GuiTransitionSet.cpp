@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiMenu.h"
 
 namespace tvn::gui {
@@ -48,7 +48,7 @@ void GuiTransitionSet::createTransitions()
 void GuiTransitionSet::block(GuiMenu& menu) const
 {
     // The manager's hold leaves menus touchable while they move.
-    const GuiManager* manager = menu.getManager();
+    const GuiServices* manager = menu.getServices();
     if (manager == nullptr || !manager->isTransitionInputHold()) {
         menu.setWidgetFlags(false, kInputBlockBit);
     }

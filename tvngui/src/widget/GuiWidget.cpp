@@ -14,7 +14,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "../menu/GuiMenuLoader.h"
 #include "../menu/GuiMenuSection.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 #include "../texture/ImageAssetList.h"
@@ -252,6 +252,24 @@ bool GuiWidget::isVisibleInMenu() const
 bool GuiWidget::isSmooth() const
 {
     return section_ != nullptr && section_->isSmooth();
+}
+
+static_assert(GuiWidget::kLandscapeSection == GuiMenuSection::kLandscape &&
+              GuiWidget::kPortraitSection == GuiMenuSection::kPortrait);
+
+std::int32_t GuiWidget::getSectionKind() const
+{
+    return section_ != nullptr ? section_->getKind() : 0;
+}
+
+orlet::OlQID GuiWidget::getMenuName() const
+{
+    return menu_ != nullptr ? menu_->getName() : orlet::OlQID();
+}
+
+bool GuiWidget::isMenuInputEnabled() const
+{
+    return menu_ == nullptr || menu_->isInputEnabled();
 }
 
 std::string GuiWidget::getLayerName() const

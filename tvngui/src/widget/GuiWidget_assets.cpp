@@ -7,7 +7,7 @@
 #include "../node/GuiNodeFactory.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "../texture/ImageAssetList.h"
 #include "tvn/gui/WidgetNode.h"
 
@@ -107,6 +107,22 @@ CollisionNode* GuiWidget::createCollisionNode(GuiNode* parent, float x, float y,
         collision->setPosition(x, y);
         collision->setSize(w, h);
     }
+    return collision;
+}
+
+// A node's button and hit-area children are made here, where their kinds are
+// known, so that the node base needs none of the kinds above it.
+ButtonComponentNode* GuiNode::addButtonChild(bool passThrough, float x, float y, float w, float h)
+{
+    ButtonComponentNode* button = getOwner()->createButtonNode(this, passThrough, x, y, w, h);
+    appendChild(button, false);
+    return button;
+}
+
+CollisionNode* GuiNode::addCollisionChild(float x, float y, float w, float h)
+{
+    CollisionNode* collision = getOwner()->createCollisionNode(this, x, y, w, h);
+    appendChild(collision, false);
     return collision;
 }
 

@@ -7,8 +7,7 @@
 #include "WidgetSwipe.h"
 #include "orlet/OlTexture.h"
 #include "../component/ComponentNode.h"
-#include "../node/CustomAnimation.h"
-#include "../input/GuiFocusManager.h"
+#include "../component/CustomAnimation.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -20,9 +19,8 @@ WidgetNode::WidgetNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, paren
 
 WidgetNode::~WidgetNode()
 {
-    if (GuiFocusManager* focus = focusManager()) {
-        focus->setReserved(this, false);
-        focus->removeFocusWidget(this);
+    if (GuiServices* manager = getGuiManager()) {
+        manager->forgetFocusWidget(this);
     }
     if (NodeTimeLine* timeLine = getTimeLine()) {
         timeLine->removeListener(this);

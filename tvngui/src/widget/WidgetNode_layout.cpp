@@ -7,7 +7,7 @@
 #include "../component/ComponentNodeFactory.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiWidget.h"
-#include "../GutDocument.h"
+#include "../gut/GutDocument.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 #include "WidgetPerspective.h"

@@ -1,8 +1,7 @@
 // A widget node shown and hidden: with a label of its timeline, with its
 // automatic style, or by its widget's show and hide actions; the focus
 // manager's reserve list and focus push around them; and its menu's states.
-#include "../node/CustomAnimation.h"
-#include "../input/GuiFocusManager.h"
+#include "../component/CustomAnimation.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/IGuiMonitor.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -23,23 +22,17 @@ orlet::OlQID WidgetNode::labelOr(const orlet::OlQID& label, GuiLabel fallback) c
     return isZeroId(label) ? getLabel(fallback) : label;
 }
 
-GuiFocusManager* WidgetNode::focusManager() const
-{
-    GuiServices* manager = getGuiManager();
-    return manager != nullptr ? manager->getFocusManager() : nullptr;
-}
-
 void WidgetNode::setReserved(bool on)
 {
-    if (GuiFocusManager* focus = focusManager()) {
-        focus->setReserved(this, on);
+    if (GuiServices* manager = getGuiManager()) {
+        manager->setFocusWidgetReserved(this, on);
     }
 }
 
 void WidgetNode::pushFocus()
 {
-    if (GuiFocusManager* focus = focusManager()) {
-        focus->pushFocusWidget(this);
+    if (GuiServices* manager = getGuiManager()) {
+        manager->pushFocusWidget(this);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "orlet/OlLogger.h"
-#include "../node/CustomAnimation.h"
+#include "../component/CustomAnimation.h"
 #include "../timeline/Easing.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/NodeTimeLine.h"

@@ -15,7 +15,6 @@
 #include "WidgetSwipe.h"
 #include "../component/ButtonComponentNode.h"
 #include "../collision/CollisionNode.h"
-#include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNames.h"
 #include "tvn/gui/GuiWidget.h"
@@ -181,13 +180,12 @@ void WidgetNode::onDown(CollisionNode* /*node*/, std::int32_t x, std::int32_t y)
     swipe.dragging = false;
     swipe.pressedButtons.clear();
     GuiServices* manager = getGuiManager();
-    GuiCollisionList* collisions = manager != nullptr ? manager->getSystemCollisions() : nullptr;
-    if (collisions == nullptr) {
+    if (manager == nullptr) {
         return;
     }
     // The nodes the touch pass hits are the buttons this touch presses.
     std::vector<CollisionNode*> touched;
-    collisions->copyHitNodes(touched);
+    manager->copySystemHitNodes(touched);
     for (CollisionNode* hit : touched) {
         GuiNode* parent = hit->getParent();
         if (ButtonComponentNode* button = parent != nullptr ? parent->asButtonComponent() : nullptr) {

@@ -308,15 +308,7 @@ public:
     // Whether the behaviour takes the menu action; false without a behaviour.
     bool notifyMenuInput(GuiMenu* menu, std::uint32_t first, std::uint32_t second);
 
-    // --- What the transitions use ---------------------------------------------
-    // While set, transitions leave menu input alone.
-    bool isTransitionInputHold() const { return settings_.transitionInputHold; }
-    void setTransitionInputHold(bool hold) { settings_.transitionInputHold = hold; }
-    // Drawing is held while a replace transition covers the screen.
-    void setCrossFadeHold(bool hold) { settings_.crossFadeHold = hold; }
-    bool isCrossFadeHold() const { return settings_.crossFadeHold; }
-    // Every loaded menu's sections refresh their node trees.
-    void refreshAllMenuSections();
+    void refreshAllMenuSections() override;
 
     // --- Host settings the GUI system sets directly --------------------------
     void setLayerLoading(bool enabled) { settings_.layerLoading = enabled; }

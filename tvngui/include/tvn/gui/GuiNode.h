@@ -179,6 +179,9 @@ public:
     std::int32_t getKind() const override { return kKindNumberNode; }
     // Components answer true.
     virtual bool isComponent() const { return false; }
+    // What a position key adds to the position it sets: a dialog that moved
+    // itself to fit its text keeps that move under the animation.
+    virtual Pair getKeyPositionOffset() const { return {0.0f, 0.0f}; }
 
     // A new node of the same type under `parent` (not appended), copied from
     // this one with its subtree.

@@ -62,6 +62,7 @@ class PadImageNodeData;
 class ScrollbarComponentNodeData;
 class ScrollviewComponentNodeData;
 class TextNodeData;
+class WidgetNode;
 struct GuiAtlasSprite;
 
 class GuiServices {
@@ -74,6 +75,8 @@ public:
 
     // --- The sub-managers and property tables --------------------------------
     GuiTransitionManager* getTransitionManager() { return transitionManager_.get(); }
+    // A transition is running; hit areas drop their touches meanwhile.
+    bool isTransitionBusy() const;
     GuiTouchManager* getTouchManager() { return touchManager_.get(); }
     GuiTextureManager* getTextureManager() const { return textureManager_.get(); }
     // Null when the manager has no font manager.
@@ -256,6 +259,13 @@ public:
     bool isKeyShortcutsEnabled() const { return settings_.keyShortcuts; }
     virtual void setFocus(GuiNode* node) = 0;
     std::shared_ptr<GuiCursor> getCursor() const { return cursor_; }
+    // What widget nodes tell the focus manager as they show, hide and go:
+    // its reserve list, its focus stack, and both left behind.
+    void setFocusWidgetReserved(WidgetNode* widget, bool on);
+    void pushFocusWidget(WidgetNode* widget);
+    void forgetFocusWidget(WidgetNode* widget);
+    // The hit areas the system list's last touch pass hit.
+    void copySystemHitNodes(std::vector<CollisionNode*>& out) const;
 
     // --- What buttons, sliders, lists and scroll bars read ---------------------
     // The lock that makes buttons ignore presses and skip looks (the fixed
@@ -284,6 +294,16 @@ public:
     bool isScrollbarInitialShow() const { return settings_.componentFlagB; }
     // Input block reason 256 on every non-resident menu's layers.
     virtual void setAllMenusInputEnabled(bool enable) = 0;
+
+    // --- What the transitions use ---------------------------------------------
+    // While set, transitions leave menu input alone.
+    bool isTransitionInputHold() const { return settings_.transitionInputHold; }
+    void setTransitionInputHold(bool hold) { settings_.transitionInputHold = hold; }
+    // Drawing is held while a replace transition covers the screen.
+    void setCrossFadeHold(bool hold) { settings_.crossFadeHold = hold; }
+    bool isCrossFadeHold() const { return settings_.crossFadeHold; }
+    // Every loaded menu's sections refresh their node trees.
+    virtual void refreshAllMenuSections() = 0;
 
     // --- Collision areas and touches -------------------------------------------
     // The hit area the pointer presses or rests on (not owned); set and

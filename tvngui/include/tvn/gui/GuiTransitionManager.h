@@ -18,13 +18,16 @@
 
 namespace tvn::gui {
 
-class GuiManager;
 class GuiMenu;
+class GuiServices;
+class IGuiManager;
 class GuiTransitionGroup;
 
 class GuiTransitionManager {
 public:
-    explicit GuiTransitionManager(GuiManager& manager);
+    // Menus are found and loaded through `menus`; the holds are set through
+    // `services`. The manager is both.
+    GuiTransitionManager(IGuiManager& menus, GuiServices& services);
     ~GuiTransitionManager();
     GuiTransitionManager(const GuiTransitionManager&) = delete;
     GuiTransitionManager& operator=(const GuiTransitionManager&) = delete;
@@ -85,7 +88,8 @@ private:
     void removeRequests(Match&& match);
     void removeMarked(GroupList& groups);
 
-    GuiManager& manager_;
+    IGuiManager& menus_;
+    GuiServices& services_;
     GroupList queue_;
     GroupList list_;
     std::vector<std::size_t> finished_;

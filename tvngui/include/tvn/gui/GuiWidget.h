@@ -69,6 +69,10 @@ struct GuiNodeKindBehaviour<GuiNodeKind::Button> {
 
 class GuiWidget : public orlet::OlRefCountedAttr<> {
 public:
+    // The section kinds, numbered as the menu's sections number them.
+    static constexpr std::int32_t kLandscapeSection = 1;
+    static constexpr std::int32_t kPortraitSection = 2;
+
     // `layerName` is kept only when it differs from the text of `name`.
     explicit GuiWidget(const orlet::OlQID& name, const char* layerName = nullptr);
     ~GuiWidget() override;
@@ -114,6 +118,12 @@ public:
     bool isVisibleInMenu() const;
     // The "smooth" setting of its section; nodes filter textures by it.
     bool isSmooth() const;
+    // Its section's kind, 0 without a section.
+    std::int32_t getSectionKind() const;
+    // Its menu's name; the all-zero id without a menu.
+    orlet::OlQID getMenuName() const;
+    // No menu, or a menu whose input is enabled.
+    bool isMenuInputEnabled() const;
     bool isOpened() const { return opened_; }
     bool isInputRegistrationOn() const { return inputRegistration_; }
     const orlet::OlQID& getName() const { return name_; }

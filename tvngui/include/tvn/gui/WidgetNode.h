@@ -37,7 +37,6 @@ namespace tvn::gui {
 enum class GuiLabel : std::size_t;
 class CollisionNode;
 class ComponentNode;
-class GuiFocusManager;
 struct CustomAnimationPair;
 struct WidgetPerspective;
 struct WidgetStyleState;
@@ -223,7 +222,6 @@ private:
     void drawRenderTarget(const Matrix44* matrix);
     // WidgetNode_show.cpp: the id of `label`, or of the default label.
     orlet::OlQID labelOr(const orlet::OlQID& label, GuiLabel fallback) const;
-    GuiFocusManager* focusManager() const;
     // On or off the focus manager's reserve list.
     void setReserved(bool on);
     void pushFocus();

@@ -6,8 +6,8 @@
 
 #include "GutBinary_local.h"
 #include "orlet/OlLogger.h"
-#include "file/GuiFileAccess.h"
-#include "file/GuiFileFunctions.h"
+#include "../file/GuiFileAccess.h"
+#include "../file/GuiFileFunctions.h"
 #include "GutDocument.h"
 
 namespace tvn::gui {

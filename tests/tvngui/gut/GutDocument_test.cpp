@@ -1,4 +1,4 @@
-#include "../../tvngui/src/GutDocument.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CapturingSink.h"
-#include "GutTestFiles.h"
+#include "../GutTestFiles.h"
 #include "orlet/OlCrc32.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../../tvngui/src/draw/GuiDrawTypes.h"
+#include "../../../tvngui/src/draw/GuiDrawTypes.h"
 
 namespace tvn::gui {
 namespace {

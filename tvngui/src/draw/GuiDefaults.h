@@ -2,7 +2,7 @@
 // Shared constant values of the GUI draw code and the game's static tables.
 #include <cstdint>
 
-#include "draw/GuiDrawTypes.h"
+#include "GuiDrawTypes.h"
 
 namespace tvn::gui::GuiDefaults {
 

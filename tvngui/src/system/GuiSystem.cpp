@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "GuiSystem_local.h"
-#include "file/GuiFileAccess.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
-#include "node/GuiNodeFactory.h"
-#include "system/GuiTaskQueue.h"
+#include "../node/GuiNodeFactory.h"
+#include "GuiTaskQueue.h"
 #include "tvn/gui/WebViewHost.h"
 
 namespace tvn::gui {

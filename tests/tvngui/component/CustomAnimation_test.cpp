@@ -1,4 +1,4 @@
-#include "../../../tvngui/src/node/CustomAnimation.h"
+#include "../../../tvngui/src/component/CustomAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../support/CapturingSink.h"
-#include "../component/ComponentSceneSupport.h"
+#include "ComponentSceneSupport.h"
 #include "../../../tvngui/src/component/CustomComponentNode.h"
 #include "../../../tvngui/src/node/TextNode.h"
 

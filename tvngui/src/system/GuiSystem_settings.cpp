@@ -3,9 +3,9 @@
 // only reach the managers there are.
 #include "tvn/gui/GuiSystem.h"
 
-#include "collision/CollisionNode.h"
-#include "input/GuiCollisionList.h"
-#include "file/GuiFileAccess.h"
+#include "../collision/CollisionNode.h"
+#include "../input/GuiCollisionList.h"
+#include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace tvn::gui {

@@ -4,9 +4,10 @@
 #include "tvn/gui/GuiSystem.h"
 
 #include "GuiSystem_local.h"
-#include "input/GuiFocusManager.h"
+#include "../base/GuiPendingTasks.h"
+#include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
-#include "system/GuiTaskQueue.h"
+#include "GuiTaskQueue.h"
 #include "tvn/gui/GuiTouchManager.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/WebViewHost.h"

@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "component/ButtonComponentNode.h"
-#include "collision/CollisionNode.h"
-#include "input/GuiCollisionList.h"
+#include "../component/ButtonComponentNode.h"
+#include "../collision/CollisionNode.h"
+#include "../input/GuiCollisionList.h"
 #include "tvn/gui/GuiCursor.h"
-#include "input/GuiFocusManager.h"
+#include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiTouchManager.h"
 

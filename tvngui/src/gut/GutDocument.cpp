@@ -10,8 +10,8 @@
 #include "GutBinary_local.h"
 #include "orlet/OlCrc32.h"
 #include "orlet/OlLogger.h"
-#include "file/GuiXmlFile.h"
-#include "file/GuiFileAccess.h"
+#include "../file/GuiXmlFile.h"
+#include "../file/GuiFileAccess.h"
 
 namespace tvn::gui {
 namespace {

@@ -12,9 +12,9 @@
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiNodeFaces.h"
-#include "TextNode.h"
+#include "../node/TextNode.h"
 #include "tvn/gui/WidgetTransform.h"
-#include "../component/IGuiComponent.h"
+#include "IGuiComponent.h"
 
 namespace tvn::gui {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "CapturingSink.h"
-#include "GutTestFiles.h"
-#include "../../tvngui/src/GutDocument.h"
+#include "../GutTestFiles.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "draw/GuiDrawTypes.h"
+#include "../draw/GuiDrawTypes.h"
 
 namespace tvn::gui::GuiImageUtil {
 namespace {

@@ -17,7 +17,7 @@
 #include "../GuiDrawRecorder.h"
 #include "orlet/OlDwApi.h"
 #include "tvn/gui/GuiFontCreator.h"
-#include "../../../tvngui/src/system/GuiScreenLog.h"
+#include "../../../tvngui/src/manager/GuiScreenLog.h"
 #include "../../../tvngui/src/text/GuiFontSprite.h"
 #include "tvn/gui/GuiSystem.h"
 

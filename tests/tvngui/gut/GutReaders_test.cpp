@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "GutTestFiles.h"
+#include "../GutTestFiles.h"
 #include "tvn/gui/GuiNames.h"
-#include "../../tvngui/src/GutDocument.h"
-#include "../../tvngui/src/GutEnumTables.h"
+#include "../../../tvngui/src/gut/GutDocument.h"
+#include "../../../tvngui/src/gut/GutEnumTables.h"
 
 namespace {
 

@@ -533,7 +533,7 @@ void NullGlBackend::doDrawArrays(std::uint32_t mode, std::int32_t first, std::in
     if (!recordCalls_) {
         return; // values and draws are records too
     }
-    Draw draw{program_, mode, first, count, {}};
+    Draw draw{program_, mode, first, count, {}, {boundTextures_[0], boundTextures_[1]}};
     for (std::uint32_t index = 0; index < kVertexAttributes; ++index) {
         if (enabledAttributes_[index]) {
             draw.enabledAttributes[index] = attributes_[index];

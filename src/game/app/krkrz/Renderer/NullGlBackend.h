@@ -47,6 +47,7 @@ public:
         std::int32_t first = 0;
         std::int32_t count = 0;
         std::map<std::uint32_t, Attribute> enabledAttributes; // as pointed at, by index
+        std::array<std::uint32_t, 2> textures{};              // bound on units 0 and 1
     };
 
     // The instance that is installed while no other backend is.
@@ -136,7 +137,8 @@ public:
     void bufferSubData(std::int64_t offset, std::int64_t size, const void* data) override;
     void readPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, void* pixels) override;
 
-private:
+    // The calls as they reach this backend past the state record: for a
+    // caller that makes exactly its own calls (the benchmarks' baseline).
     void doTexImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels) override;
     void doTexSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                          const void* pixels) override;
@@ -175,6 +177,7 @@ private:
     std::uint32_t doGenBuffer() override;
     void doDeleteBuffer(std::uint32_t buffer) override;
 
+private:
     struct Shader {
         std::string source;
         bool compiled = false;

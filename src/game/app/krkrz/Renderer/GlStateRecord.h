@@ -392,12 +392,19 @@ inline bool GlStateRecord::setUniform(std::int32_t location, const void* words, 
         values.resize(index + 1);
     }
     UniformValue& value = values[index];
-    const std::size_t bytes = count * sizeof(std::uint32_t);
-    if (value.count == count && std::memcmp(value.words.data(), words, bytes) == 0) {
+    // Word by word, as the values are most often equal and short: no call
+    // into the C library per uniform of a draw.
+    std::array<std::uint32_t, 16> next;
+    std::memcpy(next.data(), words, count * sizeof(std::uint32_t));
+    bool same = value.count == count;
+    for (std::uint32_t i = 0; i < count && same; ++i) {
+        same = value.words[i] == next[i];
+    }
+    if (same) {
         return false;
     }
     value.count = count;
-    std::memcpy(value.words.data(), words, bytes);
+    std::copy_n(next.begin(), count, value.words.begin());
     return true;
 }
 

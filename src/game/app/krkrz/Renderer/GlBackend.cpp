@@ -16,6 +16,19 @@ void GlBackend::install(GlBackend* backend)
     installed_->state_.markUnknown();
 }
 
+void GlBackend::resendTextureBinding()
+{
+    const std::int64_t unit = state_.activeTexture();
+    if (unit < 0) {
+        return;
+    }
+    doActiveTexture(static_cast<std::uint32_t>(unit));
+    const std::int64_t texture = state_.boundTexture();
+    if (texture >= 0) {
+        doBindTexture(kTexture2D, static_cast<std::uint32_t>(texture));
+    }
+}
+
 void GlBackend::sendReleases()
 {
     const GlStateRecord::Releases releases = state_.takeReleases();

@@ -116,6 +116,7 @@ public:
     void texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
     {
         applyTextureRelease();
+        resendTextureBinding();
         doTexImage2D(target, width, height, pixels);
     }
     // RGBA bytes into a part of the bound texture's level 0.
@@ -123,6 +124,7 @@ public:
                        const void* pixels)
     {
         applyTextureRelease();
+        resendTextureBinding();
         doTexSubImage2D(target, x, y, width, height, pixels);
     }
     void texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value)
@@ -355,6 +357,10 @@ private:
         }
     }
     void sendReleases();
+    // Before an upload: the active unit and its binding as recorded reach GL
+    // again. Uploads are rare, and other code may have bound a texture of
+    // its own since without the record knowing (an update between passes).
+    void resendTextureBinding();
     // The active unit's waiting texture release, for a call on its binding.
     void applyTextureRelease()
     {

@@ -141,6 +141,14 @@ public:
     }
     // On the active unit; targets other than GL_TEXTURE_2D are not recorded.
     bool bindTexture(std::uint32_t target, std::uint32_t texture);
+    // The 2D texture bound on the active unit, -1 while unknown.
+    std::int64_t boundTexture() const
+    {
+        if (!activeUnit_.known || !boundTextures_[activeUnit_.value].known) {
+            return -1;
+        }
+        return boundTextures_[activeUnit_.value].value;
+    }
     // Wrap and filter parameters of the 2D texture bound on the active unit.
     bool setTextureParameter(std::uint32_t target, std::uint32_t parameter, std::int32_t value);
 

@@ -52,7 +52,10 @@ public:
     static const char* errorName(std::uint32_t error);
     // Drops errors left by earlier calls, so the next check sees only its own.
     // Inline, as the check: every guarded call of a draw makes both.
-    static void clearGLError() { GlBackend::current().getError(); }
+    static void clearGLError()
+    {
+        GlBackend::current().getError();
+    }
     // Logs the pending error, if any, for `call`; true when there was none.
     // Per pass it reads nothing (true): the pass's end check reads the error.
     static bool checkGLError(const char* call, const char* file, std::int32_t line)

@@ -202,6 +202,16 @@ private:
         std::uint32_t count = 0; // 0: unknown
         std::array<std::uint32_t, 16> words{};
     };
+    // Field by field: compared on every draw, where an array's equality
+    // becomes a call into the C library.
+    struct BlendFunc {
+        std::uint32_t sourceColor = 0;
+        std::uint32_t destinationColor = 0;
+        std::uint32_t sourceAlpha = 0;
+        std::uint32_t destinationAlpha = 0;
+
+        bool operator==(const BlendFunc&) const = default;
+    };
     struct Pointer {
         std::int32_t size = 0;
         std::uint32_t type = 0;
@@ -223,7 +233,7 @@ private:
     std::array<std::array<Known<bool>, kUnitCapabilities>, kTextureUnits> unitCapabilities_{};
     Releases releases_;
     Known<std::uint32_t> depthFunc_;
-    Known<std::array<std::uint32_t, 4>> blendFunc_;
+    Known<BlendFunc> blendFunc_;
     Known<std::uint32_t> blendEquation_;
     Known<std::uint32_t> activeUnit_; // unit index
     std::array<Known<std::uint32_t>, kTextureUnits> boundTextures_{};

@@ -1,16 +1,15 @@
 // One "simple" mesh draw through ComponentMesh::draw and the effect pass on
-// the null GL backend (recording off), against BM_DrawQueueFlush: the bare
-// draw queue of the GUI over a null batch target submitting the same four
-// vertices with a blend change that makes it flush, in the same run. The
-// target is at most 1.5 x the queue.
+// the null GL backend (recording off), against BM_MeshDrawBaseline: the
+// minimal renderer (MinimalRenderer.h) making the same draw, in the same
+// run. The target is at most 1.5 x the baseline: BM_MeshDrawSimple reports
+// it as x_baseline, measured side by side after its timed loop.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "NullBatchTarget.h"
+#include "MinimalRenderer.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
@@ -18,61 +17,80 @@
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
-#include "orlet/OlDwQueue.h"
-#include "orlet/OlTexture.h"
 
 namespace {
 
 namespace krkrz = mirel::app::krkrz;
 
+// The mesh, its target and the shader table, on the null backend with
+// calls not recorded; everything put back afterwards.
+class MeshScene {
+public:
+    MeshScene()
+    {
+        krkrz::GlBackend::install(nullptr);
+        gl().reset();
+        gl().setRecordCalls(false);
+        krkrz::Renderer::setDrawTrace(false);
+        krkrz::RendererGLSL::loadShaderTable();
+        krkrz::Renderer::setWindowSize(800, 600);
+        target_ = std::make_unique<krkrz::FramebufferObject>(800, 600);
+        target_->bind();
+        const std::vector<std::uint8_t> pixels(std::size_t{64} * 64 * 4, 0x7F);
+        mesh_ = std::make_unique<krkrz::ComponentMesh>(0);
+        mesh_->setTexture(krkrz::ComponentTexture::CreateTextureRO(0, 64, 64, pixels.data(), 1.0f, "bench", 0), 0);
+        mesh_->buildCenteredQuad(0xFFFFFFFFu, 0, false);
+    }
+    ~MeshScene()
+    {
+        mesh_.reset();
+        target_->unbind();
+        target_.reset();
+        krkrz::RendererGLSL::destroyShaderTable();
+        krkrz::Renderer::setDrawTrace(true);
+        gl().setRecordCalls(true);
+        gl().reset();
+    }
+    MeshScene(const MeshScene&) = delete;
+    MeshScene& operator=(const MeshScene&) = delete;
+
+    static krkrz::NullGlBackend& gl() { return krkrz::NullGlBackend::instance(); }
+    void draw() { mesh_->draw(params_); }
+    // The same draw for the baseline: one picture, four vertices.
+    dravel::bench::MinimalRenderer baseline() const
+    {
+        return {krkrz::RendererGLSL::getProgram("simplencm")->m_Program,
+                {{{mesh_->textureAt(0)->textureName(), 0}, 4}}};
+    }
+
+private:
+    std::unique_ptr<krkrz::FramebufferObject> target_;
+    std::unique_ptr<krkrz::ComponentMesh> mesh_;
+    krkrz::MeshDrawParams params_;
+};
+
 void BM_MeshDrawSimple(benchmark::State& state)
 {
-    krkrz::GlBackend::install(nullptr);
-    krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
-    gl.reset();
-    gl.setRecordCalls(false);
-    krkrz::Renderer::setDrawTrace(false);
-    krkrz::RendererGLSL::loadShaderTable();
-    krkrz::Renderer::setWindowSize(800, 600);
-    {
-        krkrz::FramebufferObject target(800, 600);
-        target.bind();
-        const std::vector<std::uint8_t> pixels(std::size_t{64} * 64 * 4, 0x7F);
-        krkrz::ComponentMesh mesh(0);
-        mesh.setTexture(krkrz::ComponentTexture::CreateTextureRO(0, 64, 64, pixels.data(), 1.0f, "bench", 0), 0);
-        mesh.buildCenteredQuad(0xFFFFFFFFu, 0, false);
-        const krkrz::MeshDrawParams params;
-        for (auto _ : state) {
-            mesh.draw(params);
-            benchmark::ClobberMemory();
-        }
-        target.unbind();
+    MeshScene scene;
+    for (auto _ : state) {
+        scene.draw();
+        benchmark::ClobberMemory();
     }
-    krkrz::RendererGLSL::destroyShaderTable();
-    krkrz::Renderer::setDrawTrace(true);
-    gl.setRecordCalls(true);
-    gl.reset();
+    dravel::bench::MinimalRenderer baseline = scene.baseline();
+    state.counters["x_baseline"] = dravel::bench::timeRatio(
+        1000, [&scene] { scene.draw(); }, [&baseline] { baseline.runPass(); });
 }
 BENCHMARK(BM_MeshDrawSimple);
 
-using dravel::bench::NullBatchTarget;
-
-void BM_DrawQueueFlush(benchmark::State& state)
+void BM_MeshDrawBaseline(benchmark::State& state)
 {
-    NullBatchTarget target;
-    auto queue = std::make_unique<orlet::dw::OlDwQueue>(target);
-    orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
-    orlet::dw::OlTexture::wrapGlTexture(texture, 77, 64, 64);
-    std::array<orlet::dw::OlDwVertex, 4> quad{};
-    int blend = 1;
+    MeshScene scene;
+    dravel::bench::MinimalRenderer baseline = scene.baseline();
     for (auto _ : state) {
-        queue->addTriangleStrip(quad.data(), static_cast<int>(quad.size()), texture.get());
-        blend = 3 - blend; // 1, 2, 1, ...: every change flushes the strip
-        queue->setBlendMode(blend);
+        baseline.runPass();
         benchmark::ClobberMemory();
     }
-    queue->reset();
 }
-BENCHMARK(BM_DrawQueueFlush);
+BENCHMARK(BM_MeshDrawBaseline);
 
 } // namespace

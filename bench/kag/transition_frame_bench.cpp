@@ -1,20 +1,21 @@
 // One game pass (Kag::DrawGameLayer) over 20 picture layers, all held by a
 // stage transition, on the null GL backend (calls not recorded): during a
 // crossfade, a rule transition, a wave and a scroll (the argument, 0 to 3).
-// Each against BM_TransitionQueueBaseline with the same argument: the bare
-// draw queue of the GUI over a null batch target submitting as many
-// four-vertex strips, each flushed by a blend change, as that pass makes
-// draws (counted from the null backend's record of one pass), in the same
-// run. The target is at most 1.5 x the queue.
+// Each against BM_TransitionBaseline with the same argument: the minimal
+// renderer (MinimalRenderer.h) making the draws that pass makes (taken from
+// the null backend's record of one pass), in the same run. The target is at
+// most 1.5 x the baseline: each pass reports it as x_baseline, measured side
+// by side after its timed loop.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "KagBenchStage.h"
-#include "NullBatchTarget.h"
+#include "MinimalRenderer.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
 #include "game/app/krkrz/compile/KAGService.h"
@@ -25,6 +26,7 @@
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/Renderer/RendererGLSL.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ std::shared_ptr<krkrz::ComponentTexture> benchPicture(const char* name)
 
 // The bench stage with every layer held, the front base showing a picture
 // and `kind` running half way; returns the GL draws of one pass.
-std::size_t prepareTransition(std::int64_t kind)
+std::vector<dravel::bench::BaselineDraw> prepareTransition(std::int64_t kind)
 {
     dravel::bench::startBenchStage();
     const auto manager = krkrz::KAGService::instance().stateManager();
@@ -85,14 +87,19 @@ std::size_t prepareTransition(std::int64_t kind)
     krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
     gl.reset();
     krkrz::Kag::DrawGameLayer();
-    const std::size_t draws = gl.draws().size();
+    std::vector<dravel::bench::BaselineDraw> draws = dravel::bench::recordedDraws(gl);
     gl.reset();
     return draws;
 }
 
+dravel::bench::MinimalRenderer transitionBaseline(std::vector<dravel::bench::BaselineDraw> draws)
+{
+    return {krkrz::RendererGLSL::getProgram("simplencm")->m_Program, std::move(draws)};
+}
+
 void BM_TransitionPassDrawGameLayer(benchmark::State& state)
 {
-    const std::size_t draws = prepareTransition(state.range(0));
+    const std::vector<dravel::bench::BaselineDraw> draws = prepareTransition(state.range(0));
     krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
     gl.setRecordCalls(false);
     krkrz::Renderer::setDrawTrace(false);
@@ -100,17 +107,28 @@ void BM_TransitionPassDrawGameLayer(benchmark::State& state)
         krkrz::Kag::DrawGameLayer();
         benchmark::ClobberMemory();
     }
+    dravel::bench::MinimalRenderer baseline = transitionBaseline(draws);
+    state.counters["x_baseline"] = dravel::bench::timeRatio(
+        100, [] { krkrz::Kag::DrawGameLayer(); }, [&baseline] { baseline.runPass(); });
     krkrz::Renderer::setDrawTrace(true);
     gl.setRecordCalls(true);
-    state.counters["draws"] = static_cast<double>(draws);
+    state.counters["draws"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_TransitionPassDrawGameLayer)->DenseRange(kCrossfade, kScroll);
 
-void BM_TransitionQueueBaseline(benchmark::State& state)
+void BM_TransitionBaseline(benchmark::State& state)
 {
-    const std::size_t draws = prepareTransition(state.range(0));
-    dravel::bench::runFlushedQuadBaseline(state, draws, kPictureSide);
+    const std::vector<dravel::bench::BaselineDraw> draws = prepareTransition(state.range(0));
+    dravel::bench::MinimalRenderer baseline = transitionBaseline(draws);
+    krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
+    gl.setRecordCalls(false);
+    for (auto _ : state) {
+        baseline.runPass();
+        benchmark::ClobberMemory();
+    }
+    gl.setRecordCalls(true);
+    state.counters["draws"] = static_cast<double>(draws.size());
 }
-BENCHMARK(BM_TransitionQueueBaseline)->DenseRange(kCrossfade, kScroll);
+BENCHMARK(BM_TransitionBaseline)->DenseRange(kCrossfade, kScroll);
 
 } // namespace

@@ -75,6 +75,8 @@ void MainFrame::onDraw()
     // The backend has no binding query: the frame draws into the window's
     // own framebuffer, which onEndFrame binds again.
     framebufferBinding_ = 0;
+    // The GUI library has drawn since the renderer's last call.
+    krkrz::GlBackend::current().markStateUnknown();
     krkrz::GlBackend::current().activeTexture(kGlTexture0);
     for (FrameBase* frame = child(); frame != nullptr; frame = frame->child()) {
         frame->onDraw();
@@ -84,6 +86,7 @@ void MainFrame::onDraw()
 void MainFrame::onDrawBack()
 {
     const orlet::dw::ScopedGlDebugGroup group("[zym]MainFrame::onDrawBack");
+    krkrz::GlBackend::current().markStateUnknown();
     krkrz::GlBackend::current().activeTexture(kGlTexture0);
     for (FrameBase* frame = child(); frame != nullptr; frame = frame->child()) {
         frame->onDrawBack();
@@ -96,6 +99,8 @@ std::int32_t MainFrame::onEndFrame()
 {
     const orlet::dw::ScopedGlDebugGroup group("[zym]MainFrame::onEndFrame");
     krkrz::GlBackend& gl = krkrz::GlBackend::current();
+    // The sub-frames' GUI drawing may have bound framebuffers of its own.
+    gl.markStateUnknown();
     gl.bindFramebuffer(framebufferBinding_);
     if (!initialized_) {
         return 1;

@@ -18,6 +18,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
+#include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/SaveloadManager.h"
@@ -60,6 +61,8 @@ std::uint64_t ceilKiB(std::uint64_t bytes)
 
 std::int32_t MainFrame::onUpdate(float dt)
 {
+    // The GUI library drew after the last frame's draw; an update may upload.
+    krkrz::GlBackend::current().markStateUnknown();
     ++updateCount_;
     sceneTrail_.clear();
     updateMemoryStatistics(dt);

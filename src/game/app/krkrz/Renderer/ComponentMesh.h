@@ -187,6 +187,9 @@ protected:
 private:
     void takeSizeFrom(const ComponentTexture& texture);
     void refreshBuffer();
+    // The first `count` vertices take `color`; the buffer object is
+    // refreshed when that changed one.
+    void recolor(std::size_t count, std::uint32_t color);
     // Slot 1 coordinates (0 to its image/storage ratios, or 0 to 1 without one).
     void maskRange(float& right, float& bottom) const;
     // Flips, colour and the upload shared by the builders; x, y in clip units.

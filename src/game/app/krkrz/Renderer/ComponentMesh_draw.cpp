@@ -74,6 +74,20 @@ void applyDepthMode(std::int32_t mode)
 
 } // namespace
 
+void ComponentMesh::recolor(std::size_t count, std::uint32_t color)
+{
+    // No program draws from the buffer object (each reads the vertex list),
+    // so a draw sends it again only when its colour changed a vertex.
+    bool changed = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        changed = changed || vertices_[i].color != color;
+        vertices_[i].color = color;
+    }
+    if (changed) {
+        refreshBuffer();
+    }
+}
+
 void ComponentMesh::draw(const MeshDrawParams& params)
 {
     Renderer::recordDraw(*this, params);
@@ -90,10 +104,7 @@ void ComponentMesh::draw(const MeshDrawParams& params)
         x += static_cast<float>(Kag::quakeX()) / w;
         y += static_cast<float>(Kag::quakeY()) / Renderer::intScreenHeight();
     }
-    for (MeshVertex& vertex : vertices_) {
-        vertex.color = params.color;
-    }
-    refreshBuffer();
+    recolor(vertices_.size(), params.color);
 
     const float position[3] = {x, y, z};
     Matrix16 m{};
@@ -126,11 +137,7 @@ void ComponentMesh::drawWithMatrix(std::int32_t blend, const float* matrix, std:
 {
     RendererGL::setBlendMode(blend);
     GlBackend::current().disable(GL_DEPTH_TEST);
-    const std::size_t coloured = std::min<std::size_t>(vertices_.size(), 4);
-    for (std::size_t i = 0; i < coloured; ++i) {
-        vertices_[i].color = color;
-    }
-    refreshBuffer();
+    recolor(std::min<std::size_t>(vertices_.size(), 4), color);
     Matrix16 m = kIdentityMatrix;
     if ((flags & kDrawNoQuake) == 0) {
         m = translation(static_cast<float>(Kag::quakeX()) / Renderer::intScreenWidth(),

@@ -405,6 +405,7 @@ const float* effectModelView()
 
 void drawEffects(ComponentMesh& mesh, const float* matrix, std::uint32_t flags)
 {
+    RendererGL::noteDraw(mesh.shaderName);
     flags = withBlendModeBit(flags);
     composeModelView(matrix);
     if ((flags & kDrawMarginShift) != 0) {

@@ -23,33 +23,33 @@ std::uint32_t GlewGlBackend::getError()
     return glGetError();
 }
 
-void GlewGlBackend::enable(std::uint32_t capability)
+void GlewGlBackend::doEnable(std::uint32_t capability)
 {
     glEnable(capability);
 }
 
-void GlewGlBackend::disable(std::uint32_t capability)
+void GlewGlBackend::doDisable(std::uint32_t capability)
 {
     glDisable(capability);
 }
 
-void GlewGlBackend::blendFunc(std::uint32_t source, std::uint32_t destination)
+void GlewGlBackend::doBlendFunc(std::uint32_t source, std::uint32_t destination)
 {
     glBlendFunc(source, destination);
 }
 
-void GlewGlBackend::blendFuncSeparate(std::uint32_t sourceColor, std::uint32_t destinationColor,
-                                      std::uint32_t sourceAlpha, std::uint32_t destinationAlpha)
+void GlewGlBackend::doBlendFuncSeparate(std::uint32_t sourceColor, std::uint32_t destinationColor,
+                                        std::uint32_t sourceAlpha, std::uint32_t destinationAlpha)
 {
     glBlendFuncSeparate(sourceColor, destinationColor, sourceAlpha, destinationAlpha);
 }
 
-void GlewGlBackend::blendEquation(std::uint32_t equation)
+void GlewGlBackend::doBlendEquation(std::uint32_t equation)
 {
     glBlendEquation(equation);
 }
 
-void GlewGlBackend::depthFunc(std::uint32_t function)
+void GlewGlBackend::doDepthFunc(std::uint32_t function)
 {
     glDepthFunc(function);
 }
@@ -69,40 +69,40 @@ void GlewGlBackend::pixelStorei(std::uint32_t parameter, std::int32_t value)
     glPixelStorei(parameter, value);
 }
 
-std::uint32_t GlewGlBackend::genTexture()
+std::uint32_t GlewGlBackend::doGenTexture()
 {
     GLuint name = 0;
     glGenTextures(1, &name);
     return name;
 }
 
-void GlewGlBackend::deleteTexture(std::uint32_t texture)
+void GlewGlBackend::doDeleteTexture(std::uint32_t texture)
 {
     glDeleteTextures(1, &texture);
 }
 
-void GlewGlBackend::activeTexture(std::uint32_t unit)
+void GlewGlBackend::doActiveTexture(std::uint32_t unit)
 {
     glActiveTexture(unit);
 }
 
-void GlewGlBackend::bindTexture(std::uint32_t target, std::uint32_t texture)
+void GlewGlBackend::doBindTexture(std::uint32_t target, std::uint32_t texture)
 {
     glBindTexture(target, texture);
 }
 
-void GlewGlBackend::texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
+void GlewGlBackend::doTexImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
 {
     glTexImage2D(target, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
-void GlewGlBackend::texSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width,
-                                  std::int32_t height, const void* pixels)
+void GlewGlBackend::doTexSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width,
+                                    std::int32_t height, const void* pixels)
 {
     glTexSubImage2D(target, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
-void GlewGlBackend::texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value)
+void GlewGlBackend::doTexParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value)
 {
     glTexParameteri(target, parameter, value);
 }
@@ -147,7 +147,7 @@ void GlewGlBackend::deleteShader(std::uint32_t shader)
     glDeleteShader(shader);
 }
 
-std::uint32_t GlewGlBackend::createProgram()
+std::uint32_t GlewGlBackend::doCreateProgram()
 {
     return glCreateProgram();
 }
@@ -174,7 +174,7 @@ std::int32_t GlewGlBackend::getProgramiv(std::uint32_t program, std::uint32_t pa
     return value;
 }
 
-void GlewGlBackend::deleteProgram(std::uint32_t program)
+void GlewGlBackend::doDeleteProgram(std::uint32_t program)
 {
     glDeleteProgram(program);
 }
@@ -184,63 +184,63 @@ std::int32_t GlewGlBackend::getUniformLocation(std::uint32_t program, const char
     return glGetUniformLocation(program, name);
 }
 
-void GlewGlBackend::useProgram(std::uint32_t program)
+void GlewGlBackend::doUseProgram(std::uint32_t program)
 {
     glUseProgram(program);
 }
 
-void GlewGlBackend::uniform1i(std::int32_t location, std::int32_t value)
+void GlewGlBackend::doUniform1i(std::int32_t location, std::int32_t value)
 {
     glUniform1i(location, value);
 }
 
-void GlewGlBackend::uniform1f(std::int32_t location, float value)
+void GlewGlBackend::doUniform1f(std::int32_t location, float value)
 {
     glUniform1f(location, value);
 }
 
-void GlewGlBackend::uniform2f(std::int32_t location, float x, float y)
+void GlewGlBackend::doUniform2f(std::int32_t location, float x, float y)
 {
     glUniform2f(location, x, y);
 }
 
-void GlewGlBackend::uniform4fv(std::int32_t location, const float* values)
+void GlewGlBackend::doUniform4fv(std::int32_t location, const float* values)
 {
     glUniform4fv(location, 1, values);
 }
 
-void GlewGlBackend::uniformMatrix3fv(std::int32_t location, const float* values)
+void GlewGlBackend::doUniformMatrix3fv(std::int32_t location, const float* values)
 {
     glUniformMatrix3fv(location, 1, GL_FALSE, values);
 }
 
-void GlewGlBackend::uniformMatrix4fv(std::int32_t location, const float* values)
+void GlewGlBackend::doUniformMatrix4fv(std::int32_t location, const float* values)
 {
     glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }
 
-void GlewGlBackend::bindBuffer(std::uint32_t target, std::uint32_t buffer)
+void GlewGlBackend::doBindBuffer(std::uint32_t target, std::uint32_t buffer)
 {
     glBindBuffer(target, buffer);
 }
 
-void GlewGlBackend::enableVertexAttribArray(std::uint32_t index)
+void GlewGlBackend::doEnableVertexAttribArray(std::uint32_t index)
 {
     glEnableVertexAttribArray(index);
 }
 
-void GlewGlBackend::disableVertexAttribArray(std::uint32_t index)
+void GlewGlBackend::doDisableVertexAttribArray(std::uint32_t index)
 {
     glDisableVertexAttribArray(index);
 }
 
-void GlewGlBackend::vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
-                                        std::int32_t stride, const void* pointer)
+void GlewGlBackend::doVertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
+                                          std::int32_t stride, const void* pointer)
 {
     glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride, pointer);
 }
 
-void GlewGlBackend::drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count)
+void GlewGlBackend::doDrawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count)
 {
     glDrawArrays(mode, first, count);
 }

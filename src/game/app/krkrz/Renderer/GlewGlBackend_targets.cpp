@@ -29,12 +29,12 @@ std::int32_t GlewGlBackend::checkFramebufferSupport()
     return 0;
 }
 
-void GlewGlBackend::viewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+void GlewGlBackend::doViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
 {
     glViewport(x, y, width, height);
 }
 
-void GlewGlBackend::getViewport(std::int32_t* values)
+void GlewGlBackend::doGetViewport(std::int32_t* values)
 {
     glGetIntegerv(GL_VIEWPORT, values);
 }
@@ -64,14 +64,14 @@ void GlewGlBackend::clearTexImage(std::uint32_t texture)
     glClearTexImage(texture, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
-std::uint32_t GlewGlBackend::genFramebuffer()
+std::uint32_t GlewGlBackend::doGenFramebuffer()
 {
     GLuint name = 0;
     glGenFramebuffersEXT(1, &name);
     return name;
 }
 
-void GlewGlBackend::bindFramebuffer(std::uint32_t framebuffer)
+void GlewGlBackend::doBindFramebuffer(std::uint32_t framebuffer)
 {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
 }
@@ -81,19 +81,19 @@ void GlewGlBackend::framebufferTexture2D(std::uint32_t texture)
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
 }
 
-void GlewGlBackend::deleteFramebuffer(std::uint32_t framebuffer)
+void GlewGlBackend::doDeleteFramebuffer(std::uint32_t framebuffer)
 {
     glDeleteFramebuffersEXT(1, &framebuffer);
 }
 
-std::uint32_t GlewGlBackend::genBuffer()
+std::uint32_t GlewGlBackend::doGenBuffer()
 {
     GLuint name = 0;
     glGenBuffers(1, &name);
     return name;
 }
 
-void GlewGlBackend::deleteBuffer(std::uint32_t buffer)
+void GlewGlBackend::doDeleteBuffer(std::uint32_t buffer)
 {
     glDeleteBuffers(1, &buffer);
 }

@@ -125,12 +125,13 @@ void NullGlBackend::recordCall(const char* call)
 
 std::uint32_t NullGlBackend::getError()
 {
+    ++callCount_;
     const std::uint32_t error = pendingError_;
     pendingError_ = GL_NO_ERROR;
     return error;
 }
 
-void NullGlBackend::enable(std::uint32_t capability)
+void NullGlBackend::doEnable(std::uint32_t capability)
 {
     record("glEnable");
     if (capability >= kCapabilityRange) {
@@ -140,7 +141,7 @@ void NullGlBackend::enable(std::uint32_t capability)
     enabled_.set(capability);
 }
 
-void NullGlBackend::disable(std::uint32_t capability)
+void NullGlBackend::doDisable(std::uint32_t capability)
 {
     record("glDisable");
     if (capability >= kCapabilityRange) {
@@ -150,7 +151,7 @@ void NullGlBackend::disable(std::uint32_t capability)
     enabled_.reset(capability);
 }
 
-void NullGlBackend::blendFunc(std::uint32_t source, std::uint32_t destination)
+void NullGlBackend::doBlendFunc(std::uint32_t source, std::uint32_t destination)
 {
     record("glBlendFunc");
     blend_.sourceColor = blend_.sourceAlpha = source;
@@ -158,8 +159,8 @@ void NullGlBackend::blendFunc(std::uint32_t source, std::uint32_t destination)
     blend_.separate = false;
 }
 
-void NullGlBackend::blendFuncSeparate(std::uint32_t sourceColor, std::uint32_t destinationColor,
-                                      std::uint32_t sourceAlpha, std::uint32_t destinationAlpha)
+void NullGlBackend::doBlendFuncSeparate(std::uint32_t sourceColor, std::uint32_t destinationColor,
+                                        std::uint32_t sourceAlpha, std::uint32_t destinationAlpha)
 {
     record("glBlendFuncSeparate");
     blend_.sourceColor = sourceColor;
@@ -169,13 +170,13 @@ void NullGlBackend::blendFuncSeparate(std::uint32_t sourceColor, std::uint32_t d
     blend_.separate = true;
 }
 
-void NullGlBackend::blendEquation(std::uint32_t equation)
+void NullGlBackend::doBlendEquation(std::uint32_t equation)
 {
     record("glBlendEquation");
     blend_.equation = equation;
 }
 
-void NullGlBackend::depthFunc(std::uint32_t function)
+void NullGlBackend::doDepthFunc(std::uint32_t function)
 {
     record("glDepthFunc");
     depthFunction_ = function;
@@ -197,7 +198,7 @@ void NullGlBackend::pixelStorei(std::uint32_t parameter, std::int32_t value)
     pixelStore_[parameter] = value;
 }
 
-std::uint32_t NullGlBackend::genTexture()
+std::uint32_t NullGlBackend::doGenTexture()
 {
     record("glGenTextures");
     const std::uint32_t name = nextName_++;
@@ -205,7 +206,7 @@ std::uint32_t NullGlBackend::genTexture()
     return name;
 }
 
-void NullGlBackend::deleteTexture(std::uint32_t texture)
+void NullGlBackend::doDeleteTexture(std::uint32_t texture)
 {
     record("glDeleteTextures");
     textures_.erase(texture);
@@ -217,7 +218,7 @@ void NullGlBackend::deleteTexture(std::uint32_t texture)
     }
 }
 
-void NullGlBackend::activeTexture(std::uint32_t unit)
+void NullGlBackend::doActiveTexture(std::uint32_t unit)
 {
     record("glActiveTexture");
     if (unit < GL_TEXTURE0 || unit - GL_TEXTURE0 >= kTextureUnits) {
@@ -227,7 +228,7 @@ void NullGlBackend::activeTexture(std::uint32_t unit)
     activeUnit_ = unit - GL_TEXTURE0;
 }
 
-void NullGlBackend::bindTexture(std::uint32_t target, std::uint32_t texture)
+void NullGlBackend::doBindTexture(std::uint32_t target, std::uint32_t texture)
 {
     (void)target;
     record("glBindTexture");
@@ -236,7 +237,7 @@ void NullGlBackend::bindTexture(std::uint32_t target, std::uint32_t texture)
     boundImages_[activeUnit_] = found != textures_.end() ? &found->second : nullptr;
 }
 
-void NullGlBackend::texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
+void NullGlBackend::doTexImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
 {
     (void)target;
     record("glTexImage2D");
@@ -258,8 +259,8 @@ void NullGlBackend::texImage2D(std::uint32_t target, std::int32_t width, std::in
     }
 }
 
-void NullGlBackend::texSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width,
-                                  std::int32_t height, const void* pixels)
+void NullGlBackend::doTexSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width,
+                                    std::int32_t height, const void* pixels)
 {
     (void)target;
     record("glTexSubImage2D");
@@ -283,7 +284,7 @@ void NullGlBackend::texSubImage2D(std::uint32_t target, std::int32_t x, std::int
     }
 }
 
-void NullGlBackend::texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value)
+void NullGlBackend::doTexParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value)
 {
     (void)target;
     record("glTexParameteri");
@@ -345,7 +346,7 @@ void NullGlBackend::deleteShader(std::uint32_t shader)
     shaders_.erase(shader);
 }
 
-std::uint32_t NullGlBackend::createProgram()
+std::uint32_t NullGlBackend::doCreateProgram()
 {
     record("glCreateProgram");
     const std::uint32_t name = nextName_++;
@@ -385,7 +386,7 @@ std::int32_t NullGlBackend::getProgramiv(std::uint32_t program, std::uint32_t pa
     return found->second.linked ? GL_TRUE : GL_FALSE;
 }
 
-void NullGlBackend::deleteProgram(std::uint32_t program)
+void NullGlBackend::doDeleteProgram(std::uint32_t program)
 {
     record("glDeleteProgram");
     programs_.erase(program);
@@ -412,7 +413,7 @@ std::int32_t NullGlBackend::getUniformLocation(std::uint32_t program, const char
     return next;
 }
 
-void NullGlBackend::useProgram(std::uint32_t program)
+void NullGlBackend::doUseProgram(std::uint32_t program)
 {
     record("glUseProgram");
     if (program != 0 && programs_.count(program) == 0) {
@@ -432,7 +433,7 @@ void NullGlBackend::setUniform(std::int32_t location, std::vector<float> values)
     found->second.values[location] = std::move(values);
 }
 
-void NullGlBackend::uniform1i(std::int32_t location, std::int32_t value)
+void NullGlBackend::doUniform1i(std::int32_t location, std::int32_t value)
 {
     record("glUniform1i");
     if (!recordCalls_) {
@@ -441,7 +442,7 @@ void NullGlBackend::uniform1i(std::int32_t location, std::int32_t value)
     setUniform(location, {static_cast<float>(value)});
 }
 
-void NullGlBackend::uniform1f(std::int32_t location, float value)
+void NullGlBackend::doUniform1f(std::int32_t location, float value)
 {
     record("glUniform1f");
     if (!recordCalls_) {
@@ -450,7 +451,7 @@ void NullGlBackend::uniform1f(std::int32_t location, float value)
     setUniform(location, {value});
 }
 
-void NullGlBackend::uniform2f(std::int32_t location, float x, float y)
+void NullGlBackend::doUniform2f(std::int32_t location, float x, float y)
 {
     record("glUniform2f");
     if (!recordCalls_) {
@@ -459,7 +460,7 @@ void NullGlBackend::uniform2f(std::int32_t location, float x, float y)
     setUniform(location, {x, y});
 }
 
-void NullGlBackend::uniform4fv(std::int32_t location, const float* values)
+void NullGlBackend::doUniform4fv(std::int32_t location, const float* values)
 {
     record("glUniform4fv");
     if (!recordCalls_) {
@@ -468,7 +469,7 @@ void NullGlBackend::uniform4fv(std::int32_t location, const float* values)
     setUniform(location, std::vector<float>(values, values + 4));
 }
 
-void NullGlBackend::uniformMatrix3fv(std::int32_t location, const float* values)
+void NullGlBackend::doUniformMatrix3fv(std::int32_t location, const float* values)
 {
     record("glUniformMatrix3fv");
     if (!recordCalls_) {
@@ -477,7 +478,7 @@ void NullGlBackend::uniformMatrix3fv(std::int32_t location, const float* values)
     setUniform(location, std::vector<float>(values, values + 9));
 }
 
-void NullGlBackend::uniformMatrix4fv(std::int32_t location, const float* values)
+void NullGlBackend::doUniformMatrix4fv(std::int32_t location, const float* values)
 {
     record("glUniformMatrix4fv");
     if (!recordCalls_) {
@@ -486,7 +487,7 @@ void NullGlBackend::uniformMatrix4fv(std::int32_t location, const float* values)
     setUniform(location, std::vector<float>(values, values + 16));
 }
 
-void NullGlBackend::bindBuffer(std::uint32_t target, std::uint32_t buffer)
+void NullGlBackend::doBindBuffer(std::uint32_t target, std::uint32_t buffer)
 {
     record("glBindBuffer");
     if (target == GL_ARRAY_BUFFER) {
@@ -494,7 +495,7 @@ void NullGlBackend::bindBuffer(std::uint32_t target, std::uint32_t buffer)
     }
 }
 
-void NullGlBackend::enableVertexAttribArray(std::uint32_t index)
+void NullGlBackend::doEnableVertexAttribArray(std::uint32_t index)
 {
     record("glEnableVertexAttribArray");
     if (index >= kVertexAttributes) {
@@ -504,7 +505,7 @@ void NullGlBackend::enableVertexAttribArray(std::uint32_t index)
     enabledAttributes_[index] = true;
 }
 
-void NullGlBackend::disableVertexAttribArray(std::uint32_t index)
+void NullGlBackend::doDisableVertexAttribArray(std::uint32_t index)
 {
     record("glDisableVertexAttribArray");
     if (index >= kVertexAttributes) {
@@ -514,8 +515,8 @@ void NullGlBackend::disableVertexAttribArray(std::uint32_t index)
     enabledAttributes_[index] = false;
 }
 
-void NullGlBackend::vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
-                                        std::int32_t stride, const void* pointer)
+void NullGlBackend::doVertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
+                                          std::int32_t stride, const void* pointer)
 {
     record("glVertexAttribPointer");
     if (index >= kVertexAttributes) {
@@ -525,14 +526,14 @@ void NullGlBackend::vertexAttribPointer(std::uint32_t index, std::int32_t size, 
     attributes_[index] = {size, type, normalized, stride, pointer, arrayBuffer_};
 }
 
-void NullGlBackend::drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count)
+void NullGlBackend::doDrawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count)
 {
     record("glDrawArrays");
     readClientArrays(first, count);
     if (!recordCalls_) {
         return; // values and draws are records too
     }
-    Draw draw{program_, mode, first, count, {}};
+    Draw draw{program_, mode, first, count, {}, {boundTextures_[0], boundTextures_[1]}};
     for (std::uint32_t index = 0; index < kVertexAttributes; ++index) {
         if (enabledAttributes_[index]) {
             draw.enabledAttributes[index] = attributes_[index];

@@ -47,6 +47,7 @@ public:
         std::int32_t first = 0;
         std::int32_t count = 0;
         std::map<std::uint32_t, Attribute> enabledAttributes; // as pointed at, by index
+        std::array<std::uint32_t, 2> textures{};              // bound on units 0 and 1
     };
 
     // The instance that is installed while no other backend is.
@@ -70,6 +71,9 @@ public:
     // it off.
     void setRecordCalls(bool on) { recordCalls_ = on; }
     bool recordsCalls() const { return recordCalls_; }
+    // Every call that reached this backend since the last reset, recorded
+    // or not: what the state record let through.
+    std::size_t callCount() const { return callCount_; }
 
     // GL function names in call order, e.g. "glFlush".
     const std::vector<const char*>& calls() const { return calls_; }
@@ -93,6 +97,7 @@ public:
     // Render targets: the viewport, the bound framebuffer, what a framebuffer
     // has attached, buffer object sizes, the clear values.
     const std::int32_t* viewport() const { return viewport_; }
+    using GlBackend::viewport;
     std::uint32_t boundFramebuffer() const { return framebuffer_; }
     std::size_t liveFramebufferCount() const { return framebuffers_.size(); }
     // The texture attached to a live framebuffer (0 when none or not live).
@@ -107,67 +112,70 @@ public:
     std::vector<std::pair<std::uint32_t, std::string>> attributeBindings(std::uint32_t program) const;
 
     std::uint32_t getError() override;
-    void enable(std::uint32_t capability) override;
-    void disable(std::uint32_t capability) override;
-    void blendFunc(std::uint32_t source, std::uint32_t destination) override;
-    void blendFuncSeparate(std::uint32_t sourceColor, std::uint32_t destinationColor, std::uint32_t sourceAlpha,
-                           std::uint32_t destinationAlpha) override;
-    void blendEquation(std::uint32_t equation) override;
-    void depthFunc(std::uint32_t function) override;
     void flush() override;
     void finish() override;
     void pixelStorei(std::uint32_t parameter, std::int32_t value) override;
-    std::uint32_t genTexture() override;
-    void deleteTexture(std::uint32_t texture) override;
-    void activeTexture(std::uint32_t unit) override;
-    void bindTexture(std::uint32_t target, std::uint32_t texture) override;
-    void texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels) override;
-    void texSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                       const void* pixels) override;
-    void texParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value) override;
     std::uint32_t createShader(std::uint32_t type) override;
     void shaderSource(std::uint32_t shader, std::string_view source) override;
     void compileShader(std::uint32_t shader) override;
     std::int32_t getShaderiv(std::uint32_t shader, std::uint32_t parameter) override;
     std::string getShaderInfoLog(std::uint32_t shader, std::int32_t capacity) override;
     void deleteShader(std::uint32_t shader) override;
-    std::uint32_t createProgram() override;
     void attachShader(std::uint32_t program, std::uint32_t shader) override;
     void bindAttribLocation(std::uint32_t program, std::uint32_t index, const char* name) override;
     void linkProgram(std::uint32_t program) override;
     std::int32_t getProgramiv(std::uint32_t program, std::uint32_t parameter) override;
-    void deleteProgram(std::uint32_t program) override;
     std::int32_t getUniformLocation(std::uint32_t program, const char* name) override;
-    void useProgram(std::uint32_t program) override;
-    void uniform1i(std::int32_t location, std::int32_t value) override;
-    void uniform1f(std::int32_t location, float value) override;
-    void uniform2f(std::int32_t location, float x, float y) override;
-    void uniform4fv(std::int32_t location, const float* values) override;
-    void uniformMatrix3fv(std::int32_t location, const float* values) override;
-    void uniformMatrix4fv(std::int32_t location, const float* values) override;
-    void bindBuffer(std::uint32_t target, std::uint32_t buffer) override;
-    void enableVertexAttribArray(std::uint32_t index) override;
-    void disableVertexAttribArray(std::uint32_t index) override;
-    void vertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
-                             std::int32_t stride, const void* pointer) override;
-    void drawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count) override;
     std::int32_t checkFramebufferSupport() override;
-    void viewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
-    void getViewport(std::int32_t* values) override;
     void clearColor(float red, float green, float blue, float alpha) override;
     void clearDepth(double depth) override;
     void clear(std::uint32_t mask) override;
     bool hasClearTexImage() override;
     void clearTexImage(std::uint32_t texture) override;
-    std::uint32_t genFramebuffer() override;
-    void bindFramebuffer(std::uint32_t framebuffer) override;
     void framebufferTexture2D(std::uint32_t texture) override;
-    void deleteFramebuffer(std::uint32_t framebuffer) override;
-    std::uint32_t genBuffer() override;
-    void deleteBuffer(std::uint32_t buffer) override;
     void bufferData(std::int64_t size, const void* data, std::uint32_t usage) override;
     void bufferSubData(std::int64_t offset, std::int64_t size, const void* data) override;
     void readPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, void* pixels) override;
+
+    // The calls as they reach this backend past the state record: for a
+    // caller that makes exactly its own calls (the benchmarks' baseline).
+    void doTexImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels) override;
+    void doTexSubImage2D(std::uint32_t target, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                         const void* pixels) override;
+    void doDrawArrays(std::uint32_t mode, std::int32_t first, std::int32_t count) override;
+    void doEnable(std::uint32_t capability) override;
+    void doDisable(std::uint32_t capability) override;
+    void doBlendFunc(std::uint32_t source, std::uint32_t destination) override;
+    void doBlendFuncSeparate(std::uint32_t sourceColor, std::uint32_t destinationColor, std::uint32_t sourceAlpha,
+                             std::uint32_t destinationAlpha) override;
+    void doBlendEquation(std::uint32_t equation) override;
+    void doDepthFunc(std::uint32_t function) override;
+    std::uint32_t doGenTexture() override;
+    void doDeleteTexture(std::uint32_t texture) override;
+    void doActiveTexture(std::uint32_t unit) override;
+    void doBindTexture(std::uint32_t target, std::uint32_t texture) override;
+    void doTexParameteri(std::uint32_t target, std::uint32_t parameter, std::int32_t value) override;
+    std::uint32_t doCreateProgram() override;
+    void doDeleteProgram(std::uint32_t program) override;
+    void doUseProgram(std::uint32_t program) override;
+    void doUniform1i(std::int32_t location, std::int32_t value) override;
+    void doUniform1f(std::int32_t location, float value) override;
+    void doUniform2f(std::int32_t location, float x, float y) override;
+    void doUniform4fv(std::int32_t location, const float* values) override;
+    void doUniformMatrix3fv(std::int32_t location, const float* values) override;
+    void doUniformMatrix4fv(std::int32_t location, const float* values) override;
+    void doBindBuffer(std::uint32_t target, std::uint32_t buffer) override;
+    void doEnableVertexAttribArray(std::uint32_t index) override;
+    void doDisableVertexAttribArray(std::uint32_t index) override;
+    void doVertexAttribPointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
+                               std::int32_t stride, const void* pointer) override;
+    void doViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    void doGetViewport(std::int32_t* values) override;
+    std::uint32_t doGenFramebuffer() override;
+    void doBindFramebuffer(std::uint32_t framebuffer) override;
+    void doDeleteFramebuffer(std::uint32_t framebuffer) override;
+    std::uint32_t doGenBuffer() override;
+    void doDeleteBuffer(std::uint32_t buffer) override;
 
 private:
     struct Shader {
@@ -186,6 +194,7 @@ private:
     // benchmarks of a drawing path run with both off.
     void record(const char* call)
     {
+        ++callCount_;
         if (recordCalls_ || !scripted_.empty()) {
             recordCall(call);
         }
@@ -195,6 +204,7 @@ private:
     void readClientArrays(std::int32_t first, std::int32_t count);
 
     std::vector<const char*> calls_;
+    std::size_t callCount_ = 0;
     std::map<std::string, std::pair<std::uint32_t, std::int32_t>> scripted_;
     std::uint32_t pendingError_ = 0;
     bool recordPixels_ = true;

@@ -26,7 +26,7 @@ std::int32_t NullGlBackend::checkFramebufferSupport()
     return framebufferSupport_;
 }
 
-void NullGlBackend::viewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+void NullGlBackend::doViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
 {
     record("glViewport");
     viewport_[0] = x;
@@ -35,7 +35,7 @@ void NullGlBackend::viewport(std::int32_t x, std::int32_t y, std::int32_t width,
     viewport_[3] = height;
 }
 
-void NullGlBackend::getViewport(std::int32_t* values)
+void NullGlBackend::doGetViewport(std::int32_t* values)
 {
     record("glGetIntegerv");
     std::copy(viewport_, viewport_ + 4, values);
@@ -76,7 +76,7 @@ void NullGlBackend::clearTexImage(std::uint32_t texture)
     }
 }
 
-std::uint32_t NullGlBackend::genFramebuffer()
+std::uint32_t NullGlBackend::doGenFramebuffer()
 {
     record("glGenFramebuffersEXT");
     const std::uint32_t name = nextName_++;
@@ -84,7 +84,7 @@ std::uint32_t NullGlBackend::genFramebuffer()
     return name;
 }
 
-void NullGlBackend::bindFramebuffer(std::uint32_t framebuffer)
+void NullGlBackend::doBindFramebuffer(std::uint32_t framebuffer)
 {
     record("glBindFramebufferEXT");
     framebuffer_ = framebuffer;
@@ -99,7 +99,7 @@ void NullGlBackend::framebufferTexture2D(std::uint32_t texture)
     }
 }
 
-void NullGlBackend::deleteFramebuffer(std::uint32_t framebuffer)
+void NullGlBackend::doDeleteFramebuffer(std::uint32_t framebuffer)
 {
     record("glDeleteFramebuffersEXT");
     framebuffers_.erase(framebuffer);
@@ -108,7 +108,7 @@ void NullGlBackend::deleteFramebuffer(std::uint32_t framebuffer)
     }
 }
 
-std::uint32_t NullGlBackend::genBuffer()
+std::uint32_t NullGlBackend::doGenBuffer()
 {
     record("glGenBuffers");
     const std::uint32_t name = nextName_++;
@@ -116,7 +116,7 @@ std::uint32_t NullGlBackend::genBuffer()
     return name;
 }
 
-void NullGlBackend::deleteBuffer(std::uint32_t buffer)
+void NullGlBackend::doDeleteBuffer(std::uint32_t buffer)
 {
     record("glDeleteBuffers");
     buffers_.erase(buffer);

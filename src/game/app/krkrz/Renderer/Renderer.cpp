@@ -121,6 +121,7 @@ void Renderer::Init(std::uint16_t width, std::uint16_t height)
     kagLogV(200, kSource, __LINE__, "Set Renderer size(%d,%d)", width, height);
     applySize(width, height);
     Kag::setQuakeOffsets(0, 0);
+    RendererGL::readCheckSetting();
 
     GlBackend& gl = GlBackend::current();
     gl.clearColor(kClearGrey, kClearGrey, kClearGrey, 0.0f);

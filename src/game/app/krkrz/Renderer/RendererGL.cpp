@@ -7,6 +7,7 @@
 
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
+#include "dravel/fw/config/DravelConfig.h"
 #include "game/app/loader/Loader.h"
 #include "orlet/OlLogger.h"
 
@@ -74,6 +75,23 @@ const char* RendererGL::errorName(std::uint32_t error)
 void RendererGL::logGLError(const char* call, std::uint32_t error, const char* file, std::int32_t line)
 {
     orlet::OlLogger::error("%s(%d): %s -> error: %s(%x)", file, line, call, errorName(error), error);
+}
+
+void RendererGL::readCheckSetting(bool debugBuild)
+{
+    checkEachCall_ = debugBuild || dravel::fw::util::DravelConfig::getBool("gl_check_each_call", false);
+}
+
+void RendererGL::endPassCheck(const char* pass)
+{
+    if (checkEachCall_) {
+        return;
+    }
+    const std::uint32_t error = GlBackend::current().getError();
+    if (error != GL_NO_ERROR) {
+        const std::string call = std::string(pass) + ", last draw \"" + lastDraw_ + "\"";
+        logGLError(call.c_str(), error, kGlLogSource, __LINE__);
+    }
 }
 
 void RendererGL::setBlendMode(std::int32_t mode)

@@ -107,9 +107,14 @@ void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshV
     if (vertices.empty()) {
         return;
     }
+    // Every draw reads its vertices from one array, copied in: its address
+    // mostly stays, so the attribute pointers are set once for many draws.
+    // Main thread only, as every draw.
+    static std::vector<MeshVertex> stream;
+    stream.assign(vertices.begin(), vertices.end());
     GlBackend& gl = GlBackend::current();
     constexpr auto kStride = static_cast<std::int32_t>(sizeof(MeshVertex));
-    const MeshVertex& first = vertices.front();
+    const MeshVertex& first = stream.front();
     gl.bindBuffer(GL_ARRAY_BUFFER, 0);
     gl.enableVertexAttribArray(0);
     gl.vertexAttribPointer(0, 4, GL_FLOAT, false, kStride, &first.x);
@@ -121,7 +126,7 @@ void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshV
         gl.enableVertexAttribArray(3);
         gl.vertexAttribPointer(3, 2, GL_FLOAT, false, kStride, &first.mu);
     }
-    RendererGL::drawArrays(primitive, static_cast<std::int32_t>(vertices.size()));
+    RendererGL::drawArrays(primitive, static_cast<std::int32_t>(stream.size()));
     gl.disableVertexAttribArray(0);
     gl.disableVertexAttribArray(1);
     gl.disableVertexAttribArray(2);

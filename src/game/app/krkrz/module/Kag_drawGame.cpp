@@ -67,8 +67,12 @@ bool quakeRunning(const KagModuleState& module)
     return !module.quake.expired();
 }
 
+// With per-call checks; otherwise the pass's one check at its end reads them.
 void logPendingGlErrors()
 {
+    if (!RendererGL::checksEachCall()) {
+        return;
+    }
     GlBackend& gl = GlBackend::current();
     for (std::int32_t read = 0; read < kMaxGlErrorsRead; ++read) {
         const std::uint32_t error = gl.getError();
@@ -287,6 +291,7 @@ std::int32_t DrawGameLayer()
 
     composite(module, screenBound);
     logPendingGlErrors();
+    RendererGL::endPassCheck("Kag::DrawGameLayer");
     module.renderer->SwapScreenBuffers();
     sorted.normal.clear();
     sorted.held.clear();

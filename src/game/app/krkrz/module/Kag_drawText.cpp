@@ -8,6 +8,7 @@
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
+#include "game/app/krkrz/Renderer/RendererGL.h"
 #include "orlet/OlDwApi.h"
 
 namespace mirel::app::krkrz::Kag {
@@ -61,6 +62,7 @@ std::int32_t DrawTextLayer()
     if (bound) {
         target->unbind();
     }
+    RendererGL::endPassCheck("Kag::DrawTextLayer");
     return 1;
 }
 

@@ -277,6 +277,7 @@ TEST_F(ComponentTexture, BindingSetsOnlyTheModesAsked)
     EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR) << "else the texture's own filter";
 
     RendererGL::bindComponentTexture(nullptr, 0, 0);
+    gl().markStateUnknown(); // the release reaches GL before other code draws
     EXPECT_EQ(gl().boundTexture(0), 0u);
     EXPECT_FALSE(gl().isEnabled(GL_TEXTURE_2D));
 }

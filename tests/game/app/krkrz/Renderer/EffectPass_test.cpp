@@ -107,6 +107,7 @@ TEST_F(EffectPass, BlurLevelChoosesProgram)
     EXPECT_EQ(uniform("blurTarget"), std::vector<float>{2.0f}) << "the Kag module's page selector";
     EXPECT_EQ(uniform("fInterpValue"), std::vector<float>{0.75f});
     EXPECT_EQ(RendererGLSL::getProgram("blur14ncm")->m_Program, drawnProgram());
+    gl().markStateUnknown(); // the release reaches GL before other code draws
     EXPECT_EQ(gl().currentProgram(), 0u) << "the program is released after the draw";
 }
 
@@ -153,6 +154,7 @@ TEST_F(EffectPass, EmptyNameAndDrawlessNamesDrawNothing)
         mesh->shaderName = name;
         mesh->draw({});
         EXPECT_TRUE(gl().draws().empty()) << name;
+        gl().markStateUnknown(); // the release reaches GL before other code draws
         EXPECT_EQ(gl().currentProgram(), 0u) << name;
     }
 }

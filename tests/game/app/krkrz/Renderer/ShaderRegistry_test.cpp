@@ -7,7 +7,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -133,6 +135,7 @@ TEST_F(ShaderRegistry, UseAndGetFollowTheLinkState)
     for (const char* name : {static_cast<const char*>(nullptr), "nothing", "blur2"}) {
         RendererGLSL::useProgram("simple");
         RendererGLSL::useProgram(name);
+        gl().markStateUnknown(); // the release reaches GL before other code draws
         EXPECT_EQ(gl().currentProgram(), 0u) << (name ? name : "null");
     }
     EXPECT_FALSE(sink.contains("-> error"));
@@ -184,9 +187,17 @@ TEST_F(ShaderRegistry, DrawsFromClientMemoryWithTheVertexLayout)
 {
     RendererGLSL::loadShaderTable();
     std::vector<MeshVertex> quad(4);
-    const auto* base = reinterpret_cast<const char*>(quad.data());
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        quad[i].x = static_cast<float>(i);
+        quad[i].color = 0x01020304u * static_cast<std::uint32_t>(i + 1);
+    }
     RendererGLSL::getProgram("simple")->draw(1, 0, quad);
     RendererGLSL::getProgram("universal")->draw(2, 0, quad);
+    // The vertices reach GL as the list holds them (up to the last attribute
+    // of the last vertex).
+    const std::vector<std::uint8_t>& read = gl().lastClientVertices();
+    ASSERT_GT(read.size(), 3 * sizeof(MeshVertex));
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), reinterpret_cast<const std::uint8_t*>(quad.data())));
     RendererGLSL::getProgram("clear")->draw(1, 0, quad);
     RendererGLSL::getProgram("simple")->draw(1, 0, {});
     ASSERT_EQ(gl().draws().size(), 2u) << "clear and an empty list draw nothing";
@@ -198,6 +209,7 @@ TEST_F(ShaderRegistry, DrawsFromClientMemoryWithTheVertexLayout)
     const auto& universal = gl().draws()[1];
     EXPECT_EQ(universal.mode, static_cast<GLenum>(GL_TRIANGLES));
     ASSERT_EQ(universal.enabledAttributes.size(), 4u);
+    const auto* base = static_cast<const char*>(universal.enabledAttributes.at(0).pointer);
     struct Layout {
         std::uint32_t index;
         int size;
@@ -217,7 +229,8 @@ TEST_F(ShaderRegistry, DrawsFromClientMemoryWithTheVertexLayout)
         EXPECT_EQ(attribute.stride, 48) << l.index;
         EXPECT_EQ(static_cast<const char*>(attribute.pointer) - base, l.offset) << l.index;
     }
-    // Every attribute enabled for a draw is disabled after it.
+    // Every attribute enabled for a draw is disabled after it, before other code draws.
+    gl().markStateUnknown();
     EXPECT_EQ(gl().countCalls("glEnableVertexAttribArray"), gl().countCalls("glDisableVertexAttribArray"));
 }
 

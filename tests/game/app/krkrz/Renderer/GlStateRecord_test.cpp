@@ -1,0 +1,145 @@
+// The state record in the GL backend seam, seen from the null backend: what
+// a call asks that GL holds already does not reach it; a deleted name and
+// the GUI library's drawing leave nothing behind that a later call trusts.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "NullGlTest.h"
+#include "game/app/krkrz/Renderer/ComponentMesh.h"
+#include "game/app/krkrz/Renderer/ComponentTexture.h"
+#include "game/app/krkrz/Renderer/FramebufferObject.h"
+#include "game/app/krkrz/Renderer/RendererGL.h"
+#include "game/app/krkrz/Renderer/RendererGLSL.h"
+
+namespace dravel::test::kagglstate {
+namespace {
+
+namespace krkrz = mirel::app::krkrz;
+
+class GlStateRecord : public NullGlTest {
+protected:
+    void TearDown() override
+    {
+        krkrz::RendererGLSL::destroyShaderTable();
+        NullGlTest::TearDown();
+    }
+
+    // A "simple" quad of a 64 x 64 picture, drawn into an 800 x 600 target.
+    static std::unique_ptr<krkrz::ComponentMesh> pictureQuad()
+    {
+        const std::vector<std::uint8_t> pixels(std::size_t{64} * 64 * 4, 0x7F);
+        auto mesh = std::make_unique<krkrz::ComponentMesh>(0);
+        mesh->setTexture(krkrz::ComponentTexture::CreateTextureRO(0, 64, 64, pixels.data(), 1.0f, "pic", 0), 0);
+        mesh->buildCenteredQuad(0xFFFFFFFFu, 0, false);
+        return mesh;
+    }
+};
+
+TEST_F(GlStateRecord, SameTextureBindSkipped)
+{
+    gl().activeTexture(GL_TEXTURE0);
+    const std::uint32_t first = gl().genTexture();
+    const std::uint32_t second = gl().genTexture();
+    gl().bindTexture(GL_TEXTURE_2D, first);
+    gl().bindTexture(GL_TEXTURE_2D, first);
+    EXPECT_EQ(gl().countCalls("glBindTexture"), 1u);
+    gl().bindTexture(GL_TEXTURE_2D, second);
+    EXPECT_EQ(gl().countCalls("glBindTexture"), 2u);
+    EXPECT_EQ(gl().boundTexture(0), second);
+
+    // A draw path repeated: after the first draw only what changes between
+    // draws reaches GL (the draw itself; here nothing else changes).
+    krkrz::RendererGLSL::loadShaderTable();
+    krkrz::FramebufferObject target(800, 600);
+    ASSERT_TRUE(target.bind());
+    const auto mesh = pictureQuad();
+    const krkrz::MeshDrawParams params;
+    mesh->draw(params);
+    const std::size_t firstDraw = gl().calls().size();
+    mesh->draw(params);
+    const std::vector<std::string> names(gl().calls().begin() + static_cast<std::ptrdiff_t>(firstDraw),
+                                         gl().calls().end());
+    EXPECT_EQ(names, std::vector<std::string>{"glDrawArrays"});
+    target.unbind();
+}
+
+TEST_F(GlStateRecord, DeletedTextureForgotten)
+{
+    gl().activeTexture(GL_TEXTURE0);
+    const std::uint32_t texture = gl().genTexture();
+    gl().bindTexture(GL_TEXTURE_2D, texture);
+    gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl().deleteTexture(texture);
+    EXPECT_EQ(gl().boundTexture(0), 0u);
+
+    // The same name again (GL may hand it out to a new texture): bound and
+    // set up in full, though the record held both values before the delete.
+    gl().bindTexture(GL_TEXTURE_2D, texture);
+    gl().texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    EXPECT_EQ(gl().countCalls("glBindTexture"), 2u);
+    EXPECT_EQ(gl().countCalls("glTexParameteri"), 2u);
+
+    // Programs, buffers and framebuffers alike.
+    const std::uint32_t program = gl().createProgram();
+    gl().useProgram(program);
+    gl().uniform1i(0, 3);
+    gl().deleteProgram(program);
+    gl().useProgram(program);
+    gl().uniform1i(0, 3);
+    EXPECT_EQ(gl().countCalls("glUseProgram"), 2u);
+    EXPECT_EQ(gl().countCalls("glUniform1i"), 2u);
+    const std::uint32_t buffer = gl().genBuffer();
+    gl().bindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl().deleteBuffer(buffer);
+    gl().bindBuffer(GL_ARRAY_BUFFER, buffer);
+    EXPECT_EQ(gl().countCalls("glBindBuffer"), 2u);
+    const std::uint32_t framebuffer = gl().genFramebuffer();
+    gl().bindFramebuffer(framebuffer);
+    gl().deleteFramebuffer(framebuffer);
+    gl().bindFramebuffer(framebuffer);
+    EXPECT_EQ(gl().countCalls("glBindFramebufferEXT"), 2u);
+}
+
+TEST_F(GlStateRecord, UnknownAfterGuiDraw)
+{
+    krkrz::RendererGLSL::loadShaderTable();
+    krkrz::FramebufferObject target(800, 600);
+    ASSERT_TRUE(target.bind());
+    const auto mesh = pictureQuad();
+    const krkrz::MeshDrawParams params;
+    mesh->draw(params);
+    const std::uint32_t program = gl().currentProgram();
+    const std::uint32_t texture = gl().boundTexture(0);
+    ASSERT_NE(program, 0u);
+    ASSERT_NE(texture, 0u);
+
+    // Control passes to the GUI library: what the renderer released reaches
+    // GL first, then the GUI draws with state of its own.
+    gl().markStateUnknown();
+    EXPECT_EQ(gl().currentProgram(), 0u);
+    EXPECT_EQ(gl().boundTexture(0), 0u);
+
+    // Back to the renderer: the next draw sets its state in full.
+    gl().markStateUnknown();
+    const std::size_t from = gl().calls().size();
+    mesh->draw(params);
+    const std::vector<std::string> names(gl().calls().begin() + static_cast<std::ptrdiff_t>(from), gl().calls().end());
+    for (const char* call : {"glUseProgram", "glBindTexture", "glActiveTexture", "glEnable", "glBlendFuncSeparate",
+                             "glBlendEquation", "glUniformMatrix4fv", "glUniform1i", "glBindBuffer",
+                             "glEnableVertexAttribArray", "glVertexAttribPointer", "glDrawArrays"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), call), names.end()) << call;
+    }
+    EXPECT_EQ(gl().currentProgram(), program);
+    EXPECT_EQ(gl().boundTexture(0), texture);
+    target.unbind();
+}
+
+} // namespace
+} // namespace dravel::test::kagglstate

@@ -702,6 +702,8 @@ private:
     FrameTaskList frameTasks_;
     void createOnlineServices();
     void releaseOnlineServices();
+    // The standby's one-time set-up and start of the server-client library.
+    void startServerClientLibrary();
     std::unique_ptr<MainFrameServerClient> serverClient_;
     std::unique_ptr<ServerDiscovery> serverDiscovery_;
     std::unique_ptr<CustomeFileAccess> fileAccess_;

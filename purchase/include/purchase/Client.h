@@ -128,7 +128,7 @@ public:
     // Whether the worker thread has left its loop (true before start-up).
     bool isWorkerFinished() const { return workerFinished_.load(std::memory_order_acquire); }
     // Whether the short account request is used (the identity rule).
-    bool usesShortAccountRequest() const { return shortAccountRequest_; }
+    bool usesShortAccountRequest() const { return shortAccountRequest_.load(std::memory_order_acquire); }
 
     Clock& clock() { return clock_; }
     // Through the log sink when one is set, else the application's log, or
@@ -308,7 +308,7 @@ private:
     std::atomic<bool> abortRequested_{false};
     std::atomic<bool> tcpMode_{false};
     std::atomic<bool> reconnectNeeded_{false};
-    bool shortAccountRequest_ = true;
+    std::atomic<bool> shortAccountRequest_{true};
 
     // Worker and queue: a counting semaphore (workCount_ under queueMutex_,
     // woken through workCondition_) whose mutex also guards the queue.

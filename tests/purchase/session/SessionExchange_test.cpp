@@ -9,6 +9,7 @@
 
 #include "ServerClientServer.h"
 #include "SessionFixture.h"
+#include "dravel/fw/util/BigEndian.h"
 
 namespace dravel::test::session {
 namespace {
@@ -56,6 +57,22 @@ TEST_F(SessionExchange, FirstRequestFetchesAndStoresTheAccount)
     }
 }
 
+TEST_F(SessionExchange, ExtendedAccountRequestForAnotherProduct)
+{
+    ASSERT_TRUE(server_.ok());
+    app_.ownProduct = false;
+    app_.environment = "staging-long";
+    start(server_.address());
+    EXPECT_EQ(connectionCheck(), 1);
+    EXPECT_EQ(server_.commands(), (std::vector<int>{68, 0}));
+    const std::vector<std::uint8_t> request = server_.lastRequest(68);
+    ASSERT_EQ(request.size(), 64u + 16u);
+    EXPECT_EQ(fw::be::get32(request.data() + 64), 0u);
+    EXPECT_EQ(fw::be::get32(request.data() + 68), 900u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(request.data() + 72), 8), "staging-");
+    EXPECT_TRUE(purchase::checkAccountRecord(client_.account()));
+}
+
 TEST_F(SessionExchange, NoAnswerTwoSendsThenMinus3)
 {
     ASSERT_TRUE(server_.ok());
@@ -85,7 +102,6 @@ TEST_F(SessionExchange, OtherCommandIgnored)
         net::ServerClientScript script;
         script.otherFirst = c.otherFirst;
         script.stray = c.stray;
-        script.statuses[0] = 5;
         server_.setScript(script);
         startWithAccount();
         EXPECT_EQ(connectionCheck(), 1);

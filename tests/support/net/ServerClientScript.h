@@ -9,7 +9,7 @@
 //   status.CODE: N                   the status of every answer to CODE
 //   drop: N                          the first N requests get no answer
 //   other-first: 1                   every answer is preceded by one with
-//                                    another command code
+//                                    another command code and status -99
 //   announce: N                      stream answers announce N bytes and end
 //   stray: 1                         every datagram answer is preceded by one
 //                                    with status -99 from another server port

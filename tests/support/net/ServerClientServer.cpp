@@ -204,6 +204,7 @@ private:
         if (script_.otherFirst) {
             Packet other = answer;
             be::put32(other.data() + purchase::packet_offset::kCommand, static_cast<std::uint32_t>(command + 3));
+            be::put32(other.data() + purchase::packet_offset::kResult, static_cast<std::uint32_t>(kStrayStatus));
             answers.push_back(seal(other));
         }
         if (stray != nullptr && script_.stray) {

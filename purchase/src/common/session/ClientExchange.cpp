@@ -132,7 +132,8 @@ int Client::fetchUserKey(std::uint16_t port)
     }
     log("*** readUserKeyStorage() error occured\n");
     alignas(16) std::array<std::uint8_t, kPacketMaxSize> packet{};
-    if (shortAccountRequest_) {
+    const bool shortRequest = usesShortAccountRequest();
+    if (shortRequest) {
         be::put32(packet.data() + packet_offset::kCommand, kShortAccountRequest);
     } else {
         be::put32(packet.data() + packet_offset::kCommand, kExtendedAccountRequest);
@@ -174,7 +175,7 @@ int Client::fetchUserKey(std::uint16_t port)
         return kErrorAccountRefused;
     }
     const int command = commandOf(packet.data());
-    if (command != static_cast<int>(shortAccountRequest_ ? kShortAccountRequest + 1 : kExtendedAccountRequest + 1) ||
+    if (command != static_cast<int>(shortRequest ? kShortAccountRequest + 1 : kExtendedAccountRequest + 1) ||
         received < static_cast<int>(kPacketHeaderSize + session::kAccountAnswerSize)) {
         log("wrong packet\n");
         return kErrorAccountRefused;

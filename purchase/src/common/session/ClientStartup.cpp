@@ -66,7 +66,7 @@ void Client::initialize(IPurchaseApplication* application)
 {
     // This system runs one product, so the maker's table of other products'
     // identifiers is empty: the product's own answer decides.
-    shortAccountRequest_ = application == nullptr || application->isOwnProduct();
+    shortAccountRequest_.store(application == nullptr || application->isOwnProduct(), std::memory_order_release);
     if (isStarted()) {
         return;
     }

@@ -46,6 +46,8 @@ std::int64_t readDescriptor(int descriptor, void* buffer, std::size_t count);
 std::int64_t writeDescriptor(int descriptor, const void* bytes, std::size_t count);
 std::int64_t seekDescriptor(int descriptor, std::int64_t offset, int origin);
 void closeDescriptor(int descriptor);
+// Flushes the descriptor's data to disk; 0, or negative.
+int syncDescriptor(int descriptor);
 
 // True when the path opens read-only.
 bool exists(const char* path);

@@ -170,6 +170,17 @@ TEST_F(SessionAccount, VersionConfReadBack)
     }
 }
 
+TEST_F(SessionAccount, WithoutADataFolderNoFileIsWritten)
+{
+    // An empty folder would otherwise put the files under the root.
+    app_.dataFolder = "";
+    start("host");
+    EXPECT_EQ(client_.readVersionConf(), -1);
+    EXPECT_EQ(client_.writeUserKeyStorage(net::ServerClientServer::accountFor("root")), Client::kErrorNotStarted);
+    EXPECT_FALSE(std::filesystem::exists("/system/account.host.dat"));
+    EXPECT_FALSE(app_.logged("version.conf not written\n"));
+}
+
 TEST_F(SessionAccount, NoticeHistoryIsPrependedOnce)
 {
     start("host");

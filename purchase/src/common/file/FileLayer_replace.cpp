@@ -27,7 +27,7 @@ int replaceFileDurably(const char* path, const void* bytes, std::size_t length, 
         next += written;
         remaining -= static_cast<std::size_t>(written);
     }
-    if (result == 0 && platform::syncDescriptor(descriptor) != 0) {
+    if (result == 0 && syncDescriptor(descriptor) != 0) {
         result = -2;
     }
     closeDescriptor(descriptor);

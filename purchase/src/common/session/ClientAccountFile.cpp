@@ -37,7 +37,7 @@ void Client::getAccountFilePath(char (&path)[kPathCapacity])
 
 int Client::readUserKeyStorage()
 {
-    if (application_ == nullptr) {
+    if (application_ == nullptr || dataRoot().empty()) {
         return kErrorNotStarted;
     }
     char path[kPathCapacity];
@@ -73,7 +73,7 @@ int Client::readUserKeyStorage()
 
 int Client::writeUserKeyStorage(const AccountRecord& record)
 {
-    if (application_ == nullptr) {
+    if (application_ == nullptr || dataRoot().empty()) {
         return kErrorNotStarted;
     }
     char path[kPathCapacity];

@@ -75,6 +75,10 @@ std::string Client::storeUrl() const
 
 int Client::readVersionConf()
 {
+    // Without a data folder there are no local files (never the root's).
+    if (dataRoot().empty()) {
+        return -1;
+    }
     const std::string path = dataRoot() + "/system/version.conf";
     ReadState file;
     file.descriptor = openFile(path.c_str(), kOpenReadOnly | kOpenBinary, 0);
@@ -124,6 +128,9 @@ int Client::readVersionConf()
 
 void Client::writeVersionConf()
 {
+    if (dataRoot().empty()) {
+        return;
+    }
     const std::string path = dataRoot() + "/system/version.conf";
     const char* section = application_ != nullptr ? application_->getApplicationId() : "test";
     auto* buffer = static_cast<char*>(MemoryPool::instance().allocate(kVersionConfBuffer));
@@ -149,6 +156,9 @@ void Client::writeVersionConf()
 
 void Client::prependNoticeHistory(const char* text)
 {
+    if (dataRoot().empty()) {
+        return;
+    }
     const std::string path = dataRoot() + "/noticeHistory.txt";
     const std::size_t textLength = std::strlen(text);
     std::string content(text, textLength);

@@ -82,10 +82,12 @@ void Client::initialize(IPurchaseApplication* application)
     taskResult_.store(0, std::memory_order_release);
 
     const std::string root = dataRoot();
-    makeDirectories((root + "/system/version.conf").c_str(), permissionMode());
     char accountPath[kPathCapacity];
     getAccountFilePath(accountPath);
-    makeDirectories(accountPath, permissionMode());
+    if (!root.empty()) {
+        makeDirectories((root + "/system/version.conf").c_str(), permissionMode());
+        makeDirectories(accountPath, permissionMode());
+    }
 
     if (!workerThread_.joinable()) {
         workerFinished_.store(false, std::memory_order_release);
@@ -102,7 +104,7 @@ void Client::initialize(IPurchaseApplication* application)
     if (readVersionConf() < 0) {
         setVersion(appVersion_, session::kFirstAppVersion);
         std::size_t size = 0;
-        void* notice = readWholeFile((root + "/system/notice.ver").c_str(), &size, false, 1);
+        void* notice = root.empty() ? nullptr : readWholeFile((root + "/system/notice.ver").c_str(), &size, false, 1);
         if (notice != nullptr) {
             // At most the field's 31 characters; a file of NUL bytes reads as
             // an empty text.

@@ -18,10 +18,9 @@ void Client::getAccountFilePath(char (&path)[kPathCapacity])
     if (application_ != nullptr) {
         application_->getServerAddress(address, session::kAddressCapacity);
     }
-    const char* colon = std::strchr(address, ':');
-    const std::string host(
-        address, colon != nullptr ? static_cast<std::size_t>(colon - address) : strnlen(address, sizeof address));
-    const unsigned long port = colon != nullptr ? std::strtoul(colon + 1, nullptr, 10) & 0xFFFFu : 0;
+    const session::ServerName server = session::splitServerName(address);
+    const std::string& host = server.host;
+    const unsigned long port = server.port;
     const std::string root = dataRoot();
     if (port != 0) {
         portBase_.store(static_cast<std::uint16_t>(port), std::memory_order_release);

@@ -18,16 +18,6 @@ namespace {
 constexpr int kFolderCapacity = 1024;
 constexpr char kNoNoticeVersion[] = "nt_000.000.0000";
 
-// The number after the first ':' of "host[:port]" when it is not 0.
-std::uint16_t portOf(const char* address)
-{
-    const char* colon = std::strchr(address, ':');
-    if (colon == nullptr) {
-        return 0;
-    }
-    return static_cast<std::uint16_t>(std::strtoul(colon + 1, nullptr, 10) & 0xFFFFu);
-}
-
 } // namespace
 
 void initialize(IPurchaseApplication* application)
@@ -98,7 +88,7 @@ void Client::initialize(IPurchaseApplication* application)
     if (application_ != nullptr) {
         application_->getServerAddress(address, session::kStartupAddressCapacity);
     }
-    const std::uint16_t port = portOf(address);
+    const std::uint16_t port = session::splitServerName(address).port;
     portBase_.store(port != 0 ? port : kDefaultPort, std::memory_order_release);
 
     if (readVersionConf() < 0) {

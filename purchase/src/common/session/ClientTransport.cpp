@@ -104,10 +104,9 @@ int Client::ensureConnected()
         }
         char address[session::kAddressCapacity] = {};
         application_->getServerAddress(address, session::kAddressCapacity);
-        const char* colon = std::strchr(address, ':');
-        const std::string host(address,
-                               colon != nullptr ? static_cast<std::size_t>(colon - address) : std::strlen(address));
-        const unsigned long port = colon != nullptr ? std::strtoul(colon + 1, nullptr, 10) & 0xFFFFu : 0;
+        const session::ServerName server = session::splitServerName(address);
+        const std::string& host = server.host;
+        const unsigned long port = server.port;
         portBase_.store(port != 0 ? static_cast<std::uint16_t>(port) : kDefaultPort, std::memory_order_release);
         if (tvnsock::resolveFirstAddress(host, serverAddress_) < 0) {
             serverAddress_.clear();

@@ -9,7 +9,6 @@
 // the file operations and the random ids.
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +29,10 @@ class Socket;
 namespace purchase {
 
 class IPurchaseApplication;
+
+namespace session {
+class TaskQueue;
+}
 
 inline constexpr std::size_t kAccountIdSize = 16;
 inline constexpr std::size_t kPayloadKeySize = 128;
@@ -106,7 +109,6 @@ public:
     static constexpr std::uint16_t kDefaultPort = 51515;
     static constexpr std::size_t kPathCapacity = 1024;
     static constexpr std::size_t kVersionSize = 32;
-    static constexpr int kQueueSlots = 16;
     static constexpr int kNoOperation = -1;
 
     Client();
@@ -310,16 +312,9 @@ private:
     std::atomic<bool> reconnectNeeded_{false};
     std::atomic<bool> shortAccountRequest_{true};
 
-    // Worker and queue: a counting semaphore (workCount_ under queueMutex_,
-    // woken through workCondition_) whose mutex also guards the queue.
+    // Worker and its queue of task codes (session::TaskQueue).
     std::thread workerThread_;
-    mutable std::mutex queueMutex_;
-    std::condition_variable workCondition_;
-    int workCount_ = 0;
-    std::uint16_t queueRead_ = 0;
-    std::uint16_t queueWrite_ = 0;
-    std::uint16_t queueCount_ = 0;
-    std::array<std::int32_t, kQueueSlots> queue_{};
+    std::unique_ptr<session::TaskQueue> queue_;
     std::atomic<bool> workerBusy_{false};
 
     // Transport: the socket is the worker's, but the main thread may close it

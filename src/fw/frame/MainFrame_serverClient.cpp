@@ -48,11 +48,18 @@ void MainFrameLocal::startServerClientLibrary()
         debugPrint("%s", text);
         return static_cast<int>(std::strlen(text));
     });
+    serverClientStarted_ = true;
     purchase::Client::instance().clock().setLogEnabled(debugLogPrintf_);
 }
 
 void MainFrameLocal::releaseOnlineServices()
 {
+    // A frame ended without its shutdown steps must not leave the library
+    // asking a face that is gone.
+    if (serverClientStarted_) {
+        purchase::stopLibrary();
+        serverClientStarted_ = false;
+    }
     if (CloudSaveManager::instance() == cloudSave_.get()) {
         CloudSaveManager::setInstance(nullptr);
     }

@@ -11,6 +11,7 @@
 #include "purchase/IPurchaseApplication.h"
 #include "purchase/Print.h"
 #include "purchase/Socket.h"
+#include "TaskQueue.h"
 
 namespace purchase {
 
@@ -57,7 +58,7 @@ bool checkAccountRecord(const AccountRecord& record)
     return std::memcmp(digest, record.accountDigest, sizeof digest) == 0;
 }
 
-Client::Client() : storePlatformIndex_(kNullStorePlatform) {}
+Client::Client() : queue_(std::make_unique<session::TaskQueue>()), storePlatformIndex_(kNullStorePlatform) {}
 
 // The host's shutdown stops the worker; one still running at exit (a host
 // that never stopped it) is ended here, before its semaphore goes away.

@@ -5,6 +5,7 @@
 
 #include "purchase/Client.h"
 #include "Client_local.h"
+#include "TaskQueue.h"
 
 namespace purchase {
 
@@ -18,22 +19,12 @@ constexpr auto kStopLimit = std::chrono::seconds(20);
 
 void Client::pushTask(int code)
 {
-    std::lock_guard lock(queueMutex_);
-    // One slot stays free, so at most 15 tasks wait; a task that does not fit
-    // is dropped, but the worker is woken all the same.
-    if (queueCount_ < kQueueSlots - 1) {
-        queue_[queueWrite_] = code;
-        queueWrite_ = static_cast<std::uint16_t>((queueWrite_ + 1) % kQueueSlots);
-        ++queueCount_;
-    }
-    ++workCount_;
-    workCondition_.notify_one();
+    queue_->push(code);
 }
 
 int Client::queuedCount() const
 {
-    std::lock_guard lock(queueMutex_);
-    return queueCount_;
+    return queue_->count();
 }
 
 void Client::runWorker()
@@ -46,23 +37,10 @@ void Client::runWorker()
 int Client::processTasks()
 {
     int code = 0;
-    {
-        std::unique_lock lock(queueMutex_);
-        workCondition_.wait(lock, [this] { return workCount_ > 0; });
-        --workCount_;
-        workerBusy_.store(true, std::memory_order_release);
-        if (queueCount_ == 0) {
-            workerBusy_.store(false, std::memory_order_release);
-            return 0;
-        }
-        code = queue_[queueRead_];
-        queueRead_ = static_cast<std::uint16_t>((queueRead_ + 1) % kQueueSlots);
-        --queueCount_;
-    }
     int result = 0;
     // File downloads and unpacking (codes 4 to 6) are not part of this
     // session; they and unknown codes are taken off the queue and ignored.
-    if (code == session::kExchangeTask) {
+    if (queue_->wait(code, workerBusy_) && code == session::kExchangeTask) {
         result = exchangeRequest();
     }
     workerBusy_.store(false, std::memory_order_release);
@@ -81,9 +59,7 @@ void Client::stop()
     if (isWorkerFinished()) {
         serverAddress_.clear();
     }
-    std::lock_guard lock(queueMutex_);
-    queueRead_ = queueWrite_ = queueCount_ = 0;
-    workCount_ = 0;
+    queue_->clear();
 }
 
 void Client::joinWorker()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -8,24 +9,27 @@
 
 namespace {
 
+// The 32 header bytes the id text is read from: account id, then digest.
+using IdRecord = std::array<std::uint8_t, 32>;
+
 struct IdCase {
     const char* label;
-    purchase::AccountRecord record;
+    IdRecord record;
     const char* text;
 };
 
-purchase::AccountRecord recordWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes)
+IdRecord recordWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes)
 {
-    purchase::AccountRecord record{};
+    IdRecord record{};
     for (const auto& [index, value] : bytes) {
         record[index] = value;
     }
     return record;
 }
 
-purchase::AccountRecord allOnesId(std::uint8_t byte16)
+IdRecord allOnesId(std::uint8_t byte16)
 {
-    purchase::AccountRecord record{};
+    IdRecord record{};
     std::memset(record.data(), 0xFF, purchase::kAccountIdSize);
     record[16] = byte16;
     record[17] = 0x55; // past byte 16: never shown

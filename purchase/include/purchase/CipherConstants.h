@@ -15,6 +15,8 @@ inline constexpr std::size_t kPacketDigestTextSize = 91;
 inline constexpr std::size_t kPacketKeySize = 128;
 inline constexpr std::size_t kSealedFileTextSize = 32;
 inline constexpr std::size_t kArchiveScrambleTableSize = 128;
+inline constexpr std::size_t kAccountCheckTextSize = 94;
+inline constexpr std::size_t kNamedValuesCheckTextSize = 32;
 
 // Initial P words and the initial words of the four S tables, in order.
 extern const std::uint32_t kBlowfishInitialP[kBlowfishPWords];
@@ -27,6 +29,12 @@ extern const char kPacketDigestText[kPacketDigestTextSize + 1];
 extern const std::uint8_t kDefaultFixedPacketKey[kPacketKeySize];
 // Mixed into the tag of a sealed buffer (the terminator is not).
 extern const char kSealedFileText[kSealedFileTextSize + 1];
+// Mixed into the digest that proves an account record (the terminator is
+// not).
+extern const char kAccountCheckText[kAccountCheckTextSize + 1];
+// Mixed into the check digest of a named-values request (the terminator is
+// not).
+extern const char kNamedValuesCheckText[kNamedValuesCheckTextSize + 1];
 // Archive stream scrambling: the per-position table and the chain byte that
 // precedes the first stored byte.
 extern const std::uint8_t kArchiveScrambleTable[kArchiveScrambleTableSize];

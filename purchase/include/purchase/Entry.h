@@ -10,14 +10,21 @@
 
 namespace purchase {
 
-// Host start-up as the engine's standby sub-frame performs it: the memory
-// pool, one reference of the socket layer (created with `socketLog` when
-// missing), the permission mode of created files, the client's start, a
-// 10 ms pause and the started mark. The standby sub-frame calls this once
-// it exists; until then the host calls it directly.
-void startLibrary(std::uint32_t permissionMode, tvnsock::LogCallback socketLog);
-// Host shutdown: clears the started mark and releases the socket reference.
+class IPurchaseApplication;
+
+// Host start-up as the engine's standby sub-frame performs it, once per
+// process: the permission mode of created files from the application, one
+// reference of the socket layer (created with `socketLog` when missing), the
+// memory pool, the client as the packet layer's key access, the download
+// piece size, the client's start-up, a 10 ms pause and the started mark.
+void startLibrary(IPurchaseApplication* application, tvnsock::LogCallback socketLog);
+// Whether startLibrary has run and stopLibrary has not.
+bool isLibraryStarted();
+// Host shutdown, only after startLibrary: stops the client's worker, closes
+// its connection and releases the socket reference.
 void stopLibrary();
+// Bytes of one download piece (1024 once started).
+int chunkSize();
 
 // The empty text while the library is not started; otherwise the account's id
 // text in a buffer of the calling thread that its next call overwrites.
@@ -36,12 +43,12 @@ static_assert(sizeof(NamedValue) == 12);
 inline constexpr int kErrorTooManyValues = -77;
 inline constexpr std::size_t kMaxNamedValues = 24;
 
-// Request 54 with the names and values in order. kErrorTooManyValues above 24
-// records (the client is not asked); otherwise the client's request pattern:
-// -33 not started, -10 another request runs, 0 pending, then the result.
+// Operation 54 with the names and values in order: the client's operation
+// pattern (-33 session not open, -10 another operation runs, 0 pending, then
+// the result); kErrorTooManyValues above 24 records.
 int sendNamedValues(std::span<const NamedValue> values);
-// Request 90 with three texts kept to 31, 3 and 31 characters; the same
-// pattern and codes.
+// Operation 90 (the profile) with three texts kept to 31, 3 and 31
+// characters; the same pattern and codes.
 int sendUserTexts(const char* first, const char* second, const char* third);
 
 // "DMM" when the store access is the DMM one, else the name of the store

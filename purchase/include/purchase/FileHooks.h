@@ -42,6 +42,8 @@ struct FileHooks {
     std::function<int(const char* path, std::uint32_t mode)> makeDirectory;
     // Origin 0 start, 1 current, 2 end; the new position, or negative.
     std::function<std::int64_t(int descriptor, std::int64_t offset, int origin)> seek;
+    // Flushes a descriptor's data to disk; 0, or negative.
+    std::function<int(int descriptor)> sync;
 };
 
 // The process-wide table, all slots empty at start.

@@ -46,6 +46,8 @@ std::int64_t readDescriptor(int descriptor, void* buffer, std::size_t count);
 std::int64_t writeDescriptor(int descriptor, const void* bytes, std::size_t count);
 std::int64_t seekDescriptor(int descriptor, std::int64_t offset, int origin);
 void closeDescriptor(int descriptor);
+// Flushes the descriptor's data to disk; 0, or negative.
+int syncDescriptor(int descriptor);
 
 // True when the path opens read-only.
 bool exists(const char* path);
@@ -74,6 +76,11 @@ int enumDirectory(const char* path, const DirectoryCallback& callback);
 void* readWholeFile(const char* path, std::size_t* size, bool fromPool, std::size_t extraBytes);
 // 0; -1 when the file cannot be created; -2 when a write fails.
 int writeWholeFile(const char* path, const void* bytes, std::size_t length, std::uint32_t mode);
+// Writes the bytes to "<path>.tmp", flushes them, renames the file over
+// `path` and flushes the folder: 0; -1 when the file cannot be created, -2
+// when a write or the flush fails, -3 when the rename fails (the old file is
+// then untouched and the temporary one removed).
+int replaceFileDurably(const char* path, const void* bytes, std::size_t length, std::uint32_t mode);
 // 0 when exactly 8192 bytes were read into `buffer`; -1 when the file cannot
 // be opened; -2 when it ends sooner or a read fails.
 int readFile8KiB(void* buffer, const char* path);

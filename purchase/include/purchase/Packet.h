@@ -12,6 +12,8 @@
 
 namespace purchase {
 
+class IPacketEncryptKeyAccess;
+
 inline constexpr std::size_t kPacketHeaderSize = 64;
 inline constexpr std::size_t kPacketMaxSize = 1408;
 inline constexpr std::uint8_t kPacketFormatVersion = 6;
@@ -50,6 +52,9 @@ std::uint64_t packetPayloadSize(const std::uint8_t* payload, std::uint32_t comma
 // provider's negative result, or -1 when no provider is registered (the
 // output is then zero).
 int getPacketKey(const std::uint8_t* packet, std::uint8_t keyOut[128]);
+// The same with `provider` in place of the registered one (a server that
+// keeps its own accounts' keys).
+int getPacketKey(const std::uint8_t* packet, std::uint8_t keyOut[128], IPacketEncryptKeyAccess* provider);
 
 // Completes a packet in place: version, platform byte and total, then the
 // payload and the whole packet are enciphered and the digest written. The
@@ -58,10 +63,12 @@ int getPacketKey(const std::uint8_t* packet, std::uint8_t keyOut[128]);
 // negative result of getPacketKey, or kPacketTooLarge when the command's
 // payload would not fit in kPacketMaxSize bytes (nothing is changed then).
 int sealPacket(std::uint8_t* packet);
+int sealPacket(std::uint8_t* packet, IPacketEncryptKeyAccess* provider);
 
 // Checks and deciphers a received packet of `size` bytes in place. 0, or a
 // PacketError.
 int openPacket(std::uint8_t* packet, std::size_t size);
+int openPacket(std::uint8_t* packet, std::size_t size, IPacketEncryptKeyAccess* provider);
 
 // The fixed packet key is a setting: the host may replace the built-in value
 // once at start-up, before any packet is sealed.

@@ -332,13 +332,15 @@ void CloudSaveManager::abandonStalledCommand()
 {
     // Only a command of this transfer: another owner's request must run on.
     purchase::Client& client = purchase::Client::instance();
-    const int command = client.runningCommand();
-    if (command == kNoCommand || command != transferCommand_ || client.queuedCount() != 0 || client.isBusy()) {
+    const int command = client.currentOperation();
+    if (command == kNoCommand || command != transferCommand_) {
         return;
     }
-    const int lastError = client.lastError();
-    client.abandonRequest();
-    debugPrint("purchase task aborted ret=%d com=%d lasterror=%d\n", -1, command, lastError);
+    // Taken before the abandon, which refuses while a task waits or runs.
+    const int taskResult = client.taskResult();
+    if (client.abandonOperation(command)) {
+        debugPrint("purchase task aborted ret=%d com=%d lasterror=%d\n", -1, command, taskResult);
+    }
 }
 
 void CloudSaveManager::takeTransferResult()

@@ -702,6 +702,10 @@ private:
     FrameTaskList frameTasks_;
     void createOnlineServices();
     void releaseOnlineServices();
+    // The standby's one-time set-up and start of the server-client library.
+    void startServerClientLibrary();
+    // Whether this frame started the library (its face is the library's).
+    bool serverClientStarted_ = false;
     std::unique_ptr<MainFrameServerClient> serverClient_;
     std::unique_ptr<ServerDiscovery> serverDiscovery_;
     std::unique_ptr<CustomeFileAccess> fileAccess_;

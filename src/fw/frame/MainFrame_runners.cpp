@@ -47,6 +47,7 @@ void MainFrameLocal::setSubFrameFactory(SubFrameKind kind, SubFrameCreator facto
 
 int MainFrameLocal::runSubFrameStandby(double dt)
 {
+    startServerClientLibrary();
     return runSubFrame(subFrameCreator(SubFrameKind::Standby), dt);
 }
 int MainFrameLocal::runSubFrameDebugTop(double dt)

@@ -2,6 +2,8 @@
 // its window title and its input reset.
 #include "fw/frame/MainFrame_local.h"
 
+#include <cstring>
+
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
@@ -10,6 +12,8 @@
 #include "dravel/fw/util/LocalisedTexts.h"
 #include "fw/frame/UserDataMigration.h"
 #include "hiscore/IHiScore.h"
+#include "purchase/Client.h"
+#include "purchase/Entry.h"
 
 namespace dravel::fw::frame {
 
@@ -33,8 +37,29 @@ void MainFrameLocal::createOnlineServices()
     serverClient().face().setUserDataMigration([this] { return migrateStoreUserData(); });
 }
 
+void MainFrameLocal::startServerClientLibrary()
+{
+    // Once per process; it asks nothing of the server: the player stays
+    // offline until an operation is called.
+    if (purchase::isLibraryStarted()) {
+        return;
+    }
+    purchase::startLibrary(&serverClient().face(), [](const char* text) {
+        debugPrint("%s", text);
+        return static_cast<int>(std::strlen(text));
+    });
+    serverClientStarted_ = true;
+    purchase::Client::instance().clock().setLogEnabled(debugLogPrintf_);
+}
+
 void MainFrameLocal::releaseOnlineServices()
 {
+    // A frame ended without its shutdown steps must not leave the library
+    // asking a face that is gone.
+    if (serverClientStarted_) {
+        purchase::stopLibrary();
+        serverClientStarted_ = false;
+    }
     if (CloudSaveManager::instance() == cloudSave_.get()) {
         CloudSaveManager::setInstance(nullptr);
     }

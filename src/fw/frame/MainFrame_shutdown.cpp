@@ -169,9 +169,8 @@ void MainFrameLocal::releaseManagers()
     textInput.background_.release();
     db::DatabasePackUpdateMonitor::destroy();
     releaseMediaManager();
-    if (purchase::Client::instance().isStarted()) {
-        purchase::stopLibrary();
-    }
+    // Ends the session's worker (at most 20 s) and closes its connection.
+    purchase::stopLibrary();
     debugMenu_.reset();
     debug::R2velManager::releaseInstance();
     db::Database::destroy();

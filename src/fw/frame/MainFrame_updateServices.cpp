@@ -21,15 +21,14 @@ void MainFrameLocal::stepStoreReady()
     if (!storeReadyCallback_) {
         return;
     }
-    purchase::Client& client = purchase::Client::instance();
-    const int readiness = client.isStarted() ? client.readiness() : -1;
-    if (readiness == 0) {
-        return;
-    }
+    // The client can serve while the library runs its worker; start-up is
+    // synchronous, so there is nothing to wait for.
+    const purchase::Client& client = purchase::Client::instance();
+    const bool ready = client.isStarted() && !client.isWorkerFinished();
     // Dropped before the call, so the callback may set a new one.
     const auto callback = std::move(storeReadyCallback_);
     storeReadyCallback_ = nullptr;
-    callback(readiness > 0);
+    callback(ready);
 }
 
 void MainFrameLocal::stepMarks(float step)

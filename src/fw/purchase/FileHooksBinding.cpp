@@ -46,6 +46,10 @@ void installServerClientFileHooks()
     hooks.modifiedTime = [](const char* path) { return getModifiedTime(path); };
     hooks.makeDirectory = [](const char* path, std::uint32_t mode) { return mkdir(path, mode); };
     hooks.seek = [](int descriptor, std::int64_t offset, int origin) { return lseek(descriptor, offset, origin); };
+    hooks.sync = [](int descriptor) {
+        commit(descriptor);
+        return 0;
+    };
 }
 
 } // namespace dravel::fw::util::FileUtil

@@ -18,12 +18,15 @@
 #include "../db/SaveDbFixture.h"
 #include "CapturingSink.h"
 #include "FakeStoreClient.h"
+#include "PurchaseTestApplication.h"
+#include "TempDir.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/online/CloudStorage.h"
 #include "dravel/fw/online/KuvManager.h"
 #include "dravel/game/IApplication.h"
 #include "fw/frame/application/SubFrameFLApplication.h"
 #include "purchase/Client.h"
+#include "purchase/Entry.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -558,17 +561,30 @@ TEST_F(CloudSave, StorageKindNamesTheMessages)
 TEST_F(CloudSave, StalledCommandOfTheTransferIsAbandoned)
 {
     constexpr int kCommand = 42;
+    // A server name that never resolves: each exchange ends at once with -4.
+    test::PurchaseTestApplication application;
+    test::TempDir folder;
+    application.dataFolder = folder.file("data");
+    application.server = "";
+    purchase::startLibrary(&application, [](const char*) { return 0; });
+    struct Stop {
+        ~Stop() { purchase::stopLibrary(); }
+    } stop;
     purchase::Client& client = purchase::Client::instance();
-    client.setStarted(true);
-    client.setRequestExchange([](int, std::span<const std::uint8_t>) { return 0; });
+    client.openSession();
     for (const int transferCommand : {-1, kCommand}) {
         SCOPED_TRACE(transferCommand);
-        // Queued, then handed over once and never polled again.
-        ASSERT_EQ(client.pollRequest(kCommand, {}), 0);
-        ASSERT_EQ(client.pollRequest(kCommand, {}), 0);
-        ASSERT_EQ(client.runningCommand(), kCommand);
-        ASSERT_EQ(client.queuedCount(), 0);
-        ASSERT_FALSE(client.isBusy());
+        // Started, finished by the worker, and never polled again.
+        ASSERT_EQ(client.runTask(
+                      kCommand, [] {}, [] {}),
+                  0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((client.taskResult() == 0 || client.queuedCount() != 0 || client.isWorkerBusy()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(client.taskResult(), purchase::Client::kErrorHostUnknown);
+        ASSERT_EQ(client.currentOperation(), kCommand);
 
         outcomes_.clear();
         log_.clear();
@@ -579,14 +595,10 @@ TEST_F(CloudSave, StalledCommandOfTheTransferIsAbandoned)
         completeRecord(1);
         runToEnd();
         const bool ours = transferCommand == kCommand;
-        EXPECT_EQ(client.runningCommand(), ours ? -1 : kCommand);
-        const std::string aborted =
-            "purchase task aborted ret=-1 com=42 lasterror=" + std::to_string(client.lastError());
-        EXPECT_EQ(log_.contains(aborted), ours);
-        client.abandonRequest();
+        EXPECT_EQ(client.currentOperation(), ours ? -1 : kCommand);
+        EXPECT_EQ(log_.contains("purchase task aborted ret=-1 com=42 lasterror=-4"), ours);
+        client.abandonOperation(kCommand);
     }
-    client.setRequestExchange(nullptr);
-    client.setStarted(false);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,11 +15,20 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "hiscore/HiScore.h"
+#include "purchase/Client.h"
+#include "purchase/Entry.h"
 
 namespace dravel {
 namespace {
 
 using fw::frame::MainFrameLocal;
+
+class IdleFrame : public fw::frame::FrameBase {
+public:
+    int onInitialize() override { return 1; }
+    int onUpdate(float) override { return 0; }
+    int onTerminate() override { return 1; }
+};
 
 class Shutdown : public ::testing::Test {
 protected:
@@ -55,6 +65,28 @@ protected:
     test::TempDir dir_;
     test::RootFramePtr frame_;
 };
+
+// The standby runner starts the server-client library (which asks nothing of
+// the server) and the shutdown ends its worker.
+TEST_F(Shutdown, StandbyStartsTheServerClientLibraryAndShutdownStopsIt)
+{
+    struct Stop {
+        ~Stop() { purchase::stopLibrary(); }
+    } stop;
+    frame_->setSubFrameFactory(fw::frame::SubFrameKind::Standby, [] { return new IdleFrame; });
+    ASSERT_FALSE(purchase::isLibraryStarted());
+    frame_->runSubFrameStandby(0.016);
+    const purchase::Client& client = purchase::Client::instance();
+    EXPECT_TRUE(purchase::isLibraryStarted());
+    EXPECT_FALSE(client.isWorkerFinished());
+    EXPECT_TRUE(std::filesystem::exists(frame_->workDir_ + "/system/version.conf"));
+    EXPECT_TRUE(std::filesystem::exists(frame_->workDir_ + "/noticeHistory.txt"));
+    EXPECT_FALSE(client.isSessionOpen() && client.currentOperation() != purchase::Client::kNoOperation);
+
+    EXPECT_NE(run().second, 0);
+    EXPECT_FALSE(purchase::isLibraryStarted());
+    EXPECT_TRUE(client.isWorkerFinished());
+}
 
 TEST_F(Shutdown, SlowStepLoggedOnce)
 {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PurchaseTestApplication.h"
 #include "TempDir.h"
 #include "../util/pack/PackTestSupport.h"
 #include "dravel/fw/db/Database.h"
@@ -28,6 +29,7 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/PackRegistry.h"
 #include "purchase/Client.h"
+#include "purchase/Entry.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -92,25 +94,22 @@ protected:
 
 TEST_F(RootServices, StoreReadyCallbackIsToldOnceWhetherTheClientCanServe)
 {
-    struct Case {
-        bool started;
-        bool session;
-        bool ready;
-    };
-    purchase::Client& client = purchase::Client::instance();
-    for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
-        client.setStarted(c.started);
-        client.setRequestExchange(c.session ? [](int, std::span<const std::uint8_t>) { return 1; }
-                                            : purchase::Client::RequestExchange{});
+    test::PurchaseTestApplication application;
+    application.dataFolder = dir_.file("purchase");
+    struct Stop {
+        ~Stop() { purchase::stopLibrary(); }
+    } stop;
+    for (const bool started : {false, true}) {
+        if (started) {
+            purchase::startLibrary(&application, [](const char*) { return 0; });
+        }
         std::vector<bool> answers;
         frame_->storeReadyCallback_ = [&answers](bool ready) { answers.push_back(ready); };
         frame_->onUpdate(0.016f);
         frame_->onUpdate(0.016f);
-        EXPECT_EQ(answers, std::vector<bool>{c.ready}) << "started " << c.started << " session " << c.session;
+        EXPECT_EQ(answers, std::vector<bool>{started}) << "started " << started;
         EXPECT_FALSE(frame_->storeReadyCallback_);
     }
-    client.setStarted(false);
-    client.setRequestExchange({});
 }
 
 TEST_F(RootServices, InputChangeListenersHearOnlyOfUpdatesThatSawInput)

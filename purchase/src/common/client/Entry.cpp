@@ -1,9 +1,13 @@
 #include "purchase/Entry.h"
 
 #include <array>
+#include <atomic>
+#include <cstring>
+#include <span>
 
 #include "purchase/Client.h"
 #include "purchase/FileLayer.h"
+#include "purchase/IPurchaseApplication.h"
 #include "purchase/IdText.h"
 #include "purchase/MemoryPool.h"
 
@@ -15,23 +19,46 @@ constexpr std::array<const char*, 11> kStorePlatformNames = {
     "AppStore", "GooglePlay", "Linux", "Windows", "OSX", "WinStoreApp", "DMM", "NintendoStore", "K-uV", "Null", "Steam",
 };
 
+constexpr int kChunkSize = 1024;
+
+std::atomic<bool> gLibraryStarted{false};
+std::atomic<int> gChunkSize{0};
+
 } // namespace
 
-void startLibrary(std::uint32_t permissionMode, tvnsock::LogCallback socketLog)
+void startLibrary(IPurchaseApplication* application, tvnsock::LogCallback socketLog)
 {
-    initMemoryPool();
+    if (gLibraryStarted.load(std::memory_order_acquire)) {
+        return;
+    }
+    setPermissionMode(static_cast<std::uint32_t>(application->getFileMode()));
     tvnsock::startup(std::move(socketLog));
-    setPermissionMode(permissionMode);
+    initMemoryPool();
     Client& client = Client::instance();
-    client.start();
+    registerPacketEncryptKeyAccess(&client);
+    gChunkSize.store(kChunkSize, std::memory_order_release);
+    initialize(application);
     sleep10ms();
-    client.setStarted(true);
+    gLibraryStarted.store(true, std::memory_order_release);
+}
+
+bool isLibraryStarted()
+{
+    return gLibraryStarted.load(std::memory_order_acquire);
 }
 
 void stopLibrary()
 {
-    Client::instance().setStarted(false);
+    if (!gLibraryStarted.exchange(false, std::memory_order_acq_rel)) {
+        return;
+    }
+    Client::instance().stop();
     tvnsock::cleanup();
+}
+
+int chunkSize()
+{
+    return gChunkSize.load(std::memory_order_acquire);
 }
 
 const char* getUserIdText()
@@ -40,7 +67,12 @@ const char* getUserIdText()
     text[0] = '\0';
     const Client& client = Client::instance();
     if (client.isStarted()) {
-        encodeIdText(client.accountRecord(), text);
+        // The id text reads the account id and the digest's first byte.
+        const AccountRecord account = client.account();
+        std::uint8_t idAndDigest[32];
+        std::memcpy(idAndDigest, account.accountId, kAccountIdSize);
+        std::memcpy(idAndDigest + kAccountIdSize, account.accountDigest, 16);
+        encodeIdText(std::span<const std::uint8_t, 32>(idAndDigest), text);
     }
     return text;
 }

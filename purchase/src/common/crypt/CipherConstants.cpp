@@ -226,6 +226,10 @@ const std::uint8_t kDefaultFixedPacketKey[kPacketKeySize] = {
 
 const char kSealedFileText[kSealedFileTextSize + 1] = "6KlEvaHDAj7N2VcoH0uu0pNGnz5GWDL9";
 
+const char kAccountCheckText[kAccountCheckTextSize + 1] = "W!rSKl*RoW5b!LWvlpvqZaRL7TZHSZk4oP8Fg5aj*Qxb_#dATvZp#QWQlKkfU=-6T+VKfgVmMs#m9Jx*PAj3q=jwh!9Roh";
+
+const char kNamedValuesCheckText[kNamedValuesCheckTextSize + 1] = ".sPLiv5WaAOul$FJXpx.pUTV7FqDg$xh";
+
 const std::uint8_t kArchiveScrambleTable[kArchiveScrambleTableSize] = {
     0x20, 0xc0, 0xb8, 0xf0, 0xa8, 0xe2, 0xe2, 0xe5, 0x15, 0x43, 0xf1, 0x17,
     0x0c, 0xfb, 0x34, 0x3e, 0xfb, 0x21, 0x38, 0x7a, 0x10, 0x0a, 0x5b, 0xf2,

@@ -27,6 +27,11 @@ void applyHeaderKey(std::uint8_t* packet, std::uint32_t total, Blowfish::BlockFu
 
 int sealPacket(std::uint8_t* packet)
 {
+    return sealPacket(packet, packetEncryptKeyAccess());
+}
+
+int sealPacket(std::uint8_t* packet, IPacketEncryptKeyAccess* provider)
+{
     const std::uint32_t command = be::get32(packet + packet_offset::kCommand);
     const std::uint64_t payloadSize = packetPayloadSize(packet + packet_offset::kPayload, command);
     // The three commands with an embedded length could otherwise run past
@@ -40,7 +45,7 @@ int sealPacket(std::uint8_t* packet)
     be::put32(packet + packet_offset::kTotal, total);
 
     std::uint8_t payloadKey[kPayloadKeySize];
-    const int keyResult = getPacketKey(packet, payloadKey);
+    const int keyResult = getPacketKey(packet, payloadKey, provider);
     if (keyResult < 0) {
         return keyResult;
     }
@@ -52,6 +57,11 @@ int sealPacket(std::uint8_t* packet)
 }
 
 int openPacket(std::uint8_t* packet, std::size_t size)
+{
+    return openPacket(packet, size, packetEncryptKeyAccess());
+}
+
+int openPacket(std::uint8_t* packet, std::size_t size, IPacketEncryptKeyAccess* provider)
 {
     if (size > kPacketMaxSize) {
         return kPacketTooLarge;
@@ -74,7 +84,7 @@ int openPacket(std::uint8_t* packet, std::size_t size)
         return kPacketBadDigest;
     }
     std::uint8_t payloadKey[kPayloadKeySize];
-    if (getPacketKey(packet, payloadKey) < 0) {
+    if (getPacketKey(packet, payloadKey, provider) < 0) {
         return kPacketNoKey;
     }
     blowfishDecrypt(payloadKey, sizeof payloadKey, packet + packet_offset::kPayload, total - kPacketHeaderSize);

@@ -66,11 +66,15 @@ std::uint8_t packetPlatformByte()
 
 int getPacketKey(const std::uint8_t* packet, std::uint8_t keyOut[128])
 {
+    return getPacketKey(packet, keyOut, packetEncryptKeyAccess());
+}
+
+int getPacketKey(const std::uint8_t* packet, std::uint8_t keyOut[128], IPacketEncryptKeyAccess* provider)
+{
     if (usesFixedKey(packet)) {
         std::memcpy(keyOut, settings().fixedKey, constants::kPacketKeySize);
         return 0;
     }
-    IPacketEncryptKeyAccess* provider = packetEncryptKeyAccess();
     if (provider == nullptr) {
         std::memset(keyOut, 0, constants::kPacketKeySize);
         return -1;

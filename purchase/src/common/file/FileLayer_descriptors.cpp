@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "../platform/SystemSource.h"
 #include "NativePath_local.h"
 
 namespace purchase {
@@ -67,6 +68,15 @@ std::int64_t readDescriptor(int descriptor, void* buffer, std::size_t count)
         result = ::read(descriptor, buffer, count);
     } while (result < 0 && errno == EINTR);
     return result;
+}
+
+int syncDescriptor(int descriptor)
+{
+    const FileHooks& hooks = fileHooks();
+    if (hooks.sync) {
+        return hooks.sync(descriptor);
+    }
+    return platform::syncDescriptor(descriptor);
 }
 
 std::int64_t writeDescriptor(int descriptor, const void* bytes, std::size_t count)

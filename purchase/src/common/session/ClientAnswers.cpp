@@ -1,0 +1,84 @@
+#include "ClientAnswers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "dravel/fw/util/BigEndian.h"
+
+namespace purchase::session {
+
+namespace be = dravel::fw::be;
+
+std::string fieldText(const std::uint8_t* field, std::size_t size)
+{
+    const char* text = reinterpret_cast<const char*>(field);
+    return std::string(text, strnlen(text, size));
+}
+
+VersionAnswer readVersionAnswer(const std::uint8_t* payload)
+{
+    VersionAnswer answer;
+    for (std::size_t i = 0; i < 4; ++i) {
+        answer.versions[i] = fieldText(payload + Client::kVersionSize * i, Client::kVersionSize);
+    }
+    answer.storeUrl = fieldText(payload + 128, kStoreUrlSize - 1);
+    answer.serverTime = static_cast<std::int64_t>(be::get64(payload + 384));
+    return answer;
+}
+
+int versionStatus(const std::string (&local)[4], const std::string (&server)[4])
+{
+    if (std::strtof(server[2].c_str(), nullptr) > std::strtof(local[2].c_str(), nullptr)) {
+        return 3;
+    }
+    if (local[1] < server[1]) {
+        return 2;
+    }
+    if (local[0] < server[0]) {
+        return 1;
+    }
+    if (local[3] < server[3]) {
+        return 4;
+    }
+    return 0;
+}
+
+bool readAccountAnswer(const std::uint8_t* payload, AccountRecord& record)
+{
+    record = AccountRecord{};
+    std::memcpy(record.accountId, payload, kAccountIdSize);
+    std::memcpy(record.accountDigest, payload + 16, sizeof record.accountDigest);
+    std::memcpy(record.keyData, payload + 32, kPayloadKeySize);
+    return checkAccountRecord(record);
+}
+
+int readKeysAnswer(const std::uint8_t* payload, char** keys, int count)
+{
+    const int copied = std::min(count, kMaxListedKeys);
+    for (int i = 0; i < copied; ++i) {
+        const std::string key = fieldText(payload + kKeySize * static_cast<std::size_t>(i), kKeySize - 1);
+        std::memcpy(keys[i], key.data(), key.size());
+        keys[i][key.size()] = '\0';
+    }
+    return copied;
+}
+
+void readTokenAnswer(const std::uint8_t* payload, char* destination, int length)
+{
+    if (destination == nullptr || length < 1) {
+        return;
+    }
+    const std::string token = fieldText(payload, kTokenAnswerSize);
+    const std::size_t copied = std::min(token.size(), static_cast<std::size_t>(length - 1));
+    std::memcpy(destination, token.data(), copied);
+    destination[copied] = '\0';
+}
+
+int streamAnswerLength(const std::uint8_t prefix[4])
+{
+    const std::uint32_t length = be::get32(prefix);
+    return length > kPacketMaxSize ? Client::kErrorBadAnswer : static_cast<int>(length);
+}
+
+} // namespace purchase::session

@@ -10,6 +10,9 @@
 #include "HttpTestCertificate.h"
 #include "HttpTestServer.h"
 #include "NetworkScope.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/PackRegistry.h"
+#include "../util/pack/PackTestSupport.h"
 
 namespace dravel::test::net {
 namespace {
@@ -288,6 +291,30 @@ TEST(Http, VerifiesPeerAgainstTheBundle)
         EXPECT_EQ(http.getResultCode(), withBundle ? 0 : -20006);
         EXPECT_EQ(std::string(http.body_.begin(), http.body_.end()), withBundle ? "secure" : "");
     }
+}
+
+// A bundle that lives only in a mounted pack reaches the TLS library as its
+// bytes.
+TEST(Http, VerifiesAgainstAPackedBundle)
+{
+    HttpTestServerOptions tls;
+    tls.certificate = &certificate();
+    HttpTestServer server([](const HttpTestRequest&) { return answer(200, "packed"); }, tls);
+    NetworkScope scope;
+    ensurePackTableMixed();
+    TempDir folder;
+    const std::string pack = makePack(folder, "src", {{"root/ssl/cacert.pem", certificate().caPem()}}, "ssl.pack");
+    fw::util::addFileUtilPackSharedPath(scope.dataPath());
+    fw::util::FileUtil::addPackFile(pack, nullptr, false);
+    scope.start();
+    EXPECT_EQ(fw::net::CurlManager::getCaFile(), "");
+    EXPECT_EQ(fw::net::CurlManager::getCaBlob(), certificate().caPem());
+    Http http;
+    http.url_ = server.url("/");
+    http.perform(Log::None);
+    EXPECT_EQ(http.getResultCode(), 0);
+    EXPECT_EQ(std::string(http.body_.begin(), http.body_.end()), "packed");
+    fw::util::FileUtil::removePackFileEntry(pack);
 }
 
 TEST(Http, UploadsPostDataThenFile)

@@ -35,6 +35,14 @@ void logListenerFailure(const char* callback, const char* what)
     debugPrint("[ERROR] dravel::fw::net::trans: %s listener failed: %s\n", callback, what);
 }
 
+template <typename Wrapper, typename... Arguments>
+std::shared_ptr<Wrapper> makeWrapper(Arguments... arguments)
+{
+    std::shared_ptr<Wrapper> wrapper(new (std::nothrow) Wrapper(arguments...));
+    DRAVEL_ASSERT_MSG(wrapper != nullptr, "wrapper");
+    return wrapper;
+}
+
 } // namespace
 
 TransGlobals& transGlobals()
@@ -111,19 +119,22 @@ std::shared_ptr<TransHandle> TransUtil::createHandle()
 std::shared_ptr<TransStringListHandle> TransUtil::createStringList()
 {
     DRAVEL_ASSERT(CurlManager::isInitialized());
-    return CurlManager::isInitialized() ? std::make_shared<TransStringListHandle>() : nullptr;
+    if (!CurlManager::isInitialized()) {
+        return nullptr;
+    }
+    return makeWrapper<TransStringListHandle>();
 }
 
 std::shared_ptr<TransErrorBuff> TransUtil::createErrorBuff()
 {
     DRAVEL_ASSERT(CurlManager::isInitialized());
-    return std::make_shared<TransErrorBuff>();
+    return makeWrapper<TransErrorBuff>();
 }
 
 std::shared_ptr<TransMessageStream> TransUtil::createMessageStream(std::size_t length)
 {
     DRAVEL_ASSERT(CurlManager::isInitialized());
-    return std::make_shared<TransMessageStream>(length);
+    return makeWrapper<TransMessageStream>(length);
 }
 
 const char* TransUtil::poolString(CURL* handle, std::string_view text)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "WholeFile.h"
+#include "game/app/gamedata/GameDataJson.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
 
 namespace dvtool {
@@ -81,13 +82,12 @@ int runFcf(const std::string& path)
     const auto fcf = mirel::app::krkrz::KAGFcfParser::parse(*text, path.c_str());
     for (const auto& [id, node] : fcf->nodes()) {
         json_t* object = nodeObject(node);
-        char* line = json_dumps(object, JSON_SORT_KEYS | JSON_INDENT(0));
+        const std::string line = mirel::app::gamedata::dumpJson(object, JSON_SORT_KEYS | JSON_INDENT(0));
         json_decref(object);
-        if (line == nullptr) {
+        if (line.empty()) {
             return failure("cannot format node " + std::to_string(id));
         }
-        std::printf("%s\n", line);
-        std::free(line);
+        std::printf("%s\n", line.c_str());
     }
     return kExitOk;
 }

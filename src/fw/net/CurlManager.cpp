@@ -1,88 +1,187 @@
 #include "dravel/fw/net/CurlManager.h"
 
-#include <dlfcn.h>
+#include <array>
+#include <memory>
+#include <mutex>
 
-#include <curl/curl.h>
+#include <jansson.h>
 
-#include "dravel/fw/util/LogOutput.h"
+#include "CurlApi.h"
+#include "dravel/fw/net/TransUtil.h"
+#include "dravel/fw/util/Assert.h"
+#include "dravel/fw/util/EnginePaths.h"
+#include "dravel/fw/util/FileControl.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "orlet/OlMemory.h"
 
 namespace dravel::fw::net {
 namespace {
 
-// libcurl is loaded when the root frame starts the network, not linked:
-// with its TLS, Kerberos and LDAP libraries it would load with every
-// program, most of which never transfer anything. DRAVEL_CURL_LIBRARY is
-// the file name (with its ABI version) of the library the build found.
-struct CurlLibrary {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_global_cleanup) globalCleanup = nullptr;
-};
+constexpr const char* kCaDirectory = "/root/ssl";
+constexpr const char* kCaFileName = "/cacert.pem";
 
-// Main thread only: libcurl's global start-up is not thread-safe either.
-CurlLibrary g_library;
-bool g_initialized = false;
+// Written on the main thread in start-up and shutdown only, while no
+// transfer runs; transfer threads read them in between.
+std::int32_t sCurlInitCount = 0;
+bool sCurlIsInitialized_ = false;
+SslUsing sCurlSslUsing = SslUsing::VerifyWithPathAndFile;
+// Set by setSslUsing before start-up; start-up keeps that mode instead of
+// verifying against what it finds.
+bool sCurlSslUsingChosen = false;
+std::string sCurlCaPath;
+std::string sCurlCaFile;
+std::string sCurlCaBlob;
+CURLSH* sCurlShare = nullptr;
+// Index = libcurl's lock-data kind; 0 (none) is never locked.
+std::unique_ptr<std::array<std::mutex, CURL_LOCK_DATA_LAST>> sCurlShareMutexes;
 
-template <typename Function>
-bool findFunction(void* handle, Function& function, const char* name)
+void* jsonAllocate(std::size_t size)
 {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (function == nullptr) {
-        debugPrint("CurlManager::initialize: %s has no %s\n", DRAVEL_CURL_LIBRARY, name);
-    }
-    return function != nullptr;
+    return orlet::OlMemoryProvider::allocate(size, 0);
 }
 
-// Kept loaded for the rest of the process once found.
-bool loadLibrary()
+void jsonFree(void* block)
 {
-    if (g_library.globalInit != nullptr) {
-        return true;
+    orlet::OlMemoryProvider::deallocate(block);
+}
+
+// A bundle that exists only inside a mounted pack cannot be named to the TLS
+// library as a path: its bytes are handed over instead.
+void findCaBundle()
+{
+    const std::optional<std::string> data = util::EnginePaths::dataPath();
+    const std::string directory = data ? *data + kCaDirectory : std::string();
+    const std::string file = data ? directory + kCaFileName : std::string();
+    if (!directory.empty() && util::FileControl::isDirectory(directory)) {
+        sCurlCaPath = directory;
     }
-    void* handle = dlopen(DRAVEL_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        debugPrint("CurlManager::initialize: cannot load %s: %s\n", DRAVEL_CURL_LIBRARY, dlerror());
-        return false;
+    if (file.empty() || !util::FileUtil::exists(file)) {
+        return;
     }
-    CurlLibrary library;
-    if (!findFunction(handle, library.globalInit, "curl_global_init") ||
-        !findFunction(handle, library.globalCleanup, "curl_global_cleanup")) {
-        return false;
+    if (util::FileControl::getFileSize(file) >= 0) {
+        sCurlCaFile = file;
+        return;
     }
-    g_library = library;
-    return true;
+    if (const std::shared_ptr<util::FileBuffer> bytes = util::FileUtil::readFile(file, 0)) {
+        sCurlCaBlob.assign(reinterpret_cast<const char*>(bytes->data), static_cast<std::size_t>(bytes->size));
+    }
+}
+
+bool isShareKind(int data)
+{
+    return data > CURL_LOCK_DATA_NONE && data < CURL_LOCK_DATA_LAST;
 }
 
 } // namespace
 
-bool CurlManager::initialize()
+void CurlManager::initialize()
 {
-    if (g_initialized) {
-        return true;
+    if (sCurlInitCount != 0) {
+        return;
     }
-    if (!loadLibrary()) {
-        return false;
+    if (!loadCurlApi()) {
+        return;
     }
-    const CURLcode code = g_library.globalInit(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) {
-        debugPrint("CurlManager::initialize: curl_global_init failed (%d)\n", static_cast<int>(code));
-        return false;
+    sCurlInitCount = 1;
+    const CurlApi& api = curlApi();
+    json_set_alloc_funcs(&jsonAllocate, &jsonFree);
+
+    const SslUsing mode = sCurlSslUsingChosen ? sCurlSslUsing : SslUsing::VerifyWithPathAndFile;
+    setSslUsing(mode);
+    sCurlCaFile.clear();
+    sCurlCaBlob.clear();
+    findCaBundle();
+
+    DRAVEL_ASSERT(!sCurlIsInitialized_);
+    sCurlIsInitialized_ = true;
+    api.globalInit(sCurlSslUsing != SslUsing::Disabled ? CURL_GLOBAL_ALL : CURL_GLOBAL_WIN32);
+
+    sCurlShareMutexes = std::make_unique<std::array<std::mutex, CURL_LOCK_DATA_LAST>>();
+    sCurlShare = api.shareInit();
+    DRAVEL_ASSERT(sCurlShare);
+    if (sCurlShare != nullptr) {
+        api.shareSetopt(sCurlShare, CURLSHOPT_LOCKFUNC, &CurlManager::lockShare);
+        api.shareSetopt(sCurlShare, CURLSHOPT_UNLOCKFUNC, &CurlManager::unlockShare);
+        api.shareSetopt(sCurlShare, CURLSHOPT_USERDATA, nullptr);
+        api.shareSetopt(sCurlShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        if (sCurlSslUsing != SslUsing::Disabled) {
+            api.shareSetopt(sCurlShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        }
+        api.shareSetopt(sCurlShare, CURLSHOPT_UNSHARE, CURL_LOCK_DATA_COOKIE);
     }
-    g_initialized = true;
-    return true;
+    trans::TransUtil::initialize();
 }
 
 void CurlManager::terminate()
 {
-    if (!g_initialized) {
+    if (sCurlInitCount == 0) {
         return;
     }
-    g_library.globalCleanup();
-    g_initialized = false;
+    sCurlInitCount = 0;
+    trans::TransUtil::terminate();
+    DRAVEL_ASSERT(sCurlIsInitialized_);
+    sCurlIsInitialized_ = false;
+    const CurlApi& api = curlApi();
+    if (sCurlShare != nullptr) {
+        api.shareCleanup(sCurlShare);
+        sCurlShare = nullptr;
+    }
+    api.globalCleanup();
+    sCurlSslUsingChosen = false;
 }
 
 bool CurlManager::isInitialized()
 {
-    return g_initialized;
+    return sCurlIsInitialized_;
+}
+
+void CurlManager::setSslUsing(SslUsing mode)
+{
+    DRAVEL_ASSERT(!sCurlIsInitialized_);
+    sCurlSslUsing = mode;
+    sCurlSslUsingChosen = true;
+    sCurlCaPath.clear();
+}
+
+SslUsing CurlManager::getSslUsing()
+{
+    return sCurlSslUsing;
+}
+
+const std::string& CurlManager::getCaPath()
+{
+    return sCurlCaPath;
+}
+
+const std::string& CurlManager::getCaFile()
+{
+    return sCurlCaFile;
+}
+
+const std::string& CurlManager::getCaBlob()
+{
+    return sCurlCaBlob;
+}
+
+CURLSH* CurlManager::getShare()
+{
+    return sCurlShare;
+}
+
+void CurlManager::lockShare(CURL*, curl_lock_data data, curl_lock_access, void*)
+{
+    DRAVEL_ASSERT(data > CURL_LOCK_DATA_NONE && data < CURL_LOCK_DATA_LAST);
+    if (isShareKind(data) && sCurlShareMutexes) {
+        (*sCurlShareMutexes)[static_cast<std::size_t>(data)].lock();
+    }
+}
+
+void CurlManager::unlockShare(CURL*, curl_lock_data data, void*)
+{
+    DRAVEL_ASSERT(data > CURL_LOCK_DATA_NONE && data < CURL_LOCK_DATA_LAST);
+    if (isShareKind(data) && sCurlShareMutexes) {
+        (*sCurlShareMutexes)[static_cast<std::size_t>(data)].unlock();
+    }
 }
 
 } // namespace dravel::fw::net

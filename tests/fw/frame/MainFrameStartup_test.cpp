@@ -21,6 +21,7 @@
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/media/MovieManager.h"
 #include "dravel/fw/media/SoundManager.h"
+#include "dravel/fw/net/CurlManager.h"
 
 namespace dravel {
 namespace {
@@ -87,6 +88,7 @@ protected:
 TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
 {
     const auto frame = make();
+    dir_.write("home/data/root/ssl/cacert.pem", "-----BEGIN CERTIFICATE-----\n");
     const std::vector<int> steps = runStartup(*frame);
     // Step 13 is the camera sub-machine: create, find, hand to the effects.
     const std::vector<int> expected = {2, 3, 5, 4, 6, 7, 8, 11, 12, 13, 13, 13, 14, 16};
@@ -103,6 +105,9 @@ TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
     ASSERT_NE(frame->world_->driverCamera_, nullptr);
     EXPECT_EQ(frame->world_->driverCamera_->key(), "drivercam");
     EXPECT_TRUE(frame->guiReady_);
+    // The network started over the data path's CA bundle.
+    EXPECT_TRUE(fw::net::CurlManager::isInitialized());
+    EXPECT_EQ(fw::net::CurlManager::getCaFile(), work("root/ssl/cacert.pem"));
     // The sound library started (the null device), so movies read through
     // the engine's files.
     ASSERT_NE(tvn::movie::MovieManager::getInstance(), nullptr);
@@ -119,6 +124,7 @@ TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
     runShutdown(*frame);
     EXPECT_EQ(fw::frame::mainFrameJobManager(), nullptr);
     EXPECT_FALSE(frame->initialized_);
+    EXPECT_FALSE(fw::net::CurlManager::isInitialized());
 }
 
 TEST_F(MainFrameStartup, BootDataHashFileRemovesTheUnpackedFolder)

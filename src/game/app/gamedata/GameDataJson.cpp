@@ -84,8 +84,17 @@ std::size_t countJsonValues(std::string_view text)
 
 std::string dumpJson(const json_t* root, std::size_t flags)
 {
-    const std::unique_ptr<char, decltype(&std::free)> text(json_dumps(root, flags), &std::free);
-    return text ? std::string(text.get()) : std::string();
+    char* text = json_dumps(root, flags);
+    if (text == nullptr) {
+        return {};
+    }
+    std::string dumped(text);
+    // The text comes from the allocator jansson was given (the counting
+    // allocator once the network has started), so it goes back there.
+    json_free_t freeText = nullptr;
+    json_get_alloc_funcs(nullptr, &freeText);
+    freeText(text);
+    return dumped;
 }
 
 std::string stringOf(const json_t* value)

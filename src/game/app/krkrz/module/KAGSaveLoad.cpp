@@ -14,6 +14,7 @@
 
 #include "dravel/fw/time/Time.h"
 #include "dravel/fw/util/StringUtil.h"
+#include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/compile/KAGFcf.h"
@@ -156,13 +157,7 @@ json_t* makeScriptJson()
 
 std::string formatScriptJson(const json_t* document)
 {
-    char* dumped = json_dumps(document, 0);
-    if (dumped == nullptr) {
-        return {};
-    }
-    std::string text(dumped);
-    std::free(dumped);
-    return text;
+    return gamedata::dumpJson(document);
 }
 
 void makeThumbnailInfo(menu::ThumbnailInfo& info)

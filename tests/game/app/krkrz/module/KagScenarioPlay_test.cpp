@@ -13,6 +13,7 @@
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../KagResourceFolder.h"
+#include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/base/KAGConfig.h"
@@ -402,9 +403,8 @@ TEST_F(KagScenario, CallStackSavesBottomFirstAndRestoresUsableEntries)
     Kag::pushReturnPoint({nullptr, "a.ks", 3});
     Kag::pushReturnPoint({nullptr, "b\xff.ks", 7});
     json_t* saved = Scenario::saveCallStack();
-    char* dumped = json_dumps(saved, JSON_COMPACT | JSON_SORT_KEYS);
-    EXPECT_STREQ(dumped, R"([{"file":"a.ks","line":3},{"line":7}])");
-    std::free(dumped);
+    EXPECT_EQ(mirel::app::gamedata::dumpJson(saved, JSON_COMPACT | JSON_SORT_KEYS),
+              R"([{"file":"a.ks","line":3},{"line":7}])");
     json_decref(saved);
 
     Kag::clearPendingScenarios();

@@ -19,6 +19,7 @@
 #include "Fixtures.h"
 #include "../KagResourceFolder.h"
 #include "dravel/fw/media/SoundObject.h"
+#include "game/app/gamedata/GameDataJson.h"
 #include "game/app/gamedata/ScenarioName.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -194,9 +195,7 @@ TEST_F(ScenarioSwitch, LoadedCallReturnsAfterItsLine)
     EXPECT_TRUE(common().system.contextsavemap.contains("called.ks"));
     // A save made in the called file keeps the way back.
     json_t* saved = Scenario::saveCallStack();
-    char* dumped = json_dumps(saved, JSON_COMPACT | JSON_SORT_KEYS);
-    EXPECT_STREQ(dumped, R"([{"file":"main.ks","line":2}])");
-    std::free(dumped);
+    EXPECT_EQ(mirel::app::gamedata::dumpJson(saved, JSON_COMPACT | JSON_SORT_KEYS), R"([{"file":"main.ks","line":2}])");
     json_decref(saved);
 
     // The called file has no spans: its first step reaches its end, which

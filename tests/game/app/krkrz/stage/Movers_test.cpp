@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "../KagScriptedScenario.h"
+#include "game/app/gamedata/GameDataJson.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/AffineMover.h"
 #include "game/app/krkrz/stage/GravityMover.h"
@@ -174,9 +175,8 @@ TEST_F(Mover, RestiveLoopsForeverAndDescribes)
 
     json_t* object = json_object();
     mover.describe(object);
-    char* text = json_dumps(object, JSON_SORT_KEYS | JSON_COMPACT);
-    EXPECT_STREQ(text, R"({"name":"RestiveMover","params":{"layer":"0","time":"500"}})");
-    free(text);
+    EXPECT_EQ(mirel::app::gamedata::dumpJson(object, JSON_SORT_KEYS | JSON_COMPACT),
+              R"({"name":"RestiveMover","params":{"layer":"0","time":"500"}})");
     json_decref(object);
 
     // Timed movers describe nothing; a period below 1 is 1 ms.

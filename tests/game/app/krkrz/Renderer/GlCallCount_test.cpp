@@ -14,7 +14,7 @@
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
@@ -70,7 +70,7 @@ TEST_F(GlCallCount, StagePassWithinLeastRendererBound)
         const auto layer = layers->createLayer(nullptr, krkrz::kPictureLayerKind, name.c_str());
         layer->setImageTexture(krkrz::ComponentTexture::CreateTextureRO(0, 64, 64, pixels.data(), 1.0f, "pic", 0), 0,
                                0);
-        layer->x_ = static_cast<float>(40 * i);
+        layer->setCoordinates(static_cast<float>(40 * i), layer->y());
     }
     krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
     Kag::DrawGameLayer(); // the first pass sets everything

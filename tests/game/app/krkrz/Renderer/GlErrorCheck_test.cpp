@@ -15,7 +15,7 @@
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGL.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"

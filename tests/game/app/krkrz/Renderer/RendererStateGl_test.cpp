@@ -15,7 +15,7 @@
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
-#include "game/app/krkrz/module/KAGService.h"
+#include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/module/KagDraw.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
@@ -123,10 +123,10 @@ TEST_F(RendererState, GuiBetweenKagPasses)
     const auto manager = krkrz::KAGService::instance().stateManager();
     const auto base = manager->foreBase();
     base->setImageTexture(picture("blue", 2048, {0, 0, 255, 255}), 0, 0);
-    base->visible_ = true;
+    base->setVisible(true);
     const auto square = manager->layerSet()->createLayer(nullptr, krkrz::kPictureLayerKind, "square");
     square->setImageTexture(picture("red", 256, {255, 0, 0, 128}), 0, 0);
-    square->visible_ = false;
+    square->setVisible(false);
 
     Kag::DrawGameLayer();
     const RgbaImage beforeGui = gamePicture();
@@ -134,7 +134,7 @@ TEST_F(RendererState, GuiBetweenKagPasses)
     krkrz::GlBackend::current().markStateUnknown();
     drawGui();
     krkrz::GlBackend::current().markStateUnknown();
-    square->visible_ = true;
+    square->setVisible(true);
     Kag::DrawGameLayer();
     const RgbaImage afterGui = gamePicture();
     ASSERT_GT(afterGui.width, 0);

@@ -8,6 +8,8 @@
 
 #include "Fixtures.h"
 #include "TempDir.h"
+#include "purchase/Client.h"
+#include "purchase/ConfigObj.h"
 #include "purchase/ConfigReader.h"
 
 namespace {
@@ -353,6 +355,34 @@ TEST(ConfigReader, FullPoolGivesNullAndReturnsWhatItTook)
     for (void* block : taken) {
         purchase::poolFree(block);
     }
+    EXPECT_EQ(pool.stats().freePayloadBytes, before.freePayloadBytes);
+    EXPECT_EQ(pool.stats().freeBlocks, before.freeBlocks);
+}
+
+TEST(ConfigObj, SharedDocumentParsesEveryByteAndIsReleasedByTheLastOwner)
+{
+    std::vector<std::string> lines;
+    purchase::Client& client = purchase::Client::instance();
+    client.setLogSink([&lines](const char* text) { lines.emplace_back(text); });
+    purchase::MemoryPool& pool = purchase::MemoryPool::instance();
+    const purchase::MemoryPool::Stats before = pool.stats();
+    {
+        // The value after the zero byte is read: the text's length counts, not its first zero.
+        const char raw[] = "s {\n  a: 1\n}\0\nt {\n  b: 2\n}\n";
+        const std::string text(raw, sizeof(raw) - 1);
+        std::shared_ptr<dravel::fw::frame::ConfigObj> first = dravel::fw::frame::ConfigObj::create(text);
+        ASSERT_NE(first->document(), nullptr);
+        EXPECT_STREQ(purchase::getConfigValue(first->document(), "s", "a"), "1");
+        EXPECT_STREQ(purchase::getConfigValue(first->document(), "t", "b"), "2");
+        const std::shared_ptr<dravel::fw::frame::ConfigObj> second = first;
+        first.reset();
+        EXPECT_EQ(lines.size(), 2u) << "released while an owner remains";
+        EXPECT_STREQ(purchase::getConfigValue(second->document(), "s", "a"), "1");
+    }
+    client.setLogSink(nullptr);
+    const std::vector<std::string> expected{"purchase::createConfigFile \n", "purchase::createConfigFile done\n",
+                                            "purchase::releaseConfigFile \n", "purchase::releaseConfigFile done\n"};
+    EXPECT_EQ(lines, expected);
     EXPECT_EQ(pool.stats().freePayloadBytes, before.freePayloadBytes);
     EXPECT_EQ(pool.stats().freeBlocks, before.freeBlocks);
 }

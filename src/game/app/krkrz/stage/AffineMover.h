@@ -8,7 +8,7 @@
 
 namespace mirel::app::krkrz {
 
-struct KagExecContext;
+class KagRunSchedule;
 
 struct AffineKey {
     float x = 0.0f;
@@ -24,7 +24,7 @@ class LinearMoverWithAffine : public IMover {
 public:
     // Keys are evenly spaced over `time` (below 1: 100 ms); the power is used
     // as a whole number.
-    LinearMoverWithAffine(const KagExecContext* context, std::vector<AffineKey> keys, float power, std::int32_t time,
+    LinearMoverWithAffine(const KagRunSchedule* schedule, std::vector<AffineKey> keys, float power, std::int32_t time,
                           std::int32_t ignored);
 
     void hook() override {}

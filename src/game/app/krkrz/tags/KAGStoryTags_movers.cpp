@@ -75,7 +75,7 @@ float moveReal(const KAGAttributeMap& attributes, const char* key, float fallbac
 
 bool moveSeeking(const KagExecContext* context)
 {
-    return (KAGService::scheduleFlags(context) & kMoveSeekingFlag) != 0;
+    return (scheduleFlags(context) & kMoveSeekingFlag) != 0;
 }
 
 bool moveCanInsert(const KagExecContext* context)

@@ -43,7 +43,7 @@ struct VoiceSetting {
 bool voicesSilenced(const KagScenario& scenario, const KagExecContext* context)
 {
     return scenario.skipMode() || Kag::reverseMode() || Kag::skipRequest() != 0 ||
-           (KAGService::scheduleFlags(context) & 1u) != 0 || debug::TimelineRecorder::isActiveWithJobs();
+           (scheduleFlags(context) & 1u) != 0 || debug::TimelineRecorder::isActiveWithJobs();
 }
 
 bool voiceSwitchOn(std::int64_t mask, std::int32_t bit)

@@ -85,7 +85,7 @@ TEST(KagResourcePath, NamesStayBelowTheRoot)
 
 TEST(KagServiceNames, PositionNamesAndFreeCodes)
 {
-    const auto& codes = KAGService::freeLayerCodes();
+    const auto& codes = mirel::app::krkrz::freeLayerCodes();
     EXPECT_EQ(codes[0], "0");
     EXPECT_EQ(codes[39], "39");
     EXPECT_EQ(codes[40], "");

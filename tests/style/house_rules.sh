@@ -16,7 +16,7 @@ fi
 
 # The runtime's rooms stand in floors, listed from the bottom: a room includes
 # its own and lower rooms only.
-kag_floors="base Renderer stage compile standin text transition module tags"
+kag_floors="base Renderer motion stage compile standin text transition module tags"
 above=$kag_floors
 for room in $kag_floors; do
     above=${above#*"$room"}

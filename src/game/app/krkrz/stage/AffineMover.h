@@ -4,21 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/AffinePath.h"
+#include "game/app/krkrz/motion/IMover.h"
 
 namespace mirel::app::krkrz {
 
 class KagRunSchedule;
-
-struct AffineKey {
-    float x = 0.0f;
-    float y = 0.0f;
-    float angle = 0.0f; // degrees
-    float scale = 1.0f;
-    std::int32_t opacity = 255;
-    float pivotx = 0.0f; // image pixels
-    float pivoty = 0.0f;
-};
 
 class LinearMoverWithAffine : public IMover {
 public:

@@ -5,7 +5,7 @@
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/base/KagRunSchedule.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/base/KagClock.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 #include "game/app/krkrz/stage/Mover_local.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

@@ -26,8 +26,7 @@ float wholeDepth(float value)
 
 } // namespace
 
-JumpableMover::JumpableMover(const KagRunSchedule* schedule)
-    : start_(Kag::now()), jumpoffset_(scheduleBudget(schedule))
+JumpableMover::JumpableMover(const KagRunSchedule* schedule) : start_(Kag::now()), jumpoffset_(scheduleBudget(schedule))
 {
 }
 

@@ -4,7 +4,6 @@
 // starts that far advanced) and whether it is skipping (a new mover is
 // applied at once). The tag's exec context answers for its schedule; the
 // rooms below the compiler see it only through this face.
-#include <algorithm>
 #include <cstdint>
 
 namespace mirel::app::krkrz {
@@ -24,15 +23,9 @@ protected:
 };
 
 // The remaining budget held to 32 bits; 0 without a run.
-inline std::int32_t scheduleBudget(const KagRunSchedule* run)
-{
-    return run != nullptr ? static_cast<std::int32_t>(std::min<std::int64_t>(run->remainingBudget(), INT32_MAX)) : 0;
-}
+std::int32_t scheduleBudget(const KagRunSchedule* run);
 
 // The run's flag word: bit 0, the schedule is skipping. 0 without a run.
-inline std::uint32_t scheduleFlags(const KagRunSchedule* run)
-{
-    return run != nullptr && run->isSkipping() ? 1u : 0u;
-}
+std::uint32_t scheduleFlags(const KagRunSchedule* run);
 
 } // namespace mirel::app::krkrz

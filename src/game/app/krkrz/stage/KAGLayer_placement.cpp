@@ -3,6 +3,7 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

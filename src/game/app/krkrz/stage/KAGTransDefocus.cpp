@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/base/KagClock.h"

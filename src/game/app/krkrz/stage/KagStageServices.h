@@ -35,9 +35,6 @@ protected:
 };
 
 // The layer named by a position code, in the installed service's text.
-inline const char* positionLayerName(std::uint16_t code)
-{
-    return KagStageServices::installed().codeLayerName(code);
-}
+const char* positionLayerName(std::uint16_t code);
 
 } // namespace mirel::app::krkrz

@@ -64,7 +64,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/stage/KAGTransDash.h"
-#include "game/app/krkrz/stage/MagnifyOption.h"
+#include "game/app/krkrz/motion/MagnifyOption.h"
 #include "game/app/loader/Loader.h"
 
 namespace {

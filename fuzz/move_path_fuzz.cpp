@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/stage/AffinePath.h"
+#include "game/app/krkrz/motion/AffinePath.h"
+#include "game/app/krkrz/stage/AffineMover.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 #include "game/app/krkrz/stage/RestiveMovers.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

@@ -15,15 +15,13 @@ if [ -n "$frame_includes" ]; then
 fi
 
 # The runtime's rooms stand in floors, listed from the bottom: a room includes
-# its own and lower rooms only. The stage's reach of the KAG service is the
-# one upward include left.
-kag_floors="base Renderer stage compile standin text transition module tags"
+# its own and lower rooms only.
+kag_floors="base Renderer motion stage compile standin text transition module tags"
 above=$kag_floors
 for room in $kag_floors; do
     above=${above#*"$room"}
     for higher in $above; do
-        upward=$(git grep -n "#include \"game/app/krkrz/$higher/" -- "src/game/app/krkrz/$room" |
-            grep -v '^src/game/app/krkrz/stage/[^:]*:[0-9]*:#include "game/app/krkrz/compile/KAGService.h"')
+        upward=$(git grep -n "#include \"game/app/krkrz/$higher/" -- "src/game/app/krkrz/$room")
         if [ -n "$upward" ]; then
             echo "the KAG room $room/ includes $higher/ above it:"; echo "$upward"; fail=1
         fi

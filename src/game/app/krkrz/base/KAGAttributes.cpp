@@ -169,6 +169,11 @@ std::int32_t decimalAttribute(const KAGAttributeMap& attributes, const char* key
     return value != nullptr ? readDecimal(value) : fallback;
 }
 
+std::uint8_t backlayModeAttribute(const KAGAttributeMap& attributes)
+{
+    return static_cast<std::uint8_t>(decimalAttribute(attributes, "backlaymode", 0));
+}
+
 bool isTrueAttribute(const KAGAttributeMap& attributes, const char* key)
 {
     const char* value = findAttribute(attributes, key);

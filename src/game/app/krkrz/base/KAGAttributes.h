@@ -66,6 +66,8 @@ std::uint32_t readLeadingHex(std::string_view text, std::size_t& digits);
 std::int32_t readDecimal(const char* text);
 // The decimal value of `key`, or `fallback` when it is absent.
 std::int32_t decimalAttribute(const KAGAttributeMap& attributes, const char* key, std::int32_t fallback);
+// "backlaymode" as a decimal number, its low byte; 0 when absent.
+std::uint8_t backlayModeAttribute(const KAGAttributeMap& attributes);
 // Whether `key` is present with exactly "true" (case-sensitive).
 bool isTrueAttribute(const KAGAttributeMap& attributes, const char* key);
 

@@ -9,6 +9,7 @@
 #include "dravel/fw/timeline/TlArena.h"
 #include "dravel/fw/timeline/TlBuilder.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
+#include "game/app/krkrz/base/KagRunSchedule.h"
 
 namespace mirel::app::krkrz {
 
@@ -80,7 +81,9 @@ struct KagStepRecord {
 // the charge also happens when a handler throws. It also hands the handler
 // the stage it works on and the frame that plays it: a tag reaches the story
 // frame only through `frame`.
-struct KagExecContext {
+// The layers and movers a tag starts read its schedule through the
+// `KagRunSchedule` face.
+struct KagExecContext final : KagRunSchedule {
     using CommandList = std::list<std::shared_ptr<ScenarioData>>;
 
     // Set when the command was called with elapsed 0; cleared otherwise and
@@ -106,6 +109,10 @@ struct KagExecContext {
     // layer (Kag_transitions.cpp): the layers held so far are released, and
     // a host on the way to a jump starts it as already over.
     void startTimedWait(std::int32_t milliseconds, bool keepEffects);
+
+    // The host's remaining budget and skip state; 0 and false without one.
+    std::int64_t remainingBudget() const override;
+    bool isSkipping() const override;
 
     KagStepRecord* step;
     // The schedule that runs the command.

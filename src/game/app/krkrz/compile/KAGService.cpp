@@ -63,22 +63,21 @@ const HashedName& KAGService::Names::at(std::size_t index) const
     return this->*kNameOrder.at(index);
 }
 
-const char* positionLayerName(std::uint16_t code)
+const char* KAGService::codeLayerName(std::uint16_t code) const
 {
-    const Names& names = KAGService::instance().names();
     switch (code) {
     case 'l':
-        return names.layer0.name().c_str();
+        return names_.layer0.name().c_str();
     case 'r':
-        return names.layer1.name().c_str();
+        return names_.layer1.name().c_str();
     case 'L':
-        return names.layer2.name().c_str();
+        return names_.layer2.name().c_str();
     case 'R':
-        return names.layer3.name().c_str();
+        return names_.layer3.name().c_str();
     case 'c':
-        return names.layer4.name().c_str();
+        return names_.layer4.name().c_str();
     default:
-        return names.empty.name().c_str();
+        return names_.empty.name().c_str();
     }
 }
 
@@ -94,6 +93,11 @@ KAGService& KAGService::instance()
     return installedKagService != nullptr ? *installedKagService : service;
 }
 
+KagStageServices& KagStageServices::installed()
+{
+    return KAGService::instance();
+}
+
 void KAGService::install(KAGService* service)
 {
     installedKagService = service;
@@ -105,7 +109,6 @@ KAGService::KAGService()
 {
     buildCommandTypes();
     buildPositionWords();
-    buildNumberNames();
     requestFixedContexts();
     excludedContexts_ = {fixedContext(KAGFixedContext::play), fixedContext(KAGFixedContext::title)};
     addFixedResets();
@@ -133,14 +136,6 @@ void KAGService::buildPositionWords()
     for (const auto& [position, layer] : shortLayers) {
         shortPositionLayers_.emplace(*position, layer);
     }
-}
-
-void KAGService::buildNumberNames()
-{
-    for (std::size_t index = 0; index < kFreeLayerCodeCount; ++index) {
-        numberNames_[index] = std::to_string(index);
-    }
-    numberNames_[kFreeLayerCodeCount] = names_.empty.name();
 }
 
 void KAGService::requestFixedContexts()
@@ -249,24 +244,6 @@ bool KAGService::resetContext(const TlContext* context) const
 void KAGService::setExcludedStoragePrefixes(std::vector<std::string> prefixes)
 {
     excludedStoragePrefixes_ = std::move(prefixes);
-}
-
-const std::array<std::string, KAGService::kFreeLayerCodeCount + 1>& KAGService::freeLayerCodes()
-{
-    return instance().numberNames_;
-}
-
-std::int32_t KAGService::scheduleBudget(const KagExecContext* context)
-{
-    if (context == nullptr || context->host == nullptr) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(std::min<std::int64_t>(context->host->remaining(), INT32_MAX));
-}
-
-std::uint32_t KAGService::scheduleFlags(const KagExecContext* context)
-{
-    return context != nullptr && context->host != nullptr && context->host->skipping() ? 1u : 0u;
 }
 
 std::int32_t KAGService::storyMode() const

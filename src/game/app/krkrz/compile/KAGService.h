@@ -24,6 +24,8 @@
 #include "dravel/fw/timeline/TlBuilder.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/base/KagCommandType.h"
+#include "game/app/krkrz/base/KagLayerCodes.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 
 namespace tvn::gui {
 class GuiFontCreator;
@@ -32,14 +34,9 @@ class GuiFontCreator;
 namespace mirel::app::krkrz {
 
 class KAGLayer;
-struct KagExecContext;
 struct JumpInfo;
 template <class T>
 class KAGStateManager;
-
-// The layer named by a position code: 'l' "0", 'r' "1", 'L' "2", 'R' "3",
-// 'c' "4"; the empty name for any other code.
-const char* positionLayerName(std::uint16_t code);
 
 // The service's fixed timeline contexts, in the order they are made.
 // clang-format off
@@ -51,12 +48,9 @@ enum class KAGFixedContext : std::uint8_t {
 };
 // clang-format on
 
-class KAGService {
+class KAGService final : public KagStageServices {
 public:
     using HashedName = dravel::fw::timeline::HashedName;
-    static constexpr std::size_t kFreeLayerCodeCount = 40;
-    // Layers showing this storage are never reused by storage or character.
-    static constexpr const char* kBlackStorage = "black";
     // The letterbox bars that transitions place at the top and the bottom.
     static constexpr const char* kCinescoUpName = "cinescoU";
     static constexpr const char* kCinescoDownName = "cinescoD";
@@ -122,6 +116,7 @@ public:
     ~KAGService();
 
     const std::shared_ptr<KAGStateManager<KAGLayer>>& stateManager() const { return stateManager_; }
+    KAGStateManager<KAGLayer>& runtimeStage() const override { return *stateManager_; }
 
     // Shared by every script compiled while the program runs, so context
     // names and indexes stay stable across scripts.
@@ -147,6 +142,8 @@ public:
     // and "rc" "3", "center" and "c" "4", "all" "all"); null for any other
     // word.
     const HashedName* positionLayer(const HashedName& word) const;
+    // The layer named by a position code, in this service's text.
+    const char* codeLayerName(std::uint16_t code) const override;
 
     // The command type of a tag; 0 for a name the table lacks.
     std::uint8_t commandType(const dravel::fw::timeline::HashedName& name) const;
@@ -164,24 +161,13 @@ public:
 
     // Storage names beginning with one of these name no character. A
     // setting of the game; empty by default.
-    const std::vector<std::string>& excludedStoragePrefixes() const { return excludedStoragePrefixes_; }
+    const std::vector<std::string>& excludedStoragePrefixes() const override { return excludedStoragePrefixes_; }
     void setExcludedStoragePrefixes(std::vector<std::string> prefixes);
-
-    // The number names "0" to "39" that name the free layers, in increasing
-    // order, then the service's empty string, which ends the list.
-    static const std::array<std::string, kFreeLayerCodeCount + 1>& freeLayerCodes();
 
     // The state manager's display mode: 0 after `setmirelmode`, 1 after
     // `setondrelmode`.
     std::int32_t storyMode() const;
     void setStoryMode(std::int32_t mode);
-
-    // The schedule that runs a tag: its remaining time budget in ms (movers
-    // made during a fast-forward start that far advanced) and its flag word
-    // (bit 0, the schedule is skipping: a new mover is applied at once). 0
-    // without a context or a host.
-    static std::int32_t scheduleBudget(const KagExecContext* context);
-    static std::uint32_t scheduleFlags(const KagExecContext* context);
 
     // "backlaymode" as a decimal number, its low byte; 0 when absent.
     static std::uint8_t getBacklayModeAttribute(const KAGAttributeMap& attributes);
@@ -253,7 +239,6 @@ private:
     // Construction, step by step in this order (KAGService.cpp).
     void buildCommandTypes();
     void buildPositionWords();
-    void buildNumberNames();
     void requestFixedContexts();
     void addFixedResets();
     void addLayerReset(const TlContext& context);
@@ -277,8 +262,6 @@ private:
     std::array<const HashedName*, 5> positionsLeftToRight_{};
     // "l" "r" "lc" "rc" "c" "all" to their layer number names.
     NameMap shortPositionLayers_;
-    // "0" to "39", then the empty string.
-    std::array<std::string, kFreeLayerCodeCount + 1> numberNames_;
     std::vector<std::string> excludedStoragePrefixes_;
     std::array<const TlContext*, static_cast<std::size_t>(KAGFixedContext::count)> fixedContexts_{};
 

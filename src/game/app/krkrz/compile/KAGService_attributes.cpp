@@ -63,7 +63,7 @@ std::uint8_t KAGService::getModeAttribute(const KAGAttributeMap& attributes)
 
 std::uint8_t KAGService::getBacklayModeAttribute(const KAGAttributeMap& attributes)
 {
-    return static_cast<std::uint8_t>(decimalAttribute(attributes, serviceNames().backlaymode, 0));
+    return backlayModeAttribute(attributes);
 }
 
 std::string KAGService::getBacklayModeString(const KAGAttributeMap& attributes)

@@ -48,6 +48,16 @@ KagHost& hostOf(const KagExecContext* context)
     return context != nullptr ? *context->frame : KagHost::current();
 }
 
+std::int64_t KagExecContext::remainingBudget() const
+{
+    return host != nullptr ? host->remaining() : 0;
+}
+
+bool KagExecContext::isSkipping() const
+{
+    return host != nullptr && host->skipping();
+}
+
 KagExecContext::~KagExecContext()
 {
     chargeEndOfRun();

@@ -241,15 +241,15 @@ LayerRef getHazeLayer(bool back)
 
 std::string allocFreeLayer(std::size_t& index)
 {
-    const auto& codes = KAGService::freeLayerCodes();
-    while (index < KAGService::kFreeLayerCodeCount) {
+    const auto& codes = freeLayerCodes();
+    while (index < kFreeLayerCodeCount) {
         const std::string& code = codes[index++];
         if (!usesCode(code.c_str(), kForePage) && !usesCode(code.c_str(), kBackPage)) {
             return code;
         }
     }
     kagLog(kLayerErrorLevel, kLayerAccessLog, __LINE__, "failed to get free layer code");
-    return codes[KAGService::kFreeLayerCodeCount];
+    return codes[kFreeLayerCodeCount];
 }
 
 std::vector<std::string> allocFreeLayers(std::size_t count)

@@ -14,7 +14,7 @@
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/base/KagRunSchedule.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/stage/Mover_local.h"
@@ -26,13 +26,13 @@ void applyKey(KAGLayer& layer, const AffineKey& key)
 
 } // namespace
 
-LinearMoverWithAffine::LinearMoverWithAffine(const KagExecContext* context, std::vector<AffineKey> keys, float power,
+LinearMoverWithAffine::LinearMoverWithAffine(const KagRunSchedule* schedule, std::vector<AffineKey> keys, float power,
                                              std::int32_t time, std::int32_t ignored)
     : power_(power),
       time_(time < 1 ? 100 : time),
       start_(Kag::now()),
       keys_(std::move(keys)),
-      jumpoffset_(KAGService::scheduleBudget(context))
+      jumpoffset_(scheduleBudget(schedule))
 {
     (void)ignored;
     duration_ = time_;

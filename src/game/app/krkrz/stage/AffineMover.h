@@ -4,27 +4,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/AffinePath.h"
+#include "game/app/krkrz/motion/IMover.h"
 
 namespace mirel::app::krkrz {
 
-struct KagExecContext;
-
-struct AffineKey {
-    float x = 0.0f;
-    float y = 0.0f;
-    float angle = 0.0f; // degrees
-    float scale = 1.0f;
-    std::int32_t opacity = 255;
-    float pivotx = 0.0f; // image pixels
-    float pivoty = 0.0f;
-};
+class KagRunSchedule;
 
 class LinearMoverWithAffine : public IMover {
 public:
     // Keys are evenly spaced over `time` (below 1: 100 ms); the power is used
     // as a whole number.
-    LinearMoverWithAffine(const KagExecContext* context, std::vector<AffineKey> keys, float power, std::int32_t time,
+    LinearMoverWithAffine(const KagRunSchedule* schedule, std::vector<AffineKey> keys, float power, std::int32_t time,
                           std::int32_t ignored);
 
     void hook() override {}

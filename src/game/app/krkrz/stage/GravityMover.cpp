@@ -10,9 +10,9 @@ namespace mirel::app::krkrz {
 
 using mover_detail::truncToInt;
 
-GravityMover::GravityMover(const KagExecContext* context, float power, std::int32_t duration, const KAGLayer& layer,
+GravityMover::GravityMover(const KagRunSchedule* schedule, float power, std::int32_t duration, const KAGLayer& layer,
                            float vx, float vy, float gravity)
-    : JumpableMover(context),
+    : JumpableMover(schedule),
       power_(power),
       startx_(layer.screenX()),
       starty_(layer.screenY()),

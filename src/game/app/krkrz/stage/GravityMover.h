@@ -11,7 +11,7 @@ class GravityMover : public JumpableMover {
 public:
     // Starts from the layer's screen position and opacity; a duration of 0
     // is 100 ms. Speeds in units per ms, gravity in units per ms².
-    GravityMover(const KagExecContext* context, float power, std::int32_t duration, const KAGLayer& layer, float vx,
+    GravityMover(const KagRunSchedule* schedule, float power, std::int32_t duration, const KAGLayer& layer, float vx,
                  float vy, float gravity);
 
     // At the end the layer stays where the last frame put it.

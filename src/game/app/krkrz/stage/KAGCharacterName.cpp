@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/app/krkrz/base/KAGConfig.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 
 namespace mirel::app::krkrz {
 
@@ -14,7 +14,7 @@ std::string getCharacterName(const char* storage)
         return {};
     }
     const std::string_view name(storage);
-    for (const std::string& prefix : KAGService::instance().excludedStoragePrefixes()) {
+    for (const std::string& prefix : KagStageServices::installed().excludedStoragePrefixes()) {
         if (name.starts_with(prefix)) {
             return {};
         }

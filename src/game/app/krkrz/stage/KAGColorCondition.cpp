@@ -10,7 +10,7 @@
 #include "game/app/krkrz/base/KAGJsonFile.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/base/KAGResource.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 
@@ -44,7 +44,7 @@ bool gColorSync = false;
 
 ColorConditionState& runtimeState()
 {
-    return KAGService::instance().stateManager()->colorCondition();
+    return KagStageServices::installed().runtimeStage().colorCondition();
 }
 
 ColorConditionRecord sepiaPreset()

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/IMover.h"
 
 namespace mirel::app::krkrz {
 namespace {

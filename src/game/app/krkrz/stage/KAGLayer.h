@@ -41,7 +41,7 @@
 #include "game/app/krkrz/stage/KAGLayerState.h"
 #include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/stage/KAGTransDash.h"
-#include "game/app/krkrz/stage/MagnifyOption.h"
+#include "game/app/krkrz/motion/MagnifyOption.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 
@@ -50,7 +50,7 @@ namespace mirel::app::krkrz {
 class IMover;
 struct KAGLayerLocal;
 struct ColorConditionRecord;
-struct KagExecContext;
+class KagRunSchedule;
 struct MovePoint;
 
 using ColorMatrix = std::array<float, 16>;
@@ -198,9 +198,9 @@ public:
     // Moves along a path text (KAGLayer_move.cpp): the path starts at the
     // layer's place unless the option says it does not continue; a zoom
     // other than 1 makes either a magnifying straight move.
-    void startSplineMove(const KagExecContext* context, const KAGAttributeMap& attributes, const MagnifyOption& option,
+    void startSplineMove(const KagRunSchedule* schedule, const KAGAttributeMap& attributes, const MagnifyOption& option,
                          std::string_view path, float power, std::int32_t segmentTime);
-    void startLinearMove(const KagExecContext* context, const KAGAttributeMap& attributes, const MagnifyOption& option,
+    void startLinearMove(const KagRunSchedule* schedule, const KAGAttributeMap& attributes, const MagnifyOption& option,
                          std::string_view path, float power, std::int32_t segmentTime);
     // Fill the lists and place the layer on the first point.
     void buildMovePath(const MagnifyOption& option, std::vector<MovePoint>& points, std::vector<std::uint32_t>& colours,
@@ -280,8 +280,8 @@ public:
     void endPrick();
     // A new dash of "time" ms (100 when absent) with `companions` drawn into
     // its capture, replacing a running one; the layer keeps the attributes.
-    // The context is not read by the animation.
-    void startDash(const KagExecContext* context, const KAGAttributeMap& attributes,
+    // The schedule is not read by the animation.
+    void startDash(const KagRunSchedule* schedule, const KAGAttributeMap& attributes,
                    std::vector<std::shared_ptr<KAGLayer>> companions = {});
     // A dash that has not been told to stop and whose end has not passed
     // (what "wdash" waits for).
@@ -471,7 +471,7 @@ private:
                     std::uint32_t flags);
     void setRuleTexture(const std::shared_ptr<ComponentTexture>& texture);
 
-    void startPathMove(const KagExecContext* context, const KAGAttributeMap& attributes, const MagnifyOption& option,
+    void startPathMove(const KagRunSchedule* schedule, const KAGAttributeMap& attributes, const MagnifyOption& option,
                        std::string_view path, float power, std::int32_t segmentTime, bool spline);
     void joinScaler();
     void copyOriginFrom(const KAGLayer& from);

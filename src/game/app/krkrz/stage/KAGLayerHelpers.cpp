@@ -32,22 +32,6 @@ std::int32_t nextPowerOfTwo(std::int32_t n)
     return size;
 }
 
-std::vector<std::string> splitByComma(std::string_view text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            parts.emplace_back(text.substr(start));
-            break;
-        }
-        parts.emplace_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return parts;
-}
-
 void splitByAnyOf(std::string_view text, std::string_view separators, std::vector<std::string>& out)
 {
     std::size_t start = text.find_first_not_of(separators);

@@ -13,9 +13,6 @@ class KAGLayer;
 // 2 for n below 3, else the smallest power of two not below n.
 std::int32_t nextPowerOfTwo(std::int32_t n);
 
-// The parts between ',' characters; a trailing empty part is not produced.
-std::vector<std::string> splitByComma(std::string_view text);
-
 // Appends every non-empty run between characters of `separators`.
 void splitByAnyOf(std::string_view text, std::string_view separators, std::vector<std::string>& out);
 

@@ -9,7 +9,8 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/base/KAGLog.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/base/KagLayerCodes.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 
 namespace mirel::app::krkrz {
@@ -173,8 +174,8 @@ std::shared_ptr<T> KAGLayerSet<T>::createNamedBackLayer(const char* name, std::u
 template <class T>
 std::shared_ptr<T> KAGLayerSet<T>::allocFreeLayer()
 {
-    const auto& codes = KAGService::freeLayerCodes();
-    for (std::size_t index = 0; index < KAGService::kFreeLayerCodeCount; ++index) {
+    const auto& codes = freeLayerCodes();
+    for (std::size_t index = 0; index < kFreeLayerCodeCount; ++index) {
         const char* code = codes[index].c_str();
         const std::shared_ptr<T> fore = findLayer(code, kForePage, true);
         if (fore && !fore->isReleased()) {
@@ -219,7 +220,7 @@ std::shared_ptr<T> KAGLayerSet<T>::acquireLayer(std::int32_t storyMode, const KA
             }
             return allocFreeLayer();
         }
-        if (target.storage != nullptr && std::strcmp(target.storage, KAGService::kBlackStorage) != 0) {
+        if (target.storage != nullptr && std::strcmp(target.storage, kBlackStorage) != 0) {
             if (std::shared_ptr<T> byStorage = findBackPictureByStorage(target.storage, false)) {
                 return byStorage;
             }

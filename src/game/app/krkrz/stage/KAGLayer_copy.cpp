@@ -6,7 +6,7 @@
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/debug/GameLog.h"
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/Renderer/Renderer.h"

@@ -137,10 +137,10 @@ void KAGLayer::endPrick()
     local_->prickbuffer_.reset();
 }
 
-void KAGLayer::startDash(const KagExecContext* context, const KAGAttributeMap& attributes,
+void KAGLayer::startDash(const KagRunSchedule* schedule, const KAGAttributeMap& attributes,
                          std::vector<std::shared_ptr<KAGLayer>> companions)
 {
-    (void)context;
+    (void)schedule;
     const std::int32_t duration = readInteger(attributes, "time", kDefaultDashTime);
     // The old dash lowers the dash count before the new one raises it.
     local_->dash_.reset();

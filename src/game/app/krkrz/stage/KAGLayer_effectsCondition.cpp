@@ -4,7 +4,7 @@
 #include "game/app/krkrz/stage/KAGColorCondition.h"
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 #include "game/app/krkrz/Renderer/ColorMath.h"
@@ -14,7 +14,7 @@ namespace {
 
 bool colourTagActive()
 {
-    return !KAGService::instance().stateManager()->colorCondition().tagname_.empty();
+    return !KagStageServices::installed().runtimeStage().colorCondition().tagname_.empty();
 }
 
 // X = baseColorMatrix combined with X.

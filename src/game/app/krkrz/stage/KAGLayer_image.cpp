@@ -14,7 +14,7 @@
 #include "game/app/krkrz/stage/ConditionBake.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/stage/KAGLayerSet.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/base/KagStageValues.h"
 
@@ -41,14 +41,19 @@ std::shared_ptr<ComponentTexture> builtInTexture(const std::string& storage)
     return nullptr;
 }
 
+KAGStateManager<KAGLayer>& installedStage()
+{
+    return KagStageServices::installed().runtimeStage();
+}
+
 KAGLayerSet<KAGLayer>* serviceLayerSet()
 {
-    return KAGService::instance().stateManager()->layerSet().get();
+    return installedStage().layerSet().get();
 }
 
 ColorConditionState& serviceConditionState()
 {
-    return KAGService::instance().stateManager()->colorCondition();
+    return installedStage().colorCondition();
 }
 
 // Every pixel keeps its alpha and takes the silhouette colour (red in the

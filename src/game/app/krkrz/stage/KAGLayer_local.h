@@ -13,7 +13,7 @@
 
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/stage/MagnifyOption.h"
+#include "game/app/krkrz/motion/MagnifyOption.h"
 #include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/stage/KAGTransDash.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"

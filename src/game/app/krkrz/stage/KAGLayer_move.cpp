@@ -3,9 +3,9 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/base/KagRunSchedule.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -58,21 +58,21 @@ void KAGLayer::buildMovePath(const MagnifyOption& option, std::vector<MovePoint>
     buildMagnifyPath(depth, option, {}, points, colours, path);
 }
 
-void KAGLayer::startSplineMove(const KagExecContext* context, const KAGAttributeMap& attributes,
+void KAGLayer::startSplineMove(const KagRunSchedule* schedule, const KAGAttributeMap& attributes,
                                const MagnifyOption& option, std::string_view path, float power,
                                std::int32_t segmentTime)
 {
-    startPathMove(context, attributes, option, path, power, segmentTime, true);
+    startPathMove(schedule, attributes, option, path, power, segmentTime, true);
 }
 
-void KAGLayer::startLinearMove(const KagExecContext* context, const KAGAttributeMap& attributes,
+void KAGLayer::startLinearMove(const KagRunSchedule* schedule, const KAGAttributeMap& attributes,
                                const MagnifyOption& option, std::string_view path, float power,
                                std::int32_t segmentTime)
 {
-    startPathMove(context, attributes, option, path, power, segmentTime, false);
+    startPathMove(schedule, attributes, option, path, power, segmentTime, false);
 }
 
-void KAGLayer::startPathMove(const KagExecContext* context, const KAGAttributeMap& attributes,
+void KAGLayer::startPathMove(const KagRunSchedule* schedule, const KAGAttributeMap& attributes,
                              const MagnifyOption& option, std::string_view path, float power, std::int32_t segmentTime,
                              bool spline)
 {
@@ -96,13 +96,13 @@ void KAGLayer::startPathMove(const KagExecContext* context, const KAGAttributeMa
     }
     std::shared_ptr<IMover> mover;
     if (magnify) {
-        mover = std::make_shared<LinearMoverWithMagnify>(context, points, colours, power, segmentTime, 0);
+        mover = std::make_shared<LinearMoverWithMagnify>(schedule, points, colours, power, segmentTime, 0);
     } else if (spline) {
-        mover = std::make_shared<SplineMover>(context, points, colours, power, segmentTime, 0);
+        mover = std::make_shared<SplineMover>(schedule, points, colours, power, segmentTime, 0);
     } else {
-        mover = std::make_shared<LinearMover>(context, points, colours, power, segmentTime, 0);
+        mover = std::make_shared<LinearMover>(schedule, points, colours, power, segmentTime, 0);
     }
-    setMover(std::move(mover), (KAGService::scheduleFlags(context) & 1u) != 0);
+    setMover(std::move(mover), (scheduleFlags(schedule) & 1u) != 0);
 }
 
 } // namespace mirel::app::krkrz

@@ -3,7 +3,8 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 
 #include "game/app/krkrz/stage/KAGLayer_local.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
 namespace mirel::app::krkrz {
@@ -33,7 +34,7 @@ std::int32_t scaledSide(std::int32_t side, float scale)
 // Image offsets follow the story modes 0 and 1 only.
 bool storyModeTakesOffset()
 {
-    const std::int32_t mode = KAGService::instance().storyMode();
+    const std::int32_t mode = KagStageServices::installed().runtimeStage().storymode_;
     return mode == 0 || mode == 1;
 }
 

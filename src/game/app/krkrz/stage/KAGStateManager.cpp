@@ -6,7 +6,8 @@
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"
 #include "game/app/krkrz/base/KAGLog.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/base/KagLayerCodes.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 
 // Sections: construction; lookups; removal and release; page copy; the
 // compile-time twin's operations. The runtime stage's tag operations are in
@@ -441,8 +442,8 @@ std::shared_ptr<T> KAGStateManager<T>::findMoveLayer(std::int32_t page,
 template <class T>
 std::string KAGStateManager<T>::nextFreeLayerCode(std::size_t& index) const
 {
-    const auto& codes = KAGService::freeLayerCodes();
-    while (index < KAGService::kFreeLayerCodeCount) {
+    const auto& codes = freeLayerCodes();
+    while (index < kFreeLayerCodeCount) {
         const char* code = codes[index++].c_str();
         const std::shared_ptr<T> fore = getLayer(code, kForePage);
         const std::shared_ptr<T> back = getLayer(code, kBackPage);

@@ -10,7 +10,7 @@
 #include "game/app/debug/DebugAssert.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/base/KAGLog.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 
 namespace mirel::app::krkrz {
 
@@ -52,7 +52,7 @@ void KAGStateManager<T>::clearLayerNoTrans(const KAGAttributeMap& attributes) re
 template <class T>
 void KAGStateManager<T>::backlay(const KAGAttributeMap& attributes, bool cloneMover) requires kRuntimeLayer<T>
 {
-    const bool placementFirst = KAGService::getBacklayModeAttribute(attributes) != 0;
+    const bool placementFirst = backlayModeAttribute(attributes) != 0;
     const char* name = findAttribute(attributes, "layer");
     if (name == nullptr) {
         // Only the five position layers are copied.

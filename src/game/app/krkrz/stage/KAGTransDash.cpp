@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/base/KAGLog.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagEasing.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 #include "game/app/krkrz/Renderer/FramebufferObject.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 

@@ -17,7 +17,7 @@
 
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KAGTransAnimation.h"
-#include "game/app/krkrz/stage/SplineCurve.h"
+#include "game/app/krkrz/motion/SplineCurve.h"
 
 namespace mirel::app::krkrz {
 

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KAGStateManager.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/stage/KAGTransAnimation.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagEasing.h"
@@ -38,7 +39,7 @@ KAGTransDefocus::KAGTransDefocus(KAGLayer& layer, const KAGAttributeMap& attribu
         displacement_ = static_cast<float>(std::strtod(text, nullptr));
     }
     defocusInteger(attributes, "blur", blur_);
-    if (KAGService::instance().storyMode() == kThirdBlurMode) {
+    if (KagStageServices::installed().runtimeStage().storymode_ == kThirdBlurMode) {
         blur_ /= kThirdBlurDivisor;
     }
     defocusInteger(attributes, "otime", otime_);

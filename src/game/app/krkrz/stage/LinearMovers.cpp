@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/base/KagRunSchedule.h"
 #include "game/app/krkrz/base/KagClock.h"
 #include "game/app/krkrz/base/KagEasing.h"
 #include "game/app/krkrz/stage/Mover_local.h"
@@ -26,8 +26,7 @@ float wholeDepth(float value)
 
 } // namespace
 
-JumpableMover::JumpableMover(const KagExecContext* context)
-    : start_(Kag::now()), jumpoffset_(KAGService::scheduleBudget(context))
+JumpableMover::JumpableMover(const KagRunSchedule* schedule) : start_(Kag::now()), jumpoffset_(scheduleBudget(schedule))
 {
 }
 
@@ -36,10 +35,10 @@ std::int32_t JumpableMover::elapsed() const
     return mover_detail::elapsedSince(start_, Kag::now(), jumpoffset_);
 }
 
-LinearMover::LinearMover(const KagExecContext* context, std::vector<MovePoint> points,
+LinearMover::LinearMover(const KagRunSchedule* schedule, std::vector<MovePoint> points,
                          std::vector<std::uint32_t> colours, float power, std::int32_t segmentTime,
                          std::int32_t ignored)
-    : JumpableMover(context),
+    : JumpableMover(schedule),
       segmenttime_(segmentTime < 1 ? 100 : segmentTime),
       power_(power),
       points_(std::move(points)),
@@ -95,10 +94,10 @@ std::shared_ptr<IMover> LinearMover::clone() const
     return std::make_shared<LinearMover>(*this);
 }
 
-SplineMover::SplineMover(const KagExecContext* context, std::vector<MovePoint> points,
+SplineMover::SplineMover(const KagRunSchedule* schedule, std::vector<MovePoint> points,
                          std::vector<std::uint32_t> colours, float power, std::int32_t segmentTime,
                          std::int32_t ignored)
-    : LinearMover(context, std::move(points), std::move(colours), power, segmentTime, ignored), curve_(points_)
+    : LinearMover(schedule, std::move(points), std::move(colours), power, segmentTime, ignored), curve_(points_)
 {
 }
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/app/krkrz/stage/IMover.h"
-#include "game/app/krkrz/stage/SplineCurve.h"
+#include "game/app/krkrz/motion/IMover.h"
+#include "game/app/krkrz/motion/SplineCurve.h"
 
 namespace mirel::app::krkrz {
 
-struct KagExecContext;
+class KagRunSchedule;
 
 // A timed mover whose motion starts where the running schedule already is:
 // its remaining time budget is added to the elapsed time.
@@ -19,7 +19,7 @@ public:
     void describe(json_t* object) const override { (void)object; }
 
 protected:
-    explicit JumpableMover(const KagExecContext* context);
+    explicit JumpableMover(const KagRunSchedule* schedule);
     // Jump offset + now - start.
     std::int32_t elapsed() const;
 
@@ -31,7 +31,7 @@ class LinearMover : public JumpableMover {
 public:
     // One colour per point (missing ones count as opaque white); a segment
     // time below 1 is 100 ms.
-    LinearMover(const KagExecContext* context, std::vector<MovePoint> points, std::vector<std::uint32_t> colours,
+    LinearMover(const KagRunSchedule* schedule, std::vector<MovePoint> points, std::vector<std::uint32_t> colours,
                 float power, std::int32_t segmentTime, std::int32_t ignored);
 
     bool apply(KAGLayer& layer) override;
@@ -53,7 +53,7 @@ protected:
 
 class SplineMover : public LinearMover {
 public:
-    SplineMover(const KagExecContext* context, std::vector<MovePoint> points, std::vector<std::uint32_t> colours,
+    SplineMover(const KagRunSchedule* schedule, std::vector<MovePoint> points, std::vector<std::uint32_t> colours,
                 float power, std::int32_t segmentTime, std::int32_t ignored);
 
     bool apply(KAGLayer& layer) override;

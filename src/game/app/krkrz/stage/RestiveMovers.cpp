@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "game/app/krkrz/stage/KAGLayer.h"
-#include "game/app/krkrz/compile/KAGService.h"
+#include "game/app/krkrz/stage/KagStageServices.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/base/KagClock.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 #include "game/app/krkrz/stage/Mover_local.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 
@@ -143,9 +143,9 @@ void AttachRestiveMover2::followTarget()
     if (target == attributes_.end()) {
         return;
     }
-    const std::shared_ptr<KAGStateManager<KAGLayer>> stage = KAGService::instance().stateManager();
+    const KAGStateManager<KAGLayer>& stage = KagStageServices::installed().runtimeStage();
     std::shared_ptr<KAGLayer> layer =
-        target->second == "base" ? stage->foreBase() : stage->layerSet()->findLayer(target->second.c_str(), kForePage);
+        target->second == "base" ? stage.foreBase() : stage.layerSet()->findLayer(target->second.c_str(), kForePage);
     if (!layer) {
         return;
     }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/krkrz/stage/IMover.h"
-#include "game/app/krkrz/stage/SplineCurve.h"
+#include "game/app/krkrz/motion/IMover.h"
+#include "game/app/krkrz/motion/SplineCurve.h"
 
 namespace mirel::app::krkrz {
 

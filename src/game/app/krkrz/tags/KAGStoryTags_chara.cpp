@@ -20,7 +20,7 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/krkrz/stage/MagnifyOption.h"
+#include "game/app/krkrz/motion/MagnifyOption.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 

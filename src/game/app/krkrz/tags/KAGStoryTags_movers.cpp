@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "orlet/OlSaturatingCast.h"
-#include "game/app/krkrz/stage/AffinePath.h"
+#include "game/app/krkrz/motion/AffinePath.h"
+#include "game/app/krkrz/stage/AffineMover.h"
 #include "game/app/krkrz/stage/GravityMover.h"
 #include "game/app/krkrz/stage/KAGImageLoadRequest.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
@@ -26,7 +27,7 @@
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 #include "game/app/krkrz/stage/RestiveMovers.h"
 #include "game/app/krkrz/tags/KagTagTables.h"
 
@@ -75,7 +76,7 @@ float moveReal(const KAGAttributeMap& attributes, const char* key, float fallbac
 
 bool moveSeeking(const KagExecContext* context)
 {
-    return (KAGService::scheduleFlags(context) & kMoveSeekingFlag) != 0;
+    return (scheduleFlags(context) & kMoveSeekingFlag) != 0;
 }
 
 bool moveCanInsert(const KagExecContext* context)

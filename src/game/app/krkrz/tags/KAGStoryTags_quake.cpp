@@ -48,7 +48,7 @@ std::string quakeText(const KAGAttributeMap& attributes, const char* key)
 
 bool onTheWayToJump(const KagExecContext* context)
 {
-    return (KAGService::scheduleFlags(context) & kQuakeSeekingFlag) != 0;
+    return (scheduleFlags(context) & kQuakeSeekingFlag) != 0;
 }
 
 // trunc(v x s) with s = trunc(screen height) / 600.

@@ -93,7 +93,7 @@ int KagScenario::tag_se(KagExecContext* context, ScenarioData* data, int elapsed
         sestep_ = 0;
     }
     if (sestep_ == 0) {
-        if ((KAGService::scheduleFlags(context) & 1u) != 0 && keepListedEffect(effect)) {
+        if ((scheduleFlags(context) & 1u) != 0 && keepListedEffect(effect)) {
             return 1;
         }
         if (gamedata::cmn::GameDataRoot* root = hostOf(context).commonData()) {

@@ -42,8 +42,8 @@ struct VoiceSetting {
 // capturing all pass over voices.
 bool voicesSilenced(const KagScenario& scenario, const KagExecContext* context)
 {
-    return scenario.skipMode() || Kag::reverseMode() || Kag::skipRequest() != 0 ||
-           (KAGService::scheduleFlags(context) & 1u) != 0 || debug::TimelineRecorder::isActiveWithJobs();
+    return scenario.skipMode() || Kag::reverseMode() || Kag::skipRequest() != 0 || (scheduleFlags(context) & 1u) != 0 ||
+           debug::TimelineRecorder::isActiveWithJobs();
 }
 
 bool voiceSwitchOn(std::int64_t mask, std::int32_t bit)

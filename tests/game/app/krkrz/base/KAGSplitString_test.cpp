@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"

@@ -159,7 +159,7 @@ TEST(LoadState, LdNotransLayerChoice)
         // No free code left: nothing is made or recorded.
         CapturingSink sink;
         KagStateScript script;
-        for (const std::string& code : KAGService::freeLayerCodes()) {
+        for (const std::string& code : mirel::app::krkrz::freeLayerCodes()) {
             if (!code.empty()) script.put(code.c_str(), kBack, 0, "");
         }
         const std::size_t count = script.stage().layerSet()->layers().size();

@@ -80,12 +80,12 @@ TEST(KAGService, InternedNames)
     }
     EXPECT_EQ(table, "02431--");
 
-    // One table of number names: the free layer codes are the service's.
-    const auto& codes = KAGService::freeLayerCodes();
-    for (std::size_t index = 0; index < KAGService::kFreeLayerCodeCount; ++index) {
+    // The free layer codes are the number names, then the empty name.
+    const auto& codes = freeLayerCodes();
+    for (std::size_t index = 0; index < kFreeLayerCodeCount; ++index) {
         EXPECT_EQ(codes[index], std::to_string(index));
     }
-    EXPECT_EQ(codes[KAGService::kFreeLayerCodeCount], "");
+    EXPECT_EQ(codes[kFreeLayerCodeCount], "");
     EXPECT_STREQ(positionLayerName('R'), names.layer3.name().c_str());
     EXPECT_EQ(positionLayerName('L'), names.layer2.name().c_str()) << "the service's own text";
 }

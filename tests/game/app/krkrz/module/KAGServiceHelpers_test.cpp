@@ -1,6 +1,5 @@
-// The service-side helpers the stage model reads: the play mode test, the
-// magnify option of image and move tags, resource paths that never leave the
-// root, and the service's name tables.
+// The service-side helpers the stage model reads: the play mode test,
+// resource paths that never leave the root, and the service's name tables.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,14 +13,12 @@
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/stage/KAGStateManager.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/stage/MagnifyOption.h"
 
 namespace dravel::test::kagservicehelpers {
 
 namespace Kag = mirel::app::krkrz::Kag;
 using mirel::app::krkrz::KAGResource;
 using mirel::app::krkrz::KAGService;
-using mirel::app::krkrz::MagnifyOption;
 
 TEST(KagPlayMode, StoryModesFollowTheStoryRules)
 {
@@ -39,28 +36,6 @@ TEST(KagPlayMode, StoryModesFollowTheStoryRules)
         EXPECT_EQ(Kag::checkPlayMode(), item.story);
     }
     Kag::setPlayMode(0);
-}
-
-TEST(MagnifyOptionParse, FactorAndPresenceFlags)
-{
-    const struct {
-        mirel::app::krkrz::KAGAttributeMap attributes;
-        float magnify;
-        std::uint8_t flags;
-    } cases[] = {
-        {{}, 1.0f, 0},
-        {{{"magnify", "1.5"}, {"spread", "0"}}, 1.5f, 7},
-        {{{"spread", "2"}}, 1.0f, 2},
-        {{{"continuous", "false"}}, 1.0f, 8},
-        {{{"continuous", "0"}}, 1.0f, 8},
-        {{{"continuous", "true"}}, 1.0f, 0},
-        {{{"continuous", "1"}}, 1.0f, 0},
-    };
-    for (const auto& item : cases) {
-        const MagnifyOption option = MagnifyOption::parse(item.attributes);
-        EXPECT_FLOAT_EQ(option.magnify, item.magnify);
-        EXPECT_EQ(option.flags, item.flags);
-    }
 }
 
 TEST(KagResourcePath, NamesStayBelowTheRoot)
@@ -85,7 +60,7 @@ TEST(KagResourcePath, NamesStayBelowTheRoot)
 
 TEST(KagServiceNames, PositionNamesAndFreeCodes)
 {
-    const auto& codes = KAGService::freeLayerCodes();
+    const auto& codes = mirel::app::krkrz::freeLayerCodes();
     EXPECT_EQ(codes[0], "0");
     EXPECT_EQ(codes[39], "39");
     EXPECT_EQ(codes[40], "");

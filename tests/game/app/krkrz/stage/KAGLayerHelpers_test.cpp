@@ -1,4 +1,5 @@
 #include "game/app/krkrz/stage/KAGLayerHelpers.h"
+#include "game/app/krkrz/motion/MovePath.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/IMover.h"
 #include "game/app/krkrz/base/KAGConfig.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/KAGLayerStateBuilder.h"

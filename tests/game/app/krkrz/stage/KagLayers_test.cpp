@@ -14,7 +14,7 @@
 #include "game/app/krkrz/stage/KAGLayer_local.h"
 #include "game/app/krkrz/base/KAGAttributes.h"
 #include "game/app/krkrz/stage/KagLayers.h"
-#include "game/app/krkrz/stage/MagnifyOption.h"
+#include "game/app/krkrz/motion/MagnifyOption.h"
 
 namespace dravel::test::kaglayers {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/app/krkrz/compile/KAGService.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 
 namespace dravel::test::kagmove {
 namespace {

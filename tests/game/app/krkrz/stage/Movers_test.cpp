@@ -1,5 +1,5 @@
 // Movers: the timed paths, the throw, the affine keys, the endless loops,
-// their clones and descriptions, and the spline they run along.
+// their clones and descriptions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +18,6 @@
 #include "game/app/krkrz/stage/LinearMovers.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/stage/RestiveMovers.h"
-#include "game/app/krkrz/stage/SplineCurve.h"
 
 namespace dravel::test::kagmover {
 namespace {
@@ -247,43 +246,6 @@ TEST_F(Mover, CloneSplineSamePositions)
     at(mover, layer_, 0);
     EXPECT_EQ(layer_.x(), 0);
     EXPECT_EQ(layer_.y(), 0);
-}
-
-TEST(SplineCurve, CollinearRepeatedAndThroughPoints)
-{
-    const SplineCurve line({{0, 0, 0}, {50, 0, 0}, {100, 0, 0}});
-    EXPECT_FLOAT_EQ(line.evaluate(0.5f, false), 50);
-    EXPECT_FLOAT_EQ(line.evaluate(0.25f, false), 25);
-    EXPECT_FLOAT_EQ(line.evaluate(0.5f, true), 0);
-
-    const SplineCurve repeated({{10, 10, 0}, {10, 10, 0}, {20, 10, 0}});
-    ASSERT_EQ(repeated.knots().size(), 3u);
-    EXPECT_LT(repeated.knots()[0], repeated.knots()[1]);
-    EXPECT_LT(repeated.knots()[1], repeated.knots()[2]);
-    EXPECT_FLOAT_EQ(repeated.knots()[2], 1);
-    // A point repeated past a length of 256, where the small step alone
-    // falls below float's spacing: the knots still rise and the curve stays
-    // finite.
-    const SplineCurve far({{0, 0, 0}, {300, 0, 0}, {300, 0, 0}, {400, 40, 0}});
-    for (std::size_t i = 1; i < far.knots().size(); ++i) {
-        EXPECT_LT(far.knots()[i - 1], far.knots()[i]) << i;
-    }
-    for (const float t : {0.25f, 0.75f, 0.9f}) {
-        EXPECT_TRUE(std::isfinite(far.evaluate(t, false))) << t;
-        EXPECT_TRUE(std::isfinite(far.evaluate(t, true))) << t;
-    }
-
-    const std::vector<MovePoint> points{{0, 0, 0}, {100, 50, 0}, {200, 0, 0}, {300, 80, 0}};
-    const SplineCurve curve(points);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        EXPECT_NEAR(curve.evaluate(curve.knots()[i], false), points[i].x, 1e-3) << i;
-        EXPECT_NEAR(curve.evaluate(curve.knots()[i], true), points[i].y, 1e-3) << i;
-    }
-    // Natural ends: no bend at the first point, so the curve leaves it
-    // along a straight line for a short way.
-    const float a = curve.evaluate(0.001f, true);
-    const float b = curve.evaluate(0.002f, true);
-    EXPECT_NEAR(b, 2 * a, 1e-2);
 }
 
 } // namespace

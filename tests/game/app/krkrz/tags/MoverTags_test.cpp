@@ -17,13 +17,14 @@
 
 #include "../KagStageSnapshot.h"
 #include "../KagTagRun.h"
-#include "game/app/krkrz/stage/AffinePath.h"
+#include "game/app/krkrz/motion/AffinePath.h"
+#include "game/app/krkrz/stage/AffineMover.h"
 #include "game/app/krkrz/stage/GravityMover.h"
 #include "game/app/krkrz/stage/KAGLayer.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/stage/LinearMovers.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 #include "game/app/krkrz/stage/RestiveMovers.h"
 
 namespace dravel::test::movertags {

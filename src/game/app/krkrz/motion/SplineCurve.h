@@ -3,7 +3,7 @@
 // normalised chord length from 0 to 1. Only x and y are curved.
 #include <vector>
 
-#include "game/app/krkrz/stage/IMover.h"
+#include "game/app/krkrz/motion/IMover.h"
 
 namespace mirel::app::krkrz {
 

@@ -1,4 +1,4 @@
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,22 @@
 #include <limits>
 
 namespace mirel::app::krkrz {
+
+std::vector<std::string> splitByComma(std::string_view text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) {
+            parts.emplace_back(text.substr(start));
+            break;
+        }
+        parts.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
 
 void forEachPathGroup(std::string_view path, const std::function<void(std::string_view)>& visit)
 {

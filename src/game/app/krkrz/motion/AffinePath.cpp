@@ -1,12 +1,12 @@
 // Reads the affine move's key frames from its "(...)" groups, on views of
 // the script's text: nothing is copied into fixed buffers, so a group of any
 // length is either read or skipped whole.
-#include "game/app/krkrz/stage/AffinePath.h"
+#include "game/app/krkrz/motion/AffinePath.h"
 
 #include <string>
 
 #include "game/app/krkrz/base/KAGLog.h"
-#include "game/app/krkrz/stage/MovePath.h"
+#include "game/app/krkrz/motion/MovePath.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/app/krkrz/stage/SplineCurve.h"
+#include "game/app/krkrz/motion/SplineCurve.h"
 
 #include <algorithm>
 #include <cmath>

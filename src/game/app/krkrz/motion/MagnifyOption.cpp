@@ -1,4 +1,4 @@
-#include "game/app/krkrz/stage/MagnifyOption.h"
+#include "game/app/krkrz/motion/MagnifyOption.h"
 
 #include <cstdlib>
 

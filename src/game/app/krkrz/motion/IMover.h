@@ -1,4 +1,10 @@
 #pragma once
+// The motion room: the maths of moves that needs no layer: the mover
+// interface and its path points, the path texts of the move tags, the
+// natural spline through them, the key frames of affine moves and the
+// magnification option of image and move tags. The movers themselves and
+// the layers they move stand in the stage room above.
+//
 // A mover moves one layer over the KAG clock; the layer holds it and drops
 // it once `apply` reports the end. Movers can be cloned for a copy of the
 // layer, and the looping ones describe themselves as JSON.

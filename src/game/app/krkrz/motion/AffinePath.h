@@ -2,12 +2,22 @@
 // The "affine" text of the move tag: a row of "(x,y,deg,mag,opacity,cx,cy)"
 // groups, each a key frame of an affine move.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "game/app/krkrz/stage/AffineMover.h"
-
 namespace mirel::app::krkrz {
+
+// One key frame of an affine move.
+struct AffineKey {
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f; // degrees
+    float scale = 1.0f;
+    std::int32_t opacity = 255;
+    float pivotx = 0.0f; // image pixels
+    float pivoty = 0.0f;
+};
 
 // The most characters one group may hold between its brackets.
 inline constexpr std::size_t kMaxAffineGroup = 1023;

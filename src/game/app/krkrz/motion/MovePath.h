@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/krkrz/stage/IMover.h"
-#include "game/app/krkrz/stage/KAGLayerHelpers.h"
+#include "game/app/krkrz/motion/IMover.h"
 
 namespace mirel::app::krkrz {
+
+// The parts between ',' characters; a trailing empty part is not produced.
+std::vector<std::string> splitByComma(std::string_view text);
 
 // Calls `visit` with the text between each "(" and the next ")".
 void forEachPathGroup(std::string_view path, const std::function<void(std::string_view)>& visit);

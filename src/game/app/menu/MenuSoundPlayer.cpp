@@ -10,7 +10,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/IGuiButtonComponent.h"
-#include "tvn/gui/IGuiNode.h"
+#include "tvn/gui/GuiNode.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -147,8 +147,9 @@ void MenuSoundPlayer::onButtonClicked(tvn::gui::IGuiButtonComponent*, const orle
 
 void MenuSoundPlayer::onButtonIn(tvn::gui::IGuiButtonComponent* button, std::int32_t, std::int32_t)
 {
-    tvn::gui::IGuiNode* node = button != nullptr ? button->getNodeInterface() : nullptr;
-    if (node != nullptr && std::strcmp(node->getTag().c_str(), "btn_back") == 0) {
+    // Menus address a layout's nodes by Name, as the layout files give it.
+    const tvn::gui::GuiNode* node = button != nullptr ? button->getNode() : nullptr;
+    if (node != nullptr && std::strcmp(node->getName().c_str(), "btn_back") == 0) {
         playSe(kBackHoverEffect);
     }
 }

@@ -185,12 +185,13 @@ TEST_F(MenuSoundPlayer, SilentWhileAnyMenuSetsUp)
 }
 
 // A layout of four buttons: the back button, two with listed parameters and
-// one whose parameter is not listed.
+// one whose parameter is not listed. Each is found by its tag, "t_" + its
+// Name.
 std::string buttonXml(const char* name, const char* actionParam)
 {
     const std::string size = "<Size><W>100</W><H>40</H></Size>";
-    return std::string("<ButtonComponentNode xmlns:xsi=\"x\"><Name>") + name + "</Name><Tag>" + name + "</Tag>" + size +
-           "<Children><CollisionNode><Name>hit</Name>" + size +
+    return std::string("<ButtonComponentNode xmlns:xsi=\"x\"><Name>") + name + "</Name><Tag>t_" + name + "</Tag>" +
+           size + "<Children><CollisionNode><Name>hit</Name>" + size +
            "</CollisionNode></Children><TextName>none</TextName><CollisionName>hit</CollisionName><ActionParam>" +
            actionParam + "</ActionParam></ButtonComponentNode>";
 }
@@ -228,7 +229,7 @@ protected:
     tvn::gui::ButtonComponentNode* button(const char* name)
     {
         tvn::gui::IGuiButtonComponent* found = nullptr;
-        EXPECT_TRUE(layout_->findButton(found, orlet::OlQID(name))) << name;
+        EXPECT_TRUE(layout_->findButton(found, orlet::OlQID(("t_" + std::string(name)).c_str()))) << name;
         return found != nullptr ? static_cast<tvn::gui::ButtonComponentNode*>(found->getNode()) : nullptr;
     }
     void click(const char* name)

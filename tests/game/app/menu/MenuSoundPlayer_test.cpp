@@ -24,7 +24,7 @@
 #include "../../../../tvngui/src/collision/CollisionNode.h"
 #include "../../../../tvngui/src/component/ButtonComponentNode.h"
 
-namespace dravel::test {
+namespace dravel::test::menusound {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -370,4 +370,4 @@ TEST_F(MenuSoundPlayerPlayback, EffectPlaysOnAfterThePlayerLetsGo)
 }
 
 } // namespace
-} // namespace dravel::test
+} // namespace dravel::test::menusound

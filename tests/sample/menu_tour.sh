@@ -65,11 +65,12 @@ if [ "${1:-}" = run ] && [ $# = 6 ]; then
   mkdir -p "$out"
   cp -r "$sample" "$work/data"
   # A screen that stalls ends the run at the frame cap (about a minute of
-  # game time a screen) instead of at the check's time-out. The shots land
-  # in OUT, where the probe runs.
+  # game time a screen) instead of at the time-out, which stays inside the
+  # check's so that the lines are still written. The shots land in OUT,
+  # where the probe runs.
   frames=$((3600 * ${#screens[@]}))
   status=0
-  (cd "$out" && timeout 900 "$probe" --gl --data "$work/data" --window 480x270 --frames "$frames" \
+  (cd "$out" && timeout 840 "$probe" --gl --data "$work/data" --window 480x270 --frames "$frames" \
     --set dravel.disp_debug_string=false --trace sounds,messages,saves,achievements --log-level debug \
     --steps "$work/tour.txt" "${compare[@]}" >"$out/output.txt" 2>"$out/run.log") || status=$?
 

@@ -8,7 +8,8 @@
 # title's picture is the menu tour's); the gate road's page is quick-saved
 # once and the quick load reads that file and page back ("Load
 # Script(<file>, <page>, "); the staff roll that follows is ending 1, which
-# unlocks "achievement_0001"; and the player exits 0.
+# unlocks "achievement_0001"; and the player exits 0 with a clean exit
+# report (the story's fonts leave nothing behind).
 # With DRAVEL_UPDATE_GOLDEN=1 the shots are written as the goldens instead
 # of compared (look at them before keeping them).
 set -euo pipefail
@@ -38,6 +39,11 @@ status=0
   --set dravel.disp_debug_string=false --trace saves,achievements,endings --log-level debug \
   --steps "$steps" "${compare[@]}" >"$work/trace.txt" 2>"$work/run.log") || status=$?
 expect "player exit code" 0 "$status"
+report=$(grep -F "<OlMemoryProvider> peak:" "$work/run.log" || true)
+case "$report" in
+  *"/ leak: 0 blocks (0 bytes)") ;;
+  *) fail "the exit report is not clean: '$report'" ;;
+esac
 
 if [ "${DRAVEL_UPDATE_GOLDEN:-}" = 1 ]; then
   for shot in "${shots[@]}"; do

@@ -98,6 +98,9 @@ TEST_F(GameKeyMap, MenuThenStoryRestores33To38)
     ASSERT_EQ(keys->inputMode(), KeyMap::kInGame);
     ASSERT_EQ(input_->actionTable().size(), static_cast<std::size_t>(KeyMap::kActionCount));
     const std::vector<KeyAction> story(input_->actionTable().begin(), input_->actionTable().end());
+    // Entries no game action fills are made unbound, reporting 1.
+    EXPECT_TRUE(codesOf(story[30]).empty());
+    EXPECT_EQ(story[30].value, 1);
     EXPECT_EQ(codes(33), (Codes{125, kBackspace, kDelete}));
     EXPECT_EQ(codes(38), (Codes{120, kT, kUp}));
 

@@ -38,6 +38,8 @@ void fl_construction_stack::push(const entry* base)
     ConstructionState& current = state();
     current.lock.lock();
     try {
+        // A stack destroyed with the last runtime instance is made again.
+        if (current.stack.capacity() == 0) current.stack.reserve(kReservedDepth);
         current.stack.push_back(base);
     } catch (...) {
         current.lock.unlock();

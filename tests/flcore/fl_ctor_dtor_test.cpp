@@ -47,7 +47,9 @@ TEST(FlCtorDtor, FullRegistryDropsPair)
     struct FullTag;
     using Full = basic_fl_ctor_dtor<FullTag>;
     test::CapturingSink log;
-    for (std::size_t i = 0; i < Full::CTOR_DTOR_LIST_MAX; ++i) Full::add([] { ++fullRegistryRuns; }, nullptr);
+    fullRegistryRuns = 0;
+    // Filled once a process: a repeated run finds it full already.
+    while (Full::size() < Full::CTOR_DTOR_LIST_MAX) Full::add([] { ++fullRegistryRuns; }, nullptr);
     EXPECT_FALSE(log.contains("assertion failed"));
 
     Full::add([] { droppedPairRan = true; }, [] { droppedPairRan = true; });

@@ -11,6 +11,7 @@
 
 #include "FlTestObjects.h"
 #include "PeakAllocationProbe.h"
+#include "dravel/flcore/fl_construction_stack.h"
 #include "dravel/flcore/FLPoint_impl.h"
 #include "orlet/OlMemory.h"
 
@@ -105,6 +106,22 @@ TEST(FlShared, OneAllocationPerObject)
     EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocksBefore + 1);
     lingering.reset();
     EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocksBefore);
+}
+
+TEST(FlShared, ObjectsAreMadeInEveryRuntimeLife)
+{
+    for (int life = 0; life < 2; ++life) {
+        flcore::fl_construction_stack::createInstance();
+        const fl_shared_ptr<NestingObject> during = fl_make_shared<NestingObject>();
+        EXPECT_EQ(during->sharedFromThis<NestingObject>(), during);
+        EXPECT_EQ(during->inner->sharedFromThis<PlainObject>(), during->inner);
+        const std::uint32_t blocksHeld = orlet::OlMemoryProvider::getBlockCount();
+        flcore::fl_construction_stack::onDisposeInstance();
+        EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocksHeld - 1) << "the stack outlived the instance";
+
+        const fl_shared_ptr<PlainObject> between = fl_make_shared<PlainObject>();
+        EXPECT_EQ(between->sharedFromThis<PlainObject>(), between);
+    }
 }
 
 TEST(FlShared, SelfIsEmptyOnceTheLastUseIsGone)

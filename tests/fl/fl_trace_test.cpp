@@ -73,7 +73,7 @@ TEST_F(FlTrace, LinesOfTwoThreadsStayWhole)
 {
     constexpr int kLinesPerThread = 500;
     createTraceStreams();
-    const bool ended = fltest::endsInTime([] {
+    const bool ended = test::endsInTime([] {
         // Many small parts a line, so that unguarded writers would meet
         // inside one.
         std::latch start(2);

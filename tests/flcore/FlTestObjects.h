@@ -10,38 +10,38 @@
 
 #include "dravel/flcore/fl_shared_ptr.h"
 
-namespace dravel::fltest {
+namespace dravel::test {
 
 // Keeps the form of fl_object's slots 2 and 3.
-class PlainObject : public fl::FLBaseForShared_impl {
+class FlPlainObject : public fl::FLBaseForShared_impl {
 public:
-    const std::type_info& getTypeInfo() const override { return typeid(PlainObject); }
+    const std::type_info& getTypeInfo() const override { return typeid(FlPlainObject); }
 };
 
-class OtherObject : public fl::FLBaseForShared_impl {};
+class FlOtherObject : public fl::FLBaseForShared_impl {};
 
 // Makes a member object while it is being made itself.
-class NestingObject : public fl::FLBaseForShared_impl {
+class FlNestingObject : public fl::FLBaseForShared_impl {
 public:
-    NestingObject() : inner(flcore::fl_make_shared<PlainObject>()) {}
+    FlNestingObject() : inner(flcore::fl_make_shared<FlPlainObject>()) {}
 
-    flcore::fl_shared_ptr<PlainObject> inner;
+    flcore::fl_shared_ptr<FlPlainObject> inner;
 };
 
 // Tells in its destructor whether a shared pointer to it could still be had.
-class SelfCheckingObject : public fl::FLBaseForShared_impl {
+class FlSelfCheckingObject : public fl::FLBaseForShared_impl {
 public:
-    explicit SelfCheckingObject(bool& selfWasEmpty) : selfWasEmpty_(selfWasEmpty) {}
-    ~SelfCheckingObject() override { selfWasEmpty_ = !sharedFromThis<SelfCheckingObject>(); }
+    explicit FlSelfCheckingObject(bool& selfWasEmpty) : selfWasEmpty_(selfWasEmpty) {}
+    ~FlSelfCheckingObject() override { selfWasEmpty_ = !sharedFromThis<FlSelfCheckingObject>(); }
 
 private:
     bool& selfWasEmpty_;
 };
 
 // Fails after its fl_shared_base part was built.
-class ThrowingObject : public fl::FLBaseForShared_impl {
+class FlThrowingObject : public fl::FLBaseForShared_impl {
 public:
-    ThrowingObject() : member_(std::make_unique<int>(7)) { throw std::runtime_error("refused"); }
+    FlThrowingObject() : member_(std::make_unique<int>(7)) { throw std::runtime_error("refused"); }
 
 private:
     std::unique_ptr<int> member_;
@@ -66,4 +66,4 @@ inline bool endsInTime(std::function<void()> work)
     return true;
 }
 
-} // namespace dravel::fltest
+} // namespace dravel::test

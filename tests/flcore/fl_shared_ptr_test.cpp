@@ -15,40 +15,40 @@
 #include "dravel/flcore/FLPoint_impl.h"
 #include "orlet/OlMemory.h"
 
-namespace dravel::fltest {
+namespace dravel::test {
 namespace {
 
 using flcore::fl_make_shared;
 using flcore::fl_shared_ptr;
 
-static_assert(sizeof(fl_shared_ptr<PlainObject>) == sizeof(boost::shared_ptr<PlainObject>));
+static_assert(sizeof(fl_shared_ptr<FlPlainObject>) == sizeof(boost::shared_ptr<FlPlainObject>));
 
 TEST(FlShared, ObjectFormsAndCasts)
 {
-    const fl_shared_ptr<PlainObject> object = fl_make_shared<PlainObject>();
+    const fl_shared_ptr<FlPlainObject> object = fl_make_shared<FlPlainObject>();
     EXPECT_EQ(object->typeOf().textForm(), "object");
-    EXPECT_EQ(object->toString().textForm(), "[object dravel::fltest::PlainObject]");
-    EXPECT_EQ(object->getTypeInfo(), typeid(PlainObject));
-    EXPECT_EQ(fl_make_shared<OtherObject>()->getTypeInfo(), typeid(fl::FLBaseForShared_impl));
+    EXPECT_EQ(object->toString().textForm(), "[object dravel::test::FlPlainObject]");
+    EXPECT_EQ(object->getTypeInfo(), typeid(FlPlainObject));
+    EXPECT_EQ(fl_make_shared<FlOtherObject>()->getTypeInfo(), typeid(fl::FLBaseForShared_impl));
 
     const fl_shared_ptr<flcore::fl_object> asBase = object;
-    EXPECT_EQ(fl_shared_ptr<PlainObject>(boost::dynamic_pointer_cast<PlainObject>(asBase)), object);
-    EXPECT_FALSE(boost::dynamic_pointer_cast<OtherObject>(asBase));
+    EXPECT_EQ(fl_shared_ptr<FlPlainObject>(boost::dynamic_pointer_cast<FlPlainObject>(asBase)), object);
+    EXPECT_FALSE(boost::dynamic_pointer_cast<FlOtherObject>(asBase));
     EXPECT_EQ(object.use_count(), 2);
 
-    EXPECT_EQ(object->sharedFromThis<PlainObject>(), object);
-    EXPECT_FALSE(object->sharedFromThis<OtherObject>());
+    EXPECT_EQ(object->sharedFromThis<FlPlainObject>(), object);
+    EXPECT_FALSE(object->sharedFromThis<FlOtherObject>());
     // Built outside fl_make_shared, an object knows no block of its own.
-    PlainObject onStack;
-    EXPECT_FALSE(onStack.sharedFromThis<PlainObject>());
+    FlPlainObject onStack;
+    EXPECT_FALSE(onStack.sharedFromThis<FlPlainObject>());
 }
 
 TEST(FlShared, NestedMakeShared)
 {
-    const fl_shared_ptr<NestingObject> outer = fl_make_shared<NestingObject>();
+    const fl_shared_ptr<FlNestingObject> outer = fl_make_shared<FlNestingObject>();
     ASSERT_TRUE(outer->inner);
-    EXPECT_EQ(outer->sharedFromThis<NestingObject>(), outer);
-    EXPECT_EQ(outer->inner->sharedFromThis<PlainObject>(), outer->inner);
+    EXPECT_EQ(outer->sharedFromThis<FlNestingObject>(), outer);
+    EXPECT_EQ(outer->inner->sharedFromThis<FlPlainObject>(), outer->inner);
     EXPECT_EQ(outer.use_count(), 1);
     EXPECT_EQ(outer->inner.use_count(), 1);
 }
@@ -58,7 +58,7 @@ TEST(FlShared, TwoThreadsOwnSelf)
     constexpr int kObjectsPerThread = 5000;
     struct Run {
         std::latch start{2};
-        std::vector<fl_shared_ptr<PlainObject>> made[2];
+        std::vector<fl_shared_ptr<FlPlainObject>> made[2];
         std::vector<bool> ownSelf[2];
     };
     const auto run = std::make_shared<Run>();
@@ -66,8 +66,8 @@ TEST(FlShared, TwoThreadsOwnSelf)
         return [run, side] {
             run->start.arrive_and_wait();
             for (int i = 0; i < kObjectsPerThread; ++i) {
-                fl_shared_ptr<PlainObject> object = fl_make_shared<PlainObject>();
-                run->ownSelf[side].push_back(object->sharedFromThis<PlainObject>() == object);
+                fl_shared_ptr<FlPlainObject> object = fl_make_shared<FlPlainObject>();
+                run->ownSelf[side].push_back(object->sharedFromThis<FlPlainObject>() == object);
                 run->made[side].push_back(std::move(object));
             }
         };
@@ -89,15 +89,15 @@ TEST(FlShared, TwoThreadsOwnSelf)
 
 TEST(FlShared, OneAllocationPerObject)
 {
-    fl_make_shared<PlainObject>(); // the construction stack's first use
+    fl_make_shared<FlPlainObject>(); // the construction stack's first use
     const std::uint32_t blocksBefore = orlet::OlMemoryProvider::getBlockCount();
     boost::weak_ptr<fl::flash::geom::FLPoint_impl> lingering;
     {
-        test::PeakAllocationProbe probe;
+        PeakAllocationProbe probe;
         ASSERT_TRUE(probe.isAtPeak());
         fl_shared_ptr<fl::flash::geom::FLPoint_impl> point = fl_make_shared<fl::flash::geom::FLPoint_impl>();
         EXPECT_EQ(probe.peakGrowth(), 1);
-        fl_shared_ptr<NestingObject> nesting = fl_make_shared<NestingObject>();
+        fl_shared_ptr<FlNestingObject> nesting = fl_make_shared<FlNestingObject>();
         EXPECT_EQ(probe.peakGrowth(), 3);
         lingering = point;
     }
@@ -112,39 +112,39 @@ TEST(FlShared, ObjectsAreMadeInEveryRuntimeLife)
 {
     for (int life = 0; life < 2; ++life) {
         flcore::fl_construction_stack::createInstance();
-        const fl_shared_ptr<NestingObject> during = fl_make_shared<NestingObject>();
-        EXPECT_EQ(during->sharedFromThis<NestingObject>(), during);
-        EXPECT_EQ(during->inner->sharedFromThis<PlainObject>(), during->inner);
+        const fl_shared_ptr<FlNestingObject> during = fl_make_shared<FlNestingObject>();
+        EXPECT_EQ(during->sharedFromThis<FlNestingObject>(), during);
+        EXPECT_EQ(during->inner->sharedFromThis<FlPlainObject>(), during->inner);
         const std::uint32_t blocksHeld = orlet::OlMemoryProvider::getBlockCount();
         flcore::fl_construction_stack::onDisposeInstance();
         EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocksHeld - 1) << "the stack outlived the instance";
 
-        const fl_shared_ptr<PlainObject> between = fl_make_shared<PlainObject>();
-        EXPECT_EQ(between->sharedFromThis<PlainObject>(), between);
+        const fl_shared_ptr<FlPlainObject> between = fl_make_shared<FlPlainObject>();
+        EXPECT_EQ(between->sharedFromThis<FlPlainObject>(), between);
     }
 }
 
 TEST(FlShared, SelfIsEmptyOnceTheLastUseIsGone)
 {
     bool selfWasEmpty = false;
-    fl_make_shared<SelfCheckingObject>(selfWasEmpty).reset();
+    fl_make_shared<FlSelfCheckingObject>(selfWasEmpty).reset();
     EXPECT_TRUE(selfWasEmpty);
 }
 
 TEST(FlShared, FailedConstructionReleasesBlockAndLock)
 {
-    fl_make_shared<PlainObject>();
+    fl_make_shared<FlPlainObject>();
     const std::uint32_t blocksBefore = orlet::OlMemoryProvider::getBlockCount();
-    EXPECT_THROW(fl_make_shared<ThrowingObject>(), std::runtime_error);
+    EXPECT_THROW(fl_make_shared<FlThrowingObject>(), std::runtime_error);
     EXPECT_EQ(orlet::OlMemoryProvider::getBlockCount(), blocksBefore);
 
     const auto madeElsewhere = std::make_shared<bool>(false);
     ASSERT_TRUE(endsInTime([madeElsewhere] {
-        const fl_shared_ptr<PlainObject> object = fl_make_shared<PlainObject>();
-        *madeElsewhere = object->sharedFromThis<PlainObject>() == object;
+        const fl_shared_ptr<FlPlainObject> object = fl_make_shared<FlPlainObject>();
+        *madeElsewhere = object->sharedFromThis<FlPlainObject>() == object;
     })) << "the construction lock stayed taken";
     EXPECT_TRUE(*madeElsewhere);
 }
 
 } // namespace
-} // namespace dravel::fltest
+} // namespace dravel::test

@@ -2,7 +2,6 @@
 // number text, the text forms of errors, number vectors and points, each
 // made through the runtime's own objects.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,13 +30,13 @@ const Command kFl{"fl", "numtext NUMBER... | error ID | error --argument ID MESS
                   runFl};
 const RegisterCommand registerFl(kFl);
 
-// A whole text of strtod's forms.
+// A whole text of strtod's forms; "inf", "nan" and values beyond the range
+// (infinite or denormal) are numbers of the runtime too.
 bool parseNumber(const std::string& text, FLNumber& number)
 {
     char* end = nullptr;
-    errno = 0;
     number = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && errno != ERANGE;
+    return !text.empty() && *end == '\0';
 }
 
 bool parseNumbers(const Arguments& args, std::size_t first, std::vector<FLNumber>& numbers)

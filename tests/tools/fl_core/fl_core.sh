@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Usage: fl_core.sh DVTOOL
+# dvtool fl writes numbers by the runtime's one rule, errors by their name,
+# number and message, and vectors and points by their descriptions; it
+# refuses an error number without a table entry.
+set -uo pipefail
+dvtool=$1
+. "$(dirname "$0")/../check.sh"
+
+expect "numtext" "0 1.5 100 0.1 1e+16 1.5e+20 1.5e-10 -2.25 0.0001 1e-05 1234567890123456 1.234567890123457e+18" \
+  "$("$dvtool" fl numtext 0 1.5 100 0.1 1e16 1.5e20 1.5e-10 -2.25 0.0001 0.00001 1234567890123456 \
+      1234567890123456789 2>/dev/null)"
+
+entry=$("$dvtool" flmsg 2101 2>/dev/null)
+expect "error 2101" "Error: Error #2101: ${entry#2101 }" "$("$dvtool" fl error 2101 2>/dev/null)"
+expect "argument error 5" "ArgumentError: Error #5: m" "$("$dvtool" fl error --argument 5 m 2>/dev/null)"
+expect "argument error 0" "ArgumentError: x" "$("$dvtool" fl error --argument 0 x 2>/dev/null)"
+
+missing=$("$dvtool" fl error 3767 2>/dev/null)
+expect "error 3767 exit" 1 "$?"
+expect "error 3767" "no entry 3767" "$missing"
+
+expect "vector" "Vector[1.5,2]" "$("$dvtool" fl vector 1.5 2 2>/dev/null)"
+expect "point" "(x=0.1, y=0.3333333333333333)" "$("$dvtool" fl point 0.1 0.3333333333333333 2>/dev/null)"
+
+[ "$failures" -eq 0 ]

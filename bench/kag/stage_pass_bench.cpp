@@ -28,10 +28,10 @@ const std::vector<dravel::bench::BaselineDraw>& benchStage()
     static const std::vector<dravel::bench::BaselineDraw> draws = [] {
         dravel::bench::startBenchStage();
         krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
-        gl.reset();
+        dravel::bench::resetBackendRecord();
         krkrz::Kag::DrawGameLayer();
         std::vector<dravel::bench::BaselineDraw> recorded = dravel::bench::recordedDraws(gl);
-        gl.reset();
+        dravel::bench::resetBackendRecord();
         return recorded;
     }();
     return draws;

@@ -112,6 +112,10 @@ public:
             doBindTexture(target, texture);
         }
     }
+    // The switches of the renderer's texture set-up for a draw on unit
+    // `unit` (an index), answered from the record: true when each of its
+    // calls would leave GL as it is (GlStateRecord::textureSwitchesInPlace).
+    bool textureSwitchesInPlace(std::uint32_t unit) { return state_.textureSwitchesInPlace(unit); }
     // Level 0, RGBA with unsigned bytes; null pixels leave the storage undefined.
     void texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
     {

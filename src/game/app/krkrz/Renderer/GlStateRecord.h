@@ -151,6 +151,11 @@ public:
     }
     // Wrap and filter parameters of the 2D texture bound on the active unit.
     bool setTextureParameter(std::uint32_t target, std::uint32_t parameter, std::int32_t value);
+    // Whether the switches of a draw's texture set-up on unit `unit` (an
+    // index) are in place: that unit active, texturing on, coordinate
+    // generation and the alpha test off. When so, the unit's waiting
+    // texturing release goes, as the set-up's own enable would take it.
+    bool textureSwitchesInPlace(std::uint32_t unit);
 
     bool useProgram(std::uint32_t program);
     // `count` 32-bit words (at most 16) for `location` of the current
@@ -387,6 +392,26 @@ inline bool GlStateRecord::setTextureParameter(std::uint32_t target, std::uint32
     }
     TextureParameters* bound = boundParameters_[activeUnit_.value];
     return bound == nullptr || bound->values[static_cast<std::size_t>(slot)].change(value);
+}
+
+inline bool GlStateRecord::textureSwitchesInPlace(std::uint32_t unit)
+{
+    const auto holds = [](const auto& known, const auto& value) { return known.known && known.value == value; };
+    if (unit >= kTextureUnits || !holds(activeUnit_, unit)) {
+        return false;
+    }
+    const std::array<Known<bool>, kUnitCapabilities>& switches = unitCapabilities_[unit];
+    constexpr auto kAlphaTest = static_cast<std::size_t>(glrecord::slotOf(glrecord::kRecordedCapabilities, 0x0BC0));
+    if (!holds(switches[0], true) || !holds(capabilities_[kAlphaTest], false)) {
+        return false;
+    }
+    for (std::size_t slot = 1; slot < kUnitCapabilities; ++slot) {
+        if (!holds(switches[slot], false)) {
+            return false;
+        }
+    }
+    releases_.texturing &= ~(1u << unit);
+    return true;
 }
 
 inline bool GlStateRecord::useProgram(std::uint32_t program)

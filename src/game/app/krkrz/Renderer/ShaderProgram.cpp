@@ -77,7 +77,9 @@ std::int32_t ShaderProgram::CreateShader(const char* vertexFile, const std::stri
             stage->uniformLocations()[name] = gl.getUniformLocation(m_Program, name.c_str());
         }
     }
-    fragmentUniforms_.assign(fragmentStage_->uniformLocations().begin(), fragmentStage_->uniformLocations().end());
+    for (const auto& [name, location] : fragmentStage_->uniformLocations()) {
+        fragmentUniforms_.push_back({name, UniformName::hashOf(name), location});
+    }
     modelViewLocation_ = ShaderStage::findLocation(vertexStage_->uniformLocations(), "uModelView");
     colorMatrixLocation_ = fragmentLocation("ColorMatrix");
     vertexStage_->deleteShader();
@@ -135,12 +137,11 @@ void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshV
     }
 }
 
-std::int32_t ShaderProgram::fragmentLocation(const char* name) const
+std::int32_t ShaderProgram::fragmentLocation(UniformName name) const
 {
-    const std::string_view wanted(name);
-    for (const auto& [uniform, location] : fragmentUniforms_) {
-        if (uniform == wanted) {
-            return location;
+    for (const LocatedUniform& uniform : fragmentUniforms_) {
+        if (uniform.hash == name.hash() && uniform.name == name.text()) {
+            return uniform.location;
         }
     }
     return -1;
@@ -160,7 +161,7 @@ void ShaderProgram::setColorMatrix(const float* matrix) const
     }
 }
 
-void ShaderProgram::setUniformInt(const char* name, std::int32_t value) const
+void ShaderProgram::setUniformInt(UniformName name, std::int32_t value) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {
@@ -168,7 +169,7 @@ void ShaderProgram::setUniformInt(const char* name, std::int32_t value) const
     }
 }
 
-void ShaderProgram::setUniformFloat(const char* name, float value) const
+void ShaderProgram::setUniformFloat(UniformName name, float value) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {
@@ -176,7 +177,7 @@ void ShaderProgram::setUniformFloat(const char* name, float value) const
     }
 }
 
-void ShaderProgram::setUniformVec2(const char* name, float x, float y) const
+void ShaderProgram::setUniformVec2(UniformName name, float x, float y) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {
@@ -184,7 +185,7 @@ void ShaderProgram::setUniformVec2(const char* name, float x, float y) const
     }
 }
 
-void ShaderProgram::setUniformVec4(const char* name, const float* values) const
+void ShaderProgram::setUniformVec4(UniformName name, const float* values) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {
@@ -192,7 +193,7 @@ void ShaderProgram::setUniformVec4(const char* name, const float* values) const
     }
 }
 
-void ShaderProgram::setUniformMat3(const char* name, const float* values) const
+void ShaderProgram::setUniformMat3(UniformName name, const float* values) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {

@@ -190,6 +190,9 @@ void RendererGL::bindTexture(std::uint32_t name, std::int32_t unit, std::int32_t
         KAG_GL_GUARDED("glEnable(GL_TEXTURE_2D)", kGlLogSource, gl.enable(GL_TEXTURE_2D));
     }
     KAG_GL_GUARDED("glBindTexture(GL_TEXTURE_2D, texID)", kGlLogSource, gl.bindTexture(GL_TEXTURE_2D, name));
+    if (gl.textureParametersInPlace(wrapMode, filterMode)) {
+        return;
+    }
     if (wrapMode >= 0) {
         gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
         gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);

@@ -117,30 +117,38 @@ void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshV
     GlBackend& gl = GlBackend::current();
     constexpr auto kStride = static_cast<std::int32_t>(sizeof(MeshVertex));
     const MeshVertex& first = stream.front();
-    gl.bindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.enableVertexAttribArray(0);
-    gl.vertexAttribPointer(0, 4, GL_FLOAT, false, kStride, &first.x);
-    gl.enableVertexAttribArray(1);
-    gl.vertexAttribPointer(1, 2, GL_FLOAT, false, kStride, &first.u);
-    gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, true, kStride, &first.color);
-    if (secondCoordinate) {
-        gl.enableVertexAttribArray(3);
-        gl.vertexAttribPointer(3, 2, GL_FLOAT, false, kStride, &first.mu);
+    // Position, texture coordinate, colour and the second coordinate.
+    const GlStateRecord::ClientAttribute attributes[] = {
+        {4, GL_FLOAT, false, &first.x},
+        {2, GL_FLOAT, false, &first.u},
+        {4, GL_UNSIGNED_BYTE, true, &first.color},
+        {2, GL_FLOAT, false, &first.mu},
+    };
+    const std::uint32_t used = secondCoordinate ? 4 : 3;
+    // As the last draw left them, mostly: one look at the record then.
+    if (!gl.clientAttributesInPlace(attributes, used, kStride)) {
+        gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+        for (std::uint32_t index = 0; index < used; ++index) {
+            const GlStateRecord::ClientAttribute& attribute = attributes[index];
+            gl.enableVertexAttribArray(index);
+            gl.vertexAttribPointer(index, attribute.size, attribute.type, attribute.normalized, kStride,
+                                   attribute.pointer);
+        }
     }
     RendererGL::drawArrays(primitive, static_cast<std::int32_t>(stream.size()));
-    gl.disableVertexAttribArray(0);
-    gl.disableVertexAttribArray(1);
-    gl.disableVertexAttribArray(2);
-    if (secondCoordinate) {
-        gl.disableVertexAttribArray(3);
+    for (std::uint32_t index = 0; index < used; ++index) {
+        gl.disableVertexAttribArray(index);
     }
 }
 
 std::int32_t ShaderProgram::fragmentLocation(UniformName name) const
 {
     for (const LocatedUniform& uniform : fragmentUniforms_) {
+        if (uniform.matched == name.text().data()) {
+            return uniform.location;
+        }
         if (uniform.hash == name.hash() && uniform.name == name.text()) {
+            uniform.matched = name.text().data();
             return uniform.location;
         }
     }

@@ -84,6 +84,10 @@ private:
         std::string name;
         std::uint32_t hash = 0;
         std::int32_t location = -1;
+        // The text of the last UniformName that matched: a constant of static
+        // storage (the constructor is consteval), so its address stands for
+        // its contents and a draw's lookup mostly compares one pointer.
+        mutable const char* matched = nullptr;
     };
 
     std::int32_t fragmentLocation(UniformName name) const;

@@ -112,6 +112,36 @@ TEST_F(GlStateRecord, DrawTurnsStraySwitchesBackOff)
     target.unbind();
 }
 
+TEST_F(GlStateRecord, DrawReadsTheVerticesItWasGiven)
+{
+    // Draws of meshes of different lengths, back to back: whatever the
+    // record lets through, each draw reads its own vertices, however the
+    // copy they are read from has grown or moved in between.
+    krkrz::RendererGLSL::loadShaderTable();
+    krkrz::FramebufferObject target(800, 600);
+    ASSERT_TRUE(target.bind());
+    const auto quad = pictureQuad();
+    auto strip = pictureQuad();
+    std::vector<krkrz::MeshVertex>& vertices = strip->mutableVertices();
+    vertices.resize(4096, vertices.front());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].x = static_cast<float>(i);
+    }
+    const krkrz::MeshDrawParams params;
+    // Position to colour of every vertex, as a draw of the simple program reads them.
+    const auto bytesOf = [](const krkrz::ComponentMesh& mesh) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(mesh.vertices().data());
+        const std::size_t read = (mesh.vertices().size() - 1) * sizeof(krkrz::MeshVertex) +
+                                 offsetof(krkrz::MeshVertex, color) + sizeof(std::uint32_t);
+        return std::vector<std::uint8_t>(first, first + read);
+    };
+    for (krkrz::ComponentMesh* mesh : {quad.get(), strip.get(), quad.get(), strip.get()}) {
+        mesh->draw(params);
+        EXPECT_EQ(gl().lastClientVertices(), bytesOf(*mesh)) << mesh->vertices().size() << " vertices";
+    }
+    target.unbind();
+}
+
 TEST_F(GlStateRecord, DeletedTextureForgotten)
 {
     gl().activeTexture(GL_TEXTURE0);

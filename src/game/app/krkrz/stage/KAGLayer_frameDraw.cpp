@@ -198,7 +198,7 @@ ColorMatrix KAGLayer::currentColorMatrix(std::int32_t now)
     // Most layers have no condition blend: the product would be the current
     // matrix itself, so the per-frame multiply is skipped.
     const ColorMatrix& condition = local_->colormatrices_[3];
-    if (condition == kIdentityMatrix) {
+    if (Matrix4::isIdentity(condition.data())) {
         return current;
     }
     ColorMatrix result{};

@@ -247,6 +247,15 @@ private:
     static constexpr std::size_t kUnitCapabilities = 5;
 
     void forgetBindings();
+    // The parameter record of `texture` (not 0), made when first asked for.
+    TextureParameters& parametersOf(std::uint32_t texture)
+    {
+        RecentParameters& recent = recentParameters_[texture % kRecentParameters];
+        if (recent.texture != texture || recent.parameters == nullptr) {
+            recent = {texture, &textureParameters_[texture]};
+        }
+        return *recent.parameters;
+    }
 
     std::array<Known<bool>, kCapabilities> capabilities_{};
     std::array<std::array<Known<bool>, kUnitCapabilities>, kTextureUnits> unitCapabilities_{};
@@ -260,6 +269,15 @@ private:
     // or 0; entries of textureParameters_ stay put (a node-based map).
     std::array<TextureParameters*, kTextureUnits> boundParameters_{};
     std::unordered_map<std::uint32_t, TextureParameters> textureParameters_;
+    // The entries of the textures bound last, by name modulo the size: a
+    // pass that switches pictures at every draw mostly finds its entry here
+    // without hashing into the map.
+    struct RecentParameters {
+        std::uint32_t texture = 0;
+        TextureParameters* parameters = nullptr;
+    };
+    static constexpr std::size_t kRecentParameters = 64;
+    std::array<RecentParameters, kRecentParameters> recentParameters_{};
     Known<std::uint32_t> program_;
     // The uniform values of every program seen, by location: GL keeps them
     // per program, so a program used again keeps its record.
@@ -282,6 +300,7 @@ inline void GlStateRecord::markUnknown()
     blendFunc_ = {};
     blendEquation_ = {};
     textureParameters_.clear();
+    recentParameters_ = {};
     uniforms_.clear();
     forgetBindings();
     viewportKnown_ = false;
@@ -394,7 +413,7 @@ inline bool GlStateRecord::bindTexture(std::uint32_t target, std::uint32_t textu
     if (!boundTextures_[unit].change(texture)) {
         return false;
     }
-    boundParameters_[unit] = texture != 0 ? &textureParameters_[texture] : nullptr;
+    boundParameters_[unit] = texture != 0 ? &parametersOf(texture) : nullptr;
     return true;
 }
 
@@ -560,6 +579,10 @@ inline void GlStateRecord::forgetTexture(std::uint32_t texture)
             boundTextures_[unit] = {};
             boundParameters_[unit] = nullptr;
         }
+    }
+    RecentParameters& recent = recentParameters_[texture % kRecentParameters];
+    if (recent.texture == texture) {
+        recent = {};
     }
     textureParameters_.erase(texture);
 }

@@ -39,7 +39,10 @@ const std::vector<dravel::bench::BaselineDraw>& benchStage()
 
 dravel::bench::MinimalRenderer stageBaseline()
 {
-    return {krkrz::RendererGLSL::getProgram("simplencm")->m_Program, benchStage()};
+    // The stage first: it loads the shader table the program comes from,
+    // and a run of the baseline alone has nothing loaded before it.
+    const std::vector<dravel::bench::BaselineDraw>& draws = benchStage();
+    return {krkrz::RendererGLSL::getProgram("simplencm")->m_Program, draws};
 }
 
 void BM_StagePassDrawGameLayer(benchmark::State& state)

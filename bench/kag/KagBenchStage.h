@@ -14,12 +14,25 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/Renderer/ComponentTexture.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
+#include "game/app/krkrz/Renderer/NullGlBackend.h"
 #include "game/app/krkrz/Renderer/RendererGLSL.h"
 
 namespace dravel::bench {
 
 constexpr int kStageLayers = 20;
 constexpr std::int32_t kPictureSide = 64;
+
+// Forgets what the null backend recorded. The programs it made go with the
+// record, so the shader table is made again: a pass that switches programs
+// would otherwise fail each switch and pay for an error report per frame
+// that no player makes.
+inline void resetBackendRecord()
+{
+    namespace krkrz = mirel::app::krkrz;
+    krkrz::RendererGLSL::destroyShaderTable();
+    krkrz::NullGlBackend::instance().reset();
+    krkrz::RendererGLSL::loadShaderTable();
+}
 
 // Starts the module afresh (another benchmark of the run may have left a
 // stage of its own) with kStageLayers picture layers.

@@ -28,10 +28,10 @@ const std::vector<dravel::bench::BaselineDraw>& benchStage()
     static const std::vector<dravel::bench::BaselineDraw> draws = [] {
         dravel::bench::startBenchStage();
         krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
-        gl.reset();
+        dravel::bench::resetBackendRecord();
         krkrz::Kag::DrawGameLayer();
         std::vector<dravel::bench::BaselineDraw> recorded = dravel::bench::recordedDraws(gl);
-        gl.reset();
+        dravel::bench::resetBackendRecord();
         return recorded;
     }();
     return draws;
@@ -39,7 +39,10 @@ const std::vector<dravel::bench::BaselineDraw>& benchStage()
 
 dravel::bench::MinimalRenderer stageBaseline()
 {
-    return {krkrz::RendererGLSL::getProgram("simplencm")->m_Program, benchStage()};
+    // The stage first: it loads the shader table the program comes from,
+    // and a run of the baseline alone has nothing loaded before it.
+    const std::vector<dravel::bench::BaselineDraw>& draws = benchStage();
+    return {krkrz::RendererGLSL::getProgram("simplencm")->m_Program, draws};
 }
 
 void BM_StagePassDrawGameLayer(benchmark::State& state)

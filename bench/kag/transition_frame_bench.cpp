@@ -85,10 +85,10 @@ std::vector<dravel::bench::BaselineDraw> prepareTransition(std::int64_t kind)
         break;
     }
     krkrz::NullGlBackend& gl = krkrz::NullGlBackend::instance();
-    gl.reset();
+    dravel::bench::resetBackendRecord();
     krkrz::Kag::DrawGameLayer();
     std::vector<dravel::bench::BaselineDraw> draws = dravel::bench::recordedDraws(gl);
-    gl.reset();
+    dravel::bench::resetBackendRecord();
     return draws;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/app/krkrz/base/KagStageValues.h"
+#include "game/app/krkrz/Renderer/ColorMath.h"
 #include "game/app/krkrz/Renderer/ComponentMesh.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
@@ -415,7 +416,7 @@ void drawEffects(ComponentMesh& mesh, const float* matrix, std::uint32_t flags)
         orlet::OlLogger::error("%s", "!\"固定パイプラインは廃止されました\"");
         return;
     }
-    const bool ncm = (flags & kDrawNoColorMatrix) != 0 || mesh.colorMatrix == kIdentityMatrix;
+    const bool ncm = (flags & kDrawNoColorMatrix) != 0 || Matrix4::isIdentity(mesh.colorMatrix.data());
     const bool cma1 = !ncm && (flags & kDrawColorMatrixAlpha) != 0;
     Pass pass(mesh, flags, ncm);
     const std::string_view name = mesh.shaderName;

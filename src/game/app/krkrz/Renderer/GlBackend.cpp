@@ -1,5 +1,7 @@
 #include "game/app/krkrz/Renderer/GlBackend.h"
 
+#include <bit>
+
 #include "game/app/krkrz/Renderer/NullGlBackend.h"
 
 namespace mirel::app::krkrz {
@@ -34,11 +36,10 @@ void GlBackend::sendReleases()
     const GlStateRecord::Releases releases = state_.takeReleases();
     // The caller's unit is active again afterwards: an upload goes to its binding.
     const std::int64_t callerUnit = state_.activeTexture();
-    for (std::uint32_t unit = 0; unit < GlStateRecord::kTextureUnits; ++unit) {
+    // Only the units and attributes whose bit is set: mostly one or two of them.
+    for (std::uint32_t units = releases.textures | releases.texturing; units != 0; units &= units - 1) {
+        const auto unit = static_cast<std::uint32_t>(std::countr_zero(units));
         const std::uint32_t bit = 1u << unit;
-        if (((releases.textures | releases.texturing) & bit) == 0) {
-            continue;
-        }
         activeTexture(GlStateRecord::kTextureUnit0 + unit);
         if ((releases.texturing & bit) != 0 && state_.setCapability(kTexture2D, false)) {
             doDisable(kTexture2D);
@@ -53,8 +54,9 @@ void GlBackend::sendReleases()
     if (releases.program && state_.useProgram(0)) {
         doUseProgram(0);
     }
-    for (std::uint32_t index = 0; index < GlStateRecord::kVertexAttributes; ++index) {
-        if ((releases.attributes & (1u << index)) != 0 && state_.setAttributeEnabled(index, false)) {
+    for (std::uint32_t attributes = releases.attributes; attributes != 0; attributes &= attributes - 1) {
+        const auto index = static_cast<std::uint32_t>(std::countr_zero(attributes));
+        if (state_.setAttributeEnabled(index, false)) {
             doDisableVertexAttribArray(index);
         }
     }

@@ -112,6 +112,16 @@ public:
             doBindTexture(target, texture);
         }
     }
+    // The switches of the renderer's texture set-up for a draw on unit
+    // `unit` (an index), answered from the record: true when each of its
+    // calls would leave GL as it is (GlStateRecord::textureSwitchesInPlace).
+    bool textureSwitchesInPlace(std::uint32_t unit) { return state_.textureSwitchesInPlace(unit); }
+    // Whether the texture bound on the active unit has these wrap and filter
+    // modes (GL values, -1 for one left alone) on record already.
+    bool textureParametersInPlace(std::int32_t wrap, std::int32_t filter) const
+    {
+        return state_.textureParametersInPlace(wrap, filter);
+    }
     // Level 0, RGBA with unsigned bytes; null pixels leave the storage undefined.
     void texImage2D(std::uint32_t target, std::int32_t width, std::int32_t height, const void* pixels)
     {
@@ -212,6 +222,14 @@ public:
         if (state_.bindBuffer(target, buffer)) {
             doBindBuffer(target, buffer);
         }
+    }
+    // The vertex set-up of a draw from client memory, answered from the
+    // record: true when each of its calls would leave GL as it is
+    // (GlStateRecord::clientAttributesInPlace).
+    bool clientAttributesInPlace(const GlStateRecord::ClientAttribute* attributes, std::uint32_t count,
+                                 std::int32_t stride)
+    {
+        return state_.clientAttributesInPlace(attributes, count, stride);
     }
     void enableVertexAttribArray(std::uint32_t index)
     {

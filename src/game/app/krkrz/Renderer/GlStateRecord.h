@@ -151,6 +151,14 @@ public:
     }
     // Wrap and filter parameters of the 2D texture bound on the active unit.
     bool setTextureParameter(std::uint32_t target, std::uint32_t parameter, std::int32_t value);
+    // Whether the switches of a draw's texture set-up on unit `unit` (an
+    // index) are in place: that unit active, texturing on, coordinate
+    // generation and the alpha test off. When so, the unit's waiting
+    // texturing release goes, as the set-up's own enable would take it.
+    bool textureSwitchesInPlace(std::uint32_t unit);
+    // Whether the 2D texture bound on the active unit has the wrap and filter
+    // modes given (GL values, -1 for one left alone) on record already.
+    bool textureParametersInPlace(std::int32_t wrap, std::int32_t filter) const;
 
     bool useProgram(std::uint32_t program);
     // `count` 32-bit words (at most 16) for `location` of the current
@@ -158,6 +166,17 @@ public:
     bool setUniform(std::int32_t location, const void* words, std::uint32_t count);
 
     bool bindBuffer(std::uint32_t target, std::uint32_t buffer);
+    // One vertex attribute read from client memory.
+    struct ClientAttribute {
+        std::int32_t size = 0;
+        std::uint32_t type = 0;
+        bool normalized = false;
+        const void* pointer = nullptr;
+    };
+    // Whether attributes 0 to `count` - 1 are on and point as given (with
+    // `stride`) into client memory, no array buffer bound. When so their
+    // waiting releases go, as the set-up's own enables would take them.
+    bool clientAttributesInPlace(const ClientAttribute* attributes, std::uint32_t count, std::int32_t stride);
     bool setAttributeEnabled(std::uint32_t index, bool on);
     bool setAttributePointer(std::uint32_t index, std::int32_t size, std::uint32_t type, bool normalized,
                              std::int32_t stride, const void* pointer);
@@ -228,6 +247,15 @@ private:
     static constexpr std::size_t kUnitCapabilities = 5;
 
     void forgetBindings();
+    // The parameter record of `texture` (not 0), made when first asked for.
+    TextureParameters& parametersOf(std::uint32_t texture)
+    {
+        RecentParameters& recent = recentParameters_[texture % kRecentParameters];
+        if (recent.texture != texture || recent.parameters == nullptr) {
+            recent = {texture, &textureParameters_[texture]};
+        }
+        return *recent.parameters;
+    }
 
     std::array<Known<bool>, kCapabilities> capabilities_{};
     std::array<std::array<Known<bool>, kUnitCapabilities>, kTextureUnits> unitCapabilities_{};
@@ -241,6 +269,15 @@ private:
     // or 0; entries of textureParameters_ stay put (a node-based map).
     std::array<TextureParameters*, kTextureUnits> boundParameters_{};
     std::unordered_map<std::uint32_t, TextureParameters> textureParameters_;
+    // The entries of the textures bound last, by name modulo the size: a
+    // pass that switches pictures at every draw mostly finds its entry here
+    // without hashing into the map.
+    struct RecentParameters {
+        std::uint32_t texture = 0;
+        TextureParameters* parameters = nullptr;
+    };
+    static constexpr std::size_t kRecentParameters = 64;
+    std::array<RecentParameters, kRecentParameters> recentParameters_{};
     Known<std::uint32_t> program_;
     // The uniform values of every program seen, by location: GL keeps them
     // per program, so a program used again keeps its record.
@@ -263,6 +300,7 @@ inline void GlStateRecord::markUnknown()
     blendFunc_ = {};
     blendEquation_ = {};
     textureParameters_.clear();
+    recentParameters_ = {};
     uniforms_.clear();
     forgetBindings();
     viewportKnown_ = false;
@@ -375,7 +413,7 @@ inline bool GlStateRecord::bindTexture(std::uint32_t target, std::uint32_t textu
     if (!boundTextures_[unit].change(texture)) {
         return false;
     }
-    boundParameters_[unit] = texture != 0 ? &textureParameters_[texture] : nullptr;
+    boundParameters_[unit] = texture != 0 ? &parametersOf(texture) : nullptr;
     return true;
 }
 
@@ -387,6 +425,39 @@ inline bool GlStateRecord::setTextureParameter(std::uint32_t target, std::uint32
     }
     TextureParameters* bound = boundParameters_[activeUnit_.value];
     return bound == nullptr || bound->values[static_cast<std::size_t>(slot)].change(value);
+}
+
+inline bool GlStateRecord::textureSwitchesInPlace(std::uint32_t unit)
+{
+    const auto holds = [](const auto& known, const auto& value) { return known.known && known.value == value; };
+    if (unit >= kTextureUnits || !holds(activeUnit_, unit)) {
+        return false;
+    }
+    const std::array<Known<bool>, kUnitCapabilities>& switches = unitCapabilities_[unit];
+    constexpr auto kAlphaTest = static_cast<std::size_t>(glrecord::slotOf(glrecord::kRecordedCapabilities, 0x0BC0));
+    if (!holds(switches[0], true) || !holds(capabilities_[kAlphaTest], false)) {
+        return false;
+    }
+    for (std::size_t slot = 1; slot < kUnitCapabilities; ++slot) {
+        if (!holds(switches[slot], false)) {
+            return false;
+        }
+    }
+    releases_.texturing &= ~(1u << unit);
+    return true;
+}
+
+inline bool GlStateRecord::textureParametersInPlace(std::int32_t wrap, std::int32_t filter) const
+{
+    const TextureParameters* parameters = activeUnit_.known ? boundParameters_[activeUnit_.value] : nullptr;
+    if (parameters == nullptr) {
+        return false;
+    }
+    const auto holds = [](const Known<std::int32_t>& known, std::int32_t value) {
+        return value < 0 || (known.known && known.value == value);
+    };
+    const auto& values = parameters->values;
+    return holds(values[0], wrap) && holds(values[1], wrap) && holds(values[2], filter) && holds(values[3], filter);
 }
 
 inline bool GlStateRecord::useProgram(std::uint32_t program)
@@ -410,25 +481,49 @@ inline bool GlStateRecord::setUniform(std::int32_t location, const void* words, 
         values.resize(index + 1);
     }
     UniformValue& value = values[index];
-    // Word by word, as the values are most often equal and short: no call
-    // into the C library per uniform of a draw.
-    std::array<std::uint32_t, 16> next;
-    std::memcpy(next.data(), words, count * sizeof(std::uint32_t));
+    // A matrix is compared in one C library call; a few words are cheaper
+    // compared one by one than the call.
+    const std::size_t bytes = count * sizeof(std::uint32_t);
     bool same = value.count == count;
-    for (std::uint32_t i = 0; i < count && same; ++i) {
-        same = value.words[i] == next[i];
+    if (same && count > 4) {
+        same = std::memcmp(value.words.data(), words, bytes) == 0;
+    } else if (same) {
+        const auto* bytesIn = static_cast<const unsigned char*>(words);
+        for (std::uint32_t i = 0; i < count && same; ++i) {
+            std::uint32_t word;
+            std::memcpy(&word, bytesIn + i * sizeof(word), sizeof(word));
+            same = value.words[i] == word;
+        }
     }
     if (same) {
         return false;
     }
     value.count = count;
-    std::copy_n(next.begin(), count, value.words.begin());
+    std::memcpy(value.words.data(), words, bytes);
     return true;
 }
 
 inline bool GlStateRecord::bindBuffer(std::uint32_t target, std::uint32_t buffer)
 {
     return target != glrecord::kArrayBuffer || arrayBuffer_.change(buffer);
+}
+
+inline bool GlStateRecord::clientAttributesInPlace(const ClientAttribute* attributes, std::uint32_t count,
+                                                   std::int32_t stride)
+{
+    if (count > kVertexAttributes || !arrayBuffer_.known || arrayBuffer_.value != 0) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const ClientAttribute& wanted = attributes[index];
+        const Known<Pointer>& pointer = attributePointers_[index];
+        if (!attributeEnabled_[index].known || !attributeEnabled_[index].value || !pointer.known ||
+            !(pointer.value == Pointer{wanted.size, wanted.type, wanted.normalized, stride, wanted.pointer, 0})) {
+            return false;
+        }
+    }
+    releases_.attributes &= ~((1u << count) - 1u);
+    return true;
 }
 
 inline bool GlStateRecord::setAttributeEnabled(std::uint32_t index, bool on)
@@ -484,6 +579,10 @@ inline void GlStateRecord::forgetTexture(std::uint32_t texture)
             boundTextures_[unit] = {};
             boundParameters_[unit] = nullptr;
         }
+    }
+    RecentParameters& recent = recentParameters_[texture % kRecentParameters];
+    if (recent.texture == texture) {
+        recent = {};
     }
     textureParameters_.erase(texture);
 }

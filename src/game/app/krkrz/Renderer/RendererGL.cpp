@@ -175,23 +175,31 @@ void RendererGL::bindTexture(std::uint32_t name, std::int32_t unit, std::int32_t
         KAG_GL_GUARDED("glBindTexture(GL_TEXTURE_2D, 0)", kGlLogSource, gl.bindTexture(GL_TEXTURE_2D, 0));
         return;
     }
-    for (const std::uint32_t coordinate : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) {
-        gl.disable(coordinate);
+    const std::int32_t wrapMode = wrap == 0 ? GL_CLAMP_TO_EDGE : wrap == 1 ? GL_REPEAT : -1;
+    const std::int32_t filterMode = filter == 0 ? GL_LINEAR : filter == 1 ? GL_NEAREST : -1;
+    // Most draws find the unit's switches as the last one left them: one look
+    // at the record instead of seven calls that would each find theirs in place.
+    if (unit < 0 || !gl.textureSwitchesInPlace(static_cast<std::uint32_t>(unit))) {
+        for (const std::uint32_t coordinate :
+             {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) {
+            gl.disable(coordinate);
+        }
+        gl.disable(GL_ALPHA_TEST);
+        KAG_GL_GUARDED("glActiveTexture(GL_TEXTURE0 + unit)", kGlLogSource,
+                       gl.activeTexture(GL_TEXTURE0 + static_cast<std::uint32_t>(unit)));
+        KAG_GL_GUARDED("glEnable(GL_TEXTURE_2D)", kGlLogSource, gl.enable(GL_TEXTURE_2D));
     }
-    gl.disable(GL_ALPHA_TEST);
-    KAG_GL_GUARDED("glActiveTexture(GL_TEXTURE0 + unit)", kGlLogSource,
-                   gl.activeTexture(GL_TEXTURE0 + static_cast<std::uint32_t>(unit)));
-    KAG_GL_GUARDED("glEnable(GL_TEXTURE_2D)", kGlLogSource, gl.enable(GL_TEXTURE_2D));
     KAG_GL_GUARDED("glBindTexture(GL_TEXTURE_2D, texID)", kGlLogSource, gl.bindTexture(GL_TEXTURE_2D, name));
-    if (wrap == 0 || wrap == 1) {
-        const std::int32_t mode = wrap == 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
-        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+    if (gl.textureParametersInPlace(wrapMode, filterMode)) {
+        return;
     }
-    if (filter == 0 || filter == 1) {
-        const std::int32_t mode = filter == 0 ? GL_LINEAR : GL_NEAREST;
-        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
-        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+    if (wrapMode >= 0) {
+        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    }
+    if (filterMode >= 0) {
+        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterMode);
+        gl.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterMode);
     }
 }
 

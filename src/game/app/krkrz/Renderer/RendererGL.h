@@ -39,7 +39,10 @@ public:
     // The name the pass check gives for the last draw.
     static void noteDraw(std::string_view name)
     {
-        lastDraw_.assign(name);
+        // A run of draws mostly shares one name: a compare costs less than a copy.
+        if (lastDraw_ != name) {
+            lastDraw_.assign(name);
+        }
     }
     // Per pass: reads the pending error once and logs it with the pass and
     // its last draw. Nothing in the per-call form, whose checks have read

@@ -77,7 +77,9 @@ std::int32_t ShaderProgram::CreateShader(const char* vertexFile, const std::stri
             stage->uniformLocations()[name] = gl.getUniformLocation(m_Program, name.c_str());
         }
     }
-    fragmentUniforms_.assign(fragmentStage_->uniformLocations().begin(), fragmentStage_->uniformLocations().end());
+    for (const auto& [name, location] : fragmentStage_->uniformLocations()) {
+        fragmentUniforms_.push_back({name, UniformName::hashOf(name), location});
+    }
     modelViewLocation_ = ShaderStage::findLocation(vertexStage_->uniformLocations(), "uModelView");
     colorMatrixLocation_ = fragmentLocation("ColorMatrix");
     vertexStage_->deleteShader();
@@ -115,32 +117,39 @@ void ShaderProgram::drawVertices(std::int32_t primitive, const std::vector<MeshV
     GlBackend& gl = GlBackend::current();
     constexpr auto kStride = static_cast<std::int32_t>(sizeof(MeshVertex));
     const MeshVertex& first = stream.front();
-    gl.bindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.enableVertexAttribArray(0);
-    gl.vertexAttribPointer(0, 4, GL_FLOAT, false, kStride, &first.x);
-    gl.enableVertexAttribArray(1);
-    gl.vertexAttribPointer(1, 2, GL_FLOAT, false, kStride, &first.u);
-    gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, true, kStride, &first.color);
-    if (secondCoordinate) {
-        gl.enableVertexAttribArray(3);
-        gl.vertexAttribPointer(3, 2, GL_FLOAT, false, kStride, &first.mu);
+    // Position, texture coordinate, colour and the second coordinate.
+    const GlStateRecord::ClientAttribute attributes[] = {
+        {4, GL_FLOAT, false, &first.x},
+        {2, GL_FLOAT, false, &first.u},
+        {4, GL_UNSIGNED_BYTE, true, &first.color},
+        {2, GL_FLOAT, false, &first.mu},
+    };
+    const std::uint32_t used = secondCoordinate ? 4 : 3;
+    // As the last draw left them, mostly: one look at the record then.
+    if (!gl.clientAttributesInPlace(attributes, used, kStride)) {
+        gl.bindBuffer(GL_ARRAY_BUFFER, 0);
+        for (std::uint32_t index = 0; index < used; ++index) {
+            const GlStateRecord::ClientAttribute& attribute = attributes[index];
+            gl.enableVertexAttribArray(index);
+            gl.vertexAttribPointer(index, attribute.size, attribute.type, attribute.normalized, kStride,
+                                   attribute.pointer);
+        }
     }
     RendererGL::drawArrays(primitive, static_cast<std::int32_t>(stream.size()));
-    gl.disableVertexAttribArray(0);
-    gl.disableVertexAttribArray(1);
-    gl.disableVertexAttribArray(2);
-    if (secondCoordinate) {
-        gl.disableVertexAttribArray(3);
+    for (std::uint32_t index = 0; index < used; ++index) {
+        gl.disableVertexAttribArray(index);
     }
 }
 
-std::int32_t ShaderProgram::fragmentLocation(const char* name) const
+std::int32_t ShaderProgram::fragmentLocation(UniformName name) const
 {
-    const std::string_view wanted(name);
-    for (const auto& [uniform, location] : fragmentUniforms_) {
-        if (uniform == wanted) {
-            return location;
+    for (const LocatedUniform& uniform : fragmentUniforms_) {
+        if (uniform.matched == name.text().data()) {
+            return uniform.location;
+        }
+        if (uniform.hash == name.hash() && uniform.name == name.text()) {
+            uniform.matched = name.text().data();
+            return uniform.location;
         }
     }
     return -1;
@@ -160,7 +169,7 @@ void ShaderProgram::setColorMatrix(const float* matrix) const
     }
 }
 
-void ShaderProgram::setUniformInt(const char* name, std::int32_t value) const
+void ShaderProgram::setUniformInt(UniformName name, std::int32_t value) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {
@@ -168,7 +177,7 @@ void ShaderProgram::setUniformInt(const char* name, std::int32_t value) const
     }
 }
 
-void ShaderProgram::setUniformFloat(const char* name, float value) const
+void ShaderProgram::setUniformFloat(UniformName name, float value) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {
@@ -176,7 +185,7 @@ void ShaderProgram::setUniformFloat(const char* name, float value) const
     }
 }
 
-void ShaderProgram::setUniformVec2(const char* name, float x, float y) const
+void ShaderProgram::setUniformVec2(UniformName name, float x, float y) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {
@@ -184,7 +193,7 @@ void ShaderProgram::setUniformVec2(const char* name, float x, float y) const
     }
 }
 
-void ShaderProgram::setUniformVec4(const char* name, const float* values) const
+void ShaderProgram::setUniformVec4(UniformName name, const float* values) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {
@@ -192,7 +201,7 @@ void ShaderProgram::setUniformVec4(const char* name, const float* values) const
     }
 }
 
-void ShaderProgram::setUniformMat3(const char* name, const float* values) const
+void ShaderProgram::setUniformMat3(UniformName name, const float* values) const
 {
     const std::int32_t location = fragmentLocation(name);
     if (location >= 0) {

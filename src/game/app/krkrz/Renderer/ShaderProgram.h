@@ -2,16 +2,45 @@
 // A named GLSL program: its two stages (holding only their name tables once
 // linked), the GL program and the uniform setters of the effect pass. The
 // base class draws nothing; its subclasses feed the vertex attributes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "game/app/krkrz/Renderer/MeshVertex.h"
 #include "game/app/krkrz/Renderer/ShaderStage.h"
 
 namespace mirel::app::krkrz {
+
+// A uniform's name as the effect pass writes it, with a hash worked out at
+// compile time: a draw's lookups compare numbers first and a string only on
+// a match.
+class UniformName {
+public:
+    // Implicit: callers write the literal itself.
+    template <std::size_t N>
+    consteval UniformName(const char (&text)[N]) : text_(text, N - 1), hash_(hashOf(text_))
+    {
+    }
+
+    std::string_view text() const { return text_; }
+    std::uint32_t hash() const { return hash_; }
+    // FNV-1a over the bytes.
+    static constexpr std::uint32_t hashOf(std::string_view text)
+    {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : text) {
+            hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+        }
+        return hash;
+    }
+
+private:
+    std::string_view text_;
+    std::uint32_t hash_;
+};
 
 class ShaderProgram {
 public:
@@ -32,11 +61,11 @@ public:
     // Each does nothing when the stage is missing or the name has no location.
     void setModelView(const float* matrix) const;
     void setColorMatrix(const float* matrix) const;
-    void setUniformInt(const char* name, std::int32_t value) const;
-    void setUniformFloat(const char* name, float value) const;
-    void setUniformVec2(const char* name, float x, float y) const;
-    void setUniformVec4(const char* name, const float* values) const;
-    void setUniformMat3(const char* name, const float* values) const;
+    void setUniformInt(UniformName name, std::int32_t value) const;
+    void setUniformFloat(UniformName name, float value) const;
+    void setUniformVec2(UniformName name, float x, float y) const;
+    void setUniformVec4(UniformName name, const float* values) const;
+    void setUniformMat3(UniformName name, const float* values) const;
 
     ShaderStage* vertexStage() const { return vertexStage_.get(); }
     ShaderStage* fragmentStage() const { return fragmentStage_.get(); }
@@ -51,7 +80,17 @@ protected:
     static void drawVertices(std::int32_t primitive, const std::vector<MeshVertex>& vertices, bool secondCoordinate);
 
 private:
-    std::int32_t fragmentLocation(const char* name) const;
+    struct LocatedUniform {
+        std::string name;
+        std::uint32_t hash = 0;
+        std::int32_t location = -1;
+        // The text of the last UniformName that matched: a constant of static
+        // storage (the constructor is consteval), so its address stands for
+        // its contents and a draw's lookup mostly compares one pointer.
+        mutable const char* matched = nullptr;
+    };
+
+    std::int32_t fragmentLocation(UniformName name) const;
 
     std::unique_ptr<ShaderStage> vertexStage_;
     std::unique_ptr<ShaderStage> fragmentStage_;
@@ -60,9 +99,9 @@ private:
     std::int32_t modelViewLocation_ = -1;
     std::int32_t colorMatrixLocation_ = -1;
     // The fragment stage's located uniforms, flat: a handful of names per
-    // program, so a scan that compares lengths first beats a tree per draw.
+    // program, so a scan that compares hashes first beats a tree per draw.
     // Empty once the stages are gone.
-    std::vector<std::pair<std::string, std::int32_t>> fragmentUniforms_;
+    std::vector<LocatedUniform> fragmentUniforms_;
 };
 
 } // namespace mirel::app::krkrz

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -47,6 +48,14 @@ struct OrderEntry {
     std::size_t index = 0;
 };
 
+// The keys a list last came with, in list order, and the order the sort
+// gave them. The order depends on nothing but the keys, so a list whose
+// keys are those of the last pass takes that order again unsorted.
+struct SortMemo {
+    std::vector<KAGLayer::DrawOrderKey> keys;
+    std::vector<std::size_t> order;
+};
+
 struct SortedLayers {
     LayerList normal;
     LayerList held; // in set order until a transition draws them
@@ -55,6 +64,8 @@ struct SortedLayers {
     // Reused by every sort, so that a frame allocates nothing once grown.
     std::vector<OrderEntry> order;
     LayerList scratch;
+    SortMemo normalMemo;
+    SortMemo heldMemo;
 };
 
 bool shockRunning(const KagStageState& stage)
@@ -92,31 +103,49 @@ SortedLayers& passLists()
     return lists;
 }
 
+// Bit for bit: equal keys compare alike, whatever their values.
+bool sameKey(const KAGLayer::DrawOrderKey& a, const KAGLayer::DrawOrderKey& b)
+{
+    return std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) && a.rank == b.rank;
+}
+
 // Orders `list` by draw order, keeping set order among equal keys; each
 // layer's key is worked out once.
-void sortByDrawOrder(LayerList& list, const std::vector<std::string>& classes, SortedLayers& buffers)
+void sortByDrawOrder(LayerList& list, const std::vector<std::string>& classes, SortedLayers& buffers, SortMemo& memo)
 {
     std::vector<OrderEntry>& order = buffers.order;
     order.clear();
     bool inOrder = true;
+    bool asBefore = memo.keys.size() == list.size();
     for (std::size_t i = 0; i < list.size(); ++i) {
         order.push_back({list[i]->drawOrderKey(classes), i});
         inOrder = inOrder && (i == 0 || !(order[i].key < order[i - 1].key));
+        asBefore = asBefore && sameKey(memo.keys[i], order[i].key);
     }
     // The set mostly stays in order from frame to frame.
     if (inOrder) {
         return;
     }
-    std::sort(order.begin(), order.end(), [](const OrderEntry& a, const OrderEntry& b) {
-        if (a.key < b.key) {
-            return true;
+    if (!asBefore) {
+        memo.keys.clear();
+        for (const OrderEntry& entry : order) {
+            memo.keys.push_back(entry.key);
         }
-        return !(b.key < a.key) && a.index < b.index;
-    });
+        std::sort(order.begin(), order.end(), [](const OrderEntry& a, const OrderEntry& b) {
+            if (a.key < b.key) {
+                return true;
+            }
+            return !(b.key < a.key) && a.index < b.index;
+        });
+        memo.order.clear();
+        for (const OrderEntry& entry : order) {
+            memo.order.push_back(entry.index);
+        }
+    }
     buffers.scratch.swap(list);
     list.clear();
-    for (const OrderEntry& entry : order) {
-        list.push_back(std::move(buffers.scratch[entry.index]));
+    for (const std::size_t index : memo.order) {
+        list.push_back(std::move(buffers.scratch[index]));
     }
     buffers.scratch.clear();
 }
@@ -134,7 +163,7 @@ void sortLayers(const std::list<std::shared_ptr<KAGLayer>>& layers, SortedLayers
     }
     // Read once for the pass, not once per comparison.
     sorted.classes = KAGConfig::getStringList("fgDist");
-    sortByDrawOrder(sorted.normal, sorted.classes, sorted);
+    sortByDrawOrder(sorted.normal, sorted.classes, sorted, sorted.normalMemo);
 }
 
 // Binds the current screen buffer; cleared unless a quake or a shock wants
@@ -172,7 +201,7 @@ void drawHeldPass(KagModuleState& module, SortedLayers& sorted)
         drawNormalLayers(sorted.normal, true);
     }
     if (stage.scrollStart == 0) {
-        sortByDrawOrder(sorted.held, sorted.classes, sorted);
+        sortByDrawOrder(sorted.held, sorted.classes, sorted, sorted.heldMemo);
         drawCapturedLayers(sorted.held);
     }
     FramebufferObject* capture = module.stageCapture.get();

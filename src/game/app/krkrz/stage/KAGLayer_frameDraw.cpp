@@ -197,8 +197,12 @@ ColorMatrix KAGLayer::currentColorMatrix(std::int32_t now)
     }
     // Most layers have no condition blend: the product would be the current
     // matrix itself, so the per-frame multiply is skipped.
+    const ColorMatrix& condition = local_->colormatrices_[3];
+    if (Matrix4::isIdentity(condition.data())) {
+        return current;
+    }
     ColorMatrix result{};
-    Matrix4::multiply(result.data(), current.data(), local_->colormatrices_[3].data());
+    Matrix4::multiply(result.data(), current.data(), condition.data());
     return result;
 }
 

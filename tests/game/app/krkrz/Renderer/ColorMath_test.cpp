@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace dravel::test::kagcolormath {
@@ -75,6 +76,33 @@ TEST(Matrix4, TransformOrderAndAliasing)
     Matrix none{};
     Matrix4::makeTransform(none.data(), nullptr, nullptr, nullptr);
     EXPECT_EQ(none, kIdentity);
+}
+
+TEST(Matrix4, IdentityTestComparesAsFloats)
+{
+    // One element changed from the identity each: equal as floats or not.
+    struct Case {
+        std::size_t at;
+        float value;
+        bool identity;
+    };
+    const Case cases[] = {
+        {1, -0.0f, true},
+        {15, 1.0f, true},
+        {0, 0.99999994f, false},
+        {5, -1.0f, false},
+        {10, 0.0f, false},
+        {4, 1e-45f, false}, // the smallest denormal is no zero
+        {7, std::numeric_limits<float>::quiet_NaN(), false},
+        {12, 0.5f, false},
+    };
+    EXPECT_TRUE(Matrix4::isIdentity(kIdentity.data()));
+    for (const Case& c : cases) {
+        Matrix m = kIdentity;
+        m[c.at] = c.value;
+        EXPECT_EQ(Matrix4::isIdentity(m.data()), c.identity) << "element " << c.at << " = " << c.value;
+        EXPECT_EQ(Matrix4::isIdentity(m.data()), m == kIdentity) << "as the float compare has it";
+    }
 }
 
 TEST(ColorMath, BlendMatrixAndLerp)

@@ -70,6 +70,78 @@ TEST_F(GlStateRecord, SameTextureBindSkipped)
     target.unbind();
 }
 
+TEST_F(GlStateRecord, DrawTurnsStraySwitchesBackOff)
+{
+    // A draw whose unit's switches are as the last draw left them sends only
+    // the new binding; any switch changed since, on that unit or elsewhere,
+    // is set again.
+    krkrz::RendererGLSL::loadShaderTable();
+    krkrz::FramebufferObject target(800, 600);
+    ASSERT_TRUE(target.bind());
+    const auto mesh = pictureQuad();
+    const auto other = pictureQuad();
+    const krkrz::MeshDrawParams params;
+    mesh->draw(params);
+    other->draw(params);
+    std::size_t from = gl().calls().size();
+    mesh->draw(params);
+    const std::vector<std::string> names(gl().calls().begin() + static_cast<std::ptrdiff_t>(from), gl().calls().end());
+    EXPECT_EQ(names, (std::vector<std::string>{"glBindTexture", "glDrawArrays"}));
+
+    struct Stray {
+        const char* what;
+        std::uint32_t unit;
+        std::uint32_t capability;
+    };
+    // Each left on by other code through the backend (the active unit
+    // changed with it for the alpha test); the draw turns it off again.
+    for (const Stray& stray : {Stray{"coordinate generation S", GL_TEXTURE0, GL_TEXTURE_GEN_S},
+                               Stray{"coordinate generation Q", GL_TEXTURE0, GL_TEXTURE_GEN_Q},
+                               Stray{"alpha test", GL_TEXTURE1, GL_ALPHA_TEST}}) {
+        gl().activeTexture(stray.unit);
+        gl().enable(stray.capability);
+        ASSERT_TRUE(gl().isEnabled(stray.capability)) << stray.what;
+        from = gl().calls().size();
+        mesh->draw(params);
+        EXPECT_FALSE(gl().isEnabled(stray.capability)) << stray.what;
+        const std::vector<std::string> sent(gl().calls().begin() + static_cast<std::ptrdiff_t>(from),
+                                            gl().calls().end());
+        EXPECT_NE(std::find(sent.begin(), sent.end(), "glDisable"), sent.end()) << stray.what;
+        EXPECT_EQ(gl().boundTexture(0), mesh->textureAt(0)->textureName()) << stray.what;
+    }
+    target.unbind();
+}
+
+TEST_F(GlStateRecord, DrawReadsTheVerticesItWasGiven)
+{
+    // Draws of meshes of different lengths, back to back: whatever the
+    // record lets through, each draw reads its own vertices, however the
+    // copy they are read from has grown or moved in between.
+    krkrz::RendererGLSL::loadShaderTable();
+    krkrz::FramebufferObject target(800, 600);
+    ASSERT_TRUE(target.bind());
+    const auto quad = pictureQuad();
+    auto strip = pictureQuad();
+    std::vector<krkrz::MeshVertex>& vertices = strip->mutableVertices();
+    vertices.resize(4096, vertices.front());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].x = static_cast<float>(i);
+    }
+    const krkrz::MeshDrawParams params;
+    // Position to colour of every vertex, as a draw of the simple program reads them.
+    const auto bytesOf = [](const krkrz::ComponentMesh& mesh) {
+        const auto* first = reinterpret_cast<const std::uint8_t*>(mesh.vertices().data());
+        const std::size_t read = (mesh.vertices().size() - 1) * sizeof(krkrz::MeshVertex) +
+                                 offsetof(krkrz::MeshVertex, color) + sizeof(std::uint32_t);
+        return std::vector<std::uint8_t>(first, first + read);
+    };
+    for (krkrz::ComponentMesh* mesh : {quad.get(), strip.get(), quad.get(), strip.get()}) {
+        mesh->draw(params);
+        EXPECT_EQ(gl().lastClientVertices(), bytesOf(*mesh)) << mesh->vertices().size() << " vertices";
+    }
+    target.unbind();
+}
+
 TEST_F(GlStateRecord, DeletedTextureForgotten)
 {
     gl().activeTexture(GL_TEXTURE0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -208,6 +209,36 @@ TEST_F(StageDraw, LayersSortedStablyAndRoutedByCategory)
     // The one draw outside the layer record: the screen buffer copied into
     // the game target.
     EXPECT_EQ(gl().draws().size(), Renderer::drawLog().size() + 1);
+}
+
+TEST_F(StageDraw, DrawOrderFollowsDepthChangesBetweenPasses)
+{
+    // Passes one after another over the same three layers, each set out of
+    // order: a pass whose depths match the last one's takes its order again,
+    // any change sorts afresh.
+    module().windowLayer.reset();
+    const std::shared_ptr<KAGLayer> layers[] = {addPictureLayer("0"), addPictureLayer("1"), addPictureLayer("2")};
+    struct Pass {
+        std::array<float, 3> z;
+        std::array<int, 3> order; // the layers by index, first drawn first
+    };
+    const Pass passes[] = {
+        {{5.0f, 1.0f, 3.0f}, {1, 2, 0}}, {{5.0f, 1.0f, 3.0f}, {1, 2, 0}}, {{0.0f, 1.0f, -3.0f}, {2, 0, 1}},
+        {{4.0f, 1.0f, 3.0f}, {1, 2, 0}}, {{3.0f, 3.0f, 1.0f}, {2, 0, 1}},
+    };
+    for (const Pass& pass : passes) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            layers[i]->setZ(pass.z[i]);
+        }
+        Renderer::clearDrawLog();
+        Kag::DrawGameLayer();
+        std::array<long, 3> at{};
+        for (std::size_t i = 0; i < 3; ++i) {
+            at[i] = drawIndex(layers[pass.order[i]]->meshes().front().get());
+        }
+        EXPECT_TRUE(at[0] >= 0 && at[0] < at[1] && at[1] < at[2])
+            << pass.z[0] << " " << pass.z[1] << " " << pass.z[2] << ": " << at[0] << " " << at[1] << " " << at[2];
+    }
 }
 
 TEST_F(StageDraw, PassSwapsBuffersAndQueriesFollow)

@@ -16,6 +16,9 @@
 #include "NetworkScope.h"
 #include "SilentTcpListener.h"
 #include "WebSocketTestServer.h"
+#include "dravel/fw/net/CurlManager.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "../util/pack/PackTestSupport.h"
 
 namespace dravel::test::net {
 
@@ -156,6 +159,25 @@ TEST_F(WebSocket, UnknownCertificateRefused)
     EXPECT_EQ(server_->opened(), openedBefore);
     std::string message;
     EXPECT_EQ(socket.receive(message), kWebSocketNotConnected);
+}
+
+// A bundle that lives only in a mounted pack goes into the TLS store as its
+// bytes.
+TEST_F(WebSocket, VerifiesAgainstAPackedBundle)
+{
+    ensurePackTableMixed();
+    TempDir folder;
+    const std::string pack = makePack(folder, "src", {{"root/ssl/cacert.pem", certificate_->caPem()}}, "ssl.pack");
+    fw::util::addFileUtilPackSharedPath(scope_.dataPath());
+    fw::util::FileUtil::addPackFile(pack, nullptr, false);
+    scope_.start();
+    ASSERT_EQ(fw::net::CurlManager::getCaFile(), "");
+    Socket socket(server_->url("/greet"));
+    start(socket);
+    EXPECT_EQ(receiveOne(socket), "ready");
+    socket.controller().close();
+    EXPECT_TRUE(ends(socket));
+    fw::util::FileUtil::removePackFileEntry(pack);
 }
 
 TEST_F(WebSocket, ReceiveAllInArrivalOrder)

@@ -1,6 +1,7 @@
 #include "dravel/fw/net/IfAdapter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <tuple>
 

@@ -5,6 +5,9 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "dravel/fw/util/StringUtil.h"
 

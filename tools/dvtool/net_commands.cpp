@@ -1,12 +1,14 @@
-// dvtool net http get: one HTTP or HTTPS GET through the engine's transport,
-// verifying peers against the CA bundle under the data directory's data path
-// ("<DIR>/data/root/ssl/cacert.pem"), or the system's store when there is
-// none.
+// dvtool net: the network layer from the command line. http get: one HTTP
+// or HTTPS GET through the engine's transport, verifying peers against the CA
+// bundle under the data directory's data path ("<DIR>/data/root/ssl/cacert.pem"),
+// or the system's store when there is none. The other subcommands are in
+// net_address_commands.cpp and net_json_commands.cpp.
+#include "net_commands.h"
+
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "Command.h"
 #include "dravel/fw/net/CurlManager.h"
 #include "dravel/fw/net/Http.h"
 #include "dravel/fw/util/EnginePaths.h"
@@ -16,15 +18,33 @@ namespace {
 
 int runNet(const Arguments& args);
 
-const Command kNet{"net", "http get --data DIR URL",
-                   "fetches URL and prints \"result R\" (the framework result code), followed by \" status S bytes "
-                   "B\" when a response arrived; exits 1 unless R is 0",
-                   runNet};
+const Command kNet{
+    "net", "http get --data DIR URL | adapters | ipv6 ADDRESS[%ZONE]... | json TEXT TYPE:KEY[=DEFAULT]...",
+    "http get fetches URL and prints \"result R\" (the framework result code), followed by \" status S bytes B\" "
+    "when a response arrived, exiting 1 unless R is 0; adapters lists the machine's network adapters, one line "
+    "each: \"KIND up|down INDEX NAME (DESCRIPTION)\" and \" ADDRESS/PREFIX KIND\" per address held; ipv6 prints "
+    "each address in its short form; json reads the object's members with the lenient readers (TYPE int, int64, "
+    "uint64, bool, string or text; int falls back to 7, string and text to an empty text) and prints the values "
+    "separated by blanks",
+    runNet};
 const RegisterCommand kRegisterNet(kNet);
+
+int runHttpGet(const Arguments& args);
 
 int runNet(const Arguments& args)
 {
-    if (args.size() < 2 || args[0] != "http" || args[1] != "get") return usageError(kNet);
+    if (args.empty()) return usageError(kNet);
+    const Arguments rest(args.begin() + 1, args.end());
+    if (args[0] == "adapters") return runNetAdapters(kNet, rest);
+    if (args[0] == "ipv6") return runNetIpv6(kNet, rest);
+    if (args[0] == "json") return runNetJson(kNet, rest);
+    if (args[0] == "http") return runHttpGet(args);
+    return usageError(kNet);
+}
+
+int runHttpGet(const Arguments& args)
+{
+    if (args.size() < 2 || args[1] != "get") return usageError(kNet);
     std::optional<std::string> data;
     std::optional<std::string> url;
     for (std::size_t next = 2; next < args.size(); ++next) {

@@ -1,0 +1,255 @@
+// The WebSocket client against the loopback secure WebSocket server of
+// tests/support/net/ (one server for the suite) and a listener that never
+// answers. Every wait has a deadline, so a fault fails instead of hanging.
+#include "dravel/fw/net/WebSocket.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "CapturingSink.h"
+#include "HttpTestCertificate.h"
+#include "NetworkScope.h"
+#include "SilentTcpListener.h"
+#include "WebSocketTestServer.h"
+#include "dravel/fw/net/CurlManager.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "../util/pack/PackTestSupport.h"
+
+namespace dravel::test::net {
+
+using fw::net::kWebSocketConnectionEnded;
+using fw::net::kWebSocketInitFailed;
+using fw::net::kWebSocketNotConnected;
+using fw::net::kWebSocketSendFailed;
+using Socket = fw::net::WebSocket;
+
+class WebSocket : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        certificate_ = new HttpTestCertificate;
+        server_ = new WebSocketTestServer(*certificate_);
+        server_->setScript("/greet", {{"ready"}, true, false, false});
+        server_->setScript("/three", {{"first", "second", "third"}, false, true, false});
+        server_->setScript("/bye", {{"bye"}, false, true, false});
+        server_->setScript("/refuse", {{}, false, false, true});
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        delete certificate_;
+    }
+
+    // The network started over a data path that trusts the test authority.
+    void trustTestAuthority()
+    {
+        certificate_->writeCaBundle(scope_.dataPath());
+        scope_.start();
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    static void start(Socket& socket) { socket.thread() = std::thread(&Socket::runConnection, &socket); }
+
+    // Waits for the connection thread to end by itself and joins it.
+    static bool ends(Socket& socket)
+    {
+        if (!waitUntil([&] { return socket.result() != 0; })) return false;
+        socket.thread().join();
+        return true;
+    }
+
+    static std::string receiveOne(Socket& socket)
+    {
+        std::string message;
+        waitUntil([&] { return socket.receive(message) == 1; });
+        return message;
+    }
+
+    static HttpTestCertificate* certificate_;
+    static WebSocketTestServer* server_;
+    NetworkScope scope_;
+};
+
+HttpTestCertificate* WebSocket::certificate_ = nullptr;
+WebSocketTestServer* WebSocket::server_ = nullptr;
+
+TEST_F(WebSocket, CallsWithoutConnection)
+{
+    Socket socket("not a url");
+    std::string message = "kept";
+    std::vector<std::string> messages;
+    EXPECT_EQ(socket.controller().send("x"), kWebSocketNotConnected);
+    EXPECT_EQ(socket.receive(message), kWebSocketNotConnected);
+    EXPECT_EQ(message, "kept");
+    EXPECT_EQ(socket.controller().receiveAll(messages), kWebSocketNotConnected);
+    EXPECT_FALSE(socket.isConnected());
+
+    // The library makes no connection of an unusable URL: connect gives 0.
+    socket.runConnection();
+    EXPECT_EQ(socket.result(), kWebSocketConnectionEnded);
+    EXPECT_FALSE(socket.isConnected());
+}
+
+TEST_F(WebSocket, EchoOverLoopbackTls)
+{
+    trustTestAuthority();
+    Socket socket(server_->url("/greet"));
+    socket.controller().addHeader("X-Token", "a");
+    socket.controller().addHeader("X-Client", "dravel");
+    socket.controller().addHeader("X-Token", "b");
+    const std::size_t handshakesBefore = server_->handshakes().size();
+    start(socket);
+    ASSERT_EQ(receiveOne(socket), "ready");
+    char name[16] = {};
+    pthread_getname_np(socket.thread().native_handle(), name, sizeof name);
+    EXPECT_STREQ(name, "dravel.websocke");
+
+    std::string message = "kept";
+    std::vector<std::string> messages;
+    EXPECT_EQ(socket.receive(message), 0);
+    EXPECT_EQ(message, "kept");
+    EXPECT_EQ(socket.controller().receiveAll(messages), 0);
+    EXPECT_EQ(socket.controller().send("one"), 0);
+    EXPECT_EQ(socket.controller().send("two"), 0);
+    EXPECT_EQ(receiveOne(socket), "one");
+    EXPECT_EQ(receiveOne(socket), "two");
+
+    const auto handshakes = server_->handshakes();
+    ASSERT_EQ(handshakes.size(), handshakesBefore + 1);
+    const auto& headers = handshakes.back();
+    auto header = [&](const std::string& name) {
+        for (const auto& [key, value] : headers)
+            if (key == name) return value;
+        return std::string();
+    };
+    // Repeated names join in the order they were added.
+    EXPECT_EQ(header("X-Token"), "a, b");
+    EXPECT_EQ(header("X-Client"), "dravel");
+
+    socket.controller().close();
+    ASSERT_TRUE(ends(socket));
+    EXPECT_EQ(socket.result(), kWebSocketConnectionEnded);
+}
+
+TEST_F(WebSocket, UnknownCertificateRefused)
+{
+    // No bundle under the data path: the system's authorities, which do not
+    // know the test authority.
+    scope_.start();
+    const int openedBefore = server_->opened();
+    Socket socket(server_->url("/greet"));
+    start(socket);
+    ASSERT_TRUE(waitUntil([&] { return !socket.isConnected() && socket.result() != 0; }));
+    socket.thread().join();
+    EXPECT_EQ(socket.result(), kWebSocketConnectionEnded);
+    EXPECT_EQ(server_->opened(), openedBefore);
+    std::string message;
+    EXPECT_EQ(socket.receive(message), kWebSocketNotConnected);
+}
+
+// A bundle that lives only in a mounted pack goes into the TLS store as its
+// bytes.
+TEST_F(WebSocket, VerifiesAgainstAPackedBundle)
+{
+    ensurePackTableMixed();
+    TempDir folder;
+    const std::string pack = makePack(folder, "src", {{"root/ssl/cacert.pem", certificate_->caPem()}}, "ssl.pack");
+    fw::util::addFileUtilPackSharedPath(scope_.dataPath());
+    fw::util::FileUtil::addPackFile(pack, nullptr, false);
+    scope_.start();
+    ASSERT_EQ(fw::net::CurlManager::getCaFile(), "");
+    Socket socket(server_->url("/greet"));
+    start(socket);
+    EXPECT_EQ(receiveOne(socket), "ready");
+    socket.controller().close();
+    EXPECT_TRUE(ends(socket));
+    fw::util::FileUtil::removePackFileEntry(pack);
+}
+
+TEST_F(WebSocket, ReceiveAllInArrivalOrder)
+{
+    trustTestAuthority();
+    Socket socket(server_->url("/three"));
+    start(socket);
+    // The server closes after its three messages; what arrived before the
+    // close stays readable.
+    ASSERT_TRUE(ends(socket));
+    EXPECT_FALSE(socket.isConnected());
+    std::vector<std::string> messages{"earlier"};
+    EXPECT_EQ(socket.controller().receiveAll(messages), 3);
+    EXPECT_EQ(messages, (std::vector<std::string>{"earlier", "first", "second", "third"}));
+    EXPECT_EQ(socket.controller().receiveAll(messages), kWebSocketNotConnected);
+    EXPECT_EQ(messages.size(), 4u);
+}
+
+TEST_F(WebSocket, SendAfterServerClose)
+{
+    trustTestAuthority();
+    const int openedBefore = server_->opened();
+    Socket socket(server_->url("/bye"));
+    start(socket);
+    // The server's close releases the connection, whether or not the
+    // polling loop has ended yet.
+    ASSERT_TRUE(waitUntil([&] { return server_->opened() > openedBefore && !socket.isConnected(); }));
+    EXPECT_EQ(socket.controller().send("late"), kWebSocketNotConnected);
+    std::string message;
+    EXPECT_EQ(socket.receive(message), 1);
+    EXPECT_EQ(message, "bye");
+    EXPECT_EQ(socket.receive(message), kWebSocketNotConnected);
+    ASSERT_TRUE(ends(socket));
+    EXPECT_EQ(socket.result(), kWebSocketConnectionEnded);
+}
+
+TEST_F(WebSocket, SecondConnectFailsInit)
+{
+    trustTestAuthority();
+    const int openedBefore = server_->opened();
+    const std::size_t handshakesBefore = server_->handshakes().size();
+    Socket socket(server_->url("/refuse"));
+    start(socket);
+    ASSERT_TRUE(ends(socket));
+    EXPECT_EQ(socket.result(), kWebSocketConnectionEnded);
+    EXPECT_EQ(server_->handshakes().size(), handshakesBefore + 1);
+    EXPECT_EQ(server_->opened(), openedBefore);
+    EXPECT_FALSE(socket.isConnected());
+
+    ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+    CapturingSink log;
+    EXPECT_EQ(socket.controller().connect(socket.url()), kWebSocketInitFailed);
+    EXPECT_TRUE(log.contains("websocket init failed <"));
+}
+
+TEST_F(WebSocket, CloseEndsPollingLoop)
+{
+    trustTestAuthority();
+    SilentTcpListener listener;
+    Socket socket("wss://127.0.0.1:" + std::to_string(listener.port()) + "/");
+    start(socket);
+    // Connected as soon as the connection exists, long before any answer;
+    // the library refuses to send before its handshake.
+    ASSERT_TRUE(waitUntil([&] { return socket.isConnected(); }));
+    EXPECT_EQ(socket.controller().send("early"), kWebSocketSendFailed);
+    EXPECT_EQ(socket.result(), 0);
+
+    socket.controller().close();
+    ASSERT_TRUE(ends(socket));
+    EXPECT_EQ(socket.result(), kWebSocketConnectionEnded);
+    // Close itself leaves the connection in place.
+    EXPECT_TRUE(socket.isConnected());
+}
+
+} // namespace dravel::test::net

@@ -1,0 +1,49 @@
+#pragma once
+// A secure WebSocket server on 127.0.0.1 with an ephemeral port, for tests of
+// the WebSocket client. Each path follows a script: messages sent once the
+// handshake is done, an echo of every message, a close from the server after
+// its greeting, or a refused handshake. Unknown paths echo. The headers of
+// every opening handshake are recorded. The server's file builds as C++17
+// with the protocol library; this header is plain C++.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dravel::test {
+
+class HttpTestCertificate;
+
+struct WebSocketTestScript {
+    std::vector<std::string> greeting;
+    bool echo = true;
+    bool closeAfterGreeting = false; // status 1000, after the greeting
+    bool refuse = false;             // the handshake is answered 403
+};
+
+class WebSocketTestServer {
+public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    explicit WebSocketTestServer(const HttpTestCertificate& certificate);
+    ~WebSocketTestServer();
+    WebSocketTestServer(const WebSocketTestServer&) = delete;
+    WebSocketTestServer& operator=(const WebSocketTestServer&) = delete;
+
+    // `path` without its query, e.g. "/greet".
+    void setScript(const std::string& path, WebSocketTestScript script);
+    int port() const;
+    // "wss://127.0.0.1:PORT" followed by `path`.
+    std::string url(std::string_view path) const;
+    // The opening request's headers of each handshake, in arrival order.
+    std::vector<Headers> handshakes() const;
+    // Connections whose handshake the server completed.
+    int opened() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace dravel::test

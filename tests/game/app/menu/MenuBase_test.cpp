@@ -1,28 +1,32 @@
 // The menu base over the "menubase_test" layout: the open set-up in its
-// order, localised texts, the
-// key-guide signal row and the node helpers.
-// The text keys are set by program: the text reader leaves them empty.
+// order, localised texts from the layout's own text keys, the wheel rate,
+// the key-guide signal row, workers, image assets and the node helpers.
 #include "game/app/menu/MenuBase.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "../../../../tvngui/src/collision/CollisionNode.h"
 #include "../../../../tvngui/src/component/ButtonComponentNode.h"
+#include "../../../../tvngui/src/component/ScrollviewComponentNode.h"
 #include "../../../../tvngui/src/node/GuiNodeFactory.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/menu/MenuApi.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
+#include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 namespace dravel::test::menubase {
@@ -30,7 +34,6 @@ namespace {
 
 namespace menu = mirel::app::menu;
 using menu::MenuApi;
-using menu::MenuBase;
 
 // The sealed tables of one data folder as the resident ones for a scope.
 class InstalledTables {
@@ -61,9 +64,9 @@ private:
 
 // A menu recording what its set-up found when onSetup ran, and taking the
 // signal row it is told of.
-class ProbeMenu : public MenuBase {
+class ProbeMenu : public menu::MenuBase {
 public:
-    ProbeMenu() : MenuBase("menubase_test") {}
+    ProbeMenu() : menu::MenuBase("menubase_test") {}
 
     void onSetup() override
     {
@@ -77,6 +80,7 @@ public:
         }
     }
     tvn::gui::GuiNode* root() const { return findChild("menu_root"); }
+    using menu::MenuBase::setWorker;
 
     const char* signalRow = nullptr;
     bool signalHiddenAtSetup = false;
@@ -85,7 +89,7 @@ public:
     int setups = 0;
 };
 
-class MenuBaseTest : public ::testing::Test {
+class MenuBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -102,12 +106,9 @@ protected:
         layout_->createSection("menubase_test", "", 1);
         layout_->prepare(false);
         tvn::gui::GuiManagerTestSeam(*manager_).adopt(layout_.get());
+        // As the manager marks a layout it loaded.
+        layout_->setLoaded(true);
         layout_->setPriority(7);
-        // The text keys the layout's text nodes carry.
-        menu_.storeLayout(layout_.get());
-        MenuApi::findTextNode(menu_.root(), "txt_start")->setBindDirect(orlet::OlQID("m_tit_start"));
-        MenuApi::findTextNode(menu_.root(), "txt_missing")->setBindDirect(orlet::OlQID("m_tit_nosuch"));
-        menu_.releaseLayout();
     }
     void TearDown() override
     {
@@ -133,7 +134,7 @@ protected:
     bool ownsFactory_ = false;
 };
 
-TEST_F(MenuBaseTest, AttachLayoutOrder)
+TEST_F(MenuBase, AttachLayoutOrder)
 {
     InstalledTables tables("rate_1_5");
     menu_.attachLayout(layout_.get());
@@ -160,7 +161,31 @@ TEST_F(MenuBaseTest, AttachLayoutOrder)
     EXPECT_EQ(menu_.setups, 2);
 }
 
-TEST_F(MenuBaseTest, LocalizeTextsUsesRowKeyOrNothing)
+// The data folder of each "wheel_scroll_rate" case and the vertical wheel
+// step both scroll views get; the horizontal one stays 10.
+TEST_F(MenuBase, WheelRateFromTable)
+{
+    const struct {
+        const char* folder;
+        float vertical;
+    } cases[] = {
+        {"rate_absent", 10.0f}, {"rate_0", 10.0f}, {"rate_negative", 10.0f}, {"rate_1_5", 15.0f}, {"rate_inf", 10.0f}};
+    for (const auto& c : cases) {
+        InstalledTables tables(c.folder);
+        ProbeMenu menu;
+        menu.attachLayout(layout_.get());
+        for (const char* name : {"slv_first", "slv_second"}) {
+            tvn::gui::GuiNode* node = menu.findChild(name);
+            ASSERT_NE(node, nullptr) << name;
+            const tvn::gui::ScrollviewComponentNode* scroll = node->asScrollviewComponent();
+            ASSERT_NE(scroll, nullptr) << name;
+            EXPECT_TRUE(scroll->isWheelEnabled()) << c.folder << " " << name;
+            EXPECT_EQ(scroll->getWheelStep(), (std::array<float, 2>{10.0f, c.vertical})) << c.folder << " " << name;
+        }
+    }
+}
+
+TEST_F(MenuBase, LocalizeTextsUsesRowKeyOrNothing)
 {
     InstalledTables tables("rate_1_5");
     menu_.storeLayout(layout_.get());
@@ -171,7 +196,7 @@ TEST_F(MenuBaseTest, LocalizeTextsUsesRowKeyOrNothing)
     EXPECT_EQ(MenuApi::findTextNode(menu_.root(), "txt_plain")->getText(), "kept");
 }
 
-TEST_F(MenuBaseTest, ArrangeSignalsSkipsMissing)
+TEST_F(MenuBase, ArrangeSignalsSkipsMissing)
 {
     menu_.signalRow = "menu_signal";
     manager_->setInputDeviceType(2);
@@ -195,7 +220,7 @@ TEST_F(MenuBaseTest, ArrangeSignalsSkipsMissing)
     EXPECT_EQ(signalAt("menu_signal", "sig04"), (std::array<float, 2>{160.0f, 50.0f}));
 }
 
-TEST_F(MenuBaseTest, ArrangeSignalsWithoutFirstStartsAtOrigin)
+TEST_F(MenuBase, ArrangeSignalsWithoutFirstStartsAtOrigin)
 {
     menu_.signalRow = "signal_nofirst";
     menu_.attachLayout(layout_.get());
@@ -207,25 +232,25 @@ TEST_F(MenuBaseTest, ArrangeSignalsWithoutFirstStartsAtOrigin)
     EXPECT_TRUE(MenuApi::findNode(menu_.findChild("signal_nofirst"), "sig03")->isVisibleIgnoringParent());
 }
 
-TEST_F(MenuBaseTest, BackReleaseClosesUntilTheMenuHandlesIt)
+TEST_F(MenuBase, BackReleaseClosesUntilTheMenuHandlesIt)
 {
-    EXPECT_FALSE(menu_.onInputEnd(0, MenuBase::kInputBack)) << "no presses";
-    EXPECT_FALSE(menu_.onInputEnd(1, MenuBase::kInputDecide));
+    EXPECT_FALSE(menu_.onInputEnd(0, menu::MenuBase::kInputBack)) << "no presses";
+    EXPECT_FALSE(menu_.onInputEnd(1, menu::MenuBase::kInputDecide));
     EXPECT_FALSE(menu_.closeRequest);
-    EXPECT_TRUE(menu_.onInputEnd(1, MenuBase::kInputBack));
+    EXPECT_TRUE(menu_.onInputEnd(1, menu::MenuBase::kInputBack));
     EXPECT_TRUE(menu_.closeRequest);
 
     // The guard timer grows to 0.4 s and starts again with a press.
     menu_.advanceInputTimer(0.3f);
     EXPECT_TRUE(menu_.isQuickRelease());
     menu_.advanceInputTimer(0.3f);
-    EXPECT_FLOAT_EQ(menu_.inputTimer(), MenuBase::kInputGuardSeconds);
+    EXPECT_FLOAT_EQ(menu_.inputTimer(), menu::MenuBase::kInputGuardSeconds);
     EXPECT_FALSE(menu_.isQuickRelease());
     menu_.onInputBegin();
     EXPECT_FLOAT_EQ(menu_.inputTimer(), 0.0f);
 }
 
-TEST_F(MenuBaseTest, NodeHelpersReachEveryNodeOfTheName)
+TEST_F(MenuBase, NodeHelpersReachEveryNodeOfTheName)
 {
     menu_.storeLayout(layout_.get());
     tvn::gui::GuiNode* root = menu_.root();
@@ -264,6 +289,91 @@ TEST_F(MenuBaseTest, NodeHelpersReachEveryNodeOfTheName)
     EXPECT_FALSE(menu_.findChild("txt_plain")->isVisibleIgnoringParent());
     MenuApi::setVisible(root, "txt_plain", true);
     EXPECT_TRUE(menu_.findChild("txt_plain")->isVisibleIgnoringParent());
+}
+
+// A task another thread posts to queue 0 stays queued until the GUI thread
+// runs the queue (one the GUI thread posts itself runs at once, with key 0);
+// the menu waits for it with or without a worker of its own.
+TEST_F(MenuBase, FinishWorkerWaitsForTheQueuedTask)
+{
+    const bool ownsSystem = tvn::gui::GuiSystem::instance() == nullptr;
+    tvn::gui::GuiSystem* system = tvn::gui::GuiSystem::getInstance(0);
+    const auto postFromAnotherThread = [system](bool& ran) {
+        std::uint32_t key = 0;
+        std::thread([&] { key = system->postTask(0, [&ran] { ran = true; }); }).join();
+        return key;
+    };
+
+    bool ran = false;
+    const std::uint32_t key = postFromAnotherThread(ran);
+    ASSERT_NE(key, 0u);
+    menu_.setWorker(nullptr, key);
+    EXPECT_EQ(menu_.finishWorker(), 0) << "queued, no worker thread";
+    EXPECT_EQ(menu_.finishWorker(), 0);
+    system->runPendingTasks();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(menu_.finishWorker(), 1);
+    EXPECT_EQ(menu_.finishWorker(), 1) << "the key is gone";
+
+    // A worker that posted its completion: joined only once the task ran.
+    bool workerRan = false;
+    bool taskRan = false;
+    const std::uint32_t workerKey = postFromAnotherThread(taskRan);
+    menu_.setWorker(std::make_unique<std::thread>([&workerRan] { workerRan = true; }), workerKey);
+    EXPECT_EQ(menu_.finishWorker(), 0);
+    system->runPendingTasks();
+    EXPECT_EQ(menu_.finishWorker(), 1);
+    EXPECT_TRUE(workerRan) << "joined";
+
+    if (ownsSystem) {
+        tvn::gui::GuiSystem::destroyInstance();
+    }
+}
+
+TEST_F(MenuBase, ImageAssetsByName)
+{
+    // Nothing without a layout.
+    menu_.setImageAssetPath("pic", "pic.png");
+    menu_.loadImageAsset("pic");
+    EXPECT_EQ(menu_.isImageAssetLoaded("pic"), 0);
+
+    menu_.storeLayout(layout_.get());
+    menu_.setImageAssetPath("pic", "pic.png");
+    EXPECT_EQ(menu_.isImageAssetLoaded("pic"), 0) << "a path alone loads nothing";
+    menu_.loadImageAsset("pic");
+    EXPECT_NE(menu_.isImageAssetLoaded("pic"), 0);
+    EXPECT_EQ(menu_.isImageAssetLoaded(""), 0);
+    EXPECT_EQ(menu_.isImageAssetLoaded(nullptr), 0);
+
+    // Released and loaded again by the menu's list of names.
+    const char* const names[] = {"pic"};
+    menu_.swapLocalizedTextures(false, names, 1);
+    EXPECT_EQ(menu_.isImageAssetLoaded("pic"), 0);
+    menu_.swapLocalizedTextures(true, names, 1);
+    EXPECT_NE(menu_.isImageAssetLoaded("pic"), 0);
+}
+
+// Unbound, the menu finds its layout by name through the game's GUI
+// manager, and leaves it alone while it is not loaded.
+TEST_F(MenuBase, SwapLocalizedTexturesFindsTheLoadedLayout)
+{
+    menu_.storeLayout(layout_.get());
+    menu_.setImageAssetPath("pic", "pic.png");
+    menu_.loadImageAsset("pic");
+    menu_.releaseLayout();
+
+    mirel::app::frame::MainFrame frame(640, 360);
+    frame.guiManager_ = manager_.get();
+    const char* const names[] = {"pic"};
+    ProbeMenu unbound;
+    layout_->setLoaded(false);
+    unbound.swapLocalizedTextures(false, names, 1);
+    EXPECT_NE(layout_->getImageAssetState(orlet::OlQID("pic")), 0) << "not loaded: kept";
+
+    layout_->setLoaded(true);
+    unbound.swapLocalizedTextures(false, names, 1);
+    EXPECT_EQ(layout_->getImageAssetState(orlet::OlQID("pic")), 0);
+    frame.guiManager_ = nullptr;
 }
 
 } // namespace

@@ -162,18 +162,25 @@ inline MenuRef makeMenu(const char* name, bool resident = false)
 inline constexpr const char* kPlainLayer = "<Layer><Widgets><WidgetNode/></Widgets></Layer>";
 
 // A menu whose landscape (and so current) section shows the layer of its own
-// name, written into `files` as "/gui/layers/<name>.gut". Preparing the menu
-// loads the layer into the manager's layer list; the manager's root must be
-// "/gui" (setRootPath("/gui", "")). The menu is not in the menu list.
-inline MenuRef makeMenuWithLayer(tvn::gui::GuiManager& manager, MemoryFileAccess& files, const char* name,
-                                 bool resident = false)
+// name, written into `files` as "/gui/layers/<name>.gut" (`layer` its text).
+// Preparing the menu loads the layer into the manager's layer list; the
+// manager's root must be "/gui" (setRootPath("/gui", "")). The menu is not in
+// the menu list.
+inline MenuRef makeMenuWithLayerText(tvn::gui::GuiManager& manager, MemoryFileAccess& files, const char* name,
+                                     const std::string& layer, bool resident = false)
 {
-    files.files[std::string("/gui/layers/") + name + ".gut"] = kPlainLayer;
+    files.files[std::string("/gui/layers/") + name + ".gut"] = layer;
     MenuRef menu = makeMenu(name, resident);
     menu->setManager(&manager);
     menu->createSection(name, "", 1);
     menu->prepare(false);
     return menu;
+}
+
+inline MenuRef makeMenuWithLayer(tvn::gui::GuiManager& manager, MemoryFileAccess& files, const char* name,
+                                 bool resident = false)
+{
+    return makeMenuWithLayerText(manager, files, name, kPlainLayer, resident);
 }
 
 // Collects the per-frame steps the sub-object stand-ins are given.

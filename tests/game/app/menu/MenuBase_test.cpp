@@ -100,11 +100,8 @@ protected:
         manager_ = makeInitializedManager();
         manager_->setRootPath("/gui", "");
         const Bytes layer = readBytes(fixturePath("gui/menubase/menubase_test.gut"));
-        files_.access.files["/gui/layers/menubase_test.gut"] = std::string(layer.begin(), layer.end());
-        layout_ = makeMenu("menubase_test");
-        layout_->setManager(manager_.get());
-        layout_->createSection("menubase_test", "", 1);
-        layout_->prepare(false);
+        layout_ = makeMenuWithLayerText(*manager_, files_.access, "menubase_test",
+                                        std::string(layer.begin(), layer.end()));
         tvn::gui::GuiManagerTestSeam(*manager_).adopt(layout_.get());
         // As the manager marks a layout it loaded.
         layout_->setLoaded(true);

@@ -77,11 +77,7 @@ protected:
         }
         manager_ = makeInitializedManager();
         manager_->setRootPath("/gui", "");
-        files_.access.files["/gui/layers/story.gut"] = storyLayer();
-        layout_ = makeMenu("story");
-        layout_->setManager(manager_.get());
-        layout_->createSection("story", "", 1);
-        layout_->prepare(false);
+        layout_ = makeMenuWithLayerText(*manager_, files_.access, "story", storyLayer());
         menu_.attachLayout(layout_.get());
     }
     void TearDown() override

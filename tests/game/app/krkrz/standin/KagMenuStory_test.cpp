@@ -42,11 +42,7 @@ protected:
         }
         manager_ = makeInitializedManager();
         manager_->setRootPath("/gui", "");
-        files_.access.files["/gui/layers/story.gut"] = kStoryLayer;
-        layout_ = makeMenu("story");
-        layout_->setManager(manager_.get());
-        layout_->createSection("story", "", 1);
-        layout_->prepare(false);
+        layout_ = makeMenuWithLayerText(*manager_, files_.access, "story", kStoryLayer);
     }
     void TearDown() override
     {

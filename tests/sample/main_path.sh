@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Usage: main_path.sh BOOT_PROBE SAMPLE STEPS GOLDENS
 # The sample's main path in the desktop window at 960 x 540, played by the
-# steps of STEPS (main_path.txt) in a fresh copy of the sample: the title,
-# the prologue's first page, the kestle route's first choice and the staff
-# roll's held last picture match GOLDENS/sample_title.ppm,
-# sample_first_page.ppm, sample_choice.ppm and sample_roll_end.ppm within 4
-# ("golden match"); the gate road's page is quick-saved once and
-# the quick load reads that file and page back ("Load Script(<file>,
-# <page>, "); the staff roll that follows is ending 1, which unlocks
-# "achievement_0001"; and the player exits 0.
+# steps of STEPS (main_path.txt) in a fresh copy of the sample: the
+# prologue's first page, the kestle route's first choice and the staff
+# roll's held last picture match GOLDENS/sample_first_page.ppm,
+# sample_choice.ppm and sample_roll_end.ppm within 4 ("golden match"; the
+# title's picture is the menu tour's); the gate road's page is quick-saved
+# once and the quick load reads that file and page back ("Load
+# Script(<file>, <page>, "); the staff roll that follows is ending 1, which
+# unlocks "achievement_0001"; and the player exits 0 with a clean exit
+# report (the story's fonts leave nothing behind).
 # With DRAVEL_UPDATE_GOLDEN=1 the shots are written as the goldens instead
 # of compared (look at them before keeping them).
 set -euo pipefail
@@ -22,7 +23,7 @@ export ALSOFT_DRIVERS=null
 # As for the boot checks: leak checking is off for the player runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-shots=(title first_page choice roll_end)
+shots=(first_page choice roll_end)
 compare=()
 for shot in "${shots[@]}"; do
   compare+=(--golden "$goldens/sample_$shot.ppm")
@@ -38,13 +39,18 @@ status=0
   --set dravel.disp_debug_string=false --trace saves,achievements,endings --log-level debug \
   --steps "$steps" "${compare[@]}" >"$work/trace.txt" 2>"$work/run.log") || status=$?
 expect "player exit code" 0 "$status"
+report=$(grep -F "<OlMemoryProvider> peak:" "$work/run.log" || true)
+case "$report" in
+  *"/ leak: 0 blocks (0 bytes)") ;;
+  *) fail "the exit report is not clean: '$report'" ;;
+esac
 
 if [ "${DRAVEL_UPDATE_GOLDEN:-}" = 1 ]; then
   for shot in "${shots[@]}"; do
     cp "$work/$shot.ppm" "$goldens/sample_$shot.ppm" || fail "cannot write sample_$shot.ppm"
   done
 else
-  expect "golden matches" 4 "$(grep -c "golden match" "$work/trace.txt" || true)"
+  expect "golden matches" 3 "$(grep -c "golden match" "$work/trace.txt" || true)"
 fi
 
 saves=$(grep '^quick save ' "$work/trace.txt" || true)

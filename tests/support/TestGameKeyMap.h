@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for the game's key map: the game frames will set the input's
-// action table per screen mode, register their pad hold layouts and choose
-// the valid holds here. Until they exist, tests do it with a small table.
+// A small key map for the engine's own tests, which do not link the game:
+// an action table, one pad hold layout and the valid holds, set up the way
+// the game's key map sets them for a screen mode.
 #include "dravel/fw/input/Input.h"
 
 namespace dravel::test {

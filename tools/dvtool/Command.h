@@ -15,6 +15,8 @@ constexpr int kExitUsage = 2;  // the command line was wrong
 using Arguments = std::vector<std::string>;
 
 struct Command {
+    // One word, or two ("menu keymap") where an area's commands live in
+    // files of their own; a two-word name is matched first.
     const char* name;
     const char* usage;   // arguments after the name, e.g. "FILE"
     const char* summary; // one line for the help text

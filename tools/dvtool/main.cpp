@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "orlet/OlLogger.h"
 
@@ -73,6 +74,16 @@ int main(int argc, char** argv)
     if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
         printHelp(argc < 2 ? stderr : stdout);
         return argc < 2 ? kExitUsage : kExitOk;
+    }
+    // A two-word name ("menu keymap") is matched before a one-word one, so an
+    // area's commands can live in files of their own.
+    if (argc >= 3) {
+        const std::string twoWords = std::string(argv[1]) + " " + argv[2];
+        for (const Command& command : commands()) {
+            if (twoWords == command.name) {
+                return command.run(Arguments(argv + 3, argv + argc));
+            }
+        }
     }
     for (const Command& command : commands()) {
         if (std::strcmp(command.name, argv[1]) == 0) {

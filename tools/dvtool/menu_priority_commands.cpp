@@ -7,22 +7,21 @@
 #include <string>
 
 #include "Command.h"
-#include "MenuSubcommand.h"
 #include "game/app/menu/MenuApi.h"
 
 namespace dvtool {
 namespace {
 
-int runPriority(const Arguments& args);
+int runMenuPriority(const Arguments& args);
 
-const Command kPriority{"priority", "NAME...", "prints the display priority of each layout NAME, one a line",
-                        runPriority};
-const RegisterMenuSubcommand kRegisterPriority(kPriority);
+const Command kMenuPriority{"menu priority", "NAME...", "prints the display priority of each layout NAME, one a line",
+                            runMenuPriority};
+const RegisterCommand kRegisterMenuPriority(kMenuPriority);
 
-int runPriority(const Arguments& args)
+int runMenuPriority(const Arguments& args)
 {
     if (args.empty()) {
-        std::fprintf(stderr, "usage: dvtool menu %s %s\n", kPriority.name, kPriority.usage);
+        std::fprintf(stderr, "usage: dvtool %s %s\n", kMenuPriority.name, kMenuPriority.usage);
         return kExitUsage;
     }
     for (const std::string& name : args) {

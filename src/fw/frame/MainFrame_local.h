@@ -106,6 +106,7 @@ public:
     bool isPadInputBlocked() override;
     void setCursorHideDelay(float seconds) override { cursorHideDelay_ = seconds; }
     bool debugKeysEnabled() const override { return debugMode_; }
+    void setGamePadLayout(bool on) override { alternativeGlyphs_ = on; }
     InputListenerMaps& inputListeners() override { return inputListeners_; }
     UpdateListeners& updateListeners() override { return updateListeners_; }
     uint64_t nextListenerId() override { return listenerIds_.next(); }

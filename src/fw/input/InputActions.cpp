@@ -257,6 +257,24 @@ void Input::setDefaultKeyActions()
     }
 }
 
+bool Input::setAction(int n, const KeyAction& action)
+{
+    if (n < 0 || n >= static_cast<int>(actions_.size())) {
+        return false;
+    }
+    actions_[static_cast<std::size_t>(n)] = action;
+    return true;
+}
+
+bool Input::setOwnAction(int n, const KeyAction& action)
+{
+    if (n < 0 || n >= static_cast<int>(ownActions_.size())) {
+        return false;
+    }
+    ownActions_[static_cast<std::size_t>(n)] = action;
+    return true;
+}
+
 void Input::rebuildActionIndex()
 {
     for (KeyAction& action : actions_) {

@@ -140,6 +140,12 @@ bool Input::addPadLayoutName(const std::string& name)
     return padLayoutNames_.emplace(name, std::make_pair(1, 3)).second;
 }
 
+std::shared_ptr<const PadHoldLayout> Input::findPadHoldLayout(const std::string& name) const
+{
+    const auto found = padHoldLayouts_.find(name);
+    return found != padHoldLayouts_.end() ? found->second : nullptr;
+}
+
 void Input::setPadHoldLayoutName(const std::string& name)
 {
     currentLayoutName_ = name;

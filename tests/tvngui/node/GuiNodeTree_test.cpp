@@ -18,6 +18,7 @@
 #include "../../../tvngui/src/component/DialogComponentNode.h"
 #include "tvn/gui/GuiMenu.h"
 #include "../../../tvngui/src/component/InputTextComponentNode.h"
+#include "../../../tvngui/src/menu/GuiMenuSection.h"
 #include "../../../tvngui/src/component/ScrollviewComponentNode.h"
 #include "../../../tvngui/src/node/TextNode.h"
 #include "tvn/gui/WidgetNode.h"
@@ -44,13 +45,14 @@ TEST(GuiNodeTree, PathsAndTagSearch)
 {
     widget::TestWidget layer = widget::makeWidget("L");
     MenuRef menu = makeMenu("M");
-    layer->setMenu(menu.get());
+    tvn::gui::GuiMenuSection section(*menu);
+    layer->setSection(&section);
     WidgetNode root(layer.get(), nullptr);
     root.setName(qid("W"));
     GuiNode* a = addChild(root, new GuiNode(layer.get(), &root), "a");
     GuiNode* b = addChild(*a, new GuiNode(layer.get(), a), "b");
     EXPECT_EQ(b->getPath(), "M@frame/L@layer/W@widget/a/b");
-    layer->setMenu(nullptr);
+    layer->setSection(nullptr);
     EXPECT_EQ(b->getPath(), "/L@layer/W@widget/a/b") << "without a menu";
     WidgetNode ownerless;
     ownerless.setName(qid("W"));

@@ -8,7 +8,6 @@
 #include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
-#include "tvn/gui/GuiWidget.h"
 #include "../gut/GutDocument.h"
 
 namespace tvn::gui {
@@ -35,7 +34,7 @@ constexpr std::int32_t kKeyRightAlt = 346;
 CollisionNode::CollisionNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent)
 {
     if (owner != nullptr) {
-        priority_ = owner->getPriority();
+        priority_ = getOwnerPriority();
     }
 }
 
@@ -72,8 +71,8 @@ GuiNode* CollisionNode::clone(GuiNode* parent) const
 void CollisionNode::copyFrom(const GuiNode& source)
 {
     GuiNode::copyFrom(source);
-    if (GuiWidget* owner = getOwner()) {
-        priority_ = owner->getPriority();
+    if (getOwner() != nullptr) {
+        priority_ = getOwnerPriority();
     }
     const CollisionNode* from = const_cast<GuiNode&>(source).asCollisionNode();
     if (from == nullptr) {
@@ -236,7 +235,7 @@ std::int32_t CollisionNode::getModifierKey() const
 
 CollisionNode::Rect CollisionNode::getHitRect() const
 {
-    if (findPerspectiveWidget() != nullptr) {
+    if (isInPerspectiveWidget()) {
         return screenRect_;
     }
     if (placed_) {

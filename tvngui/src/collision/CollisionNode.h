@@ -342,13 +342,12 @@ private:
     float getWidgetScaleOrOne() const;
     GuiCollisionList* getSystemList() const;
     GuiCollisionList* getUserList() const;
-    // The projection of the shape step and of the clip.
-    class WidgetNode* findPerspectiveWidget() const;
     float getSlideShift() const;
     // Steps 1 to 3 of the hit test: collision input, the menu, the
     // exclusive, shown and enabled gates, and the clipped-away mark.
     bool passesHitGates(bool exclusiveMode, bool checkEnabled) const;
-    Rect projectedBox(const class WidgetNode& widget, const std::array<Point, 4>& corners) const;
+    // The screen box of the corners under a 3-D widget's view matrix.
+    Rect projectedBox(const orlet::dw::Matrix44& view, const std::array<Point, 4>& corners) const;
     // isInside with the 3-D view already looked up.
     bool isInsideShape(std::int32_t x, std::int32_t y, bool perspective) const;
     // The state handlers and the steps they share.

@@ -9,7 +9,6 @@
 #include "../input/GuiFocusManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
-#include "tvn/gui/GuiWidget.h"
 
 namespace tvn::gui {
 
@@ -77,7 +76,7 @@ void CollisionNode::setFocus(bool on, bool enlarge)
     const float growth = manager != nullptr && manager->isTouchMode() ? kFocusGrowthTouch : kFocusGrowth;
     float w = size[0] * growth;
     float h = size[1] * growth;
-    if (findPerspectiveWidget() != nullptr) {
+    if (isInPerspectiveWidget()) {
         w = std::min(w, kFocusLimit3d);
         h = std::min(h, kFocusLimit3d);
     }
@@ -101,11 +100,10 @@ void CollisionNode::setFocusRemembered(bool on, bool enlarge)
 
 void CollisionNode::registerNode()
 {
-    GuiWidget* owner = getOwner();
-    if (outsideWidget_ || owner == nullptr || findWidgetNodeAncestor() == nullptr) {
+    if (outsideWidget_ || getOwner() == nullptr || findWidgetNodeAncestor() == nullptr) {
         return;
     }
-    if (!owner->isOpened() || !owner->isInputRegistrationOn() || !isVisibleInTree()) {
+    if (!isOwnerRegisteringInput() || !isVisibleInTree()) {
         return;
     }
     setFlag(true, kFlagBlocked);

@@ -11,8 +11,6 @@
 #include "../draw/GuiDraw.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiTouchManager.h"
-#include "tvn/gui/GuiWidget.h"
-#include "tvn/gui/WidgetNode.h"
 #include "tvn/gui/WidgetTransform.h"
 
 namespace tvn::gui {
@@ -57,12 +55,6 @@ bool insideClip(const GuiNode::IntRect& clip, std::int32_t x, std::int32_t y)
 
 // --- The 3-D view -----------------------------------------------------------------
 
-WidgetNode* CollisionNode::findPerspectiveWidget() const
-{
-    WidgetNode* widget = const_cast<CollisionNode*>(this)->findWidgetNodeAncestor();
-    return widget != nullptr && widget->isPerspective() ? widget : nullptr;
-}
-
 float CollisionNode::getSlideShift() const
 {
     // Stand-in: a widget node's slide controller plugs in here; widget
@@ -70,10 +62,8 @@ float CollisionNode::getSlideShift() const
     return 0.0f;
 }
 
-IGuiNode::Rect CollisionNode::projectedBox(const WidgetNode& widget, const std::array<Point, 4>& corners) const
+IGuiNode::Rect CollisionNode::projectedBox(const Matrix44& view, const std::array<Point, 4>& corners) const
 {
-    Matrix44 view = Matrix44::identity();
-    widget.getPerspectiveViewMatrix(view);
     std::array<std::int32_t, 2> screen{};
     if (const GuiServices* manager = getGuiManager()) {
         screen = manager->getWidgetScreenValues().screenSize;
@@ -105,9 +95,9 @@ void CollisionNode::updateScreenQuad()
     const Matrix44& world = getWorldMatrix();
     const float w = getSize()[0];
     const float h = getSize()[1];
-    if (const WidgetNode* widget = findPerspectiveWidget()) {
-        screenRect_ = projectedBox(*widget, {transformPoint(world, 0.0f, 0.0f), transformPoint(world, w, 0.0f),
-                                             transformPoint(world, w, h), transformPoint(world, 0.0f, h)});
+    if (Matrix44 view = Matrix44::identity(); getPerspectiveView(view)) {
+        screenRect_ = projectedBox(view, {transformPoint(world, 0.0f, 0.0f), transformPoint(world, w, 0.0f),
+                                          transformPoint(world, w, h), transformPoint(world, 0.0f, h)});
     }
     hitPolygon_.clear();
     auto add = [&](float x, float y) { hitPolygon_.push_back(transformPoint(world, x, y)); };
@@ -138,23 +128,22 @@ void CollisionNode::updateScreenQuad()
 void CollisionNode::onClipped()
 {
     const IntRect& clip = getClipRect();
-    const WidgetNode* widget = isZeroClip(clip) ? nullptr : findPerspectiveWidget();
-    if (widget == nullptr) {
+    Matrix44 view = Matrix44::identity();
+    if (isZeroClip(clip) || !getPerspectiveView(view)) {
         return;
     }
     const auto left = static_cast<float>(clip[0]);
     const auto top = static_cast<float>(clip[1]);
     const auto right = static_cast<float>(clip[2]);
     const auto bottom = static_cast<float>(clip[3]);
-    screenClip_ =
-        projectedBox(*widget, {Point{left, top}, Point{right, top}, Point{right, bottom}, Point{left, bottom}});
+    screenClip_ = projectedBox(view, {Point{left, top}, Point{right, top}, Point{right, bottom}, Point{left, bottom}});
 }
 
 // --- Point tests -------------------------------------------------------------------
 
 bool CollisionNode::isInside(std::int32_t x, std::int32_t y) const
 {
-    return isInsideShape(x, y, findPerspectiveWidget() != nullptr);
+    return isInsideShape(x, y, isInPerspectiveWidget());
 }
 
 bool CollisionNode::isInsideShape(std::int32_t x, std::int32_t y, bool perspective) const
@@ -184,8 +173,7 @@ bool CollisionNode::passesHitGates(bool exclusiveMode, bool checkEnabled) const
     if (manager != nullptr && !manager->isCollisionEnabled()) {
         return false;
     }
-    const GuiWidget* owner = getOwner();
-    if (owner != nullptr && !owner->isMenuInputEnabled()) {
+    if (!isOwnerMenuInputEnabled()) {
         return false;
     }
     if (exclusiveMode) {
@@ -208,7 +196,7 @@ bool CollisionNode::hitTest(std::int32_t x, std::int32_t y, bool exclusiveMode, 
     if (!passesHitGates(exclusiveMode, checkEnabled)) {
         return false;
     }
-    const bool perspective = findPerspectiveWidget() != nullptr;
+    const bool perspective = isInPerspectiveWidget();
     const IntRect& clip = getClipRect();
     if (!isZeroClip(clip)) {
         if (perspective) {

@@ -32,6 +32,11 @@ constexpr std::size_t kClearedScratchVectors = 14;
 
 } // namespace
 
+GuiWidgetLayoutReader* GuiServices::getWidgetLayoutReader() const
+{
+    return menuLoader_.get();
+}
+
 bool GuiServices::isTransitionBusy() const
 {
     return transitionManager_ != nullptr && transitionManager_->isBusy();

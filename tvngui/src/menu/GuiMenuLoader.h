@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "../component/ComponentFileReader.h"
+#include "../widget/GuiWidgetLayoutReader.h"
 
 namespace tvn::gui {
 
@@ -29,7 +30,7 @@ class GutElement;
 class NodeTimeLine;
 class WidgetNode;
 
-class GuiMenuLoader final : public ComponentFileReader {
+class GuiMenuLoader final : public ComponentFileReader, public GuiWidgetLayoutReader {
 public:
     explicit GuiMenuLoader(GuiManager& manager);
     ~GuiMenuLoader();
@@ -60,17 +61,12 @@ public:
     // reports a failure.
     ComponentNode* loadComponentFile(std::string_view name, GuiWidget* widget) override;
 
-    // Every child of `element`, in order, becomes an image asset of the
-    // widget; nothing for a null element.
-    void loadImageAssets(const GutElement* element, GuiWidget& widget, bool loadFlag);
-    // A timeline read from `element` for `node` with `clock`; null for a
-    // null element.
+    // The widget's layout elements, as GuiWidgetLayoutReader describes them.
+    void loadImageAssets(const GutElement* element, GuiWidget& widget, bool loadFlag) override;
     std::unique_ptr<NodeTimeLine> createTimeLine(const GutElement* element, GuiNode* node, NodeTimeLine* clock,
-                                                 bool hashLongNames);
-    // One widget node per child element, in order, each loaded from its
-    // child and given its index as position; `count` is the child count.
-    // A null element gives null and 0. The caller owns the nodes.
-    std::unique_ptr<WidgetNode*[]> createWidgetNodes(const GutElement* element, GuiWidget& widget, std::int32_t& count);
+                                                 bool hashLongNames) override;
+    std::unique_ptr<WidgetNode*[]> createWidgetNodes(const GutElement* element, GuiWidget& widget,
+                                                     std::int32_t& count) override;
 
 private:
     // Counts a layer or component load by the document's form and warns

@@ -22,8 +22,25 @@ GuiMenuSection::~GuiMenuSection()
     }
     if (widget_ && widget_->getSection() == this) {
         widget_->setSection(nullptr);
-        widget_->setMenu(nullptr);
     }
+}
+
+static_assert(GuiWidget::kLandscapeSection == GuiMenuSection::kLandscape &&
+              GuiWidget::kPortraitSection == GuiMenuSection::kPortrait);
+
+bool GuiMenuSection::isCurrent() const
+{
+    return menu_.isCurrentSection(this);
+}
+
+orlet::OlQID GuiMenuSection::getMenuName() const
+{
+    return menu_.getName();
+}
+
+bool GuiMenuSection::isMenuInputEnabled() const
+{
+    return menu_.isInputEnabled();
 }
 
 void GuiMenuSection::setNames(const char* layerName, const char* path)
@@ -45,7 +62,6 @@ void GuiMenuSection::createWidget(std::int32_t id, bool loadOnly)
         return;
     }
     widget_.reset(widget);
-    widget->setMenu(&menu_);
     widget->setSection(this);
     bool touchArea = false;
     for (const auto& controller : controllers_) {

@@ -15,6 +15,7 @@
 #include "orlet/OlMemory.h"
 #include "orlet/OlQID.h"
 #include "IGuiMenuController.h"
+#include "../widget/GuiWidgetSection.h"
 
 namespace tvn::gui {
 
@@ -22,7 +23,7 @@ class GuiMenu;
 class GuiWidget;
 class GutElement;
 
-class GuiMenuSection : public orlet::OlMemoryObjectAttr<> {
+class GuiMenuSection : public orlet::OlMemoryObjectAttr<>, public GuiWidgetSection {
 public:
     static constexpr std::int32_t kLandscape = 1;
     static constexpr std::int32_t kPortrait = 2;
@@ -35,7 +36,7 @@ public:
     void setNames(const char* layerName, const char* path);
     // kLandscape or kPortrait.
     void setKind(std::int32_t kind) { kind_ = kind; }
-    std::int32_t getKind() const { return kind_; }
+    std::int32_t getKind() const override { return kind_; }
     // The settings and "triggers" of an "hLayer" or "vLayer" element; each
     // key is read from its first element of that name, a missing one keeps
     // its initial value.
@@ -70,7 +71,12 @@ public:
 
     GuiWidget* getWidget() const { return widget_.get(); }
     const std::string& getLayerName() const { return layerName_; }
-    bool isSmooth() const { return smooth_; }
+    bool isSmooth() const override { return smooth_; }
+    // What the widget asks of its menu through this section.
+    GuiMenu* getMenu() const override { return &menu_; }
+    bool isCurrent() const override;
+    orlet::OlQID getMenuName() const override;
+    bool isMenuInputEnabled() const override;
     std::size_t getControllerCount() const { return controllers_.size(); }
     IGuiMenuController* getController(std::size_t index) const { return controllers_[index].get(); }
 

@@ -121,6 +121,21 @@ bool GuiNode::matchesForcedOrientation() const
     }
 }
 
+std::uint16_t GuiNode::getOwnerPriority() const
+{
+    return owner_ != nullptr ? owner_->getPriority() : 0;
+}
+
+bool GuiNode::isOwnerRegisteringInput() const
+{
+    return owner_ != nullptr && owner_->isOpened() && owner_->isInputRegistrationOn();
+}
+
+bool GuiNode::isOwnerMenuInputEnabled() const
+{
+    return owner_ == nullptr || owner_->isMenuInputEnabled();
+}
+
 void GuiNode::applyBlendMode() const
 {
     switch (blendMode_) {

@@ -161,6 +161,23 @@ void GuiNode::updateWorldMatrix()
     }
 }
 
+bool GuiNode::isInPerspectiveWidget() const
+{
+    // The walk is a query; it changes nothing.
+    const WidgetNode* widget = const_cast<GuiNode*>(this)->findWidgetNodeAncestor();
+    return widget != nullptr && widget->isPerspective();
+}
+
+bool GuiNode::getPerspectiveView(Matrix44& view) const
+{
+    const WidgetNode* widget = const_cast<GuiNode*>(this)->findWidgetNodeAncestor();
+    if (widget == nullptr || !widget->isPerspective()) {
+        return false;
+    }
+    widget->getPerspectiveViewMatrix(view);
+    return true;
+}
+
 bool GuiNode::needsFlatMatrix()
 {
     // Any widget node at or above that renders its tree into a target: what

@@ -11,10 +11,9 @@
 #include "../collision/CollisionNode.h"
 #include "../component/GeneralComponentManager.h"
 #include "tvn/gui/GuiServices.h"
-#include "tvn/gui/GuiMenu.h"
-#include "../menu/GuiMenuLoader.h"
-#include "../menu/GuiMenuSection.h"
 #include "../gut/GutDocument.h"
+#include "GuiWidgetLayoutReader.h"
+#include "GuiWidgetSection.h"
 #include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 #include "../texture/ImageAssetList.h"
@@ -72,7 +71,7 @@ bool GuiWidget::load(const GutElement& root, bool loadFlag)
         services_ != nullptr ? services_->getBaseAspect() : std::array<float, 2>{16.0f, 9.0f};
     transform_.setDesignSize(design[0], design[1], aspect);
 
-    GuiMenuLoader* loader = services_ != nullptr ? services_->getMenuLoader() : nullptr;
+    GuiWidgetLayoutReader* loader = services_ != nullptr ? services_->getWidgetLayoutReader() : nullptr;
     if (loader == nullptr) {
         return false;
     }
@@ -239,23 +238,25 @@ bool GuiWidget::isShown() const
     return shown_ && (services_ == nullptr || services_->areWidgetsShown());
 }
 
+GuiMenu* GuiWidget::getMenu() const
+{
+    return section_ != nullptr ? section_->getMenu() : nullptr;
+}
+
 bool GuiWidget::isCurrentSection() const
 {
-    return isShown() && menu_ != nullptr && section_ != nullptr && menu_->isCurrentSection(section_);
+    return isShown() && section_ != nullptr && section_->isCurrent();
 }
 
 bool GuiWidget::isVisibleInMenu() const
 {
-    return isShown() && (menu_ == nullptr || section_ == nullptr || menu_->isCurrentSection(section_));
+    return isShown() && (section_ == nullptr || section_->isCurrent());
 }
 
 bool GuiWidget::isSmooth() const
 {
     return section_ != nullptr && section_->isSmooth();
 }
-
-static_assert(GuiWidget::kLandscapeSection == GuiMenuSection::kLandscape &&
-              GuiWidget::kPortraitSection == GuiMenuSection::kPortrait);
 
 std::int32_t GuiWidget::getSectionKind() const
 {
@@ -264,12 +265,12 @@ std::int32_t GuiWidget::getSectionKind() const
 
 orlet::OlQID GuiWidget::getMenuName() const
 {
-    return menu_ != nullptr ? menu_->getName() : orlet::OlQID();
+    return section_ != nullptr ? section_->getMenuName() : orlet::OlQID();
 }
 
 bool GuiWidget::isMenuInputEnabled() const
 {
-    return menu_ == nullptr || menu_->isInputEnabled();
+    return section_ == nullptr || section_->isMenuInputEnabled();
 }
 
 std::string GuiWidget::getLayerName() const

@@ -66,6 +66,9 @@ public:
     virtual void releaseInput() = 0;
     // The window's own debug keys (aspect cycle) follow the frame's debug mode.
     virtual bool debugKeysEnabled() const = 0;
+    // Set once the game has registered its own pad layouts: pads of types 4
+    // and 5 then reach the GUI as type 6.
+    virtual void setGamePadLayout(bool on) = 0;
 
     virtual void setCommandLine(int argc, char** argv) = 0;
     virtual const char* versionText() const = 0;

@@ -127,6 +127,11 @@ public:
     // The own table's 32 default entries.
     void setDefaultKeyActions();
     std::span<const KeyAction> ownActionTable() const { return ownActions_; }
+    // Entry n of the current or the own table becomes `action`; false (and
+    // nothing changes) when the table has no entry n. The current table's
+    // exclusive flags stay as they were until rebuildActionIndex.
+    bool setAction(int n, const KeyAction& action);
+    bool setOwnAction(int n, const KeyAction& action);
     // Recomputes the exclusive flags of the current table.
     void rebuildActionIndex();
     // On by default: codes shared with other modifiers must match exactly.
@@ -198,9 +203,16 @@ public:
     // False when the name is taken; null holds take the default's.
     bool addPadHoldLayout(const std::string& name, const io::hid::PadHoldLayout& layout);
     bool addPadLayoutName(const std::string& name);
+    bool hasPadLayoutName(const std::string& name) const { return padLayoutNames_.count(name) != 0; }
+    // The layout registered under `name`; null when none is.
+    std::shared_ptr<const io::hid::PadHoldLayout> findPadHoldLayout(const std::string& name) const;
     // Selects the layout registered under `name` (the default when none is).
     void setPadHoldLayoutName(const std::string& name);
+    const std::string& padHoldLayoutName() const { return currentLayoutName_; }
     void selectPadHoldLayout();
+    // Set while the game plays with one pad layout for every hold.
+    void setSingleLayout(bool single) { singleLayout_ = single; }
+    bool isSingleLayout() const { return singleLayout_; }
     void setValidPadHold(uint32_t mask);
     uint32_t validPadHold() const { return validHoldMask_; }
     int currentPadHold() const { return currentHold_; }
@@ -263,6 +275,7 @@ private:
     bool actionsLocked_ = false;
     bool digitalLocked_ = false;
     bool initialized_ = false;
+    bool singleLayout_ = false;
     int lastMouseX_ = 0;
     int lastMouseY_ = 0;
     uint32_t xinputSlots_ = 0;

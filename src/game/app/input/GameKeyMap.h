@@ -1,17 +1,15 @@
 #pragma once
 // The game's key map: the seven key modes of the game screens (story play,
 // an alternative story play, menus, the day-timeline menu, save and load,
-// the picture viewer, the flowchart). Each mode writes its bindings into the
-// game action table of the engine's Input and picks the mode's pad hold
-// layout name.
-//
-// Stand-in: the game's key maps and pad layouts plug in here. Built is the
-// mode, the keyboard and pad codes with the action values of the story table
-// (modes 0, 1) and the menu table (modes 2-6), and the pad layout choice,
-// which is recorded (names, valid holds) without building hold layouts.
+// the picture viewer, the flowchart). Each mode writes its binding table into
+// the engine's Input (the game action table and the engine's own table the
+// GUI navigates by) and picks the mode's pad hold layout; at start-up the key
+// map registers the game's pad hold layouts with Input. The one object keeps
+// the key mode and the pad setting; the tables are rebuilt at every mode
+// change, so the decide button is read anew each time.
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "game/app/input/KeyBindingTables.h"
 
 namespace tvn::gui {
 class IGuiManager;
@@ -46,16 +44,29 @@ public:
     static GameKeyMap* instance();
     static void destroy();
 
-    // Records the game's eight pad hold layout names (once), then
+    // Start-up: tells the engine's root frame that the game has pad layouts
+    // of its own, registers the eight hold layouts with Input (a name Input
+    // already knows keeps its first layout), makes Input's game action table
+    // (kActionCount entries, no codes, value 1) when it has none, then
     // setInGameMode.
     void registerPadLayouts();
-    // The pad layout of the current mode and style: single style the
-    // mode's "-single" name with kSingleHolds, both style its "-both" name
-    // with kBothHolds; another style, or a mode above 6, changes nothing.
+    // The pad layout names of the current mode, handed to selectPadLayout; a
+    // mode above 6 changes nothing.
     void applyPadLayout();
+    // Single pad setting: Input selects `single` with the valid holds
+    // kSingleHolds and its single-layout flag set; both setting: `both`
+    // with kBothHolds, flag cleared; any other setting changes nothing.
+    void selectPadLayout(const char* single, const char* both);
+    // Writes `table` into Input: the engine's own table is reset to its
+    // defaults, then every entry of the 30 game actions, marked keyboard-
+    // exclusive and plain-trigger, goes to its slot of the game action table
+    // (when Input has one and the slot exists) and, for actions 0-31, of the
+    // own table; the game table's exclusive flags are rebuilt after. Other
+    // action numbers are skipped; slots the table lacks keep their binding.
+    static void applyToInput(const BindingTable& table);
 
-    // Each applies its table to the engine Input's game action table (when
-    // the Input exists), stores its mode and calls applyPadLayout.
+    // Each applies its table to Input, stores its mode and calls
+    // applyPadLayout.
     void setInGameMode();
     void setInGameAltMode();
     void setMenuMode();
@@ -81,9 +92,6 @@ public:
     std::uint8_t padLayoutStyle() const { return padLayoutStyle_; }
     // From the configuration (common game data); read by applyPadLayout.
     void setPadLayoutStyle(std::uint8_t style) { padLayoutStyle_ = style; }
-    const std::vector<std::string>& registeredPadLayouts() const { return registered_; }
-    const std::string& padLayoutName() const { return padLayoutName_; }
-    std::uint32_t validPadHolds() const { return validPadHolds_; }
 
     // The in-game lock byte and the input flag byte (the ending clears the
     // latter before it captures its final picture).
@@ -102,9 +110,6 @@ private:
     const tvn::gui::IGuiManager* gui_;
     std::uint8_t inputMode_ = kInGame;
     std::uint8_t padLayoutStyle_ = kPadBoth;
-    std::vector<std::string> registered_;
-    std::string padLayoutName_;
-    std::uint32_t validPadHolds_ = 0;
 };
 
 } // namespace mirel::app::input

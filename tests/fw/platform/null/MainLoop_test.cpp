@@ -45,6 +45,7 @@ public:
     void blockInput() override {}
     void releaseInput() override {}
     bool debugKeysEnabled() const override { return false; }
+    void setGamePadLayout(bool) override {}
     void setCommandLine(int, char**) override {}
     const char* versionText() const override { return ""; }
     int gameScreenWidth() const override { return 0; }

@@ -583,7 +583,8 @@ public:
         StoryInput::SetUp();
         input_ = dravel::fw::input::Input::createInstance();
         ASSERT_TRUE(input_->initialize());
-        input::GameKeyMap::instance()->setInGameMode();
+        // Start-up makes the game action table and enters story play.
+        input::GameKeyMap::instance()->registerPadLayouts();
         setScenario();
         story_->setStoryState(3);
         root_.config.autotextskip = false;

@@ -517,6 +517,7 @@ TEST_F(Title, StandInMenusCloseOnCancelKeysAndBackRelease)
 {
     dravel::fw::input::Input* input = dravel::fw::input::Input::createInstance();
     ASSERT_TRUE(input->initialize());
+    input::GameKeyMap::instance()->registerPadLayouts();
     input::GameKeyMap::instance()->setMenuMode();
     const struct {
         const char* name;

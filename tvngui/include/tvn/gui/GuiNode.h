@@ -415,6 +415,12 @@ public:
     GuiSoundCallback getSoundCallback() const;
     // The section answer that matches the manager's forced orientation.
     bool matchesForcedOrientation() const;
+    // The owner widget's priority; 0 without owner.
+    std::uint16_t getOwnerPriority() const;
+    // The owner is open and registers its hit areas for input.
+    bool isOwnerRegisteringInput() const;
+    // No owner, or an owner whose menu takes input.
+    bool isOwnerMenuInputEnabled() const;
     // Calls `tell` with every live monitor of the manager (the gone ones are
     // pruned), holding each while it is told.
     void notifyMonitors(const std::function<void(IGuiMonitor&)>& tell) const;
@@ -449,6 +455,10 @@ public:
     MagneticSliderComponentNode* findMagneticSliderAncestor();
     WidgetNode* findWidgetNodeAncestor();
     CustomComponentNode* findCustomComponentAncestor();
+    // The nearest widget node at or above draws in 3-D; the second also
+    // gives its view matrix (`view` untouched when it does not).
+    bool isInPerspectiveWidget() const;
+    bool getPerspectiveView(orlet::dw::Matrix44& view) const;
 
     // Menu states: open start and opened run on the children first, close
     // start runs its first hook, the children, then its second; closed runs

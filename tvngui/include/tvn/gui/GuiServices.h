@@ -48,6 +48,7 @@ class GuiTexture;
 class GuiTextureManager;
 class GuiTouchManager;
 class GuiTransitionManager;
+class GuiWidgetLayoutReader;
 class IGuiEventListener;
 class IGuiMonitor;
 class ImageAsset;
@@ -85,6 +86,8 @@ public:
     GuiCollisionList* getSystemCollisions() const { return systemCollisions_.get(); }
     GuiCollisionList* getUserCollisions() const { return userCollisions_.get(); }
     GuiMenuLoader* getMenuLoader() const { return menuLoader_.get(); }
+    // The menu loader as widgets read their layers with it.
+    GuiWidgetLayoutReader* getWidgetLayoutReader() const;
     // Components make the children of their layout elements through it.
     ComponentNodeFactory* getComponentFactory() const { return componentFactory_.get(); }
     // The show and hide styles of widget nodes.

@@ -34,7 +34,7 @@ class ComponentNode;
 class GuiManager;
 class GuiServices;
 class GuiMenu;
-class GuiMenuSection;
+class GuiWidgetSection;
 class GutElement;
 class IGuiAnimationBehavior;
 class IGuiButtonBehavior;
@@ -90,10 +90,11 @@ public:
     // Fits, rewinds the timeline, makes the back and front nodes once,
     // relayouts them and the roots, and updates once with force.
     void setup(std::int32_t orientation, bool withFront, bool withBack, bool backButtonPassThrough);
-    void setMenu(GuiMenu* menu) { menu_ = menu; }
-    void setSection(GuiMenuSection* section) { section_ = section; }
-    GuiMenu* getMenu() const { return menu_; }
-    GuiMenuSection* getSection() const { return section_; }
+    // The section that shows the widget (null when none does), and the
+    // section's menu.
+    void setSection(GuiWidgetSection* section) { section_ = section; }
+    GuiWidgetSection* getSection() const { return section_; }
+    GuiMenu* getMenu() const;
     void requestRootSort() { rootSortNeeded_ = true; }
     void broadcastOpenStart();
     void broadcastCloseStart();
@@ -113,8 +114,7 @@ public:
     void setShown(bool shown) { shown_ = shown; }
     // Shown, and its section is its menu's current one.
     bool isCurrentSection() const;
-    // Shown, and its section (when it has a menu and one) is its menu's
-    // current one.
+    // Shown, and its section (when it has one) is its menu's current one.
     bool isVisibleInMenu() const;
     // The "smooth" setting of its section; nodes filter textures by it.
     bool isSmooth() const;
@@ -346,8 +346,7 @@ private:
     WidgetTransform transform_;
     GuiManager* manager_ = nullptr;
     GuiServices* services_ = nullptr;
-    GuiMenu* menu_ = nullptr;
-    GuiMenuSection* section_ = nullptr;
+    GuiWidgetSection* section_ = nullptr;
     std::unique_ptr<NodeTimeLine> timeLine_;
     std::unique_ptr<WidgetNode*[]> roots_;
     std::int32_t rootCount_ = 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <new>
 #include <utility>
 
 #include "game/app/krkrz/text/FreeTypeFontMesh.h"
@@ -26,11 +27,15 @@ constexpr std::uint32_t kSynchronousGlyphRequest = 0x2000000;
 
 // Fonts of one creator and id alive at once: several sizes of one file share
 // the creator's registration, which must outlive all of them.
-std::map<std::pair<const tvn::gui::GuiFontCreator*, std::string>, std::int32_t>& liveFreeTypeFonts()
+using LiveFontTable = std::map<std::pair<const tvn::gui::GuiFontCreator*, std::string>, std::int32_t>;
+
+LiveFontTable& liveFreeTypeFonts()
 {
     // Never destroyed: fonts held by statics are released after the
-    // static destructors have run.
-    static auto* table = new std::map<std::pair<const tvn::gui::GuiFontCreator*, std::string>, std::int32_t>();
+    // static destructors have run. Placed in static storage rather than on
+    // the heap, so the exit report does not count it as a leak.
+    alignas(LiveFontTable) static unsigned char storage[sizeof(LiveFontTable)];
+    static LiveFontTable* table = new (storage) LiveFontTable();
     return *table;
 }
 

@@ -88,7 +88,10 @@ protected:
     {
         mirel::app::input::GameKeyMap::destroy();
         mirel::app::input::GameKeyMap* keys = mirel::app::input::GameKeyMap::create(gui);
-        alternative ? keys->setInGameAltMode() : keys->setInGameMode();
+        keys->registerPadLayouts();
+        if (alternative) {
+            keys->setInGameAltMode();
+        }
     }
 
     // The "select" layout loaded by a GUI manager (so its open and close

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS_DIR GOLDENS OUT
+#        menu_tour.sh check OUT LINE...
+# run: the menu tour, one player run over every screen. The steps files of
+# STEPS_DIR (menu_tour/, one a screen) are joined in name order and played
+# by one boot_probe run in the desktop window at 480 x 270 on a fresh copy
+# of SAMPLE. Each "shot:tour_NAME.ppm" is compared with
+# GOLDENS/tour_NAME.ppm within 4. OUT (a folder of the build tree) gets the
+# shots, the probe's output (output.txt), its log (run.log) and the lines
+# the checks read (lines.txt): "NAME golden match" (or "NAME golden
+# mismatch ..."), "exit code N", "error lines N", "gl errors N", and
+# "traced N: LINE" for every distinct line of the output but the golden
+# results, N being how often it came. Fails only when the steps cannot be
+# joined; what the run did is for the checks to judge.
+# check: expects each LINE among OUT/lines.txt, so that one check per screen
+# reads the one run.
+# To rewrite the goldens from the current player, with DISPLAY set:
+#   DRAVEL_UPDATE_GOLDEN=1 ctest --test-dir build/test -R '^SampleGame\.MenuTour$'
+# which copies each tour_NAME.ppm shot over GOLDENS/tour_NAME.ppm (binary
+# P6) instead of comparing; look at them before keeping them.
+set -euo pipefail
+
+if [ "${1:-}" = run ] && [ $# = 6 ]; then
+  probe=$(realpath "$2")
+  sample=$3
+  steps_dir=$4
+  goldens=$5
+  out=$6
+  : "${DISPLAY:?the player checks need an X display}"
+  . "$(dirname "$0")/../tools/check.sh"
+  export ALSOFT_DRIVERS=null
+  # As for the other player checks: leak checking is off for the player runs.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+  # Name order as the C locale sorts it, whatever the caller's locale.
+  mapfile -t screens < <(cd "$steps_dir" && LC_ALL=C ls -- *.txt 2>/dev/null)
+  [ "${#screens[@]}" -gt 0 ] || { echo "no steps files in $steps_dir" >&2; exit 1; }
+  for screen in "${screens[@]}"; do
+    echo "# $screen"
+    cat "$steps_dir/$screen"
+  done >"$work/tour.txt"
+
+  names=()
+  while read -r shot; do
+    name=${shot#tour_}
+    name=${name%.ppm}
+    if [ "tour_$name.ppm" != "$shot" ] || [ -z "$name" ] || [[ $name == */* ]]; then
+      echo "a tour shot is named tour_NAME.ppm, not '$shot'" >&2
+      exit 1
+    fi
+    names+=("$name")
+  done < <(sed -n 's/^[[:space:]]*shot:[[:space:]]*\(.*[^[:space:]]\)[[:space:]]*$/\1/p' "$work/tour.txt")
+
+  updating=0
+  [ "${DRAVEL_UPDATE_GOLDEN:-}" = 1 ] && updating=1
+  compare=()
+  if [ "$updating" = 0 ] && [ "${#names[@]}" -gt 0 ]; then
+    for name in "${names[@]}"; do
+      compare+=(--golden "$goldens/tour_$name.ppm")
+    done
+    compare+=(--tolerance 4)
+  fi
+
+  rm -rf "$out"
+  mkdir -p "$out"
+  cp -r "$sample" "$work/data"
+  # A screen that stalls ends the run at the frame cap (about a minute of
+  # game time a screen) instead of at the time-out, which stays inside the
+  # check's so that the lines are still written. The shots land in OUT,
+  # where the probe runs.
+  frames=$((3600 * ${#screens[@]}))
+  status=0
+  (cd "$out" && timeout 840 "$probe" --gl --data "$work/data" --window 480x270 --frames "$frames" \
+    --set dravel.disp_debug_string=false --trace sounds,messages,saves,achievements --log-level debug \
+    --steps "$work/tour.txt" "${compare[@]}" >"$out/output.txt" 2>"$out/run.log") || status=$?
+
+  golden_result='^golden (match|mismatch|written)'
+  {
+    if [ "$updating" = 1 ]; then
+      for name in "${names[@]}"; do
+        if cp "$out/tour_$name.ppm" "$goldens/tour_$name.ppm" 2>/dev/null; then
+          echo "$name golden written"
+        else
+          echo "$name golden not written"
+        fi
+      done
+    else
+      # The probe prints one result a golden, in the order of the shots.
+      mapfile -t results < <(grep -E "$golden_result" "$out/output.txt" || true)
+      for i in "${!names[@]}"; do
+        echo "${names[$i]} ${results[$i]:-golden not compared}"
+      done
+    fi
+    echo "exit code $status"
+    echo "error lines $(grep -cE '\]\[error\]|runtime error|Sanitizer' "$out/run.log" || true)"
+    echo "gl errors $(grep -cF 'glDebugMessage(ERROR)' "$out/run.log" || true)"
+    grep -vE "$golden_result" "$out/output.txt" | LC_ALL=C sort | uniq -c | sed 's/^ *\([0-9]*\) /traced \1: /' || true
+  } >"$out/lines.txt"
+  cat "$out/lines.txt"
+  exit 0
+fi
+
+if [ "${1:-}" = check ] && [ $# -ge 3 ]; then
+  . "$(dirname "$0")/fixture_lines.sh"
+  out=$2
+  shift 2
+  check_fixture_lines menu_tour "$out/lines.txt" "$@"
+fi
+
+echo "usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS_DIR GOLDENS OUT | check OUT LINE..." >&2
+exit 2

@@ -100,8 +100,8 @@ protected:
         manager_ = makeInitializedManager();
         manager_->setRootPath("/gui", "");
         const Bytes layer = readBytes(fixturePath("gui/menubase/menubase_test.gut"));
-        layout_ = makeMenuWithLayerText(*manager_, files_.access, "menubase_test",
-                                        std::string(layer.begin(), layer.end()));
+        layout_ =
+            makeMenuWithLayerText(*manager_, files_.access, "menubase_test", std::string(layer.begin(), layer.end()));
         tvn::gui::GuiManagerTestSeam(*manager_).adopt(layout_.get());
         // As the manager marks a layout it loaded.
         layout_->setLoaded(true);

@@ -13,6 +13,7 @@
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "../../../tvngui/src/manager/GuiManager_local.h"
 #include "../../../tvngui/src/menu/GuiMenuLoader.h"
+#include "../../../tvngui/src/node/GuiNodeFactory.h"
 #include "../../../tvngui/src/manager/GuiScreenLog.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"
 #include "tvn/gui/IGuiMonitor.h"
@@ -134,6 +135,29 @@ private:
 } // namespace tvn::gui
 
 namespace dravel::test {
+
+// The process-wide node factory for a scope: made when there is none and
+// then released at the end (a GUI test binary's own one is left alone).
+class ScopedNodeFactory {
+public:
+    ScopedNodeFactory() : owned_(tvn::gui::GuiNodeFactory::getInstance() == nullptr)
+    {
+        if (owned_) {
+            tvn::gui::GuiNodeFactory::createInstance();
+        }
+    }
+    ~ScopedNodeFactory()
+    {
+        if (owned_) {
+            tvn::gui::GuiNodeFactory::releaseInstance();
+        }
+    }
+    ScopedNodeFactory(const ScopedNodeFactory&) = delete;
+    ScopedNodeFactory& operator=(const ScopedNodeFactory&) = delete;
+
+private:
+    bool owned_;
+};
 
 // Managers end through terminate, as the GUI system ends them.
 struct TerminateManager {

@@ -16,13 +16,11 @@
 #include "../../../../tvngui/src/collision/CollisionNode.h"
 #include "../../../../tvngui/src/component/ButtonComponentNode.h"
 #include "../../../../tvngui/src/component/ScrollviewComponentNode.h"
-#include "../../../../tvngui/src/node/GuiNodeFactory.h"
 #include "FileBytes.h"
 #include "Fixtures.h"
+#include "InstalledUiconst.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/gamedata/ResidentEpk.h"
 #include "game/app/menu/MenuApi.h"
-#include "dravel/fw/util/EnginePaths.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -35,31 +33,14 @@ namespace {
 namespace menu = mirel::app::menu;
 using menu::MenuApi;
 
-// The sealed tables of one data folder as the resident ones for a scope.
-class InstalledTables {
+// The sealed tables of one fixture data folder as the resident ones.
+class InstalledTables : public InstalledUiconst {
 public:
-    explicit InstalledTables(const std::string& folder) : previous_(fw::util::EnginePaths::dataDirectory())
+    explicit InstalledTables(const std::string& folder)
+        : InstalledUiconst(std::string(DRAVEL_MENUBASE_TABLES_DIR) + "/" + folder)
     {
-        fw::util::EnginePaths::setDataDirectory(std::string(DRAVEL_MENUBASE_TABLES_DIR) + "/" + folder);
-        resident_.loadEpk("uiconst", resident_.packs().uiconst, {});
-        resident_.loadEpk("uistring", resident_.packs().uistring, {});
-        mirel::app::gamedata::ResidentEpk::setInstance(&resident_);
+        loadUistring();
     }
-    ~InstalledTables()
-    {
-        mirel::app::gamedata::ResidentEpk::setInstance(nullptr);
-        if (previous_.empty()) {
-            fw::util::EnginePaths::clearDataDirectory();
-        } else {
-            fw::util::EnginePaths::setDataDirectory(previous_);
-        }
-    }
-    InstalledTables(const InstalledTables&) = delete;
-    InstalledTables& operator=(const InstalledTables&) = delete;
-
-private:
-    std::string previous_;
-    mirel::app::gamedata::ResidentEpk resident_;
 };
 
 // A menu recording what its set-up found when onSetup ran, and taking the
@@ -93,10 +74,6 @@ class MenuBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (tvn::gui::GuiNodeFactory::getInstance() == nullptr) {
-            tvn::gui::GuiNodeFactory::createInstance();
-            ownsFactory_ = true;
-        }
         manager_ = makeInitializedManager();
         manager_->setRootPath("/gui", "");
         const Bytes layer = readBytes(fixturePath("gui/menubase/menubase_test.gut"));
@@ -111,9 +88,6 @@ protected:
     {
         layout_ = MenuRef();
         manager_.reset();
-        if (ownsFactory_) {
-            tvn::gui::GuiNodeFactory::releaseInstance();
-        }
     }
 
     // The place of the signal `name` under the row `row`.
@@ -124,11 +98,11 @@ protected:
         return node->getPosition();
     }
 
+    ScopedNodeFactory factory_;
     ScopedMemoryFiles files_;
     ManagerPtr manager_;
     MenuRef layout_;
     ProbeMenu menu_;
-    bool ownsFactory_ = false;
 };
 
 TEST_F(MenuBase, AttachLayoutOrder)

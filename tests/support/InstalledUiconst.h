@@ -1,7 +1,8 @@
 #pragma once
 // A sealed UICONST table installed as the resident one for a scope: the data
-// directory is set to the folder holding it, the table is loaded, and at the
-// end the data directory and the language are put back.
+// directory is set to the folder holding it, the table is loaded (and the
+// folder's UISTRING table on request), and at the end the data directory and
+// the language are put back.
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     InstalledUiconst& operator=(const InstalledUiconst&) = delete;
 
     std::int32_t loadResult() const { return loadResult_; }
+    // The UISTRING table of the same folder; ResidentEpk's load result.
+    std::int32_t loadUistring() { return resident_.loadEpk("uistring", resident_.packs().uistring, {}); }
 
 private:
     std::string previousDirectory_;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Usage: game_rootframe.sh PYTHON MKGAMEDATA BIN MKINF BOOT_PROBE FIXTURES
-# BIN holds mkguiroot, mkepk and mkfileinfo.
+# BIN holds mkguiroot, mkepk, mkfileinfo and mkfcd.
 # 1. mkgamedata writes the data folder of case rootframe: its configuration,
 #    sealed tables, GUI root, KAG data and view definition in place.
 # 2. The player on that folder for 120 frames at debug level (a run setting

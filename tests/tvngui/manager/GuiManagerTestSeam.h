@@ -13,6 +13,7 @@
 #include "../../../tvngui/src/font/GuiFontManager.h"
 #include "../../../tvngui/src/manager/GuiManager_local.h"
 #include "../../../tvngui/src/menu/GuiMenuLoader.h"
+#include "../../../tvngui/src/node/GuiNodeFactory.h"
 #include "../../../tvngui/src/manager/GuiScreenLog.h"
 #include "../../../tvngui/src/texture/GuiTextureManager.h"
 #include "tvn/gui/IGuiMonitor.h"
@@ -135,6 +136,29 @@ private:
 
 namespace dravel::test {
 
+// The process-wide node factory for a scope: made when there is none and
+// then released at the end (a GUI test binary's own one is left alone).
+class ScopedNodeFactory {
+public:
+    ScopedNodeFactory() : owned_(tvn::gui::GuiNodeFactory::getInstance() == nullptr)
+    {
+        if (owned_) {
+            tvn::gui::GuiNodeFactory::createInstance();
+        }
+    }
+    ~ScopedNodeFactory()
+    {
+        if (owned_) {
+            tvn::gui::GuiNodeFactory::releaseInstance();
+        }
+    }
+    ScopedNodeFactory(const ScopedNodeFactory&) = delete;
+    ScopedNodeFactory& operator=(const ScopedNodeFactory&) = delete;
+
+private:
+    bool owned_;
+};
+
 // Managers end through terminate, as the GUI system ends them.
 struct TerminateManager {
     void operator()(tvn::gui::GuiManager* manager) const { manager->terminate(); }
@@ -162,18 +186,25 @@ inline MenuRef makeMenu(const char* name, bool resident = false)
 inline constexpr const char* kPlainLayer = "<Layer><Widgets><WidgetNode/></Widgets></Layer>";
 
 // A menu whose landscape (and so current) section shows the layer of its own
-// name, written into `files` as "/gui/layers/<name>.gut". Preparing the menu
-// loads the layer into the manager's layer list; the manager's root must be
-// "/gui" (setRootPath("/gui", "")). The menu is not in the menu list.
-inline MenuRef makeMenuWithLayer(tvn::gui::GuiManager& manager, MemoryFileAccess& files, const char* name,
-                                 bool resident = false)
+// name, written into `files` as "/gui/layers/<name>.gut" (`layer` its text).
+// Preparing the menu loads the layer into the manager's layer list; the
+// manager's root must be "/gui" (setRootPath("/gui", "")). The menu is not in
+// the menu list.
+inline MenuRef makeMenuWithLayerText(tvn::gui::GuiManager& manager, MemoryFileAccess& files, const char* name,
+                                     const std::string& layer, bool resident = false)
 {
-    files.files[std::string("/gui/layers/") + name + ".gut"] = kPlainLayer;
+    files.files[std::string("/gui/layers/") + name + ".gut"] = layer;
     MenuRef menu = makeMenu(name, resident);
     menu->setManager(&manager);
     menu->createSection(name, "", 1);
     menu->prepare(false);
     return menu;
+}
+
+inline MenuRef makeMenuWithLayer(tvn::gui::GuiManager& manager, MemoryFileAccess& files, const char* name,
+                                 bool resident = false)
+{
+    return makeMenuWithLayerText(manager, files, name, kPlainLayer, resident);
 }
 
 // Collects the per-frame steps the sub-object stand-ins are given.

@@ -11,7 +11,7 @@
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
 #include "IGuiKeySignalBehavior.h"
-#include "IGuiKeySignalComponent.h"
+#include "tvn/gui/IGuiKeySignalComponent.h"
 
 namespace tvn::gui {
 

@@ -179,6 +179,7 @@ public:
     bool isAutoScrollHeld() const { return autoScrollHeld_; }
     bool isInputDisabled() const { return inputDisabled_; }
     bool isWheelEnabled() const { return wheelEnabled_; }
+    const std::array<float, 2>& getWheelStep() const { return wheelStep_; }
     bool isRecoilDisabled() const { return recoilDisabled_; }
     bool isCancelOnMultiTouch() const { return cancelOnMultiTouch_; }
     bool isResetButtonEnabled() const { return resetButtonEnabled_; }

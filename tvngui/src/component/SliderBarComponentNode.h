@@ -19,7 +19,7 @@
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiGaugeBehavior.h"
 #include "IGuiSliderBehavior.h"
-#include "IGuiSliderComponent.h"
+#include "tvn/gui/IGuiSliderComponent.h"
 
 namespace tvn::gui {
 

@@ -24,8 +24,22 @@ void forEachInSubtree(tvn::gui::GuiNode& root, const orlet::OlQID& name, Visit&&
     }
 }
 
-// Calls visit(node) for every node named `name` in every section of the
-// layout (both orientations keep the same state).
+// Calls visit(node) for every node of `root`'s subtree, itself first; the
+// empty id stands for every Name.
+template <class Visit>
+void forEachInSubtreeOrAll(tvn::gui::GuiNode& root, const orlet::OlQID& name, Visit&& visit)
+{
+    if (name == orlet::OlQID() || root.getName() == name) {
+        visit(root);
+    }
+    for (tvn::gui::GuiNode* child = root.getFirstChild(); child != nullptr; child = child->getNextSibling()) {
+        forEachInSubtreeOrAll(*child, name, visit);
+    }
+}
+
+// Calls visit(node) for every node named `name` (every node for the empty
+// id) in every section of the layout (both orientations keep the same
+// state).
 template <class Visit>
 void forEachNamed(tvn::gui::GuiMenu* layout, const orlet::OlQID& name, Visit&& visit)
 {
@@ -35,7 +49,7 @@ void forEachNamed(tvn::gui::GuiMenu* layout, const orlet::OlQID& name, Visit&& v
     for (tvn::gui::GuiWidget* widget : layout->getWidgets()) {
         for (std::int32_t i = 0; i < widget->getRootCount(); ++i) {
             if (tvn::gui::GuiNode* root = widget->getRoot(i)) {
-                forEachInSubtree(*root, name, visit);
+                forEachInSubtreeOrAll(*root, name, visit);
             }
         }
     }

@@ -1,7 +1,5 @@
 #include "game/app/menu/MenuEndRole.h"
 
-#include <utility>
-
 #include "game/app/menu/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/NodeTimeLine.h"
@@ -14,7 +12,7 @@ constexpr const char* kRollEndLabel = "end";
 
 } // namespace
 
-MenuEndRole::MenuEndRole(std::string layoutName) : MenuBase(std::move(layoutName)) {}
+MenuEndRole::MenuEndRole(const char* layoutName) : MenuBase(layoutName) {}
 
 MenuEndRole::~MenuEndRole()
 {
@@ -31,21 +29,16 @@ const orlet::OlQID& MenuEndRole::layoutId()
     return layoutId_;
 }
 
-void MenuEndRole::onSetup(tvn::gui::GuiMenu* layout)
+void MenuEndRole::onSetup()
 {
-    if (this->layout() != nullptr) {
-        return;
-    }
-    attachLayout(layout);
     rollFinished_ = false;
     setListening(true);
     pauseRoll();
 }
 
-void MenuEndRole::onTerminate()
+void MenuEndRole::onTerm()
 {
     setListening(false);
-    releaseLayout();
     rollFinished_ = false;
 }
 
@@ -67,6 +60,11 @@ void MenuEndRole::setRollPaused(bool paused)
 
 void MenuEndRole::setListening(bool listening)
 {
+    // A layout opened again before it closed is listened to once.
+    if (listening == listening_) {
+        return;
+    }
+    listening_ = listening;
     layoutnodes::forEachNamed(layout(), orlet::OlQID(kRollRootName), [this, listening](tvn::gui::GuiNode& node) {
         if (tvn::gui::NodeTimeLine* timeline = node.getTimeLine()) {
             if (listening) {

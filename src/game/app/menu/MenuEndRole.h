@@ -21,11 +21,11 @@ public:
     // The layout name id, made on the first call and kept.
     const orlet::OlQID& layoutId();
 
-    // Takes `layout` (the first one offered wins), listens to the timelines
-    // of its "menu_root" nodes and pauses the roll.
-    void onSetup(tvn::gui::GuiMenu* layout);
-    // Stops listening and forgets the layout; the roll counts as not finished.
-    void onTerminate();
+    // Each time the layout opens: listens to the timelines of its
+    // "menu_root" nodes and pauses the roll.
+    void onSetup() override;
+    // The layout closed: stops listening; the roll counts as not finished.
+    void onTerm() override;
 
     void pauseRoll();
     void resumeRoll();
@@ -37,7 +37,7 @@ public:
     void onAnimationMessage(tvn::gui::IGuiNode* node, const orlet::OlQID& messageType, const char* text) override;
 
 protected:
-    explicit MenuEndRole(std::string layoutName);
+    explicit MenuEndRole(const char* layoutName);
 
 private:
     void setRollPaused(bool paused);
@@ -45,6 +45,7 @@ private:
 
     orlet::OlQID layoutId_;
     bool rollFinished_ = false;
+    bool listening_ = false;
 };
 
 // One class a roll, as the ending frame holds them by value.

@@ -28,10 +28,9 @@ bool MenuGalleryPage::onInput(bool back)
     return closeOnBack(back);
 }
 
-bool MenuGalleryPage::inputEnd(std::int32_t x, std::int32_t y, bool back)
+bool MenuGalleryPage::onInputEnd(std::int32_t count, std::int32_t type)
 {
-    MenuBase::inputEnd(x, y, back);
-    return onInput(back);
+    return count > 0 && onInput(type == kInputBack);
 }
 
 bool MenuGalleryPicture::onTouchMoveAll(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count)

@@ -30,7 +30,7 @@ public:
     bool onInput(bool back);
     // A release taken through the menu's input operation is handled as
     // onInput (a press is counted and left).
-    bool inputEnd(std::int32_t x, std::int32_t y, bool back) override;
+    bool onInputEnd(std::int32_t count, std::int32_t type) override;
 
     std::int32_t inputs = 0;
     float guardTime = 0.0f;

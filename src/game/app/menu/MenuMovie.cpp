@@ -10,7 +10,7 @@ void MenuMovie::close(media::MediaManager* player)
         player->closeMovie();
     }
     playing = false;
-    MenuBase::close();
+    setOpen(false);
 }
 
 } // namespace mirel::app::menu

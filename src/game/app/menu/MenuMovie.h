@@ -20,6 +20,7 @@ public:
     // Stops and releases the playing movie (in `player`, when given) and
     // hides the menu.
     void close(media::MediaManager* player);
+    using MenuBase::close;
 
     // A movie chosen here is playing.
     bool playing = false;

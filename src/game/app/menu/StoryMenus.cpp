@@ -8,7 +8,7 @@ void MenuHistory::close(bool keepVoice)
         stopVoice();
     }
     closeRequest = false;
-    MenuBase::close();
+    setOpen(false);
 }
 
 void MenuControl::close(bool inputOn, bool isEntered)

@@ -58,6 +58,7 @@ public:
     void open() { setOpen(true); }
     // `keepVoice` false also stops the voice the backlog replays.
     void close(bool keepVoice);
+    using MenuBase::close;
     void update(float dt) { elapsed += dt; }
     void stopVoice() { voicePlaying = false; }
 
@@ -85,6 +86,7 @@ public:
     void update(float dt) { elapsed += dt; }
     // Input off and not entered.
     void close(bool inputEnabled, bool entered);
+    using MenuBase::close;
 
     std::int32_t state = 0;
     bool busy = false;

@@ -21,6 +21,15 @@ public:
 
     void setCallback(std::size_t slot, Callback callback) { callbacks_.at(slot) = std::move(callback); }
     const Callback& callback(std::size_t slot) const { return callbacks_.at(slot); }
+    // Empties the five slots, in slot order (focus changed, input allowed,
+    // element input, mode notification, poll); a menu calls it in onTerm for
+    // the handlers it bound to itself in onSetup.
+    void clearInputHandlers()
+    {
+        for (Callback& handler : callbacks_) {
+            handler = nullptr;
+        }
+    }
 
     // Only the story and the choice views take the shortcut keys.
     virtual bool acceptsShortcuts() const { return false; }

@@ -475,12 +475,12 @@ TEST_F(Gallery, LayoutEventsReachTheirMenus)
 {
     gallery::GalleryMenus& menus = gallery_->menus();
     tvn::gui::GuiMenu* picture = holdLayout("picture");
+    tvn::gui::GuiMenu* top = gui_->findMenu(orlet::OlQID("gallery"));
     gallery_->onLoadedMenu(picture);
-    gallery_->onLoadedMenu(gui_->findMenu(orlet::OlQID("gallery")));
+    gallery_->onLoadedMenu(top);
     EXPECT_EQ(menus.picture.layout(), picture);
-    EXPECT_EQ(menus.picture.loadedHooks, 1);
-    EXPECT_EQ(menus.top.loadedHooks, 1);
-    EXPECT_EQ(menus.library.loadedHooks, 0);
+    EXPECT_EQ(menus.top.layout(), top);
+    EXPECT_EQ(menus.library.layout(), nullptr);
 
     // Whichever layout closes, the newest entry is the one forgotten.
     open("picture");

@@ -261,12 +261,14 @@ TEST_F(StoryInput, KindFourNotRecorded)
     EXPECT_TRUE(story_->onTouchBegin(xs.data(), ys.data(), 0, 0));
     EXPECT_FALSE(story_->gesture().touchActive());
 
-    // An open menu takes a kind 4 press as any other, and the gesture does
-    // not see it.
+    // An open menu takes a kind 4 press as any other (its input timer
+    // starts again), and the gesture does not see it.
     story_->menuSave().setOpen(true);
-    press(500, 400, 4);
-    press(500, 400, 0);
-    EXPECT_EQ(story_->menuSave().inputBegins, 2);
+    for (const std::int32_t kind : {4, 0}) {
+        story_->menuSave().advanceInputTimer(0.3f);
+        press(500, 400, kind);
+        EXPECT_FLOAT_EQ(story_->menuSave().inputTimer(), 0.0f) << kind;
+    }
     EXPECT_FALSE(story_->gesture().touchActive());
 }
 
@@ -275,10 +277,10 @@ TEST_F(StoryInput, PressAndReleaseRouting)
     // With the main menu open its open function menu takes the input.
     story_->menuStoryMain().setOpen(true);
     story_->menuTalvek().setOpen(true);
+    story_->menuTalvek().advanceInputTimer(0.3f);
     press(10, 10);
+    EXPECT_FLOAT_EQ(story_->menuTalvek().inputTimer(), 0.0f);
     release(10, 10);
-    EXPECT_EQ(story_->menuTalvek().inputBegins, 1);
-    EXPECT_EQ(story_->menuTalvek().inputEnds, 1);
     EXPECT_EQ(story_->menuStoryMain().inputs, 0);
     story_->menuTalvek().setOpen(false);
 

@@ -571,7 +571,6 @@ TEST_F(Title, RapidPressSixteenthSwallowed)
         update(1, 0.1f);
     }
     EXPECT_FALSE(touchEnd(1)) << "the sixteenth";
-    EXPECT_EQ(title_->menuTitle().inputEnds, 15);
     EXPECT_TRUE(touchEnd(1)) << "the guard starts over";
 
     // A pause longer than 0.3 s starts a new run.

@@ -11,6 +11,7 @@
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"
 #include "tvn/gui/GuiManager.h"
@@ -103,7 +104,8 @@ std::int32_t SubFrameEnding::onTerminate()
     case 1:
         if (menu::MenuApi::closeAll() != 0) {
             for (menu::MenuEndRole* role : roles_) {
-                role->onTerminate();
+                role->onTerm();
+                role->releaseLayout();
             }
             if (MainFrame* frame = gameFrame(); frame != nullptr && frame->sysMessageManager_ != nullptr &&
                                                 frame->sysMessageManager_->jointBehavior() == this) {
@@ -143,12 +145,11 @@ void SubFrameEnding::onOpenMenu(tvn::gui::GuiMenu* layout, std::int32_t)
     // to prepare here.
     MIREL_LOG_INFO("onOpenMenu : %s", layout->getName().c_str());
     if (menu::MenuEndRole* role = findRole(layout->getName())) {
-        role->onSetup(layout);
+        role->attachLayout(layout);
     }
     // Any layout opening counts: the roll starts with the first one.
     rollOpened_ = 1;
-    // Stand-in: the menu sound player's registration with the layout plugs
-    // in here; until then the roll layouts play no menu sounds.
+    menu::MenuSoundPlayer::instance().registerWith(layout);
 }
 
 void SubFrameEnding::onClosedMenu(tvn::gui::GuiMenu* layout, std::int32_t)
@@ -158,9 +159,10 @@ void SubFrameEnding::onClosedMenu(tvn::gui::GuiMenu* layout, std::int32_t)
     }
     MIREL_LOG_INFO("onClosedMenu : %s", layout->getName().c_str());
     if (menu::MenuEndRole* role = findRole(layout->getName())) {
-        role->onTerminate();
+        role->onTerm();
+        role->releaseLayout();
     }
-    // Stand-in: the menu sound player's removal from the layout plugs in here.
+    menu::MenuSoundPlayer::instance().unregisterFrom(layout);
 }
 
 menu::MenuEndRole* SubFrameEnding::findRole(const orlet::OlQID& layoutName)

@@ -143,7 +143,7 @@ void SubFrameGallery::updateTop(float dt)
     top.closeOnCancel();
     if (top.backRequest || top.closeRequest) {
         top.closeRequest = false;
-        top.close();
+        top.setOpen(false);
         extrascene::closeLayout("gallery", kCloseSeconds);
         updateState_ = kStateTopClosing;
         return;
@@ -240,7 +240,7 @@ void SubFrameGallery::updateEndingList(float dt)
 void SubFrameGallery::finishForReplay(menu::MenuBase& page)
 {
     extrascene::markSpecialPlay();
-    page.close();
+    page.setOpen(false);
     extrascene::closeLayout(page.layoutName().c_str(), kCloseSeconds);
     exitCode_ = kReplayExitCode;
     updateState_ = kStateFinish;

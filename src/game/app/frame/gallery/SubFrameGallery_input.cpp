@@ -69,7 +69,8 @@ bool SubFrameGallery::onTouchBegin(const std::int32_t* x, const std::int32_t* y,
     }
     for (menu::MenuGalleryPage* passed : passedInputPages()) {
         if (topmostIs(*passed)) {
-            return passed->inputBegin(x[0], y[0]);
+            passed->onInputBegin();
+            return false;
         }
     }
     if (topmostIs(menus_.music)) {
@@ -86,7 +87,7 @@ bool SubFrameGallery::onTouchBegin(const std::int32_t* x, const std::int32_t* y,
     return false;
 }
 
-bool SubFrameGallery::onTouchEnd(const std::int32_t* x, const std::int32_t* y, std::int32_t count, std::int32_t kind)
+bool SubFrameGallery::onTouchEnd(const std::int32_t*, const std::int32_t*, std::int32_t count, std::int32_t kind)
 {
     const bool back = kind == kBackKind;
     if (topmostIs(menus_.top)) {
@@ -97,7 +98,7 @@ bool SubFrameGallery::onTouchEnd(const std::int32_t* x, const std::int32_t* y, s
     }
     for (menu::MenuGalleryPage* passed : passedInputPages()) {
         if (topmostIs(*passed)) {
-            return passed->inputEnd(count > 0 ? x[0] : 0, count > 0 ? y[0] : 0, back);
+            return passed->onInputEnd(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
         }
     }
     if (topmostIs(menus_.endingList)) {
@@ -151,7 +152,7 @@ void SubFrameGallery::onLoadedMenu(tvn::gui::GuiMenu* layout)
     }
     MIREL_LOG_INFO("onLoadedMenu : %s", layout->getName().c_str());
     if (menu::MenuBase* owner = findMenu(layout->getName())) {
-        owner->attachLayout(layout);
+        owner->storeLayout(layout);
         owner->onLoaded();
     }
     menu::MenuApi::onMenuLoaded(layout);
@@ -190,6 +191,7 @@ void SubFrameGallery::onClosedMenu(tvn::gui::GuiMenu* layout, std::int32_t)
         }
     }
     if (owner != nullptr) {
+        owner->onTerm();
         owner->releaseLayout();
     }
     // Layouts close newest first, so the newest entry is the one that closed.

@@ -30,7 +30,7 @@ constexpr std::int32_t kBackKind = 8;
 
 void closeMenuLayout(menu::MenuBase& closing)
 {
-    closing.close();
+    closing.setOpen(false);
     extrascene::closeLayout(closing.layoutName().c_str(), kCloseSeconds);
 }
 
@@ -158,10 +158,10 @@ std::int32_t SubFrameMemory::onTerminate()
     }
 }
 
-bool SubFrameMemory::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count, std::int32_t kind)
+bool SubFrameMemory::onTouchEnd(const std::int32_t*, const std::int32_t*, std::int32_t count, std::int32_t kind)
 {
     if (!extrascene::isMoviePlaying() || !menuMovie_.playing) {
-        return menuExtraMemory_.isOpen() && count > 0 && menuExtraMemory_.inputEnd(xs[0], ys[0], kind == kBackKind);
+        return menuExtraMemory_.isOpen() && count > 0 && menuExtraMemory_.onInputEnd(count, kind);
     }
     extrascene::playUiSound(extrascene::kCancelSound);
     menuMovie_.close(extrascene::mediaManager());
@@ -185,6 +185,10 @@ void SubFrameMemory::onLoadedMenu(tvn::gui::GuiMenu* layout)
         return;
     }
     MIREL_LOG_INFO("onLoadedMenu : %s", layout->getName().c_str());
+    if (menu::MenuBase* owner = findMenu(layout->getName().c_str())) {
+        owner->storeLayout(layout);
+        owner->onLoaded();
+    }
     menu::MenuApi::setMenuPriority(layout);
 }
 
@@ -211,6 +215,7 @@ void SubFrameMemory::onClosedMenu(tvn::gui::GuiMenu* layout, std::int32_t)
     }
     MIREL_LOG_INFO("onClosedMenu : %s", layout->getName().c_str());
     if (menu::MenuBase* owner = findMenu(layout->getName().c_str())) {
+        owner->onTerm();
         owner->releaseLayout();
     }
     menu::MenuSoundPlayer::instance().unregisterFrom(layout);

@@ -13,6 +13,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "tvn/gui/GuiMenu.h"
@@ -50,7 +51,8 @@ void SubFrameStory::onLoadedMenu(tvn::gui::GuiMenu* menu)
     const std::string name = layoutName(menu);
     if (menu::MenuBase* owner = findMenuByLayout(name)) {
         MIREL_LOG_INFO("onLoadedMenu : %s", name.c_str());
-        owner->attachLayout(menu);
+        owner->storeLayout(menu);
+        owner->onLoaded();
     } else {
         MIREL_LOG_DEBUG("onLoadedMenu : %s", name.c_str());
     }
@@ -64,6 +66,7 @@ void SubFrameStory::onOpenMenu(tvn::gui::GuiMenu* menu, std::int32_t)
         return;
     }
     MIREL_LOG_INFO("onOpenMenu : %s", layoutName(menu).c_str());
+    menu::MenuSoundPlayer::instance().registerWith(menu);
     menu::MenuBase* owner = findMenuByLayout(layoutName(menu));
     if (owner == nullptr) {
         return;
@@ -91,11 +94,6 @@ void SubFrameStory::onOpenedMenu(tvn::gui::GuiMenu* menu)
     }
     bool closesMainMenu = false;
     if (owner == &menuSave_ || owner == &menuLoad_) {
-        if (owner == &menuSave_) {
-            menuSave_.onOpened();
-        } else {
-            menuLoad_.onOpened();
-        }
         closesMainMenu = true;
     } else if (owner == &menuFlowchart_) {
         // The wait the flowchart's opening pushed is over.
@@ -107,7 +105,7 @@ void SubFrameStory::onOpenedMenu(tvn::gui::GuiMenu* menu)
             owner == &menuTalvek_ || owner == &menuWeapon_ || owner == &menuConfig_ || owner == &menuKeyGuide_;
     }
     if (closesMainMenu) {
-        menuStoryMain_.close();
+        menuStoryMain_.setOpen(false);
     }
     menuStoryMain_.inputEnabled = true;
 }
@@ -130,8 +128,10 @@ void SubFrameStory::onClosedMenu(tvn::gui::GuiMenu* menu, std::int32_t)
     }
     MIREL_LOG_INFO("onClosedMenu : %s", layoutName(menu).c_str());
     if (menu::MenuBase* owner = findMenuByLayout(layoutName(menu))) {
+        owner->onTerm();
         owner->releaseLayout();
     }
+    menu::MenuSoundPlayer::instance().unregisterFrom(menu);
 }
 
 void SubFrameStory::closeDownloadObject()

@@ -89,11 +89,11 @@ bool SubFrameStory::onTouchBegin(const std::int32_t* x, const std::int32_t* y, s
     const auto [px, py] = touchPoint(x, y, count);
     if (!menuStoryMain_.isOpen()) {
         if (menuSave_.isOpen()) {
-            menuSave_.inputBegin(px, py);
+            menuSave_.onInputBegin();
         } else if (menuLoad_.isOpen()) {
-            menuLoad_.inputBegin(px, py);
+            menuLoad_.onInputBegin();
         } else if (menuConfig_.isOpen()) {
-            menuConfig_.inputBegin(px, py);
+            menuConfig_.onInputBegin();
         } else {
             if (menuHistory_.isOpen()) {
                 menuHistory_.guardTime = 0.0f;
@@ -102,17 +102,17 @@ bool SubFrameStory::onTouchBegin(const std::int32_t* x, const std::int32_t* y, s
             recordPress(px, py, kind);
         }
     } else if (menuSave_.isOpen()) {
-        menuSave_.inputBegin(px, py);
+        menuSave_.onInputBegin();
     } else if (menuLoad_.isOpen()) {
-        menuLoad_.inputBegin(px, py);
+        menuLoad_.onInputBegin();
     } else if (menuFlowchart_.isOpen()) {
         menuFlowchart_.guardTime = 0.0f;
     } else if (menuTalvek_.isOpen()) {
-        menuTalvek_.inputBegin(px, py);
+        menuTalvek_.onInputBegin();
     } else if (menuWeapon_.isOpen()) {
-        menuWeapon_.inputBegin(px, py);
+        menuWeapon_.onInputBegin();
     } else if (menuConfig_.isOpen()) {
-        menuConfig_.inputBegin(px, py);
+        menuConfig_.onInputBegin();
     } else if (menuKeyGuide_.isOpen()) {
         keyGuideGuard_ = 0.0f;
     } else {
@@ -124,13 +124,13 @@ bool SubFrameStory::onTouchBegin(const std::int32_t* x, const std::int32_t* y, s
     return true;
 }
 
-void SubFrameStory::routeTouchEnd(std::int32_t x, std::int32_t y, bool back)
+void SubFrameStory::routeTouchEnd(std::int32_t, std::int32_t, bool back)
 {
     if (menuStoryMain_.isOpen()) {
         menu::MenuBase* const takers[] = {&menuSave_, &menuLoad_, &menuTalvek_, &menuWeapon_, &menuConfig_};
         for (menu::MenuBase* taker : takers) {
             if (taker->isOpen()) {
-                taker->inputEnd(x, y, back);
+                taker->onInputEnd(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
                 return;
             }
         }
@@ -152,7 +152,7 @@ void SubFrameStory::routeTouchEnd(std::int32_t x, std::int32_t y, bool back)
     menu::MenuBase* const takers[] = {&menuSave_, &menuLoad_, &menuConfig_};
     for (menu::MenuBase* taker : takers) {
         if (taker->isOpen()) {
-            taker->inputEnd(x, y, back);
+            taker->onInputEnd(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
             return;
         }
     }

@@ -62,7 +62,7 @@ std::int32_t SubFrameStory::updateStoryMenu(float dt)
         break;
     case kMenuClosing:
         if (!menuStoryMain_.isOpen()) {
-            menuCommonBg_.close();
+            menuCommonBg_.setOpen(false);
             returnToStoryView();
             drawEnabled_ = true;
             return kStatePlay;

@@ -117,7 +117,7 @@ void SubFrameStory::hideMenuLayout(const char* layout)
     if (menu::MenuBase* owner = findMenuByLayout(layout)) {
         // Hiding serves the menu's close request.
         owner->closeRequest = false;
-        owner->close();
+        owner->setOpen(false);
         owner->setClosing(owner->layout() != nullptr);
     }
 }

@@ -44,7 +44,8 @@ void SubFrameTitle::onLoadedMenu(tvn::gui::GuiMenu* menu)
     const std::string name = titleLayoutName(menu);
     MIREL_LOG_DEBUG("onLoadedMenu : %s", name.c_str());
     if (menu::MenuBase* owner = findMenuByLayout(name)) {
-        owner->attachLayout(menu);
+        owner->storeLayout(menu);
+        owner->onLoaded();
     }
     menu::MenuApi::onMenuLoaded(menu);
     menu::MenuApi::setMenuPriority(menu);
@@ -70,12 +71,12 @@ void SubFrameTitle::onOpenMenu(tvn::gui::GuiMenu* menu, std::int32_t)
             // input until it opened.
             holdEngineInput();
             flowchartInputHeld_ = true;
-        } else {
-            owner->attachLayout(menu);
         }
+        owner->attachLayout(menu);
     } else if (name == "scenario") {
         scenarioOpened_ = 0;
     }
+    menu::MenuSoundPlayer::instance().registerWith(menu);
     exitCode_ = 0;
 }
 
@@ -94,8 +95,6 @@ void SubFrameTitle::onOpenedMenu(tvn::gui::GuiMenu* menu)
         menuGallery_.inputEnabled = true;
         menuGallery_.pageOpen = true;
         menuGallery_.requestBits = 0;
-    } else if (name == menuLoad_.layoutName()) {
-        menuLoad_.onOpened();
     }
 }
 
@@ -114,8 +113,10 @@ void SubFrameTitle::onClosedMenu(tvn::gui::GuiMenu* menu, std::int32_t)
     const std::string name = titleLayoutName(menu);
     MIREL_LOG_DEBUG("onClosedMenu : %s", name.c_str());
     if (menu::MenuBase* owner = findMenuByLayout(name)) {
+        owner->onTerm();
         owner->releaseLayout();
     }
+    menu::MenuSoundPlayer::instance().unregisterFrom(menu);
 }
 
 void SubFrameTitle::closeDownloadObject()
@@ -177,7 +178,7 @@ bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys,
     for (menu::MenuBase* inputMenu :
          {static_cast<menu::MenuBase*>(&menuLoad_), static_cast<menu::MenuBase*>(&menuConfig_)}) {
         if (inputMenu->isOpen()) {
-            inputMenu->inputBegin(x, y);
+            inputMenu->onInputBegin();
             return true;
         }
     }
@@ -191,7 +192,7 @@ bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys,
         return true;
     }
     if (menuMovie_.isOpen()) {
-        menuMovie_.inputBegin(x, y);
+        menuMovie_.onInputBegin();
         return true;
     }
     if (menuMusic_.isOpen()) {
@@ -205,7 +206,7 @@ bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys,
     for (menu::MenuBase* inputMenu :
          {static_cast<menu::MenuBase*>(&menuTalvek_), static_cast<menu::MenuBase*>(&menuWeapon_)}) {
         if (inputMenu->isOpen()) {
-            inputMenu->inputBegin(x, y);
+            inputMenu->onInputBegin();
             return true;
         }
     }
@@ -222,24 +223,22 @@ bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys,
         return false;
     }
     if (menuTitle_.isOpen()) {
-        menuTitle_.inputBegin(x, y);
+        menuTitle_.onInputBegin();
         return true;
     }
     return false;
 }
 
-bool SubFrameTitle::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count, std::int32_t action)
+bool SubFrameTitle::onTouchEnd(const std::int32_t*, const std::int32_t*, std::int32_t count, std::int32_t action)
 {
     if (action == kPressAction && !passRapidPressGuard()) {
         return false;
     }
-    const std::int32_t x = count > 0 ? xs[0] : 0;
-    const std::int32_t y = count > 0 ? ys[0] : 0;
     const bool back = action == kBackAction;
     for (menu::MenuBase* inputMenu :
          {static_cast<menu::MenuBase*>(&menuLoad_), static_cast<menu::MenuBase*>(&menuConfig_)}) {
         if (inputMenu->isOpen()) {
-            inputMenu->inputEnd(x, y, back);
+            inputMenu->onInputEnd(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
             return true;
         }
     }
@@ -247,7 +246,7 @@ bool SubFrameTitle::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, s
         return menuPicture_.onTouch(back);
     }
     if (menuMovie_.isOpen()) {
-        menuMovie_.inputEnd(x, y, back);
+        menuMovie_.onInputEnd(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
         return true;
     }
     if (menuMusic_.isOpen()) {
@@ -259,7 +258,7 @@ bool SubFrameTitle::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, s
     for (menu::MenuBase* inputMenu :
          {static_cast<menu::MenuBase*>(&menuTalvek_), static_cast<menu::MenuBase*>(&menuWeapon_)}) {
         if (inputMenu->isOpen()) {
-            inputMenu->inputEnd(x, y, back);
+            inputMenu->onInputEnd(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
             return true;
         }
     }
@@ -274,7 +273,7 @@ bool SubFrameTitle::onTouchEnd(const std::int32_t* xs, const std::int32_t* ys, s
         return backWithinGuard(menuGallery_.closeRequest, menuGallery_.guardTime, count, action);
     }
     if (menuTitle_.isOpen()) {
-        menuTitle_.inputEnd(x, y, back);
+        menuTitle_.onInputEnd(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
         return true;
     }
     return false;

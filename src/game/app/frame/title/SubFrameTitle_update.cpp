@@ -440,7 +440,7 @@ void SubFrameTitle::hideMenu(const char* name, float seconds)
 {
     hideLayout(name, seconds);
     if (menu::MenuBase* owner = findMenuByLayout(name)) {
-        owner->close();
+        owner->setOpen(false);
         // A layout the GUI manager opened closes over its transition: the
         // menu counts as open until onClosedMenu releases it.
         if (owner->layout() != nullptr) {

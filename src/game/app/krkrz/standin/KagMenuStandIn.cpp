@@ -287,8 +287,6 @@ const std::vector<std::string>& MenuApi::loadedLayouts()
     return menuState().loadedLayouts;
 }
 
-void MenuApi::setMenuPriority(tvn::gui::GuiMenu*) {}
-
 void MenuApi::setSelectEnabled(bool enabled)
 {
     for (MenuObject& object : menuState().objects) {

@@ -13,7 +13,6 @@
 #include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
-#include "../../../../../tvngui/src/node/GuiNodeFactory.h"
 #include "tvn/gui/IGuiImageNode.h"
 
 namespace dravel::test::kag::daytitle {
@@ -71,17 +70,9 @@ class DayTitle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (tvn::gui::GuiNodeFactory::getInstance() == nullptr) {
-            tvn::gui::GuiNodeFactory::createInstance();
-            ownsFactory_ = true;
-        }
         manager_ = makeInitializedManager();
         manager_->setRootPath("/gui", "");
-        files_.access.files["/gui/layers/story.gut"] = storyLayer();
-        layout_ = makeMenu("story");
-        layout_->setManager(manager_.get());
-        layout_->createSection("story", "", 1);
-        layout_->prepare(false);
+        layout_ = makeMenuWithLayerText(*manager_, files_.access, "story", storyLayer());
         menu_.attachLayout(layout_.get());
     }
     void TearDown() override
@@ -90,9 +81,6 @@ protected:
         menu_.releaseLayout();
         layout_ = MenuRef();
         manager_.reset();
-        if (ownsFactory_) {
-            tvn::gui::GuiNodeFactory::releaseInstance();
-        }
     }
 
     GuiNode* node(const char* name)
@@ -140,11 +128,11 @@ protected:
         return name;
     }
 
+    ScopedNodeFactory factory_;
     ScopedMemoryFiles files_;
     ManagerPtr manager_;
     MenuRef layout_;
     MenuStory menu_;
-    bool ownsFactory_ = false;
 };
 
 TEST_F(DayTitle, DateWindowsShowTheirDate)

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../../../../tvngui/manager/GuiManagerTestSeam.h"
-#include "../../../../../tvngui/src/node/GuiNodeFactory.h"
 #include "../../../../../tvngui/src/node/ImageNode.h"
 
 namespace dravel::test::kag::storyviews {
@@ -36,26 +35,15 @@ class StoryViews : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (tvn::gui::GuiNodeFactory::getInstance() == nullptr) {
-            tvn::gui::GuiNodeFactory::createInstance();
-            ownsFactory_ = true;
-        }
         manager_ = makeInitializedManager();
         manager_->setRootPath("/gui", "");
-        files_.access.files["/gui/layers/story.gut"] = kStoryLayer;
-        layout_ = makeMenu("story");
-        layout_->setManager(manager_.get());
-        layout_->createSection("story", "", 1);
-        layout_->prepare(false);
+        layout_ = makeMenuWithLayerText(*manager_, files_.access, "story", kStoryLayer);
     }
     void TearDown() override
     {
         menu_.releaseLayout();
         layout_ = MenuRef();
         manager_.reset();
-        if (ownsFactory_) {
-            tvn::gui::GuiNodeFactory::releaseInstance();
-        }
     }
 
     std::vector<tvn::gui::ImageNode*> views(const char* tag)
@@ -69,11 +57,11 @@ protected:
         return nodes;
     }
 
+    ScopedNodeFactory factory_;
     ScopedMemoryFiles files_;
     ManagerPtr manager_;
     MenuRef layout_;
     MenuStory menu_;
-    bool ownsFactory_ = false;
 };
 
 TEST_F(StoryViews, NothingBeforeTheLayoutThenPlacesFromIt)

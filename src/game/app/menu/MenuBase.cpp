@@ -12,6 +12,7 @@
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuApi.h"
+#include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -111,7 +112,11 @@ void MenuBase::attachLayout(tvn::gui::GuiMenu* layout)
     if (tvn::gui::GuiNode* signals = findChild("menu_signal")) {
         signals->hide(true);
     }
-    onSetup();
+    {
+        // The set-up's clicks and moves make no sound.
+        MenuSoundPlayer::ScopedSeMute mute;
+        onSetup();
+    }
     MenuApi::setMenuPriority(layout);
 }
 

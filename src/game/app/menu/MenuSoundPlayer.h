@@ -65,6 +65,7 @@ public:
     // when it ends, so that the set-up's clicks and moves make no sound.
     void beginSeMute() { ++muteCount_; }
     void endSeMute() { --muteCount_; }
+    bool isSeMuted() const { return muteCount_ > 0; }
     // Mutes effects for its lifetime, also when the set-up is left early.
     class ScopedSeMute {
     public:

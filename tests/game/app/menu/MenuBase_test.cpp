@@ -21,6 +21,7 @@
 #include "InstalledUiconst.h"
 #include "game/app/frame/MainFrame.h"
 #include "game/app/menu/MenuApi.h"
+#include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -54,6 +55,7 @@ public:
         const tvn::gui::GuiNode* signals = findChild("menu_signal");
         signalHiddenAtSetup = signals != nullptr && !signals->isVisibleIgnoringParent();
         priorityAtSetup = layout()->getPriority();
+        effectsMutedAtSetup = menu::MenuSoundPlayer::instance().isSeMuted();
         textAtSetup = MenuApi::findTextNode(root(), "txt_start")->getText();
         ++setups;
         if (signalRow != nullptr) {
@@ -65,6 +67,7 @@ public:
 
     const char* signalRow = nullptr;
     bool signalHiddenAtSetup = false;
+    bool effectsMutedAtSetup = false;
     std::uint16_t priorityAtSetup = 0;
     std::string textAtSetup;
     int setups = 0;
@@ -116,6 +119,8 @@ TEST_F(MenuBase, AttachLayoutOrder)
     EXPECT_EQ(menu_.setups, 1);
     EXPECT_EQ(menu_.textAtSetup, "Start");
     EXPECT_TRUE(menu_.signalHiddenAtSetup);
+    EXPECT_TRUE(menu_.effectsMutedAtSetup) << "UI effects are silent while a menu sets up";
+    EXPECT_FALSE(menu::MenuSoundPlayer::instance().isSeMuted()) << "and sound again after it";
     EXPECT_EQ(menu_.priorityAtSetup, 7);
     EXPECT_EQ(layout_->getPriority(), 7) << "a name the table lacks keeps its priority";
 

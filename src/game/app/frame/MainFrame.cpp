@@ -11,6 +11,7 @@
 #include "game/app/debug/GameLog.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/media/MediaManager.h"
+#include "game/app/menu/MenuApi.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 
@@ -28,13 +29,6 @@ constexpr const char* kFirstBootKey =
 } // namespace
 
 MainFrame* MainFrame::instance = nullptr;
-
-const std::array<const char*, 16> MainFrame::kUiSounds = {
-    "se01_decide.fcd",         "se02_cancel.fcd",       "se03_switch_on.fcd", "se04_switch_off.fcd",
-    "se05_window_open.fcd",    "se06_brummel.fcd",      "se07_tab.fcd",       "se08_reset.fcd",
-    "se09_error.fcd",          "se10_purchase.fcd",     "se11_scroll.fcd",    "se12_slider.fcd",
-    "se13_slider_release.fcd", "se14_decide_title.fcd", "se15_btnon.fcd",     "se16_btnon_title.fcd",
-};
 
 MainFrame::MainFrame(std::int32_t width, std::int32_t height)
 {
@@ -61,6 +55,7 @@ MainFrame::MainFrame(std::int32_t width, std::int32_t height)
         if (guiManager_ != nullptr) {
             guiManager_->setButtonSwap(true);
             guiManager_->setHostByteA(true);
+            menu::MenuApi::setGuiManager(guiManager_);
         }
     }
     layoutMode_ = 0;
@@ -104,6 +99,7 @@ MainFrame::~MainFrame()
         if (tvn::gui::GuiSystem* gui = tvn::gui::GuiSystem::instance()) {
             gui->destroyGuiManager(obtainedGuiManager_);
         }
+        menu::MenuApi::setGuiManager(nullptr);
         guiManager_ = nullptr;
     }
     if (!developerSupport_) {

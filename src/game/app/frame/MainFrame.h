@@ -28,6 +28,7 @@
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/MainFrameLayout.h"
 #include "game/app/frame/SceneFrames.h"
+#include "game/app/menu/UiSounds.h"
 #include "orlet/OlTexture.h"
 
 namespace dravel::fw::view {
@@ -59,7 +60,7 @@ public:
     static constexpr std::chrono::seconds kDefaultWaitTimeout{30};
     // The user-interface sounds, loaded at start-up and unloaded at
     // termination in this order.
-    static const std::array<const char*, 16> kUiSounds;
+    static constexpr const std::array<const char*, 16>& kUiSounds = menu::kUiSounds;
 
     MainFrame(std::int32_t width, std::int32_t height);
     ~MainFrame() override;

@@ -13,7 +13,7 @@
 #include "dravel/fw/util/LogOutput.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/MenuClock.h"
+#include "game/app/menu/MenuClock.h"
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
@@ -100,7 +100,7 @@ std::int32_t MainFrame::onUpdate(float dt)
     if (tvn::sound::SoundManager* sounds = tvn::sound::SoundManager::getInstance()) {
         sounds->setMasterVolume(kMasterVolume);
     }
-    advanceMenuClock(dt);
+    menu::advanceMenuClock(dt);
     if (vfx::VfxManager* vfx = vfx::VfxManager::instance()) {
         vfx->advanceFade(dt);
         vfx->advanceOverlay();

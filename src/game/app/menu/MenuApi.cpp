@@ -172,6 +172,22 @@ std::optional<std::uint16_t> MenuApi::priorityOf(std::string_view layoutName)
     return row->priority;
 }
 
+namespace {
+
+tvn::gui::IGuiManager* gameGuiManager = nullptr;
+
+} // namespace
+
+void MenuApi::setGuiManager(tvn::gui::IGuiManager* manager)
+{
+    gameGuiManager = manager;
+}
+
+tvn::gui::IGuiManager* MenuApi::guiManager()
+{
+    return gameGuiManager;
+}
+
 void MenuApi::setMenuPriority(tvn::gui::GuiMenu* layout)
 {
     if (layout == nullptr) {

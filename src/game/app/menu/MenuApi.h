@@ -13,6 +13,7 @@
 namespace tvn::gui {
 class GuiMenu;
 class GuiNode;
+class IGuiManager;
 class IGuiButtonComponent;
 class IGuiImageNode;
 class IGuiListComponent;
@@ -102,6 +103,10 @@ public:
     // Applies the table to a loaded layout; a name the table lacks keeps the
     // priority it was loaded with.
     static void setMenuPriority(tvn::gui::GuiMenu* layout);
+    // The game frame's GUI manager, in which a menu without a bound layout
+    // looks its layout up; the game frame sets it while it holds one.
+    static void setGuiManager(tvn::gui::IGuiManager* manager);
+    static tvn::gui::IGuiManager* guiManager();
 
     // --- windows --------------------------------------------------------------
     // Stand-in: the game's select, dialog and progress windows plug in here

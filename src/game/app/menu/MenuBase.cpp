@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "dravel/fw/input/Input.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/gamedata/GameDataUtil.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -19,6 +18,7 @@
 #include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/GuiSystem.h"
 #include "tvn/gui/GuiTransitionManager.h"
+#include "tvn/gui/IGuiManager.h"
 #include "tvn/gui/IGuiKeySignalComponent.h"
 #include "tvn/gui/IGuiTextNode.h"
 
@@ -268,9 +268,8 @@ std::int32_t MenuBase::isImageAssetLoaded(const char* name) const
 void MenuBase::swapLocalizedTextures(bool on, const char* const* names, std::int32_t count)
 {
     tvn::gui::GuiMenu* layout = layout_;
-    if (layout == nullptr && frame::MainFrame::instance != nullptr &&
-        frame::MainFrame::instance->guiManager_ != nullptr) {
-        layout = frame::MainFrame::instance->guiManager_->findMenu(getLayoutName());
+    if (tvn::gui::IGuiManager* manager = MenuApi::guiManager(); layout == nullptr && manager != nullptr) {
+        layout = manager->findMenu(getLayoutName());
     }
     if (layout == nullptr || !layout->isLoaded()) {
         return;

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <utility>
 
-#include "game/app/frame/MainFrame.h"
-#include "game/app/frame/MenuClock.h"
+#include "game/app/menu/MenuClock.h"
+#include "game/app/menu/UiSounds.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/IGuiButtonComponent.h"
@@ -110,14 +110,14 @@ void MenuSoundPlayer::playSe(std::int32_t index)
     if (index < 0 || index >= std::int32_t(kSoundCount) || index == kSilentEffect || muteCount_ >= 1) {
         return;
     }
-    const float clock = frame::menuClock();
+    const float clock = menuClock();
     float& lastPlayed = lastPlayed_[std::size_t(index)];
     if (lastPlayed + kRepeatGuardSeconds > clock) {
         return;
     }
     lastPlayed = clock;
     // Dropped at once: the library plays the effect to its end.
-    if (const auto sound = library_->create(frame::MainFrame::kUiSounds[std::size_t(index)], kUiEffectCategory)) {
+    if (const auto sound = library_->create(kUiSounds[std::size_t(index)], kUiEffectCategory)) {
         sound->play({kEffectFlags});
     }
 }

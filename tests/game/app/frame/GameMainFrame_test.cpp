@@ -26,6 +26,7 @@
 #include "game/app/frame/SceneState.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/loader/Loader.h"
+#include "game/app/menu/MenuApi.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/view/GameViews.h"
 #include "tvn/gui/GuiManager.h"
@@ -489,6 +490,7 @@ TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
     for (const bool finish : {true, false}) {
         MainFrame frame(1280, 720);
         ASSERT_NE(frame.viewService_, nullptr);
+        EXPECT_EQ(mirel::app::menu::MenuApi::guiManager(), frame.guiManager_) << "the menus look layouts up in it";
         const dravel::fw::view::Service& service = *frame.viewService_;
         frame.guiManager_->setHostEnabled(false);
         // The save manager holds the start-up at step 10 until the views are built.
@@ -529,6 +531,7 @@ TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
             EXPECT_EQ(service.rootView(), nullptr);
         }
     }
+    EXPECT_EQ(mirel::app::menu::MenuApi::guiManager(), nullptr) << "the frame took its manager with it";
     dravel::fw::view::System::destroy();
     tvn::gui::GuiSystem::destroyInstance();
 }

@@ -16,7 +16,7 @@
 #include "dravel/fw/input/Input.h"
 #include "game/app/debug/GameDebugMenuManager.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/frame/MenuClock.h"
+#include "game/app/menu/MenuClock.h"
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/frame/SceneState.h"
 #include "game/app/frame/debugtop/SubFrameDebugTop.h"
@@ -356,12 +356,12 @@ TEST_F(SceneFlow, NegativeResultEndsUpdate)
     story.init = -7;
     frame_->sceneFrames().setFactory(SCENE_STORY, sceneChild(story));
     frame_->setSceneState(SCENE_STORY);
-    const float clock = menuClock();
+    const float clock = menu::menuClock();
     EXPECT_EQ(frame_->onUpdate(kStep), -7);
     EXPECT_EQ(frame_->lastError(), -7);
     EXPECT_EQ(frame_->sceneState(), SCENE_STORY);
     EXPECT_FALSE(frame_->storyRunning_);
-    EXPECT_EQ(menuClock(), clock) << "the steps after the scene are skipped";
+    EXPECT_EQ(menu::menuClock(), clock) << "the steps after the scene are skipped";
 
     // The gallery treats a failure as its end and the update goes on.
     frame_->setSceneState(SCENE_GALLERY);
@@ -370,7 +370,7 @@ TEST_F(SceneFlow, NegativeResultEndsUpdate)
     frame_->sceneFrames().setFactory(SCENE_GALLERY, sceneChild(gallery));
     EXPECT_EQ(frame_->onUpdate(kStep), 0);
     EXPECT_EQ(frame_->sceneState(), SCENE_TITLE);
-    EXPECT_GT(menuClock(), clock);
+    EXPECT_GT(menu::menuClock(), clock);
     EXPECT_EQ(frame_->lastError(), -7);
 }
 
@@ -411,10 +411,10 @@ TEST_F(SceneFlow, TimeIsClampedBeforeAnythingSeesIt)
     SceneScript title;
     title.updates = {0};
     frame_->sceneFrames().setFactory(SCENE_TITLE, sceneChild(title));
-    const float clock = menuClock();
+    const float clock = menu::menuClock();
     frame_->onUpdate(0.5f);
     EXPECT_FLOAT_EQ(frame_->elapsed(), 0.1f);
-    EXPECT_FLOAT_EQ(menuClock() - clock, 0.1f);
+    EXPECT_FLOAT_EQ(menu::menuClock() - clock, 0.1f);
 }
 
 // --- input lock and HID routing ---------------------------------------------

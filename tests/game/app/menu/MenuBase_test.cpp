@@ -19,7 +19,6 @@
 #include "FileBytes.h"
 #include "Fixtures.h"
 #include "InstalledUiconst.h"
-#include "game/app/frame/MainFrame.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiManager.h"
@@ -338,8 +337,7 @@ TEST_F(MenuBase, SwapLocalizedTexturesFindsTheLoadedLayout)
     menu_.loadImageAsset("pic");
     menu_.releaseLayout();
 
-    mirel::app::frame::MainFrame frame(640, 360);
-    frame.guiManager_ = manager_.get();
+    MenuApi::setGuiManager(manager_.get());
     const char* const names[] = {"pic"};
     ProbeMenu unbound;
     layout_->setLoaded(false);
@@ -349,7 +347,7 @@ TEST_F(MenuBase, SwapLocalizedTexturesFindsTheLoadedLayout)
     layout_->setLoaded(true);
     unbound.swapLocalizedTextures(false, names, 1);
     EXPECT_EQ(layout_->getImageAssetState(orlet::OlQID("pic")), 0);
-    frame.guiManager_ = nullptr;
+    MenuApi::setGuiManager(nullptr);
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
 #include "dravel/fw/media/SoundManager.h"
-#include "game/app/frame/MenuClock.h"
+#include "game/app/menu/MenuClock.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "tvn/gui/GuiMenu.h"
@@ -30,7 +30,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Player = mirel::app::menu::MenuSoundPlayer;
 using Library = Player::Library;
-namespace frame = mirel::app::frame;
+namespace menu = mirel::app::menu;
 namespace gamedata = mirel::app::gamedata;
 
 // Writes every call into one log: "create NAME CATEGORY", "play NAME 0xFLAGS
@@ -117,7 +117,7 @@ protected:
     }
 
     // Past every effect's repeat guard.
-    static void nextFrame() { frame::advanceMenuClock(1.0f / 60.0f); }
+    static void nextFrame() { menu::advanceMenuClock(1.0f / 60.0f); }
     Lines take() { return std::exchange(log, {}); }
 
     Lines log;
@@ -158,10 +158,10 @@ TEST_F(MenuSoundPlayer, SameEffectOncePer10ms)
     // silent, past it it plays again.
     nextFrame();
     player.playSe(0);
-    frame::advanceMenuClock(0.009f);
+    menu::advanceMenuClock(0.009f);
     player.playSe(0);
     EXPECT_EQ(take().size(), 2u);
-    frame::advanceMenuClock(0.002f);
+    menu::advanceMenuClock(0.002f);
     player.playSe(0);
     EXPECT_EQ(take(), (Lines{"create se01_decide.fcd 1", kDecidePlay}));
 }
@@ -363,7 +363,7 @@ TEST_F(MenuSoundPlayerPlayback, EffectPlaysOnAfterThePlayerLetsGo)
 {
     Player& player = Player::instance();
     player.setLibrary(nullptr);
-    frame::advanceMenuClock(1.0f);
+    menu::advanceMenuClock(1.0f);
     player.playSe(0);
     EXPECT_GT(tvn::sound::test::rms(render(0.3)), 0.2);
     EXPECT_GT(tvn::sound::test::rms(render(0.3)), 0.2) << "still heard";

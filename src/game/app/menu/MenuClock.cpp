@@ -1,6 +1,6 @@
-#include "game/app/frame/MenuClock.h"
+#include "game/app/menu/MenuClock.h"
 
-namespace mirel::app::frame {
+namespace mirel::app::menu {
 namespace {
 
 float clockSeconds = 0.0f;
@@ -17,4 +17,4 @@ void advanceMenuClock(float dt)
     clockSeconds += dt;
 }
 
-} // namespace mirel::app::frame
+} // namespace mirel::app::menu

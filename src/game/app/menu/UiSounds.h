@@ -1,0 +1,15 @@
+#pragma once
+// The sixteen UI sound effects by index: the menus, the story and the extra
+// screens play them, and the game frame loads them at start-up.
+#include <array>
+
+namespace mirel::app::menu {
+
+inline constexpr std::array<const char*, 16> kUiSounds = {
+    "se01_decide.fcd",         "se02_cancel.fcd",       "se03_switch_on.fcd", "se04_switch_off.fcd",
+    "se05_window_open.fcd",    "se06_brummel.fcd",      "se07_tab.fcd",       "se08_reset.fcd",
+    "se09_error.fcd",          "se10_purchase.fcd",     "se11_scroll.fcd",    "se12_slider.fcd",
+    "se13_slider_release.fcd", "se14_decide_title.fcd", "se15_btnon.fcd",     "se16_btnon_title.fcd",
+};
+
+} // namespace mirel::app::menu

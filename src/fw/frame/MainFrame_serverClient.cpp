@@ -2,6 +2,7 @@
 // its window title and its input reset.
 #include "fw/frame/MainFrame_local.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "dravel/fw/config/DravelConfig.h"
@@ -11,7 +12,8 @@
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LocalisedTexts.h"
 #include "fw/frame/UserDataMigration.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
+#include "hiscore/platform/local/HiScoreLocalStoreImpl.h"
 #include "purchase/Client.h"
 #include "purchase/Entry.h"
 
@@ -25,14 +27,13 @@ void MainFrameLocal::createOnlineServices()
     maintenanceChecker_ = std::make_unique<online::MaintenanceChecker>();
     adManager_ = std::make_unique<online::AdManager>();
     externalAccounts_ = std::make_unique<online::ExternalAccountManager>();
-    hiscoreSigner_ = std::make_unique<online::HiScoreSigner>();
+    hiscoreSigner_ = std::make_unique<online::HiScoreSigner>(hiscoreConfig_);
     conductor_ = std::make_unique<Conductor>();
     serverDiscovery_ = std::make_unique<ServerDiscovery>(*conductor_);
     purchaseManager_ = std::make_unique<online::PurchaseManager>();
     cloudSave_ = std::make_unique<CloudSaveManager>(cloudSaveHost_);
     CloudSaveManager::setInstance(cloudSave_.get());
     startLocalStore();
-    storeActive_ = hiscore::instance() != nullptr;
     online::setStoreActive(storeActive_);
     serverClient().face().setUserDataMigration([this] { return migrateStoreUserData(); });
 }
@@ -82,26 +83,40 @@ void MainFrameLocal::startLocalStore()
     if (isRelease_ || !util::DravelConfig::load()) {
         return;
     }
-    const std::string platform = util::DravelConfig::getString("local_store_platform", "");
-    const std::string playerId = util::DravelConfig::getString("local_store_player_id", "");
-    if (platform.empty() || playerId.empty()) {
+    namespace local = hiscore::platform::local;
+    local::LocalStoreSettings settings;
+    settings.platformName = util::DravelConfig::getString("local_store_platform", "");
+    if (settings.platformName.empty()) {
         return;
     }
-    localStore_ = std::make_unique<hiscore::LocalStore>(platform, playerId, workDir_ + "/localstore");
-    hiscore::setInstance(localStore_.get());
+    settings.playerId = util::DravelConfig::getString("local_store_player_id", "");
+    settings.language = util::DravelConfig::getString("local_store_language", "");
+    settings.folder = workDir_ + "/localstore";
+    // Unreadable numbers keep their defaults: no application id, the
+    // store's usual quota.
+    const std::string appId = util::DravelConfig::getString("local_store_app_id", "0");
+    std::from_chars(appId.data(), appId.data() + appId.size(), settings.applicationId);
+    const std::string quota = util::DravelConfig::getString("local_store_quota", "");
+    std::from_chars(quota.data(), quota.data() + quota.size(), settings.quota);
+    storeApplicationId_ = settings.applicationId;
+    storeActive_ = true;
+    hiscore::setImplFactory([settings](hiscore::IListener* listener) {
+        return std::make_unique<local::HiScoreLocalStoreImpl>(settings, listener);
+    });
 }
 
 void MainFrameLocal::stopLocalStore()
 {
-    if (localStore_ && hiscore::instance() == localStore_.get()) {
-        hiscore::setInstance(nullptr);
+    if (storeActive_) {
+        hiscore::setImplFactory(nullptr);
     }
-    localStore_.reset();
+    storeActive_ = false;
+    storeApplicationId_ = 0;
 }
 
 std::string MainFrameLocal::migrateStoreUserData() const
 {
-    const hiscore::IHiScore* store = hiscore::instance();
+    const hiscore::IHiScore* store = hiscore::getImpl();
     const std::string platform = store != nullptr ? store->getPlatformName() : "unknown";
     const std::string playerId = store != nullptr ? store->getPlayerId() : "";
     return migrateUserData(workDir_, platform, playerId, [this](std::string_view kind, std::string_view id) {

@@ -2,7 +2,6 @@
 // its window title and its input reset.
 #include "fw/frame/MainFrame_local.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "dravel/fw/config/DravelConfig.h"
@@ -11,6 +10,7 @@
 #include "dravel/fw/online/CloudStorage.h"
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LocalisedTexts.h"
+#include "fw/frame/LocalStoreSettings.h"
 #include "fw/frame/UserDataMigration.h"
 #include "hiscore/HiScore.h"
 #include "hiscore/platform/local/HiScoreLocalStoreImpl.h"
@@ -83,25 +83,14 @@ void MainFrameLocal::startLocalStore()
     if (isRelease_ || !util::DravelConfig::load()) {
         return;
     }
-    namespace local = hiscore::platform::local;
-    local::LocalStoreSettings settings;
-    settings.platformName = util::DravelConfig::getString("local_store_platform", "");
-    if (settings.platformName.empty()) {
+    const auto settings = readLocalStoreSettings(workDir_);
+    if (!settings) {
         return;
     }
-    settings.playerId = util::DravelConfig::getString("local_store_player_id", "");
-    settings.language = util::DravelConfig::getString("local_store_language", "");
-    settings.folder = workDir_ + "/localstore";
-    // Unreadable numbers keep their defaults: no application id, the
-    // store's usual quota.
-    const std::string appId = util::DravelConfig::getString("local_store_app_id", "0");
-    std::from_chars(appId.data(), appId.data() + appId.size(), settings.applicationId);
-    const std::string quota = util::DravelConfig::getString("local_store_quota", "");
-    std::from_chars(quota.data(), quota.data() + quota.size(), settings.quota);
-    storeApplicationId_ = settings.applicationId;
+    storeApplicationId_ = settings->applicationId;
     storeActive_ = true;
-    hiscore::setImplFactory([settings](hiscore::IListener* listener) {
-        return std::make_unique<local::HiScoreLocalStoreImpl>(settings, listener);
+    hiscore::setImplFactory([settings = *settings](hiscore::IListener* listener) {
+        return std::make_unique<hiscore::platform::local::HiScoreLocalStoreImpl>(settings, listener);
     });
 }
 

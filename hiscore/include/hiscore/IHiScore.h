@@ -1,56 +1,59 @@
 #pragma once
-// The store client (achievements, statistics, cloud files): one process-wide
-// instance that may be absent.
-//
-// Stand-in: only what the engine's achievement listener and the save
-// database's cloud transfer ask of the store client is here. The real store
-// client (start-up, terminate, per-frame steps, achievements, leaderboards,
-// cloud files) plugs in behind this interface and registers itself with
-// setInstance; until then LocalStore.h keeps the cloud files in a folder.
+// The store client behind the achievements module: one implementation of
+// this interface per store. The slot order is the interface's contract; the
+// operations that follow the frame convention answer 0 while working,
+// positive when done and negative on error.
 #include <cstdint>
-#include <string>
 
 namespace hiscore {
 
+// Results of the module and of the store implementations.
+inline constexpr int kErrorSignerNoImplementation = -14055;
+inline constexpr int kErrorNoImplementation = -14056;
+inline constexpr int kErrorStoreStart = -14201;
+inline constexpr int kErrorAchievement = -14202;
+inline constexpr int kErrorSignIn = -14203;
+// No store client is configured for this run.
+inline constexpr int kErrorNoStoreClient = -14204;
+inline constexpr int kErrorNotSupported = -14205;
+inline constexpr int kErrorNoCloudFile = -14206;
+
 class IHiScore {
 public:
-    // The signed-in player's platform user id; empty when the store reports
-    // none.
-    virtual std::string getUserId() const = 0;
-    // The store's language as an engine language index; negative when the
-    // store names none.
-    virtual int getLanguageIndex() const { return -1; }
-    // The platform implementation's own debug-log switch.
-    virtual void setDebugLog(bool /*on*/) {}
+    // The store's limit for one cloud file.
+    static constexpr int kMaxCloudBytes = 104857600;
 
-    // --- cloud files ---------------------------------------------------------------
-
-    // Answer of getCloudFileInfo for a name the store does not hold.
-    static constexpr int kErrorNoCloudFile = -14206;
-    // The store's limit for one file and for all of a player's files.
-    static constexpr std::int32_t kMaxCloudBytes = 104857600;
-
-    // The store platform's name ("steam", "googleplay", "gamecenter", ...).
-    virtual std::string getPlatformName() const = 0;
-    // The signed-in player's id as text.
-    virtual std::string getPlayerId() const = 0;
-    // 1 with the file's time (seconds since 1970) and size, or
-    // kErrorNoCloudFile.
-    virtual int getCloudFileInfo(const std::string& name, std::int64_t& time, std::int32_t& size) = 0;
-    // True when the store accepted the file; false above the file limit or
-    // the player's remaining quota (both logged) or when it cannot be stored.
-    virtual bool saveToCloud(const std::string& name, const void* data, std::int32_t size) = 0;
-    // Up to `size` bytes of the file into `buffer`: the number read, 0 when
-    // there is no such file or it cannot be read.
-    virtual std::int32_t loadFromCloud(const std::string& name, void* buffer, std::int32_t size) = 0;
-
+    virtual int doInitialize(int logEnabled) = 0;
+    virtual int shutdown() = 0;
+    virtual int runCallbacks() = 0;
+    virtual void setLogEnabled(int on) = 0;
+    virtual int getLogEnabled() const = 0;
+    virtual int signIn() = 0;
+    virtual int reservedSlot6() = 0;
+    virtual int setAchievement(const char* id) = 0;
+    virtual int setLeaderboardScore(const char* id, int value) = 0;
+    virtual int getLeaderboardScore(const char* id, int* value) = 0;
+    virtual void showAchievements() = 0;
+    virtual void reservedSlot11() = 0;
+    // 0 or more on success, negative on error.
+    virtual int getAchievementState(const char* id, int* value) = 0;
+    // The store's player id as text; empty before initialisation.
+    virtual const char* getPlayerId() const = 0;
+    virtual const char* getPlatformName() const = 0;
+    virtual bool reservedSlot15() = 0;
+    virtual bool saveToCloud(const char* name, const void* data, int size) = 0;
+    // Bytes read into `buffer` (at most `size`).
+    virtual int loadFromCloud(const char* name, void* buffer, int size) = 0;
+    virtual int getCloudMaxSize() const = 0;
+    virtual bool reservedSlot19() = 0;
+    // The engine language number of the store's language, or -1.
+    virtual int getLanguage() const = 0;
+    // 1 with the file's time (seconds since 1970) and size; negative when the
+    // store holds no such file.
+    virtual int getCloudFileInfo(const char* name, std::int64_t* time, int* size) = 0;
+    // Whether `text` is an identifier of this store.
+    virtual bool isPlatformId(const char* text) const = 0;
     virtual ~IHiScore() = default;
 };
-
-// The registered store client, or null when none runs.
-IHiScore* instance();
-// Registers the store client (null removes it). The caller keeps ownership
-// and removes it before destroying it.
-void setInstance(IHiScore* client);
 
 } // namespace hiscore

@@ -16,7 +16,7 @@
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
 
 namespace dravel::fw::db {
 namespace {
@@ -99,9 +99,9 @@ std::int32_t Database::executeCloudInfo(CloudDataInfo* info)
     std::int32_t result = 0;
     std::int64_t cloudTime = 0;
     std::int32_t cloudSize = 0;
-    if (hiscore::IHiScore* store = hiscore::instance()) {
-        result = store->getCloudFileInfo(FileControl::basename(getCloudUdatPath()), cloudTime, cloudSize);
-        if (result == hiscore::IHiScore::kErrorNoCloudFile) {
+    if (hiscore::IHiScore* store = hiscore::getImpl()) {
+        result = store->getCloudFileInfo(FileControl::basename(getCloudUdatPath()).c_str(), &cloudTime, &cloudSize);
+        if (result == hiscore::kErrorNoCloudFile) {
             result = 0;
             cloudTime = 0;
             cloudSize = 0;

@@ -17,7 +17,7 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "fw/platform/posix/PrivateTempFolder.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
 
 namespace dravel::fw::db {
 namespace {
@@ -61,12 +61,12 @@ std::int32_t loadFromStore(hiscore::IHiScore& store, const std::string& fileName
     debugPrint("getCloudDataInfo:\n");
     std::int64_t fileTime = 0;
     std::int32_t size = 0;
-    const int found = store.getCloudFileInfo(fileName, fileTime, size);
-    if (found == hiscore::IHiScore::kErrorNoCloudFile) return kResultCloudNothing;
+    const int found = store.getCloudFileInfo(fileName.c_str(), &fileTime, &size);
+    if (found == hiscore::kErrorNoCloudFile) return kResultCloudNothing;
     if (found < 0 || size < 1 || size > hiscore::IHiScore::kMaxCloudBytes) return kResultCloudDownloadFailed;
     data.resize(std::size_t(size));
     debugPrint("loadFromCloud: %s\n", fileName.c_str());
-    const std::int32_t read = store.loadFromCloud(fileName, data.data(), size);
+    const std::int32_t read = store.loadFromCloud(fileName.c_str(), data.data(), size);
     time::ThreadUtil::sleepMilliseconds(g_storePause.load());
     if (read < 1) {
         data.clear();
@@ -109,10 +109,10 @@ std::int32_t Database::SaveToCloud(const std::string& name, const std::uint8_t* 
     online::IKuvManager* kuv = online::kuvManager();
     const bool live = isLiveServiceLoggedIn(kuv);
     const std::string fileName = FileControl::basename(name);
-    hiscore::IHiScore* store = hiscore::instance();
+    hiscore::IHiScore* store = hiscore::getImpl();
     if (!live && store != nullptr) {
         debugPrint("saveToCloud: %s\n", fileName.c_str());
-        const bool accepted = store->saveToCloud(fileName, data, size);
+        const bool accepted = store->saveToCloud(fileName.c_str(), data, size);
         time::ThreadUtil::sleepMilliseconds(g_storePause.load());
         return accepted ? kResultDone : kResultCloudRefused;
     }
@@ -144,7 +144,7 @@ std::int32_t Database::loadFromCloud(const std::string& name, std::vector<std::u
     online::IKuvManager* kuv = online::kuvManager();
     const bool live = isLiveServiceLoggedIn(kuv);
     const std::string fileName = FileControl::basename(name);
-    hiscore::IHiScore* store = hiscore::instance();
+    hiscore::IHiScore* store = hiscore::getImpl();
     if (!live && store != nullptr) return loadFromStore(*store, fileName, data, time);
 
     const std::string temporary = dataRoot_ + "/.cloud.dat";

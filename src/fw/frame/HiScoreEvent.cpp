@@ -26,18 +26,16 @@ int HiScoreEvent::onStoreNotification(std::uint64_t first, std::uint64_t second,
     return result;
 }
 
-void HiScoreEvent::onAchievementUnlockRequested(std::string_view name)
+void HiScoreEvent::onAchievementUnlockRequested(const char* name)
 {
-    const std::string text(name);
-    debugPrint("onAchievementUnlockRequested %s\n", text.c_str());
-    requests_.push({text, 1});
+    debugPrint("onAchievementUnlockRequested %s\n", name);
+    requests_.push({name, 1});
 }
 
-void HiScoreEvent::onLeaderBoardScoreSetRequested(std::string_view name, std::int32_t value)
+void HiScoreEvent::onLeaderBoardScoreSetRequested(const char* name, int value)
 {
-    const std::string text(name);
-    debugPrint("onLeaderBoardScoreSetRequested %s value %d\n", text.c_str(), value);
-    requests_.push({text, value});
+    debugPrint("onLeaderBoardScoreSetRequested %s value %d\n", name, value);
+    requests_.push({name, value});
 }
 
 } // namespace dravel::fw::frame

@@ -61,12 +61,15 @@ public:
     HiScoreEvent(Host& host, HiScoreRequestQueue& requests,
                  std::string cacheKeyText = std::string(kDefaultCacheKeyText));
 
-    void save(std::string_view text) override;
-    std::string load() override;
+    void onSave(const std::string& text) override;
+    std::string onLoad() override;
     // 0 without an active store client.
     int onStoreNotification(std::uint64_t first, std::uint64_t second, std::uint64_t third) override;
-    void onAchievementUnlockRequested(std::string_view name) override;
-    void onLeaderBoardScoreSetRequested(std::string_view name, std::int32_t value) override;
+    void onAchievementUnlockRequested(const char* name) override;
+    // The unlock's outcome and the leaderboard's are the module's to cache.
+    void onAchievementUnlocked(const char* /*name*/) override {}
+    void onLeaderBoardScoreSetRequested(const char* name, int value) override;
+    void onLeaderBoardScoreSet(const char* /*name*/, int /*value*/) override {}
 
 private:
     // "<user folder>/.hiscore"; empty when the folder is not known.

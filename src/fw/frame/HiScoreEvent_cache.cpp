@@ -8,7 +8,7 @@
 #include "dravel/fw/util/Assert.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
 #include "purchase/EncryptedFile.h"
 
 namespace dravel::fw::frame {
@@ -41,13 +41,13 @@ std::string HiScoreEvent::cachePath()
 std::string HiScoreEvent::cacheKey() const
 {
     std::string key = cacheKeyText_;
-    if (const hiscore::IHiScore* store = hiscore::instance()) {
-        key += store->getUserId();
+    if (const hiscore::IHiScore* store = hiscore::getImpl()) {
+        key += store->getPlayerId();
     }
     return key;
 }
 
-void HiScoreEvent::save(std::string_view text)
+void HiScoreEvent::onSave(const std::string& text)
 {
     const std::string path = cachePath();
     if (path.empty()) {
@@ -70,7 +70,7 @@ void HiScoreEvent::save(std::string_view text)
     }
 }
 
-std::string HiScoreEvent::load()
+std::string HiScoreEvent::onLoad()
 {
     const std::string path = cachePath();
     if (path.empty()) {

@@ -48,10 +48,9 @@ bool MainFrameServerClient::isStoreActive() const
 {
     return frame_.storeActive_;
 }
-// Stand-in: the local store client has no numeric application id yet.
 std::uint32_t MainFrameServerClient::storeApplicationId() const
 {
-    return 0;
+    return frame_.storeApplicationId_;
 }
 
 void MainFrameServerClient::setAnalyticsContentId(std::string_view id)

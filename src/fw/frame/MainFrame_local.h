@@ -74,7 +74,6 @@
 #include "dravel/fw/view/System.h"
 #include "dravel/fw/view/View.h"
 #include "dravel/fw/world/World.h"
-#include "hiscore/LocalStore.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace dravel::fw::frame {
@@ -363,7 +362,7 @@ public:
 
     // The start-up steps and their pieces (MainFrame_startup.cpp).
     void stepCreateManagers();
-    void finishStoreClientStart();
+    void finishStoreClientStart(int result);
     void stepStoreClient();
     void stepLanguage();
     void startSoundAndGui(int soundResult);
@@ -662,13 +661,18 @@ public:
     };
     CloudSaveHost cloudSaveHost_{*this};
     std::unique_ptr<CloudSaveManager> cloudSave_;
-    // The local store client, made and registered when the engine
-    // configuration names a platform ("local_store_platform") and a player
-    // id ("local_store_player_id"); its files are in workDir_ "/localstore".
+    // The local store client: when the engine configuration names a platform
+    // ("local_store_platform"), the achievements module is given a factory
+    // of the local store implementation over the "local_store_*" settings;
+    // its files are in workDir_ "/localstore".
     void startLocalStore();
-    // Unregisters and frees it (nothing when there is none).
+    // Takes the factory back (the module deletes its implementation at
+    // terminate).
     void stopLocalStore();
-    std::unique_ptr<hiscore::LocalStore> localStore_;
+    // "local_store_app_id"; 0 without a local store.
+    std::uint32_t storeApplicationId_ = 0;
+    // The first start-up error recorded (0: none).
+    int startupError_ = 0;
     // A store release's user data folder: the store account's folder, filled
     // once from its older location (UserDataMigration).
     std::string migrateStoreUserData() const;

@@ -10,8 +10,10 @@
 #include "dravel/fw/online/CloudStorage.h"
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/util/LocalisedTexts.h"
+#include "fw/frame/LocalStoreSettings.h"
 #include "fw/frame/UserDataMigration.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
+#include "hiscore/platform/local/HiScoreLocalStoreImpl.h"
 #include "purchase/Client.h"
 #include "purchase/Entry.h"
 
@@ -25,14 +27,13 @@ void MainFrameLocal::createOnlineServices()
     maintenanceChecker_ = std::make_unique<online::MaintenanceChecker>();
     adManager_ = std::make_unique<online::AdManager>();
     externalAccounts_ = std::make_unique<online::ExternalAccountManager>();
-    hiscoreSigner_ = std::make_unique<online::HiScoreSigner>();
+    hiscoreSigner_ = std::make_unique<online::HiScoreSigner>(hiscoreConfig_);
     conductor_ = std::make_unique<Conductor>();
     serverDiscovery_ = std::make_unique<ServerDiscovery>(*conductor_);
     purchaseManager_ = std::make_unique<online::PurchaseManager>();
     cloudSave_ = std::make_unique<CloudSaveManager>(cloudSaveHost_);
     CloudSaveManager::setInstance(cloudSave_.get());
     startLocalStore();
-    storeActive_ = hiscore::instance() != nullptr;
     online::setStoreActive(storeActive_);
     serverClient().face().setUserDataMigration([this] { return migrateStoreUserData(); });
 }
@@ -82,26 +83,29 @@ void MainFrameLocal::startLocalStore()
     if (isRelease_ || !util::DravelConfig::load()) {
         return;
     }
-    const std::string platform = util::DravelConfig::getString("local_store_platform", "");
-    const std::string playerId = util::DravelConfig::getString("local_store_player_id", "");
-    if (platform.empty() || playerId.empty()) {
+    const auto settings = readLocalStoreSettings(workDir_);
+    if (!settings) {
         return;
     }
-    localStore_ = std::make_unique<hiscore::LocalStore>(platform, playerId, workDir_ + "/localstore");
-    hiscore::setInstance(localStore_.get());
+    storeApplicationId_ = settings->applicationId;
+    storeActive_ = true;
+    hiscore::setImplFactory([settings = *settings](hiscore::IListener* listener) {
+        return std::make_unique<hiscore::platform::local::HiScoreLocalStoreImpl>(settings, listener);
+    });
 }
 
 void MainFrameLocal::stopLocalStore()
 {
-    if (localStore_ && hiscore::instance() == localStore_.get()) {
-        hiscore::setInstance(nullptr);
+    if (storeActive_) {
+        hiscore::setImplFactory(nullptr);
     }
-    localStore_.reset();
+    storeActive_ = false;
+    storeApplicationId_ = 0;
 }
 
 std::string MainFrameLocal::migrateStoreUserData() const
 {
-    const hiscore::IHiScore* store = hiscore::instance();
+    const hiscore::IHiScore* store = hiscore::getImpl();
     const std::string platform = store != nullptr ? store->getPlatformName() : "unknown";
     const std::string playerId = store != nullptr ? store->getPlayerId() : "";
     return migrateUserData(workDir_, platform, playerId, [this](std::string_view kind, std::string_view id) {

@@ -29,7 +29,6 @@
 #include "dravel/fw/util/StringUtil.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "hiscore/HiScore.h"
-#include "hiscore/IHiScore.h"
 #include "purchase/MemoryPool.h"
 
 namespace dravel::fw::frame {
@@ -124,13 +123,16 @@ void MainFrameLocal::stepCreateManagers()
     initState_ = 3;
 }
 
-void MainFrameLocal::finishStoreClientStart()
+void MainFrameLocal::finishStoreClientStart(int result)
 {
     initState_ = 5;
-    hiscore::setDebugLog(debugLogPrintf_);
-    if (hiscore::IHiScore* store = hiscore::instance()) {
-        store->setDebugLog(debugLogPrintf_);
+    hiscore::setLogEnabled(debugLogPrintf_);
+    if (hiscore::IHiScore* store = hiscore::getImpl()) {
+        store->setLogEnabled(debugLogPrintf_);
+        // Nothing else asks for a sign-in, and unlocks need the store's stats.
+        if (result > 0) hiscoreSigner_->requestSignIn();
     }
+    if (result == hiscore::kErrorNoStoreClient && startupError_ == 0) startupError_ = result;
 }
 
 void MainFrameLocal::stepStoreClient()
@@ -141,13 +143,14 @@ void MainFrameLocal::stepStoreClient()
             serverClient(), hiscoreRequests_,
             util::DravelConfig::getString("hiscore_cache_key", HiScoreEvent::kDefaultCacheKeyText));
     }
-    const int result = hiscore::initialize(debugLogPrintf_, hiscoreConfig_.empty() ? nullptr : hiscoreConfig_.c_str(),
-                                           0, hiscoreEvent_.get());
+    const hiscore::InitParams params{hiscoreConfig_.c_str(), std::int64_t(hiscoreConfig_.size()), 0,
+                                     hiscoreEvent_.get()};
+    const int result = hiscore::initialize(debugLogPrintf_, params);
     if (result != 0) {
         componentWait_.finish();
-        finishStoreClientStart();
+        finishStoreClientStart(result);
     } else if (componentWait_.expired(componentWaitTimeout_, "hiscore::initialize")) {
-        finishStoreClientStart();
+        finishStoreClientStart(0);
     }
 }
 
@@ -157,8 +160,8 @@ void MainFrameLocal::stepLanguage()
     if (file != nullptr && file->size == 2) {
         const std::string code(reinterpret_cast<const char*>(file->data), 2);
         languageIndex_ = findLanguageIndex(code.c_str());
-    } else if (hiscore::IHiScore* store = hiscore::instance()) {
-        const int storeLanguage = store->getLanguageIndex();
+    } else if (hiscore::IHiScore* store = hiscore::getImpl()) {
+        const int storeLanguage = store->getLanguage();
         if (storeLanguage >= 0) {
             languageIndex_ = storeLanguage;
         }

@@ -9,7 +9,7 @@
 #include "dravel/fw/time/Time.h"
 #include "dravel/fw/util/Assert.h"
 #include "dravel/fw/util/LogOutput.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -155,10 +155,10 @@ std::uint64_t PurchaseApplicationFace::getUserId()
     if (!host_.isInitialized()) {
         assertionFailed(__FILE__, __LINE__, nullptr, "initialized_");
     }
-    const hiscore::IHiScore* store = hiscore::instance();
+    const hiscore::IHiScore* store = hiscore::getImpl();
     if (store == nullptr) return 0;
     // Base 0: decimal, 0x-hexadecimal and 0-octal ids are all accepted.
-    const std::string userId = store->getUserId();
+    const std::string userId = store->getPlayerId();
     return std::strtoull(userId.c_str(), nullptr, 0);
 }
 

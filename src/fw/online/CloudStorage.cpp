@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "dravel/fw/online/KuvManager.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
 
 namespace dravel::fw::online {
 namespace {
@@ -15,7 +15,7 @@ std::atomic<bool> g_storeActive{false};
 std::string cloudStorageKind()
 {
     if (const IKuvManager* kuv = kuvManager(); kuv != nullptr && kuv->isLoggedIn()) return "kuv";
-    const hiscore::IHiScore* store = hiscore::instance();
+    const hiscore::IHiScore* store = hiscore::getImpl();
     const std::string platform = store != nullptr ? store->getPlatformName() : "unknown";
     if (platform == "googleplay") return "gdv";
     if (platform == "gamecenter") return "icl";

@@ -13,7 +13,8 @@
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/online/KuvManager.h"
 #include "dravel/fw/util/FileControl.h"
-#include "hiscore/LocalStore.h"
+#include "hiscore/HiScore.h"
+#include "hiscore/platform/local/HiScoreLocalStoreImpl.h"
 
 namespace {
 
@@ -56,23 +57,36 @@ public:
     std::map<std::string, std::string> files;
 };
 
-// A LocalStore registered as the process's store client.
+// A started local store of player 42 over `folder`.
+std::unique_ptr<hiscore::platform::local::HiScoreLocalStoreImpl> startedStore(const std::string& folder)
+{
+    hiscore::platform::local::LocalStoreSettings settings;
+    settings.platformName = "steam";
+    settings.playerId = "42";
+    settings.applicationId = 7;
+    settings.folder = folder;
+    auto store = std::make_unique<hiscore::platform::local::HiScoreLocalStoreImpl>(settings, nullptr);
+    store->doInitialize(0);
+    return store;
+}
+
+// A local store put in place as the module's implementation.
 class CloudStoreTransfer : public CloudTransfer {
 protected:
     void SetUp() override
     {
         CloudTransfer::SetUp();
-        hiscore::setInstance(&store_);
+        hiscore::setImpl(store_.get());
     }
     void TearDown() override
     {
-        hiscore::setInstance(nullptr);
+        hiscore::setImpl(nullptr);
         CloudTransfer::TearDown();
     }
 
     std::string storeFile() const { return dir_.file("store/udat_test.bin"); }
 
-    hiscore::LocalStore store_{"steam", "42", dir_.file("store")};
+    const std::unique_ptr<hiscore::platform::local::HiScoreLocalStoreImpl> store_ = startedStore(dir_.file("store"));
 };
 
 TEST_F(CloudStoreTransfer, StoreKeepsTheContainerBytes)
@@ -104,16 +118,16 @@ TEST_F(CloudStoreTransfer, StoreFailures)
     // A damaged file in the store leaves the container alone.
     Bytes damaged = readBytes(container());
     damaged[4130] ^= 1;
-    ASSERT_TRUE(store_.saveToCloud("udat_test.bin", damaged.data(), std::int32_t(damaged.size())));
+    ASSERT_TRUE(store_->saveToCloud("udat_test.bin", damaged.data(), int(damaged.size())));
     const Bytes before = readBytes(container());
     EXPECT_EQ(download(true).result, kResultCloudDownloadFailed);
     EXPECT_EQ(readBytes(container()), before);
 
     // A store that cannot keep the file refuses the upload; the time stamp stays.
-    hiscore::LocalStore unusable{"steam", "42", dir_.write("not-a-folder", "x")};
-    hiscore::setInstance(&unusable);
+    const auto unusable = startedStore(dir_.write("not-a-folder", "x"));
+    hiscore::setImpl(unusable.get());
     EXPECT_EQ(upload().result, kResultCloudRefused);
-    hiscore::setInstance(&store_);
+    hiscore::setImpl(store_.get());
     EXPECT_FALSE(std::filesystem::exists(db_.getTimeStampPath()));
 }
 
@@ -163,8 +177,8 @@ TEST_F(CloudTransfer, LiveServiceCarriesBase64WithTime)
 {
     FakeKuv kuv;
     // Signed in, the live service wins over a store client.
-    hiscore::LocalStore store{"steam", "42", dir_.file("store")};
-    hiscore::setInstance(&store);
+    const auto store = startedStore(dir_.file("store"));
+    hiscore::setImpl(store.get());
     ASSERT_EQ(dravel::test::saveSystemValue(db_, "live"), kResultDone);
     const Bytes uploaded = readBytes(container());
     kuv.answer = 7; // any answer of 0 or more is a success
@@ -188,7 +202,7 @@ TEST_F(CloudTransfer, LiveServiceCarriesBase64WithTime)
     EXPECT_EQ(download(true).result, IKuvManager::kErrorUnauthorized);
     EXPECT_EQ(timeStamp(), 3);
     EXPECT_GT(stamp, 3);
-    hiscore::setInstance(nullptr);
+    hiscore::setImpl(nullptr);
 }
 
 TEST_F(CloudTransfer, PrivateFolderIsRefusedUnlessItIsOurOwn)

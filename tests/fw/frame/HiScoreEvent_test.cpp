@@ -13,7 +13,7 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "FakeStoreClient.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
 #include "purchase/EncryptedFile.h"
 
 namespace dravel::test {
@@ -69,11 +69,11 @@ TEST_F(HiScoreEvent, RoundTripNoTmpLeft)
 {
     const FakeStoreClient store(kUserId);
     const std::string text = R"({"achievements":["ch1_clear"],"stats":{"played":3}})";
-    listener.save(text);
-    EXPECT_EQ(listener.load(), text);
+    listener.onSave(text);
+    EXPECT_EQ(listener.onLoad(), text);
 
-    listener.save("second");
-    EXPECT_EQ(listener.load(), "second");
+    listener.onSave("second");
+    EXPECT_EQ(listener.onLoad(), "second");
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -91,7 +91,7 @@ TEST_F(HiScoreEvent, CacheIsSealedUnderKeyTextAndUserId)
 {
     const FakeStoreClient store(kUserId);
     for (const std::string text : {"", "a", "1234567", "12345678", "achievement data of 33 characters"}) {
-        listener.save(text);
+        listener.onSave(text);
         std::string bytes = dir.read(".hiscore");
         ASSERT_EQ(bytes.size(), (text.size() + 56) & ~std::size_t{7}) << text;
 
@@ -111,7 +111,7 @@ TEST_F(HiScoreEvent, CacheOfAnotherKeyReadsEmpty)
 {
     {
         const FakeStoreClient store(kUserId);
-        listener.save("owner's data");
+        listener.onSave("owner's data");
     }
     struct Case {
         const char* name;
@@ -130,16 +130,16 @@ TEST_F(HiScoreEvent, CacheOfAnotherKeyReadsEmpty)
             store = std::make_unique<FakeStoreClient>(c.userId);
         }
         Listener other(host, requests, c.keyText);
-        EXPECT_EQ(other.load(), "") << c.name;
+        EXPECT_EQ(other.onLoad(), "") << c.name;
     }
     const FakeStoreClient owner(kUserId);
-    EXPECT_EQ(listener.load(), "owner's data");
+    EXPECT_EQ(listener.onLoad(), "owner's data");
 }
 
 TEST_F(HiScoreEvent, DamagedOrMissingCacheReadsEmpty)
 {
-    EXPECT_EQ(listener.load(), "");
-    listener.save("some achievements");
+    EXPECT_EQ(listener.onLoad(), "");
+    listener.onSave("some achievements");
     const std::string good = dir.read(".hiscore");
 
     const std::string truncated = good.substr(0, good.size() - 3); // not a multiple of 4
@@ -149,7 +149,7 @@ TEST_F(HiScoreEvent, DamagedOrMissingCacheReadsEmpty)
     flippedTag[good.size() - 1] ^= 0x80;
     for (const std::string& bytes : {truncated, flippedCipher, flippedTag, std::string()}) {
         dir.write(".hiscore", bytes);
-        EXPECT_EQ(listener.load(), "") << bytes.size();
+        EXPECT_EQ(listener.onLoad(), "") << bytes.size();
     }
 }
 
@@ -163,24 +163,24 @@ TEST_F(HiScoreEvent, SealedDataWithoutTerminatorReadsEmpty)
     ASSERT_EQ(purchase::EncryptedFile::encrypt(key.data(), key.size(), bytes.data(), bytes.size(), 8),
               static_cast<int>(bytes.size()));
     dir.write(".hiscore", bytes);
-    EXPECT_EQ(listener.load(), "");
+    EXPECT_EQ(listener.onLoad(), "");
 }
 
 TEST_F(HiScoreEvent, FailedSaveKeepsPreviousCache)
 {
-    listener.save("old");
+    listener.onSave("old");
     // A folder in the temporary file's place makes the write fail.
     std::filesystem::create_directory(dir.file(".hiscore.tmp"));
-    listener.save("new");
-    EXPECT_EQ(listener.load(), "old");
+    listener.onSave("new");
+    EXPECT_EQ(listener.onLoad(), "old");
 }
 
 TEST_F(HiScoreEvent, WithoutUserFolderNothingIsWrittenOrRead)
 {
     host.folder.clear();
     const CapturingSink log;
-    listener.save("data");
-    EXPECT_EQ(listener.load(), "");
+    listener.onSave("data");
+    EXPECT_EQ(listener.onLoad(), "");
     EXPECT_TRUE(log.contains("path.length() > 0"));
     EXPECT_FALSE(std::filesystem::exists("/.hiscore.tmp"));
     EXPECT_FALSE(std::filesystem::exists("/.hiscore"));
@@ -210,7 +210,7 @@ TEST_F(HiScoreEvent, RequestsFromManyThreadsKeepEachThreadsOrder)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([this, t] {
             for (int i = 0; i < kRequestsPerThread; ++i) {
-                listener.onLeaderBoardScoreSetRequested("board" + std::to_string(t), i);
+                listener.onLeaderBoardScoreSetRequested(("board" + std::to_string(t)).c_str(), i);
             }
         });
     }

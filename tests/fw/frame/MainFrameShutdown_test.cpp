@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "FakeStoreClient.h"
 #include "TempDir.h"
 #include "hiscore/HiScore.h"
 #include "purchase/Client.h"
@@ -37,7 +38,8 @@ protected:
         frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->componentWaitTimeout_ = std::chrono::milliseconds(50);
     }
-    void TearDown() override { hiscore::scriptTerminate(nullptr); }
+    // A store that never stops leaves the module mid-terminate.
+    void TearDown() override { hiscore::initGlobals(); }
 
     // Calls onTerminate until it reports done; its calls and final result.
     std::pair<int, int> run()
@@ -100,7 +102,9 @@ TEST_F(Shutdown, SlowStepLoggedOnce)
     test::CapturingSink sink;
     const auto [calls, result] = run();
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(calls, 12); // 0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13
+    // 0, 1, 2, 3, 5, 7, 8, 9 (four calls: the achievements module stops in
+    // four steps), 10, 11, 12, 13
+    EXPECT_EQ(calls, 15);
     EXPECT_EQ(countContaining(sink, "<MainFrame::onTerminate(termstate_=5)> "), 1);
     EXPECT_EQ(countContaining(sink, "<MainFrame::onTerminate(termstate_="), 1);
 }
@@ -114,7 +118,7 @@ TEST_F(Shutdown, NegativeBootResultIsReturnedAfterEveryStep)
         steps.push_back(frame_->termstate_);
         result = frame_->onTerminate();
     }
-    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 5, 7, 8, 9, 9, 9, 9, 10, 11, 12, 13}));
     EXPECT_EQ(result, -5);
     // Over, and ready to start again.
     EXPECT_EQ(frame_->termstate_, 0);
@@ -122,15 +126,12 @@ TEST_F(Shutdown, NegativeBootResultIsReturnedAfterEveryStep)
 
 TEST_F(Shutdown, ComponentThatNeverAnswersIsGivenUp)
 {
-    int asked = 0;
-    hiscore::scriptTerminate([&asked] {
-        ++asked;
-        return 0;
-    });
+    test::FakeStoreClient store("42");
+    store.shutdownAnswer = 0;
     test::CapturingSink sink;
     const auto [calls, result] = run();
     EXPECT_EQ(result, 1);
-    EXPECT_GT(asked, 1); // waited across calls before giving up
+    EXPECT_GT(store.shutdownCalls, 1); // waited across calls before giving up
     EXPECT_TRUE(sink.contains("hiscore::terminate gave no answer within 50 ms"));
 }
 

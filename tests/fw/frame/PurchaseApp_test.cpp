@@ -16,7 +16,7 @@
 #include "dravel/fw/config/ConfigFile.h"
 #include "fw/frame/ServerEnvironment.h"
 #include "FakeStoreClient.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
 
 namespace dravel::test {
 namespace {

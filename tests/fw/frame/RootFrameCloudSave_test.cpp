@@ -20,7 +20,7 @@
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/online/CloudStorage.h"
-#include "hiscore/IHiScore.h"
+#include "hiscore/HiScore.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -106,6 +106,22 @@ TEST_F(RootFrameCloudSave, UpdateStepsTheConversationAndTheCloudRecord)
     db::Database::destroy();
 }
 
+// Starts the achievements module over the factory the frame installed and
+// stops it again when the case ends.
+struct StartedModule {
+    StartedModule()
+    {
+        while ((result = hiscore::initialize(0, hiscore::InitParams{})) == 0) {
+        }
+    }
+    ~StartedModule()
+    {
+        while (hiscore::terminate() == 0) {
+        }
+    }
+    int result = 0;
+};
+
 TEST_F(RootFrameCloudSave, LocalStoreFromTheConfiguration)
 {
     struct Case {
@@ -114,9 +130,14 @@ TEST_F(RootFrameCloudSave, LocalStoreFromTheConfiguration)
         const char* kind;
     };
     const Case cases[] = {
-        {"dravel {\n local_store_platform: steam\n local_store_player_id: 42\n}\n", true, "stm"},
-        {"dravel {\n local_store_platform: googleplay\n local_store_player_id: 42\n}\n", true, "gdv"},
-        {"dravel {\n local_store_platform: steam\n}\n", false, "dsk"},
+        {"dravel {\n local_store_platform: steam\n local_store_app_id: 7\n local_store_player_id: 42\n}\n", true,
+         "stm"},
+        {"dravel {\n local_store_platform: googleplay\n local_store_app_id: 7\n local_store_player_id: 42\n}\n", true,
+         "gdv"},
+        // Nobody logged on to the store: it still runs.
+        {"dravel {\n local_store_platform: steam\n local_store_app_id: 7\n}\n", true, "stm"},
+        // Without an application id the store does not start.
+        {"dravel {\n local_store_platform: steam\n local_store_player_id: 42\n}\n", true, "dsk"},
         {"dravel {\n}\n", false, "dsk"},
     };
     for (const Case& c : cases) {
@@ -125,10 +146,11 @@ TEST_F(RootFrameCloudSave, LocalStoreFromTheConfiguration)
             auto frame = make(c.config);
             EXPECT_EQ(frame->storeActive_, c.store);
             EXPECT_EQ(online::isStoreActive(), c.store);
-            EXPECT_EQ(hiscore::instance() != nullptr, c.store);
+            const StartedModule module;
+            EXPECT_EQ(hiscore::getImpl() != nullptr, std::string(c.kind) != "dsk");
             EXPECT_EQ(CloudSaveManager::getStorageKind(), c.kind);
         }
-        EXPECT_EQ(hiscore::instance(), nullptr) << "unregistered with the frame";
+        EXPECT_EQ(hiscore::getImpl(), nullptr) << "deleted at terminate";
         EXPECT_FALSE(online::isStoreActive());
     }
 }
@@ -140,13 +162,15 @@ TEST_F(RootFrameCloudSave, StoreReleaseUserFolder)
         const char* folder;
     };
     const Case cases[] = {
-        {"dravel {\n local_store_platform: steam\n local_store_player_id: 42\n}\n", "/user/steam/42"},
+        {"dravel {\n local_store_platform: steam\n local_store_app_id: 7\n local_store_player_id: 42\n}\n",
+         "/user/steam/42"},
         // Without a store client the folder has no player id.
         {"dravel {\n}\n", "/user/unknown/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config);
         auto frame = make(c.config);
+        const StartedModule module;
         frame->steamBuild_ = true;
         EXPECT_EQ(frame->serverClient().face().userDataFolder(), frame->workDir_ + c.folder);
         std::ifstream marker(frame->workDir_ + c.folder + "/.migrated");

@@ -3,10 +3,10 @@
 // purchases, the achievements sign-in, external accounts and the maintenance
 // check (the version checker is dravel/fw/frame/VersionChecker.h).
 //
-// Stand-ins: the online account, patches, achievements and store session work
-// plugs in here. No online service exists yet (the player runs as an offline
-// application), so each one only keeps what the root frame hands it and its
-// per-frame step does nothing.
+// Stand-ins: the online account, patches and store session work plugs in
+// here. Those services do not exist yet (the player runs as an offline
+// application), so each of them only keeps what the root frame hands it and
+// its per-frame step does nothing. The achievements sign-in is real.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -34,9 +34,26 @@ public:
     void update() {}
 };
 
+// Drives the store implementation's sign-in from the frame update when asked.
 class HiScoreSigner {
 public:
-    void signIn() {}
+    // The root frame's achievements configuration text: without one there is
+    // nothing to sign in for.
+    explicit HiScoreSigner(const std::string& configText) : configText_(configText) {}
+    virtual ~HiScoreSigner() = default;
+
+    void requestSignIn() { signInRequested_ = true; }
+    bool isBusy() const { return busy_; }
+    // Called every frame: 0, except on the call that ends a run, which
+    // answers the run's result (-14055 without an implementation).
+    int signIn();
+
+private:
+    const std::string& configText_;
+    int step_ = 0;
+    int result_ = 0;
+    bool signInRequested_ = false;
+    bool busy_ = false;
 };
 
 class ExternalAccountManager {

@@ -19,6 +19,7 @@
 #include "../../../tvngui/GutTestFiles.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "CapturingSink.h"
+#include "HiScoreModule.h"
 #include "TempDir.h"
 #include "TestRootFrame.h"
 #include "dravel/fw/config/DravelConfig.h"
@@ -38,7 +39,6 @@
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/SaveloadManager.h"
 #include "game/app/vfx/VfxManager.h"
-#include "hiscore/AchievementQuery.h"
 #include "hiscore/HiScore.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -79,7 +79,6 @@ protected:
         krkrz::GameStatics::instance().reset();
         vfx::VfxManager::create();
         input::GameKeyMap::create(nullptr);
-        hiscore::clearHeldAchievements();
         hiscore::clearPendingAchievements();
         SubFrameTitle::achievementBits() = 0;
         titleframe::handoverFlags() = {};
@@ -100,7 +99,6 @@ protected:
         MenuApi::clear();
         menu::MenuDialogUtil::clear();
         SaveloadManager::clear();
-        hiscore::clearHeldAchievements();
         hiscore::clearPendingAchievements();
         SubFrameTitle::achievementBits() = 0;
         titleframe::handoverFlags() = {};
@@ -681,30 +679,33 @@ TEST_F(Title, BonusCornerFadesItsPictureInBeforeFinishing)
     EXPECT_EQ(product_.frameValue20, 3);
 }
 
+// Labels "achievement_%04d" from `first` to `last`.
+std::vector<std::string> achievementRange(int first, int last)
+{
+    std::vector<std::string> names;
+    for (int n = first; n <= last; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "achievement_%04d", n);
+        names.emplace_back(name);
+    }
+    return names;
+}
+
 TEST_F(Title, Achievement30OnceAllHeld)
 {
-    const auto holdRange = [](int first, int last) {
-        for (int n = first; n <= last; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "achievement_%04d", n);
-            hiscore::setAchievementHeld(name, true);
-        }
-    };
-    const auto visit = [this] {
-        title_ = std::make_unique<SubFrameTitle>();
+    {
+        dravel::test::HiScoreModule module(dravel::test::cacheTextHolding(achievementRange(1, 28)));
         toMainMenu();
-        hiscore::processAchievementQueries();
-    };
-    holdRange(1, 28);
-    visit();
-    EXPECT_TRUE(hiscore::pendingAchievements().empty());
-    EXPECT_EQ(SubFrameTitle::achievementBits(), 0x1ffffffeu) << "bits 1 to 28";
-
+        module.drain();
+        EXPECT_TRUE(module.listener.unlockRequests.empty());
+        EXPECT_EQ(SubFrameTitle::achievementBits(), 0x1ffffffeu) << "bits 1 to 28";
+    }
     // The next visit finds 29 held; 1 to 28 count from the kept bits.
-    hiscore::clearHeldAchievements();
-    holdRange(29, 29);
-    visit();
-    EXPECT_EQ(hiscore::pendingAchievements(), std::vector<std::string>{"achievement_0030"});
+    dravel::test::HiScoreModule module(dravel::test::cacheTextHolding(achievementRange(29, 29)));
+    title_ = std::make_unique<SubFrameTitle>();
+    toMainMenu();
+    module.drain();
+    EXPECT_EQ(module.listener.unlockRequests, std::vector<std::string>{"achievement_0030"});
 }
 
 TEST_F(Title, DownloadDialogs)
@@ -771,16 +772,13 @@ TEST_F(Title, EndingListChoicesOutOfRangeCountAsNone)
 
 TEST_F(Title, AnUnlockedAchievementCountsInTheRollUp)
 {
-    for (int n = 1; n <= 28; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "achievement_%04d", n);
-        hiscore::setAchievementHeld(name, true);
-    }
+    dravel::test::HiScoreModule module(dravel::test::cacheTextHolding(achievementRange(1, 28)));
     // An ending unlocks the last one before the title's visit.
     hiscore::unlockAchievement("achievement_0029");
     toMainMenu();
-    hiscore::processAchievementQueries();
-    EXPECT_EQ(hiscore::pendingAchievements(), (std::vector<std::string>{"achievement_0029", "achievement_0030"}));
+    module.drain();
+    EXPECT_EQ(module.listener.unlockRequests, (std::vector<std::string>{"achievement_0029", "achievement_0030"}));
+    EXPECT_NE(module.listener.cacheText().find("\tachievement_0030:1\n"), std::string::npos);
 }
 
 TEST_F(Title, FlowchartOpeningHoldsTheEngineInputUntilOpened)

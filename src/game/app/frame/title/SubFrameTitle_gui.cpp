@@ -11,7 +11,6 @@
 #include "game/app/frame/title/SubFrameTitle_local.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/menu/MenuSoundPlayer.h"
-#include "hiscore/AchievementQuery.h"
 #include "hiscore/HiScore.h"
 #include "tvn/gui/GuiMenu.h"
 
@@ -312,16 +311,21 @@ void SubFrameTitle::checkAchievements()
     for (std::int32_t n = kFirstRolledUp; n <= kLastRolledUp; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "achievement_%04d", static_cast<int>(n));
-        hiscore::queryAchievement(name, [n, unlockQueued](int result, bool held) {
+        hiscore::Request request;
+        request.kind = hiscore::Request::kGetAchievementState;
+        request.name = name;
+        request.useCache = true;
+        request.completion = [n, unlockQueued](int result, int value) {
             std::uint32_t& bits = achievementBits();
-            if (result >= 0 && held) {
+            if (result >= 0 && value != 0) {
                 bits |= 1u << n;
             }
             if ((bits & kRolledUpBits) == kRolledUpBits && !*unlockQueued) {
                 *unlockQueued = true;
                 hiscore::unlockAchievement(kRollUpAchievement);
             }
-        });
+        };
+        hiscore::postRequest(request);
     }
 }
 

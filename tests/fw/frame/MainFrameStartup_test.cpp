@@ -90,8 +90,10 @@ TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
     const auto frame = make();
     dir_.write("home/data/root/ssl/cacert.pem", "-----BEGIN CERTIFICATE-----\n");
     const std::vector<int> steps = runStartup(*frame);
-    // Step 13 is the camera sub-machine: create, find, hand to the effects.
-    const std::vector<int> expected = {2, 3, 5, 4, 6, 7, 8, 11, 12, 13, 13, 13, 14, 16};
+    // Step 3 is the achievements module's start (its cache worker, its ids,
+    // then the store) and step 13 the camera sub-machine (create, find, hand
+    // to the effects): three calls each.
+    const std::vector<int> expected = {2, 3, 3, 3, 5, 4, 6, 7, 8, 11, 12, 13, 13, 13, 14, 16};
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(frame->initialized_);
     EXPECT_EQ(frame->initState_, 0);

@@ -1,6 +1,7 @@
 // The generic sub-frame runner, creator and destroyer, traced hook by hook,
 // and the root frame's named runners over the scripted stand-ins.
 #include "dravel/fw/frame/FrameBase.h"
+#include "TempDir.h"
 #include "TestRootFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "fw/frame/StandInSubFrames.h"
@@ -250,11 +251,16 @@ const NamedRunner kNamedRunners[] = {
 
 struct MainFrameRunners : ::testing::Test {
     void TearDown() override { resetSubFrameScripts(); }
+    // The sub-frames write their session files under the data folder: a
+    // folder of the test's own, never the working directory.
+    test::RootFramePtr makeRoot() const { return test::makeRootFrame(dir_.file("exe"), dir_.file("home")); }
+
+    test::TempDir dir_;
 };
 
 TEST_F(MainFrameRunners, EachRunnerBuildsItsOwnStandIn)
 {
-    const test::RootFramePtr rootFrame = test::makeRootFrame("", "");
+    const test::RootFramePtr rootFrame = makeRoot();
     MainFrameLocal& root = *rootFrame;
     for (const NamedRunner& named : kNamedRunners) {
         const auto name = subFrameKindName(named.kind);
@@ -276,7 +282,7 @@ TEST_F(MainFrameRunners, EachRunnerBuildsItsOwnStandIn)
 
 TEST_F(MainFrameRunners, FactoryReplacesWhatTheCreatorBuildsUntilCleared)
 {
-    const test::RootFramePtr rootFrame = test::makeRootFrame("", "");
+    const test::RootFramePtr rootFrame = makeRoot();
     MainFrameLocal& root = *rootFrame;
     Log log;
     root.setSubFrameFactory(SubFrameKind::Logo, [&log]() -> FrameBase* { return new RecordingSubFrame(log); });

@@ -33,9 +33,8 @@ constexpr std::int32_t kKeyRightAlt = 346;
 
 CollisionNode::CollisionNode(GuiWidget* owner, GuiNode* parent) : GuiNode(owner, parent)
 {
-    if (owner != nullptr) {
-        priority_ = getOwnerPriority();
-    }
+    // 0 without owner, as the field starts.
+    priority_ = getOwnerPriority();
 }
 
 CollisionNode::~CollisionNode()

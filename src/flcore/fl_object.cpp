@@ -7,19 +7,14 @@
 #include <string>
 
 namespace dravel::flcore {
-namespace {
 
-// The demangled type name is the Linux form of the platform's type name;
-// the mangled one stands when demangling fails.
-std::string readableTypeName(const std::type_info& type)
+std::string runtimeTypeName(const std::type_info& type)
 {
     int status = 0;
     const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                            &std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
-
-} // namespace
 
 fl::FLString fl_object::typeOf() const
 {
@@ -28,7 +23,7 @@ fl::FLString fl_object::typeOf() const
 
 fl::FLString fl_object::toString() const
 {
-    return "[object " + fl::FLString(readableTypeName(typeid(*this))) + "]";
+    return "[object " + fl::FLString(runtimeTypeName(typeid(*this))) + "]";
 }
 
 } // namespace dravel::flcore

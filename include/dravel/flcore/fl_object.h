@@ -2,6 +2,7 @@
 // The root of the runtime's class hierarchy. Its four virtual operations keep
 // this slot order in every runtime class: destructor, getTypeInfo, typeOf,
 // toString.
+#include <string>
 #include <typeinfo>
 
 #include "dravel/flcore/FLString.h"
@@ -19,6 +20,10 @@ public:
     // "[object " + the dynamic class's full name with its namespaces + "]".
     virtual fl::FLString toString() const;
 };
+
+// The class's full name with its namespaces (the mangled name when it cannot
+// be demangled): the Linux form of the platform's run-time type name.
+std::string runtimeTypeName(const std::type_info& type);
 
 // The empty base of the runtime's singly owned managers.
 class fl_unique_base {};

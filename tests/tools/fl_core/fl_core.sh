@@ -2,7 +2,8 @@
 # Usage: fl_core.sh DVTOOL
 # dvtool fl writes numbers by the runtime's one rule, errors by their name,
 # number and message, and vectors and points by their descriptions; it
-# refuses an error number without a table entry.
+# refuses an error number without a table entry. Events print their text
+# forms, and window keys become the runtime's key and character codes.
 set -uo pipefail
 dvtool=$1
 . "$(dirname "$0")/../check.sh"
@@ -22,5 +23,16 @@ expect "error 3767" "no entry 3767" "$missing"
 
 expect "vector" "Vector[1.5,2]" "$("$dvtool" fl vector 1.5 2 2>/dev/null)"
 expect "point" "(x=0.1, y=0.3333333333333333)" "$("$dvtool" fl point 0.1 0.3333333333333333 2>/dev/null)"
+
+expect "event" '[Event type="enterFrame" bubbles=false cancelable=false eventPhae=2]' \
+  "$("$dvtool" fl event enterFrame 2>/dev/null)"
+expect "resize" '[Event type="resize" bubbles=false cancelable=false eventPhae=2 oldWidth=800 oldHeight=600]' \
+  "$("$dvtool" fl resize 800 600 2>/dev/null)"
+expect "keys" "65 97 0 0
+65 65 0 1
+110 110 3 0
+4294967295 61 3 0
+4294967295 0 0 0
+16 16 2 1" "$("$dvtool" fl key 65:0 65:1 330:0 336:0 96:0 344:1 2>/dev/null)"
 
 [ "$failures" -eq 0 ]

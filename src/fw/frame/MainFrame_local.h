@@ -653,6 +653,9 @@ public:
     std::string obbUrl_;
     std::string obbDevUrl_;
     VersionChecker* versionChecker() override { return versionChecker_.get(); }
+    const std::string& dataDirectory() const override { return workDir_; }
+    tvn::gui::GuiManager* systemGuiManager() override { return guiRoot_; }
+    view::Service* viewService() override { return viewService_; }
     MainFramePatchHost patchHost_{*this};
     std::unique_ptr<VersionChecker> versionChecker_;
     std::unique_ptr<online::MaintenanceChecker> maintenanceChecker_;

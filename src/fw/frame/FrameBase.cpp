@@ -1,5 +1,7 @@
 #include "dravel/fw/frame/FrameBase.h"
 
+#include "tvn/gui/GuiMenu.h"
+
 namespace dravel::fw::frame {
 namespace {
 
@@ -37,6 +39,11 @@ FrameBase* deepestFrame(FrameBase* frame)
 }
 
 } // namespace
+
+FrameBase::FrameBase() = default;
+
+// Out of line: the menu list's destructor needs the whole menu class.
+FrameBase::~FrameBase() = default;
 
 int FrameBase::runSubFrame(const SubFrameCreator& create, double dt)
 {

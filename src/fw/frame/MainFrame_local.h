@@ -33,7 +33,7 @@
 #include "dravel/fw/debug/DebugMenuManager.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/input/WindowEvents.h"
-#include "dravel/fw/debug/FrameTimeGraph.h"
+#include "dravel/fw/debug/PeriodStatistics.h"
 #include "fw/frame/BootFader.h"
 #include "fw/frame/CloudSaveManager.h"
 #include "fw/frame/ComponentWait.h"
@@ -358,7 +358,17 @@ public:
     // Tests on a loaded machine raise it, so that only the step they slow
     // down on purpose counts as slow.
     double slowShutdownStepMs_ = kSlowShutdownStepMs;
-    static constexpr int kFrameTimeGraphCount = 5;
+    // The frame statistics of the debug lines, fed once per update: the
+    // update, draw and frame times, the frame rate (1 / frame time) and the
+    // rate the frame could reach (1 / (update + draw time)).
+    enum FrameStatistic : int {
+        kStatisticsUpdateTime = 0,
+        kStatisticsDrawTime = 1,
+        kStatisticsFrameTime = 2,
+        kStatisticsFrameRate = 3,
+        kStatisticsPossibleRate = 4,
+        kFrameStatisticsCount = 5,
+    };
 
     // The start-up steps and their pieces (MainFrame_startup.cpp).
     void stepCreateManagers();
@@ -450,7 +460,7 @@ public:
     // What mountPacks registered, in order; only the mount thread and the
     // shutdown touch it, never at the same time.
     std::vector<std::string> runtimePacks_;
-    std::array<debug::FrameTimeGraph, kFrameTimeGraphCount> frameTimeGraphs_;
+    std::array<debug::PeriodStatistics, kFrameStatisticsCount> frameStatistics_;
     // End of the start-up and shutdown block.
 
     // Per-frame update, draw and resolution -----------------------------------
@@ -643,6 +653,9 @@ public:
     std::string obbUrl_;
     std::string obbDevUrl_;
     VersionChecker* versionChecker() override { return versionChecker_.get(); }
+    const std::string& dataDirectory() const override { return workDir_; }
+    tvn::gui::GuiManager* systemGuiManager() override { return guiRoot_; }
+    view::Service* viewService() override { return viewService_; }
     MainFramePatchHost patchHost_{*this};
     std::unique_ptr<VersionChecker> versionChecker_;
     std::unique_ptr<online::MaintenanceChecker> maintenanceChecker_;

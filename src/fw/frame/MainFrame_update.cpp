@@ -24,14 +24,6 @@ constexpr float kMaxStep = 0.1f;
 constexpr float kFixedStep30 = 1.0f / 30.0f;
 constexpr float kFixedStep60 = 1.0f / 60.0f;
 
-enum FrameGraph : int {
-    kGraphUpdateTime = 0,
-    kGraphDrawTime = 1,
-    kGraphFrameTime = 2,
-    kGraphFrameRate = 3,
-    kGraphWorkRate = 4,
-};
-
 const char* languageCode(int index)
 {
     static constexpr const char* kCodes[] = {"jp", "us", "en", "fr", "it", "de", "es", "ko", "ch", "ck", "ru", "ph"};
@@ -100,11 +92,11 @@ int MainFrameLocal::onUpdate(float dt)
     if (auto* bridge = debug::R2velManager::getInstance()) {
         bridge->update(step);
     }
-    frameTimeGraphs_[kGraphUpdateTime].add(step, updateTime_);
-    frameTimeGraphs_[kGraphDrawTime].add(step, drawTime_);
-    frameTimeGraphs_[kGraphFrameTime].add(step, frameTime_);
-    frameTimeGraphs_[kGraphFrameRate].add(step, inverse(frameTime_));
-    frameTimeGraphs_[kGraphWorkRate].add(step, inverse(static_cast<double>(updateTime_) + drawTime_));
+    frameStatistics_[kStatisticsUpdateTime].add(step, updateTime_);
+    frameStatistics_[kStatisticsDrawTime].add(step, drawTime_);
+    frameStatistics_[kStatisticsFrameTime].add(step, frameTime_);
+    frameStatistics_[kStatisticsFrameRate].add(step, inverse(frameTime_));
+    frameStatistics_[kStatisticsPossibleRate].add(step, inverse(static_cast<double>(updateTime_) + drawTime_));
     ++frameCounter_;
     platform::setRootFrameCounter(frameCounter_);
     totalTime_ += step;
@@ -230,14 +222,14 @@ void MainFrameLocal::printDebugLinesAfterBoot(float step)
     debug::DebugString::printf("%s FPS: %7.2f <%05d> MAX %d %s", frameRateModeName(frameRateMode_),
                                step > 0.0f ? 1.0f / step : 0.0f, static_cast<int>(frameCounter_), targetFps_,
                                "X86(64BIT)");
-    const auto& rate = frameTimeGraphs_[kGraphFrameRate].lastSecond();
-    const auto& update = frameTimeGraphs_[kGraphUpdateTime].lastSecond();
-    const auto& draw = frameTimeGraphs_[kGraphDrawTime].lastSecond();
-    debug::DebugString::printf("FPS:   %7.2lf/%7.2lf/%7.2lf", rate.average, rate.minimum, rate.maximum);
-    debug::DebugString::printf("UPDATE:%7.3lf/%7.3lf/%7.3lf", update.average * 1000.0, update.minimum * 1000.0,
-                               update.maximum * 1000.0);
-    debug::DebugString::printf("DRAW:  %7.3lf/%7.3lf/%7.3lf", draw.average * 1000.0, draw.minimum * 1000.0,
-                               draw.maximum * 1000.0);
+    const debug::PeriodStatistics& rate = frameStatistics_[kStatisticsFrameRate];
+    const debug::PeriodStatistics& update = frameStatistics_[kStatisticsUpdateTime];
+    const debug::PeriodStatistics& draw = frameStatistics_[kStatisticsDrawTime];
+    debug::DebugString::printf("FPS:   %7.2lf/%7.2lf/%7.2lf", rate.lastAverage(), rate.lastMin, rate.lastMax);
+    debug::DebugString::printf("UPDATE:%7.3lf/%7.3lf/%7.3lf", update.lastAverage() * 1000.0, update.lastMin * 1000.0,
+                               update.lastMax * 1000.0);
+    debug::DebugString::printf("DRAW:  %7.3lf/%7.3lf/%7.3lf", draw.lastAverage() * 1000.0, draw.lastMin * 1000.0,
+                               draw.lastMax * 1000.0);
     if (const view::System* views = view::System::getInstance()) {
         debug::DebugString::printf("VIEW VER=%s", views->version().c_str());
         for (const auto& service : views->services()) {

@@ -47,6 +47,13 @@ std::size_t encode(char* out, const void* data, std::size_t length)
     return std::size_t(cursor - out) + 1;
 }
 
+std::string encodeToString(const void* data, std::size_t length)
+{
+    std::string text(encodedSize(length), '\0');
+    encode(text.data(), data, length);
+    return text;
+}
+
 std::size_t decode(std::uint8_t* out, const char* text)
 {
     std::size_t characters = 0;

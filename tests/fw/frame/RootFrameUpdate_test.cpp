@@ -121,6 +121,42 @@ TEST_F(RootUpdate, OneAnalyticsRequestPerUpdate)
     EXPECT_EQ(frame_->adManager_->trackedEvents()[1].first, "ach_second");
 }
 
+TEST_F(RootUpdate, EveryUpdateFeedsTheFiveFrameStatistics)
+{
+    using Root = MainFrameLocal;
+    const auto& statistics = frame_->frameStatistics_;
+    frame_->updateTime_ = 0.004f;
+    frame_->drawTime_ = 0.006f;
+    frame_->frameTime_ = 0.02f;
+    // Steps of 0.1 s: the tenth closes the first second.
+    for (int update = 0; update < 10; ++update) {
+        frame_->onUpdate(0.1f);
+    }
+    const double expected[] = {0.004f, 0.006f, 0.02f, 1.0 / static_cast<double>(0.02f),
+                               1.0 / (static_cast<double>(0.004f) + static_cast<double>(0.006f))};
+    for (int i = 0; i < Root::kFrameStatisticsCount; ++i) {
+        const debug::PeriodStatistics& one = statistics[static_cast<std::size_t>(i)];
+        EXPECT_EQ(one.periods, 1) << i;
+        EXPECT_EQ(one.lastCount, 9) << i;
+        EXPECT_DOUBLE_EQ(one.lastMax, expected[i]) << i;
+        EXPECT_DOUBLE_EQ(one.lastAverage(), expected[i]) << i;
+    }
+
+    // Nothing measured: both rates are 0 rather than a division by zero.
+    frame_->updateTime_ = 0.0f;
+    frame_->drawTime_ = 0.0f;
+    frame_->frameTime_ = 0.0f;
+    for (int update = 0; update < 9; ++update) {
+        frame_->onUpdate(0.1f);
+    }
+    for (const int rate : {Root::kStatisticsFrameRate, Root::kStatisticsPossibleRate}) {
+        const debug::PeriodStatistics& one = statistics[static_cast<std::size_t>(rate)];
+        EXPECT_EQ(one.periods, 2) << rate;
+        EXPECT_EQ(one.lastMax, 0.0) << rate;
+        EXPECT_EQ(one.lastSum, 0.0) << rate;
+    }
+}
+
 TEST_F(RootUpdate, UpdateListenersRunAroundTheFramesAndHonourThePause)
 {
     frame_->onUpdate(0.016f); // the standby sub-frame starts

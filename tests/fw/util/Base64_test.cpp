@@ -84,3 +84,18 @@ TEST(Base64, DecoderIsLenient)
         EXPECT_EQ(d.result, bytes.size()) << text;
     }
 }
+
+TEST(Base64, StringKeepsTheTerminator)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"abc", std::string("YWJj\0", 5)},
+        {"", std::string(1, '\0')},
+        {"fooba", std::string("Zm9vYmE=\0", 9)},
+        {std::string("\0\xFF", 2), std::string("AP8=\0", 5)},
+    };
+    for (const auto& [bytes, text] : cases) {
+        const std::string encoded = b64::encodeToString(bytes.data(), bytes.size());
+        EXPECT_EQ(encoded, text) << bytes;
+        EXPECT_EQ(encoded.size(), (bytes.size() + 2) / 3 * 4 + 1) << bytes;
+    }
+}

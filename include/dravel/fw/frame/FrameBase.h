@@ -13,13 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "orlet/OlDwResource.h"
 #include "orlet/OlMemory.h"
+
+namespace tvn::gui {
+class GuiMenu;
+} // namespace tvn::gui
 
 namespace dravel::fw::frame {
 
 class FrameBase : public orlet::OlMemoryObjectAttr<orlet::noncopyable> {
 public:
-    FrameBase() = default;
+    FrameBase();
 
     virtual bool isPaused() { return paused_; }
     virtual int onInitialize() = 0;
@@ -69,7 +74,7 @@ public:
     virtual void onLanguageChanged() {}
     virtual void onSuspend() {}
     virtual void onResume() {}
-    virtual ~FrameBase() = default;
+    virtual ~FrameBase();
 
     // Allocates and constructs a sub-frame through the counting allocator
     // (nothrow form); null when the allocation failed.
@@ -98,6 +103,18 @@ public:
     FrameBase* parent() const { return parent_; }
     FrameBase* child() const { return child_; }
 
+    // The system GUI of the engine sub-frames, through the root frame's GUI
+    // manager; each does nothing while the root has none (FrameBase_systemGui.cpp).
+    // Set-up: long names hashed, the manager's stored value kept in
+    // savedGuiValue_ and cleared, the root set to the data directory's
+    // "/.dravel/gui" at the view service's viewport size.
+    void setupSystemGui();
+    // Loads each layout NAME + ".xml" in order; those that load are listed,
+    // a name that fails is left out.
+    void loadMenus(const char* const* names, int count);
+    // Unloads the listed layouts, last loaded first, and empties the list.
+    void unloadMenus();
+
     FrameBase* parent_ = nullptr;
     FrameBase* child_ = nullptr;
     // Steps of this frame's runner, creator and destroyer. Every runner of a
@@ -115,7 +132,8 @@ public:
     // sub-frame it asks that sub-frame to end.
     bool exitRequested_ = false;
     bool paused_ = false;
-    std::vector<std::string> loadedMenus_;
+    std::vector<orlet::dw::OlRefPtr<tvn::gui::GuiMenu>> loadedMenus_;
+    std::int32_t savedGuiValue_ = 0;
 };
 
 // Calls `visit` on every frame below `root`, from its child down.

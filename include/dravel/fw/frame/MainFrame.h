@@ -26,6 +26,14 @@ namespace tvn::movie {
 class IMovieClipListener;
 } // namespace tvn::movie
 
+namespace tvn::gui {
+class GuiManager;
+} // namespace tvn::gui
+
+namespace dravel::fw::view {
+class Service;
+} // namespace dravel::fw::view
+
 namespace dravel::fw::frame {
 
 struct ServerQueryResult;
@@ -51,7 +59,7 @@ public:
     // poll, and its pacing after the swap (the seconds since the last call).
     virtual void runMainLoopTasks() = 0;
     virtual float limitFrameRate() = 0;
-    // The draw and swap time of the iteration, for the frame-time graphs.
+    // The draw and swap time of the iteration, for the frame statistics.
     virtual void recordDrawTime(float seconds) = 0;
     // Whether pad input is held back now (the same block rule as pointer and
     // keys, which a pause also keeps up).
@@ -139,6 +147,12 @@ public:
     // The patch information, query key and patch URLs of this build; null
     // on a frame without online services.
     virtual VersionChecker* versionChecker() = 0;
+    // What the engine sub-frames set their system GUI up from: the data
+    // directory (the prefix of every system file), the root's GUI manager
+    // and its view service, both null before the GUI exists.
+    virtual const std::string& dataDirectory() const = 0;
+    virtual tvn::gui::GuiManager* systemGuiManager() = 0;
+    virtual view::Service* viewService() = 0;
     // Browser pages through the GUI system's web view; https URLs only (any
     // other is refused with a log line and changes nothing). Opening a page
     // forgets the listener of the page before. The maker-account login's

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Base64 with the RFC 4648 alphabet and "=" padding. The decoder is lenient:
 // the first byte outside the alphabet ("=", the terminator, anything else)
@@ -23,6 +24,10 @@ constexpr std::size_t decodedCapacity(std::size_t characters)
 // Writes the text and a terminator into `out` (encodedSize(length) bytes);
 // returns the text length plus 1.
 std::size_t encode(char* out, const void* data, std::size_t length);
+// The text of encode() with its terminator kept as the string's last
+// character, as the web requests and the discovery query send it: always
+// encodedSize(length) characters, so an empty input gives one NUL.
+std::string encodeToString(const void* data, std::size_t length);
 // Writes the decoded bytes and a terminator into `out` (decodedCapacity of
 // the text's alphabet prefix); returns the number of decoded bytes.
 std::size_t decode(std::uint8_t* out, const char* text);

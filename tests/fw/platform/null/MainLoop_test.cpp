@@ -70,6 +70,9 @@ public:
     std::optional<frame::ResidentData::Range> findResidentFile(std::string_view) const override { return std::nullopt; }
     std::string makeUserPath(std::string_view, std::int64_t, const char*, bool) const override { return {}; }
     frame::VersionChecker* versionChecker() override { return nullptr; }
+    const std::string& dataDirectory() const override { return dataDirectory_; }
+    tvn::gui::GuiManager* systemGuiManager() override { return nullptr; }
+    view::Service* viewService() override { return nullptr; }
     void openWebView(const std::string&, frame::WebViewListener) override {}
     void openWebViewRequest(const frame::WebViewRequest&, const std::string&, frame::WebViewListener) override {}
 
@@ -89,6 +92,7 @@ private:
     int updates_ = 0;
     int terminateCalls_ = 0;
     uint64_t ids_ = 0;
+    std::string dataDirectory_;
     frame::InputListenerMaps maps_;
     UpdateListeners updateListeners_;
 };

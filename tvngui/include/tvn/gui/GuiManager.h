@@ -113,6 +113,7 @@ public:
     void setLanguageIndex(std::int32_t index) override { settings_.languageIndex = index; }
     void setLanguageSubIndex(std::int32_t index) override { settings_.languageSubIndex = index; }
     void setStoredInt(std::int32_t value) override { settings_.storedInt = value; }
+    std::int32_t getStoredInt() const override { return settings_.storedInt; }
     void setMultiTouch(bool multiTouch) override { settings_.multiTouch = multiTouch; }
     void setCustomDrawCallback(GuiCustomDrawCallback callback) override { customDrawCallback_ = std::move(callback); }
     void setImageSizeCallback(GuiImageSizeCallback callback) override { imageSizeCallback_ = std::move(callback); }

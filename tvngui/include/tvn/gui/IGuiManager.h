@@ -172,7 +172,9 @@ public:
     virtual void setNavigationOption(bool option) = 0;
     // The address of a 16-byte value inside the focus manager.
     virtual const std::uint8_t* getFocusValue() const = 0;
+    // A value the manager only keeps for its host.
     virtual void setStoredInt(std::int32_t value) = 0;
+    virtual std::int32_t getStoredInt() const = 0;
     virtual void setColorMatrixMode(std::int32_t mode) = 0;
     virtual std::int32_t getColorMatrixMode() const = 0;
     virtual Matrix4 getColorMatrix() const = 0;

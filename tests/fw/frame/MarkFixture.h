@@ -1,37 +1,19 @@
 #pragma once
 // What the tests of the waiting and tap marks and the drawn cursor share: a
-// data root of their own on a GL context, key:value files written into it,
-// and PNG sheets whose cells have colours of their own.
+// data root of their own on the draw layer's GL context, key:value files
+// written into it, and PNG sheets whose cells have colours of their own.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "GlTestFixture.h"
+#include "DrawTestFixture.h"
 #include "TempDir.h"
 #include "TestImageFiles.h"
-#include "orlet/OlDwApi.h"
 
 namespace dravel::test::marks {
 
-class MarkFixture : public GlTestFixture {
+class MarkFixture : public orlet::dw::DrawTestFixture {
 protected:
-    void SetUp() override
-    {
-        GlTestFixture::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_EQ(orlet::dw::OlDwApi::initialize(&userContext_), 0);
-        initialized_ = true;
-    }
-    void TearDown() override
-    {
-        if (initialized_) {
-            orlet::dw::OlDwApi::finalize();
-        }
-        GlTestFixture::TearDown();
-    }
-
     // "dravel {" + `keys` + "}" as `name` below the data root.
     void writeConfig(std::string_view name, std::string_view keys) const
     {
@@ -57,10 +39,6 @@ protected:
     std::string root() const { return dir_.path().string(); }
 
     TempDir dir_;
-
-private:
-    int userContext_ = 0;
-    bool initialized_ = false;
 };
 
 } // namespace dravel::test::marks

@@ -3,14 +3,10 @@
 // configuration is DrawCursor_config.cpp.
 #include "dravel/fw/frame/DrawCursor.h"
 
-#include <cmath>
-
 #include "fw/frame/MarkImage.h"
 
 namespace dravel::fw::frame {
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
 
 // One fade for the whole program: every cursor shows and hides together.
 std::int32_t sharedFadeState = kMarkHidden;
@@ -120,8 +116,8 @@ void DrawCursor::stepImage(CursorImage& image, float dt)
     if (image.blinkSec != 0.0f) {
         image.blinkTimer += dt;
         marks::takePeriods(image.blinkTimer, image.blinkSec, 0);
-        const float wave = std::cos(image.blinkTimer / image.blinkSec * kTwoPi) * 0.5f + 0.5f;
-        image.blinkAlpha = wave * (image.blinkAlphaEnd - image.blinkAlphaBegin) + image.blinkAlphaBegin;
+        image.blinkAlpha =
+            marks::blinkAlpha(image.blinkTimer, image.blinkSec, image.blinkAlphaBegin, image.blinkAlphaEnd);
     }
     image.drawOffsetX = static_cast<float>(image.offsetX);
     image.drawOffsetY = static_cast<float>(image.offsetY);
@@ -155,10 +151,7 @@ void DrawCursor::stepAnimation(const CursorAnimation& animation, float dt)
         const RotationStep& turn = animation.rotations.front();
         rotationTimer_ += dt;
         marks::takePeriods(rotationTimer_, turn.sec, 0);
-        angle_ = kTwoPi / turn.sec * rotationTimer_;
-        if (turn.inverse) {
-            angle_ = kTwoPi - angle_;
-        }
+        angle_ = marks::turnAngle(rotationTimer_, turn.sec, turn.inverse);
     }
 }
 

@@ -12,12 +12,10 @@
 namespace dravel::fw::frame {
 namespace {
 
-constexpr std::string_view kSection = "dravel";
-
 // A count of the file cut to 0..limit, with a line when it was cut.
 std::int32_t readCount(const util::ConfigFile& config, const std::string& key, std::int32_t limit)
 {
-    const std::int32_t count = config.getInt(kSection, key, 0);
+    const std::int32_t count = config.getInt(marks::kSection, key, 0);
     if (count > limit) {
         orlet::OlLogger::info("Cursor %s %d is more than %d; %d are read", key.c_str(), count, limit, limit);
     }
@@ -60,17 +58,20 @@ void DrawCursor::load(std::string_view configDirectory, std::string_view configN
 
 void DrawCursor::readConfig(const util::ConfigFile& config)
 {
-    baseWidth_ = config.getInt(kSection, "base_screen_width", 0);
-    baseHeight_ = config.getInt(kSection, "base_screen_height", 0);
-    fade_.setTimings(config.getFloat(kSection, "fade_in_sec", 0.0f), config.getFloat(kSection, "fade_out_sec", 0.0f),
-                     config.getFloat(kSection, "fade_in_delay_sec", 0.0f),
-                     config.getFloat(kSection, "fade_out_delay_sec", 0.0f));
-    fade_.setFadeInComplete(config.getBool(kSection, "fade_in_complete", false));
-    backAlphaMax_ = config.getFloat(kSection, "back_alpha_max", 0.0f);
-    hotspotX_ = config.getInt(kSection, "base_cursor_offset_x", 0);
-    hotspotY_ = config.getInt(kSection, "base_cursor_offset_y", 0);
-    modeSelect_[0] = {config.getInt(kSection, "normal_texture", 0), config.getInt(kSection, "normal_animation", -1)};
-    modeSelect_[1] = {config.getInt(kSection, "wait_texture", 0), config.getInt(kSection, "wait_animation", -1)};
+    baseWidth_ = config.getInt(marks::kSection, "base_screen_width", 0);
+    baseHeight_ = config.getInt(marks::kSection, "base_screen_height", 0);
+    fade_.setTimings(config.getFloat(marks::kSection, "fade_in_sec", 0.0f),
+                     config.getFloat(marks::kSection, "fade_out_sec", 0.0f),
+                     config.getFloat(marks::kSection, "fade_in_delay_sec", 0.0f),
+                     config.getFloat(marks::kSection, "fade_out_delay_sec", 0.0f));
+    fade_.setFadeInComplete(config.getBool(marks::kSection, "fade_in_complete", false));
+    backAlphaMax_ = config.getFloat(marks::kSection, "back_alpha_max", 0.0f);
+    hotspotX_ = config.getInt(marks::kSection, "base_cursor_offset_x", 0);
+    hotspotY_ = config.getInt(marks::kSection, "base_cursor_offset_y", 0);
+    modeSelect_[0] = {config.getInt(marks::kSection, "normal_texture", 0),
+                      config.getInt(marks::kSection, "normal_animation", -1)};
+    modeSelect_[1] = {config.getInt(marks::kSection, "wait_texture", 0),
+                      config.getInt(marks::kSection, "wait_animation", -1)};
     const std::int32_t imageCount = readCount(config, "cursor_img_num", kMaxImages);
     for (std::int32_t number = 0; number < imageCount; ++number) {
         readImage(config, number);
@@ -84,10 +85,10 @@ void DrawCursor::readConfig(const util::ConfigFile& config)
 void DrawCursor::readImage(const util::ConfigFile& config, std::int32_t number)
 {
     const std::string prefix = "image" + std::to_string(number) + "_";
-    const auto integer = [&](const char* suffix) { return config.getInt(kSection, prefix + suffix, 0); };
-    const auto real = [&](const char* suffix) { return config.getFloat(kSection, prefix + suffix, 0.0f); };
+    const auto integer = [&](const char* suffix) { return config.getInt(marks::kSection, prefix + suffix, 0); };
+    const auto real = [&](const char* suffix) { return config.getFloat(marks::kSection, prefix + suffix, 0.0f); };
     CursorImage image;
-    image.texturePath = marks::joinPath(configDir_, config.getString(kSection, prefix + "texture", ""));
+    image.texturePath = marks::joinPath(configDir_, config.getString(marks::kSection, prefix + "texture", ""));
     image.texture = marks::loadTexture(image.texturePath);
     if (image.texture) {
         image.offsetX = integer("offset_x");
@@ -125,19 +126,19 @@ void DrawCursor::readImage(const util::ConfigFile& config, std::int32_t number)
 void DrawCursor::readAnimation(const util::ConfigFile& config, std::int32_t number)
 {
     const std::string prefix = "anim" + std::to_string(number) + "_";
-    const auto real = [&](const std::string& key) { return config.getFloat(kSection, key, 0.0f); };
+    const auto real = [&](const std::string& key) { return config.getFloat(marks::kSection, key, 0.0f); };
     CursorAnimation animation;
     const std::int32_t moves = readCount(config, prefix + "move_num", kMaxSteps);
     for (std::int32_t k = 0; k < moves; ++k) {
         const std::string step = prefix + "move" + std::to_string(k) + "_";
         animation.moves.push_back({marks::positiveSeconds(real(step + "sec")), real(step + "x"), real(step + "y"),
-                                   config.getInt(kSection, step + "type", -1)});
+                                   config.getInt(marks::kSection, step + "type", -1)});
     }
     const std::int32_t rotations = readCount(config, prefix + "rotate_num", kMaxSteps);
     for (std::int32_t k = 0; k < rotations; ++k) {
         const std::string step = prefix + "rotate" + std::to_string(k) + "_";
         animation.rotations.push_back(
-            {marks::positiveSeconds(real(step + "sec")), config.getBool(kSection, step + "inverse", false)});
+            {marks::positiveSeconds(real(step + "sec")), config.getBool(marks::kSection, step + "inverse", false)});
     }
     const std::int32_t scales = readCount(config, prefix + "scale_num", kMaxSteps);
     for (std::int32_t k = 0; k < scales; ++k) {

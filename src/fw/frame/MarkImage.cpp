@@ -99,7 +99,7 @@ Sheet makeSheet(std::int32_t textureWidth, std::int32_t textureHeight, std::int3
 Sheet readSheet(const util::ConfigFile& config, int index, std::int32_t textureWidth, std::int32_t textureHeight)
 {
     const auto number = [&](std::string_view suffix) {
-        return config.getInt("dravel", layerKey(index, false, suffix), 0);
+        return config.getInt(kSection, layerKey(index, false, suffix), 0);
     };
     return makeSheet(textureWidth, textureHeight, number("pattern_width"), number("pattern_height"),
                      number("patterns"));
@@ -138,6 +138,18 @@ std::int32_t takePeriods(float& timer, float period, std::int32_t modulus)
         ++count;
     }
     return modulus > 0 ? count % modulus : count;
+}
+
+float turnAngle(float timer, float period, bool inverse)
+{
+    const float angle = kTwoPi / period * timer;
+    return inverse ? kTwoPi - angle : angle;
+}
+
+float blinkAlpha(float timer, float period, float begin, float end)
+{
+    const float wave = std::cos(timer / period * kTwoPi) * 0.5f + 0.5f;
+    return wave * (end - begin) + begin;
 }
 
 float fitScale(std::int32_t width, std::int32_t height, std::int32_t baseWidth, std::int32_t baseHeight,

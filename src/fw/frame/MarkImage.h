@@ -18,6 +18,12 @@ class ConfigFile;
 
 namespace dravel::fw::frame::marks {
 
+// Every key of the marks' and the cursor's files is in this section.
+constexpr std::string_view kSection = "dravel";
+// In single precision, as the animations were tuned with them.
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kHalfPi = 1.5707964f;
+
 // The root with one trailing "/" removed.
 std::string trimDataDir(std::string_view root);
 // `dir` + "/" + `name`, or the name alone when `dir` is empty.
@@ -72,6 +78,13 @@ float positiveSeconds(float seconds);
 // A period far below the frame step is taken off at once rather than one
 // subtraction at a time.
 std::int32_t takePeriods(float& timer, float period, std::int32_t modulus);
+
+// The angle of a turn of `period` seconds at `timer`, the other way round
+// with `inverse`.
+float turnAngle(float timer, float period, bool inverse);
+// A blink of `period` seconds at `timer`: the end alpha at the start of a
+// period, the begin alpha halfway.
+float blinkAlpha(float timer, float period, float begin, float end);
 
 // min(w, h × baseWidth / baseHeight) / baseWidth: the design screen fitted
 // into the real one. A base side below 1 would divide by zero; it gives 1.0

@@ -9,11 +9,8 @@
 namespace dravel::fw::frame {
 namespace {
 
-constexpr std::string_view kSection = "dravel";
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kHalfPi = 1.5707964f;
 // The density the layers' sizes are drawn for.
-constexpr float kDesignPpi = 200.0f;
+constexpr float kTapDesignPpi = 200.0f;
 
 } // namespace
 
@@ -36,12 +33,12 @@ void TapActionMark::loadConfig()
     }
     orlet::OlLogger::debug("TapActionMark config.isloaded");
     const auto base = [&](std::string_view key) {
-        const std::int32_t value = config.getInt(kSection, key, 0);
+        const std::int32_t value = config.getInt(marks::kSection, key, 0);
         return value < 1 ? 0 : value;
     };
     baseWidth_ = base("base_screen_width");
     baseHeight_ = base("base_screen_height");
-    showOnlyTouchDevice_ = config.getBool(kSection, "show_only_touch_device", false);
+    showOnlyTouchDevice_ = config.getBool(marks::kSection, "show_only_touch_device", false);
     for (int index = 0; index < 2; ++index) {
         setLayer(config, index);
     }
@@ -53,9 +50,9 @@ void TapActionMark::setLayer(const util::ConfigFile& config, int index)
     const auto key = [index](bool imageKey, std::string_view suffix) {
         return marks::layerKey(index, imageKey, suffix);
     };
-    std::vector<std::string> names{config.getString(kSection, key(true, "texture"), "")};
+    std::vector<std::string> names{config.getString(marks::kSection, key(true, "texture"), "")};
     for (int type = 1; type <= 4; ++type) {
-        names.push_back(config.getString(kSection, key(true, "texture_type" + std::to_string(type)), ""));
+        names.push_back(config.getString(marks::kSection, key(true, "texture_type" + std::to_string(type)), ""));
     }
     bool first = true;
     for (const std::string& name : names) {
@@ -72,31 +69,31 @@ void TapActionMark::setLayer(const util::ConfigFile& config, int index)
         if (first && texture) {
             layer.textureWidth = texture->getWidth();
             layer.textureHeight = texture->getHeight();
-            const float scale = config.getFloat(kSection, key(true, "scale"), 0.0f);
+            const float scale = config.getFloat(marks::kSection, key(true, "scale"), 0.0f);
             layer.scale = scale > 0.0f ? scale : 1.0f;
-            const float alphaMax = config.getFloat(kSection, key(true, "alpha_max"), 0.0f);
+            const float alphaMax = config.getFloat(marks::kSection, key(true, "alpha_max"), 0.0f);
             layer.alphaMax = alphaMax > 0.0f && alphaMax < 1.0f ? alphaMax : 1.0f;
         }
         first = false;
         // A file that does not decode still takes its place in the list.
         layer.textures.push_back(std::move(texture));
     }
-    layer.offsetX = config.getInt(kSection, key(false, "offset_x"), 0);
-    layer.offsetY = config.getInt(kSection, key(false, "offset_y"), 0);
+    layer.offsetX = config.getInt(marks::kSection, key(false, "offset_x"), 0);
+    layer.offsetY = config.getInt(marks::kSection, key(false, "offset_y"), 0);
     setPattern(config, index);
     const auto seconds = [&](std::string_view suffix) {
-        return marks::positiveSeconds(config.getFloat(kSection, key(false, suffix), 0.0f));
+        return marks::positiveSeconds(config.getFloat(marks::kSection, key(false, suffix), 0.0f));
     };
     layer.rotationSec = seconds("rotation_sec");
-    layer.rotationInverse = config.getBool(kSection, key(false, "rotation_inverse"), false);
-    layer.scaleBegin = config.getFloat(kSection, key(false, "scale_begin"), 0.0f);
-    layer.scaleEnd = config.getFloat(kSection, key(false, "scale_end"), 0.0f);
+    layer.rotationInverse = config.getBool(marks::kSection, key(false, "rotation_inverse"), false);
+    layer.scaleBegin = config.getFloat(marks::kSection, key(false, "scale_begin"), 0.0f);
+    layer.scaleEnd = config.getFloat(marks::kSection, key(false, "scale_end"), 0.0f);
     layer.scaleSec = seconds("scale_sec");
-    layer.blinkAlphaBegin = config.getFloat(kSection, key(false, "blink_alpha_begin"), 0.0f);
-    layer.blinkAlphaEnd = config.getFloat(kSection, key(false, "blink_alpha_end"), 0.0f);
+    layer.blinkAlphaBegin = config.getFloat(marks::kSection, key(false, "blink_alpha_begin"), 0.0f);
+    layer.blinkAlphaEnd = config.getFloat(marks::kSection, key(false, "blink_alpha_end"), 0.0f);
     layer.blinkSec = seconds("blink_sec");
-    layer.fadeAlphaBegin = config.getFloat(kSection, key(false, "fade_alpha_begin"), 0.0f);
-    layer.fadeAlphaEnd = config.getFloat(kSection, key(false, "fade_alpha_end"), 0.0f);
+    layer.fadeAlphaBegin = config.getFloat(marks::kSection, key(false, "fade_alpha_begin"), 0.0f);
+    layer.fadeAlphaEnd = config.getFloat(marks::kSection, key(false, "fade_alpha_end"), 0.0f);
     layer.fadeStart = seconds("fade_start");
     layer.fadeSec = seconds("fade_sec");
 }
@@ -109,14 +106,14 @@ void TapActionMark::setPattern(const util::ConfigFile& config, int index)
     }
     static_cast<marks::Sheet&>(layer) = marks::readSheet(config, index, layer.textureWidth, layer.textureHeight);
     layer.patternSec =
-        marks::positiveSeconds(config.getFloat(kSection, marks::layerKey(index, false, "pattern_sec"), 0.0f));
+        marks::positiveSeconds(config.getFloat(marks::kSection, marks::layerKey(index, false, "pattern_sec"), 0.0f));
 }
 
 void TapActionMark::onResolutionUpdated(int width, int height)
 {
     screenWidth_ = width;
     screenHeight_ = height;
-    const float density = static_cast<float>(ppi_) / kDesignPpi;
+    const float density = static_cast<float>(ppi_) / kTapDesignPpi;
     orlet::OlLogger::debug("TapActionMark ppi = %d rscale %.2f\n", ppi_, static_cast<double>(density));
     screenScale_ = marks::fitScale(width, height, baseWidth_, baseHeight_, "TapActionMark") * density;
     for (TapLayer& layer : layers_) {
@@ -165,8 +162,7 @@ bool TapActionMark::step(TapRecord& record, float dt) const
         record.rotationTimer += dt;
         finished = finished || record.rotationTimer >= layer.rotationSec;
         marks::takePeriods(record.rotationTimer, layer.rotationSec, 0);
-        const float angle = kTwoPi / layer.rotationSec * record.rotationTimer;
-        record.angle = layer.rotationInverse ? kTwoPi - angle : angle;
+        record.angle = marks::turnAngle(record.rotationTimer, layer.rotationSec, layer.rotationInverse);
     }
     if (layer.scaleSec != 0.0f) {
         record.scaleTimer += dt;
@@ -174,7 +170,7 @@ bool TapActionMark::step(TapRecord& record, float dt) const
         if (record.scaleTimer >= layer.scaleSec) {
             record.scale = layer.scaleEnd;
         } else {
-            eased = std::sin(record.scaleTimer / layer.scaleSec * kHalfPi);
+            eased = std::sin(record.scaleTimer / layer.scaleSec * marks::kHalfPi);
             record.scale = (layer.scaleEnd - layer.scaleBegin) * eased + layer.scaleBegin;
         }
         finished = finished || eased >= 1.0f;
@@ -183,8 +179,8 @@ bool TapActionMark::step(TapRecord& record, float dt) const
     if (layer.blinkSec != 0.0f) {
         record.blinkTimer += dt;
         marks::takePeriods(record.blinkTimer, layer.blinkSec, 0);
-        const float wave = std::cos(record.blinkTimer / layer.blinkSec * kTwoPi) * 0.5f + 0.5f;
-        record.blinkAlpha = wave * (layer.blinkAlphaEnd - layer.blinkAlphaBegin) + layer.blinkAlphaBegin;
+        record.blinkAlpha =
+            marks::blinkAlpha(record.blinkTimer, layer.blinkSec, layer.blinkAlphaBegin, layer.blinkAlphaEnd);
     }
     if (layer.fadeSec != 0.0f) {
         record.fadeTimer += dt;

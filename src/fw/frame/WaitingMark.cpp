@@ -1,25 +1,11 @@
 #include "fw/frame/WaitingMark.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "dravel/fw/config/ConfigFile.h"
 #include "orlet/OlLogger.h"
 
 namespace dravel::fw::frame::standby {
-namespace {
-
-constexpr std::string_view kSection = "dravel";
-constexpr float kTwoPi = 6.2831855f;
-
-// One turn of `period` seconds at `timer`, the other way round with `inverse`.
-float turnAngle(float timer, float period, bool inverse)
-{
-    const float angle = kTwoPi / period * timer;
-    return inverse ? kTwoPi - angle : angle;
-}
-
-} // namespace
 
 WaitingMark::WaitingMark(std::string_view dataRoot, std::string_view configName, int width, int height)
     : configName_(configName)
@@ -46,16 +32,17 @@ void WaitingMark::loadConfig()
     }
     orlet::OlLogger::debug("WaitingMark config.isloaded");
     const auto base = [&](std::string_view key) {
-        const std::int32_t value = config.getInt(kSection, key, 0);
+        const std::int32_t value = config.getInt(marks::kSection, key, 0);
         return value < 1 ? 0 : value;
     };
     baseWidth_ = base("base_screen_width");
     baseHeight_ = base("base_screen_height");
-    fade_.setTimings(config.getFloat(kSection, "fade_in_sec", 0.0f), config.getFloat(kSection, "fade_out_sec", 0.0f),
-                     config.getFloat(kSection, "fade_in_delay_sec", 0.0f),
-                     config.getFloat(kSection, "fade_out_delay_sec", 0.0f));
-    fade_.setFadeInComplete(config.getBool(kSection, "fade_in_complete", false));
-    backAlphaMax_ = config.getFloat(kSection, "back_alpha_max", 0.0f);
+    fade_.setTimings(config.getFloat(marks::kSection, "fade_in_sec", 0.0f),
+                     config.getFloat(marks::kSection, "fade_out_sec", 0.0f),
+                     config.getFloat(marks::kSection, "fade_in_delay_sec", 0.0f),
+                     config.getFloat(marks::kSection, "fade_out_delay_sec", 0.0f));
+    fade_.setFadeInComplete(config.getBool(marks::kSection, "fade_in_complete", false));
+    backAlphaMax_ = config.getFloat(marks::kSection, "back_alpha_max", 0.0f);
     for (int index = 0; index < 2; ++index) {
         setLayer(config, index);
     }
@@ -67,27 +54,27 @@ void WaitingMark::setLayer(const util::ConfigFile& config, int index)
     const auto key = [index](bool imageKey, std::string_view suffix) {
         return marks::layerKey(index, imageKey, suffix);
     };
-    const std::string name = config.getString(kSection, key(true, "texture"), "");
+    const std::string name = config.getString(marks::kSection, key(true, "texture"), "");
     if (!name.empty()) {
         layer.texturePath = marks::joinPath(dataDir_, name);
         layer.texture = marks::loadTexture(layer.texturePath);
         if (layer.texture) {
             layer.textureWidth = layer.texture->getWidth();
             layer.textureHeight = layer.texture->getHeight();
-            const float scale = config.getFloat(kSection, key(true, "scale"), 0.0f);
+            const float scale = config.getFloat(marks::kSection, key(true, "scale"), 0.0f);
             layer.scale = scale > 0.0f ? scale : 1.0f;
-            const float alphaMax = config.getFloat(kSection, key(true, "alpha_max"), 0.0f);
+            const float alphaMax = config.getFloat(marks::kSection, key(true, "alpha_max"), 0.0f);
             layer.alphaMax = alphaMax > 0.0f && alphaMax < 1.0f ? alphaMax : 1.0f;
             setPattern(config, index);
         }
     }
-    layer.offsetX = config.getInt(kSection, key(false, "offset_x"), 0);
-    layer.offsetY = config.getInt(kSection, key(false, "offset_y"), 0);
-    layer.rotationSec = marks::positiveSeconds(config.getFloat(kSection, key(false, "rotation_sec"), 0.0f));
-    layer.rotationInverse = config.getBool(kSection, key(false, "rotation_inverse"), false);
-    layer.blinkSec = marks::positiveSeconds(config.getFloat(kSection, key(false, "blink_sec"), 0.0f));
-    layer.blinkAlphaBegin = config.getFloat(kSection, key(false, "blink_alpha_begin"), 0.0f);
-    layer.blinkAlphaEnd = config.getFloat(kSection, key(false, "blink_alpha_end"), 0.0f);
+    layer.offsetX = config.getInt(marks::kSection, key(false, "offset_x"), 0);
+    layer.offsetY = config.getInt(marks::kSection, key(false, "offset_y"), 0);
+    layer.rotationSec = marks::positiveSeconds(config.getFloat(marks::kSection, key(false, "rotation_sec"), 0.0f));
+    layer.rotationInverse = config.getBool(marks::kSection, key(false, "rotation_inverse"), false);
+    layer.blinkSec = marks::positiveSeconds(config.getFloat(marks::kSection, key(false, "blink_sec"), 0.0f));
+    layer.blinkAlphaBegin = config.getFloat(marks::kSection, key(false, "blink_alpha_begin"), 0.0f);
+    layer.blinkAlphaEnd = config.getFloat(marks::kSection, key(false, "blink_alpha_end"), 0.0f);
 }
 
 void WaitingMark::setPattern(const util::ConfigFile& config, int index)
@@ -98,7 +85,7 @@ void WaitingMark::setPattern(const util::ConfigFile& config, int index)
     }
     static_cast<marks::Sheet&>(layer) = marks::readSheet(config, index, layer.textureWidth, layer.textureHeight);
     layer.patternSec =
-        marks::positiveSeconds(config.getFloat(kSection, marks::layerKey(index, false, "pattern_sec"), 0.0f));
+        marks::positiveSeconds(config.getFloat(marks::kSection, marks::layerKey(index, false, "pattern_sec"), 0.0f));
 }
 
 void WaitingMark::onResolutionUpdated(int width, int height)
@@ -153,14 +140,13 @@ void WaitingMark::update(float dt)
         if (layer.rotationSec != 0.0f) {
             layer.rotationTimer += step.dt;
             marks::takePeriods(layer.rotationTimer, layer.rotationSec, 0);
-            layer.angle = turnAngle(layer.rotationTimer, layer.rotationSec, layer.rotationInverse);
+            layer.angle = marks::turnAngle(layer.rotationTimer, layer.rotationSec, layer.rotationInverse);
         }
         if (layer.blinkSec != 0.0f) {
             layer.blinkTimer += step.dt;
             marks::takePeriods(layer.blinkTimer, layer.blinkSec, 0);
-            // The end alpha at the start of a period, the begin alpha halfway.
-            const float wave = std::cos(layer.blinkTimer / layer.blinkSec * kTwoPi) * 0.5f + 0.5f;
-            layer.blinkAlpha = wave * (layer.blinkAlphaEnd - layer.blinkAlphaBegin) + layer.blinkAlphaBegin;
+            layer.blinkAlpha =
+                marks::blinkAlpha(layer.blinkTimer, layer.blinkSec, layer.blinkAlphaBegin, layer.blinkAlphaEnd);
         }
     }
 }

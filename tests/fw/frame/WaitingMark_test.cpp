@@ -16,14 +16,14 @@ namespace {
 
 using Waiting = fw::frame::standby::WaitingMark;
 
-constexpr char kConfig[] = "root/system/waiting.config";
+constexpr char kWaitingConfig[] = "root/system/waiting.config";
 
 class WaitingMark : public marks::MarkFixture {
 protected:
     Waiting make(std::string_view keys, int width = 32, int height = 32) const
     {
-        writeConfig(kConfig, keys);
-        return Waiting(root(), kConfig, width, height);
+        writeConfig(kWaitingConfig, keys);
+        return Waiting(root(), kWaitingConfig, width, height);
     }
 };
 

@@ -60,11 +60,7 @@ void DrawCursor::readConfig(const util::ConfigFile& config)
 {
     baseWidth_ = config.getInt(marks::kSection, "base_screen_width", 0);
     baseHeight_ = config.getInt(marks::kSection, "base_screen_height", 0);
-    fade_.setTimings(config.getFloat(marks::kSection, "fade_in_sec", 0.0f),
-                     config.getFloat(marks::kSection, "fade_out_sec", 0.0f),
-                     config.getFloat(marks::kSection, "fade_in_delay_sec", 0.0f),
-                     config.getFloat(marks::kSection, "fade_out_delay_sec", 0.0f));
-    fade_.setFadeInComplete(config.getBool(marks::kSection, "fade_in_complete", false));
+    fade_.readConfig(config);
     backAlphaMax_ = config.getFloat(marks::kSection, "back_alpha_max", 0.0f);
     hotspotX_ = config.getInt(marks::kSection, "base_cursor_offset_x", 0);
     hotspotY_ = config.getInt(marks::kSection, "base_cursor_offset_y", 0);

@@ -1,8 +1,17 @@
 #include "dravel/fw/frame/MarkFade.h"
 
+#include "dravel/fw/config/ConfigFile.h"
 #include "fw/frame/MarkImage.h"
 
 namespace dravel::fw::frame {
+
+void MarkFade::readConfig(const util::ConfigFile& config)
+{
+    const auto seconds = [&](std::string_view key) { return config.getFloat(marks::kSection, key, 0.0f); };
+    setTimings(seconds("fade_in_sec"), seconds("fade_out_sec"), seconds("fade_in_delay_sec"),
+               seconds("fade_out_delay_sec"));
+    fadeInComplete_ = config.getBool(marks::kSection, "fade_in_complete", false);
+}
 
 void MarkFade::setTimings(float fadeInSec, float fadeOutSec, float fadeInDelaySec, float fadeOutDelaySec)
 {

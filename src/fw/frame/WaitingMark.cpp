@@ -37,11 +37,7 @@ void WaitingMark::loadConfig()
     };
     baseWidth_ = base("base_screen_width");
     baseHeight_ = base("base_screen_height");
-    fade_.setTimings(config.getFloat(marks::kSection, "fade_in_sec", 0.0f),
-                     config.getFloat(marks::kSection, "fade_out_sec", 0.0f),
-                     config.getFloat(marks::kSection, "fade_in_delay_sec", 0.0f),
-                     config.getFloat(marks::kSection, "fade_out_delay_sec", 0.0f));
-    fade_.setFadeInComplete(config.getBool(marks::kSection, "fade_in_complete", false));
+    fade_.readConfig(config);
     backAlphaMax_ = config.getFloat(marks::kSection, "back_alpha_max", 0.0f);
     for (int index = 0; index < 2; ++index) {
         setLayer(config, index);

@@ -4,6 +4,10 @@
 // every drawn cursor can share one. Main thread.
 #include <cstdint>
 
+namespace dravel::fw::util {
+class ConfigFile;
+}
+
 namespace dravel::fw::frame {
 
 enum MarkState : std::int32_t {
@@ -32,6 +36,9 @@ public:
         bool animates = false;
     };
 
+    // "fade_in_sec", "fade_out_sec", "fade_in_delay_sec", "fade_out_delay_sec"
+    // and "fade_in_complete" of the file's "dravel" section.
+    void readConfig(const util::ConfigFile& config);
     // The durations, in seconds; anything but a finite positive value is 0.
     void setTimings(float fadeInSec, float fadeOutSec, float fadeInDelaySec, float fadeOutDelaySec);
     void setFadeInComplete(bool on) { fadeInComplete_ = on; }

@@ -19,15 +19,25 @@ using Cursor = fw::frame::DrawCursor;
 
 class DrawCursor : public marks::MarkFixture {
 protected:
+    // The fade state is the program's: each test starts and leaves it hidden.
+    void SetUp() override
+    {
+        MarkFixture::SetUp();
+        settleHidden();
+    }
     void TearDown() override
     {
-        // The fade state is the program's: leave it hidden for the next test.
+        settleHidden();
+        MarkFixture::TearDown();
+    }
+    void settleHidden() const
+    {
         Cursor settle(root(), "none.config", 32, 32);
         settle.hide(true);
         for (int i = 0; i < 3; ++i) {
             settle.update(100.0f);
         }
-        MarkFixture::TearDown();
+        ASSERT_EQ(Cursor::fadeState(), fw::frame::kMarkHidden);
     }
     std::unique_ptr<Cursor> make(std::string_view keys) const
     {

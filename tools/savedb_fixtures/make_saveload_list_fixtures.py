@@ -41,6 +41,8 @@ CASES = {
     "picture_with_slash.bin": record(title=TITLE + b"../../../etc/passwd"),
     "picture_with_backslash.bin": record(title=TITLE + b"05day\\route_02_0012"),
     "picture_with_control_byte.bin": record(title=TITLE + b"05day_1route_02\x1b0012"),
+    # Found by the fuzzer: the name plus ".webp" holds "..".
+    "picture_ending_with_dot.bin": record(title=TITLE + b"05day_1route_02_0012."),
     "picture_with_nul_inside.bin": record(title=TITLE + b"05day_1route\x0002_0012/../x"),
     "extra_slots_tie.bin": record(context=6, time=5) + record(context=7, time=5) + record(context=0, time=5),
     "skipped_contexts.bin": record(context=5) + record(context=8),

@@ -75,9 +75,10 @@ std::string readRecord(const ThumbnailInfo& record, GameDataInfo& info)
     }
     const std::string_view title = boundedField(record.text1);
     const std::string_view text = boundedField(record.text2);
-    const bool wellFormed = title.size() >= kMinTitleBytes && (text.empty() || text.size() >= kTextLabelBytes) &&
-                            isSafePictureName(title.substr(kTitleLabelBytes));
-    if (!wellFormed) {
+    const bool fieldsFit = title.size() >= kMinTitleBytes && (text.empty() || text.size() >= kTextLabelBytes);
+    // The whole resource name counts: a title ending in '.' makes "..webp".
+    std::string picture = fieldsFit ? std::string(title.substr(kTitleLabelBytes)) + ".webp" : std::string();
+    if (!fieldsFit || !isSafePictureName(picture)) {
         info.title = title;
         info.textLabel = text;
         info.textScenario.clear();
@@ -86,7 +87,7 @@ std::string readRecord(const ThumbnailInfo& record, GameDataInfo& info)
     info.title = title.substr(0, kTitleLabelBytes);
     info.textLabel = text.substr(0, kTextLabelBytes);
     info.textScenario = text.empty() ? std::string() : std::string(text.substr(kTextLabelBytes));
-    return std::string(title.substr(kTitleLabelBytes)) + ".webp";
+    return picture;
 }
 
 ThumbInfo newThumbInfo(std::string fileName)

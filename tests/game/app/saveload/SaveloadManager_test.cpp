@@ -345,6 +345,9 @@ TEST_F(Saveload, RecordsIntoList)
         {"a folder in the picture name", makeRecord(std::string(kTitleLabel) + "../../etc/passwd_00000", text, "1", 1),
          "save_thumb_err_image.webp", std::string(kTitleLabel) + "../../etc/passwd_00000", text, "", 1,
          "1970/01/01 00:00:01", nullptr},
+        {"a name that ends in a dot", makeRecord(std::string(kTitleLabel) + "05day_1route_02_0012.", text, "1", 1),
+         "save_thumb_err_image.webp", std::string(kTitleLabel) + "05day_1route_02_0012.", text, "", 1,
+         "1970/01/01 00:00:01", nullptr},
         {"a control byte in the picture name",
          makeRecord(std::string(kTitleLabel) + "05day_1route_02\x01"
                                                "0012",

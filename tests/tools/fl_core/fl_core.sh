@@ -4,6 +4,7 @@
 # number and message, and vectors and points by their descriptions; it
 # refuses an error number without a table entry. Events print their text
 # forms, and window keys become the runtime's key and character codes.
+# Query texts decode into URL variables or the error that refuses them.
 set -uo pipefail
 dvtool=$1
 . "$(dirname "$0")/../check.sh"
@@ -34,5 +35,14 @@ expect "keys" "65 97 0 0
 4294967295 61 3 0
 4294967295 0 0 0
 16 16 2 1" "$("$dvtool" fl key 65:0 65:1 330:0 336:0 96:0 344:1 2>/dev/null)"
+
+expect "urlvars" "a=1&b=2
+x=A++y
+a=3
+k=
+a=x=y" "$("$dvtool" fl urlvars 'b=2&a=1' 'x=%41%2B+y' 'a=1&&a=3&' 'k=' 'a=x=y' 2>/dev/null)"
+refused=$("$dvtool" fl urlvars novalue 2>/dev/null)
+expect "urlvars novalue exit" 1 "$?"
+expect "urlvars novalue" "Error: Error #2101: ${entry#2101 }" "$refused"
 
 [ "$failures" -eq 0 ]

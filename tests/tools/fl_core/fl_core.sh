@@ -4,7 +4,8 @@
 # number and message, and vectors and points by their descriptions; it
 # refuses an error number without a table entry. Events print their text
 # forms, and window keys become the runtime's key and character codes.
-# Query texts decode into URL variables or the error that refuses them.
+# Query texts decode into URL variables or the error that refuses them,
+# and file names land below the data path of a data folder.
 set -uo pipefail
 dvtool=$1
 . "$(dirname "$0")/../check.sh"
@@ -44,5 +45,12 @@ a=x=y" "$("$dvtool" fl urlvars 'b=2&a=1' 'x=%41%2B+y' 'a=1&&a=3&' 'k=' 'a=x=y' 2
 refused=$("$dvtool" fl urlvars novalue 2>/dev/null)
 expect "urlvars novalue exit" 1 "$?"
 expect "urlvars novalue" "Error: Error #2101: ${entry#2101 }" "$refused"
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+expect "datapath" "$data/data/fonts/a.ttf
+$data/data/fonts/a.ttf
+$data/data
+$data/data" "$("$dvtool" fl datapath --data "$data" fonts/a.ttf //fonts/a.ttf / '' 2>/dev/null)"
 
 [ "$failures" -eq 0 ]

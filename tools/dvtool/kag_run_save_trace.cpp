@@ -23,6 +23,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "orlet/OlLogger.h"
 
@@ -33,7 +34,7 @@ using mirel::app::saveload::SaveloadManager;
 
 // The manager logs each save request it sends with its context number.
 constexpr const char* kSaveRequestLine = "request to dravel: saveSaveDataRequestWithThumbnail(";
-constexpr auto kSettleTimeout = std::chrono::seconds(30);
+constexpr std::chrono::milliseconds kSettleTimeout = std::chrono::seconds(30);
 
 struct SeenSaves {
     std::mutex mutex;
@@ -86,12 +87,7 @@ int resumeLine(const mirel::app::krkrz::KagScenario& scenario)
 
 void settleManager()
 {
-    SaveloadManager* manager = SaveloadManager::instance();
-    const auto deadline = std::chrono::steady_clock::now() + kSettleTimeout;
-    while (manager != nullptr && manager->isBusy() && std::chrono::steady_clock::now() < deadline) {
-        manager->update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    mirel::app::saveload::settleSaveload(kSettleTimeout);
 }
 
 } // namespace

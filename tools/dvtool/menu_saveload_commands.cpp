@@ -23,6 +23,7 @@
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/saveload/SaveloadManager.h"
 
 namespace dvtool {
@@ -41,20 +42,9 @@ const Command kMenuSaveload{"menu saveload",
                             runMenuSaveload};
 const RegisterCommand kRegisterMenuSaveload(kMenuSaveload);
 
-constexpr auto kSettleTimeout = std::chrono::seconds(30);
-
-bool settle(SaveloadManager& manager)
+bool settle()
 {
-    const auto deadline = std::chrono::steady_clock::now() + kSettleTimeout;
-    while (manager.isBusy()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        manager.update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    manager.update();
-    return true;
+    return mirel::app::saveload::settleSaveload(std::chrono::seconds(30));
 }
 
 void copyField(char (&field)[dravel::fw::db::ThumbnailInfo::kTextSize], const std::string& text)
@@ -115,12 +105,12 @@ int runAction(SaveloadManager& manager, const Arguments& args)
     }
     if (action == "remove-all" && args.size() == 3) {
         manager.removeAllGameData();
-        if (!settle(manager)) {
+        if (!settle()) {
             return failure("the save manager stayed busy");
         }
         // The removals reach the disk with the container's next commit.
         dravel::fw::db::Database::getInstance()->flushSaveDataRequest();
-        return settle(manager) ? kExitOk : failure("the save manager stayed busy");
+        return settle() ? kExitOk : failure("the save manager stayed busy");
     }
     std::int32_t slot = -1;
     dravel::fw::db::ThumbnailInfo record;
@@ -134,7 +124,7 @@ int runAction(SaveloadManager& manager, const Arguments& args)
     } else {
         return usageError(kMenuSaveload);
     }
-    return settle(manager) ? kExitOk : failure("the save manager stayed busy");
+    return settle() ? kExitOk : failure("the save manager stayed busy");
 }
 
 int runMenuSaveload(const Arguments& args)
@@ -151,7 +141,7 @@ int runMenuSaveload(const Arguments& args)
         result = failure("the save database in " + args[1] + " could not be opened");
     } else {
         manager.initGameDataList();
-        result = settle(manager) ? runAction(manager, args) : failure("the save list did not arrive");
+        result = settle() ? runAction(manager, args) : failure("the save list did not arrive");
     }
     SaveloadManager::destroy();
     dravel::fw::db::Database* db = dravel::fw::db::Database::getInstance();

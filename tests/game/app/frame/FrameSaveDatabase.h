@@ -24,6 +24,7 @@
 #include "dravel/fw/util/EnginePaths.h"
 #include "fw/db/DurableFile.h"
 #include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/saveload/SaveloadManager.h"
 #include "orlet/OlLogger.h"
 
@@ -169,23 +170,7 @@ public:
 
     // Updates the manager until it is idle (at once without one); false
     // after ten seconds.
-    static bool settle()
-    {
-        mirel::app::saveload::SaveloadManager* saves = mirel::app::saveload::SaveloadManager::instance();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (saves != nullptr && saves->isBusy()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            saves->update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        // One more update reports what the last request left (its failure).
-        if (saves != nullptr) {
-            saves->update();
-        }
-        return true;
-    }
+    static bool settle() { return mirel::app::saveload::settleSaveload(std::chrono::seconds(10)); }
     // The request lines since the last call ("saveSystemSaveDataRequest",
     // "removeSaveDataRequest(7)", ...), after settling.
     static std::vector<std::string> takeRequests()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS_DIR GOLDENS OUT
+# Usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS_DIR GOLDENS OUT [PROBE_ARG...]
 #        menu_tour.sh check OUT LINE...
-# run: the menu tour, one player run over every screen. The steps files of
-# STEPS_DIR (menu_tour/, one a screen) are joined in name order and played
-# by one boot_probe run in the desktop window at 480 x 270 on a fresh copy
-# of SAMPLE. Each "shot:tour_NAME.ppm" is compared with
+# run: a tour, one player run over every screen: the menu tour (menu_tour/,
+# from the title) or the story tour (story_tour/, with the PROBE_ARGs that
+# start the story). The steps files of STEPS_DIR (one a screen) are joined
+# in name order and played by one boot_probe run in the desktop window at
+# 480 x 270 on a fresh copy of SAMPLE, with any PROBE_ARGs added. Each "shot:tour_NAME.ppm" is compared with
 # GOLDENS/tour_NAME.ppm within 4. OUT (a folder of the build tree) gets the
 # shots, the probe's output (output.txt), its log (run.log) and the lines
 # the checks read (lines.txt): "NAME golden match" (or "NAME golden
@@ -15,17 +16,19 @@
 # check: expects each LINE among OUT/lines.txt, so that one check per screen
 # reads the one run.
 # To rewrite the goldens from the current player, with DISPLAY set:
-#   DRAVEL_UPDATE_GOLDEN=1 ctest --test-dir build/test -R '^SampleGame\.MenuTour$'
+#   DRAVEL_UPDATE_GOLDEN=1 ctest --test-dir build/test -R '^SampleGame\.(Menu|Story)Tour$'
 # which copies each tour_NAME.ppm shot over GOLDENS/tour_NAME.ppm (binary
 # P6) instead of comparing; look at them before keeping them.
 set -euo pipefail
 
-if [ "${1:-}" = run ] && [ $# = 6 ]; then
+if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
   probe=$(realpath "$2")
   sample=$3
   steps_dir=$4
   goldens=$5
   out=$6
+  shift 6
+  probe_args=("$@")
   : "${DISPLAY:?the player checks need an X display}"
   . "$(dirname "$0")/../tools/check.sh"
   export ALSOFT_DRIVERS=null
@@ -72,7 +75,7 @@ if [ "${1:-}" = run ] && [ $# = 6 ]; then
   status=0
   (cd "$out" && timeout 840 "$probe" --gl --data "$work/data" --window 480x270 --frames "$frames" \
     --set dravel.disp_debug_string=false --trace sounds,messages,saves,achievements --log-level debug \
-    --steps "$work/tour.txt" "${compare[@]}" >"$out/output.txt" 2>"$out/run.log") || status=$?
+    "${probe_args[@]}" --steps "$work/tour.txt" "${compare[@]}" >"$out/output.txt" 2>"$out/run.log") || status=$?
 
   golden_result='^golden (match|mismatch|written)'
   {
@@ -104,8 +107,8 @@ if [ "${1:-}" = check ] && [ $# -ge 3 ]; then
   . "$(dirname "$0")/fixture_lines.sh"
   out=$2
   shift 2
-  check_fixture_lines menu_tour "$out/lines.txt" "$@"
+  check_fixture_lines "$(basename "$out")" "$out/lines.txt" "$@"
 fi
 
-echo "usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS_DIR GOLDENS OUT | check OUT LINE..." >&2
+echo "usage: menu_tour.sh run BOOT_PROBE SAMPLE STEPS_DIR GOLDENS OUT [PROBE_ARG...] | check OUT LINE..." >&2
 exit 2

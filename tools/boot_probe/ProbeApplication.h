@@ -79,6 +79,7 @@ private:
     static std::vector<std::string>& watchedLogTexts();
     static std::unique_ptr<std::atomic<bool>[]>& watchedLogSeen();
     bool logSeen(const std::string& text) const;
+    bool noticeCondition(bool shown) const;
     long long ageMs() const;
     // Root frames since the window was made; -1 before.
     static long long windowAgeFrames();

@@ -5,6 +5,7 @@
 #include "ProbeApplication.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/saveload/SaveloadAccess.h"
+#include "game/app/sysmessage/SysMessageManager.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiSystem.h"
@@ -58,8 +60,27 @@ bool ProbeApplication::holds(const Condition& condition) const
         return gameFrame() != nullptr && gameFrame()->sceneState() == condition.number;
     case Condition::Kind::Log:
         return logSeen(condition.text);
+    case Condition::Kind::Notice:
+    case Condition::Kind::Quiet:
+        return noticeCondition(condition.kind == Condition::Kind::Notice);
     }
     return false;
+}
+
+// A notice is shown and counting down (state 2, its layout opened), or none
+// is queued at all (with `shown` false).
+bool ProbeApplication::noticeCondition(bool shown) const
+{
+    const mirel::app::frame::MainFrame* frame = gameFrame();
+    if (frame == nullptr || frame->sysMessageManager_ == nullptr) {
+        return false;
+    }
+    const auto& messages = frame->sysMessageManager_->messages();
+    if (!shown) {
+        return messages.empty();
+    }
+    constexpr std::uint8_t kCountingDown = 2;
+    return !messages.empty() && messages.front().state == kCountingDown;
 }
 
 // The page cursor shows only while a page wait runs.

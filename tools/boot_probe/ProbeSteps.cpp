@@ -147,6 +147,10 @@ std::optional<Condition> parseCondition(std::string_view text)
         condition.kind = Condition::Kind::Select;
     } else if (text == "idle") {
         condition.kind = Condition::Kind::Idle;
+    } else if (text == "notice") {
+        condition.kind = Condition::Kind::Notice;
+    } else if (text == "quiet") {
+        condition.kind = Condition::Kind::Quiet;
     } else if (text.starts_with(kViewPrefix) && text.size() > kViewPrefix.size()) {
         condition.kind = Condition::Kind::View;
         condition.text = std::string(text.substr(kViewPrefix.size()));

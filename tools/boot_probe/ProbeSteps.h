@@ -20,6 +20,8 @@ struct Condition {
         Idle,   // "idle": no save or load pending, no transition, text complete, GUI pictures loaded
         Scene,  // "scene=N": the game frame's scene state is N
         Log,    // "log:TEXT": a log line held TEXT
+        Notice, // "notice": a system notice is shown and counts down
+        Quiet,  // "quiet": no system notice is queued
     };
     Kind kind = Kind::Ready;
     std::string text;        // View and Log

@@ -15,7 +15,8 @@
 // the story's message window shows the first glyphs of a page; "select"
 // a choice waits; "idle" no save or load pending, no transition, the
 // text complete and the GUI's pictures loaded; "scene=N" the game frame's scene state is N; "log:TEXT" a
-// log line held TEXT.
+// log line held TEXT (once seen, for the rest of the run); "notice" a system
+// notice is shown and counts down; "quiet" no system notice is queued.
 // STEPS: "STEP; STEP; ..." or a file of steps, one a line ('#' starts a
 // comment line), run one after another from the first game update:
 // "until:COND"; "until:COND within N" the same, but when COND has not held

@@ -7,6 +7,8 @@
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiWidget.h"
+#include "tvn/gui/IGuiAnimationBehavior.h"
+#include "tvn/gui/NodeTimeLine.h"
 #include "tvn/gui/WidgetNode.h"
 
 namespace mirel::app::menu::layoutnodes {
@@ -67,6 +69,22 @@ inline tvn::gui::GuiNode* findBelow(tvn::gui::GuiNode& parent, const orlet::OlQI
         }
     }
     return nullptr;
+}
+
+// Adds `listener` to (or removes it from) the timeline of every node named
+// `name` in the layout.
+inline void setTimeLineListener(tvn::gui::GuiMenu* layout, const orlet::OlQID& name,
+                                tvn::gui::IGuiAnimationBehavior* listener, bool listening)
+{
+    forEachNamed(layout, name, [listener, listening](tvn::gui::GuiNode& node) {
+        if (tvn::gui::NodeTimeLine* timeline = node.getTimeLine()) {
+            if (listening) {
+                timeline->addListener(listener);
+            } else {
+                timeline->removeListener(listener);
+            }
+        }
+    });
 }
 
 } // namespace mirel::app::menu::layoutnodes

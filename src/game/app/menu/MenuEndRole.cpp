@@ -2,7 +2,6 @@
 
 #include "game/app/menu/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/NodeTimeLine.h"
 
 namespace mirel::app::menu {
 namespace {
@@ -65,15 +64,7 @@ void MenuEndRole::setListening(bool listening)
         return;
     }
     listening_ = listening;
-    layoutnodes::forEachNamed(layout(), orlet::OlQID(kRollRootName), [this, listening](tvn::gui::GuiNode& node) {
-        if (tvn::gui::NodeTimeLine* timeline = node.getTimeLine()) {
-            if (listening) {
-                timeline->addListener(this);
-            } else {
-                timeline->removeListener(this);
-            }
-        }
-    });
+    layoutnodes::setTimeLineListener(layout(), orlet::OlQID(kRollRootName), this, listening);
 }
 
 void MenuEndRole::onEndAnimation(tvn::gui::IGuiNode*, const orlet::OlQID&) {}

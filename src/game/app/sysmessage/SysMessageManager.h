@@ -2,11 +2,10 @@
 // The game's short system notices ("saved", "new entry", "jumped"), shown
 // one at a time for a display time, and the game's one global GUI behaviour:
 // every GUI event goes first to the frame behaviour a sub-frame registered.
-//
-// Stand-in: the notice menu (its layout text and in/out animation) plugs in
-// here. Until then a notice runs its display time unseen, as it does while
-// "sysmessage.xml" is not loaded, and the manager only keeps that layout's
-// load state.
+// A notice writes its UISTRING text into the resident "sysmessage" layout,
+// opens it and plays its "in_start" and "out_start" animations through the
+// notice menu; while that layout is not loaded a notice runs its display
+// time unseen.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -18,6 +17,10 @@ namespace tvn::gui {
 class IGuiManager;
 }
 
+namespace mirel::app::menu {
+class MenuSysMessage;
+}
+
 namespace mirel::app::sysmessage {
 
 class SysMessageManager final : public tvn::gui::IGuiBehavior {
@@ -27,21 +30,22 @@ public:
     static constexpr std::int64_t kDefaultTimeMs = 3000;
 
     // A notice's steps: 0 queued, 1 opening, 2 shown and counting down,
-    // 3-4 closing, 5 finished.
+    // 3 closing, 4 waiting for the close, 5 finished.
     struct Message {
         std::uint8_t state = 0;
         std::string name;
         std::int64_t remainingMs = kDefaultTimeMs;
+        std::shared_ptr<menu::MenuSysMessage> messageMenu;
     };
 
-    // Makes the manager (accepting notices), installs it as the GUI
+    // Makes the manager (accepting notices) with its notice menu, installs it as the GUI
     // manager's behaviour and loads "sysmessage.xml" as a resident menu.
     // `gui` may be null (no GUI): then only the queue works.
     static std::shared_ptr<SysMessageManager> create(tvn::gui::IGuiManager* gui);
 
     explicit SysMessageManager(tvn::gui::IGuiManager* gui);
-    // Unloads the layout when loaded and removes the behaviour from the GUI
-    // manager.
+    // Unloads the layout when loaded, lets go of the notice menu and removes
+    // the behaviour from the GUI manager.
     ~SysMessageManager() override;
     SysMessageManager(const SysMessageManager&) = delete;
     SysMessageManager& operator=(const SysMessageManager&) = delete;
@@ -56,7 +60,8 @@ public:
 
     const std::deque<Message>& messages() const { return queue_; }
     void setAccepting(bool accepting) { accepting_ = accepting; }
-    bool isLayoutLoaded() const { return layoutLoaded_; }
+    bool isLayoutLoaded() const;
+    const menu::MenuSysMessage& messageMenu() const { return *menu_; }
 
     // The frame behaviour that hears every GUI event first (null: none). A
     // sub-frame sets it at initialisation and clears it at termination.
@@ -82,12 +87,17 @@ private:
     // One state of the entry per call (two where a state falls through);
     // true once it has finished.
     bool stepMessage(Message& message, float dt);
+    // State 0 with the layout loaded: the text, the open and "in_start".
+    static void showMessage(const Message& message);
+    // State 3: "out_start" on the shown notice; closed at once when nothing
+    // is shown, so that nothing waits for an animation that cannot end.
+    static void hideMessage(const Message& message);
 
     tvn::gui::IGuiManager* gui_;
     tvn::gui::IGuiBehavior* joint_ = nullptr;
+    std::shared_ptr<menu::MenuSysMessage> menu_;
     std::deque<Message> queue_;
     bool accepting_ = true;
-    bool layoutLoaded_ = false;
 };
 
 } // namespace mirel::app::sysmessage

@@ -74,6 +74,7 @@
 #include "dravel/fw/view/System.h"
 #include "dravel/fw/view/View.h"
 #include "dravel/fw/world/World.h"
+#include "dravel/fw/world/scene/SceneDebugCamera.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace dravel::fw::frame {
@@ -390,7 +391,6 @@ public:
     int waitedStep(int result, const char* label, int current, int next);
     bool windDownChild();
     void stopThreadsAndPacks();
-    void removeEffects();
     void releaseWorld();
     int stopDatabase();
     void releaseManagers();

@@ -4,8 +4,8 @@ input), and neither writer is let keep a date, so two runs write the same
 bytes."""
 import os
 
-from recipes import (GUI_TEXTURE_FOLDER, GUI_TEXTURES, RESIDENT, RecipeError, lines_of, place_of, plain_name, run,
-                     staging_folder)
+from recipes import (GUI_TEXTURE_FOLDER, GUI_TEXTURES, RESIDENT, SYSTEM, RecipeError, lines_of, place_of, plain_name,
+                     run, staging_folder)
 
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # No creation or modification dates in the PNG, no other metadata.
@@ -104,6 +104,21 @@ def petals(count, width, height, colour):
             "-draw", " ".join(draws)]
 
 
+def arrow(width, height, colour):
+    """A pointer: its tip at the top left, outlined so it shows on any ground."""
+    points = f"1,1 {width - 2},{height * 11 // 16} {width * 7 // 16},{height * 5 // 8} {width // 4},{height - 2}"
+    return ["-size", f"{width}x{height}", "xc:none", "-fill", f"#{colour}", "-stroke", "#000000",
+            "-strokewidth", "1", "-draw", f"polygon {points}"]
+
+
+def ring(width, height, colour):
+    """A ring in the colour on a transparent ground, filling the picture."""
+    stroke = max(2, min(width, height) // 8)
+    return ["-size", f"{width}x{height}", "xc:none", "-fill", "none", "-stroke", f"#{colour}",
+            "-strokewidth", str(stroke),
+            "-draw", f"ellipse {width // 2},{height // 2} {width // 2 - stroke},{height // 2 - stroke} 0,360"]
+
+
 def drawing(name, kind, width, height, colour, where, words):
     title = os.path.splitext(name)[0]
     if kind == "text":
@@ -123,6 +138,10 @@ def drawing(name, kind, width, height, colour, where, words):
         return figure(title, width, height, colour)
     if kind == "panel":
         return panel(title, width, height, colour)
+    if kind == "arrow":
+        return arrow(width, height, colour)
+    if kind == "ring":
+        return ring(width, height, colour)
     if kind.startswith("rule-"):
         try:
             return rule(kind, width, height)
@@ -144,7 +163,7 @@ def parse_line(number, fields):
     if len(fields) < 5:
         raise RecipeError(f"{where}: expected PLACE NAME KIND WIDTHxHEIGHT COLOUR")
     place, name, kind, size, colour = fields[:5]
-    place_of(place, where, (RESIDENT, GUI_TEXTURES))
+    place_of(place, where, (RESIDENT, GUI_TEXTURES, SYSTEM))
     plain_name(name, where)
     if not name.endswith((".webp", ".png")):
         raise RecipeError(f"{where}: {name} is neither .webp nor .png")
@@ -159,12 +178,13 @@ def parse_line(number, fields):
     return place, name, drawing(name, kind, width, height, colour.lower(), where, fields[5:])
 
 
-def picture_jobs(recipe, staging, resource_root, convert, cwebp):
+def picture_jobs(recipe, staging, resource_root, system_root, convert, cwebp):
     """One callable a picture, each writing its file: loose pictures into
-    the resource root or its GUI textures, packed ones into their pack's
-    staging folder."""
+    the resource root, its GUI textures or the engine's system folder,
+    packed ones into their pack's staging folder."""
     jobs = []
-    loose = {RESIDENT: resource_root, GUI_TEXTURES: os.path.join(resource_root, GUI_TEXTURE_FOLDER)}
+    loose = {RESIDENT: resource_root, GUI_TEXTURES: os.path.join(resource_root, GUI_TEXTURE_FOLDER),
+             SYSTEM: system_root}
     for number, fields in lines_of(recipe):
         place, name, arguments = parse_line(number, fields)
         folder = loose.get(place) or staging_folder(staging, place)

@@ -8,6 +8,9 @@ import subprocess
 RESOURCE_ROOT = os.path.join("data", "root", "data", "tolvan", "release", "root", "resident")
 PACK_FOLDER = os.path.join("data", "pack")
 ENGINE_SOUND_FOLDER = os.path.join("data", ".dravel", "sound", "se")
+# The engine's system files: its marks' and cursor's configurations and
+# pictures ("root/system/..." below the engine data root).
+ENGINE_SYSTEM_FOLDER = os.path.join("data", "root", "system")
 ENGINE_FONT_FOLDER = os.path.join("data", ".dravel", "gui", "font")
 FONT_FOLDER = os.path.join(RESOURCE_ROOT, "gui", "font")
 
@@ -17,6 +20,8 @@ PACKS = ("img", "fg", "voice", "etc")
 RESIDENT = "resident"
 # Textures of the GUI root, where its layouts' image assets find them.
 GUI_TEXTURES = "gui"
+# Loose files of the engine's system folder.
+SYSTEM = "system"
 GUI_TEXTURE_FOLDER = os.path.join("gui", "textures")
 
 

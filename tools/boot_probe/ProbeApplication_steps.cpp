@@ -22,7 +22,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiServices.h"
 #include "tvn/gui/GuiSystem.h"
@@ -98,7 +98,7 @@ bool ProbeApplication::nothingPending() const
     const bool saveRequested =
         requests.quickSaveRequested != 0 || requests.slotSaveRequested != 0 || requests.autoSaveRequested != 0;
     return !saveRequested && mirel::app::frame::story::rootvalues::quickLoad() == 0 &&
-           !mirel::app::menu::SaveloadManager::isBusy() && !krkrz::Kag::isTransitionRunning() &&
+           !mirel::app::saveload::saveloadBusy() && !krkrz::Kag::isTransitionRunning() &&
            !krkrz::Kag::isTextStillAppearing() && guiSettled();
 }
 

@@ -27,6 +27,7 @@
 #include "orlet/OlDwResource.h"
 #include "../../tvngui/src/component/ButtonComponentNode.h"
 #include "../../tvngui/src/collision/CollisionNode.h"
+#include "NullGuiCursor.h"
 #include "tvn/gui/GuiCursor.h"
 #include "../../tvngui/src/input/GuiFocusManager.h"
 #include "tvn/gui/GuiManager.h"
@@ -60,29 +61,19 @@ constexpr int kSettleFrames = 30;
 constexpr long kMaxCursorX = 100000;
 
 // A drawn cursor that keeps only what the focus manager last told it.
-class TallyCursor final : public tvn::gui::GuiCursor {
+class TallyCursor final : public dravel::test::NullGuiCursor {
 public:
     float x = 0.0f;
     bool moving = false;
     int settledCount = 0;
-
-    const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
-    const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return true; }
-    void show(std::int32_t) override {}
-    void hide(std::int32_t) override {}
-    void update(float) override {}
     void setPosition(float px, float, float, float) override { x = px; }
-    void setMoving() override { moving = true; }
-    void setSettled() override
+    void setNormalMode() override { moving = true; }
+    void setWaitMode() override
     {
         moving = false;
         ++settledCount;
     }
-    void setAlpha(float) override {}
-    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
-    void setScreenSize(std::int32_t, std::int32_t) override {}
-    void setLayoutScale(float) override {}
 };
 
 // What the focus's synthetic events reach, as "enter middle", ….

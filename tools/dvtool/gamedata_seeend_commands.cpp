@@ -23,7 +23,7 @@ using dravel::fw::db::Database;
 
 constexpr auto kSeeendRequestTimeout = std::chrono::seconds(30);
 // The system context's key of the product record, as the save manager writes it.
-constexpr const char* kProductSystemKey = "zym_system";
+constexpr const char* kProductSystemKey = "sys_system_json_zym";
 constexpr int kSeenEndingBits = 64;
 
 bool awaitSeeendRequest(const Database& database, std::int32_t id)

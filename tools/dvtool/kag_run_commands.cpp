@@ -365,8 +365,8 @@ int playScript(RunOptions& options, Loader& loader)
     const GameDataRootsScope roots;
     const FakeSoundScope sounds(options);
     SaveTrace saves;
-    if (options.traceSaves) {
-        saves.start();
+    if (options.traceSaves && !saves.start()) {
+        return failure("the save database for --trace-saves could not be made");
     }
     TitleTrace titles(options.traceTitles);
     Kag::initialize(mirel::app::frame::story::storyKagHost());

@@ -1,6 +1,6 @@
 #pragma once
 // A keyboard event, filled from the window library's key numbers and
-// modifier bits (GLFW 3.3's, taken as plain numbers). Its text form is the
+// modifier bits, taken as plain numbers. Its text form is the
 // base's under the name "KeyboardEvent".
 #include <cstdint>
 

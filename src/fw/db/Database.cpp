@@ -221,6 +221,11 @@ std::int32_t Database::saveSaveDataRequestWithThumbnail(std::int32_t index, std:
     return queued;
 }
 
+std::int32_t Database::saveSystemSaveDataRequest(std::int32_t* result)
+{
+    return saveSaveDataRequestWithThumbnail(0, -1, nullptr, result);
+}
+
 std::int32_t Database::loadSaveDataThumbnailListRequest(std::int32_t* result)
 {
     return queueRequest(nextRequestId(), kRequestThumbnailList, 0, 1, result);

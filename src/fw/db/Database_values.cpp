@@ -69,8 +69,7 @@ bool Database::checkRemovedPatchVersionCheckerRestriction()
 {
     if (getInteger(kPatchCheckerKey, 0) != 0) return false;
     setInteger(kPatchCheckerKey, 1);
-    const ThumbnailInfo empty;
-    saveSaveDataRequestWithThumbnail(0, -1, &empty);
+    saveSystemSaveDataRequest();
     return true;
 }
 

@@ -9,6 +9,10 @@
 namespace dravel::fw::DrawUtil {
 namespace {
 
+// The draw environment's blend modes (OlDwApi::applyBlendMode).
+constexpr int kNoBlend = 0;
+constexpr int kAlphaBlend = 5;
+
 // A 0-1 channel × 255, clamped; NaN reads as 0.
 std::uint8_t toByte(float unit)
 {
@@ -21,16 +25,37 @@ std::uint8_t toByte(float unit)
 
 } // namespace
 
-void drawScreenColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+void drawScreenColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha, bool blend,
+                     float aspect)
 {
-    auto& queue = orlet::dw::OlDwQueue::getInstance();
-    const orlet::dw::OlDwScreenState screen(queue);
-    const float width = screen.width();
-    const float height = screen.height();
+    using namespace orlet::dw;
+    auto& queue = OlDwQueue::getInstance();
+    const OlGlBox viewport = OlDwApi::getViewport();
+    // The band's half sizes in normalised device coordinates.
+    float halfWidth = 1.0f;
+    float halfHeight = 1.0f;
+    if (aspect > 0.0f && viewport.width > 0 && viewport.height > 0) {
+        const float screenAspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+        if (aspect < screenAspect) {
+            halfWidth = aspect / screenAspect;
+        } else if (aspect > screenAspect) {
+            halfHeight = screenAspect / aspect;
+        }
+    }
+    const OlDwRenderState saved = queue.getState();
+    OlDwRenderState state = saved;
+    state.transform = Matrix44::identity();
+    state.colorMatrix = Matrix44::identity();
+    state.blendMode = blend ? kAlphaBlend : kNoBlend;
+    state.depthTest = false;
+    state.depthWrite = false;
+    state.cullMode = 0;
+    state.scissorEnabled = false;
+    queue.setState(state);
 
-    orlet::dw::OlDwVertex corners[4];
-    const float xs[] = {0.0f, width, 0.0f, width};
-    const float ys[] = {0.0f, 0.0f, height, height};
+    OlDwVertex corners[4];
+    const float xs[] = {-halfWidth, halfWidth, -halfWidth, halfWidth};
+    const float ys[] = {halfHeight, halfHeight, -halfHeight, -halfHeight};
     for (int i = 0; i < 4; ++i) {
         corners[i].x = xs[i];
         corners[i].y = ys[i];
@@ -41,6 +66,7 @@ void drawScreenColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, st
     }
     queue.addTriangleStrip(corners, 4, nullptr);
     queue.flushExplicit();
+    queue.setState(saved);
 }
 
 void drawTexturedQuad(orlet::dw::OlTexture* texture, const Rect& textureRect, const Rect& screen,

@@ -124,7 +124,7 @@ void MainFrameLocal::drawBootFader()
     }
     const float alpha = fader.direction_ < 0 ? 1.0f - progress : progress;
     fw::DrawUtil::drawScreenColor(toByte(fader.colour_[0]), toByte(fader.colour_[1]), toByte(fader.colour_[2]),
-                                  static_cast<uint8_t>(static_cast<int>(alpha * 255.0f)));
+                                  static_cast<uint8_t>(static_cast<int>(alpha * 255.0f)), true, 0.0f);
 }
 
 int MainFrameLocal::onEndFrame()
@@ -184,9 +184,10 @@ int MainFrameLocal::onEndFrame()
 
 void MainFrameLocal::drawMarks()
 {
+    MarkDrawPass pass;
     for (std::size_t kind = 0; kind < marks_.size(); ++kind) {
         if (marks_[kind] && !markHidden_[kind]) {
-            marks_[kind]->draw();
+            marks_[kind]->draw(pass);
         }
     }
 }
@@ -194,7 +195,7 @@ void MainFrameLocal::drawMarks()
 void MainFrameLocal::drawTapMarks()
 {
     if (tapActionMark_) {
-        tapActionMark_->draw();
+        tapActionMark_->drawAlone();
     }
 }
 

@@ -50,6 +50,7 @@
 #include "fw/frame/LogControl.h"
 #include "fw/frame/MainFramePatchHost.h"
 #include "fw/frame/MainFrameServerClient.h"
+#include "fw/frame/MemoryResourceTable.h"
 #include "dravel/fw/frame/ResidentData.h"
 #include "fw/frame/Screenshot.h"
 #include "fw/frame/ServerDiscovery.h"
@@ -425,6 +426,10 @@ public:
     {
         return residentData_.find(name);
     }
+    std::optional<MemoryResource> findMemoryResource(const char* name) const override
+    {
+        return memoryResources_.find(name);
+    }
     std::string makeUserPath(std::string_view kind, std::int64_t number, const char* text, bool hashed) const override
     {
         return frame::makeUserPath(workDir_, kind, number, text, hashed);
@@ -452,6 +457,7 @@ public:
     std::array<std::unique_ptr<standby::WaitingMark>, 3> marks_;
     std::shared_ptr<DrawCursor> cursor_;
     ResidentData residentData_;
+    MemoryResourceTable memoryResources_;
     tvn::gui::GuiManager* guiRoot_ = nullptr;
     view::Service* viewService_ = nullptr;
     IGameEngine* gameEngine_ = nullptr;

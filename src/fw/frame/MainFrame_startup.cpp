@@ -99,8 +99,9 @@ void MainFrameLocal::stepCreateManagers()
     createMarks();
     createTapMark();
 
-    cursor_ = std::make_shared<DrawCursor>(workDir_, "root/system/cursor.config", screenWidth_, screenHeight_);
-    if (!cursor_->isLoaded()) {
+    cursor_ = std::make_shared<DrawCursor>(workDir_, DrawCursor::kConfigName, screenWidth_, screenHeight_);
+    if (!cursor_->hasVisual()) {
+        // Without a picture of its own the pointer stays the system's.
         cursor_.reset();
         mousepad_ = false;
     }

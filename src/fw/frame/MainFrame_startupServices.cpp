@@ -6,7 +6,6 @@
 
 #include "dravel/fw/config/DravelConfig.h"
 #include "fw/frame/SystemMarks.h"
-#include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/StringUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 
@@ -30,12 +29,10 @@ void MainFrameLocal::loadResidentData()
 
 void MainFrameLocal::createMarks()
 {
-    // A mark without its configuration has nothing to show and is not made.
+    // A mark its configuration leaves nothing to draw is not kept.
     const auto make = [this](const char* config) -> std::unique_ptr<standby::WaitingMark> {
-        if (!util::FileUtil::exists(workDir_ + "/" + config)) {
-            return nullptr;
-        }
-        return std::make_unique<standby::WaitingMark>();
+        auto mark = std::make_unique<standby::WaitingMark>(workDir_, config, screenWidth_, screenHeight_);
+        return mark->hasVisual() ? std::move(mark) : nullptr;
     };
     marks_[static_cast<int>(MarkKind::kWaiting)] = make("root/system/waiting.config");
     if (networkingMark_) {
@@ -51,12 +48,10 @@ void MainFrameLocal::createMarks()
 
 void MainFrameLocal::createTapMark()
 {
-    if (!util::FileUtil::exists(workDir_ + "/" + std::string(TapActionMark::kConfigName))) {
+    tapActionMark_ = std::make_unique<TapActionMark>(workDir_, screenWidth_, screenHeight_, systemInfo_.ppi);
+    if (!tapActionMark_->hasVisual()) {
         tapActionMark_.reset();
-        return;
     }
-    tapActionMark_ = std::make_unique<TapActionMark>();
-    tapActionMark_->loadConfig(workDir_);
 }
 
 bool MainFrameLocal::setupLogFile()

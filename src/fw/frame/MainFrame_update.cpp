@@ -213,7 +213,7 @@ void MainFrameLocal::printDebugLinesBeforeBoot(int touchCount)
     printInputDeviceLines();
     debug::DebugString::printf("CPU LEVEL %d MEMORY LEVEL %d\n", cpuLevel_, memoryLevel_);
     if (cursor_) {
-        debug::DebugString::printf("CURSOR SCALE = %.5f\n", cursor_->scale());
+        debug::DebugString::printf("CURSOR SCALE = %.5f\n", cursor_->state()->scale);
     }
 }
 

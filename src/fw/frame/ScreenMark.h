@@ -2,28 +2,25 @@
 // What the root frame does with each of its on-screen marks (system marks,
 // tap feedback): step it every frame, draw it at the end of the frame and
 // tell it the screen size.
-// Stand-in: the system sub-frames work gives the marks their patterns and
-// drawing; until then a mark keeps the screen size it was given and draws
-// nothing.
+#include "fw/frame/MarkDrawPass.h"
+
 namespace dravel::fw::frame {
 
 class ScreenMark {
 public:
     virtual ~ScreenMark() = default;
 
-    virtual void update(float /*step*/) {}
-    virtual void draw() {}
-    virtual void onResolutionUpdated(int width, int height)
-    {
-        screenWidth_ = width;
-        screenHeight_ = height;
-    }
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    virtual void update(float dt) = 0;
+    // Draws inside the root frame's end-of-frame pass.
+    virtual void draw(MarkDrawPass& pass) = 0;
+    virtual void onResolutionUpdated(int width, int height) = 0;
 
-private:
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
+    // Drawn on its own: the mark's pass ends with it.
+    void drawAlone()
+    {
+        MarkDrawPass pass;
+        draw(pass);
+    }
 };
 
 } // namespace dravel::fw::frame

@@ -32,7 +32,9 @@ bool SystemMarks::push(MarkKind kind, bool blocksInput)
     // A waiting player should not be left looking at a busy or text cursor.
     if (updateInputBlock()) host_.showArrowCursor();
     if (!wasEmpty) return false;
-    showMark(kind, true);
+    // Only the waiting mark has a way to show; the networking and accessing
+    // marks are made, stepped and drawn, and stay hidden.
+    if (kind == MarkKind::kWaiting) showMark(kind, true);
     return true;
 }
 

@@ -33,8 +33,8 @@ public:
     // without ever showing anything.
     void setMark(MarkKind kind, standby::WaitingMark* mark);
 
-    // Opens a request; true when it is the first of its stack (its mark is
-    // then shown).
+    // Opens a request; true when it is the first of its stack (the waiting
+    // mark is then shown).
     bool push(MarkKind kind, bool blocksInput);
     // Removes the `count` most recent requests, or all of them when `count`
     // is 0 or not below the stack's size; true when the stack was emptied

@@ -1,6 +1,7 @@
 #include "fw/frame/TapActionMark.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dravel/fw/config/ConfigFile.h"
 #include "orlet/OlLogger.h"
@@ -8,26 +9,118 @@
 namespace dravel::fw::frame {
 namespace {
 
-constexpr std::string_view kSection = "dravel";
+// The density the layers' sizes are drawn for.
+constexpr float kTapDesignPpi = 200.0f;
 
 } // namespace
 
-void TapActionMark::loadConfig(const std::string& dataDir)
+TapActionMark::TapActionMark(std::string_view dataRoot, int width, int height, std::int32_t ppi)
+    : dataDir_(marks::trimDataDir(dataRoot)), ppi_(ppi)
 {
-    util::ConfigFile config(kConfigName);
-    std::string root = dataDir;
-    if (!root.empty() && root.back() == '/') {
-        root.pop_back();
-    }
-    config.setPath(root.empty() ? std::string(kConfigName) : root + "/" + std::string(kConfigName));
+    loadConfig();
+    createWidth_ = std::max(width, 0);
+    createHeight_ = std::max(height, 0);
+    onResolutionUpdated(createWidth_, createHeight_);
+}
+
+void TapActionMark::loadConfig()
+{
+    util::ConfigFile config(configName_);
+    config.setPath(marks::joinPath(dataDir_, configName_));
     if (!config.load()) {
-        orlet::OlLogger::info("TapActionMark not config.isloaded");
+        orlet::OlLogger::debug("TapActionMark not config.isloaded");
         return;
     }
-    orlet::OlLogger::info("TapActionMark config.isloaded");
-    layers_[0] = {config.getInt(kSection, "offset_x", 0), config.getInt(kSection, "offset_y", 0)};
-    layers_[1] = {config.getInt(kSection, "mark2_offset_x", 0), config.getInt(kSection, "mark2_offset_y", 0)};
-    showOnlyTouchDevice_ = config.getBool(kSection, "show_only_touch_device", false);
+    orlet::OlLogger::debug("TapActionMark config.isloaded");
+    const auto base = [&](std::string_view key) {
+        const std::int32_t value = config.getInt(marks::kSection, key, 0);
+        return value < 1 ? 0 : value;
+    };
+    baseWidth_ = base("base_screen_width");
+    baseHeight_ = base("base_screen_height");
+    showOnlyTouchDevice_ = config.getBool(marks::kSection, "show_only_touch_device", false);
+    for (int index = 0; index < 2; ++index) {
+        setLayer(config, index);
+    }
+}
+
+void TapActionMark::setLayer(const util::ConfigFile& config, int index)
+{
+    TapLayer& layer = layers_[static_cast<std::size_t>(index)];
+    const auto key = [index](bool imageKey, std::string_view suffix) {
+        return marks::layerKey(index, imageKey, suffix);
+    };
+    std::vector<std::string> names{config.getString(marks::kSection, key(true, "texture"), "")};
+    for (int type = 1; type <= 4; ++type) {
+        names.push_back(config.getString(marks::kSection, key(true, "texture_type" + std::to_string(type)), ""));
+    }
+    bool first = true;
+    for (const std::string& name : names) {
+        if (name.empty()) {
+            continue;
+        }
+        const std::string path = marks::joinPath(dataDir_, name);
+        bool fileRead = false;
+        orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture = marks::loadTexture(path, &fileRead);
+        if (!fileRead) {
+            continue;
+        }
+        // Only the list's first name sizes the layer.
+        if (first && texture) {
+            layer.textureWidth = texture->getWidth();
+            layer.textureHeight = texture->getHeight();
+            const float scale = config.getFloat(marks::kSection, key(true, "scale"), 0.0f);
+            layer.scale = scale > 0.0f ? scale : 1.0f;
+            const float alphaMax = config.getFloat(marks::kSection, key(true, "alpha_max"), 0.0f);
+            layer.alphaMax = alphaMax > 0.0f && alphaMax < 1.0f ? alphaMax : 1.0f;
+        }
+        first = false;
+        // A file that does not decode still takes its place in the list.
+        layer.textures.push_back(std::move(texture));
+    }
+    layer.offsetX = config.getInt(marks::kSection, key(false, "offset_x"), 0);
+    layer.offsetY = config.getInt(marks::kSection, key(false, "offset_y"), 0);
+    setPattern(config, index);
+    const auto seconds = [&](std::string_view suffix) {
+        return marks::positiveSeconds(config.getFloat(marks::kSection, key(false, suffix), 0.0f));
+    };
+    layer.rotationSec = seconds("rotation_sec");
+    layer.rotationInverse = config.getBool(marks::kSection, key(false, "rotation_inverse"), false);
+    layer.scaleBegin = config.getFloat(marks::kSection, key(false, "scale_begin"), 0.0f);
+    layer.scaleEnd = config.getFloat(marks::kSection, key(false, "scale_end"), 0.0f);
+    layer.scaleSec = seconds("scale_sec");
+    layer.blinkAlphaBegin = config.getFloat(marks::kSection, key(false, "blink_alpha_begin"), 0.0f);
+    layer.blinkAlphaEnd = config.getFloat(marks::kSection, key(false, "blink_alpha_end"), 0.0f);
+    layer.blinkSec = seconds("blink_sec");
+    layer.fadeAlphaBegin = config.getFloat(marks::kSection, key(false, "fade_alpha_begin"), 0.0f);
+    layer.fadeAlphaEnd = config.getFloat(marks::kSection, key(false, "fade_alpha_end"), 0.0f);
+    layer.fadeStart = seconds("fade_start");
+    layer.fadeSec = seconds("fade_sec");
+}
+
+void TapActionMark::setPattern(const util::ConfigFile& config, int index)
+{
+    TapLayer& layer = layers_[static_cast<std::size_t>(index)];
+    if (layer.textureWidth == 0 || layer.textureHeight == 0) {
+        return;
+    }
+    static_cast<marks::Sheet&>(layer) = marks::readSheet(config, index, layer.textureWidth, layer.textureHeight);
+    layer.patternSec =
+        marks::positiveSeconds(config.getFloat(marks::kSection, marks::layerKey(index, false, "pattern_sec"), 0.0f));
+}
+
+void TapActionMark::onResolutionUpdated(int width, int height)
+{
+    screenWidth_ = width;
+    screenHeight_ = height;
+    const float density = static_cast<float>(ppi_) / kTapDesignPpi;
+    orlet::OlLogger::debug("TapActionMark ppi = %d rscale %.2f\n", ppi_, static_cast<double>(density));
+    screenScale_ = marks::fitScale(width, height, baseWidth_, baseHeight_, "TapActionMark") * density;
+    for (TapLayer& layer : layers_) {
+        if (!layer.textures.empty()) {
+            layer.drawScale = screenScale_ * layer.scale;
+        }
+    }
 }
 
 void TapActionMark::spawn(const int* xs, const int* ys, int count, bool fromMouse)
@@ -41,9 +134,110 @@ void TapActionMark::spawn(const int* xs, const int* ys, int count, bool fromMous
             records_.erase(records_.begin(), records_.begin() + 2);
         }
         for (const TapLayer& layer : layers_) {
-            records_.push_back(
-                {&layer, static_cast<float>(xs[i] + layer.offsetX), static_cast<float>(ys[i] + layer.offsetY)});
+            TapRecord record;
+            record.layer = &layer;
+            if (!layer.textures.empty()) {
+                record.x = static_cast<float>(xs[i] + layer.offsetX);
+                record.y = static_cast<float>(ys[i] + layer.offsetY);
+            }
+            record.alphaMax = layer.alphaMax;
+            records_.push_back(record);
         }
+    }
+}
+
+bool TapActionMark::step(TapRecord& record, float dt) const
+{
+    const TapLayer& layer = *record.layer;
+    bool finished = false;
+    if (layer.patternSec != 0.0f) {
+        record.patternTimer += dt;
+        finished = record.patternTimer >= layer.patternSec;
+        const std::int32_t cells = marks::takePeriods(record.patternTimer, layer.patternSec, layer.patternCount);
+        if (layer.patternCount > 0) {
+            record.currentPattern = (record.currentPattern + cells) % layer.patternCount;
+        }
+    }
+    if (layer.rotationSec != 0.0f) {
+        record.rotationTimer += dt;
+        finished = finished || record.rotationTimer >= layer.rotationSec;
+        marks::takePeriods(record.rotationTimer, layer.rotationSec, 0);
+        record.angle = marks::turnAngle(record.rotationTimer, layer.rotationSec, layer.rotationInverse);
+    }
+    if (layer.scaleSec != 0.0f) {
+        record.scaleTimer += dt;
+        float eased = 1.0f;
+        if (record.scaleTimer >= layer.scaleSec) {
+            record.scale = layer.scaleEnd;
+        } else {
+            eased = std::sin(record.scaleTimer / layer.scaleSec * marks::kHalfPi);
+            record.scale = (layer.scaleEnd - layer.scaleBegin) * eased + layer.scaleBegin;
+        }
+        finished = finished || eased >= 1.0f;
+    }
+    // Blink and fade never end a record.
+    if (layer.blinkSec != 0.0f) {
+        record.blinkTimer += dt;
+        marks::takePeriods(record.blinkTimer, layer.blinkSec, 0);
+        record.blinkAlpha =
+            marks::blinkAlpha(record.blinkTimer, layer.blinkSec, layer.blinkAlphaBegin, layer.blinkAlphaEnd);
+    }
+    if (layer.fadeSec != 0.0f) {
+        record.fadeTimer += dt;
+        if (record.fadeTimer >= layer.fadeSec) {
+            record.fadeAlpha = layer.fadeAlphaEnd;
+        } else if (record.fadeTimer > layer.fadeStart) {
+            record.fadeAlpha =
+                (record.fadeTimer - layer.fadeStart) / layer.fadeSec * (layer.fadeAlphaEnd - layer.fadeAlphaBegin) +
+                layer.fadeAlphaBegin;
+        } else {
+            record.fadeAlpha = layer.fadeAlphaBegin;
+        }
+    }
+    return finished;
+}
+
+void TapActionMark::update(float dt)
+{
+    if (!active_ || !enabled_) {
+        records_.clear();
+        return;
+    }
+    // A finished record leaves the list at once.
+    records_.erase(
+        std::remove_if(records_.begin(), records_.end(), [this, dt](TapRecord& record) { return step(record, dt); }),
+        records_.end());
+}
+
+void TapActionMark::draw(MarkDrawPass& pass)
+{
+    const bool anyAlpha =
+        std::any_of(records_.begin(), records_.end(), [](const TapRecord& record) { return record.alphaMax != 0.0f; });
+    if (!enabled_ || !anyAlpha) {
+        return;
+    }
+    pass.prepare(screenWidth_, screenHeight_);
+    drawRecords(pass);
+}
+
+void TapActionMark::drawRecords(MarkDrawPass& pass)
+{
+    for (const TapRecord& record : records_) {
+        const TapLayer& layer = *record.layer;
+        // A list entry whose file did not decode has no picture to show.
+        if (typeIndex_ < 0 || static_cast<std::size_t>(typeIndex_) >= layer.textures.size() ||
+            !layer.textures[static_cast<std::size_t>(typeIndex_)]) {
+            continue;
+        }
+        const float alpha = record.alphaMax * record.blinkAlpha * record.fadeAlpha;
+        if (alpha == 0.0f) {
+            continue;
+        }
+        const float halfWidth = static_cast<float>(layer.patternWidth) * layer.drawScale * record.scale * 0.5f;
+        const float halfHeight = static_cast<float>(layer.patternHeight) * layer.drawScale * record.scale * 0.5f;
+        pass.drawCell(layer.textures[static_cast<std::size_t>(typeIndex_)].get(),
+                      marks::cellUv(record.currentPattern, layer.columns, layer.rows), halfWidth, halfHeight,
+                      record.angle, record.x, record.y, marks::alphaByte(alpha));
     }
 }
 

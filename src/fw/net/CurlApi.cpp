@@ -46,6 +46,9 @@ bool loadCurlApi()
                        findFunction(library, api.easyReset, "curl_easy_reset") &&
                        findFunction(library, api.easyPerform, "curl_easy_perform") &&
                        findFunction(library, api.easyStrerror, "curl_easy_strerror") &&
+                       findFunction(library, api.easyEscape, "curl_easy_escape") &&
+                       findFunction(library, api.easyUnescape, "curl_easy_unescape") &&
+                       findFunction(library, api.free, "curl_free") &&
                        findFunction(library, api.multiInit, "curl_multi_init") &&
                        findFunction(library, api.multiCleanup, "curl_multi_cleanup") &&
                        findFunction(library, api.multiAddHandle, "curl_multi_add_handle") &&

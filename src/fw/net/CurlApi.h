@@ -16,6 +16,9 @@ struct CurlApi {
     decltype(&curl_easy_reset) easyReset = nullptr;
     decltype(&curl_easy_perform) easyPerform = nullptr;
     decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_easy_escape) easyEscape = nullptr;
+    decltype(&curl_easy_unescape) easyUnescape = nullptr;
+    decltype(&curl_free) free = nullptr;
     decltype(&curl_multi_init) multiInit = nullptr;
     decltype(&curl_multi_cleanup) multiCleanup = nullptr;
     decltype(&curl_multi_add_handle) multiAddHandle = nullptr;

@@ -131,9 +131,8 @@ TEST_F(SaveDb, ContextNumberOutOfRangeAssertsAndStillQueues)
 TEST_F(SaveDb, TerminateCarriesOutQueuedRequestsFirst)
 {
     db_.setString(0, "k", "kept");
-    ThumbnailInfo info;
     std::int32_t result = 0;
-    db_.saveSaveDataRequestWithThumbnail(0, -1, &info, &result);
+    db_.saveSystemSaveDataRequest(&result);
     while (db_.terminate() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(result, kResultDone);
 

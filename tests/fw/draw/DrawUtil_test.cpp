@@ -22,7 +22,7 @@ using orlet::dw::OlTexture;
 using orlet::dw::OlDwApi::getViewport;
 using Rgb = std::array<int, 3>;
 
-class DrawUtilGl : public test::GlTestFixture {
+class DrawUtil : public test::GlTestFixture {
 protected:
     void SetUp() override
     {
@@ -78,7 +78,7 @@ constexpr Rgb kGreen{0, 255, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kWhite{255, 255, 255};
 
-TEST_F(DrawUtilGl, TexelsLandInTheScreenRectangleTopRowFirst)
+TEST_F(DrawUtil, TexelsLandInTheScreenRectangleTopRowFirst)
 {
     const OlRefPtr<OlTexture> texture = quadrants();
     ASSERT_TRUE(texture);
@@ -95,7 +95,7 @@ TEST_F(DrawUtilGl, TexelsLandInTheScreenRectangleTopRowFirst)
     }
 }
 
-TEST_F(DrawUtilGl, TextureSubRectangleAfterTheTransformOnTheWholeScreen)
+TEST_F(DrawUtil, TextureSubRectangleAfterTheTransformOnTheWholeScreen)
 {
     const OlRefPtr<OlTexture> texture = quadrants();
     ASSERT_TRUE(texture);
@@ -117,7 +117,7 @@ TEST_F(DrawUtilGl, TextureSubRectangleAfterTheTransformOnTheWholeScreen)
     EXPECT_TRUE(pixelIs(image, 4, 4, kBlack));
 }
 
-TEST_F(DrawUtilGl, DrawColourAndAlphaBlendOverTheScreen)
+TEST_F(DrawUtil, DrawColourAndAlphaBlendOverTheScreen)
 {
     const std::uint8_t white[] = {255, 255, 255, 255};
     OlRefPtr<OlTexture> texture;
@@ -138,13 +138,40 @@ TEST_F(DrawUtilGl, DrawColourAndAlphaBlendOverTheScreen)
     EXPECT_TRUE(pixelIs(image, 24, 16, {255, 127, 0}, 1));
 }
 
-TEST_F(DrawUtilGl, ScreenColourCoversTheViewport)
+TEST_F(DrawUtil, ScreenColourBlendsByTheFlag)
 {
-    drawScreenColor(0, 0, 255, 255);
-    drawScreenColor(255, 0, 0, 128);
+    drawScreenColor(0, 0, 255, 255, true, 0.0f);
+    drawScreenColor(255, 0, 0, 128, true, 0.0f);
     const test::RgbaImage image = readPixels();
     EXPECT_TRUE(pixelIs(image, 0, 0, {128, 0, 127}, 1));
     EXPECT_TRUE(pixelIs(image, 31, 31, {128, 0, 127}, 1));
+
+    // Unblended, the colour replaces what is there whatever its alpha.
+    drawScreenColor(0, 255, 0, 16, false, 0.0f);
+    EXPECT_TRUE(pixelIs(readPixels(), 16, 16, kGreen));
+}
+
+TEST_F(DrawUtil, ScreenColorCentredBand)
+{
+    // A 4:3 viewport: the bottom 32 × 24 of the target, image rows 8 to 31.
+    struct Case {
+        float aspect;
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    for (const Case& c : {Case{16.0f / 9.0f, 0, 31, 11, 28}, // full width, 0.75 of the height
+                          Case{1.0f, 4, 27, 8, 31},          // full height, 0.75 of the width
+                          Case{0.0f, 0, 31, 8, 31}, Case{4.0f / 3.0f, 0, 31, 8, 31}}) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        orlet::dw::OlDwApi::setViewport(0, 0, kWidth, 24);
+        drawScreenColor(255, 255, 255, 255, true, c.aspect);
+        const test::RgbaImage image = readPixels();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= c.firstColumn && x <= c.lastColumn && y >= c.firstRow && y <= c.lastRow;
+                ASSERT_TRUE(pixelIs(image, x, y, inside ? kWhite : kBlack)) << "aspect " << c.aspect;
+            }
+        }
+    }
 }
 
 } // namespace

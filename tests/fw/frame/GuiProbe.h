@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "NullGuiCursor.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
@@ -18,30 +19,20 @@
 
 namespace dravel::test {
 
-class ProbeCursor : public tvn::gui::GuiCursor {
+class ProbeCursor : public dravel::test::NullGuiCursor {
 public:
     std::function<void(float seconds)> onUpdate;
     std::vector<std::string> fades;
     bool visible = false;
-
-    const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
-    const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return visible; }
-    void show(std::int32_t skipDelay) override { fades.push_back(skipDelay != 0 ? "show skip" : "show"); }
-    void hide(std::int32_t skipDelay) override { fades.push_back(skipDelay != 0 ? "hide skip" : "hide"); }
+    void show(bool skipDelay) override { fades.push_back(skipDelay ? "show skip" : "show"); }
+    void hide(bool skipDelay) override { fades.push_back(skipDelay ? "hide skip" : "hide"); }
     void update(float seconds) override
     {
         if (onUpdate) {
             onUpdate(seconds);
         }
     }
-    void setPosition(float, float, float, float) override {}
-    void setMoving() override {}
-    void setSettled() override {}
-    void setAlpha(float) override {}
-    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
-    void setScreenSize(std::int32_t, std::int32_t) override {}
-    void setLayoutScale(float) override {}
 };
 
 // The GUI system with one manager and a probe cursor. Each GUI step adds a

@@ -335,10 +335,10 @@ TEST_F(InputDispatch, ATouchStoppedBySubFramesIsLogged)
 
 TEST_F(InputDispatch, TapMarksFollowTheirConfiguration)
 {
-    dir_.write("data/root/system/tapaction.config",
-               "dravel {\nshow_only_touch_device: true\noffset_x: 3\nmark2_offset_y: -4\n}\n");
-    frame_->tapActionMark_ = std::make_unique<fw::frame::TapActionMark>();
-    frame_->tapActionMark_->loadConfig(frame_->workDir_);
+    // Where the marks land and how they age is the tap marks' own test; here
+    // the dispatch hands them each touch-began event with its source.
+    dir_.write("data/root/system/tapaction.config", "dravel {\nshow_only_touch_device: true\n}\n");
+    frame_->tapActionMark_ = std::make_unique<fw::frame::TapActionMark>(frame_->workDir_, 32, 32, 300);
     auto& mark = *frame_->tapActionMark_;
 
     touchBegin(10, 20, 1);
@@ -347,10 +347,8 @@ TEST_F(InputDispatch, TapMarksFollowTheirConfiguration)
     EXPECT_FALSE(mark.isActive());
 
     touchBegin(10, 20);
-    ASSERT_EQ(mark.records().size(), 2u);
+    EXPECT_EQ(mark.records().size(), 2u);
     EXPECT_TRUE(mark.isActive());
-    EXPECT_EQ(mark.records()[0].x, 13.0f);
-    EXPECT_EQ(mark.records()[1].y, 16.0f);
 
     const int xs[] = {1, 2, 3};
     const int ys[] = {1, 2, 3};
@@ -359,14 +357,8 @@ TEST_F(InputDispatch, TapMarksFollowTheirConfiguration)
         frame_->onHidTouchBegin(xs, ys, 3, 0);
         most = std::max(most, mark.records().size());
     }
-    // Each touch adds one record per layer after dropping the two oldest
-    // from 24 on, so the list never grows past 24 plus those two.
-    EXPECT_LE(most, fw::frame::TapActionMark::kMaxRecords + 2);
+    EXPECT_EQ(most, fw::frame::TapActionMark::kMaxRecords);
     EXPECT_EQ(mark.records().size(), fw::frame::TapActionMark::kMaxRecords);
-    for (const auto& record : mark.records()) {
-        EXPECT_NE(record.x, 13.0f) << "the oldest records were dropped";
-        EXPECT_TRUE(record.x != 6.0f && record.x != 3.0f) << "only the first two points leave marks";
-    }
 }
 
 TEST_F(InputDispatch, TouchBeginWakesThePatchScreenEvenWhenBlocked)

@@ -1,5 +1,6 @@
 // The request stacks behind the system marks: return values, mark visibility
-// and the input block that clears input once when it starts.
+// (only the waiting mark ever shows) and the input block that clears input
+// once when it starts.
 #include <gtest/gtest.h>
 
 #include "fw/frame/SystemMarks.h"
@@ -19,6 +20,12 @@ public:
     int arrowCursors = 0;
 };
 
+// A mark counts as shown from its show until its hide, whatever its fade.
+bool shown(const standby::WaitingMark& mark)
+{
+    return mark.state() != kMarkHidden;
+}
+
 struct Marks : ::testing::Test {
     Marks()
     {
@@ -26,8 +33,9 @@ struct Marks : ::testing::Test {
         marks.setMark(MarkKind::kNetworking, &networking);
     }
     RecordingHost host;
-    standby::WaitingMark waiting;
-    standby::WaitingMark networking;
+    // Without their files the marks keep their defaults.
+    standby::WaitingMark waiting{"", "missing/waiting.config", 32, 32};
+    standby::WaitingMark networking{"", "missing/networking.config", 32, 32};
     SystemMarks marks{host};
 };
 
@@ -59,17 +67,17 @@ TEST_F(Marks, PopKeepsMarkUntilStackEmpties)
 {
     EXPECT_TRUE(marks.pushWaiting(false));
     EXPECT_FALSE(marks.pushWaiting(true));
-    EXPECT_TRUE(waiting.isShown());
+    EXPECT_TRUE(shown(waiting));
     EXPECT_TRUE(marks.isInputBlocked());
 
     // Count 1 removes the most recent (blocking) request only.
     EXPECT_FALSE(marks.popWaiting(1));
     EXPECT_EQ(marks.pending(MarkKind::kWaiting), 1);
-    EXPECT_TRUE(waiting.isShown());
+    EXPECT_TRUE(shown(waiting));
     EXPECT_FALSE(marks.isInputBlocked());
 
     EXPECT_TRUE(marks.popWaiting(0));
-    EXPECT_FALSE(waiting.isShown());
+    EXPECT_FALSE(shown(waiting));
     EXPECT_EQ(marks.pending(MarkKind::kWaiting), 0);
 }
 
@@ -96,14 +104,14 @@ TEST_F(Marks, PopAndClearResults)
         for (int i = 0; i < c.pushed; ++i) marks.pushWaiting(false);
         EXPECT_EQ(marks.popWaiting(c.count), c.result);
         EXPECT_EQ(marks.pending(MarkKind::kWaiting), c.left);
-        EXPECT_EQ(waiting.isShown(), c.left > 0);
+        EXPECT_EQ(shown(waiting), c.left > 0);
     }
 
     EXPECT_FALSE(marks.clearNetworking());
     marks.push(MarkKind::kNetworking, true);
-    EXPECT_TRUE(networking.isShown());
+    EXPECT_FALSE(shown(networking)) << "only the waiting mark shows";
     EXPECT_TRUE(marks.clearNetworking());
-    EXPECT_FALSE(networking.isShown());
+    EXPECT_FALSE(shown(networking));
     EXPECT_FALSE(marks.isInputBlocked());
 }
 
@@ -111,8 +119,8 @@ TEST_F(Marks, StackWithoutMarkStillBlocks)
 {
     EXPECT_TRUE(marks.push(MarkKind::kAccessing, true));
     EXPECT_TRUE(marks.isInputBlocked());
-    EXPECT_FALSE(waiting.isShown());
-    EXPECT_FALSE(networking.isShown());
+    EXPECT_FALSE(shown(waiting));
+    EXPECT_FALSE(shown(networking));
     EXPECT_TRUE(marks.pop(MarkKind::kAccessing, 1));
     EXPECT_FALSE(marks.isInputBlocked());
 }

@@ -52,8 +52,11 @@ private:
 // Logs its resizes and draws.
 class LoggingMark : public standby::WaitingMark {
 public:
-    LoggingMark(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-    void draw() override { log_.push_back(name_ + " draw"); }
+    LoggingMark(std::vector<std::string>& log, std::string name)
+        : WaitingMark("", "missing.config", 32, 32), log_(log), name_(std::move(name))
+    {
+    }
+    void draw(MarkDrawPass&) override { log_.push_back(name_ + " draw"); }
     void onResolutionUpdated(int w, int h) override
     {
         WaitingMark::onResolutionUpdated(w, h);
@@ -67,8 +70,8 @@ private:
 
 class LoggingTapMark : public TapActionMark {
 public:
-    explicit LoggingTapMark(std::vector<std::string>& log) : log_(log) {}
-    void draw() override { log_.push_back("tap draw"); }
+    explicit LoggingTapMark(std::vector<std::string>& log) : TapActionMark("missing", 32, 32, 300), log_(log) {}
+    void draw(MarkDrawPass&) override { log_.push_back("tap draw"); }
 
 private:
     std::vector<std::string>& log_;
@@ -125,7 +128,7 @@ TEST_F(RootResolution, ListenersAroundTheFramesInPriorityOrder)
     frame_->addInputListener(frame_->screenSizeListeners_, listen("early"), -3);
     frame_->addInputListener(frame_->screenSizeListeners_, listen("zero"), 0);
     frame_->marks_[1] = std::make_unique<LoggingMark>(log_, "networking");
-    frame_->tapActionMark_ = std::make_unique<TapActionMark>();
+    frame_->tapActionMark_ = std::make_unique<TapActionMark>("missing", 32, 32, 300);
     media::MediaManager& media = media::MediaManager::create("/data");
     frame_->onResolutionUpdated(16, 8);
     EXPECT_EQ(log_, (std::vector<std::string>{"early 16x8", "zero 16x8", "networking 16x8", "frame changing 32x32",

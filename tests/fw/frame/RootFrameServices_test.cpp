@@ -56,7 +56,10 @@ private:
 
 class RecordingMark : public standby::WaitingMark {
 public:
-    RecordingMark(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    RecordingMark(std::vector<std::string>& log, std::string name)
+        : WaitingMark("", "missing.config", 32, 32), log_(log), name_(std::move(name))
+    {
+    }
     void update(float step) override { log_.push_back(name_ + " " + std::to_string(step)); }
 
 private:
@@ -66,7 +69,7 @@ private:
 
 class RecordingTapMark : public TapActionMark {
 public:
-    explicit RecordingTapMark(std::vector<std::string>& log) : log_(log) {}
+    explicit RecordingTapMark(std::vector<std::string>& log) : TapActionMark("missing", 32, 32, 300), log_(log) {}
     void update(float step) override { log_.push_back("tap " + std::to_string(step)); }
 
 private:

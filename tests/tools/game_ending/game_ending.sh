@@ -31,7 +31,7 @@ expect "usage error exit code" 2 "$status"
 
 # --- 2. the seen endings of the saved system data ----------------------------------
 expect "seen endings before any save" "none" "$("$dvtool" gamedata seeend --data "$data" 2>/dev/null)"
-"$dvtool" savedb --root "$data/data" set 0 _app_sys_zym_system '{"seeend":65}' --save 2>/dev/null ||
+"$dvtool" savedb --root "$data/data" set 0 _app_sys_sys_system_json_zym '{"seeend":65}' --save 2>/dev/null ||
   fail "savedb could not write the system data"
 expect "seen endings of the saved mask" "0 6" "$("$dvtool" gamedata seeend --data "$data" 2>/dev/null)"
 

@@ -272,7 +272,7 @@ TEST_F(GuiManagerDrawQueue, CursorPlacesItsChipWithTheOpacityInTheColourMatrix)
     // Opacity 0.5 × 1 × 0.5; chip 8 × 4 at scale 2 → 16 × 8, its centre at
     // ((2 + 1) × 2 + 10, (−1 + 0) × 2 + 12) = (16, 10).
     cursor->sprite = {sheet.get(), 2, -1, 8, 4, 4, 2, 0.5f, 1.0f};
-    cursor->state = {10.0f, 12.0f, 2.0f, 0.5f, 1.0f, 0.0f, 5};
+    cursor->drawState = {10.0f, 12.0f, 2.0f, 0.5f, 1.0f, 0.0f, 5};
     manager_->setCursor(cursor);
 
     // A caller's section projection does not carry over to the cursor.
@@ -306,7 +306,7 @@ TEST_F(GuiManagerDrawQueue, CursorPlacesItsChipWithTheOpacityInTheColourMatrix)
         void (*spoil)(FixedCursor&);
     };
     for (const Case& c : {
-             Case{"zero opacity", [](FixedCursor& k) { k.state.opacity = 0.0f; }},
+             Case{"zero opacity", [](FixedCursor& k) { k.drawState.opacity = 0.0f; }},
              Case{"negative opacity factor", [](FixedCursor& k) { k.sprite.opacityB = -1.0f; }},
              Case{"no texture", [](FixedCursor& k) { k.sprite.texture = nullptr; }},
              Case{"a sheet without columns", [](FixedCursor& k) { k.sprite.columns = 0; }},

@@ -53,7 +53,7 @@ TEST_F(GuiDraw, CursorChipUv)
     auto cursor = std::make_shared<FixedCursor>();
     cursor->sprite = {sheet.get(), 0, 0, 8, 8, 4, 2, 1.0f, 1.0f};
     // Twice the chip size, centred at (16, 16): a 16 × 16 square from 8 to 24.
-    cursor->state = {16.0f, 16.0f, 2.0f, 1.0f, 0.0f, 0.0f, 5};
+    cursor->drawState = {16.0f, 16.0f, 2.0f, 1.0f, 0.0f, 0.0f, 5};
     manager_->setCursor(cursor);
 
     manager_->drawCursor();

@@ -11,6 +11,7 @@
 #include "../manager/ManagerTestSupport.h"
 #include "DrawTestFixture.h"
 #include "orlet/OlDwApi.h"
+#include "NullGuiCursor.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
@@ -18,24 +19,14 @@
 
 namespace tvn::gui::test {
 
-class FixedCursor final : public GuiCursor {
+class FixedCursor final : public dravel::test::NullGuiCursor {
 public:
     GuiCursorSprite sprite;
-    GuiCursorState state;
+    GuiCursorState drawState;
 
-    const GuiCursorSprite* getSprite() const override { return &sprite; }
-    const GuiCursorState* getState() const override { return &state; }
-    bool isVisible() const override { return state.opacity > 0.0f; }
-    void show(std::int32_t) override {}
-    void hide(std::int32_t) override {}
-    void update(float) override {}
-    void setPosition(float, float, float, float) override {}
-    void setMoving() override {}
-    void setSettled() override {}
-    void setAlpha(float) override {}
-    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
-    void setScreenSize(std::int32_t, std::int32_t) override {}
-    void setLayoutScale(float) override {}
+    const GuiCursorSprite* firstImage() const override { return &sprite; }
+    const GuiCursorState* state() const override { return &drawState; }
+    bool isVisible() const override { return drawState.opacity > 0.0f; }
 };
 
 class ManagerDrawFixture : public orlet::dw::DrawTestFixture {

@@ -85,8 +85,8 @@ TEST(FocusCursor, PlacedMoveGlides128UnitsAFrame)
         xs.push_back(scene.x());
     }
     EXPECT_EQ(xs, (std::vector<float>{128.0f, 256.0f, 384.0f, 500.0f, 500.0f, 500.0f}));
-    EXPECT_EQ(scene.cursor->count("setSettled"), 1) << "arrival settles once";
-    EXPECT_EQ(scene.cursor->calls.front(), "setMoving");
+    EXPECT_EQ(scene.cursor->count("setWaitMode"), 1) << "arrival settles once";
+    EXPECT_EQ(scene.cursor->calls.front(), "setNormalMode");
     EXPECT_FLOAT_EQ(scene.cursor->alpha, 1.0f);
 
     // Across the diagonal the step keeps its length.
@@ -115,12 +115,12 @@ TEST(FocusCursor, FadeEasedCurve)
         scene.frame(0.1f);
         EXPECT_NEAR(scene.x(), step.x, 1e-3);
         EXPECT_NEAR(scene.cursor->alpha, step.alpha, 1e-5);
-        EXPECT_EQ(scene.cursor->count("setSettled"), 0);
+        EXPECT_EQ(scene.cursor->count("setWaitMode"), 0);
     }
     scene.frame(0.1f);
     EXPECT_EQ(scene.x(), 300.0f) << "arrives when the fade ends";
     EXPECT_EQ(scene.cursor->alpha, 0.5f);
-    EXPECT_EQ(scene.cursor->count("setSettled"), 1);
+    EXPECT_EQ(scene.cursor->count("setWaitMode"), 1);
 
     // A negative time travels with the fade kept, without going transparent.
     scene.cursor->clear();
@@ -242,7 +242,7 @@ TEST(FocusCursor, StandsAtTheFocusedNodesLeftEdgeAndFollowsIt)
     scene.moveNode(710.0f, 200.0f);
     scene.frame();
     EXPECT_EQ(scene.x(), 710.0f - 6.0f);
-    EXPECT_EQ(scene.cursor->count("setSettled"), 2);
+    EXPECT_EQ(scene.cursor->count("setWaitMode"), 2);
 }
 
 TEST(FocusCursor, HiddenWhileDeciding)

@@ -31,8 +31,8 @@ using tvn::gui::GuiNode;
 // A cursor that records nothing: the recording one's call log would itself
 // allocate on every frame.
 struct QuietCursor : dravel::test::RecordingCursor {
-    void show(std::int32_t) override {}
-    void hide(std::int32_t) override {}
+    void show(bool) override {}
+    void hide(bool) override {}
     void update(float) override {}
 };
 

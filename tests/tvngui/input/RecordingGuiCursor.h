@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "NullGuiCursor.h"
 #include "tvn/gui/GuiCursor.h"
 
 namespace dravel::test {
 
-class RecordingGuiCursor final : public tvn::gui::GuiCursor {
+class RecordingGuiCursor final : public dravel::test::NullGuiCursor {
 public:
     std::vector<std::string> calls;
     std::vector<tvn::gui::GuiCursorOffset> positions;
@@ -31,36 +32,30 @@ public:
         calls.clear();
         positions.clear();
     }
-
-    const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
-    const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return shown; }
-    void show(std::int32_t skipDelay) override
+    void show(bool skipDelay) override
     {
         shown = true;
         calls.push_back("show " + std::to_string(skipDelay));
     }
-    void hide(std::int32_t skipDelay) override
+    void hide(bool skipDelay) override
     {
         shown = false;
         calls.push_back("hide " + std::to_string(skipDelay));
     }
-    void update(float) override {}
     void setPosition(float x, float y, float z, float w) override
     {
         positions.push_back({x, y, z, w});
         calls.emplace_back("setPosition");
     }
-    void setMoving() override { calls.emplace_back("setMoving"); }
-    void setSettled() override { calls.emplace_back("setSettled"); }
+    void setNormalMode() override { calls.emplace_back("setNormalMode"); }
+    void setWaitMode() override { calls.emplace_back("setWaitMode"); }
     void setAlpha(float value) override
     {
         alpha = value;
         calls.emplace_back("setAlpha");
     }
-    tvn::gui::GuiCursorOffset getOffset() const override { return offset; }
-    void setScreenSize(std::int32_t, std::int32_t) override {}
-    void setLayoutScale(float) override {}
+    tvn::gui::GuiCursorOffset getHotspot() const override { return offset; }
 };
 
 } // namespace dravel::test

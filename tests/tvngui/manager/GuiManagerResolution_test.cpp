@@ -8,6 +8,7 @@
 
 #include "../manager/GuiManagerTestSeam.h"
 #include "../manager/ManagerTestSupport.h"
+#include "NullGuiCursor.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiTransitionManager.h"
 
@@ -26,26 +27,15 @@ using Array = GuiManagerTestSeam::Array;
 constexpr float kFrameStep = 1.0f / 60.0f;
 
 // Keeps what the manager hands the cursor about the screen.
-class ScreenCursor : public tvn::gui::GuiCursor {
+class ScreenCursor : public dravel::test::NullGuiCursor {
 public:
     std::vector<std::string> calls;
-
-    const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
-    const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return false; }
-    void show(std::int32_t) override {}
-    void hide(std::int32_t) override {}
-    void update(float) override {}
-    void setPosition(float, float, float, float) override {}
-    void setMoving() override {}
-    void setSettled() override {}
-    void setAlpha(float) override {}
-    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
-    void setScreenSize(std::int32_t width, std::int32_t height) override
+    void onResolution(std::int32_t width, std::int32_t height) override
     {
         calls.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
     }
-    void setLayoutScale(float scale) override { calls.push_back("scale " + std::to_string(scale)); }
+    void setScale(float scale) override { calls.push_back("scale " + std::to_string(scale)); }
 };
 
 TEST(GuiResolution, LevelKeepsItsValueBetweenOneAndOneQuarter)

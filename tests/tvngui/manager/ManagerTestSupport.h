@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NullGuiCursor.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
@@ -99,29 +100,19 @@ public:
 
 // `count` updates of `step` seconds each.
 // `calls` may be pointed at a shared log, as the behaviour's events.
-class RecordingCursor : public tvn::gui::GuiCursor {
+class RecordingCursor : public dravel::test::NullGuiCursor {
 public:
     std::vector<std::string> ownCalls;
     std::vector<std::string>* calls = &ownCalls;
-
-    const tvn::gui::GuiCursorSprite* getSprite() const override { return nullptr; }
-    const tvn::gui::GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return true; }
-    void show(std::int32_t skipDelay) override { calls->push_back(skipDelay != 0 ? "show skip" : "show"); }
-    void hide(std::int32_t skipDelay) override { calls->push_back(skipDelay != 0 ? "hide skip" : "hide"); }
+    void show(bool skipDelay) override { calls->push_back(skipDelay ? "show skip" : "show"); }
+    void hide(bool skipDelay) override { calls->push_back(skipDelay ? "hide skip" : "hide"); }
     void update(float seconds) override
     {
         char line[48];
         std::snprintf(line, sizeof line, "cursor.update %g", static_cast<double>(seconds));
         calls->push_back(line);
     }
-    void setPosition(float, float, float, float) override {}
-    void setMoving() override {}
-    void setSettled() override {}
-    void setAlpha(float) override {}
-    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
-    void setScreenSize(std::int32_t, std::int32_t) override {}
-    void setLayoutScale(float) override {}
 };
 
 inline void runFrames(tvn::gui::GuiManager& manager, int count, float step)

@@ -6,30 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "NullGuiCursor.h"
 #include "tvn/gui/GuiCursor.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace tvn::gui::test {
 
-class FadeRecordingCursor final : public GuiCursor {
+class FadeRecordingCursor final : public dravel::test::NullGuiCursor {
 public:
     bool visible = false;
     std::vector<std::string> calls;
-
-    const GuiCursorSprite* getSprite() const override { return nullptr; }
-    const GuiCursorState* getState() const override { return nullptr; }
     bool isVisible() const override { return visible; }
-    void show(std::int32_t skipDelay) override { calls.push_back(skipDelay != 0 ? "show skip" : "show"); }
-    void hide(std::int32_t skipDelay) override { calls.push_back(skipDelay != 0 ? "hide skip" : "hide"); }
-    void update(float) override {}
-    void setPosition(float, float, float, float) override {}
-    void setMoving() override {}
-    void setSettled() override {}
+    void show(bool skipDelay) override { calls.push_back(skipDelay ? "show skip" : "show"); }
+    void hide(bool skipDelay) override { calls.push_back(skipDelay ? "hide skip" : "hide"); }
     void setAlpha(float alpha) override { calls.push_back("setAlpha " + std::to_string(alpha).substr(0, 3)); }
-    tvn::gui::GuiCursorOffset getOffset() const override { return {}; }
-    void setScreenSize(std::int32_t, std::int32_t) override {}
-    void setLayoutScale(float) override {}
 };
 
 class GuiSystemTest : public ::testing::Test {

@@ -82,7 +82,7 @@ void GuiFocusManager::setCursorTarget(float scale)
         const float offsetY = world[5] * node->getSize()[1] * 0.5f / scale;
         cursorTarget_[0] = {scale, 0.0f, 0.0f, 1.0f};
         cursorTarget_[1] = {0.0f, scale, 0.0f, 1.0f};
-        const GuiCursorOffset offset = cursor != nullptr ? cursor->getOffset() : GuiCursorOffset{};
+        const GuiCursorOffset offset = cursor != nullptr ? cursor->getHotspot() : GuiCursorOffset{};
         translateCursorMatrix(cursorTarget_, offset.x, offsetY + offset.y);
     }
     const bool samePlace = cursorCurrent_[3][0] == cursorTarget_[3][0] && cursorCurrent_[3][1] == cursorTarget_[3][1];
@@ -92,7 +92,7 @@ void GuiFocusManager::setCursorTarget(float scale)
     // Resting away from the target, or at another scale: snap, so the cursor
     // follows a node that moves while it rests.
     if (cursor != nullptr) {
-        cursor->setSettled();
+        cursor->setWaitMode();
     }
     flags_.cursorMoving = 0;
     cursorCurrent_ = cursorTarget_;
@@ -121,7 +121,7 @@ void GuiFocusManager::moveCursorBy(float scale, float vx, float vy)
 void GuiFocusManager::jumpCursor()
 {
     if (const std::shared_ptr<GuiCursor> cursor = manager_.getCursor()) {
-        cursor->setMoving();
+        cursor->setNormalMode();
     }
     flags_.cursorMoving = 1;
     setCursorTarget(cursorScale());
@@ -176,9 +176,9 @@ void GuiFocusManager::updateCursor(float dt)
         }
     }
     if (flags_.cursorActive != 0) {
-        cursor->show(0);
+        cursor->show(false);
     } else {
-        cursor->hide(0);
+        cursor->hide(false);
     }
 }
 
@@ -229,7 +229,7 @@ void GuiFocusManager::stepCursor(GuiCursor& cursor, float dt)
     if (arrived) {
         cursorCurrent_ = cursorTarget_;
         moveCursorBy(scale, 0.0f, 0.0f);
-        cursor.setSettled();
+        cursor.setWaitMode();
         fadeLevel_ = 1.0f;
         cursor.setAlpha(cursorOpacity_);
         flags_.cursorMoving = 0;
@@ -251,7 +251,7 @@ void GuiFocusManager::moveCursor(const CursorMove& move)
             savedFlags_ = flags_;
         }
     }
-    cursor->setMoving();
+    cursor->setNormalMode();
     flags_.focusChanged = 0;
     if (move.time != 0.0f) {
         if (move.time > 0.0f) {
@@ -272,7 +272,7 @@ void GuiFocusManager::moveCursor(const CursorMove& move)
         snapCursorToPlace();
         cursorCurrent_ = cursorTarget_;
         sendCursorPosition(*cursor, cursorCurrent_);
-        cursor->setSettled();
+        cursor->setWaitMode();
     }
 }
 

@@ -235,8 +235,8 @@ void GuiManager::drawCursor()
     projection2D_ = screenOrtho(static_cast<float>(size.first), static_cast<float>(size.second));
     queue.setTransform(toQueueMatrix(projection2D_));
 
-    const GuiCursorSprite* sprite = cursor_ != nullptr ? cursor_->getSprite() : nullptr;
-    const GuiCursorState* state = cursor_ != nullptr ? cursor_->getState() : nullptr;
+    const GuiCursorSprite* sprite = cursor_ != nullptr ? cursor_->firstImage() : nullptr;
+    const GuiCursorState* state = cursor_ != nullptr ? cursor_->state() : nullptr;
     if (sprite != nullptr && state != nullptr && sprite->texture != nullptr && sprite->columns > 0 &&
         sprite->rows > 0) {
         const float opacity = sprite->opacityA * sprite->opacityB * state->opacity;

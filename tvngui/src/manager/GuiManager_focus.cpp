@@ -154,7 +154,7 @@ void GuiManager::setFocusCursorFlag(bool flag)
 {
     focusManager_->setCursorEnabled(flag);
     if (!flag && settings_.hasCursor && cursor_) {
-        cursor_->hide(0);
+        cursor_->hide(false);
     }
 }
 

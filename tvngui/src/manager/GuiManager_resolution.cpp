@@ -65,7 +65,7 @@ void GuiManager::applyScreenChange()
         setSettle(true);
     }
     if (changed && cursor_ != nullptr) {
-        cursor_->setScreenSize(geometry_.screenSize.first, geometry_.screenSize.second);
+        cursor_->onResolution(geometry_.screenSize.first, geometry_.screenSize.second);
         relayout();
     }
     geometry_.previousOrientation = geometry_.orientation;

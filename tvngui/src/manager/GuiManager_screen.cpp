@@ -239,7 +239,7 @@ void GuiManager::relayout()
         return;
     }
     const bool tall = geometry_.screenSize.first < geometry_.screenSize.second;
-    cursor_->setLayoutScale(tall ? getLayoutScale(960, 1280) : getLayoutScale(1280, 960));
+    cursor_->setScale(tall ? getLayoutScale(960, 1280) : getLayoutScale(1280, 960));
 }
 
 } // namespace tvn::gui

@@ -76,7 +76,7 @@ void GuiSystem::moveMouseCursor(const CursorMove& move)
         if (cursor->isVisible()) {
             cursorWasVisible_ = true;
         } else {
-            cursor->show(0);
+            cursor->show(false);
             cursorWasVisible_ = false;
         }
     }
@@ -92,7 +92,7 @@ void GuiSystem::leaveMouseCursor()
     manager->getFocusManager()->restoreCursorMode();
     const std::shared_ptr<GuiCursor> cursor = manager->getCursor();
     if (!cursorWasVisible_ && cursor != nullptr) {
-        cursor->hide(0);
+        cursor->hide(false);
     }
 }
 
@@ -102,7 +102,7 @@ void GuiSystem::releaseMouseCursor(bool skipDelay)
     for (GuiManager* manager : managers_) {
         const std::shared_ptr<GuiCursor> cursor = manager->getCursor();
         if (manager->getFocusCursorFlag() && cursor != nullptr) {
-            cursor->hide(skipDelay ? 1 : 0);
+            cursor->hide(skipDelay);
         }
     }
 }

@@ -196,7 +196,11 @@ const GuiFontCreator::PreRenderSets* GuiFontCreator::findPreRenderSets(const orl
 
 void GuiFontCreator::loadProhibitedFile(const std::string& rootPath)
 {
-    const std::string path = rootPath + "/font/prohibited.xml";
+    loadProhibitedRulesFile(rootPath + "/font/prohibited.xml");
+}
+
+void GuiFontCreator::loadProhibitedRulesFile(const std::string& path)
+{
     if (!waitUntilIdle("prohibited characters")) {
         return;
     }

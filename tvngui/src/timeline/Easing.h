@@ -1,6 +1,9 @@
 #pragma once
-// The easing curves of keyframe interpolation, in single precision.
+// The easing curves of keyframe interpolation, in single precision; the
+// host cursor's easeValue over the same curves is in tvn/gui/GuiCursor.h.
 #include <cstdint>
+
+#include "tvn/gui/GuiCursor.h"
 
 namespace tvn::gui {
 
@@ -28,10 +31,5 @@ enum class Interpolation : std::int32_t {
 // The eased fraction of a key span at `x` (0 to 1) by an interpolation type:
 // "None" holds at 0, and any number outside the table is linear.
 float easeProgress(std::int32_t type, float x);
-
-// from + (to − from) × curve(x) for animations outside keyframes (the drawn
-// cursor's steps). The curves are numbered one lower than the interpolation
-// types, so there is no "None": 0 and any unknown number are linear.
-float easeValue(std::int32_t type, float from, float to, float x);
 
 } // namespace tvn::gui

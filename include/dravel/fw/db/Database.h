@@ -166,6 +166,8 @@ public:
     // its save; the working context keeps no "_thumbnail_".
     std::int32_t saveSaveDataRequestWithThumbnail(std::int32_t index, std::int32_t contextnum,
                                                   const ThumbnailInfo* thumbnail, std::int32_t* result = nullptr);
+    // The system context (index 0, no context number) with an empty record.
+    std::int32_t saveSystemSaveDataRequest(std::int32_t* result = nullptr);
     std::int32_t loadSaveDataThumbnailListRequest(std::int32_t* result = nullptr);
     std::int32_t unloadSaveDataThumbnailListRequest(std::int32_t* result = nullptr);
     // Commits the container to disk (memory-file mode).

@@ -17,8 +17,14 @@ struct Rect {
     float bottom = 0.0f;
 };
 
-// Blends the colour over the whole current viewport by its alpha and flushes.
-void drawScreenColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
+// One quad of the colour over the current viewport, flushed; alpha-blended
+// when `blend` is set, else written as it is. With `aspect` ≤ 0 it covers the
+// whole viewport, otherwise the largest centred band of that width / height
+// (full width with bars above and below on a narrower aspect, full height
+// with bars left and right on a wider one). The queue state in force before
+// comes back afterwards.
+void drawScreenColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha, bool blend,
+                     float aspect);
 
 // Draws `textureRect` of the texture (0-1, v = 0 at the texture's first row)
 // onto `screen` (pixels, origin top-left, y down) after `transform` (4 × 4,

@@ -13,6 +13,7 @@
 #include "dravel/fw/frame/CursorPositionProviders.h"
 #include "dravel/fw/frame/FrameBase.h"
 #include "dravel/fw/frame/InputListeners.h"
+#include "dravel/fw/frame/MemoryResource.h"
 #include "dravel/fw/frame/ResidentData.h"
 #include "dravel/fw/frame/SubFrameKind.h"
 #include "dravel/fw/frame/WebViewRequest.h"
@@ -133,6 +134,8 @@ public:
     virtual void setLanguage(int index) = 0;
     // A file of the resident bundle by its exact name (case counts).
     virtual std::optional<ResidentData::Range> findResidentFile(std::string_view name) const = 0;
+    // A resource held in memory by its exact name; none when it is not held.
+    virtual std::optional<MemoryResource> findMemoryResource(const char* name) const = 0;
     // The folder of one user's data below the data directory (UserPath.h);
     // empty when the kind or text could name another folder.
     virtual std::string makeUserPath(std::string_view kind, std::int64_t number, const char* text,

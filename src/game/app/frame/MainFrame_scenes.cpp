@@ -11,7 +11,7 @@
 #include "game/app/gamedata/zym/GameDataRoot.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/media/MediaManager.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "hiscore/HiScore.h"
 #include "tvn/gui/GuiManager.h"
@@ -118,13 +118,15 @@ MainFrame::SceneStep MainFrame::runScene(float dt)
                 return storyScene(dt);
             case SCENE_CONTINUE:
                 if (auto* root = gamedata::cmn::GameDataRoot::instance()) {
-                    const auto [slot, kind] = menu::SaveloadManager::getLatestSaveData();
+                    const saveload::SaveloadManager* saves = saveload::SaveloadManager::instance();
+                    const auto [slot, kind] =
+                        saves != nullptr ? saves->getLatestSaveData() : saveload::SlotAddress{-1, -1};
                     flowdata::continueSlot(*root) = slot;
                     flowdata::continueKind(*root) = kind;
                 }
                 return goTo(SCENE_STORY);
             case SCENE_WAIT_SAVE:
-                return menu::SaveloadManager::isBusy() ? SceneStep::stay : goTo(SCENE_TITLE);
+                return saveload::saveloadBusy() ? SceneStep::stay : goTo(SCENE_TITLE);
             case SCENE_QUIT:
                 return SceneStep::quit;
             default:
@@ -320,7 +322,9 @@ MainFrame::SceneStep MainFrame::endingScene(float dt)
     flowdata::endingNumber(*common) = -1;
     flowdata::endingPending(*common) = 0;
     if (normalPlay) {
-        menu::SaveloadManager::saveSystemDataAsync(true);
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->saveSystemDataAsync(true);
+        }
         return goTo(SCENE_WAIT_SAVE);
     }
     return goTo(SCENE_TITLE);
@@ -370,7 +374,9 @@ MainFrame::SceneStep MainFrame::storyScene(float dt)
     blankUntilReady_ = false;
     storyRunning_ = false;
     if (flowdata::playModeFlags(*common) == 0) {
-        menu::SaveloadManager::saveSystemDataAsync(true);
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->saveSystemDataAsync(true);
+        }
         return goTo(SCENE_WAIT_SAVE);
     }
     return goTo(SCENE_TITLE);

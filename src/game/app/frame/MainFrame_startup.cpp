@@ -31,7 +31,8 @@
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/MenuWorkPool.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveDatabaseStandIn.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/util/TimerList.h"
 #include "game/app/vfx/VfxManager.h"
@@ -71,7 +72,7 @@ constexpr std::uint8_t kServiceStartOption = 0x01;
 bool saveDataBusy()
 {
     const dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance();
-    return (database != nullptr && database->isBusy()) || menu::SaveloadManager::isBusy();
+    return (database != nullptr && database->isBusy()) || saveload::saveloadBusy();
 }
 
 void applyVolumes(media::MediaManager* media)
@@ -157,36 +158,37 @@ std::int32_t MainFrame::runInitStep()
         resetSavedata_ = DravelConfig::getAppBool("reset_savedata", false);
         return resetSavedata_ ? 9 : 8;
     case 8:
-        if (!menu::SaveloadManager::getSystemDataToLoad()) {
+        if (!saveload::readSystemSave()) {
             // Going on with default data would save it over the player's own.
             stopThreads_.store(true, std::memory_order_release);
             return kFail;
         }
+        saveload::SaveloadManager::instance()->getSystemDataToLoad();
         applyVolumes(mediaManager_.get());
         return 9;
     case 9:
-        menu::SaveloadManager::initGameDataList();
+        saveload::SaveloadManager::instance()->initGameDataList();
         return 10;
     case 10:
-        menu::SaveloadManager::update();
+        saveload::SaveloadManager::instance()->update();
         if (saveDataBusy()) {
             return waitOrFail("INIT_LOAD_GAMEDATA");
         }
         if (!resetSavedata_) {
             return 11;
         }
-        menu::SaveloadManager::removeAllGameData();
+        saveload::SaveloadManager::instance()->removeAllGameData();
         return 6;
     case 6:
-        menu::SaveloadManager::update();
+        saveload::SaveloadManager::instance()->update();
         if (saveDataBusy()) {
             return waitOrFail(kStepNames[6]);
         }
         gamedata::GameData::initialize();
-        menu::SaveloadManager::saveSystemDataAsync(true);
+        saveload::SaveloadManager::instance()->saveSystemDataAsync(true);
         return 7;
     case 7:
-        menu::SaveloadManager::update();
+        saveload::SaveloadManager::instance()->update();
         if (saveDataBusy()) {
             return waitOrFail(kStepNames[7]);
         }
@@ -223,8 +225,8 @@ std::int32_t MainFrame::initManagers()
         debug::StoredDebugLog::create();
     }
     debug::GameDebugMenuManager::create();
-    if (!menu::SaveloadManager::exists()) {
-        menu::SaveloadManager::create();
+    if (saveload::SaveloadManager::instance() == nullptr) {
+        saveload::SaveloadManager::create();
     }
     // The engine frame's expansion-data folder plugs in here; until then
     // the packs lie in the data folder. Set before the loader is made: it

@@ -19,7 +19,7 @@
 #include "game/app/media/MediaManager.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/MenuWorkPool.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/util/TimerList.h"
 #include "game/app/vfx/VfxManager.h"
@@ -52,11 +52,15 @@ std::int32_t MainFrame::onTerminate()
         initialized_ = false;
         break;
     case 1:
-        menu::SaveloadManager::deinitGameDataList();
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->deinitGameDataList();
+        }
         break;
     case 2:
-        menu::SaveloadManager::update();
-        if (menu::SaveloadManager::isBusy()) {
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->update();
+        }
+        if (saveload::saveloadBusy()) {
             // Shutdown goes on after the time-out: the save data is the
             // database's to finish, and the window must close.
             if (std::chrono::steady_clock::now() - stepStart_ < waitTimeout_) {
@@ -116,7 +120,7 @@ void MainFrame::deleteManagers()
         mediaManager_.reset();
     }
     loader::Loader::setInstance(nullptr);
-    menu::SaveloadManager::destroy();
+    saveload::SaveloadManager::destroy();
     debug::GameDebugMenuManager::destroy();
     vfx::VfxManager::destroy();
     delete gamedata::cmn::GameDataRoot::instance();

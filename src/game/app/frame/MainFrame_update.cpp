@@ -21,7 +21,7 @@
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/media/MediaManager.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/util/TimerList.h"
 #include "game/app/vfx/VfxManager.h"
@@ -80,8 +80,8 @@ std::int32_t MainFrame::onUpdate(float dt)
     }
     updateTimers(dt);
     elapsed_ += dt;
-    if (menu::SaveloadManager::exists()) {
-        menu::SaveloadManager::update();
+    if (auto* saves = saveload::SaveloadManager::instance()) {
+        saves->update();
     }
 
     const SceneStep step = runScene(dt);

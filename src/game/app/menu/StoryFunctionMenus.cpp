@@ -1,6 +1,6 @@
 #include "game/app/menu/StoryFunctionMenus.h"
 
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::menu {
 
@@ -10,8 +10,10 @@ void MenuSaveLoadBase::update(float dt)
     if (refreshRequest) {
         refreshRequest = false;
         refreshing = true;
-        SaveloadManager::initGameDataList();
-    } else if (refreshing && SaveloadManager::listReady()) {
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->initGameDataList();
+        }
+    } else if (refreshing && saveload::saveloadListReady()) {
         refreshing = false;
     }
 }

@@ -68,6 +68,7 @@ public:
     void setPackDirectory(std::string) override {}
     void setLanguage(int) override {}
     std::optional<frame::ResidentData::Range> findResidentFile(std::string_view) const override { return std::nullopt; }
+    std::optional<frame::MemoryResource> findMemoryResource(const char*) const override { return std::nullopt; }
     std::string makeUserPath(std::string_view, std::int64_t, const char*, bool) const override { return {}; }
     frame::VersionChecker* versionChecker() override { return nullptr; }
     const std::string& dataDirectory() const override { return dataDirectory_; }

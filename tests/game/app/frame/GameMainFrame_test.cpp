@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <typeindex>
@@ -27,7 +28,8 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuApi.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "FrameSaveDatabase.h"
+#include "game/app/saveload/SaveloadManager.h"
 #include "game/app/view/GameViews.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiSystem.h"
@@ -37,7 +39,6 @@ namespace {
 
 namespace DravelConfig = dravel::fw::util::DravelConfig;
 using dravel::fw::db::Database;
-using menu::SaveloadManager;
 using Names = std::vector<std::string>;
 
 constexpr auto kTimeout = std::chrono::seconds(30);
@@ -96,7 +97,6 @@ protected:
     {
         DravelConfig::unload();
         DravelConfig::setAppSectionName("");
-        SaveloadManager::clear();
     }
     static void configure(const std::string& keys)
     {
@@ -302,20 +302,27 @@ TEST_F(GameMainFrame, ResetSavedataStepOrder)
         Names calls;
         Names slotsAfter;
     } cases[] = {
-        {"", {"getSystemDataToLoad", "initGameDataList"}, {"3", "7"}},
-        {"reset_savedata: yes\n", {"initGameDataList", "removeAllGameData", "saveSystemDataAsync(flush)"}, {}},
+        {"", {"loadSaveDataThumbnailListRequest", "getSaveDataThumbnailPairList"}, {"3", "7"}},
+        {"reset_savedata: yes\n",
+         {"loadSaveDataThumbnailListRequest", "getSaveDataThumbnailPairList", "removeSaveDataRequest(7)",
+          "removeSaveDataRequest(3)", "loadSaveDataThumbnailListRequest", "getSaveDataThumbnailPairList",
+          "saveSystemSaveDataRequest", "flushSaveDataRequest()"},
+         {}},
     };
+    dravel::test::SaveRequestLines& requests = dravel::test::SaveRequestLines::instance();
     for (const auto& c : cases) {
         configure(c.keys);
         MainFrame frame(1280, 720);
+        requests.setWatching(true);
         ASSERT_EQ(runUntilDone([&] { return frame.onInitialize(); }), 1);
-        EXPECT_EQ(SaveloadManager::calls(), c.calls) << c.keys;
+        EXPECT_EQ(requests.take(), c.calls) << c.keys;
+        requests.setWatching(false);
         ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
         EXPECT_EQ(save.slots(), c.slotsAfter) << c.keys;
     }
     // The reset wrote the fresh system data back.
     std::string written;
-    db.getSystemString("cmn_system", written);
+    db.getSystemString("sys_system_json_cmn", written);
     EXPECT_FALSE(written.empty());
 }
 
@@ -418,8 +425,12 @@ TEST_F(GameMainFrame, StartUpLoaderReadsThePacksOfTheDataFolder)
 
 TEST_F(GameMainFrame, AWaitThatNeverEndsFailsTheStartUpAfterItsTimeOut)
 {
-    // The save manager stays busy, so step 10 never gets past its wait.
-    SaveloadManager::setBusy(true);
+    // The save database stays busy, so step 10 never gets past its wait
+    // (the reset skips the system data's read, which would wait too).
+    configure("reset_savedata: yes\n");
+    SaveData save;
+    std::optional<dravel::test::HeldDiskWrites> held(std::in_place);
+    dravel::test::HeldDiskWrites::queueWrite(*Database::getInstance());
     MainFrame frame(1280, 720);
     const auto deadline = std::chrono::steady_clock::now() + kTimeout;
     while (frame.initStep() != 10 && std::chrono::steady_clock::now() < deadline) {
@@ -434,7 +445,7 @@ TEST_F(GameMainFrame, AWaitThatNeverEndsFailsTheStartUpAfterItsTimeOut)
                entry.text.find("<MainFrame::onInitialize::INIT_LOAD_GAMEDATA> timed out") != std::string::npos;
     }));
     // Everything made so far is taken down again.
-    SaveloadManager::setBusy(false);
+    held.reset();
     ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
     EXPECT_EQ(loader::Loader::getInstance(), nullptr);
 }
@@ -484,7 +495,8 @@ TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
     data_.writeData(
         "root/data/tolvan/release/root/resident/tvnview.xml",
         document({page("@views", box("r", "tvnview") + box("s", "story", "1", 0, 100) + edge("e1", "r", "s"))}));
-    configure("developer_support: yes\n");
+    configure("developer_support: yes\nreset_savedata: yes\n");
+    SaveData save;
     tvn::gui::GuiSystem::getInstance(1);
     dravel::fw::view::System* views = dravel::fw::view::System::create();
     for (const bool finish : {true, false}) {
@@ -493,8 +505,9 @@ TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
         EXPECT_EQ(mirel::app::menu::MenuApi::guiManager(), frame.guiManager_) << "the menus look layouts up in it";
         const dravel::fw::view::Service& service = *frame.viewService_;
         frame.guiManager_->setHostEnabled(false);
-        // The save manager holds the start-up at step 10 until the views are built.
-        SaveloadManager::setBusy(true);
+        // The save database holds the start-up at step 10 until the views are built.
+        std::optional<dravel::test::HeldDiskWrites> held(std::in_place);
+        dravel::test::HeldDiskWrites::queueWrite(*Database::getInstance());
         const auto initializeAndUpdate = [&] {
             const std::int32_t result = frame.onInitialize();
             views->update();
@@ -510,7 +523,7 @@ TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
         EXPECT_EQ(service.findView("story"), nullptr) << finish;
         EXPECT_TRUE(service.viewStack().empty()) << finish;
         EXPECT_FALSE(frame.guiManager_->isHostEnabled()) << finish;
-        SaveloadManager::setBusy(false);
+        held.reset();
         if (finish) {
             ASSERT_EQ(runUntilDone(initializeAndUpdate), 1);
             ASSERT_NE(service.rootView(), nullptr);
@@ -522,9 +535,10 @@ TEST_F(GameMainFrame, ViewsInstalledOnlyByTheLastStartUpStep)
             EXPECT_TRUE(frame.guiManager_->getFocusCursorFlag());
         } else {
             frame.setWaitTimeout(std::chrono::milliseconds(0));
-            SaveloadManager::setBusy(true);
+            held.emplace();
+            dravel::test::HeldDiskWrites::queueWrite(*Database::getInstance());
             EXPECT_EQ(frame.onInitialize(), -1);
-            SaveloadManager::setBusy(false);
+            held.reset();
         }
         ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
         if (!finish) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,13 @@
 #include "game/app/input/KeyActionTable.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "FrameSaveDatabase.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 
 namespace mirel::app::frame {
 namespace {
 
 namespace DravelConfig = dravel::fw::util::DravelConfig;
-using menu::SaveloadManager;
 
 // What a scripted scene frame answers and what was asked of it.
 struct SceneScript {
@@ -122,7 +122,6 @@ public:
         gamedata::zym::GameDataRoot::setInstance(nullptr);
         DravelConfig::unload();
         DravelConfig::setAppSectionName("");
-        SaveloadManager::clear();
     }
 
     // Runs `state` with a frame ending on `exit` until the state changes
@@ -255,17 +254,20 @@ TEST_F(SceneFlow, EndingsReturnToTheStoryOrSaveOnTheWayToTheTitle)
     flowdata::endingNumber(common_) = 1;
     flowdata::newRouteNotice1(product_) = 1;
     flowdata::newRouteNotice2(product_) = 1;
-    SaveloadManager::setBusy(true);
+    dravel::test::FrameSaveDatabase saves;
+    saves.open();
+    std::optional<dravel::test::HeldDiskWrites> held(std::in_place);
     EXPECT_EQ(finish(SCENE_ENDING, 1), SCENE_WAIT_SAVE);
     EXPECT_EQ(notices(), (std::vector<std::string>{"string_msg_newroute"}));
     EXPECT_EQ(flowdata::newRouteNotice1(product_), 0);
     EXPECT_EQ(flowdata::newRouteNotice2(product_), 1);
     EXPECT_EQ(flowdata::endingPending(common_), 0);
     EXPECT_EQ(flowdata::endingNumber(common_), -1);
-    EXPECT_EQ(SaveloadManager::calls().back(), "saveSystemDataAsync(flush)");
     frame_->onUpdate(kStep);
     EXPECT_EQ(frame_->sceneState(), SCENE_WAIT_SAVE);
-    SaveloadManager::setBusy(false);
+    held.reset();
+    EXPECT_EQ(dravel::test::FrameSaveDatabase::takeRequests(),
+              (std::vector<std::string>{"saveSystemSaveDataRequest", "flushSaveDataRequest()"}));
     frame_->onUpdate(kStep);
     EXPECT_EQ(frame_->sceneState(), SCENE_TITLE);
 }

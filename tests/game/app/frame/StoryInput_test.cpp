@@ -37,7 +37,8 @@
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/loader/DownloadListener.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "FrameSaveDatabase.h"
+#include "game/app/saveload/SaveloadManager.h"
 #include "game/app/vfx/VfxManager.h"
 #include "tvn/gui/GuiMenu.h"
 
@@ -60,7 +61,6 @@ public:
         vfx::VfxManager::create();
         input::GameKeyMap::create(nullptr);
         StoryPlayController::createInstance();
-        menu::SaveloadManager::clear();
         frame_.applyResize(1920, 1080, 0, 0);
         story_ = std::make_unique<SubFrameStory>();
     }
@@ -156,7 +156,6 @@ TEST_F(StoryInput, PointerPrecedenceTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         story_ = std::make_unique<SubFrameStory>();
-        menu::SaveloadManager::clear();
         menu::MenuApi::clear();
         rootvalues::inputBlock() = 0;
         createUiLockWord();
@@ -171,35 +170,28 @@ TEST_F(StoryInput, PointerPrecedenceTable)
 
 TEST_F(StoryInput, LoadNeedsASaveOrAnAutosaveWithAutosaveOn)
 {
-    // The save manager over a save database in a temporary folder.
-    dravel::test::TempDir folder;
-    dravel::fw::util::EnginePaths::setDataDirectory(folder.path().string());
-    dravel::fw::db::Database::setServerEnvironment("test");
-    dravel::fw::db::Database::setCloudPauses(0, 0);
-    dravel::fw::db::Database::create();
-    menu::SaveloadManager::create();
+    dravel::test::FrameSaveDatabase database;
+    database.open();
+    mirel::app::saveload::SaveloadManager& saves = dravel::test::FrameSaveDatabase::manager();
     gamedata::zym::GameDataRoot product;
     gamedata::zym::GameDataRoot::setInstance(&product);
     setScenario();
-    const auto save = [](std::int32_t slot, bool extra) {
-        menu::ThumbnailInfo info{};
-        info.saveTime = 1;
+    const auto save = [&saves](std::int32_t slot, bool extra) {
+        dravel::fw::db::ThumbnailInfo info;
+        info.time = 1;
         if (extra) {
-            menu::SaveloadManager::saveGameDataAsyncToExSlot(slot, info, false);
+            saves.saveGameDataAsyncToExSlot(slot, info, false);
         } else {
-            menu::SaveloadManager::saveGameDataAsync(slot, info, false);
+            saves.saveGameDataAsync(slot, info, false);
         }
+        ASSERT_TRUE(dravel::test::FrameSaveDatabase::settle());
     };
-    const auto listSaves = [] {
-        menu::SaveloadManager::deinitGameDataList();
-        menu::SaveloadManager::initGameDataList();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while ((menu::SaveloadManager::isBusy() || !menu::SaveloadManager::listReady()) &&
-               std::chrono::steady_clock::now() < deadline) {
-            menu::SaveloadManager::update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(menu::SaveloadManager::listReady());
+    const auto listSaves = [&saves] {
+        saves.deinitGameDataList();
+        ASSERT_TRUE(dravel::test::FrameSaveDatabase::settle());
+        saves.initGameDataList();
+        ASSERT_TRUE(dravel::test::FrameSaveDatabase::settle());
+        ASSERT_TRUE(saves.isInitedGameDataList());
     };
     const std::uint32_t loadRequest = requestBits(14);
 
@@ -220,10 +212,7 @@ TEST_F(StoryInput, LoadNeedsASaveOrAnAutosaveWithAutosaveOn)
     listSaves();
     EXPECT_EQ(story_->pointerActions(loadRequest), 64u);
 
-    menu::SaveloadManager::destroy();
-    dravel::test::terminate(*dravel::fw::db::Database::getInstance());
-    dravel::fw::db::Database::destroy();
-    dravel::fw::util::EnginePaths::clearDataDirectory();
+    database.close();
     gamedata::zym::GameDataRoot::setInstance(nullptr);
 }
 

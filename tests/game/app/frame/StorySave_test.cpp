@@ -39,7 +39,7 @@
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/menu/MenuDialogUtil.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/vfx/VfxManager.h"
 
 namespace mirel::app::frame::story::save_test {
@@ -48,7 +48,7 @@ namespace {
 namespace Kag = krkrz::Kag;
 using Autosave = gamedata::cmn::GameDataAutosave;
 using menu::MenuApi;
-using menu::SaveloadManager;
+using mirel::app::saveload::SaveloadManager;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::int32_t kPlay = 3;
@@ -83,7 +83,6 @@ protected:
         vfx::VfxManager::create();
         input::GameKeyMap::create(nullptr);
         StoryPlayController::createInstance();
-        SaveloadManager::clear();
         story_ = std::make_unique<SubFrameStory>();
     }
     void TearDown() override
@@ -97,7 +96,6 @@ protected:
         vfx::VfxManager::destroy();
         MenuApi::clear();
         menu::MenuDialogUtil::clear();
-        SaveloadManager::clear();
         Kag::moduleState().requests = {};
         rootvalues::flagsWord() = 0;
         rootvalues::quickLoad() = 0;
@@ -112,24 +110,43 @@ protected:
     static bool settle(bool list = false)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (SaveloadManager::isBusy() || (list && !SaveloadManager::listReady())) {
+        while (mirel::app::saveload::saveloadBusy() || (list && !mirel::app::saveload::saveloadListReady())) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            SaveloadManager::update();
+            if (SaveloadManager* saves = SaveloadManager::instance()) {
+                saves->update();
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
     static void saveWithTime(std::int32_t slot, std::uint64_t time)
     {
-        menu::ThumbnailInfo info{};
-        info.saveTime = time;
+        dravel::fw::db::ThumbnailInfo info;
+        info.time = static_cast<std::int64_t>(time);
         if (slot < 0) {
-            SaveloadManager::saveGameDataAsyncToExSlot(-1 - slot, info, false);
+            SaveloadManager::instance()->saveGameDataAsyncToExSlot(-1 - slot, info, false);
         } else {
-            SaveloadManager::saveGameDataAsync(slot, info, false);
+            SaveloadManager::instance()->saveGameDataAsync(slot, info, false);
         }
+    }
+
+    static std::vector<std::int32_t> savedSlots()
+    {
+        std::vector<std::int32_t> slots;
+        for (const auto& entry : SaveloadManager::instance()->gameDataList()) {
+            slots.push_back(entry.first);
+        }
+        return slots;
+    }
+    // The system saves sent since the last look, with their flush.
+    static std::int64_t systemSaves()
+    {
+        const std::vector<std::string> requests = dravel::test::FrameSaveDatabase::takeRequests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "flushSaveDataRequest()"),
+                  std::count(requests.begin(), requests.end(), "saveSystemSaveDataRequest"));
+        return std::count(requests.begin(), requests.end(), "saveSystemSaveDataRequest");
     }
 
     // Runs updates until `done` holds; false after `limit` updates or 5 s
@@ -143,7 +160,9 @@ protected:
                 return true;
             }
             story_->onUpdate(kFrame);
-            SaveloadManager::update();
+            if (SaveloadManager* saves = SaveloadManager::instance()) {
+                saves->update();
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return done();
@@ -241,7 +260,8 @@ TEST_F(StorySave, OverwriteSecondButtonBackToList)
     MenuApi::answer(story_->selectId(), 1);
     EXPECT_TRUE(updateUntil([&] { return story_->menuStep() == 5; }, 5));
     EXPECT_EQ(Kag::moduleState().requests.slotSaveRequested, 0);
-    EXPECT_TRUE(SaveloadManager::saves().empty());
+    EXPECT_TRUE(
+        dravel::test::FrameSaveDatabase::savedContexts(dravel::test::FrameSaveDatabase::takeRequests()).empty());
     EXPECT_TRUE(MenuApi::objects().empty()) << "the question has closed";
     EXPECT_EQ(story_->selectId(), 0);
     EXPECT_EQ(story_->saveStep(), 0);
@@ -254,7 +274,7 @@ TEST_F(StorySave, SlotSaveRunsToItsNoticeWithTheClockPausedThroughout)
 {
     database_.open();
     setScenario();
-    SaveloadManager::initGameDataList();
+    SaveloadManager::instance()->initGameDataList();
     ASSERT_TRUE(settle(true));
     struct Case {
         std::int32_t mode;
@@ -267,8 +287,7 @@ TEST_F(StorySave, SlotSaveRunsToItsNoticeWithTheClockPausedThroughout)
         story_->setMenuStep(5);
         story_->menuSave().mode = c.mode;
         story_->menuSave().slot = 2;
-        const std::size_t systemSaves = std::count(SaveloadManager::calls().begin(), SaveloadManager::calls().end(),
-                                                   std::string("saveSystemDataAsync(flush)"));
+        dravel::test::FrameSaveDatabase::takeRequests();
         story_->onUpdate(kFrame);
         if (c.mode == menu::MenuSaveH::kModeUsed) {
             story_->onUpdate(kFrame);
@@ -280,9 +299,7 @@ TEST_F(StorySave, SlotSaveRunsToItsNoticeWithTheClockPausedThroughout)
         ASSERT_TRUE(updateUntil([&] { return dialogWith(c.notice) != nullptr; })) << "save step " << story_->saveStep();
         EXPECT_EQ(dialogWith(""), nullptr) << "the busy dialog has closed";
         EXPECT_FALSE(frame_.inputLocked_);
-        EXPECT_EQ(std::count(SaveloadManager::calls().begin(), SaveloadManager::calls().end(),
-                             std::string("saveSystemDataAsync(flush)")),
-                  systemSaves + 1);
+        EXPECT_EQ(systemSaves(), 1);
         EXPECT_TRUE(story_->menuSave().refreshed());
 
         MenuApi::answer(dialogWith(c.notice)->id, 0);
@@ -434,6 +451,7 @@ TEST_F(StorySave, FlowchartJumpAutosaveThenHalfSecondFade)
 
 TEST_F(StorySave, ExitAutosaveNeedsPlayStarted)
 {
+    database_.open();
     struct Case {
         const char* what;
         bool quit;
@@ -452,7 +470,6 @@ TEST_F(StorySave, ExitAutosaveNeedsPlayStarted)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         story_ = std::make_unique<SubFrameStory>();
-        SaveloadManager::clear();
         sink_.clear();
         setAutosave(true, c.timing);
         krkrz::StoryFrameState::instance().sceneReplay = {static_cast<std::uint8_t>(c.replay ? 1 : 0), 0};
@@ -460,16 +477,16 @@ TEST_F(StorySave, ExitAutosaveNeedsPlayStarted)
             story_->requestQuit();
         }
         story_->setStoryState(c.state);
-        const auto systemSaves = std::count(SaveloadManager::calls().begin(), SaveloadManager::calls().end(),
-                                            std::string("saveSystemDataAsync(flush)"));
+        dravel::test::FrameSaveDatabase::takeRequests();
+        // The game main frame updates the save manager while the story ends.
         int calls = 0;
         while (story_->onTerminate() == 0) {
-            ASSERT_LT(++calls, 100);
+            ASSERT_LT(++calls, 5000);
+            SaveloadManager::instance()->update();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         EXPECT_EQ(sink_.contains("autosave triggerd [AUTO_SAVE_TIMING_EXIT]"), c.saves);
-        EXPECT_EQ(std::count(SaveloadManager::calls().begin(), SaveloadManager::calls().end(),
-                             std::string("saveSystemDataAsync(flush)")),
-                  systemSaves + (c.saves ? 1 : 0));
+        EXPECT_EQ(systemSaves(), c.saves ? 1 : 0);
         EXPECT_EQ(Kag::moduleState().requests.autoSaveRequested, 0) << "the module served the request";
         StoryPlayController::createInstance();
     }
@@ -479,12 +496,12 @@ TEST_F(StorySave, QuickLoadAsksThenWritesTheQuickSlotRequest)
 {
     EXPECT_FALSE(story_->quickLoad()) << "no slot list";
     database_.open();
-    SaveloadManager::initGameDataList();
+    SaveloadManager::instance()->initGameDataList();
     ASSERT_TRUE(settle(true));
     EXPECT_FALSE(story_->quickLoad()) << "no quick save";
     saveWithTime(-2, 5);
     ASSERT_TRUE(settle());
-    SaveloadManager::initGameDataList();
+    SaveloadManager::instance()->initGameDataList();
     ASSERT_TRUE(settle(true));
     rootvalues::flagsWord() = 0x10;
     EXPECT_FALSE(story_->quickLoad());
@@ -547,10 +564,10 @@ TEST_F(StorySave, DialogSequencePolls)
 TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)
 {
     database_.open();
-    SaveloadManager::initGameDataList();
+    SaveloadManager::instance()->initGameDataList();
     ASSERT_TRUE(settle(true));
-    EXPECT_EQ(SaveloadManager::getEmptyContextNum(), 0);
-    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{-1, -1}));
+    EXPECT_EQ(SaveloadManager::instance()->getEmptyContextNum(), 0);
+    EXPECT_EQ(SaveloadManager::instance()->getLatestSaveData(), (std::pair{-1, -1}));
 
     common_.context.kagsavedata = R"({"file":"a.ks"})";
     saveWithTime(0, 10);
@@ -560,19 +577,19 @@ TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)
     ASSERT_TRUE(settle());
     saveWithTime(-1, 40);
     ASSERT_TRUE(settle());
-    SaveloadManager::initGameDataList();
+    SaveloadManager::instance()->initGameDataList();
     ASSERT_TRUE(settle(true));
-    EXPECT_EQ(SaveloadManager::savedSlots(), (std::vector<std::int32_t>{0, 3}));
-    EXPECT_EQ(SaveloadManager::getEmptyContextNum(), 1);
-    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{-1, 0})) << "the autosave is the newest";
-    EXPECT_TRUE(SaveloadManager::hasExSlotData(0));
-    EXPECT_FALSE(SaveloadManager::hasExSlotData(1));
-    EXPECT_FALSE(SaveloadManager::hasExSlotData(2));
+    EXPECT_EQ(savedSlots(), (std::vector<std::int32_t>{0, 3}));
+    EXPECT_EQ(SaveloadManager::instance()->getEmptyContextNum(), 1);
+    EXPECT_EQ(SaveloadManager::instance()->getLatestSaveData(), (std::pair{-1, 0})) << "the autosave is the newest";
+    EXPECT_TRUE(SaveloadManager::instance()->hasExSlotData(0));
+    EXPECT_FALSE(SaveloadManager::instance()->hasExSlotData(1));
+    EXPECT_FALSE(SaveloadManager::instance()->hasExSlotData(2));
 
     // A load puts the slot's game context back.
     common_.context.kagsavedata.clear();
-    SaveloadManager::loadGameDataAsync(0);
-    EXPECT_TRUE(SaveloadManager::isBusy());
+    SaveloadManager::instance()->loadGameDataAsync(0);
+    EXPECT_TRUE(mirel::app::saveload::saveloadBusy());
     ASSERT_TRUE(settle());
     EXPECT_EQ(common_.context.kagsavedata, R"({"file":"a.ks"})");
 }
@@ -582,20 +599,20 @@ TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)
 TEST_F(StorySave, SaveRebuildsTheSaveList)
 {
     database_.open();
-    SaveloadManager::initGameDataList();
+    SaveloadManager::instance()->initGameDataList();
     ASSERT_TRUE(settle(true));
     saveWithTime(5, 10);
     ASSERT_TRUE(settle());
-    ASSERT_TRUE(SaveloadManager::listReady());
-    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{5, 2}));
-    EXPECT_EQ(SaveloadManager::savedSlots(), (std::vector<std::int32_t>{5}));
+    ASSERT_TRUE(mirel::app::saveload::saveloadListReady());
+    EXPECT_EQ(SaveloadManager::instance()->getLatestSaveData(), (std::pair{5, 2}));
+    EXPECT_EQ(savedSlots(), (std::vector<std::int32_t>{5}));
 
     sink_.clear();
-    SaveloadManager::initGameDataList();
-    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{-1, -1}));
+    SaveloadManager::instance()->initGameDataList();
+    EXPECT_EQ(SaveloadManager::instance()->getLatestSaveData(), (std::pair{-1, -1}));
     EXPECT_TRUE(sink_.contains("failed to getLatestSaveData(): gamedatalist not be inited"));
     ASSERT_TRUE(settle(true));
-    EXPECT_EQ(SaveloadManager::getLatestSaveData(), (std::pair{5, 2}));
+    EXPECT_EQ(SaveloadManager::instance()->getLatestSaveData(), (std::pair{5, 2}));
 }
 
 // The continue takes the newest save whichever slot holds it; a tie keeps
@@ -606,9 +623,9 @@ TEST_F(StorySave, LatestSaveCountsTheExtraSlots)
     const auto latestAfter = [](std::int32_t slot, std::uint64_t time) {
         saveWithTime(slot, time);
         EXPECT_TRUE(settle());
-        SaveloadManager::initGameDataList();
+        SaveloadManager::instance()->initGameDataList();
         EXPECT_TRUE(settle(true));
-        return SaveloadManager::getLatestSaveData();
+        return SaveloadManager::instance()->getLatestSaveData();
     };
     EXPECT_EQ(latestAfter(-2, 20), (std::pair{-1, 1})) << "only a quick save";
     EXPECT_EQ(latestAfter(-1, 20), (std::pair{-1, 0})) << "an autosave as new as the quick save";

@@ -20,6 +20,7 @@
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "../krkrz/KagResourceFolder.h"
 #include "CapturingSink.h"
+#include "FrameSaveDatabase.h"
 #include "InstalledUiconst.h"
 #include "TempDir.h"
 #include "dravel/fw/db/Database.h"
@@ -44,7 +45,7 @@
 #include "game/app/krkrz/standin/KagTextTagStandIn.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
 #include "game/app/loader/Loader.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadManager.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "../../../../tvngui/src/node/GuiNodeFactory.h"
@@ -130,7 +131,6 @@ protected:
         krkrz::GameStatics::instance().reset();
         krkrz::TextTagStandIn::reset();
         menu::MenuApi::clear();
-        menu::SaveloadManager::destroy();
         // The configuration lies in the resource root, the scripts where the
         // loader's worker reads loose scripts.
         folder_.write("KAGConfig.json", kKagConfig);
@@ -148,7 +148,7 @@ protected:
         krkrz::Kag::resetPlayState();
         StoryPlayController::destroyInstance();
         deleteUiLockWord();
-        menu::SaveloadManager::destroy();
+        saves_.close();
         menu::MenuApi::clear();
         EXPECT_TRUE(runLoader([] { return loader::Loader::getInstance()->stopWorker(); }));
         krkrz::TextTagStandIn::reset();
@@ -187,7 +187,13 @@ protected:
     // Runs onInitialize until it reports done; false when it never does.
     bool start()
     {
-        return runLoader([this] { return story_->onInitialize() == 1; });
+        // The game main frame updates the save manager every frame.
+        return runLoader([this] {
+            if (auto* saves = mirel::app::saveload::SaveloadManager::instance()) {
+                saves->update();
+            }
+            return story_->onInitialize() == 1;
+        });
     }
     bool terminate()
     {
@@ -242,6 +248,7 @@ protected:
     tvn::gui::GuiMenu panelLayout_{orlet::OlQID("play")};
     dravel::test::ScopedLogThreshold debugLog_{orlet::OlLogLevel::Debug};
     dravel::test::CapturingSink sink_;
+    dravel::test::FrameSaveDatabase saves_;
     std::unique_ptr<SubFrameStory> story_;
 };
 
@@ -404,20 +411,21 @@ TEST_F(StoryStart, LoadRequestsByKind)
     };
     const Case cases[] = {
         {-1, -1, {}, false, false, false},
-        {-1, 0, {"loadGameDataAsyncFromExSlot 0"}, true, false, false},
-        {-1, 1, {"loadGameDataAsyncFromExSlot 1"}, true, true, false},
-        {4, 2, {"loadGameDataAsync 4"}, true, false, false},
+        {-1, 0, {"loadSaveDataRequest(101)"}, true, false, false},
+        {-1, 1, {"loadSaveDataRequest(102)"}, true, true, false},
+        {4, 2, {"loadSaveDataRequest(4)"}, true, false, false},
         {-1, 2, {}, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.slot) + "," + std::to_string(c.kind));
-        menu::SaveloadManager::destroy();
+        saves_.close();
+        saves_.open();
         sink_.clear();
         rootvalues::loadSlot() = c.slot;
         rootvalues::loadKind() = c.kind;
         makeStory();
         ASSERT_TRUE(start());
-        EXPECT_EQ(menu::SaveloadManager::calls(), c.calls);
+        EXPECT_EQ(dravel::test::FrameSaveDatabase::takeRequests(), c.calls);
         EXPECT_EQ(story_->loadRequested(), c.requested);
         EXPECT_EQ(story_->quickLoadRequested(), c.quick);
         EXPECT_EQ(logged("failed to load data(-1, 2)"), c.logged);

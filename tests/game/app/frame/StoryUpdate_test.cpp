@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "FrameSaveDatabase.h"
 #include "FakeStorySound.h"
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/media/SoundObject.h"
@@ -34,7 +35,7 @@
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/vfx/VfxManager.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
@@ -58,7 +59,6 @@ protected:
         vfx::VfxManager::create();
         input::GameKeyMap::create(nullptr);
         StoryPlayController::createInstance();
-        menu::SaveloadManager::clear();
         Kag::setFixedStep(false);
         frame_.applyResize(1920, 1080, 0, 0);
         story_ = std::make_unique<SubFrameStory>();
@@ -201,7 +201,7 @@ TEST_F(StoryUpdate, RequestsOpenMenusAndBacklog)
     EXPECT_EQ(story_->onUpdate(kFrame), 0);
     EXPECT_EQ(story_->storyState(), 5);
     EXPECT_TRUE(frame_.inputLocked_);
-    ASSERT_FALSE(menu::SaveloadManager::listReady());
+    ASSERT_FALSE(mirel::app::saveload::saveloadListReady());
     EXPECT_EQ(runUntilStateChanges(30, 0.1f), -1) << "no list, no menu, however long";
 
     // The close request leaves the menu back to play, once the menu's layout
@@ -264,6 +264,8 @@ TEST_F(StoryUpdate, MainMenuButtonsChooseTheirMenu)
 
 TEST_F(StoryUpdate, ConfigCloseWaitsForSaveThenReloadsOnLanguageChange)
 {
+    dravel::test::FrameSaveDatabase saves;
+    saves.open();
     root_.config.language = 0;
     story_->setStoryState(4);
     story_->setMenuStep(15);
@@ -277,9 +279,10 @@ TEST_F(StoryUpdate, ConfigCloseWaitsForSaveThenReloadsOnLanguageChange)
     story_->onUpdate(0.45f);
     story_->onUpdate(0.45f);
     EXPECT_EQ(story_->menuStep(), 19);
+    EXPECT_EQ(dravel::test::FrameSaveDatabase::takeRequests(),
+              (std::vector<std::string>{"saveSystemSaveDataRequest", "flushSaveDataRequest()"}));
     story_->onUpdate(0.2f);
     EXPECT_EQ(story_->menuStep(), 4);
-    EXPECT_EQ(menu::SaveloadManager::calls(), std::vector<std::string>{"saveSystemDataAsync(flush)"});
 
     // A changed language reloads the text instead.
     story_->setMenuStep(15);

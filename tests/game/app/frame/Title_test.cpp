@@ -37,7 +37,7 @@
 #include "game/app/krkrz/base/KagGameStatics.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/menu/MenuDialogUtil.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadManager.h"
 #include "game/app/vfx/VfxManager.h"
 #include "hiscore/HiScore.h"
 #include "tvn/gui/GuiMenu.h"
@@ -52,7 +52,7 @@ namespace {
 
 using menu::MenuApi;
 using menu::MenuTitle;
-using menu::SaveloadManager;
+using mirel::app::saveload::SaveloadManager;
 namespace DravelConfig = dravel::fw::util::DravelConfig;
 using Step = SubFrameTitle::Step;
 
@@ -82,7 +82,6 @@ protected:
         hiscore::clearPendingAchievements();
         SubFrameTitle::achievementBits() = 0;
         titleframe::handoverFlags() = {};
-        SaveloadManager::clear();
         title_ = std::make_unique<SubFrameTitle>();
     }
     void TearDown() override
@@ -98,7 +97,6 @@ protected:
         vfx::VfxManager::destroy();
         MenuApi::clear();
         menu::MenuDialogUtil::clear();
-        SaveloadManager::clear();
         hiscore::clearPendingAchievements();
         SubFrameTitle::achievementBits() = 0;
         titleframe::handoverFlags() = {};
@@ -116,7 +114,9 @@ protected:
             if (title_->onInitialize() != 0) {
                 return;
             }
-            SaveloadManager::update();
+            if (SaveloadManager* saves = SaveloadManager::instance()) {
+                saves->update();
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         FAIL() << "initialisation did not finish";
@@ -125,18 +125,10 @@ protected:
     static bool saveOneGame()
     {
         // A slot without a save time lists as empty.
-        menu::ThumbnailInfo info{};
-        info.saveTime = 1;
-        SaveloadManager::saveGameDataAsync(0, info, false);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (SaveloadManager::isBusy()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            SaveloadManager::update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        dravel::fw::db::ThumbnailInfo info;
+        info.time = 1;
+        dravel::test::FrameSaveDatabase::manager().saveGameDataAsync(0, info, false);
+        return dravel::test::FrameSaveDatabase::settle();
     }
     static void setDebugStart(const std::string& value)
     {
@@ -311,7 +303,7 @@ TEST_F(Title, FirstBootWithSavesAsksToContinue)
         database_.close();
         database_.open();
         ASSERT_TRUE(saveOneGame());
-        SaveloadManager::deinitGameDataList();
+        SaveloadManager::instance()->deinitGameDataList();
         title_ = std::make_unique<SubFrameTitle>();
         initialize();
         ASSERT_TRUE(title_->menusLoaded());

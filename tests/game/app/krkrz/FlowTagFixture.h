@@ -21,7 +21,6 @@
 #include "game/app/krkrz/compile/KAGSubSchedule.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/standin/KagSaveStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
@@ -57,7 +56,6 @@ protected:
         Kag::setRunningScenario(nullptr);
         KagStageFixture::TearDown();
         Kag::resetPlayState();
-        mirel::app::menu::SaveloadManager::clear();
     }
 
     // `name` loaded, current for the module and the flow tracker, at its

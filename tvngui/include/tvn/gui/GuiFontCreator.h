@@ -106,6 +106,8 @@ public:
     // The line-break rules, root + "/font/prohibited.xml"; waits like
     // loadFontConfig.
     void loadProhibitedFile(const std::string& rootPath);
+    // The same rules from the file at `path` itself.
+    void loadProhibitedRulesFile(const std::string& path);
     const std::vector<std::uint16_t>& getLineHeadChars() const { return lineHeadChars_; }
     const std::vector<std::uint16_t>& getLineEndChars() const { return lineEndChars_; }
 

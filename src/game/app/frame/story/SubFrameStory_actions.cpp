@@ -12,7 +12,7 @@
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/gamedata/zym/GameDataRoot.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::frame::story {
 
@@ -48,11 +48,15 @@ bool atLeast(std::int64_t dx, std::int64_t dy, std::int32_t length)
 // A numbered save, or an extra-slot save while autosave is on.
 bool hasSaveToLoad()
 {
-    if (!menu::SaveloadManager::savedSlots().empty()) {
+    const saveload::SaveloadManager* saves = saveload::SaveloadManager::instance();
+    if (saves == nullptr) {
+        return false;
+    }
+    if (!saves->gameDataList().empty()) {
         return true;
     }
     const gamedata::zym::GameDataRoot* root = gamedata::zym::GameDataRoot::instance();
-    const bool extraSlotData = menu::SaveloadManager::hasExSlotData(0) || menu::SaveloadManager::hasExSlotData(1);
+    const bool extraSlotData = saves->hasExSlotData(0) || saves->hasExSlotData(1);
     return extraSlotData && root != nullptr && root->autosave.enableautosaveall;
 }
 
@@ -109,7 +113,7 @@ std::uint32_t SubFrameStory::readPointerActions(std::uint32_t requests) const
         candidates |= kActionSave;
     }
     // Loading needs a save to load.
-    if (requested(14) && menu::SaveloadManager::listReady() && hasSaveToLoad()) {
+    if (requested(14) && saveload::saveloadListReady() && hasSaveToLoad()) {
         candidates |= kActionLoad;
     }
     if (requested(15)) {

@@ -13,7 +13,7 @@
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/menu/MenuDialogUtil.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::frame::story {
 
@@ -40,7 +40,7 @@ void raiseAutosave(std::uint8_t markers)
 bool savesIdle()
 {
     const dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance();
-    return (database == nullptr || !database->isBusy()) && !menu::SaveloadManager::isBusy();
+    return (database == nullptr || !database->isBusy()) && !saveload::saveloadBusy();
 }
 
 } // namespace
@@ -93,7 +93,9 @@ bool SubFrameStory::finishExitSave()
         if (!savesIdle()) {
             return false;
         }
-        menu::SaveloadManager::saveSystemDataAsync(true);
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->saveSystemDataAsync(true);
+        }
         termStep_ = kWaitSystemSave;
     }
     return savesIdle();

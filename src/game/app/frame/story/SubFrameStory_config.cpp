@@ -12,7 +12,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace mirel::app::frame::story {
@@ -61,14 +61,18 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
             if (menuConfig_.saveRequested) {
                 menuConfig_.saveRequested = false;
                 configSavePending_ = true;
-                menu::SaveloadManager::saveSystemDataAsync(true);
+                if (auto* saves = saveload::SaveloadManager::instance()) {
+                    saves->saveSystemDataAsync(true);
+                }
                 addSystemMessage("string_msg_sys_save", kSaveNoticeSeconds);
                 systemSaveStart_ = storyClock_;
             }
             menuStep_ = kMenuConfigSaveWait;
         } else if (menuConfig_.quitRequested) {
             menuConfig_.quitRequested = false;
-            menu::SaveloadManager::saveSystemDataAsync(true);
+            if (auto* saves = saveload::SaveloadManager::instance()) {
+                saves->saveSystemDataAsync(true);
+            }
             addSystemMessage("string_msg_sys_save", kQuitNoticeSeconds);
             frame.setInputLocked(true);
             systemSaveStart_ = storyClock_;
@@ -82,7 +86,7 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
         return 0;
     }
     case kMenuConfigQuit:
-        if (!menu::SaveloadManager::isBusy() && storyClock_ - systemSaveStart_ >= kQuitAfterSaveSeconds) {
+        if (!saveload::saveloadBusy() && storyClock_ - systemSaveStart_ >= kQuitAfterSaveSeconds) {
             systemSaveStart_ = 0.0f;
             fadeToBlack(kQuitFadeSeconds);
             menuStep_ = kMenuConfigQuitFade;
@@ -106,7 +110,7 @@ std::int32_t SubFrameStory::updateConfigMenu(float dt)
         menuStep_ = kMenuFunctionClosing;
         return 0;
     case kMenuConfigSaveWait:
-        if (menu::SaveloadManager::isBusy() ||
+        if (saveload::saveloadBusy() ||
             (configSavePending_ && storyClock_ - systemSaveStart_ < kCloseAfterSaveSeconds)) {
             return 0;
         }

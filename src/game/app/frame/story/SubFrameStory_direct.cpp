@@ -10,7 +10,7 @@
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::frame::story {
 
@@ -38,7 +38,7 @@ enum DirectStep : std::int32_t {
 void SubFrameStory::waitForSaveList(float dt)
 {
     waitTime_ += dt;
-    if (menu::SaveloadManager::listReady() && waitTime_ > kListWaitSeconds) {
+    if (saveload::saveloadListReady() && waitTime_ > kListWaitSeconds) {
         if (auto* engine = dravel::fw::frame::mainFrameInstance()) {
             engine->clearWaiting();
         }
@@ -67,7 +67,7 @@ std::int32_t SubFrameStory::updateDirectSave(float dt)
     switch (directMenuStep_) {
     case kDirectOpen:
         openMenuKind_ = kSaveMenuKind;
-        if (!menu::SaveloadManager::listReady()) {
+        if (!saveload::saveloadListReady()) {
             startSlotListWait();
             directMenuStep_ = kDirectWaitList;
             return 0;
@@ -75,7 +75,8 @@ std::int32_t SubFrameStory::updateDirectSave(float dt)
         menuStoryMain_.clearSelect();
         if (layoutLoaded("f_savegame")) {
             showMenuLayout("f_savegame", "f_savegame2");
-            directMenuStep_ = menu::SaveloadManager::getEmptyContextNum() < 0 ? kDirectSlotFull : kDirectList;
+            directMenuStep_ =
+                saveload::SaveloadManager::instance()->getEmptyContextNum() < 0 ? kDirectSlotFull : kDirectList;
         }
         return 0;
     case kDirectWaitList:
@@ -135,7 +136,7 @@ std::int32_t SubFrameStory::updateDirectLoad(float dt)
     switch (directMenuStep_) {
     case kDirectOpen:
         openMenuKind_ = kLoadMenuKind;
-        if (!menu::SaveloadManager::listReady()) {
+        if (!saveload::saveloadListReady()) {
             startSlotListWait();
             directMenuStep_ = kDirectWaitList;
             return 0;

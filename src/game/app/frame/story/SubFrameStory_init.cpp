@@ -24,7 +24,7 @@
 #include "game/app/krkrz/base/ScopeTimer.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuSoundPlayer.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 
 namespace mirel::app::frame::story {
@@ -261,12 +261,18 @@ void SubFrameStory::initLoadRequest()
     }
     loadRequested_ = true;
     if (kind == 0) {
-        menu::SaveloadManager::loadGameDataAsyncFromExSlot(0);
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->loadGameDataAsyncFromExSlot(0);
+        }
     } else if (kind == 1) {
         quickLoadRequested_ = true;
-        menu::SaveloadManager::loadGameDataAsyncFromExSlot(1);
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->loadGameDataAsyncFromExSlot(1);
+        }
     } else if (slot >= 0) {
-        menu::SaveloadManager::loadGameDataAsync(slot);
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->loadGameDataAsync(slot);
+        }
     } else {
         MIREL_LOG_ERROR("failed to load data(%d, %d)", static_cast<int>(slot), static_cast<int>(kind));
         loadFailed_ = true;
@@ -279,7 +285,7 @@ void SubFrameStory::initLoadRequest()
 bool SubFrameStory::waitForSaveIdle() const
 {
     const dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance();
-    return (database == nullptr || !database->isBusy()) && !menu::SaveloadManager::isBusy();
+    return (database == nullptr || !database->isBusy()) && !saveload::saveloadBusy();
 }
 
 bool SubFrameStory::runPendingJump(float dt)

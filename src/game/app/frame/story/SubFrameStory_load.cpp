@@ -10,7 +10,7 @@
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/menu/MenuDialogUtil.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::frame::story {
 
@@ -47,8 +47,8 @@ void setDateTitleHold(bool on)
 
 bool SubFrameStory::quickLoad()
 {
-    if (rootvalues::flagsWord() != 0 || !menu::SaveloadManager::listReady() ||
-        !menu::SaveloadManager::hasExSlotData(kQuickSaveType)) {
+    if (rootvalues::flagsWord() != 0 || !saveload::saveloadListReady() ||
+        !saveload::SaveloadManager::instance()->hasExSlotData(kQuickSaveType)) {
         return false;
     }
     StoryPlayController* play = StoryPlayController::instance();
@@ -91,7 +91,7 @@ void SubFrameStory::serveQuickLoad()
 {
     // What the quick-load request asks: once no save is being written, the
     // quick save's extra slot becomes the load request of the next visit.
-    if (rootvalues::quickLoad() == 0 || menu::SaveloadManager::isBusy()) {
+    if (rootvalues::quickLoad() == 0 || saveload::saveloadBusy()) {
         return;
     }
     rootvalues::loadSlot() = -1;

@@ -10,7 +10,7 @@
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/menu/MenuDialogUtil.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::frame::story {
 
@@ -101,16 +101,18 @@ std::int32_t SubFrameStory::updateSaveToSlot()
         saveStep_ = kSaveWaitRequest;
         return 0;
     case kSaveWaitRequest:
-        if (requests.slotSaveRequested == 0 && !menu::SaveloadManager::isBusy()) {
+        if (requests.slotSaveRequested == 0 && !saveload::saveloadBusy()) {
             saveStep_ = kSaveSystem;
         }
         return 0;
     case kSaveSystem:
-        menu::SaveloadManager::saveSystemDataAsync(true);
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->saveSystemDataAsync(true);
+        }
         saveStep_ = kSaveWaitSystem;
         return 0;
     case kSaveWaitSystem:
-        if (!menu::SaveloadManager::isBusy()) {
+        if (!saveload::saveloadBusy()) {
             saveStep_ = kSaveRefreshList;
         }
         return 0;

@@ -10,7 +10,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::frame::story {
 
@@ -156,7 +156,8 @@ std::int32_t SubFrameStory::updateMainMenu(float dt)
     std::int32_t step = 0;
     if ((bits & kButtonSave) != 0) {
         kind = kKindSave;
-        const bool full = menu::SaveloadManager::listReady() && menu::SaveloadManager::getEmptyContextNum() < 0;
+        const bool full =
+            saveload::saveloadListReady() && saveload::SaveloadManager::instance()->getEmptyContextNum() < 0;
         step = full ? kMenuSaveSlotFull : kMenuSave;
         setSaveLoadKeyMode();
     } else if ((bits & kButtonLoad) != 0) {

@@ -22,7 +22,7 @@
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::frame::story {
 
@@ -309,7 +309,7 @@ std::int32_t SubFrameStory::updateWaitSaves(float dt)
         }
         waitPushed_ = 1;
     }
-    if (!menu::SaveloadManager::listReady() || waitTime_ <= kSaveListWaitSeconds) {
+    if (!saveload::saveloadListReady() || waitTime_ <= kSaveListWaitSeconds) {
         return 0;
     }
     showMenuLayout("storymenu", "storymenu");
@@ -415,7 +415,7 @@ std::int32_t SubFrameStory::updateLeaveAfterFade(float dt)
         return 0;
     }
     const dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance();
-    if ((database != nullptr && database->isBusy()) || menu::SaveloadManager::isBusy() || !fadeFinished()) {
+    if ((database != nullptr && database->isBusy()) || saveload::saveloadBusy() || !fadeFinished()) {
         return 0;
     }
     mainFrame().setInputLocked(false);

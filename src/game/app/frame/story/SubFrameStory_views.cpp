@@ -9,7 +9,7 @@
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiMenu.h"
 
@@ -80,7 +80,7 @@ std::int32_t SubFrameStory::openStoryMenu()
     waitTime_ = 0.0f;
     MainFrame& frame = mainFrame();
     std::int32_t state = kStateStoryMenu;
-    if (menu::SaveloadManager::listReady()) {
+    if (saveload::saveloadListReady()) {
         showMenuLayout("storymenu", "storymenu");
         frame.setInputLocked(false);
     } else {

@@ -8,7 +8,7 @@
 #include "game/app/krkrz/base/ScopeTimer.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/media/MediaManager.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "tvn/gui/GuiManager.h"
 
@@ -39,14 +39,14 @@ void setMessageTarget(tvn::gui::IGuiBehavior* target)
 bool SubFrameTitle::saveIdle() const
 {
     const dravel::fw::db::Database* database = dravel::fw::db::Database::getInstance();
-    return (database == nullptr || !database->isBusy()) && !menu::SaveloadManager::isBusy();
+    return (database == nullptr || !database->isBusy()) && !saveload::saveloadBusy();
 }
 
 bool SubFrameTitle::hasSaveData() const
 {
-    return menu::SaveloadManager::listReady() &&
-           (!menu::SaveloadManager::savedSlots().empty() || menu::SaveloadManager::hasExSlotData(0) ||
-            menu::SaveloadManager::hasExSlotData(1));
+    return saveload::saveloadListReady() && (!saveload::SaveloadManager::instance()->gameDataList().empty() ||
+                                             saveload::SaveloadManager::instance()->hasExSlotData(0) ||
+                                             saveload::SaveloadManager::instance()->hasExSlotData(1));
 }
 
 std::int32_t SubFrameTitle::onInitialize()
@@ -71,8 +71,10 @@ std::int32_t SubFrameTitle::onInitialize()
             if (!saveIdle()) {
                 return 0;
             }
-            if (!menu::SaveloadManager::listReady()) {
-                menu::SaveloadManager::initGameDataList();
+            if (!saveload::saveloadListReady()) {
+                if (auto* saves = saveload::SaveloadManager::instance()) {
+                    saves->initGameDataList();
+                }
             }
             initStep_ = 3;
             break;

@@ -10,7 +10,7 @@
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/MenuSoundPlayer.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadAccess.h"
 
 namespace mirel::app::frame::title {
 
@@ -135,8 +135,7 @@ std::int32_t SubFrameTitle::runStep(float dt)
         updateConfigMenu(dt);
         break;
     case CONFIG_SAVE_WAIT:
-        if (!menu::SaveloadManager::isBusy() &&
-            (!systemSavePending_ || time_ - saveStartTime_ > kConfigSaveHoldSeconds)) {
+        if (!saveload::saveloadBusy() && (!systemSavePending_ || time_ - saveStartTime_ > kConfigSaveHoldSeconds)) {
             systemSavePending_ = false;
             saveStartTime_ = 0.0f;
             closeMenu("config");
@@ -144,7 +143,7 @@ std::int32_t SubFrameTitle::runStep(float dt)
         }
         break;
     case LANGUAGE_SAVE_WAIT:
-        if (!menu::SaveloadManager::isBusy() &&
+        if (!saveload::saveloadBusy() &&
             (saveStartTime_ <= 0.0f || time_ - saveStartTime_ > kLanguageSaveHoldSeconds)) {
             saveStartTime_ = 0.0f;
             fadeToBlack(kLanguageFadeSeconds);
@@ -393,14 +392,18 @@ void SubFrameTitle::updateConfigMenu(float dt)
         menuConfig_.closeRequest = false;
         systemSavePending_ = menuConfig_.settingsChanged;
         if (systemSavePending_) {
-            menu::SaveloadManager::saveSystemDataAsync(true);
+            if (auto* saves = saveload::SaveloadManager::instance()) {
+                saves->saveSystemDataAsync(true);
+            }
             addSystemMessage("string_msg_sys_save", kConfigSaveMessageSeconds);
             saveStartTime_ = time_;
         }
         step_ = CONFIG_SAVE_WAIT;
     } else if (menuConfig_.languageConfirmed) {
         menuConfig_.languageConfirmed = false;
-        menu::SaveloadManager::saveSystemDataAsync(true);
+        if (auto* saves = saveload::SaveloadManager::instance()) {
+            saves->saveSystemDataAsync(true);
+        }
         addSystemMessage("string_msg_sys_save", kLanguageSaveMessageSeconds);
         mainFrame().setInputLocked(true);
         saveStartTime_ = time_;

@@ -30,6 +30,7 @@
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/saveload/SaveloadManager.h"
 
 namespace mirel::app::krkrz {
 namespace {
@@ -160,14 +161,14 @@ std::string formatScriptJson(const json_t* document)
     return gamedata::dumpJson(document);
 }
 
-void makeThumbnailInfo(menu::ThumbnailInfo& info)
+void makeThumbnailInfo(dravel::fw::db::ThumbnailInfo& info)
 {
     const ThumbnailRouteInfo route = Kag::getThumbnailRouteInfo();
     const std::shared_ptr<KagScenario> scenario = Kag::runningScenario();
     composeThumbnailInfo(info, route, scenario != nullptr ? scenario->page() : -1);
 }
 
-void composeThumbnailInfo(menu::ThumbnailInfo& info, const ThumbnailRouteInfo& route, std::int32_t page)
+void composeThumbnailInfo(dravel::fw::db::ThumbnailInfo& info, const ThumbnailRouteInfo& route, std::int32_t page)
 {
     std::int32_t day = route.day;
     std::int32_t routeNumber = route.route;
@@ -198,12 +199,12 @@ void composeThumbnailInfo(menu::ThumbnailInfo& info, const ThumbnailRouteInfo& r
         text += withoutKsSuffixes(route.scenarioName);
     }
 
-    copyThumbnailField(info.title, title);
-    copyThumbnailField(info.text, text);
-    copyThumbnailField(info.routeInfo, std::to_string(getRouteInfo(route)));
+    copyThumbnailField(info.text1, title);
+    copyThumbnailField(info.text2, text);
+    copyThumbnailField(info.text3, std::to_string(getRouteInfo(route)));
     dravel::fw::time::Time now;
     dravel::fw::time::Time::getCurrentUtc(now);
-    info.saveTime = static_cast<std::uint64_t>(now.epoch / 1000);
+    info.time = static_cast<std::int64_t>(now.epoch / 1000);
 }
 
 std::string positionLabel(std::int32_t day, std::int32_t route, std::int32_t index, std::int32_t page, bool dated)
@@ -307,21 +308,25 @@ bool saveState(std::int32_t slot, std::int32_t kind)
     if (gamedata::cmn::GameDataRoot* root = KagHost::current().commonData()) {
         root->context.kagsavedata = KAGSaveLoad::formatScriptJson(document.get());
     }
-    menu::ThumbnailInfo info{};
+    saveload::SaveloadManager* manager = saveload::SaveloadManager::instance();
+    if (manager == nullptr) {
+        kagLog(kSaveLoadDebug, kSaveLoadLogSource, __LINE__, "Ignore save");
+        return false;
+    }
+    dravel::fw::db::ThumbnailInfo info;
     KAGSaveLoad::makeThumbnailInfo(info);
     const KagRequests& options = moduleState().requests;
     const bool flush = options.saveFlush != 0;
-    using menu::SaveloadManager;
     if (kind == 0 || kind == 1) {
         if (options.saveWithSystem != 0) {
-            SaveloadManager::saveGameAndSystemDataAsyncToExSlot(kind, info, flush);
+            manager->saveGameAndSystemDataAsyncToExSlot(kind, info, flush);
         } else {
-            SaveloadManager::saveGameDataAsyncToExSlot(kind, info, flush);
+            manager->saveGameDataAsyncToExSlot(kind, info, flush);
         }
     } else if (options.saveWithSystem != 0) {
-        SaveloadManager::saveGameAndSystemDataAsync(slot, info, flush);
+        manager->saveGameAndSystemDataAsync(slot, info, flush);
     } else {
-        SaveloadManager::saveGameDataAsync(slot, info, flush);
+        manager->saveGameDataAsync(slot, info, flush);
     }
     return true;
 }

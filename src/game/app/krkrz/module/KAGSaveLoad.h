@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/krkrz/standin/KagSaveStandIn.h"
+#include "dravel/fw/db/DatabaseObject.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 
 struct json_t;
@@ -31,12 +31,12 @@ json_t* makeScriptJson();
 std::string formatScriptJson(const json_t* document);
 // Fills title, text, route info and save time of a zeroed record from the
 // current position.
-void makeThumbnailInfo(menu::ThumbnailInfo& info);
+void makeThumbnailInfo(dravel::fw::db::ThumbnailInfo& info);
 // The same from given route information and page (-1: no scenario). The
 // title gains the position label when it has exactly 29 bytes or the
 // date-save mark is set; the text gains the file name without ".ks" when it
 // has exactly 28 bytes. Each field keeps at most 127 bytes.
-void composeThumbnailInfo(menu::ThumbnailInfo& info, const ThumbnailRouteInfo& route, std::int32_t page);
+void composeThumbnailInfo(dravel::fw::db::ThumbnailInfo& info, const ThumbnailRouteInfo& route, std::int32_t page);
 // The position label: "%02dday_%droute_%02d", then "_date" with the
 // date-save mark, else "_" and the page as "%04d".
 std::string positionLabel(std::int32_t day, std::int32_t route, std::int32_t index, std::int32_t page, bool dated);

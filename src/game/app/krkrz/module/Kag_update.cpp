@@ -31,12 +31,12 @@
 #include "game/app/krkrz/module/KagModuleState.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
-#include "game/app/krkrz/standin/KagSaveStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/Renderer/GlBackend.h"
 #include "game/app/krkrz/Renderer/Renderer.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
+#include "game/app/saveload/SaveloadManager.h"
 
 namespace mirel::app::krkrz::Kag {
 namespace {
@@ -61,7 +61,8 @@ struct StepResult {
 // else after kExitSaveWait.
 bool exitReady(KagRequests& requests)
 {
-    if (!menu::SaveloadManager::isBusy()) {
+    const saveload::SaveloadManager* manager = saveload::SaveloadManager::instance();
+    if (manager == nullptr || !manager->isBusy()) {
         return true;
     }
     const auto now = std::chrono::steady_clock::now();

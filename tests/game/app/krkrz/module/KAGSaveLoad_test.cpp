@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../frame/FrameSaveDatabase.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../NavScenarioFixture.h"
@@ -24,7 +25,6 @@
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/standin/KagSaveStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 
@@ -43,14 +43,16 @@ protected:
     void SetUp() override
     {
         NavScenarioFixture::SetUp();
-        menu::SaveloadManager::clear();
+        saves_.open();
     }
     void TearDown() override
     {
         Kag::setSaveOptions(false, false);
-        menu::SaveloadManager::clear();
+        saves_.close();
         NavScenarioFixture::TearDown();
     }
+
+    FrameSaveDatabase saves_;
 
     static std::shared_ptr<Scenario> startAt(std::int32_t line) { return NavScenarioFixture::startAt("nav.ks", line); }
 
@@ -137,21 +139,21 @@ TEST_F(ScriptPosition, ThumbnailLabelTitleAndText)
         StoryFrameState::instance().dateSaveMark = c.dated;
         route.title.assign(c.titleLength, 't');
         route.currentText.assign(c.textLength, 'x');
-        menu::ThumbnailInfo info{};
+        dravel::fw::db::ThumbnailInfo info;
         KAGSaveLoad::composeThumbnailInfo(info, route, 12);
         const std::string suffix = c.dated ? "05day_1route_02_date" : "05day_1route_02_0012";
-        EXPECT_EQ(std::string(info.title), route.title + (c.labelled ? suffix : ""));
-        EXPECT_EQ(std::string(info.text), route.currentText + (c.named ? "prologue-00" : ""));
-        EXPECT_STREQ(info.routeInfo, "1");
-        EXPECT_GT(info.saveTime, 1700000000u);
+        EXPECT_EQ(std::string(info.text1), route.title + (c.labelled ? suffix : ""));
+        EXPECT_EQ(std::string(info.text2), route.currentText + (c.named ? "prologue-00" : ""));
+        EXPECT_STREQ(info.text3, "1");
+        EXPECT_GT(info.time, 1700000000);
         EXPECT_EQ(info.pixels, nullptr);
     }
 
     // Long texts are cut to 127 bytes and a terminating NUL.
     route.title.assign(300, 't');
-    menu::ThumbnailInfo info{};
+    dravel::fw::db::ThumbnailInfo info;
     KAGSaveLoad::composeThumbnailInfo(info, route, 0);
-    EXPECT_EQ(std::strlen(info.title), 127u);
+    EXPECT_EQ(std::strlen(info.text1), 127u);
 }
 
 TEST_F(ScriptPosition, SaveKindsAndIgnoredSave)
@@ -163,7 +165,7 @@ TEST_F(ScriptPosition, SaveKindsAndIgnoredSave)
         Kag::saveState(3, 2);
         EXPECT_TRUE(log.contains("Ignore save"));
         EXPECT_TRUE(common_.context.kagsavedata.empty());
-        EXPECT_TRUE(menu::SaveloadManager::saves().empty());
+        EXPECT_TRUE(FrameSaveDatabase::takeRequests().empty());
     }
 
     startAt(22);
@@ -172,25 +174,23 @@ TEST_F(ScriptPosition, SaveKindsAndIgnoredSave)
         std::int32_t kind;
         bool withSystem;
         bool flush;
-        std::int32_t recordedSlot;
+        std::int32_t context;
     };
     const Case cases[] = {
-        {9, 0, true, false, -1},
-        {9, 1, false, true, -1},
+        {9, 0, true, false, 101},
+        {9, 1, false, true, 102},
         {7, 2, true, true, 7},
         {4, 5, false, false, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        menu::SaveloadManager::clear();
         Kag::setSaveOptions(c.withSystem, c.flush);
         Kag::saveState(c.slot, c.kind);
-        ASSERT_EQ(menu::SaveloadManager::saves().size(), 1u);
-        const menu::SaveRecord& saved = menu::SaveloadManager::saves()[0];
-        EXPECT_EQ(saved.slot, c.recordedSlot);
-        EXPECT_EQ(saved.kind, c.kind <= 1 ? c.kind : 2);
-        EXPECT_EQ(saved.withSystem, c.withSystem);
-        EXPECT_EQ(saved.flush, c.flush);
+        EXPECT_EQ(FrameSaveDatabase::takeRequests(),
+                  FrameSaveDatabase::gameSaveRequests(c.context, c.withSystem, c.flush));
+        const auto record = FrameSaveDatabase::record(c.context);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_GT(record->time, 1700000000);
     }
     EXPECT_EQ(common_.context.kagsavedata, "{\"file\": \"nav.ks\", \"page\": 0, \"line\": 22, \"callstack\": []}");
 }

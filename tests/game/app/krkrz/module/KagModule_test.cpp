@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../KagHostFixture.h"
+#include "../../frame/FrameSaveDatabase.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../KagResourceFolder.h"
@@ -35,7 +36,6 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/krkrz/module/KagPlay.h"
-#include "game/app/krkrz/standin/KagSaveStandIn.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/krkrz/compile/ScenarioSpan.h"
@@ -84,15 +84,23 @@ protected:
         KagStageFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         GameStatics::instance().reset();
-        menu::SaveloadManager::clear();
+        saves_.open();
         menu::BacklogManager::instance().logClear();
     }
     void TearDown() override
     {
         KagStageFixture::TearDown();
-        menu::SaveloadManager::clear();
+        saves_.close();
         KAGResource::clearPending();
     }
+
+    // The game saves the manager was handed since the last call.
+    static std::vector<std::int32_t> savedContexts()
+    {
+        return dravel::test::FrameSaveDatabase::savedContexts(dravel::test::FrameSaveDatabase::takeRequests());
+    }
+
+    dravel::test::FrameSaveDatabase saves_;
 
     // Advances a frame of `seconds` and returns the delta it gave.
     static std::int32_t frame(float seconds, bool fixed = false)
@@ -243,10 +251,11 @@ TEST_F(KagUpdate, FrameHookOncePerUpdateUntilRemoved)
 TEST_F(KagUpdate, ExitWaitsForSaveThenEndsStory)
 {
     Kag::requestExit();
-    menu::SaveloadManager::setBusy(true);
+    // A load stays pending until the manager's update sees it end.
+    saves_.manager().loadGameDataAsync(0);
     EXPECT_EQ(Kag::update(0.1f), 0);
     EXPECT_EQ(Kag::update(0.1f), 0);
-    menu::SaveloadManager::setBusy(false);
+    ASSERT_TRUE(dravel::test::FrameSaveDatabase::settle());
     EXPECT_EQ(Kag::update(0.1f), 1);
     EXPECT_EQ(story().sceneRequest, (std::array<std::int32_t, 2>{-1, 1}));
     EXPECT_EQ(Kag::update(0.1f), 0) << "the request is used up";
@@ -261,27 +270,26 @@ TEST_F(KagUpdate, AutoSaveSameRouteInfoOnce)
     Kag::setSaveOptions(true, true);
     Kag::requestAutoSave(false);
     EXPECT_EQ(Kag::update(0.1f), 0);
-    ASSERT_EQ(menu::SaveloadManager::saves().size(), 1u);
-    const menu::SaveRecord& first = menu::SaveloadManager::saves()[0];
-    EXPECT_EQ(first.kind, 0);
-    EXPECT_EQ(first.slot, -1);
-    EXPECT_TRUE(first.withSystem && first.flush);
-    EXPECT_EQ(std::string(first.thumbnail.routeInfo), std::to_string(GameStatics::instance().lastRouteInfo.route));
+    EXPECT_EQ(dravel::test::FrameSaveDatabase::takeRequests(),
+              dravel::test::FrameSaveDatabase::gameSaveRequests(101, true, true));
+    const auto first = dravel::test::FrameSaveDatabase::record(101);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(std::string(first->text3), std::to_string(GameStatics::instance().lastRouteInfo.route));
     EXPECT_NE(common().context.kagsavedata.find("\"file\": \"scripted.ks\""), std::string::npos);
 
     // The same position again: no save, only the changed byte is cleared.
     GameStatics::instance().routeInfoChanged = 1;
     Kag::requestAutoSave(false);
     EXPECT_EQ(Kag::update(0.1f), 0);
-    EXPECT_EQ(menu::SaveloadManager::saves().size(), 1u);
+    EXPECT_TRUE(savedContexts().empty());
     EXPECT_EQ(GameStatics::instance().routeInfoChanged, 0);
 
     // Another scene saves again, without the options of the first save.
     Kag::flowTracker()->setScenario("ケストルルート二日目-02.ks");
     Kag::requestAutoSave(false);
     Kag::update(0.1f);
-    ASSERT_EQ(menu::SaveloadManager::saves().size(), 2u);
-    EXPECT_FALSE(menu::SaveloadManager::saves()[1].withSystem || menu::SaveloadManager::saves()[1].flush);
+    EXPECT_EQ(dravel::test::FrameSaveDatabase::takeRequests(),
+              dravel::test::FrameSaveDatabase::gameSaveRequests(101, false, false));
 }
 
 TEST_F(KagUpdate, SaveRequestsOnePerFrameInPriority)
@@ -296,13 +304,9 @@ TEST_F(KagUpdate, SaveRequestsOnePerFrameInPriority)
     Kag::setRunningScenario(scenario);
     for (int i = 0; i < 4; ++i) {
         Kag::update(0.1f);
+        ASSERT_TRUE(dravel::test::FrameSaveDatabase::settle());
     }
-    const std::vector<menu::SaveRecord>& saves = menu::SaveloadManager::saves();
-    ASSERT_EQ(saves.size(), 3u);
-    EXPECT_EQ(saves[0].kind, 2);
-    EXPECT_EQ(saves[0].slot, 7);
-    EXPECT_EQ(saves[1].kind, 1);
-    EXPECT_EQ(saves[2].kind, 0);
+    EXPECT_EQ(savedContexts(), (std::vector<std::int32_t>{7, 102, 101}));
     // The quick save stores the position: the scripted scenario is on page 0.
     EXPECT_EQ(GameStatics::instance().quickSaveFile, kSceneFile);
     EXPECT_EQ(GameStatics::instance().quickSavePage, 0);
@@ -338,13 +342,13 @@ TEST_F(KagUpdate, QuickSaveReportedOnlyWhenSaved)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        menu::SaveloadManager::clear();
+        savedContexts();
         observer.saves.clear();
         Kag::flowTracker()->setScenario(c.flowScene);
         Kag::setRunningScenario(c.running ? std::make_shared<kag::ScriptedScenario>() : nullptr);
         Kag::requestQuickSave();
         Kag::update(0.1f);
-        EXPECT_EQ(menu::SaveloadManager::saves().size(), c.saves ? 1u : 0u);
+        EXPECT_EQ(savedContexts().size(), c.saves ? 1u : 0u);
         EXPECT_EQ(observer.saves,
                   c.saves ? std::vector<std::string>{std::string(kSceneFile) + " 0"} : std::vector<std::string>{});
     }
@@ -365,7 +369,7 @@ TEST_F(KagUpdate, ReplayPairReturnsAtOnce)
     EXPECT_EQ(Kag::update(0.1f), 1);
     EXPECT_EQ(Kag::runningScenario(), scenario) << "no switch to another scenario";
     EXPECT_FALSE(common().system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine()));
-    EXPECT_TRUE(menu::SaveloadManager::saves().empty()) << "the update returned before the saves";
+    EXPECT_TRUE(savedContexts().empty()) << "the update returned before the saves";
 
     // Without the replay pair the line is marked read and the flow goes on;
     // with no scenario to follow the story ends with the flow's result.
@@ -373,7 +377,7 @@ TEST_F(KagUpdate, ReplayPairReturnsAtOnce)
     EXPECT_EQ(Kag::update(0.1f), 1);
     EXPECT_TRUE(common().system.isRead(scenario->ksname(), scenario->page(), scenario->pageLine()));
     EXPECT_EQ(Kag::runningScenario(), nullptr);
-    EXPECT_TRUE(menu::SaveloadManager::saves().empty()) << "no scenario is left to save";
+    EXPECT_TRUE(savedContexts().empty()) << "no scenario is left to save";
 }
 
 TEST_F(KagUpdate, LineWatchFiresOnceWhenReached)
@@ -508,7 +512,7 @@ TEST_F(KagModule, InitializeResetsStateAndReadsTextConfig)
 
     // A slot save request was dropped by the reset.
     Kag::update(0.1f);
-    EXPECT_TRUE(menu::SaveloadManager::saves().empty());
+    EXPECT_TRUE(savedContexts().empty());
 }
 
 TEST_F(KagModule, ClearLoadingLayerDropsAndRemovesIt)

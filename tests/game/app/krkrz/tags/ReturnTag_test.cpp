@@ -4,12 +4,14 @@
 // and the continue position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "CapturingSink.h"
 #include "Fixtures.h"
+#include "../../frame/FrameSaveDatabase.h"
 #include "../FlowTagFixture.h"
 #include "../KagHostFixture.h"
 #include "game/app/frame/MainFrame.h"
@@ -25,7 +27,6 @@ namespace Kag = mirel::app::krkrz::Kag;
 using mirel::app::frame::story::StoryPlayController;
 using mirel::app::gamedata::cmn::GameDataAutosave;
 using mirel::app::krkrz::StoryFrameState;
-using mirel::app::menu::SaveloadManager;
 
 constexpr std::int32_t kScene = GameDataAutosave::AUTO_SAVE_TIMING_SCENE;
 constexpr std::int32_t kDaily = GameDataAutosave::AUTO_SAVE_TIMING_DAILY;
@@ -62,6 +63,7 @@ protected:
     void SetUp() override
     {
         FlowTagFixture::SetUp();
+        saves_.open();
         game_.sysMessageManager_ = std::make_shared<mirel::app::sysmessage::SysMessageManager>(nullptr);
         StoryPlayController::createInstance();
         mirel::app::krkrz::KAGFlowTracker& tracker = *Kag::flowTracker();
@@ -77,6 +79,7 @@ protected:
     {
         StoryPlayController::destroyInstance();
         mirel::app::krkrz::GameStatics::instance().reset();
+        saves_.close();
         FlowTagFixture::TearDown();
     }
 
@@ -102,10 +105,12 @@ protected:
         Kag::setPaused(true);
         Kag::update(1.0f / 60.0f);
         Kag::setPaused(false);
+        EXPECT_TRUE(FrameSaveDatabase::settle());
     }
 
     ScopedLogThreshold info_{orlet::OlLogLevel::Info};
     CapturingSink log_;
+    FrameSaveDatabase saves_;
 };
 
 TEST_F(ReturnTag, SceneBeforeDaily)
@@ -189,12 +194,7 @@ TEST_F(ReturnTag, WaitsForItsSaveThenResumesTheCaller)
     EXPECT_TRUE(story().continueFile.empty());
 
     serveSaveRequests();
-    ASSERT_EQ(SaveloadManager::saves().size(), 1u);
-    const mirel::app::menu::SaveRecord& save = SaveloadManager::saves().front();
-    EXPECT_EQ(save.slot, -1);
-    EXPECT_EQ(save.kind, 0);
-    EXPECT_TRUE(save.withSystem);
-    EXPECT_TRUE(save.flush);
+    EXPECT_EQ(FrameSaveDatabase::takeRequests(), FrameSaveDatabase::gameSaveRequests(101, true, true));
     EXPECT_NE(common().context.kagsavedata.find("\"file\": \"callee-01.ks\""), std::string::npos)
         << common().context.kagsavedata;
 
@@ -206,7 +206,7 @@ TEST_F(ReturnTag, WaitsForItsSaveThenResumesTheCaller)
     // Resumed after the call on line 3 of the caller.
     ASSERT_NE(Kag::runningScenario()->currentSpan(), nullptr);
     EXPECT_EQ(Kag::runningScenario()->currentSpan()->line(), 4);
-    EXPECT_EQ(SaveloadManager::saves().size(), 1u);
+    EXPECT_TRUE(FrameSaveDatabase::takeRequests().empty());
 }
 
 // Without a located node the save waits until the next scenario (here the
@@ -221,8 +221,9 @@ TEST_F(ReturnTag, DeferredSaveFollowsTheCallersLoad)
     EXPECT_FALSE(Kag::isAutoSaveRequested());
 
     serveSaveRequests();
-    ASSERT_EQ(SaveloadManager::saves().size(), 1u);
-    EXPECT_TRUE(SaveloadManager::saves().front().withSystem);
+    const std::vector<std::string> requests = FrameSaveDatabase::takeRequests();
+    EXPECT_EQ(FrameSaveDatabase::savedContexts(requests), std::vector<std::int32_t>{101});
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "saveSystemSaveDataRequest"), 1);
     EXPECT_NE(common().context.kagsavedata.find("\"file\": \"main.ks\""), std::string::npos)
         << common().context.kagsavedata;
     EXPECT_FALSE(Kag::saveAfterLoad());

@@ -1,4 +1,4 @@
-#include "game/app/menu/SaveFailureLog.h"
+#include "game/app/saveload/SaveFailureLog.h"
 
 #include <list>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "dravel/fw/util/ErrorCode.h"
 #include "game/app/debug/GameLog.h"
 
-namespace mirel::app::menu::SaveFailureLog {
+namespace mirel::app::saveload::SaveFailureLog {
 namespace {
 
 using dravel::fw::db::DatabaseSecureStorage;
@@ -85,4 +85,4 @@ const char* causeOf(std::int32_t result)
     }
 }
 
-} // namespace mirel::app::menu::SaveFailureLog
+} // namespace mirel::app::saveload::SaveFailureLog

@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "../frame/FrameSaveDatabase.h"
 #include "CapturingSink.h"
 #include "dravel/fw/util/ErrorCode.h"
 #include "fw/db/DurableFile.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/menu/SaveloadManager.h"
+#include "game/app/saveload/SaveloadManager.h"
 
 namespace {
 
-using mirel::app::menu::SaveloadManager;
+using dravel::test::FrameSaveDatabase;
 namespace DurableFile = dravel::fw::db::DurableFile;
 
 // Every write of the file layer fails as on a full disk while it exists.
@@ -30,19 +28,6 @@ public:
     }
     ~ScopedFullDisk() { DurableFile::setStepHook({}); }
 };
-
-bool settle()
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (SaveloadManager::isBusy()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        SaveloadManager::update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 std::size_t errorsWith(const dravel::test::CapturingSink& log, const std::string& text)
 {
@@ -60,16 +45,16 @@ TEST(SaveManager, FailedSaveLogged)
     dravel::test::FrameSaveDatabase database;
     database.open();
     // The container is made while the disk still takes it.
-    SaveloadManager::initGameDataList();
-    ASSERT_TRUE(settle());
+    FrameSaveDatabase::manager().initGameDataList();
+    ASSERT_TRUE(FrameSaveDatabase::settle());
     dravel::test::CapturingSink log;
     {
         const ScopedFullDisk fullDisk;
-        mirel::app::menu::ThumbnailInfo info{};
-        info.saveTime = 1;
+        dravel::fw::db::ThumbnailInfo info;
+        info.time = 1;
         // The autosave slot with the system data, as the exit save writes them.
-        SaveloadManager::saveGameAndSystemDataAsyncToExSlot(0, info, false);
-        ASSERT_TRUE(settle());
+        FrameSaveDatabase::manager().saveGameAndSystemDataAsyncToExSlot(0, info, false);
+        ASSERT_TRUE(FrameSaveDatabase::settle());
     }
     const std::string cause = "(" + std::to_string(dravel::fw::util::ErrorCode::kUnknown) + ")";
     EXPECT_EQ(errorsWith(log, "failed to save game data (slot 101): the file system refused the write"), 1u);
@@ -78,8 +63,8 @@ TEST(SaveManager, FailedSaveLogged)
 
     // A save that succeeds logs nothing of the kind.
     log.clear();
-    SaveloadManager::saveSystemDataAsync(false);
-    ASSERT_TRUE(settle());
+    FrameSaveDatabase::manager().saveSystemDataAsync(false);
+    ASSERT_TRUE(FrameSaveDatabase::settle());
     EXPECT_EQ(errorsWith(log, "failed to save"), 0u);
     database.close();
     mirel::app::gamedata::cmn::GameDataRoot::setInstance(nullptr);

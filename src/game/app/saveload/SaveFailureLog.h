@@ -15,7 +15,7 @@ namespace dravel::fw::db {
 class Database;
 }
 
-namespace mirel::app::menu::SaveFailureLog {
+namespace mirel::app::saveload::SaveFailureLog {
 
 // Sends a save with `request`, which passes the given result slot to the
 // database and returns the request id. `what` names the save in the log
@@ -30,4 +30,4 @@ void reportFinished(const dravel::fw::db::Database& db);
 // A short text for a save's negative result.
 const char* causeOf(std::int32_t result);
 
-} // namespace mirel::app::menu::SaveFailureLog
+} // namespace mirel::app::saveload::SaveFailureLog

@@ -41,11 +41,11 @@ const Command kMenuSaveload{"menu saveload",
                             runMenuSaveload};
 const RegisterCommand kRegisterMenuSaveload(kMenuSaveload);
 
-constexpr auto kSettleTimeout = std::chrono::seconds(30);
+constexpr auto kMenuSettleTimeout = std::chrono::seconds(30);
 
 bool settle(SaveloadManager& manager)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kSettleTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + kMenuSettleTimeout;
     while (manager.isBusy()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;

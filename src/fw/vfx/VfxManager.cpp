@@ -114,7 +114,7 @@ void VfxManager::drawFade(int screenWidth, int screenHeight)
         if (alpha > 0.0f) {
             orlet::dw::OlDwQueue::getInstance().flushExplicit();
             orlet::dw::OlDwApi::setViewport(0, 0, screenWidth, screenHeight);
-            DrawUtil::drawScreenColor(fadeColor_[0], fadeColor_[1], fadeColor_[2], alphaByte(alpha));
+            DrawUtil::drawScreenColor(fadeColor_[0], fadeColor_[1], fadeColor_[2], alphaByte(alpha), true, 0.0f);
         }
     }
 }

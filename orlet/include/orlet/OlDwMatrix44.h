@@ -17,9 +17,18 @@ struct Matrix44 {
     static void rotationY(Matrix44& out, float radians);
     static Matrix44& makeRotationZ(Matrix44& out, float radians);
     // The gluLookAt view: the eye at the origin looking down -z with `up`
-    // as +y. Stand-in: the engine's drawing helpers plug in here.
-    static Matrix44& makeLookAt(Matrix44& out, const std::array<float, 3>& eye, const std::array<float, 3>& target,
-                                const std::array<float, 3>& up);
+    // as +y.
+    static Matrix44& lookAt(Matrix44& out, const std::array<float, 3>& eye, const std::array<float, 3>& target,
+                            const std::array<float, 3>& up);
+    // diag(x, y, z, 1).
+    static Matrix44 makeScale(const std::array<float, 3>& scale);
+    // The rotation that turns unit vector `from` into unit vector `to`, by
+    // the unit quaternion (from × to / h, h / 2) with h = sqrt(2 (1 + from·to)).
+    // Opposite vectors have no single answer; callers keep them apart.
+    static Matrix44 rotationBetween(const std::array<float, 3>& from, const std::array<float, 3>& to);
+    // The first three columns of transform × rotation, with the position
+    // column of `transform`: turns an object in place.
+    static Matrix44 rotateBasis(const Matrix44& transform, const Matrix44& rotation);
     // out = left × right (right acts first); out may be either operand.
     static Matrix44& multiply(Matrix44& out, const Matrix44& left, const Matrix44& right);
 

@@ -87,8 +87,8 @@ LookAtVector lookAtNormalized(const LookAtVector& v)
 
 } // namespace
 
-Matrix44& Matrix44::makeLookAt(Matrix44& out, const std::array<float, 3>& eye, const std::array<float, 3>& target,
-                               const std::array<float, 3>& up)
+Matrix44& Matrix44::lookAt(Matrix44& out, const std::array<float, 3>& eye, const std::array<float, 3>& target,
+                           const std::array<float, 3>& up)
 {
     const LookAtVector forward = lookAtNormalized({target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]});
     const LookAtVector side = lookAtNormalized(lookAtCross(forward, up));
@@ -103,6 +103,45 @@ Matrix44& Matrix44::makeLookAt(Matrix44& out, const std::array<float, 3>& eye, c
     out.at(1, 3) = -lookAtDot(trueUp, eye);
     out.at(2, 3) = lookAtDot(forward, eye);
     return out;
+}
+
+Matrix44 Matrix44::makeScale(const std::array<float, 3>& scale)
+{
+    Matrix44 result = identity();
+    for (int i = 0; i < 3; ++i) {
+        result.at(i, i) = scale[i];
+    }
+    return result;
+}
+
+Matrix44 Matrix44::rotationBetween(const std::array<float, 3>& from, const std::array<float, 3>& to)
+{
+    const float h = std::sqrt(2.0f * (1.0f + lookAtDot(from, to)));
+    const LookAtVector axis = lookAtCross(from, to);
+    const float x = axis[0] / h;
+    const float y = axis[1] / h;
+    const float z = axis[2] / h;
+    const float w = h / 2.0f;
+    Matrix44 result = identity();
+    result.at(0, 0) = 1.0f - 2.0f * (y * y + z * z);
+    result.at(0, 1) = 2.0f * (x * y - z * w);
+    result.at(0, 2) = 2.0f * (x * z + y * w);
+    result.at(1, 0) = 2.0f * (x * y + z * w);
+    result.at(1, 1) = 1.0f - 2.0f * (x * x + z * z);
+    result.at(1, 2) = 2.0f * (y * z - x * w);
+    result.at(2, 0) = 2.0f * (x * z - y * w);
+    result.at(2, 1) = 2.0f * (y * z + x * w);
+    result.at(2, 2) = 1.0f - 2.0f * (x * x + y * y);
+    return result;
+}
+
+Matrix44 Matrix44::rotateBasis(const Matrix44& transform, const Matrix44& rotation)
+{
+    Matrix44 result = transform * rotation;
+    for (int row = 0; row < 4; ++row) {
+        result.at(row, 3) = transform.at(row, 3);
+    }
+    return result;
 }
 
 Matrix44& Matrix44::multiply(Matrix44& out, const Matrix44& left, const Matrix44& right)

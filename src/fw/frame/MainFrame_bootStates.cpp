@@ -190,7 +190,7 @@ int MainFrameLocal::runBootStates(float step)
                     clearWaiting();
                 }
                 if (auto* vfx = vfx::VfxManager::getInstance()) {
-                    vfx->mountComplete_ = true;
+                    vfx->setFadeInEnabled(true);
                 }
                 bootState_ = kPatch;
             }

@@ -299,10 +299,10 @@ void MainFrameLocal::onHidScroll(float delta)
     if (auto* camera = activeDebugCamera(*this)) {
         const auto direction = camera->direction();
         for (int axis = 0; axis < 3; ++axis) {
-            camera->eye_[axis] += direction[axis] * kDebugDollyPerStep * delta;
-            camera->target_[axis] += direction[axis] * kDebugDollyPerStep * delta;
+            camera->eyeRef()[axis] += direction[axis] * kDebugDollyPerStep * delta;
+            camera->targetRef()[axis] += direction[axis] * kDebugDollyPerStep * delta;
         }
-        camera->refresh();
+        camera->rebuild();
     }
 }
 

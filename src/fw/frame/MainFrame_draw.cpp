@@ -73,15 +73,16 @@ void MainFrameLocal::onDraw()
     auto* vfx = vfx::VfxManager::getInstance();
     if (guiReady_) {
         if (auto* gui = tvn::gui::GuiSystem::instance()) {
-            gui->setViewportOrigin(vfx != nullptr ? vfx->drawOffsetX() : 0, vfx != nullptr ? vfx->drawOffsetY() : 0);
+            gui->setViewportOrigin(vfx != nullptr ? vfx->screenOffset()[0] : 0,
+                                   vfx != nullptr ? vfx->screenOffset()[1] : 0);
         }
     }
     if (initialized_) {
-        if (gameEngine_ != nullptr && vfx != nullptr && vfx->sceneFlag_) {
+        if (gameEngine_ != nullptr && vfx != nullptr && (vfx->flags() & vfx::VfxManager::kFlagScene) != 0) {
             gameEngine_->prepareFrame();
         }
         if (vfx != nullptr) {
-            vfx->draw();
+            vfx->draw(screenWidth_, screenHeight_);
         }
         flushQueue();
     }
@@ -140,7 +141,7 @@ int MainFrameLocal::onEndFrame()
     checkGlError(3581);
     if (gameEngine_ != nullptr) {
         gameEngine_->endFrame();
-        if (vfx != nullptr && vfx->sceneFlag_) {
+        if (vfx != nullptr && (vfx->flags() & vfx::VfxManager::kFlagScene) != 0) {
             gameEngine_->drawSceneOverlay(*vfx);
         }
     }
@@ -149,7 +150,13 @@ int MainFrameLocal::onEndFrame()
     }
     drawGuiSection(*this, 3);
     if (vfx != nullptr) {
-        vfx->drawFade();
+        if (vfx->takeCaptureRequest()) {
+            vfx->capture(screenWidth_, screenHeight_);
+        }
+        if (vfx->showCapture()) {
+            vfx->drawCapture(screenWidth_, screenHeight_);
+        }
+        vfx->drawFade(screenWidth_, screenHeight_);
     }
     drawBatch([this] { drawMarks(); }, marksBatchDone_);
     checkGlError(3601);
@@ -160,8 +167,7 @@ int MainFrameLocal::onEndFrame()
     bootFader_->draw();
     checkGlError(3618);
     // Taken before the debug text, which is not part of the picture.
-    screenshot_.capture(screenWidth_, screenHeight_);
-    screenshot_.writeRequested();
+    screenshot_.writeRequested(screenWidth_, screenHeight_);
     checkGlError(3621);
     if (debug::DebugString::isReady()) {
         debug::DebugString::onDraw();

@@ -75,6 +75,7 @@
 #include "dravel/fw/view/System.h"
 #include "dravel/fw/view/View.h"
 #include "dravel/fw/world/World.h"
+#include "dravel/fw/world/scene/SceneDebugCamera.h"
 #include "tvn/gui/GuiSystem.h"
 
 namespace dravel::fw::frame {
@@ -391,7 +392,6 @@ public:
     int waitedStep(int result, const char* label, int current, int next);
     bool windDownChild();
     void stopThreadsAndPacks();
-    void removeEffects();
     void releaseWorld();
     int stopDatabase();
     void releaseManagers();

@@ -113,31 +113,11 @@ void MainFrameLocal::stopThreadsAndPacks()
     initialized_ = false;
 }
 
-void MainFrameLocal::removeEffects()
-{
-    vfx::VfxManager* effects = vfx::VfxManager::getInstance();
-    if (effects == nullptr) {
-        return;
-    }
-    if (world_) {
-        for (const auto& effect : effects->effects_) {
-            if (!effect->worldObjectId.empty()) {
-                world_->removeObject(effect->worldObjectId);
-            }
-        }
-    }
-    effects->effects_.clear();
-}
-
 void MainFrameLocal::releaseWorld()
 {
-    if (world_) {
-        world_->releaseCameras();
-        world_.reset();
-    }
-    if (vfx::VfxManager* effects = vfx::VfxManager::getInstance()) {
-        effects->world_ = nullptr;
-    }
+    // The world goes before the screen effects that find objects in it.
+    world_.reset();
+    vfx::VfxManager::releaseInstance();
     if (gameEngine_ != nullptr) {
         gameEngine_->terminate();
         unbindGameEngine(gameEngine_);
@@ -185,7 +165,6 @@ void MainFrameLocal::releaseManagers()
         tvn::gui::GuiSystem::destroyInstance();
         guiReady_ = false;
     }
-    vfx::VfxManager::releaseInstance();
     residentData_.release();
     util::FileUtil::removePackFileEntry(bootDatFile_);
     util::FileUtil::removePackFileEntry(sbootDatFile_);
@@ -205,7 +184,8 @@ int MainFrameLocal::runStep()
         termstate_ = waitedStep(systemFlags_ ? systemFlags_->save() > 0 : 1, "SystemFlagStore::save", 1, 2);
         return 0;
     case 2:
-        removeEffects();
+        // The step that removes the screen effects' effect requests: the
+        // manager keeps none, as nothing in the engine makes one.
         termstate_ = 3;
         return 0;
     case 3:

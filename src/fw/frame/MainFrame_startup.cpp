@@ -35,8 +35,8 @@ namespace dravel::fw::frame {
 namespace {
 
 constexpr int kTextInputTextureSide = 8;
-constexpr int kCameraKindDriver = world::World::kKindSceneCamera;
-constexpr int kCameraKindDebug = world::World::kKindDebugCamera;
+constexpr int kCameraKindDriver = 3;
+constexpr int kCameraKindDebug = 2;
 constexpr const char* kDriverCameraId = "drivercam";
 constexpr const char* kDebugCameraId = "debugcam";
 
@@ -65,7 +65,8 @@ void MainFrameLocal::stepCreateManagers()
     debug::R2velManager::createInstance();
     db::Database::create();
     if (vfx::VfxManager::getInstance() == nullptr) {
-        vfx::VfxManager::createInstance().start(0.0, vfx::VfxManager::StartValue{});
+        // Covered from the first frame until the first sub-frame uncovers.
+        vfx::VfxManager::createInstance().fadeOut(0.0f, orlet::OlQID());
     }
     media::MediaManager::create(workDir_);
 
@@ -257,28 +258,27 @@ void MainFrameLocal::stepCameras()
         initState_ = 14;
         return;
     }
-    switch (world->stepCounter_) {
+    switch (world->startStep()) {
     case 0:
-        world->createObject(kCameraKindDriver, kDriverCameraId);
-        world->createObject(kCameraKindDebug, kDebugCameraId);
-        world->stepCounter_ = 1;
+        world->factory().create(kCameraKindDriver, orlet::OlQID(kDriverCameraId), {}, {}, nullptr, 0);
+        world->factory().create(kCameraKindDebug, orlet::OlQID(kDebugCameraId), {}, {}, nullptr, 0);
+        world->setStartStep(1);
         break;
     case 1: {
-        world->updateObjects(0.0f);
-        auto* driver = world->findObject(kDriverCameraId);
-        auto* debugCamera = dynamic_cast<world::scene::SceneDebugCamera*>(world->findObject(kDebugCameraId));
+        world->factory().update(1.0f);
+        world::scene::SceneObject* driver = world->findObject(orlet::OlQID(kDriverCameraId));
+        world::scene::SceneObject* debugCamera = world->findObject(orlet::OlQID(kDebugCameraId));
         if (driver != nullptr && debugCamera != nullptr) {
-            world->driverCamera_ = driver;
-            world->debugCamera_ = debugCamera;
-            world->setDefaultCamera(debugCamera);
-            world->setCurrentCamera(debugCamera);
-            world->stepCounter_ = 2;
+            world->setEngineCamera(driver->asCamera());
+            world->setDefaultCamera(debugCamera->asCamera());
+            world->setCamera(orlet::OlQID(kDebugCameraId));
+            world->setStartStep(2);
         }
         break;
     }
     default:
         if (vfx::VfxManager* effects = vfx::VfxManager::getInstance()) {
-            effects->world_ = world;
+            effects->setWorld(world);
         }
         initState_ = 14;
         break;

@@ -244,30 +244,30 @@ void MainFrameLocal::stepWorld(float step, bool paused)
 {
     const bool running = !paused && !worldFreeze_;
     if (world_) {
-        const world::scene::SceneCamera* camera = world_->currentCamera();
+        world::scene::SceneCamera* camera = world_->currentCamera();
         if (camera != nullptr && debugLinesShown()) {
-            const auto& e = camera->eye_;
-            const auto& a = camera->target_;
-            const auto& u = camera->up_;
+            const auto& e = camera->eye();
+            const auto& a = camera->target();
+            const auto& u = camera->up();
             debug::DebugString::printf("CAM<%s> e<%.1f,%.1f,%.1f> a<%.1f,%.1f,%.1f> u<%.1f,%.1f,%.1f>",
-                                       camera->key().c_str(), e[0], e[1], e[2], a[0], a[1], a[2], u[0], u[1], u[2]);
+                                       camera->keyRef().c_str(), e[0], e[1], e[2], a[0], a[1], a[2], u[0], u[1], u[2]);
         }
         // The debug camera carries the listener even while the world stands
         // still; any other camera moves it only after the objects moved.
         const bool debugCamera = camera != nullptr && camera == world_->activeDebugCamera();
-        if (debugCamera) {
-            world_->updateSoundListener(*camera);
+        if (debugCamera || camera == nullptr) {
+            world_->updateSoundListener(screenWidth_, screenHeight_);
         }
         if (running) {
-            world_->updateObjects(step * world_->timeScale_);
+            world_->factory().update(step);
             const world::scene::SceneCamera* moved = world_->currentCamera();
             if (moved != nullptr && moved != world_->activeDebugCamera()) {
-                world_->updateSoundListener(*moved);
+                world_->updateSoundListener(screenWidth_, screenHeight_);
             }
         }
     }
     if (gameEngine_ != nullptr && running) {
-        gameEngine_->update(step * (world_ ? world_->timeScale_ : 1.0f));
+        gameEngine_->update(step);
     }
 }
 

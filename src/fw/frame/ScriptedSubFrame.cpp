@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "dravel/fw/vfx/VfxManager.h"
+
 namespace dravel::fw::frame {
 namespace {
 
@@ -128,6 +130,12 @@ int ScriptedSubFrame::onInitialize()
         ++initCalls_;
         return 0;
     }
+    if (script_.initResult > 0 && !initialised_) {
+        initialised_ = true;
+        if (coversScreen()) {
+            uncoverScreen();
+        }
+    }
     return script_.initResult;
 }
 
@@ -139,8 +147,25 @@ int ScriptedSubFrame::onUpdate(float /*dt*/)
     return updateCalls_ >= script_.updateFrames ? script_.exitCode : 0;
 }
 
+bool ScriptedSubFrame::coversScreen() const
+{
+    // The logo ends by barring fades until the packs are mounted, so the
+    // download of those packs runs under the logo's cover and fades nothing.
+    return kind_ != SubFrameKind::DownloadObb;
+}
+
 int ScriptedSubFrame::onTerminate()
 {
+    if (terminateCalls_ == 0 && !covered_) {
+        covered_ = true;
+        if (kind_ == SubFrameKind::Logo) {
+            if (vfx::VfxManager* effects = vfx::VfxManager::getInstance()) {
+                effects->setFadeInEnabled(false);
+            }
+        } else if (coversScreen()) {
+            coverScreen();
+        }
+    }
     if (terminateCalls_ < script_.terminateFrames) {
         ++terminateCalls_;
         return 0;

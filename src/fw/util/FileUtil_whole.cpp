@@ -110,6 +110,21 @@ std::int32_t writeFile(std::string_view path, const void* data, std::size_t leng
     return writeAll(file.get(), static_cast<const std::uint8_t*>(data), length);
 }
 
+std::int32_t replaceFile(std::string_view path, const void* data, std::size_t length, std::uint32_t mode)
+{
+    const std::string temporary = std::string(path) + ".tmp";
+    std::int32_t result = 0;
+    {
+        const OpenFile file(FileUtil::open(temporary, kWriteFlags | FileControl::kTruncate, mode));
+        if (!file.isOpen()) return file.get();
+        result = writeAll(file.get(), static_cast<const std::uint8_t*>(data), length);
+        if (result == 0) commit(file.get());
+    }
+    if (result == 0) result = FileControl::rename(temporary, path, true);
+    if (result < 0) FileControl::unlink(temporary);
+    return result;
+}
+
 std::int32_t writeFileAt(std::string_view path, std::int64_t offset, const void* data, std::size_t length,
                          std::uint32_t mode)
 {

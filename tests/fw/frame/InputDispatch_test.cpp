@@ -478,20 +478,24 @@ TEST_F(InputDispatch, PointerInputPutsTheViewCursorInMouseModeForHoveringService
 
 TEST_F(InputDispatch, DebugCameraFollowsTouchesWhileItIsCurrent)
 {
-    fw::world::scene::SceneDebugCamera camera("debugcam");
-    camera.refresh();
-    frame_->world_ = std::make_unique<fw::world::World>();
-    frame_->world_->setDefaultCamera(&camera);
+    frame_->world_ = std::make_unique<fw::world::World>(nullptr);
+    fw::world::World& world = *frame_->world_;
+    auto& camera = static_cast<fw::world::scene::SceneDebugCamera&>(
+        *world.factory().create(2, orlet::OlQID("debugcam"), {}, {}, nullptr, 0));
+    camera.rebuild();
+    world.setDefaultCamera(&camera);
 
     frame_->onHidScroll(2.0f);
-    EXPECT_FLOAT_EQ(camera.eye_[2], 10.0f) << "not the current camera: untouched";
+    EXPECT_FLOAT_EQ(camera.eye()[2], -5.0f) << "not the current camera: untouched";
 
-    frame_->world_->setCurrentCamera(&camera);
+    world.setCamera(camera.keyRef());
     frame_->onHidScroll(2.0f);
-    // Eye and target both move 0.15 x delta towards the target.
-    EXPECT_FLOAT_EQ(camera.eye_[2], 9.7f);
-    EXPECT_FLOAT_EQ(camera.target_[2], -0.3f);
-    EXPECT_FLOAT_EQ(camera.positionColumn()[2], 9.7f) << "the camera was refreshed";
+    // Eye and target both move 0.15 x delta along the view, from (0, 5, -5)
+    // towards the origin.
+    const float step = 0.3f * 0.70710678f;
+    EXPECT_FLOAT_EQ(camera.eye()[2], -5.0f + step);
+    EXPECT_FLOAT_EQ(camera.target()[1], -step);
+    EXPECT_FLOAT_EQ(camera.getPosition()[2], -5.0f + step) << "the camera was rebuilt";
 
     const int xs[] = {100, 200};
     const int ys[] = {50, 70};
@@ -500,9 +504,10 @@ TEST_F(InputDispatch, DebugCameraFollowsTouchesWhileItIsCurrent)
     EXPECT_FLOAT_EQ(camera.dragOrigin(2).y, 60.0f);
     const int movedXs[] = {110, 210};
     frame_->onHidTouchMove(movedXs, ys, 2);
-    // A two-finger drag pans eye and target together along the right axis.
-    EXPECT_FLOAT_EQ(camera.eye_[0], 0.4f);
-    EXPECT_FLOAT_EQ(camera.target_[0], 0.4f);
+    // A two-finger drag pans eye and target together along the right axis
+    // (+x for this view).
+    EXPECT_FLOAT_EQ(camera.eye()[0], 0.4f);
+    EXPECT_FLOAT_EQ(camera.target()[0], 0.4f);
     frame_->onHidTouchEnd(movedXs, ys, 2, 0);
     EXPECT_FLOAT_EQ(camera.dragOrigin(2).x, 0.0f);
 }

@@ -18,7 +18,7 @@
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/thread/MainFrameJobs.h"
-#include "dravel/fw/gameengine/GameEngine.h"
+#include "dravel/fw/gameengine/InProcessGameEngine.h"
 #include "dravel/fw/media/MovieManager.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/net/CurlManager.h"
@@ -102,10 +102,10 @@ TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
     EXPECT_EQ(frame->mainJobs_->threadPool().threadCount(), 0);
     EXPECT_EQ(fw::frame::mainFrameJobManager(), frame->mainJobs_);
     ASSERT_TRUE(frame->world_);
-    ASSERT_NE(frame->world_->currentCamera(), nullptr);
-    EXPECT_EQ(frame->world_->currentCamera()->key(), "debugcam");
-    ASSERT_NE(frame->world_->driverCamera_, nullptr);
-    EXPECT_EQ(frame->world_->driverCamera_->key(), "drivercam");
+    EXPECT_STREQ(frame->world_->currentCameraName().c_str(), "debugcam");
+    ASSERT_NE(frame->world_->engineCamera(), nullptr);
+    EXPECT_STREQ(frame->world_->engineCamera()->keyRef().c_str(), "drivercam");
+    EXPECT_EQ(frame->world_->defaultCamera(), frame->world_->currentCamera());
     EXPECT_TRUE(frame->guiReady_);
     // The network started over the data path's CA bundle.
     EXPECT_TRUE(fw::net::CurlManager::isInitialized());
@@ -204,19 +204,10 @@ TEST_F(MainFrameStartup, SoundDeviceThatNeverStartsIsGivenUp)
 }
 
 // A game engine whose data load always answers `loadResult`.
-class ScriptedGameEngine final : public fw::IGameEngine {
+class ScriptedGameEngine final : public fw::gameengine::InProcessGameEngine {
 public:
     explicit ScriptedGameEngine(int loadResult) : loadResult_(loadResult) {}
-    std::string dataFolderName() const override { return "gameengine"; }
     int loadData(const std::string& /*path*/) override { return loadResult_; }
-    void setScreenSize(int, int) override {}
-    void setFileApi(const fw::GameEngineFileApi&) override {}
-    void update(float) override {}
-    void prepareFrame() override {}
-    void drawScene() override {}
-    void endFrame() override {}
-    void drawSceneOverlay(const fw::vfx::VfxManager&) override {}
-    void terminate() override {}
 
 private:
     int loadResult_;

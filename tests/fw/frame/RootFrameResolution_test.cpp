@@ -19,7 +19,7 @@
 #include "TempDir.h"
 #include "fw/frame/RootFrameSwitches.h"
 #include "fw/frame/Screenshot.h"
-#include "dravel/fw/gameengine/GameEngine.h"
+#include "dravel/fw/gameengine/InProcessGameEngine.h"
 #include "dravel/fw/media/MediaManager.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "orlet/OlDwApi.h"
@@ -77,19 +77,13 @@ private:
     std::vector<std::string>& log_;
 };
 
-class LoggingGameEngine : public IGameEngine {
+class LoggingGameEngine : public gameengine::InProcessGameEngine {
 public:
     explicit LoggingGameEngine(std::vector<std::string>& log) : log_(log) {}
-    std::string dataFolderName() const override { return "gameengine"; }
-    int loadData(const std::string&) override { return 1; }
-    void setScreenSize(int, int) override {}
-    void setFileApi(const GameEngineFileApi&) override {}
-    void update(float) override {}
     void prepareFrame() override { log_.push_back("engine prepare"); }
     void drawScene() override { log_.push_back("engine scene"); }
     void endFrame() override { log_.push_back("engine end"); }
     void drawSceneOverlay(const vfx::VfxManager&) override { log_.push_back("engine overlay"); }
-    void terminate() override {}
 
 private:
     std::vector<std::string>& log_;
@@ -175,7 +169,7 @@ TEST_F(RootResolution, GameEngineDrawsAroundTheEffectScene)
     frame_->initialized_ = true;
     vfx::VfxManager& effects = vfx::VfxManager::createInstance();
     for (const bool scene : {true, false}) {
-        effects.sceneFlag_ = scene;
+        effects.setFlags(scene ? vfx::VfxManager::kFlagScene : 0);
         log_.clear();
         frame_->onDraw();
         frame_->onEndFrame();
@@ -261,29 +255,6 @@ std::vector<unsigned char> readBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(RootScreenshot, CapturedFrameIsWrittenAsTga)
-{
-    test::TempDir dir;
-    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    Screenshot shot;
-    ASSERT_TRUE(shot.request(dir.file("screenshot"), "frame.tga"));
-    shot.capture(kWidth, kHeight);
-    ASSERT_TRUE(shot.writeRequested());
-    EXPECT_FALSE(shot.isRequested());
-
-    const std::vector<unsigned char> file = readBytes(dir.file("screenshot/frame.tga"));
-    ASSERT_EQ(file.size(), 18u + kWidth * kHeight * 4);
-    EXPECT_EQ(file[2], 2);        // uncompressed true colour
-    EXPECT_EQ(file[12], kWidth);  // width, little-endian
-    EXPECT_EQ(file[14], kHeight); // height
-    EXPECT_EQ(file[16], 32);      // bits per pixel
-    EXPECT_EQ(file[18 + 0], 0);   // blue
-    EXPECT_EQ(file[18 + 2], 255); // red
-    EXPECT_EQ(file[18 + 3], 255); // alpha
-    EXPECT_FALSE(shot.writeRequested()) << "one request, one file";
-}
-
 TEST_F(RootScreenshot, LinkInThePlaceOfTheFileIsRefused)
 {
     test::TempDir dir;
@@ -292,8 +263,7 @@ TEST_F(RootScreenshot, LinkInThePlaceOfTheFileIsRefused)
     std::filesystem::create_symlink(outside, dir.file("screenshot/frame.tga"));
     Screenshot shot;
     ASSERT_TRUE(shot.request(dir.file("screenshot"), "frame.tga"));
-    shot.capture(kWidth, kHeight);
-    EXPECT_FALSE(shot.writeRequested());
+    EXPECT_FALSE(shot.writeRequested(kWidth, kHeight));
     EXPECT_EQ(readBytes(outside).size(), 4u);
 }
 

@@ -173,18 +173,21 @@ TEST_F(RootServices, SoundListenerFollowsTheDebugCameraEvenWhilePaused)
     };
     for (const Case& c :
          {Case{true, true, true}, Case{false, true, false}, Case{false, false, true}, Case{true, false, true}}) {
-        frame_->world_ = std::make_unique<world::World>();
-        world::scene::SceneDebugCamera debugCamera("debugcam");
-        world::scene::SceneCamera sceneCamera("scene");
-        world::scene::SceneCamera& camera = c.debugCamera ? debugCamera : sceneCamera;
-        camera.eye_ = {1.0f, 2.0f, 3.0f, 1.0f};
-        frame_->world_->setDefaultCamera(&debugCamera);
-        frame_->world_->setCurrentCamera(&camera);
+        tvn::sound::SoundManager* sound = tvn::sound::SoundManager::createInstance(nullptr, -1);
+        frame_->world_ = std::make_unique<world::World>(nullptr);
+        world::ObjectFactory& factory = frame_->world_->factory();
+        auto* debugCamera = factory.create(2, orlet::OlQID("debugcam"), {}, {}, nullptr, 0)->asCamera();
+        auto* sceneCamera = factory.create(1, orlet::OlQID("scene"), {}, {}, nullptr, 0)->asCamera();
+        world::scene::SceneCamera& camera = c.debugCamera ? *debugCamera : *sceneCamera;
+        camera.eyeRef() = {1.0f, 2.0f, 3.0f, 1.0f};
+        frame_->world_->setDefaultCamera(debugCamera);
+        frame_->world_->setCamera(camera.keyRef());
         frame_->paused_ = c.paused;
         frame_->onUpdate(0.016f);
-        const float x = frame_->world_->soundListener().eye[0];
-        EXPECT_EQ(x == 1.0f, c.follows) << "debug " << c.debugCamera << " paused " << c.paused;
+        // The ear stands 3 ahead of the eye (1, 2, 3) towards the origin.
+        EXPECT_EQ(sound->ear().position[0] != 0.0f, c.follows) << "debug " << c.debugCamera << " paused " << c.paused;
         frame_->world_.reset();
+        tvn::sound::SoundManager::releaseInstance();
     }
 }
 

@@ -33,7 +33,7 @@ TEST(Matrix44, LookAtPlacesEyeTargetAndUp)
 {
     Matrix44 view;
     // The GUI's camera: behind the screen plane, looking along +z, y down.
-    EXPECT_EQ(&Matrix44::makeLookAt(view, {10, 20, -5}, {10, 20, 0}, {0, -1, 0}), &view);
+    EXPECT_EQ(&Matrix44::lookAt(view, {10, 20, -5}, {10, 20, 0}, {0, -1, 0}), &view);
     expectNear(transform(view, {10, 20, -5, 1}), {0, 0, 0, 1});
     expectNear(transform(view, {10, 20, 0, 1}), {0, 0, -5, 1});
     // Up (0, -1, 0) becomes +y; right-handed, so x stays x.
@@ -41,7 +41,7 @@ TEST(Matrix44, LookAtPlacesEyeTargetAndUp)
     expectNear(transform(view, {12, 20, -5, 1}), {2, 0, 0, 1});
 
     // Off-axis: only the direction to the target matters, not its distance.
-    Matrix44::makeLookAt(view, {0, 0, 0}, {3, 0, 0}, {0, 0, 1});
+    Matrix44::lookAt(view, {0, 0, 0}, {3, 0, 0}, {0, 0, 1});
     expectNear(transform(view, {7, 0, 0, 1}), {0, 0, -7, 1});
     expectNear(transform(view, {0, 0, 2, 1}), {0, 2, 0, 1});
 }
@@ -49,7 +49,7 @@ TEST(Matrix44, LookAtPlacesEyeTargetAndUp)
 TEST(Matrix44, LookAtWithTheEyeOnTheTargetHasNoNaN)
 {
     Matrix44 view;
-    Matrix44::makeLookAt(view, {1, 2, 3}, {1, 2, 3}, {0, 1, 0});
+    Matrix44::lookAt(view, {1, 2, 3}, {1, 2, 3}, {0, 1, 0});
     for (float value : view.m) {
         EXPECT_FALSE(std::isnan(value));
     }

@@ -76,5 +76,32 @@ TEST(Matrix44, MultiplyIsTheProductEvenWhenTheOutputIsAnOperand)
     EXPECT_EQ(right, move * scale);
 }
 
+TEST(Matrix44, RotationBetweenTurnsOneUnitVectorIntoTheOther)
+{
+    const float half = std::numbers::sqrt2_v<float> / 2;
+    struct Case {
+        std::array<float, 3> from;
+        std::array<float, 3> to;
+    };
+    for (const Case& c : {Case{{0, 0, 1}, {1, 0, 0}}, Case{{1, 0, 0}, {0, half, half}}, Case{{0, 1, 0}, {0, 1, 0}}}) {
+        const Matrix44 turn = Matrix44::rotationBetween(c.from, c.to);
+        expectNear(transformed(turn, {c.from[0], c.from[1], c.from[2], 0}), {c.to[0], c.to[1], c.to[2], 0}, "turned");
+        expectNear(transformed(turn, {0, 0, 0, 1}), {0, 0, 0, 1}, "a rotation, no move");
+    }
+}
+
+TEST(Matrix44, ScaleAndRotateBasisKeepThePosition)
+{
+    const Matrix44 scale = Matrix44::makeScale({2, 3, 4});
+    expectNear(transformed(scale, {1, 1, 1, 1}), {2, 3, 4, 1}, "scaled");
+
+    Matrix44 placed = Matrix44::identity();
+    placed.at(0, 3) = 5.0f;
+    placed.at(2, 3) = -1.0f;
+    const Matrix44 turned = Matrix44::rotateBasis(placed, Matrix44::rotationBetween({0, 0, 1}, {1, 0, 0}));
+    expectNear(transformed(turned, {0, 0, 0, 1}), {5, 0, -1, 1}, "position column kept");
+    expectNear(transformed(turned, {0, 0, 1, 0}), {1, 0, 0, 0}, "forward turned onto x");
+}
+
 } // namespace
 } // namespace orlet::dw

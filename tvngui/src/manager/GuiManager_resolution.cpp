@@ -151,8 +151,8 @@ Matrix4 GuiServices::designToFramebuffer(float targetX, float targetY, float eye
 {
     const float k = geometry_.pixelScale;
     orlet::dw::Matrix44 view;
-    orlet::dw::Matrix44::makeLookAt(view, {k * eyeX, k * eyeY, k * eyeZ - geometry_.eyeDistance},
-                                    {k * targetX, k * targetY, 0.0f}, {0.0f, -1.0f, 0.0f});
+    orlet::dw::Matrix44::lookAt(view, {k * eyeX, k * eyeY, k * eyeZ - geometry_.eyeDistance},
+                                {k * targetX, k * targetY, 0.0f}, {0.0f, -1.0f, 0.0f});
 
     const auto width = static_cast<float>(geometry_.screenSize.first);
     const auto height = static_cast<float>(geometry_.screenSize.second);

@@ -114,6 +114,10 @@ public:
     void loadMenus(const char* const* names, int count);
     // Unloads the listed layouts, last loaded first, and empties the list.
     void unloadMenus();
+    // The screen effects' cover, at once: lifted at the end of a sub-frame's
+    // start, raised at the start of its end. Nothing before the effects exist.
+    static void uncoverScreen();
+    static void coverScreen();
 
     FrameBase* parent_ = nullptr;
     FrameBase* child_ = nullptr;

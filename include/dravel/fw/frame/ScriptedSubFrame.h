@@ -58,8 +58,12 @@ public:
     int onTerminate() override;
 
 private:
+    bool coversScreen() const;
+
     SubFrameKind kind_;
     SubFrameScript script_;
+    bool initialised_ = false;
+    bool covered_ = false;
     int initCalls_ = 0;
     int updateCalls_ = 0;
     int terminateCalls_ = 0;

@@ -120,6 +120,10 @@ std::shared_ptr<FileBuffer> readFile(std::string_view path, std::uint32_t extraB
 std::int32_t readFileAt(std::string_view path, std::int64_t offset, void* buffer, std::int32_t length);
 // Creates or truncates the file and writes all bytes; 0 or negative.
 std::int32_t writeFile(std::string_view path, const void* data, std::size_t length, std::uint32_t mode);
+// Writes the bytes into "<path>.tmp", flushes them and renames the file
+// into place with its folder flushed, so `path` is always the old file or the
+// whole new one. 0 or negative (the temporary file is then gone).
+std::int32_t replaceFile(std::string_view path, const void* data, std::size_t length, std::uint32_t mode);
 // Writes the bytes at `offset`, creating the file but keeping the rest; 0 or negative.
 std::int32_t writeFileAt(std::string_view path, std::int64_t offset, const void* data, std::size_t length,
                          std::uint32_t mode);

@@ -1,85 +1,95 @@
 #pragma once
-// The engine's 3D world beside the menus and the story.
-//
-// Stand-in: the world with its object factory, object container and the
-// game-engine plug-in plugs in here. Until it exists the world only knows its
-// cameras (owned by whoever made them): the current camera, which drives the
-// view, and the default camera, which takes over when the current one goes.
-// In a debug build the default camera is the free debug camera ("debugcam").
-#include <memory>
+// The engine's 3D world beside the menus and the story: the scene objects
+// (through the object factory), the resources loaded into the game-engine
+// plug-in, the camera whose view moves the sound listener and the camera
+// the plug-in is handed.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "dravel/fw/world/scene/SceneCamera.h"
-
-namespace dravel::fw {
-class IGameEngine;
-}
+#include "dravel/fw/gameengine/GameEngine.h"
+#include "dravel/fw/world/ObjectFactory.h"
 
 namespace dravel::fw::world {
 
+namespace scene {
+class SceneCamera;
+class SceneDebugCamera;
+} // namespace scene
+
 class World {
 public:
-    World() = default;
-    virtual ~World() = default;
+    // The plug-in is not owned; the root frame binds and unbinds it.
+    explicit World(IGameEngine* engine);
+    // The factory with every object first, then the resources, given back to
+    // the plug-in in list order.
+    virtual ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The key of the current camera (empty without one).
+    virtual orlet::OlQID currentCameraName() const;
+    // Makes the camera of that key current. "sp != 0" is asserted when no
+    // object has the key, "cam != 0" when it is no camera; then nothing
+    // changes.
+    virtual void setCamera(const orlet::OlQID& name);
+    // Called by the factory before an object is deleted: a current camera
+    // gives way to the default camera, an engine camera to none. Answers the
+    // object's camera face or null.
+    virtual scene::SceneCamera* onObjectRemoved(scene::SceneObject& object);
+
+    // Every frame: without a current camera the plug-in's viewport is
+    // (0, 0, 0, 0); with one it is the screen, the listener stands
+    // `earOffset` ahead of the eye looking at the target, and the engine
+    // camera takes the current camera's view and is handed to the plug-in.
+    void updateSoundListener(int screenWidth, int screenHeight);
+
+    void loadModel(std::string_view name);
+    // "vfx/sample/bmsln/aura".
+    void loadSampleEffect();
+    // A model, an animation or an effect of that name is in the plug-in.
+    bool isLoaded(std::string_view name) const;
+
+    IGameEngine* engine() const { return engine_; }
+    ObjectFactory& factory() { return *factory_; }
+    scene::SceneObject* findObject(const orlet::OlQID& key) const { return factory_->container().findObject(key); }
+
     scene::SceneCamera* currentCamera() const { return currentCamera_; }
-    void setCurrentCamera(scene::SceneCamera* camera) { currentCamera_ = camera; }
     scene::SceneCamera* defaultCamera() const { return defaultCamera_; }
     void setDefaultCamera(scene::SceneCamera* camera) { defaultCamera_ = camera; }
-
+    scene::SceneCamera* engineCamera() const { return engineCamera_; }
+    void setEngineCamera(scene::SceneCamera* camera) { engineCamera_ = camera; }
     // The debug camera while it is the one in use (the current camera is the
     // default camera and that is a debug camera); null otherwise.
     scene::SceneDebugCamera* activeDebugCamera() const;
 
-    // --- Creation over the game engine and the object factory (start-up) ---
-    // Stand-in: the world's object factory plugs in here; until it exists it
-    // makes the two camera kinds the start-up asks for.
-    static constexpr int kKindDebugCamera = 2;
-    static constexpr int kKindSceneCamera = 3;
+    // The root frame's step while it makes the start-up cameras.
+    int startStep() const { return startStep_; }
+    void setStartStep(int step) { startStep_ = step; }
 
-    explicit World(IGameEngine* engine) : engine_(engine) {}
-    IGameEngine* gameEngine() const { return engine_; }
-    // Queues an object of `kind` named `id`; it exists from the factory's
-    // next update. False for a kind the factory does not make.
-    bool createObject(int kind, const std::string& id);
-    // Makes the queued objects.
-    void updateObjects(float step);
-    scene::SceneCamera* findObject(std::string_view id) const;
-    // Deletes the object (also one still queued); a camera in use is dropped
-    // from the world's camera slots first.
-    void removeObject(std::string_view id);
-    // Clears the driver, debug and current cameras (the objects stay).
-    void releaseCameras();
-
-    // Places the sound listener at `camera` (its eye, target and up).
-    // Stand-in: the media library's 3D listener plugs in here; until then
-    // the world keeps the pose it was given.
-    void updateSoundListener(const scene::SceneCamera& camera);
-    struct ListenerPose {
-        scene::Vector4 eye{};
-        scene::Vector4 target{};
-        scene::Vector4 up{};
-    };
-    const ListenerPose& soundListener() const { return soundListener_; }
-
-    scene::SceneCamera* driverCamera_ = nullptr;
-    scene::SceneDebugCamera* debugCamera_ = nullptr;
-    // The start-up's camera sub-machine step.
-    int stepCounter_ = 0;
-    float timeScale_ = 1.0f;
-    // --- end of creation and object factory ---
+    static constexpr float kEarRangeNear = 35.0f;
+    static constexpr float kEarRangeFar = 50.0f;
+    static constexpr float kEarOffset = 3.0f;
 
 private:
-    IGameEngine* engine_ = nullptr;
-    std::vector<std::unique_ptr<scene::SceneCamera>> objects_;
-    std::vector<std::unique_ptr<scene::SceneCamera>> queued_;
+    template <class Handle>
+    struct Resource {
+        Handle handle;
+        std::string name;
+    };
+
+    IGameEngine* engine_;
+    int startStep_ = 0;
     scene::SceneCamera* currentCamera_ = nullptr;
     scene::SceneCamera* defaultCamera_ = nullptr;
-    ListenerPose soundListener_;
+    scene::SceneCamera* engineCamera_ = nullptr;
+    float earRangeNear_ = kEarRangeNear;
+    float earRangeFar_ = kEarRangeFar;
+    float earOffset_ = kEarOffset;
+    std::unique_ptr<ObjectFactory> factory_;
+    std::vector<Resource<ModelHandle>> models_;
+    std::vector<Resource<AnimationHandle>> animationList_;
+    std::vector<Resource<VfxHandle>> effectList_;
 };
 
 } // namespace dravel::fw::world

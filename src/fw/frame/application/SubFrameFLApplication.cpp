@@ -18,7 +18,11 @@ int SubFrameFLApplication::onInitialize()
         debugPrint("<SubFrameFLApplication::onInitialize> no application object");
         return kNoApplication;
     }
-    return applicationInstance->onInitialize();
+    const int result = applicationInstance->onInitialize();
+    if (result > 0) {
+        uncoverScreen();
+    }
+    return result;
 }
 
 void SubFrameFLApplication::onStart()
@@ -95,7 +99,11 @@ void SubFrameFLApplication::onDrawBack()
 
 int SubFrameFLApplication::onTerminate()
 {
-    return applicationInstance->onTerminate();
+    const int result = applicationInstance->onTerminate();
+    if (result > 0) {
+        coverScreen();
+    }
+    return result;
 }
 
 int SubFrameFLApplication::onResolutionChanging(int width, int height)

@@ -1,75 +1,60 @@
 #pragma once
-// Cameras of the engine's 3D world: an eye looking at a target with an up
-// vector, and the camera transform built from them (columns right, up,
-// forward, position).
-//
-// Stand-in: the world's scene objects plug in here. Until they exist a camera
-// keeps only what the input dispatch steers: eye, target, up, the transform
-// rebuilt by refresh, and the free debug camera's touch control.
-#include <array>
-#include <string>
+// Cameras of the engine world: an eye looking at a target with an up vector,
+// a field of view and clip distances; the transform is rebuilt from them
+// (columns up × forward, up, forward, eye). Kinds 1 (scene camera), 2 (the
+// free debug camera, SceneDebugCamera.h) and 3 (the driver camera the engine
+// is handed).
+#include "dravel/fw/world/scene/SceneObject.h"
 
 namespace dravel::fw::world::scene {
 
-using Vector4 = std::array<float, 4>;
-
-class SceneCamera {
+class SceneCamera : public SceneObject {
 public:
-    explicit SceneCamera(std::string key) : key_(std::move(key)) {}
-    virtual ~SceneCamera() = default;
-    SceneCamera(const SceneCamera&) = delete;
-    SceneCamera& operator=(const SceneCamera&) = delete;
+    using SceneObject::SceneObject;
 
-    const std::string& key() const { return key_; }
+    SceneCamera* asCamera() override { return this; }
+    int typeNumber() const override { return 1; }
+    // Field of view 60, far clip 10000, near clip 1; ready at once.
+    int loadStep() override;
+    // The eye goes to the position column, up to the up column, and the
+    // target along the forward column at the eye-to-target distance the
+    // camera had.
+    void setTransform(const orlet::dw::Matrix44& transform) override;
 
+    virtual void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    virtual float getFieldOfView() const { return fieldOfView_; }
+    virtual void setNear(float distance) { nearClip_ = distance; }
+    virtual float getNear() const { return nearClip_; }
+    virtual void setFar(float distance) { farClip_ = distance; }
+    virtual float getFar() const { return farClip_; }
+    virtual Vector4& eyeRef() { return eye_; }
+    virtual Vector4& targetRef() { return target_; }
+    virtual Vector4& upRef() { return up_; }
+
+    const Vector4& eye() const { return eye_; }
+    const Vector4& target() const { return target_; }
+    const Vector4& up() const { return up_; }
     // Unit vector from the eye towards the target (zero when they coincide).
     Vector4 direction() const;
-    // Rebuilds the transform columns from eye, target and up.
-    void refresh();
-
-    const Vector4& rightColumn() const { return right_; }
-    const Vector4& upColumn() const { return upColumn_; }
-    const Vector4& forwardColumn() const { return forward_; }
-    const Vector4& positionColumn() const { return position_; }
-
-    Vector4 eye_{0.0f, 0.0f, 10.0f, 1.0f};
-    Vector4 target_{0.0f, 0.0f, 0.0f, 1.0f};
-    Vector4 up_{0.0f, 1.0f, 0.0f, 0.0f};
+    // The transform from eye, target and up.
+    void rebuild();
+    // Takes eye, target, up, field of view, clips and transform of `other`.
+    void copyView(const SceneCamera& other);
 
 private:
-    std::string key_;
-    Vector4 right_{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector4 upColumn_{0.0f, 1.0f, 0.0f, 0.0f};
-    Vector4 forward_{0.0f, 0.0f, -1.0f, 0.0f};
-    Vector4 position_{0.0f, 0.0f, 10.0f, 1.0f};
+    Vector4 eye_{0.0f, 5.0f, -5.0f, 1.0f};
+    Vector4 target_{0.0f, 0.0f, 0.0f, 1.0f};
+    // Perpendicular to the view from the default eye to the default target.
+    Vector4 up_{0.0f, 0.70710678f, 0.70710678f, 0.0f};
+    float fieldOfView_ = 60.0f;
+    float nearClip_ = 2.0f;
+    float farClip_ = 100000.0f;
 };
 
-// The free camera a debug build flies with touches: one finger orbits the
-// target, two fingers pan eye and target together.
-class SceneDebugCamera : public SceneCamera {
+class SceneDriverCamera : public SceneCamera {
 public:
     using SceneCamera::SceneCamera;
-
-    struct DragOrigin {
-        float x = 0.0f;
-        float y = 0.0f;
-    };
-
-    // Where a drag with `fingers` (1 or 2) touches started; other counts are
-    // ignored. Two-finger drags compare the midpoint of the two touches.
-    void setDragOrigin(int fingers, float x, float y);
-    void clearDragOrigins() { origins_ = {}; }
-    const DragOrigin& dragOrigin(int fingers) const { return origins_[fingers == 2 ? 1 : 0]; }
-
-    // Follows a touch move: one point orbits, two points pan; the origin of
-    // that finger count becomes the new position.
-    void drag(const int* xs, const int* ys, int count);
-
-private:
-    void orbit(float x, float y);
-    void pan(float midX, float midY);
-
-    std::array<DragOrigin, 2> origins_{};
+    int typeNumber() const override { return 3; }
 };
 
 } // namespace dravel::fw::world::scene

@@ -168,8 +168,13 @@ void VfxManager::drawCapture(int screenWidth, int screenHeight)
     const int height = captureTexture_->getHeight();
     if ((landscape(screenWidth, screenHeight) && portrait(width, height)) ||
         (portrait(screenWidth, screenHeight) && landscape(width, height))) {
-        const std::uint8_t blank[kBlankSide * kBlankSide] = {};
-        orlet::dw::OlTexture::create(captureTexture_, orlet::dw::kTextureSingleChannel8, kBlankSide, kBlankSide, blank,
+        // Opaque black in RGBA: a single-channel square expands to alpha 0
+        // here and would draw nothing, leaving the screen uncovered.
+        std::uint8_t blank[kBlankSide * kBlankSide * 4] = {};
+        for (std::size_t alpha = 3; alpha < sizeof blank; alpha += 4) {
+            blank[alpha] = 255;
+        }
+        orlet::dw::OlTexture::create(captureTexture_, orlet::dw::kTextureRgba8888, kBlankSide, kBlankSide, blank,
                                      orlet::dw::kFilterNearest, orlet::dw::kWrapClamp);
     }
     const PictureRect whole{0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};

@@ -210,9 +210,14 @@ TEST_F(EngineVfx, CaptureIsTakenOnceAndDrawnBack)
     const std::uint8_t* drawn = image.at(kWidth / 2, kHeight - kCaptureHeight / 2);
     EXPECT_EQ(std::vector<std::uint8_t>(drawn, drawn + 3), (std::vector<std::uint8_t>{255, 0, 0}));
 
+    clearTo(0, 0, 1);
     effects_->drawCapture(kWidth / 2, kHeight);
     ASSERT_NE(effects_->captureTexture(), nullptr);
     EXPECT_EQ(effects_->captureTexture()->getWidth(), 8) << "a portrait screen: the landscape capture gave way";
+    const RgbaImage covered = readPixels();
+    const std::uint8_t* black = covered.at(kWidth / 4, kHeight / 2);
+    EXPECT_EQ(std::vector<std::uint8_t>(black, black + 3), (std::vector<std::uint8_t>{0, 0, 0}))
+        << "the square that gives way covers the screen in black";
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/draw/DrawUtil.h"
 #include "fw/frame/GlCheck.h"
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 #include "dravel/fw/media/MediaManager.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/time/SteadyClock.h"
@@ -226,13 +226,13 @@ void MainFrameLocal::onSuspend()
     if (tvn::sound::SoundManager* sound = tvn::sound::SoundManager::getInstance()) {
         sound->suspend();
     }
-    enterSuspend();
+    util::enterSuspend();
 }
 
 void MainFrameLocal::onResume()
 {
     orlet::OlLogger::debug("MainFrame::onResume\n");
-    leaveSuspend();
+    util::leaveSuspend();
     VersionChecker& checker = *versionChecker_;
     if (checker.suspendTimeNs != VersionChecker::kNoSuspendTime) {
         const int64_t away = time::steadyNowNs() - checker.suspendTimeNs;

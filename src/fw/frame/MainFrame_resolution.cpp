@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/media/MediaManager.h"
 #include "orlet/OlDwApi.h"
@@ -59,7 +59,7 @@ void MainFrameLocal::queueScreenSizeChange(FrameBase& frame, int oldWidth, int o
 void MainFrameLocal::onResolutionUpdated(int width, int height)
 {
     orlet::OlLogger::debug("<MainFrame::onResolutionUpdated(%d,%d)>", width, height);
-    if (isResolutionDeferred()) {
+    if (util::isResolutionDeferred()) {
         pendingResolution_ = true;
         pendingWidth_ = width;
         pendingHeight_ = height;

@@ -6,7 +6,7 @@
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/debug/R2velManager.h"
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/platform/ConsoleSink.h"
@@ -46,7 +46,7 @@ double inverse(double value)
 int MainFrameLocal::onUpdate(float dt)
 {
     drainWindowEvents();
-    if (!isResolutionDeferred() && pendingResolution_) {
+    if (!util::isResolutionDeferred() && pendingResolution_) {
         pendingResolution_ = false;
         onResolutionUpdated(pendingWidth_, pendingHeight_);
     }

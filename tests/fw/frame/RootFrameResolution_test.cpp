@@ -17,7 +17,7 @@
 #include "GlTestFixture.h"
 #include "GuiProbe.h"
 #include "TempDir.h"
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 #include "fw/frame/Screenshot.h"
 #include "dravel/fw/gameengine/InProcessGameEngine.h"
 #include "dravel/fw/media/MediaManager.h"
@@ -102,7 +102,7 @@ protected:
     }
     void TearDown() override
     {
-        setResolutionDeferred(false);
+        fw::util::setResolutionDeferred(false);
         frame_->gameEngine_ = nullptr;
         frame_.reset();
         media::MediaManager::release();
@@ -216,14 +216,14 @@ TEST_F(RootResolution, DeferredChangeAppliesTheLastSizeOnceTheSwitchIsOff)
 {
     frame_->onUpdate(0.016f);
     log_.clear();
-    setResolutionDeferred(true);
+    fw::util::setResolutionDeferred(true);
     frame_->onResolutionUpdated(20, 10);
     frame_->onResolutionUpdated(24, 12);
     frame_->onUpdate(0.016f);
     EXPECT_TRUE(log_.empty());
     EXPECT_EQ(frame_->screenWidth_, 32) << "nothing applied while deferred";
 
-    setResolutionDeferred(false);
+    fw::util::setResolutionDeferred(false);
     frame_->onUpdate(0.016f);
     EXPECT_EQ(log_, (std::vector<std::string>{"frame changing 32x32", "frame changed 24x12"}));
     EXPECT_EQ(frame_->screenWidth_, 24);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "dravel/fw/time/SteadyClock.h"
 
@@ -236,17 +236,17 @@ TEST_P(RootResume, PatchCheckRequestFollowsTheTimeAway)
     checker.busy = c.busy;
     checker.checkRequested = c.alreadyRequested;
     checker.lightCheck = false;
-    const int engineBefore = engineSuspendCount();
-    const int applicationBefore = applicationSuspendCount();
+    const int engineBefore = fw::util::engineSuspendCount();
+    const int applicationBefore = fw::util::applicationSuspendCount();
 
     frame_->onSuspend();
-    EXPECT_EQ(engineSuspendCount(), engineBefore + 1);
-    EXPECT_EQ(applicationSuspendCount(), applicationBefore + 1);
+    EXPECT_EQ(fw::util::engineSuspendCount(), engineBefore + 1);
+    EXPECT_EQ(fw::util::applicationSuspendCount(), applicationBefore + 1);
     checker.suspendTimeNs = time::steadyNowNs() - c.minimisedNs;
     frame_->onResume();
 
-    EXPECT_EQ(engineSuspendCount(), engineBefore);
-    EXPECT_EQ(applicationSuspendCount(), applicationBefore);
+    EXPECT_EQ(fw::util::engineSuspendCount(), engineBefore);
+    EXPECT_EQ(fw::util::applicationSuspendCount(), applicationBefore);
     EXPECT_EQ(checker.suspendTimeNs, VersionChecker::kNoSuspendTime);
     EXPECT_EQ(checker.checkRequested, c.requested);
     EXPECT_EQ(checker.lightCheck, c.light);

@@ -5,7 +5,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/media/SoundObject.h"
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 #include "orlet/OlLogger.h"
 
 namespace dravel::fw::world::scene {
@@ -56,7 +56,7 @@ void SceneObject::playSound(const tvn::sound::SoundResourceId& id, tvn::sound::S
                             std::int32_t layer)
 {
     tvn::sound::SoundManager* manager = tvn::sound::SoundManager::getInstance();
-    if (frame::engineSuspendCount() > 0 || manager == nullptr) {
+    if (util::engineSuspendCount() > 0 || manager == nullptr) {
         return;
     }
     std::shared_ptr<tvn::sound::SoundObject> made = manager->create(id, category);

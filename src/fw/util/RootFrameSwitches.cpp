@@ -1,6 +1,6 @@
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 
-namespace dravel::fw::frame {
+namespace dravel::fw::util {
 namespace {
 
 bool g_resolutionDeferred = false;
@@ -39,4 +39,4 @@ void leaveSuspend()
     --g_applicationSuspendCount;
 }
 
-} // namespace dravel::fw::frame
+} // namespace dravel::fw::util

@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide state of the root frame that code outside it reads or sets:
 // the resolution deferral switch and the two suspend counters. Main thread.
-namespace dravel::fw::frame {
+namespace dravel::fw::util {
 
 // While set, MainFrame::onResolutionUpdated keeps the size as pending; the
 // next update after the switch is cleared applies the last size received.
@@ -15,4 +15,4 @@ int applicationSuspendCount();
 void enterSuspend();
 void leaveSuspend();
 
-} // namespace dravel::fw::frame
+} // namespace dravel::fw::util

@@ -1,4 +1,4 @@
-#include "dravel/fw/net/HostResolver.h"
+#include "fw/net/HostResolver.h"
 
 #include <mutex>
 #include <optional>

@@ -1,7 +1,7 @@
 // The address pick of the online services over a scripted lookup: none, one,
 // and a random one of several, whose draw keeps the range of the first host
 // of several addresses.
-#include "dravel/fw/net/HostResolver.h"
+#include "fw/net/HostResolver.h"
 
 #include <gtest/gtest.h>
 

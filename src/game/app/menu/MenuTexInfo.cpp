@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/app/krkrz/stage/KAGLayerHelpers.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/menu/MenuApi.h"
+#include "game/app/util/FileNames.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
 
@@ -26,7 +26,7 @@ MenuTexInfo::~MenuTexInfo()
 
 bool MenuTexInfo::setTarget(tvn::gui::GuiNode* owner, const std::string& name)
 {
-    std::string base = name.find('.') != std::string::npos ? krkrz::removeFileExtension(name) : name;
+    std::string base = name.find('.') != std::string::npos ? util::removeFileExtension(name) : name;
     if (owner == owner_ && base == name_) {
         return false;
     }

@@ -45,18 +45,6 @@ void splitByAnyOf(std::string_view text, std::string_view separators, std::vecto
     }
 }
 
-std::string removeFileExtension(std::string_view name)
-{
-    const std::size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
-std::string_view baseFileName(std::string_view path)
-{
-    const std::size_t separator = path.find_last_of("/\\");
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
-
 bool isLayerAtPosCode(std::string_view word, const KAGLayer& layer)
 {
     const float x = posCodeVirtualX(word);

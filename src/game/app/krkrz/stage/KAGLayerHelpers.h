@@ -6,21 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/util/FileNames.h"
+
 namespace mirel::app::krkrz {
 
 class KAGLayer;
+
+// The stage code names these file-name cuts without their folder.
+using util::baseFileName;
+using util::removeFileExtension;
 
 // 2 for n below 3, else the smallest power of two not below n.
 std::int32_t nextPowerOfTwo(std::int32_t n);
 
 // Appends every non-empty run between characters of `separators`.
 void splitByAnyOf(std::string_view text, std::string_view separators, std::vector<std::string>& out);
-
-// Everything before the last '.'; the whole name when it has none.
-std::string removeFileExtension(std::string_view name);
-
-// The part after the last '/' or '\'; the whole path when it has neither.
-std::string_view baseFileName(std::string_view path);
 
 // Whether the layer stands where a picture of its width centred at the
 // virtual x of the position word ("l" 200, "lc" 300, "c" 400, "rc" 500,

@@ -19,7 +19,7 @@ namespace {
 using fl::FLString;
 using fl::flash::utils::FLByteArray_impl;
 
-std::string hexOf(const FLByteArray_impl& bytes)
+std::string loadedHex(const FLByteArray_impl& bytes)
 {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string out;
@@ -141,7 +141,7 @@ TEST(FlLoaderLocal, EventsAndDataByFormat)
         if (c.text != nullptr) EXPECT_EQ(loader.data.text.text(), c.text) << c.url;
         ASSERT_EQ(static_cast<bool>(loader.data.bytes), c.bytes != nullptr) << c.url << " " << c.format;
         if (c.bytes != nullptr) {
-            EXPECT_EQ(hexOf(*loader.data.bytes), c.bytes);
+            EXPECT_EQ(loadedHex(*loader.data.bytes), c.bytes);
             EXPECT_EQ(loader.data.bytes->position(), 0u);
             EXPECT_EQ(loader.bytesTotal, loader.bytesLoaded());
         }

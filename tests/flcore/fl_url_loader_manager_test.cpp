@@ -110,8 +110,19 @@ TEST(FlLoaderManager, RetiredThenReleasedAndTraced)
     run.frame();
     EXPECT_EQ(run.manager().waitingCount(), 0u);
     ASSERT_TRUE(run.runUntilRetired());
-    const std::vector<std::string> lines = run.traced();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Initialized fl_url_loader_manager\n"), lines.end());
+}
+
+TEST(FlLoaderManager, TracesItsLife)
+{
+    const ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
+    const CapturingSink log;
+    fl::createTraceStreams();
+    {
+        const flcore::fl_url_loader_manager_impl manager;
+    }
+    fl::destroyTraceStreams();
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"Initialized fl_url_loader_manager\n", "Finalized fl_url_loader_manager\n"}));
 }
 
 TEST(FlLoaderManager, DisposeAbortsSilently)

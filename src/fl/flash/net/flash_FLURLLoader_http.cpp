@@ -25,7 +25,8 @@ constexpr std::size_t kSinkBufferSize = 4096;
 // The last byte of the sink's buffer stays 0, so what it collected is a
 // terminated text.
 constexpr std::size_t kSinkStreamSize = kSinkBufferSize - 1;
-constexpr long kProtocolsHttpAndHttps = CURLPROTO_HTTP | CURLPROTO_HTTPS;
+// The protocol bits 3 (HTTP and HTTPS) in the text form current curl takes.
+constexpr const char* kProtocolsHttpAndHttps = "http,https";
 constexpr const char* kAcceptLine =
     "Accept: text/xml, application/xml, application/xhtml+xml, text/html;q=0.9, text/plain;q=0.8, text/css, "
     "image/png, image/jpeg, image/gif;q=0.8, application/x-shockwave-flash, video/mp4;q=0.9, "
@@ -197,9 +198,10 @@ void FLURLLoader_impl::HttpJob::configureTransfer()
     set(CURLOPT_TCP_KEEPINTVL, 60L);
     set(CURLOPT_FRESH_CONNECT, 0L);
     set(CURLOPT_DNS_CACHE_TIMEOUT, 300L);
-    set(CURLOPT_PROTOCOLS, kProtocolsHttpAndHttps);
-    set(CURLOPT_REDIR_PROTOCOLS, kProtocolsHttpAndHttps);
-    set(CURLOPT_DNS_USE_GLOBAL_CACHE, 0L);
+    set(CURLOPT_PROTOCOLS_STR, kProtocolsHttpAndHttps);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, kProtocolsHttpAndHttps);
+    // No global DNS cache: curl has none any more (the option is a no-op),
+    // so the share below is the only cache.
     set(CURLOPT_SHARE, fw::net::CurlManager::getShare());
     set(CURLOPT_ERRORBUFFER, errorBuffer_.get());
     set(CURLOPT_STDERR, sink_);
@@ -297,7 +299,10 @@ void FLURLLoader_impl::loadHttp(const JobStartInfo&)
         return;
     }
     const std::int64_t length = contentLength();
-    bytesTotal = static_cast<std::uint32_t>(length != 0 ? static_cast<std::uint64_t>(length) : bytesLoaded());
+    // Under the lock: the main thread's progress step reads it meanwhile.
+    guarded([&] {
+        bytesTotal = static_cast<std::uint32_t>(length != 0 ? static_cast<std::uint64_t>(length) : bytesLoaded());
+    });
     setState(7);
     flcore::fl_net_controller::releaseHandle(handle);
     guarded([this] { postHttpStatus(); });

@@ -42,6 +42,8 @@ struct FlRecordedLoader {
     struct Heard {
         std::vector<std::string> events;
         std::vector<flcore::fl_shared_ptr<fl::flash::events::FLHTTPStatusEvent_impl>> responseStatuses;
+        // The received count of each "progress".
+        std::vector<fl::FLNumber> progressLoaded;
     };
 
     FlLoaderPtr loader = flcore::fl_make_shared<FlLoader>();
@@ -55,6 +57,9 @@ struct FlRecordedLoader {
                 into->events.push_back(event->type().text());
                 if (event->type().text() == FLHTTPStatusEvent_impl::kHttpResponseStatus.text()) {
                     into->responseStatuses.push_back(boost::dynamic_pointer_cast<FLHTTPStatusEvent_impl>(event));
+                } else if (event->type().text() == FLProgressEvent_impl::kProgress.text()) {
+                    into->progressLoaded.push_back(
+                        boost::dynamic_pointer_cast<FLProgressEvent_impl>(event)->bytesLoaded);
                 }
             });
         for (const fl::FLString* type :

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,10 @@ TEST(FlHttp, TwoTransfersEventOrder)
     const std::vector<std::string>& events = loader.events();
     const auto firstProgress = std::find(events.begin(), events.end(), "progress");
     if (firstProgress != events.end()) EXPECT_GT(firstProgress - events.begin(), 1);
+    // Each "progress" carries a count that moved, never past the body.
+    const std::vector<fl::FLNumber>& counts = loader.heard->progressLoaded;
+    EXPECT_TRUE(std::adjacent_find(counts.begin(), counts.end(), std::greater_equal<>()) == counts.end());
+    if (!counts.empty()) EXPECT_LE(counts.back(), static_cast<fl::FLNumber>(body.size()));
     const std::vector<HttpTestRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].method, "HEAD");

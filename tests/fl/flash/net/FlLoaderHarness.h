@@ -52,16 +52,15 @@ struct FlRecordedLoader {
     FlRecordedLoader()
     {
         using namespace fl::flash::events;
-        auto record =
-            flcore::fl_make_shared<FLEventListener>([into = heard](flcore::fl_shared_ptr<FLEvent_impl> event) {
-                into->events.push_back(event->type().text());
-                if (event->type().text() == FLHTTPStatusEvent_impl::kHttpResponseStatus.text()) {
-                    into->responseStatuses.push_back(boost::dynamic_pointer_cast<FLHTTPStatusEvent_impl>(event));
-                } else if (event->type().text() == FLProgressEvent_impl::kProgress.text()) {
-                    into->progressLoaded.push_back(
-                        boost::dynamic_pointer_cast<FLProgressEvent_impl>(event)->bytesLoaded);
-                }
-            });
+        auto record = flcore::fl_make_shared<FLEventListener>([into =
+                                                                   heard](flcore::fl_shared_ptr<FLEvent_impl> event) {
+            into->events.push_back(event->type().text());
+            if (event->type().text() == FLHTTPStatusEvent_impl::kHttpResponseStatus.text()) {
+                into->responseStatuses.push_back(boost::dynamic_pointer_cast<FLHTTPStatusEvent_impl>(event));
+            } else if (event->type().text() == FLProgressEvent_impl::kProgress.text()) {
+                into->progressLoaded.push_back(boost::dynamic_pointer_cast<FLProgressEvent_impl>(event)->bytesLoaded);
+            }
+        });
         for (const fl::FLString* type :
              {&FLEvent_impl::kOpen, &FLEvent_impl::kComplete, &FLHTTPStatusEvent_impl::kHttpStatus,
               &FLHTTPStatusEvent_impl::kHttpResponseStatus, &FLProgressEvent_impl::kProgress,

@@ -2,7 +2,9 @@
 // The runtime's queue of dispatches handed to the main thread: a worker
 // never calls a listener, it posts the event with its target here, and the
 // frame step dispatches what was posted before the run began. The runtime
-// root embeds one per instance.
+// root embeds one per instance and makes it the live queue, the one the
+// URL loader's jobs post to.
+#include <atomic>
 #include <list>
 #include <mutex>
 
@@ -29,6 +31,12 @@ public:
     // call; what its listeners post waits for the next run.
     void runMainThreadTasks();
 
+    // The queue posts go to from threads that hold no queue of their own;
+    // null while none is live.
+    static fl_main_thread_tasks* live() { return live_.load(std::memory_order_acquire); }
+    // Main thread, with no job posting meanwhile; null ends the live queue.
+    static void setLive(fl_main_thread_tasks* queue) { live_.store(queue, std::memory_order_release); }
+
 private:
     struct Task {
         fl_shared_ptr<fl::flash::events::FLEventDispatcher_impl> target;
@@ -41,6 +49,8 @@ private:
     TaskList pendingTasks_;
     // Guards the pending list alone, held for one append or one splice.
     std::mutex taskMutex_;
+
+    static inline std::atomic<fl_main_thread_tasks*> live_{nullptr};
 };
 
 } // namespace dravel::flcore

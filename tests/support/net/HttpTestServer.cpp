@@ -313,6 +313,10 @@ void HttpTestServer::State::serve(int socket)
         if (!connection.writeAll(head)) {
             return;
         }
+        // A HEAD answer announces the body's length and sends none.
+        if (request.method == "HEAD") {
+            continue;
+        }
         const bool cut = response.closeAfterBodyBytes < response.body.size();
         std::string_view body(response.body);
         body = body.substr(0, std::min(body.size(), response.closeAfterBodyBytes));

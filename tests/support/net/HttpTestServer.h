@@ -1,7 +1,8 @@
 #pragma once
 // A scripted HTTP and HTTPS server on 127.0.0.1 with an ephemeral port, for
 // tests of the transport: a handler answers each request (status, headers,
-// a sized or chunked body, a trickle, a stall, an abrupt close) and every
+// a sized or chunked body, a trickle, a stall, an abrupt close; a HEAD
+// answer keeps its Content-Length and sends no body) and every
 // request is recorded. Nothing leaves the loopback; every wait ends when the
 // server stops.
 #include <chrono>

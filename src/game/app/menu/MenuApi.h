@@ -167,6 +167,8 @@ public:
     static constexpr std::int32_t kKindDialog = 1;
     static constexpr std::int32_t kKindDownloadProgress = 5;
     static std::int32_t openYesNoDialog(const std::string& messageKey);
+    // The quick-load question: yes loads the quick save.
+    static std::int32_t openQuickLoadDialog(const std::string& messageKey);
     // An OK dialog (the "dialog" view) over `text`, a message key or the
     // text itself; its result is 0 (OK) once answered.
     static std::int32_t openOkDialogText(const std::string& text);

@@ -36,7 +36,8 @@ struct SelectDescription {
     };
     std::string title;
     std::int32_t count = 0;
-    // The first is the yes/no flag.
+    // The yes/no form, its focus starting on yes, and the title fitted to
+    // the window (see SelectTitleFit.h).
     std::array<std::uint8_t, 3> flags{};
     std::array<Entry, 7> entries{};
 };

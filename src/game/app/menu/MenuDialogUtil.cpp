@@ -67,12 +67,16 @@ void MenuDialogUtil::remove(std::int32_t id)
 std::int32_t MenuDialogUtil::update(std::int32_t id, Kind kind, std::int32_t line)
 {
     MenuDialogUtil* instance = installedInstance().get();
-    const auto found = instance != nullptr ? instance->sequences_.find(id) : decltype(instance->sequences_.end()){};
-    if (instance == nullptr || found == instance->sequences_.end()) {
+    Sequence* found = nullptr;
+    if (instance != nullptr) {
+        const auto entry = instance->sequences_.find(id);
+        found = entry != instance->sequences_.end() ? &entry->second : nullptr;
+    }
+    if (found == nullptr) {
         debug::gameLog(orlet::OlLogLevel::Error, "MenuDialogUtil", line, "dialog not init yet!");
         return kUnknown;
     }
-    Sequence& sequence = found->second;
+    Sequence& sequence = *found;
     switch (sequence.step) {
     case 0:
         sequence.step = 1;

@@ -2,6 +2,7 @@
 // the window keeps drawing. Each named step logs its time when it took more
 // than 10 ms; a step that waits gives up after the wait time-out.
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "dravel/fw/config/DravelConfig.h"
@@ -29,6 +30,7 @@
 #include "game/app/loader/Loader.h"
 #include "game/app/loader/LoaderEnvironment.h"
 #include "game/app/media/MediaManager.h"
+#include "game/app/menu/MenuDialogUtil.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/menu/MenuWorkPool.h"
 #include "game/app/saveload/SaveDatabaseStandIn.h"
@@ -155,6 +157,7 @@ std::int32_t MainFrame::runInitStep()
     }
     case 5:
         gamedata::GameData::initialize();
+        menu::MenuDialogUtil::setInstance(std::make_unique<menu::MenuDialogUtil>());
         resetSavedata_ = DravelConfig::getAppBool("reset_savedata", false);
         return resetSavedata_ ? 9 : 8;
     case 8:

@@ -36,7 +36,8 @@ struct SelectDescription {
     };
     std::string title;
     std::int32_t count = 0;
-    // The first is the yes/no flag.
+    // The yes/no form, its focus starting on yes, and the title fitted to
+    // the window (see SelectTitleFit.h).
     std::array<std::uint8_t, 3> flags{};
     std::array<Entry, 7> entries{};
 };
@@ -167,6 +168,8 @@ public:
     static constexpr std::int32_t kKindDialog = 1;
     static constexpr std::int32_t kKindDownloadProgress = 5;
     static std::int32_t openYesNoDialog(const std::string& messageKey);
+    // The quick-load question: yes loads the quick save.
+    static std::int32_t openQuickLoadDialog(const std::string& messageKey);
     // An OK dialog (the "dialog" view) over `text`, a message key or the
     // text itself; its result is 0 (OK) once answered.
     static std::int32_t openOkDialogText(const std::string& text);

@@ -1,124 +1,120 @@
 #include "game/app/menu/MenuDialogUtil.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/debug/GameLog.h"
+#include "game/app/menu/MenuApi.h"
 
 namespace mirel::app::menu {
 namespace {
 
-struct Sequence {
-    std::int32_t id = 0;
-    std::string messageKey;
-    MenuDialogUtil::OpenCallback onOpen;
-    MenuDialogUtil::ResultCallback onResult;
-    MenuDialogUtil::CloseCallback onClose;
-    // The open dialog object; 0 before the first poll.
-    std::int32_t dialogId = 0;
-    bool answered = false;
-};
-
-struct Sequences {
-    std::vector<Sequence> list;
-    std::int32_t nextId = 1;
-};
-
-Sequences& sequences()
+std::unique_ptr<MenuDialogUtil>& installedInstance()
 {
-    static Sequences state;
-    return state;
+    static std::unique_ptr<MenuDialogUtil> instance;
+    return instance;
 }
 
-Sequence* find(std::int32_t id)
-{
-    auto& list = sequences().list;
-    const auto it = std::find_if(list.begin(), list.end(), [id](const Sequence& s) { return s.id == id; });
-    return it != list.end() ? &*it : nullptr;
-}
-
-std::int32_t poll(std::int32_t id, bool yesNo)
-{
-    Sequence* sequence = find(id);
-    if (sequence == nullptr) {
-        return MenuDialogUtil::kUnknown;
-    }
-    if (sequence->answered) {
-        return MenuDialogUtil::kFinished;
-    }
-    if (sequence->dialogId == 0) {
-        sequence->dialogId =
-            yesNo ? MenuApi::openYesNoDialog(sequence->messageKey) : MenuApi::openOkDialogText(sequence->messageKey);
-        if (sequence->onOpen) {
-            sequence->onOpen();
-        }
-        return MenuDialogUtil::kRunning;
-    }
-    const std::int32_t result = MenuApi::getResult(sequence->dialogId);
-    // A dialog closed from outside counts as closed, which an OK dialog and
-    // the callers treat as its answer.
-    const bool gone = MenuApi::findObject(sequence->dialogId) == nullptr;
-    if (result < 0 && !gone) {
-        return MenuDialogUtil::kRunning;
-    }
-    const bool yes = !yesNo || gone || result == 0;
-    MenuApi::requestClose(sequence->dialogId);
-    sequence->dialogId = 0;
-    sequence->answered = true;
-    // The callbacks may add or remove sequences: work on copies.
-    const MenuDialogUtil::ResultCallback onResult = sequence->onResult;
-    const MenuDialogUtil::CloseCallback onClose = sequence->onClose;
-    if (onResult) {
-        onResult(yes);
-    }
-    if (onClose) {
-        onClose();
-    }
-    return yes ? MenuDialogUtil::kYes : MenuDialogUtil::kNo;
-}
+// Process-wide, so an id stays unique across instances.
+std::int32_t nextSequenceId = 1;
 
 } // namespace
+
+void MenuDialogUtil::setInstance(std::unique_ptr<MenuDialogUtil> instance)
+{
+    installedInstance() = std::move(instance);
+}
 
 std::int32_t MenuDialogUtil::add(const std::string& messageKey, OpenCallback onOpen, ResultCallback onResult,
                                  CloseCallback onClose)
 {
-    Sequence sequence;
-    sequence.id = sequences().nextId++;
+    std::unique_ptr<MenuDialogUtil>& instance = installedInstance();
+    if (!instance) {
+        // Tools and tests that run a frame without the game frame's start
+        // still get their confirmations.
+        instance = std::make_unique<MenuDialogUtil>();
+    }
+    const std::int32_t id = nextSequenceId++;
+    Sequence& sequence = instance->sequences_[id];
     sequence.messageKey = messageKey;
     sequence.onOpen = std::move(onOpen);
     sequence.onResult = std::move(onResult);
     sequence.onClose = std::move(onClose);
-    sequences().list.push_back(std::move(sequence));
-    return sequences().list.back().id;
+    return id;
 }
 
 std::int32_t MenuDialogUtil::updateYesNo(std::int32_t id)
 {
-    return poll(id, true);
+    return update(id, Kind::YesNo, __LINE__);
 }
 
 std::int32_t MenuDialogUtil::updateOk(std::int32_t id)
 {
-    return poll(id, false);
+    return update(id, Kind::Ok, __LINE__);
 }
 
 std::int32_t MenuDialogUtil::updateQuickLoad(std::int32_t id)
 {
-    return poll(id, true);
+    return update(id, Kind::QuickLoad, __LINE__);
 }
 
 void MenuDialogUtil::remove(std::int32_t id)
 {
-    if (const Sequence* sequence = find(id); sequence != nullptr && sequence->dialogId != 0) {
-        MenuApi::requestClose(sequence->dialogId);
+    if (MenuDialogUtil* instance = installedInstance().get()) {
+        instance->sequences_.erase(id);
     }
-    std::erase_if(sequences().list, [id](const Sequence& s) { return s.id == id; });
 }
 
-void MenuDialogUtil::clear()
+std::int32_t MenuDialogUtil::update(std::int32_t id, Kind kind, std::int32_t line)
 {
-    sequences() = Sequences{};
+    MenuDialogUtil* instance = installedInstance().get();
+    Sequence* found = nullptr;
+    if (instance != nullptr) {
+        const auto entry = instance->sequences_.find(id);
+        found = entry != instance->sequences_.end() ? &entry->second : nullptr;
+    }
+    if (found == nullptr) {
+        debug::gameLog(orlet::OlLogLevel::Error, "MenuDialogUtil", line, "dialog not init yet!");
+        return kUnknown;
+    }
+    Sequence& sequence = *found;
+    switch (sequence.step) {
+    case 0:
+        sequence.step = 1;
+        if (sequence.onOpen) {
+            // Copied: the callable may add or remove sequences.
+            const OpenCallback onOpen = sequence.onOpen;
+            onOpen();
+        }
+        return kRunning;
+    case 1:
+        sequence.windowId = kind == Kind::YesNo ? MenuApi::openYesNoDialog(sequence.messageKey)
+                            : kind == Kind::Ok  ? MenuApi::openOkDialogText(sequence.messageKey)
+                                                : MenuApi::openQuickLoadDialog(sequence.messageKey);
+        sequence.step = 2;
+        return kRunning;
+    case 2: {
+        if (MenuApi::findObject(sequence.windowId) == nullptr) {
+            return kRunning;
+        }
+        const std::int32_t result = MenuApi::getResult(sequence.windowId);
+        const bool answered = result == 0 || (result == 1 && kind != Kind::Ok);
+        if (!answered) {
+            return kRunning;
+        }
+        MenuApi::requestClose(sequence.windowId);
+        sequence.step = 3;
+        sequence.windowId = 0;
+        if (sequence.onResult) {
+            const ResultCallback onResult = sequence.onResult;
+            onResult(result == 0);
+        }
+        return result == 0 ? kYes : kNo;
+    }
+    case 3:
+        return kFinished;
+    default:
+        return kUnknown;
+    }
 }
 
 } // namespace mirel::app::menu

@@ -1,12 +1,12 @@
 #pragma once
-// Dialog sequences: a system dialog registered with its message key and
-// three callbacks, then polled until it has been answered.
-//
-// Stand-in: the system menus' dialog sequences plug in here. A sequence
-// opens its dialog object (`MenuApi`) at its first poll, so the poll decides
-// whether it asks yes or no or only shows OK.
+// Dialog sequences: a confirmation registered with its message key and three
+// callbacks, then polled once a frame until it has been answered. The game
+// frame installs the one instance at its start; the polls step the
+// sequence's dialog of the game menu module.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace mirel::app::menu {
@@ -24,18 +24,36 @@ public:
     using ResultCallback = std::function<void(bool yes)>;
     using CloseCallback = std::function<void()>;
 
-    // The id of the new sequence (never 0).
+    // Makes `instance` the process's one; the previous instance goes with
+    // every sequence it held.
+    static void setInstance(std::unique_ptr<MenuDialogUtil> instance);
+
+    // The id of the new sequence: ids count from 1 over the process and are
+    // never reused. The close callable is only kept; no poll calls it.
     static std::int32_t add(const std::string& messageKey, OpenCallback onOpen, ResultCallback onResult,
                             CloseCallback onClose);
-    // 0 running, 1 yes (or the OK dialog closed), 2 no, 3 an id it does not
-    // hold, 4 already answered. The quick-load sequence asks yes or no.
+    // 0 running, 1 yes (or OK) in this call, 2 no in this call, 3 an id no
+    // sequence has (logged), 4 answered earlier.
     static std::int32_t updateYesNo(std::int32_t id);
     static std::int32_t updateOk(std::int32_t id);
     static std::int32_t updateQuickLoad(std::int32_t id);
-    // Forgets the sequence and closes its dialog if still open.
+    // Forgets the sequence; an unknown id changes nothing.
     static void remove(std::int32_t id);
-    // Forgets every sequence (the tests' reset).
-    static void clear();
+
+private:
+    struct Sequence {
+        std::string messageKey;
+        OpenCallback onOpen;
+        ResultCallback onResult;
+        CloseCallback onClose;
+        std::int32_t step = 0;
+        std::int32_t windowId = 0;
+    };
+    enum class Kind { YesNo, Ok, QuickLoad };
+
+    static std::int32_t update(std::int32_t id, Kind kind, std::int32_t line);
+
+    std::map<std::int32_t, Sequence> sequences_;
 };
 
 } // namespace mirel::app::menu

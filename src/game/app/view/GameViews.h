@@ -2,17 +2,14 @@
 // The game's view classes, one per screen the view definition names.
 //
 // Stand-in: the system menus and galleries plug their views in here. Until
-// then each is a plain game view; the story and choice views take the
-// shortcut keys.
+// then each is a plain game view; the story view takes the shortcut keys.
+// The windows' views are in WindowViews.h.
 #include "game/app/view/ViewBase.h"
+#include "game/app/view/WindowViews.h"
 
 namespace mirel::app::view {
 
 class StoryView final : public ViewBase {
-public:
-    bool acceptsShortcuts() const override { return true; }
-};
-class SelectView final : public ViewBase {
 public:
     bool acceptsShortcuts() const override { return true; }
 };
@@ -33,7 +30,6 @@ class LoadView final : public ViewBase {};
 class SaveView final : public ViewBase {};
 class KeyGuideView final : public ViewBase {};
 class FlowchartView final : public ViewBase {};
-class DialogView final : public ViewBase {};
 class SpecialView final : public ViewBase {};
 
 } // namespace mirel::app::view

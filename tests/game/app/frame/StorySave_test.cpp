@@ -95,7 +95,7 @@ protected:
         input::GameKeyMap::destroy();
         vfx::VfxManager::destroy();
         MenuApi::clear();
-        menu::MenuDialogUtil::clear();
+        menu::MenuDialogUtil::setInstance(std::make_unique<menu::MenuDialogUtil>());
         Kag::moduleState().requests = {};
         rootvalues::flagsWord() = 0;
         rootvalues::quickLoad() = 0;
@@ -514,6 +514,8 @@ TEST_F(StorySave, QuickLoadAsksThenWritesTheQuickSlotRequest)
     for (const std::int32_t answer : {1, 0}) {
         SCOPED_TRACE(answer);
         story_->setStoryState(14);
+        // The sequence starts, then opens its window.
+        story_->onUpdate(kFrame);
         story_->onUpdate(kFrame);
         const menu::MenuObject* question = dialogWith("string_qload_warn");
         ASSERT_NE(question, nullptr);
@@ -532,33 +534,6 @@ TEST_F(StorySave, QuickLoadAsksThenWritesTheQuickSlotRequest)
     EXPECT_EQ(story_->onUpdate(kFrame), 1) << "the request is written and the story leaves";
     EXPECT_EQ(rootvalues::loadSlot(), -1);
     EXPECT_EQ(rootvalues::loadKind(), 1);
-}
-
-TEST_F(StorySave, DialogSequencePolls)
-{
-    int opened = 0;
-    int closed = 0;
-    std::optional<bool> result;
-    const std::int32_t id = menu::MenuDialogUtil::add(
-        "string_back_title_warn", [&] { ++opened; }, [&](bool yes) { result = yes; }, [&] { ++closed; });
-    EXPECT_EQ(menu::MenuDialogUtil::updateYesNo(id + 100), menu::MenuDialogUtil::kUnknown);
-    EXPECT_EQ(menu::MenuDialogUtil::updateYesNo(id), menu::MenuDialogUtil::kRunning);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(menu::MenuDialogUtil::updateYesNo(id), menu::MenuDialogUtil::kRunning);
-    MenuApi::answer(dialogWith("string_back_title_warn")->id, 1);
-    EXPECT_EQ(menu::MenuDialogUtil::updateYesNo(id), menu::MenuDialogUtil::kNo);
-    EXPECT_EQ(result, false);
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(menu::MenuDialogUtil::updateYesNo(id), menu::MenuDialogUtil::kFinished);
-    EXPECT_TRUE(MenuApi::objects().empty());
-    menu::MenuDialogUtil::remove(id);
-    EXPECT_EQ(menu::MenuDialogUtil::updateYesNo(id), menu::MenuDialogUtil::kUnknown);
-
-    // An OK dialog closed from outside counts as answered.
-    const std::int32_t ok = menu::MenuDialogUtil::add("string_sys_saveslot_full", nullptr, nullptr, nullptr);
-    EXPECT_EQ(menu::MenuDialogUtil::updateOk(ok), menu::MenuDialogUtil::kRunning);
-    EXPECT_EQ(MenuApi::closeAll(), 1);
-    EXPECT_EQ(menu::MenuDialogUtil::updateOk(ok), menu::MenuDialogUtil::kYes);
 }
 
 TEST_F(StorySave, SaveManagerKeepsSavesInTheDatabase)

@@ -96,7 +96,7 @@ protected:
         input::GameKeyMap::destroy();
         vfx::VfxManager::destroy();
         MenuApi::clear();
-        menu::MenuDialogUtil::clear();
+        menu::MenuDialogUtil::setInstance(std::make_unique<menu::MenuDialogUtil>());
         hiscore::clearPendingAchievements();
         SubFrameTitle::achievementBits() = 0;
         titleframe::handoverFlags() = {};
@@ -445,7 +445,8 @@ TEST_F(Title, ExitConfirmation)
         title_ = std::make_unique<SubFrameTitle>();
         toMainMenu();
         title_->menuTitle().resultBits = MenuTitle::kExit;
-        update(3);
+        // The sequence is added, starts, then opens its window.
+        update(4);
         const std::int32_t dialog = dialogWith("string_exit_warn");
         ASSERT_NE(dialog, 0);
         MenuApi::answer(dialog, answer);

@@ -76,12 +76,14 @@ std::int32_t SubFrameStory::updateQuickLoadConfirm()
                 rootvalues::quickLoad() = 1;
                 mainFrame().setInputLocked(true);
             },
-            [] { setDateTitleHold(false); });
+            nullptr);
     }
     const std::int32_t answer = menu::MenuDialogUtil::updateQuickLoad(dialogId_);
     if (answer == menu::MenuDialogUtil::kRunning) {
         return 0;
     }
+    // The sequence never calls a close callable: the hold ends here.
+    setDateTitleHold(false);
     menu::MenuDialogUtil::remove(dialogId_);
     dialogId_ = 0;
     return answer == menu::MenuDialogUtil::kYes ? kStateQuickLoadRunning : kStatePlay;

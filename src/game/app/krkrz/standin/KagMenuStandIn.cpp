@@ -237,6 +237,13 @@ std::int32_t MenuApi::openYesNoDialog(const std::string& messageKey)
     return dialog->id;
 }
 
+std::int32_t MenuApi::openQuickLoadDialog(const std::string& messageKey)
+{
+    // Asks yes or no like the yes/no dialog; the quick save's picture and
+    // texts come with the dialog layout.
+    return openYesNoDialog(messageKey);
+}
+
 std::int32_t MenuApi::openOkDialogText(const std::string& text)
 {
     MenuObject* dialog = createObject(kKindDialog);

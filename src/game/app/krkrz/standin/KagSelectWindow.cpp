@@ -4,9 +4,13 @@
 #include <string>
 
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/LayoutNodes.h"
+#include "game/app/menu/SelectTitleFit.h"
+#include "game/app/text/TextUtil.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiTextNode.h"
 
@@ -52,6 +56,52 @@ void setSelectText(tvn::gui::GuiMenu& layout, const orlet::OlQID& name, const st
     });
 }
 
+constexpr std::size_t kFitTitleFlag = 2;
+
+// The title nodes' design place, read once per process: the first fitted
+// title moves them.
+struct TitleDesign {
+    bool read = false;
+    float x = 0.0f;
+    float width = 0.0f;
+};
+
+// The title widened by the language's extra line width, every "win_comment"
+// node moved to keep it centred, wrapped for the window.
+std::string fittedTitle(tvn::gui::GuiMenu& layout, const std::string& title)
+{
+    const orlet::OlQID name("win_comment");
+    tvn::gui::GuiNode* first = nullptr;
+    layoutnodes::forEachNamed(&layout, name, [&first](tvn::gui::GuiNode& node) {
+        if (first == nullptr && node.asTextFace() != nullptr) {
+            first = &node;
+        }
+    });
+    if (first == nullptr) {
+        return title;
+    }
+    tvn::gui::IGuiTextNode* text = first->asTextFace();
+    text->setWrap(false);
+    text->setProhibited(false);
+    static TitleDesign design;
+    if (!design.read) {
+        design = {true, first->getPosition()[0], first->getSize()[0]};
+    }
+    const float extra = selectTitleExtraWidth();
+    const float width = design.width + extra;
+    layoutnodes::forEachNamed(&layout, name, [&](tvn::gui::GuiNode& node) {
+        node.setSize(width, node.getSize()[1]);
+        node.setPosition(design.x - extra / 2.0f, node.getPosition()[1]);
+    });
+    const float height = first->getSize()[1];
+    return fitSelectTitle(
+        title,
+        [&](const std::string& unwrapped) {
+            return text::TextUtil::wrapText(unwrapped, text, width, height, 0.0f, nullptr);
+        },
+        [text](const std::string& wrapped) { return text->getLineCount(wrapped.c_str()); });
+}
+
 } // namespace
 
 void KagSelectWindow::attachLayout(tvn::gui::GuiMenu* layout)
@@ -89,7 +139,9 @@ bool KagSelectWindow::show(std::int32_t id, const SelectDescription& description
     for (int window = 0; window < kSelectWindowCount; ++window) {
         layout_->setNodesVisible(window == shownWindow, numberedNode("window_%d", window));
     }
-    setSelectText(*layout_, orlet::OlQID("win_comment"), description.title, 255, 255, 255);
+    const std::string title =
+        description.flags[kFitTitleFlag] != 0 ? fittedTitle(*layout_, description.title) : description.title;
+    setSelectText(*layout_, orlet::OlQID("win_comment"), title, 255, 255, 255);
     for (int choice = 0; choice < description.count && choice < kSelectMaxChoices; ++choice) {
         const SelectDescription::Entry& entry = description.entries[static_cast<std::size_t>(choice)];
         // A choice taken in an earlier play shows green.

@@ -46,16 +46,6 @@ float slopeOf(float italicRate)
     return std::tan(std::clamp(italicRate, 0.0f, 1.0f) * kMaxItalicAngle);
 }
 
-// The renderer's window is 16:9 when its height is 9/16 of its width, both
-// truncated to whole pixels.
-std::int32_t currentScreenShape()
-{
-    const RendererValues& values = Renderer::values();
-    const bool wide = static_cast<std::int32_t>(values.screenHeight) ==
-                      static_cast<std::int32_t>(values.screenWidth * 0.0625f * 9.0f);
-    return wide ? KAGTextConfig::kWideScreen : KAGTextConfig::kOtherScreen;
-}
-
 } // namespace
 
 const std::array<KAGTextFontConfig, KAGTextConfig::kDefaultFontCount>& KAGTextConfig::defaultFonts()
@@ -141,6 +131,16 @@ const KAGTextWindowConfig& KAGTextConfig::selectWindow(std::int32_t mode, std::i
 const KAGTextWindowConfig& KAGTextConfig::applyForScreen(std::int32_t mode) const
 {
     return selectWindow(mode, currentLanguage(), currentScreenShape());
+}
+
+std::int32_t KAGTextConfig::currentScreenShape()
+{
+    // 16:9 when the height is 9/16 of the width, both truncated to whole
+    // pixels.
+    const RendererValues& values = Renderer::values();
+    const bool wide = static_cast<std::int32_t>(values.screenHeight) ==
+                      static_cast<std::int32_t>(values.screenWidth * 0.0625f * 9.0f);
+    return wide ? kWideScreen : kOtherScreen;
 }
 
 std::int32_t KAGTextConfig::currentLanguage()

@@ -98,6 +98,8 @@ public:
     // The configuration language of the engine's language index: 1 (us) is
     // 1, 9 (ck) is 2, every other index 0.
     static std::int32_t currentLanguage();
+    // The renderer's window shape, kWideScreen or kOtherScreen.
+    static std::int32_t currentScreenShape();
 
 private:
     // Applies the members of a parsed file over the tables in effect.

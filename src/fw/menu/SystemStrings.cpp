@@ -53,6 +53,17 @@ bool SystemStrings::loadFile(std::string_view fileName)
     return table().loadByName(fileName);
 }
 
+bool SystemStrings::has(std::string_view key)
+{
+    const std::string name(key);
+    return g_table != nullptr && !key.empty() && g_table->findById(orlet::OlQID(name.c_str())) != nullptr;
+}
+
+bool SystemStrings::loadText(std::string_view text)
+{
+    return table().load(text.data(), text.size());
+}
+
 std::string SystemStrings::getSystemString(std::string_view key)
 {
     if (g_table != nullptr && !key.empty()) {

@@ -11,6 +11,7 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/menu/MenuApi.h"
 #include "TestRootFrame.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
@@ -366,16 +367,18 @@ TEST_F(InputDispatch, TouchBeginWakesThePatchScreenEvenWhenBlocked)
     fw::frame::patch::PatchDownloader downloader;
     downloader.waitsForTouch = true;
     downloader.slideShowOpen = true;
-    downloader.slideShowMenuId = 7;
-    frame_->systemMenus_.open(3);
-    frame_->systemMenus_.open(7);
+    fw::menu::MenuApi::initialize();
+    const fw::menu::MenuObject* other = fw::menu::MenuApi::createMenuObject(fw::menu::MenuObject::kSlideshow);
+    const fw::menu::MenuObject* slides = fw::menu::MenuApi::createMenuObject(fw::menu::MenuObject::kSlideshow);
+    downloader.slideShowMenuId = slides->id;
     frame_->patchDownloader_ = &downloader;
     frame_->inputBlocked_ = true;
     touchBegin(1, 1);
     EXPECT_TRUE(downloader.touched);
-    EXPECT_TRUE(frame_->systemMenus_.find(7)->touched);
-    EXPECT_FALSE(frame_->systemMenus_.find(3)->touched);
+    EXPECT_TRUE(slides->touched);
+    EXPECT_FALSE(other->touched);
     EXPECT_TRUE(log_.empty());
+    fw::menu::MenuApi::initialize();
 }
 
 // A debug window that takes every touch.

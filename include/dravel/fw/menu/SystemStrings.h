@@ -20,7 +20,11 @@ public:
     // Reads `fileName` (a table of the same rows, as patches bring them) in
     // place of the current rows; false when the file does not load.
     static bool loadFile(std::string_view fileName);
+    // Rows from an unsealed table text ("DAT", a line feed, the header and
+    // the rows), as tools and tests write them.
+    static bool loadText(std::string_view text);
 
+    static bool has(std::string_view key);
     // The text of the row `key`; the key itself when no row has it.
     static std::string getSystemString(std::string_view key);
     // The message of an error code and the number shown after it, on two

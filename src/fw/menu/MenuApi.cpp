@@ -17,6 +17,7 @@
 #include "fw/menu/MenuModule.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/IGuiInputTextComponent.h"
 
 namespace dravel::fw::menu {
 namespace {
@@ -348,6 +349,47 @@ std::int32_t MenuApi::openSelect(const std::vector<orlet::OlQID>& labels)
     menu->cancelValue = 0;
     openMenu(menu);
     return menu->id;
+}
+
+std::int32_t MenuApi::openDownload2(const DownloadProgress* progress, const ProgressOptions& options)
+{
+    MenuObject* menu = newMenu(4);
+    menu->download = progress;
+    menu->progressOptions = options;
+    openMenu(menu);
+    return menu->id;
+}
+
+std::int32_t MenuApi::openExtract(const DownloadProgress* progress, const ProgressOptions& options)
+{
+    MenuObject* menu = newMenu(2);
+    menu->download = progress;
+    menu->progressOptions = options;
+    menu->progressOptions.downloadCaption = true;
+    openMenu(menu);
+    return menu->id;
+}
+
+std::int32_t MenuApi::openFileCheck(const CheckProgress* progress, const ProgressOptions& options)
+{
+    MenuObject* menu = newMenu(3);
+    menu->check = progress;
+    menu->progressOptions = options;
+    openMenu(menu);
+    return menu->id;
+}
+
+std::string MenuApi::getInputText(std::int32_t id)
+{
+    MenuObject* menu = findMenu(id);
+    if ((g_host != nullptr && g_host->isHeadless()) || menu == nullptr || menu->result != 0 ||
+        menu->layout == nullptr) {
+        return {};
+    }
+    std::string text;
+    menu->layout->forEachInputText(orlet::OlQID("input"),
+                                   [&text](tvn::gui::IGuiInputTextComponent* input) { text = input->getText(); });
+    return text;
 }
 
 std::int32_t MenuApi::getResult(std::int32_t id)

@@ -16,6 +16,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiButtonComponent.h"
+#include "tvn/gui/IGuiInputTextComponent.h"
 #include "tvn/gui/IGuiNode.h"
 #include "tvn/gui/IGuiTextNode.h"
 
@@ -122,7 +123,9 @@ bool MenuObject::step(float dt)
         }
         return false;
     case State::WaitProgress:
-        state = State::Setup;
+        if (waitProgress()) {
+            state = State::Setup;
+        }
         return false;
     case State::Setup:
         setup();
@@ -146,6 +149,8 @@ bool MenuObject::step(float dt)
             unlockInput();
             detach();
             state = State::Decided;
+        } else {
+            showProgress();
         }
         return false;
     case State::Decided:
@@ -224,6 +229,8 @@ void MenuObject::setup()
         setupDialog();
     } else if (kind == kSelect) {
         setupSelect();
+    } else if (download != nullptr || check != nullptr) {
+        setupProgress();
     } else if (kind == kSubtitle) {
         layout->forEachNode(orlet::OlQID("subtitle_base"),
                             [](tvn::gui::IGuiNode* node) { node->playAnimation(orlet::OlQID("off")); });
@@ -249,6 +256,10 @@ void MenuObject::setupDialog()
                                         : SystemStrings::getSystemString(messageKey.c_str());
     replaceTabs(text);
     setTextsTinted(*layout, "win_comment", text, 255, 255, 255);
+    if (style == 5) {
+        layout->forEachInputText(orlet::OlQID("input"),
+                                 [this](tvn::gui::IGuiInputTextComponent* input) { input->setText(inputText); });
+    }
     setTexts(*layout, "title_top", SystemStrings::getSystemString(style == 0 ? "cap_information" : "cap_check"));
 }
 

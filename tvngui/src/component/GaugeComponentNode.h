@@ -14,7 +14,7 @@
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
 #include "IGuiGaugeBehavior.h"
-#include "IGuiGaugeComponent.h"
+#include "tvn/gui/IGuiGaugeComponent.h"
 
 namespace tvn::gui {
 

@@ -13,7 +13,7 @@
 #include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 #include "IGuiInputTextBehavior.h"
-#include "IGuiInputTextComponent.h"
+#include "tvn/gui/IGuiInputTextComponent.h"
 
 namespace tvn::gui {
 

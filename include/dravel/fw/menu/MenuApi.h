@@ -67,6 +67,11 @@ public:
     static std::int32_t openInput(const orlet::OlQID& key, std::string_view initialText);
     static std::int32_t openInputText(std::string_view text, std::string_view initialText);
     static std::int32_t openSelect(const std::vector<orlet::OlQID>& labels);
+    // Progress screens over the caller's counters, ended only by closeMenu.
+    // The extract screen shows the download caption.
+    static std::int32_t openDownload2(const DownloadProgress* progress, const ProgressOptions& options);
+    static std::int32_t openExtract(const DownloadProgress* progress, const ProgressOptions& options);
+    static std::int32_t openFileCheck(const CheckProgress* progress, const ProgressOptions& options);
     // The subtitle menu of a movie when its cue file has cues for the
     // current language; its id, 0 when none was opened.
     static std::int32_t openSubtitle(std::string_view moviePath);
@@ -75,6 +80,8 @@ public:
     // 0 while headless; the published answer, or -1 (undecided, closing, or
     // no menu with that id).
     static std::int32_t getResult(std::int32_t id);
+    // The text typed into the field "input" of a menu that answered exactly 0.
+    static std::string getInputText(std::int32_t id);
     static void closeMenu(std::int32_t id);
     static bool isEmpty();
     static MenuObject* findMenu(std::int32_t id);

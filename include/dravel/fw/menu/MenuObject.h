@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dravel/fw/menu/ProgressDisplay.h"
 #include "dravel/fw/menu/SubtitleCues.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
@@ -85,6 +86,13 @@ public:
     std::string inputText;
     std::vector<orlet::OlQID> labels;
 
+    // The progress screens (kinds 1 to 4): the caller's counters, read each
+    // frame, and the file check's total when the screen came up.
+    const DownloadProgress* download = nullptr;
+    const CheckProgress* check = nullptr;
+    ProgressOptions progressOptions;
+    std::int32_t checkTotal = 0;
+
     // The movie subtitles (kind 8).
     std::vector<SubtitleCue> cues;
     SubtitleCueStep cueStep;
@@ -95,6 +103,10 @@ private:
     void setup();
     void setupDialog();
     void setupSelect();
+    // False while the counters have no total yet.
+    bool waitProgress();
+    void setupProgress();
+    void showProgress();
     void playDecisionSound() const;
     void lockInput();
     void unlockInput();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <numeric>
+#include <random>
 
 #include "dravel/fw/config/ConfigFile.h"
 #include "dravel/fw/media/SystemSound.h"
@@ -15,6 +17,7 @@
 #include "dravel/fw/util/Language.h"
 #include "dravel/fw/view/Service.h"
 #include "fw/menu/MenuModule.h"
+#include "fw/menu/Slideshow.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/IGuiInputTextComponent.h"
@@ -375,6 +378,25 @@ std::int32_t MenuApi::openFileCheck(const CheckProgress* progress, const Progres
     MenuObject* menu = newMenu(3);
     menu->check = progress;
     menu->progressOptions = options;
+    openMenu(menu);
+    return menu->id;
+}
+
+std::int32_t MenuApi::openSlideshow(const std::vector<std::string>& slides, float showSeconds, float moveSeconds,
+                                    std::int32_t start)
+{
+    MenuObject* menu = newMenu(MenuObject::kSlideshow);
+    menu->slides = slides;
+    menu->showSeconds = showSeconds;
+    menu->moveSeconds = moveSeconds;
+    const std::int32_t count = menu->slideCount();
+    if (start < 0) {
+        menu->slideOrder = slideshow::shuffledOrder(count, std::random_device()());
+    } else {
+        menu->slideOrder.resize(static_cast<std::size_t>(count));
+        std::iota(menu->slideOrder.begin(), menu->slideOrder.end(), 0);
+        menu->slidePosition = start < count ? start : 0;
+    }
     openMenu(menu);
     return menu->id;
 }

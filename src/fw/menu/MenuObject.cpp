@@ -149,6 +149,8 @@ bool MenuObject::step(float dt)
             unlockInput();
             detach();
             state = State::Decided;
+        } else if (kind == kSlideshow) {
+            stepSlideshow();
         } else {
             showProgress();
         }
@@ -167,6 +169,9 @@ bool MenuObject::step(float dt)
         }
         return false;
     case State::Closed:
+        if (kind == kSlideshow) {
+            releaseSlide();
+        }
         result = decided;
         state = State::WaitCaller;
         return false;
@@ -229,6 +234,9 @@ void MenuObject::setup()
         setupDialog();
     } else if (kind == kSelect) {
         setupSelect();
+    } else if (kind == kSlideshow) {
+        showSlide();
+        slidePhase = -1;
     } else if (download != nullptr || check != nullptr) {
         setupProgress();
     } else if (kind == kSubtitle) {

@@ -72,6 +72,12 @@ public:
     static std::int32_t openDownload2(const DownloadProgress* progress, const ProgressOptions& options);
     static std::int32_t openExtract(const DownloadProgress* progress, const ProgressOptions& options);
     static std::int32_t openFileCheck(const CheckProgress* progress, const ProgressOptions& options);
+    // Slides by threes (picture path, title, message), each held
+    // `showSeconds` and moved in and out over `moveSeconds`; a negative
+    // `start` shuffles them, else the show begins at slide `start` (0 when
+    // there is no such slide).
+    static std::int32_t openSlideshow(const std::vector<std::string>& slides, float showSeconds, float moveSeconds,
+                                      std::int32_t start);
     // The subtitle menu of a movie when its cue file has cues for the
     // current language; its id, 0 when none was opened.
     static std::int32_t openSubtitle(std::string_view moviePath);

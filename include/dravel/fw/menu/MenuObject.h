@@ -49,6 +49,8 @@ public:
 
     // One step of `dt` seconds; true once the object has finished.
     bool step(float dt);
+    // Surplus texts beyond the last whole slide are not used.
+    std::int32_t slideCount() const { return static_cast<std::int32_t>(slides.size() / 3); }
     // The subtitle of `movieTime` on the attached layout (kind 8).
     void showSubtitle();
     // The movie stopped: the subtitle nodes off and the cues gone.
@@ -93,6 +95,15 @@ public:
     ProgressOptions progressOptions;
     std::int32_t checkTotal = 0;
 
+    // The slideshow (kind 7): picture path, title and message per slide.
+    std::vector<std::string> slides;
+    float showSeconds = 0.0f;
+    float moveSeconds = 0.0f;
+    std::vector<std::int32_t> slideOrder;
+    std::int32_t slidePosition = 0;
+    std::int32_t slidePhase = -1;
+    orlet::OlQID slideTexture;
+
     // The movie subtitles (kind 8).
     std::vector<SubtitleCue> cues;
     SubtitleCueStep cueStep;
@@ -107,6 +118,9 @@ private:
     bool waitProgress();
     void setupProgress();
     void showProgress();
+    void showSlide();
+    void stepSlideshow();
+    void releaseSlide();
     void playDecisionSound() const;
     void lockInput();
     void unlockInput();

@@ -382,6 +382,23 @@ std::int32_t MenuApi::openFileCheck(const CheckProgress* progress, const Progres
     return menu->id;
 }
 
+std::int32_t MenuApi::openExAccount(std::int32_t cautionMask, bool transferMode, std::uint64_t providerBits)
+{
+    MenuObject* menu = newMenu(MenuObject::kAccount);
+    menu->cautionMask = cautionMask;
+    menu->transferMode = transferMode;
+    menu->providerBits = providerBits;
+    openMenu(menu);
+    return menu->id;
+}
+
+std::int32_t MenuApi::openExAccountConfirm()
+{
+    MenuObject* menu = newMenu(MenuObject::kAccountWarning);
+    openMenu(menu);
+    return menu->id;
+}
+
 std::int32_t MenuApi::openSlideshow(const std::vector<std::string>& slides, float showSeconds, float moveSeconds,
                                     std::int32_t start)
 {

@@ -234,6 +234,10 @@ void MenuObject::setup()
         setupDialog();
     } else if (kind == kSelect) {
         setupSelect();
+    } else if (kind == kAccount) {
+        setupAccount();
+    } else if (kind == kAccountWarning) {
+        setupAccountWarning();
     } else if (kind == kSlideshow) {
         showSlide();
         slidePhase = -1;

@@ -141,6 +141,22 @@ TEST_F(EngineMenuApi, BackKeyOnlyForOkText)
     EXPECT_EQ(host_.locks, host_.unlocks);
 }
 
+TEST_F(EngineMenuApi, AccountChoiceAnswersTheProviderCode)
+{
+    tvn::gui::GuiMenu accounts(orlet::OlQID("exaccount"));
+    MenuApi::onLoadedMenu(&accounts);
+    const std::int32_t id = MenuApi::openExAccount(1 << 9, false, std::uint64_t(1) << 9);
+    stepUntil(id, MenuObject::State::Open);
+    EXPECT_EQ(host_.locks, 1);
+    click(id, "select_9");
+    stepUntil(id, MenuObject::State::WaitCaller);
+    EXPECT_EQ(MenuApi::getResult(id), 9);
+    MenuApi::closeMenu(id);
+    MenuApi::update(kFrame);
+    MenuApi::update(kFrame);
+    EXPECT_TRUE(accounts.isPaused());
+}
+
 TEST_F(EngineMenuApi, SeventeenthFinishedRemovedLater)
 {
     MenuApi::scriptAnswers(std::vector<std::int32_t>(17, 0));

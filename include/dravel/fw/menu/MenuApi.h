@@ -72,6 +72,10 @@ public:
     static std::int32_t openDownload2(const DownloadProgress* progress, const ProgressOptions& options);
     static std::int32_t openExtract(const DownloadProgress* progress, const ProgressOptions& options);
     static std::int32_t openFileCheck(const CheckProgress* progress, const ProgressOptions& options);
+    // The choice of an account to link (or to transfer data with) and its
+    // warning; the choice answers the chosen provider's code.
+    static std::int32_t openExAccount(std::int32_t cautionMask, bool transferMode, std::uint64_t providerBits);
+    static std::int32_t openExAccountConfirm();
     // Slides by threes (picture path, title, message), each held
     // `showSeconds` and moved in and out over `moveSeconds`; a negative
     // `start` shuffles them, else the show begins at slide `start` (0 when

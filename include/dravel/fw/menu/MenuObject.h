@@ -21,6 +21,8 @@ class MenuObject final : public tvn::gui::IGuiButtonBehavior {
 public:
     // The kinds, one layout each.
     static constexpr std::int32_t kDialog = 0;
+    static constexpr std::int32_t kAccount = 5;
+    static constexpr std::int32_t kAccountWarning = 6;
     static constexpr std::int32_t kSlideshow = 7;
     static constexpr std::int32_t kSubtitle = 8;
     static constexpr std::int32_t kSelect = 13;
@@ -95,6 +97,13 @@ public:
     ProgressOptions progressOptions;
     std::int32_t checkTotal = 0;
 
+    // The account-link choice (kind 5): bit k of `cautionMask` shows the
+    // caution line of provider k; bits 8 and 9 of `providerBits` offer the
+    // maker's account and Game Center.
+    std::int32_t cautionMask = 0;
+    bool transferMode = false;
+    std::uint64_t providerBits = 0;
+
     // The slideshow (kind 7): picture path, title and message per slide.
     std::vector<std::string> slides;
     float showSeconds = 0.0f;
@@ -114,6 +123,8 @@ private:
     void setup();
     void setupDialog();
     void setupSelect();
+    void setupAccount();
+    void setupAccountWarning();
     // False while the counters have no total yet.
     bool waitProgress();
     void setupProgress();

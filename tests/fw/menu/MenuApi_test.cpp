@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "TempDir.h"
 #include "dravel/fw/menu/MenuHost.h"
+#include "fw/menu/MenuModule.h"
 #include "tvn/gui/GuiMenu.h"
 
 namespace dravel::fw::menu {
@@ -205,6 +207,18 @@ TEST_F(EngineMenuApi, ShutdownAndHeadless)
     MenuApi::update(kFrame);
     MenuApi::update(kFrame);
     EXPECT_TRUE(MenuApi::isEmpty());
+}
+
+TEST_F(EngineMenuApi, DialogColorFromTheGuiConfiguration)
+{
+    test::TempDir dir;
+    MenuApi::loadDialogColor(dir.write("gui.config", "dravel {\n    dialog_color_r: 0.25\n}\n"));
+    MenuApi::loadDialogColor(dir.file("missing.config"));
+    const module::DialogColor& color = module::dialogColor();
+    EXPECT_TRUE(color.loaded);
+    EXPECT_FLOAT_EQ(color.r, 0.25f) << "a missing file changes nothing";
+    EXPECT_FLOAT_EQ(color.g, 1.0f) << "missing keys are 1.0";
+    EXPECT_FLOAT_EQ(color.b, 1.0f);
 }
 
 } // namespace

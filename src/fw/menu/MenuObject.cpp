@@ -113,6 +113,15 @@ void MenuObject::onButtonClicked(tvn::gui::IGuiButtonComponent* button, const or
     }
 }
 
+void MenuObject::onInputTextFinished(tvn::gui::IGuiNode* field, const std::string& text, bool)
+{
+    if (layout == nullptr || field == nullptr) {
+        return;
+    }
+    layout->forEachInputText(field->getTag(),
+                             [&text](tvn::gui::IGuiInputTextComponent* input) { input->setText(text); });
+}
+
 bool MenuObject::step(float dt)
 {
     clock += dt;
@@ -222,6 +231,8 @@ void MenuObject::setup()
         }
     });
     layout->addButtonBehavior(this, orlet::OlQID());
+    layout->forEachInputText(orlet::OlQID(),
+                             [this](tvn::gui::IGuiInputTextComponent* input) { input->addBehavior(this); });
     if (const module::DialogColor& color = module::dialogColor(); color.loaded) {
         layout->setNodesVisible(true, orlet::OlQID("color_back"));
         layout->forEachNode(orlet::OlQID("color_back"),
@@ -330,6 +341,8 @@ void MenuObject::unlockInput()
 void MenuObject::detach()
 {
     layout->removeButtonBehavior(this, orlet::OlQID());
+    layout->forEachInputText(orlet::OlQID(),
+                             [this](tvn::gui::IGuiInputTextComponent* input) { input->removeBehavior(this); });
     layout->setInputEnabled(false);
 }
 

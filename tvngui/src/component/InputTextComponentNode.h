@@ -12,7 +12,7 @@
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
-#include "IGuiInputTextBehavior.h"
+#include "tvn/gui/IGuiInputTextBehavior.h"
 #include "tvn/gui/IGuiInputTextComponent.h"
 
 namespace tvn::gui {

@@ -10,6 +10,7 @@
 #include "dravel/fw/menu/SubtitleCues.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
+#include "tvn/gui/IGuiInputTextBehavior.h"
 
 namespace tvn::gui {
 class GuiMenu;
@@ -17,7 +18,7 @@ class GuiMenu;
 
 namespace dravel::fw::menu {
 
-class MenuObject final : public tvn::gui::IGuiButtonBehavior {
+class MenuObject final : public tvn::gui::IGuiButtonBehavior, public tvn::gui::IGuiInputTextBehavior {
 public:
     // The kinds, one layout each.
     static constexpr std::int32_t kDialog = 0;
@@ -48,6 +49,10 @@ public:
     // (N 0 to 31) answers N and plays the button's system sound.
     void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,
                          std::int32_t y) override;
+
+    // Text typed into a field goes to every field of that name, so the
+    // landscape and portrait sections stay alike.
+    void onInputTextFinished(tvn::gui::IGuiNode* field, const std::string& text, bool confirmed) override;
 
     // One step of `dt` seconds; true once the object has finished.
     bool step(float dt);

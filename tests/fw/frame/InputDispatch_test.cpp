@@ -381,6 +381,21 @@ TEST_F(InputDispatch, TouchBeginWakesThePatchScreenEvenWhenBlocked)
     fw::menu::MenuApi::initialize();
 }
 
+TEST_F(InputDispatch, SystemDialogLockRaisesTheShownFlag)
+{
+    ASSERT_EQ(fw::menu::MenuApi::host(), &frame_->dialogHost_) << "the root frame hosts the system menus";
+    fw::menu::MenuHost& host = frame_->dialogHost_;
+    frame_->inputBlocked_ = true;
+    host.lockDialogInput();
+    EXPECT_EQ(frame_->stateFlags_ & 1u, 1u);
+    EXPECT_FALSE(frame_->isInputBlocked()) << "a shown dialog keeps the frame's input going to it";
+    host.unlockDialogInput();
+    host.unlockDialogInput();
+    EXPECT_EQ(frame_->dialogHost_.openDialogs, 0) << "never below 0";
+    EXPECT_EQ(frame_->stateFlags_ & 1u, 0u);
+    EXPECT_TRUE(frame_->isInputBlocked());
+}
+
 // A debug window that takes every touch.
 class GreedyWindow : public fw::debug::DebugTouchEvent {
 public:

@@ -20,7 +20,7 @@
 #include "fw/menu/Slideshow.h"
 #include "orlet/OlLogger.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/IGuiInputTextComponent.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace dravel::fw::menu {
 namespace {

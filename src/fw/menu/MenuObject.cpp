@@ -16,7 +16,7 @@
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiButtonComponent.h"
-#include "tvn/gui/IGuiInputTextComponent.h"
+#include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiNode.h"
 #include "tvn/gui/IGuiTextNode.h"
 

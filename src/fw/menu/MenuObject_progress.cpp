@@ -6,8 +6,7 @@
 #include "dravel/fw/menu/MenuObject.h"
 #include "dravel/fw/menu/SystemStrings.h"
 #include "tvn/gui/GuiMenu.h"
-#include "tvn/gui/IGuiGaugeComponent.h"
-#include "tvn/gui/IGuiNumericalNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 namespace dravel::fw::menu {

@@ -12,8 +12,7 @@
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
-#include "tvn/gui/IGuiInputTextBehavior.h"
-#include "tvn/gui/IGuiInputTextComponent.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 

@@ -10,7 +10,7 @@
 #include "dravel/fw/menu/SubtitleCues.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/IGuiButtonBehavior.h"
-#include "tvn/gui/IGuiInputTextBehavior.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 class GuiMenu;

@@ -19,6 +19,8 @@ from recipes import RESOURCE_ROOT, run
 SCRIPT_TEXT_FOLDER = "script_text"
 LOOSE_SCRIPT_FOLDER = os.path.join("data", "root", "data", "kag")
 EPK_FOLDER = os.path.join("data", "root", "data", "epk")
+# The engine's own tables (the system string table), read from ".dravel/epk".
+ENGINE_EPK_FOLDER = os.path.join("data", ".dravel", "epk")
 
 
 def _copy(source, folder, name):
@@ -53,6 +55,15 @@ def _seal_jobs(sources, folder, mkepk, pack_name):
     return [lambda name=name: run([mkepk, os.path.join(sources, name),
                                    os.path.join(folder, pack_name(name[: -len(".txt")]) + ".epk")])
             for name in sorted(os.listdir(sources)) if name.endswith(".txt")]
+
+
+def engine_table_jobs(table_sources, out, mkepk):
+    """One job an engine table."""
+    if not os.path.isdir(table_sources):
+        return []
+    folder = os.path.join(out, ENGINE_EPK_FOLDER)
+    os.makedirs(folder, exist_ok=True)
+    return _seal_jobs(table_sources, folder, mkepk, lambda name: name)
 
 
 def table_jobs(table_sources, out, mkepk):

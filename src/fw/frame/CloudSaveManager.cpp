@@ -202,7 +202,7 @@ char CloudSaveManager::modeLetter() const
 
 void CloudSaveManager::closeDialog()
 {
-    MenuApi::close(dialogId_);
+    MenuApi::closeMenu(dialogId_);
     dialogId_ = kNoDialog;
 }
 
@@ -243,16 +243,7 @@ void CloudSaveManager::openChoice()
         step_ = kFinish;
         return;
     }
-    menu::MenuObject* choice = MenuApi::createMenuObject(MenuApi::kSelectMenu);
-    if (choice != nullptr) {
-        choice->items = {upload, download};
-    }
-    // Without its menu the choice could never be answered.
-    if (!MenuApi::openMenu(choice)) {
-        step_ = kFinish;
-        return;
-    }
-    dialogId_ = choice->id;
+    dialogId_ = MenuApi::openSelect({upload, download});
     step_ = kWaitChoice;
 }
 

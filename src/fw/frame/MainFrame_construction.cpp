@@ -1,6 +1,7 @@
 // The root frame's construction and destruction: paths, the build
 // environment, the version text and the system information; the instance
 // and the command line.
+#include "dravel/fw/menu/MenuApi.h"
 #include "fw/frame/MainFrame_local.h"
 
 #include <charconv>
@@ -83,6 +84,7 @@ MainFrameLocal::MainFrameLocal(platform::Host& host) : host_(host)
     patchPlatform_ = mapPatchPlatform(kPlatformName);
     platform_ = std::string(kPlatformName);
     createOnlineServices();
+    menu::MenuApi::setHost(&dialogHost_);
     platform::SystemInfo::collect(systemInfo_);
     updateMemoryLevel();
     if (host_.openWindow(screenWidth_, screenHeight_) >= 0) {
@@ -94,6 +96,9 @@ MainFrameLocal::MainFrameLocal(platform::Host& host) : host_(host)
 
 MainFrameLocal::~MainFrameLocal()
 {
+    if (menu::MenuApi::host() == &dialogHost_) {
+        menu::MenuApi::setHost(nullptr);
+    }
     util::DravelConfig::unload();
     releaseOnlineServices();
     platform::setRootFrameCounter(0);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fw/frame/MainFrame_local.h"
+#include "dravel/fw/menu/MenuApi.h"
 #include "fw/frame/MainFrameDispatch.h"
 #include "orlet/OlLogger.h"
 
@@ -68,7 +69,7 @@ void notePatchTouch(MainFrameLocal& frame)
         downloader->touched = true;
     }
     if (downloader->slideShowOpen && downloader->slideShowMenuId != 0) {
-        if (menu::SystemMenu* slideShow = frame.systemMenus_.find(downloader->slideShowMenuId)) {
+        if (menu::MenuObject* slideShow = menu::MenuApi::findMenu(downloader->slideShowMenuId)) {
             slideShow->touched = true;
         }
     }

@@ -67,7 +67,7 @@
 #include "dravel/fw/io/hid/IHidSysCallback.h"
 #include "dravel/fw/input/InputHost.h"
 #include "dravel/fw/io/hid/IInputSysCallback.h"
-#include "dravel/fw/menu/SystemMenus.h"
+#include "dravel/fw/menu/MenuHost.h"
 #include "dravel/fw/online/OnlineServices.h"
 #include "dravel/fw/platform/SystemInfo.h"
 #include "dravel/fw/thread/JobManager.h"
@@ -185,6 +185,24 @@ public:
         MainFrameLocal& frame;
     };
     MarksHost marksHost_{*this};
+    // The engine system menus' side of the frame (MainFrame_dialogHost.cpp).
+    struct DialogHost final : menu::MenuHost {
+        explicit DialogHost(MainFrameLocal& owner) : frame(owner) {}
+        // The root frame has no headless mode: the menus always show.
+        bool isHeadless() const override { return false; }
+        view::Service* viewService() override { return frame.viewService(); }
+        tvn::gui::GuiManager* systemGuiManager() override { return frame.guiRoot_; }
+        void lockDialogInput() override;
+        void unlockDialogInput() override;
+        void setSwallowInput(bool on) override;
+        // Routes input to the system GUI manager alone while a dialog holds
+        // the lock or a menu swallows input.
+        void routeGuiInput();
+        MainFrameLocal& frame;
+        std::int32_t openDialogs = 0;
+        bool swallowing = false;
+    };
+    DialogHost dialogHost_{*this};
     SystemMarks systemMarks_{marksHost_};
     // The cursor position the window reported last, and the one last pushed.
     int lastRawCursorX_ = 0;
@@ -345,7 +363,6 @@ public:
     std::unique_ptr<world::World> world_;
     // Not owned: set by the patch screen while its downloader exists.
     patch::PatchDownloader* patchDownloader_ = nullptr;
-    menu::SystemMenus systemMenus_;
     // End of the input dispatch block.
 
     // Start-up and shutdown ---------------------------------------------------

@@ -57,7 +57,7 @@ void MainFrameLocal::stepMedia(float step, bool paused)
             movies->update(step);
         }
         if (media->subtitleMenuId() > 0) {
-            menu::MenuApi::setSubtitleTime(media->subtitleMenuId(), media->movieCurrentTime());
+            menu::MenuApi::updateSubtitle(media->subtitleMenuId(), media->movieCurrentTime());
         }
     }
     engineMovie().update(media, paused);

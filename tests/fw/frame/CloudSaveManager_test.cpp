@@ -20,6 +20,7 @@
 #include "FakeStoreClient.h"
 #include "PurchaseTestApplication.h"
 #include "TempDir.h"
+#include "SystemMessageRows.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/online/CloudStorage.h"
 #include "dravel/fw/online/KuvManager.h"
@@ -60,17 +61,34 @@ public:
     std::function<void()> pendingLogin;
 };
 
+// The dialogs the conversation opens, told apart by style and error code.
+enum class Dialog { Information, OkCancel, OkError };
+
+bool isDialog(const MenuObject& menu, Dialog dialog)
+{
+    switch (dialog) {
+    case Dialog::Information:
+        return menu.kind == 0 && menu.style == 0;
+    case Dialog::OkCancel:
+        return menu.kind == 0 && menu.style == 1;
+    case Dialog::OkError:
+        return menu.kind == 0 && menu.style == 3 && menu.errorCode != 0;
+    }
+    return false;
+}
+
 // Every dialog message of the conversation for the storage kinds used here.
 void addMessages()
 {
+    std::vector<std::string> keys = {"msg_reboot_sv"};
     for (const char* kind : {"dsk", "kuv", "stm", "gdv", "icl"}) {
         for (const char* letter : {"c", "d", "r", "u"}) {
             for (const char* suffix : {"cn_", "dn_", "dp_", "sd_", "su_"}) {
-                MenuApi::addMessage(std::string("msg_cl") + letter + suffix + kind);
+                keys.push_back(std::string("msg_cl") + letter + suffix + kind);
             }
         }
     }
-    MenuApi::addMessage("msg_reboot_sv");
+    test::resetSystemMenus(keys);
 }
 
 const MenuObject* lastMenu()
@@ -83,7 +101,6 @@ class CloudSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MenuApi::reset();
         addMessages();
         db::Database::setServerEnvironment("test");
         database_ = db::Database::create();
@@ -93,7 +110,7 @@ protected:
     {
         test::terminate(*database_);
         db::Database::destroy();
-        MenuApi::reset();
+        test::resetSystemMenus();
     }
 
     CloudSaveManager::Request request(bool download)
@@ -150,21 +167,21 @@ protected:
         ASSERT_TRUE(runUntil([this] { return !outcomes_.empty(); })) << "the conversation did not end";
         ASSERT_EQ(outcomes_.size(), 1u);
     }
-    const MenuObject* waitForDialog(MenuObject::Style style)
+    const MenuObject* waitForDialog(Dialog style)
     {
         const auto found = [style] {
             const MenuObject* last = lastMenu();
-            return last != nullptr && last->style == style ? last : nullptr;
+            return last != nullptr && isDialog(*last, style) ? last : nullptr;
         };
         EXPECT_TRUE(runUntil([&found] { return found() != nullptr; }));
         return found();
     }
-    std::vector<std::string> dialogMessages(MenuObject::Style style) const
+    std::vector<std::string> dialogMessages(Dialog style) const
     {
         std::vector<std::string> messages;
         for (const MenuObject* menu : MenuApi::openMenus()) {
-            if (menu->style == style) {
-                messages.emplace_back(menu->message.c_str());
+            if (isDialog(*menu, style)) {
+                messages.emplace_back(menu->messageKey.c_str());
             }
         }
         return messages;
@@ -190,9 +207,9 @@ TEST_F(CloudSave, ChoiceCancelled)
     const MenuObject* menu = lastMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->kind, MenuApi::kSelectMenu);
-    ASSERT_EQ(menu->items.size(), 2u);
-    EXPECT_STREQ(menu->items[0].c_str(), "msg_clcsu_dsk");
-    EXPECT_STREQ(menu->items[1].c_str(), "msg_clcsd_dsk");
+    ASSERT_EQ(menu->labels.size(), 2u);
+    EXPECT_STREQ(menu->labels[0].c_str(), "msg_clcsu_dsk");
+    EXPECT_STREQ(menu->labels[1].c_str(), "msg_clcsd_dsk");
     EXPECT_EQ(input_.lockCount, 1);
 
     MenuApi::decide(menu->id, 0);
@@ -215,7 +232,6 @@ TEST_F(CloudSave, ChoiceLeadsToTheChosenTransfer)
     for (const Case& c : {Case{1, db::DatabaseRequest::kKindUpload, "msg_cludp_dsk"},
                           Case{2, db::DatabaseRequest::kKindDownload, "msg_clddp_dsk"}}) {
         SCOPED_TRACE(c.item);
-        MenuApi::reset();
         addMessages();
         outcomes_.clear();
         CloudSaveManager::Request choice = request(false);
@@ -224,7 +240,7 @@ TEST_F(CloudSave, ChoiceLeadsToTheChosenTransfer)
         MenuApi::scriptAnswers({c.item, 0, 0});
         const db::DatabaseRequest& record = waitForRecord();
         EXPECT_EQ(record.kind, c.kind);
-        EXPECT_EQ(dialogMessages(MenuObject::Style::Information), std::vector<std::string>{c.progress});
+        EXPECT_EQ(dialogMessages(Dialog::Information), std::vector<std::string>{c.progress});
         completeRecord(1);
         runToEnd();
         EXPECT_EQ(outcomes_[0], CloudSaveManager::kResultDone);
@@ -244,9 +260,9 @@ TEST_F(CloudSave, DownloadThenRestart)
 
     // The restart notice stays up for two seconds before the report.
     const std::vector<std::string> notice{"msg_reboot_sv"};
-    ASSERT_TRUE(runUntil([&] { return dialogMessages(MenuObject::Style::Information) == notice; }));
+    ASSERT_TRUE(runUntil([&] { return dialogMessages(Dialog::Information) == notice; }));
     run(19);
-    EXPECT_EQ(dialogMessages(MenuObject::Style::Information), notice);
+    EXPECT_EQ(dialogMessages(Dialog::Information), notice);
     EXPECT_TRUE(outcomes_.empty());
     runToEnd();
     EXPECT_EQ(outcomes_[0], CloudSaveManager::kResultRestart);
@@ -305,7 +321,7 @@ TEST_F(CloudSave, Kuv401Relogin)
 
     kuv.pendingLogin();
     run(1);
-    EXPECT_EQ(dialogMessages(MenuObject::Style::OkCancel), std::vector<std::string>{"msg_clucn_kuv"}) << "asks again";
+    EXPECT_EQ(dialogMessages(Dialog::OkCancel), std::vector<std::string>{"msg_clucn_kuv"}) << "asks again";
     completeRecord(1);
     runToEnd();
     EXPECT_EQ(outcomes_[0], CloudSaveManager::kResultDone);
@@ -323,7 +339,6 @@ TEST_F(CloudSave, FailedTransferShowsTheErrorDialog)
     for (const Case& c : {Case{"401 without a held sign-in", false, online::IKuvManager::kErrorUnauthorized},
                           Case{"a download failure", true, -13003}}) {
         SCOPED_TRACE(c.what);
-        MenuApi::reset();
         addMessages();
         outcomes_.clear();
         FakeKuv kuv;
@@ -331,10 +346,10 @@ TEST_F(CloudSave, FailedTransferShowsTheErrorDialog)
         ASSERT_TRUE(manager_.request(request(true)));
         MenuApi::scriptAnswers({0});
         completeRecord(c.result);
-        const MenuObject* error = waitForDialog(MenuObject::Style::OkError);
+        const MenuObject* error = waitForDialog(Dialog::OkError);
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->errorCode, c.result);
-        EXPECT_EQ(error->displayNumber, c.result);
+        EXPECT_EQ(error->errorNumber, c.result);
         EXPECT_FALSE(kuv.pendingLogin);
         run(3);
         EXPECT_TRUE(outcomes_.empty()) << "waits for the player";
@@ -352,9 +367,9 @@ TEST_F(CloudSave, ProgressMessageStaysTwoSeconds)
     ASSERT_TRUE(manager_.request(std::move(upload)));
     completeRecord(1);
     const std::vector<std::string> progress{"msg_cludp_dsk"};
-    EXPECT_EQ(dialogMessages(MenuObject::Style::Information), progress);
+    EXPECT_EQ(dialogMessages(Dialog::Information), progress);
     run(19);
-    EXPECT_EQ(dialogMessages(MenuObject::Style::Information), progress) << "closed before two seconds";
+    EXPECT_EQ(dialogMessages(Dialog::Information), progress) << "closed before two seconds";
     runToEnd();
     EXPECT_EQ(outcomes_[0], CloudSaveManager::kResultDone);
     EXPECT_TRUE(MenuApi::openMenus().empty());
@@ -435,12 +450,13 @@ TEST_F(CloudSave, MissingMessageEndsTheConversation)
     for (const Case& c : {Case{"choice without its upload item", true, "msg_clcsu_dsk"},
                           Case{"upload without its confirmation", false, "msg_clucn_dsk"}}) {
         SCOPED_TRACE(c.what);
-        MenuApi::reset();
+        std::vector<std::string> keys;
         for (const char* key : {"msg_clcsu_dsk", "msg_clcsd_dsk", "msg_clucn_dsk"}) {
             if (std::string_view(key) != c.onlyMissing) {
-                MenuApi::addMessage(key);
+                keys.emplace_back(key);
             }
         }
+        test::resetSystemMenus(keys);
         outcomes_.clear();
         log_.clear();
         CloudSaveManager::Request transfer = request(false);
@@ -471,7 +487,7 @@ TEST_F(CloudSave, BusyRecord)
         transfer.showDialogs = false;
         ASSERT_TRUE(manager_.request(std::move(transfer)));
         if (!c.infoOnly) {
-            const MenuObject* error = waitForDialog(MenuObject::Style::OkError);
+            const MenuObject* error = waitForDialog(Dialog::OkError);
             ASSERT_NE(error, nullptr);
             EXPECT_EQ(error->errorCode, c.outcome);
             MenuApi::decide(error->id, 0);
@@ -548,9 +564,9 @@ TEST_F(CloudSave, StorageKindNamesTheMessages)
 
         outcomes_.clear();
         ASSERT_TRUE(manager_.request(request(false)));
-        const MenuObject* confirmation = waitForDialog(MenuObject::Style::OkCancel);
+        const MenuObject* confirmation = waitForDialog(Dialog::OkCancel);
         ASSERT_NE(confirmation, nullptr);
-        EXPECT_EQ(std::string(confirmation->message.c_str()), std::string("msg_clucn_") + c.kind);
+        EXPECT_EQ(std::string(confirmation->messageKey.c_str()), std::string("msg_clucn_") + c.kind);
         MenuApi::decide(confirmation->id, 1);
         runToEnd();
         EXPECT_EQ(outcomes_[0], 0) << "declined";

@@ -11,6 +11,7 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/menu/MenuApi.h"
 #include "TestRootFrame.h"
 #include "dravel/fw/view/Service.h"
 #include "dravel/fw/view/System.h"
@@ -366,16 +367,33 @@ TEST_F(InputDispatch, TouchBeginWakesThePatchScreenEvenWhenBlocked)
     fw::frame::patch::PatchDownloader downloader;
     downloader.waitsForTouch = true;
     downloader.slideShowOpen = true;
-    downloader.slideShowMenuId = 7;
-    frame_->systemMenus_.open(3);
-    frame_->systemMenus_.open(7);
+    fw::menu::MenuApi::initialize();
+    const fw::menu::MenuObject* other = fw::menu::MenuApi::createMenuObject(fw::menu::MenuObject::kSlideshow);
+    const fw::menu::MenuObject* slides = fw::menu::MenuApi::createMenuObject(fw::menu::MenuObject::kSlideshow);
+    downloader.slideShowMenuId = slides->id;
     frame_->patchDownloader_ = &downloader;
     frame_->inputBlocked_ = true;
     touchBegin(1, 1);
     EXPECT_TRUE(downloader.touched);
-    EXPECT_TRUE(frame_->systemMenus_.find(7)->touched);
-    EXPECT_FALSE(frame_->systemMenus_.find(3)->touched);
+    EXPECT_TRUE(slides->touched);
+    EXPECT_FALSE(other->touched);
     EXPECT_TRUE(log_.empty());
+    fw::menu::MenuApi::initialize();
+}
+
+TEST_F(InputDispatch, SystemDialogLockRaisesTheShownFlag)
+{
+    ASSERT_EQ(fw::menu::MenuApi::host(), &frame_->dialogHost_) << "the root frame hosts the system menus";
+    fw::menu::MenuHost& host = frame_->dialogHost_;
+    frame_->inputBlocked_ = true;
+    host.lockDialogInput();
+    EXPECT_EQ(frame_->stateFlags_ & 1u, 1u);
+    EXPECT_FALSE(frame_->isInputBlocked()) << "a shown dialog keeps the frame's input going to it";
+    host.unlockDialogInput();
+    host.unlockDialogInput();
+    EXPECT_EQ(frame_->dialogHost_.openDialogs, 0) << "never below 0";
+    EXPECT_EQ(frame_->stateFlags_ & 1u, 0u);
+    EXPECT_TRUE(frame_->isInputBlocked());
 }
 
 // A debug window that takes every touch.

@@ -18,6 +18,7 @@
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
+#include "SystemMessageRows.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/online/CloudStorage.h"
 #include "hiscore/HiScore.h"
@@ -83,8 +84,7 @@ TEST_F(RootFrameCloudSave, UpdateStepsTheConversationAndTheCloudRecord)
         EXPECT_TRUE(database->cloudRequest().isFree());
 
         // Whoever else lowered the block meanwhile: the release stops at 0.
-        menu::MenuApi::reset();
-        menu::MenuApi::addMessage("msg_clucn_dsk");
+        test::resetSystemMenus({"msg_clucn_dsk"});
         menu::MenuApi::scriptAnswers({1});
         outcomes.clear();
         CloudSaveManager::Request upload;
@@ -99,7 +99,7 @@ TEST_F(RootFrameCloudSave, UpdateStepsTheConversationAndTheCloudRecord)
         ASSERT_EQ(outcomes.size(), 1u);
         EXPECT_EQ(outcomes[0], 0) << "declined";
         EXPECT_EQ(frame->inputLockCount_, 0);
-        menu::MenuApi::reset();
+        test::resetSystemMenus();
     }
     EXPECT_EQ(CloudSaveManager::instance(), nullptr);
     test::terminate(*database);

@@ -50,6 +50,8 @@ protected:
         util::addFileUtilPackSharedPath(data);
         util::FileUtil::addPackFile(pack_, nullptr, false);
         moviePath_ = data + "/movie/op.ogv";
+        dir_.write("game/movie/op.sub",
+                   "{\"subtitle_jp\": [{\"text\": \"a\", \"time\": 0}, {\"text\": \"\", \"time\": 1}]}");
 
         media_ = &MediaManager::create(data);
         media_->configureMovies();
@@ -153,7 +155,8 @@ TEST_F(MediaBridge, StopClearsSubtitlesAndIsHarmlessTwice)
     playUntilReady(options);
     const int subtitles = media_->subtitleMenuId();
     ASSERT_GT(subtitles, 0);
-    EXPECT_TRUE(menu::MenuApi::isSubtitleOpen(subtitles));
+    ASSERT_NE(menu::MenuApi::findMenu(subtitles), nullptr);
+    EXPECT_EQ(menu::MenuApi::findMenu(subtitles)->cues.size(), 2u);
 
     // Paused, the movie's time stands.
     media_->pauseMovie();
@@ -166,8 +169,13 @@ TEST_F(MediaBridge, StopClearsSubtitlesAndIsHarmlessTwice)
     media_->stopMovie();
     EXPECT_FALSE(media_->hasMovie());
     EXPECT_FALSE(media_->isMovieActive());
-    EXPECT_FALSE(menu::MenuApi::isSubtitleOpen(subtitles));
+    ASSERT_NE(menu::MenuApi::findMenu(subtitles), nullptr);
+    EXPECT_TRUE(menu::MenuApi::findMenu(subtitles)->cues.empty()) << "blanked";
+    EXPECT_TRUE(menu::MenuApi::findMenu(subtitles)->closeRequest) << "and asked to close";
     EXPECT_EQ(media_->subtitleMenuId(), 0);
+    menu::MenuApi::update(0.1f);
+    menu::MenuApi::update(0.1f);
+    EXPECT_EQ(menu::MenuApi::findMenu(subtitles), nullptr);
     media_->stopMovie();
     media_->draw(); // nothing to draw, nothing happens
     EXPECT_FALSE(media_->hasMovie());

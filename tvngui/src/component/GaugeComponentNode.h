@@ -14,7 +14,7 @@
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
 #include "IGuiGaugeBehavior.h"
-#include "IGuiGaugeComponent.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 

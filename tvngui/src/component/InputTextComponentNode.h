@@ -12,8 +12,7 @@
 #include "ComponentNode.h"
 #include "../base/GuiListenerList.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
-#include "IGuiInputTextBehavior.h"
-#include "IGuiInputTextComponent.h"
+#include "tvn/gui/GuiNodeFaces.h"
 
 namespace tvn::gui {
 

@@ -17,7 +17,7 @@
 
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"
-#include "IGuiNumericalNode.h"
+#include "tvn/gui/GuiNodeFaces.h"
 #include "tvn/gui/Matrix4.h"
 
 namespace tvn::gui {

@@ -9,7 +9,7 @@
 #include "dravel/fw/media/SoundResource.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "dravel/fw/util/FileUtil.h"
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 
 namespace dravel::fw::media {
 namespace {
@@ -45,7 +45,7 @@ void SystemSound::load()
 
 bool SystemSound::play(std::int32_t number)
 {
-    if (number < 1 || number >= static_cast<std::int32_t>(kSoundCount) || frame::engineSuspendCount() > 0) {
+    if (number < 1 || number >= static_cast<std::int32_t>(kSoundCount) || util::engineSuspendCount() > 0) {
         return false;
     }
     const auto index = static_cast<std::size_t>(number);

@@ -9,7 +9,7 @@
 #include "SoundTestSupport.h"
 #include "TempDir.h"
 #include "dravel/fw/util/EnginePaths.h"
-#include "fw/frame/RootFrameSwitches.h"
+#include "fw/util/RootFrameSwitches.h"
 
 namespace dravel::test {
 namespace {
@@ -59,9 +59,9 @@ TEST_F(SystemSound, OnlyLoadedNumbersWhileAwake)
     EXPECT_FALSE(Sound::play(0));
     EXPECT_FALSE(Sound::play(4));
     EXPECT_FALSE(Sound::play(3)) << "its file was missing";
-    fw::frame::enterSuspend();
+    fw::util::enterSuspend();
     const bool whileSuspended = Sound::play(1);
-    fw::frame::leaveSuspend();
+    fw::util::leaveSuspend();
     EXPECT_FALSE(whileSuspended);
     Sound::clock += 1.0f;
     EXPECT_TRUE(Sound::play(1)) << "after resuming";

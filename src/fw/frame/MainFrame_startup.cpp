@@ -68,7 +68,8 @@ void MainFrameLocal::stepCreateManagers()
         // Covered from the first frame until the first sub-frame uncovers.
         vfx::VfxManager::createInstance().fadeOut(0.0f, orlet::OlQID());
     }
-    media::MediaManager::create(workDir_);
+    media::MediaManager::create(workDir_).setSubtitleDisplay(
+        {&menu::MenuApi::openSubtitle, &menu::MenuApi::clearSubtitle});
 
     readEngineConfiguration();
     // The cloud copies of the save container carry the project's name.

@@ -9,7 +9,6 @@
 
 #include "dravel/fw/io/hid/HidSys.h"
 #include "dravel/fw/media/SoundFileCallbacks.h"
-#include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "dravel/fw/util/MD5.h"
@@ -266,8 +265,8 @@ bool MediaManager::playMovie(const std::string& path, const MovieOptions& option
         movie_->setListener(listener);
     }
     movie_->begin();
-    if (options.withSubtitles != 0) {
-        subtitleMenuId_ = menu::MenuApi::openSubtitle(path);
+    if (options.withSubtitles != 0 && subtitleDisplay_.open != nullptr) {
+        subtitleMenuId_ = subtitleDisplay_.open(path);
     }
     return true;
 }
@@ -290,8 +289,8 @@ void MediaManager::stopMovie()
     if (movie_ == nullptr) {
         return;
     }
-    if (subtitleMenuId_ > 0) {
-        menu::MenuApi::clearSubtitle(subtitleMenuId_);
+    if (subtitleMenuId_ > 0 && subtitleDisplay_.clear != nullptr) {
+        subtitleDisplay_.clear(static_cast<std::int32_t>(subtitleMenuId_));
         subtitleMenuId_ = 0;
     }
     if (tvn::movie::MovieManager* movies = tvn::movie::MovieManager::getInstance()) {

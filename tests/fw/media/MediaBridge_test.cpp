@@ -54,6 +54,7 @@ protected:
                    "{\"subtitle_jp\": [{\"text\": \"a\", \"time\": 0}, {\"text\": \"\", \"time\": 1}]}");
 
         media_ = &MediaManager::create(data);
+        media_->setSubtitleDisplay({&menu::MenuApi::openSubtitle, &menu::MenuApi::clearSubtitle});
         media_->configureMovies();
         media_->setScreenSize(kScreenWidth, kScreenHeight);
 

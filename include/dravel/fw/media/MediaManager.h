@@ -30,6 +30,14 @@ struct MovieOptions {
     std::uint8_t withSubtitles = 0;
 };
 
+// Where a movie's subtitles show: the engine's system menus, which sit above
+// the media layer, so the root frame hands their two calls over.
+struct SubtitleDisplay {
+    // The subtitle menu's id for the movie at a path, 0 without cues.
+    std::int32_t (*open)(std::string_view moviePath) = nullptr;
+    void (*clear)(std::int32_t id) = nullptr;
+};
+
 // A rectangle in screen pixels, origin top-left, y downwards.
 struct MovieRect {
     float x0 = 0.0f;
@@ -101,6 +109,8 @@ public:
     void setMovieVolume(float volume);
     float movieCurrentTime() const;
     int subtitleMenuId() const { return static_cast<int>(subtitleMenuId_); }
+    // Without a display a movie plays without subtitles.
+    void setSubtitleDisplay(SubtitleDisplay display) { subtitleDisplay_ = display; }
     // Draws the movie's current picture fitted into the screen. GL thread.
     void draw();
 
@@ -133,6 +143,7 @@ private:
     int fitMode_ = 0;
     bool flipVertical_ = false;
     std::int64_t subtitleMenuId_ = 0;
+    SubtitleDisplay subtitleDisplay_;
     std::shared_ptr<SoundProvider> soundProvider_;
     int qualityMode_ = 0;
 };

@@ -1,14 +1,13 @@
 // loopserve: runs one of the tests' loopback servers until SIGTERM (or
 // SIGINT) or --seconds, for checks from outside.
 //
+//   loopserve https ... (HttpsFolder.cpp)
+//
 //   loopserve serverclient --port-file PF [--log L] [--seconds N]
 //                          [--versions A,B,C,D] [--script FILE]
 //
 // The server-client server listens on 127.0.0.1, ports P..P+4 (datagrams and
 // streams); P is written to PF once it listens. L gets one line a request.
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,24 +15,17 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "LoopserveRun.h"
 #include "ServerClientServer.h"
 
 namespace {
-
-std::atomic<bool> gStop{false};
-
-void onSignal(int)
-{
-    gStop.store(true);
-}
 
 int usage()
 {
     std::fputs(
         "usage: loopserve serverclient --port-file PF [--log L] [--seconds N] [--versions A,B,C,D] "
-        "[--script FILE]\n",
+        "[--script FILE]\n       loopserve https --root S --cert-out C --port-file PF ...\n",
         stderr);
     return 2;
 }
@@ -54,6 +46,9 @@ bool readText(const std::string& path, std::string& text)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "https") == 0) {
+        return loopserve::runHttpsFolder(argc, argv);
+    }
     if (argc < 2 || std::strcmp(argv[1], "serverclient") != 0) {
         return usage();
     }
@@ -93,8 +88,7 @@ int main(int argc, char** argv)
     if (portFile.empty()) {
         return usage();
     }
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
+    loopserve::watchSignals();
 
     std::mutex logMutex;
     std::ofstream log;
@@ -111,19 +105,9 @@ int main(int argc, char** argv)
         std::fputs("loopserve: no five free consecutive ports\n", stderr);
         return 1;
     }
-    // Written whole, then renamed, so a reader never sees half a number.
-    const std::string temporary = portFile + ".tmp";
-    {
-        std::ofstream out(temporary);
-        out << server.port() << '\n';
-    }
-    if (std::rename(temporary.c_str(), portFile.c_str()) != 0) {
-        std::fputs("loopserve: cannot write the port file\n", stderr);
+    if (!loopserve::writePortFile(portFile, server.port())) {
         return 1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!gStop.load() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    loopserve::waitUntilStopped(seconds);
     return 0;
 }

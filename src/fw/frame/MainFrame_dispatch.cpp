@@ -57,21 +57,11 @@ world::scene::SceneDebugCamera* activeDebugCamera(const MainFrameLocal& frame)
     return frame.world_ ? frame.world_->activeDebugCamera() : nullptr;
 }
 
-// Tells the patch screen that it was touched: the screen waiting for a touch
-// and the system menu of its running slide show.
+// The patch downloader hears of every touch, even while input is blocked.
 void notePatchTouch(MainFrameLocal& frame)
 {
-    patch::PatchDownloader* downloader = frame.patchDownloader_;
-    if (downloader == nullptr) {
-        return;
-    }
-    if (downloader->waitsForTouch) {
-        downloader->touched = true;
-    }
-    if (downloader->slideShowOpen && downloader->slideShowMenuId != 0) {
-        if (menu::MenuObject* slideShow = menu::MenuApi::findMenu(downloader->slideShowMenuId)) {
-            slideShow->touched = true;
-        }
+    if (frame.patchDownloader_ != nullptr) {
+        frame.patchDownloader_->noteTouch();
     }
 }
 

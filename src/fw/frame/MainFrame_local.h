@@ -48,6 +48,7 @@
 #include "fw/frame/HiScoreEventQueue.h"
 #include "dravel/fw/frame/InputListeners.h"
 #include "fw/frame/LogControl.h"
+#include "fw/frame/MainFramePatchDownloaderHost.h"
 #include "fw/frame/MainFramePatchHost.h"
 #include "fw/frame/MainFrameServerClient.h"
 #include "fw/frame/MemoryResourceTable.h"
@@ -361,8 +362,8 @@ public:
     std::unique_ptr<TapActionMark> tapActionMark_;
     std::unique_ptr<debug::DebugMenuManager> debugMenu_;
     std::unique_ptr<world::World> world_;
-    // Not owned: set by the patch screen while its downloader exists.
-    patch::PatchDownloader* patchDownloader_ = nullptr;
+    // Made with the online services; its touch rule lives with it.
+    std::unique_ptr<PatchDownloader> patchDownloader_;
     // End of the input dispatch block.
 
     // Start-up and shutdown ---------------------------------------------------
@@ -680,6 +681,7 @@ public:
     tvn::gui::GuiManager* systemGuiManager() override { return guiRoot_; }
     view::Service* viewService() override { return viewService_; }
     MainFramePatchHost patchHost_{*this};
+    MainFramePatchDownloaderHost patchDownloaderHost_{*this};
     std::unique_ptr<VersionChecker> versionChecker_;
     std::unique_ptr<online::MaintenanceChecker> maintenanceChecker_;
     std::unique_ptr<online::AdManager> adManager_;

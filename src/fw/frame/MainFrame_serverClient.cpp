@@ -24,6 +24,7 @@ void MainFrameLocal::createOnlineServices()
     fileAccess_ = std::make_unique<CustomeFileAccess>();
     engineMovie_ = std::make_unique<EngineMovie>(workDir_);
     versionChecker_ = std::make_unique<VersionChecker>(patchHost_);
+    patchDownloader_ = std::make_unique<PatchDownloader>(patchDownloaderHost_);
     maintenanceChecker_ = std::make_unique<online::MaintenanceChecker>();
     adManager_ = std::make_unique<online::AdManager>();
     externalAccounts_ = std::make_unique<online::ExternalAccountManager>();
@@ -68,6 +69,7 @@ void MainFrameLocal::releaseOnlineServices()
     stopLocalStore();
     online::setStoreActive(false);
     maintenanceChecker_.reset();
+    patchDownloader_.reset();
     versionChecker_.reset();
     adManager_.reset();
     externalAccounts_.reset();

@@ -1,17 +1,274 @@
 #pragma once
-// The patch downloader's face towards the input dispatch: the patch screen
-// waits for a touch, and its slide show (an engine system menu) notices taps.
+// The patch downloader: brings the installed files up to date from the patch
+// server. Its jobs (run on its one-worker pool "dl_patch", or directly by a
+// tool) fetch the sealed patch list, check the listed files, fetch and unpack
+// the archives of changed files over the installation and commit the list;
+// its presentation (a movie or a slideshow, from PatchConfig) keeps the user
+// company meanwhile. The root frame owns one from its construction on and
+// its touch dispatch sets the movie-skip request and the slideshow's touch.
 //
-// Stand-in: the real patch downloader plugs in here. Until it exists it only
-// holds the flags the dispatch reads and sets.
-namespace dravel::fw::frame::patch {
+// Every transfer is https with the peer and host verified; the list and the
+// archives are sealed under their public name stem, so their authenticity
+// rests on that transport alone.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
-struct PatchDownloader {
-    bool waitsForTouch = false;
-    bool touched = false;
-    bool slideShowOpen = false;
-    // The slide show's system menu; 0 while it has none.
-    int slideShowMenuId = 0;
+#include "dravel/fw/frame/PatchConfig.h"
+#include "dravel/fw/frame/PatchInfo.h"
+#include "dravel/fw/frame/VersionChecker.h"
+#include "dravel/fw/thread/JobManager.h"
+
+namespace dravel::fw::media {
+struct MovieOptions;
+}
+
+namespace dravel::api {
+
+enum class PatchDownloaderCode : std::int32_t {
+    FILELIST_STARTED = 0,
+    PRESENTATION_PREPARED = 1,
+    PRESENTATION_CLOSED = 2,
+    PATCH_APPLIED = 3,
+    PATCH_NOT_NEEDED = 4,
+    TEXT_REQUEST = 5,
 };
 
-} // namespace dravel::fw::frame::patch
+} // namespace dravel::api
+
+namespace dravel::fw::frame {
+
+class PatchDownloader {
+public:
+    // Result codes of the jobs.
+    enum Error : std::int32_t {
+        kAborted = -11304,
+        kEmptyBody = -11308,
+        kListWriteFailed = -11309,
+        kListUnpackFailed = -11310,
+        kListDecryptFailed = -11311,
+        kListReadFailed = -11312,
+        kArchiveWriteFailed = -11313,
+        kArchiveMissing = -11314,
+        kArchiveReadFailed = -11315,
+        kArchiveDecryptFailed = -11316,
+        kArchiveTmpWriteFailed = -11317,
+        kArchiveUnpackFailed = -11318,
+    };
+
+    // The working files in the patch directory.
+    static constexpr const char* kDownloadedListName = "current.dat.enc";
+    static constexpr const char* kPlainListName = "tmp.dat.enc";
+    static constexpr const char* kAppliedListName = "fileinfo.bin";
+    static constexpr std::uint32_t kFolderMode = 0700;
+    static constexpr std::uint32_t kFileMode = 0600;
+    // Lines of this length or more are skipped.
+    static constexpr std::size_t kMaxLineLength = 2047;
+    // The largest patch list body taken from the server.
+    static constexpr std::uint64_t kMaxListBytes = 64ull << 20;
+    static constexpr std::int64_t kArchiveTimeoutMs = 10000;
+    // Main-frame state-flag bits of the presentation.
+    static constexpr unsigned kMovieFlag = 1u << 2;
+    static constexpr unsigned kSlideshowFlag = 1u << 4;
+
+    using Callback = std::function<void(api::PatchDownloaderCode, const std::string&, std::string&)>;
+    using ListDigest = VersionChecker::ListDigest;
+
+    // What the downloader asks of the root frame.
+    class Host {
+    public:
+        // The data directory, without a trailing "/".
+        virtual std::string dataPath() const = 0;
+        virtual bool debugMode() const = 0;
+        // Where the applied list's digest is kept; null without one.
+        virtual VersionChecker* versionChecker() = 0;
+        virtual void playMovie(const std::string& path, const media::MovieOptions& options) = 0;
+        // False once the frame's update found no movie left.
+        virtual bool isMoviePlaying() const = 0;
+        virtual void pauseMovie() = 0;
+        virtual void resumeMovie() = 0;
+        virtual void stopMovie() = 0;
+        virtual void setStateFlags(unsigned bits, bool on) = 0;
+        // The vfx slideshow background: the picture `file` of the data
+        // directory loaded at scale 1.0 and shown, or released and hidden.
+        virtual void showSlideshowBackground(const std::string& file) = 0;
+        virtual void hideSlideshowBackground() = 0;
+
+    protected:
+        virtual ~Host() = default;
+    };
+
+    struct FileEntry {
+        std::int32_t archiveIndex = 0;
+        std::int32_t size = 0;
+        std::array<std::uint8_t, 16> digest{};
+        std::string path;
+        std::int32_t archiveSize = 0;
+        bool changed = false;
+    };
+
+    // The five words the progress menus show; the jobs write them while the
+    // main thread reads.
+    struct Progress {
+        std::atomic<std::int32_t> totalCount{0};
+        std::atomic<std::int32_t> currentIndex{0};
+        std::atomic<std::int32_t> currentTotalBytes{0};
+        std::atomic<std::int32_t> currentDoneBytes{0};
+        std::atomic<std::int32_t> reserved{0};
+
+        void set(std::int32_t total, std::int32_t current, std::int32_t totalBytes, std::int32_t doneBytes);
+    };
+
+    explicit PatchDownloader(Host& host);
+    ~PatchDownloader();
+    PatchDownloader(const PatchDownloader&) = delete;
+    PatchDownloader& operator=(const PatchDownloader&) = delete;
+
+    // One frame: hands finished jobs back on the main thread.
+    void update(float dt);
+    // Ends the worker pool, forgets the lists and puts the configuration back
+    // to its defaults.
+    void stop();
+
+    // What a run is started with.
+    void setConfig(const PatchConfig& config) { config_ = config; }
+    const PatchConfig& config() const { return config_; }
+    void setCallback(Callback callback) { callback_ = std::move(callback); }
+    void setPatchInfo(std::shared_ptr<PatchInfo> info) { patchInfo_ = std::move(info); }
+    // The file-list URL and its legacy twin from the patch information.
+    void buildFileListUrls();
+    const std::string& fileListUrl() const { return fileListUrl_; }
+    const std::string& legacyFileListUrl() const { return legacyFileListUrl_; }
+    // Test hook: the waits between archives and before a repeated transfer
+    // are multiplied by `scale`.
+    void setPauseScale(double scale) { pauseScale_ = scale; }
+
+    // --- jobs ----------------------------------------------------------------
+    void downloadFileList(const thread::JobManager::JobStartInfo& info);
+    void checkFiles(const thread::JobManager::JobStartInfo& info);
+    void downloadArchive(const thread::JobManager::JobStartInfo& info);
+    void extractArchives(const thread::JobManager::JobStartInfo& info);
+    void commitFileList(const thread::JobManager::JobStartInfo& info);
+
+    // --- the list --------------------------------------------------------------
+    // 1, or kListUnpackFailed / kListReadFailed.
+    std::int32_t unpackFileList(const std::string& path, bool fromFileListUrl);
+    // 0 or kListReadFailed.
+    std::int32_t readFileList(const std::string& path, bool fromFileListUrl);
+    // Parses the text of a list file: complete lines only.
+    void readFileListText(std::string_view text, bool fromFileListUrl);
+    void parseFileListLine(std::string_view line, bool fromFileListUrl);
+    // The index of the archive the line belongs to.
+    std::int32_t addArchive(const std::string& archivePath, bool fromFileListUrl);
+    // The archive name a list line's archive path becomes.
+    static std::string archiveName(const std::string& archivePath, const PatchInfo& info, bool fromFileListUrl);
+    // The key a sealed file is opened with: the last path component up to
+    // its first ".".
+    static std::string nameStem(std::string_view path);
+    // The MD5 of "<patch directory>/fileinfo.bin" (of empty input when it is
+    // missing), stored as the checker's list digest when there is a checker.
+    static ListDigest updateListDigest(const std::string& patchDirectory, VersionChecker* checker);
+
+    // --- presentation ------------------------------------------------------------
+    // Builds the slides from the configuration and copies its timing; the
+    // hold follows the test hold in debug mode.
+    void prepareSlides();
+    // The movie or slideshow by the configuration's mode.
+    void startPresentation();
+    // Plays the prepared movie once the archive download begins.
+    void playPresentationMovie();
+    // True once no movie is shown or the shown one has ended.
+    bool waitMovie();
+    // After waitMovie: the state-flag bits cleared, the background released
+    // and hidden, the slideshow menu and the dialog closed.
+    void endPresentation();
+
+    // --- the touch dispatch ---------------------------------------------------------
+    // A touch asks to skip the movie only once the work is over (the movie
+    // is skippable from waitMovie's first call on), and tells a shown
+    // slideshow that it was touched.
+    void noteTouch();
+    bool isMovieSkippable() const { return movieSkippable_; }
+    bool isSlideshowShown() const { return slideshowShown_; }
+    std::int32_t slideshowMenuId() const { return slideshowId_; }
+
+    // --- state the step machine and tools read ---------------------------------------
+    std::string patchDirectory() const;
+    void requestAbort() { abort_.store(1, std::memory_order_relaxed); }
+    std::int32_t result() const { return result_.load(std::memory_order_acquire); }
+    void setResult(std::int32_t value) { result_.store(value, std::memory_order_release); }
+    const Progress& progress() const { return progress_; }
+    const std::vector<std::string>& archiveNames() const { return archiveNames_; }
+    const std::vector<FileEntry>& fileEntries() const { return fileEntries_; }
+    const std::vector<std::string>& fetchList() const { return fetchList_; }
+    std::int64_t downloadBytes() const { return downloadBytes_; }
+    std::int64_t requiredBytes() const { return requiredBytes_; }
+    const std::vector<std::string>& slides() const { return slides_; }
+    std::int32_t hold() const { return hold_; }
+    bool isMovieShown() const { return movieShown_; }
+    bool isPresentationRunning() const { return presentationRunning_; }
+
+private:
+    // The list's and the archives' transfers, with their progress hooks.
+    class filelistdownloader;
+    class archivedownloader;
+    // The configuration's patterns, compiled once a list.
+    struct Filters;
+
+    // True when the filters keep the path.
+    bool passesFilters(const std::string& path);
+    bool aborted() const { return abort_.load(std::memory_order_relaxed) != 0; }
+    void pause(double seconds) const;
+    void closeDialog();
+    // Finds a slide's title or message: the text table, else the callback.
+    std::string slideText(const std::string& format, std::int32_t number);
+    // One archive of the fetch list to disk; 0 or a job result.
+    std::int32_t fetchArchive(std::size_t index);
+    std::int32_t extractArchive(const std::string& name);
+    // The size the list gives for the archive; 0 when it gives none.
+    std::uint64_t announcedArchiveBytes(const std::string& name) const;
+
+    Host& host_;
+    thread::JobManager* jobManager_ = nullptr;
+    Callback callback_;
+    PatchConfig config_;
+    std::shared_ptr<PatchInfo> patchInfo_;
+    std::string fileListUrl_;
+    std::string legacyFileListUrl_;
+
+    std::atomic<std::int32_t> abort_{0};
+    std::atomic<std::int32_t> result_{0};
+    Progress progress_;
+    std::vector<std::string> archiveNames_;
+    std::set<std::string> knownArchiveNames_;
+    std::vector<FileEntry> fileEntries_;
+    std::unique_ptr<Filters> filters_;
+    std::vector<std::string> fetchList_;
+    std::int64_t downloadBytes_ = 0;
+    std::int64_t requiredBytes_ = 0;
+    double pauseScale_ = 1.0;
+
+    // Presentation.
+    bool slideshowShown_ = false;
+    bool movieShown_ = false;
+    bool movieSkippable_ = false;
+    bool movieSkipRequested_ = false;
+    bool presentationRunning_ = false;
+    std::int32_t movieWaitState_ = 0;
+    std::int32_t dialogId_ = -1;
+    std::int32_t slideshowId_ = -1;
+    std::int32_t hold_ = 0;
+    float showSeconds_ = 0.0f;
+    float moveSeconds_ = 0.0f;
+    std::int32_t startIndex_ = 0;
+    std::vector<std::string> slides_;
+    std::string moviePath_;
+};
+
+} // namespace dravel::fw::frame

@@ -63,6 +63,10 @@ void Http::configureHandle(const std::shared_ptr<trans::TransStringListHandle>& 
         ->setLongOption(CURLOPT_FAILONERROR, Settings::getFailOnError())
         ->setTimeouts(connectTimeoutMs_, lowSpeedTimeMs_)
         ->setTcpKeepAlive(Settings::getTcpKeepAlive(), Settings::getTcpKeepIdleSec());
+    if (httpsOnly_) {
+        api.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+        api.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    }
     api.easySetopt(easy, CURLOPT_TCP_KEEPINTVL, static_cast<long>(Settings::getTcpKeepIntervalSec()));
     handle_->setConnectionReuse(Settings::getReuseConnection(), Settings::getDnsCacheTimeoutSec())
         ->setLongOption(CURLOPT_HEADER, Settings::getHeaderInBody())

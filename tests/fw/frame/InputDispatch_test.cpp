@@ -362,22 +362,31 @@ TEST_F(InputDispatch, TapMarksFollowTheirConfiguration)
     EXPECT_EQ(mark.records().size(), fw::frame::TapActionMark::kMaxRecords);
 }
 
-TEST_F(InputDispatch, TouchBeginWakesThePatchScreenEvenWhenBlocked)
+TEST_F(InputDispatch, TouchBeginReachesThePatchSlideshowEvenWhenBlocked)
 {
-    fw::frame::patch::PatchDownloader downloader;
-    downloader.waitsForTouch = true;
-    downloader.slideShowOpen = true;
     fw::menu::MenuApi::initialize();
+    fw::frame::PatchConfig config;
+    config.mode = fw::frame::PatchConfig::kSlideshow;
+    config.textureFolder = "slides";
+    config.titleFormat = "title%d";
+    config.slideCount = 1;
+    config.texts["title1"] = "A title";
+    fw::frame::PatchDownloader& downloader = *frame_->patchDownloader_;
+    downloader.setConfig(config);
+    downloader.prepareSlides();
     const fw::menu::MenuObject* other = fw::menu::MenuApi::createMenuObject(fw::menu::MenuObject::kSlideshow);
-    const fw::menu::MenuObject* slides = fw::menu::MenuApi::createMenuObject(fw::menu::MenuObject::kSlideshow);
-    downloader.slideShowMenuId = slides->id;
-    frame_->patchDownloader_ = &downloader;
+    downloader.startPresentation();
+    const fw::menu::MenuObject* slides = fw::menu::MenuApi::findMenu(downloader.slideshowMenuId());
+    ASSERT_NE(slides, nullptr);
+    EXPECT_EQ(frame_->stateFlags_ & fw::frame::PatchDownloader::kSlideshowFlag,
+              fw::frame::PatchDownloader::kSlideshowFlag);
     frame_->inputBlocked_ = true;
     touchBegin(1, 1);
-    EXPECT_TRUE(downloader.touched);
     EXPECT_TRUE(slides->touched);
     EXPECT_FALSE(other->touched);
     EXPECT_TRUE(log_.empty());
+    downloader.endPresentation();
+    EXPECT_EQ(frame_->stateFlags_, 0u);
     fw::menu::MenuApi::initialize();
 }
 

@@ -7,6 +7,7 @@
 // The player is an offline application: no server is ever asked for patch
 // information or notices, so the request answers at once and the notice
 // check stays idle.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ struct ServerAddress {
 
 class VersionChecker final : public responder::ResponderClient {
 public:
+    // The MD5 of the patch list applied last ("<patch dir>/fileinfo.bin").
+    using ListDigest = std::array<std::uint8_t, 16>;
+
     static constexpr std::int64_t kNoSuspendTime = INT64_MIN;
     // requestPatchInfo's answer: continue without server patch information.
     static constexpr int kNoPatchInformation = 1;
@@ -120,6 +124,17 @@ public:
     bool checkRequested = false;
     bool lightCheck = false;
 
+    // Held by a patch-information request and by a patch run: each waits
+    // while the other works.
+    bool locked() const { return locked_; }
+    void setLocked(bool on) { locked_ = on; }
+    // Written by the patch downloader's commit, compared at a run's start.
+    const ListDigest& listDigest() const { return listDigest_; }
+    void setListDigest(const ListDigest& digest) { listDigest_ = digest; }
+    // Set while the patch screen exists.
+    bool isPatchScreen() const { return patchScreen_; }
+    void setPatchScreen(bool on) { patchScreen_ = on; }
+
 private:
     void applyServerSettings(const util::ConfigFile& environment);
     void buildUrls(const util::ConfigFile& environment);
@@ -128,6 +143,9 @@ private:
     std::shared_ptr<PatchInfo> patchInfo_;
     std::string queryKey_;
     std::int32_t timeZoneBias_ = 0;
+    bool locked_ = false;
+    bool patchScreen_ = false;
+    ListDigest listDigest_{};
 };
 
 } // namespace dravel::fw::frame

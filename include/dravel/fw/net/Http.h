@@ -104,6 +104,9 @@ public:
     Headers requestHeaders_;
     std::string customRequest_;
     std::vector<std::uint8_t> postData_;
+    // Only https, for the request and any redirect it follows: data whose
+    // authenticity rests on the transport alone.
+    bool httpsOnly_ = false;
     std::string uploadFilePath_;
     std::uint64_t uploadFromFile_ = 0;
     std::ifstream uploadStream_;

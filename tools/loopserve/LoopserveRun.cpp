@@ -1,0 +1,50 @@
+#include "LoopserveRun.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+namespace loopserve {
+namespace {
+
+std::atomic<bool> gStop{false};
+
+void onSignal(int)
+{
+    gStop.store(true);
+}
+
+} // namespace
+
+void watchSignals()
+{
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+}
+
+bool writePortFile(const std::string& path, int port)
+{
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary);
+        out << port << '\n';
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::fputs("loopserve: cannot write the port file\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+void waitUntilStopped(double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!gStop.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace loopserve

@@ -1,0 +1,18 @@
+#pragma once
+// What every loopserve server shares: the stop signal, the port file and
+// the wait until SIGTERM, SIGINT or the time limit.
+#include <string>
+
+namespace loopserve {
+
+// Installs the SIGTERM and SIGINT handlers.
+void watchSignals();
+// Writes the port whole, then renames it into place, so a reader never sees
+// half a number; false with a message on stderr.
+bool writePortFile(const std::string& path, int port);
+void waitUntilStopped(double seconds);
+
+// loopserve https: serves a folder over TLS.
+int runHttpsFolder(int argc, char** argv);
+
+} // namespace loopserve

@@ -1,0 +1,59 @@
+#pragma once
+// A patch server's tree in memory: the sealed patch list under its two
+// names and the sealed archives of the files it lists, as the patch
+// downloader fetches them. Shared by mkpatch and the downloader's tests.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mkpatch {
+
+struct PatchArchive {
+    // As the list names it: "x/y/z/NAME" (the first three parts stand for
+    // the application, the environment and the platform).
+    std::string path;
+    // Paths relative to the data path, with their contents.
+    std::vector<std::pair<std::string, std::string>> files;
+};
+
+struct PatchLayout {
+    std::vector<PatchArchive> archives;
+};
+
+struct PatchIdentity {
+    std::string application;
+    std::string environment;
+    std::string platform;
+};
+
+struct PatchTree {
+    // Server paths below "/patch/app/" with their bytes.
+    std::map<std::string, std::string> files;
+    // The plain list text.
+    std::string listText;
+    // Hex MD5 of the list sealed under "patchinfo.dat.enc".
+    std::string listDigest;
+};
+
+// Reads "archive PATH" and "file PATH SOURCE" lines (SOURCE relative to
+// `baseDirectory`); false with `error` set on a bad line or source.
+bool parseLayout(const std::string& text, const std::string& baseDirectory, PatchLayout& layout, std::string& error);
+
+PatchTree buildPatchTree(const PatchLayout& layout, const PatchIdentity& identity);
+
+// `plain` sealed with the key the downloader opens `fileName` with: the
+// last component up to its first ".".
+std::string sealForName(const std::string& plain, const std::string& fileName);
+
+// "<first three parts replaced>/rest" as a list from the file-list address
+// names its archives.
+std::string servedArchivePath(const std::string& path, const PatchIdentity& identity);
+
+std::string hexDigest(const std::string& bytes);
+
+// An archive stream of `files` (names as given) with their folders.
+std::string archiveStream(const std::vector<std::pair<std::string, std::string>>& files);
+
+} // namespace mkpatch

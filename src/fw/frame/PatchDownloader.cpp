@@ -1,6 +1,7 @@
 // The downloader's life cycle, the list's URLs and the names it derives.
 #include "fw/frame/PatchDownloader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "dravel/fw/util/MD5.h"
+#include "fw/frame/PatchDownloader_local.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -70,6 +72,7 @@ void PatchDownloader::stop()
     archiveNames_.clear();
     knownArchiveNames_.clear();
     fileEntries_.clear();
+    filters_.reset();
     fetchList_.clear();
     moviePath_.clear();
     config_.resetToDefaults();

@@ -4,21 +4,12 @@
 #include <climits>
 #include <cstdio>
 
-#include <re2/re2.h>
-
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
-#include "fw/frame/PatchDownloader.h"
+#include "fw/frame/PatchDownloader_local.h"
 #include "purchase/Archive.h"
 
 namespace dravel::fw::frame {
-
-struct PatchDownloader::Filters {
-    std::string excludeSource;
-    std::string includeSource;
-    std::unique_ptr<re2::RE2> exclude;
-    std::unique_ptr<re2::RE2> include;
-};
 
 namespace {
 

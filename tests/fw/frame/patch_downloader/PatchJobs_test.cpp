@@ -76,6 +76,8 @@ TEST_F(PatchJobs, RunInstallsFilesAndCommitsTheDigest)
     EXPECT_EQ(dir_.read("data/.patch/fileinfo.bin"), tree_.files.at(kListName));
     EXPECT_EQ(std::filesystem::status(dataPath() + "/.patch").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(dataPath() + "/.patch/fileinfo.bin").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     for (const HttpTestRequest& request : server.requests()) {
         EXPECT_EQ(request.header("Content-Type"), "application/octet-stream") << request.target;
     }
@@ -199,6 +201,29 @@ TEST_F(PatchJobs, OnlyHttpsIsAsked)
     EXPECT_EQ(downloader_.result(), -29999);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(log_.contains("is not https"));
+}
+
+TEST_F(PatchJobs, RedirectToPlainHttpIsNotFollowed)
+{
+    HttpTestServer plain([this](const HttpTestRequest& request) {
+        HttpTestResponse response;
+        response.body = tree_.files.at(kListName);
+        return response;
+    });
+    const std::string target = plain.url("/patch/app/" + std::string(kListName));
+    ServedPatch server(dataPath(), tree_.files, [&target](const std::string& name, HttpTestResponse& response) {
+        if (name == kListName) {
+            response.status = 302;
+            response.reason = "Found";
+            response.headers.emplace_back("Location", target);
+        }
+    });
+    downloader_.setPatchInfo(server.patchInfo());
+    downloader_.buildFileListUrls();
+    downloader_.downloadFileList({});
+    EXPECT_LT(downloader_.result(), 0);
+    EXPECT_EQ(plain.connections(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dataPath() + "/.patch/current.dat.enc"));
 }
 
 TEST_F(PatchJobs, PresentArchiveIsNotFetchedAgain)

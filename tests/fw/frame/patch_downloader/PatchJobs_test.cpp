@@ -226,6 +226,29 @@ TEST_F(PatchJobs, RedirectToPlainHttpIsNotFollowed)
     EXPECT_FALSE(std::filesystem::exists(dataPath() + "/.patch/current.dat.enc"));
 }
 
+TEST_F(PatchJobs, AbortCancelsTheTransferAndEndsTheExtraction)
+{
+    mkpatch::PatchLayout layout = sampleLayout();
+    layout.archives.push_back({"x/y/z/later.dat", {{"root/later.txt", "later"}}});
+    const mkpatch::PatchTree tree = mkpatch::buildPatchTree(layout, kIdentity);
+    ServedPatch server(dataPath(), tree.files);
+    downloader_.setPatchInfo(server.patchInfo());
+    downloader_.buildFileListUrls();
+    downloader_.downloadFileList({});
+    downloader_.checkFiles({});
+    downloader_.downloadArchive({});
+    ASSERT_EQ(downloader_.fetchList().size(), 2u);
+
+    downloader_.requestAbort();
+    downloader_.setResult(0);
+    downloader_.extractArchives({});
+    EXPECT_EQ(downloader_.result(), PatchDownloader::kAborted);
+    EXPECT_TRUE(std::filesystem::exists(dataPath() + "/root/two.txt")) << "the first archive was done";
+    EXPECT_FALSE(std::filesystem::exists(dataPath() + "/root/later.txt"));
+    downloader_.downloadFileList({});
+    EXPECT_EQ(downloader_.result(), -20001) << "a transfer under way is cancelled";
+}
+
 TEST_F(PatchJobs, PresentArchiveIsNotFetchedAgain)
 {
     ServedPatch server(dataPath(), tree_.files);

@@ -4,6 +4,7 @@
 // are fetched (none, a movie, or a slideshow whose texts come from a system
 // string table pack). The patch screen loads it once a run and hands a copy
 // to the downloader.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -5,6 +5,7 @@
 #include "PatchDownloaderFixture.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/menu/MenuObject.h"
+#include "orlet/OlQID.h"
 
 namespace dravel::test::patch {
 namespace {
@@ -77,6 +78,7 @@ TEST_F(PatchPresentation, TapBeforeWorkEndsIgnored)
     EXPECT_EQ(host_.pauses, 1);
     const std::vector<const fw::menu::MenuObject*> asking = MenuApi::openMenus();
     ASSERT_EQ(asking.size(), 1u);
+    EXPECT_EQ(asking.front()->messageKey, orlet::OlQID("msg_abort_cnfm"));
     const std::int32_t dialog = asking.front()->id;
     EXPECT_FALSE(waitMovie(3)) << "undecided";
     MenuApi::decide(dialog, 1);

@@ -8,6 +8,7 @@
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/util/Assert.h"
 #include "dravel/fw/util/ErrorCode.h"
+#include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "dravel/fw/util/StringUtil.h"
 #include "fw/frame/standby/StandbyHost.h"
@@ -62,6 +63,7 @@ int SubFrameStandby::onInitialize()
                 setupSystemGui();
             }
             uidpath_ = StringUtil::ensureUtf8(host_->dataDirectory()) + "/.uid";
+            dialogLayout_ = StringUtil::ensureUtf8(host_->dataDirectory()) + "/.dravel/gui/frame/dialog.xml";
             initstep_ = 1;
             break;
         }
@@ -71,7 +73,13 @@ int SubFrameStandby::onInitialize()
             }
             if (tvn::gui::GuiManager* gui = host_->systemGuiManager()) {
                 gui->setBehavior(this);
-                loadMenus(kDialogLayouts, 1);
+                // A data folder without the system layouts still boots; its
+                // dialogs then never show.
+                if (util::FileUtil::exists(dialogLayout_)) {
+                    loadMenus(kDialogLayouts, 1);
+                } else {
+                    orlet::OlLogger::warn("<SubFrameStandby::onInitialize> no system layout %s", dialogLayout_.c_str());
+                }
             }
             initstep_ = 2;
             break;

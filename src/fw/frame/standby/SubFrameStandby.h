@@ -63,6 +63,8 @@ private:
     std::string hostname_;
     std::string answer_;
     std::string uidpath_;
+    // The system GUI root's "dialog" layout.
+    std::string dialogLayout_;
     float signInWaited_ = 0.0f;
 };
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "dravel/fw/menu/MenuApi.h"
 #include "fw/frame/standby/StandbyHost.h"
 #include "fw/frame/standby/StandbyUserId.h"
+#include "purchase/Entry.h"
 
 namespace dravel::fw::frame::standby {
 namespace {
@@ -156,6 +158,8 @@ TEST_F(Standby, OfflineSkipsDiscovery)
     EXPECT_FALSE(std::filesystem::exists(dir_.file(".uid")));
     EXPECT_EQ(host_.user, 0u);
     EXPECT_EQ(host_.libraryStarts, 1);
+    // Process-wide: the first standby of the test process offered it.
+    EXPECT_TRUE(std::string_view(purchase::productConfigPath()).ends_with("/root/product.conf"));
     EXPECT_EQ(host_.handBacks, 1) << "discovery goes back to the version checker";
     EXPECT_EQ(loggedSteps(sink), (std::vector<int>{0, 2, 4, 9, 10, 11, 12, 13}));
 }

@@ -8,7 +8,7 @@
 namespace dravel::fw::frame::standby {
 namespace {
 
-std::uint32_t reverseBits(std::uint32_t value)
+std::uint32_t reverseUserIdBits(std::uint32_t value)
 {
     std::uint32_t reversed = 0;
     for (int i = 0; i < 32; ++i) {
@@ -17,7 +17,7 @@ std::uint32_t reverseBits(std::uint32_t value)
     return reversed;
 }
 
-constexpr std::uint32_t kScrambleMask = (1u << kUserIdTimeShift) - 1;
+constexpr std::uint32_t kUserIdScrambleMask = (1u << kUserIdTimeShift) - 1;
 
 } // namespace
 
@@ -28,7 +28,7 @@ std::uint32_t discoveryNumber(std::string_view answer)
 
 std::uint32_t scrambleDiscoveryNumber(std::uint32_t number)
 {
-    return (reverseBits(number * kUserIdFirstMultiplier) * kUserIdSecondMultiplier) & kScrambleMask;
+    return (reverseUserIdBits(number * kUserIdFirstMultiplier) * kUserIdSecondMultiplier) & kUserIdScrambleMask;
 }
 
 std::uint64_t makeUserId(std::string_view answer, std::int64_t seconds)

@@ -22,7 +22,7 @@ namespace dravel::fw::frame::standby {
 namespace {
 
 // The update table's steps.
-enum Step : std::int8_t {
+enum StandbyStep : std::int8_t {
     kLowSpecCheck = 0,
     kLowSpecWait = 1,
     kSignIn = 2,
@@ -42,7 +42,7 @@ enum Step : std::int8_t {
 constexpr const char* kDialogLayouts[] = {"dialog"};
 constexpr StandbyHost::Colour kWaitingClearColour = {0.2f, 0.2f, 0.6f, 1.0f};
 constexpr StandbyHost::Colour kDefaultClearColour = {0.0f, 0.0f, 0.0f, 1.0f};
-constexpr std::array<float, 4> kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr std::array<float, 4> kWaitingLogColour = {1.0f, 1.0f, 1.0f, 1.0f};
 
 } // namespace
 
@@ -246,7 +246,7 @@ void SubFrameStandby::runStartUpBlock()
     if (waitdebugtool_) {
         if (tvn::gui::GuiManager* gui = host_->systemGuiManager()) {
             gui->setLogEnabled(true);
-            gui->log(kWhite, "waiting r2vel <-> DBT");
+            gui->log(kWaitingLogColour, "waiting r2vel <-> DBT");
         }
         // A blue screen shows while the bridge connects.
         host_->setClearColour(kWaitingClearColour);

@@ -97,6 +97,21 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
     echo "exit code $status"
     echo "error lines $(grep -cE '\]\[error\]|runtime error|Sanitizer' "$out/run.log" || true)"
     echo "gl errors $(grep -cF 'glDebugMessage(ERROR)' "$out/run.log" || true)"
+    # The boot's road: the standby ran before the title showed, logging each
+    # change of its step once, and the boot reached the application.
+    standby_at=$(grep -n -m1 -F 'standby step 0' "$out/run.log" | cut -d: -f1 || true)
+    title_at=$(grep -n -m1 -F 'Execute Service::changeView("title")' "$out/run.log" | cut -d: -f1 || true)
+    if [ -n "$standby_at" ] && [ -n "$title_at" ] && [ "$standby_at" -lt "$title_at" ]; then
+      echo "standby before title"
+    else
+      echo "standby not before title"
+    fi
+    echo "standby steps repeated $(grep -oE 'standby step [0-9]+' "$out/run.log" | uniq -d | wc -l)"
+    if grep -qF '** state [DEBUG-APPLICATION]' "$out/run.log"; then
+      echo "boot reached DEBUG-APPLICATION"
+    else
+      echo "boot did not reach DEBUG-APPLICATION"
+    fi
     grep -vE "$golden_result" "$out/output.txt" | LC_ALL=C sort | uniq -c | sed 's/^ *\([0-9]*\) /traced \1: /' || true
   } >"$out/lines.txt"
   cat "$out/lines.txt"

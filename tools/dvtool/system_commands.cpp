@@ -1,8 +1,11 @@
 // dvtool system: the engine dialogs' texts from the command line: the error
 // text of a code and number through a system string table, and the subtitle
-// a movie's cue file shows at given movie times.
+// a movie's cue file shows at given movie times; and the persistent user id
+// the standby makes from a discovery answer.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -13,6 +16,7 @@
 #include "dravel/fw/menu/SubtitleCues.h"
 #include "dravel/fw/menu/SystemStrings.h"
 #include "dravel/fw/util/Language.h"
+#include "fw/frame/standby/StandbyUserId.h"
 
 namespace dvtool {
 namespace {
@@ -21,10 +25,13 @@ using dravel::fw::menu::SystemStrings;
 
 int runSystem(const Arguments& args);
 
-const Command kSystem{"system", "syserror [--table FILE] CODE NUMBER | subtitle FILE [--lang CODE] --at T1,T2,...",
+const Command kSystem{"system",
+                      "syserror [--table FILE] CODE NUMBER | subtitle FILE [--lang CODE] --at T1,T2,... | "
+                      "uid --answer TEXT --time SECONDS",
                       "syserror prints the error dialog's text of CODE and NUMBER (the message, then the shown "
                       "number on its own line) from the system string table FILE (none: no rows); subtitle "
-                      "prints, for each movie time, the subtitle's label and the cue text it shows",
+                      "prints, for each movie time, the subtitle's label and the cue text it shows; uid makes the "
+                      "user id of a discovery answer at a time and prints the time it holds and its bit 62",
                       runSystem};
 const RegisterCommand kRegisterSystem(kSystem);
 
@@ -91,6 +98,34 @@ int runSubtitle(const Arguments& args)
     return kExitOk;
 }
 
+int runUid(const Arguments& args)
+{
+    std::string answer;
+    std::string time;
+    for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--answer") {
+            answer = args[i + 1];
+        } else if (args[i] == "--time") {
+            time = args[i + 1];
+        } else {
+            return usageError(kSystem);
+        }
+    }
+    // The id keeps 42 bits of the time beside the forced bit.
+    constexpr long long kLargestTime = (1LL << 42) - 1;
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(time.c_str(), &end, 10);
+    if (args.size() % 2 == 0 || time.empty() || *end != '\0' || errno != 0 || seconds < 0 || seconds > kLargestTime) {
+        return usageError(kSystem);
+    }
+    namespace standby = dravel::fw::frame::standby;
+    const std::uint64_t id = standby::makeUserId(answer, seconds);
+    std::printf("time %lld bit62 %d\n", static_cast<long long>(standby::userIdTime(id)),
+                static_cast<int>((id >> 62) & 1));
+    return kExitOk;
+}
+
 int runSystem(const Arguments& args)
 {
     if (!args.empty() && args[0] == "syserror") {
@@ -98,6 +133,9 @@ int runSystem(const Arguments& args)
     }
     if (!args.empty() && args[0] == "subtitle") {
         return runSubtitle(args);
+    }
+    if (!args.empty() && args[0] == "uid") {
+        return runUid(args);
     }
     return usageError(kSystem);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "purchase/SocketStartup.h"
 
@@ -25,6 +26,12 @@ bool isLibraryStarted();
 void stopLibrary();
 // Bytes of one download piece (1024 once started).
 int chunkSize();
+
+// The product configuration file of the offline application: the first path
+// offered is kept in the library's 1024-byte buffer (longer paths are cut to
+// 1023 bytes); later offers change nothing. Empty until one is offered.
+void offerProductConfigPath(std::string_view path);
+const char* productConfigPath();
 
 // The empty text while the library is not started; otherwise the account's id
 // text in a buffer of the calling thread that its next call overwrites.

@@ -8,6 +8,7 @@
 #include "fw/frame/StandInSubFrames.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/util/EngineSwitches.h"
+#include "dravel/fw/util/LogOutput.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "orlet/OlLogger.h"
 
@@ -248,6 +249,8 @@ int MainFrameLocal::runBootStates(float step)
         if (bootState_ == state) {
             return 0;
         }
+        // The boot's road, for the log's readers (a headless run's line).
+        debugPrint("** state [%s] version [%s]\n", bootStateName(bootState_), versionText_.c_str());
     }
 }
 

@@ -64,6 +64,7 @@
 #include "fw/frame/TapActionMark.h"
 #include "fw/frame/PatchDownloader.h"
 #include "fw/frame/WaitingMark.h"
+#include "fw/frame/standby/StandbyHost.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/io/hid/IHidSysCallback.h"
 #include "dravel/fw/input/InputHost.h"
@@ -204,6 +205,38 @@ public:
         bool swallowing = false;
     };
     DialogHost dialogHost_{*this};
+    // The standby sub-frame's side of the frame (MainFrame_standbyHost.cpp).
+    struct StandbyHostImpl final : standby::StandbyHost {
+        explicit StandbyHostImpl(MainFrameLocal& owner) : frame(owner) {}
+        const char* applicationName() override { return frame.serverClient().face().getProjectName(); }
+        std::string dataDirectory() const override { return frame.workDir_; }
+        tvn::gui::GuiManager* systemGuiManager() override { return frame.guiRoot_; }
+        int cpuLevel() const override { return frame.cpuLevel_; }
+        int memoryLevel() const override { return frame.memoryLevel_; }
+        bool isHeadless() const override { return frame.dialogHost_.isHeadless(); }
+        bool isOfflineApplication() const override;
+        bool debugLogPrintf() const override { return frame.debugLogPrintf_; }
+        bool requestStoreSignIn() override;
+        bool isStoreSignInPending() const override;
+        void setUserId(std::uint64_t id) override { frame.userId_ = id; }
+        std::uint64_t userId() const override { return frame.userId_; }
+        void setOnlineUserId(std::uint64_t id) override { frame.onlineUserId_ = id; }
+        void setupConductor(responder::ResponderClient& client) override;
+        int queryConductor(const char* code, std::string& answer) override;
+        void closeConductor() override { frame.cancelServerQuery(); }
+        void handConductorToVersionChecker() override;
+        void startServerClientLibrary() override { frame.startServerClientLibrary(); }
+        void setClearColour(const Colour& colour) override { frame.clearColour_ = colour; }
+        MainFrameLocal& frame;
+    };
+    StandbyHostImpl standbyHost_{*this};
+    // The persistent user id and the one the online services use; both 0
+    // until the standby has set them.
+    std::uint64_t userId_ = 0;
+    std::uint64_t onlineUserId_ = 0;
+    // What the window is cleared to before each drawn frame.
+    std::array<float, 4> clearColour_ = {0.0f, 0.0f, 0.0f, 1.0f};
+    const std::array<float, 4>& clearColour() const override { return clearColour_; }
     SystemMarks systemMarks_{marksHost_};
     // The cursor position the window reported last, and the one last pushed.
     int lastRawCursorX_ = 0;

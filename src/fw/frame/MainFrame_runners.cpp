@@ -7,6 +7,7 @@
 #include "fw/frame/StandInSubFrames.h"
 #include "fw/frame/logo/SubFrameLogo.h"
 #include "fw/frame/application/SubFrameFLApplication.h"
+#include "fw/frame/standby/SubFrameStandby.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -47,7 +48,6 @@ void MainFrameLocal::setSubFrameFactory(SubFrameKind kind, SubFrameCreator facto
 
 int MainFrameLocal::runSubFrameStandby(double dt)
 {
-    startServerClientLibrary();
     return runSubFrame(subFrameCreator(SubFrameKind::Standby), dt);
 }
 int MainFrameLocal::runSubFrameDebugTop(double dt)

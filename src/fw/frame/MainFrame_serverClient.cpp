@@ -14,7 +14,6 @@
 #include "fw/frame/UserDataMigration.h"
 #include "hiscore/HiScore.h"
 #include "hiscore/platform/local/HiScoreLocalStoreImpl.h"
-#include "purchase/Client.h"
 #include "purchase/Entry.h"
 
 namespace dravel::fw::frame {
@@ -51,7 +50,6 @@ void MainFrameLocal::startServerClientLibrary()
         return static_cast<int>(std::strlen(text));
     });
     serverClientStarted_ = true;
-    purchase::Client::instance().clock().setLogEnabled(debugLogPrintf_);
 }
 
 void MainFrameLocal::releaseOnlineServices()

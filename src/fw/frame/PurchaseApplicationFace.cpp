@@ -75,7 +75,7 @@ void PurchaseApplicationFace::getPatchWorkDirectory(char* buffer, int size)
 
 const char* PurchaseApplicationFace::getProjectName()
 {
-    return host_.applicationShortName().c_str();
+    return kApplicationName.data();
 }
 
 const char* PurchaseApplicationFace::getApplicationId()

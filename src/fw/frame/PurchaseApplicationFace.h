@@ -17,6 +17,11 @@ class ServerEnvironment;
 class PurchaseApplicationFace final : public purchase::IPurchaseApplication {
 public:
     static constexpr std::string_view kBaseVersion = "bs_999.999.9999";
+    // The application's name: the project name the library is told and the
+    // configuration section of the game's keys, which the standby names
+    // after it. The application id ("com.tolvan.mirelvantor") does not end
+    // in it, so it is not derived from the id.
+    static constexpr std::string_view kApplicationName = "zym2";
     static constexpr std::string_view kProductStringSuffix = "/patch/root/pack/sys/productstring.conf";
     // rwx for the owner only.
     static constexpr int kFileMode = 0700;

@@ -1,23 +1,12 @@
 #pragma once
 // The engine sub-frames that are still stand-ins: each is where the real
 // sub-frame plugs in, and until then its life follows its script
-// (ScriptedSubFrame, named after the kind: "standby", "debugtop", ...).
+// (ScriptedSubFrame, named after the kind: "debugtop", "logo", ...).
 #include <string>
 #include <utility>
 
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-
-// The standby sub-frame (server discovery, sign-in, standby
-// screen).
-namespace dravel::fw::frame::standby {
-
-class SubFrameStandby : public ScriptedSubFrame {
-public:
-    SubFrameStandby() : ScriptedSubFrame(SubFrameKind::Standby) {}
-};
-
-} // namespace dravel::fw::frame::standby
 
 // The debug top menu: the language it reports is the one set from
 // outside (the boot probe, tests).

@@ -52,7 +52,7 @@ int MainLoop::update()
 
 void MainLoop::render()
 {
-    host_.beginRender();
+    host_.beginRender(frame_.clearColour());
     frame_.onDraw();
     host_.endDraw();
     frame_.onEndFrame();

@@ -3,6 +3,7 @@
 // (start-up first, then input and the per-frame update), render, swap, event
 // poll, deferred tasks, geometry saving and the frame limiter, once per
 // iteration; then the timed shutdown, still rendering.
+#include <array>
 #include <cstdint>
 
 #include "dravel/fw/platform/Host.h"
@@ -31,7 +32,7 @@ public:
     // Around the frame's draw: viewport and clear before it, the end of its
     // drawing before the frame's end of frame, and the draw queue's flush
     // after that.
-    virtual void beginRender() = 0;
+    virtual void beginRender(const std::array<float, 4>& clearColour) = 0;
     virtual void endDraw() = 0;
     virtual void endRender() = 0;
     virtual void swapBuffers() = 0;

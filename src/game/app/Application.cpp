@@ -3,7 +3,6 @@
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "game/app/frame/MainFrame.h"
-#include "game/app/standby/ApplicationSection.h"
 #include "orlet/OlDwApi.h"
 
 namespace dravel::game {
@@ -102,7 +101,6 @@ int Application::onInitialize()
             screenHeight_ = 1;
         }
         if (gameFrame_ == nullptr) {
-            mirel::app::standby::nameApplicationSection();
             gameFrame_ = createGameFrame(screenWidth_, screenHeight_);
         }
         initStep_ = 1;

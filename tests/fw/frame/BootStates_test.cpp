@@ -52,6 +52,8 @@ protected:
         GameSubFrame::quit = false;
         frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->setSubFrameFactory(SubFrameKind::Application, [] { return new GameSubFrame(); });
+        // The boot's road, not the standby's own steps, is under test here.
+        frame_->setSubFrameFactory(SubFrameKind::Standby, [] { return new ScriptedSubFrame(SubFrameKind::Standby); });
     }
     void TearDown() override
     {

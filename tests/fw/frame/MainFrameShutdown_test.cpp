@@ -15,6 +15,7 @@
 #include "CapturingSink.h"
 #include "FakeStoreClient.h"
 #include "TempDir.h"
+#include "dravel/fw/config/DravelConfig.h"
 #include "hiscore/HiScore.h"
 #include "purchase/Client.h"
 #include "purchase/Entry.h"
@@ -23,13 +24,6 @@ namespace dravel {
 namespace {
 
 using fw::frame::MainFrameLocal;
-
-class IdleFrame : public fw::frame::FrameBase {
-public:
-    int onInitialize() override { return 1; }
-    int onUpdate(float) override { return 0; }
-    int onTerminate() override { return 1; }
-};
 
 class Shutdown : public ::testing::Test {
 protected:
@@ -68,16 +62,24 @@ protected:
     test::RootFramePtr frame_;
 };
 
-// The standby runner starts the server-client library (which asks nothing of
-// the server) and the shutdown ends its worker.
+// The standby starts the server-client library (which asks nothing of the
+// server) and the shutdown ends its worker.
 TEST_F(Shutdown, StandbyStartsTheServerClientLibraryAndShutdownStopsIt)
 {
     struct Stop {
-        ~Stop() { purchase::stopLibrary(); }
+        ~Stop()
+        {
+            purchase::stopLibrary();
+            fw::util::DravelConfig::setAppSectionName("");
+        }
     } stop;
-    frame_->setSubFrameFactory(fw::frame::SubFrameKind::Standby, [] { return new IdleFrame; });
     ASSERT_FALSE(purchase::isLibraryStarted());
-    frame_->runSubFrameStandby(0.016);
+    int standby = 0;
+    for (int i = 0; i < 10 && standby == 0; ++i) {
+        standby = frame_->runSubFrameStandby(0.016);
+    }
+    EXPECT_EQ(standby, 1) << "the offline standby ends by itself";
+    EXPECT_EQ(fw::util::DravelConfig::getAppSectionName(), "zym2") << "named after the application's name";
     const purchase::Client& client = purchase::Client::instance();
     EXPECT_TRUE(purchase::isLibraryStarted());
     EXPECT_FALSE(client.isWorkerFinished());

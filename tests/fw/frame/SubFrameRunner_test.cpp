@@ -229,8 +229,6 @@ struct NamedRunner {
 };
 
 const NamedRunner kNamedRunners[] = {
-    {SubFrameKind::Standby, &MainFrameLocal::runSubFrameStandby, &MainFrameLocal::createSubFrameStandby,
-     typeid(standby::SubFrameStandby)},
     {SubFrameKind::DebugTop, &MainFrameLocal::runSubFrameDebugTop, &MainFrameLocal::createSubFrameDebugTop,
      typeid(debugtop::SubFrameDebugTop)},
     {SubFrameKind::Logo, &MainFrameLocal::runSubFrameLogo, &MainFrameLocal::createSubFrameLogo,

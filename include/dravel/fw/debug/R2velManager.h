@@ -5,6 +5,8 @@
 // constructor registers sendLog with the console sink (platform::setLogBridge)
 // and its release clears that again. Until then the root frame's bridge object
 // opens no socket, stops at once, and nothing is sent anywhere.
+#include <string>
+
 namespace dravel::fw::debug {
 
 class R2velManager {
@@ -23,12 +25,33 @@ public:
     // when the bridge exists. Without a bridge the line is dropped.
     static void sendLog(const char* tag, const char* message);
 
+    // Stand-in for the bridge's start: the real one answers true once its
+    // send and direct receive/send threads run; there are none yet.
+    bool startThreads() { return true; }
+    // Stand-in for the resumable connect to the desktop tool: it records the
+    // host and device serial it was given and answers connected. No socket
+    // is opened (the real bridge binds to 127.0.0.1 only).
+    bool connect(const std::string& hostName, const std::string& serial)
+    {
+        ++connectCalls_;
+        hostName_ = hostName;
+        serial_ = serial;
+        return true;
+    }
+    int connectCalls() const { return connectCalls_; }
+    const std::string& hostName() const { return hostName_; }
+    const std::string& serial() const { return serial_; }
+
     void update(float /*seconds*/) {}
     // Resumable stop of the bridge's threads; non-zero when done.
     int doTerminate() { return 1; }
 
 private:
     R2velManager() = default;
+
+    int connectCalls_ = 0;
+    std::string hostName_;
+    std::string serial_;
 };
 
 } // namespace dravel::fw::debug

@@ -3,6 +3,7 @@
 // one frame the run function creates, the main loop drives and the run
 // function deletes at exit. Its state and its phases live in the frame's own
 // files (MainFrame_local.h).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,6 +61,9 @@ public:
     // poll, and its pacing after the swap (the seconds since the last call).
     virtual void runMainLoopTasks() = 0;
     virtual float limitFrameRate() = 0;
+    // The colour (red, green, blue, alpha) the window is cleared to before
+    // each drawn frame.
+    virtual const std::array<float, 4>& clearColour() const = 0;
     // The draw and swap time of the iteration, for the frame statistics.
     virtual void recordDrawTime(float seconds) = 0;
     // Whether pad input is held back now (the same block rule as pointer and

@@ -25,8 +25,8 @@ struct SubFrameScript {
 
 using SubFrameScripts = std::map<SubFrameKind, SubFrameScript>;
 
-// The script the next sub-frame of `kind` is built with. The application
-// sub-frame is a real one and takes no script.
+// The script the next sub-frame of `kind` is built with. The standby and
+// application sub-frames are real ones and take no script.
 void setSubFrameScript(SubFrameKind kind, const SubFrameScript& script);
 SubFrameScript subFrameScript(SubFrameKind kind);
 // Also forgets the downloaded-pack folder.

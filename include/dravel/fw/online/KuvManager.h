@@ -31,6 +31,12 @@ public:
     virtual const KuvUser* getCurrentUser() const = 0;
     // Signs in again; `onDone` runs on the main thread once it has.
     virtual void requestLogin(std::function<void()> onDone) = 0;
+    // Stand-in for the live-service client's login-state change: returns and
+    // clears the changed flag. The client plugs in here; until then the
+    // login never changes.
+    virtual bool takeLoginChanged() { return false; }
+    // Stand-in: asks the client's step machine to show the login again.
+    virtual void requestForceLogin() {}
     virtual ~IKuvManager() = default;
 };
 

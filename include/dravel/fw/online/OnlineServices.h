@@ -43,6 +43,9 @@ public:
     virtual ~HiScoreSigner() = default;
 
     void requestSignIn() { signInRequested_ = true; }
+    // Stand-in of the store session work's request and busy flags: a sign-in
+    // is pending while it is asked for and until its run has ended.
+    bool isSignInRequested() const { return signInRequested_; }
     bool isBusy() const { return busy_; }
     // Called every frame: 0, except on the call that ends a run, which
     // answers the run's result (-14055 without an implementation).

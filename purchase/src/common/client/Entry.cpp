@@ -1,5 +1,6 @@
 #include "purchase/Entry.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -23,6 +24,8 @@ constexpr int kChunkSize = 1024;
 
 std::atomic<bool> gLibraryStarted{false};
 std::atomic<int> gChunkSize{0};
+// Main thread only, like the start-up.
+std::array<char, 1024> gProductConfigPath{};
 
 } // namespace
 
@@ -59,6 +62,21 @@ void stopLibrary()
 int chunkSize()
 {
     return gChunkSize.load(std::memory_order_acquire);
+}
+
+void offerProductConfigPath(std::string_view path)
+{
+    if (gProductConfigPath[0] != '\0') {
+        return;
+    }
+    const std::size_t length = std::min(path.size(), gProductConfigPath.size() - 1);
+    std::memcpy(gProductConfigPath.data(), path.data(), length);
+    gProductConfigPath[length] = '\0';
+}
+
+const char* productConfigPath()
+{
+    return gProductConfigPath.data();
 }
 
 const char* getUserIdText()

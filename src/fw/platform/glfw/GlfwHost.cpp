@@ -143,10 +143,10 @@ void GlfwHost::beforeUpdate(frame::MainFrame& frame, float dt)
     pollPadInput(frame, dt, windowFocused());
 }
 
-void GlfwHost::beginRender()
+void GlfwHost::beginRender(const std::array<float, 4>& clearColour)
 {
     const WindowState& s = windowState();
-    glframe::begin(s.framebufferWidth, s.framebufferHeight);
+    glframe::begin(s.framebufferWidth, s.framebufferHeight, clearColour);
 }
 
 void GlfwHost::endDraw()

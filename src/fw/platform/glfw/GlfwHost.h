@@ -34,7 +34,7 @@ public:
     int64_t now() override;
     void onFrameStarted() override;
     void beforeUpdate(frame::MainFrame& frame, float dt) override;
-    void beginRender() override;
+    void beginRender(const std::array<float, 4>& clearColour) override;
     void endDraw() override;
     void endRender() override;
     void swapBuffers() override;

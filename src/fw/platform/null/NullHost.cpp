@@ -60,10 +60,10 @@ bool NullHost::closeRequested()
     return closeRequested_ || exitSignalReceived();
 }
 
-void NullHost::beginRender()
+void NullHost::beginRender(const std::array<float, 4>& clearColour)
 {
     if (gl_) {
-        glframe::begin(options_.framebufferWidth, options_.framebufferHeight);
+        glframe::begin(options_.framebufferWidth, options_.framebufferHeight, clearColour);
     }
 }
 

@@ -48,7 +48,7 @@ public:
     int64_t now() override { return nowNs_; }
     void onFrameStarted() override {}
     void beforeUpdate(frame::MainFrame&, float) override {}
-    void beginRender() override;
+    void beginRender(const std::array<float, 4>& clearColour) override;
     void endDraw() override;
     void endRender() override;
     void swapBuffers() override { tell("swap"); }

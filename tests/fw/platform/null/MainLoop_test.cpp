@@ -40,6 +40,7 @@ public:
         return 0.0f;
     }
     void recordDrawTime(float) override {}
+    const std::array<float, 4>& clearColour() const override { return clearColour_; }
     bool isPadInputBlocked() override { return false; }
     void setCursorHideDelay(float) override {}
     void blockInput() override {}
@@ -94,6 +95,7 @@ private:
     int terminateCalls_ = 0;
     uint64_t ids_ = 0;
     std::string dataDirectory_;
+    std::array<float, 4> clearColour_ = {0.0f, 0.0f, 0.0f, 1.0f};
     frame::InputListenerMaps maps_;
     UpdateListeners updateListeners_;
 };

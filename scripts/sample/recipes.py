@@ -26,6 +26,8 @@ RESIDENT = "resident"
 GUI_TEXTURES = "gui"
 # Loose files of the engine's system folder.
 SYSTEM = "system"
+# Textures of the engine's GUI root, where its system layouts find them.
+ENGINE_GUI_TEXTURES = "dravel_gui"
 GUI_TEXTURE_FOLDER = os.path.join("gui", "textures")
 
 

@@ -9,7 +9,8 @@ usage: system_dialogs.py DVTOOL SAMPLE_DIR
    manager's own. The engine finds nodes by tag, so each node it sets is
    tagged with its name, is of the type it is used as and stands in the
    loaded tree; the buttons answer the select names their dialog counts
-   on, and the subtitle and slideshow timelines hold the labels played.
+   on, the subtitle and slideshow timelines hold the labels played, and
+   every picture a layout names is a texture of the root.
 2. The system string table has an English variant beside the Japanese one
    (data/.dravel/locale/us/epk, which us, en, ko, ch and ck read): a
    numbered message and the default one read in each.
@@ -17,6 +18,7 @@ usage: system_dialogs.py DVTOOL SAMPLE_DIR
    its names, with English and Japanese cues, a cue shown at 1.2 s.
 """
 import os
+import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -80,7 +82,13 @@ def nodes_of(path):
     return found
 
 
-def check_layer_file(name, path):
+def texture_loads(dvtool, root, picture):
+    """The picture decodes as a texture of the root (dvtool prints its size last)."""
+    words = run([dvtool, "gui", "texture", "--root", root, picture + ".png"]).stdout.split()
+    return bool(words) and re.fullmatch(r"[1-9]\d*x[1-9]\d*", words[-1]) is not None
+
+
+def check_layer_file(dvtool, name, path):
     failures = []
     nodes = nodes_of(path)
     tagged = {}
@@ -103,6 +111,9 @@ def check_layer_file(name, path):
         missing = [label for label in wanted if label not in labels]
         if missing:
             failures.append(f"{name}: the timeline of {holder} has no label {', '.join(missing)}")
+    pictures = {element.findtext("ImageAssetLabel") for element, _, _ in nodes} - {None, ""}
+    failures += [f"{name}: no texture {picture}" for picture in sorted(pictures)
+                 if not texture_loads(dvtool, os.path.dirname(os.path.dirname(path)), picture)]
     if name == "slideshow" and sum(1 for element, _, _ in nodes if element.tag == IMAGE) != 1:
         failures.append("slideshow: the slide picture is not its one image node")
     return failures, {node for _, node, _ in nodes}
@@ -115,7 +126,7 @@ def check_layout(dvtool, root, name):
     failures, loaded = load_layout(dvtool, root, name)
     if not loaded:
         return failures
-    file_failures, written = check_layer_file(name, path)
+    file_failures, written = check_layer_file(dvtool, name, path)
     missing = sorted(written - loaded)
     if missing:
         failures.append(f"{name}: nodes of the file missing from the loaded tree: {', '.join(missing)}")

@@ -93,6 +93,23 @@ def cells(columns, rows, width, height, colour):
             "-pointsize", str(point_size), "-draw", " ".join(draws)]
 
 
+# The characters of a numerical node's strip, a cell each: the digits, then
+# the slash, colon and question mark.
+STRIP_CHARACTERS = "0123456789/:?"
+
+
+def digits(width, height, colour):
+    """A numerical node's strip: each character of STRIP_CHARACTERS in the
+    colour, centred in a cell of WIDTHxHEIGHT, on a transparent ground."""
+    point_size = max(8, height * 3 // 4)
+    arguments = ["-size", f"{width * len(STRIP_CHARACTERS)}x{height}", "xc:none", "-font", LABEL_FONT,
+                 "-fill", f"#{colour}", "-stroke", "none", "-pointsize", str(point_size), "-gravity", "west"]
+    for cell, character in enumerate(STRIP_CHARACTERS):
+        # An advance of about 0.64 em centres DejaVu Sans' figures.
+        arguments += ["-annotate", f"+{cell * width + (width - point_size * 16 // 25) // 2}+0", character]
+    return arguments + ["-gravity", "northwest"]
+
+
 def petals(count, width, height, colour):
     """One petal turning over `count` frames, side by side."""
     draws = []
@@ -142,6 +159,8 @@ def drawing(name, kind, width, height, colour, where, words):
         return arrow(width, height, colour)
     if kind == "ring":
         return ring(width, height, colour)
+    if kind == "digits":
+        return digits(width, height, colour)
     if kind.startswith("rule-"):
         try:
             return rule(kind, width, height)

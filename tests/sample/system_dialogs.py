@@ -10,7 +10,8 @@ usage: system_dialogs.py DVTOOL SAMPLE_DIR
    tagged with its name, is of the type it is used as and stands in the
    loaded tree; the buttons answer the select names their dialog counts
    on, the subtitle and slideshow timelines hold the labels played, and
-   every picture a layout names is a texture of the root.
+   every picture a node names is an image asset of its layer whose file is
+   a texture of the root.
 2. The system string table has an English variant beside the Japanese one
    (data/.dravel/locale/us/epk, which us, en, ko, ch and ck read): a
    numbered message and the default one read in each.
@@ -82,9 +83,9 @@ def nodes_of(path):
     return found
 
 
-def texture_loads(dvtool, root, picture):
-    """The picture decodes as a texture of the root (dvtool prints its size last)."""
-    words = run([dvtool, "gui", "texture", "--root", root, picture + ".png"]).stdout.split()
+def texture_loads(dvtool, root, file_name):
+    """The file decodes as a texture of the root (dvtool prints its size last)."""
+    words = run([dvtool, "gui", "texture", "--root", root, file_name]).stdout.split()
     return bool(words) and re.fullmatch(r"[1-9]\d*x[1-9]\d*", words[-1]) is not None
 
 
@@ -111,9 +112,14 @@ def check_layer_file(dvtool, name, path):
         missing = [label for label in wanted if label not in labels]
         if missing:
             failures.append(f"{name}: the timeline of {holder} has no label {', '.join(missing)}")
+    declared = {asset.findtext("Label"): asset.findtext("Path")
+                for asset in ElementTree.parse(path).getroot().iter("Asset")}
     pictures = {element.findtext("ImageAssetLabel") for element, _, _ in nodes} - {None, ""}
-    failures += [f"{name}: no texture {picture}" for picture in sorted(pictures)
-                 if not texture_loads(dvtool, os.path.dirname(os.path.dirname(path)), picture)]
+    for picture in sorted(pictures):
+        if picture not in declared:
+            failures.append(f"{name}: the picture {picture} is not among the layer's image assets")
+        elif not texture_loads(dvtool, os.path.dirname(os.path.dirname(path)), declared[picture]):
+            failures.append(f"{name}: the picture {picture} ({declared[picture]}) is no texture of the root")
     if name == "slideshow" and sum(1 for element, _, _ in nodes if element.tag == IMAGE) != 1:
         failures.append("slideshow: the slide picture is not its one image node")
     return failures, {node for _, node, _ in nodes}

@@ -4,8 +4,8 @@ input), and neither writer is let keep a date, so two runs write the same
 bytes."""
 import os
 
-from recipes import (GUI_TEXTURE_FOLDER, GUI_TEXTURES, RESIDENT, SYSTEM, RecipeError, lines_of, place_of, plain_name,
-                     run, staging_folder)
+from recipes import (ENGINE_GUI_TEXTURES, GUI_TEXTURE_FOLDER, GUI_TEXTURES, RESIDENT, SYSTEM, RecipeError, lines_of,
+                     place_of, plain_name, run, staging_folder)
 
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # No creation or modification dates in the PNG, no other metadata.
@@ -93,6 +93,23 @@ def cells(columns, rows, width, height, colour):
             "-pointsize", str(point_size), "-draw", " ".join(draws)]
 
 
+# The characters of a numerical node's strip, a cell each: the digits, then
+# the slash, colon and question mark.
+STRIP_CHARACTERS = "0123456789/:?"
+
+
+def digits(width, height, colour):
+    """A numerical node's strip: each character of STRIP_CHARACTERS in the
+    colour, centred in a cell of WIDTHxHEIGHT, on a transparent ground."""
+    point_size = max(8, height * 3 // 4)
+    arguments = ["-size", f"{width * len(STRIP_CHARACTERS)}x{height}", "xc:none", "-font", LABEL_FONT,
+                 "-fill", f"#{colour}", "-stroke", "none", "-pointsize", str(point_size), "-gravity", "west"]
+    for cell, character in enumerate(STRIP_CHARACTERS):
+        # An advance of about 0.64 em centres DejaVu Sans' figures.
+        arguments += ["-annotate", f"+{cell * width + (width - point_size * 16 // 25) // 2}+0", character]
+    return arguments + ["-gravity", "northwest"]
+
+
 def petals(count, width, height, colour):
     """One petal turning over `count` frames, side by side."""
     draws = []
@@ -142,6 +159,8 @@ def drawing(name, kind, width, height, colour, where, words):
         return arrow(width, height, colour)
     if kind == "ring":
         return ring(width, height, colour)
+    if kind == "digits":
+        return digits(width, height, colour)
     if kind.startswith("rule-"):
         try:
             return rule(kind, width, height)
@@ -163,7 +182,7 @@ def parse_line(number, fields):
     if len(fields) < 5:
         raise RecipeError(f"{where}: expected PLACE NAME KIND WIDTHxHEIGHT COLOUR")
     place, name, kind, size, colour = fields[:5]
-    place_of(place, where, (RESIDENT, GUI_TEXTURES, SYSTEM))
+    place_of(place, where, (RESIDENT, GUI_TEXTURES, SYSTEM, ENGINE_GUI_TEXTURES))
     plain_name(name, where)
     if not name.endswith((".webp", ".png")):
         raise RecipeError(f"{where}: {name} is neither .webp nor .png")
@@ -178,13 +197,14 @@ def parse_line(number, fields):
     return place, name, drawing(name, kind, width, height, colour.lower(), where, fields[5:])
 
 
-def picture_jobs(recipe, staging, resource_root, system_root, convert, cwebp):
+def picture_jobs(recipe, staging, resource_root, system_root, engine_gui_root, convert, cwebp):
     """One callable a picture, each writing its file: loose pictures into
-    the resource root, its GUI textures or the engine's system folder,
-    packed ones into their pack's staging folder."""
+    the resource root, its GUI textures, the engine's system folder or the
+    textures of the engine's GUI root, packed ones into their pack's staging
+    folder."""
     jobs = []
     loose = {RESIDENT: resource_root, GUI_TEXTURES: os.path.join(resource_root, GUI_TEXTURE_FOLDER),
-             SYSTEM: system_root}
+             SYSTEM: system_root, ENGINE_GUI_TEXTURES: os.path.join(engine_gui_root, "textures")}
     for number, fields in lines_of(recipe):
         place, name, arguments = parse_line(number, fields)
         folder = loose.get(place) or staging_folder(staging, place)

@@ -8,10 +8,14 @@ import subprocess
 RESOURCE_ROOT = os.path.join("data", "root", "data", "tolvan", "release", "root", "resident")
 PACK_FOLDER = os.path.join("data", "pack")
 ENGINE_SOUND_FOLDER = os.path.join("data", ".dravel", "sound", "se")
+# Where the root frame plays movies from, loose, with their subtitle cues.
+ENGINE_MOVIE_FOLDER = os.path.join("data", "root", "data", "opv")
 # The engine's system files: its marks' and cursor's configurations and
 # pictures ("root/system/..." below the engine data root).
 ENGINE_SYSTEM_FOLDER = os.path.join("data", "root", "system")
-ENGINE_FONT_FOLDER = os.path.join("data", ".dravel", "gui", "font")
+# The engine's system GUI root: its dialogs' layouts and their fonts.
+ENGINE_GUI_FOLDER = os.path.join("data", ".dravel", "gui")
+ENGINE_FONT_FOLDER = os.path.join(ENGINE_GUI_FOLDER, "font")
 FONT_FOLDER = os.path.join(RESOURCE_ROOT, "gui", "font")
 
 # The loader reads packs of these names only.
@@ -22,6 +26,8 @@ RESIDENT = "resident"
 GUI_TEXTURES = "gui"
 # Loose files of the engine's system folder.
 SYSTEM = "system"
+# Textures of the engine's GUI root, where its system layouts find them.
+ENGINE_GUI_TEXTURES = "dravel_gui"
 GUI_TEXTURE_FOLDER = os.path.join("gui", "textures")
 
 

@@ -9,6 +9,9 @@ src/epk/ holds one table a NAME.txt (its header line, then a row a line);
 mkepk seals each as data/root/data/epk/NAME.epk. src/epk/script_text/ holds
 one scenario's script text a SCENARIO.txt (the scenario's name without
 ".ks"), sealed under the pack name the player derives from that name.
+src/dravel_epk/ holds the engine's own tables the same way, sealed into
+data/.dravel/epk/; a language's variant of one, under locale/CODE/, is
+sealed into data/.dravel/locale/CODE/epk/.
 """
 import hashlib
 import os
@@ -19,8 +22,11 @@ from recipes import RESOURCE_ROOT, run
 SCRIPT_TEXT_FOLDER = "script_text"
 LOOSE_SCRIPT_FOLDER = os.path.join("data", "root", "data", "kag")
 EPK_FOLDER = os.path.join("data", "root", "data", "epk")
-# The engine's own tables (the system string table), read from ".dravel/epk".
+# The engine's own tables (the system string table), read from ".dravel/epk";
+# a language's variant of a table from ".dravel/locale/CODE/epk".
 ENGINE_EPK_FOLDER = os.path.join("data", ".dravel", "epk")
+ENGINE_LOCALE_FOLDER = os.path.join("data", ".dravel", "locale")
+LOCALE_SOURCES = "locale"
 
 
 def _copy(source, folder, name):
@@ -58,12 +64,19 @@ def _seal_jobs(sources, folder, mkepk, pack_name):
 
 
 def engine_table_jobs(table_sources, out, mkepk):
-    """One job an engine table."""
+    """One job an engine table and one a language variant of it (a
+    locale/CODE/NAME.txt of the sources)."""
     if not os.path.isdir(table_sources):
         return []
     folder = os.path.join(out, ENGINE_EPK_FOLDER)
     os.makedirs(folder, exist_ok=True)
-    return _seal_jobs(table_sources, folder, mkepk, lambda name: name)
+    jobs = _seal_jobs(table_sources, folder, mkepk, lambda name: name)
+    locales = os.path.join(table_sources, LOCALE_SOURCES)
+    for code in sorted(os.listdir(locales)) if os.path.isdir(locales) else []:
+        variant = os.path.join(out, ENGINE_LOCALE_FOLDER, code, "epk")
+        os.makedirs(variant, exist_ok=True)
+        jobs += _seal_jobs(os.path.join(locales, code), variant, mkepk, lambda name: name)
+    return jobs
 
 
 def table_jobs(table_sources, out, mkepk):

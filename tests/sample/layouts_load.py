@@ -15,10 +15,11 @@ The game reads its layers from "layers_cm" (the layer suffix "_cm"); dvtool
 reads "layers", so the check looks at the root through a folder of links.
 """
 import os
-import re
-import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # no cache files in the source tree
+from gui_layout_load import load_layout, report, run  # noqa: E402
 
 GUI_ROOT = os.path.join("data", "root", "data", "tolvan", "release", "root", "resident", "gui")
 
@@ -46,19 +47,6 @@ NAMED_NODES = {
 EMPTY_SLOT_PICTURES = ["05_nodata_00a.png", "05_nodata_01a.png", "05_nodata_02a.png"]
 SLOT_PICTURE_SIZE = "480x270"
 
-MANAGER_LINE = re.compile(r"^\[tvngui\] (GuiManager\(\)|~GuiManager\(\)|<load layer\(\w+\)>)$"
-                          r"|^<OlMemoryProvider> peak: .* leak: 0 blocks")
-
-
-def run(command):
-    return subprocess.run(command, capture_output=True, text=True, errors="replace")
-
-
-def other_lines(stderr):
-    """The lines of a run's stderr that are not the GUI manager's own."""
-    return [line for line in stderr.splitlines() if line and not MANAGER_LINE.match(line)]
-
-
 def linked_root(folder, gui_root):
     """A GUI root whose "layers" are the game's "layers_cm"."""
     for name, target in (("frame", "frame"), ("layers", "layers_cm"), ("textures", "textures")):
@@ -68,17 +56,9 @@ def linked_root(folder, gui_root):
 
 def check_layout(dvtool, root, name):
     """The failures of one layout, each a line."""
-    failures = []
-    opened = run([dvtool, "guimenu", "--root", root, "--open", name])
-    if opened.returncode != 0 or f"onOpenedMenu {name}" not in opened.stdout.splitlines():
-        failures.append(f"{name}: its menu did not open (exit {opened.returncode}): "
-                        + "; ".join(other_lines(opened.stderr)))
-    tree = run([dvtool, "gui", "tree", "--root", root, "--layer", name])
-    if tree.returncode != 0:
-        return failures + [f"{name}: its layer did not load (exit {tree.returncode}): "
-                           + "; ".join(other_lines(tree.stderr))]
-    failures += [f"{name}: {line}" for line in other_lines(tree.stderr)]
-    nodes = {path.split()[0].rsplit("/", 1)[-1].split("@")[0] for path in tree.stdout.splitlines() if path}
+    failures, nodes = load_layout(dvtool, root, name)
+    if not nodes:
+        return failures
     wanted = [ROOT_NODES.get(name, "menu_root")] + NAMED_NODES.get(name, [])
     missing = [node for node in wanted if node not in nodes]
     if missing:
@@ -103,10 +83,8 @@ def main(args):
         root = linked_root(folder, os.path.abspath(os.path.join(sample, GUI_ROOT)))
         failures = [line for name in LAYOUTS for line in check_layout(dvtool, root, name)]
         failures += [line for name in EMPTY_SLOT_PICTURES for line in check_picture(dvtool, root, name)]
-    for line in failures:
-        print(f"FAIL: {line}", file=sys.stderr)
-    print(f"layouts: {len(LAYOUTS)} checked, pictures: {len(EMPTY_SLOT_PICTURES)}, failures: {len(failures)}")
-    return 1 if failures else 0
+    return report(failures, f"layouts: {len(LAYOUTS)} checked, pictures: {len(EMPTY_SLOT_PICTURES)}, "
+                            f"failures: {len(failures)}")
 
 
 if __name__ == "__main__":

@@ -69,11 +69,12 @@ public:
     {
     }
 
-    void draw(int width, int height, int frame)
+    void draw(int width, int height, int frame, bool still)
     {
         for (int y = 0; y < frameHeight_; ++y) {
             for (int x = 0; x < frameWidth_; ++x) {
-                const Rgb c = patternColour(std::min(x, width - 1), std::min(y, height - 1), width, height, frame);
+                const Rgb c =
+                    patternColour(std::min(x, width - 1), std::min(y, height - 1), width, height, frame, still);
                 luma_[static_cast<std::size_t>(y) * frameWidth_ + x] =
                     static_cast<std::uint8_t>(((66 * c.r + 129 * c.g + 25 * c.b + 128) >> 8) + 16);
                 if ((x & 1) == 0 && (y & 1) == 0) {
@@ -164,7 +165,7 @@ public:
         FrameBuffer buffer(frameWidth_, frameHeight_);
         th_ycbcr_buffer planes;
         for (int frame = 0; frame < count; ++frame) {
-            buffer.draw(settings.width, settings.height, frame);
+            buffer.draw(settings.width, settings.height, frame, settings.still);
             buffer.fill(planes);
             if (th_encode_ycbcr_in(encoder_, planes) != 0) {
                 return false;

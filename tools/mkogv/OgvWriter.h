@@ -12,6 +12,8 @@ struct OgvSettings {
     int height = 240;
     double seconds = 2.0;
     bool audio = true;
+    // No moving bar: every frame alike.
+    bool still = false;
 };
 
 // The file's bytes; empty with `error` set when an encoder refuses.

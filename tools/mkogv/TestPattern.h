@@ -6,7 +6,8 @@
 // (40, 200, 40), bottom-left blue (40, 40, 200), bottom-right light grey
 // (220, 220, 220); a dark bar 16 pixels wide crosses the middle eighth of the
 // rows, moving 8 pixels to the right each frame, so frames differ and the
-// encoder writes predicted frames as well. Sound: a 440 Hz sine at half scale,
+// encoder writes predicted frames as well; a still movie has no bar, so every
+// frame shows the same quadrants. Sound: a 440 Hz sine at half scale,
 // mono, 48 kHz.
 #include <cstdint>
 
@@ -22,10 +23,10 @@ inline constexpr int kFramesPerSecond = 30;
 inline constexpr long kSampleRate = 48000;
 inline constexpr double kToneHertz = 440.0;
 
-inline Rgb patternColour(int x, int y, int width, int height, int frame)
+inline Rgb patternColour(int x, int y, int width, int height, int frame, bool still)
 {
     const int barLeft = (frame * 8) % width;
-    if (y >= height * 7 / 16 && y < height * 9 / 16 && x >= barLeft && x < barLeft + 16) {
+    if (!still && y >= height * 7 / 16 && y < height * 9 / 16 && x >= barLeft && x < barLeft + 16) {
         return {16, 16, 16};
     }
     const bool right = x >= width / 2;

@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "  --seconds S        length in seconds (default 2)\n"
     "  --size WxH         picture size (default 320x240)\n"
     "  --no-audio         no Vorbis track\n"
+    "  --still            no moving bar: every frame shows the same picture\n"
     "damaged movies:\n"
     "  --set OFFSET=BYTE  write BYTE at file offset OFFSET and stamp the page checksums anew (repeatable)\n"
     "  --corrupt OFFSET   invert the byte at OFFSET, leaving its page's checksum wrong (repeatable)\n"
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
         std::pair<std::size_t, std::uint8_t> set;
         if (arg == "--no-audio") {
             settings.audio = false;
+        } else if (arg == "--still") {
+            settings.still = true;
         } else if (arg == "--seconds" && hasValue) {
             char* end = nullptr;
             settings.seconds = std::strtod(argv[++i], &end);

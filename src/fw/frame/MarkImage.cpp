@@ -105,6 +105,61 @@ Sheet readSheet(const util::ConfigFile& config, int index, std::int32_t textureW
                      number("patterns"));
 }
 
+void readLayerImage(const util::ConfigFile& config, int index, std::int32_t textureWidth, std::int32_t textureHeight,
+                    LayerMotion& layer)
+{
+    layer.textureWidth = textureWidth;
+    layer.textureHeight = textureHeight;
+    const float scale = config.getFloat(kSection, layerKey(index, true, "scale"), 0.0f);
+    layer.scale = scale > 0.0f ? scale : 1.0f;
+    const float alphaMax = config.getFloat(kSection, layerKey(index, true, "alpha_max"), 0.0f);
+    layer.alphaMax = alphaMax > 0.0f && alphaMax < 1.0f ? alphaMax : 1.0f;
+    if (textureWidth == 0 || textureHeight == 0) {
+        return;
+    }
+    static_cast<Sheet&>(layer) = readSheet(config, index, textureWidth, textureHeight);
+    layer.patternSec = positiveSeconds(config.getFloat(kSection, layerKey(index, false, "pattern_sec"), 0.0f));
+}
+
+void readLayerMotion(const util::ConfigFile& config, int index, LayerMotion& layer)
+{
+    const auto seconds = [&](std::string_view suffix) {
+        return positiveSeconds(config.getFloat(kSection, layerKey(index, false, suffix), 0.0f));
+    };
+    layer.offsetX = config.getInt(kSection, layerKey(index, false, "offset_x"), 0);
+    layer.offsetY = config.getInt(kSection, layerKey(index, false, "offset_y"), 0);
+    layer.rotationSec = seconds("rotation_sec");
+    layer.rotationInverse = config.getBool(kSection, layerKey(index, false, "rotation_inverse"), false);
+    layer.blinkSec = seconds("blink_sec");
+    layer.blinkAlphaBegin = config.getFloat(kSection, layerKey(index, false, "blink_alpha_begin"), 0.0f);
+    layer.blinkAlphaEnd = config.getFloat(kSection, layerKey(index, false, "blink_alpha_end"), 0.0f);
+}
+
+bool LayerClock::advance(const LayerMotion& motion, float dt)
+{
+    bool periodEnded = false;
+    if (motion.patternSec != 0.0f) {
+        patternTimer += dt;
+        periodEnded = patternTimer >= motion.patternSec;
+        const std::int32_t cells = takePeriods(patternTimer, motion.patternSec, motion.patternCount);
+        if (motion.patternCount > 0) {
+            currentPattern = (currentPattern + cells) % motion.patternCount;
+        }
+    }
+    if (motion.rotationSec != 0.0f) {
+        rotationTimer += dt;
+        periodEnded = periodEnded || rotationTimer >= motion.rotationSec;
+        takePeriods(rotationTimer, motion.rotationSec, 0);
+        angle = turnAngle(rotationTimer, motion.rotationSec, motion.rotationInverse);
+    }
+    if (motion.blinkSec != 0.0f) {
+        blinkTimer += dt;
+        takePeriods(blinkTimer, motion.blinkSec, 0);
+        blinkAlpha = marks::blinkAlpha(blinkTimer, motion.blinkSec, motion.blinkAlphaBegin, motion.blinkAlphaEnd);
+    }
+    return periodEnded;
+}
+
 CellUv cellUv(std::int32_t index, std::int32_t columns, std::int32_t rows)
 {
     if (columns < 1 || rows < 1) {

@@ -59,6 +59,47 @@ Sheet makeSheet(std::int32_t textureWidth, std::int32_t textureHeight, std::int3
 // over a texture of that size.
 Sheet readSheet(const util::ConfigFile& config, int index, std::int32_t textureWidth, std::int32_t textureHeight);
 
+// What a layer of either mark reads of its keys beside its sheet: where it
+// stands, how large and opaque it is drawn, and its pattern, turn and blink
+// periods. The sheet and the image keys stay at their defaults while no
+// texture sizes the layer.
+struct LayerMotion : Sheet {
+    std::int32_t offsetX = 0;
+    std::int32_t offsetY = 0;
+    std::int32_t textureWidth = 0;
+    std::int32_t textureHeight = 0;
+    float scale = 1.0f;
+    float drawScale = 0.0f;
+    float alphaMax = 1.0f;
+    float patternSec = 0.0f;
+    float rotationSec = 0.0f;
+    bool rotationInverse = false;
+    float blinkSec = 0.0f;
+    float blinkAlphaBegin = 0.0f;
+    float blinkAlphaEnd = 0.0f;
+};
+
+// Where a layer's animation stands: its cell, turn and blink.
+struct LayerClock {
+    float patternTimer = 0.0f;
+    std::int32_t currentPattern = 0;
+    float rotationTimer = 0.0f;
+    float angle = 0.0f;
+    float blinkTimer = 0.0f;
+    float blinkAlpha = 1.0f;
+
+    // Advances the pattern, turn and blink of `motion` by `dt`; true when a
+    // pattern or turn period ended in it (a blink never ends anything).
+    bool advance(const LayerMotion& motion, float dt);
+};
+
+// Layer `index` sized by a texture of that size: "scale" (above 0, else 1),
+// "alpha_max" (inside 0..1, else 1), the sheet and "pattern_sec".
+void readLayerImage(const util::ConfigFile& config, int index, std::int32_t textureWidth, std::int32_t textureHeight,
+                    LayerMotion& layer);
+// The offset, turn and blink keys of layer `index`.
+void readLayerMotion(const util::ConfigFile& config, int index, LayerMotion& layer);
+
 // Texture coordinates of cell `index` of a sheet (v = 0 on the first row).
 struct CellUv {
     float left = 0.0f;

@@ -67,46 +67,23 @@ void TapActionMark::setLayer(const util::ConfigFile& config, int index)
         }
         // Only the list's first name sizes the layer.
         if (first && texture) {
-            layer.textureWidth = texture->getWidth();
-            layer.textureHeight = texture->getHeight();
-            const float scale = config.getFloat(marks::kSection, key(true, "scale"), 0.0f);
-            layer.scale = scale > 0.0f ? scale : 1.0f;
-            const float alphaMax = config.getFloat(marks::kSection, key(true, "alpha_max"), 0.0f);
-            layer.alphaMax = alphaMax > 0.0f && alphaMax < 1.0f ? alphaMax : 1.0f;
+            marks::readLayerImage(config, index, texture->getWidth(), texture->getHeight(), layer);
         }
         first = false;
         // A file that does not decode still takes its place in the list.
         layer.textures.push_back(std::move(texture));
     }
-    layer.offsetX = config.getInt(marks::kSection, key(false, "offset_x"), 0);
-    layer.offsetY = config.getInt(marks::kSection, key(false, "offset_y"), 0);
-    setPattern(config, index);
+    marks::readLayerMotion(config, index, layer);
     const auto seconds = [&](std::string_view suffix) {
         return marks::positiveSeconds(config.getFloat(marks::kSection, key(false, suffix), 0.0f));
     };
-    layer.rotationSec = seconds("rotation_sec");
-    layer.rotationInverse = config.getBool(marks::kSection, key(false, "rotation_inverse"), false);
     layer.scaleBegin = config.getFloat(marks::kSection, key(false, "scale_begin"), 0.0f);
     layer.scaleEnd = config.getFloat(marks::kSection, key(false, "scale_end"), 0.0f);
     layer.scaleSec = seconds("scale_sec");
-    layer.blinkAlphaBegin = config.getFloat(marks::kSection, key(false, "blink_alpha_begin"), 0.0f);
-    layer.blinkAlphaEnd = config.getFloat(marks::kSection, key(false, "blink_alpha_end"), 0.0f);
-    layer.blinkSec = seconds("blink_sec");
     layer.fadeAlphaBegin = config.getFloat(marks::kSection, key(false, "fade_alpha_begin"), 0.0f);
     layer.fadeAlphaEnd = config.getFloat(marks::kSection, key(false, "fade_alpha_end"), 0.0f);
     layer.fadeStart = seconds("fade_start");
     layer.fadeSec = seconds("fade_sec");
-}
-
-void TapActionMark::setPattern(const util::ConfigFile& config, int index)
-{
-    TapLayer& layer = layers_[static_cast<std::size_t>(index)];
-    if (layer.textureWidth == 0 || layer.textureHeight == 0) {
-        return;
-    }
-    static_cast<marks::Sheet&>(layer) = marks::readSheet(config, index, layer.textureWidth, layer.textureHeight);
-    layer.patternSec =
-        marks::positiveSeconds(config.getFloat(marks::kSection, marks::layerKey(index, false, "pattern_sec"), 0.0f));
 }
 
 void TapActionMark::onResolutionUpdated(int width, int height)
@@ -149,21 +126,8 @@ void TapActionMark::spawn(const int* xs, const int* ys, int count, bool fromMous
 bool TapActionMark::step(TapRecord& record, float dt) const
 {
     const TapLayer& layer = *record.layer;
-    bool finished = false;
-    if (layer.patternSec != 0.0f) {
-        record.patternTimer += dt;
-        finished = record.patternTimer >= layer.patternSec;
-        const std::int32_t cells = marks::takePeriods(record.patternTimer, layer.patternSec, layer.patternCount);
-        if (layer.patternCount > 0) {
-            record.currentPattern = (record.currentPattern + cells) % layer.patternCount;
-        }
-    }
-    if (layer.rotationSec != 0.0f) {
-        record.rotationTimer += dt;
-        finished = finished || record.rotationTimer >= layer.rotationSec;
-        marks::takePeriods(record.rotationTimer, layer.rotationSec, 0);
-        record.angle = marks::turnAngle(record.rotationTimer, layer.rotationSec, layer.rotationInverse);
-    }
+    // A record ends with its first pattern, turn or grow period.
+    bool finished = record.advance(layer, dt);
     if (layer.scaleSec != 0.0f) {
         record.scaleTimer += dt;
         float eased = 1.0f;
@@ -175,13 +139,7 @@ bool TapActionMark::step(TapRecord& record, float dt) const
         }
         finished = finished || eased >= 1.0f;
     }
-    // Blink and fade never end a record.
-    if (layer.blinkSec != 0.0f) {
-        record.blinkTimer += dt;
-        marks::takePeriods(record.blinkTimer, layer.blinkSec, 0);
-        record.blinkAlpha =
-            marks::blinkAlpha(record.blinkTimer, layer.blinkSec, layer.blinkAlphaBegin, layer.blinkAlphaEnd);
-    }
+    // The fade never ends a record.
     if (layer.fadeSec != 0.0f) {
         record.fadeTimer += dt;
         if (record.fadeTimer >= layer.fadeSec) {

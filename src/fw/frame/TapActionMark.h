@@ -30,43 +30,26 @@ public:
     // Only the first two touches of an event leave a mark.
     static constexpr int kMaxTouches = 2;
 
-    // The sheet: patternWidth, patternHeight, columns, rows, patternCount.
-    struct TapLayer : marks::Sheet {
+    // The sheet, offsets (screen pixels from the touch), sizes, periods and
+    // blink of marks::LayerMotion, and the grow and fade of a tap.
+    struct TapLayer : marks::LayerMotion {
         // "mark_texture" first, then each type texture that is named.
         std::vector<orlet::dw::OlRefPtr<orlet::dw::OlTexture>> textures;
-        std::int32_t offsetX = 0; // screen pixels from the touch
-        std::int32_t offsetY = 0;
-        std::int32_t textureWidth = 0;
-        std::int32_t textureHeight = 0;
-        float scale = 1.0f;
-        float drawScale = 0.0f;
-        float alphaMax = 1.0f;
-        float patternSec = 0.0f;
-        bool rotationInverse = false;
-        float rotationSec = 0.0f;
         float scaleBegin = 0.0f;
         float scaleEnd = 0.0f;
         float scaleSec = 0.0f;
-        float blinkAlphaBegin = 0.0f;
-        float blinkAlphaEnd = 0.0f;
-        float blinkSec = 0.0f;
         float fadeAlphaBegin = 0.0f;
         float fadeAlphaEnd = 0.0f;
         float fadeSec = 0.0f;
         float fadeStart = 0.0f;
     };
-    struct TapRecord {
+    // One layer's mark of one touch and where its animation stands.
+    struct TapRecord : marks::LayerClock {
         const TapLayer* layer = nullptr;
         float x = 0.0f;
         float y = 0.0f;
-        float patternTimer = 0.0f;
-        std::int32_t currentPattern = 0;
-        float rotationTimer = 0.0f;
-        float angle = 0.0f;
         float scaleTimer = 0.0f;
         float scale = 1.0f;
-        float blinkTimer = 0.0f;
-        float blinkAlpha = 1.0f;
         float alphaMax = 1.0f;
         float fadeTimer = 0.0f;
         float fadeAlpha = 1.0f;
@@ -99,7 +82,6 @@ public:
 private:
     void loadConfig();
     void setLayer(const util::ConfigFile& config, int index);
-    void setPattern(const util::ConfigFile& config, int index);
     // Advances one record; true when it has finished.
     bool step(TapRecord& record, float dt) const;
     void drawRecords(MarkDrawPass& pass);

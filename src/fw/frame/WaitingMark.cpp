@@ -47,41 +47,15 @@ void WaitingMark::loadConfig()
 void WaitingMark::setLayer(const util::ConfigFile& config, int index)
 {
     MarkLayer& layer = layers_[static_cast<std::size_t>(index)];
-    const auto key = [index](bool imageKey, std::string_view suffix) {
-        return marks::layerKey(index, imageKey, suffix);
-    };
-    const std::string name = config.getString(marks::kSection, key(true, "texture"), "");
+    const std::string name = config.getString(marks::kSection, marks::layerKey(index, true, "texture"), "");
     if (!name.empty()) {
         layer.texturePath = marks::joinPath(dataDir_, name);
         layer.texture = marks::loadTexture(layer.texturePath);
         if (layer.texture) {
-            layer.textureWidth = layer.texture->getWidth();
-            layer.textureHeight = layer.texture->getHeight();
-            const float scale = config.getFloat(marks::kSection, key(true, "scale"), 0.0f);
-            layer.scale = scale > 0.0f ? scale : 1.0f;
-            const float alphaMax = config.getFloat(marks::kSection, key(true, "alpha_max"), 0.0f);
-            layer.alphaMax = alphaMax > 0.0f && alphaMax < 1.0f ? alphaMax : 1.0f;
-            setPattern(config, index);
+            marks::readLayerImage(config, index, layer.texture->getWidth(), layer.texture->getHeight(), layer);
         }
     }
-    layer.offsetX = config.getInt(marks::kSection, key(false, "offset_x"), 0);
-    layer.offsetY = config.getInt(marks::kSection, key(false, "offset_y"), 0);
-    layer.rotationSec = marks::positiveSeconds(config.getFloat(marks::kSection, key(false, "rotation_sec"), 0.0f));
-    layer.rotationInverse = config.getBool(marks::kSection, key(false, "rotation_inverse"), false);
-    layer.blinkSec = marks::positiveSeconds(config.getFloat(marks::kSection, key(false, "blink_sec"), 0.0f));
-    layer.blinkAlphaBegin = config.getFloat(marks::kSection, key(false, "blink_alpha_begin"), 0.0f);
-    layer.blinkAlphaEnd = config.getFloat(marks::kSection, key(false, "blink_alpha_end"), 0.0f);
-}
-
-void WaitingMark::setPattern(const util::ConfigFile& config, int index)
-{
-    MarkLayer& layer = layers_[static_cast<std::size_t>(index)];
-    if (layer.textureWidth == 0 || layer.textureHeight == 0) {
-        return;
-    }
-    static_cast<marks::Sheet&>(layer) = marks::readSheet(config, index, layer.textureWidth, layer.textureHeight);
-    layer.patternSec =
-        marks::positiveSeconds(config.getFloat(marks::kSection, marks::layerKey(index, false, "pattern_sec"), 0.0f));
+    marks::readLayerMotion(config, index, layer);
 }
 
 void WaitingMark::onResolutionUpdated(int width, int height)
@@ -108,12 +82,7 @@ void WaitingMark::update(float dt)
     const MarkFade::Step step = fade_.step(state_, dt);
     if (step.fadeInStarted) {
         for (MarkLayer& layer : layers_) {
-            layer.patternTimer = 0.0f;
-            layer.currentPattern = 0;
-            layer.rotationTimer = 0.0f;
-            layer.angle = 0.0f;
-            layer.blinkTimer = 0.0f;
-            layer.blinkAlpha = 1.0f;
+            static_cast<marks::LayerClock&>(layer) = marks::LayerClock{};
         }
     }
     if (step.hasLevel) {
@@ -126,24 +95,7 @@ void WaitingMark::update(float dt)
         return;
     }
     for (MarkLayer& layer : layers_) {
-        if (layer.patternSec != 0.0f) {
-            layer.patternTimer += step.dt;
-            const std::int32_t cells = marks::takePeriods(layer.patternTimer, layer.patternSec, layer.patternCount);
-            if (layer.patternCount > 0) {
-                layer.currentPattern = (layer.currentPattern + cells) % layer.patternCount;
-            }
-        }
-        if (layer.rotationSec != 0.0f) {
-            layer.rotationTimer += step.dt;
-            marks::takePeriods(layer.rotationTimer, layer.rotationSec, 0);
-            layer.angle = marks::turnAngle(layer.rotationTimer, layer.rotationSec, layer.rotationInverse);
-        }
-        if (layer.blinkSec != 0.0f) {
-            layer.blinkTimer += step.dt;
-            marks::takePeriods(layer.blinkTimer, layer.blinkSec, 0);
-            layer.blinkAlpha =
-                marks::blinkAlpha(layer.blinkTimer, layer.blinkSec, layer.blinkAlphaBegin, layer.blinkAlphaEnd);
-        }
+        layer.advance(layer, step.dt);
     }
 }
 

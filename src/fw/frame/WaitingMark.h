@@ -23,31 +23,14 @@ namespace dravel::fw::frame::standby {
 
 class WaitingMark : public ScreenMark {
 public:
-    // The sheet: patternWidth, patternHeight, columns, rows, patternCount.
-    struct MarkLayer : marks::Sheet {
+    // The sheet, offsets (design-screen pixels from the centre), sizes,
+    // periods and blink of marks::LayerMotion, and the layer's running
+    // animation.
+    struct MarkLayer : marks::LayerMotion, marks::LayerClock {
         std::string texturePath;
         orlet::dw::OlRefPtr<orlet::dw::OlTexture> texture;
-        std::int32_t offsetX = 0; // design-screen pixels from the centre
-        std::int32_t offsetY = 0;
-        std::int32_t textureWidth = 0;
-        std::int32_t textureHeight = 0;
-        float scale = 1.0f;
-        float alphaMax = 1.0f;
-        float patternSec = 0.0f;
-        float rotationSec = 0.0f;
-        bool rotationInverse = false;
-        float blinkSec = 0.0f;
-        float blinkAlphaBegin = 0.0f;
-        float blinkAlphaEnd = 0.0f;
         float drawOffsetX = 0.0f;
         float drawOffsetY = 0.0f;
-        float drawScale = 0.0f;
-        float patternTimer = 0.0f;
-        std::int32_t currentPattern = 0;
-        float rotationTimer = 0.0f;
-        float angle = 0.0f;
-        float blinkTimer = 0.0f;
-        float blinkAlpha = 1.0f;
         float fadeAlpha = 0.0f;
     };
 
@@ -81,7 +64,6 @@ private:
     void setDataDir(std::string_view root);
     void loadConfig();
     void setLayer(const util::ConfigFile& config, int index);
-    void setPattern(const util::ConfigFile& config, int index);
     void drawLayers(MarkDrawPass& pass);
 
     std::string dataDir_;

@@ -1,6 +1,7 @@
 // Playing mkogv's movie on the shared X display: pictures reach the texture
 // and the listener once each, in order, at their times; the picture
-// rectangle; the clock before resume and under pause; the end.
+// rectangle; the clock before resume and under pause; the end; a still
+// movie's pictures all alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +104,36 @@ TEST_F(MoviePlayback, TheClockStandsBeforeResumeAndWhilePaused)
     EXPECT_GT(movie_->currentTime(), pausedAt);
     // Playback goes on with the next picture; none was lost to the pause.
     EXPECT_NEAR(listener_.calls[shown].barColumn, static_cast<int>(shown) * kBarStep % kMovieWidth, 2);
+}
+
+// The sample's opening movie is written still, so that a shot during it does
+// not depend on the frame it falls on.
+class StillMoviePlayback : public MovieFixture {
+protected:
+    dravel::test::TempDir dir_;
+};
+
+TEST_F(StillMoviePlayback, EveryPictureShowsTheQuadrantsWithoutTheBar)
+{
+    ASSERT_EQ(runMkogv(dir_.file("still.ogv"), {"--still", "--seconds", "0.5", "--no-audio"}), 0);
+    movies_->setFileCallbacks(diskTable());
+    movie_ = movies_->open(dir_.file("still.ogv"), 1025, 30, 0);
+    ASSERT_NE(movie_, nullptr);
+    RecordingListener listener{movie_};
+    movie_->setListener(&listener);
+    movie_->begin();
+    movie_->resume();
+    ASSERT_TRUE(updateUntil([&] { return movie_->isFinished(); }));
+
+    // Its repeated frames carry no picture of their own, yet it lasts its
+    // length.
+    EXPECT_GE(movie_->currentTime(), 0.5f - 1e-4f);
+    ASSERT_FALSE(listener.calls.empty());
+    for (std::size_t i = 0; i < listener.calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(listener.calls[i].barColumn, -1);
+        EXPECT_TRUE(near(listener.calls[i].topLeft, kTopLeft));
+    }
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "RecordingMenuHost.h"
 #include "TempDir.h"
-#include "dravel/fw/menu/MenuHost.h"
 #include "fw/menu/MenuModule.h"
 #include "tvn/gui/GuiMenu.h"
 
@@ -16,20 +16,6 @@ namespace dravel::fw::menu {
 namespace {
 
 constexpr float kFrame = 0.1f;
-
-struct RecordingHost final : MenuHost {
-    bool isHeadless() const override { return headless; }
-    view::Service* viewService() override { return nullptr; }
-    tvn::gui::GuiManager* systemGuiManager() override { return nullptr; }
-    void lockDialogInput() override { ++locks; }
-    void unlockDialogInput() override { ++unlocks; }
-    void setSwallowInput(bool on) override { swallowing = on; }
-
-    bool headless = false;
-    int locks = 0;
-    int unlocks = 0;
-    bool swallowing = false;
-};
 
 class EngineMenuApi : public ::testing::Test {
 protected:
@@ -61,7 +47,7 @@ protected:
         MenuApi::findMenu(id)->onButtonClicked(nullptr, orlet::OlQID(name), 0, 0);
     }
 
-    RecordingHost host_;
+    test::RecordingMenuHost host_;
     tvn::gui::GuiMenu dialog_{orlet::OlQID("dialog")};
     tvn::gui::GuiMenu select_{orlet::OlQID("select")};
 };

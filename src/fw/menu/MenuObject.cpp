@@ -257,6 +257,8 @@ void MenuObject::setup()
     } else if (kind == kSubtitle) {
         layout->forEachNode(orlet::OlQID("subtitle_base"),
                             [](tvn::gui::IGuiNode* node) { node->playAnimation(orlet::OlQID("off")); });
+        // The previous movie's stop hid the widget in this shared layout.
+        layout->setNodesVisible(true, orlet::OlQID("subtitle"));
     }
     if (module::locksInput(kind)) {
         lockInput();

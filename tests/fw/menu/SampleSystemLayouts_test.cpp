@@ -137,7 +137,7 @@ TEST_F(SampleSystemLayouts, SelectShowsTheWidgetOfItsCountWithItsLabels)
     EXPECT_EQ(labels, std::vector<std::string>{"third"}) << "the shown widget's third button";
 }
 
-TEST_F(SampleSystemLayouts, SubtitleBandTakesEveryLabelOfTheCueStep)
+TEST_F(SampleSystemLayouts, SubtitleBandTakesEveryLabelAndShowsAgainForTheNextMovie)
 {
     MenuObject* menu = MenuApi::createMenuObject(MenuObject::kSubtitle);
     menu->cues = {{"hello", 1.0f}, {"", 3.0f}};
@@ -158,6 +158,20 @@ TEST_F(SampleSystemLayouts, SubtitleBandTakesEveryLabelOfTheCueStep)
     EXPECT_EQ(bands, 1);
     MenuApi::updateSubtitle(menu->id, 2.0f);
     EXPECT_EQ(textOf(layout, "text"), "hello");
+
+    // The movie stops: the band hides and its menu closes; the next movie's
+    // menu, in the same layout, shows the band again.
+    const std::int32_t first = menu->id;
+    MenuApi::clearSubtitle(first);
+    EXPECT_EQ(shown(layout, {"subtitle"}), std::vector<std::string>{});
+    for (int i = 0; i < 40 && MenuApi::findMenu(first) != nullptr; ++i) {
+        MenuApi::update(kLayoutStep);
+    }
+    ASSERT_EQ(MenuApi::findMenu(first), nullptr);
+    MenuObject* next = MenuApi::createMenuObject(MenuObject::kSubtitle);
+    next->cues = {{"again", 0.0f}};
+    MenuApi::openMenu(next);
+    EXPECT_EQ(shown(setUp(next->id), {"subtitle"}), std::vector<std::string>{"subtitle"});
 }
 
 } // namespace

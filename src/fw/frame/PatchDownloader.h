@@ -3,10 +3,20 @@
 // waits for a touch, and its slide show (an engine system menu) notices taps.
 //
 // Stand-in: the real patch downloader plugs in here. Until it exists it only
-// holds the flags the dispatch reads and sets.
+// holds the flags the dispatch reads and sets, and has no download to step
+// or to stop.
 namespace dravel::fw::frame::patch {
 
 struct PatchDownloader {
+    // The download step machine, stepped every frame while the game runs.
+    void update(float /*dt*/) {}
+    // Ends the downloads: the touch wait goes with them.
+    void stop()
+    {
+        waitsForTouch = false;
+        touched = false;
+    }
+
     bool waitsForTouch = false;
     bool touched = false;
     bool slideShowOpen = false;

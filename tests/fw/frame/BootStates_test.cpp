@@ -1,6 +1,7 @@
 // The root frame's boot states over scripted sub-frames: which sub-frame's
 // end leads where, instant transitions within one update, failures, and the
-// normal ends on a window close or the game's quit.
+// normal ends on a window close, and the application's results booting the
+// game again.
 #include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
@@ -235,14 +236,14 @@ TEST_F(Boot, FailedInitialisationEndsTheUpdateToo)
     EXPECT_EQ(frame_->result_, -7);
 }
 
-TEST_F(Boot, GameQuitEndsTheProgramInsteadOfBootingAgain)
+TEST_F(Boot, ApplicationResultBootsAgainFromThePatchCheck)
 {
     frame_->bootState_ = 7;
     ASSERT_EQ(frame_->onUpdate(0.016f), 0);
     GameSubFrame::quit = true;
-    EXPECT_EQ(frame_->onUpdate(0.016f), 1);
-    EXPECT_EQ(frame_->child_, nullptr);
-    EXPECT_EQ(frame_->result_, 0);
+    EXPECT_EQ(frame_->onUpdate(0.016f), 0) << "a result of the application does not end the program";
+    EXPECT_EQ(frame_->bootState_, 6);
+    EXPECT_EQ(runningKind(), static_cast<int>(SubFrameKind::Patch));
 }
 
 TEST_F(Boot, WindowCloseWindsTheGameDownAndEndsNormally)

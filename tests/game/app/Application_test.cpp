@@ -146,10 +146,12 @@ public:
         log.push_back("initialize");
         return 1;
     }
+    // Ends the game over two calls, as the game's own frame takes several.
     int onTerminate() override
     {
-        log.push_back("terminate");
-        return 1;
+        terminating_ = !terminating_;
+        log.push_back(terminating_ ? "terminating" : "terminated");
+        return terminating_ ? 0 : 1;
     }
     int onUpdate(float) override
     {
@@ -172,6 +174,7 @@ public:
 
 private:
     IApplication* previous_;
+    bool terminating_ = false;
 };
 
 // The frame whose runner hosts the sub-frame, as the root frame's does; its
@@ -288,7 +291,7 @@ TEST(Application, RestartRequestEndsFirstUpdate)
         result = host.run();
     }
     EXPECT_EQ(result, 1) << "the boot goes back to the patch check";
-    EXPECT_EQ(game.log, (std::vector<std::string>{"initialize", "start", "leave", "terminate"}))
+    EXPECT_EQ(game.log, (std::vector<std::string>{"initialize", "start", "leave", "terminating", "terminated"}))
         << "the game is never updated";
     EXPECT_TRUE(log.contains("*** SubFrameFLApplication::onUpdate result 1"));
     EXPECT_FALSE(cloud.manager.takeRestartPending()) << "the request was taken";
@@ -436,7 +439,8 @@ TEST(Application, CloseRunsFinalCloudSave)
         << "no further update, and the game stays up until the save has ended";
     cloud.complete(1);
     EXPECT_EQ(runToEnd(host, cloud.manager), FrameBase::kCancelled);
-    EXPECT_EQ(game.log, (std::vector<std::string>{"initialize", "start", "update", "leave", "terminate"}));
+    EXPECT_EQ(game.log,
+              (std::vector<std::string>{"initialize", "start", "update", "leave", "terminating", "terminated"}));
     EXPECT_FALSE(cloud.manager.isBusy());
     EXPECT_EQ(cloud.input.held, 0);
 }
@@ -462,7 +466,7 @@ TEST(Application, InterruptedFinalSaveEndsAfterTimeOut)
     EXPECT_EQ(result, FrameBase::kCancelled) << "the quit went on";
     EXPECT_GE(uploads, 2) << "an interrupted save is asked again";
     EXPECT_TRUE(log.contains("the final cloud save did not end within 200 ms"));
-    EXPECT_EQ(game.log.back(), "terminate");
+    EXPECT_EQ(game.log.back(), "terminated");
     EXPECT_TRUE(fw::menu::MenuApi::openMenus().empty()) << "no error dialog waits for a player who has left";
 }
 

@@ -289,12 +289,15 @@ int SubFrameFLApplication::onTerminate()
         }
         phase_ = kTerminateBody;
         [[fallthrough]];
-    case kTerminateBody:
-        if (const int result = runTerminateSteps(); result != 0) {
-            result_ = result;
-            phase_ = kTerminated;
+    case kTerminateBody: {
+        const int result = runTerminateSteps();
+        if (result == 0) {
+            return 0;
         }
+        result_ = result;
+        phase_ = kTerminated;
         return result_;
+    }
     default:
         return result_;
     }

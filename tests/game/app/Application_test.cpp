@@ -354,6 +354,38 @@ TEST(Application, UpdateEndsOnRebootCodeOrGameResult)
     }
 }
 
+TEST(Application, NoticesHoldTheGameAndTheirRestartWins)
+{
+    test::TempDir dir;
+    test::RootFramePtr root = test::makeRootFrame(dir.file("exe"), dir.file("home"));
+    fw::frame::setMainFrameInstance(root.get());
+    fw::frame::VersionChecker& checker = *root->versionChecker();
+    RecordingGame game;
+    game.updateResult = 7;
+    SubFrameFLApplication frame;
+    ASSERT_EQ(initialised(frame).onInitialize(), 1);
+    game.log.clear();
+
+    checker.noticeShown = true;
+    EXPECT_EQ(frame.onUpdate(0.1f), 0) << "the game waits while a notice shows";
+    EXPECT_TRUE(game.log.empty());
+    checker.noticeShown = false;
+    checker.restartRequested = true;
+    EXPECT_EQ(frame.onUpdate(0.1f), 1) << "the restart wins over the game's 7";
+    EXPECT_EQ(game.log, std::vector<std::string>{"update"});
+    EXPECT_FALSE(checker.restartRequested) << "the notice state was reset";
+    EXPECT_EQ(frame.onUpdate(0.1f), 7);
+
+    // The end takes down the waits and marks the game left behind.
+    root->pushWaiting(true);
+    root->markHidden_ = {true, true, true};
+    while (frame.onTerminate() == 0) {
+    }
+    EXPECT_EQ(root->systemMarks_.pending(fw::frame::MarkKind::kWaiting), 0);
+    EXPECT_EQ(root->markHidden_, (std::array<bool, 3>{}));
+    fw::frame::setMainFrameInstance(nullptr);
+}
+
 TEST(Application, InputReachesRuntimeByItsMode)
 {
     struct Case {

@@ -126,8 +126,8 @@ int SubFrameFLApplication::runLoadSteps()
     }
     default: // kUncover
         uncoverScreen();
-        // The game starts with the save data as they are now, so a restart
-        // asked for before only ends the first update.
+        // A restart asked for while the game was being made is still owed:
+        // the first update ends the application and the boot makes it anew.
         if (CloudSaveManager* cloudSave = CloudSaveManager::instance()) {
             restart_ = cloudSave->takeRestartPending();
         }

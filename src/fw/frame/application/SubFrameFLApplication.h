@@ -12,6 +12,7 @@
 // termination, drawing and resizing), SubFrameFLApplication_input.cpp (the
 // input hooks, configuration, suspend and resume, the remote call).
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 

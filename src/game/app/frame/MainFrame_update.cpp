@@ -87,6 +87,9 @@ std::int32_t MainFrame::onUpdate(float dt)
 
     const SceneStep step = runScene(dt);
     if (step == SceneStep::fail) {
+        // A scene frame wound down by the quit ends it with the runner's
+        // quit result.
+        passQuitToEngine();
         return failedResult_;
     }
 

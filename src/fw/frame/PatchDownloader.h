@@ -8,14 +8,10 @@
 namespace dravel::fw::frame::patch {
 
 struct PatchDownloader {
-    // The download step machine, stepped every frame while the game runs.
+    // The download step machine, stepped every frame while the game runs,
+    // and its end when the game ends; the stand-in never starts a download.
     void update(float /*dt*/) {}
-    // Ends the downloads: the touch wait goes with them.
-    void stop()
-    {
-        waitsForTouch = false;
-        touched = false;
-    }
+    void stop() {}
 
     bool waitsForTouch = false;
     bool touched = false;

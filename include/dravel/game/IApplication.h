@@ -2,6 +2,9 @@
 // The game as the engine sees it: the engine's application sub-frame
 // forwards its frame hooks here. The game publishes its one object through
 // `applicationInstance` before anything else runs.
+#include <cstddef>
+#include <cstdint>
+
 namespace dravel::game {
 
 class IApplication {
@@ -21,6 +24,9 @@ public:
     virtual int onResolutionChanged(int width, int height) = 0;
     virtual void onSuspend() {}
     virtual void onResume() {}
+    // A remote call of the server-client library, handed on by the
+    // application sub-frame; the game takes none.
+    virtual void onRemoteCall(std::int32_t /*command*/, const void* /*arguments*/, std::size_t /*size*/) {}
     virtual ~IApplication() = default;
 };
 

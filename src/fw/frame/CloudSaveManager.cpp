@@ -85,7 +85,32 @@ bool CloudSaveManager::request(Request request)
     restartAfter_ = request.restartAfter;
     onFinished_ = std::move(request.onFinished);
     info_ = {};
+    finalSave_ = false;
     return true;
+}
+
+void CloudSaveManager::requestFinalSave()
+{
+    Request upload;
+    upload.showDialogs = false;
+    if (request(std::move(upload))) {
+        finalSave_ = true;
+    }
+}
+
+void CloudSaveManager::resetInterruptedSave()
+{
+    if (!saveInterrupted_) {
+        return;
+    }
+    closeDialog();
+    host_.releaseInput();
+    onFinished_ = nullptr;
+    step_ = kWaitRequest;
+    mode_ = 0;
+    result_ = 0;
+    finalSave_ = false;
+    saveInterrupted_ = false;
 }
 
 bool CloudSaveManager::takeRestartPending()
@@ -344,6 +369,12 @@ void CloudSaveManager::takeTransferResult()
         step_ = kReload;
         return;
     }
+    if (finalSave_) {
+        // Nobody is left to answer an error dialog: the quitting sub-frame
+        // decides whether to ask again.
+        saveInterrupted_ = true;
+        return;
+    }
     online::IKuvManager* kuv = online::kuvManager();
     const online::KuvUser* user = kuv != nullptr ? kuv->getCurrentUser() : nullptr;
     if (user != nullptr && user->signInHeld && result_ == online::IKuvManager::kErrorUnauthorized) {
@@ -412,6 +443,7 @@ void CloudSaveManager::finish()
     mode_ = 0;
     result_ = 0;
     showDialogs_ = false;
+    finalSave_ = false;
     if (std::exchange(restartRequested_, false)) {
         restartPending_ = true;
     }

@@ -79,6 +79,15 @@ public:
     // The application sub-frame takes the restart a finished conversation
     // asked for; true once per request.
     bool takeRestartPending();
+    // The final save on quit: an upload without dialogs, taken up at the
+    // next update; nothing while a conversation runs.
+    void requestFinalSave();
+    // The final save's transfer failed: the manager holds at its result
+    // step until resetInterruptedSave.
+    bool isSaveInterrupted() const { return saveInterrupted_; }
+    // Idle again after an interrupted final save: the step state, the
+    // completion and the input block the conversation raised.
+    void resetInterruptedSave();
     // The server-client command the cloud transfer started, which a stalled
     // transfer may abandon; -1 for none. No back-end starts one yet.
     void setTransferCommand(int command) { transferCommand_ = command; }
@@ -120,6 +129,8 @@ private:
     bool restartRequested_ = false;
     bool restartPending_ = false;
     bool infoOnly_ = false;
+    bool finalSave_ = false;
+    bool saveInterrupted_ = false;
     std::int32_t result_ = 0;
     std::int32_t dialogId_ = kNoDialog;
     float timer_ = 0.0f;

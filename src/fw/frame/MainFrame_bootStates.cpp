@@ -205,8 +205,10 @@ int MainFrameLocal::runBootStates(float step)
         case kApplication:
             result = runSubFrameApplication(dt);
             if (result > 0) {
-                // The game quit: the program ends rather than booting again.
-                return 1;
+                // A game result, reboot code or restart starts the game again
+                // from the patch check; the game's quit reaches this frame as
+                // its end request instead.
+                bootState_ = kPatch;
             }
             break;
         case kGeTest:

@@ -43,6 +43,9 @@ void VersionChecker::reset()
     busyPatch = false;
     checkRequested = false;
     lightCheck = false;
+    pendingNoticeTimeNs = kNoSuspendTime;
+    noticeShown = false;
+    restartRequested = false;
     timeZoneBias_ = time::Time::getTimeZoneBias();
 }
 

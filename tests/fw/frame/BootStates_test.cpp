@@ -1,6 +1,7 @@
 // The root frame's boot states over scripted sub-frames: which sub-frame's
 // end leads where, instant transitions within one update, failures, and the
-// normal ends on a window close or the game's quit.
+// normal ends on a window close, and the application's results booting the
+// game again.
 #include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,24 @@ constexpr SubFrameKind kScriptedKinds[] = {
     SubFrameKind::Account,     SubFrameKind::GeTest,   SubFrameKind::PadConfig,
 };
 
-// Stands in for the application sub-frame; ends when told to.
+// Stands in for the application sub-frame; ends when told to. The player's
+// quit asks the root to end and ends the game's update with the game's quit
+// result.
 class GameSubFrame : public FrameBase {
 public:
     int onInitialize() override { return 1; }
-    int onUpdate(float) override { return quit ? 1 : 0; }
+    int onUpdate(float) override
+    {
+        if (playerQuits) {
+            parent_->exitRequested_ = true;
+            return kGameQuitResult;
+        }
+        return quit ? 1 : 0;
+    }
     int onTerminate() override { return 1; }
+    static constexpr int kGameQuitResult = -5;
     static inline bool quit = false;
+    static inline bool playerQuits = false;
 };
 
 SubFrameScript endsWith(int exitCode)
@@ -50,6 +62,7 @@ protected:
             setSubFrameScript(kind, endsWith(0));
         }
         GameSubFrame::quit = false;
+        GameSubFrame::playerQuits = false;
         frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
         frame_->setSubFrameFactory(SubFrameKind::Application, [] { return new GameSubFrame(); });
         // The boot's road, not the standby's own steps, is under test here.
@@ -237,12 +250,22 @@ TEST_F(Boot, FailedInitialisationEndsTheUpdateToo)
     EXPECT_EQ(frame_->result_, -7);
 }
 
-TEST_F(Boot, GameQuitEndsTheProgramInsteadOfBootingAgain)
+TEST_F(Boot, ApplicationResultBootsAgainFromThePatchCheck)
 {
     frame_->bootState_ = 7;
     ASSERT_EQ(frame_->onUpdate(0.016f), 0);
     GameSubFrame::quit = true;
-    EXPECT_EQ(frame_->onUpdate(0.016f), 1);
+    EXPECT_EQ(frame_->onUpdate(0.016f), 0) << "a result of the application does not end the program";
+    EXPECT_EQ(frame_->bootState_, 6);
+    EXPECT_EQ(runningKind(), static_cast<int>(SubFrameKind::Patch));
+}
+
+TEST_F(Boot, PlayersQuitEndsTheProgramNormally)
+{
+    frame_->bootState_ = 7;
+    ASSERT_EQ(frame_->onUpdate(0.016f), 0);
+    GameSubFrame::playerQuits = true;
+    EXPECT_EQ(frame_->onUpdate(0.016f), 1) << "the game's quit result is no error once the root ends";
     EXPECT_EQ(frame_->child_, nullptr);
     EXPECT_EQ(frame_->result_, 0);
 }

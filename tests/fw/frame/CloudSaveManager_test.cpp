@@ -269,42 +269,33 @@ TEST_F(CloudSave, DownloadThenRestart)
     EXPECT_TRUE(log_.contains("reload system savedata"));
     EXPECT_EQ(input_.lockCount, 0);
 
-    // The application sub-frame takes the restart once: the game leaves,
-    // ends and starts again before it is updated any further.
+    // The running application sub-frame takes the restart once: its update
+    // ends after the game's, and the boot starts the game again.
     struct Game final : game::IApplication {
-        void onStart() override { calls.push_back("start"); }
-        void pollLeave() override { calls.push_back("leave"); }
-        int onInitialize() override
-        {
-            calls.push_back("initialize");
-            return 1;
-        }
-        int onTerminate() override
-        {
-            calls.push_back("terminate");
-            return 1;
-        }
+        void onStart() override {}
+        void pollLeave() override {}
+        int onInitialize() override { return 1; }
+        int onTerminate() override { return 1; }
         int onUpdate(float) override
         {
-            calls.push_back("update");
+            ++updates;
             return 0;
         }
         void onDraw() override {}
         void onDrawBack() override {}
         int onResolutionChanging(int, int) override { return 1; }
         int onResolutionChanged(int, int) override { return 1; }
-        std::vector<std::string> calls;
+        int updates = 0;
     } game;
     game::IApplication* const previous = game::applicationInstance;
     game::applicationInstance = &game;
     CloudSaveManager::setInstance(&manager_);
     application::SubFrameFLApplication application;
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(application.onUpdate(0.1f), 0);
-    }
+    EXPECT_EQ(application.onUpdate(0.1f), 1);
+    EXPECT_EQ(application.onUpdate(0.1f), 0);
     CloudSaveManager::setInstance(nullptr);
     game::applicationInstance = previous;
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"leave", "terminate", "initialize", "start", "update"}));
+    EXPECT_EQ(game.updates, 2);
     EXPECT_FALSE(manager_.takeRestartPending());
 }
 

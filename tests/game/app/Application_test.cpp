@@ -1,12 +1,30 @@
 // The game application object: its start-up and shutdown step machines,
 // updates and resizes before and after the game frame is ready, and the
-// shutdown time-out.
+// shutdown time-out. Then the engine's application sub-frame that hosts it,
+// over a recording game: how its update ends, the runtime beside the game,
+// the input it hands the runtime, and the final cloud save of a quit.
 #include "game/app/Application.h"
 #include "game/app/frame/MainFrame.h"
 
 #include "TestRootFrame.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../fw/db/SaveDbFixture.h"
+#include "CapturingSink.h"
+#include "SystemMessageRows.h"
+#include "TempDir.h"
+#include "dravel/fw/server/GameServerManager.h"
+#include "fw/frame/CloudSaveManager.h"
+#include "fw/frame/application/SubFrameFLApplication.h"
+#include "fw/frame/application/fl_manager.h"
 
 namespace dravel::game {
 namespace {
@@ -105,6 +123,383 @@ TEST(Application, TerminationGivesUpWaitingAfterTheTimeOut)
     }
     EXPECT_EQ(result, 1);
     EXPECT_EQ(app.gameFrame(), nullptr);
+}
+
+// --- The engine's application sub-frame ------------------------------------
+
+using fw::frame::CloudSaveManager;
+using fw::frame::FrameBase;
+using fw::frame::application::fl_manager;
+using fw::frame::application::SubFrameFLApplication;
+
+// Stands in for the game: logs each operation the sub-frame calls. A resize
+// also logs whether the runtime existed when the game heard of it.
+class RecordingGame final : public IApplication {
+public:
+    RecordingGame() : previous_(applicationInstance) { applicationInstance = this; }
+    ~RecordingGame() override { applicationInstance = previous_; }
+
+    void onStart() override { log.push_back("start"); }
+    void pollLeave() override { log.push_back("leave"); }
+    int onInitialize() override
+    {
+        log.push_back("initialize");
+        return 1;
+    }
+    // Ends the game over two calls, as the game's own frame takes several.
+    int onTerminate() override
+    {
+        terminating_ = !terminating_;
+        log.push_back(terminating_ ? "terminating" : "terminated");
+        return terminating_ ? 0 : 1;
+    }
+    int onUpdate(float) override
+    {
+        log.push_back("update");
+        return updateResult;
+    }
+    void onDraw() override {}
+    void onDrawBack() override {}
+    int onResolutionChanging(int, int) override { return 1; }
+    int onResolutionChanged(int width, int height) override
+    {
+        log.push_back("resize " + std::to_string(width) + "x" + std::to_string(height) +
+                      (fl_manager::instance() != nullptr ? " after the runtime" : " before the runtime"));
+        return resizeResult;
+    }
+
+    std::vector<std::string> log;
+    int updateResult = 0;
+    int resizeResult = 1;
+
+private:
+    IApplication* previous_;
+    bool terminating_ = false;
+};
+
+// The frame whose runner hosts the sub-frame, as the root frame's does; its
+// end request is the window's close.
+class HostFrame final : public FrameBase {
+public:
+    int onInitialize() override { return 1; }
+    int onUpdate(float) override { return 0; }
+    int onTerminate() override { return 1; }
+    // One runner step; `made` sees the sub-frame before its initialisation.
+    int run(const std::function<void(SubFrameFLApplication&)>& made = {})
+    {
+        return runSubFrame(
+            [made] {
+                auto* frame = new SubFrameFLApplication();
+                if (made) {
+                    made(*frame);
+                }
+                return frame;
+            },
+            1.0 / 60);
+    }
+};
+
+SubFrameFLApplication& initialised(SubFrameFLApplication& frame)
+{
+    for (int i = 0; i < 10 && frame.onInitialize() == 0; ++i) {
+    }
+    return frame;
+}
+
+class NoInput final : public CloudSaveManager::Host {
+public:
+    void blockInput() override { ++held; }
+    void releaseInput() override { held = std::max(held - 1, 0); }
+    int held = 0;
+};
+
+// A save database and the cloud-save manager of a root frame, with the
+// messages its dialog-less conversations need.
+class CloudSaveScope {
+public:
+    CloudSaveScope()
+    {
+        test::resetSystemMenus({"msg_cldcn_dsk", "msg_clucn_dsk"});
+        fw::db::Database::setServerEnvironment("test");
+        database_ = fw::db::Database::create();
+        test::setUp(*database_, dir_.path().string());
+        CloudSaveManager::setInstance(&manager);
+    }
+    ~CloudSaveScope()
+    {
+        CloudSaveManager::setInstance(nullptr);
+        test::terminate(*database_);
+        fw::db::Database::destroy();
+        test::resetSystemMenus();
+    }
+
+    // The transfer the conversation asked for, once it has; null when none
+    // did within a second of steps.
+    fw::db::DatabaseRequest* pendingTransfer(const std::function<void()>& step)
+    {
+        for (int i = 0; i < 1000 && database_->cloudRequest().isFree(); ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return database_->cloudRequest().isFree() ? nullptr : &database_->cloudRequest();
+    }
+    bool transferPending() const { return !database_->cloudRequest().isFree(); }
+    // Ends the transfer as the database's step would.
+    void complete(std::int32_t result)
+    {
+        fw::db::DatabaseRequest& record = database_->cloudRequest();
+        const fw::db::DatabaseRequest::Completion done = std::move(record.onComplete);
+        record.reset();
+        fw::db::CloudDataInfo info;
+        done(result, &info);
+    }
+    // A download that asks for a restart, run to its end: the manager then
+    // holds the restart request the application takes.
+    void leaveRestartPending()
+    {
+        CloudSaveManager::Request download;
+        download.download = true;
+        download.showDialogs = false;
+        download.restartAfter = true;
+        ASSERT_TRUE(manager.request(std::move(download)));
+        ASSERT_NE(pendingTransfer([this] { manager.update(0.1f); }), nullptr);
+        complete(1);
+        for (int i = 0; i < 1000 && manager.isBusy(); ++i) {
+            manager.update(1.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(manager.isBusy());
+    }
+
+    NoInput input;
+    CloudSaveManager manager{input};
+
+private:
+    test::TempDir dir_;
+    fw::db::Database* database_ = nullptr;
+};
+
+TEST(Application, RestartRequestEndsFirstUpdate)
+{
+    CloudSaveScope cloud;
+    cloud.leaveRestartPending();
+    test::CapturingSink log;
+    RecordingGame game;
+    HostFrame host;
+    int result = 0;
+    for (int i = 0; i < 10 && result == 0; ++i) {
+        result = host.run();
+    }
+    EXPECT_EQ(result, 1) << "the boot goes back to the patch check";
+    EXPECT_EQ(game.log, (std::vector<std::string>{"initialize", "start", "leave", "terminating", "terminated"}))
+        << "the game is never updated";
+    EXPECT_TRUE(log.contains("*** SubFrameFLApplication::onUpdate result 1"));
+    EXPECT_FALSE(cloud.manager.takeRestartPending()) << "the request was taken";
+    EXPECT_EQ(cloud.input.held, 0);
+}
+
+TEST(Application, ResizeReachesGameBeforeRuntime)
+{
+    fl_manager::clearCalls();
+    RecordingGame game;
+    SubFrameFLApplication frame;
+    initialised(frame);
+    // A game that is not ready for the size yet keeps the runtime waiting.
+    game.resizeResult = 0;
+    EXPECT_EQ(frame.onResolutionChanged(640, 360), 0);
+    EXPECT_EQ(fl_manager::instance(), nullptr);
+    game.resizeResult = 1;
+    EXPECT_EQ(frame.onResolutionChanged(800, 600), 1);
+    EXPECT_EQ(frame.onResolutionChanged(1024, 768), 1);
+    EXPECT_EQ(game.log,
+              (std::vector<std::string>{"initialize", "resize 640x360 before the runtime",
+                                        "resize 800x600 before the runtime", "resize 1024x768 after the runtime"}));
+    EXPECT_EQ(fl_manager::calls(), (std::vector<std::string>{"create 800 600", "resize 1024 768"}));
+
+    // The runtime steps after the game, in its own order, and never ends.
+    fl_manager::clearCalls();
+    EXPECT_EQ(frame.onUpdate(0.5f), 0);
+    EXPECT_EQ(game.log.back(), "update");
+    EXPECT_EQ(fl_manager::calls(), (std::vector<std::string>{"frameTime 0.5", "enterFrame", "timers", "urlLoaders",
+                                                             "sound", "mainJobs", "mainThreadTasks"}));
+    while (frame.onTerminate() == 0) {
+    }
+    EXPECT_EQ(fl_manager::calls().back(), "dispose");
+    EXPECT_EQ(fl_manager::instance(), nullptr);
+}
+
+TEST(Application, UpdateEndsOnRebootCodeOrGameResult)
+{
+    struct Case {
+        std::int32_t rebootCode;
+        int gameResult;
+        int expected;
+        bool gameUpdated;
+    };
+    for (const Case& c : {Case{0, 0, 0, true}, Case{0, 3, 3, true}, Case{0, -4, -4, true}, Case{5, 3, 5, false}}) {
+        SCOPED_TRACE(testing::Message() << "reboot " << c.rebootCode << ", game " << c.gameResult);
+        test::CapturingSink log;
+        RecordingGame game;
+        game.updateResult = c.gameResult;
+        SubFrameFLApplication frame;
+        initialised(frame);
+        ASSERT_NE(fw::server::gameServerManager(), nullptr) << "the offline manager exists while the frame runs";
+        fw::server::gameServerManager()->requestReboot(c.rebootCode);
+        EXPECT_EQ(frame.onUpdate(0.1f), c.expected);
+        EXPECT_EQ(game.log.back() == "update", c.gameUpdated);
+        EXPECT_EQ(log.contains("*** SubFrameFLApplication::onUpdate result"), c.expected != 0);
+        while (frame.onTerminate() == 0) {
+        }
+        EXPECT_EQ(fw::server::gameServerManager(), nullptr);
+    }
+}
+
+TEST(Application, NoticesHoldTheGameAndTheirRestartWins)
+{
+    test::TempDir dir;
+    test::RootFramePtr root = test::makeRootFrame(dir.file("exe"), dir.file("home"));
+    fw::frame::setMainFrameInstance(root.get());
+    fw::frame::VersionChecker& checker = *root->versionChecker();
+    RecordingGame game;
+    game.updateResult = 7;
+    SubFrameFLApplication frame;
+    ASSERT_EQ(initialised(frame).onInitialize(), 1);
+    game.log.clear();
+
+    checker.noticeShown = true;
+    EXPECT_EQ(frame.onUpdate(0.1f), 0) << "the game waits while a notice shows";
+    EXPECT_TRUE(game.log.empty());
+    checker.noticeShown = false;
+    checker.restartRequested = true;
+    EXPECT_EQ(frame.onUpdate(0.1f), 1) << "the restart wins over the game's 7";
+    EXPECT_EQ(game.log, std::vector<std::string>{"update"});
+    EXPECT_FALSE(checker.restartRequested) << "the notice state was reset";
+    EXPECT_EQ(frame.onUpdate(0.1f), 7);
+
+    // The end takes down the waits and marks the game left behind.
+    root->pushWaiting(true);
+    root->markHidden_ = {true, true, true};
+    while (frame.onTerminate() == 0) {
+    }
+    EXPECT_EQ(root->systemMarks_.pending(fw::frame::MarkKind::kWaiting), 0);
+    EXPECT_EQ(root->markHidden_, (std::array<bool, 3>{}));
+    fw::frame::setMainFrameInstance(nullptr);
+}
+
+TEST(Application, InputReachesRuntimeByItsMode)
+{
+    struct Case {
+        const char* what;
+        bool touchMode;
+        bool mouseInTouchMode;
+        std::function<void(SubFrameFLApplication&, bool&)> deliver;
+        const char* expected; // nullptr: nothing dispatched
+    };
+    const int xs[] = {10, 90};
+    const int ys[] = {20, 80};
+    const std::vector<Case> cases = {
+        {"touch begin", true, false, [&](auto& f, bool& h) { f.onTouchBegin(xs, ys, 2, h); }, "mouseDown 10 20"},
+        {"touch end", false, false, [&](auto& f, bool& h) { f.onTouchEnd(xs, ys, 2, h); }, "mouseUp 10 20"},
+        {"touch move", true, false, [&](auto& f, bool& h) { f.onTouchMove(xs, ys, 2, h); }, "touchMove id=0 10 20"},
+        {"touch move, mouse mode", false, false, [&](auto& f, bool& h) { f.onTouchMove(xs, ys, 2, h); }, nullptr},
+        {"touch cancel", true, false, [&](auto& f, bool& h) { f.onTouchCancel(xs, ys, 1, h); },
+         "touchEnd id=0 10 20 cancelled"},
+        {"mouse move, left button", false, false, [](auto& f, bool& h) { f.onCursorMove(5, 6, 0x3, h); },
+         "mouseMove 5 6 down=1 delta=0"},
+        {"mouse move, right button", false, false, [](auto& f, bool& h) { f.onCursorMove(5, 6, 0x2, h); },
+         "mouseMove 5 6 down=0 delta=0"},
+        {"mouse move, touch mode", true, false, [](auto& f, bool& h) { f.onCursorMove(5, 6, 1, h); }, nullptr},
+        {"mouse move, touch mode taking the mouse", true, true, [](auto& f, bool& h) { f.onCursorMove(5, 6, 0, h); },
+         "mouseMove 5 6 down=0 delta=0"},
+        {"wheel", false, false, [](auto& f, bool& h) { f.onScroll(-2.7, h); }, "mouseWheel -1 -1 down=0 delta=-2"},
+        {"wheel, touch mode", true, true, [](auto& f, bool& h) { f.onScroll(1.0, h); }, nullptr},
+        {"pointer leaves", false, false, [](auto& f, bool& h) { f.onCursorLeave(h); }, "mouseLeave"},
+        {"key down", true, false, [](auto& f, bool& h) { f.onKeyDown(65, 0x2, h); }, "keyDown 65 2"},
+        {"key up", false, false, [](auto& f, bool& h) { f.onKeyUp(65, 0, h); }, "keyUp 65 0"},
+    };
+    RecordingGame game;
+    SubFrameFLApplication frame;
+    initialised(frame);
+    bool handled = false;
+    frame.onTouchBegin(xs, ys, 1, handled);
+    EXPECT_FALSE(handled) << "no runtime, nothing dispatched";
+    ASSERT_EQ(frame.onResolutionChanged(320, 240), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fl_manager::instance()->setTouchMode(c.touchMode, c.mouseInTouchMode);
+        fl_manager::clearCalls();
+        c.deliver(frame, handled);
+        EXPECT_EQ(fl_manager::calls(),
+                  c.expected != nullptr ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
+    }
+    EXPECT_FALSE(handled) << "the runtime's stage has no listener to take an event";
+    while (frame.onTerminate() == 0) {
+    }
+}
+
+// Runs the host's runner with the root's per-frame cloud-save step until it
+// reports; `beside` runs after every step.
+int runToEnd(HostFrame& host, CloudSaveManager& manager, const std::function<void()>& beside = {})
+{
+    int result = 0;
+    for (int i = 0; i < 2000 && result == 0; ++i) {
+        manager.update(1.0f);
+        result = host.run();
+        if (beside) {
+            beside();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return result;
+}
+
+TEST(Application, CloseRunsFinalCloudSave)
+{
+    CloudSaveScope cloud;
+    RecordingGame game;
+    HostFrame host;
+    ASSERT_EQ(host.run(), 0);
+    ASSERT_EQ(game.log.back(), "update");
+    host.exitRequested_ = true;
+    fw::db::DatabaseRequest* upload = cloud.pendingTransfer([&] {
+        cloud.manager.update(1.0f);
+        ASSERT_EQ(host.run(), 0);
+    });
+    ASSERT_NE(upload, nullptr) << "the quit asked for a final save";
+    EXPECT_EQ(upload->kind, fw::db::DatabaseRequest::kKindUpload);
+    EXPECT_EQ(game.log, (std::vector<std::string>{"initialize", "start", "update"}))
+        << "no further update, and the game stays up until the save has ended";
+    cloud.complete(1);
+    EXPECT_EQ(runToEnd(host, cloud.manager), FrameBase::kCancelled);
+    EXPECT_EQ(game.log,
+              (std::vector<std::string>{"initialize", "start", "update", "leave", "terminating", "terminated"}));
+    EXPECT_FALSE(cloud.manager.isBusy());
+    EXPECT_EQ(cloud.input.held, 0);
+}
+
+TEST(Application, InterruptedFinalSaveEndsAfterTimeOut)
+{
+    CloudSaveScope cloud;
+    test::CapturingSink log;
+    RecordingGame game;
+    HostFrame host;
+    ASSERT_EQ(host.run([](SubFrameFLApplication& frame) { frame.setFinalSaveTimeout(std::chrono::milliseconds(200)); }),
+              0);
+    host.exitRequested_ = true;
+    // Without a network every upload fails: the manager is reset and asked
+    // again until the wait gives up.
+    int uploads = 0;
+    const int result = runToEnd(host, cloud.manager, [&] {
+        if (cloud.transferPending()) {
+            ++uploads;
+            cloud.complete(-13003);
+        }
+    });
+    EXPECT_EQ(result, FrameBase::kCancelled) << "the quit went on";
+    EXPECT_GE(uploads, 2) << "an interrupted save is asked again";
+    EXPECT_TRUE(log.contains("the final cloud save did not end within 200 ms"));
+    EXPECT_EQ(game.log.back(), "terminated");
+    EXPECT_TRUE(fw::menu::MenuApi::openMenus().empty()) << "no error dialog waits for a player who has left";
 }
 
 } // namespace

@@ -101,8 +101,8 @@ public:
     // The maintenance and update notices come from a server; offline the
     // check never leaves its idle state.
     void checkNotices() {}
-    // Idle again before a new notice check: the resume state and the
-    // time-zone bias, the patch information untouched.
+    // Idle again before a new notice check: the resume and notice state and
+    // the time-zone bias, the patch information untouched.
     void reset();
 
     // The discovery server's host (at most 127 bytes) and the two ports.
@@ -123,6 +123,15 @@ public:
     bool busyPatch = false;
     bool checkRequested = false;
     bool lightCheck = false;
+    // The notice check as the application sub-frame reads it: a notice due
+    // at a time (kNoSuspendTime for none), a notice on screen, and the
+    // restart a notice asks for. Offline nothing sets them.
+    std::int64_t pendingNoticeTimeNs = kNoSuspendTime;
+    bool noticeShown = false;
+    bool restartRequested = false;
+
+    // The game is stepped only while no notice is checked, due or shown.
+    bool isNoticeIdle() const { return !busy && pendingNoticeTimeNs == kNoSuspendTime && !noticeShown; }
 
     // Held by a patch-information request and by a patch run: each waits
     // while the other works.

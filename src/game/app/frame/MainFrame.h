@@ -102,7 +102,11 @@ public:
     std::shared_ptr<dravel::fw::view::View> findView(const std::string& name);
 
     // The application asks the game to end; the update winds down.
-    void requestExit() { requestQuit(); }
+    void requestExit()
+    {
+        endedByApplication_ = true;
+        requestQuit();
+    }
     std::int32_t width() const { return screenWidth_; }
     std::int32_t height() const { return screenHeight_; }
     std::uint32_t updateCount() const { return updateCount_; }
@@ -214,6 +218,11 @@ private:
     static constexpr std::int32_t kDone = 18;
     // Start-up phases log their time only when they took longer.
     static constexpr double kLogAboveMs = 10.0;
+
+    // The player's quit ends the program, an end the application asks for
+    // does not (it may be starting the game again).
+    void passQuitToEngine();
+    bool endedByApplication_ = false;
 
     // --- start-up (MainFrame_startup.cpp) -----------------------------------
     // Runs step `initStep_`: the next step, kWait, kFail or kDone.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 
+#include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/LogOutput.h"
@@ -86,6 +87,9 @@ std::int32_t MainFrame::onUpdate(float dt)
 
     const SceneStep step = runScene(dt);
     if (step == SceneStep::fail) {
+        // A scene frame wound down by the quit ends it with the runner's
+        // quit result.
+        passQuitToEngine();
         return failedResult_;
     }
 
@@ -105,7 +109,23 @@ std::int32_t MainFrame::onUpdate(float dt)
         vfx->advanceFade(dt);
         vfx->advanceOverlay();
     }
-    return step == SceneStep::quit ? 1 : 0;
+    if (step != SceneStep::quit) {
+        return 0;
+    }
+    passQuitToEngine();
+    return 1;
+}
+
+void MainFrame::passQuitToEngine()
+{
+    // The engine's application sub-frame boots the game again after any
+    // result of its own; only the engine root's end request ends the program.
+    if (!quitRequested() || endedByApplication_) {
+        return;
+    }
+    if (auto* root = dravel::fw::frame::mainFrameInstance()) {
+        root->requestExit();
+    }
 }
 
 void MainFrame::updateMemoryStatistics(float rawDt)

@@ -17,6 +17,7 @@
 #include "../../../fw/view/ViewTestXml.h"
 #include "../loader/LoaderTestData.h"
 #include "CapturingSink.h"
+#include "TestRootFrame.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/media/SoundManager.h"
@@ -346,6 +347,34 @@ TEST_F(GameMainFrame, ContinueTakesTheNewestSave)
     frame.requestExit();
     EXPECT_NE(frame.onUpdate(1.0f / 60.0f), 0);
     ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+}
+
+TEST_F(GameMainFrame, OnlyThePlayersQuitEndsTheProgram)
+{
+    struct Case {
+        const char* what;
+        void (MainFrame::*end)();
+        bool programEnds;
+    };
+    for (const Case& c : {Case{"the player quits", &MainFrame::requestQuit, true},
+                          Case{"the application ends the game to start it again", &MainFrame::requestExit, false}}) {
+        SCOPED_TRACE(c.what);
+        // As in the test above: the story scene runs on the newest save.
+        SaveData save;
+        ASSERT_EQ(dravel::test::saveContext(*Database::getInstance(), 1, 3, 500), dravel::fw::db::kResultDone);
+        configure("debug_story_continue: true\n");
+        dravel::test::TempDir dir;
+        dravel::test::RootFramePtr engine = dravel::test::makeRootFrame(dir.file("exe"), dir.file("home"));
+        dravel::fw::frame::setMainFrameInstance(engine.get());
+        MainFrame frame(1280, 720);
+        ASSERT_EQ(runUntilDone([&] { return frame.onInitialize(); }), 1);
+        frame.onUpdate(1.0f / 60.0f);
+        (frame.*c.end)();
+        EXPECT_NE(runUntilDone([&] { return frame.onUpdate(1.0f / 60.0f); }), 0);
+        EXPECT_EQ(engine->exitRequested_, c.programEnds);
+        ASSERT_EQ(runUntilDone([&] { return frame.onTerminate(); }), 1);
+        dravel::fw::frame::setMainFrameInstance(nullptr);
+    }
 }
 
 std::vector<std::string> g_soundLines;

@@ -15,12 +15,14 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../../fw/db/SaveDbFixture.h"
 #include "CapturingSink.h"
 #include "SystemMessageRows.h"
 #include "TempDir.h"
+#include "dravel/fw/online/KuvManager.h"
 #include "dravel/fw/server/GameServerManager.h"
 #include "fw/frame/CloudSaveManager.h"
 #include "fw/frame/application/SubFrameFLApplication.h"
@@ -384,6 +386,38 @@ TEST(Application, NoticesHoldTheGameAndTheirRestartWins)
     EXPECT_EQ(root->systemMarks_.pending(fw::frame::MarkKind::kWaiting), 0);
     EXPECT_EQ(root->markHidden_, (std::array<bool, 3>{}));
     fw::frame::setMainFrameInstance(nullptr);
+}
+
+// A live service whose login changes once.
+class ChangingLogin final : public fw::online::IKuvManager {
+public:
+    bool isLoggedIn() const override { return true; }
+    int uploadFile(const std::string&, const std::string&) override { return 0; }
+    int downloadFile(const std::string&, const std::string&) override { return 0; }
+    const fw::online::KuvUser* getCurrentUser() const override { return nullptr; }
+    void requestLogin(std::function<void()> onDone) override { onDone(); }
+    bool takeLoginChanged() override { return std::exchange(changed, false); }
+    void requestForceLogin() override { ++forcedLogins; }
+
+    bool changed = true;
+    int forcedLogins = 0;
+};
+
+TEST(Application, LoginChangeEndsOnceAndForcesLogin)
+{
+    ChangingLogin kuv;
+    fw::online::setKuvManager(&kuv);
+    RecordingGame game;
+    game.updateResult = 7;
+    SubFrameFLApplication frame;
+    initialised(frame);
+    EXPECT_EQ(frame.onUpdate(0.1f), 1) << "the login change wins over the game's 7";
+    EXPECT_EQ(kuv.forcedLogins, 1);
+    EXPECT_EQ(frame.onUpdate(0.1f), 7) << "once";
+    EXPECT_EQ(kuv.forcedLogins, 1);
+    while (frame.onTerminate() == 0) {
+    }
+    fw::online::setKuvManager(nullptr);
 }
 
 TEST(Application, InputReachesRuntimeByItsMode)

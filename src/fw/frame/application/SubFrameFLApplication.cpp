@@ -2,6 +2,7 @@
 
 #include "dravel/fw/net/SimpleHttpManager.h"
 #include "dravel/fw/server/GameServerManager.h"
+#include "dravel/fw/online/KuvManager.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "dravel/game/IApplication.h"
 #include "fw/frame/CloudSaveManager.h"
@@ -176,6 +177,14 @@ int SubFrameFLApplication::updateBody(float dt)
     }
     if (CloudSaveManager* cloudSave = CloudSaveManager::instance();
         cloudSave != nullptr && cloudSave->takeRestartPending()) {
+        return 1;
+    }
+    // Another user signed in: the game starts again behind a fresh login.
+    if (online::IKuvManager* kuv = online::kuvManager(); kuv != nullptr && kuv->takeLoginChanged()) {
+        kuv->requestForceLogin();
+        if (checker != nullptr) {
+            checker->reset();
+        }
         return 1;
     }
     return result;

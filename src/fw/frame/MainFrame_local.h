@@ -166,6 +166,7 @@ public:
                    tvn::movie::IMovieClipListener* listener) override;
     void setMovieVolume(float volume) override { engineMovie().setMovieVolume(volume); }
     // Server discovery with the configured transport; cancelled at shutdown.
+    void setupServerQuery(responder::ResponderCommon& client) override;
     int queryServer(std::string_view query, ServerQueryResult& result) override;
     void cancelServerQuery() override;
 
@@ -685,7 +686,7 @@ public:
     std::unique_ptr<online::AdManager> adManager_;
     std::unique_ptr<online::ExternalAccountManager> externalAccounts_;
     std::unique_ptr<online::HiScoreSigner> hiscoreSigner_;
-    std::unique_ptr<Conductor> conductor_;
+    std::unique_ptr<util::Conductor> conductor_;
     std::unique_ptr<online::PurchaseManager> purchaseManager_;
     // The cloud-save conversations, stepped every update; registered as the
     // process's CloudSaveManager while the frame exists.

@@ -60,6 +60,7 @@ public:
     bool clearNetworking() override { return false; }
     void playMovie(std::string_view, const media::MovieOptions&, tvn::movie::IMovieClipListener*) override {}
     void setMovieVolume(float) override {}
+    void setupServerQuery(responder::ResponderCommon&) override {}
     int queryServer(std::string_view, frame::ServerQueryResult&) override { return 0; }
     void cancelServerQuery() override {}
     void setSubFrameFactory(frame::SubFrameKind, SubFrameCreator) override {}

@@ -678,6 +678,7 @@ public:
     std::string obbDevUrl_;
     VersionChecker* versionChecker() override { return versionChecker_.get(); }
     const std::string& dataDirectory() const override { return workDir_; }
+    const platform::HostEnvironment& hostEnvironment() const override { return host_.environment(); }
     tvn::gui::GuiManager* systemGuiManager() override { return guiRoot_; }
     view::Service* viewService() override { return viewService_; }
     MainFramePatchHost patchHost_{*this};

@@ -164,6 +164,8 @@ public:
     // directory (the prefix of every system file), the root's GUI manager
     // and its view service, both null before the GUI exists.
     virtual const std::string& dataDirectory() const = 0;
+    // Where the host says the program lives (executable folder, install mode).
+    virtual const platform::HostEnvironment& hostEnvironment() const = 0;
     virtual tvn::gui::GuiManager* systemGuiManager() = 0;
     virtual view::Service* viewService() = 0;
     // Browser pages through the GUI system's web view; https URLs only (any

@@ -73,6 +73,7 @@ public:
     std::string makeUserPath(std::string_view, std::int64_t, const char*, bool) const override { return {}; }
     frame::VersionChecker* versionChecker() override { return nullptr; }
     const std::string& dataDirectory() const override { return dataDirectory_; }
+    const platform::HostEnvironment& hostEnvironment() const override { return environment_; }
     tvn::gui::GuiManager* systemGuiManager() override { return nullptr; }
     view::Service* viewService() override { return nullptr; }
     void openWebView(const std::string&, frame::WebViewListener) override {}
@@ -95,6 +96,7 @@ private:
     int terminateCalls_ = 0;
     uint64_t ids_ = 0;
     std::string dataDirectory_;
+    platform::HostEnvironment environment_;
     frame::InputListenerMaps maps_;
     UpdateListeners updateListeners_;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,24 @@ std::vector<std::string> splitAt(std::string_view text, std::string_view separat
     }
     parts.emplace_back(text.substr(start));
     return parts;
+}
+
+// The factor times 4096, truncated. A factor from the file whose product
+// leaves the 32-bit range (or is not a number) is held at the range's ends
+// (0 for NaN) instead of being converted past them.
+std::int32_t scaledFactor(float factor)
+{
+    const double scaled = static_cast<double>(factor) * 4096.0;
+    if (!(scaled == scaled)) {
+        return 0;
+    }
+    if (scaled >= 2147483647.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (scaled <= -2147483648.0) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(scaled);
 }
 
 } // namespace
@@ -211,8 +230,7 @@ int ConductorBase::makePatchEnv(const char* query, std::size_t length, char* out
     std::string rating = "0|0";
     const std::string hardwareName = fieldOf(fields, kSystemName) + ":" + fieldOf(fields, kSystemInformation);
     if (const std::shared_ptr<HardwareDatabase> hardware = findHardware(hardwareName)) {
-        rating =
-            std::to_string(static_cast<std::int32_t>(hardware->factor * 4096)) + "|" + std::to_string(hardware->level);
+        rating = std::to_string(scaledFactor(hardware->factor)) + "|" + std::to_string(hardware->level);
     }
 
     char text[kAnswerBytes];

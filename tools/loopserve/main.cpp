@@ -3,9 +3,14 @@
 //
 //   loopserve serverclient --port-file PF [--log L] [--seconds N]
 //                          [--versions A,B,C,D] [--script FILE]
+//   loopserve discovery --port-file PF [--log L] [--seconds N]
+//                       [--answer A] [--status S] [--udp-off]
 //
 // The server-client server listens on 127.0.0.1, ports P..P+4 (datagrams and
 // streams); P is written to PF once it listens. L gets one line a request.
+// The discovery responder answers A (or the negative status S) over UDP and
+// TCP on one port P; with --udp-off only over TCP. L gets one line an
+// exchange ("udp QUESTION", "tcp QUESTION").
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -18,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "DiscoveryResponder.h"
 #include "ServerClientServer.h"
 
 namespace {
@@ -33,7 +39,9 @@ int usage()
 {
     std::fputs(
         "usage: loopserve serverclient --port-file PF [--log L] [--seconds N] [--versions A,B,C,D] "
-        "[--script FILE]\n",
+        "[--script FILE]\n"
+        "       loopserve discovery --port-file PF [--log L] [--seconds N] [--answer A] [--status S] "
+        "[--udp-off]\n",
         stderr);
     return 2;
 }
@@ -50,10 +58,93 @@ bool readText(const std::string& path, std::string& text)
     return true;
 }
 
+// Written whole, then renamed, so a reader never sees half a number.
+bool writePortFile(const std::string& portFile, unsigned port)
+{
+    const std::string temporary = portFile + ".tmp";
+    {
+        std::ofstream out(temporary);
+        out << port << '\n';
+    }
+    if (std::rename(temporary.c_str(), portFile.c_str()) != 0) {
+        std::fputs("loopserve: cannot write the port file\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+void serveUntilStopped(double seconds)
+{
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!gStop.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+int runDiscovery(int argc, char** argv)
+{
+    std::string portFile;
+    std::string logPath;
+    double seconds = 60;
+    dravel::test::net::DiscoveryScript script;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--udp-off") {
+            script.udpOff = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return usage();
+        }
+        const std::string value = argv[++i];
+        if (option == "--port-file") {
+            portFile = value;
+        } else if (option == "--log") {
+            logPath = value;
+        } else if (option == "--seconds") {
+            seconds = std::atof(value.c_str());
+        } else if (option == "--answer") {
+            script.answer = value;
+        } else if (option == "--status") {
+            script.status = std::atoi(value.c_str());
+        } else {
+            return usage();
+        }
+    }
+    if (portFile.empty()) {
+        return usage();
+    }
+    std::mutex logMutex;
+    std::ofstream log;
+    if (!logPath.empty()) {
+        log.open(logPath, std::ios::app);
+    }
+    dravel::test::net::DiscoveryResponder server(script, [&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        if (log) {
+            log << line << '\n' << std::flush;
+        }
+    });
+    if (!server.ok()) {
+        std::fputs("loopserve: no free port for both datagrams and streams\n", stderr);
+        return 1;
+    }
+    if (!writePortFile(portFile, server.port())) {
+        return 1;
+    }
+    serveUntilStopped(seconds);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "discovery") == 0) {
+        return runDiscovery(argc, argv);
+    }
     if (argc < 2 || std::strcmp(argv[1], "serverclient") != 0) {
         return usage();
     }
@@ -93,9 +184,6 @@ int main(int argc, char** argv)
     if (portFile.empty()) {
         return usage();
     }
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
-
     std::mutex logMutex;
     std::ofstream log;
     if (!logPath.empty()) {
@@ -111,19 +199,9 @@ int main(int argc, char** argv)
         std::fputs("loopserve: no five free consecutive ports\n", stderr);
         return 1;
     }
-    // Written whole, then renamed, so a reader never sees half a number.
-    const std::string temporary = portFile + ".tmp";
-    {
-        std::ofstream out(temporary);
-        out << server.port() << '\n';
-    }
-    if (std::rename(temporary.c_str(), portFile.c_str()) != 0) {
-        std::fputs("loopserve: cannot write the port file\n", stderr);
+    if (!writePortFile(portFile, server.port())) {
         return 1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!gStop.load() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    serveUntilStopped(seconds);
     return 0;
 }

@@ -58,36 +58,81 @@ bool readText(const std::string& path, std::string& text)
     return true;
 }
 
-// Written whole, then renamed, so a reader never sees half a number.
-bool writePortFile(const std::string& portFile, unsigned port)
+// What every server takes: where to write its port and its log, and how long
+// to run.
+struct CommonOptions {
+    std::string portFile;
+    std::string logPath;
+    double seconds = 60;
+
+    // True when `option` was one of these.
+    bool take(const std::string& option, const std::string& value)
+    {
+        if (option == "--port-file") {
+            portFile = value;
+        } else if (option == "--log") {
+            logPath = value;
+        } else if (option == "--seconds") {
+            seconds = std::atof(value.c_str());
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+// One line an exchange, from the server's thread.
+class LineLog {
+public:
+    explicit LineLog(const std::string& path)
+    {
+        if (!path.empty()) {
+            out_.open(path, std::ios::app);
+        }
+    }
+    void write(const std::string& line)
+    {
+        std::lock_guard lock(mutex_);
+        if (out_) {
+            out_ << line << '\n' << std::flush;
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::ofstream out_;
+};
+
+// Writes the port file (whole, then renamed, so a reader never sees half a
+// number) and runs until SIGTERM, SIGINT or the end of the seconds.
+template <class Server>
+int serve(const Server& server, const CommonOptions& options, const char* noPortMessage)
 {
-    const std::string temporary = portFile + ".tmp";
+    if (!server.ok()) {
+        std::fprintf(stderr, "loopserve: %s\n", noPortMessage);
+        return 1;
+    }
+    const std::string temporary = options.portFile + ".tmp";
     {
         std::ofstream out(temporary);
-        out << port << '\n';
+        out << server.port() << '\n';
     }
-    if (std::rename(temporary.c_str(), portFile.c_str()) != 0) {
+    if (std::rename(temporary.c_str(), options.portFile.c_str()) != 0) {
         std::fputs("loopserve: cannot write the port file\n", stderr);
-        return false;
+        return 1;
     }
-    return true;
-}
-
-void serveUntilStopped(double seconds)
-{
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.seconds);
     while (!gStop.load() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return 0;
 }
 
 int runDiscovery(int argc, char** argv)
 {
-    std::string portFile;
-    std::string logPath;
-    double seconds = 60;
+    CommonOptions options;
     dravel::test::net::DiscoveryScript script;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
@@ -99,13 +144,10 @@ int runDiscovery(int argc, char** argv)
             return usage();
         }
         const std::string value = argv[++i];
-        if (option == "--port-file") {
-            portFile = value;
-        } else if (option == "--log") {
-            logPath = value;
-        } else if (option == "--seconds") {
-            seconds = std::atof(value.c_str());
-        } else if (option == "--answer") {
+        if (options.take(option, value)) {
+            continue;
+        }
+        if (option == "--answer") {
             script.answer = value;
         } else if (option == "--status") {
             script.status = std::atoi(value.c_str());
@@ -113,44 +155,17 @@ int runDiscovery(int argc, char** argv)
             return usage();
         }
     }
-    if (portFile.empty()) {
+    if (options.portFile.empty()) {
         return usage();
     }
-    std::mutex logMutex;
-    std::ofstream log;
-    if (!logPath.empty()) {
-        log.open(logPath, std::ios::app);
-    }
-    dravel::test::net::DiscoveryResponder server(script, [&](const std::string& line) {
-        std::lock_guard lock(logMutex);
-        if (log) {
-            log << line << '\n' << std::flush;
-        }
-    });
-    if (!server.ok()) {
-        std::fputs("loopserve: no free port for both datagrams and streams\n", stderr);
-        return 1;
-    }
-    if (!writePortFile(portFile, server.port())) {
-        return 1;
-    }
-    serveUntilStopped(seconds);
-    return 0;
+    LineLog log(options.logPath);
+    const dravel::test::net::DiscoveryResponder server(script, [&](const std::string& line) { log.write(line); });
+    return serve(server, options, "no free port for both datagrams and streams");
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int runServerClient(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "discovery") == 0) {
-        return runDiscovery(argc, argv);
-    }
-    if (argc < 2 || std::strcmp(argv[1], "serverclient") != 0) {
-        return usage();
-    }
-    std::string portFile;
-    std::string logPath;
-    double seconds = 60;
+    CommonOptions options;
     dravel::test::net::ServerClientScript script;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
@@ -159,13 +174,10 @@ int main(int argc, char** argv)
         }
         const std::string value = argv[++i];
         std::string error;
-        if (option == "--port-file") {
-            portFile = value;
-        } else if (option == "--log") {
-            logPath = value;
-        } else if (option == "--seconds") {
-            seconds = std::atof(value.c_str());
-        } else if (option == "--versions") {
+        if (options.take(option, value)) {
+            continue;
+        }
+        if (option == "--versions") {
             if (!script.apply("versions: " + value, &error) || script.versions.size() != 4) {
                 std::fprintf(stderr, "loopserve: --versions takes four texts\n");
                 return 2;
@@ -181,27 +193,23 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-    if (portFile.empty()) {
+    if (options.portFile.empty()) {
         return usage();
     }
-    std::mutex logMutex;
-    std::ofstream log;
-    if (!logPath.empty()) {
-        log.open(logPath, std::ios::app);
+    LineLog log(options.logPath);
+    const dravel::test::net::ServerClientServer server(script, [&](const std::string& line) { log.write(line); });
+    return serve(server, options, "no five free consecutive ports");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "discovery") == 0) {
+        return runDiscovery(argc, argv);
     }
-    dravel::test::net::ServerClientServer server(script, [&](const std::string& line) {
-        std::lock_guard lock(logMutex);
-        if (log) {
-            log << line << '\n' << std::flush;
-        }
-    });
-    if (!server.ok()) {
-        std::fputs("loopserve: no five free consecutive ports\n", stderr);
-        return 1;
+    if (argc >= 2 && std::strcmp(argv[1], "serverclient") == 0) {
+        return runServerClient(argc, argv);
     }
-    if (!writePortFile(portFile, server.port())) {
-        return 1;
-    }
-    serveUntilStopped(seconds);
-    return 0;
+    return usage();
 }

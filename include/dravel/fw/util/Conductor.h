@@ -53,6 +53,8 @@ private:
     int start(const std::string& name, std::string& answer, bool forceTcp);
     void exchangeUdp();
     void exchangeTcp();
+    // Switches the context to TCP or back, closing its socket when it changes.
+    void useTransport(bool tcp);
     int finish(std::string& answer);
     std::int64_t now() const;
 

@@ -154,10 +154,7 @@ void Conductor::exchangeUdp()
     const int result = responderctx_->query(queryname_.c_str(), answer_);
     if (result < 0) {
         debugPrint("Conductor::query udp failed %d\n", result);
-        if (!responderctx_->tcp()) {
-            responderctx_->setTcp(true);
-            responderctx_->requestReconnect();
-        }
+        useTransport(true);
         step_ = kTcp;
     } else if (result > 0) {
         debugPrint("Conductor::query udp success %d\n", result);
@@ -175,17 +172,11 @@ void Conductor::exchangeTcp()
     }
     // A query that starts here (forced, or after TCP answered last) on a
     // context still set for UDP exchanges over TCP all the same.
-    if (!responderctx_->tcp()) {
-        responderctx_->setTcp(true);
-        responderctx_->requestReconnect();
-    }
+    useTransport(true);
     const int result = responderctx_->query(queryname_.c_str(), answer_);
     if (result < 0) {
         debugPrint("Conductor::query tcp failed %d\n", result);
-        if (responderctx_->tcp()) {
-            responderctx_->setTcp(false);
-            responderctx_->requestReconnect();
-        }
+        useTransport(false);
         tcpmode_ = 0;
         status_ = result;
         step_ = kFinish;
@@ -194,6 +185,14 @@ void Conductor::exchangeTcp()
         status_ = result;
         tcpmode_ = 1;
         step_ = kFinish;
+    }
+}
+
+void Conductor::useTransport(bool tcp)
+{
+    if (responderctx_->tcp() != tcp) {
+        responderctx_->setTcp(tcp);
+        responderctx_->requestReconnect();
     }
 }
 

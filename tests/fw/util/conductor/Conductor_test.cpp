@@ -75,6 +75,18 @@ protected:
         return result;
     }
 
+    // A responder for `script` that the conductor is set up to ask.
+    DiscoveryResponder& startServer(DiscoveryScript script)
+    {
+        server_ = std::make_unique<DiscoveryResponder>(std::move(script));
+        EXPECT_TRUE(server_->ok());
+        client_ = std::make_unique<LoopbackClient>(server_->port());
+        conductor_.setup(*client_);
+        return *server_;
+    }
+
+    std::unique_ptr<DiscoveryResponder> server_;
+    std::unique_ptr<LoopbackClient> client_;
     std::int64_t clock_ = 1'000'000'000'000;
     util::Conductor conductor_{[this] { return clock_; }};
     bool sessionWasTcp_ = false;
@@ -82,10 +94,7 @@ protected:
 
 TEST_F(Conductor, SameQuestionCachedOneSecond)
 {
-    DiscoveryResponder server(answering("A"));
-    ASSERT_TRUE(server.ok());
-    LoopbackClient client(server.port());
-    conductor_.setup(client);
+    DiscoveryResponder& server = startServer(answering("A"));
     test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
     test::CapturingSink log;
 
@@ -129,10 +138,7 @@ TEST_F(Conductor, SameQuestionCachedOneSecond)
 
 TEST_F(Conductor, UdpFailTcpSuccessSwitchesSession)
 {
-    DiscoveryResponder server(answering("A", true));
-    ASSERT_TRUE(server.ok());
-    LoopbackClient client(server.port());
-    conductor_.setup(client);
+    DiscoveryResponder& server = startServer(answering("A", true));
     test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
     test::CapturingSink log;
 
@@ -157,10 +163,7 @@ TEST_F(Conductor, ForcedTcpFailureStartsOverUdp)
 {
     DiscoveryScript silent;
     silent.silent = true;
-    DiscoveryResponder server(silent);
-    ASSERT_TRUE(server.ok());
-    LoopbackClient client(server.port());
-    conductor_.setup(client);
+    DiscoveryResponder& server = startServer(silent);
 
     std::string answer = "kept";
     // The server closes the stream without a word: a failed receive.

@@ -68,6 +68,55 @@ TEST(DiscoveryCipher, RoundTripOddLengths)
     EXPECT_TRUE(std::equal(a.begin(), a.begin() + 10, b.begin()));
 }
 
+std::string hex(const std::uint8_t* bytes, std::size_t count)
+{
+    std::string text;
+    char pair[3];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(pair, sizeof(pair), "%02x", bytes[i]);
+        text += pair;
+    }
+    return text;
+}
+
+template <class Bytes>
+std::string hex(const Bytes& bytes)
+{
+    return hex(bytes.data(), bytes.size());
+}
+
+// Values that the independent model of the transport recomputes
+// (tools/cipher_model/discovery_model.py, CTest tools.discovery_model):
+// they pin the tables, the cipher, the keys and the message layout.
+TEST(DiscoveryCipher, ModelVectors)
+{
+    Key key;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        key[i] = static_cast<std::uint8_t>(i);
+    }
+    std::uint8_t counting[13];
+    for (std::size_t i = 0; i < sizeof(counting); ++i) {
+        counting[i] = static_cast<std::uint8_t>(i);
+    }
+    encipher(key, counting, sizeof(counting));
+    EXPECT_EQ(hex(counting, sizeof(counting)), "1c46684e717e8d000e66e71edc");
+    EXPECT_EQ(hex(messageKey(12345)), "037ee32424fbb077f1f78f84c3afafad");
+    EXPECT_EQ(hex(lengthKey(1302)), "487a4d00c49b050c912e2a1cc39a534a");
+
+    Message question{};
+    buildQuestion(question, "q1");
+    ASSERT_EQ(seal(question, messageKey(0)), 1302u);
+    EXPECT_EQ(hex(dravel::fw::MD5::digest(question.data(), 1302)), "3c1bb277e9ff604465315c9f1ca97e53");
+    Message answer{};
+    buildAnswer(answer, -7, "A");
+    ASSERT_EQ(seal(answer, messageKey(1)), 1302u);
+    EXPECT_EQ(hex(dravel::fw::MD5::digest(answer.data(), 1302)), "a3f72c807dcf6dac4ee6b2bd3cc4a803");
+    // What a receiver opens is what was sealed.
+    ASSERT_EQ(open(answer, 1302), OpenResult::ok);
+    EXPECT_EQ(statusOf(answer), -7);
+    EXPECT_EQ(answerText(answer), "A");
+}
+
 // What a sealed question holds once the outer cipher is taken off: the
 // fields at their offsets, the digest over bytes 48.. and the banner, and
 // the body under the message's own key.
@@ -95,11 +144,6 @@ TEST(DiscoveryMessage, SealedQuestionLayout)
         EXPECT_EQ(body, question.size() >= 1206 ? question.substr(0, 1206)
                                                 : question + std::string(1206 - question.size(), '\0'));
     }
-    // K2 depends on the order of the length bytes: L>>8, L>>24, L>>16, L.
-    const std::uint8_t bytes[4] = {0x05, 0x00, 0x00, 0x16};
-    dravel::fw::MD5 context;
-    dravel::fw::MD5::update(context, bytes, 4);
-    EXPECT_NE(lengthKey(1302), dravel::fw::MD5::digest(bytes, 4));
     // The type decides the size.
     for (const auto& [type, length, inner] : std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>>{
              {1, 512, 416}, {2, 512, 416}, {3, 1302, 1206}, {4, 1302, 1206}, {0, 96, 0}, {5, 96, 0}}) {

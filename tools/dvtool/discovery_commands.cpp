@@ -10,6 +10,7 @@
 
 #include "Command.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/purchase/FileUtilHooks.h"
 #include "dravel/fw/util/Conductor.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "fw/frame/obb/OfflineConductor.h"

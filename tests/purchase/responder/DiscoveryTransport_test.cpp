@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../purchase/src/responder/Context_local.h"
 #include "DiscoveryResponder.h"
 #include "dravel/fw/util/BigEndian.h"
 #include "dravel/fw/util/MD5.h"
@@ -152,6 +153,24 @@ TEST(DiscoveryMessage, SealedQuestionLayout)
     }
 }
 
+// A ring of 16 slots holds 15 messages; a push onto a full ring is dropped.
+TEST(DiscoveryQueue, FifteenFitTheSixteenthIsDropped)
+{
+    auto queue = std::make_unique<MessageQueue>();
+    Message message{};
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        setType(message, i);
+        queue->push(message);
+    }
+    EXPECT_EQ(queue->count, 15);
+    EXPECT_TRUE(queue->full());
+    for (std::uint32_t i = 0; i < 15; ++i) {
+        queue->pop(message);
+        EXPECT_EQ(typeOf(message), i);
+    }
+    EXPECT_TRUE(queue->empty());
+}
+
 class DiscoveryContext : public ::testing::Test {
 protected:
     static constexpr double kScale = 0.05;
@@ -247,6 +266,17 @@ TEST_F(DiscoveryContext, Rejects1303ByteAnswer)
         std::string result;
         EXPECT_EQ(runQuery(context, "q", result), Context::kErrorBadAnswer) << c.name;
         EXPECT_TRUE(result.empty()) << c.name;
+    }
+    // Over TCP a frame announcing 1305 bytes is refused before it is read.
+    {
+        DiscoveryScript script;
+        script.rawReply.assign(1305, 0x5a);
+        DiscoveryResponder server(script);
+        ASSERT_TRUE(server.ok());
+        Context context(configurationFor(server.port()));
+        context.setTcp(true);
+        std::string result;
+        EXPECT_EQ(runQuery(context, "q", result), Context::kErrorBadAnswer) << "tcp 1305";
     }
     DiscoveryScript script;
     script.rawReply = good;

@@ -10,8 +10,8 @@ namespace {
 // XScreenSaverSuspend(Display*, Bool); Bool is an int.
 using SuspendFunction = void (*)(void* display, int suspend);
 
-void* g_display = nullptr;
-std::uint32_t g_state = kEsContinuous;
+void* g_screenSaverDisplay = nullptr;
+std::uint32_t g_executionState = kEsContinuous;
 
 SuspendFunction suspendFunction()
 {
@@ -26,13 +26,13 @@ SuspendFunction suspendFunction()
     return function;
 }
 
-void applyState()
+void applyExecutionState()
 {
-    if (g_display == nullptr) {
+    if (g_screenSaverDisplay == nullptr) {
         return;
     }
     if (const SuspendFunction suspend = suspendFunction()) {
-        suspend(g_display, (g_state & kEsDisplayRequired) != 0 ? 1 : 0);
+        suspend(g_screenSaverDisplay, (g_executionState & kEsDisplayRequired) != 0 ? 1 : 0);
     }
 }
 
@@ -41,20 +41,20 @@ void applyState()
 void setDisplayPowerTarget(void* x11Display)
 {
     // A display that goes away gets its screen saver back first.
-    if (g_display != nullptr && x11Display != g_display && (g_state & kEsDisplayRequired) != 0) {
+    if (g_screenSaverDisplay != nullptr && x11Display != g_screenSaverDisplay && (g_executionState & kEsDisplayRequired) != 0) {
         if (const SuspendFunction suspend = suspendFunction()) {
-            suspend(g_display, 0);
+            suspend(g_screenSaverDisplay, 0);
         }
     }
-    g_display = x11Display;
-    applyState();
+    g_screenSaverDisplay = x11Display;
+    applyExecutionState();
 }
 
 std::uint32_t setThreadExecutionState(std::uint32_t flags)
 {
-    const std::uint32_t previous = g_state;
-    g_state = flags;
-    applyState();
+    const std::uint32_t previous = g_executionState;
+    g_executionState = flags;
+    applyExecutionState();
     return previous;
 }
 

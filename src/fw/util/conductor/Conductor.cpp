@@ -28,7 +28,7 @@ LiveContexts& liveContextList()
     return list;
 }
 
-std::int64_t steadyNow()
+std::int64_t conductorSteadyNow()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -36,7 +36,7 @@ std::int64_t steadyNow()
 
 } // namespace
 
-Conductor::Conductor(Clock clock) : clock_(clock ? std::move(clock) : Clock(steadyNow)) {}
+Conductor::Conductor(Clock clock) : clock_(clock ? std::move(clock) : Clock(conductorSteadyNow)) {}
 
 Conductor::~Conductor()
 {

@@ -14,26 +14,26 @@
 namespace dravel::conductor {
 namespace {
 
-constexpr std::string_view kSeparator = "::";
-constexpr std::size_t kSectionBytes = 128;
-constexpr std::size_t kKeyBytes = 288;
-constexpr std::size_t kMessageBytes = 1024;
+constexpr std::string_view kFieldSeparator = "::";
+constexpr std::size_t kEnvSectionBytes = 128;
+constexpr std::size_t kEnvKeyBytes = 288;
+constexpr std::size_t kMaintenanceMessageBytes = 1024;
 
 // Field numbers of the query, from 1.
-enum Field : std::size_t {
-    kApplicationId = 1,
-    kServerEnvironment = 2,
-    kPlatform = 3,
-    kVersion = 5,
-    kLanguage = 6,
-    kTimeZone = 7,
-    kSystemName = 8,
-    kSystemInformation = 9,
-    kCode = 10,
-    kCallerKey = 11,
+enum QueryField : std::size_t {
+    kFieldApplicationId = 1,
+    kFieldServerEnvironment = 2,
+    kFieldPlatform = 3,
+    kFieldVersion = 5,
+    kFieldLanguage = 6,
+    kFieldTimeZone = 7,
+    kFieldSystemName = 8,
+    kFieldSystemInformation = 9,
+    kFieldCode = 10,
+    kFieldCallerKey = 11,
 };
 
-const std::string& fieldOf(const ConductorBase::Fields& fields, Field number)
+const std::string& fieldOf(const ConductorBase::Fields& fields, QueryField number)
 {
     return fields[number - 1];
 }
@@ -45,7 +45,7 @@ dravel::fw::util::RandomDraw& valueDraw()
     return draw;
 }
 
-std::string bytesOf(std::int64_t value)
+std::string hexBytesOf(std::int64_t value)
 {
     char text[17];
     const auto bits = static_cast<std::uint64_t>(value);
@@ -55,7 +55,7 @@ std::string bytesOf(std::int64_t value)
     return text;
 }
 
-std::vector<std::string> splitAt(std::string_view text, std::string_view separator)
+std::vector<std::string> splitHardwareValue(std::string_view text, std::string_view separator)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -93,7 +93,7 @@ ConductorBase::Fields ConductorBase::splitQuery(const char* query, std::size_t l
     const std::string_view text(query != nullptr ? query : "", query != nullptr ? ::strnlen(query, length) : 0);
     std::size_t start = 0;
     for (std::size_t index = 0; index < kQueryFields; ++index) {
-        const std::size_t end = text.find(kSeparator, start);
+        const std::size_t end = text.find(kFieldSeparator, start);
         if (end == std::string_view::npos) {
             break;
         }
@@ -101,10 +101,10 @@ ConductorBase::Fields ConductorBase::splitQuery(const char* query, std::size_t l
         if (end - start < kFieldLimit) {
             fields[index] = text.substr(start, end - start);
         }
-        start = end + kSeparator.size();
+        start = end + kFieldSeparator.size();
     }
-    if (fields[kCode - 1].empty()) {
-        fields[kCode - 1] = "jp";
+    if (fields[kFieldCode - 1].empty()) {
+        fields[kFieldCode - 1] = "jp";
     }
     return fields;
 }
@@ -131,14 +131,14 @@ std::string ConductorBase::lookUp(const char* section, const char* key)
 
 std::string ConductorBase::getEnvValue(const char* key, const Fields& fields)
 {
-    char section[kSectionBytes];
-    std::snprintf(section, sizeof(section), "%s_%s_%s_%s_%s", fieldOf(fields, kApplicationId).c_str(),
-                  fieldOf(fields, kCode).c_str(), fieldOf(fields, kServerEnvironment).c_str(),
-                  fieldOf(fields, kPlatform).c_str(), fieldOf(fields, kVersion).c_str());
+    char section[kEnvSectionBytes];
+    std::snprintf(section, sizeof(section), "%s_%s_%s_%s_%s", fieldOf(fields, kFieldApplicationId).c_str(),
+                  fieldOf(fields, kFieldCode).c_str(), fieldOf(fields, kFieldServerEnvironment).c_str(),
+                  fieldOf(fields, kFieldPlatform).c_str(), fieldOf(fields, kFieldVersion).c_str());
     std::string value = lookUp(section, key);
     if (value.empty()) {
-        std::snprintf(section, sizeof(section), "%s_%s_%s", fieldOf(fields, kApplicationId).c_str(),
-                      fieldOf(fields, kCode).c_str(), fieldOf(fields, kServerEnvironment).c_str());
+        std::snprintf(section, sizeof(section), "%s_%s_%s", fieldOf(fields, kFieldApplicationId).c_str(),
+                      fieldOf(fields, kFieldCode).c_str(), fieldOf(fields, kFieldServerEnvironment).c_str());
         value = lookUp(section, key);
     }
     return value;
@@ -154,7 +154,7 @@ void ConductorBase::loadHardwareDatabase()
         if (value == nullptr || *value == '\0') {
             break;
         }
-        const std::vector<std::string> parts = splitAt(value, kSeparator);
+        const std::vector<std::string> parts = splitHardwareValue(value, kFieldSeparator);
         if (parts.size() < 3) {
             continue;
         }
@@ -181,7 +181,7 @@ int ConductorBase::makePatchEnv(const char* query, std::size_t length, char* out
     auto env = [&](const char* key) { return getEnvValue(key, fields); };
     std::string patchEnv = env("patch_env");
     if (patchEnv.empty()) {
-        patchEnv = fieldOf(fields, kServerEnvironment);
+        patchEnv = fieldOf(fields, kFieldServerEnvironment);
     }
     const std::string patchHost = env("patch_host");
     const std::string patchProtocol = env("patch_protocol");
@@ -196,11 +196,11 @@ int ConductorBase::makePatchEnv(const char* query, std::size_t length, char* out
     const std::string webProtocol = env("web_protocol");
     const std::string webPort = env("web_port");
     const std::string& suffix =
-        fieldOf(fields, kSystemName).empty() ? fieldOf(fields, kPlatform) : fieldOf(fields, kSystemName);
+        fieldOf(fields, kFieldSystemName).empty() ? fieldOf(fields, kFieldPlatform) : fieldOf(fields, kFieldSystemName);
 
-    char key[kKeyBytes];
+    char key[kEnvKeyBytes];
     std::string download;
-    const std::string& version = fieldOf(fields, kVersion);
+    const std::string& version = fieldOf(fields, kFieldVersion);
     const std::string minimum = env("min_appver");
     const std::string maximum = env("max_appver");
     if ((!minimum.empty() && fw::online::PatchEnv::compareVersion(version, minimum) < 0) ||
@@ -211,11 +211,11 @@ int ConductorBase::makePatchEnv(const char* query, std::size_t length, char* out
 
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     std::int64_t maintenanceTime = 0;
-    char message[kMessageBytes] = {};
-    const OverrideRequest request{fieldOf(fields, kApplicationId), fieldOf(fields, kCode),
-                                  fieldOf(fields, kCallerKey),     fieldOf(fields, kServerEnvironment),
-                                  fieldOf(fields, kPlatform),      fieldOf(fields, kLanguage),
-                                  fieldOf(fields, kTimeZone)};
+    char message[kMaintenanceMessageBytes] = {};
+    const OverrideRequest request{fieldOf(fields, kFieldApplicationId), fieldOf(fields, kFieldCode),
+                                  fieldOf(fields, kFieldCallerKey),     fieldOf(fields, kFieldServerEnvironment),
+                                  fieldOf(fields, kFieldPlatform),      fieldOf(fields, kFieldLanguage),
+                                  fieldOf(fields, kFieldTimeZone)};
     getOverrideText(now, maintenanceTime, message, sizeof(message), request);
     message[sizeof(message) - 1] = '\0';
     if (message[0] != '\0') {
@@ -228,7 +228,7 @@ int ConductorBase::makePatchEnv(const char* query, std::size_t length, char* out
     }
 
     std::string rating = "0|0";
-    const std::string hardwareName = fieldOf(fields, kSystemName) + ":" + fieldOf(fields, kSystemInformation);
+    const std::string hardwareName = fieldOf(fields, kFieldSystemName) + ":" + fieldOf(fields, kFieldSystemInformation);
     if (const std::shared_ptr<HardwareDatabase> hardware = findHardware(hardwareName)) {
         rating = std::to_string(scaledFactor(hardware->factor)) + "|" + std::to_string(hardware->level);
     }
@@ -239,8 +239,8 @@ int ConductorBase::makePatchEnv(const char* query, std::size_t length, char* out
         "pt {\npe:%s\nht:%s\npr:%s\npo:%s\nhs:%s\ndl:%s\nrv:%s\nsp:%d\nmt:%s\ntm:%s\n};\npp {\nht:%s\npo:%s\n};\n"
         "wb {\nht:%s\npr:%s\npo:%s\n};\ngm {\nht:%s\npr:%s\npo:%s\npm:%s\nhw:%s\n};\n",
         patchEnv.c_str(), patchHost.c_str(), patchProtocol.c_str(), patchPort.c_str(), "", download.c_str(),
-        review.c_str(), static_cast<int>(std::strtol(special.c_str(), nullptr, 10)), bytesOf(maintenanceTime).c_str(),
-        bytesOf(now).c_str(), purchaseHost.c_str(), purchasePort.c_str(), webHost.c_str(), webProtocol.c_str(),
+        review.c_str(), static_cast<int>(std::strtol(special.c_str(), nullptr, 10)), hexBytesOf(maintenanceTime).c_str(),
+        hexBytesOf(now).c_str(), purchaseHost.c_str(), purchasePort.c_str(), webHost.c_str(), webProtocol.c_str(),
         webPort.c_str(), gameHost.c_str(), gameProtocol.c_str(), gamePort.c_str(), message, rating.c_str());
     if (written < 0 || static_cast<std::size_t>(written) >= kAnswerBytes) {
         std::memset(output, 0, kAnswerBytes);

@@ -4,7 +4,6 @@
 
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/frame/VersionChecker.h"
-#include "dravel/fw/util/LogOutput.h"
 
 namespace dravel::fw::frame {
 namespace {

@@ -41,7 +41,8 @@ void applyExecutionState()
 void setDisplayPowerTarget(void* x11Display)
 {
     // A display that goes away gets its screen saver back first.
-    if (g_screenSaverDisplay != nullptr && x11Display != g_screenSaverDisplay && (g_executionState & kEsDisplayRequired) != 0) {
+    if (g_screenSaverDisplay != nullptr && x11Display != g_screenSaverDisplay &&
+        (g_executionState & kEsDisplayRequired) != 0) {
         if (const SuspendFunction suspend = suspendFunction()) {
             suspend(g_screenSaverDisplay, 0);
         }

@@ -239,9 +239,10 @@ int ConductorBase::makePatchEnv(const char* query, std::size_t length, char* out
         "pt {\npe:%s\nht:%s\npr:%s\npo:%s\nhs:%s\ndl:%s\nrv:%s\nsp:%d\nmt:%s\ntm:%s\n};\npp {\nht:%s\npo:%s\n};\n"
         "wb {\nht:%s\npr:%s\npo:%s\n};\ngm {\nht:%s\npr:%s\npo:%s\npm:%s\nhw:%s\n};\n",
         patchEnv.c_str(), patchHost.c_str(), patchProtocol.c_str(), patchPort.c_str(), "", download.c_str(),
-        review.c_str(), static_cast<int>(std::strtol(special.c_str(), nullptr, 10)), hexBytesOf(maintenanceTime).c_str(),
-        hexBytesOf(now).c_str(), purchaseHost.c_str(), purchasePort.c_str(), webHost.c_str(), webProtocol.c_str(),
-        webPort.c_str(), gameHost.c_str(), gameProtocol.c_str(), gamePort.c_str(), message, rating.c_str());
+        review.c_str(), static_cast<int>(std::strtol(special.c_str(), nullptr, 10)),
+        hexBytesOf(maintenanceTime).c_str(), hexBytesOf(now).c_str(), purchaseHost.c_str(), purchasePort.c_str(),
+        webHost.c_str(), webProtocol.c_str(), webPort.c_str(), gameHost.c_str(), gameProtocol.c_str(), gamePort.c_str(),
+        message, rating.c_str());
     if (written < 0 || static_cast<std::size_t>(written) >= kAnswerBytes) {
         std::memset(output, 0, kAnswerBytes);
         return kErrorTooLong;

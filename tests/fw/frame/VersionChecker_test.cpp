@@ -18,6 +18,8 @@
 #include "ScopedTimeZone.h"
 #include "TempDir.h"
 #include "dravel/fw/config/ConfigFile.h"
+#include "dravel/fw/menu/MenuApi.h"
+#include "dravel/fw/menu/MenuObject.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -68,6 +70,16 @@ public:
     std::optional<ServerAddress> webServer;
     std::optional<std::pair<std::int32_t, std::int32_t>> mediaModePair;
     std::optional<std::pair<std::string, std::string>> obbUrls;
+};
+
+// Releases the system menus a case opened.
+struct MenuScope {
+    MenuScope() { menu::MenuApi::initialize(); }
+    ~MenuScope()
+    {
+        while (menu::MenuApi::terminate() == 0) {
+        }
+    }
 };
 
 class VersionCheck : public ::testing::Test {
@@ -278,6 +290,30 @@ TEST_F(VersionCheck, RequestPatchInfoAsksTheServerOnline)
     host_.serverAnswer_ = "wb {\nht:w\n};\n";
     EXPECT_EQ(checker.requestPatchInfo(), 0);
     EXPECT_EQ(checker.requestPatchInfo(), VersionChecker::kNoPatchInformation);
+}
+
+// A failed query is shown in a retry dialog and never returned; once the
+// dialog is decided the question is asked again.
+TEST_F(VersionCheck, FailedPatchInfoQueryIsRetriedAfterItsDialog)
+{
+    MenuScope menus;
+    VersionChecker checker(host_);
+    checker.createPatchInfo();
+    host_.offline_ = false;
+    host_.serverResult_ = -12004;
+    EXPECT_EQ(checker.requestPatchInfo(), 0);
+    EXPECT_EQ(checker.requestPatchInfo(), 0) << "the failure is not returned";
+    ASSERT_EQ(menu::MenuApi::openMenus().size(), 1u);
+    const std::int32_t dialog = menu::MenuApi::openMenus().front()->id;
+    EXPECT_EQ(checker.requestPatchInfo(), 0);
+    EXPECT_EQ(host_.questions.size(), 2u) << "nothing is asked while the dialog is open";
+
+    host_.serverResult_ = 1;
+    host_.serverAnswer_ = "pt {\npe:rel\nht:h\npr:https\npo:443\n};\n";
+    menu::MenuApi::decide(dialog, 0);
+    EXPECT_EQ(checker.requestPatchInfo(), 0);
+    EXPECT_EQ(checker.requestPatchInfo(), VersionChecker::kPatchInformationRead);
+    EXPECT_EQ(host_.questions.size(), 4u);
 }
 
 TEST_F(VersionCheck, ResetLeavesThePatchInformation)

@@ -48,12 +48,12 @@ FLAG_FIXED_KEY = 0x01
 
 
 class Cipher:
-    def __init__(self, key):
-        self.p = list(INITIAL_P)
+    def __init__(self, key, initial_p=INITIAL_P, initial_s=INITIAL_S):
+        self.p = list(initial_p)
         self.s = [0] * (3 * TABLE_STRIDE + TABLE_ENTRIES)
         for table in range(4):
             for i in range(TABLE_ENTRIES):
-                self.s[table * TABLE_STRIDE + i] = INITIAL_S[table * TABLE_ENTRIES + i]
+                self.s[table * TABLE_STRIDE + i] = initial_s[table * TABLE_ENTRIES + i]
         if key:
             for i in range(len(self.p)):
                 word = 0
@@ -164,9 +164,9 @@ def literal_text(path):
         return re.sub(r'"\s*"', "", source.read())
 
 
-def check(paths):
+def check(paths, computed=None):
     sources = "".join(literal_text(path) for path in paths)
-    computed = vectors()
+    computed = computed if computed is not None else vectors()
     missing = [(name, value) for name, value in computed.items() if f'"{value}"' not in sources]
     for name, value in missing:
         print(f"not in the tests: {name}: {value}", file=sys.stderr)

@@ -11,23 +11,11 @@ PRINTABLE = b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.+
 TARGET = "purchase/src/common/crypt/CipherConstants.cpp"
 
 
-def stream(label, count):
-    return derive.seeded_stream(SEED, label, count)
-
-
-def words(label, count):
-    raw = stream(label, count * 4)
-    return [int.from_bytes(raw[i * 4:i * 4 + 4], "big") for i in range(count)]
-
-
-def text(label, count):
-    return derive.pick_text(stream(label, count), PRINTABLE)
-
-
-def table(values, per_line, cell):
-    """Array initialiser rows of `per_line` values, each formatted by `cell`."""
-    return "\n".join("    " + ", ".join(cell.format(v) for v in values[i:i + per_line]) + ","
-                     for i in range(0, len(values), per_line))
+FAMILY = derive.Family(SEED, PRINTABLE)
+stream = FAMILY.stream
+words = FAMILY.words
+text = FAMILY.text
+table = derive.table
 
 
 def word_table(values):

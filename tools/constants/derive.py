@@ -40,3 +40,28 @@ def script_name(script_file):
 def write_source(relative_path, text):
     """Writes `text` to `relative_path` below the project root."""
     (ROOT / relative_path).write_text(text)
+
+
+class Family:
+    """The named constants under one seed: byte streams, big-endian words and
+    texts of an alphabet."""
+
+    def __init__(self, seed, alphabet=b""):
+        self.seed = seed
+        self.alphabet = alphabet
+
+    def stream(self, label, count):
+        return seeded_stream(self.seed, label, count)
+
+    def words(self, label, count):
+        raw = self.stream(label, count * 4)
+        return [int.from_bytes(raw[i * 4:i * 4 + 4], "big") for i in range(count)]
+
+    def text(self, label, count):
+        return pick_text(self.stream(label, count), self.alphabet)
+
+
+def table(values, per_line, cell):
+    """Array initialiser rows of `per_line` values, each formatted by `cell`."""
+    return "\n".join("    " + ", ".join(cell.format(v) for v in values[i:i + per_line]) + ","
+                     for i in range(0, len(values), per_line))

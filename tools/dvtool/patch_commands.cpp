@@ -37,6 +37,10 @@ const Command kPatchurls{"patchurls", "--app-id ID --project NAME --discovery FI
 const RegisterCommand kRegisterPatchinfo(kPatchinfo);
 const RegisterCommand kRegisterPatchurls(kPatchurls);
 
+// What a discovery query answers without a server to ask: the host does not
+// resolve.
+constexpr int kNoServer = -12004;
+
 // The root frame's platform names, which the patch names carry.
 constexpr const char* kPlatform = "win";
 
@@ -62,6 +66,10 @@ public:
     }
     std::string projectName() const override { return projectName_; }
     std::string discoveryHostName() const override { return {}; }
+    // The tool is offline: it reads patch environments from files and never
+    // asks a discovery server.
+    bool isOfflineApplication() const override { return true; }
+    int queryServer(const std::string&, std::string&) override { return kNoServer; }
 
     void setPurchaseServerAddress(std::string) override {}
     void setSpValue(std::int32_t) override {}

@@ -177,6 +177,8 @@ public:
     // the next exchange.
     void setTcpMode(bool tcp);
     bool tcpMode() const { return tcpMode_.load(std::memory_order_acquire); }
+    // Set by a change of mode until the next exchange closes the connection.
+    bool reconnectNeeded() const { return reconnectNeeded_.load(std::memory_order_acquire); }
     void closeConnection();
     // Multiplies every wait of the exchange (1 in the player; tests shrink it).
     void setWaitScale(double scale);

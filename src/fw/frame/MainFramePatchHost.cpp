@@ -46,7 +46,20 @@ std::string MainFramePatchHost::projectName() const
 }
 std::string MainFramePatchHost::discoveryHostName() const
 {
-    return frame_.conductor_->hostName();
+    return frame_.conductor_->server();
+}
+bool MainFramePatchHost::isOfflineApplication() const
+{
+    return frame_.serverClient().isOfflineApplication();
+}
+int MainFramePatchHost::queryServer(const std::string& question, std::string& answer)
+{
+    ServerQueryResult result;
+    const int status = frame_.queryServer(question, result);
+    if (status != 0) {
+        answer = std::move(result.answer);
+    }
+    return status;
 }
 
 void MainFramePatchHost::setPurchaseServerAddress(std::string address)

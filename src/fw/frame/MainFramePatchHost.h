@@ -25,6 +25,8 @@ public:
     std::string deviceName() const override;
     std::string projectName() const override;
     std::string discoveryHostName() const override;
+    bool isOfflineApplication() const override;
+    int queryServer(const std::string& question, std::string& answer) override;
 
     void setPurchaseServerAddress(std::string address) override;
     void setSpValue(std::int32_t value) override;

@@ -168,6 +168,7 @@ public:
                    tvn::movie::IMovieClipListener* listener) override;
     void setMovieVolume(float volume) override { engineMovie().setMovieVolume(volume); }
     // Server discovery with the configured transport; cancelled at shutdown.
+    void setupServerQuery(responder::ResponderCommon& client) override;
     int queryServer(std::string_view query, ServerQueryResult& result) override;
     void cancelServerQuery() override;
 
@@ -221,7 +222,7 @@ public:
         void setUserId(std::uint64_t id) override { frame.userId_ = id; }
         std::uint64_t userId() const override { return frame.userId_; }
         void setOnlineUserId(std::uint64_t id) override { frame.onlineUserId_ = id; }
-        void setupConductor(responder::ResponderClient& client) override;
+        void setupConductor(responder::ResponderCommon& client) override;
         int queryConductor(const char* code, std::string& answer) override;
         void closeConductor() override { frame.cancelServerQuery(); }
         void handConductorToVersionChecker() override;
@@ -711,6 +712,7 @@ public:
     std::string obbDevUrl_;
     VersionChecker* versionChecker() override { return versionChecker_.get(); }
     const std::string& dataDirectory() const override { return workDir_; }
+    const platform::HostEnvironment& hostEnvironment() const override { return host_.environment(); }
     tvn::gui::GuiManager* systemGuiManager() override { return guiRoot_; }
     view::Service* viewService() override { return viewService_; }
     MainFramePatchHost patchHost_{*this};
@@ -720,7 +722,7 @@ public:
     std::unique_ptr<online::AdManager> adManager_;
     std::unique_ptr<online::ExternalAccountManager> externalAccounts_;
     std::unique_ptr<online::HiScoreSigner> hiscoreSigner_;
-    std::unique_ptr<Conductor> conductor_;
+    std::unique_ptr<util::Conductor> conductor_;
     std::unique_ptr<online::PurchaseManager> purchaseManager_;
     // The cloud-save conversations, stepped every update; registered as the
     // process's CloudSaveManager while the frame exists.

@@ -28,7 +28,7 @@ void MainFrameLocal::createOnlineServices()
     adManager_ = std::make_unique<online::AdManager>();
     externalAccounts_ = std::make_unique<online::ExternalAccountManager>();
     hiscoreSigner_ = std::make_unique<online::HiScoreSigner>(hiscoreConfig_);
-    conductor_ = std::make_unique<Conductor>();
+    conductor_ = std::make_unique<util::Conductor>();
     serverDiscovery_ = std::make_unique<ServerDiscovery>(*conductor_);
     purchaseManager_ = std::make_unique<online::PurchaseManager>();
     cloudSave_ = std::make_unique<CloudSaveManager>(cloudSaveHost_);

@@ -24,9 +24,9 @@ bool MainFrameLocal::StandbyHostImpl::isStoreSignInPending() const
     return signer != nullptr && (signer->isSignInRequested() || signer->isBusy());
 }
 
-void MainFrameLocal::StandbyHostImpl::setupConductor(responder::ResponderClient& client)
+void MainFrameLocal::StandbyHostImpl::setupConductor(responder::ResponderCommon& client)
 {
-    responder::configure(client);
+    frame.setupServerQuery(client);
 }
 
 int MainFrameLocal::StandbyHostImpl::queryConductor(const char* code, std::string& answer)
@@ -34,7 +34,7 @@ int MainFrameLocal::StandbyHostImpl::queryConductor(const char* code, std::strin
     ServerQueryResult result;
     const int status = frame.queryServer(code, result);
     if (status > 0) {
-        answer = result.address;
+        answer = result.answer;
     }
     return status;
 }
@@ -42,7 +42,7 @@ int MainFrameLocal::StandbyHostImpl::queryConductor(const char* code, std::strin
 void MainFrameLocal::StandbyHostImpl::handConductorToVersionChecker()
 {
     if (VersionChecker* checker = frame.versionChecker()) {
-        responder::configure(*checker);
+        frame.setupServerQuery(*checker);
     }
 }
 

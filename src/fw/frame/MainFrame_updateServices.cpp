@@ -121,6 +121,11 @@ void MainFrameLocal::playMovie(std::string_view path, const media::MovieOptions&
     engineMovie().playMovie(media::MediaManager::instance(), path, options, listener);
 }
 
+void MainFrameLocal::setupServerQuery(responder::ResponderCommon& client)
+{
+    serverDiscovery().setupServerQuery(client);
+}
+
 int MainFrameLocal::queryServer(std::string_view query, ServerQueryResult& result)
 {
     return serverDiscovery().queryServer(query, result);

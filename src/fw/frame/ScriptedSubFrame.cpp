@@ -13,7 +13,6 @@ namespace {
 struct ScriptStore {
     std::mutex mutex;
     std::array<SubFrameScript, kSubFrameKindCount> scripts{};
-    std::string downloadedPackDirectory;
 };
 
 ScriptStore& store()
@@ -70,19 +69,6 @@ void resetSubFrameScripts()
 {
     std::lock_guard lock(store().mutex);
     store().scripts.fill(SubFrameScript{});
-    store().downloadedPackDirectory.clear();
-}
-
-void setDownloadedPackDirectory(std::string directory)
-{
-    std::lock_guard lock(store().mutex);
-    store().downloadedPackDirectory = std::move(directory);
-}
-
-std::string downloadedPackDirectory()
-{
-    std::lock_guard lock(store().mutex);
-    return store().downloadedPackDirectory;
 }
 
 bool parseSubFrameScripts(std::string_view text, SubFrameScripts& out, std::string& error)

@@ -1,20 +1,27 @@
 #include "fw/frame/ServerDiscovery.h"
 
+#include <string>
+
 #include "dravel/fw/config/DravelConfig.h"
 
 namespace dravel::fw::frame {
 
-ServerDiscovery::ServerDiscovery(Conductor& conductor) : conductor_(conductor) {}
+ServerDiscovery::ServerDiscovery(util::Conductor& conductor) : conductor_(conductor) {}
+
+void ServerDiscovery::setupServerQuery(responder::ResponderCommon& client)
+{
+    conductor_.setup(client);
+}
 
 int ServerDiscovery::queryServer(std::string_view query, ServerQueryResult& result)
 {
     const bool forceTcp = util::DravelConfig::getBool("conductor_force_tcp_mode", false);
-    return conductor_.query(query, result, forceTcp);
+    return conductor_.query(std::string(query).c_str(), result.answer, forceTcp);
 }
 
 void ServerDiscovery::cancelServerQuery()
 {
-    conductor_.cancel();
+    conductor_.release();
 }
 
 } // namespace dravel::fw::frame

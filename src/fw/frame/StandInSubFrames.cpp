@@ -1,11 +1,9 @@
-// What the patch and expansion-data stand-ins already do for real: they ask
-// the root's version checker for patch information before their scripts run.
+// What the patch stand-in already does for real: it asks the root's version
+// checker for patch information before its script runs.
 #include "fw/frame/StandInSubFrames.h"
 
-#include "dravel/fw/config/ConfigFile.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/frame/VersionChecker.h"
-#include "dravel/fw/util/LogOutput.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -37,36 +35,6 @@ int patch::SubFramePatch::onUpdate(float dt)
         patchInfoAnswered_ = true;
     }
     return ScriptedSubFrame::onUpdate(dt);
-}
-
-int obb::SubFrameDownloadObb::onUpdate(float dt)
-{
-    if (!patchInfoAnswered_) {
-        const int answer = requestPatchInfo(*this);
-        if (answer == 0) {
-            return 0;
-        }
-        patchInfoAnswered_ = true;
-        if (answer == VersionChecker::kNoPatchInformation) {
-            buildPatchUrlsFromDiscoveryFile();
-        }
-    }
-    return ScriptedSubFrame::onUpdate(dt);
-}
-
-void obb::SubFrameDownloadObb::buildPatchUrlsFromDiscoveryFile()
-{
-    VersionChecker* checker = rootVersionChecker(*this);
-    if (discoveryFile_.empty() || checker == nullptr) {
-        return;
-    }
-    util::ConfigFile environment("discovery");
-    environment.setPath(discoveryFile_);
-    if (!environment.load()) {
-        debugPrint("SubFrameDownloadObb: no local discovery file <%s>\n", discoveryFile_.c_str());
-        return;
-    }
-    checker->buildPatchUrls(environment);
 }
 
 } // namespace dravel::fw::frame

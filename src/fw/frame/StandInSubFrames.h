@@ -27,44 +27,6 @@ private:
 
 } // namespace dravel::fw::frame::debugtop
 
-// The expansion-data download sub-frame (it keeps the display
-// awake).
-namespace dravel::fw::frame::obb {
-
-class SubFrameDownloadObb : public ScriptedSubFrame {
-public:
-    // `discoveryFile`: the local discovery file the patch URLs are built from
-    // when no server gave patch information; none when empty.
-    explicit SubFrameDownloadObb(std::string discoveryFile = {})
-        : ScriptedSubFrame(SubFrameKind::DownloadObb), discoveryFile_(std::move(discoveryFile))
-    {
-    }
-
-    // Asks the root's version checker for patch information until it
-    // answers; without any, builds the patch URLs from the discovery file.
-    // Then follows its script.
-    int onUpdate(float dt) override;
-    // Stands in for the finished download: tells the root the folder the
-    // packs are in (downloadedPackDirectory(), when one is set) before the
-    // mount thread registers them.
-    int onTerminate() override
-    {
-        const std::string packs = downloadedPackDirectory();
-        if (auto* root = dynamic_cast<MainFrame*>(parent_); root != nullptr && !packs.empty()) {
-            root->setPackDirectory(packs);
-        }
-        return ScriptedSubFrame::onTerminate();
-    }
-
-private:
-    void buildPatchUrlsFromDiscoveryFile();
-
-    std::string discoveryFile_;
-    bool patchInfoAnswered_ = false;
-};
-
-} // namespace dravel::fw::frame::obb
-
 // The patch sub-frame (patch check and download; it keeps the
 // display awake).
 namespace dravel::fw::frame::patch {

@@ -170,17 +170,14 @@ void VersionChecker::buildUrls(const util::ConfigFile& environment)
     host_.setObbUrls(std::move(obbUrl), std::move(obbDevUrl));
 }
 
-void VersionChecker::fillResponderSettings(responder::SettingsRecord& record)
+void VersionChecker::configure(responder::Configuration& configuration)
 {
-    record.fill(0);
+    configuration = {};
     const std::string host = host_.discoveryHostName();
     // The last host byte stays the terminator.
-    std::memcpy(record.data(), host.data(), std::min(host.size(), responder::kSettingsHostBytes - 1));
-    constexpr std::size_t ports = responder::kSettingsHostBytes;
-    record[ports] = kResponderFirstPort & 0xFF;
-    record[ports + 1] = kResponderFirstPort >> 8;
-    record[ports + 2] = kResponderSecondPort & 0xFF;
-    record[ports + 3] = kResponderSecondPort >> 8;
+    std::memcpy(configuration.host, host.data(), std::min<std::size_t>(host.size(), responder::kHostBytes - 1));
+    configuration.portlow = kResponderFirstPort;
+    configuration.porthigh = kResponderSecondPort;
 }
 
 } // namespace dravel::fw::frame

@@ -1,39 +1,18 @@
 #include "fw/net/HostResolver.h"
 
-#include <mutex>
-#include <optional>
-#include <random>
 #include <utility>
 
+#include "dravel/fw/util/RandomDraw.h"
 #include "purchase/Socket.h"
 
 namespace dravel::fw::net {
 namespace {
 
-// One generator and one distribution for the whole process, made on first
-// use and drawn from under one lock.
-struct AddressDraw {
-    std::mutex mutex;
-    std::mt19937 generator{std::random_device{}()};
-    std::optional<std::uniform_int_distribution<std::size_t>> distribution;
-};
-
-AddressDraw& addressDraw()
+// One draw for the whole process, made on first use.
+util::RandomDraw& addressDraw()
 {
-    static AddressDraw draw;
+    static util::RandomDraw draw;
     return draw;
-}
-
-// The range is 0 to `count` of the first host of several addresses, both
-// ends included; an index at or past a host's count picks its first address.
-std::size_t drawIndex(std::size_t count)
-{
-    AddressDraw& draw = addressDraw();
-    const std::lock_guard<std::mutex> lock(draw.mutex);
-    if (!draw.distribution) {
-        draw.distribution.emplace(0, count);
-    }
-    return (*draw.distribution)(draw.generator);
 }
 
 } // namespace
@@ -54,7 +33,7 @@ tvnsock::Address HostResolver::pickAddress(const std::string& host) const
     if (addresses.size() == 1) {
         return addresses.front();
     }
-    const std::size_t index = drawIndex(addresses.size());
+    const std::size_t index = addressDraw().draw(addresses.size());
     return index < addresses.size() ? addresses[index] : addresses.front();
 }
 

@@ -137,6 +137,10 @@ class BootTransitions : public Boot, public ::testing::WithParamInterface<Transi
 TEST_P(BootTransitions, SubFrameEndChoosesTheNextState)
 {
     const Transition& t = GetParam();
+    // The OBB step ends in its first update; a scripted one keeps the state
+    // it starts in visible.
+    frame_->setSubFrameFactory(SubFrameKind::DownloadObb,
+                               [] { return new ScriptedSubFrame(SubFrameKind::DownloadObb); });
     frame_->dispDebugMenu_ = t.debugMenu;
     frame_->bootState_ = t.from;
     setSubFrameScript(t.ending, endsWith(t.exitCode));

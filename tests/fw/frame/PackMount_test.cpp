@@ -16,6 +16,7 @@
 #include "TempDir.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/StringUtil.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -108,14 +109,13 @@ TEST_F(PackMount, PatchesBeforePacksWholeBeforeOnDemand)
 
 TEST_F(PackMount, TheBootMountsWhatTheDownloadNamedAndRemountsCleanly)
 {
-    // The download stand-in names another folder than the frame's own.
+    // The OBB step names the data folder's obb folder, not the frame's own.
     frame_->packDir_ = frame_->workDir_;
-    setDownloadedPackDirectory(dir_.file("packs"));
-    const std::string pack00d = makePack("pack00d");
-    const std::vector<std::string> expected{pack00d, dir_.file("packs/pack.bin")};
-    SubFrameScript ends;
-    ends.exitCode = 1;
-    setSubFrameScript(SubFrameKind::DownloadObb, ends);
+    std::filesystem::create_directories(frame_->workDir_ + "/obb");
+    const std::string packs = StringUtil::normalizePath(frame_->workDir_ + "/obb/");
+    const std::string pack00d =
+        test::makePack(dir_, "src/pack00d", {{"root/pack00d.txt", "pack00d"}}, "home/data/obb/pack00d.bin");
+    const std::vector<std::string> expected{packs + "/pack00d.bin", packs + "/pack.bin"};
     SubFrameScript stays;
     stays.exitCode = 0;
     setSubFrameScript(SubFrameKind::Patch, stays);

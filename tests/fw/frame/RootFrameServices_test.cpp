@@ -249,6 +249,10 @@ TEST_F(RootServices, LogoEndAppliesTheStoredPadTypeWhenPadsExist)
         input->setPadPresent(c.pads);
         input->pad().setPadType(0); // left alone unless the logo's end applies the stored type
         frame_ = test::makeRootFrame(dir_.file("exe"), dir_.file("home"));
+        // A scripted OBB step that keeps running holds the boot right after
+        // the logo.
+        frame_->setSubFrameFactory(SubFrameKind::DownloadObb,
+                                   [] { return new ScriptedSubFrame(SubFrameKind::DownloadObb); });
         frame_->bootState_ = 2;
         for (int i = 0; i < 4 && frame_->bootState_ == 2; ++i) {
             frame_->onUpdate(0.016f);

@@ -6,6 +6,7 @@
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "fw/frame/StandInSubFrames.h"
 #include "fw/frame/logo/SubFrameLogo.h"
+#include "fw/frame/obb/SubFrameDownloadObb.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,8 @@ struct NamedRunner {
     int (MainFrameLocal::*run)(double);
     int (MainFrameLocal::*create)();
     const std::type_info& type;
+    // The stand-ins follow their kind's script; a built sub-frame its own road.
+    bool scripted = true;
 };
 
 const NamedRunner kNamedRunners[] = {
@@ -234,7 +237,7 @@ const NamedRunner kNamedRunners[] = {
     {SubFrameKind::Logo, &MainFrameLocal::runSubFrameLogo, &MainFrameLocal::createSubFrameLogo,
      typeid(logo::SubFrameLogo)},
     {SubFrameKind::DownloadObb, &MainFrameLocal::runSubFrameDownloadObb, &MainFrameLocal::createSubFrameDownloadObb,
-     typeid(obb::SubFrameDownloadObb)},
+     typeid(obb::SubFrameDownloadObb), false},
     {SubFrameKind::Patch, &MainFrameLocal::runSubFramePatch, &MainFrameLocal::createSubFramePatch,
      typeid(patch::SubFramePatch)},
     {SubFrameKind::KuvLogin, &MainFrameLocal::runSubFrameKuvLogin, &MainFrameLocal::createSubFrameKuvLogin,
@@ -272,6 +275,9 @@ TEST_F(MainFrameRunners, EachRunnerBuildsItsOwnStandIn)
         // The default script ends after one update with 1; a changed one is
         // taken by the next sub-frame of that kind.
         EXPECT_EQ((root.*named.run)(0.016), 1) << name;
+        if (!named.scripted) {
+            continue;
+        }
         setSubFrameScript(named.kind, SubFrameScript{.exitCode = 40 + static_cast<int>(named.kind)});
         EXPECT_EQ((root.*named.run)(0.016), 40 + static_cast<int>(named.kind)) << name;
         EXPECT_EQ(root.child(), nullptr) << name;

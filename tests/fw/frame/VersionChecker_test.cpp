@@ -1,6 +1,6 @@
 // The version checker: the patch information of a build, its query key, the
-// URLs and server settings of a patch environment, and the responder
-// library's settings record.
+// URLs and server settings of a patch environment, the discovery
+// configuration it gives and its patch-information request.
 #include "dravel/fw/frame/VersionChecker.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +18,8 @@
 #include "ScopedTimeZone.h"
 #include "TempDir.h"
 #include "dravel/fw/config/ConfigFile.h"
-#include "dravel/fw/frame/ServerDiscoveryConductor.h"
+#include "dravel/fw/menu/MenuApi.h"
+#include "dravel/fw/menu/MenuObject.h"
 
 namespace dravel::fw::frame {
 namespace {
@@ -35,6 +37,17 @@ public:
     std::string deviceName() const override { return "model"; }
     std::string projectName() const override { return "proj"; }
     std::string discoveryHostName() const override { return discoveryHost_; }
+    bool isOfflineApplication() const override { return offline_; }
+    // Answers 0 once, then the scripted result and answer.
+    int queryServer(const std::string& question, std::string& answer) override
+    {
+        questions.push_back(question);
+        if (questions.size() % 2 == 1) {
+            return 0;
+        }
+        answer = serverAnswer_;
+        return serverResult_;
+    }
 
     void setPurchaseServerAddress(std::string address) override { purchaseAddress = std::move(address); }
     void setSpValue(std::int32_t value) override { spValue = value; }
@@ -47,12 +60,26 @@ public:
     std::string serverEnvironment_;
     std::int32_t languageIndex_ = 2;
     std::string discoveryHost_;
+    bool offline_ = true;
+    int serverResult_ = 1;
+    std::string serverAnswer_;
+    std::vector<std::string> questions;
 
     std::optional<std::string> purchaseAddress;
     std::optional<std::int32_t> spValue;
     std::optional<ServerAddress> webServer;
     std::optional<std::pair<std::int32_t, std::int32_t>> mediaModePair;
     std::optional<std::pair<std::string, std::string>> obbUrls;
+};
+
+// Releases the system menus a case opened.
+struct MenuScope {
+    MenuScope() { menu::MenuApi::initialize(); }
+    ~MenuScope()
+    {
+        while (menu::MenuApi::terminate() == 0) {
+        }
+    }
 };
 
 class VersionCheck : public ::testing::Test {
@@ -225,34 +252,68 @@ TEST_F(VersionCheck, UrlsNeedPatchInformation)
     EXPECT_EQ(host_.purchaseAddress, "shop:1");
 }
 
-// The record the responder library reads: the host cut to 127 bytes and
-// ended at byte 127, then 65105 and 65109 little-endian.
-TEST_F(VersionCheck, ResponderSettingsRecord)
+// The discovery configuration: the host cut to 127 bytes and terminated,
+// ports 65105 to 65109.
+TEST_F(VersionCheck, DiscoveryConfiguration)
 {
     host_.discoveryHost_ = std::string(100, 'a') + std::string(100, 'b');
     VersionChecker checker(host_);
-    responder::SettingsRecord record;
-    record.fill(0xCC);
-    checker.fillResponderSettings(record);
+    responder::Configuration configuration;
+    std::memset(configuration.host, 'x', sizeof(configuration.host));
+    checker.configure(configuration);
+    EXPECT_EQ(std::string(configuration.host), host_.discoveryHost_.substr(0, 127));
+    EXPECT_EQ(configuration.portlow, 65105);
+    EXPECT_EQ(configuration.porthigh, 65109);
 
-    const std::string expectedHost = host_.discoveryHost_.substr(0, 127);
-    EXPECT_EQ(std::string(record.begin(), record.begin() + 127), expectedHost);
-    EXPECT_EQ(record[127], 0);
-    EXPECT_EQ(record[128], 0x51);
-    EXPECT_EQ(record[129], 0xFE);
-    EXPECT_EQ(record[130], 0x55);
-    EXPECT_EQ(record[131], 0xFE);
-
-    // A short host leaves the rest of the host bytes zero; the conductor
-    // hands the record to the library.
     host_.discoveryHost_ = "discovery.example";
-    Conductor conductor;
-    conductor.configureResponder(checker);
-    EXPECT_EQ(responder::currentSettings(), (responder::Settings{"discovery.example", 65105, 65109}));
-    checker.fillResponderSettings(record);
-    for (std::size_t i = host_.discoveryHost_.size(); i < responder::kSettingsHostBytes; ++i) {
-        ASSERT_EQ(record[i], 0) << i;
-    }
+    checker.configure(configuration);
+    EXPECT_EQ(std::string(configuration.host), "discovery.example");
+    EXPECT_TRUE(std::all_of(configuration.host + 17, configuration.host + 128, [](char c) { return c == 0; }));
+}
+
+// Offline nothing is asked; online the checker's question goes to the
+// server and a "pt" answer builds the URLs, any other answer gives none.
+TEST_F(VersionCheck, RequestPatchInfoAsksTheServerOnline)
+{
+    VersionChecker checker(host_);
+    checker.createPatchInfo();
+    EXPECT_EQ(checker.requestPatchInfo(), VersionChecker::kNoPatchInformation);
+    EXPECT_TRUE(host_.questions.empty());
+
+    host_.offline_ = false;
+    host_.serverAnswer_ = "pt {\npe:rel\nht:h\npr:https\npo:443\n};\n";
+    EXPECT_EQ(checker.requestPatchInfo(), 0);
+    EXPECT_EQ(checker.requestPatchInfo(), VersionChecker::kPatchInformationRead);
+    EXPECT_EQ(host_.questions, (std::vector<std::string>{checker.queryKey(), checker.queryKey()}));
+    EXPECT_EQ(checker.patchInfo()->patchUrl, "https://h:443/patch/app");
+
+    host_.serverAnswer_ = "wb {\nht:w\n};\n";
+    EXPECT_EQ(checker.requestPatchInfo(), 0);
+    EXPECT_EQ(checker.requestPatchInfo(), VersionChecker::kNoPatchInformation);
+}
+
+// A failed query is shown in a retry dialog and never returned; once the
+// dialog is decided the question is asked again.
+TEST_F(VersionCheck, FailedPatchInfoQueryIsRetriedAfterItsDialog)
+{
+    MenuScope menus;
+    VersionChecker checker(host_);
+    checker.createPatchInfo();
+    host_.offline_ = false;
+    host_.serverResult_ = -12004;
+    EXPECT_EQ(checker.requestPatchInfo(), 0);
+    EXPECT_EQ(checker.requestPatchInfo(), 0) << "the failure is not returned";
+    ASSERT_EQ(menu::MenuApi::openMenus().size(), 1u);
+    const std::int32_t dialog = menu::MenuApi::openMenus().front()->id;
+    EXPECT_EQ(checker.requestPatchInfo(), 0);
+    EXPECT_EQ(host_.questions.size(), 2u) << "nothing is asked while the dialog is open";
+
+    host_.serverResult_ = 1;
+    host_.serverAnswer_ = "pt {\npe:rel\nht:h\npr:https\npo:443\n};\n";
+    menu::MenuApi::decide(dialog, 0);
+    EXPECT_EQ(checker.requestPatchInfo(), 0);
+    EXPECT_EQ(checker.requestPatchInfo(), VersionChecker::kPatchInformationRead);
+    EXPECT_EQ(host_.questions.size(), 4u);
 }
 
 TEST_F(VersionCheck, ResetLeavesThePatchInformation)

@@ -14,26 +14,12 @@ layout=$4
 hs=$("$mkpatch" --layout "$layout/layout.txt" --out "$work/S" --app a.b.c --env rel --platform win)
 hs=${hs#hs }
 
-servers=()
-stop_servers() {
-  for server in "${servers[@]}"; do
-    kill -TERM "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  done
-}
-trap 'stop_servers; rm -rf "$work"' EXIT
+. "$(dirname "$0")/../loopserve.sh"
 # serve NAME [loopserve switches]: starts a server; its port lands in $port.
 serve() {
   local name=$1
   shift
-  "$loopserve" https --root "$work/S" --cert-out "$work/$name.pem" --port-file "$work/$name.port" --seconds 120 "$@" &
-  servers+=($!)
-  for _ in $(seq 1 500); do
-    [ -s "$work/$name.port" ] && break
-    sleep 0.01
-  done
-  [ -s "$work/$name.port" ] || { echo "FAIL: loopserve wrote no port" >&2; exit 1; }
-  port=$(cat "$work/$name.port")
+  loopserve_start "$name" "$loopserve" https --root "$work/S" --cert-out "$work/$name.pem" --seconds 120 "$@"
 }
 # install W CA: a data directory W/inst whose data path trusts CA.
 install() {

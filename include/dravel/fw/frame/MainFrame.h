@@ -36,9 +36,16 @@ namespace dravel::fw::view {
 class Service;
 } // namespace dravel::fw::view
 
+namespace responder {
+class ResponderCommon;
+}
+
 namespace dravel::fw::frame {
 
-struct ServerQueryResult;
+// What a discovery query gives: the server's text answer.
+struct ServerQueryResult {
+    std::string answer;
+};
 class VersionChecker;
 
 class MainFrame : public FrameBase {
@@ -122,7 +129,10 @@ public:
     // The engine movie's volume (0..1), applied by the update; the game's
     // fade level drives it.
     virtual void setMovieVolume(float volume) = 0;
-    // Server discovery with the configured transport; cancelled at shutdown.
+    // Server discovery with the configured transport: set up with a client
+    // that names the server, queried (resumable, as the conductor's query),
+    // released after the standby query and at shutdown.
+    virtual void setupServerQuery(responder::ResponderCommon& client) = 0;
     virtual int queryServer(std::string_view query, ServerQueryResult& result) = 0;
     virtual void cancelServerQuery() = 0;
     // Replaces what the creator of `kind` builds (tests, the boot probe); an
@@ -158,6 +168,8 @@ public:
     // directory (the prefix of every system file), the root's GUI manager
     // and its view service, both null before the GUI exists.
     virtual const std::string& dataDirectory() const = 0;
+    // Where the host says the program lives (executable folder, install mode).
+    virtual const platform::HostEnvironment& hostEnvironment() const = 0;
     virtual tvn::gui::GuiManager* systemGuiManager() = 0;
     virtual view::Service* viewService() = 0;
     // Browser pages through the GUI system's web view; https URLs only (any

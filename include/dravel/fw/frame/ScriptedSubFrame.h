@@ -32,11 +32,6 @@ SubFrameScript subFrameScript(SubFrameKind kind);
 // Also forgets the downloaded-pack folder.
 void resetSubFrameScripts();
 
-// The folder the data-download stand-in reports its packs in when it ends;
-// empty (the default) reports none, and the root keeps its own.
-void setDownloadedPackDirectory(std::string directory);
-std::string downloadedPackDirectory();
-
 // Reads scripts from a text such as "logo=-5,patch=1,standby.initFrames=3":
 // comma-separated entries, each "<kind>=<exit code>" or
 // "<kind>.<field>=<integer>" with the fields init, initFrames, updateFrames,

@@ -6,7 +6,7 @@
 //
 // The player is an offline application: no server is ever asked for patch
 // information or notices, so the request answers at once and the notice
-// check stays idle.
+// check stays idle; an online one asks the discovery server.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "dravel/fw/frame/PatchInfo.h"
-#include "dravel/fw/online/Responder.h"
+#include "responder/Responder.h"
 
 namespace dravel::fw::util {
 class ConfigFile;
@@ -36,8 +36,10 @@ public:
     using ListDigest = std::array<std::uint8_t, 16>;
 
     static constexpr std::int64_t kNoSuspendTime = INT64_MIN;
-    // requestPatchInfo's answer: continue without server patch information.
+    // requestPatchInfo's answers: continue without server patch information,
+    // or the server's patch environment was read and the URLs built.
     static constexpr int kNoPatchInformation = 1;
+    static constexpr int kPatchInformationRead = 2;
     // The only port pair the responder library listens on.
     static constexpr std::uint16_t kResponderFirstPort = 65105;
     static constexpr std::uint16_t kResponderSecondPort = 65109;
@@ -62,6 +64,9 @@ public:
         virtual std::string projectName() const = 0;
         // The discovery server's host as the discovery client holds it.
         virtual std::string discoveryHostName() const = 0;
+        virtual bool isOfflineApplication() const = 0;
+        // The discovery query (resumable) with the configured transport.
+        virtual int queryServer(const std::string& question, std::string& answer) = 0;
 
         // "<host>:<port>" of the purchase server.
         virtual void setPurchaseServerAddress(std::string address) = 0;
@@ -95,9 +100,10 @@ public:
     // https patch or web server is taken; another scheme is logged and that
     // part is left unchanged.
     void buildPatchUrls(const util::ConfigFile& environment);
-    // 0 while not finished, else the result. Offline there is nothing to ask:
-    // every call answers kNoPatchInformation.
-    int requestPatchInfo() const { return kNoPatchInformation; }
+    // Resumable: 0 while working, else kNoPatchInformation (offline, or the
+    // answer held no "pt" section) or kPatchInformationRead. A failed query
+    // is shown in a retry dialog and asked again once it is decided.
+    int requestPatchInfo();
     // The maintenance and update notices come from a server; offline the
     // check never leaves its idle state.
     void checkNotices() {}
@@ -106,7 +112,7 @@ public:
     void reset();
 
     // The discovery server's host (at most 127 bytes) and the two ports.
-    void fillResponderSettings(responder::SettingsRecord& record) override;
+    void configure(responder::Configuration& configuration) override;
 
     // Null until initPatchInfo made it.
     std::shared_ptr<PatchInfo> patchInfo() const { return patchInfo_; }
@@ -155,6 +161,8 @@ private:
     bool locked_ = false;
     bool patchScreen_ = false;
     ListDigest listDigest_{};
+    // The retry dialog of a failed patch-information query; negative when none.
+    std::int32_t retryMenu_ = -1;
 };
 
 } // namespace dravel::fw::frame

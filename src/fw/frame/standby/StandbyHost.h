@@ -9,7 +9,7 @@
 #include <string>
 
 namespace responder {
-class ResponderClient;
+class ResponderCommon;
 } // namespace responder
 
 namespace tvn::gui {
@@ -51,7 +51,7 @@ public:
     // Server discovery: the responder set up for `client`, the query with
     // its answer text (<0 error, 0 pending, >0 answered), the responder
     // context closed, and discovery handed back to the version checker.
-    virtual void setupConductor(responder::ResponderClient& client) = 0;
+    virtual void setupConductor(responder::ResponderCommon& client) = 0;
     virtual int queryConductor(const char* code, std::string& answer) = 0;
     virtual void closeConductor() = 0;
     virtual void handConductorToVersionChecker() = 0;

@@ -317,9 +317,4 @@ int SubFrameStandby::onTerminate()
     }
 }
 
-void SubFrameStandby::fillResponderSettings(responder::SettingsRecord& record)
-{
-    record.fill(0);
-}
-
 } // namespace dravel::fw::frame::standby

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dravel/fw/frame/FrameBase.h"
-#include "dravel/fw/online/Responder.h"
+#include "responder/Responder.h"
 #include "fw/frame/SystemDialogBehavior.h"
 
 namespace dravel::fw::frame::standby {
@@ -34,10 +34,6 @@ public:
     int onInitialize() override;
     int onUpdate(float dt) override;
     int onTerminate() override;
-
-    // The discovery answer reaches this sub-frame with the responder
-    // library's default settings.
-    void fillResponderSettings(responder::SettingsRecord& record) override;
 
 private:
     // One step of the update table: true to run the next step in the same

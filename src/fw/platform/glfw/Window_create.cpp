@@ -1,5 +1,6 @@
 // Creating and destroying the main window and its GL context.
 #include "dravel/fw/platform/AppEnvironment.h"
+#include "dravel/fw/platform/DisplayPower.h"
 #include "dravel/fw/platform/GlDriverStart.h"
 #include "fw/platform/glfw/Window.h"
 #include "fw/platform/glfw/WindowCallbacks.h"
@@ -10,6 +11,8 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
 #include <algorithm>
 #include <memory>
@@ -209,6 +212,7 @@ int createMainWindow()
     }
 
     glfwMakeContextCurrent(g_window);
+    setDisplayPowerTarget(glfwGetX11Display());
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
         orlet::OlLogger::error("GLEWの初期化に失敗");
@@ -259,6 +263,7 @@ void destroyMainWindow()
         }
         record->cursors.clear();
     }
+    setDisplayPowerTarget(nullptr);
     glfwDestroyWindow(g_window);
     g_window = nullptr;
 }

@@ -47,7 +47,7 @@ public:
     void setUserId(std::uint64_t id) override { user = id; }
     std::uint64_t userId() const override { return user; }
     void setOnlineUserId(std::uint64_t id) override { onlineUser = id; }
-    void setupConductor(responder::ResponderClient&) override { ++conductorSetups; }
+    void setupConductor(responder::ResponderCommon&) override { ++conductorSetups; }
     int queryConductor(const char* code, std::string& answer) override
     {
         queryCodes.emplace_back(code);

@@ -61,6 +61,7 @@ public:
     bool clearNetworking() override { return false; }
     void playMovie(std::string_view, const media::MovieOptions&, tvn::movie::IMovieClipListener*) override {}
     void setMovieVolume(float) override {}
+    void setupServerQuery(responder::ResponderCommon&) override {}
     int queryServer(std::string_view, frame::ServerQueryResult&) override { return 0; }
     void cancelServerQuery() override {}
     void setSubFrameFactory(frame::SubFrameKind, SubFrameCreator) override {}
@@ -73,6 +74,7 @@ public:
     std::string makeUserPath(std::string_view, std::int64_t, const char*, bool) const override { return {}; }
     frame::VersionChecker* versionChecker() override { return nullptr; }
     const std::string& dataDirectory() const override { return dataDirectory_; }
+    const platform::HostEnvironment& hostEnvironment() const override { return environment_; }
     tvn::gui::GuiManager* systemGuiManager() override { return nullptr; }
     view::Service* viewService() override { return nullptr; }
     void openWebView(const std::string&, frame::WebViewListener) override {}
@@ -96,6 +98,7 @@ private:
     uint64_t ids_ = 0;
     std::string dataDirectory_;
     std::array<float, 4> clearColour_ = {0.0f, 0.0f, 0.0f, 1.0f};
+    platform::HostEnvironment environment_;
     frame::InputListenerMaps maps_;
     UpdateListeners updateListeners_;
 };

@@ -204,7 +204,10 @@ TEST_F(MenuApi, YesNoResultOnlyAfterClose)
     menu::MenuApi::useTitleDecideSe(title);
     const std::int32_t retry = menu::MenuApi::openRetryDialog(-10005, &flag);
     stepUntil(title, 4);
+    takeSounds();
     click(title, "select_0");
+    frame();
+    EXPECT_EQ(takeSounds(), Lines{"se14_decide_title.fcd"});
     stepUntil(title, 8);
     menu::MenuApi::requestClose(title);
     stepUntil(retry, 4);
@@ -466,6 +469,28 @@ TEST_F(MenuWindowSetup, DialogMessageFirstMatchWins)
     }
     EXPECT_STREQ(menu::builtinMessage(-1), "");
     EXPECT_STREQ(menu::builtinMessage(menu::kBuiltinMessageCount - 1), "") << "not supplied";
+}
+
+// The input dialog keeps the first text typed into an "input" field, cut to
+// 127 bytes on a character boundary.
+TEST_F(MenuWindowSetup, InputDialogKeepsTheTypedText)
+{
+    loadAll();
+    std::string typed(125, 'a');
+    typed += "\u3042\u3044"; // the first three-byte character straddles the cut
+    MenuObject* dialog = menu::MenuApi::createObject(MenuObject::kDialog);
+    dialog->dialogType = MenuObject::kDialogInput;
+    dialog->open();
+    const std::int32_t id = dialog->id();
+    stepUntil(id, 4);
+    layout(MenuObject::kDialog)
+        ->forEachInputText(orlet::OlQID("input"), [&typed](tvn::gui::IGuiInputTextComponent* input) {
+            input->setMaxLength(256);
+            input->setText(typed);
+        });
+    click(id, "select_0");
+    frame();
+    EXPECT_EQ(dialog->inputText(), typed.substr(0, 128 - 3));
 }
 
 TEST_F(MenuWindowSetup, QuickLoadWithoutSaveShowsNoData)

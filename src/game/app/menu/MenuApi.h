@@ -127,7 +127,8 @@ public:
     // sixteen a call.
     static void update(float dt);
     // Called each frame while the frame ends: 0 while objects remain, 1 on
-    // the call after the list became empty.
+    // the call after the list became empty, which also forgets the six
+    // layouts the frame is about to unload.
     static std::int32_t closeAll();
     // A loaded layout: one of the six system layouts goes into its slot and
     // to every object of its kind waiting to take it over.

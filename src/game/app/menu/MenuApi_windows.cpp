@@ -315,6 +315,9 @@ std::int32_t MenuApi::closeAll()
         return 0;
     }
     windows.shuttingDown = false;
+    // The frame unloads its layouts next: a window opened before the next
+    // frame loads its own must wait rather than show into a freed one.
+    restoreSlots();
     return 1;
 }
 

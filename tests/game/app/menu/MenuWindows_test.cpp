@@ -360,6 +360,9 @@ TEST_F(MenuApi, SelectMarksStatusWordAndShutdownSteps)
     }
     EXPECT_TRUE(menu::MenuApi::objectIds().empty());
     EXPECT_GT(calls, 2);
+    const std::int32_t late = menu::MenuApi::openOkDialog(1);
+    frame();
+    EXPECT_EQ(stateOf(late), 0) << "the unloaded layouts are forgotten";
     mirel::app::frame::story::deleteUiLockWord();
 }
 

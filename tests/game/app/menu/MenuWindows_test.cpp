@@ -546,5 +546,44 @@ TEST_F(MenuWindowSetup, DownloadProgressFollowsItsRecord)
     EXPECT_EQ(menu::MenuApi::findObject(id), nullptr);
 }
 
+// An extraction window waits for its record's first total, then holds its
+// gauge at min(done, expected) and shows the percentage of the current total.
+TEST_F(MenuWindowSetup, ExtractWaitsForItsTotal)
+{
+    loadAll();
+    menu::ExtractProgress progress;
+    MenuObject* window = menu::MenuApi::createObject(MenuObject::kExtract);
+    window->extract = &progress;
+    window->open();
+    const std::int32_t id = window->id();
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    EXPECT_EQ(stateOf(id), 1) << "no total yet";
+    progress = {4, 0};
+    stepUntil(id, 4);
+    tvn::gui::GuiMenu* layout = this->layout(MenuObject::kExtract);
+    auto gauge = [layout] {
+        float value = -1.0f;
+        layout->forEachGauge(orlet::OlQID("bar"),
+                             [&value](tvn::gui::IGuiGaugeComponent* bar) { value = bar->getValue(); });
+        return value;
+    };
+    auto percent = [layout] {
+        std::string text;
+        layout->forEachNumerical(orlet::OlQID("rate_num"), [&text](tvn::gui::IGuiNumericalNode* node) {
+            text = dynamic_cast<tvn::gui::NumericalNode*>(node)->getText();
+        });
+        return text;
+    };
+    progress = {8, 6};
+    frame();
+    EXPECT_FLOAT_EQ(gauge(), 4.0f) << "held to the expected count";
+    EXPECT_EQ(percent(), "75");
+    progress = {0, 3};
+    frame();
+    EXPECT_EQ(percent(), "0") << "no total";
+}
+
 } // namespace
 } // namespace dravel::test::menuwindows

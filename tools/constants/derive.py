@@ -8,6 +8,7 @@ unreadable.
 """
 import hashlib
 import pathlib
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -65,3 +66,39 @@ def table(values, per_line, cell):
     """Array initialiser rows of `per_line` values, each formatted by `cell`."""
     return "\n".join("    " + ", ".join(cell.format(v) for v in values[i:i + per_line]) + ","
                      for i in range(0, len(values), per_line))
+
+
+def read_numbered_texts(path, count, what="index"):
+    """The "number<TAB>text" lines of a text source below the root (lines
+    starting with "#" are comments) as {number: text}; a number outside 0 to
+    count - 1, a number given twice or an empty text ends the script with its
+    line."""
+    entries = {}
+    for number, line in enumerate((ROOT / path).read_text(encoding="utf-8").splitlines(), 1):
+        if not line or line.startswith("#"):
+            continue
+        index, sep, text = line.partition("\t")
+        if not sep or not index.isdigit() or not text:
+            sys.exit(f"{path}:{number}: expected {what}<TAB>text")
+        index = int(index)
+        if index >= count or index in entries:
+            sys.exit(f"{path}:{number}: {what} {index} out of range or repeated")
+        entries[index] = text
+    return entries
+
+
+def cpp_literal(text):
+    """`text` as a C++ string literal."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def write_or_check(relative_path, text, script_file, check):
+    """Writes the generated source, or with `check` ends the script when the
+    checked-in one differs from `text`."""
+    if check:
+        target = ROOT / relative_path
+        current = target.read_text(encoding="utf-8") if target.exists() else ""
+        if current != text:
+            sys.exit(f"{relative_path} is stale: run python3 {script_name(script_file)}")
+        return
+    write_source(relative_path, text)

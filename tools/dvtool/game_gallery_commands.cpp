@@ -260,7 +260,7 @@ int playMemory(const MemoryChoice& choice)
     }
     std::printf("scene %d\n", mainFrame.sceneState());
     statics.reset();
-    mirel::app::menu::MenuApi::clear();
+    mirel::app::menu::MenuApi::initialize();
     return kExitOk;
 }
 

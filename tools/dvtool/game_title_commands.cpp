@@ -21,6 +21,7 @@
 #include "game/app/frame/title/SubFrameTitle.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuObject.h"
 #include "game/app/loader/Loader.h"
 #include "game/app/sysmessage/SysMessageManager.h"
 #include "game/app/vfx/VfxManager.h"
@@ -61,9 +62,10 @@ bool runTitleStep(Loader& loader, Step step)
 // The open, unanswered load question; 0 when none.
 std::int32_t openLoadQuestion()
 {
-    for (const mirel::app::menu::MenuObject& object : mirel::app::menu::MenuApi::objects()) {
-        if (object.messageKey == kLoadQuestion && object.selected < 0 && !object.closeRequest) {
-            return object.id;
+    for (const std::int32_t id : mirel::app::menu::MenuApi::objectIds()) {
+        const mirel::app::menu::MenuObject* object = mirel::app::menu::MenuApi::findObject(id);
+        if (object->messageKey == kLoadQuestion && object->result() < 0 && !object->closeRequested()) {
+            return id;
         }
     }
     return 0;
@@ -141,7 +143,7 @@ int runTitle(const std::string& dataDirectory, const TitleScript& script, Loader
     gui->setBehavior(nullptr);
     title.reset();
     mirel::app::vfx::VfxManager::destroy();
-    mirel::app::menu::MenuApi::clear();
+    mirel::app::menu::MenuApi::initialize();
     frame.sysMessageManager_.reset();
     frame.guiManager_ = nullptr;
     return result;

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuApi.h"
+#include "game/app/menu/MenuObject.h"
 
 namespace dvtool {
 
@@ -11,9 +12,9 @@ void ScriptedAnswers::beforeFrame() const
 {
     namespace menu = mirel::app::menu;
     std::vector<std::int32_t> open;
-    for (const menu::MenuObject& object : menu::MenuApi::objects()) {
-        if (object.selected < 0) {
-            open.push_back(object.id);
+    for (const std::int32_t id : menu::MenuApi::objectIds()) {
+        if (menu::MenuApi::findObject(id)->result() < 0) {
+            open.push_back(id);
         }
     }
     for (const std::int32_t id : open) {

@@ -58,6 +58,13 @@ for range in 83-127 131-134 136-155 159-161 163-164 167-167 169-169 173-173 223-
     cp "$work/se.fcd" "$(printf '%s/se%03d.fcd' "$sound" "$number")"
   done
 done
+# And the sixteen interface sounds, which the game windows play as they open
+# and answer.
+for name in se01_decide se02_cancel se03_switch_on se04_switch_off se05_window_open se06_brummel se07_tab \
+            se08_reset se09_error se10_purchase se11_scroll se12_slider se13_slider_release se14_decide_title \
+            se15_btnon se16_btnon_title; do
+  cp "$work/se.fcd" "$sound/$name.fcd"
+done
 cp -r "$sound" "$button/data/root/data/tolvan/release/root/resident/"
 
 # line OUTPUT PREFIX: the output's first line starting with PREFIX.

@@ -28,48 +28,25 @@ struct DownloadProgress;
 
 namespace mirel::app::menu {
 
-// Stand-in: the window objects of the select and dialog windows.
+class MenuObject;
+struct ExtractProgress;
+
+// A select's choices as its opener describes them; the window keeps a copy.
 struct SelectDescription {
     struct Entry {
         std::string label;
-        bool chosen = false;
+        // Chosen in an earlier play: the label shows green.
+        bool marked = false;
     };
     std::string title;
+    // 1 to 6 choices; the yes/no form has its own two buttons.
     std::int32_t count = 0;
-    // The yes/no form, its focus starting on yes, and the title fitted to
-    // the window (see SelectTitleFit.h).
-    std::array<std::uint8_t, 3> flags{};
-    std::array<Entry, 7> entries{};
-};
-
-struct MenuObject {
-    std::int32_t id = 0;
-    // -1 while nothing is selected.
-    std::int32_t selected = -1;
-    bool closeRequest = false;
-    bool shown = true;
-    // The select's layout is visible and takes input (the story hides its
-    // selects with the message window).
-    bool layoutVisible = true;
-    bool inputEnabled = true;
-    std::string view;
-    std::shared_ptr<SelectDescription> description;
-    // System dialog objects: the kind (0 a select, 1 a dialog, 5 a download
-    // progress), the message key, whether it asks yes or no (else one OK
-    // button; the save-busy dialog has none) and its decide sound.
-    std::int32_t kind = 0;
-    std::string messageKey;
     bool yesNo = false;
-    bool hasButtons = true;
-    bool titleDecideSe = false;
-    // Set by `open`: the object presents itself.
-    bool opened = false;
-    void open() { opened = true; }
-    // Kind 5: the progress record it shows. Kind 1 for a download error:
-    // the error code and where the retry answer goes.
-    const loader::DownloadProgress* progress = nullptr;
-    std::int32_t errorCode = 0;
-    int* retryAnswer = nullptr;
+    // The yes/no form's focus starts on yes instead of no.
+    bool defaultYes = false;
+    // The title is fitted to the window (see SelectTitleFit.h).
+    bool fitTitle = false;
+    std::array<Entry, 7> entries{};
 };
 
 class MenuApi {
@@ -110,76 +87,75 @@ public:
     static tvn::gui::IGuiManager* guiManager();
 
     // --- windows --------------------------------------------------------------
-    // Stand-in: the game's select, dialog and progress windows plug in here
-    // (krkrz/standin/KagMenuStandIn.cpp); until they do, an object is the
-    // record below, answered by `answer` or the keys.
-    // Shows "select_yn" for a yes/no choice, else "select_%02d" with the
-    // count, which must be 1 to 6, and marks the story's lock word (a select
-    // waits; the yes/no form) until it is answered or closed. The id of the
-    // new object.
+    // The game's select, dialog and progress windows: an opener returns an
+    // id (from 1, never reused); the caller polls getResult each frame until
+    // it is not -1 and then calls requestClose. A window shows in the system
+    // layout of its kind, one window of a kind at a time.
+
+    // Empties the object list and forgets the six layouts; 1.
+    static std::int32_t initialize();
+    // A new object of `kind` at the end of the list, not yet shown; the
+    // caller sets its fields and calls MenuObject::open. Null when it could
+    // not be made.
+    static MenuObject* createObject(std::int32_t kind);
+    // Shows "select_yn" for the yes/no form, else "select_%02d" with the
+    // count, which must be 1 to 6, and marks the story's status word (a
+    // select is open; the yes/no form) until a window starts closing.
     static std::int32_t openSelect(const SelectDescription& description);
-    // The chosen index (0 is yes), -1 while none.
+    static std::int32_t openYesNoDialog(const std::string& messageKey);
+    // An OK dialog over a message key (a key without a UISTRING row shows
+    // as the text itself).
+    static std::int32_t openOkDialogText(const std::string& messageKey);
+    // An OK dialog over entry `number` of the built-in message table.
+    static std::int32_t openOkDialog(std::int32_t number);
+    // The retry question over the client error text of `code`; *resultFlag
+    // becomes 1 once the dialog has closed.
+    static std::int32_t openRetryDialog(std::int32_t code, std::int32_t* resultFlag);
+    // Shown while a save is written; it has no button and only closes.
+    static std::int32_t openSaveBusyDialog();
+    // The quick-load question with the quick save's picture and texts.
+    static std::int32_t openQuickLoadDialog(const std::string& messageKey);
+    static std::int32_t openDownloadProgress(const loader::DownloadProgress* progress);
+    // The chosen button once the window has closed; -1 before, and for an
+    // id no object has.
     static std::int32_t getResult(std::int32_t id);
+    // Lets the object leave once it has closed; unknown ids are ignored.
     static void requestClose(std::int32_t id);
+    // The object answers yes with the title's decide sound.
+    static void useTitleDecideSe(std::int32_t id);
+    // Steps every object by `dt` seconds and removes finished ones, at most
+    // sixteen a call.
+    static void update(float dt);
+    // Called each frame while the frame ends: 0 while objects remain, 1 on
+    // the call after the list became empty, which also forgets the six
+    // layouts the frame is about to unload.
+    static std::int32_t closeAll();
+    // A loaded layout: one of the six system layouts goes into its slot and
+    // to every object of its kind waiting to take it over.
+    static void onMenuLoaded(tvn::gui::GuiMenu* layout);
+    // Every object of the kind takes the layout over when it loads again.
+    static void requestReattach(std::int32_t kind);
+    // Reloads the language-dependent pictures of the select and dialog
+    // layouts.
+    static void refreshLocalizedTextures();
+    // A shown select uses the yes/no form.
+    static bool isYesNoSelectOpen();
+    // The first shown select or dialog asks something: a select without a
+    // description or of the yes/no form, a dialog of a type but 0.
+    static bool isModalOpen();
+    // Locks (false) or unlocks (true) the layouts of the shown selects and
+    // of selects set up later.
+    static void setSelectEnabled(bool enabled);
+    // The enable switch of the shown selects' layouts.
+    static void setSelectVisible(bool visible);
 
     // The open objects; null when `id` names none.
     static MenuObject* findObject(std::int32_t id);
-    static const std::vector<MenuObject>& objects();
-    // The player's pick.
+    // The ids of the objects in list order.
+    static std::vector<std::int32_t> objectIds();
+    // Test face (tests and `dvtool kag run --answer`): the window answers
+    // `index` at once, as if a button was clicked and the window closed.
     static void answer(std::int32_t id, std::int32_t index);
-    // A modal system menu (a dialog) is open. No dialog exists yet, so only
-    // a test opens one, with setModalOpen; clear closes it.
-    static bool isModalOpen();
-    static void setModalOpen(bool open);
-    static void clear();
-
-    // --- what the story frame uses of the registry --------------------------
-    // Non-zero once the registry is ready (at once: it has nothing to load);
-    // the layouts the frame loads next replace the ones it had.
-    static std::int32_t initialize();
-    // The menus' per-update step; their animations plug in with them. The
-    // newest waiting select shows in the "select" layout: actions 0 and 2
-    // move its focus (a yes/no select starts on no) and the GUI's decide
-    // button (action 5 once the main frame swapped decide and cancel, else
-    // 6) picks the focused one, from the frame after the window shows. The
-    // window closes while the story hides its selects.
-    static void update(float dt);
-    // Asks every open object to close; non-zero once none is left (at once:
-    // the objects close without a transition). The frame's layouts are
-    // forgotten, as it unloads them next.
-    static std::int32_t closeAll();
-    // Registers a system layout (for example "dialog"); the names are kept,
-    // and "select" becomes the choice window's layout.
-    static void onMenuLoaded(tvn::gui::GuiMenu* layout);
-    static const std::vector<std::string>& loadedLayouts();
-    // The shown selects' input and the global selects-enabled byte.
-    static void setSelectEnabled(bool enabled);
-    // The shown selects' layouts shown or hidden.
-    static void setSelectVisible(bool visible);
-    static bool selectsEnabled();
-    // A yes/no select is shown and not yet answered.
-    static bool isYesNoSelectOpen();
-
-    // --- system dialog objects -----------------------------------------------
-    // Stand-in: the dialog layout plugs in here. Until it does a dialog is an
-    // object (kind 1) whose answer comes from `answer` or from the keys:
-    // action 6 picks the first button and action 5 the second (an OK dialog
-    // closes with either), served by `update` for the newest dialog.
-    static constexpr std::int32_t kKindDialog = 1;
-    static constexpr std::int32_t kKindDownloadProgress = 5;
-    static std::int32_t openYesNoDialog(const std::string& messageKey);
-    // The quick-load question: yes loads the quick save.
-    static std::int32_t openQuickLoadDialog(const std::string& messageKey);
-    // An OK dialog (the "dialog" view) over `text`, a message key or the
-    // text itself; its result is 0 (OK) once answered.
-    static std::int32_t openOkDialogText(const std::string& text);
-    // Shown while a save is written; it has no button and only closes.
-    static std::int32_t openSaveBusyDialog();
-    // The dialog decides with the title's decide sound.
-    static void useTitleDecideSe(std::int32_t id);
-    // A new open object of `kind`; the pointer holds until the next object
-    // opens or closes.
-    static MenuObject* createObject(std::int32_t kind);
 };
 
 } // namespace mirel::app::menu

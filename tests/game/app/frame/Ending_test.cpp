@@ -126,7 +126,7 @@ protected:
         gamedata::cmn::GameDataRoot::setInstance(nullptr);
         frame_.sysMessageManager_.reset();
         frame_.guiManager_ = nullptr;
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
     }
 
     void startEnding(std::int32_t ending, std::uint64_t seen = 0)

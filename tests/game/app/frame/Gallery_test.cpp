@@ -118,7 +118,7 @@ protected:
         gui_.reset();
         files_.access.files.clear();
         vfx::VfxManager::destroy();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         menu::MenuSoundPlayer::instance().stopMenuBgm(false);
         krkrz::GameStatics::instance().reset();
         gamedata::zym::GameDataRoot::setInstance(nullptr);

@@ -552,7 +552,7 @@ protected:
     {
         input::GameKeyMap::destroy();
         dravel::fw::input::Input::destroyInstance();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         SceneFlow::TearDown();
     }
     // Presses the keys of `actions` for one input update.
@@ -609,10 +609,10 @@ TEST_F(FrameRequests, ShortcutsPostTheirRequest)
     press({38});
     EXPECT_FALSE(frame_->checkShortcutKeys());
     input::GameKeyMap::instance()->setPadLayoutStyle(input::GameKeyMap::kPadBoth);
-    menu::MenuApi::setModalOpen(true);
+    menu::MenuApi::openYesNoDialog("string_exit_warn");
     EXPECT_FALSE(frame_->checkShortcutKeys());
     // Locked input triggers nothing.
-    menu::MenuApi::setModalOpen(false);
+    menu::MenuApi::initialize();
     frame_->setInputLocked(true);
     press({34});
     EXPECT_FALSE(frame_->checkShortcutKeys());

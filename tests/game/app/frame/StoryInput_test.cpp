@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuWindowsProbe.h"
 #include "../../../fw/db/SaveDbFixture.h"
 #include "CapturingSink.h"
 #include "TempDir.h"
@@ -33,6 +34,7 @@
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
@@ -74,7 +76,7 @@ public:
         input::GameKeyMap::destroy();
         vfx::VfxManager::destroy();
         dravel::fw::input::Input::destroyInstance();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         deleteUiLockWord();
         rootvalues::inputBlock() = 0;
         Kag::setSkipRequest(0);
@@ -131,7 +133,8 @@ TEST_F(StoryInput, PointerPrecedenceTable)
         {"lock bit 1 blocks the menus", [](StoryInput&) { *uiLockWord() = 1; }, requestBits(2) | requestBits(3), 4},
         {"lock bit 2 blocks the backlog", [](StoryInput&) { *uiLockWord() = 2; }, requestBits(3) | requestBits(4), 8},
         {"lock bit 4 blocks the panel", [](StoryInput&) { *uiLockWord() = 4; }, requestBits(4), 0},
-        {"a modal menu blocks everything", [](StoryInput&) { menu::MenuApi::setModalOpen(true); }, kAllRequests, 0},
+        {"a modal menu blocks everything", [](StoryInput&) { menu::MenuApi::openYesNoDialog("string_exit_warn"); },
+         kAllRequests, 0},
         {"the input block leaves the panel under a lock word", [](StoryInput&) { rootvalues::inputBlock() = 1; },
          requestBits(2) | requestBits(3) | requestBits(4), 8},
         {"without a lock word the input block takes the panel too",
@@ -156,7 +159,7 @@ TEST_F(StoryInput, PointerPrecedenceTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         story_ = std::make_unique<SubFrameStory>();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         rootvalues::inputBlock() = 0;
         createUiLockWord();
         *uiLockWord() = 0;
@@ -652,7 +655,7 @@ TEST_F(StoryKeys, AutoKeyCyclesThreeSpeeds)
         }
     }
     // Under a modal dialog the key is not read.
-    menu::MenuApi::setModalOpen(true);
+    menu::MenuApi::openYesNoDialog("string_exit_warn");
     key(kA, true);
     story_->onUpdate(kInputFrame);
     EXPECT_EQ(play().mode(), StoryPlayController::NORMAL);
@@ -790,7 +793,6 @@ TEST_F(StoryInput, GuiEventsMatchTheEmbeddedMenus)
 
     story_->onLoadedMenu(&stray);
     EXPECT_TRUE(sink.contains("onLoadedMenu : nowhere"));
-    EXPECT_EQ(menu::MenuApi::loadedLayouts().back(), "nowhere");
 }
 
 TEST_F(StoryInput, ConfigOpenRemembersLanguageAndLine)
@@ -821,23 +823,24 @@ TEST_F(StoryInput, DownloadDialogs)
     const std::int32_t progressId = story_->downloadObjectId();
     const menu::MenuObject* shown = menu::MenuApi::findObject(progressId);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->kind, 5);
-    EXPECT_EQ(shown->progress, &progress);
-    EXPECT_TRUE(shown->opened);
+    EXPECT_EQ(shown->kind(), menu::MenuObject::kDownload2);
+    EXPECT_EQ(shown->download, &progress);
+    EXPECT_TRUE(shown->isShown());
 
     story_->onDownloadError(false, 42, &retry);
-    EXPECT_EQ(menu::MenuApi::findObject(progressId), nullptr);
+    EXPECT_TRUE(menu::MenuApi::findObject(progressId)->closeRequested());
     const menu::MenuObject* dialog = menu::MenuApi::findObject(story_->downloadObjectId());
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->kind, 1);
+    EXPECT_EQ(dialog->kind(), menu::MenuObject::kDialog);
+    EXPECT_EQ(dialog->dialogType, menu::MenuObject::kDialogRetry);
     EXPECT_EQ(dialog->errorCode, 42);
-    EXPECT_EQ(dialog->retryAnswer, &retry);
+    EXPECT_EQ(dialog->resultFlag, &retry);
 
     const std::int32_t dialogId = story_->downloadObjectId();
     story_->onDownloadFinish(true, &progress);
-    EXPECT_NE(menu::MenuApi::findObject(dialogId), nullptr) << "quiet reports are ignored";
+    EXPECT_FALSE(menu::MenuApi::findObject(dialogId)->closeRequested()) << "quiet reports are ignored";
     story_->onDownloadFinish(false, &progress);
-    EXPECT_EQ(menu::MenuApi::findObject(dialogId), nullptr);
+    EXPECT_TRUE(menu::MenuApi::findObject(dialogId)->closeRequested());
     EXPECT_EQ(story_->downloadObjectId(), 0);
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "MenuWindowsProbe.h"
 #include "CapturingSink.h"
 #include "FrameSaveDatabase.h"
 #include "TempDir.h"
@@ -58,9 +59,9 @@ constexpr std::int32_t kLeaveAfterFade = 18;
 // The one open dialog object with `key`; null when none.
 const menu::MenuObject* dialogWith(const std::string& key)
 {
-    for (const menu::MenuObject& object : MenuApi::objects()) {
-        if (object.kind == MenuApi::kKindDialog && object.messageKey == key) {
-            return &object;
+    for (const menu::MenuObject* object : dravel::test::heldWindows()) {
+        if (object->kind() == menu::MenuObject::kDialog && object->messageKey == key) {
+            return object;
         }
     }
     return nullptr;
@@ -94,7 +95,7 @@ protected:
         StoryPlayController::destroyInstance();
         input::GameKeyMap::destroy();
         vfx::VfxManager::destroy();
-        MenuApi::clear();
+        MenuApi::initialize();
         menu::MenuDialogUtil::setInstance(std::make_unique<menu::MenuDialogUtil>());
         Kag::moduleState().requests = {};
         rootvalues::flagsWord() = 0;
@@ -249,8 +250,8 @@ TEST_F(StorySave, OverwriteSecondButtonBackToList)
     story_->onUpdate(kFrame);
     const menu::MenuObject* question = dialogWith("string_save_overwrit_warn");
     ASSERT_NE(question, nullptr);
-    EXPECT_TRUE(question->yesNo);
-    EXPECT_EQ(story_->selectId(), question->id);
+    EXPECT_EQ(question->dialogType, menu::MenuObject::kDialogYesNo);
+    EXPECT_EQ(story_->selectId(), question->id());
     EXPECT_TRUE(MenuApi::isModalOpen());
 
     // Unanswered, the question stays.
@@ -262,7 +263,7 @@ TEST_F(StorySave, OverwriteSecondButtonBackToList)
     EXPECT_EQ(Kag::moduleState().requests.slotSaveRequested, 0);
     EXPECT_TRUE(
         dravel::test::FrameSaveDatabase::savedContexts(dravel::test::FrameSaveDatabase::takeRequests()).empty());
-    EXPECT_TRUE(MenuApi::objects().empty()) << "the question has closed";
+    EXPECT_TRUE(dravel::test::heldWindows().empty()) << "the question has closed";
     EXPECT_EQ(story_->selectId(), 0);
     EXPECT_EQ(story_->saveStep(), 0);
     EXPECT_EQ(story_->menuSave().mode, menu::MenuSaveH::kModeNone);
@@ -293,7 +294,8 @@ TEST_F(StorySave, SlotSaveRunsToItsNoticeWithTheClockPausedThroughout)
             story_->onUpdate(kFrame);
             MenuApi::answer(story_->selectId(), 0);
         }
-        ASSERT_TRUE(updateUntil([] { return dialogWith("") != nullptr; })) << "the busy dialog shows";
+        ASSERT_TRUE(updateUntil([] { return dialogWith("string_sys_save_busy_string") != nullptr; }))
+            << "the busy dialog shows";
         EXPECT_TRUE(frame_.inputLocked_);
         EXPECT_EQ(Kag::moduleState().paused, 1) << "paused while the module serves the save";
         ASSERT_TRUE(updateUntil([&] { return dialogWith(c.notice) != nullptr; })) << "save step " << story_->saveStep();
@@ -302,9 +304,9 @@ TEST_F(StorySave, SlotSaveRunsToItsNoticeWithTheClockPausedThroughout)
         EXPECT_EQ(systemSaves(), 1);
         EXPECT_TRUE(story_->menuSave().refreshed());
 
-        MenuApi::answer(dialogWith(c.notice)->id, 0);
+        MenuApi::answer(dialogWith(c.notice)->id(), 0);
         ASSERT_TRUE(updateUntil([&] { return story_->menuStep() == 4; }, 5));
-        EXPECT_TRUE(MenuApi::objects().empty());
+        EXPECT_TRUE(dravel::test::heldWindows().empty());
         EXPECT_EQ(Kag::moduleState().paused, 0);
         EXPECT_EQ(story_->saveStep(), 0);
     }
@@ -322,7 +324,7 @@ TEST_F(StorySave, LoadConfirmWritesTheRequestAndRefusesANegativeSlot)
     EXPECT_TRUE(sink_.contains("load failed"));
     EXPECT_EQ(story_->menuStep(), 8);
     EXPECT_FALSE(load.decided);
-    EXPECT_TRUE(MenuApi::objects().empty());
+    EXPECT_TRUE(dravel::test::heldWindows().empty());
 
     // Answering no goes back to the list; yes fades out and leaves with the
     // request in the root.
@@ -335,10 +337,10 @@ TEST_F(StorySave, LoadConfirmWritesTheRequestAndRefusesANegativeSlot)
         story_->onUpdate(kFrame);
         const menu::MenuObject* question = dialogWith("string_load_data_warn");
         ASSERT_NE(question, nullptr);
-        EXPECT_TRUE(question->titleDecideSe);
-        MenuApi::answer(question->id, answer);
+        EXPECT_TRUE(question->confirmSound == 13);
+        MenuApi::answer(question->id(), answer);
         story_->onUpdate(kFrame);
-        EXPECT_TRUE(MenuApi::objects().empty());
+        EXPECT_TRUE(dravel::test::heldWindows().empty());
         if (answer == 1) {
             story_->onUpdate(kFrame);
             EXPECT_EQ(story_->menuStep(), 8);
@@ -393,11 +395,11 @@ TEST_F(StorySave, BackToTitleAutosaveOrQuestion)
             story_->onUpdate(kFrame);
             const menu::MenuObject* question = dialogWith("string_back_title_warn");
             ASSERT_NE(question, nullptr);
-            MenuApi::answer(question->id, c.answer);
+            MenuApi::answer(question->id(), c.answer);
             story_->onUpdate(kFrame);
         } else {
             EXPECT_TRUE(sink_.contains("autosave triggerd [AUTO_SAVE_TIMING_TITLE]"));
-            EXPECT_TRUE(MenuApi::objects().empty()) << "no question with the autosave";
+            EXPECT_TRUE(dravel::test::heldWindows().empty()) << "no question with the autosave";
             EXPECT_EQ(flowdata::autosaveNotice(product_), 1);
             EXPECT_NE(Kag::moduleState().requests.autoSaveRequested, 0);
         }
@@ -520,7 +522,7 @@ TEST_F(StorySave, QuickLoadAsksThenWritesTheQuickSlotRequest)
         const menu::MenuObject* question = dialogWith("string_qload_warn");
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(play->mode(), StoryPlayController::PAUSED);
-        MenuApi::answer(question->id, answer);
+        MenuApi::answer(question->id(), answer);
         story_->onUpdate(kFrame);
         EXPECT_EQ(play->mode(), StoryPlayController::FAST);
         EXPECT_EQ(story_->dialogId(), 0);

@@ -130,7 +130,7 @@ protected:
         krkrz::StoryFrameState::instance().reset();
         krkrz::GameStatics::instance().reset();
         krkrz::TextTagStandIn::reset();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         // The configuration lies in the resource root, the scripts where the
         // loader's worker reads loose scripts.
         folder_.write("KAGConfig.json", kKagConfig);
@@ -149,7 +149,7 @@ protected:
         StoryPlayController::destroyInstance();
         deleteUiLockWord();
         saves_.close();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         EXPECT_TRUE(runLoader([] { return loader::Loader::getInstance()->stopWorker(); }));
         krkrz::TextTagStandIn::reset();
         rootvalues::resetPlayModeBlock();

@@ -33,6 +33,7 @@
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/saveload/SaveloadAccess.h"
@@ -71,7 +72,7 @@ protected:
         StoryPlayController::destroyInstance();
         input::GameKeyMap::destroy();
         vfx::VfxManager::destroy();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         rootvalues::blockingInt() = 0;
         krkrz::StoryFrameState::instance().reset();
         GameDataRoot::setInstance(nullptr);
@@ -526,17 +527,20 @@ TEST_F(StoryUpdate, RecorderAndBotEndTheStory)
 TEST_F(StoryUpdate, BottomHoverHidesTheWindowAndATapShowsIt)
 {
     setScenario();
+    tvn::gui::GuiMenu selectLayout{orlet::OlQID("select")};
+    menu::MenuApi::onMenuLoaded(&selectLayout);
     menu::SelectDescription choice;
     choice.count = 2;
     const std::int32_t select = menu::MenuApi::openSelect(choice);
+    menu::MenuApi::update(kFrame);
+    ASSERT_EQ(menu::MenuApi::findObject(select)->layout(), &selectLayout);
     story_->setStoryState(kPlay);
     story_->menuStory().setOpen(true);
     story_->menuStory().hover[0] = true;
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->storyState(), 15);
     EXPECT_EQ(rootvalues::messageWindowVisible(), 0);
-    EXPECT_FALSE(menu::MenuApi::findObject(select)->layoutVisible);
-    EXPECT_FALSE(menu::MenuApi::selectsEnabled());
+    EXPECT_TRUE(selectLayout.isPaused()) << "the select's layout is locked";
 
     // Hidden, the scenario keeps running while the pointer stays there.
     story_->onUpdate(kFrame);
@@ -546,8 +550,7 @@ TEST_F(StoryUpdate, BottomHoverHidesTheWindowAndATapShowsIt)
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->storyState(), kPlay);
     EXPECT_EQ(rootvalues::messageWindowVisible(), 1);
-    EXPECT_TRUE(menu::MenuApi::findObject(select)->layoutVisible);
-    EXPECT_TRUE(menu::MenuApi::selectsEnabled());
+    EXPECT_FALSE(selectLayout.isPaused());
     EXPECT_FALSE(story_->menuStory().hover[0]) << "showing clears the hover bytes";
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "MenuWindowsProbe.h"
 #include "FrameSaveDatabase.h"
 #include "../../../tvngui/GutTestFiles.h"
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
@@ -61,9 +62,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The open dialog object with `key`; 0 when none.
 std::int32_t dialogWith(const std::string& key)
 {
-    for (const menu::MenuObject& object : MenuApi::objects()) {
-        if (object.messageKey == key && !object.closeRequest) {
-            return object.id;
+    for (const menu::MenuObject* object : dravel::test::heldWindows()) {
+        if (object->messageKey == key) {
+            return object->id();
         }
     }
     return 0;
@@ -95,7 +96,7 @@ protected:
         DravelConfig::setAppSectionName("");
         input::GameKeyMap::destroy();
         vfx::VfxManager::destroy();
-        MenuApi::clear();
+        MenuApi::initialize();
         menu::MenuDialogUtil::setInstance(std::make_unique<menu::MenuDialogUtil>());
         hiscore::clearPendingAchievements();
         SubFrameTitle::achievementBits() = 0;
@@ -413,7 +414,7 @@ TEST_F(Title, LoadConfirmation)
         update(2);
         const std::int32_t dialog = dialogWith("string_load_data_warn");
         ASSERT_NE(dialog, 0);
-        EXPECT_TRUE(MenuApi::findObject(dialog)->titleDecideSe);
+        EXPECT_TRUE(MenuApi::findObject(dialog)->confirmSound == 13);
         MenuApi::answer(dialog, c.answer);
         if (c.requested) {
             EXPECT_EQ(runToExit(), 1);
@@ -709,16 +710,16 @@ TEST_F(Title, DownloadDialogs)
     title_->onDownloadStart(false, &progress);
     const std::int32_t progressId = title_->downloadDialogId();
     ASSERT_NE(MenuApi::findObject(progressId), nullptr);
-    EXPECT_EQ(MenuApi::findObject(progressId)->progress, &progress);
+    EXPECT_EQ(MenuApi::findObject(progressId)->download, &progress);
 
     int retry = 0;
     title_->onDownloadError(false, 42, &retry);
     const menu::MenuObject* dialog = MenuApi::findObject(title_->downloadDialogId());
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->messageKey, "dialog_retry");
+    EXPECT_EQ(dialog->dialogType, menu::MenuObject::kDialogRetry);
     EXPECT_EQ(dialog->errorCode, 42);
-    EXPECT_EQ(dialog->retryAnswer, &retry);
-    EXPECT_TRUE(MenuApi::findObject(progressId) == nullptr || MenuApi::findObject(progressId)->closeRequest);
+    EXPECT_EQ(dialog->resultFlag, &retry);
+    EXPECT_TRUE(MenuApi::findObject(progressId) == nullptr || MenuApi::findObject(progressId)->closeRequested());
     title_->onDownloadFinish(false, &progress);
     EXPECT_EQ(title_->downloadDialogId(), 0);
 }

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "CapturingSink.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "MenuWindowsProbe.h"
 #include "game/app/menu/MenuApi.h"
+#include "game/app/menu/MenuObject.h"
 
 namespace dravel::test::menudialog {
 namespace {
@@ -25,13 +26,13 @@ using menu::MenuDialogUtil;
 struct FreshDialogs {
     FreshDialogs()
     {
-        MenuApi::clear();
+        MenuApi::initialize();
         MenuDialogUtil::setInstance(std::make_unique<MenuDialogUtil>());
     }
     ~FreshDialogs()
     {
         MenuDialogUtil::setInstance(nullptr);
-        MenuApi::clear();
+        MenuApi::initialize();
     }
     FreshDialogs(const FreshDialogs&) = delete;
     FreshDialogs& operator=(const FreshDialogs&) = delete;
@@ -41,9 +42,9 @@ struct FreshDialogs {
 std::int32_t windowWith(const std::string& key)
 {
     std::int32_t id = 0;
-    for (const menu::MenuObject& object : MenuApi::objects()) {
-        if (object.messageKey == key) {
-            id = object.id;
+    for (const menu::MenuObject* object : dravel::test::heldWindows()) {
+        if (object->messageKey == key) {
+            id = object->id();
         }
     }
     return id;
@@ -83,7 +84,7 @@ TEST(MenuDialogUtil, YesNoSequenceOnce)
         MenuApi::answer(window, c.windowAnswer);
         EXPECT_EQ(c.update(id), c.expected);
         EXPECT_EQ(results, std::vector<bool>{c.windowAnswer == 0});
-        EXPECT_EQ(MenuApi::findObject(window), nullptr) << "the window was asked to close";
+        EXPECT_TRUE(MenuApi::findObject(window)->closeRequested()) << "the window was asked to close";
         EXPECT_EQ(c.update(id), MenuDialogUtil::kFinished);
         EXPECT_EQ(c.update(id), MenuDialogUtil::kFinished);
         EXPECT_EQ(results.size(), 1u) << "the answer comes once";
@@ -103,15 +104,23 @@ TEST(MenuDialogUtil, OkNeverAnswersNoAndSequenceWithoutCallbacksAnswers)
     ASSERT_NE(window, 0);
     MenuApi::answer(window, 1);
     EXPECT_EQ(MenuDialogUtil::updateOk(ok), MenuDialogUtil::kRunning) << "only 0 answers an OK dialog";
-    MenuApi::answer(window, 0);
-    EXPECT_EQ(MenuDialogUtil::updateOk(ok), MenuDialogUtil::kYes);
+    EXPECT_EQ(MenuDialogUtil::updateOk(ok), MenuDialogUtil::kRunning);
+    const std::int32_t accepted = MenuDialogUtil::add("string_msg_newdata", nullptr, nullptr, nullptr);
+    MenuDialogUtil::updateOk(accepted);
+    MenuDialogUtil::updateOk(accepted);
+    MenuApi::answer(windowWith("string_msg_newdata"), 0);
+    EXPECT_EQ(MenuDialogUtil::updateOk(accepted), MenuDialogUtil::kYes);
 
     // A window gone from the list before it answered leaves the sequence
     // waiting.
     const std::int32_t gone = MenuDialogUtil::add("string_back_title_warn", nullptr, nullptr, nullptr);
     MenuDialogUtil::updateYesNo(gone);
     MenuDialogUtil::updateYesNo(gone);
-    MenuApi::requestClose(windowWith("string_back_title_warn"));
+    const std::int32_t closed = windowWith("string_back_title_warn");
+    MenuApi::requestClose(closed);
+    MenuApi::update(0.0f);
+    MenuApi::update(0.0f);
+    ASSERT_EQ(MenuApi::findObject(closed), nullptr);
     EXPECT_EQ(MenuDialogUtil::updateYesNo(gone), MenuDialogUtil::kRunning);
 }
 

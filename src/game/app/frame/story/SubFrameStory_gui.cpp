@@ -5,7 +5,6 @@
 #include <string>
 
 #include "dravel/fw/frame/MainFrame.h"
-#include "game/app/debug/DebugAssert.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
@@ -25,8 +24,6 @@ using namespace storyframe;
 namespace {
 
 // System menu object kinds of the download dialogs.
-constexpr std::int32_t kDialogObject = 1;
-constexpr std::int32_t kDownloadProgressObject = 5;
 
 // The line of the running scenario's current position; -1 without one.
 std::int32_t currentScenarioLine()
@@ -148,14 +145,8 @@ void SubFrameStory::onDownloadStart(bool background, const loader::DownloadProgr
         return;
     }
     closeDownloadObject();
-    menu::MenuObject* p = menu::MenuApi::createObject(kDownloadProgressObject);
-    MIREL_ASSERT(p != 0);
-    if (p == nullptr) {
-        return;
-    }
-    p->progress = progress;
-    p->open();
-    downloadObjectId_ = p->id;
+    const std::int32_t id = menu::MenuApi::openDownloadProgress(progress);
+    downloadObjectId_ = id > 0 ? id : 0;
 }
 
 void SubFrameStory::onDownloadFinish(bool background, const loader::DownloadProgress*)
@@ -179,15 +170,8 @@ void SubFrameStory::onDownloadError(bool background, int error, int* retryAnswer
         return;
     }
     closeDownloadObject();
-    menu::MenuObject* p = menu::MenuApi::createObject(kDialogObject);
-    MIREL_ASSERT(p != 0);
-    if (p == nullptr) {
-        return;
-    }
-    p->errorCode = error;
-    p->retryAnswer = retryAnswer;
-    p->open();
-    downloadObjectId_ = p->id;
+    const std::int32_t id = menu::MenuApi::openRetryDialog(error, retryAnswer);
+    downloadObjectId_ = id > 0 ? id : 0;
 }
 
 } // namespace mirel::app::frame::story

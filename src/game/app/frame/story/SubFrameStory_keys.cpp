@@ -22,6 +22,7 @@
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 
@@ -108,9 +109,10 @@ std::int32_t lockBits()
 // A select the system menus show and nobody has answered.
 bool selectObjectShown()
 {
-    const std::vector<menu::MenuObject>& objects = menu::MenuApi::objects();
-    return std::any_of(objects.begin(), objects.end(), [](const menu::MenuObject& object) {
-        return object.description != nullptr && object.shown && !object.closeRequest;
+    const std::vector<std::int32_t> ids = menu::MenuApi::objectIds();
+    return std::any_of(ids.begin(), ids.end(), [](std::int32_t id) {
+        const menu::MenuObject* object = menu::MenuApi::findObject(id);
+        return object->selectDescription() != nullptr && object->isShown() && !object->closeRequested();
     });
 }
 

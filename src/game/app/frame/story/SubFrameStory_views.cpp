@@ -8,6 +8,7 @@
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 #include "game/app/saveload/SaveloadAccess.h"
 #include "orlet/OlQID.h"
@@ -149,9 +150,10 @@ void SubFrameStory::returnToStoryView()
     changeView("story");
     // A choice still waiting for its answer gets its view back on top.
     if (const auto& service = mainFrame().viewService_) {
-        for (const menu::MenuObject& object : menu::MenuApi::objects()) {
-            if (object.shown && object.selected < 0 && !object.view.empty()) {
-                service->pushView(object.view);
+        for (const std::int32_t id : menu::MenuApi::objectIds()) {
+            const menu::MenuObject* object = menu::MenuApi::findObject(id);
+            if (object->kind() == menu::MenuObject::kSelect && object->isShown() && object->result() < 0) {
+                service->pushView(object->viewName());
                 break;
             }
         }

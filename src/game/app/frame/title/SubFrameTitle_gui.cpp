@@ -132,10 +132,8 @@ void SubFrameTitle::onDownloadStart(bool quiet, const loader::DownloadProgress* 
         return;
     }
     closeDownloadObject();
-    menu::MenuObject* object = menu::MenuApi::createObject(menu::MenuApi::kKindDownloadProgress);
-    object->progress = progress;
-    object->open();
-    downloadDialogId_ = object->id;
+    const std::int32_t id = menu::MenuApi::openDownloadProgress(progress);
+    downloadDialogId_ = id > 0 ? id : 0;
 }
 
 void SubFrameTitle::onDownloadFinish(bool quiet, const loader::DownloadProgress*)
@@ -158,13 +156,8 @@ void SubFrameTitle::onDownloadError(bool quiet, int code, int* retry)
         return;
     }
     closeDownloadObject();
-    menu::MenuObject* object = menu::MenuApi::createObject(menu::MenuApi::kKindDialog);
-    object->messageKey = "dialog_retry";
-    object->yesNo = true;
-    object->errorCode = code;
-    object->retryAnswer = retry;
-    object->open();
-    downloadDialogId_ = object->id;
+    const std::int32_t id = menu::MenuApi::openRetryDialog(code, retry);
+    downloadDialogId_ = id > 0 ? id : 0;
 }
 
 bool SubFrameTitle::onTouchBegin(const std::int32_t* xs, const std::int32_t* ys, std::int32_t count, std::int32_t)

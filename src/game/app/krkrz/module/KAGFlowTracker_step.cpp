@@ -18,6 +18,7 @@
 #include "game/app/krkrz/base/KagHost.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/MenuObject.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagScenarioSwitch.h"
@@ -124,14 +125,16 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
         return result != 0 ? onScenarioEnd(result) : 0;
     }
     const menu::MenuObject* select = menu::MenuApi::findObject(selectid_);
-    std::int32_t chosen = select != nullptr ? select->selected : -1;
+    std::int32_t chosen = menu::MenuApi::getResult(selectid_);
     if (debug::DebugStoryBot::isActive()) {
         std::int32_t count = -1;
-        if (select != nullptr && select->shown && select->description != nullptr) {
-            if (select->description->flags[0] != 0) {
+        const menu::SelectDescription* shown =
+            select != nullptr && select->isShown() ? select->selectDescription() : nullptr;
+        if (shown != nullptr) {
+            if (shown->yesNo) {
                 count = 0;
-            } else if (select->description->count > 0) {
-                count = select->description->count;
+            } else if (shown->count > 0) {
+                count = shown->count;
             }
         }
         std::int32_t picked = -1;
@@ -189,9 +192,7 @@ std::int32_t KAGFlowTracker::update(KagStepRecord* record)
 
 void KAGFlowTracker::openCurrentNode()
 {
-    if (menu::MenuObject* select = menu::MenuApi::findObject(selectid_)) {
-        select->closeRequest = true;
-    }
+    menu::MenuApi::requestClose(selectid_);
     StoryFrameState& frame = KagHost::current().storyState();
     frame.storyInput = 1;
     if (const std::shared_ptr<KAGTextLayer> text = Kag::textLayer()) {
@@ -368,14 +369,14 @@ void KAGFlowTracker::openChoice(const KAGFcf::Node& node, std::int32_t id)
 {
     menu::SelectDescription description;
     description.count = static_cast<std::int32_t>(node.options.size());
-    description.flags = {0, 0, 1};
+    description.fitTitle = true;
     selecternode_ = id;
     description.title = makeChoiceTitle();
     const gamedata::cmn::GameDataRoot* root = KagHost::current().commonData();
     gamedata::ResidentEpk* resident = gamedata::ResidentEpk::instance();
     for (std::size_t i = 0; i < node.options.size() && i < description.entries.size(); ++i) {
         menu::SelectDescription::Entry& entry = description.entries[i];
-        entry.chosen = root != nullptr && root->system.getChosen(fcfname_, selecternode_, static_cast<std::int32_t>(i));
+        entry.marked = root != nullptr && root->system.getChosen(fcfname_, selecternode_, static_cast<std::int32_t>(i));
         entry.label = node.options[i];
         if (resident != nullptr) {
             if (const auto row = resident->packs().scenarioText1.findByLabel(node.options[i])) {

@@ -69,7 +69,7 @@ std::int32_t openYesNo(std::string title)
 {
     menu::SelectDescription description;
     description.title = std::move(title);
-    description.flags[0] = 1;
+    description.yesNo = true;
     const std::int32_t id = menu::MenuApi::openSelect(description);
     KagHost::current().storyState().keyMode = StoryFrameState::KeyMode::menu;
     return id;

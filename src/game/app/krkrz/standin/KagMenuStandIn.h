@@ -1,16 +1,13 @@
 #pragma once
-// The stand-in room: what later subsystems (the system menus and the choice
-// window of their select dialog, the save screens, the debug menus, the
-// text tags' menus) replace; each file says where the real one plugs in.
+// The stand-in room: what later subsystems (the system menus, the save
+// screens, the debug menus, the text tags' menus) replace; each file says
+// where the real one plugs in.
 //
-// The window half of the game menu module (game/app/menu/MenuApi.h, its
-// definitions in KagMenuStandIn.cpp), the backlog and the story menu (its own
-// file), as far as scenario play and the flow tracker use them.
+// The backlog and the story menu (its own file), as far as scenario play
+// and the flow tracker use them.
 //
-// Stand-in: the system menus plug in here. Until they exist a select object
-// is a record answered by `answer` (tests and the debug tools) or by the
-// keys in the "select" layout's window (KagSelectWindow), a choice or the
-// yes/no form; the backlog records which spans it was handed.
+// Stand-in: the backlog plugs in here. Until it exists the backlog records
+// which spans it was handed.
 #include <array>
 #include <cstddef>
 #include <cstdint>

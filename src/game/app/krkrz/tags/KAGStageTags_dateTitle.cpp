@@ -95,7 +95,7 @@ void KagScenario::offerDateSave(KagHost& host)
         const auto warning = gamedata::GameDataUtil::findUistring("string_open_save_warn");
         menu::SelectDescription description;
         description.title = warning && warning->string() != nullptr ? warning->string() : "";
-        description.flags[0] = 1;
+        description.yesNo = true;
         savewarnselect_ = menu::MenuApi::openSelect(description);
         keysForMenu();
     }

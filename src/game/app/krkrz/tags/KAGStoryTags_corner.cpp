@@ -67,7 +67,7 @@ std::int32_t openYesNo(const char* label)
     const auto title = gamedata::GameDataUtil::findUistring(label);
     menu::SelectDescription description;
     description.title = title && title->string() != nullptr ? title->string() : "";
-    description.flags[0] = 1;
+    description.yesNo = true;
     const std::int32_t id = menu::MenuApi::openSelect(description);
     keysForMenu();
     return id;

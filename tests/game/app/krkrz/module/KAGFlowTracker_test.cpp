@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuWindowsProbe.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../KagImageFolder.h"
@@ -49,13 +50,13 @@ protected:
         zym::GameDataRoot::setInstance(&product_);
         KAGConfig::loadText(readFixture("kag/flow/KAGConfig.json"), "KAGConfig.json");
         StoryFrameState::instance().reset();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         fcf_ = tracker_.storeFcf("flow/testchap.fcf", readFixture("kag/flow/testchap.fcf"));
         tracker_.setFcfName("testchap");
     }
     void TearDown() override
     {
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         mirel::app::debug::DebugStoryBot::reset();
         KAGConfig::release();
         zym::GameDataRoot::setInstance(nullptr);
@@ -134,8 +135,8 @@ TEST_F(FlowTracker, SceneEndAppliesEffectsAndFollowsBranches)
     tracker_.setScenario("testchap-10.ks");
     EXPECT_EQ(tracker_.onScenarioEnd(1), 0);
     EXPECT_EQ(tracker_.state(), 1);
-    ASSERT_EQ(menu::MenuApi::objects().size(), 1u);
-    EXPECT_EQ(menu::MenuApi::objects()[0].view, "select_01");
+    ASSERT_EQ(dravel::test::heldWindows().size(), 1u);
+    EXPECT_EQ(dravel::test::heldWindows()[0]->viewName(), "select_01");
 
     // A route end, and a SELECTER replayed from the flowchart, end the story.
     KAGFlowTracker other;
@@ -161,7 +162,7 @@ TEST_F(FlowTracker, ChoiceWithoutOptionsOpensNoDialog)
     tracker_.setScenario("empty-03.ks");
     EXPECT_EQ(tracker_.onScenarioEnd(1), -1);
     EXPECT_TRUE(tracker_.advanceTo("empty", 3));
-    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_TRUE(dravel::test::heldWindows().empty());
     EXPECT_EQ(tracker_.state(), 0);
     EXPECT_TRUE(log.contains("choice node 3 has no options"));
 }
@@ -174,11 +175,11 @@ TEST_F(FlowTracker, ChoiceAppliesTakenOptionOnly)
     ASSERT_EQ(tracker_.state(), 1);
     const menu::MenuObject* select = menu::MenuApi::findObject(tracker_.selectId());
     ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->view, "select_02");
-    EXPECT_EQ(select->description->entries[0].label, "yes");
-    EXPECT_EQ(select->description->entries[1].label, "no");
-    EXPECT_FALSE(select->description->entries[0].chosen);
-    EXPECT_TRUE(select->description->entries[1].chosen);
+    EXPECT_EQ(select->viewName(), "select_02");
+    EXPECT_EQ(select->selectDescription()->entries[0].label, "yes");
+    EXPECT_EQ(select->selectDescription()->entries[1].label, "no");
+    EXPECT_FALSE(select->selectDescription()->entries[0].marked);
+    EXPECT_TRUE(select->selectDescription()->entries[1].marked);
     EXPECT_EQ(StoryFrameState::instance().storyInput, 0);
     EXPECT_EQ(StoryFrameState::instance().keyMode, StoryFrameState::KeyMode::inGameAlt);
 

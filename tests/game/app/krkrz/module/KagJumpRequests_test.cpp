@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         NavScenarioFixture::SetUp();
-        mirel::app::menu::MenuApi::clear();
+        mirel::app::menu::MenuApi::initialize();
         Kag::setNow(1000);
         writeScript("callee.ks");
     }
@@ -51,7 +51,7 @@ protected:
         mirel::app::frame::story::StoryPlayController::destroyInstance();
         Kag::setAutoPlay(false);
         Kag::setReverseMode(false);
-        mirel::app::menu::MenuApi::clear();
+        mirel::app::menu::MenuApi::initialize();
         NavScenarioFixture::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuWindowsProbe.h"
 #include "CapturingSink.h"
 #include "Fixtures.h"
 #include "../KagResourceFolder.h"
@@ -64,7 +65,7 @@ protected:
         zym::GameDataRoot::setInstance(&product_);
         KAGConfig::loadText(readFixture("kag/flow/KAGConfig.json"), "KAGConfig.json");
         StoryFrameState::instance().reset();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         Kag::resetPlayState();
         Kag::createFlowTracker();
         // A scene that is neither the prologue nor the first scene of the
@@ -81,7 +82,7 @@ protected:
         Kag::releaseFlowTracker();
         Kag::resetPlayState();
         Kag::clearPendingScenarios();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         KAGConfig::release();
         zym::GameDataRoot::setInstance(nullptr);
         cmn::GameDataRoot::setInstance(nullptr);
@@ -98,7 +99,7 @@ protected:
 
     std::int32_t lastDialog() const
     {
-        return menu::MenuApi::objects().empty() ? 0 : menu::MenuApi::objects().back().id;
+        return dravel::test::heldWindows().empty() ? 0 : dravel::test::heldWindows().back()->id();
     }
 
     kag::KagResourceFolder folder_;
@@ -113,8 +114,8 @@ TEST_F(KagScenario, SkipOfferSavePromptThenJumpToEnd)
     const auto scenario = start("dated.ks");
 
     EXPECT_EQ(scenario->update(nullptr), 0);
-    ASSERT_EQ(menu::MenuApi::objects().size(), 1u);
-    EXPECT_EQ(menu::MenuApi::objects()[0].view, "select_yn");
+    ASSERT_EQ(dravel::test::heldWindows().size(), 1u);
+    EXPECT_EQ(dravel::test::heldWindows()[0]->viewName(), "select_yn");
     EXPECT_NE(frame.warnFlags & StoryFrameState::kSkipWarningShown, 0u);
     EXPECT_EQ(frame.keyMode, StoryFrameState::KeyMode::menu);
     EXPECT_EQ(scenario->update(nullptr), 0); // no answer yet: still waiting
@@ -125,8 +126,8 @@ TEST_F(KagScenario, SkipOfferSavePromptThenJumpToEnd)
     EXPECT_EQ(scenario->update(nullptr), 0);
     EXPECT_EQ(scenario->warnState(), 0);
     EXPECT_TRUE(frame.skipInProgress);
-    ASSERT_EQ(menu::MenuApi::objects().size(), 1u);
-    EXPECT_EQ(menu::MenuApi::objects()[0].view, "select_yn");
+    ASSERT_EQ(dravel::test::heldWindows().size(), 1u);
+    EXPECT_EQ(dravel::test::heldWindows()[0]->viewName(), "select_yn");
     EXPECT_EQ(Kag::jumpRequest(), nullptr);
 
     // Yes to saving: the save menu opens and the skip waits for it.
@@ -135,7 +136,7 @@ TEST_F(KagScenario, SkipOfferSavePromptThenJumpToEnd)
     EXPECT_EQ(scenario->warnState(), 1);
     EXPECT_TRUE(frame.openSaveMenu);
     EXPECT_TRUE(frame.saveFromSkip);
-    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_TRUE(dravel::test::heldWindows().empty());
     EXPECT_EQ(scenario->update(nullptr), 0);
     EXPECT_EQ(scenario->warnState(), 1);
 
@@ -205,7 +206,7 @@ TEST_F(KagScenario, SkipOfferAnswersAndConditions)
     }
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(declined->skipCheck());
-    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_TRUE(dravel::test::heldWindows().empty());
     EXPECT_EQ(Kag::jumpRequest(), nullptr);
 
     // In the prologue no save offer is made: the skip goes on next frame.
@@ -215,7 +216,7 @@ TEST_F(KagScenario, SkipOfferAnswersAndConditions)
     menu::MenuApi::answer(lastDialog(), 0);
     EXPECT_EQ(prologue->update(nullptr), 0);
     EXPECT_EQ(prologue->warnState(), 2);
-    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_TRUE(dravel::test::heldWindows().empty());
     EXPECT_EQ(prologue->update(nullptr), 0);
     EXPECT_NE(Kag::jumpRequest(), nullptr);
     {
@@ -234,13 +235,13 @@ TEST_F(KagScenario, SkipOfferAnswersAndConditions)
     for (const Case& c :
          {Case{"plain.ks", true, true}, Case{"fresh.ks", true, false}, Case{"dated-sub.ks", true, false},
           Case{"banned.ks", true, false}, Case{"plain.ks", false, false}}) {
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         common_.config.alreadyskip = c.alreadyskip;
         auto scenario = std::make_shared<Scenario>(c.name, Scenario::kNoStartLine, nullptr);
         scenario->onLoaded(text.c_str());
         Kag::setRunningScenario(scenario);
         scenario->update(nullptr);
-        EXPECT_EQ(!menu::MenuApi::objects().empty(), c.offered) << c.name << c.alreadyskip;
+        EXPECT_EQ(!dravel::test::heldWindows().empty(), c.offered) << c.name << c.alreadyskip;
     }
 }
 

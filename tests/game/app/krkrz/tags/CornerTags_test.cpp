@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuWindowsProbe.h"
 #include "../FlowTagFixture.h"
 #include "../KagHostFixture.h"
 #include "../KagTagRun.h"
@@ -84,7 +85,7 @@ protected:
         folder_.write("noreturn.ks", "*start\n@wait time=10\n@approachBrummelCorner\n@wait time=10\n");
         krkrz::KAGConfig::release();
         GameStatics::instance().reset();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         keys_ = GameKeyMap::create(nullptr);
         VfxManager::create();
     }
@@ -92,7 +93,7 @@ protected:
     {
         VfxManager::destroy();
         GameKeyMap::destroy();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         mirel::app::debug::DebugStoryBot::setActive(false);
         mirel::app::debug::TimelineRecorder::jobs() = {};
         GameStatics::instance().reset();
@@ -126,7 +127,11 @@ protected:
     static std::string openTitle(std::int32_t id)
     {
         const menu::MenuObject* object = menu::MenuApi::findObject(id);
-        return object != nullptr ? object->view + ":" + object->description->title : "<closed>";
+        if (object == nullptr || object->closeRequested()) {
+            return "<closed>";
+        }
+        const menu::SelectDescription* select = object->selectDescription();
+        return object->viewName() + ":" + (select != nullptr ? select->title : object->messageKey);
     }
 
     // The first-visit notices queued so far, with their times.
@@ -163,7 +168,7 @@ TEST_F(CornerTags, OfferInsertsTheGateBeforeTheQuestion)
     KagTagRun passing("_approach", {}, true);
     passing.only("_approach");
     EXPECT_EQ(passing.call(*scenario, 0), 1);
-    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_TRUE(dravel::test::heldWindows().empty());
     EXPECT_EQ(product().system.brummelstamp, 0u);
     EXPECT_EQ(passing.commandNames().size(), 1u);
 }
@@ -190,7 +195,7 @@ TEST_F(CornerTags, ReplayModesEnterWithoutQuestion)
         KagTagRun approach("_approach", {});
         approach.only("_approach");
         EXPECT_EQ(approach.call(*scenario, 0), 1);
-        EXPECT_TRUE(menu::MenuApi::objects().empty());
+        EXPECT_TRUE(dravel::test::heldWindows().empty());
         EXPECT_EQ(approach.commandNames().size(), 11u);
     }
 }
@@ -274,7 +279,7 @@ TEST_F(CornerTags, StampBitSetOnce)
 
             menu::MenuApi::answer(scenario->cornerDialog(), 0);
             EXPECT_EQ(approach.call(*scenario, 16), 1);
-            EXPECT_TRUE(menu::MenuApi::objects().empty());
+            EXPECT_TRUE(dravel::test::heldWindows().empty());
             EXPECT_EQ(keys_->inputMode(), GameKeyMap::kInGame);
             EXPECT_EQ(scenario->cornerDialog(), 0);
         }
@@ -354,10 +359,10 @@ TEST_F(CornerTags, ContinueWithoutPositionShowsMessage)
         EXPECT_EQ(openTitle(question).substr(0, 10), "select_yn:");
         menu::MenuApi::answer(question, 0);
         EXPECT_EQ(approach.call(*scenario, 48), 0);
-        EXPECT_EQ(menu::MenuApi::findObject(question), nullptr);
+        EXPECT_TRUE(menu::MenuApi::findObject(question)->closeRequested());
         EXPECT_EQ(story().continueStep, 3);
         EXPECT_EQ(openTitle(scenario->cornerDialog()),
-                  "dialog:遷移先のデータが見つかりませんでした\n"
+                  "dialog_ok:遷移先のデータが見つかりませんでした\n"
                   "デバッグ機能を使って選択肢をスキップしている可能性があります");
 
         // The message stays until it has a result.
@@ -365,7 +370,7 @@ TEST_F(CornerTags, ContinueWithoutPositionShowsMessage)
         EXPECT_EQ(story().continueStep, 3);
         menu::MenuApi::answer(scenario->cornerDialog(), 0);
         EXPECT_EQ(approach.call(*scenario, 80), 0);
-        EXPECT_TRUE(menu::MenuApi::objects().empty());
+        EXPECT_TRUE(dravel::test::heldWindows().empty());
         EXPECT_EQ(story().continueStep, 0);
         EXPECT_EQ(scenario->cornerStep(), KagScenario::kCornerAsk);
         EXPECT_EQ(scenario->spanTime(), 0);
@@ -419,7 +424,7 @@ TEST_F(CornerTags, EndAsksOnlyWhenTold)
         const std::shared_ptr<KagScenario> scenario = start("yunn.ks");
         KagTagRun end("brummel_end", c.attributes);
         EXPECT_EQ(end.call(*scenario, 0), c.asks ? 0 : 1);
-        EXPECT_EQ(menu::MenuApi::objects().size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(dravel::test::heldWindows().size(), c.asks ? 1u : 0u);
         if (c.asks) {
             menu::MenuApi::answer(scenario->cornerDialog(), 1);
             EXPECT_EQ(end.call(*scenario, 16), 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuWindowsProbe.h"
 #include "CapturingSink.h"
 #include "../KagHostFixture.h"
 #include "../KagTagRun.h"
@@ -60,7 +61,7 @@ protected:
         StoryFrameState::instance().reset();
         GameStatics::instance().reset();
         GameStatics::instance().saveWarning = 1;
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         StoryPlayController::createInstance();
         StoryPlayController::instance()->setMenuStory(&storyMenu_);
         keys_ = GameKeyMap::create(nullptr);
@@ -73,7 +74,7 @@ protected:
         Kag::releaseFlowTracker();
         GameKeyMap::destroy();
         StoryPlayController::destroyInstance();
-        menu::MenuApi::clear();
+        menu::MenuApi::initialize();
         DebugStoryBot::setActive(false);
         GameStatics::instance().reset();
         StoryFrameState::instance().reset();
@@ -108,12 +109,12 @@ TEST_F(DateTitleTags, SkippedSpanShowsWhileBusy)
     EXPECT_EQ(run.call(scenario_, 16), 0);
     const std::int32_t select = scenario_.saveWarningSelect();
     ASSERT_NE(select, 0);
-    EXPECT_EQ(menu::MenuApi::objects().size(), 1u);
+    EXPECT_EQ(dravel::test::heldWindows().size(), 1u);
     EXPECT_EQ(keys_->inputMode(), GameKeyMap::kMenu);
     menu::MenuApi::answer(select, 1);
     EXPECT_EQ(run.call(scenario_, 32), 0);
     EXPECT_EQ(scenario_.dateTitleStep(), 2);
-    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_TRUE(dravel::test::heldWindows().empty());
     EXPECT_EQ(keys_->inputMode(), GameKeyMap::kInGame);
     EXPECT_FALSE(StoryFrameState::instance().openSaveMenu);
 
@@ -141,7 +142,7 @@ TEST_F(DateTitleTags, FullCardBlacksOutThenEndTagWaitsForIt)
     KagTagRun run("date_title", kDay);
     run.only("date_title");
     EXPECT_EQ(callUntilStep(run, 3), 0);
-    EXPECT_TRUE(menu::MenuApi::objects().empty());
+    EXPECT_TRUE(dravel::test::heldWindows().empty());
     EXPECT_EQ(card().state(), DateTitleController::kWaiting);
     EXPECT_EQ(card().kind(), DateTitleController::kDateTitle);
     EXPECT_EQ(card().day(), 1);
@@ -227,7 +228,7 @@ TEST_F(DateTitleTags, WhenNoOfferIsMade)
         run.only("date_title");
         EXPECT_EQ(run.call(scenario, 0), 0);
         EXPECT_EQ(scenario.dateTitleStep(), 2);
-        EXPECT_TRUE(menu::MenuApi::objects().empty()) << "none open (the bot closes its own at once)";
+        EXPECT_TRUE(dravel::test::heldWindows().empty()) << "none open (the bot closes its own at once)";
         EXPECT_EQ(keys_->inputMode(), GameKeyMap::kInGame);
         EXPECT_TRUE(StoryFrameState::instance().dateTitleActive);
         StoryFrameState::instance().reset();

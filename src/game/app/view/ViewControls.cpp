@@ -128,6 +128,9 @@ void scrollBy(tvn::gui::IGuiScrollviewComponent& scroll, float dy)
 
 tvn::gui::IGuiScrollviewComponent* findScrollview(tvn::gui::IGuiElement* element)
 {
+    if (element != nullptr && element->asScrollviewFace() != nullptr) {
+        return element->asScrollviewFace();
+    }
     tvn::gui::GuiNode* found =
         findNodeWhere(element != nullptr ? element->getNode() : nullptr,
                       [](tvn::gui::GuiNode& node) { return node.asScrollviewFace() != nullptr; });

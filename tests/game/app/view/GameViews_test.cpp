@@ -306,5 +306,57 @@ TEST_F(GameViews, FlowchartPanelFlag)
     EXPECT_FALSE(chart.inPanel()) << "leaving takes the menu's answer";
 }
 
+// A scroll view that keeps the position it is moved to.
+class MovingScrollview final : public fakeelements::FakeScrollview {
+public:
+    void setScrollPosition(float x, float y) override
+    {
+        x_ = x;
+        y_ = y;
+    }
+    void getScrollPosition(float& x, float& y) const override
+    {
+        x = x_;
+        y = y_;
+    }
+
+private:
+    float x_ = 0.0f;
+    float y_ = 0.0f;
+};
+
+TEST_F(GameViews, ListsScrollByTen)
+{
+    view::KeyGuideView keyGuide;
+    view::WeaponView weapons;
+    view::LibraryView library;
+    struct Case {
+        view::ViewBase* screen;
+        const char* element;
+        std::uint32_t held;
+        float y; // where the scroll view's content ends up
+    };
+    const std::vector<Case> cases = {
+        {&keyGuide, "slv_nx", 0x1, 10.0f},  {&keyGuide, "slv_st", 0x4, -10.0f}, {&keyGuide, "slv_st", 0x1 | 0x4, 10.0f},
+        {&keyGuide, "slv_info", 0x1, 0.0f}, {&keyGuide, "slv_nx", 0x2, 0.0f},   {&weapons, "slv_weapon", 0x4, -10.0f},
+        {&weapons, "slv_nx", 0x4, 0.0f},    {&library, "slv_info", 0x1, 10.0f},
+    };
+    CapturingSink sink;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + std::to_string(c.held));
+        MovingScrollview scroll;
+        scroll.getNode()->setName(orlet::OlQID(c.element));
+        InputValue value;
+        value.mask1 = c.held;
+        const bool moved = c.y != 0.0f;
+        EXPECT_EQ(c.screen->onTvnguiInput(*scene.service, nullptr, &scroll, value), moved);
+        float x = 0.0f;
+        float y = 0.0f;
+        scroll.getScrollPosition(x, y);
+        EXPECT_EQ(y, c.y);
+    }
+    EXPECT_TRUE(sink.contains("[KeyGuideView::onTvnguiInput] slv_nx"));
+}
+
 } // namespace
 } // namespace dravel::test::gameviews

@@ -19,10 +19,9 @@ namespace {
 constexpr std::int32_t kFlowchartFocusSound = 14;
 
 // The panels' own buttons: a move from one of them starts in the panel.
-constexpr std::array<std::string_view, 16> kPanelButtons = {
-    "btn_picture", "btn_movie",   "btn_music",    "btn_flowchart", "btn_talvek",    "btn_weapon",
-    "btn_ending",  "btn_library", "btn_save",     "btn_load",      "btn_flowchart", "btn_talvek",
-    "btn_weapon",  "btn_config",  "btn_keyguide", "btn_to_title",
+constexpr std::array<std::string_view, 13> kPanelButtons = {
+    "btn_picture", "btn_movie", "btn_music", "btn_flowchart", "btn_talvek",   "btn_weapon",   "btn_ending",
+    "btn_library", "btn_save",  "btn_load",  "btn_config",    "btn_keyguide", "btn_to_title",
 };
 
 bool isPanelButton(tvn::gui::IGuiElement* element)

@@ -34,14 +34,14 @@ std::string button(const std::string& name, const std::string& widget, int x, bo
 
 // A detail page: one frame, layer and widget holding `buttons`.
 std::string menuPage(const std::string& view, const std::string& frame, const std::string& layer,
-                     const std::vector<std::string>& buttons, const std::string& focused)
+                     const std::vector<std::string>& buttons, const std::string& focused, const std::string& extra = "")
 {
     std::string cells = box("f", frame + "@frame") + box("l", layer + "@layer", "f") + box("w", "menu@widget", "l");
     int x = 0;
     for (const std::string& name : buttons) {
         cells += button(name, "w", x += 20, name == focused);
     }
-    return page(view + "@view", cells);
+    return page(view + "@view", cells + extra);
 }
 
 // tvnview leads to every screen the cases go to and come from.
@@ -60,7 +60,9 @@ std::string definition()
         menuPage("gallery", "menu_root", "gallery_h",
                  {"btn_picture", "btn_movie", "btn_music", "btn_ending", "btn_library"}, "btn_library"),
         menuPage("storymenu", "menu_root", "storymenu_h", {"btn_save", "btn_weapon", "btn_keyguide"}, "btn_keyguide"),
-        menuPage("config", "menu_basic", "config1_h", {"btn_txtspd1", "btn_txtspd2"}, "btn_txtspd2"),
+        // A button inside a group, reached by the path "grp_speed/btn_deep".
+        menuPage("config", "menu_basic", "config1_h", {"btn_txtspd1", "btn_txtspd2"}, "btn_txtspd2",
+                 box("grp", "grp_speed", "w", 100, 0) + button("btn_deep", "grp", 110)),
         menuPage("flowchart", ".*flowchart", "storymenu_h", {"btn_save", "btn_load"}, "btn_save"),
     });
 }
@@ -138,6 +140,19 @@ TEST_F(GameViews, ComingBackLandsOnTheOpeningButton)
             EXPECT_EQ(focus->pending->getName(), c.focused);
         }
     }
+
+    // A path walks down the children by name.
+    auto& config = scene.view<view::ViewBase>("config");
+    FvFocus* deep = record("config", "btn_deep");
+    ASSERT_NE(deep, nullptr);
+    config.focusComponent("menu_basic", "grp_speed/btn_deep");
+    ASSERT_NE(deep->pending, nullptr);
+    EXPECT_EQ(deep->pending->getName(), "btn_deep");
+    deep->pending = nullptr;
+    config.focusComponent("menu_basic", "grp_speed/btn_txtspd1");
+    EXPECT_EQ(deep->pending, nullptr) << "not a child of the group";
+    config.focusComponent("menu_other", "btn_txtspd1");
+    EXPECT_EQ(deep->pending, nullptr) << "no such frame";
 
     // A button that cannot take the cursor keeps the focus where it was.
     CapturingSink sink;

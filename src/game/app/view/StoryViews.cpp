@@ -10,6 +10,7 @@
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
+#include "tvn/gui/IGuiManager.h"
 
 namespace mirel::app::view {
 namespace {
@@ -70,9 +71,14 @@ void StoryView::onEnter(dravel::fw::view::Service& /*service*/, View* /*previous
     }
 }
 
-bool StoryView::onUserInput(dravel::fw::view::Service& /*service*/, const InputValue& value)
+bool StoryView::onUserInput(dravel::fw::view::Service& service, const InputValue& value)
 {
-    if (hasAction(value.mask2, 6) || hasAction(value.mask2, 2)) {
+    // Decide pages: the GUI's decide button, which the game may swap with
+    // cancel (then the default table's decide, action 6, is the cancel
+    // that hides the message window and must not show it again).
+    const tvn::gui::IGuiManager* gui = service.guiManager();
+    const bool decide = gui != nullptr ? (value.mask2 & gui->getDecideButtonBit()) != 0 : hasAction(value.mask2, 6);
+    if (decide || hasAction(value.mask2, 2)) {
         postFrameRequest(kAdvanceRequest);
         return true;
     }

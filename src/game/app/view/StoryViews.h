@@ -10,8 +10,8 @@ namespace mirel::app::view {
 class StoryView final : public ViewBase {
 public:
     void onEnter(dravel::fw::view::Service& service, View* previous) override;
-    // Decide or the pad's down page the story (request 1); then the frame's
-    // key requests; then the panel shortcut (request 4).
+    // The GUI's decide or the pad's down page the story (request 1); then
+    // the frame's key requests; then the panel shortcut (request 4).
     bool onUserInput(dravel::fw::view::Service& service, const InputValue& value) override;
     bool acceptsShortcuts() const override { return true; }
 };

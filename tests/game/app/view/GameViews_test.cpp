@@ -183,7 +183,7 @@ TEST_F(GameViews, BackOutAndStoryRequests)
         {"play", 0x1, true, 5, true},              // action 0
         {"play", 0x4 | 0x400000, false, 0, false}, // a stick is held with it
         {"play", 0x20, false, 0, false},
-        {"story", 0x40, true, 1, false}, // action 6 pages
+        {"story", 0x40, true, 1, false}, // the GUI's decide pages
         {"story", 0x4, true, 1, false},  // action 2 pages
         {"story", 0x2, false, 0, false},
     };
@@ -204,6 +204,19 @@ TEST_F(GameViews, BackOutAndStoryRequests)
         }
         PlayedSounds::nextFrame();
     }
+
+    // With decide and cancel swapped, decide pages and cancel (which hides
+    // the message window) does not.
+    scene.manager.setDecideCancelSwap(true);
+    auto& story = scene.view<view::StoryView>("story");
+    for (const auto& [trigger, request] : {std::pair<std::uint32_t, std::uint8_t>{0x20, 1}, {0x40, 0}, {0x4, 1}}) {
+        SCOPED_TRACE(trigger);
+        InputValue value;
+        value.mask2 = trigger;
+        EXPECT_EQ(story.onUserInput(*scene.service, value), request != 0);
+        EXPECT_TRUE(postedOnly(request));
+    }
+    scene.manager.setDecideCancelSwap(false);
 
     // With its handler the in-story menu lets the menu answer.
     auto& storymenu = scene.view<view::StorymenuView>("storymenu");

@@ -74,7 +74,9 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
   # where the probe runs.
   frames=$((3600 * ${#screens[@]}))
   status=0
-  (cd "$out" && timeout 840 "$probe" --gl --data "$work/data" --window 480x270 --frames "$frames" \
+  # The wall clock starts at one time and follows the stepped clock, read as
+  # UTC, so a screen that shows a save's time shows the same on every run.
+  (cd "$out" && TZ=UTC timeout 840 "$probe" --utc 2027-04-01T09:30:00 --gl --data "$work/data" --window 480x270 --frames "$frames" \
     --set dravel.disp_debug_string=false --trace sounds,messages,saves,achievements --log-level debug \
     "${probe_args[@]}" --steps "$work/tour.txt" "${compare[@]}" >"$out/output.txt" 2>"$out/run.log") || status=$?
 

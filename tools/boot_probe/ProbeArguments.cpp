@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ProbeWallClock.h"
+
 namespace boot_probe {
 namespace {
 
@@ -93,6 +95,10 @@ bool takeOption(const std::string& arg, const std::string& value, ProbeArguments
         if (!parseWindowSize(value, options.windowWidth, options.windowHeight)) {
             error = "bad window size: " + value;
         }
+    } else if (arg == "--utc") {
+        if (!parseUtcTime(value, out.utcStartMs)) {
+            error = "bad time: " + value;
+        }
     } else if (arg == "--shot") {
         shot = value;
     } else if (arg == "--golden") {
@@ -121,6 +127,8 @@ bool checkCombination(ProbeArguments& out, const std::string& shot, std::string&
         error = "--window needs --gl";
     } else if (out.host == dravel::fw::platform::HostKind::Window && !options.desktopWindow) {
         error = "--real-time needs --gl";
+    } else if (out.host == dravel::fw::platform::HostKind::Window && out.utcStartMs >= 0) {
+        error = "--utc follows the stepped clock: not with --real-time";
     }
     if (!error.empty()) {
         return false;

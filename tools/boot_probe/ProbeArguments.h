@@ -1,5 +1,6 @@
 #pragma once
 // The probe's command line (main.cpp's header lists the options).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ProbeArguments {
     std::vector<std::string> shots;
     std::vector<std::string> goldens;
     int tolerance = 0;
+    // --utc: where the wall clock starts (milliseconds since 1970), or -1
+    // for the system's clock.
+    std::int64_t utcStartMs = -1;
 };
 
 // False with `error` saying what is wrong (a usage error).

@@ -1,7 +1,7 @@
 // boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS]
 //            [--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]...
 //            [--frames N] [--until COND [--shot FILE] | --steps STEPS]
-//            [--golden G [--tolerance T]]... [--log-level L] [--trace LIST]
+//            [--golden G [--tolerance T]]... [--log-level L] [--trace LIST] [--utc TIME]
 // Runs the player with the engine sub-frames following TEXT (as
 // "standby=1,logo=-5"; see ScriptedSubFrame.h), the data folder DIR in place
 // of the executable's folder, the game stepped by 1/60 s each frame, and
@@ -49,7 +49,9 @@
 // frame dispatched in it, in order); "frames" prints "frame <monotonic us>
 // <process CPU us>" at every game update; "saves", "messages", "story",
 // "sounds", "achievements" and "endings" print the game's events
-// (ProbeTrace.h).
+// (ProbeTrace.h). --utc starts the wall clock at TIME ("YYYY-MM-DDTHH:MM:SS",
+// UTC) and moves it with the stepped clock, so a save's time is the same on
+// every run (with TZ=UTC it shows as given); not with --real-time.
 // Exit codes are the player's (0 normal end, 1 failure); 1 as well for a
 // shot not written or a golden mismatch; 2 for a usage error.
 #include <unistd.h>
@@ -60,6 +62,7 @@
 #include "ProbeApplication.h"
 #include "ProbeArguments.h"
 #include "ProbeShot.h"
+#include "ProbeWallClock.h"
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "dravel/fw/platform/AppEnvironment.h"
@@ -77,7 +80,7 @@ int usage(const std::string& message)
                  "usage: boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS] "
                  "[--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]... [--frames N] "
                  "[--until COND [--shot FILE] | --steps STEPS] [--golden G [--tolerance T]]... "
-                 "[--log-level L] [--trace LIST]\n");
+                 "[--log-level L] [--trace LIST] [--utc TIME]\n");
     return 2;
 }
 
@@ -113,6 +116,9 @@ int main(int argc, char** argv)
         }
     }
 
+    if (arguments.utcStartMs >= 0) {
+        boot_probe::installSteppedWallClock(arguments.utcStartMs);
+    }
     boot_probe::ProbeApplication::watchLog(arguments.options);
     static boot_probe::ProbeApplication application(arguments.options, start);
     dravel::game::applicationInstance = &application;

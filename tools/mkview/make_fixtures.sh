@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the view definition fixtures: tests/fixtures/view/NAME.xml from
 # views/NAME.txt, the sample game's data/sample/src/files/data/root/system/
-# dravel.tvnview.xml from sample/dravel.tvnview.txt, and the reader's malformed inputs
+# dravel.tvnview.xml from sample/dravel.tvnview.txt and its game views
+# (…/root/resident/tvnview.xml) from sample/tvnview.txt, and the reader's malformed inputs
 # (tests/fixtures/malformed/tvnview/), most from descriptions below, damaged
 # or extended with head, sed and printf.
 # Usage: make_fixtures.sh PATH_TO_MKVIEW
@@ -20,6 +21,9 @@ for source in "$here"/views/*.txt; do
 done
 # The sample game's engine view definition.
 "$mkview" "$here/sample/dravel.tvnview.txt" "$root/data/sample/src/files/data/root/system/dravel.tvnview.xml"
+# The sample game's views.
+"$mkview" "$here/sample/tvnview.txt" \
+  "$root/data/sample/src/files/data/root/data/tolvan/release/root/resident/tvnview.xml"
 
 # Writes $out/NAME.xml from the description on standard input.
 described() {

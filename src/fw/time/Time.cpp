@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "dravel/fw/util/Assert.h"
 
@@ -40,6 +41,12 @@ void setCalendar(Time& time, const ::tm& fields)
     time.daylightSaving = fields.tm_isdst;
 }
 
+Time::WallClock& installedWallClock()
+{
+    static Time::WallClock clock;
+    return clock;
+}
+
 } // namespace
 
 Time::Time() : zone(getTimeZoneBias()) {}
@@ -56,10 +63,22 @@ std::int32_t Time::getTimeZoneBias()
     return std::int32_t(-local.tm_gmtoff / 60);
 }
 
+void Time::setWallClock(WallClock clock)
+{
+    installedWallClock() = std::move(clock);
+}
+
 Time& Time::getCurrentUtc(Time& time)
 {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    if (const WallClock& clock = installedWallClock()) {
+        const std::int64_t ms = clock();
+        const std::int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+        now.tv_sec = time_t(seconds);
+        now.tv_nsec = long((ms - seconds * 1000) * 1'000'000);
+    } else {
+        clock_gettime(CLOCK_REALTIME, &now);
+    }
     ::tm utc{};
     gmtime_r(&now.tv_sec, &utc);
     time.year = utc.tm_year;

@@ -124,6 +124,24 @@ TEST(Time, CurrentUtcMatchesSystemClock)
     EXPECT_LT(now.milliseconds, 1000);
 }
 
+TEST(Time, InstalledWallClockIsRead)
+{
+    // 2026-12-19 18:30:05.250 UTC, then a moment before 1970 (floor to the
+    // whole second).
+    std::int64_t clockMs = 1'797'705'005'250;
+    Time::setWallClock([&] { return clockMs; });
+    Time now;
+    Time::getCurrentUtc(now);
+    EXPECT_EQ(now.epoch, clockMs);
+    EXPECT_EQ(now.toString(), "2026/12/19 18:30:05 +0000");
+    EXPECT_EQ(now.milliseconds, 250);
+    clockMs += 1000 / 60;
+    EXPECT_EQ(Time::getCurrentUtc(now).epoch, clockMs) << "read anew each time";
+    Time::setWallClock({});
+    Time::getCurrentUtc(now);
+    EXPECT_LE(std::llabs(now.epoch - std::int64_t(::time(nullptr)) * 1000), 2000) << "the system's clock is back";
+}
+
 TEST(Time, SleepHasMillisecondPrecision)
 {
     const std::int64_t frequency = orlet::OlTimer::getFrequency();

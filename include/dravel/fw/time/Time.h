@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace dravel::fw::time {
@@ -41,6 +42,12 @@ struct Time {
     static TimeFormatLocale formatLocale();
     // Fills `time` with the current UTC time (zone 0) and returns it.
     static Time& getCurrentUtc(Time& time);
+    // The wall clock getCurrentUtc reads, in milliseconds since 1970 UTC:
+    // the system's real-time clock until a tool installs its own (a probe's
+    // run follows its stepped clock); an empty callable puts the system's
+    // back. Installed before the threads that read it start.
+    using WallClock = std::function<std::int64_t()>;
+    static void setWallClock(WallClock clock);
 
     bool isValid() const { return epoch != kInvalidEpoch; }
     // Epoch from the calendar fields and the zone, then updateFields().

@@ -1,8 +1,15 @@
 #include "game/app/view/ViewBase.h"
 
 #include <cstddef>
+#include <string>
 
 #include "dravel/fw/input/Input.h"
+#include "dravel/fw/view/Component.h"
+#include "dravel/fw/view/Frame.h"
+#include "dravel/fw/view/FvFocus.h"
+#include "dravel/fw/view/Layer.h"
+#include "dravel/fw/view/Widget.h"
+#include "game/app/debug/GameLog.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "orlet/OlQID.h"
@@ -34,23 +41,100 @@ bool ViewBase::markFocus(Element* element, bool on)
     return found;
 }
 
-void ViewBase::markAndNotify(Element* previous, Element* next)
+void ViewBase::moveMarks(Element* previous, Element* next)
 {
     markFocus(previous, false);
     markFocus(next, true);
-    if (focusChanged_) {
-        focusChanged_(previous, next);
-    }
+}
+
+void ViewBase::markAndNotify(Element* previous, Element* next)
+{
+    moveMarks(previous, next);
+    notifyFocusChanged(previous, next);
 }
 
 void ViewBase::markAndSound(Element* previous, Element* next, std::int32_t sound, bool honourMute)
 {
-    markFocus(previous, false);
-    markFocus(next, true);
+    moveMarks(previous, next);
     if (previous != nullptr && next != nullptr && previous != next && (!honourMute || focusSoundMute_ == 0)) {
         menu::MenuSoundPlayer::instance().playSe(sound);
     }
     focusSoundMute_ = 0;
+}
+
+void MarkedView::onFocusChanged(dravel::fw::view::Service& /*service*/, dravel::fw::view::Component* /*oldComponent*/,
+                                Element* oldTarget, dravel::fw::view::Component* /*newComponent*/, Element* newTarget)
+{
+    markAndNotify(oldTarget, newTarget);
+}
+
+bool MenuFirstView::onTvnguiInput(dravel::fw::view::Service& service, tvn::gui::IGuiEventListener* handler,
+                                  Element* element, const InputValue& value)
+{
+    return elementInputTaken(element, value) || View::onTvnguiInput(service, handler, element, value);
+}
+
+bool MenuFirstView::onUserInput(dravel::fw::view::Service& /*service*/, const InputValue& value)
+{
+    return inputAllowed(value);
+}
+
+namespace {
+
+using dravel::fw::view::Component;
+
+Component* findInTree(Component& component, std::string_view name)
+{
+    if (component.getName() == name) {
+        return &component;
+    }
+    for (Component* child : component.children()) {
+        if (Component* found = findInTree(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Component* findInFrame(const dravel::fw::view::Frame& frame, std::string_view name)
+{
+    for (const auto& layer : frame.layers()) {
+        for (dravel::fw::view::Widget* widget : layer->widgets()) {
+            for (Component* component : widget->components()) {
+                if (Component* found = findInTree(*component, name)) {
+                    return found;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ViewBase::focusComponent(std::string_view frameName, std::string_view path)
+{
+    const dravel::fw::view::Frame* frame = findFrame(frameName);
+    if (frame == nullptr) {
+        return;
+    }
+    const std::size_t slash = path.find('/');
+    Component* component = findInFrame(*frame, path.substr(0, slash));
+    for (std::size_t start = slash; component != nullptr && start != std::string_view::npos;) {
+        const std::size_t next = path.find('/', start + 1);
+        component =
+            component->findChild(path.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
+        start = next;
+    }
+    if (component == nullptr) {
+        return;
+    }
+    const dravel::fw::view::FvFocus* record = findFocusOf(component);
+    if (record != nullptr && record->current != component) {
+        // The refusal of a component that cannot take the cursor is the
+        // record's own line.
+        moveFocus(component, nullptr);
+    }
 }
 
 namespace {
@@ -87,6 +171,17 @@ std::uint32_t actionValue(int n)
 {
     const dravel::fw::input::KeyAction* action = defaultAction(n);
     return action != nullptr ? static_cast<std::uint32_t>(action->value) : 0;
+}
+
+void logViewDebug(const char* file, std::int32_t line, const char* format, const char* text)
+{
+    debug::gameLog(orlet::OlLogLevel::Debug, file, line, format, text);
+}
+
+const char* elementName(tvn::gui::IGuiElement* element)
+{
+    const tvn::gui::GuiNode* node = element != nullptr ? element->getNode() : nullptr;
+    return node != nullptr ? node->getName().c_str() : "";
 }
 
 } // namespace mirel::app::view

@@ -13,6 +13,7 @@ namespace {
 
 // "se15_btnon".
 constexpr std::int32_t kFocusSound = 14;
+constexpr std::int32_t kSpecialFocusSound = 15;
 
 // Stick action, then the pad action it stands for; the first present wins.
 constexpr std::array<std::pair<int, int>, 4> kStickToPad = {{{20, 0}, {22, 2}, {16, 0}, {18, 2}}};
@@ -71,6 +72,12 @@ void DialogView::onFocusChanged(dravel::fw::view::Service& /*service*/, dravel::
                                 Element* oldTarget, dravel::fw::view::Component* /*newComponent*/, Element* newTarget)
 {
     markAndSound(oldTarget, newTarget, kFocusSound, true);
+}
+
+void SpecialView::onFocusChanged(dravel::fw::view::Service& /*service*/, dravel::fw::view::Component* /*oldComponent*/,
+                                 Element* oldTarget, dravel::fw::view::Component* /*newComponent*/, Element* newTarget)
+{
+    markAndSound(oldTarget, newTarget, kSpecialFocusSound, false);
 }
 
 } // namespace mirel::app::view

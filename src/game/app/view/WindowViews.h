@@ -1,7 +1,8 @@
 #pragma once
 // The views of the game menu module's windows: the choice lists and the
-// dialogs. Their first focus, placed by the module, is silent; later moves
-// play the focus sound.
+// dialogs, whose first focus, placed by the module, is silent while later
+// moves play the focus sound; and the special screen, whose every move
+// plays its own sound.
 #include "game/app/view/ViewBase.h"
 
 namespace mirel::app::view {
@@ -24,6 +25,12 @@ public:
 };
 
 class DialogView final : public ViewBase {
+public:
+    void onFocusChanged(dravel::fw::view::Service& service, dravel::fw::view::Component* oldComponent,
+                        Element* oldTarget, dravel::fw::view::Component* newComponent, Element* newTarget) override;
+};
+
+class SpecialView final : public ViewBase {
 public:
     void onFocusChanged(dravel::fw::view::Service& service, dravel::fw::view::Component* oldComponent,
                         Element* oldTarget, dravel::fw::view::Component* newComponent, Element* newTarget) override;

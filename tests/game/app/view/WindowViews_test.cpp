@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "GameViewsFixture.h"
 #include "dravel/fw/input/Input.h"
 
 namespace dravel::test::windowviews {
@@ -17,23 +18,7 @@ using view::SelectView;
 using InputValue = view::ViewBase::InputValue;
 using fw::input::Input;
 
-// The engine's input with its default action table for one case; an input
-// that existed before is left alone.
-class DefaultActions {
-public:
-    DefaultActions() : owned_(Input::getInstance() == nullptr) { Input::createInstance()->setDefaultKeyActions(); }
-    ~DefaultActions()
-    {
-        if (owned_) {
-            Input::destroyInstance();
-        }
-    }
-    DefaultActions(const DefaultActions&) = delete;
-    DefaultActions& operator=(const DefaultActions&) = delete;
-
-private:
-    bool owned_;
-};
+using gameviews::DefaultActions;
 
 constexpr std::uint32_t kPadUp = 0x1;   // action 0
 constexpr std::uint32_t kPadDown = 0x4; // action 2

@@ -55,6 +55,9 @@ MainFrame::MainFrame(std::int32_t width, std::int32_t height)
         if (guiManager_ != nullptr) {
             guiManager_->setButtonSwap(true);
             guiManager_->setHostByteA(true);
+            // As the engine's menus: a window's focused button takes the
+            // decide key from keyboard and pad, through the pad navigation pass.
+            guiManager_->setPadFocusNavigation(true);
             menu::MenuApi::setGuiManager(guiManager_);
         }
     }

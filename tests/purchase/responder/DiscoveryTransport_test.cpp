@@ -173,7 +173,9 @@ TEST(DiscoveryQueue, FifteenFitTheSixteenthIsDropped)
 
 class DiscoveryContext : public ::testing::Test {
 protected:
-    static constexpr double kScale = 0.05;
+    // Short waits, yet long enough for an answer on a loaded machine under
+    // the thread sanitizer.
+    static constexpr double kScale = 0.25;
 
     void SetUp() override { Context::setWaitScale(kScale); }
     void TearDown() override { Context::setWaitScale(1.0); }

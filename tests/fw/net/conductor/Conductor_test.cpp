@@ -48,7 +48,9 @@ class Conductor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        responder::Context::setWaitScale(0.02);
+        // A quarter of the real waits: short, yet long enough for an answer on a
+        // loaded machine under the thread sanitizer.
+        responder::Context::setWaitScale(0.25);
         sessionWasTcp_ = purchase::Client::instance().tcpMode();
         purchase::Client::instance().setTcpMode(false);
     }

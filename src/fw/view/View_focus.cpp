@@ -37,7 +37,7 @@ void carryComponentMemory(Component& next, const ConnectionObject& previous, Ele
 
 } // namespace
 
-void View::focusChanged(Service& service, Component* oldComponent, tvn::gui::IGuiElement* /*oldTarget*/,
+void View::focusChanged(Service& service, Component* oldComponent, tvn::gui::IGuiElement* oldTarget,
                         Component* newComponent, tvn::gui::IGuiElement* newTarget, bool immediate)
 {
     if (oldComponent != nullptr) {
@@ -53,7 +53,7 @@ void View::focusChanged(Service& service, Component* oldComponent, tvn::gui::IGu
             }
         }
     }
-    onFocusChanged(service, oldComponent, nullptr, newComponent, newTarget);
+    onFocusChanged(service, oldComponent, oldTarget, newComponent, newTarget);
 }
 
 void View::onFocusChanged(Service& /*service*/, Component* /*oldComponent*/, tvn::gui::IGuiElement* /*oldTarget*/,

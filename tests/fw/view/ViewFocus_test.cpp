@@ -142,19 +142,23 @@ TEST(ViewFocusGroups, OneRecordPerGroup)
 namespace dravel::fw::view {
 namespace {
 
-// Counts focus changes and keeps the last one's components.
+// Counts focus changes and keeps the last one's components and targets.
 class CountingView : public View {
 public:
-    void onFocusChanged(Service&, Component* oldComponent, tvn::gui::IGuiElement*, Component* newComponent,
-                        tvn::gui::IGuiElement*) override
+    void onFocusChanged(Service&, Component* oldComponent, tvn::gui::IGuiElement* oldTarget, Component* newComponent,
+                        tvn::gui::IGuiElement* newTarget) override
     {
         ++changes;
         lastOld = oldComponent;
         lastNew = newComponent;
+        lastOldTarget = oldTarget;
+        lastNewTarget = newTarget;
     }
     int changes = 0;
     Component* lastOld = nullptr;
     Component* lastNew = nullptr;
+    tvn::gui::IGuiElement* lastOldTarget = nullptr;
+    tvn::gui::IGuiElement* lastNewTarget = nullptr;
 };
 
 TEST(ViewFocusMove, LastPendingWinsAtTheLateUpdate)
@@ -185,6 +189,7 @@ TEST(ViewFocusMove, LastPendingWinsAtTheLateUpdate)
     EXPECT_EQ(view.changes, 1);
     EXPECT_EQ(view.lastOld, a);
     EXPECT_EQ(view.lastNew, c);
+    EXPECT_EQ(view.lastNewTarget, &ec);
     EXPECT_EQ(record->current, c);
     EXPECT_EQ(record->currentTarget, &ec);
     EXPECT_EQ(record->pending, nullptr);
@@ -193,6 +198,17 @@ TEST(ViewFocusMove, LastPendingWinsAtTheLateUpdate)
     // The System's cursor follows the new component.
     EXPECT_EQ(f.system->cursorTarget(), c);
     EXPECT_EQ(f.system->cursorService(), f.service.get());
+
+    // The next moves hand on the target they leave, whose marks the views
+    // hide.
+    view.moveFocus(b, &eb);
+    view.lateUpdate(*f.service);
+    EXPECT_EQ(view.lastOldTarget, &ec);
+    EXPECT_EQ(view.lastNewTarget, &eb);
+    view.moveFocus(c, &ec);
+    view.lateUpdate(*f.service);
+    EXPECT_EQ(view.lastOldTarget, &eb);
+    EXPECT_EQ(record->current, c);
 
     // A component that cannot take the cursor is refused; the record stays.
     test::CapturingSink sink;

@@ -31,6 +31,12 @@ def backdrop(name, width, height, colour):
              "-draw", " ".join(lines)] + label(name, height // 12))
 
 
+def slot_picture(name, width, height, colour):
+    # A save slot's picture is a screen capture, its rows stored bottom-up as
+    # the screen is read; the loader hands them on as stored.
+    return backdrop(name, width, height, colour) + ["-flip"]
+
+
 def figure(name, width, height, colour):
     head = width // 6
     centre = width // 2
@@ -151,6 +157,8 @@ def drawing(name, kind, width, height, colour, where, words):
         raise RecipeError(f"{where}: only a text picture takes words after the colour")
     if kind == "backdrop":
         return backdrop(title, width, height, colour)
+    if kind == "slot-picture":
+        return slot_picture(title, width, height, colour)
     if kind == "figure":
         return figure(title, width, height, colour)
     if kind == "panel":

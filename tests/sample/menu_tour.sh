@@ -10,7 +10,9 @@
 # shots, the probe's output (output.txt), its log (run.log) and the lines
 # the checks read (lines.txt): "NAME golden match" (or "NAME golden
 # mismatch ..."), "exit code N", "error lines N", "gl errors N", "local
-# discovery answers N" (patch environments the OBB step built), and
+# discovery answers N" (patch environments the OBB step built), "loads
+# after the quick-load dialog N" (scripts loaded from the first quick-load
+# question on), and
 # "traced N: LINE" for every distinct line of the output but the golden
 # results, N being how often it came. Fails only when the steps cannot be
 # joined; what the run did is for the checks to judge.
@@ -116,6 +118,9 @@ if [ "${1:-}" = run ] && [ $# -ge 6 ]; then
       echo "boot did not reach DEBUG-APPLICATION"
     fi
     echo "local discovery answers $(grep -cF 'purchase::createConfigFile done' "$out/run.log" || true)"
+    # What the quick-load question let through: saves loaded after it opened.
+    echo "loads after the quick-load dialog $(sed -n '/Execute Service::changeView("dialog_quickload")/,$p' "$out/run.log" |
+      grep -cF 'Load Script(' || true)"
     grep -vE "$golden_result" "$out/output.txt" | LC_ALL=C sort | uniq -c | sed 's/^ *\([0-9]*\) /traced \1: /' || true
   } >"$out/lines.txt"
   cat "$out/lines.txt"

@@ -148,28 +148,37 @@ bool Aes::deriveSha256()
 
 Aes::Bytes Aes::encrypt(const Bytes& input)
 {
+    Bytes output;
+    encryptAppend(input, output);
+    return output;
+}
+
+bool Aes::encryptAppend(const Bytes& input, Bytes& output)
+{
     // EVP counts in int: a larger input would be cut short without a word.
     if (input.size() > static_cast<std::size_t>(INT_MAX)) {
         debugPrint("[ERROR] Aes::encrypt: %zu bytes exceed one EVP call\n", input.size());
-        return {};
+        return false;
     }
     if (!encryptInit()) {
-        return {};
+        return false;
     }
     // Without a set-up there is no block size to size the output by.
     if (blockSize_ < 1) {
         debugPrint("[ERROR] Aes::encrypt: no key set up\n");
-        return {};
+        return false;
     }
+    const std::size_t start = output.size();
     const auto block = static_cast<std::size_t>(blockSize_);
-    Bytes output((input.size() + block) / block * block);
-    std::size_t room = output.size();
-    std::size_t written = 0;
+    output.resize(start + (input.size() + block) / block * block);
+    std::size_t room = output.size() - start;
+    std::size_t written = start;
     if (!encryptUpdate(input, output, written, room) || !encryptFinal(output, written, room)) {
-        return {};
+        output.resize(start);
+        return false;
     }
     output.resize(written);
-    return output;
+    return true;
 }
 
 bool Aes::encryptInit()

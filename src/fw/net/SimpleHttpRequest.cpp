@@ -148,7 +148,8 @@ void SimpleHttpRequest::encodeCompressed()
 void SimpleHttpRequest::encodeEncrypted(const Salt* givenSalt)
 {
     Bytes payload;
-    payload.reserve(kSaltSize + body.size());
+    // Room for the salt, the ciphertext and a block cipher's last block.
+    payload.reserve(kSaltSize + body.size() + 32);
     const std::unique_ptr<crypt::Aes> cipher =
         SimpleHttpManager::createCipherWithKey(static_cast<HttpDataEncryptMode>(encryptMode), key, payload, givenSalt);
     if (!cipher) {
@@ -156,8 +157,8 @@ void SimpleHttpRequest::encodeEncrypted(const Salt* givenSalt)
     }
     key = cipher->passphrase();
     salt = cipher->salt();
-    const Bytes ciphertext = cipher->encrypt(body);
-    payload.insert(payload.end(), ciphertext.begin(), ciphertext.end());
+    // A failed encryption leaves the salt alone as the payload.
+    cipher->encryptAppend(body, payload);
     body.clear();
     addEncType();
     if (encoding == kBodyEncryptedZlib) {

@@ -43,6 +43,9 @@ public:
 
     // The ciphertext; empty on failure, and for an empty input.
     Bytes encrypt(const Bytes& input);
+    // The same ciphertext appended to `output`, which is left as it was on
+    // failure: a caller that sends it behind other bytes saves a copy.
+    bool encryptAppend(const Bytes& input, Bytes& output);
 
     // The cipher of the kinds 0 to 29, null for any other.
     const EVP_CIPHER* getCipher() const;

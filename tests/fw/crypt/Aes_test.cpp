@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "AesAnswers.h"
@@ -111,6 +112,18 @@ TEST(Aes, BytesToKeyOverTheKinds)
         EXPECT_EQ(cipher.size(), c.cipherKind == 0 ? 21u : 32u);
     }
 
+    // Drawn salts: 8 bytes for the salted set-up, 32-byte generated phrases.
+    Aes drawn;
+    ASSERT_TRUE(drawn.setRandomPassphrase());
+    ASSERT_EQ(drawn.passphrase().size(), 32u);
+    ASSERT_EQ(drawn.salt().size(), 8u);
+    Bytes key(64);
+    Bytes iv(16);
+    EVP_BytesToKey(EVP_aes_256_ctr(), EVP_sha256(), drawn.salt().data(), drawn.passphrase().data(), 32, 2048,
+                   key.data(), iv.data());
+    key.resize(32);
+    EXPECT_EQ(keyOf(drawn), key);
+
     Aes noCipher;
     noCipher.setCipherKind(30);
     EXPECT_EQ(noCipher.getCipher(), nullptr);
@@ -136,8 +149,12 @@ TEST(Aes, EvpErrorsReachTheLog)
     EXPECT_TRUE(aes.encrypt(pattern(8)).empty());
     EXPECT_NE(aes.lastError(), 0u);
     EXPECT_EQ(aes.operation(), "EVP_EncryptInit_ex");
-    EXPECT_TRUE(log.contains(" AES Error(" + std::to_string(aes.lastError()) + ") - " + aes.errorText() +
-                             " ... in EVP_EncryptInit_ex"));
+    const std::string line =
+        " AES Error(" + std::to_string(aes.lastError()) + ") - " + aes.errorText() + " ... in EVP_EncryptInit_ex";
+    const std::vector<CapturingSink::Entry> entries = log.entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const CapturingSink::Entry& entry) {
+        return entry.text.find(line) != std::string::npos && entry.level == orlet::OlLogLevel::Debug;
+    }));
 }
 
 } // namespace

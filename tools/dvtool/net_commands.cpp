@@ -2,7 +2,8 @@
 // or HTTPS GET through the engine's transport, verifying peers against the CA
 // bundle under the data directory's data path ("<DIR>/data/root/ssl/cacert.pem"),
 // or the system's store when there is none. The other subcommands are in
-// net_address_commands.cpp and net_json_commands.cpp.
+// net_address_commands.cpp, net_json_commands.cpp and
+// net_http_encode_commands.cpp.
 #include "net_commands.h"
 
 #include <cstdio>
@@ -19,9 +20,14 @@ namespace {
 int runNet(const Arguments& args);
 
 const Command kNet{
-    "net", "http get --data DIR URL | adapters | ipv6 ADDRESS[%ZONE]... | json TEXT TYPE:KEY[=DEFAULT]...",
+    "net",
+    "http get --data DIR URL | http type KIND CONTENT-TYPE | http encode --kind K [--key TEXT] [--salt HEX] "
+    "[--type CONTENT-TYPE] --hex BODY | adapters | ipv6 ADDRESS[%ZONE]... | json TEXT TYPE:KEY[=DEFAULT]...",
     "http get fetches URL and prints \"result R\" (the framework result code), followed by \" status S bytes B\" "
-    "when a response arrived, exiting 1 unless R is 0; adapters lists the machine's network adapters, one line "
+    "when a response arrived, exiting 1 unless R is 0; http type prints the Content-Type a request body of "
+    "encoding KIND leaves; http encode prints a body's encoding (the encryption kinds with AES256_CTR and the "
+    "16-byte salt given) as \"type T\", \"transfer-encoding E\" (when set) and \"body HEX\"; adapters lists the "
+    "machine's network adapters, one line "
     "each: \"KIND up|down INDEX NAME (DESCRIPTION)\" and \" ADDRESS/PREFIX KIND\" per address held; ipv6 prints "
     "each address in its short form; json reads the object's members with the lenient readers (TYPE int, int64, "
     "uint64, bool, string or text; int falls back to 7, string and text to an empty text) and prints the values "
@@ -38,6 +44,10 @@ int runNet(const Arguments& args)
     if (args[0] == "adapters") return runNetAdapters(kNet, rest);
     if (args[0] == "ipv6") return runNetIpv6(kNet, rest);
     if (args[0] == "json") return runNetJson(kNet, rest);
+    if (args[0] == "http" && args.size() > 1 && args[1] == "type")
+        return runNetHttpType(kNet, Arguments(args.begin() + 2, args.end()));
+    if (args[0] == "http" && args.size() > 1 && args[1] == "encode")
+        return runNetHttpEncode(kNet, Arguments(args.begin() + 2, args.end()));
     if (args[0] == "http") return runHttpGet(args);
     return usageError(kNet);
 }

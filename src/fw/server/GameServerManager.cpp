@@ -16,15 +16,22 @@ void OfflineGameManager::requestReboot(std::int32_t code)
     }
 }
 
-GameServerManager::GameServerManager() = default;
+GameServerManager::GameServerManager() : http_(std::make_unique<net::SimpleHttpManager>()) {}
 
-// Out of line: the HTTP manager's destructor needs the whole class.
-GameServerManager::~GameServerManager() = default;
+// Requests still under way are stopped before their manager goes.
+GameServerManager::~GameServerManager()
+{
+    http_->abortAll();
+    http_->waitAll();
+}
 
 void GameServerManager::requestReboot(std::int32_t code)
 {
-    if (rebootCode_ == 0) {
+    // The first request stops the transfers under way; the reboot then
+    // waits until the manager is idle.
+    if (rebootCode_ == 0 && code != 0) {
         rebootCode_ = code;
+        http_->abortAll();
     }
 }
 

@@ -5,7 +5,7 @@
 // started again with a code, which the sub-frame ends with.
 //
 // Stand-in until the game server's API client lands: the online manager holds
-// no API host information yet, and nothing attaches its HTTP manager.
+// no API host information yet; its HTTP manager runs what the game posts.
 #include <cstdint>
 #include <memory>
 
@@ -43,7 +43,7 @@ public:
     void requestReboot(std::int32_t code) override;
     bool isRebootRequested() const override { return rebootCode_ != 0; }
     std::int32_t rebootCode() const override { return rebootCode_; }
-    // The manager's HTTP requests; null while none is attached.
+    // The manager's HTTP requests; a reboot request stops those under way.
     net::SimpleHttpManager* httpManager() const { return http_.get(); }
 
 private:

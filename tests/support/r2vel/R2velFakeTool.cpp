@@ -1,5 +1,6 @@
 #include "R2velFakeTool.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dravel::test {
@@ -52,12 +53,12 @@ std::string r2velDirectTag()
 std::vector<std::uint8_t> r2velDatagram(const std::string& tag, const std::string& command, std::uint32_t sequence,
                                         const std::vector<std::uint8_t>& body)
 {
-    std::vector<std::uint8_t> out(kHeader, 0);
+    std::vector<std::uint8_t> out(kHeader + body.size(), 0);
     putField(out, 0, tag);
     putField(out, 16, command);
     putNumber(out, 32, sequence);
     putNumber(out, 36, static_cast<std::uint32_t>(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), out.begin() + kHeader);
     return out;
 }
 

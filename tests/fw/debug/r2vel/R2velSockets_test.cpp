@@ -199,7 +199,13 @@ TEST(R2vel, DirectCommandsAnsweredOnTheMainThread)
         return reply;
     };
 
+    // As if the relayed path were up: the first direct command comes from a
+    // new tool address, which starts the relayed connection over.
+    local.connected = true;
+    local.connectStep = 99;
     const auto empty = exchange(r2velDatagram(r2velDirectTag(), "NOPE", 1, {}));
+    EXPECT_FALSE(local.connected.load());
+    EXPECT_EQ(local.connectStep.load(), 1);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->command, "_ack");
     EXPECT_EQ(empty->tag, r2velDirectTag());

@@ -89,6 +89,8 @@ R2velManager::~R2velManager()
         local_->doTerminate();
     }
     local_->doTerminate();
+    local_->relayed.sendSignal.destroy();
+    local_->direct.sendSignal.destroy();
 }
 
 int R2velManager::startThreads()

@@ -36,7 +36,6 @@ inline constexpr int kErrorConnectionReset = -11019;
 // Every wait and pause of the bridge is multiplied by this factor (1 in the
 // player); tests shorten the handshake's seconds with it.
 void setR2velWaitScale(double scale);
-double r2velWaitScale();
 // Dotted decimal, IPv6 text, or empty for no address.
 std::string r2velAddressText(const tvnsock::Address& address);
 

@@ -50,11 +50,6 @@ void setR2velWaitScale(double scale)
     g_r2velWaitScale.store(scale);
 }
 
-double r2velWaitScale()
-{
-    return g_r2velWaitScale.load();
-}
-
 std::shared_ptr<tvnsock::Socket> R2velManager::Local::socketOf(const R2velPath& path) const
 {
     std::lock_guard lock(stateMutex);

@@ -12,15 +12,20 @@
 namespace dravel::fw::debug {
 namespace {
 
-// Main thread only.
-R2velManager* g_r2velInstance = nullptr;
+// Made and released on the main thread; read by every thread that logs.
+std::atomic<R2velManager*> g_r2velInstance{nullptr};
+// Log lines on their way into the bridge: the release waits for them, so
+// no thread is left inside a bridge that is gone.
+std::atomic<int> g_r2velLinesInFlight{0};
 
 // The console sink's bridge: every log line of every thread.
 void forwardLogLine(const char* prefix, const char* message)
 {
-    if (R2velManager* bridge = g_r2velInstance) {
+    g_r2velLinesInFlight.fetch_add(1);
+    if (R2velManager* bridge = g_r2velInstance.load()) {
         bridge->sendLog(prefix, message);
     }
+    g_r2velLinesInFlight.fetch_sub(1);
 }
 
 enum ConnectStep : std::int8_t {
@@ -56,24 +61,27 @@ void joinBridgeThread(std::thread& thread, const char* label)
 
 R2velManager& R2velManager::createInstance(bool releaseEnvironment)
 {
-    if (g_r2velInstance == nullptr) {
-        g_r2velInstance = new R2velManager(releaseEnvironment);
+    if (g_r2velInstance.load() == nullptr) {
+        g_r2velInstance.store(new R2velManager(releaseEnvironment));
         platform::setLogBridge(&forwardLogLine);
     }
-    return *g_r2velInstance;
+    return *g_r2velInstance.load();
 }
 
 R2velManager* R2velManager::getInstance()
 {
-    return g_r2velInstance;
+    return g_r2velInstance.load();
 }
 
 void R2velManager::releaseInstance()
 {
     // The sink stops calling before the bridge goes.
     platform::setLogBridge(nullptr);
-    delete g_r2velInstance;
-    g_r2velInstance = nullptr;
+    R2velManager* bridge = g_r2velInstance.exchange(nullptr);
+    while (g_r2velLinesInFlight.load() != 0) {
+        std::this_thread::yield();
+    }
+    delete bridge;
 }
 
 R2velManager::R2velManager(bool releaseEnvironment) : local_(std::make_unique<Local>(releaseEnvironment))

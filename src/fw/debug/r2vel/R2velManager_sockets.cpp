@@ -69,6 +69,10 @@ void R2velManager::Local::createSocket()
         address = serverAddress;
     }
     std::lock_guard creating(relayed.socketMutex);
+    // The other thread of the path may have made it while this one waited.
+    if (socketOf(relayed)) {
+        return;
+    }
     if (address.empty()) {
         if (tvnsock::resolveFirstAddress(host, address) < 0) {
             debugPrint("[r2vel] gethostbyname_l error\n");
@@ -116,6 +120,9 @@ void R2velManager::Local::createDirectSocket()
         return;
     }
     std::lock_guard creating(direct.socketMutex);
+    if (socketOf(direct)) {
+        return;
+    }
     auto made = tvnsock::Socket::create(0);
     if (!made || !made->isOpen()) {
         debugPrint("[r2vel](direct) createsocket_l error\n");

@@ -43,6 +43,11 @@ public:
     void close();
     // Binds to the family's any-address with address reuse on; 0 or the code.
     int bind(std::uint16_t port);
+    // Binds to one address of the socket's family (127.0.0.1 or ::1 for a
+    // socket only this machine may reach); 0 or the code. Without address
+    // reuse: a UDP port another socket holds is refused, never shared, so
+    // no second socket can take its datagrams.
+    int bind(const Address& address, std::uint16_t port);
     // A blocking connect; for UDP it fixes the one peer the socket talks to.
     int connect(const Address& address, std::uint16_t port);
     // One send; the bytes sent (possibly fewer than asked) or the code.

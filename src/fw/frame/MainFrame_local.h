@@ -550,6 +550,9 @@ public:
     // name.
     bool requestScreenshot(std::string_view fileName);
     // Pieces of the update and of the screen-size change.
+    // The debug bridge's exit request: the innermost running sub-frame ends
+    // with `result` as its exit code (-1 ends the update with -1).
+    void endInnermostSubFrame(int result);
     bool debugLinesShown() const;
     void updateCursorVisibility(float dt);
     void runUpdateListeners(UpdateListeners::Band band, float step, bool paused);

@@ -62,7 +62,7 @@ void MainFrameLocal::stepCreateManagers()
     if (!debugMenu_) {
         debugMenu_ = std::make_unique<debug::DebugMenuManager>();
     }
-    debug::R2velManager::createInstance();
+    debug::R2velManager::createInstance(isRelease_);
     db::Database::create();
     if (vfx::VfxManager::getInstance() == nullptr) {
         // Covered from the first frame until the first sub-frame uncovers.

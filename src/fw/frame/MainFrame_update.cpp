@@ -91,6 +91,9 @@ int MainFrameLocal::onUpdate(float dt)
 
     if (auto* bridge = debug::R2velManager::getInstance()) {
         bridge->update(step);
+        if (const int request = bridge->takeExitRequest(); request != 0) {
+            endInnermostSubFrame(request);
+        }
     }
     frameStatistics_[kStatisticsUpdateTime].add(step, updateTime_);
     frameStatistics_[kStatisticsDrawTime].add(step, drawTime_);
@@ -158,6 +161,21 @@ int MainFrameLocal::onUpdate(float dt)
         input->endFrame();
     }
     return 0;
+}
+
+void MainFrameLocal::endInnermostSubFrame(int result)
+{
+    if (child_ == nullptr) {
+        return;
+    }
+    FrameBase* innermost = child_;
+    while (innermost->child_ != nullptr) {
+        innermost = innermost->child_;
+    }
+    // Its runner winds it down instead of updating it and reports the
+    // stored result as the sub-frame's own.
+    innermost->exitRequested_ = true;
+    innermost->parent_->exitCode_ = result;
 }
 
 bool MainFrameLocal::debugLinesShown() const

@@ -6,12 +6,14 @@
 #include "dravel/fw/input/Keys.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "fw/util/RootFrameSwitches.h"
+#include "dravel/fw/debug/R2velManager.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "dravel/fw/time/SteadyClock.h"
 
@@ -119,6 +121,35 @@ TEST_F(RootUpdate, OneAnalyticsRequestPerUpdate)
     frame_->onUpdate(0.016f);
     ASSERT_EQ(frame_->adManager_->trackedEvents().size(), 2u);
     EXPECT_EQ(frame_->adManager_->trackedEvents()[1].first, "ach_second");
+}
+
+TEST_F(RootUpdate, BridgeExitRequestEndsTheRunningSubFrame)
+{
+    struct Case {
+        int request;
+        int result;
+        bool standbyLeft;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{-1, -1, false}}) {
+        SCOPED_TRACE(c.request);
+        SetUp();
+        debug::R2velManager& bridge = debug::R2velManager::createInstance(true);
+        const auto updates = [this] { return std::count(log_.begin(), log_.end(), "frame"); };
+        ASSERT_EQ(frame_->onUpdate(0.016f), 0);
+        ASSERT_EQ(updates(), 1) << "the standby runs";
+        bridge.setExitRequest(c.request);
+        // The runner winds the standby down over a few frames.
+        int result = 0;
+        for (int frame = 0; frame < 10 && result == 0 && frame_->bootState_ == 0; ++frame) {
+            result = frame_->onUpdate(0.016f);
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(updates(), 1) << "the ended sub-frame is not updated again";
+        EXPECT_EQ(frame_->bootState_ != 0, c.standbyLeft) << "a positive result moves the boot states on";
+        EXPECT_EQ(bridge.takeExitRequest(), 0) << "the request is taken";
+        debug::R2velManager::releaseInstance();
+        log_.clear();
+    }
 }
 
 TEST_F(RootUpdate, EveryUpdateFeedsTheFiveFrameStatistics)

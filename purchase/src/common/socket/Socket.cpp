@@ -51,6 +51,18 @@ int Socket::bind(std::uint16_t port)
     return 0;
 }
 
+int Socket::bind(const Address& address, std::uint16_t port)
+{
+    if (sock_ < 0 || address.empty()) {
+        return kErrorClosedOrEmpty;
+    }
+    const detail::SystemAddress local = detail::toSystemAddress(address, port);
+    if (::bind(static_cast<int>(sock_), local.get(), local.length) != 0) {
+        return ErrorCode::fromLastError();
+    }
+    return 0;
+}
+
 int Socket::connect(const Address& address, std::uint16_t port)
 {
     if (sock_ < 0 || address.empty()) {

@@ -152,7 +152,7 @@ bool SubFrameStandby::runStep(float dt, int& result)
         return true;
     case kStartBridge:
         if (debug::R2velManager* bridge = debug::R2velManager::getInstance();
-            bridge != nullptr && !bridge->startThreads()) {
+            bridge != nullptr && bridge->startThreads() == 0) {
             return false;
         }
         step_ = kConnectBridge;
@@ -259,11 +259,11 @@ bool SubFrameStandby::stepConnectBridge()
     if (bridge != nullptr) {
         if (waitdebugtool_) {
             // Waiting for the desktop tool is what the configuration asks.
-            if (!bridge->connect(hostname_, serial_)) {
+            if (bridge->connect(hostname_.c_str(), serial_.c_str()) == 0) {
                 return false;
             }
         } else {
-            bridge->connect({}, {});
+            bridge->connect(hostname_.c_str(), serial_.c_str());
         }
     }
     step_ = kHandBackDiscovery;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "FileBytes.h"
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "R2velFakeTool.h"
 #include "dravel/fw/debug/R2velManager.h"
 #include "dravel/fw/menu/MenuApi.h"
+#include "fw/debug/r2vel/R2velManager_local.h"
 #include "fw/frame/standby/StandbyHost.h"
 #include "fw/frame/standby/StandbyUserId.h"
 #include "purchase/Entry.h"
@@ -91,7 +94,8 @@ protected:
     void SetUp() override
     {
         host_.directory = dir_.path().string();
-        debug::R2velManager::createInstance();
+        // The release environment's bridge: no direct path, nothing to wait for.
+        debug::R2velManager::createInstance(true);
         DravelConfig::unload();
         ASSERT_TRUE(DravelConfig::load("dravel {\n}\n"));
     }
@@ -303,31 +307,47 @@ TEST_F(Standby, LowSpecificationDialogIsAwaitedUnlessHeadless)
     }
 }
 
-TEST_F(Standby, SerialWithoutHostConnectsOnce)
+TEST_F(Standby, BridgeAwaitedOnlyWithHostAndSerial)
 {
     struct Case {
         const char* keys;
+        bool hostGiven;
         bool waits;
     };
     const Case cases[] = {
-        {"r2vel_serial: DEV01\n", false},
-        {"r2vel_hostname: desk\n", false},
-        {"r2vel_serial: DEV01\nr2vel_hostname: desk\n", true},
+        {"r2vel_serial: DEV01\n", false, false},
+        {"r2vel_hostname: 127.0.0.1\n", true, false},
+        {"r2vel_serial: DEV01\nr2vel_hostname: 127.0.0.1\n", true, true},
     };
+    debug::setR2velWaitScale(0.05);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
+        dravel::test::R2velFakeServer server;
+        ASSERT_TRUE(server.ok());
+        server.setAnswering(false);
         debug::R2velManager::releaseInstance();
-        debug::R2velManager& bridge = debug::R2velManager::createInstance();
+        debug::R2velManager::Local& bridge = debug::R2velManager::createInstance(true).local();
+        bridge.serverPorts = {server.commandPort()};
         useConfig(c.keys);
         ScriptedStandbyHost host;
         host.directory = dir_.path().string();
         SubFrameStandby frame(&host);
         while (frame.onInitialize() == 0) {
         }
-        EXPECT_EQ(frame.onUpdate(0.1f), 1);
-        EXPECT_EQ(bridge.connectCalls(), 1);
-        EXPECT_EQ(bridge.hostName(), c.waits ? "desk" : "");
-        EXPECT_EQ(bridge.serial(), c.waits ? "DEV01" : "");
+        EXPECT_EQ(frame.onUpdate(0.1f), c.waits ? 0 : 1);
+        EXPECT_EQ(bridge.relayed.recvThread.joinable(), c.hostGiven) << "connect was called with the host";
+        if (c.waits) {
+            EXPECT_EQ(frame.onUpdate(0.1f), 0) << "no server has answered yet";
+            server.setAnswering(true);
+            int result = 0;
+            for (int frames = 0; frames < 2000 && result == 0; ++frames) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                debug::R2velManager::getInstance()->update(0.016f);
+                result = frame.onUpdate(0.016f);
+            }
+            EXPECT_EQ(result, 1) << "the standby ends once the bridge is connected";
+            EXPECT_EQ(bridge.connectStep.load(), 99);
+        }
         while (frame.onTerminate() == 0) {
         }
         // The blue waiting screen only while the tool is awaited, black again after.
@@ -336,6 +356,9 @@ TEST_F(Standby, SerialWithoutHostConnectsOnce)
                     : std::vector<StandbyHost::Colour>{};
         EXPECT_EQ(host.clearColours, expected);
     }
+    debug::R2velManager::releaseInstance();
+    debug::R2velManager::createInstance(true);
+    debug::setR2velWaitScale(1.0);
 }
 
 } // namespace

@@ -1,0 +1,130 @@
+// Long messages: a message of any length travels as parts of at most 1008
+// data bytes behind a 16-byte little-endian header ("#L*&", total, part
+// size, part count, part index, part length), each the body of one packet.
+#include "dravel/fw/debug/R2velPacket.h"
+
+#include <cstring>
+
+namespace dravel::fw::debug {
+namespace {
+
+constexpr char kLongPartMagic[4] = {'#', 'L', '*', '&'};
+
+void storePartNumber16(std::uint8_t* out, std::uint32_t value)
+{
+    out[0] = static_cast<std::uint8_t>(value);
+    out[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void storePartNumber32(std::uint8_t* out, std::uint32_t value)
+{
+    storePartNumber16(out, value);
+    storePartNumber16(out + 2, value >> 16);
+}
+
+std::uint32_t loadPartNumber16(const std::uint8_t* in)
+{
+    return std::uint32_t(in[0]) | (std::uint32_t(in[1]) << 8);
+}
+
+std::uint32_t loadPartNumber32(const std::uint8_t* in)
+{
+    return loadPartNumber16(in) | (loadPartNumber16(in + 2) << 16);
+}
+
+std::int32_t longMessageParts(std::size_t total, std::int32_t partSize)
+{
+    if (total == 0 || partSize <= 0) {
+        return 1;
+    }
+    return static_cast<std::int32_t>((total + static_cast<std::size_t>(partSize) - 1) /
+                                     static_cast<std::size_t>(partSize));
+}
+
+} // namespace
+
+void LongMessage::reset()
+{
+    command.clear();
+    data.clear();
+    onComplete = nullptr;
+    partSize = 0;
+    partIndex = 0;
+    partBuffer.reset();
+}
+
+void LongMessage::assign(const char* commandName, const std::uint8_t* bytes, std::int32_t size, ReplyHandler completion)
+{
+    reset();
+    command = commandName != nullptr ? commandName : "";
+    if (bytes != nullptr && size > 0) {
+        data.assign(bytes, bytes + size);
+    }
+    onComplete = std::move(completion);
+}
+
+std::int32_t LongMessage::partCount() const
+{
+    return longMessageParts(data.size(), partSize);
+}
+
+const std::uint8_t* LongMessage::buildPart(std::int32_t& outSize)
+{
+    partSize = kPartSize;
+    const std::size_t total = data.size();
+    const std::int32_t count = partCount();
+    const std::size_t offset = static_cast<std::size_t>(partIndex) * kPartSize;
+    const std::size_t length =
+        partIndex < count - 1 ? static_cast<std::size_t>(kPartSize) : (offset < total ? total - offset : 0);
+    auto part = std::make_unique<std::uint8_t[]>(kPartHeaderSize + length);
+    std::memcpy(part.get(), kLongPartMagic, sizeof kLongPartMagic);
+    storePartNumber32(part.get() + 4, static_cast<std::uint32_t>(total));
+    storePartNumber16(part.get() + 8, kPartSize);
+    storePartNumber16(part.get() + 10, static_cast<std::uint32_t>(count));
+    storePartNumber16(part.get() + 12, static_cast<std::uint32_t>(partIndex));
+    storePartNumber16(part.get() + 14, static_cast<std::uint32_t>(length));
+    if (length > 0) {
+        std::memcpy(part.get() + kPartHeaderSize, data.data() + offset, length);
+    }
+    partBuffer = std::move(part);
+    outSize = static_cast<std::int32_t>(kPartHeaderSize + length);
+    return partBuffer.get();
+}
+
+int LongMessage::acceptPart(const char* commandName, const std::uint8_t* partBody, std::int32_t size)
+{
+    if (partBody == nullptr || size < static_cast<std::int32_t>(kPartHeaderSize) ||
+        std::memcmp(partBody, kLongPartMagic, sizeof kLongPartMagic) != 0) {
+        reset();
+        return kNotAPart;
+    }
+    const std::uint32_t total = loadPartNumber32(partBody + 4);
+    const std::uint32_t index = loadPartNumber16(partBody + 12);
+    const std::uint32_t length = loadPartNumber16(partBody + 14);
+    const bool continues = !command.empty() && command == commandName && partIndex < partCount();
+    if (!continues) {
+        reset();
+        if (total > kMaxMessageBytes) {
+            return kRefused;
+        }
+        command = commandName;
+        data.assign(total, 0);
+        partSize = static_cast<std::int32_t>(loadPartNumber16(partBody + 8));
+    }
+    // The part's bytes must lie inside the packet body and inside the
+    // message; a part past its total would write outside the buffer.
+    const std::int32_t parts = partCount();
+    const std::size_t offset = static_cast<std::size_t>(index) * static_cast<std::size_t>(partSize);
+    if (static_cast<std::int32_t>(index) >= parts || kPartHeaderSize + length > static_cast<std::size_t>(size) ||
+        offset + length > data.size()) {
+        reset();
+        return kRefused;
+    }
+    if (length > 0) {
+        std::memcpy(data.data() + offset, partBody + kPartHeaderSize, length);
+    }
+    partIndex = static_cast<std::int32_t>(index) + 1;
+    return partIndex < parts ? kMorePartsExpected : kComplete;
+}
+
+} // namespace dravel::fw::debug

@@ -205,7 +205,7 @@ TEST_F(PatchJobs, OnlyHttpsIsAsked)
 
 TEST_F(PatchJobs, RedirectToPlainHttpIsNotFollowed)
 {
-    HttpTestServer plain([this](const HttpTestRequest& request) {
+    HttpTestServer plain([this](const HttpTestRequest& /*request*/) {
         HttpTestResponse response;
         response.body = tree_.files.at(kListName);
         return response;

@@ -5,6 +5,7 @@
 // constructor registers sendLog with the console sink (platform::setLogBridge)
 // and its release clears that again. Until then the root frame's bridge object
 // opens no socket, stops at once, and nothing is sent anywhere.
+#include <cstdint>
 #include <string>
 
 namespace dravel::fw::debug {
@@ -41,6 +42,10 @@ public:
     int connectCalls() const { return connectCalls_; }
     const std::string& hostName() const { return hostName_; }
     const std::string& serial() const { return serial_; }
+
+    // The port the desktop tool may connect to directly; 0 while no direct
+    // connection is offered, which is always until the real bridge is built.
+    std::uint16_t directPort() const { return 0; }
 
     void update(float /*seconds*/) {}
     // Resumable stop of the bridge's threads; non-zero when done.

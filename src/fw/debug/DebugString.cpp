@@ -122,6 +122,9 @@ void warnDropped(int dropped)
 
 void place(int x, int y, std::uint32_t colour, const char* text, int length)
 {
+    if (length <= 0) {
+        return;
+    }
     int dropped = 0;
     {
         FrameText& frame = frameText();

@@ -9,7 +9,7 @@
 namespace dravel::fw::frame::debugtop {
 namespace {
 
-constexpr const char* kAssertionSource = "src/fw/frame/debugtop/SubFrameDebugTop";
+constexpr const char* kDebugTopAssertionSource = "src/fw/frame/debugtop/SubFrameDebugTop";
 
 } // namespace
 
@@ -23,7 +23,7 @@ int SubFrameDebugTop::onInitialize()
     uncoverScreen();
     dbgmenutop_ = new (std::nothrow) debug::DebugMenuTop(0, 0);
     if (dbgmenutop_ == nullptr) {
-        assertionFailed(kAssertionSource, __LINE__, nullptr, "dbgmenutop_ != 0");
+        assertionFailed(kDebugTopAssertionSource, __LINE__, nullptr, "dbgmenutop_ != 0");
         return 1;
     }
     if (debug::DebugMenuManager* manager = debug::DebugMenuManager::getInstance()) {

@@ -17,7 +17,7 @@ namespace dravel::fw::frame::debugtop {
 namespace {
 
 // Presses entry `entry` (from 1) of the boot list through the manager.
-void press(debug::DebugMenuManager& manager, const debug::DebugMenuTop& menu, int entry)
+void pressBootEntry(debug::DebugMenuManager& manager, const debug::DebugMenuTop& menu, int entry)
 {
     const debug::DebugWindowPartsBase& item = *const_cast<debug::DebugMenuTop&>(menu).bootList().item(entry - 1);
     const int xs[] = {item.x() + 4};
@@ -43,7 +43,7 @@ TEST_F(SubFrameDebugTopTest, LinksItsMenuEndsWithTheChoiceAndUnlinksIt)
     ASSERT_NE(top.menu(), nullptr);
     ASSERT_EQ(manager.windows().head(), top.menu());
     EXPECT_EQ(top.onUpdate(0.016f), 0);
-    press(manager, *top.menu(), 5);
+    pressBootEntry(manager, *top.menu(), 5);
     EXPECT_EQ(top.onUpdate(0.016f), 5) << "\"boot qa\"";
     EXPECT_EQ(top.onUpdate(0.016f), 1) << "chosen once";
     EXPECT_EQ(top.onTerminate(), 1);
@@ -78,7 +78,7 @@ TEST_F(SubFrameDebugTopTest, TheBootWaitsForTheChoiceAndFollowsIt)
     auto* top = dynamic_cast<SubFrameDebugTop*>(frame->child_);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(frame->bootState_, 1) << "waiting for a choice";
-    press(*frame->debugMenu_, *top->menu(), 9);
+    pressBootEntry(*frame->debugMenu_, *top->menu(), 9);
     ASSERT_EQ(frame->onUpdate(0.016f), 0);
     EXPECT_TRUE(frame->debugMenu_->windows().empty()) << "the menu is gone with its sub-frame";
     EXPECT_EQ(frame->bootState_, 9);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
-#include "DebugWindowScope.h"
+#include "../../debug/window/DebugWindowScope.h"
 #include "dravel/fw/net/IfAdapter.h"
 
 namespace dravel::fw::debug {
@@ -18,7 +18,7 @@ namespace {
 using platform::NetworkAddressRecord;
 using platform::NetworkInterfaceRecord;
 
-NetworkAddressRecord address(NetworkAddressRecord::Family family, std::initializer_list<std::uint8_t> bytes)
+NetworkAddressRecord addressRecord(NetworkAddressRecord::Family family, std::initializer_list<std::uint8_t> bytes)
 {
     NetworkAddressRecord record;
     record.family = family;
@@ -27,22 +27,23 @@ NetworkAddressRecord address(NetworkAddressRecord::Family family, std::initializ
     return record;
 }
 
-NetworkAddressRecord ipv4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d)
+NetworkAddressRecord ipv4Record(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d)
 {
-    return address(NetworkAddressRecord::Family::Ipv4, {a, b, c, d});
+    return addressRecord(NetworkAddressRecord::Family::Ipv4, {a, b, c, d});
 }
 
 // 2001:db8::N, or ::1 for N = 0.
-NetworkAddressRecord ipv6(std::uint8_t n)
+NetworkAddressRecord ipv6Record(std::uint8_t n)
 {
     if (n == 0) {
-        return address(NetworkAddressRecord::Family::Ipv6, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+        return addressRecord(NetworkAddressRecord::Family::Ipv6, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
     }
-    return address(NetworkAddressRecord::Family::Ipv6, {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, n});
+    return addressRecord(NetworkAddressRecord::Family::Ipv6,
+                         {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, n});
 }
 
-NetworkInterfaceRecord adapter(std::int32_t index, std::int32_t ifType, bool up,
-                               std::vector<NetworkAddressRecord> addresses)
+NetworkInterfaceRecord adapterRecord(std::int32_t index, std::int32_t ifType, bool up,
+                                     std::vector<NetworkAddressRecord> addresses)
 {
     NetworkInterfaceRecord record;
     record.index = index;
@@ -70,13 +71,13 @@ protected:
 TEST_F(DebugTop, OnlyUpAdaptersOfTheDirectKindsGiveAddressesAndNeverLoopback)
 {
     useAdapters({
-        adapter(1, 6, true, {ipv4(192, 168, 1, 5), ipv6(5)}), // Ethernet
-        adapter(2, 71, false, {ipv4(10, 0, 0, 2)}),           // Wi-Fi, down
-        adapter(3, 24, true, {ipv4(127, 0, 0, 1), ipv6(0)}),  // loopback
-        adapter(4, 1, true, {ipv4(127, 0, 0, 1), ipv6(0)}),   // other kind, loopback texts
-        adapter(5, 131, true, {ipv4(10, 8, 0, 1), ipv6(9)}),  // tunnel
-        adapter(6, 23, true, {ipv4(100, 64, 0, 7)}),          // PPP
-        adapter(7, 71, true, {ipv6(7)}),                      // Wi-Fi
+        adapterRecord(1, 6, true, {ipv4Record(192, 168, 1, 5), ipv6Record(5)}), // Ethernet
+        adapterRecord(2, 71, false, {ipv4Record(10, 0, 0, 2)}),                 // Wi-Fi, down
+        adapterRecord(3, 24, true, {ipv4Record(127, 0, 0, 1), ipv6Record(0)}),  // loopback
+        adapterRecord(4, 1, true, {ipv4Record(127, 0, 0, 1), ipv6Record(0)}),   // other kind, loopback texts
+        adapterRecord(5, 131, true, {ipv4Record(10, 8, 0, 1), ipv6Record(9)}),  // tunnel
+        adapterRecord(6, 23, true, {ipv4Record(100, 64, 0, 7)}),                // PPP
+        adapterRecord(7, 71, true, {ipv6Record(7)}),                            // Wi-Fi
     });
     const DebugMenuTop menu(0, 0, noPort);
     EXPECT_EQ(menu.addresses4(), (std::vector<std::string>{"192.168.1.5", "100.64.0.7"}));
@@ -108,8 +109,8 @@ TEST_F(DebugTop, BootListHoldsTheTenEntriesUnderItsTitle)
 
 TEST_F(DebugTop, WideScreenPlacesIpv4BesideList)
 {
-    useAdapters(
-        {adapter(1, 6, true, {ipv4(192, 168, 1, 5), ipv6(5)}), adapter(2, 71, true, {ipv4(10, 0, 0, 9), ipv6(6)})});
+    useAdapters({adapterRecord(1, 6, true, {ipv4Record(192, 168, 1, 5), ipv6Record(5)}),
+                 adapterRecord(2, 71, true, {ipv4Record(10, 0, 0, 9), ipv6Record(6)})});
     const struct {
         int width;
         int height;
@@ -145,7 +146,7 @@ TEST_F(DebugTop, WideScreenPlacesIpv4BesideList)
 
 TEST_F(DebugTop, NoAddressBlockWithoutADirectPort)
 {
-    useAdapters({adapter(1, 6, true, {ipv4(192, 168, 1, 5)})});
+    useAdapters({adapterRecord(1, 6, true, {ipv4Record(192, 168, 1, 5)})});
     const test::DebugWindowScope scope;
     DebugMenuTop menu(0, 0, noPort);
     menu.update();
@@ -158,9 +159,9 @@ TEST_F(DebugTop, NoAddressBlockWithoutADirectPort)
 TEST_F(DebugTop, EachAdapterIsLoggedWithItsAddresses)
 {
     NetworkAddressRecord linkLocal =
-        address(NetworkAddressRecord::Family::Ipv6, {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2});
+        addressRecord(NetworkAddressRecord::Family::Ipv6, {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2});
     linkLocal.linkLocal = true;
-    useAdapters({adapter(3, 6, true, {ipv4(192, 168, 1, 5), linkLocal}), adapter(4, 71, false, {})});
+    useAdapters({adapterRecord(3, 6, true, {ipv4Record(192, 168, 1, 5), linkLocal}), adapterRecord(4, 71, false, {})});
     const test::ScopedLogThreshold threshold(orlet::OlLogLevel::Debug);
     test::CapturingSink sink;
     const DebugMenuTop menu(0, 0, noPort);

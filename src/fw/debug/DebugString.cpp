@@ -143,6 +143,14 @@ void placeBox(int x, int y, int width, int height, std::uint32_t colour)
     frame.placed.push_back({x, y, width, height, colour, {}});
 }
 
+// The formatted text's length as `size` - 1 bytes keep it; -1 when the
+// format fails.
+int formatInto(char* text, std::size_t size, const char* format, va_list args)
+{
+    const int length = std::vsnprintf(text, size, format, args);
+    return length < 0 ? -1 : std::min(length, static_cast<int>(size) - 1);
+}
+
 } // namespace
 
 void DebugString::printf(const char* format, ...)
@@ -153,12 +161,11 @@ void DebugString::printf(const char* format, ...)
     char line[kMaxLineLength + 1];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(line, sizeof line, format, args);
+    const int glyphs = formatInto(line, sizeof line, format, args);
     va_end(args);
-    if (length < 0) {
+    if (glyphs < 0) {
         return;
     }
-    const int glyphs = std::min(length, kMaxLineLength);
     int dropped = 0;
     {
         FrameText& frame = frameText();
@@ -181,12 +188,9 @@ void DebugString::printfAt(int x, int y, std::uint32_t colour, int offset, const
     char text[kMaxPlacedLength + 1];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof text, format, args);
+    const int length = formatInto(text, sizeof text, format, args);
     va_end(args);
-    if (length < 0) {
-        return;
-    }
-    place(x + offset, y, colour != 0 ? colour : kDefaultTextColour, text, std::min(length, kMaxPlacedLength));
+    place(x + offset, y, colour != 0 ? colour : kDefaultTextColour, text, length);
 }
 
 int DebugString::printfLabel(int x, int y, std::uint32_t textColour, std::uint32_t boxColour, int margin,
@@ -198,9 +202,8 @@ int DebugString::printfLabel(int x, int y, std::uint32_t textColour, std::uint32
     char text[kMaxLineLength + 1];
     va_list args;
     va_start(args, format);
-    const int formatted = std::vsnprintf(text, sizeof text, format, args);
+    const int length = std::max(formatInto(text, sizeof text, format, args), 0);
     va_end(args);
-    const int length = std::clamp(formatted, 0, kMaxLineLength);
     const std::uint32_t box = boxColour != 0 ? boxColour : kDefaultBoxColour;
     const int textWidth = kGlyphAdvance * length;
     placeBox(x - 20, y - 20, 2 * margin + textWidth + 40, 56, box - 0x101010u);

@@ -5,9 +5,10 @@
 namespace dravel::fw::debug {
 namespace {
 
-// Half a cell: the window is centred on its title's label plus the hit
-// margin.
+// Half a cell's height: the column of cells is centred on the screen.
 constexpr int kHalfCell = DebugWindowPartsBase::kHeight / 2;
+// Beyond half the title's width, so that the title's box sits centred.
+constexpr int kTitleInset = 28;
 
 } // namespace
 
@@ -76,7 +77,7 @@ void DebugWindowBase::place()
     const DebugScreen& screen = DebugMenuManager::screen();
     const int titleLength = title_ != nullptr ? static_cast<int>(title_->text().size()) : 0;
     // The window's own fields are 16-bit, and so is the arithmetic.
-    const auto x = static_cast<std::int16_t>(screen.left + screen.width / 2 - (8 * titleLength + 28));
+    const auto x = static_cast<std::int16_t>(screen.left + screen.width / 2 - (8 * titleLength + kTitleInset));
     const auto y = static_cast<std::int16_t>(screen.top + screen.height / 2 - kHalfCell * itemCount());
     const auto dx = static_cast<std::int16_t>(x - x_);
     const auto dy = static_cast<std::int16_t>(y - y_);

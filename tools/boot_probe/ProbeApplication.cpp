@@ -43,6 +43,9 @@ std::vector<std::string> logConditionTexts(const Options& options)
 ProbeApplication::ProbeApplication(const Options& options, ProbeClock::time_point start)
     : options_(options), start_(start), trace_(options.trace)
 {
+    if (options_.bootSteps) {
+        bootStepper() = this;
+    }
 }
 
 ProbeApplication::~ProbeApplication()
@@ -105,6 +108,14 @@ void ProbeApplication::watchLog(const Options& options)
         if (windowReadyFrame().load() == 0 && std::strstr(text, "InitialScreenSize:") != nullptr) {
             windowReadyFrame().store(static_cast<long long>(dravel::fw::platform::rootFrameCounter()) + 1);
         }
+        // The boot's first state change is logged by the root's update on
+        // the main thread, outside every listener walk: the root's own
+        // listener may be added there.
+        if (ProbeApplication* stepper = bootStepper();
+            stepper != nullptr && std::strstr(text, "** state [") != nullptr) {
+            bootStepper() = nullptr;
+            stepper->runStepsOnRoot();
+        }
         const std::vector<std::string>& texts = watchedLogTexts();
         for (std::size_t i = 0; i < texts.size(); ++i) {
             if (std::strstr(text, texts[i].c_str()) != nullptr) {
@@ -139,6 +150,24 @@ void ProbeApplication::onStart()
     listening_ = true;
 }
 
+ProbeApplication*& ProbeApplication::bootStepper()
+{
+    static ProbeApplication* stepper = nullptr;
+    return stepper;
+}
+
+void ProbeApplication::runStepsOnRoot()
+{
+    // The game's start, which sizes the window otherwise, comes too late.
+    if (options_.windowWidth > 0 && !resizeWindow(options_.windowWidth, options_.windowHeight)) {
+        std::fprintf(stderr, "boot_probe: no window to resize\n");
+    }
+    if (auto* root = dravel::fw::frame::mainFrameInstance()) {
+        root->addInputListener(
+            root->updateListeners(), [this](float) { runSteps(); }, kCapturePriority, true);
+    }
+}
+
 void ProbeApplication::captureDebugText()
 {
     // Taking the lines empties the frame's text; they are printed again so
@@ -162,7 +191,9 @@ int ProbeApplication::onUpdate(float /*dt*/)
 {
     traceFrame();
     countFrame();
-    runSteps();
+    if (!options_.bootSteps) {
+        runSteps();
+    }
     const int result = Application::onUpdate(kFrameStep);
     traceScenes();
     return result;

@@ -34,6 +34,9 @@ struct Options {
     int frames = 0;                 // game frames (start-up and updates); 0: no limit
     std::optional<Condition> until; // closes once it holds
     std::vector<Step> steps;        // run after start-up, then the window is closed
+    // The steps run on the root frame's updates from its first boot state
+    // change on, so they see the boot's own screens before the game starts.
+    bool bootSteps = false;
     TraceTopics trace;
     bool desktopWindow = false; // the GLFW window, not the offscreen host
     int windowWidth = 0;        // 0: the host's own size
@@ -66,6 +69,9 @@ public:
 private:
     // Runs after everything else of the root frame's update has printed.
     void captureDebugText();
+    // With bootSteps: the steps from now on run on the root's updates.
+    void runStepsOnRoot();
+    static ProbeApplication*& bootStepper();
     // With --trace scenes: "update N: S S.." for each game update run since
     // the last call (the shutdown's updates included).
     void traceScenes();

@@ -175,6 +175,10 @@ bool parseProbeArguments(int argc, char** argv, ProbeArguments& out, std::string
             out.host = dravel::fw::platform::HostKind::Window;
             continue;
         }
+        if (arg == "--boot") {
+            out.options.bootSteps = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = "missing value after " + arg;
             return false;

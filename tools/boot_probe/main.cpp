@@ -1,6 +1,6 @@
 // boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS]
 //            [--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]...
-//            [--frames N] [--until COND [--shot FILE] | --steps STEPS]
+//            [--frames N] [--until COND [--shot FILE] | --steps STEPS [--boot]]
 //            [--golden G [--tolerance T]]... [--log-level L] [--trace LIST] [--utc TIME]
 // Runs the player with the engine sub-frames following TEXT (as
 // "standby=1,logo=-5"; see ScriptedSubFrame.h), the data folder DIR in place
@@ -30,6 +30,10 @@
 // with --until COND is the steps "until:COND; shot:FILE". --frames with
 // STEPS closes after N frames whatever step runs; a run that closes before
 // its last step ran prints "steps unfinished: K of N ran".
+// With --boot the steps run on the root frame's updates from the boot's
+// first state change on (a debug build's boot menu, before the game starts;
+// the boot's state changes are logged at level debug, so --log-level debug
+// goes with it) instead of the game's.
 // --golden compares each shot with a PPM (one golden: the first shot; else
 // one golden for each shot, in order) and prints "golden match" or "golden
 // mismatch ..." for each; a mismatch makes the exit code 1. A pixel matches
@@ -79,7 +83,7 @@ int usage(const std::string& message)
     std::fprintf(stderr,
                  "usage: boot_probe [--data DIR] [--script TEXT] [--close-after SECONDS] "
                  "[--capture-debug-text FILE] [--gl [--real-time]] [--window WxH] [--set KEY=VALUE]... [--frames N] "
-                 "[--until COND [--shot FILE] | --steps STEPS] [--golden G [--tolerance T]]... "
+                 "[--until COND [--shot FILE] | --steps STEPS [--boot]] [--golden G [--tolerance T]]... "
                  "[--log-level L] [--trace LIST] [--utc TIME]\n");
     return 2;
 }

@@ -5,7 +5,7 @@
 #include "fw/frame/MainFrame_local.h"
 
 #include "fw/frame/SystemMarks.h"
-#include "fw/frame/StandInSubFrames.h"
+#include "fw/frame/debugtop/SubFrameDebugTop.h"
 #include "dravel/fw/input/Input.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "dravel/fw/util/LogOutput.h"

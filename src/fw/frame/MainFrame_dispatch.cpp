@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fw/frame/MainFrame_local.h"
+#include "dravel/fw/debug/DebugCamera.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "fw/frame/MainFrameDispatch.h"
 #include "orlet/OlLogger.h"
@@ -253,7 +254,7 @@ void MainFrameLocal::onHidTouchMove(const int* xs, const int* ys, int count)
     }
     callListeners(inputListeners_.touchMove, Band::AfterFrames, paused, handled, xs, ys, count);
     if (auto* camera = activeDebugCamera(*this)) {
-        camera->drag(xs, ys, count);
+        debug::DebugCamera::onTouchMove(*camera, xs, ys, count);
     }
 }
 

@@ -78,6 +78,7 @@ void MainFrameLocal::applyResolution(int x, int y, int width, int height)
     const int oldHeight = screenHeight_;
     screenWidth_ = width;
     screenHeight_ = height;
+    debug::DebugMenuManager::setScreen({x, y, width, height, 1.0f});
     screenSizeListeners_.forEach(ScreenSizeListeners::Band::BeforeFrames, [=](const ScreenSizeListeners::Entry& e) {
         e.callable(width, height);
         return false;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "fw/frame/StandInSubFrames.h"
+#include "fw/frame/debugtop/SubFrameDebugTop.h"
 #include "fw/frame/logo/SubFrameLogo.h"
 #include "fw/frame/obb/SubFrameDownloadObb.h"
 #include "fw/frame/application/SubFrameFLApplication.h"

@@ -1,31 +1,12 @@
 #pragma once
 // The engine sub-frames that are still stand-ins: each is where the real
 // sub-frame plugs in, and until then its life follows its script
-// (ScriptedSubFrame, named after the kind: "debugtop", "logo", ...).
+// (ScriptedSubFrame, named after the kind: "patch", "getest", ...).
 #include <string>
 #include <utility>
 
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-
-// The debug top menu: the language it reports is the one set from
-// outside (the boot probe, tests).
-namespace dravel::fw::frame::debugtop {
-
-class SubFrameDebugTop : public ScriptedSubFrame {
-public:
-    SubFrameDebugTop() : ScriptedSubFrame(SubFrameKind::DebugTop) {}
-
-    // The language index (0 to 11) chosen in the menu; the boot takes it when
-    // the menu ends with "start in the chosen language".
-    int selectedLanguage() const { return selectedLanguage_; }
-    void selectLanguage(int index) { selectedLanguage_ = index; }
-
-private:
-    int selectedLanguage_ = 0;
-};
-
-} // namespace dravel::fw::frame::debugtop
 
 // The patch sub-frame (patch check and download; it keeps the
 // display awake).

@@ -79,6 +79,59 @@ TEST(DebugString, NothingWhileSwitchedOff)
     EXPECT_TRUE(DebugString::takeFrameLines().empty());
 }
 
+// Enables the placed text (as the font's publication does) with an empty
+// frame, for one test.
+class ScopedPlacedText {
+public:
+    ScopedPlacedText() : previous_(DebugString::isEnabled())
+    {
+        DebugString::setEnabled(true);
+        DebugString::takeFramePlaced();
+    }
+    ~ScopedPlacedText()
+    {
+        DebugString::takeFramePlaced();
+        DebugString::setEnabled(previous_);
+    }
+
+private:
+    bool previous_;
+};
+
+TEST(DebugString, LabelsFrameTheirTextAndAnswerTheXPastTheFrame)
+{
+    const ScopedPlacedText placed;
+    using Placed = DebugString::Placed;
+    EXPECT_EQ(DebugString::printfLabel(100, 100, 0, 0, 0, "%s", ""), 120);
+    EXPECT_EQ(DebugString::takeFramePlaced(),
+              (std::vector<Placed>{{80, 80, 40, 56, 0xff303060, ""}, {84, 84, 32, 48, 0xff404070, ""}}))
+        << "the empty text: the two boxes alone, in the default box colour";
+
+    // n = 3, margin 8: 2 x 8 + 48 + 40 wide; the text from x + margin.
+    EXPECT_EQ(DebugString::printfLabel(10, 20, 0xff112233, 0xff445566, 8, "a%dc", 2), 10 + 48 + 16 + 20);
+    EXPECT_EQ(DebugString::takeFramePlaced(), (std::vector<Placed>{{-10, 0, 104, 56, 0xff344556, ""},
+                                                                   {-6, 4, 96, 48, 0xff445566, ""},
+                                                                   {18, 20, 0, 0, 0xff112233, "a2c"}}));
+}
+
+TEST(DebugString, PlacedTextIsCutAt1022AndTakesTheDefaultColour)
+{
+    const ScopedPlacedText placed;
+    const std::string long1030(1030, 'x');
+    DebugString::printfAt(5, 6, 0, 30, "%s", long1030.c_str());
+    const std::vector<DebugString::Placed> texts = DebugString::takeFramePlaced();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].x, 35) << "the offset moves the text";
+    EXPECT_EQ(texts[0].y, 6);
+    EXPECT_EQ(texts[0].colour, DebugString::kDefaultTextColour);
+    EXPECT_EQ(texts[0].text.size(), 1022u);
+
+    DebugString::setEnabled(false);
+    DebugString::printfAt(5, 6, 0, 0, "hidden");
+    EXPECT_EQ(DebugString::printfLabel(5, 6, 0, 0, 0, "hidden"), 0);
+    EXPECT_TRUE(DebugString::takeFramePlaced().empty()) << "nothing while not enabled";
+}
+
 class DebugStringDraw : public test::GlTestFixture {
 protected:
     void SetUp() override

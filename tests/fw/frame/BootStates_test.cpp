@@ -14,7 +14,7 @@
 #include "CapturingSink.h"
 #include "TempDir.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-#include "fw/frame/StandInSubFrames.h"
+#include "fw/frame/debugtop/SubFrameDebugTop.h"
 #include "dravel/fw/util/EngineSwitches.h"
 
 namespace dravel::fw::frame {
@@ -67,6 +67,7 @@ protected:
         frame_->setSubFrameFactory(SubFrameKind::Application, [] { return new GameSubFrame(); });
         // The boot's road, not the standby's own steps, is under test here.
         frame_->setSubFrameFactory(SubFrameKind::Standby, [] { return new ScriptedSubFrame(SubFrameKind::Standby); });
+        frame_->setSubFrameFactory(SubFrameKind::DebugTop, [] { return new ScriptedSubFrame(SubFrameKind::DebugTop); });
     }
     void TearDown() override
     {
@@ -204,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BootDebugTop,
 
 TEST_F(Boot, DebugTopStartsInTheChosenLanguage)
 {
+    frame_->setSubFrameFactory(SubFrameKind::DebugTop, {});
     frame_->dispDebugMenu_ = true;
     frame_->bootState_ = 1;
     frame_->languageIndex_ = 0;

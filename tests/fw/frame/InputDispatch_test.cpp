@@ -406,8 +406,9 @@ TEST_F(InputDispatch, SystemDialogLockRaisesTheShownFlag)
 }
 
 // A debug window that takes every touch.
-class GreedyWindow : public fw::debug::DebugTouchEvent {
+class GreedyWindow : public fw::debug::DebugWindowBase {
 public:
+    GreedyWindow() : DebugWindowBase(0, 0, "") {}
     bool onTouchBegan(const int*, const int*, int count) override { return count == 1; }
 };
 
@@ -415,7 +416,7 @@ TEST_F(InputDispatch, DebugMenuTakesTouchesFirst)
 {
     GreedyWindow window;
     frame_->debugMenu_ = std::make_unique<fw::debug::DebugMenuManager>();
-    frame_->debugMenu_->addWindow(&window);
+    frame_->debugMenu_->windows().pushBack(&window);
     listen(frame_->inputListeners_.touchBegin, "listener", -1);
     touchBegin(77, 88);
     EXPECT_TRUE(log_.empty());
@@ -423,7 +424,7 @@ TEST_F(InputDispatch, DebugMenuTakesTouchesFirst)
     EXPECT_FALSE(frame_->pointerDown_);
     EXPECT_TRUE(guiEvents().empty());
 
-    frame_->debugMenu_->removeWindow(&window);
+    frame_->debugMenu_->windows().remove(&window);
     touchBegin(77, 88);
     EXPECT_EQ(log_.front(), "listener");
     EXPECT_EQ(frame_->lastPointerX_, 77);

@@ -232,8 +232,6 @@ struct NamedRunner {
 };
 
 const NamedRunner kNamedRunners[] = {
-    {SubFrameKind::DebugTop, &MainFrameLocal::runSubFrameDebugTop, &MainFrameLocal::createSubFrameDebugTop,
-     typeid(debugtop::SubFrameDebugTop)},
     {SubFrameKind::Logo, &MainFrameLocal::runSubFrameLogo, &MainFrameLocal::createSubFrameLogo,
      typeid(logo::SubFrameLogo)},
     {SubFrameKind::DownloadObb, &MainFrameLocal::runSubFrameDownloadObb, &MainFrameLocal::createSubFrameDownloadObb,

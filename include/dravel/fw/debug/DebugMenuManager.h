@@ -2,35 +2,42 @@
 // The engine's debug windows see touches before the rest of the engine: the
 // root frame offers every touch to the debug menu manager first and handles
 // it itself only when no window took it.
-//
-// Stand-in: the debug window toolkit plugs in here. Until it exists the
-// manager routes touches to the open top-level windows it is given, each
-// seen through its touch face (a window passes the touch on to its innermost
-// open child itself).
-#include <vector>
+#include "dravel/fw/debug/DebugTouchEvent.h"
+#include "dravel/fw/debug/DebugWindowBase.h"
+#include "dravel/fw/util/ListNode.h"
 
 namespace dravel::fw::debug {
 
-// The touch face of the debug menu manager and its windows; each operation
-// returns true when it consumed the touch.
-class DebugTouchEvent {
-public:
-    virtual bool onTouchBegan(const int* /*xs*/, const int* /*ys*/, int /*count*/) { return false; }
-    virtual bool onTouchEnded(const int* /*xs*/, const int* /*ys*/, int /*count*/) { return false; }
-    virtual bool onTouchCancelled(const int* /*xs*/, const int* /*ys*/, int /*count*/) { return false; }
-    virtual bool onTouchMoved(const int* /*xs*/, const int* /*ys*/, int /*count*/) { return false; }
-    virtual ~DebugTouchEvent() = default;
+// The screen the debug windows are laid out on, as the root frame's
+// resolution handler records it; `scale` maps touches into window space
+// about the screen's centre.
+struct DebugScreen {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    float scale = 1.0f;
 };
 
 class DebugMenuManager : public DebugTouchEvent {
 public:
-    // Windows are not owned; their owner removes them before deleting them.
-    void addWindow(DebugTouchEvent* window) { windows_.push_back(window); }
-    void removeWindow(DebugTouchEvent* window);
-    bool hasWindows() const { return !windows_.empty(); }
+    // The one manager: the root frame makes it and deletes it again.
+    DebugMenuManager();
+    ~DebugMenuManager() override;
+    DebugMenuManager(const DebugMenuManager&) = delete;
+    DebugMenuManager& operator=(const DebugMenuManager&) = delete;
+    static DebugMenuManager* getInstance();
 
-    // Each offers the first touch point (count 1) to the windows in order;
-    // the first that takes it consumes the event.
+    static void setScreen(const DebugScreen& screen);
+    static const DebugScreen& screen();
+
+    // The open top-level windows, not owned: an owner links its window at
+    // the tail and unlinks it before deleting it.
+    util::IntrusiveList<DebugWindowBase>& windows() { return windows_; }
+
+    // Each maps the first point into window space and offers it (count 1) to
+    // every top-level window in order, through its innermost open child; the
+    // first that takes it consumes the event.
     bool onTouchBegan(const int* xs, const int* ys, int count) override;
     bool onTouchEnded(const int* xs, const int* ys, int count) override;
     bool onTouchCancelled(const int* xs, const int* ys, int count) override;
@@ -40,7 +47,7 @@ private:
     using Operation = bool (DebugTouchEvent::*)(const int*, const int*, int);
     bool route(Operation operation, const int* xs, const int* ys, int count);
 
-    std::vector<DebugTouchEvent*> windows_;
+    util::IntrusiveList<DebugWindowBase> windows_;
 };
 
 } // namespace dravel::fw::debug

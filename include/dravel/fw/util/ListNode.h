@@ -44,6 +44,31 @@ public:
         ++count_;
     }
 
+    void pushBack(T* element)
+    {
+        ListNode<T>& links = *element;
+        links.next_ = nullptr;
+        links.previous_ = tail_;
+        if (tail_ != nullptr) {
+            static_cast<ListNode<T>&>(*tail_).next_ = element;
+        } else {
+            head_ = element;
+        }
+        tail_ = element;
+        ++count_;
+    }
+
+    // Whether `element` is in this list (a walk over the list).
+    bool contains(const T* element) const
+    {
+        for (const T* node = head_; node != nullptr; node = static_cast<const ListNode<T>&>(*node).next_) {
+            if (node == element) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // `element` must be in this list.
     void remove(T* element)
     {

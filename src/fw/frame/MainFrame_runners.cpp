@@ -7,6 +7,7 @@
 #include "fw/frame/StandInSubFrames.h"
 #include "fw/frame/logo/SubFrameLogo.h"
 #include "fw/frame/obb/SubFrameDownloadObb.h"
+#include "fw/frame/patch/SubFramePatch.h"
 #include "fw/frame/application/SubFrameFLApplication.h"
 #include "fw/frame/standby/SubFrameStandby.h"
 

@@ -27,24 +27,6 @@ private:
 
 } // namespace dravel::fw::frame::debugtop
 
-// The patch sub-frame (patch check and download; it keeps the
-// display awake).
-namespace dravel::fw::frame::patch {
-
-class SubFramePatch : public ScriptedSubFrame {
-public:
-    SubFramePatch() : ScriptedSubFrame(SubFrameKind::Patch) {}
-
-    // Asks the root's version checker for patch information until it
-    // answers, then follows its script.
-    int onUpdate(float dt) override;
-
-private:
-    bool patchInfoAnswered_ = false;
-};
-
-} // namespace dravel::fw::frame::patch
-
 // The live-service login sub-frame.
 namespace dravel::fw::frame::kuvlogin {
 

@@ -67,6 +67,7 @@ protected:
         frame_->setSubFrameFactory(SubFrameKind::Application, [] { return new GameSubFrame(); });
         // The boot's road, not the standby's own steps, is under test here.
         frame_->setSubFrameFactory(SubFrameKind::Standby, [] { return new ScriptedSubFrame(SubFrameKind::Standby); });
+        frame_->setSubFrameFactory(SubFrameKind::Patch, [] { return new ScriptedSubFrame(SubFrameKind::Patch); });
     }
     void TearDown() override
     {

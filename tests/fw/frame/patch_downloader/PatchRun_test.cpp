@@ -69,7 +69,12 @@ protected:
     bool run(int frames = 2000)
     {
         downloader_.requestStart();
-        bool started = false;
+        return step(frames);
+    }
+    // Steps a run on; true when it ended within `frames`.
+    bool step(int frames)
+    {
+        bool started = downloader_.isRunning();
         for (int frame = 0; frame < frames; ++frame) {
             downloader_.update(kFrame);
             noteRetryDialogs();
@@ -218,6 +223,30 @@ TEST_F(PatchRun, ArchiveFailureRetriesFrom14)
     EXPECT_EQ(dir_.read("data/root/two.txt"), "2");
     EXPECT_EQ(checker_.listDigest(), PatchDownloader::updateListDigest(dataPath() + "/.patch/", nullptr));
     EXPECT_EQ(host_.marksHidden, (std::array<bool, 3>{false, false, false}));
+}
+
+// A movie plays from the archive download on, flagged in the frame's state,
+// and the run's end waits for it.
+TEST_F(PatchRun, MovieRunsFromTheArchivesToItsEnd)
+{
+    ServedPatch server(dataPath(), tree_.files);
+    writeData("patch.ogv", "movie");
+    fw::frame::PatchConfig config;
+    config.mode = fw::frame::PatchConfig::kMovie;
+    config.movieFile = "patch.ogv";
+    downloader_.setConfig(config);
+    handOver(server.patchInfo(), tree_.listDigest);
+    EXPECT_FALSE(run(1000)) << "the run waits for the movie";
+    EXPECT_EQ(downloader_.step(), 24);
+    EXPECT_EQ(host_.moviePath, "patch.ogv");
+    EXPECT_EQ(host_.movieOptions.first, 2);
+    EXPECT_EQ(host_.movieOptions.withSubtitles, 0);
+    EXPECT_EQ(host_.stateFlags, PatchDownloader::kMovieFlag);
+
+    host_.moviePlaying = false;
+    EXPECT_TRUE(step(20));
+    EXPECT_EQ(host_.stateFlags, 0u);
+    EXPECT_EQ(codes_.back(), Code::PATCH_APPLIED);
 }
 
 // The confirmation shows sizes in MiB rounded up, and the free space only

@@ -3,8 +3,9 @@
 # A fresh installation runs the whole patch (outcomes 0, 1, 2 and 3); the
 # second run finds the applied list's digest equal to the served one and
 # goes from the digest step straight to the end (outcomes 2 and 4). A digest
-# of 31 characters gives a retry dialog with -11307 again and again and
-# leaves the data path as it was.
+# of 31 characters gives a retry dialog with -11307 again and again, and a
+# server that does not answer one with its transfer code; both leave the
+# data path as it was.
 set -euo pipefail
 dvtool=$1
 mkpatch=$2
@@ -54,6 +55,18 @@ retries=$(echo "$out" | grep -c '^retry ' || true)
 [ "$retries" -ge 2 ] || fail "short digest: $retries retry dialogs"
 expect "short digest's retry codes" "retry -11307" "$(echo "$out" | grep '^retry ' | sort -u)"
 expect "files made for a short digest" "$before" "$(cd "$B" && find . | sort)"
+
+# No server listens: the list's transfer fails, its code comes in a retry
+# dialog, and nothing is written.
+out=$("$dvtool" patch run --data "$work/B/inst" --patch-url "https://127.0.0.1:1/patch/app" --app a.b.c \
+  --env rel --platform win --hs "$hs" --max-frames 100 2>"$work/unreachable.log") && status=0 || status=$?
+expect "unreachable server exits" 2 "$status"
+codes=$(echo "$out" | grep '^retry ' | sort -u)
+case $codes in
+  "retry -"[0-9]*) [ "$codes" != "retry -11307" ] || fail "unreachable server's retry codes: $codes" ;;
+  *) fail "unreachable server's retry codes: $codes" ;;
+esac
+expect "files made for an unreachable server" "$before" "$(cd "$B" && find . | sort)"
 
 if [ "$failures" -ne 0 ]; then
   cat "$work"/*.log >&2

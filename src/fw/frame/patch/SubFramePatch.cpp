@@ -14,7 +14,7 @@
 namespace dravel::fw::frame::patch {
 namespace {
 
-constexpr const char* kDialogLayouts[] = {"dialog"};
+constexpr const char* kPatchDialogLayouts[] = {"dialog"};
 
 } // namespace
 
@@ -74,7 +74,7 @@ int SubFramePatch::onInitialize()
             if (tvn::gui::GuiManager* gui = host_->systemGuiManager()) {
                 gui->setBehavior(this);
             }
-            loadMenus(kDialogLayouts, 1);
+            loadMenus(kPatchDialogLayouts, 1);
             initState_ = 2;
             break;
         case 2:

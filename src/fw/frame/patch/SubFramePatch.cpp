@@ -6,15 +6,18 @@
 #include "dravel/fw/frame/VersionChecker.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/thread/JobManager.h"
+#include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "fw/frame/DisplayHold.h"
 #include "fw/frame/patch/PatchFrameHost.h"
+#include "orlet/OlLogger.h"
 #include "tvn/gui/GuiManager.h"
 
 namespace dravel::fw::frame::patch {
 namespace {
 
 constexpr const char* kPatchDialogLayouts[] = {"dialog"};
+constexpr const char* kDialogLayoutFile = "/.dravel/gui/frame/dialog.xml";
 
 } // namespace
 
@@ -73,8 +76,14 @@ int SubFramePatch::onInitialize()
             }
             if (tvn::gui::GuiManager* gui = host_->systemGuiManager()) {
                 gui->setBehavior(this);
+                // A data folder without the system layouts still boots, as
+                // at the standby; its dialogs then never show.
+                if (util::FileUtil::exists(host_->dataDirectory() + kDialogLayoutFile)) {
+                    loadMenus(kPatchDialogLayouts, 1);
+                } else {
+                    orlet::OlLogger::warn("<SubFramePatch::onInitialize> no system layout %s", kDialogLayoutFile);
+                }
             }
-            loadMenus(kPatchDialogLayouts, 1);
             initState_ = 2;
             break;
         case 2:

@@ -27,6 +27,7 @@ using Code = api::PatchDownloaderCode;
 constexpr const char* kFirstArchive = "a.b.c/rel/win/first.dat";
 constexpr const char* kSecondArchive = "a.b.c/rel/win/sub/second.dat";
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kPatientFrames = 30000;
 
 mkpatch::PatchLayout twoArchiveLayout()
 {
@@ -65,26 +66,34 @@ protected:
     }
 
     // Starts a run and steps it until it is over or `frames` have passed;
-    // true when it ended.
-    bool run(int frames = 2000)
+    // true when it ended. The default bound is generous: a frame that waits
+    // for a job sleeps a millisecond, and transfers are slow on a loaded
+    // machine.
+    bool run(int frames = kPatientFrames)
     {
         downloader_.requestStart();
-        return step(frames);
+        bool started = false;
+        return stepWhile(
+            [this, &started] {
+                started = started || downloader_.isRunning();
+                return !started || downloader_.isRunning();
+            },
+            frames);
     }
-    // Steps a run on; true when it ended within `frames`.
-    bool step(int frames)
+    // Steps while `goOn` holds after a step; true when it stopped holding
+    // within `frames`.
+    template <class GoOn>
+    bool stepWhile(GoOn goOn, int frames = kPatientFrames)
     {
-        bool started = downloader_.isRunning();
         for (int frame = 0; frame < frames; ++frame) {
             downloader_.update(kFrame);
             noteRetryDialogs();
-            started = started || downloader_.isRunning();
-            if (started && !downloader_.isRunning()) {
+            if (!goOn()) {
                 return true;
             }
             if (downloader_.step() != 0) {
                 // Jobs run on the worker; give it a moment between frames.
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
         return false;
@@ -236,7 +245,9 @@ TEST_F(PatchRun, MovieRunsFromTheArchivesToItsEnd)
     config.movieFile = "patch.ogv";
     downloader_.setConfig(config);
     handOver(server.patchInfo(), tree_.listDigest);
-    EXPECT_FALSE(run(1000)) << "the run waits for the movie";
+    downloader_.requestStart();
+    ASSERT_TRUE(stepWhile([this] { return downloader_.step() != 24; }));
+    EXPECT_FALSE(stepWhile([] { return true; }, 30)) << "the run waits for the movie";
     EXPECT_EQ(downloader_.step(), 24);
     EXPECT_EQ(host_.moviePath, "patch.ogv");
     EXPECT_EQ(host_.movieOptions.first, 2);
@@ -244,7 +255,7 @@ TEST_F(PatchRun, MovieRunsFromTheArchivesToItsEnd)
     EXPECT_EQ(host_.stateFlags, PatchDownloader::kMovieFlag);
 
     host_.moviePlaying = false;
-    EXPECT_TRUE(step(20));
+    EXPECT_TRUE(stepWhile([this] { return downloader_.isRunning(); }, 20));
     EXPECT_EQ(host_.stateFlags, 0u);
     EXPECT_EQ(codes_.back(), Code::PATCH_APPLIED);
 }

@@ -266,6 +266,33 @@ TEST_F(PatchSubFrame, PatchRunEndsWith1)
     }
 }
 
+// Only the run's two ends move the sub-frame on; the other outcomes and the
+// text request leave it waiting.
+TEST_F(PatchSubFrame, OnlyTheRunsEndMovesOn)
+{
+    using Code = api::PatchDownloaderCode;
+    for (const auto& [code, state] : {std::pair{Code::FILELIST_STARTED, 12}, {Code::PRESENTATION_PREPARED, 12},
+                                      {Code::PRESENTATION_CLOSED, 12}, {Code::TEXT_REQUEST, 12},
+                                      {Code::PATCH_APPLIED, 18}, {Code::PATCH_NOT_NEEDED, 18}}) {
+        // A host of its own: no run of an earlier case is left to start.
+        FakeFrameHost host(dir_.file("data"));
+        host.checkerHost.offline = false;
+        host.checkerHost.environment = std::string("pt {\n pe: rel\n hs: ") + kEmptyListDigest + "\n}\n";
+        SubFramePatch frame(&host);
+        while (frame.onInitialize() == 0) {
+        }
+        // Up to the patch run's wait: the downloader is idle until its next update.
+        for (int i = 0; i < 5 && frame.patchState() != 12; ++i) {
+            frame.onUpdate(0.0f);
+        }
+        ASSERT_EQ(frame.patchState(), 12);
+        frame.onDownloaderCode(code);
+        EXPECT_EQ(frame.patchState(), state) << static_cast<int>(code);
+        while (frame.onTerminate() == 0) {
+        }
+    }
+}
+
 TEST(PatchSubFrameRoot, OfflineRootRunnerEndsWith1)
 {
     test::TempDir dir;

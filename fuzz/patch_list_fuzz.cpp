@@ -9,25 +9,11 @@
 #include <string_view>
 
 #include "fw/frame/PatchDownloader.h"
+#include "fw/frame/PatchDownloaderToolHost.h"
 
 namespace {
 
 using dravel::fw::frame::PatchDownloader;
-
-class NullDownloaderHost final : public PatchDownloader::Host {
-public:
-    std::string dataPath() const override { return "/nonexistent/patch-fuzz"; }
-    bool debugMode() const override { return false; }
-    dravel::fw::frame::VersionChecker* versionChecker() override { return nullptr; }
-    void playMovie(const std::string&, const dravel::fw::media::MovieOptions&) override {}
-    bool isMoviePlaying() const override { return false; }
-    void pauseMovie() override {}
-    void resumeMovie() override {}
-    void stopMovie() override {}
-    void setStateFlags(unsigned, bool) override {}
-    void showSlideshowBackground(const std::string&) override {}
-    void hideSlideshowBackground() override {}
-};
 
 bool staysInside(const std::string& path)
 {
@@ -48,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const bool fromFileListUrl = (data[0] & 1) != 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    NullDownloaderHost host;
+    dravel::fw::frame::PatchDownloaderToolHost host("/nonexistent/patch-fuzz");
     PatchDownloader downloader(host);
     auto info = std::make_shared<dravel::fw::frame::PatchInfo>();
     info->shortName = "a.b.c";

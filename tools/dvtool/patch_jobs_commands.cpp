@@ -4,15 +4,13 @@
 // downloader's log goes to stderr.
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "Command.h"
-#include "dravel/fw/media/MediaManager.h"
-#include "dravel/fw/net/CurlManager.h"
-#include "dravel/fw/purchase/FileUtilHooks.h"
+#include "PatchToolOptions.h"
 #include "dravel/fw/util/EnginePaths.h"
 #include "fw/frame/PatchDownloader.h"
+#include "fw/frame/PatchDownloaderToolHost.h"
 
 namespace dvtool {
 namespace {
@@ -27,27 +25,6 @@ const Command kPatchJobs{
     "prints \"list\", \"check\", \"download\", \"extract\" and \"commit\" lines; exits 1 at the first failed job",
     runPatchJobs};
 const RegisterCommand kRegisterPatchJobs(kPatchJobs);
-
-// A root frame without a screen: no movie, no menus, no checker.
-class ToolDownloaderHost final : public PatchDownloader::Host {
-public:
-    explicit ToolDownloaderHost(std::string dataPath) : dataPath_(std::move(dataPath)) {}
-
-    std::string dataPath() const override { return dataPath_; }
-    bool debugMode() const override { return false; }
-    dravel::fw::frame::VersionChecker* versionChecker() override { return nullptr; }
-    void playMovie(const std::string&, const dravel::fw::media::MovieOptions&) override {}
-    bool isMoviePlaying() const override { return false; }
-    void pauseMovie() override {}
-    void resumeMovie() override {}
-    void stopMovie() override {}
-    void setStateFlags(unsigned, bool) override {}
-    void showSlideshowBackground(const std::string&) override {}
-    void hideSlideshowBackground() override {}
-
-private:
-    std::string dataPath_;
-};
 
 std::string hexText(const PatchDownloader::ListDigest& digest)
 {
@@ -74,30 +51,13 @@ bool runJob(PatchDownloader& downloader, const char* word, Job job)
 
 int runPatchJobs(const Arguments& args)
 {
-    std::map<std::string, std::string> options;
-    if (args.size() % 2 != 0) {
+    PatchOptions options;
+    if (!readPatchOptions(args, {"--data", "--patch-url", "--app", "--env", "--platform"}, options)) {
         return usageError(kPatchJobs);
     }
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        options[args[i]] = args[i + 1];
-    }
-    for (const char* name : {"--data", "--patch-url", "--app", "--env", "--platform"}) {
-        if (options[name].empty()) {
-            return usageError(kPatchJobs);
-        }
-    }
-    attachStderrSink();
-    dravel::fw::util::EnginePaths::setDataDirectory(options["--data"]);
-    dravel::fw::util::FileUtil::installServerClientFileHooks();
-    dravel::fw::net::CurlManager::initialize();
-
-    ToolDownloaderHost host(*dravel::fw::util::EnginePaths::dataPath());
-    auto info = std::make_shared<dravel::fw::frame::PatchInfo>();
-    info->shortName = options["--app"];
-    info->patchUrl = options["--patch-url"];
-    info->patchEnvironment = options["--env"];
-    info->patchPlatform = options["--platform"];
-    info->patchInfoName = info->shortName + "_" + info->patchEnvironment + "_" + info->patchPlatform + "_patchinfo";
+    startPatchNetwork(options);
+    dravel::fw::frame::PatchDownloaderToolHost host(*dravel::fw::util::EnginePaths::dataPath());
+    const std::shared_ptr<dravel::fw::frame::PatchInfo> info = makePatchInfo(options);
     int exitCode = kExitFailed;
     {
         PatchDownloader downloader(host);
@@ -123,7 +83,7 @@ int runPatchJobs(const Arguments& args)
             }
         }
     }
-    dravel::fw::net::CurlManager::terminate();
+    stopPatchNetwork();
     return exitCode;
 }
 

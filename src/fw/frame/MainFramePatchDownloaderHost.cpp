@@ -1,6 +1,7 @@
 #include "fw/frame/MainFramePatchDownloaderHost.h"
 
 #include "dravel/fw/media/MediaManager.h"
+#include "dravel/fw/platform/DiskSpace.h"
 #include "dravel/fw/vfx/VfxManager.h"
 #include "fw/frame/MainFrame_local.h"
 
@@ -76,6 +77,36 @@ void MainFramePatchDownloaderHost::hideSlideshowBackground()
         vfx->releasePicture();
         vfx->setShowPicture(false);
     }
+}
+
+bool MainFramePatchDownloaderHost::isOfflineApplication() const
+{
+    return frame_.serverClient().isOfflineApplication();
+}
+
+bool MainFramePatchDownloaderHost::enablePatch() const
+{
+    return frame_.enablePatch_;
+}
+
+tvn::gui::GuiManager* MainFramePatchDownloaderHost::systemGuiManager()
+{
+    return frame_.guiRoot_;
+}
+
+void MainFramePatchDownloaderHost::setMarksHidden(bool waiting, bool networking, bool accessing)
+{
+    frame_.markHidden_ = {waiting, networking, accessing};
+}
+
+std::int64_t MainFramePatchDownloaderHost::freeDiskBytes() const
+{
+    return platform::freeDiskBytes(frame_.workDir_);
+}
+
+void MainFramePatchDownloaderHost::releaseInput()
+{
+    frame_.releaseInput();
 }
 
 } // namespace dravel::fw::frame

@@ -1,7 +1,7 @@
 #pragma once
 // The root frame as its patch downloader sees it: the data directory, the
-// debug setting, the version checker, the engine movie and the vfx
-// slideshow background.
+// debug and patch settings, the version checker, the engine movie, the vfx
+// slideshow background, the system GUI, the marks and the input block.
 #include "fw/frame/PatchDownloader.h"
 
 namespace dravel::fw::frame {
@@ -23,6 +23,12 @@ public:
     void setStateFlags(unsigned bits, bool on) override;
     void showSlideshowBackground(const std::string& file) override;
     void hideSlideshowBackground() override;
+    bool isOfflineApplication() const override;
+    bool enablePatch() const override;
+    tvn::gui::GuiManager* systemGuiManager() override;
+    void setMarksHidden(bool waiting, bool networking, bool accessing) override;
+    void releaseInput() override;
+    std::int64_t freeDiskBytes() const override;
 
 private:
     MainFrameLocal& frame_;

@@ -72,7 +72,7 @@ std::unique_ptr<MainFrame> MainFrame::create(platform::Host& host)
     return std::make_unique<MainFrameLocal>(host);
 }
 
-MainFrameLocal::MainFrameLocal(platform::Host& host) : host_(host)
+MainFrameLocal::MainFrameLocal(platform::Host& host) : headless_(host.isHeadless()), host_(host)
 {
     installFileAccessOnce();
     serverClient_ = std::make_unique<MainFrameServerClient>(*this);

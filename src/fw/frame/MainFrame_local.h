@@ -64,6 +64,7 @@
 #include "fw/frame/TapActionMark.h"
 #include "fw/frame/PatchDownloader.h"
 #include "fw/frame/WaitingMark.h"
+#include "fw/frame/patch/PatchFrameHost.h"
 #include "fw/frame/standby/StandbyHost.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/io/hid/IHidSysCallback.h"
@@ -231,6 +232,27 @@ public:
         MainFrameLocal& frame;
     };
     StandbyHostImpl standbyHost_{*this};
+    // The patch sub-frame's side of the frame (MainFrame_patchFrameHost.cpp).
+    struct PatchFrameHostImpl final : patch::PatchFrameHost {
+        explicit PatchFrameHostImpl(MainFrameLocal& owner) : frame(owner) {}
+        VersionChecker* versionChecker() override { return frame.versionChecker(); }
+        PatchDownloader* patchDownloader() override { return frame.patchDownloader_.get(); }
+        tvn::gui::GuiManager* systemGuiManager() override { return frame.guiRoot_; }
+        std::string dataDirectory() const override { return frame.workDir_; }
+        bool isHeadless() const override { return frame.headless_; }
+        bool isOfflineApplication() const override;
+        bool enablePatch() const override { return frame.enablePatch_; }
+        std::string purchaseServerAddress() const override;
+        void applyMediaMode() override { frame.applyMediaMode(); }
+        void blockInputForRun() override { frame.blockInput(); }
+        int openSession() override;
+        int checkConnection() override;
+        MainFrameLocal& frame;
+    };
+    PatchFrameHostImpl patchFrameHost_{*this};
+    // The host has no display (the null and offscreen hosts): the patch
+    // sub-frame's notices and error dialog are not waited for.
+    bool headless_ = false;
     // The persistent user id and the one the online services use; both 0
     // until the standby has set them.
     std::uint64_t userId_ = 0;

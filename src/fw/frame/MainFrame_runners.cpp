@@ -8,6 +8,7 @@
 #include "fw/frame/debugtop/SubFrameDebugTop.h"
 #include "fw/frame/logo/SubFrameLogo.h"
 #include "fw/frame/obb/SubFrameDownloadObb.h"
+#include "fw/frame/patch/SubFramePatch.h"
 #include "fw/frame/application/SubFrameFLApplication.h"
 #include "fw/frame/standby/SubFrameStandby.h"
 

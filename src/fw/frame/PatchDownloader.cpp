@@ -48,24 +48,14 @@ PatchDownloader::PatchDownloader(Host& host) : host_(host) {}
 
 PatchDownloader::~PatchDownloader()
 {
-    stop();
-}
-
-void PatchDownloader::update(float)
-{
-    if (jobManager_ != nullptr) {
-        jobManager_->update();
-    }
+    // The GUI manager may be gone by now: only the pool is ended.
+    shutDownJobs();
 }
 
 void PatchDownloader::stop()
 {
-    if (jobManager_ != nullptr) {
-        jobManager_->close();
-        jobManager_->cancelAll();
-        jobManager_->waitAll();
-        thread::JobManager::destroyInstance(jobManager_);
-    }
+    shutDownJobs();
+    unloadRunLayouts();
     progress_.set(0, 0, 0, 0);
     fileListUrl_.clear();
     legacyFileListUrl_.clear();
@@ -74,8 +64,19 @@ void PatchDownloader::stop()
     fileEntries_.clear();
     filters_.reset();
     fetchList_.clear();
+    confirmationText_.clear();
     moviePath_.clear();
     config_.resetToDefaults();
+}
+
+void PatchDownloader::shutDownJobs()
+{
+    if (jobManager_ != nullptr) {
+        jobManager_->close();
+        jobManager_->cancelAll();
+        jobManager_->waitAll();
+        thread::JobManager::destroyInstance(jobManager_);
+    }
 }
 
 void PatchDownloader::buildFileListUrls()

@@ -1,11 +1,16 @@
 #pragma once
 // The patch downloader: brings the installed files up to date from the patch
-// server. Its jobs (run on its one-worker pool "dl_patch", or directly by a
-// tool) fetch the sealed patch list, check the listed files, fetch and unpack
-// the archives of changed files over the installation and commit the list;
-// its presentation (a movie or a slideshow, from PatchConfig) keeps the user
-// company meanwhile. The root frame owns one from its construction on and
-// its touch dispatch sets the movie-skip request and the slideshow's touch.
+// server. A run is a step machine (steps 0 to 26, one step a frame, in
+// PatchDownloader_steps.cpp) that the patch sub-frame starts: the list's
+// digest against the applied one, the list, the file check, the user's
+// confirmation, the presentation, the archives, the extraction and the
+// commit, each error shown in a retry dialog and tried again. Its jobs (run
+// on its one-worker pool "dl_patch", or directly by a tool) fetch the sealed
+// patch list, check the listed files, fetch and unpack the archives of
+// changed files over the installation and commit the list; its presentation
+// (a movie or a slideshow, from PatchConfig) keeps the user company
+// meanwhile. The root frame owns one from its construction on and its touch
+// dispatch sets the movie-skip request and the slideshow's touch.
 //
 // Every transfer is https with the peer and host verified; the list and the
 // archives are sealed under their public name stem, so their authenticity
@@ -23,10 +28,16 @@
 #include "dravel/fw/frame/PatchConfig.h"
 #include "dravel/fw/frame/PatchInfo.h"
 #include "dravel/fw/frame/VersionChecker.h"
+#include "dravel/fw/menu/ProgressDisplay.h"
 #include "dravel/fw/thread/JobManager.h"
+#include "orlet/OlQID.h"
 
 namespace dravel::fw::media {
 struct MovieOptions;
+}
+
+namespace tvn::gui {
+class GuiManager;
 }
 
 namespace dravel::api {
@@ -60,6 +71,7 @@ public:
         kArchiveDecryptFailed = -11316,
         kArchiveTmpWriteFailed = -11317,
         kArchiveUnpackFailed = -11318,
+        kBadListDigest = -11307,
     };
 
     // The working files in the patch directory.
@@ -99,6 +111,19 @@ public:
         // directory loaded at scale 1.0 and shown, or released and hidden.
         virtual void showSlideshowBackground(const std::string& file) = 0;
         virtual void hideSlideshowBackground() = 0;
+        // What decides whether a run asks the server at all.
+        virtual bool isOfflineApplication() const = 0;
+        virtual bool enablePatch() const = 0;
+        // Where the progress and slideshow layouts are loaded; null without
+        // a GUI.
+        virtual tvn::gui::GuiManager* systemGuiManager() = 0;
+        // The frame's waiting, networking and accessing marks.
+        virtual void setMarksHidden(bool waiting, bool networking, bool accessing) = 0;
+        // Lowers the frame's input-block counter, never below 0.
+        virtual void releaseInput() = 0;
+        // Free bytes for this user on the data directory's file system; 0
+        // when they cannot be asked.
+        virtual std::int64_t freeDiskBytes() const = 0;
 
     protected:
         virtual ~Host() = default;
@@ -130,11 +155,22 @@ public:
     PatchDownloader(const PatchDownloader&) = delete;
     PatchDownloader& operator=(const PatchDownloader&) = delete;
 
-    // One frame: hands finished jobs back on the main thread.
+    // One step of the run; finished jobs are handed back on the main thread
+    // first. `dt` is not needed: every wait is on a job or a dialog.
     void update(float dt);
-    // Ends the worker pool, forgets the lists and puts the configuration back
-    // to its defaults.
+    // Ends the worker pool, unloads the layouts the run loaded, forgets the
+    // lists and puts the configuration back to its defaults; the step and
+    // the running flag stay.
     void stop();
+
+    // What the patch sub-frame starts a run with (after the configuration,
+    // the callback and the patch information) and reads of it.
+    void requestStart() { startRequested_ = true; }
+    bool isRunning() const { return running_; }
+    std::int32_t step() const { return step_; }
+    // The confirmation dialog's text (step 9) and the free bytes it shows.
+    const std::string& confirmationText() const { return confirmationText_; }
+    std::int64_t freeBytes() const { return freeBytes_; }
 
     // What a run is started with.
     void setConfig(const PatchConfig& config) { config_ = config; }
@@ -215,6 +251,30 @@ public:
     bool isPresentationRunning() const { return presentationRunning_; }
 
 private:
+    // The progress layouts a run loads when the GUI has not.
+    static constexpr std::array<const char*, 4> kRunLayouts = {"download2", "extract", "filecheck", "slideshow"};
+
+    // --- the step machine (PatchDownloader_steps.cpp) ------------------------
+    void runStep();
+    void runCheckSteps();
+    void runTransferSteps();
+    void runEndSteps();
+    void startRun();
+    void reset();
+    // Step 2: false (result set) when the server's digest is not 32 hex digits.
+    bool listIsCurrent();
+    void postJob(void (PatchDownloader::*job)(const thread::JobManager::JobStartInfo&));
+    bool jobsPending() const;
+    // True once the dialog is decided; it is then closed.
+    bool takeDialogAnswer();
+    void buildConfirmationText();
+    void openRetryDialog();
+    void send(api::PatchDownloaderCode code);
+    void refreshShownProgress();
+    menu::ProgressOptions progressOptions() const;
+    void shutDownJobs();
+    void unloadRunLayouts();
+
     // The list's and the archives' transfers, with their progress hooks.
     class filelistdownloader;
     class archivedownloader;
@@ -235,6 +295,18 @@ private:
     std::uint64_t announcedArchiveBytes(const std::string& name) const;
 
     Host& host_;
+    std::int32_t step_ = 0;
+    std::int32_t lastLoggedStep_ = -1;
+    bool startRequested_ = false;
+    bool running_ = false;
+    std::int64_t freeBytes_ = 0;
+    std::string confirmationText_;
+    // What the reset loaded, unloaded again by stop.
+    std::vector<orlet::OlQID> loadedLayouts_;
+    // The progress record as the menus read it: copied on the main thread
+    // each update, so the menus never read what a job writes.
+    menu::DownloadProgress downloadShown_;
+    menu::CheckProgress checkShown_;
     thread::JobManager* jobManager_ = nullptr;
     Callback callback_;
     PatchConfig config_;

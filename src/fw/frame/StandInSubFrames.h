@@ -1,30 +1,12 @@
 #pragma once
 // The engine sub-frames that are still stand-ins: each is where the real
 // sub-frame plugs in, and until then its life follows its script
-// (ScriptedSubFrame, named after the kind: "patch", "getest", ...).
+// (ScriptedSubFrame, named after the kind: "logo", "getest", ...).
 #include <string>
 #include <utility>
 
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-
-// The patch sub-frame (patch check and download; it keeps the
-// display awake).
-namespace dravel::fw::frame::patch {
-
-class SubFramePatch : public ScriptedSubFrame {
-public:
-    SubFramePatch() : ScriptedSubFrame(SubFrameKind::Patch) {}
-
-    // Asks the root's version checker for patch information until it
-    // answers, then follows its script.
-    int onUpdate(float dt) override;
-
-private:
-    bool patchInfoAnswered_ = false;
-};
-
-} // namespace dravel::fw::frame::patch
 
 // The live-service login sub-frame.
 namespace dravel::fw::frame::kuvlogin {

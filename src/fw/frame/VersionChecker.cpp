@@ -113,6 +113,17 @@ void VersionChecker::buildPatchUrls(const util::ConfigFile& environment)
     buildUrls(environment);
 }
 
+void VersionChecker::setPatchEnvironment(std::shared_ptr<const util::ConfigFile> environment)
+{
+    if (environment == nullptr) {
+        return;
+    }
+    buildPatchUrls(*environment);
+    if (patchInfo_ != nullptr) {
+        patchInfo_->environment = std::move(environment);
+    }
+}
+
 void VersionChecker::applyServerSettings(const util::ConfigFile& environment)
 {
     const std::string purchaseHost = value(environment, "pp", "ht");

@@ -2,6 +2,8 @@
 // the checker's question, its answer read as a patch environment.
 #include "dravel/fw/frame/VersionChecker.h"
 
+#include <memory>
+
 #include "dravel/fw/config/ConfigFile.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/util/LogOutput.h"
@@ -30,11 +32,11 @@ int VersionChecker::requestPatchInfo()
         retryMenu_ = menu::MenuApi::openRetryError(result, -result);
         return 0;
     }
-    util::ConfigFile environment("patchenv");
-    if (!environment.load(answer) || environment.findValue("pt", "pe") == nullptr) {
+    auto environment = std::make_shared<util::ConfigFile>("patchenv");
+    if (!environment->load(answer) || environment->findValue("pt", "pe") == nullptr) {
         return kNoPatchInformation;
     }
-    buildPatchUrls(environment);
+    setPatchEnvironment(std::move(environment));
     return kPatchInformationRead;
 }
 

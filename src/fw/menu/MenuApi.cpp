@@ -265,6 +265,23 @@ void MenuApi::loadDialogColor(std::string_view path)
                      file.getFloat("dravel", "dialog_color_g", 1.0f), file.getFloat("dravel", "dialog_color_b", 1.0f)};
 }
 
+bool MenuApi::isLayoutInUse(const orlet::OlQID& name)
+{
+    return std::any_of(g_menus.begin(), g_menus.end(), [&name](const auto& menu) {
+        return menu->layout != nullptr && menu->layout->getName() == name;
+    });
+}
+
+void MenuApi::clearCachedLayout(const orlet::OlQID& name)
+{
+    for (auto& slot : g_slots) {
+        if (slot.layout != nullptr && slot.layout->getName() == name) {
+            slot.layout = nullptr;
+            slot.inUse = false;
+        }
+    }
+}
+
 MenuObject* MenuApi::createMenuObject(std::int32_t kind)
 {
     DRAVEL_ASSERT(kind >= 0 && kind < MenuObject::kKindCount);

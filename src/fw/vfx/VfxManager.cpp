@@ -67,6 +67,18 @@ void VfxManager::fadeIn(float seconds, const orlet::OlQID& effect)
     startFade(seconds, effect, 1);
 }
 
+void VfxManager::resetFade()
+{
+    DRAVEL_ASSERT(fadeinenable_);
+    FadeLayer& layer = layers_[0];
+    if (!(layer.name == orlet::OlQID())) {
+        if (world::scene::SceneVfx* object = effectNamed(world_, layer.name)) {
+            object->setVisible(false);
+        }
+    }
+    layer = FadeLayer{};
+}
+
 void VfxManager::startFade(float seconds, const orlet::OlQID& effect, std::uint8_t reverse)
 {
     DRAVEL_ASSERT(fadeinenable_);

@@ -68,6 +68,7 @@ protected:
         // The boot's road, not the standby's own steps, is under test here.
         frame_->setSubFrameFactory(SubFrameKind::Standby, [] { return new ScriptedSubFrame(SubFrameKind::Standby); });
         frame_->setSubFrameFactory(SubFrameKind::DebugTop, [] { return new ScriptedSubFrame(SubFrameKind::DebugTop); });
+        frame_->setSubFrameFactory(SubFrameKind::Patch, [] { return new ScriptedSubFrame(SubFrameKind::Patch); });
     }
     void TearDown() override
     {

@@ -119,6 +119,7 @@ TEST_F(PackMount, TheBootMountsWhatTheDownloadNamedAndRemountsCleanly)
     SubFrameScript stays;
     stays.exitCode = 0;
     setSubFrameScript(SubFrameKind::Patch, stays);
+    frame_->setSubFrameFactory(SubFrameKind::Patch, [] { return new ScriptedSubFrame(SubFrameKind::Patch); });
 
     frame_->bootState_ = 3;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -7,10 +7,13 @@
 #include "fw/frame/StandInSubFrames.h"
 #include "fw/frame/logo/SubFrameLogo.h"
 #include "fw/frame/obb/SubFrameDownloadObb.h"
+#include "fw/frame/patch/SubFramePatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -237,7 +240,7 @@ const NamedRunner kNamedRunners[] = {
     {SubFrameKind::DownloadObb, &MainFrameLocal::runSubFrameDownloadObb, &MainFrameLocal::createSubFrameDownloadObb,
      typeid(obb::SubFrameDownloadObb), false},
     {SubFrameKind::Patch, &MainFrameLocal::runSubFramePatch, &MainFrameLocal::createSubFramePatch,
-     typeid(patch::SubFramePatch)},
+     typeid(patch::SubFramePatch), false},
     {SubFrameKind::KuvLogin, &MainFrameLocal::runSubFrameKuvLogin, &MainFrameLocal::createSubFrameKuvLogin,
      typeid(kuvlogin::SubFrameKuvLogin)},
     {SubFrameKind::Account, &MainFrameLocal::runSubFrameAccount, &MainFrameLocal::createSubFrameAccount,
@@ -263,19 +266,35 @@ TEST_F(MainFrameRunners, EachRunnerBuildsItsOwnStandIn)
     MainFrameLocal& root = *rootFrame;
     for (const NamedRunner& named : kNamedRunners) {
         const auto name = subFrameKindName(named.kind);
-        ASSERT_EQ((root.*named.create)(), 1) << name;
+        int created = 0;
+        for (int call = 0; call < 1000 && created == 0; ++call) {
+            created = (root.*named.create)();
+            std::this_thread::sleep_for(std::chrono::microseconds(created == 0 ? 500 : 0));
+        }
+        ASSERT_EQ(created, 1) << name;
         ASSERT_NE(root.child(), nullptr) << name;
         const FrameBase& child = *root.child();
         EXPECT_EQ(typeid(child), named.type) << name;
-        EXPECT_EQ(root.destroySubFrame(), 1) << name;
+        int destroyed = 0;
+        for (int call = 0; call < 100 && destroyed == 0; ++call) {
+            destroyed = root.destroySubFrame();
+        }
+        EXPECT_EQ(destroyed, 1) << name;
         EXPECT_EQ(root.child(), nullptr) << name;
 
         // The default script ends after one update with 1; a changed one is
-        // taken by the next sub-frame of that kind.
-        EXPECT_EQ((root.*named.run)(0.016), 1) << name;
+        // taken by the next sub-frame of that kind. A built sub-frame may
+        // wait for its worker a few calls.
         if (!named.scripted) {
+            int result = 0;
+            for (int call = 0; call < 1000 && result == 0; ++call) {
+                result = (root.*named.run)(0.016);
+                std::this_thread::sleep_for(std::chrono::microseconds(result == 0 ? 500 : 0));
+            }
+            EXPECT_EQ(result, 1) << name;
             continue;
         }
+        EXPECT_EQ((root.*named.run)(0.016), 1) << name;
         setSubFrameScript(named.kind, SubFrameScript{.exitCode = 40 + static_cast<int>(named.kind)});
         EXPECT_EQ((root.*named.run)(0.016), 40 + static_cast<int>(named.kind)) << name;
         EXPECT_EQ(root.child(), nullptr) << name;

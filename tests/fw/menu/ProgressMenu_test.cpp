@@ -7,6 +7,7 @@
 
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/menu/ProgressDisplay.h"
+#include "fw/menu/MenuModule.h"
 #include "tvn/gui/GuiMenu.h"
 
 namespace dravel::fw::menu {
@@ -53,6 +54,32 @@ TEST(ProgressMenu, CheckRangeFixedAtFirstTotal)
     EXPECT_TRUE(MenuApi::isEmpty());
     const std::int32_t extract = MenuApi::openExtract(&never, {});
     EXPECT_TRUE(MenuApi::findMenu(extract)->progressOptions.downloadCaption);
+    MenuApi::initialize();
+}
+
+// The patch run waits while a screen shows its layout, then lets the menus'
+// cache of it go before the layout is unloaded.
+TEST(ProgressMenu, LayoutInUseWhileShownAndCacheCleared)
+{
+    MenuApi::initialize();
+    tvn::gui::GuiMenu layout(orlet::OlQID("filecheck"));
+    MenuApi::onLoadedMenu(&layout);
+    const orlet::OlQID name("filecheck");
+    CheckProgress files{4, 0};
+    const std::int32_t id = MenuApi::openFileCheck(&files, {});
+    EXPECT_FALSE(MenuApi::isLayoutInUse(name)) << "not attached before the update";
+    MenuApi::update(0.1f);
+    EXPECT_TRUE(MenuApi::isLayoutInUse(name));
+    EXPECT_FALSE(MenuApi::isLayoutInUse(orlet::OlQID("download2")));
+    MenuApi::closeMenu(id);
+    for (int i = 0; i < 40 && !MenuApi::isEmpty(); ++i) {
+        MenuApi::update(0.1f);
+    }
+    EXPECT_FALSE(MenuApi::isLayoutInUse(name));
+    EXPECT_EQ(module::slot(3).layout, &layout);
+    MenuApi::clearCachedLayout(name);
+    EXPECT_EQ(module::slot(3).layout, nullptr);
+    EXPECT_FALSE(module::slot(3).inUse);
     MenuApi::initialize();
 }
 

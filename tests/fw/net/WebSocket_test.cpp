@@ -18,6 +18,7 @@
 #include "WebSocketTestServer.h"
 #include "dravel/fw/net/CurlManager.h"
 #include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/PackRegistry.h"
 #include "../util/pack/PackTestSupport.h"
 
 namespace dravel::test::net {

@@ -2,7 +2,12 @@
 // What the engine knows about its own build for the patch service. The
 // version checker makes one record per process; the patch downloader and
 // other readers share it.
+#include <memory>
 #include <string>
+
+namespace dravel::fw::util {
+class ConfigFile;
+}
 
 namespace dravel::fw::frame {
 
@@ -23,6 +28,9 @@ struct PatchInfo {
     std::string versionNumber;
     // "<shortName>_<patchEnvironment>_<patchPlatform>_patchinfo".
     std::string patchInfoName;
+    // The patch environment the checker read last (sections "pt", "pp",
+    // "wb", "gm"); null until one was read.
+    std::shared_ptr<const util::ConfigFile> environment;
 };
 
 } // namespace dravel::fw::frame

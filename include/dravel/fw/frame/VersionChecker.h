@@ -100,6 +100,9 @@ public:
     // https patch or web server is taken; another scheme is logged and that
     // part is left unchanged.
     void buildPatchUrls(const util::ConfigFile& environment);
+    // buildPatchUrls, and the environment kept in the patch information for
+    // the patch sub-frame and the downloader to read.
+    void setPatchEnvironment(std::shared_ptr<const util::ConfigFile> environment);
     // Resumable: 0 while working, else kNoPatchInformation (offline, or the
     // answer held no "pt" section) or kPatchInformationRead. A failed query
     // is shown in a retry dialog and asked again once it is decided.

@@ -51,6 +51,11 @@ public:
     // Reads "dialog_color_r/g/b" (default 1.0) from the configuration file
     // at `path`; nothing changes when it does not load.
     static void loadDialogColor(std::string_view path);
+    // Whether a menu in the list shows the layout `name` now.
+    static bool isLayoutInUse(const orlet::OlQID& name);
+    // Forgets the cached layout `name` (its GUI manager is about to unload
+    // it); a later menu of its kind waits for it to be loaded again.
+    static void clearCachedLayout(const orlet::OlQID& name);
 
     // --- opening ---------------------------------------------------------------
     static MenuObject* createMenuObject(std::int32_t kind);

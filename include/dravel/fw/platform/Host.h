@@ -44,6 +44,9 @@ public:
     // its clock by a fixed frame (tests, probes, story walks) shows the same
     // at any drawing speed, so the frame limiter leaves it unpaced.
     virtual bool followsRealTime() const = 0;
+    // True for a host without a display (the null and offscreen hosts): the
+    // frame's boot notices are then not waited for.
+    virtual bool isHeadless() const { return false; }
     // Asks the main loop to end the program, as the window's close button
     // does; the timed shutdown follows.
     virtual void requestClose() = 0;

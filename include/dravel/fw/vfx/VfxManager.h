@@ -58,6 +58,9 @@ public:
     // restarted and shown; the empty id keeps the layer's name.
     void fadeOut(float seconds, const orlet::OlQID& effect);
     void fadeIn(float seconds, const orlet::OlQID& effect);
+    // Ends the current fade at once: a named effect hidden, the plain cover
+    // with its values cleared (nothing covers the screen).
+    void resetFade();
     // Advances the fades; a finished named layer hides its effect and turns
     // back into a plain layer.
     void update(float dt);

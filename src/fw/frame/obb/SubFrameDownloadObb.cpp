@@ -1,6 +1,7 @@
 #include "fw/frame/obb/SubFrameDownloadObb.h"
 
 #include <cstring>
+#include <memory>
 
 #include "dravel/fw/config/ConfigFile.h"
 #include "dravel/fw/frame/MainFrame.h"
@@ -70,10 +71,10 @@ void SubFrameDownloadObb::answerFromConductorFile(const std::string& path, Versi
     // A text too long for the buffer comes back all zero: no document.
     conductor.makePatchEnv(question.c_str(), question.size(), answer);
     debugPrint("purchase::createConfigFile \n");
-    util::ConfigFile environment("patchenv");
-    environment.load(std::string_view(answer, ::strnlen(answer, sizeof(answer))));
+    auto environment = std::make_shared<util::ConfigFile>("patchenv");
+    environment->load(std::string_view(answer, ::strnlen(answer, sizeof(answer))));
     debugPrint("purchase::createConfigFile done\n");
-    checker.buildPatchUrls(environment);
+    checker.setPatchEnvironment(std::move(environment));
 }
 
 std::string SubFrameDownloadObb::obbDirectory(const MainFrame& root)

@@ -41,6 +41,7 @@ public:
     void framebufferSize(int& width, int& height) const override;
     void setSwapInterval(int interval) override { swapInterval_ = interval; }
     bool followsRealTime() const override { return false; }
+    bool isHeadless() const override { return true; }
     void requestClose() override { closeRequested_ = true; }
     input::WindowEvents& windowEvents() override { return events_; }
 

@@ -2,6 +2,8 @@
 // The patch downloader over a root frame of its own: a fresh data directory
 // (data path "<dir>/data") and a host that records what the downloader asks
 // of the frame.
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,7 +22,7 @@ public:
 
     std::string dataPath() const override { return dataPath_; }
     bool debugMode() const override { return debugMode_; }
-    fw::frame::VersionChecker* versionChecker() override { return nullptr; }
+    fw::frame::VersionChecker* versionChecker() override { return checker; }
     void playMovie(const std::string& path, const fw::media::MovieOptions& options) override
     {
         moviePath = path;
@@ -45,6 +47,15 @@ public:
         backgroundShown = true;
     }
     void hideSlideshowBackground() override { backgroundShown = false; }
+    bool isOfflineApplication() const override { return offline; }
+    bool enablePatch() const override { return patchEnabled; }
+    tvn::gui::GuiManager* systemGuiManager() override { return nullptr; }
+    void setMarksHidden(bool waiting, bool networking, bool accessing) override
+    {
+        marksHidden = {waiting, networking, accessing};
+    }
+    void releaseInput() override { inputLockCount = std::max(inputLockCount - 1, 0); }
+    std::int64_t freeDiskBytes() const override { return freeBytes; }
 
     bool debugMode_ = false;
     std::string moviePath;
@@ -56,6 +67,12 @@ public:
     unsigned stateFlags = 0;
     std::string background;
     bool backgroundShown = false;
+    fw::frame::VersionChecker* checker = nullptr;
+    bool offline = false;
+    bool patchEnabled = true;
+    std::array<bool, 3> marksHidden{};
+    int inputLockCount = 0;
+    std::int64_t freeBytes = 0;
 
 private:
     std::string dataPath_;

@@ -271,9 +271,12 @@ TEST_F(PatchSubFrame, PatchRunEndsWith1)
 TEST_F(PatchSubFrame, OnlyTheRunsEndMovesOn)
 {
     using Code = api::PatchDownloaderCode;
-    for (const auto& [code, state] : {std::pair{Code::FILELIST_STARTED, 12}, {Code::PRESENTATION_PREPARED, 12},
-                                      {Code::PRESENTATION_CLOSED, 12}, {Code::TEXT_REQUEST, 12},
-                                      {Code::PATCH_APPLIED, 18}, {Code::PATCH_NOT_NEEDED, 18}}) {
+    for (const auto& [code, state] : {std::pair{Code::FILELIST_STARTED, 12},
+                                      {Code::PRESENTATION_PREPARED, 12},
+                                      {Code::PRESENTATION_CLOSED, 12},
+                                      {Code::TEXT_REQUEST, 12},
+                                      {Code::PATCH_APPLIED, 18},
+                                      {Code::PATCH_NOT_NEEDED, 18}}) {
         // A host of its own: no run of an earlier case is left to start.
         FakeFrameHost host(dir_.file("data"));
         host.checkerHost.offline = false;

@@ -3,8 +3,11 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "CapturingSink.h"
 #include "R2velFakeTool.h"
@@ -12,7 +15,6 @@
 #include "TempDir.h"
 #include "dravel/fw/config/DravelConfig.h"
 #include "fw/db/DurableFile.h"
-#include "fw/debug/r2vel/R2velCommandText.h"
 
 namespace {
 
@@ -126,20 +128,53 @@ TEST_F(R2velCmd, ConnectRefusalsAndSteps)
     EXPECT_EQ(tool.local().requestedHost, "127.0.0.7");
 }
 
-TEST_F(R2velCmd, PortOverridesOutsideThePortRangeAreIgnored)
+TEST_F(R2velCmd, ConnectPointsTheHandshakeAtTheOverrides)
 {
-    // The handshake reads the texts: a value that would wrap into another
-    // port must leave the candidates alone.
-    struct Case {
-        const char* value;
-        bool used;
+    dravel::fw::debug::setR2velWaitScale(0.1);
+    dravel::test::R2velFakeServer server;
+    ASSERT_TRUE(server.ok());
+    auto logSocket = tvnsock::Socket::create(0);
+    ASSERT_EQ(logSocket->bind(tvnsock::Address::ipv4Loopback(), 0), 0);
+    tvnsock::Address own;
+    std::uint16_t logPort = 0;
+    logSocket->getLocalAddress(own, logPort);
+    const auto updateUntil = [](R2velHandlerBridge& tool, const std::function<bool()>& done,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(3)) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            tool.bridge().update(0.016f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
     };
-    for (const Case c : {Case{"60100", true}, Case{"99999", false}, Case{"0", false}, Case{"-5", false},
-                         Case{"1234567890123456", false}, Case{"", false}}) {
-        SCOPED_TRACE(c.value);
-        const std::int32_t port = dravel::fw::debug::readFieldInteger(c.value);
-        EXPECT_EQ(port > 0 && port <= 0xffff, c.used);
+    {
+        // Nothing answers on the bridge's own candidate.
+        R2velHandlerBridge tool;
+        tool.local().serverPorts = {9};
+        const std::string body = withNul("XYZ", "recvport=" + std::to_string(server.commandPort()) +
+                                                    ",logport=" + std::to_string(logPort));
+        EXPECT_EQ(tool.reply("STDREQ_Connect", body), "ok");
+        EXPECT_TRUE(updateUntil(tool, [&] { return tool.local().handshakeDone.load(); }));
+        EXPECT_EQ(tool.local().commandPort.load(), server.commandPort());
+        EXPECT_EQ(tool.local().logPort.load(), logPort) << "the log port given, not the command port + 1";
+        const std::vector<dravel::test::R2velWirePacket> packets = server.packets();
+        ASSERT_FALSE(packets.empty());
+        EXPECT_EQ(packets.front().tag.substr(0, 4), std::string("XYZ\0", 4)) << "the serial is the device id";
     }
+    {
+        // A port that would wrap into another is no override: the handshake
+        // stays on the candidates and never reaches the server.
+        R2velHandlerBridge tool;
+        tool.local().serverPorts = {9};
+        const std::string wrapped = std::to_string(65536 + server.commandPort());
+        EXPECT_EQ(tool.reply("STDREQ_Connect", withNul("XYZ", "recvport=" + wrapped)), "ok");
+        const std::size_t before = server.packets().size();
+        // The first flush would go out at once; a few rounds are waited for.
+        EXPECT_FALSE(
+            updateUntil(tool, [&] { return tool.local().handshakeDone.load(); }, std::chrono::milliseconds(500)));
+        EXPECT_EQ(server.packets().size(), before);
+    }
+    dravel::fw::debug::setR2velWaitScale(1.0);
 }
 
 // A text of `size` bytes that parses as the engine section with one key.

@@ -151,8 +151,8 @@ TEST_F(R2velCmd, ConnectPointsTheHandshakeAtTheOverrides)
         // Nothing answers on the bridge's own candidate.
         R2velHandlerBridge tool;
         tool.local().serverPorts = {9};
-        const std::string body = withNul("XYZ", "recvport=" + std::to_string(server.commandPort()) +
-                                                    ",logport=" + std::to_string(logPort));
+        const std::string body =
+            withNul("XYZ", "recvport=" + std::to_string(server.commandPort()) + ",logport=" + std::to_string(logPort));
         EXPECT_EQ(tool.reply("STDREQ_Connect", body), "ok");
         EXPECT_TRUE(updateUntil(tool, [&] { return tool.local().handshakeDone.load(); }));
         EXPECT_EQ(tool.local().commandPort.load(), server.commandPort());
@@ -170,8 +170,8 @@ TEST_F(R2velCmd, ConnectPointsTheHandshakeAtTheOverrides)
         EXPECT_EQ(tool.reply("STDREQ_Connect", withNul("XYZ", "recvport=" + wrapped)), "ok");
         const std::size_t before = server.packets().size();
         // The first flush would go out at once; a few rounds are waited for.
-        EXPECT_FALSE(
-            updateUntil(tool, [&] { return tool.local().handshakeDone.load(); }, std::chrono::milliseconds(500)));
+        EXPECT_FALSE(updateUntil(
+            tool, [&] { return tool.local().handshakeDone.load(); }, std::chrono::milliseconds(500)));
         EXPECT_EQ(server.packets().size(), before);
     }
     dravel::fw::debug::setR2velWaitScale(1.0);

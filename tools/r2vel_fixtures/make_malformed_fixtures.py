@@ -6,12 +6,18 @@ and body size, 24 reserved bytes) and the body; a body may be a long-message
 part (16-byte little-endian header "#L*&", total, part size, part count,
 index, length).
 
+Also tests/fixtures/malformed/r2vel_commands/: inputs of the command harness
+(fuzz/r2vel_commands_fuzz.cpp), each one command body as the desktop tool
+sends it: a connect body (serial, NUL, then "recvport=" and "logport="
+values) or TAB-separated fields.
+
     python3 tools/r2vel_fixtures/make_malformed_fixtures.py
 """
 import os
 import struct
 
 TARGET = "tests/fixtures/malformed/r2vel_packet"
+COMMANDS_TARGET = "tests/fixtures/malformed/r2vel_commands"
 DIRECT = b"#R2VEL-DIRECT#\x00\x00"
 
 
@@ -37,12 +43,22 @@ FIXTURES = {
     "relayed_ping.bin": datagram(b"_ping", tag=b"hogehoge".ljust(16, b"\x00")),
 }
 
+COMMAND_FIXTURES = {
+    "no_nul_after_serial.bin": b"ABCDEFGH",
+    "recvport_empty.bin": b"S\x00recvport=",
+    "recvport_99999.bin": b"S\x00recvport=99999,logport=99999",
+    "logport_without_recvport.bin": b"S\x00logport=7000",
+    "tabs_1024.bin": b"\t" * 1024,
+    "number_16_digits.bin": b"h\tw1\t\t\t1234567890123456\t",
+}
+
 
 def main():
-    os.makedirs(TARGET, exist_ok=True)
-    for name, data in FIXTURES.items():
-        with open(os.path.join(TARGET, name), "wb") as out:
-            out.write(data)
+    for target, fixtures in ((TARGET, FIXTURES), (COMMANDS_TARGET, COMMAND_FIXTURES)):
+        os.makedirs(target, exist_ok=True)
+        for name, data in fixtures.items():
+            with open(os.path.join(target, name), "wb") as out:
+                out.write(data)
 
 
 if __name__ == "__main__":

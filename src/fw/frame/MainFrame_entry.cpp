@@ -47,6 +47,12 @@ int clampCoordinate(int64_t value, int limit)
 void MainFrameLocal::drainWindowEvents()
 {
     using Kind = input::WindowEvent::Kind;
+    if (debugMode_) {
+        for (const input::WindowEvent& held : heldRemoteKeys_) {
+            onKey(held.a, held.b, held.c);
+        }
+        heldRemoteKeys_.clear();
+    }
     host_.windowEvents().drain([this](const input::WindowEvent& event) {
         switch (event.kind) {
         case Kind::CursorPos:
@@ -64,6 +70,8 @@ void MainFrameLocal::drainWindowEvents()
         case Kind::RemoteKey:
             if (debugMode_) {
                 onKey(event.a, event.b, event.c);
+            } else {
+                heldRemoteKeys_.push_back(event);
             }
             break;
         case Kind::Character:

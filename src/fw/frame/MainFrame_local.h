@@ -141,7 +141,8 @@ public:
     // The debug function keys of one press (debug mode only).
     void handleFunctionKey(int key, int modifiers);
     // The remote debug tool's key actions join the window input; the next
-    // drain replays them through onKey while debug mode is on.
+    // drain replays them through onKey while debug mode is on. While it is
+    // off they wait, in order, until it is switched on.
     void queueRemoteKeyAction(int action, int key, int modifiers) override;
     void blockInput() override;
     void releaseInput() override { inputLockCount_ = std::max(inputLockCount_ - 1, 0); }
@@ -693,6 +694,7 @@ public:
     bool guiReady_ = false;
     bool guiDrawSections_ = true;
     bool pointerInside_ = false;
+    std::deque<input::WindowEvent> heldRemoteKeys_;
     bool debugMode_ = false;
     bool initialized_ = false;
     bool inputBlocked_ = false;

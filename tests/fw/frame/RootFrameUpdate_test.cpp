@@ -235,13 +235,14 @@ TEST_F(RootUpdate, RemoteKeysArePlayedThroughTheKeyEntryInDebugModeOnly)
     frame_->debugMode_ = false;
     frame_->queueRemoteKeyAction(input::kKeyPress, input::kKeyF8, 0);
     frame_->onUpdate(0.016f);
-    EXPECT_EQ(frame_->frameRateMode_, 0) << "outside debug mode a remote key is dropped";
+    frame_->onUpdate(0.016f);
+    EXPECT_EQ(frame_->frameRateMode_, 0) << "outside debug mode a remote key waits";
     frame_->debugMode_ = true;
-    frame_->queueRemoteKeyAction(input::kKeyPress, input::kKeyF8, 0);
     frame_->queueRemoteKeyAction(input::kKeyRelease, input::kKeyF8, 0);
     frame_->queueRemoteKeyAction(input::kKeyPress, input::kKeyF8, 0);
     frame_->onUpdate(0.016f);
-    EXPECT_EQ(frame_->frameRateMode_, 2) << "each press cycled the frame rate once, the release did nothing";
+    EXPECT_EQ(frame_->frameRateMode_, 2)
+        << "the waiting press and the new one cycled the frame rate once each, in order; the release did nothing";
     EXPECT_EQ(frame_->targetFps_, 60);
     EXPECT_EQ(test::hostOf(*frame_).windowEvents().size(), 0u);
 }

@@ -76,6 +76,52 @@ std::optional<R2velWirePacket> parseR2velDatagram(const std::uint8_t* bytes, std
     return packet;
 }
 
+std::vector<std::vector<std::uint8_t>> r2velLongParts(const std::vector<std::uint8_t>& data)
+{
+    constexpr std::size_t kPart = 1008;
+    const std::size_t count = std::max<std::size_t>(1, (data.size() + kPart - 1) / kPart);
+    std::vector<std::vector<std::uint8_t>> parts;
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t offset = index * kPart;
+        const std::size_t length = std::min(kPart, data.size() - std::min(offset, data.size()));
+        std::vector<std::uint8_t> part = {'#', 'L', '*', '&'};
+        for (const auto& field :
+             {std::pair<std::size_t, int>{data.size(), 4}, {kPart, 2}, {count, 2}, {index, 2}, {length, 2}}) {
+            for (int byte = 0; byte < field.second; ++byte) {
+                part.push_back(static_cast<std::uint8_t>(field.first >> (8 * byte)));
+            }
+        }
+        part.insert(part.end(), data.begin() + static_cast<std::ptrdiff_t>(offset),
+                    data.begin() + static_cast<std::ptrdiff_t>(offset + length));
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+std::optional<R2velLongPart> parseR2velLongPart(const std::vector<std::uint8_t>& body)
+{
+    if (body.size() < 16 || std::memcmp(body.data(), "#L*&", 4) != 0) {
+        return std::nullopt;
+    }
+    const auto little = [&body](std::size_t offset, int bytes) {
+        std::uint32_t value = 0;
+        for (int byte = bytes - 1; byte >= 0; --byte) {
+            value = (value << 8) | body[offset + static_cast<std::size_t>(byte)];
+        }
+        return value;
+    };
+    R2velLongPart part;
+    part.total = little(4, 4);
+    part.count = little(10, 2);
+    part.index = little(12, 2);
+    const std::uint32_t length = little(14, 2);
+    if (16 + std::size_t(length) > body.size()) {
+        return std::nullopt;
+    }
+    part.bytes.assign(body.begin() + 16, body.begin() + 16 + length);
+    return part;
+}
+
 R2velFakeServer::R2velFakeServer(std::uint16_t commandPort)
 {
     // A free pair: the log port is the command port + 1, as the player expects.

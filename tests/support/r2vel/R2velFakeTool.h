@@ -35,6 +35,19 @@ std::vector<std::uint8_t> r2velDatagram(const std::string& tag, const std::strin
 // Null unless the bytes hold a header and the whole announced body.
 std::optional<R2velWirePacket> parseR2velDatagram(const std::uint8_t* bytes, std::size_t size);
 
+// A long message's parts as the tool frames them: "#L*&", then little-endian
+// total (4 bytes), part size 1008, part count, part index and part length
+// (2 bytes each), then the part's bytes.
+std::vector<std::vector<std::uint8_t>> r2velLongParts(const std::vector<std::uint8_t>& data);
+struct R2velLongPart {
+    std::uint32_t total = 0;
+    std::uint32_t count = 0;
+    std::uint32_t index = 0;
+    std::vector<std::uint8_t> bytes;
+};
+// Null unless `body` holds the part header and the announced bytes.
+std::optional<R2velLongPart> parseR2velLongPart(const std::vector<std::uint8_t>& body);
+
 // The bridge server: a command socket and a log socket on the next port.
 // Its thread answers "_flush" (while answering), "_connected" and "_ping"
 // with "_ack" of the same sequence and tag, and records what came in.

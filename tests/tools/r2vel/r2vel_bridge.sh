@@ -10,18 +10,7 @@
 #    empty acknowledgement for a command without a handler;
 # 3. SIGTERM still ends the run with 0.
 set -euo pipefail
-mirel=$1
-probe=$2
-: "${DISPLAY:?the player checks need an X display}"
-. "$(dirname "$0")/../check.sh"
-export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-bin=$(dirname "$mirel")
-dir=$work/player
-mkdir "$dir"
-cp "$mirel" "$bin/inf.dat" "$bin/dep.dat" "$bin/ver.dat" "$bin/dravel.config" "$dir/"
-cp -r "$bin/data" "$dir/"
+. "$(dirname "$0")/player_copy.sh"
 # The bridge's keys join the engine's section of the sample's settings.
 sed -i 's/^dravel {$/dravel {\n    server_env: dev\n    r2vel_hostname: 127.0.0.1\n    r2vel_serial: ABC\n    log_filename: run.log\n    log_level_threshold: debug/' \
   "$dir/data/dravel.config"

@@ -22,6 +22,13 @@ GuiMenu* GuiManager::findMenu(const orlet::OlQID& name) const
     return nullptr;
 }
 
+void GuiManager::getMenus(std::vector<GuiMenu*>& out) const
+{
+    for (const auto& menu : local_->menus_) {
+        out.push_back(menu.get());
+    }
+}
+
 GuiColorSet* GuiServices::findNamedEntry(const std::string& label)
 {
     auto found =

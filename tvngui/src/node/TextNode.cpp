@@ -434,6 +434,20 @@ void TextNode::collectOverflowReport(std::vector<std::string>& lines)
     lines.push_back(widget != nullptr ? widget->getName().c_str() : "");
 }
 
+void TextNode::getErrorTextInfo(std::vector<std::string>& out)
+{
+    const std::size_t before = out.size();
+    collectOverflowReport(out);
+    if (out.size() == before) {
+        return;
+    }
+    // The text is the next to last line; a broken lead byte counts as one.
+    std::string& text = out[out.size() - 2];
+    const auto lead = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+    const std::size_t first = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    text.erase(0, std::min(first, text.size()));
+}
+
 void TextNode::setBlendMode(std::int32_t layer, std::uint8_t mode)
 {
     switch (layer) {

@@ -90,6 +90,7 @@ public:
     float getTextHeight() override;
     void collectOverflowReport(std::vector<std::string>& lines) override;
     void checkOverflow() override;
+    void getErrorTextInfo(std::vector<std::string>& out) override;
     std::uint32_t getLineCount(const char* text) override;
     using GuiNode::setBlendMode;
     void setBlendMode(std::int32_t layer, std::uint8_t mode) override;

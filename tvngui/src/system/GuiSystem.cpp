@@ -142,6 +142,7 @@ GuiManager* GuiSystem::createGuiManager()
     manager->setInputDeviceType(inputDeviceType_);
     manager->setResolutionLevel(resolutionLevel_);
     manager->setDebugDrawEnabled(debugDrawEnabled_);
+    manager->setOverflowCheck(errorTextView_);
     manager->setDebugOption2(debugOption2_);
     if (switchPreset_ == 1) {
         manager->setPadFocusNavigation(true);

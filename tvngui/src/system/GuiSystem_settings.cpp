@@ -7,6 +7,8 @@
 #include "../input/GuiCollisionList.h"
 #include "../file/GuiFileAccess.h"
 #include "tvn/gui/GuiManager.h"
+#include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/IGuiTextNode.h"
 
 namespace tvn::gui {
 
@@ -206,6 +208,34 @@ void GuiSystem::setDebugDrawEnabled(bool enabled)
     debugDrawEnabled_ = enabled;
     for (GuiManager* manager : managers_) {
         manager->setDebugDrawEnabled(enabled);
+    }
+}
+
+void GuiSystem::getFrontMenus(std::vector<GuiMenu*>& out) const
+{
+    if (!managers_.empty()) {
+        managers_.back()->getMenus(out);
+    }
+}
+
+void GuiSystem::setErrorTextView(bool on)
+{
+    errorTextView_ = on;
+    for (GuiManager* manager : managers_) {
+        manager->setOverflowCheck(on);
+    }
+    if (!on) {
+        return;
+    }
+    std::vector<GuiMenu*> menus;
+    getFrontMenus(menus);
+    std::vector<IGuiTextNode*> texts;
+    for (GuiMenu* menu : menus) {
+        texts.clear();
+        menu->collectText(texts, orlet::OlQID());
+        for (IGuiTextNode* text : texts) {
+            text->checkOverflow();
+        }
     }
 }
 

@@ -115,8 +115,7 @@ void R2velManager::update(float dt)
 }
 void R2velManager::registerHandler(const char* name, const CommandHandler& handler)
 {
-    std::lock_guard lock(local_->direct.handlerMutex);
-    local_->direct.handlers.try_emplace(name, handler);
+    local_->registerHandler(name, handler);
 }
 void R2velManager::sendCommand(const char* command, const std::uint8_t* body, int size, bool replyOnReceiveThread,
                                const ReplyHandler& onReply)
@@ -135,8 +134,7 @@ void R2velManager::sendLongMessageDirect(const char* command, const std::uint8_t
 }
 void R2velManager::postTask(const Task& task)
 {
-    std::lock_guard lock(local_->taskMutex);
-    local_->taskQueue.push_back(task);
+    local_->postTask(task);
 }
 void R2velManager::sendLog(const char* prefix, const char* message)
 {
@@ -157,6 +155,18 @@ std::int32_t R2velManager::takeExitRequest()
 std::uint16_t R2velManager::localPort_direct() const
 {
     return local_->localPort_direct.load();
+}
+
+void R2velManager::Local::registerHandler(const char* name, const CommandHandler& handler)
+{
+    std::lock_guard lock(direct.handlerMutex);
+    direct.handlers.try_emplace(name, handler);
+}
+
+void R2velManager::Local::postTask(const R2velManager::Task& task)
+{
+    std::lock_guard lock(taskMutex);
+    taskQueue.push_back(task);
 }
 
 int R2velManager::Local::startThreads()

@@ -3,7 +3,9 @@
 // operations its split sources share (R2velManager.cpp: life, connect and
 // update; R2velManager_send.cpp: queues, long messages, log lines;
 // R2velManager_receive.cpp: intake, dispatch, acknowledgements;
-// R2velManager_sockets.cpp: sockets, handshake and the thread bodies).
+// R2velManager_sockets.cpp: sockets, handshake and the thread bodies;
+// R2velStandardRequests.cpp, R2velConfigTransfer.cpp, R2velGuiInspection.cpp:
+// the tool's commands).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -95,6 +97,8 @@ struct R2velManager::Local {
     explicit Local(bool releaseEnvironment) : directDisabled(releaseEnvironment) {}
 
     // --- R2velManager.cpp
+    void registerHandler(const char* name, const CommandHandler& handler);
+    void postTask(const R2velManager::Task& task);
     int startThreads();
     int connect(const char* host, const char* serial);
     void update(float dt);
@@ -119,6 +123,47 @@ struct R2velManager::Local {
     void onAck(R2velPath& path, const std::shared_ptr<R2velPacket>& ack);
     void clearReceived(R2velPath& path);
     void onServerPing(std::vector<std::uint8_t>& reply);
+
+    // --- R2velStandardRequests.cpp: the tool's commands, registered when the
+    // direct socket is made; each runs on the main thread with (command,
+    // body, size, reply).
+    void registerCommandHandlers();
+    void onConnectRequest(const char* command, const std::uint8_t* body, std::int32_t size,
+                          std::vector<std::uint8_t>& reply);
+    void onRebootRequest(const char* command, const std::uint8_t* body, std::int32_t size,
+                         std::vector<std::uint8_t>& reply);
+    void onShutdownRequest(const char* command, const std::uint8_t* body, std::int32_t size,
+                           std::vector<std::uint8_t>& reply);
+    void onKeyAction(const char* command, const std::uint8_t* body, std::int32_t size,
+                     std::vector<std::uint8_t>& reply);
+    void onTimeScaleRequest(const char* command, const std::uint8_t* body, std::int32_t size,
+                            std::vector<std::uint8_t>& reply);
+
+    // --- R2velConfigTransfer.cpp
+    void onSendConfigRequest(const char* command, const std::uint8_t* body, std::int32_t size,
+                             std::vector<std::uint8_t>& reply);
+    void onGetConfigRequest(const char* command, const std::uint8_t* body, std::int32_t size,
+                            std::vector<std::uint8_t>& reply);
+    void onDeleteConfigRequest(const char* command, const std::uint8_t* body, std::int32_t size,
+                               std::vector<std::uint8_t>& reply);
+    void onConfigSendComplete(const char* command, const std::uint8_t* body, std::int32_t size);
+
+    // --- R2velGuiInspection.cpp
+    void onGuiGetInfo(const char* command, const std::uint8_t* body, std::int32_t size,
+                      std::vector<std::uint8_t>& reply);
+    void onGuiShowHide(const char* command, const std::uint8_t* body, std::int32_t size,
+                       std::vector<std::uint8_t>& reply);
+    void onGuiShowHideDetail(const char* command, const std::uint8_t* body, std::int32_t size,
+                             std::vector<std::uint8_t>& reply);
+    void onGuiViewWire(const char* command, const std::uint8_t* body, std::int32_t size,
+                       std::vector<std::uint8_t>& reply);
+    void onGuiGetErrorText(const char* command, const std::uint8_t* body, std::int32_t size,
+                           std::vector<std::uint8_t>& reply);
+    void onGuiViewErrorText(const char* command, const std::uint8_t* body, std::int32_t size,
+                            std::vector<std::uint8_t>& reply);
+    void onGuiListSendComplete(const char* command, const std::uint8_t* body, std::int32_t size);
+    // The long answer `command` as a task of the next update.
+    void postGuiText(const char* command, std::string text);
 
     // --- R2velManager_sockets.cpp
     void createSocket();

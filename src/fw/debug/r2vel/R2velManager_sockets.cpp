@@ -143,8 +143,7 @@ void R2velManager::Local::createDirectSocket()
             return;
         }
     }
-    // The command handlers of the direct path register here; none exist yet,
-    // so every command is acknowledged with an empty body.
+    registerCommandHandlers();
     tvnsock::Address own;
     std::uint16_t port = 0;
     if (const int result = made->getLocalAddress(own, port); result != 0) {

@@ -152,6 +152,8 @@ public:
     bool isLoadingTextures() const override;
     std::int32_t getMemoryMB() const override;
     std::vector<GuiMenu*> getActiveMenus() const override;
+    // Every loaded menu, in the manager's order.
+    void getMenus(std::vector<GuiMenu*>& out) const;
 
     // --- Screen geometry, drawing, dump and composition -------------------
     void drawSection(std::int32_t section, const Matrix4* projection2D) override;

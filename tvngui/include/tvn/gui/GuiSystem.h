@@ -122,6 +122,11 @@ public:
     void setResolutionLevel(std::int32_t level) override;
     void setInputDeviceType(std::int32_t type) override;
     void setDebugDrawEnabled(bool enabled) override;
+    // The loaded menus of the manager made last; none without a manager.
+    void getFrontMenus(std::vector<GuiMenu*>& out) const;
+    // The text-overflow view of every manager; switching it on measures
+    // every text node of the front menus again.
+    void setErrorTextView(bool on);
     void setDebugOption2(bool value) override;
     void setFontWorkerCount(std::int32_t count) override { fontWorkerCount_ = count; }
     void releasePressedElements() override;
@@ -181,6 +186,7 @@ private:
     bool drawOptionFlag_ = false;
     bool componentFlag_ = false;
     bool debugDrawEnabled_ = false;
+    bool errorTextView_ = false;
     bool debugOption2_ = false;
 };
 

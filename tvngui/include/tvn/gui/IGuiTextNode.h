@@ -59,6 +59,9 @@ public:
     virtual float getTextHeight() = 0;
     virtual void collectOverflowReport(std::vector<std::string>& lines) = 0;
     virtual void checkOverflow() = 0;
+    // collectOverflowReport with the text from its second UTF-8 character
+    // on: the form the remote debug tool lists.
+    virtual void getErrorTextInfo(std::vector<std::string>& out) = 0;
     virtual std::uint32_t getLineCount(const char* text) = 0;
     // Layer 0 main, 1 outline, 2 shadow, 3 blur; others are ignored.
     virtual void setBlendMode(std::int32_t layer, std::uint8_t mode) = 0;

@@ -11,7 +11,6 @@
 
 #include "Command.h"
 #include "NumberArgs.h"
-#include "dravel/fw/debug/DebugMenuManager.h"
 #include "dravel/fw/debug/DebugMenuTop.h"
 #include "dravel/fw/debug/DebugWindowList.h"
 #include "dravel/fw/net/IfAdapter.h"
@@ -154,13 +153,12 @@ int runDebugWindow(const Arguments& args)
         !parseInt32(height, 1, 32767, screen.height)) {
         return usageError(kDebugWindow);
     }
-    dravel::fw::debug::DebugMenuManager::setScreen(screen);
     dravel::fw::debug::DebugWindowList list(0, 0, title);
     for (std::int32_t i = 0; i < items; ++i) {
         list.addItem("item" + std::to_string(i + 1));
     }
     list.layout();
-    list.place();
+    list.place(screen);
     std::printf("x %d y %d\n", list.x(), list.y());
     for (std::int32_t i = 0; i < list.itemCount(); ++i) {
         const auto* item = list.item(i);

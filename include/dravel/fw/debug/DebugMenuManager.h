@@ -8,17 +8,6 @@
 
 namespace dravel::fw::debug {
 
-// The screen the debug windows are laid out on, as the root frame's
-// resolution handler records it; `scale` maps touches into window space
-// about the screen's centre.
-struct DebugScreen {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    float scale = 1.0f;
-};
-
 class DebugMenuManager : public DebugTouchEvent {
 public:
     // The one manager: the root frame makes it and deletes it again.

@@ -12,6 +12,17 @@
 
 namespace dravel::fw::debug {
 
+// The screen the debug windows are laid out on, as the root frame's
+// resolution handler records it; `scale` maps touches into window space
+// about the screen's centre.
+struct DebugScreen {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    float scale = 1.0f;
+};
+
 class IDebugWindowEvent : public orlet::OlMemoryObjectAttr<orlet::noncopyable> {
 public:
     // An entry was chosen; entries count from 1.
@@ -33,10 +44,10 @@ public:
     virtual std::int32_t textWidth() const { return 0; }
     // Widens the title and every narrower cell to textWidth, labels centred.
     virtual void layout();
-    // Centres the window on the debug screen (DebugMenuManager::screen):
-    // the title's x half its width and 28 pixels left of the middle, its y
-    // 28 pixels a cell above it; the cells move with it.
-    virtual void place();
+    // Centres the window on `screen` (the one the debug menu manager
+    // recorded): the title's x half its width and 28 pixels left of the
+    // middle, its y 28 pixels a cell above it; the cells move with it.
+    virtual void place(const DebugScreen& screen);
     // Draws the title; a window answers its chosen entry or 0.
     virtual std::int32_t update();
 

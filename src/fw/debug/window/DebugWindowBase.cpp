@@ -1,7 +1,5 @@
 #include "dravel/fw/debug/DebugWindowBase.h"
 
-#include "dravel/fw/debug/DebugMenuManager.h"
-
 namespace dravel::fw::debug {
 namespace {
 
@@ -72,9 +70,8 @@ void DebugWindowBase::layout()
     }
 }
 
-void DebugWindowBase::place()
+void DebugWindowBase::place(const DebugScreen& screen)
 {
-    const DebugScreen& screen = DebugMenuManager::screen();
     const int titleLength = title_ != nullptr ? static_cast<int>(title_->text().size()) : 0;
     // The window's own fields are 16-bit, and so is the arithmetic.
     const auto x = static_cast<std::int16_t>(screen.left + screen.width / 2 - (8 * titleLength + kTitleInset));

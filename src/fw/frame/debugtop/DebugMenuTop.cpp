@@ -83,7 +83,7 @@ DebugMenuTop::DebugMenuTop(std::int16_t x, std::int16_t y, DirectPortQuery direc
         list_->addItem(entry);
     }
     list_->layout();
-    list_->place();
+    list_->place(DebugMenuManager::screen());
     collectAddresses();
 }
 
@@ -113,7 +113,7 @@ std::int32_t DebugMenuTop::update()
     for (DebugWindowBase* window = list_; window != nullptr; window = window->nextNode()) {
         window->update();
     }
-    list_->place();
+    list_->place(DebugMenuManager::screen());
     list_->layout();
     if (const std::uint16_t port = directPort_ != nullptr ? directPort_() : 0; port != 0) {
         drawDirectAddresses(port);

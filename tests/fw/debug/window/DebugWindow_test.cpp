@@ -108,14 +108,14 @@ TEST(DebugWindow, LayoutWidensNarrowerLabelsAndPlaceCentresTheWindow)
 
     // x = 640 - (8 x 16 + 28); y = 360 - 28 x 2; the cells keep their
     // distance to the window.
-    list.place();
+    list.place(DebugMenuManager::screen());
     EXPECT_EQ(list.x(), 484);
     EXPECT_EQ(list.y(), 304);
     EXPECT_EQ(list.title()->x(), 484);
     EXPECT_EQ(list.title()->y(), 304);
     EXPECT_EQ(list.item(0)->y(), 304 + 56);
     EXPECT_EQ(list.item(1)->y(), 304 + 112);
-    list.place();
+    list.place(DebugMenuManager::screen());
     EXPECT_EQ(list.item(1)->y(), 304 + 112) << "placing again moves nothing";
 }
 
@@ -126,7 +126,7 @@ TEST(DebugWindow, PlaceWorksInSixteenBits)
     const DebugWindowScope scope(40000, 70000);
     DebugWindowList list(0, 0, "dravel boot menu");
     list.addItem("one");
-    list.place();
+    list.place(DebugMenuManager::screen());
     EXPECT_EQ(list.x(), 19844);
     EXPECT_EQ(list.y(), static_cast<std::int16_t>(35000 - 28));
 }

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-#include "dravel/fw/debug/DebugFont.h"
+#include "dravel/fw/debug/DebugFontLayout.h"
 #include "dravel/fw/util/EngineSwitches.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"

@@ -6,17 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "dravel/fw/debug/DebugFontLayout.h"
+
 namespace dravel::fw::debug {
 
-inline constexpr int kDebugFontSide = 256;
 inline constexpr std::size_t kDebugFontBitmapBytes = kDebugFontSide * kDebugFontSide / 8;
 inline constexpr const char* kDebugFontTextureName = "dravel.DebugString";
-
-// Layout shared with the generator: byte b's cell is column b % 16, row
-// b / 16 of 16-pixel cells; a glyph occupies the cell's top-left 8 x 9 pixels.
-inline constexpr int kDebugFontCellSide = 16;
-inline constexpr int kDebugFontGlyphWidth = 8;
-inline constexpr int kDebugFontGlyphHeight = 9;
 
 extern const std::uint8_t kDebugFontBitmap[kDebugFontBitmapBytes];
 

@@ -161,6 +161,12 @@ void VersionChecker::buildUrls(const util::ConfigFile& environment)
         return;
     }
     const std::string scheme = value(environment, "pt", "pr");
+    if (scheme.empty()) {
+        // An environment without a patch server (the sample's) has nothing
+        // to refuse.
+        debugPrint("VersionChecker: no patch server scheme, no patch url\n");
+        return;
+    }
     if (scheme != kSecureScheme) {
         debugPrint("patch server scheme <%s> refused: https only\n", scheme.c_str());
         return;

@@ -215,6 +215,8 @@ TEST_P(PatchUrls, FromAPatchEnvironment)
     if (c.refusal != nullptr) {
         EXPECT_TRUE(log.contains(c.refusal));
     }
+    // A missing scheme is no refused one.
+    EXPECT_FALSE(log.contains("scheme <> refused"));
     EXPECT_EQ(host_.purchaseAddress, c.purchaseAddress);
     EXPECT_EQ(host_.spValue, c.spValue);
     EXPECT_EQ(host_.webServer, c.webServer);
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "https://h:1/patch/app", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                 "web server scheme <http> refused"},
         UrlCase{"NoScheme", "pt {\n ht: h\n po: 1\n}\ngm {\n hw: 3\n}\n", std::nullopt, std::nullopt, std::nullopt,
-                std::nullopt, std::nullopt, "patch server scheme <> refused"}),
+                std::nullopt, std::nullopt, "no patch server scheme, no patch url"}),
     [](const ::testing::TestParamInfo<UrlCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VersionCheck, UrlsNeedPatchInformation)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fw/debug/r2vel/R2velCommandText.h"
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velCommandText.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 namespace {
 

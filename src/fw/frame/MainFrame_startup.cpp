@@ -62,7 +62,9 @@ void MainFrameLocal::stepCreateManagers()
     if (!debugMenu_) {
         debugMenu_ = std::make_unique<debug::DebugMenuManager>();
     }
-    debug::R2velManager::createInstance(isRelease_);
+    debug::R2velManager::createInstance(isRelease_)
+        .setFrameCalls({[this](int action, int key, int modifiers) { queueRemoteKeyAction(action, key, modifiers); },
+                        [this] { onConfigReloaded(); }});
     db::Database::create();
     if (vfx::VfxManager::getInstance() == nullptr) {
         // Covered from the first frame until the first sub-frame uncovers.

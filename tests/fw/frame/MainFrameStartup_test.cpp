@@ -14,7 +14,9 @@
 #include "CapturingSink.h"
 #include "GlTestFixture.h"
 #include "TempDir.h"
+#include "fw/r2vel/R2velManager_local.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/debug/R2velManager.h"
 #include "dravel/fw/frame/BuildMarker.h"
 #include "dravel/fw/frame/BuildMarkerConstants.h"
 #include "dravel/fw/thread/MainFrameJobs.h"
@@ -115,6 +117,16 @@ TEST_F(MainFrameStartup, OneStepPerCallInTheFixedOrder)
     ASSERT_NE(tvn::movie::MovieManager::getInstance(), nullptr);
     EXPECT_TRUE(tvn::movie::MovieManager::getInstance()->isConfigured());
     EXPECT_TRUE(tvn::movie::MovieManager::getInstance()->hasFileCallbacks());
+    // The debug bridge made there hands its remote keys to this frame.
+    fw::debug::R2velManager* bridge = fw::debug::R2velManager::getInstance();
+    ASSERT_NE(bridge, nullptr);
+    test::hostOf(*frame).windowEvents().drain([](const fw::input::WindowEvent&) {});
+    bridge->local().frameCalls.queueRemoteKeyAction(1, 294, 1);
+    int remoteKeys = 0;
+    test::hostOf(*frame).windowEvents().drain([&remoteKeys](const fw::input::WindowEvent& event) {
+        remoteKeys += event.kind == fw::input::WindowEvent::Kind::RemoteKey && event.b == 294 ? 1 : 0;
+    });
+    EXPECT_EQ(remoteKeys, 1);
 
     // A job of the main manager runs on the main thread, in its update.
     bool ran = false;

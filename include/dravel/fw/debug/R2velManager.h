@@ -73,6 +73,16 @@ public:
     // The direct path's listening port; 0 while it is off.
     std::uint16_t localPort_direct() const;
 
+    // What the tool's commands ask of the engine's root frame, which hands
+    // them in when it makes the bridge: a remote key (action, key,
+    // modifiers) and the note that the configuration was read again. Unset,
+    // the commands are answered all the same. Main thread.
+    struct FrameCalls {
+        std::function<void(int action, int key, int modifiers)> queueRemoteKeyAction;
+        std::function<void()> configReloaded;
+    };
+    void setFrameCalls(FrameCalls calls);
+
     // The bridge's private house (R2velManager_local.h), shared by its split
     // sources and read by its tests.
     struct Local;

@@ -21,7 +21,7 @@
 #include "R2velFakeTool.h"
 #include "dravel/fw/debug/R2velManager.h"
 #include "dravel/fw/menu/MenuApi.h"
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 #include "fw/frame/standby/StandbyHost.h"
 #include "fw/frame/standby/StandbyUserId.h"
 #include "purchase/Entry.h"

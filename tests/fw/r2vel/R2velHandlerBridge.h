@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 namespace dravel::test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../tvngui/menu/MenuTestSupport.h"
-#include "../../../tvngui/text/TextNodeScene.h"
+#include "../../tvngui/menu/MenuTestSupport.h"
+#include "../../tvngui/text/TextNodeScene.h"
 #include "CapturingSink.h"
 #include "R2velHandlerBridge.h"
 #include "tvn/gui/GuiSystem.h"

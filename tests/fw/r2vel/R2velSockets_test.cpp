@@ -1,7 +1,7 @@
 // The bridge over real loopback sockets and its threads, against the
 // stand-in tool and server of tests/support/r2vel. The waits are scaled down;
 // every loop has a deadline.
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 #include <gtest/gtest.h>
 

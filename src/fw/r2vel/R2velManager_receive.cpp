@@ -2,7 +2,7 @@
 // their answering on the main thread (handlers run under the receive mutex,
 // acknowledgements go out at once), the reassembly of long commands, and
 // acknowledgements reaching the pending requests.
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 #include <algorithm>
 

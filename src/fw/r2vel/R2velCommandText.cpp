@@ -1,4 +1,4 @@
-#include "fw/debug/r2vel/R2velCommandText.h"
+#include "fw/r2vel/R2velCommandText.h"
 
 #include <algorithm>
 

@@ -5,10 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/util/LogOutput.h"
-#include "fw/debug/r2vel/R2velCommandText.h"
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velCommandText.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 namespace dravel::fw::debug {
 namespace {
@@ -147,9 +146,9 @@ void R2velManager::Local::onKeyAction(const char* command, const std::uint8_t* b
             break;
         }
     }
-    if (frame::MainFrame* root = frame::mainFrameInstance()) {
-        root->queueRemoteKeyAction(kKeyPress, key, modifier);
-        root->queueRemoteKeyAction(kKeyRelease, key, modifier);
+    if (frameCalls.queueRemoteKeyAction) {
+        frameCalls.queueRemoteKeyAction(kKeyPress, key, modifier);
+        frameCalls.queueRemoteKeyAction(kKeyRelease, key, modifier);
     }
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dravel/fw/util/LogOutput.h"
-#include "fw/debug/r2vel/R2velCommandText.h"
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velCommandText.h"
+#include "fw/r2vel/R2velManager_local.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/GuiSystem.h"

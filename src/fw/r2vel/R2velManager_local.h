@@ -236,6 +236,8 @@ struct R2velManager::Local {
     std::deque<R2velManager::Task> taskQueue;
 
     std::atomic<std::int32_t> exitRequest{0};
+    // Read by the commands on the main thread.
+    R2velManager::FrameCalls frameCalls;
 };
 
 } // namespace dravel::fw::debug

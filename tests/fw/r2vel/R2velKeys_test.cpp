@@ -17,8 +17,12 @@ using KeyAction = std::tuple<int, int, int>; // action, key, modifiers
 
 class R2velKeys : public ::testing::Test {
 protected:
-    void SetUp() override { dravel::fw::frame::setMainFrameInstance(frame_.get()); }
-    void TearDown() override { dravel::fw::frame::setMainFrameInstance(nullptr); }
+    // As the root frame hands them in when it makes the bridge.
+    void SetUp() override
+    {
+        tool_.bridge().setFrameCalls(
+            {[this](int action, int key, int modifiers) { frame_->queueRemoteKeyAction(action, key, modifiers); }, {}});
+    }
 
     std::vector<KeyAction> queued()
     {
@@ -72,7 +76,7 @@ TEST_F(R2velKeys, LoggedAndHarmlessWithoutARootFrame)
     tool_.reply("F7", "shift");
     EXPECT_TRUE(sink.contains("KeyAction[F7:shift] from DBT"));
     queued();
-    dravel::fw::frame::setMainFrameInstance(nullptr);
+    tool_.bridge().setFrameCalls({});
     EXPECT_EQ(tool_.reply("F1", "shift"), "(empty)");
     EXPECT_TRUE(queued().empty());
 }

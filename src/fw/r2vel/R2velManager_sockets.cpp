@@ -3,7 +3,7 @@
 // server's family, and a server host that resolves off this machine is
 // refused. Otherwise any host could replace the configuration, press keys or
 // shut the player down.
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 #include <cmath>
 

@@ -8,12 +8,11 @@
 #include <string>
 
 #include "dravel/fw/config/DravelConfig.h"
-#include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/util/FileControl.h"
 #include "dravel/fw/util/FileUtil.h"
 #include "dravel/fw/util/LogOutput.h"
 #include "fw/db/DurableFile.h"
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 namespace dravel::fw::debug {
 namespace {
@@ -31,11 +30,11 @@ std::string configPath()
 
 // The document is read again and every frame re-reads its settings before
 // the tool hears the reply.
-void reloadConfiguration()
+void reloadConfiguration(const R2velManager::FrameCalls& frameCalls)
 {
     DravelConfig::reload();
-    if (frame::MainFrame* root = frame::mainFrameInstance()) {
-        root->onConfigReloaded();
+    if (frameCalls.configReloaded) {
+        frameCalls.configReloaded();
     }
 }
 
@@ -69,7 +68,7 @@ void R2velManager::Local::onSendConfigRequest(const char*, const std::uint8_t* b
         setReplyText(reply, "ng");
         return;
     }
-    reloadConfiguration();
+    reloadConfiguration(frameCalls);
     debugPrint("dravel.config received from DBT success (path=%s)\n", path.c_str());
     setReplyText(reply, "ok");
 }
@@ -127,7 +126,7 @@ void R2velManager::Local::onDeleteConfigRequest(const char*, const std::uint8_t*
         setReplyText(reply, "ng");
         return;
     }
-    reloadConfiguration();
+    reloadConfiguration(frameCalls);
     debugPrint("dravel.config deleted from DBT success (path=%s)\n", path.c_str());
     setReplyText(reply, "ok");
 }

@@ -1,7 +1,7 @@
 // The bridge's life on the main thread: the root frame's instance, the
 // direct path's start, the resumable connect, the per-frame update and the
 // two-pass stop.
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 #include "dravel/fw/net/AddressText.h"
 #include "dravel/fw/platform/ConsoleSink.h"
@@ -155,6 +155,10 @@ std::int32_t R2velManager::takeExitRequest()
 std::uint16_t R2velManager::localPort_direct() const
 {
     return local_->localPort_direct.load();
+}
+void R2velManager::setFrameCalls(FrameCalls calls)
+{
+    local_->frameCalls = std::move(calls);
 }
 
 void R2velManager::Local::registerHandler(const char* name, const CommandHandler& handler)

@@ -1,6 +1,6 @@
 // The bridge manager without sockets: queues, intake, reply delivery, the
 // connect steps and the two-pass stop.
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 #include <gtest/gtest.h>
 

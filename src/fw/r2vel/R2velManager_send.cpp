@@ -1,7 +1,7 @@
 // What the bridge sends: requests through the paths' 64-slot queues (an
 // overflow declares the path disconnected), long messages part by part, and
 // bare log datagrams to the server's log port.
-#include "fw/debug/r2vel/R2velManager_local.h"
+#include "fw/r2vel/R2velManager_local.h"
 
 #include <cstdio>
 #include <cstring>

@@ -169,7 +169,7 @@ void SubFrameStory::updateServices(float dt)
         play->update(dt);
     }
     menu::MenuApi::update(dt);
-    menuCommonBg_.updateBlur(dt);
+    menuCommonBg_.updateBlur();
     menuStory_.updateStatusIcon(dt);
     menuControl_.update(dt);
 }

@@ -138,7 +138,7 @@ std::int32_t SubFrameStory::updateLoadFromSlot()
         if (StoryPlayController* play = StoryPlayController::instance()) {
             play->skipDateTitle();
         }
-        menuStoryMain_.inputEnabled = false;
+        menuStoryMain_.setInputEnabled(false);
         menuStoryMain_.leaving = true;
         loadStep_ = kLoadWaitFade;
         return 0;
@@ -155,7 +155,7 @@ std::int32_t SubFrameStory::updateLoadFromSlot()
             // without a load request.
             mainFrame().setInputLocked(false);
             fadeFromBlack(kLoadFadeSeconds);
-            menuStoryMain_.inputEnabled = true;
+            menuStoryMain_.setInputEnabled(true);
             menuStoryMain_.leaving = false;
             return 2;
         }
@@ -196,6 +196,7 @@ std::int32_t SubFrameStory::updateLoadMenu(float dt)
         menuStep_ = kMenuLoadFromSlot;
     }
     menuStoryMain_.clearSelect();
+    menuStoryMain_.buttonBits = 0;
     menuStoryMain_.updateLoadButton();
     return 0;
 }

@@ -17,41 +17,14 @@
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
-#include "tvn/gui/GuiWidget.h"
 #include "tvn/gui/IGuiImageNode.h"
 
 namespace mirel::app::menu {
 namespace {
 
 const orlet::OlQID kBlurLayout("f_commenubg");
-const orlet::OlQID kBackgroundWidget("menu_bg");
 const orlet::OlQID kImageNodeName("img_capture");
 constexpr double kJobLogMs = 10.0;
-
-tvn::gui::GuiNode* findInWidget(tvn::gui::GuiMenu* layout, const orlet::OlQID& widgetName, const orlet::OlQID& name)
-{
-    if (layout == nullptr) {
-        return nullptr;
-    }
-    for (tvn::gui::GuiWidget* widget : layout->getWidgets()) {
-        if (widget->getName() != widgetName) {
-            continue;
-        }
-        for (std::int32_t i = 0; i < widget->getRootCount(); ++i) {
-            tvn::gui::GuiNode* root = widget->getRoot(i);
-            if (root == nullptr) {
-                continue;
-            }
-            if (root->getName() == name) {
-                return root;
-            }
-            if (tvn::gui::GuiNode* found = layoutnodes::findBelow(*root, name)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -60,9 +33,15 @@ MenuCommonBg::~MenuCommonBg()
     joinWorker();
 }
 
+tvn::gui::GuiNode* MenuCommonBg::captureNode() const
+{
+    tvn::gui::GuiNode* background = findChild("menu_bg");
+    return background != nullptr ? layoutnodes::findBelow(*background, kImageNodeName) : nullptr;
+}
+
 void MenuCommonBg::onLoaded()
 {
-    tvn::gui::GuiNode* node = findInWidget(layout(), kBackgroundWidget, kImageNodeName);
+    tvn::gui::GuiNode* node = captureNode();
     imageNode_ = node != nullptr ? node->asImageFace() : nullptr;
     setNodesVisible("img_capture_dbg", false);
     if (node != nullptr) {
@@ -124,7 +103,7 @@ void MenuCommonBg::captureScreen(const std::uint8_t*, std::int32_t, std::int32_t
     }
     if (imageNode_ != nullptr) {
         imageNode_->setTexture(captureTexture_, width, height);
-        if (tvn::gui::GuiNode* node = findInWidget(layout(), kBackgroundWidget, kImageNodeName)) {
+        if (tvn::gui::GuiNode* node = captureNode()) {
             node->setSize(static_cast<float>(width), static_cast<float>(height));
         }
     }

@@ -14,8 +14,9 @@
 #include "orlet/OlTexture.h"
 
 namespace tvn::gui {
+class GuiNode;
 class IGuiImageNode;
-}
+} // namespace tvn::gui
 
 namespace mirel::app::menu {
 
@@ -54,6 +55,8 @@ protected:
     explicit MenuCommonBg(const char* layoutName) : MenuBase(layoutName) {}
 
 private:
+    // "img_capture" inside "menu_bg", or null.
+    tvn::gui::GuiNode* captureNode() const;
     void execBlur();
     void joinWorker();
 

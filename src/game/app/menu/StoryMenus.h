@@ -1,7 +1,7 @@
 #pragma once
 // The menus the story frame embeds beside its overlay (MenuStory) and its
-// main menu (MenuStoryMain.h): the backlog, the scene-control panel and the
-// player menu.
+// main menu and player strip (MenuStoryMain.h, MenuStoryPlayer.h): the
+// backlog and the scene-control panel.
 //
 // Stand-in: the backlog and the scene-control panel plug in here. Until they do each menu holds, as
 // plain fields, the outputs the story frame reads, and its operations change
@@ -12,6 +12,7 @@
 
 #include "game/app/menu/MenuBase.h"
 #include "game/app/menu/MenuStoryMain.h"
+#include "game/app/menu/MenuStoryPlayer.h"
 #include "game/app/timeline/TimelineManager.h"
 
 namespace mirel::app::menu {
@@ -68,11 +69,6 @@ public:
     bool rootFound = true;
     std::array<float, 2> rootPosition{};
     timeline::TimelineManager timeline;
-};
-
-class MenuStoryPlayer : public MenuBase {
-public:
-    MenuStoryPlayer() : MenuBase("play") {}
 };
 
 } // namespace mirel::app::menu

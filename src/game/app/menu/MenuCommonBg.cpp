@@ -102,10 +102,8 @@ void MenuCommonBg::captureScreen(const std::uint8_t*, std::int32_t, std::int32_t
         return;
     }
     if (imageNode_ != nullptr) {
+        // The whole texture; the layout sizes the node over the screen.
         imageNode_->setTexture(captureTexture_, width, height);
-        if (tvn::gui::GuiNode* node = captureNode()) {
-            node->setSize(static_cast<float>(width), static_cast<float>(height));
-        }
     }
     captureTexture_->updatePixels(pixels_.get());
 }

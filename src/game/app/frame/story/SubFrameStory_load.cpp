@@ -86,7 +86,13 @@ std::int32_t SubFrameStory::updateQuickLoadConfirm()
     setDateTitleHold(false);
     menu::MenuDialogUtil::remove(dialogId_);
     dialogId_ = 0;
-    return answer == menu::MenuDialogUtil::kYes ? kStateQuickLoadRunning : kStatePlay;
+    if (answer == menu::MenuDialogUtil::kYes) {
+        return kStateQuickLoadRunning;
+    }
+    // The question took the view; play takes the keys again through the
+    // story's own.
+    returnToStoryView();
+    return kStatePlay;
 }
 
 void SubFrameStory::serveQuickLoad()

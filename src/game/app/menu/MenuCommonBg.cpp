@@ -1,7 +1,5 @@
 #include "game/app/menu/MenuCommonBg.h"
 
-#include <GL/glew.h>
-
 #include <chrono>
 #include <cstddef>
 #include <system_error>
@@ -12,8 +10,8 @@
 #include "game/app/debug/GameLog.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "game/app/menu/MenuBlur.h"
+#include "game/app/vfx/VfxFrameRead.h"
 #include "game/app/vfx/VfxManager.h"
-#include "orlet/OlDwQueue.h"
 #include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
 #include "tvn/gui/GuiNode.h"
@@ -79,14 +77,9 @@ void MenuCommonBg::captureScreen(const std::uint8_t*, std::int32_t, std::int32_t
     if (!full) {
         return;
     }
-    orlet::dw::OlDwQueue::getInstance().flushExplicit();
-    GLint boundFramebuffer = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &boundFramebuffer);
-    if (boundFramebuffer == 0) {
-        glReadBuffer(GL_BACK);
+    if (!vfx::readFrameInto(square.x, square.y, square.side, square.side, full.get())) {
+        return;
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(square.x, square.y, square.side, square.side, GL_RGBA, GL_UNSIGNED_BYTE, full.get());
     std::int32_t width = square.side;
     std::int32_t height = square.side;
     joinWorker();

@@ -196,6 +196,12 @@ void MenuStoryMain::onSetup()
         installViewHandlers();
         focusButton(!replay ? "btn_save" : enteredFromFlowchart() ? "btn_flowchart" : "btn_config");
     }
+    resetChoice();
+    setInputEnabled(true);
+}
+
+void MenuStoryMain::resetChoice()
+{
     closeRequest = false;
     buttonBits = 0;
     guardTime = 0.0f;
@@ -203,7 +209,6 @@ void MenuStoryMain::onSetup()
     functionMenuOpen = false;
     oneShot = false;
     leaving = false;
-    setInputEnabled(true);
 }
 
 void MenuStoryMain::installViewHandlers()
@@ -235,14 +240,8 @@ void MenuStoryMain::onTerm()
         view->clearInputHandlers();
     }
     view_.reset();
-    closeRequest = false;
-    buttonBits = 0;
-    guardTime = 0.0f;
-    selected_ = nullptr;
-    functionMenuOpen = false;
-    oneShot = false;
+    resetChoice();
     silentFocus_ = false;
-    leaving = false;
 }
 
 void MenuStoryMain::onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t,

@@ -85,6 +85,8 @@ public:
 
 private:
     void installViewHandlers();
+    // No choice, close request, input time or selection; not leaving.
+    void resetChoice();
     void setButtonUsable(tvn::gui::GuiNode* button, bool usable);
 
     std::vector<std::array<std::int32_t, 2>> menuposlist_;

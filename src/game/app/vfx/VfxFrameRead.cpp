@@ -9,13 +9,12 @@
 
 namespace mirel::app::vfx {
 
-std::vector<std::uint8_t> readFrame(int x, int y, int width, int height)
+bool readFrameInto(int x, int y, int width, int height, std::uint8_t* pixels)
 {
     // No draw layer: a run without GL.
-    if (width <= 0 || height <= 0 || orlet::dw::OlDwApi::getDrawEnv() == nullptr) {
-        return {};
+    if (width <= 0 || height <= 0 || pixels == nullptr || orlet::dw::OlDwApi::getDrawEnv() == nullptr) {
+        return false;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     // What is still queued belongs to the frame.
     orlet::dw::OlDwQueue::getInstance().flushExplicit();
     GLint boundFramebuffer = 0;
@@ -24,7 +23,19 @@ std::vector<std::uint8_t> readFrame(int x, int y, int width, int height)
         glReadBuffer(GL_BACK);
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return true;
+}
+
+std::vector<std::uint8_t> readFrame(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (!readFrameInto(x, y, width, height, pixels.data())) {
+        return {};
+    }
     return pixels;
 }
 

@@ -13,6 +13,9 @@ namespace mirel::app::vfx {
 // some GLX drivers), or the bound framebuffer object's colour. Empty for an
 // empty rectangle.
 std::vector<std::uint8_t> readFrame(int x, int y, int width, int height);
+// The same read into `pixels` (width x height x 4 bytes); nothing for an
+// empty rectangle or without a draw layer, then false.
+bool readFrameInto(int x, int y, int width, int height, std::uint8_t* pixels);
 // An RGBA texture of the pixels, linear and clamped.
 void makeCaptureTexture(orlet::dw::OlRefPtr<orlet::dw::OlTexture>& holder, const std::uint8_t* pixels, int width,
                         int height);

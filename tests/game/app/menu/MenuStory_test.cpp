@@ -1,16 +1,19 @@
-// The story overlay over a small "story" layout: its set-up (icon sets and
+// The story overlay over the "story" fixture: its set-up (icon sets and
 // their labels), the play-mode icon with its auto-hide, the two views and
 // the flags that hide the text under a menu, and the pointer's hover.
 #include "game/app/menu/MenuStory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "../../../../tvngui/src/node/ImageNode.h"
 #include "CapturingSink.h"
+#include "FileBytes.h"
+#include "Fixtures.h"
 #include "game/app/frame/SceneFlowData.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/menu/LayoutNodes.h"
@@ -22,35 +25,17 @@ namespace {
 using mirel::app::menu::MenuStory;
 namespace flowdata = mirel::app::frame::flowdata;
 
-std::string iconSets()
-{
-    std::string sets;
-    for (int i = 1; i <= 6; ++i) {
-        sets += "<WidgetNode><Name>set" + std::to_string(i) +
-                "</Name><Children><TextNode><Name>txt</Name><Children/><FontName>DejaVuSans</FontName></TextNode>"
-                "</Children></WidgetNode>";
-    }
-    return sets;
-}
-
-// Two image views (the first one's place counts) and two font views, the
-// one named "story2_h" second, so a look-up by tag alone shows; the icon
-// sets inside "control".
+// The "story" fixture, or the same without its "control" group.
 std::string storyLayer(bool withIcons)
 {
-    return std::string(R"(<Layer><Widgets><WidgetNode><Name>menu_root</Name><Children>
-  <ImageNode><Name>image_view</Name><Tag>image_view</Tag>
-    <Position><X>10</X><Y>20</Y></Position><Size><W>640</W><H>360</H></Size></ImageNode>
-  <ImageNode><Name>image_view</Name><Tag>image_view</Tag><Size><W>32</W><H>32</H></Size></ImageNode>
-  <ImageNode><Name>story1_v</Name><Tag>font_view</Tag><Size><W>360</W><H>640</H></Size></ImageNode>
-  <ImageNode><Name>story2_h</Name><Tag>font_view</Tag>
-    <Position><X>4</X><Y>8</Y></Position><Size><W>1280</W><H>720</H></Size></ImageNode>
-  <WidgetNode><Name>hint</Name><Children>
-    <TextNode><Name>text</Name><Children/><FontName>DejaVuSans</FontName></TextNode></Children></WidgetNode>
-  )") + (withIcons ? "<WidgetNode><Name>control</Name><Children><WidgetNode><Name>grp_control</Name><Children>" +
-                         iconSets() + "</Children></WidgetNode></Children></WidgetNode>"
-                   : std::string()) +
-           "</Children></WidgetNode></Widgets></Layer>";
+    const Bytes bytes = readBytes(fixturePath("gui/story/story.gut"));
+    std::string text(bytes.begin(), bytes.end());
+    if (!withIcons) {
+        const std::size_t start = text.find("  <WidgetNode><Name>control</Name>");
+        const std::size_t end = text.find("</Children></WidgetNode></Widgets>");
+        text.erase(start, end - start);
+    }
+    return text;
 }
 
 class StoryOverlayMenu : public ::testing::Test {

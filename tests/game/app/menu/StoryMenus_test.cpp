@@ -160,6 +160,24 @@ TEST_F(StoryMain, ChoicesAndTheGuardedBackInput)
     EXPECT_TRUE(menu_.onBackInput(1, menu::MenuBase::kInputBack)) << "taken again while closing";
 }
 
+TEST_F(StoryMain, PlayerStripShowsItsSignalRowAndItsButtonsSignal)
+{
+    MenuRef strip = makeMenuWithLayerText(*manager_, files_.access, "play", fixtureText("play.gut"));
+    menu::MenuStoryPlayer player;
+    player.attachLayout(strip.get());
+    ASSERT_NE(player.findChild("menu_signal"), nullptr);
+    EXPECT_TRUE(player.findChild("menu_signal")->isVisibleIgnoringParent());
+
+    namespace kag = mirel::app::krkrz;
+    const auto scenario = std::make_shared<kag::KagScenario>("play.ks", 0, nullptr);
+    kag::Kag::setRunningScenario(scenario);
+    player.onButtonClicked(nullptr, orlet::OlQID("fast"), 0, 0);
+    EXPECT_TRUE(scenario->skipMode()) << "the fast button's signal";
+    kag::Kag::setRunningScenario(nullptr);
+    player.onTerm();
+    player.releaseLayout();
+}
+
 TEST(StoryPlayer, FastAndSkipOnlyWithoutThePlayModeLock)
 {
     namespace kag = mirel::app::krkrz;

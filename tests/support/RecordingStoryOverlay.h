@@ -44,10 +44,7 @@ public:
     {
         record("setDayTitleSpeed " + std::to_string(route) + " " + text + " " + number(speed));
     }
-    void fadeBlack(float level, bool front) override
-    {
-        record("fadeBlack " + number(level) + (front ? " 1" : " 0"));
-    }
+    void fadeBlack(float level, bool front) override { record("fadeBlack " + number(level) + (front ? " 1" : " 0")); }
 
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }

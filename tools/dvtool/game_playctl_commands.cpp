@@ -173,10 +173,11 @@ int game::playctl(const Arguments& args)
     for (const auto& step : steps) {
         step(controller);
         const std::int32_t icon = menu.statusIcon();
-        std::printf("%s %s %s %s\n", modeName(controller.mode()),
-                    icon == mirel::app::menu::StoryOverlay::kNoIcon ? "noicon" : ("icon" + std::to_string(icon)).c_str(),
-                    formatSpeed(playedSpeed(*sounds, kVoiceCategory)).c_str(),
-                    formatSpeed(StoryPlayController::soundSpeed()).c_str());
+        std::printf(
+            "%s %s %s %s\n", modeName(controller.mode()),
+            icon == mirel::app::menu::StoryOverlay::kNoIcon ? "noicon" : ("icon" + std::to_string(icon)).c_str(),
+            formatSpeed(playedSpeed(*sounds, kVoiceCategory)).c_str(),
+            formatSpeed(StoryPlayController::soundSpeed()).c_str());
     }
 
     StoryPlayController::destroyInstance();

@@ -50,7 +50,8 @@ void BM_GaussianBlurSigma8Against2(benchmark::State& state)
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["sigma2_ms"] = std::chrono::duration<double, std::milli>(narrow).count() / iterations;
     state.counters["sigma8_ms"] = std::chrono::duration<double, std::milli>(wide).count() / iterations;
-    state.counters["ratio"] = std::chrono::duration<double>(wide).count() / std::chrono::duration<double>(narrow).count();
+    state.counters["ratio"] =
+        std::chrono::duration<double>(wide).count() / std::chrono::duration<double>(narrow).count();
 }
 BENCHMARK(BM_GaussianBlurSigma8Against2)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "game/app/menu/MenuStoryMain.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "dravel/fw/view/View.h"
 #include "game/app/debug/DebugAssert.h"
@@ -41,6 +42,15 @@ constexpr std::array<ButtonRow, MenuStoryMain::kButtonCount> kButtons = {{
     {"btn_keyguide", "sel_keyguide", MenuStoryMain::kChoiceKeyGuide},
     {"btn_to_title", "sel_title", MenuStoryMain::kChoiceTitle},
 }};
+// The language's pictures: three a button (the companion button's named
+// like the others), then the title's four.
+constexpr const char* kMainMenuTextures[] = {
+    "menu_save_1",  "menu_save_2",  "menu_save_3",  "menu_load_1",     "menu_load_2",     "menu_load_3",
+    "menu_flow_1",  "menu_flow_2",  "menu_flow_3",  "menu_talvek_1",   "menu_talvek_2",   "menu_talvek_3",
+    "menu_wep_1",   "menu_wep_2",   "menu_wep_3",   "menu_conf_1",     "menu_conf_2",     "menu_conf_3",
+    "menu_guide_1", "menu_guide_2", "menu_guide_3", "menu_to_title_1", "menu_to_title_2", "menu_to_title_3",
+    "menu_title_1", "menu_title_2", "menu_title_3", "menu_title_4",
+};
 // The last button also answers the end of the game.
 constexpr const char* kEndGameAction = "end_game";
 constexpr const char* kCloseAction = "to_back";
@@ -149,8 +159,8 @@ void MenuStoryMain::onSetup()
     if (GuiNode* root = findChild("menu_root")) {
         MIREL_ASSERT(kButtonCount == menuposlist_.size());
         const gamedata::zym::GameDataRoot* product = gamedata::zym::GameDataRoot::instance();
-        const bool weapons = (product != nullptr && (product->context.weaponlist & kWeaponMask) != 0) ||
-                             debug::debugOpenGalleryWeapon();
+        const bool weapons =
+            (product != nullptr && (product->context.weaponlist & kWeaponMask) != 0) || debug::debugOpenGalleryWeapon();
         std::size_t shown = 0;
         for (const ButtonRow& row : kButtons) {
             GuiNode* button = below(root, row.name);
@@ -242,6 +252,11 @@ void MenuStoryMain::onTerm()
     view_.reset();
     resetChoice();
     silentFocus_ = false;
+}
+
+void MenuStoryMain::setLocalizedTextures(bool on)
+{
+    swapLocalizedTextures(on, kMainMenuTextures, static_cast<std::int32_t>(std::size(kMainMenuTextures)));
 }
 
 void MenuStoryMain::onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t,

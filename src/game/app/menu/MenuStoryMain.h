@@ -43,6 +43,8 @@ public:
     // focus and takes input (see the source for the order).
     void onSetup() override;
     void onTerm() override;
+    // The buttons' three textures each and "menu_title_1" to "menu_title_4".
+    void setLocalizedTextures(bool on) override;
 
     // A button's action parameter: a choice, or "to_back" (close).
     void onButtonClicked(tvn::gui::IGuiButtonComponent* button, const orlet::OlQID& param, std::int32_t x,

@@ -13,7 +13,7 @@
 namespace mirel::app::menu {
 namespace {
 
-constexpr const char* kLocalizedTextures[] = {"icon_savelavel"};
+constexpr const char* kStripTextures[] = {"icon_savelavel"};
 
 // The running scenario when it lets the player strip switch its modes.
 std::shared_ptr<krkrz::KagScenario> switchableScenario()
@@ -53,7 +53,7 @@ void MenuStoryPlayer::onTerm()
 
 void MenuStoryPlayer::setLocalizedTextures(bool on)
 {
-    swapLocalizedTextures(on, kLocalizedTextures, 1);
+    swapLocalizedTextures(on, kStripTextures, 1);
 }
 
 void MenuStoryPlayer::onButtonClicked(tvn::gui::IGuiButtonComponent*, const orlet::OlQID& param, std::int32_t,

@@ -24,8 +24,7 @@ std::string titleCardOf(const std::string& name, std::size_t pieces, std::int32_
         return "epilogue2";
     }
     if (pieces >= 3) {
-        const bool returning =
-            name == "10-33-out" || name == "12-14-out" || (name == "11-16-out" && route == 2);
+        const bool returning = name == "10-33-out" || name == "12-14-out" || (name == "11-16-out" && route == 2);
         return returning ? "interlude_ro" : "interlude_o";
     }
     return "interlude_n";

@@ -121,8 +121,8 @@ TEST_F(DateTitle, DoubleSpeedTimelineAndBusyShow)
 
     menu_.clearCalls();
     EXPECT_EQ(updateUntil(DateTitleController::kShowing, DateTitleController::kHold, 0.0625f), 8);
-    const std::vector<std::string> fadeIn{"fadeBlack 0.125 0", "fadeBlack 0.25 0",          "fadeBlack 0.375 0",
-                                          "fadeBlack 0.5 0",   "fadeBlack 0.625 0",         "fadeBlack 0.75 0",
+    const std::vector<std::string> fadeIn{"fadeBlack 0.125 0", "fadeBlack 0.25 0",           "fadeBlack 0.375 0",
+                                          "fadeBlack 0.5 0",   "fadeBlack 0.625 0",          "fadeBlack 0.75 0",
                                           "fadeBlack 0.875 0", "setDayTitleSpeed -1 0731 2", "showDayTitle -1 0731"};
     EXPECT_EQ(menu_.calls(), fadeIn);
 

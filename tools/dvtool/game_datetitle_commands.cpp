@@ -9,6 +9,7 @@
 #include <string>
 
 #include "NumberArgs.h"
+#include "RecordingStoryOverlay.h"
 #include "game/app/frame/story/DateTitleController.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 
@@ -71,7 +72,7 @@ int game::datetitle(const Arguments& args)
         return kExitUsage;
     }
     attachStderrSink();
-    mirel::app::menu::MenuStory menu;
+    dravel::test::RecordingStoryOverlay menu;
     DateTitleController title;
     title.setMenu(&menu);
     title.setSpeed(options.speed);

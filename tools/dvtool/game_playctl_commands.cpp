@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "NumberArgs.h"
+#include "RecordingStoryOverlay.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryScenario.h"
@@ -164,7 +165,7 @@ int game::playctl(const Arguments& args)
     tvn::sound::SoundManager* sounds = tvn::sound::SoundManager::createInstance(nullptr, -1);
     const auto scenario = std::make_shared<mirel::app::krkrz::KagScenario>(kPlayctlScript, 0, nullptr);
     Kag::setRunningScenario(scenario);
-    mirel::app::menu::MenuStory menu;
+    dravel::test::RecordingStoryOverlay menu;
     StoryPlayController::createInstance();
     StoryPlayController& controller = *StoryPlayController::instance();
     controller.setMenuStory(&menu);
@@ -172,10 +173,11 @@ int game::playctl(const Arguments& args)
     for (const auto& step : steps) {
         step(controller);
         const std::int32_t icon = menu.statusIcon();
-        std::printf("%s %s %s %s\n", modeName(controller.mode()),
-                    icon == mirel::app::menu::MenuStory::kNoIcon ? "noicon" : ("icon" + std::to_string(icon)).c_str(),
-                    formatSpeed(playedSpeed(*sounds, kVoiceCategory)).c_str(),
-                    formatSpeed(StoryPlayController::soundSpeed()).c_str());
+        std::printf(
+            "%s %s %s %s\n", modeName(controller.mode()),
+            icon == mirel::app::menu::StoryOverlay::kNoIcon ? "noicon" : ("icon" + std::to_string(icon)).c_str(),
+            formatSpeed(playedSpeed(*sounds, kVoiceCategory)).c_str(),
+            formatSpeed(StoryPlayController::soundSpeed()).c_str());
     }
 
     StoryPlayController::destroyInstance();

@@ -5,7 +5,7 @@
 
 #include "game/app/frame/story/DateTitleController.h"
 #include "game/app/frame/story/StoryPlayController.h"
-#include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "RecordingStoryOverlay.h"
 
 namespace dvtool {
 
@@ -17,7 +17,7 @@ TitleTrace::TitleTrace(bool on)
     if (!on) {
         return;
     }
-    menu_ = std::make_unique<mirel::app::menu::MenuStory>();
+    menu_ = std::make_unique<dravel::test::RecordingStoryOverlay>();
     StoryPlayController::createInstance();
     StoryPlayController::instance()->setMenuStory(menu_.get());
 }

@@ -7,8 +7,8 @@
 // none) after the update that started it.
 #include <memory>
 
-namespace mirel::app::menu {
-class MenuStory;
+namespace dravel::test {
+class RecordingStoryOverlay;
 }
 
 namespace dvtool {
@@ -26,7 +26,7 @@ public:
     void afterUpdate(float dt);
 
 private:
-    std::unique_ptr<mirel::app::menu::MenuStory> menu_;
+    std::unique_ptr<dravel::test::RecordingStoryOverlay> menu_;
     bool reported_ = false;
 };
 

@@ -117,6 +117,7 @@ std::int32_t MainFrame::onEndFrame()
     if (mediaManager_ && mediaManager_->isMoviePlaying()) {
         mediaManager_->drawMovie();
     } else if (vfx::VfxManager* vfx = vfx::VfxManager::instance()) {
+        vfx->onEndFrame({contentRect_.x, contentRect_.y, contentRect_.width, contentRect_.height});
         vfx->drawFade();
     }
     checkGlErrors(__LINE__);

@@ -259,6 +259,21 @@ std::int32_t MainFrame::initManagers()
     delete gamedata::ResidentEpk::instance();
     gamedata::ResidentEpk::setInstance(new gamedata::ResidentEpk());
     vfx::VfxManager* vfx = vfx::VfxManager::create();
+    vfx->setNoFadeSwitch(&fadeLocked_);
+    // The effects' pictures are drawn in fractions of the screen area, which
+    // the movie quad takes in pixels.
+    vfx->setQuadDrawer([this](orlet::dw::OlTexture* texture, const media::QuadRect& source,
+                              const media::QuadRect& destination, float alpha) {
+        const int width = contentRect_.width + 2 * contentRect_.x;
+        const int height = contentRect_.height + 2 * contentRect_.y;
+        if (mediaManager_ == nullptr || width <= 0 || height <= 0) {
+            return;
+        }
+        tvn::gui::Matrix4 matrix = tvn::gui::Matrix4::identity();
+        matrix.m[0] = static_cast<float>(width);
+        matrix.m[5] = static_cast<float>(height);
+        mediaManager_->drawMovieQuad(texture, source, destination, matrix, alpha, width, height);
+    });
     if (!fadeLocked_) {
         vfx->resetFade();
     }

@@ -39,6 +39,14 @@ std::array<std::int32_t, 4>& debugJump(cmn::GameDataRoot& root)
 {
     return root.pendingPosition2;
 }
+std::uint8_t& storyTextShown(cmn::GameDataRoot& root)
+{
+    return root.frameValue23;
+}
+std::uint8_t& textWindowUncovered(cmn::GameDataRoot& root)
+{
+    return root.frameValue24;
+}
 
 std::uint8_t& newRouteNotice1(zym::GameDataRoot& root)
 {

@@ -33,6 +33,10 @@ std::int32_t& endingPending(cmn::GameDataRoot& root);
 std::int32_t& pendingJump(cmn::GameDataRoot& root);
 // The launch and debug-jump target: route, day, index, line.
 std::array<std::int32_t, 4>& debugJump(cmn::GameDataRoot& root);
+// The story overlay's text window shows only while both are set: the story
+// text is shown at all, and no menu covers the text window.
+std::uint8_t& storyTextShown(cmn::GameDataRoot& root);
+std::uint8_t& textWindowUncovered(cmn::GameDataRoot& root);
 
 // --- product root -------------------------------------------------------------
 std::uint8_t& newRouteNotice1(zym::GameDataRoot& root);

@@ -1,7 +1,7 @@
 #pragma once
 // The function menus the story's main menu opens (kinds 0-6: save, load,
-// flowchart, companion encyclopedia, weapons, configuration, key guide) and
-// the blurred background behind them.
+// flowchart, companion encyclopedia, weapons, configuration, key guide); the
+// blurred background behind them is MenuCommonBgH (MenuCommonBg.h).
 //
 // Stand-in: the system menus plug in here. Until they do each menu holds, as
 // plain fields, the outputs the story frame reads (close requests, the
@@ -12,16 +12,9 @@
 #include <vector>
 
 #include "game/app/menu/MenuBase.h"
+#include "game/app/menu/MenuCommonBg.h"
 
 namespace mirel::app::menu {
-
-class MenuCommonBgH : public MenuBase {
-public:
-    MenuCommonBgH() : MenuBase("f_commenubg") {}
-    // The blur follows the menus above it; it plugs in with the menu.
-    void updateBlur(float dt) { elapsed += dt; }
-    float elapsed = 0.0f;
-};
 
 // What the save and load menus share: the slot list and its thumbnails.
 class MenuSaveLoadBase : public MenuBase {

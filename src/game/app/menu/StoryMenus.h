@@ -1,9 +1,9 @@
 #pragma once
-// The menus the story frame embeds beside its overlay (MenuStory): the
-// in-story main menu, the backlog, the scene-control panel and the player
-// menu.
+// The menus the story frame embeds beside its overlay (MenuStory) and its
+// main menu and player strip (MenuStoryMain.h, MenuStoryPlayer.h): the
+// backlog and the scene-control panel.
 //
-// Stand-in: the system menus plug in here. Until they do each menu holds, as
+// Stand-in: the backlog and the scene-control panel plug in here. Until they do each menu holds, as
 // plain fields, the outputs the story frame reads, and its operations change
 // only those fields.
 #include <array>
@@ -11,45 +11,11 @@
 #include <string>
 
 #include "game/app/menu/MenuBase.h"
+#include "game/app/menu/MenuStoryMain.h"
+#include "game/app/menu/MenuStoryPlayer.h"
 #include "game/app/timeline/TimelineManager.h"
 
 namespace mirel::app::menu {
-
-class MenuStoryMain : public MenuBase {
-public:
-    // Button bits: 2 save, 4 load, 8 flowchart, 16 companion, 32 weapons,
-    // 64 configuration, 128 key guide, 256 back to title.
-    MenuStoryMain() : MenuBase("storymenu") {}
-
-    void clearSelect() { buttonBits = 0; }
-    // Puts the focus on the button of that node name.
-    void focusButton(const std::string& name) { focusedButton = name; }
-    // Enables the load button while a save exists; the save list plugs in
-    // with the menu.
-    void updateLoadButton() { ++loadButtonUpdates; }
-
-    std::uint32_t buttonBits = 0;
-    float guardTime = 0.0f;
-    bool leaving = false;
-    std::string focusedButton;
-    std::int32_t loadButtonUpdates = 0;
-
-    // Read and written by the story frame's update: the menu takes input,
-    // its one-shot byte (cleared every frame the menu shows), and whether a
-    // function menu is open over it.
-    bool inputEnabled = true;
-    bool oneShot = false;
-    bool functionMenuOpen = false;
-
-    // A release the story frame passes on (counted until the menu plugs in;
-    // a back release asks the menu to close).
-    void onInput(bool back)
-    {
-        ++inputs;
-        closeOnBack(back);
-    }
-    std::int32_t inputs = 0;
-};
 
 class MenuHistory : public MenuBase {
 public:
@@ -103,11 +69,6 @@ public:
     bool rootFound = true;
     std::array<float, 2> rootPosition{};
     timeline::TimelineManager timeline;
-};
-
-class MenuStoryPlayer : public MenuBase {
-public:
-    MenuStoryPlayer() : MenuBase("play") {}
 };
 
 } // namespace mirel::app::menu

@@ -52,8 +52,11 @@ void TimerList::add(std::shared_ptr<TimerObject> timer, bool removeWhenStopped)
 
 void TimerList::step(float dt)
 {
-    // By index and with a held reference: a callback may add timers.
-    for (std::size_t index = 0; index < entries_.size(); ++index) {
+    // By index, over the entries present now, with a held reference: a
+    // callback may append timers, which would move the vector under an
+    // iterator and would otherwise be stepped in the frame that made them.
+    const std::size_t present = entries_.size();
+    for (std::size_t index = 0; index < present; ++index) {
         const std::shared_ptr<TimerObject> timer = entries_[index].timer;
         if (timer && timer->isRunning()) {
             timer->advance(dt);

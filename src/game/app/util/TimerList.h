@@ -1,8 +1,6 @@
 #pragma once
 // The game's one list of live timers, stepped once per update by the main
 // frame (created in its initialisation, destroyed at its termination).
-//
-// Stand-in: the game's timer registry plugs in here.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -26,7 +24,9 @@ public:
     // Steps every running timer in order (TimerObject::advance). The first
     // entry without a timer, or whose timer has stopped and is marked for
     // removal, is erased and the walk ends there: at most one removal per
-    // step, and the entries behind it wait for the next step.
+    // step, and the entries behind it wait for the next step. Only the
+    // entries present when the step began are walked: a timer a callback
+    // adds steps from the next frame.
     void step(float dt);
     std::size_t size() const { return entries_.size(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/app/vfx/VfxFrameRead.h"
 #include "orlet/OlDwApi.h"
 #include "orlet/OlDwQueue.h"
 #include "orlet/OlDwScreenState.h"
@@ -55,8 +56,13 @@ void VfxManager::destroy()
     g_vfxManager = nullptr;
 }
 
+VfxManager::VfxManager() : readPixels_(readFrame), makeTexture_(makeCaptureTexture) {}
+
 void VfxManager::fadeToBlack(float seconds)
 {
+    if (fadeLocked()) {
+        return;
+    }
     fade_.duration = seconds;
     fade_.elapsed = 0.0f;
     fade_.inverted = false;
@@ -65,6 +71,9 @@ void VfxManager::fadeToBlack(float seconds)
 
 void VfxManager::fadeFromBlack(float seconds)
 {
+    if (fadeLocked()) {
+        return;
+    }
     fadeToBlack(seconds);
     fade_.inverted = true;
 }
@@ -101,13 +110,6 @@ float VfxManager::fadeValue() const
 
 void VfxManager::drawFade()
 {
-    if (capture_.requested) {
-        // The frame drawn so far is the capture; a new one starts opaque
-        // whatever an earlier cross-fade left.
-        capture_.requested = false;
-        capture_.present = true;
-        capture_.opacity = 1.0f;
-    }
     fade_.value = fadeValue();
     if (fade_.value <= 0.0f) {
         return;

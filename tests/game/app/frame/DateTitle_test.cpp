@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingStoryOverlay.h"
 #include "CapturingSink.h"
 #include "InstalledUiconst.h"
 #include "game/app/frame/story/DateTitleController.h"
@@ -24,7 +25,7 @@ using dravel::test::CapturingSink;
 using mirel::app::frame::story::DateTitleController;
 using mirel::app::gamedata::ResidentEpk;
 using mirel::app::krkrz::KagScenario;
-using mirel::app::menu::MenuStory;
+using MenuStory = mirel::app::menu::StoryOverlay;
 namespace Kag = mirel::app::krkrz::Kag;
 
 // The sealed table that makes "ing_daytitle_time" 8 and
@@ -89,7 +90,7 @@ protected:
         return false;
     }
 
-    MenuStory menu_;
+    dravel::test::RecordingStoryOverlay menu_;
     DateTitleController card_;
 };
 
@@ -120,9 +121,9 @@ TEST_F(DateTitle, DoubleSpeedTimelineAndBusyShow)
 
     menu_.clearCalls();
     EXPECT_EQ(updateUntil(DateTitleController::kShowing, DateTitleController::kHold, 0.0625f), 8);
-    const std::vector<std::string> fadeIn{"fadeBlack 0.125 0", "fadeBlack 0.25 0",          "fadeBlack 0.375 0",
-                                          "fadeBlack 0.5 0",   "fadeBlack 0.625 0",         "fadeBlack 0.75 0",
-                                          "fadeBlack 0.875 0", "setDayTitleLine -1 0731 2", "showDayTitle -1 0731"};
+    const std::vector<std::string> fadeIn{"fadeBlack 0.125 0", "fadeBlack 0.25 0",           "fadeBlack 0.375 0",
+                                          "fadeBlack 0.5 0",   "fadeBlack 0.625 0",          "fadeBlack 0.75 0",
+                                          "fadeBlack 0.875 0", "setDayTitleSpeed -1 0731 2", "showDayTitle -1 0731"};
     EXPECT_EQ(menu_.calls(), fadeIn);
 
     EXPECT_EQ(updateUntil(DateTitleController::kShowing, DateTitleController::kFadeOut, 0.0625f), 41);
@@ -272,7 +273,7 @@ TEST_F(DateTitle, SpeedChangeRetimesOnlyTheHold)
     menu_.clearCalls();
     card_.setSpeed(8.0f);
     card_.setSpeed(8.0f);
-    EXPECT_EQ(menu_.calls(), std::vector<std::string>{"setDayTitleLine 1 0801 8"});
+    EXPECT_EQ(menu_.calls(), std::vector<std::string>{"setDayTitleSpeed 1 0801 8"});
 }
 
 TEST_F(DateTitle, MissingMenuAssertsAndGoesOn)

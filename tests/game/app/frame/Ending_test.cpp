@@ -32,6 +32,7 @@
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
 #include "game/app/sysmessage/SysMessageManager.h"
+#include "game/app/vfx/VfxFrameRead.h"
 #include "game/app/vfx/VfxManager.h"
 #include "hiscore/HiScore.h"
 #include "../../../../tvngui/src/node/GuiNodeFactory.h"
@@ -150,6 +151,7 @@ protected:
         if (trail_.empty() || trail_.back() != ending_->updateState()) {
             trail_.push_back(ending_->updateState());
         }
+        vfx::VfxManager::instance()->onEndFrame({0, 0, 4, 4});
         vfx::VfxManager::instance()->drawFade();
         return result;
     }
@@ -498,9 +500,18 @@ TEST_F(Ending, InterimRollHandsItsLastPictureOn)
         ~DropKeyMap() { input::GameKeyMap::destroy(); }
     } const dropKeyMap;
     input::GameKeyMap::instance()->inGameLock = 1;
-    vfx::VfxManager::Capture& capture = vfx::VfxManager::instance()->capture();
-    capture = {};
-    capture.present = true;
+    // Captures without GL: a grey frame, a texture that only wraps a name.
+    vfx::VfxManager& effects = *vfx::VfxManager::instance();
+    effects.setPixelReader([](int, int, int width, int height) {
+        return std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 128);
+    });
+    effects.setTextureMaker([](orlet::dw::OlRefPtr<orlet::dw::OlTexture>& holder, const std::uint8_t*, int width,
+                               int height) { orlet::dw::OlTexture::wrapGlTexture(holder, 1, width, height); });
+    effects.releaseCapture();
+    effects.setSplitDrawing(false);
+    effects.requestCapture();
+    effects.onEndFrame({0, 0, 4, 4});
+    ASSERT_TRUE(effects.hasCapture());
     startEnding(5, 1u << 5);
     step();
     ASSERT_EQ(ending_->updateState(), SubFrameEnding::kRolling);
@@ -510,18 +521,22 @@ TEST_F(Ending, InterimRollHandsItsLastPictureOn)
         step();
         ++rampUpdates;
         const float intoRoll = ending_->elapsed() - rollStart;
-        EXPECT_NEAR(capture.opacity, intoRoll < 1.0f ? 1.0f - intoRoll : 0.0f, 1e-4f) << intoRoll;
+        EXPECT_NEAR(effects.captureAlpha(), intoRoll < 1.0f ? 1.0f - intoRoll : 0.0f, 1e-4f) << intoRoll;
     }
     EXPECT_GE(rampUpdates, 25) << "the roll lasts about a second";
-    EXPECT_NEAR(capture.opacity, 0.0f, 2.0f * kEndingDt);
+    EXPECT_NEAR(effects.captureAlpha(), 0.0f, 2.0f * kEndingDt);
     ASSERT_GT(runEnding(), 0) << "the new capture arrives";
     EXPECT_EQ(trail_, (std::vector<std::int32_t>{1, 2, 3, 4, 7, 9, 0}));
-    EXPECT_TRUE(capture.present) << "kept for the story";
-    EXPECT_TRUE(capture.drawCapture);
-    EXPECT_FLOAT_EQ(capture.opacity, 1.0f);
+    EXPECT_TRUE(effects.hasCapture()) << "kept for the story";
+    EXPECT_TRUE(effects.isSplitDrawing());
+    EXPECT_FLOAT_EQ(effects.captureAlpha(), 1.0f);
     EXPECT_EQ(input::GameKeyMap::instance()->inGameLock, 0);
     EXPECT_FALSE(vfx::VfxManager::instance()->fade().inverted);
     EXPECT_FLOAT_EQ(vfx::VfxManager::instance()->fade().duration, 1.0f);
+    effects.setSplitDrawing(false);
+    effects.releaseCapture();
+    effects.setPixelReader(vfx::readFrame);
+    effects.setTextureMaker(vfx::makeCaptureTexture);
     terminate();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingStoryOverlay.h"
 #include "CapturingSink.h"
 #include "dravel/fw/media/SoundManager.h"
 #include "game/app/frame/story/StoryPlayController.h"
@@ -36,7 +37,7 @@ using mirel::app::frame::story::StoryScenario;
 using mirel::app::gamedata::cmn::GameDataRoot;
 using mirel::app::krkrz::KagScenario;
 using mirel::app::krkrz::StoryFrameState;
-using mirel::app::menu::MenuStory;
+using MenuStory = mirel::app::menu::StoryOverlay;
 using Mode = StoryPlayController::Mode;
 
 constexpr std::int32_t kSoundFlagAutoSpeed = 4;
@@ -129,7 +130,7 @@ protected:
     bool fastFlag() const { return scenario_->skipMode(); }
 
     GameDataRoot root_;
-    MenuStory menu_;
+    dravel::test::RecordingStoryOverlay menu_;
     std::shared_ptr<KagScenario> scenario_ = std::make_shared<KagScenario>("play.ks", 0, nullptr);
 };
 
@@ -149,8 +150,8 @@ TEST_F(PlayController, FastFromAutoRestoresAuto)
     EXPECT_TRUE(KagSound::seList().empty());
     EXPECT_FLOAT_EQ(appliedSpeed(5), 1.0f);
     // Auto play's stop shows icon 5, which fast mode replaces at once.
-    EXPECT_EQ(menu_.calls(), (std::vector<std::string>{"control out_start", "hideStatusIcon", "showStatusIcon 5 1 1.5",
-                                                       "control out_start", "hideStatusIcon", "showStatusIcon 0 0 0"}));
+    EXPECT_EQ(menu_.calls(), (std::vector<std::string>{"hideStatusIcon", "showStatusIcon 5 1 1.5", "hideStatusIcon",
+                                                       "showStatusIcon 0 0 0"}));
 
     controller().setFastMode(false);
     EXPECT_EQ(controller().mode(), StoryPlayController::AUTO);
@@ -375,9 +376,9 @@ TEST_F(PlayController, StatusIcons)
     controller().refreshStatusIcon(false);
     EXPECT_EQ(menu_.statusIcon(), MenuStory::kNoIcon);
 
-    // Locked icons neither hide nor show: no "out_start" either.
+    // Without its icon nodes the overlay neither hides nor shows.
     menu_.showStatusIcon(1, false, 0.0f);
-    menu_.setIconsLocked(true);
+    menu_.iconsMissing = true;
     menu_.clearCalls();
     controller().resume();
     controller().stopPlayMode();
@@ -387,7 +388,7 @@ TEST_F(PlayController, StatusIcons)
     EXPECT_EQ(menu_.statusIcon(), 1);
 
     // Without an icon shown, a hide plays nothing.
-    menu_.setIconsLocked(false);
+    menu_.iconsMissing = false;
     menu_.hideStatusIcon();
     menu_.clearCalls();
     controller().startAutoPlay(1);

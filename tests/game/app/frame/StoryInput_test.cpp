@@ -272,8 +272,8 @@ TEST_F(StoryInput, PressAndReleaseRouting)
     story_->menuTalvek().advanceInputTimer(0.3f);
     press(10, 10);
     EXPECT_FLOAT_EQ(story_->menuTalvek().inputTimer(), 0.0f);
-    release(10, 10);
-    EXPECT_EQ(story_->menuStoryMain().inputs, 0);
+    release(10, 10, 8);
+    EXPECT_FALSE(story_->menuStoryMain().closeRequest) << "the companion menu took the back release";
     story_->menuTalvek().setOpen(false);
 
     // The flowchart's press only clears its guard time; its release goes to it.
@@ -291,8 +291,13 @@ TEST_F(StoryInput, PressAndReleaseRouting)
     EXPECT_FLOAT_EQ(story_->menuStoryMain().guardTime, 0.0f);
     EXPECT_TRUE(story_->gesture().touchActive());
     release(10, 10);
-    EXPECT_EQ(story_->menuStoryMain().inputs, 1);
+    EXPECT_FALSE(story_->menuStoryMain().closeRequest);
     EXPECT_TRUE(story_->gesture().tap);
+    // A back release soon after its press asks the main menu to close.
+    press(10, 10);
+    release(10, 10, 8);
+    EXPECT_TRUE(story_->menuStoryMain().closeRequest);
+    story_->menuStoryMain().closeRequest = false;
     story_->menuStoryMain().setOpen(false);
 
     // The backlog: the press clears its guard and touch byte, the release goes to it.
@@ -761,11 +766,9 @@ TEST_F(StoryInput, ScenarioPositionLine)
     story_->onUpdate(kInputFrame);
     untoggle();
     EXPECT_TRUE(story_->scenarioNameVisible());
-    EXPECT_EQ(story_->menuStory().debugText(), "KS:play.ks PG:-1 LINE:-1");
-    EXPECT_TRUE(story_->menuStory().debugVisible());
     toggle();
     story_->onUpdate(kInputFrame);
-    EXPECT_FALSE(story_->menuStory().debugVisible());
+    EXPECT_FALSE(story_->scenarioNameVisible());
 }
 
 TEST_F(StoryInput, GuiEventsMatchTheEmbeddedMenus)
@@ -777,12 +780,12 @@ TEST_F(StoryInput, GuiEventsMatchTheEmbeddedMenus)
 
     root_.config.language = 2;
     story_->menuStoryMain().setOpen(true);
-    story_->menuStoryMain().inputEnabled = false;
+    story_->menuStoryMain().setInputEnabled(false);
     story_->onOpenMenu(&config, 0);
     EXPECT_EQ(story_->menuConfig().layout(), &config);
     story_->onOpenedMenu(&config);
     EXPECT_FALSE(story_->menuStoryMain().isOpen()) << "the configuration closes the main menu";
-    EXPECT_TRUE(story_->menuStoryMain().inputEnabled);
+    EXPECT_TRUE(story_->menuStoryMain().isInputEnabled());
     story_->onClosedMenu(&config, 0);
     EXPECT_EQ(story_->menuConfig().layout(), nullptr);
     EXPECT_TRUE(sink.contains("onOpenMenu : f_config"));

@@ -408,7 +408,7 @@ TEST_F(StorySave, BackToTitleAutosaveOrQuestion)
         EXPECT_EQ(frame_.inputLocked_, leaves);
         if (leaves) {
             EXPECT_FLOAT_EQ(vfx::VfxManager::instance()->fade().duration, 1.0f);
-            EXPECT_FALSE(story_->menuStoryMain().inputEnabled);
+            EXPECT_FALSE(story_->menuStoryMain().isInputEnabled());
         } else {
             EXPECT_EQ(story_->menuStep(), 0);
             EXPECT_EQ(story_->menuStoryMain().buttonBits, 0u) << "the title button would ask again";

@@ -322,7 +322,6 @@ TEST_F(StoryUpdate, LanguageReloadReturnsToTheLineOfTheOpenedMenu)
     Kag::clearJumpRequest();
     story_->onUpdate(kFrame);
     EXPECT_EQ(story_->menuStep(), 4);
-    EXPECT_EQ(story_->menuStoryMain().focusedButton, "btn_config");
 
     // Without a line to return to, the backlog pages are only rebuilt.
     const std::int32_t rebuilds = menu::BacklogManager::instance().pageRebuilds();

@@ -53,7 +53,7 @@ std::int32_t SubFrameEnding::onInitialize()
     switch (initStep_) {
     case 0:
         if (vfx::VfxManager* effects = vfx::VfxManager::instance()) {
-            if (effects->capture().present) {
+            if (effects->hasCapture()) {
                 captureCrossfade_ = 1;
             }
             if (!fadeLocked()) {

@@ -90,8 +90,8 @@ std::int32_t SubFrameEnding::onUpdate(float dt)
         updateRollDone();
         break;
     case kWaitNewCapture:
-        if (vfx::VfxManager* effects = vfx::VfxManager::instance(); effects != nullptr && effects->capture().present) {
-            effects->capture().drawCapture = true;
+        if (vfx::VfxManager* effects = vfx::VfxManager::instance(); effects != nullptr && effects->hasCapture()) {
+            effects->setSplitDrawing(true);
             fadeOutEnding();
             updateState_ = kFadeOutKeepCapture;
         }
@@ -118,7 +118,7 @@ std::int32_t SubFrameEnding::onUpdate(float dt)
     case kDropCapture:
         if (captureCrossfade_ != 0) {
             if (vfx::VfxManager* effects = vfx::VfxManager::instance()) {
-                effects->capture().present = false;
+                effects->releaseCapture();
             }
         }
         updateState_ = kFinish;
@@ -157,7 +157,7 @@ void SubFrameEnding::updateRolling()
     }
     if (captureCrossfade_ != 0) {
         if (vfx::VfxManager* effects = vfx::VfxManager::instance()) {
-            effects->capture().opacity = 1.0f - std::min(1.0f, elapsed_ - rollStart_);
+            effects->setCaptureAlpha(1.0f - std::min(1.0f, elapsed_ - rollStart_));
         }
     }
     if (skipAsked() || (inReplay() && endingActionTriggered(input::KeyActionTable::indexOf(kReplaySkipAction)))) {
@@ -185,8 +185,8 @@ void SubFrameEnding::updateRollDone()
         if (input::GameKeyMap* keys = input::GameKeyMap::instance()) {
             keys->inGameLock = 0;
         }
-        effects->capture().present = false;
-        effects->capture().requested = true;
+        effects->releaseCapture();
+        effects->requestCapture();
         updateState_ = kWaitNewCapture;
         return;
     }

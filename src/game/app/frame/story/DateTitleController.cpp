@@ -9,6 +9,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagMenuStandIn.h"
+#include "game/app/menu/StoryOverlay.h"
 
 namespace mirel::app::frame::story {
 namespace {
@@ -38,7 +39,7 @@ constexpr HoldRule kHoldEpilogue{"ing_epilogue_time", 4.5f};
 constexpr HoldRule kHoldInterludeEnd{"ing_interlude_end_time", 4.5f};
 constexpr HoldRule kHoldInterlude{"ing_interlude_time", 6.0f};
 
-void assertMenu(const menu::MenuStory* menu, std::int32_t line)
+void assertMenu(const menu::StoryOverlay* menu, std::int32_t line)
 {
     if (menu == nullptr) {
         debug::DebugAssert::assertFailed(kDateTitleLogSource, line, "menustoryPtr_");
@@ -118,7 +119,7 @@ void DateTitleController::updateShowing(float dt, float scaled)
         }
         fade_ = 1.0f;
         if (menustoryPtr_ != nullptr) {
-            menustoryPtr_->setDayTitleLine(day_, text_, speed_);
+            menustoryPtr_->setDayTitleSpeed(day_, text_, speed_);
             menustoryPtr_->showDayTitle(day_, text_);
         }
         phase_ = kHold;
@@ -172,7 +173,7 @@ void DateTitleController::setSpeed(float factor)
     }
     speed_ = factor;
     if (state_ == kShowing && phase_ == kHold && menustoryPtr_ != nullptr) {
-        menustoryPtr_->setDayTitleLine(day_, text_, factor);
+        menustoryPtr_->setDayTitleSpeed(day_, text_, factor);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace mirel::app::menu {
-class MenuStory;
+class StoryOverlay;
 }
 
 namespace mirel::app::frame::story {
@@ -56,7 +56,7 @@ public:
     bool skipRequested() const { return skipRequest_; }
 
     // The story menu that draws the title; null until the story has one.
-    void setMenu(menu::MenuStory* menu) { menustoryPtr_ = menu; }
+    void setMenu(menu::StoryOverlay* menu) { menustoryPtr_ = menu; }
 
     bool isShowing() const { return state_ == kWaiting || state_ == kShowing; }
     std::int32_t state() const { return state_; }
@@ -75,7 +75,7 @@ private:
     void fadeBlack(float progress, bool front);
     void updateShowing(float dt, float scaled);
 
-    menu::MenuStory* menustoryPtr_ = nullptr;
+    menu::StoryOverlay* menustoryPtr_ = nullptr;
     bool skipRequest_ = false;
     bool hold_ = false;
     std::int32_t kind_ = kDateTitle;

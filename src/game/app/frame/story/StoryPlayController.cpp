@@ -7,7 +7,7 @@
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
 #include "game/app/krkrz/standin/KagDebugStandIn.h"
-#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
+#include "game/app/menu/StoryOverlay.h"
 #include "game/app/krkrz/base/KagStoryFrame.h"
 
 namespace mirel::app::frame::story {
@@ -70,7 +70,7 @@ StoryPlayController* StoryPlayController::instance()
     return installed();
 }
 
-void StoryPlayController::setMenuStory(menu::MenuStory* menu)
+void StoryPlayController::setMenuStory(menu::StoryOverlay* menu)
 {
     menuStory_ = menu;
     dateTitle_.setMenu(menu);
@@ -122,12 +122,7 @@ void StoryPlayController::update(float dt)
 
 void StoryPlayController::hideStatusIcon()
 {
-    if (menuStory_ == nullptr || menuStory_->iconsLocked()) {
-        return;
-    }
-    const std::int32_t icon = menuStory_->statusIcon();
-    if (icon >= 0 && icon <= menu::MenuStory::kLastIcon) {
-        menuStory_->playNodeAnimation("control", "out_start");
+    if (menuStory_ != nullptr) {
         menuStory_->hideStatusIcon();
     }
 }
@@ -149,7 +144,7 @@ void StoryPlayController::refreshStatusIcon(bool show)
         return;
     }
     const std::int32_t mode = mode_ == PAUSED ? pausedMode_ : mode_;
-    std::int32_t icon = menu::MenuStory::kNoIcon;
+    std::int32_t icon = menu::StoryOverlay::kNoIcon;
     if (mode == FAST) {
         icon = kIconFast;
     } else if (mode == REWIND) {
@@ -157,7 +152,7 @@ void StoryPlayController::refreshStatusIcon(bool show)
     } else if (mode == AUTO && isSpeedIndex(speedIndex_)) {
         icon = kIconAuto + speedIndex_;
     }
-    if (icon != menu::MenuStory::kNoIcon) {
+    if (icon != menu::StoryOverlay::kNoIcon) {
         hideStatusIcon();
         showStatusIcon(icon);
     }

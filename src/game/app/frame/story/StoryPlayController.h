@@ -18,7 +18,7 @@
 #include "game/app/frame/story/DateTitleController.h"
 
 namespace mirel::app::menu {
-class MenuStory;
+class StoryOverlay;
 }
 
 namespace mirel::app::frame::story {
@@ -110,8 +110,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     // The story menu of the icons and the date title; may be null.
-    menu::MenuStory* menuStory() const { return menuStory_; }
-    void setMenuStory(menu::MenuStory* menu);
+    menu::StoryOverlay* menuStory() const { return menuStory_; }
+    void setMenuStory(menu::StoryOverlay* menu);
 
 private:
     StoryPlayController() = default;
@@ -123,7 +123,7 @@ private:
     // The date title's speed factor for the current mode.
     float titleSpeed() const;
 
-    menu::MenuStory* menuStory_ = nullptr;
+    menu::StoryOverlay* menuStory_ = nullptr;
     std::int32_t mode_ = NORMAL;
     std::int32_t resumeMode_ = NORMAL;
     std::int32_t pausedMode_ = NORMAL;

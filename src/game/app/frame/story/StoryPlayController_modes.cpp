@@ -11,7 +11,7 @@
 #include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/krkrz/compile/KAGParser.h"
 #include "game/app/krkrz/module/Kag.h"
-#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
+#include "game/app/menu/StoryOverlay.h"
 #include "game/app/krkrz/module/KagPlay.h"
 #include "game/app/krkrz/module/KagSound.h"
 

@@ -20,10 +20,11 @@
 #include "game/app/frame/FrameBase.h"
 #include "game/app/frame/story/ControlPanelGeometry.h"
 #include "game/app/frame/story/Gesture.h"
-#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
 #include "game/app/loader/DownloadListener.h"
+#include "game/app/menu/MenuStory.h"
 #include "game/app/menu/StoryFunctionMenus.h"
 #include "game/app/menu/StoryMenus.h"
+#include "game/app/util/EaseProgress.h"
 #include "tvn/gui/IGuiBehavior.h"
 #include "tvn/gui/IGuiCollisionBehavior.h"
 
@@ -43,16 +44,6 @@ public:
     // Function menu kinds the first boot does not load (flowchart, companion,
     // weapons).
     static bool skippedOnFirstBoot(std::int32_t kind) { return kind >= 2 && kind <= 4; }
-
-    // The easing record of the scene-control panel.
-    struct SlideEase {
-        // 0 open (sine), 1 close (1 - cos).
-        std::int32_t direction = 0;
-        float duration = 0.0f;
-        float elapsed = -1.0f;
-        bool running = false;
-        float rate = 1.0f;
-    };
 
     // Sets the root's message-window-visible value to 1.
     SubFrameStory();
@@ -216,7 +207,8 @@ public:
     bool fadingIn() const { return fadingIn_; }
     bool flowJumpPending() const { return flowJumpPending_; }
     bool flowchartShown() const { return flowchartShown_; }
-    const SlideEase& slideEase() const { return slideEase_; }
+    // The scene-control panel's slide: sine-in opening, sine-out closing.
+    const util::EaseProgress& slideEase() const { return slideEase_; }
     Gesture& gesture() { return gesture_; }
     void setStoryState(std::int32_t state) { storyState_ = state; }
     void setMenuStep(std::int32_t step) { menuStep_ = step; }
@@ -446,7 +438,7 @@ private:
     bool flowchartShown_ = false;
 
     Gesture gesture_;
-    SlideEase slideEase_;
+    util::EaseProgress slideEase_{util::EaseProgress::kSineIn, 0.0f, -1.0f, false, 1.0f};
 
     // --- embedded menus, constructed in this order and destroyed in reverse --
     menu::MenuStory menuStory_;

@@ -123,7 +123,7 @@ std::int32_t SubFrameStory::runLeaveDialog(const char* key)
     if (answer != menu::MenuDialogUtil::kYes) {
         return 2;
     }
-    menuStoryMain_.inputEnabled = false;
+    menuStoryMain_.setInputEnabled(false);
     menuStoryMain_.leaving = true;
     return 1;
 }
@@ -131,7 +131,7 @@ std::int32_t SubFrameStory::runLeaveDialog(const char* key)
 std::int32_t SubFrameStory::updateMenuLeaveConfirm()
 {
     if (menuStep_ == kMenuBackToTitle && dialogId_ == 0 && autosaveForTitle()) {
-        menuStoryMain_.inputEnabled = false;
+        menuStoryMain_.setInputEnabled(false);
         menuStoryMain_.leaving = true;
         return kStateLeaveAfterFade;
     }
@@ -142,6 +142,7 @@ std::int32_t SubFrameStory::updateMenuLeaveConfirm()
     case 2:
         // The menu's title button would ask again at once.
         menuStoryMain_.clearSelect();
+        menuStoryMain_.buttonBits = 0;
         menuStep_ = kMenuShown;
         return 0;
     default:
@@ -152,7 +153,7 @@ std::int32_t SubFrameStory::updateMenuLeaveConfirm()
 std::int32_t SubFrameStory::updateBackToTitle()
 {
     if (dialogId_ == 0 && autosaveForTitle()) {
-        menuStoryMain_.inputEnabled = false;
+        menuStoryMain_.setInputEnabled(false);
         menuStoryMain_.leaving = true;
         return kStateLeaveAfterFade;
     }
@@ -161,7 +162,8 @@ std::int32_t SubFrameStory::updateBackToTitle()
         return kStateLeaveAfterFade;
     case 2:
         menuStoryMain_.clearSelect();
-        menuStoryMain_.inputEnabled = true;
+        menuStoryMain_.buttonBits = 0;
+        menuStoryMain_.setInputEnabled(true);
         openMenuKind_ = -1;
         krkrz::StoryFrameState::instance().openSaveMenu = false;
         return kStatePlay;

@@ -73,6 +73,7 @@ std::int32_t SubFrameStory::updateDirectSave(float dt)
             return 0;
         }
         menuStoryMain_.clearSelect();
+        menuStoryMain_.buttonBits = 0;
         if (layoutLoaded("f_savegame")) {
             showMenuLayout("f_savegame", "f_savegame2");
             directMenuStep_ =
@@ -96,6 +97,7 @@ std::int32_t SubFrameStory::updateDirectSave(float dt)
             directMenuStep_ = kDirectSlot;
         }
         menuStoryMain_.clearSelect();
+        menuStoryMain_.buttonBits = 0;
         return 0;
     case kDirectSlot:
         menuSave_.update(dt);
@@ -165,6 +167,7 @@ std::int32_t SubFrameStory::updateDirectLoad(float dt)
             directMenuStep_ = kDirectSlot;
         }
         menuStoryMain_.clearSelect();
+        menuStoryMain_.buttonBits = 0;
         return 0;
     case kDirectSlot:
         menuLoad_.update(dt);

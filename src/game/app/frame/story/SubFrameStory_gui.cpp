@@ -104,7 +104,7 @@ void SubFrameStory::onOpenedMenu(tvn::gui::GuiMenu* menu)
     if (closesMainMenu) {
         menuStoryMain_.setOpen(false);
     }
-    menuStoryMain_.inputEnabled = true;
+    menuStoryMain_.setInputEnabled(true);
 }
 
 void SubFrameStory::onCloseMenu(tvn::gui::GuiMenu* menu)

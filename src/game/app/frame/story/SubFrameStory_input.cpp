@@ -58,12 +58,14 @@ std::array<std::int32_t, 2> SubFrameStory::touchPoint(const std::int32_t* x, con
 
 std::array<float, 2> SubFrameStory::imageViewPoint(std::int32_t x, std::int32_t y) const
 {
-    const menu::MenuStory::ViewRect& view = menuStory_.getImageViewRect();
-    if (view.width <= 0 || view.height <= 0) {
+    menu::MenuStory::ViewRect view;
+    const std::int32_t width = menuStory_.getImageViewRect(view) ? view.right - view.left : 0;
+    const std::int32_t height = view.bottom - view.top;
+    if (width <= 0 || height <= 0) {
         return {0.0f, 0.0f};
     }
-    const float u = static_cast<float>(x - view.x) / static_cast<float>(view.width);
-    const float v = static_cast<float>(y - view.y) / static_cast<float>(view.height);
+    const float u = static_cast<float>(x - view.left) / static_cast<float>(width);
+    const float v = static_cast<float>(y - view.top) / static_cast<float>(height);
     if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f) {
         return {0.0f, 0.0f};
     }
@@ -142,7 +144,7 @@ void SubFrameStory::routeTouchEnd(std::int32_t, std::int32_t, bool back)
                 playUiSound(kUiSoundCancel);
             }
         } else {
-            menuStoryMain_.onInput(back);
+            menuStoryMain_.onBackInput(1, back ? menu::MenuBase::kInputBack : menu::MenuBase::kInputAny);
             if (!back) {
                 gesture_.onTouchEnd();
             }
@@ -234,9 +236,10 @@ void SubFrameStory::updateDebugLineDisplay()
                     line = span->line();
                 }
             }
-            menuStory_.setDebugText("KS:" + file + " PG:" + std::to_string(page) + " LINE:" + std::to_string(line));
+            menuStory_.setDebugText(true,
+                                    "KS:" + file + " PG:" + std::to_string(page) + " LINE:" + std::to_string(line));
         } else {
-            menuStory_.hideDebugText();
+            menuStory_.setDebugText(false, std::string());
         }
     }
     if (debug::showAllLineDebug() && keyPressed(kShowAllLinesToggleKey)) {

@@ -86,7 +86,13 @@ std::int32_t SubFrameStory::updateQuickLoadConfirm()
     setDateTitleHold(false);
     menu::MenuDialogUtil::remove(dialogId_);
     dialogId_ = 0;
-    return answer == menu::MenuDialogUtil::kYes ? kStateQuickLoadRunning : kStatePlay;
+    if (answer == menu::MenuDialogUtil::kYes) {
+        return kStateQuickLoadRunning;
+    }
+    // The question took the view; play takes the keys again through the
+    // story's own.
+    returnToStoryView();
+    return kStatePlay;
 }
 
 void SubFrameStory::serveQuickLoad()
@@ -138,7 +144,7 @@ std::int32_t SubFrameStory::updateLoadFromSlot()
         if (StoryPlayController* play = StoryPlayController::instance()) {
             play->skipDateTitle();
         }
-        menuStoryMain_.inputEnabled = false;
+        menuStoryMain_.setInputEnabled(false);
         menuStoryMain_.leaving = true;
         loadStep_ = kLoadWaitFade;
         return 0;
@@ -155,7 +161,7 @@ std::int32_t SubFrameStory::updateLoadFromSlot()
             // without a load request.
             mainFrame().setInputLocked(false);
             fadeFromBlack(kLoadFadeSeconds);
-            menuStoryMain_.inputEnabled = true;
+            menuStoryMain_.setInputEnabled(true);
             menuStoryMain_.leaving = false;
             return 2;
         }
@@ -196,6 +202,7 @@ std::int32_t SubFrameStory::updateLoadMenu(float dt)
         menuStep_ = kMenuLoadFromSlot;
     }
     menuStoryMain_.clearSelect();
+    menuStoryMain_.buttonBits = 0;
     menuStoryMain_.updateLoadButton();
     return 0;
 }

@@ -27,21 +27,11 @@ using namespace storyframe;
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
+constexpr float kHalfPi = util::EaseProgress::kHalfPi;
 constexpr float kJumpNoticeSeconds = 3.0f;
 // Panel states: 3 leaving after a jump, 5 a day was chosen for a jump.
 constexpr std::int32_t kPanelLeaving = 3;
 constexpr std::int32_t kPanelDayChosen = 5;
-
-// The easing curves: 0 sine (fast start), 1 one minus cosine (slow start).
-float easedProgress(const SubFrameStory::SlideEase& ease)
-{
-    if (ease.elapsed < 0.0f || ease.elapsed > ease.duration) {
-        return 1.0f;
-    }
-    const float angle = std::min(ease.elapsed * ease.rate, kHalfPi);
-    return ease.direction == 0 ? std::sin(angle) : 1.0f - std::sin(kHalfPi - angle);
-}
 
 // The elapsed time at which the curve has covered `fraction`.
 float elapsedFor(std::int32_t direction, float fraction, float rate)
@@ -134,10 +124,10 @@ void SubFrameStory::enterControlPanel()
 
 void SubFrameStory::startSlideEase(std::int32_t direction, float duration, float covered)
 {
-    slideEase_.direction = direction;
+    slideEase_.curve = direction;
     slideEase_.duration = duration;
-    slideEase_.rate = kHalfPi / duration;
-    slideEase_.elapsed = elapsedFor(direction, covered, slideEase_.rate);
+    slideEase_.scale = kHalfPi / duration;
+    slideEase_.elapsed = elapsedFor(direction, covered, slideEase_.scale);
     slideEase_.running = true;
 }
 
@@ -181,7 +171,7 @@ std::int32_t SubFrameStory::updateControlSlide(float dt)
             } else {
                 advanceSlideEase(dt);
             }
-            const float progress = easedProgress(slideEase_);
+            const float progress = static_cast<float>(slideEase_.value());
             setControlPosition({x, closedY - progress * (closedY - openY)});
             if (progress < 1.0f) {
                 return 0;
@@ -201,7 +191,7 @@ std::int32_t SubFrameStory::updateControlSlide(float dt)
             } else {
                 advanceSlideEase(dt);
             }
-            progress = easedProgress(slideEase_);
+            progress = static_cast<float>(slideEase_.value());
         }
         const float y = openY + progress * (closedY - openY);
         if (y >= closedY) {

@@ -167,6 +167,7 @@ void SubFrameStory::updateSaveMenu(float dt)
             menuStep_ = kMenuSaveToSlot;
         }
         menuStoryMain_.clearSelect();
+        menuStoryMain_.buttonBits = 0;
         menuStoryMain_.updateLoadButton();
         break;
     case kMenuSaveToSlot:

@@ -194,7 +194,7 @@ std::int32_t SubFrameStory::updateMainMenu(float dt)
     }
     menuStoryMain_.buttonBits = 0;
     if (guiBusy()) {
-        menuStoryMain_.inputEnabled = true;
+        menuStoryMain_.setInputEnabled(true);
         return 0;
     }
     openMenuKind_ = kind;
@@ -222,7 +222,8 @@ void SubFrameStory::updateFunctionMenuClosing()
     const bool noButton = menuStoryMain_.buttonBits < 2;
     if (noButton) {
         menuStoryMain_.clearSelect();
-        menuStoryMain_.inputEnabled = true;
+        menuStoryMain_.buttonBits = 0;
+        menuStoryMain_.setInputEnabled(true);
     }
     menuStoryMain_.functionMenuOpen = false;
     // The function menu's opening closed the main menu; it shows again.
@@ -247,7 +248,7 @@ void SubFrameStory::updateFlowchart(float dt)
         // Step 11 waits while the module carries the autosave out.
         autosaveForFlowchart();
         setMenuKeyMode();
-        menuStoryMain_.inputEnabled = false;
+        menuStoryMain_.setInputEnabled(false);
         menuStoryMain_.leaving = true;
         flowchartShown_ = false;
         menuStep_ = kMenuFlowchartAutosave;

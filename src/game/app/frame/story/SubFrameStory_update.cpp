@@ -9,11 +9,13 @@
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/frame/MainFrame.h"
 #include "game/app/debug/GameLog.h"
+#include "game/app/frame/SceneFlowData.h"
 #include "game/app/frame/story/StoryPlayController.h"
 #include "game/app/frame/story/StoryResidentSounds.h"
 #include "game/app/frame/story/StoryRootValues.h"
 #include "game/app/frame/story/SubFrameStory.h"
 #include "game/app/frame/story/SubFrameStory_local.h"
+#include "game/app/gamedata/cmn/GameDataRoot.h"
 #include "game/app/input/GameKeyMap.h"
 #include "game/app/krkrz/base/KAGResource.h"
 #include "game/app/krkrz/text/KAGTextLayer.h"
@@ -29,6 +31,9 @@ namespace mirel::app::frame::story {
 using namespace storyframe;
 
 namespace {
+
+// The overlay's font view whose size sets the text's render size.
+const orlet::OlQID kTextViewName("story2_h");
 
 // The requests one frame consumes, in this order, at most one of each.
 constexpr std::array<std::uint8_t, 10> kConsumedRequests = {1, 2, 13, 14, 15, 16, 3, 4, 12, 5};
@@ -169,7 +174,13 @@ void SubFrameStory::updateServices(float dt)
         play->update(dt);
     }
     menu::MenuApi::update(dt);
-    menuCommonBg_.updateBlur(dt);
+    if (gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance()) {
+        // The text window is drawn through the overlay's font view on every
+        // screen shape; a menu over the story hides it.
+        flowdata::storyTextShown(*root) = 1;
+        flowdata::textWindowUncovered(*root) = menuCommonBg_.isOpen() || menuStoryMain_.isOpen() ? 0 : 1;
+    }
+    menuCommonBg_.updateBlur();
     menuStory_.updateStatusIcon(dt);
     menuControl_.update(dt);
 }
@@ -181,12 +192,14 @@ void SubFrameStory::updateFontResolution()
     if (!dynamicFontResolution_ || size == lastScreenSize_) {
         return;
     }
-    const menu::MenuStory::ViewRect& view = menuStory_.getFontViewPosition();
-    if (view.width == 0 || view.height == 0) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    menuStory_.getFontViewSize(kTextViewName, width, height);
+    if (width == 0 || height == 0) {
         return;
     }
     // Twice the view's size keeps the text sharp when the view is scaled up.
-    textTextureSize_ = {view.width * 2, view.height * 2};
+    textTextureSize_ = {width * 2, height * 2};
     lastScreenSize_ = size;
     if (const auto layer = krkrz::Kag::textLayer()) {
         layer->setRenderSize(textTextureSize_[0], textTextureSize_[1]);

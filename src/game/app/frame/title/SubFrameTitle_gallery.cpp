@@ -302,8 +302,7 @@ void SubFrameTitle::updateEndingListPage(float dt)
         index = menuEndingList_.rewardChoice;
         if (index == kBonusCorner) {
             if (vfx::VfxManager* effects = vfx::VfxManager::instance()) {
-                effects->capture().requested = true;
-                effects->capture().shown = true;
+                effects->requestCapture();
             }
             mainFrame().fadeLocked_ = true;
             krkrz::Kag::setPlayMode(kModeBonus, kBonusCorner);
@@ -377,14 +376,13 @@ std::int32_t SubFrameTitle::updateBrummelStart()
     }
     case 3:
         if (effects != nullptr) {
-            effects->capture().present = false;
+            effects->releaseCapture();
         }
         brummelStep_ = 4;
         return 0;
     case 4:
         if (effects != nullptr) {
-            effects->capture().requested = true;
-            effects->capture().shown = true;
+            effects->requestCapture();
         }
         brummelStep_ = 5;
         return 0;

@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
 #include "game/app/menu/MenuApi.h"
 
 namespace mirel::app::krkrz {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingStoryOverlay.h"
 #include "MenuWindowsProbe.h"
 #include "CapturingSink.h"
 #include "../KagHostFixture.h"
@@ -92,7 +93,7 @@ protected:
         return result;
     }
 
-    menu::MenuStory storyMenu_;
+    dravel::test::RecordingStoryOverlay storyMenu_;
     GameKeyMap* keys_ = nullptr;
     KagScenario scenario_{"date.ks", KagScenario::kNoStartLine, {}};
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingStoryOverlay.h"
 #include "CapturingSink.h"
 #include "../KagHostFixture.h"
 #include "../KagTagRun.h"
@@ -112,7 +113,7 @@ protected:
     {
         return krkrz::KAGService::instance().stateManager()->layerSet()->layers().size();
     }
-    mirel::app::menu::MenuStory storyMenu_;
+    dravel::test::RecordingStoryOverlay storyMenu_;
     KagScenario scenario_{"interlude.ks", KagScenario::kNoStartLine, {}};
 };
 

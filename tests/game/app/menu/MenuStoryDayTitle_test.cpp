@@ -7,15 +7,16 @@
 #include <cstdint>
 #include <string>
 
-#include "../../../../tvngui/manager/GuiManagerTestSeam.h"
+#include "../../../tvngui/manager/GuiManagerTestSeam.h"
 #include "game/app/gamedata/cmn/GameDataConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
+#include "game/app/menu/MenuStory.h"
+#include "game/app/menu/StoryDayCards.h"
 #include "game/app/menu/LayoutNodes.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
 
-namespace dravel::test::kag::daytitle {
+namespace dravel::test::menus::daytitle {
 namespace {
 
 using mirel::app::menu::MenuStory;
@@ -66,7 +67,7 @@ std::string storyLayer()
     return "<Layer><Widgets>" + group("menu_root", windows) + "</Widgets></Layer>";
 }
 
-class DayTitle : public ::testing::Test {
+class StoryDayTitle : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -135,7 +136,7 @@ protected:
     MenuStory menu_;
 };
 
-TEST_F(DayTitle, DateWindowsShowTheirDate)
+TEST_F(StoryDayTitle, DateWindowsShowTheirDate)
 {
     struct Case {
         const char* text;
@@ -184,7 +185,7 @@ TEST_F(DayTitle, DateWindowsShowTheirDate)
     EXPECT_EQ(chip("date_win_n3", "day_sub/img_day_sub"), 15);
 }
 
-TEST_F(DayTitle, CurtainsFadeWhileTheirSwitchIsOnAndClearWithTheReset)
+TEST_F(StoryDayTitle, CurtainsFadeWhileTheirSwitchIsOnAndClearWithTheReset)
 {
     menu_.resetDateWindow(MenuStory::kDateWindows);
     // The curtains of a window not shown yet still take the fade.
@@ -203,7 +204,7 @@ TEST_F(DayTitle, CurtainsFadeWhileTheirSwitchIsOnAndClearWithTheReset)
     EXPECT_FLOAT_EQ(below("date_win_n3", "black_front")->getAlpha(), 0.0f);
 }
 
-TEST_F(DayTitle, ClearHidesTheWindowAndTheListedNodes)
+TEST_F(StoryDayTitle, ClearHidesTheWindowAndTheListedNodes)
 {
     menu_.resetDateWindow(MenuStory::kDateWindows);
     menu_.showDayTitle(0, "0801");
@@ -216,7 +217,7 @@ TEST_F(DayTitle, ClearHidesTheWindowAndTheListedNodes)
     EXPECT_TRUE(node("dt")->isVisibleIgnoringParent()) << "the lists themselves stay";
 }
 
-TEST_F(DayTitle, TitleCardsByNameRouteAndNumbers)
+TEST_F(StoryDayTitle, TitleCardsByNameRouteAndNumbers)
 {
     struct Case {
         std::int32_t mode;
@@ -256,4 +257,4 @@ TEST_F(DayTitle, TitleCardsByNameRouteAndNumbers)
 }
 
 } // namespace
-} // namespace dravel::test::kag::daytitle
+} // namespace dravel::test::menus::daytitle

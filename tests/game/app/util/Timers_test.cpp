@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CapturingSink.h"
+#include "game/app/util/EaseProgress.h"
 #include "game/app/util/TimerList.h"
 #include "game/app/util/TimerObject.h"
 
@@ -13,44 +14,50 @@ namespace {
 using mirel::app::util::TimerList;
 using mirel::app::util::TimerObject;
 
-constexpr float kHalfPi = TimerObject::kHalfPi;
+using mirel::app::util::EaseProgress;
+
+constexpr float kHalfPi = EaseProgress::kHalfPi;
 
 struct EaseCase {
     const char* name;
     bool running;
     float elapsed;
     float duration;
-    int direction;
-    float rate;
+    int curve;
+    float scale;
     double expected;
 };
 
-TEST(TimerObject, EasedProgressFollowsItsCurves)
+// Every case runs beside a fresh timer list, as the main frame holds one.
+class Timers : public ::testing::Test {
+protected:
+    void SetUp() override { list_ = TimerList::create(); }
+    void TearDown() override { TimerList::destroy(); }
+
+    TimerList* list_ = nullptr;
+};
+
+TEST_F(Timers, EasedProgressFollowsItsCurves)
 {
     const EaseCase cases[] = {
-        {"idle", false, 0.5f, 1.0f, TimerObject::kEaseSine, kHalfPi, -1.0},
-        {"past the end", true, 1.5f, 1.0f, TimerObject::kEaseSine, kHalfPi, 1.0},
-        {"before the start", true, -0.1f, 1.0f, TimerObject::kEaseSine, kHalfPi, 1.0},
-        {"sine half way", true, 0.5f, 1.0f, TimerObject::kEaseSine, kHalfPi, 0.70710678},
-        {"cosine half way", true, 0.5f, 1.0f, TimerObject::kEaseCosine, kHalfPi, 0.29289322},
-        {"cosine at the start", true, 0.0f, 1.0f, TimerObject::kEaseCosine, kHalfPi, 0.0},
-        {"sine angle clamped at pi/2", true, 1.0f, 2.0f, TimerObject::kEaseSine, 3.0f, 1.0},
+        {"idle", false, 0.5f, 1.0f, EaseProgress::kSineIn, kHalfPi, -1.0},
+        {"past the end", true, 1.5f, 1.0f, EaseProgress::kSineIn, kHalfPi, 1.0},
+        {"before the start", true, -0.1f, 1.0f, EaseProgress::kSineIn, kHalfPi, 1.0},
+        {"sine half way", true, 0.5f, 1.0f, EaseProgress::kSineIn, kHalfPi, 0.70710678},
+        {"sine-out half way", true, 0.5f, 1.0f, EaseProgress::kSineOut, kHalfPi, 0.29289322},
+        {"sine-out at the start", true, 0.0f, 1.0f, EaseProgress::kSineOut, kHalfPi, 0.0},
+        {"sine angle clamped at pi/2", true, 1.0f, 2.0f, EaseProgress::kSineIn, 3.0f, 1.0},
         {"linear", true, 0.25f, 1.0f, 2, 2.0f, 0.5},
         {"linear clamped at 1", true, 1.0f, 2.0f, 7, 2.0f, 1.0},
-        {"at the duration still eased", true, 1.0f, 1.0f, TimerObject::kEaseSine, kHalfPi, 1.0},
+        {"at the duration still eased", true, 1.0f, 1.0f, EaseProgress::kSineIn, kHalfPi, 1.0},
     };
     for (const EaseCase& c : cases) {
-        TimerObject timer(c.duration);
-        timer.setEasing(c.direction, c.rate);
-        if (c.running) {
-            timer.start();
-        }
-        timer.setElapsed(c.elapsed);
-        EXPECT_NEAR(timer.getEasedProgress(), c.expected, 1e-6) << c.name;
+        const EaseProgress ease{c.curve, c.duration, c.elapsed, c.running, c.scale};
+        EXPECT_NEAR(ease.value(), c.expected, 1e-6) << c.name;
     }
 }
 
-TEST(TimerObject, StartingARunningTimerKeepsItsTime)
+TEST_F(Timers, StartingARunningTimerKeepsItsTime)
 {
     dravel::test::CapturingSink sink;
     TimerObject timer(1.0f);
@@ -68,15 +75,7 @@ TEST(TimerObject, StartingARunningTimerKeepsItsTime)
     EXPECT_FLOAT_EQ(timer.elapsed(), 0.0f);
 }
 
-class TimerListTest : public ::testing::Test {
-protected:
-    void SetUp() override { list_ = TimerList::create(); }
-    void TearDown() override { TimerList::destroy(); }
-
-    TimerList* list_ = nullptr;
-};
-
-TEST_F(TimerListTest, ZeroDurationFinishesOnFirstStepWithoutProgress)
+TEST_F(Timers, ZeroDurationFinishesOnFirstStepWithoutProgress)
 {
     int finished = 0;
     int progressed = 0;
@@ -88,7 +87,7 @@ TEST_F(TimerListTest, ZeroDurationFinishesOnFirstStepWithoutProgress)
     EXPECT_EQ(list_->size(), 0u);
 }
 
-TEST_F(TimerListTest, OneRemovalPerStepAndTheRestWaits)
+TEST_F(Timers, OneRemovalPerFrame)
 {
     std::vector<std::string> calls;
     auto first = std::make_shared<TimerObject>(0.1f, [&] { calls.push_back("first done"); });
@@ -115,22 +114,34 @@ TEST_F(TimerListTest, OneRemovalPerStepAndTheRestWaits)
     EXPECT_EQ(calls.size(), 3u);
 }
 
-TEST_F(TimerListTest, KeptEntriesStayAndCallbacksMayAddTimers)
+TEST_F(Timers, CallbackAddsTimerSafely)
 {
     auto kept = std::make_shared<TimerObject>(0.0f);
     list_->add(kept, false);
-    auto chained = std::make_shared<TimerObject>(0.5f);
-    list_->add(std::make_shared<TimerObject>(0.0f, [&] { list_->add(chained); }));
+    std::vector<std::shared_ptr<TimerObject>> chained;
+    // Enough appends from inside the walk to move the vector's storage.
+    list_->add(std::make_shared<TimerObject>(0.0f, [&] {
+        for (int i = 0; i < 64; ++i) {
+            chained.push_back(std::make_shared<TimerObject>(0.5f));
+            list_->add(chained.back());
+        }
+    }));
 
     // The kept one stops but stays; the next one finishes, adds the chained
-    // timer from its callback and goes.
+    // timers from its callback and goes. They are not stepped in this frame.
     list_->step(0.1f);
-    EXPECT_EQ(list_->size(), 2u);
-    EXPECT_TRUE(chained->isRunning());
+    EXPECT_EQ(list_->size(), 65u);
     EXPECT_FALSE(kept->isRunning());
+    ASSERT_EQ(chained.size(), 64u);
+    EXPECT_TRUE(chained.front()->isRunning());
+    EXPECT_FLOAT_EQ(chained.front()->elapsed(), 0.0f);
+
+    list_->step(0.1f);
+    EXPECT_FLOAT_EQ(chained.front()->elapsed(), 0.1f);
+    EXPECT_FLOAT_EQ(chained.back()->elapsed(), 0.1f);
 }
 
-TEST_F(TimerListTest, SecondCreationAssertsAndKeepsTheList)
+TEST_F(Timers, SecondCreationAssertsAndKeepsTheList)
 {
     dravel::test::CapturingSink sink;
     auto timer = std::make_shared<TimerObject>(5.0f);

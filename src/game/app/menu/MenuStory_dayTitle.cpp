@@ -2,7 +2,7 @@
 // title cards of the interludes, with the black curtains that fade them in
 // and out. Nodes are found by their Name; a node the layout lacks is
 // skipped, so a layout shows as much of a title as it holds.
-#include "game/app/krkrz/standin/KagMenuStoryStandIn.h"
+#include "game/app/menu/MenuStory.h"
 
 #include <array>
 #include <cstddef>
@@ -15,8 +15,8 @@
 
 #include "game/app/gamedata/cmn/GameDataConfig.h"
 #include "game/app/gamedata/cmn/GameDataRoot.h"
-#include "game/app/krkrz/base/KagHost.h"
 #include "game/app/menu/LayoutNodes.h"
+#include "game/app/menu/StoryDayCards.h"
 #include "orlet/OlQID.h"
 #include "tvn/gui/GuiNode.h"
 #include "tvn/gui/IGuiImageNode.h"
@@ -75,26 +75,6 @@ void forEachListed(tvn::gui::GuiMenu* layout, const char* list, Visit&& visit)
     });
 }
 
-// The non-empty pieces of `text` between '-'.
-std::vector<std::string> splitAtHyphen(std::string_view text)
-{
-    std::vector<std::string> pieces;
-    while (!text.empty()) {
-        const std::size_t hyphen = text.find('-');
-        if (const std::string_view piece = text.substr(0, hyphen); !piece.empty()) {
-            pieces.emplace_back(piece);
-        }
-        text.remove_prefix(hyphen == std::string_view::npos ? text.size() : hyphen + 1);
-    }
-    return pieces;
-}
-
-// One date of the window: month, then day.
-struct WindowDate {
-    std::int32_t month = 0;
-    std::int32_t day = 0;
-};
-
 // Writes the digit `value` to the two images "first" and "second" below
 // `parent`.
 void setDigitPair(GuiNode* parent, const char* first, const char* second, std::int32_t value)
@@ -113,7 +93,7 @@ void showDigitPair(GuiNode* parent, const char* first, const char* second, bool 
 
 // "day_main": the a date on "img_a"/"imgb_a", the b date on "img_b"/"imgb_b"
 // of each number; a tens digit of 0 is hidden.
-void fillDayMain(GuiNode* dayMain, const WindowDate& a, const WindowDate& b)
+void fillDayMain(GuiNode* dayMain, const daycards::WindowDate& a, const daycards::WindowDate& b)
 {
     GuiNode* month = childNamed(dayMain, "num_month");
     setDigitPair(month, "img_a", "imgb_a", a.month % 10);
@@ -129,7 +109,7 @@ void fillDayMain(GuiNode* dayMain, const WindowDate& a, const WindowDate& b)
 }
 
 // "day_mainbk": the same digits on images of their own, all shown.
-void fillDayMainBack(GuiNode* back, const WindowDate& a, const WindowDate& b)
+void fillDayMainBack(GuiNode* back, const daycards::WindowDate& a, const daycards::WindowDate& b)
 {
     setDigitPair(back, "img_month_a", "img_monthb_a", a.month % 10);
     setDigitPair(back, "img_month_b", "img_monthb_b", b.month % 10);
@@ -169,41 +149,8 @@ void fillRouteTitle(GuiNode* title, std::int32_t route, std::int32_t dayIndex)
 
 bool englishText()
 {
-    const gamedata::cmn::GameDataRoot* root = krkrz::KagHost::current().commonData();
+    const gamedata::cmn::GameDataRoot* root = gamedata::cmn::GameDataRoot::instance();
     return root != nullptr && root->config.language == kDayTitleEnglish;
-}
-
-// The card of an interlude in the first table of title cards.
-std::string titleCardOf(const std::string& text, std::size_t pieces, std::int32_t route)
-{
-    if (text == "10-5" || (text == "11-2" && route == 2) || text == "12-3") {
-        return "interlude_r";
-    }
-    if (text == "16-2" && route == 1) {
-        return "interlude_w";
-    }
-    if ((text == "mirel" || text == "mirel2") && pieces < 3) {
-        return "opening";
-    }
-    if (text == "epilogue_in") {
-        return "epilogue";
-    }
-    if (text == "epilogue_in2") {
-        return "epilogue2";
-    }
-    if (pieces >= 3) {
-        return text == "10-33-out" || text == "12-14-out" || (text == "11-16-out" && route == 2) ? "interlude_ro"
-                                                                                                 : "interlude_o";
-    }
-    return "interlude_n";
-}
-
-std::string secondTitleCardOf(const std::string& text)
-{
-    if (text == "10-5" || text == "11-2" || text == "12-3") {
-        return "interlude_r";
-    }
-    return text == "16-2" ? "date_win_n" : "interlude_n";
 }
 
 void setCardNumber(GuiNode* card, const char* name, std::int32_t value, bool shown)
@@ -224,7 +171,6 @@ void playWindow(GuiNode& window, std::initializer_list<const char*> labels)
 
 void MenuStory::clearDayTitle()
 {
-    record("clearDayTitle");
     selectDateWindow(std::string());
     for (const char* list : {"dt", "line"}) {
         forEachListed(layout(), list, [](GuiNode& node) { node.hide(true); });
@@ -233,7 +179,6 @@ void MenuStory::clearDayTitle()
 
 void MenuStory::resetDateWindow(std::int32_t mode)
 {
-    record("resetDateWindow " + std::to_string(mode));
     if (layout() != nullptr) {
         selectDateWindow(std::string());
         for (const char* curtain : {"black_front", "black_back"}) {
@@ -251,21 +196,19 @@ void MenuStory::selectDateWindow(const std::string& name)
     }
 }
 
-void MenuStory::fadeBlack(float progress, bool front)
+void MenuStory::fadeBlack(float level, bool front)
 {
-    record("fadeBlack " + recordedNumber(progress) + (front ? " 1" : " 0"));
     // A curtain lies inside its window: its own switch says whether it
     // takes part, whether or not its window shows yet.
-    nodes::forEachNamed(layout(), orlet::OlQID(front ? "black_front" : "black_back"), [progress](GuiNode& node) {
+    nodes::forEachNamed(layout(), orlet::OlQID(front ? "black_front" : "black_back"), [level](GuiNode& node) {
         if (node.isVisibleIgnoringParent()) {
-            node.setAlpha(progress);
+            node.setAlpha(level);
         }
     });
 }
 
-void MenuStory::setDayTitleLine(std::int32_t route, const std::string& text, float speed)
+void MenuStory::setDayTitleSpeed(std::int32_t route, const std::string& text, float speed)
 {
-    record("setDayTitleLine " + std::to_string(route) + " " + text + " " + recordedNumber(speed));
     const bool known = route >= 0;
     const char* code =
         kDayTitleRouteCodes[known && route < static_cast<std::int32_t>(kDayTitleRouteCodes.size()) ? route : 0];
@@ -282,33 +225,25 @@ void MenuStory::setDayTitleLine(std::int32_t route, const std::string& text, flo
     });
 }
 
-void MenuStory::showDayTitle(std::int32_t route, const std::string& text)
+void MenuStory::showDayTitle(std::int32_t route, const std::string& name)
 {
-    record("showDayTitle " + std::to_string(route) + " " + text);
+    if (layout() == nullptr) {
+        return;
+    }
     if (dateWindowMode_ == kDateWindows) {
-        showDateWindow(route, text);
+        showDateWindow(route, name);
     } else if (dateWindowMode_ == kTitleCards || dateWindowMode_ == kTitleCards2) {
-        showTitleCard(route, text);
+        showTitleCard(route, name);
     }
 }
 
 void MenuStory::showDateWindow(std::int32_t route, const std::string& text)
 {
-    const std::int32_t date = std::atoi(text.c_str());
-    const WindowDate a{date / 100, date % 100};
-    WindowDate b{a.month, a.day - 1};
-    std::int32_t dayIndex = a.day;
-    std::string window = "date_win_n3";
-    if (text == "0731") {
-        window = "date_win_n2";
-        b.day = 31;
-        dayIndex = 0;
-    } else if (text == "0801") {
-        window = "date_win_n";
-        b = {7, 31};
-    } else if (text == "0810") {
-        window = "date_win_n4";
-    }
+    const daycards::DateWindow date = daycards::dateWindowOf(text);
+    const std::string& window = date.node;
+    const daycards::WindowDate& a = date.a;
+    const daycards::WindowDate& b = date.b;
+    const std::int32_t dayIndex = date.subIndex;
     selectDateWindow(window);
     nodes::forEachNamed(layout(), dayTitleId(window), [&](GuiNode& node) {
         fillRouteTitle(childNamed(&node, "title"), route, dayIndex);
@@ -323,9 +258,8 @@ void MenuStory::showDateWindow(std::int32_t route, const std::string& text)
 
 void MenuStory::showTitleCard(std::int32_t route, const std::string& text)
 {
-    const std::vector<std::string> pieces = splitAtHyphen(text);
-    const std::string card =
-        dateWindowMode_ == kTitleCards ? titleCardOf(text, pieces.size(), route) : secondTitleCardOf(text);
+    const std::vector<std::string> pieces = daycards::splitAtHyphen(text);
+    const std::string card = daycards::dayCardOf(dateWindowMode_, text, route);
     selectDateWindow(card);
     std::int32_t tens = -1;
     std::int32_t units = -1;

@@ -3,8 +3,7 @@
 // screens, the debug menus, the text tags' menus) replace; each file says
 // where the real one plugs in.
 //
-// The backlog and the story menu (its own file), as far as scenario play
-// and the flow tracker use them.
+// The backlog, as far as scenario play and the flow tracker use it.
 //
 // Stand-in: the backlog plugs in here. Until it exists the backlog records
 // which spans it was handed.

@@ -7,9 +7,9 @@ For each layout name a frame loads: `dvtool guimenu --open` opens its menu
 file, and `dvtool gui tree` loads its layer with no line on stderr but the
 GUI manager's own (an element the GUI does not know, a file it cannot read
 or a node out of range each log a line), holding the root node the game
-finds it by and the nodes the memory scene's menus read by name. The
-empty-slot pictures of the save and load layouts decode as 480x270
-textures of the GUI root.
+finds it by and the nodes the memory scene's menus and the blurred
+background read by name. The empty-slot pictures of the save and load
+layouts decode as 480x270 textures of the GUI root.
 
 The game reads its layers from "layers_cm" (the layer suffix "_cm"); dvtool
 reads "layers", so the check looks at the root through a folder of links.
@@ -36,10 +36,12 @@ SYSTEM_MESSAGES = ["sysmessage"]
 LAYOUTS = sorted(set(TITLE + STORY + STORY_MENUS + MEMORY + ENDING + SYSTEM_MESSAGES))
 
 # The root node the frames and menus look a layout up by: "menu_root", but
-# for the system messages' own.
-ROOT_NODES = {"sysmessage": "sysmessage"}
-# Nodes the memory scene's menus answer to by name.
+# for the system messages' own and the menus' blurred background.
+ROOT_NODES = {"sysmessage": "sysmessage", "f_commenubg": "menu_bg"}
+# Nodes the memory scene's menus and the blurred background answer to by
+# name.
 NAMED_NODES = {
+    "f_commenubg": ["img_capture"],
     "memory": ["jmp_prologue", "to_back"],
     "brummel": ["t_button", "reward01", "reward02", "reward03", "reward_final"],
 }

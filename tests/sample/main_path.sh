@@ -39,6 +39,13 @@ status=0
   --set dravel.disp_debug_string=false --trace saves,achievements,endings --log-level debug \
   --steps "$steps" "${compare[@]}" >"$work/trace.txt" 2>"$work/run.log") || status=$?
 expect "player exit code" 0 "$status"
+if [ "$status" -ne 0 ]; then
+  # Where the run stopped, for a failure seen only once.
+  echo "--- the probe's last lines:"
+  tail -n 8 "$work/trace.txt"
+  echo "--- the log's last error lines:"
+  grep -E '\]\[error\]|runtime error' "$work/run.log" | tail -n 8 || true
+fi
 report=$(grep -F "<OlMemoryProvider> peak:" "$work/run.log" || true)
 case "$report" in
   *"/ leak: 0 blocks (0 bytes)") ;;

@@ -32,6 +32,15 @@ std::uint8_t* readBackBuffer(int width, int height)
     if (pixels == nullptr) {
         return nullptr;
     }
+    readBackBufferInto(0, 0, width, height, pixels);
+    return pixels;
+}
+
+bool readBackBufferInto(int x, int y, int width, int height, std::uint8_t* pixels)
+{
+    if (width <= 0 || height <= 0 || pixels == nullptr) {
+        return false;
+    }
     // What is still queued belongs to the frame.
     orlet::dw::OlDwQueue::getInstance().flushExplicit();
     // A framebuffer object (tests, off-screen frames) reads its own colour.
@@ -41,8 +50,8 @@ std::uint8_t* readBackBuffer(int width, int height)
         glReadBuffer(GL_BACK);
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return pixels;
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return true;
 }
 
 bool writePicture(std::string_view path, std::uint8_t* bottomUpRgba, int width, int height, bool png)

@@ -1,30 +1,17 @@
 #include "game/app/vfx/VfxFrameRead.h"
 
-#include <GL/glew.h>
-
 #include <cstddef>
 
+#include "fw/draw/FrameReadback.h"
 #include "orlet/OlDwApi.h"
-#include "orlet/OlDwQueue.h"
 
 namespace mirel::app::vfx {
 
 bool readFrameInto(int x, int y, int width, int height, std::uint8_t* pixels)
 {
     // No draw layer: a run without GL.
-    if (width <= 0 || height <= 0 || pixels == nullptr || orlet::dw::OlDwApi::getDrawEnv() == nullptr) {
-        return false;
-    }
-    // What is still queued belongs to the frame.
-    orlet::dw::OlDwQueue::getInstance().flushExplicit();
-    GLint boundFramebuffer = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &boundFramebuffer);
-    if (boundFramebuffer == 0) {
-        glReadBuffer(GL_BACK);
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return true;
+    return orlet::dw::OlDwApi::getDrawEnv() != nullptr &&
+           dravel::fw::FrameReadback::readBackBufferInto(x, y, width, height, pixels);
 }
 
 std::vector<std::uint8_t> readFrame(int x, int y, int width, int height)

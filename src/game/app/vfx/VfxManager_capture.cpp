@@ -1,30 +1,16 @@
 // End of frame: the still image, captures (texture, callback, PNG file) and
 // the split capture.
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "dravel/fw/util/FileUtil.h"
+#include "fw/draw/FrameReadback.h"
 #include "game/app/debug/GameLog.h"
 #include "game/app/vfx/VfxManager.h"
 #include "orlet/OlMemory.h"
-#include "tvn/gui/GuiImageCodec.h"
 
 namespace mirel::app::vfx {
-namespace {
-
-// Captures may hold a frame the reader saw; only the owner reads them.
-constexpr std::uint32_t kCaptureFileMode = S_IRUSR | S_IWUSR;
-
-struct EngineBlock {
-    std::uint8_t* bytes = nullptr;
-    ~EngineBlock() { orlet::OlMemoryProvider::deallocate(bytes); }
-};
-
-} // namespace
 
 VfxManager::Rect VfxManager::fitCentred(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
@@ -128,27 +114,16 @@ void VfxManager::writeCaptureFile(const std::vector<std::uint8_t>& pixels, int w
     writeFileRequested_ = false;
     FileWrittenCallback written = std::move(onFileWritten_);
     onFileWritten_ = nullptr;
-    // The codec takes and hands back blocks of the engine's allocator, each
-    // call freeing the block it was given.
-    EngineBlock picture{static_cast<std::uint8_t*>(orlet::OlMemoryProvider::allocate(pixels.size(), 0))};
-    if (picture.bytes == nullptr) {
+    // The engine's picture writer takes a block of its allocator over and
+    // writes the PNG, top row first, 0600 by a durable replace.
+    auto* picture = static_cast<std::uint8_t*>(orlet::OlMemoryProvider::allocate(pixels.size(), 0));
+    if (picture == nullptr) {
         MIREL_LOG_ERROR("capture %s not encoded", name.c_str());
         return;
     }
-    std::memcpy(picture.bytes, pixels.data(), pixels.size());
-    // GL rows run bottom-up, a PNG's top-down.
-    picture.bytes = tvn::gui::GuiImageUtil::flipVertical(picture.bytes, width, height);
-    std::int32_t byteSize = 0;
-    if (picture.bytes != nullptr) {
-        picture.bytes = tvn::gui::GuiImageUtil::encodePngToMemory(picture.bytes, width, height, byteSize);
-    }
-    if (picture.bytes == nullptr || byteSize <= 0) {
-        MIREL_LOG_ERROR("capture %s not encoded", name.c_str());
-        return;
-    }
+    std::memcpy(picture, pixels.data(), pixels.size());
     MIREL_LOG_INFO("write %s file", name.c_str());
-    if (dravel::fw::util::FileUtil::replaceFile(name, picture.bytes, static_cast<std::size_t>(byteSize),
-                                                kCaptureFileMode) < 0) {
+    if (!dravel::fw::FrameReadback::writePicture(name, picture, width, height, true)) {
         MIREL_LOG_ERROR("capture %s not written", name.c_str());
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProbeLoads.h"
 #include "ProbeWindow.h"
 #include "dravel/fw/debug/DebugString.h"
 #include "dravel/fw/frame/MainFrame.h"
@@ -194,6 +195,7 @@ int ProbeApplication::onUpdate(float /*dt*/)
     if (!options_.bootSteps) {
         runSteps();
     }
+    awaitScenarioPictures();
     const int result = Application::onUpdate(kFrameStep);
     traceScenes();
     return result;

@@ -45,7 +45,9 @@
 // client area of W x H. Either host steps its clock by 1/60 s a frame, as
 // the game is stepped, so a run shows the same at any drawing speed; with
 // --real-time the desktop window's host follows the time as the player's
-// does, and the frame limiter paces it. --set writes a key of "dravel.config" for this run
+// does, and the frame limiter paces it. Either way the game finds the
+// scenario's pictures and its story sounds read when it looks for them
+// (ProbeLoads.h), so a slow loader moves no frame. --set writes a key of "dravel.config" for this run
 // ("SECTION.KEY=VALUE", or a key of the game's section "zym2");
 // --log-level sets the log threshold (a level word or a number, as the
 // engine's "log_level_threshold"). --trace takes a comma list: "scenes"
@@ -66,6 +68,7 @@
 #include "ProbeApplication.h"
 #include "ProbeArguments.h"
 #include "ProbeShot.h"
+#include "ProbeLoads.h"
 #include "ProbeWallClock.h"
 #include "dravel/fw/debug/EventTrace.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
@@ -123,6 +126,8 @@ int main(int argc, char** argv)
     if (arguments.utcStartMs >= 0) {
         boot_probe::installSteppedWallClock(arguments.utcStartMs);
     }
+    // As the game is stepped, it finds what it reads loaded.
+    boot_probe::installLoadedStorySounds();
     boot_probe::ProbeApplication::watchLog(arguments.options);
     static boot_probe::ProbeApplication application(arguments.options, start);
     dravel::game::applicationInstance = &application;

@@ -71,6 +71,8 @@ public:
 StorySoundLibrary& library();
 // Installs `replacement`; null restores the media library.
 void setLibrary(std::unique_ptr<StorySoundLibrary> replacement);
+// A media library of its own, for a library that hands its calls on.
+std::unique_ptr<StorySoundLibrary> makeMediaLibrary();
 // A library whose sounds have their data at once and play at once; each
 // call is written to `log` as a line ("create NAME CATEGORY",
 // "volume NAME V SECONDS", "play NAME 0xFLAGS", "stop NAME SECONDS", ...).

@@ -134,7 +134,7 @@ std::unique_ptr<StorySoundLibrary>& installed()
 StorySoundLibrary& library()
 {
     if (installed() == nullptr) {
-        installed() = std::make_unique<MediaLibrary>();
+        installed() = makeMediaLibrary();
     }
     return *installed();
 }
@@ -142,6 +142,11 @@ StorySoundLibrary& library()
 void setLibrary(std::unique_ptr<StorySoundLibrary> replacement)
 {
     installed() = std::move(replacement);
+}
+
+std::unique_ptr<StorySoundLibrary> makeMediaLibrary()
+{
+    return std::make_unique<MediaLibrary>();
 }
 
 std::unique_ptr<StorySoundLibrary> makeRecordingLibrary(std::function<void(const std::string&)> log)

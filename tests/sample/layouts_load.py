@@ -8,13 +8,15 @@ file, and `dvtool gui tree` loads its layer with no line on stderr but the
 GUI manager's own (an element the GUI does not know, a file it cannot read
 or a node out of range each log a line), holding the root node the game
 finds it by and the nodes the memory scene's menus and the blurred
-background read by name. The empty-slot pictures of the save and load
+background read by name; its menu file names a draw section the player
+draws (a menu of another section opens and is never seen). The empty-slot pictures of the save and load
 layouts decode as 480x270 textures of the GUI root.
 
 The game reads its layers from "layers_cm" (the layer suffix "_cm"); dvtool
 reads "layers", so the check looks at the root through a folder of links.
 """
 import os
+import re
 import sys
 import tempfile
 
@@ -46,6 +48,10 @@ NAMED_NODES = {
     "brummel": ["t_button", "reward01", "reward02", "reward03", "reward_final"],
 }
 
+# The GUI sections the root frame draws; section 1 it never draws.
+DRAWN_SECTIONS = {-1, 0, 2, 3, 4}
+SECTION = re.compile(r"<section>\s*(-?\d+)\s*</section>")
+
 EMPTY_SLOT_PICTURES = ["05_nodata_00a.png", "05_nodata_01a.png", "05_nodata_02a.png"]
 SLOT_PICTURE_SIZE = "480x270"
 
@@ -56,9 +62,21 @@ def linked_root(folder, gui_root):
     return folder
 
 
+def check_section(root, name):
+    try:
+        with open(os.path.join(root, "frame", name + ".xml"), encoding="utf-8") as menu:
+            found = SECTION.search(menu.read())
+    except OSError as error:
+        return [f"{name}: no menu file ({error})"]
+    # Without the element the menu draws in section 0.
+    section = int(found.group(1)) if found else 0
+    return [] if section in DRAWN_SECTIONS else [f"{name}: draw section {section} is never drawn"]
+
+
 def check_layout(dvtool, root, name):
     """The failures of one layout, each a line."""
     failures, nodes = load_layout(dvtool, root, name)
+    failures += check_section(root, name)
     if not nodes:
         return failures
     wanted = [ROOT_NODES.get(name, "menu_root")] + NAMED_NODES.get(name, [])

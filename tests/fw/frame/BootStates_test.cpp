@@ -69,6 +69,7 @@ protected:
         frame_->setSubFrameFactory(SubFrameKind::Standby, [] { return new ScriptedSubFrame(SubFrameKind::Standby); });
         frame_->setSubFrameFactory(SubFrameKind::DebugTop, [] { return new ScriptedSubFrame(SubFrameKind::DebugTop); });
         frame_->setSubFrameFactory(SubFrameKind::Patch, [] { return new ScriptedSubFrame(SubFrameKind::Patch); });
+        frame_->setSubFrameFactory(SubFrameKind::Logo, [] { return new ScriptedSubFrame(SubFrameKind::Logo); });
     }
     void TearDown() override
     {
@@ -226,8 +227,8 @@ TEST_F(Boot, ObbMountLeadsToThePatchCheck)
     frame_->bootState_ = 3;
     setSubFrameScript(SubFrameKind::DownloadObb, endsWith(1));
     updateUntil(6);
-    EXPECT_TRUE(frame_->bootFader_->mountStarted_);
-    EXPECT_TRUE(frame_->bootFader_->mountFinished_);
+    EXPECT_TRUE(frame_->mountStarted_);
+    EXPECT_TRUE(frame_->mountFinished_);
     EXPECT_FALSE(frame_->obbMountThread_.joinable()) << "the mount thread was joined";
     EXPECT_EQ(runningKind(), static_cast<int>(SubFrameKind::Patch));
 }

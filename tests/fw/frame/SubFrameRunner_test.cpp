@@ -236,7 +236,7 @@ struct NamedRunner {
 
 const NamedRunner kNamedRunners[] = {
     {SubFrameKind::Logo, &MainFrameLocal::runSubFrameLogo, &MainFrameLocal::createSubFrameLogo,
-     typeid(logo::SubFrameLogo)},
+     typeid(logo::SubFrameLogo), false},
     {SubFrameKind::DownloadObb, &MainFrameLocal::runSubFrameDownloadObb, &MainFrameLocal::createSubFrameDownloadObb,
      typeid(obb::SubFrameDownloadObb), false},
     {SubFrameKind::Patch, &MainFrameLocal::runSubFramePatch, &MainFrameLocal::createSubFramePatch,

@@ -68,6 +68,7 @@
 #include "fw/frame/standby/StandbyHost.h"
 #include "fw/frame/logo/BootLogo.h"
 #include "fw/frame/logo/LogoHost.h"
+#include "fw/frame/SystemFrameHost.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/io/hid/IHidSysCallback.h"
 #include "dravel/fw/input/InputHost.h"
@@ -276,6 +277,20 @@ public:
         MainFrameLocal& frame;
     };
     LogoHostImpl logoHost_{*this};
+    // The GE-test and pad-configuration sub-frames' side of the frame
+    // (MainFrame_logoHost.cpp).
+    struct SystemFrameHostImpl final : SystemFrameHost {
+        explicit SystemFrameHostImpl(MainFrameLocal& owner) : frame(owner) {}
+        world::World* world() override { return frame.world_.get(); }
+        void applyMediaMode() override { frame.applyMediaMode(); }
+        tvn::gui::GuiManager* systemGuiManager() override { return frame.guiRoot_; }
+        std::string userDataDirectory() override { return frame.logoHost_.userDataDirectory(); }
+        bool saveStorageReliable() const override { return frame.saveStorageReliable_; }
+        std::int32_t loadSystemFlags() override { return frame.systemFlags_->load(); }
+        void clearWaitsAndMarks() override;
+        MainFrameLocal& frame;
+    };
+    SystemFrameHostImpl systemFrameHost_{*this};
     // The host has no display (the null and offscreen hosts): the patch
     // sub-frame's notices and error dialog are not waited for.
     bool headless_ = false;

@@ -1,5 +1,6 @@
-// The root frame as the logo sub-frame's host: the boot logo's source, the
-// start-up steps the logo finishes and the logo movie.
+// The root frame as the host of the logo, GE-test and pad-configuration
+// sub-frames: the boot logo's source, the start-up steps the logo finishes,
+// the logo movie, and the waits and marks the pad configuration clears.
 #include "fw/frame/MainFrame_local.h"
 
 #include "dravel/fw/media/MediaManager.h"
@@ -67,17 +68,40 @@ void MainFrameLocal::LogoHostImpl::stopMovie()
     }
 }
 
+void MainFrameLocal::SystemFrameHostImpl::clearWaitsAndMarks()
+{
+    frame.clearWaiting();
+    frame.clearNetworking();
+    frame.systemMarks_.clear(MarkKind::kAccessing);
+    frame.inputBlocked_ = frame.systemMarks_.isInputBlocked();
+}
+
+namespace {
+
+MainFrameLocal* rootOf(FrameBase& frame)
+{
+    FrameBase* root = &frame;
+    while (root->parent_ != nullptr) {
+        root = root->parent_;
+    }
+    return dynamic_cast<MainFrameLocal*>(root);
+}
+
+} // namespace
+
+SystemFrameHost* rootSystemFrameHost(FrameBase& frame)
+{
+    MainFrameLocal* main = rootOf(frame);
+    return main != nullptr ? &main->systemFrameHost_ : nullptr;
+}
+
 } // namespace dravel::fw::frame
 
 namespace dravel::fw::frame::logo {
 
 LogoHost* rootLogoHost(FrameBase& frame)
 {
-    FrameBase* root = &frame;
-    while (root->parent_ != nullptr) {
-        root = root->parent_;
-    }
-    auto* main = dynamic_cast<MainFrameLocal*>(root);
+    MainFrameLocal* main = rootOf(frame);
     return main != nullptr ? &main->logoHost_ : nullptr;
 }
 

@@ -191,6 +191,10 @@ bool MenuObject::step(float dt)
             releaseSlide();
         }
         result = decided;
+        // The pad configuration closes itself once it has answered.
+        if (kind == kPadConfig) {
+            closeRequest = true;
+        }
         state = State::WaitCaller;
         return false;
     case State::WaitCaller:

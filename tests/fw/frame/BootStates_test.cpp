@@ -70,6 +70,9 @@ protected:
         frame_->setSubFrameFactory(SubFrameKind::DebugTop, [] { return new ScriptedSubFrame(SubFrameKind::DebugTop); });
         frame_->setSubFrameFactory(SubFrameKind::Patch, [] { return new ScriptedSubFrame(SubFrameKind::Patch); });
         frame_->setSubFrameFactory(SubFrameKind::Logo, [] { return new ScriptedSubFrame(SubFrameKind::Logo); });
+        frame_->setSubFrameFactory(SubFrameKind::GeTest, [] { return new ScriptedSubFrame(SubFrameKind::GeTest); });
+        frame_->setSubFrameFactory(SubFrameKind::PadConfig,
+                                   [] { return new ScriptedSubFrame(SubFrameKind::PadConfig); });
     }
     void TearDown() override
     {

@@ -11,6 +11,7 @@
 
 #include "CapturingSink.h"
 #include "TempDir.h"
+#include "dravel/fw/db/Database.h"
 #include "dravel/fw/online/OnlineServices.h"
 #include "fw/frame/logo/BootLogo.h"
 #include "fw/frame/logo/LogoHost.h"
@@ -123,8 +124,15 @@ TEST(LogoFrame, SkipOnlyOnceMovieShows)
     EXPECT_FALSE(handled) << "before its start the logo takes no input";
     ASSERT_EQ(logo.onInitialize(), 1);
 
-    EXPECT_EQ(logo.onUpdate(0.016f), 0); // no database in this process: on to the flags
-    EXPECT_EQ(logo.onUpdate(0.016f), 0);
+    // The save database is set up in the user data directory first.
+    db::Database::destroy();
+    db::Database* database = db::Database::create();
+    for (int i = 0; i < 5000 && logo.step() < 2; ++i) {
+        EXPECT_EQ(logo.onUpdate(0.016f), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(database->getContainerPath().empty());
+    logo.onUpdate(0.016f);
     EXPECT_EQ(logo.step(), 2) << "waits for the system flags";
     host.flagsLoaded = true;
     logo.onUpdate(0.016f);
@@ -164,6 +172,10 @@ TEST(LogoFrame, SkipOnlyOnceMovieShows)
     logo.onUpdate(0.016f);
     EXPECT_EQ(logo.onUpdate(0.016f), 1);
     EXPECT_EQ(logo.step(), 0);
+    for (int i = 0; i < 5000 && database->terminate() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    db::Database::destroy();
 }
 
 TEST(LogoFrame, EmptyInputLeavesHandledAlone)

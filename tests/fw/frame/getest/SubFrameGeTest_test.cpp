@@ -4,20 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "CapturingSink.h"
 #include "dravel/fw/config/DravelConfig.h"
+#include "dravel/fw/gameengine/InProcessGameEngine.h"
 #include "dravel/fw/menu/MenuApi.h"
 #include "dravel/fw/menu/SystemStrings.h"
+#include "dravel/fw/world/World.h"
+#include "dravel/fw/world/scene/SceneObject.h"
 #include "fw/frame/SystemFrameHost.h"
 
 namespace dravel::fw::frame::getest {
 namespace {
 
 struct BareHost final : SystemFrameHost {
-    world::World* world() override { return nullptr; }
+    world::World* world() override { return scene; }
     void applyMediaMode() override { ++mediaModes; }
     tvn::gui::GuiManager* systemGuiManager() override { return nullptr; }
     std::string userDataDirectory() override { return {}; }
@@ -25,6 +29,7 @@ struct BareHost final : SystemFrameHost {
     std::int32_t loadSystemFlags() override { return 1; }
     void clearWaitsAndMarks() override {}
     int mediaModes = 0;
+    world::World* scene = nullptr;
 };
 
 class GeTest : public ::testing::Test {
@@ -77,6 +82,33 @@ TEST_F(GeTest, MenuModeIsExactWord)
         EXPECT_EQ(frame.onUpdate(0.016f), 0) << "never ends by itself";
         EXPECT_EQ(frame.step(), c.step) << "without a world the first world step waits";
     }
+}
+
+TEST_F(GeTest, WorldStepsLoadTheSceneAndKeepItRunning)
+{
+    gameengine::InProcessGameEngine engine;
+    world::World world(&engine);
+    host_.scene = &world;
+    start("");
+    for (int i = 0; i < 500 && frame_.step() != 22; ++i) {
+        EXPECT_EQ(frame_.onUpdate(0.016f), 0);
+        world.factory().update(0.016f);
+        engine.update(0.016f);
+    }
+    ASSERT_EQ(frame_.step(), 22);
+    for (const char* key : {"map", "actor", "vfx", "gecam"}) {
+        EXPECT_NE(world.findObject(orlet::OlQID(key)), nullptr) << key;
+    }
+    EXPECT_TRUE(world.findObject(orlet::OlQID("actor"))->isVisible());
+    EXPECT_TRUE(world.findObject(orlet::OlQID("map"))->isVisible());
+    EXPECT_EQ(world.currentCameraName(), orlet::OlQID("gecam"));
+    const auto& calls = engine.calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.rfind("playActorAnimation ", 0) == 0 && call.find(" 0 -1 0 10 1") != std::string::npos;
+    })) << "the play settings reach the plug-in as they stand";
+    EXPECT_GT(frame_.stepClock(), 0.0f) << "the camera step's entry time";
+    frame_.onUpdate(0.016f);
+    EXPECT_EQ(frame_.step(), 22) << "the scene stays";
 }
 
 TEST_F(GeTest, MessagesPageInTableOrderAndKeepTheEnds)

@@ -10,33 +10,15 @@
 #include <string>
 #include <thread>
 
-#include "GlTestFixture.h"
+#include "DrawTestFixture.h"
 #include "TempDir.h"
 #include "TestImageFiles.h"
-#include "orlet/OlDwApi.h"
 
 namespace dravel::fw::frame::logo {
 namespace {
 
-class BootLogoGl : public test::GlTestFixture {
+class BootLogoGl : public orlet::dw::DrawTestFixture {
 protected:
-    void SetUp() override
-    {
-        GlTestFixture::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_EQ(orlet::dw::OlDwApi::initialize(&userContext_), 0);
-        initialized_ = true;
-        orlet::dw::OlDwApi::setViewport(0, 0, kWidth, kHeight);
-    }
-    void TearDown() override
-    {
-        if (initialized_) {
-            orlet::dw::OlDwApi::finalize();
-        }
-        GlTestFixture::TearDown();
-    }
     static std::string pngBytes(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
     {
         test::PngDescription png;
@@ -52,9 +34,6 @@ protected:
         const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 4;
         return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
     }
-
-    int userContext_ = 0;
-    bool initialized_ = false;
 };
 
 TEST_F(BootLogoGl, TexturesComeFromGlTasksTheMainThreadOnlyPolls)

@@ -13,6 +13,7 @@
 #include "TempDir.h"
 #include "dravel/fw/db/Database.h"
 #include "dravel/fw/online/OnlineServices.h"
+#include "dravel/fw/vfx/VfxManager.h"
 #include "fw/frame/logo/BootLogo.h"
 #include "fw/frame/logo/LogoHost.h"
 
@@ -191,6 +192,22 @@ TEST(LogoFrame, EmptyInputLeavesHandledAlone)
     logo.onTouchBegin(nullptr, nullptr, 1, handled);
     EXPECT_FALSE(handled) << "no movie shows: not handled";
     finishLoad(host.logo);
+}
+
+TEST(LogoFrame, TerminateBarsFadesUntilTheMountWaitEnds)
+{
+    const bool made = vfx::VfxManager::getInstance() == nullptr;
+    vfx::VfxManager& effects = made ? vfx::VfxManager::createInstance() : *vfx::VfxManager::getInstance();
+    const bool before = effects.fadeInEnabled();
+    effects.setFadeInEnabled(true);
+    FakeLogoHost host;
+    SubFrameLogo logo(&host);
+    EXPECT_EQ(logo.onTerminate(), 1);
+    EXPECT_FALSE(effects.fadeInEnabled());
+    effects.setFadeInEnabled(before);
+    if (made) {
+        vfx::VfxManager::releaseInstance();
+    }
 }
 
 } // namespace

@@ -5,13 +5,14 @@ import os
 import re
 import shutil
 
-from recipes import ENGINE_MOVIE_FOLDER, ENGINE_SOUND_FOLDER, RecipeError, lines_of, place_of, plain_name, run, staging_folder
+from recipes import ENGINE_MOVIE_FOLDER, ENGINE_ROOT_FOLDER, ENGINE_SOUND_FOLDER, RecipeError, lines_of, place_of, plain_name, run, staging_folder
 
 WRITERS = ("mkfcd", "mkogv")
 # Copies a text file of the media/ folder beside media.txt.
 COPY = "copy"
-# Loose places: the engine's sounds and the movies the root frame plays.
-LOOSE = {"engine": ENGINE_SOUND_FOLDER, "opv": ENGINE_MOVIE_FOLDER}
+# Loose places: the engine's sounds, the movies the root frame plays and the
+# logo movie.
+LOOSE = {"engine": ENGINE_SOUND_FOLDER, "opv": ENGINE_MOVIE_FOLDER, "root": ENGINE_ROOT_FOLDER}
 NUMBER_RANGE = re.compile(r"\{(\d+)\.\.(\d+)\}")
 
 

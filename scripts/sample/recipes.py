@@ -8,6 +8,8 @@ import subprocess
 RESOURCE_ROOT = os.path.join("data", "root", "data", "tolvan", "release", "root", "resident")
 PACK_FOLDER = os.path.join("data", "pack")
 ENGINE_SOUND_FOLDER = os.path.join("data", ".dravel", "sound", "se")
+# The engine data root's own folder, where a release build's logo movie is.
+ENGINE_ROOT_FOLDER = os.path.join("data", "root")
 # Where the root frame plays movies from, loose, with their subtitle cues.
 ENGINE_MOVIE_FOLDER = os.path.join("data", "root", "data", "opv")
 # The engine's system files: its marks' and cursor's configurations and

@@ -58,6 +58,9 @@ TAGGED = {
     "exacconfirm": {"title_top": TEXT, "win_comment": TEXT, "color_back": IMAGE},
     "subtitle": {"subtitle_base": WIDGET, "text": TEXT},
     "slideshow": {"base": WIDGET, "title": TEXT, "message": TEXT},
+    "padconfig": dict({f"btn_{n}": BUTTON for n in (*range(14), 14, 15)},
+                      **{f"{kind}_{n}": node for n in range(14) for kind, node in (("txt", TEXT), ("img", IMAGE))},
+                      line_12=IMAGE, line_13=IMAGE, title=TEXT, detail=TEXT),
 }
 # Gauges the progress display sets by name, beside the widget of that name.
 TAGGED_GAUGES = {"download": ["bar"], "extract": ["bar"], "download2": ["bar"], "filecheck": ["bar"]}
@@ -66,6 +69,7 @@ ANSWERS = {
     "dialog": DIALOG_WINDOWS,
     "select": {f"select_{n}": [f"select_{j}" for j in range(n + 2)] for n in range(6)},
     "exacconfirm": {"exacconfirm": ["select_0", "select_1"]},
+    "padconfig": {"rows": [f"select_{n}" for n in range(16)]},
 }
 # Per layout: the widget whose timeline holds the labels played on it.
 LABELS = {

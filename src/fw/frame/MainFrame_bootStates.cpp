@@ -170,14 +170,17 @@ int MainFrameLocal::runBootStates(float step)
         case kDownloadObb:
             result = runSubFrameDownloadObb(dt);
             if (result > 0) {
-                bootFader_->mountStarted_ = true;
-                bootFader_->mountFinished_ = false;
+                bootLogo_->start();
+                mountStarted_ = true;
+                mountFinished_ = false;
                 startObbMountThread();
                 bootState_ = kWaitMountStart;
             }
             break;
         case kWaitMountStart:
-            if (bootFader_->ready_) {
+            // The boot logo shows while the storage mounts; headless runs
+            // do not wait for it.
+            if (headless_ || bootLogo_->isDone()) {
                 // A waiting request that does not block input: the mark shows
                 // while the player may still act.
                 pushWaiting(false);
@@ -185,7 +188,7 @@ int MainFrameLocal::runBootStates(float step)
             }
             break;
         case kWaitMountFinish:
-            if (bootFader_->mountFinished_) {
+            if (mountFinished_) {
                 joinObbMountThread();
                 if (systemMarks_.pending(MarkKind::kWaiting) > 0) {
                     clearWaiting();

@@ -23,6 +23,8 @@ void requestLogoSkip(MainFrameLocal& frame)
     if (logo != nullptr && logo->acceptsSkip()) {
         logo->requestSkip();
     }
+    // Taken only while a picture is in its display phase.
+    frame.bootLogo_->requestSkip();
 }
 
 } // namespace dispatch

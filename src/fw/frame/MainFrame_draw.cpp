@@ -23,8 +23,6 @@
 namespace dravel::fw::frame {
 namespace {
 
-// A fade shorter than this shows its end at once.
-constexpr float kInstantFade = 0.01f;
 // Minimised longer than this, a resume asks for the full patch check.
 constexpr int64_t kPatchCheckAfterNs = 59'999'999'999;
 
@@ -61,11 +59,6 @@ void drawBatch(Draws&& draws, std::function<void()>& done)
     }
 }
 
-uint8_t toByte(float unit)
-{
-    return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f);
-}
-
 } // namespace
 
 void MainFrameLocal::onDraw()
@@ -95,7 +88,7 @@ void MainFrameLocal::onDraw()
     }
     drawGuiSection(*this, 0);
     forEachBelow(*this, [](FrameBase& frame) { frame.onDraw(); });
-    drawBootFader();
+    bootLogo_->drawCover();
     checkGlError(3526);
     media::MediaManager* media = media::MediaManager::instance();
     if (engineMovie().isMoviePlaying() && media != nullptr) {
@@ -106,25 +99,6 @@ void MainFrameLocal::onDraw()
 void MainFrameLocal::onDrawBack()
 {
     forEachBelow(*this, [](FrameBase& frame) { frame.onDrawBack(); });
-}
-
-void MainFrameLocal::drawBootFader()
-{
-    if (!bootFader_ || bootFader_->direction_ == 0) {
-        return;
-    }
-    BootFader& fader = *bootFader_;
-    float progress = 1.0f;
-    if (std::fabs(fader.duration_) > kInstantFade) {
-        progress = (fader.clock_ - fader.startTime_) / fader.duration_;
-    }
-    progress = std::clamp(progress, 0.0f, 1.0f);
-    if (progress >= 1.0f) {
-        fader.done_ = true;
-    }
-    const float alpha = fader.direction_ < 0 ? 1.0f - progress : progress;
-    fw::DrawUtil::drawScreenColor(toByte(fader.colour_[0]), toByte(fader.colour_[1]), toByte(fader.colour_[2]),
-                                  static_cast<uint8_t>(static_cast<int>(alpha * 255.0f)), true, 0.0f);
 }
 
 int MainFrameLocal::onEndFrame()
@@ -164,7 +138,7 @@ int MainFrameLocal::onEndFrame()
     checkGlError(3610);
     drawBatch([this] { drawTapMarks(); }, tapMarksBatchDone_);
     checkGlError(3613);
-    bootFader_->draw();
+    bootLogo_->endFrameStep(screenWidth_, screenHeight_);
     checkGlError(3618);
     // Taken before the debug text, which is not part of the picture.
     screenshot_.writeRequested(screenWidth_, screenHeight_);

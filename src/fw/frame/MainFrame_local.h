@@ -17,6 +17,7 @@
 // (MainFrame_guiInput.cpp).
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -34,7 +35,6 @@
 #include "dravel/fw/frame/MainFrame.h"
 #include "dravel/fw/input/WindowEvents.h"
 #include "dravel/fw/debug/PeriodStatistics.h"
-#include "fw/frame/BootFader.h"
 #include "fw/frame/CloudSaveManager.h"
 #include "fw/frame/ComponentWait.h"
 #include "fw/frame/CustomeFileAccess.h"
@@ -66,6 +66,9 @@
 #include "fw/frame/WaitingMark.h"
 #include "fw/frame/patch/PatchFrameHost.h"
 #include "fw/frame/standby/StandbyHost.h"
+#include "fw/frame/logo/BootLogo.h"
+#include "fw/frame/logo/LogoHost.h"
+#include "fw/frame/SystemFrameHost.h"
 #include "dravel/fw/gameengine/GameEngine.h"
 #include "dravel/fw/io/hid/IHidSysCallback.h"
 #include "dravel/fw/input/InputHost.h"
@@ -251,6 +254,43 @@ public:
         MainFrameLocal& frame;
     };
     PatchFrameHostImpl patchFrameHost_{*this};
+    // The logo sub-frame's side of the frame (MainFrame_logoHost.cpp).
+    struct LogoHostImpl final : logo::LogoHost {
+        explicit LogoHostImpl(MainFrameLocal& owner) : frame(owner) {}
+        logo::BootLogo& bootLogo() override { return *frame.bootLogo_; }
+        logo::BootLogoSource bootLogoSource() const override;
+        void printPlatformInfo() override;
+        void setupPatchInfo() override;
+        void applyWindowTitle() override { frame.applyWindowTitle(); }
+        bool isRelease() const override { return frame.serverenv_ == "rel"; }
+        std::string dataDirectory() const override { return frame.workDir_; }
+        std::string userDataDirectory() override;
+        bool saveStorageReliable() const override { return frame.saveStorageReliable_; }
+        std::int32_t loadSystemFlags() override { return frame.systemFlags_->load(); }
+        online::AdManager* adManager() override { return frame.adManager_.get(); }
+        void playLogoMovie(std::string_view name, tvn::movie::IMovieClipListener* listener) override;
+        bool isMovieOpened() const override;
+        bool isMovieShowing() const override;
+        void stopMovie() override;
+        bool isMoviePlaying() const override { return frame.engineMovie_->isMoviePlaying(); }
+        bool isHeadless() const override { return frame.headless_; }
+        MainFrameLocal& frame;
+    };
+    LogoHostImpl logoHost_{*this};
+    // The GE-test and pad-configuration sub-frames' side of the frame
+    // (MainFrame_logoHost.cpp).
+    struct SystemFrameHostImpl final : SystemFrameHost {
+        explicit SystemFrameHostImpl(MainFrameLocal& owner) : frame(owner) {}
+        world::World* world() override { return frame.world_.get(); }
+        void applyMediaMode() override { frame.applyMediaMode(); }
+        tvn::gui::GuiManager* systemGuiManager() override { return frame.guiRoot_; }
+        std::string userDataDirectory() override { return frame.logoHost_.userDataDirectory(); }
+        bool saveStorageReliable() const override { return frame.saveStorageReliable_; }
+        std::int32_t loadSystemFlags() override { return frame.systemFlags_->load(); }
+        void clearWaitsAndMarks() override;
+        MainFrameLocal& frame;
+    };
+    SystemFrameHostImpl systemFrameHost_{*this};
     // The host has no display (the null and offscreen hosts): the patch
     // sub-frame's notices and error dialog are not waited for.
     bool headless_ = false;
@@ -526,7 +566,11 @@ public:
     HiScoreRequestQueue hiscoreRequests_;
     std::unique_ptr<HiScoreEvent> hiscoreEvent_;
     std::unique_ptr<SystemFlagStore> systemFlags_ = std::make_unique<SystemFlagStore>();
-    std::unique_ptr<BootFader> bootFader_ = std::make_unique<BootFader>();
+    std::unique_ptr<logo::BootLogo> bootLogo_ = std::make_unique<logo::BootLogo>();
+    // The storage mount the boot logo shows over: set by the boot states;
+    // the mount thread sets mount-finished, which is why that flag is atomic.
+    bool mountStarted_ = false;
+    std::atomic<bool> mountFinished_{false};
     std::unique_ptr<LogControl> logControl_;
     // The waiting, networking and accessing marks, by MarkKind.
     std::array<std::unique_ptr<standby::WaitingMark>, 3> marks_;
@@ -582,7 +626,6 @@ public:
     void printDebugLinesBeforeBoot(int touchCount);
     void printDebugLinesAfterBoot(float step);
     void stepWorld(float step, bool paused);
-    void drawBootFader();
     // Queues the frame's screen-size change sequence as a deferred task.
     void queueScreenSizeChange(FrameBase& frame, int oldWidth, int oldHeight, int newWidth, int newHeight);
 

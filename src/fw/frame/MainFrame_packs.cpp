@@ -67,7 +67,7 @@ void MainFrameLocal::startObbMountThread()
     obbMountThread_ = std::thread([this] {
         unmountPacks();
         mountPacks();
-        bootFader_->mountFinished_ = true;
+        mountFinished_ = true;
     });
 }
 

@@ -6,8 +6,10 @@
 
 #include "fw/frame/StandInSubFrames.h"
 #include "fw/frame/debugtop/SubFrameDebugTop.h"
+#include "fw/frame/getest/SubFrameGeTest.h"
 #include "fw/frame/logo/SubFrameLogo.h"
 #include "fw/frame/obb/SubFrameDownloadObb.h"
+#include "fw/frame/padconfig/SubFramePadConfig.h"
 #include "fw/frame/patch/SubFramePatch.h"
 #include "fw/frame/application/SubFrameFLApplication.h"
 #include "fw/frame/standby/SubFrameStandby.h"

@@ -62,7 +62,7 @@ int MainFrameLocal::onUpdate(float dt)
     if (const auto request = hiscoreRequests_.popOldest(); request && adManager_) {
         adManager_->trackEvent(request->name, request->value);
     }
-    bootFader_->update(dt);
+    bootLogo_->update(dt);
     maintenanceChecker_->update();
     cloudSave_->update(dt);
     purchaseManager_->update();

@@ -1,7 +1,7 @@
 #pragma once
 // The engine sub-frames that are still stand-ins: each is where the real
 // sub-frame plugs in, and until then its life follows its script
-// (ScriptedSubFrame, named after the kind: "logo", "getest", ...).
+// (ScriptedSubFrame, named after the kind: "kuvlogin", "account").
 #include <string>
 #include <utility>
 
@@ -27,23 +27,3 @@ public:
 };
 
 } // namespace dravel::fw::frame::account
-
-// The game-engine test sub-frame.
-namespace dravel::fw::frame::getest {
-
-class SubFrameGeTest : public ScriptedSubFrame {
-public:
-    SubFrameGeTest() : ScriptedSubFrame(SubFrameKind::GeTest) {}
-};
-
-} // namespace dravel::fw::frame::getest
-
-// The pad configuration sub-frame.
-namespace dravel::fw::frame::padconfig {
-
-class SubFramePadConfig : public ScriptedSubFrame {
-public:
-    SubFramePadConfig() : ScriptedSubFrame(SubFrameKind::PadConfig) {}
-};
-
-} // namespace dravel::fw::frame::padconfig

@@ -107,6 +107,31 @@ std::int32_t openErrorDialog(std::int32_t style, std::int32_t code, std::int32_t
     return menu->id;
 }
 
+// At most 127 characters; a cut never splits a UTF-8 sequence.
+std::string cutPreset(std::string_view text)
+{
+    if (text.size() <= MenuObject::kPresetMaxLength) {
+        return std::string(text);
+    }
+    std::size_t length = MenuObject::kPresetMaxLength;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0u) == 0x80u) {
+        --length;
+    }
+    return std::string(text.substr(0, length));
+}
+
+std::int32_t openLogin(std::int32_t kind, std::string_view address, std::string_view password, bool showClose,
+                       MenuObject::LoginCallback callback)
+{
+    MenuObject* menu = newMenu(kind);
+    menu->presetAddress = cutPreset(address);
+    menu->presetPassword = cutPreset(password);
+    menu->showClose = showClose;
+    menu->loginCallback = std::move(callback);
+    MenuApi::openMenu(menu);
+    return menu->id;
+}
+
 // A scripted answer is published at once, so the menu never shows.
 void answerScripted(MenuObject& menu)
 {
@@ -433,6 +458,25 @@ std::int32_t MenuApi::openSlideshow(const std::vector<std::string>& slides, floa
     }
     openMenu(menu);
     return menu->id;
+}
+
+std::int32_t MenuApi::openPadConfig()
+{
+    MenuObject* menu = newMenu(MenuObject::kPadConfig);
+    openMenu(menu);
+    return menu->id;
+}
+
+std::int32_t MenuApi::openKuvLogin(std::string_view address, std::string_view password, bool showClose,
+                                   MenuObject::LoginCallback callback)
+{
+    return openLogin(MenuObject::kKuvLogin, address, password, showClose, std::move(callback));
+}
+
+std::int32_t MenuApi::openTolvanLogin(std::string_view address, std::string_view password,
+                                      MenuObject::LoginCallback callback)
+{
+    return openLogin(MenuObject::kTolvanLogin, address, password, true, std::move(callback));
 }
 
 std::string MenuApi::getInputText(std::int32_t id)

@@ -143,6 +143,9 @@ bool MenuObject::step(float dt)
     case State::Opening:
         if (clock > mark + kTransitionSeconds) {
             layout->setInputEnabled(true);
+            if (isLoginForm() && !hostCursor && systemGui() != nullptr) {
+                systemGui()->setFocusCursorFlag(true);
+            }
             mark = clock;
             state = State::Open;
         }
@@ -150,10 +153,16 @@ bool MenuObject::step(float dt)
     case State::Open:
         phaseTime += dt;
         if (closeRequest) {
+            // Closed before any button: the form's pointer setting and
+            // cursor are given back all the same.
+            endFormInput(kind != kPadConfig);
             detach();
             unlockInput();
             state = State::Decided;
-        } else if (decided >= 0) {
+        } else if (kind == kPadConfig ? stepPadConfig() : decided >= 0) {
+            if (isLoginForm()) {
+                decideLogin();
+            }
             playDecisionSound();
             unlockInput();
             detach();
@@ -182,6 +191,10 @@ bool MenuObject::step(float dt)
             releaseSlide();
         }
         result = decided;
+        // The pad configuration closes itself once it has answered.
+        if (kind == kPadConfig) {
+            closeRequest = true;
+        }
         state = State::WaitCaller;
         return false;
     case State::WaitCaller:
@@ -254,6 +267,10 @@ void MenuObject::setup()
         slidePhase = -1;
     } else if (download != nullptr || check != nullptr) {
         setupProgress();
+    } else if (kind == kPadConfig) {
+        setupPadConfig();
+    } else if (isLoginForm()) {
+        setupLogin();
     } else if (kind == kSubtitle) {
         layout->forEachNode(orlet::OlQID("subtitle_base"),
                             [](tvn::gui::IGuiNode* node) { node->playAnimation(orlet::OlQID("off")); });
@@ -374,6 +391,7 @@ void MenuObject::clearSubtitle()
 
 void MenuObject::release()
 {
+    endFormInput(kind != kPadConfig);
     if (layout == nullptr) {
         return;
     }

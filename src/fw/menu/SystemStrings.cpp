@@ -59,6 +59,21 @@ bool SystemStrings::has(std::string_view key)
     return g_table != nullptr && !key.empty() && g_table->findById(orlet::OlQID(name.c_str())) != nullptr;
 }
 
+std::vector<std::string> SystemStrings::keys()
+{
+    std::vector<std::string> keys;
+    if (g_table == nullptr) {
+        return keys;
+    }
+    const auto table = g_table->table();
+    for (const auto* row : table->rows()) {
+        orlet::OlQID id;
+        row->id(&id);
+        keys.emplace_back(id.c_str());
+    }
+    return keys;
+}
+
 bool SystemStrings::loadText(std::string_view text)
 {
     return table().load(text.data(), text.size());

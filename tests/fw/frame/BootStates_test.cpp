@@ -69,6 +69,10 @@ protected:
         frame_->setSubFrameFactory(SubFrameKind::Standby, [] { return new ScriptedSubFrame(SubFrameKind::Standby); });
         frame_->setSubFrameFactory(SubFrameKind::DebugTop, [] { return new ScriptedSubFrame(SubFrameKind::DebugTop); });
         frame_->setSubFrameFactory(SubFrameKind::Patch, [] { return new ScriptedSubFrame(SubFrameKind::Patch); });
+        frame_->setSubFrameFactory(SubFrameKind::Logo, [] { return new ScriptedSubFrame(SubFrameKind::Logo); });
+        frame_->setSubFrameFactory(SubFrameKind::GeTest, [] { return new ScriptedSubFrame(SubFrameKind::GeTest); });
+        frame_->setSubFrameFactory(SubFrameKind::PadConfig,
+                                   [] { return new ScriptedSubFrame(SubFrameKind::PadConfig); });
     }
     void TearDown() override
     {
@@ -226,8 +230,8 @@ TEST_F(Boot, ObbMountLeadsToThePatchCheck)
     frame_->bootState_ = 3;
     setSubFrameScript(SubFrameKind::DownloadObb, endsWith(1));
     updateUntil(6);
-    EXPECT_TRUE(frame_->bootFader_->mountStarted_);
-    EXPECT_TRUE(frame_->bootFader_->mountFinished_);
+    EXPECT_TRUE(frame_->mountStarted_);
+    EXPECT_TRUE(frame_->mountFinished_);
     EXPECT_FALSE(frame_->obbMountThread_.joinable()) << "the mount thread was joined";
     EXPECT_EQ(runningKind(), static_cast<int>(SubFrameKind::Patch));
 }

@@ -132,10 +132,10 @@ TEST_F(PackMount, TheBootMountsWhatTheDownloadNamedAndRemountsCleanly)
     EXPECT_EQ(read("root/pack00d.txt"), "pack00d");
 
     // A download run again mounts anew: the first mount's packs go first.
-    frame_->bootFader_->mountFinished_ = false;
+    frame_->mountFinished_ = false;
     frame_->startObbMountThread();
     frame_->joinObbMountThread();
-    EXPECT_TRUE(frame_->bootFader_->mountFinished_);
+    EXPECT_TRUE(frame_->mountFinished_);
     EXPECT_EQ(frame_->runtimePacks_, expected);
     frame_->unmountPacks();
     EXPECT_EQ(read("root/pack00d.txt"), "<none>") << "no second registration was left behind";

@@ -253,6 +253,7 @@ TEST_F(RootServices, LogoEndAppliesTheStoredPadTypeWhenPadsExist)
         // the logo.
         frame_->setSubFrameFactory(SubFrameKind::DownloadObb,
                                    [] { return new ScriptedSubFrame(SubFrameKind::DownloadObb); });
+        frame_->setSubFrameFactory(SubFrameKind::Logo, [] { return new ScriptedSubFrame(SubFrameKind::Logo); });
         frame_->bootState_ = 2;
         for (int i = 0; i < 4 && frame_->bootState_ == 2; ++i) {
             frame_->onUpdate(0.016f);

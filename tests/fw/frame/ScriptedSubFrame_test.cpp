@@ -1,7 +1,5 @@
-// The scripted sub-frame stand-ins: scripts, their text form and the logo's
-// skip handshake.
+// The scripted sub-frame stand-ins: scripts and their text form.
 #include "dravel/fw/frame/ScriptedSubFrame.h"
-#include "fw/frame/logo/SubFrameLogo.h"
 
 #include <gtest/gtest.h>
 
@@ -78,35 +76,6 @@ TEST_F(ScriptedSubFrames, ParseTheTextForm)
         EXPECT_FALSE(error.empty()) << bad;
         EXPECT_EQ(scripts, before) << bad;
     }
-}
-
-TEST_F(ScriptedSubFrames, LogoAcceptsSkippingAfterItsFirstFrame)
-{
-    setSubFrameScript(SubFrameKind::Logo, SubFrameScript{.updateFrames = 100, .exitCode = 4});
-    logo::SubFrameLogo logo;
-    ASSERT_EQ(logo.onInitialize(), 1);
-    EXPECT_FALSE(logo.acceptsSkip());
-    bool handled = false;
-    logo.onSkipRequest(true, handled); // too early: ignored
-    EXPECT_FALSE(handled);
-
-    EXPECT_EQ(logo.onUpdate(0.016f), 0);
-    EXPECT_TRUE(logo.acceptsSkip());
-    logo.onSkipRequest(false, handled);
-    EXPECT_FALSE(handled);
-    EXPECT_EQ(logo.onUpdate(0.016f), 0);
-
-    logo.onSkipRequest(true, handled);
-    EXPECT_TRUE(handled);
-    EXPECT_EQ(logo.onUpdate(0.016f), 4);
-
-    // The request is consumed; a logo scripted to run forever ends with 1.
-    setSubFrameScript(SubFrameKind::Logo, SubFrameScript{.exitCode = 0});
-    logo::SubFrameLogo endless;
-    EXPECT_EQ(endless.onUpdate(0.016f), 0);
-    endless.requestSkip();
-    EXPECT_EQ(endless.onUpdate(0.016f), 1);
-    EXPECT_EQ(endless.onUpdate(0.016f), 0);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "TestRootFrame.h"
 #include "dravel/fw/frame/ScriptedSubFrame.h"
 #include "fw/frame/StandInSubFrames.h"
+#include "fw/frame/getest/SubFrameGeTest.h"
 #include "fw/frame/logo/SubFrameLogo.h"
+#include "fw/frame/padconfig/SubFramePadConfig.h"
 #include "fw/frame/obb/SubFrameDownloadObb.h"
 #include "fw/frame/patch/SubFramePatch.h"
 
@@ -232,11 +234,14 @@ struct NamedRunner {
     const std::type_info& type;
     // The stand-ins follow their kind's script; a built sub-frame its own road.
     bool scripted = true;
+    // The GE test runs until it is ended from outside, the pad configuration
+    // until its menu is closed: neither is run here.
+    bool endsByItself = true;
 };
 
 const NamedRunner kNamedRunners[] = {
     {SubFrameKind::Logo, &MainFrameLocal::runSubFrameLogo, &MainFrameLocal::createSubFrameLogo,
-     typeid(logo::SubFrameLogo)},
+     typeid(logo::SubFrameLogo), false},
     {SubFrameKind::DownloadObb, &MainFrameLocal::runSubFrameDownloadObb, &MainFrameLocal::createSubFrameDownloadObb,
      typeid(obb::SubFrameDownloadObb), false},
     {SubFrameKind::Patch, &MainFrameLocal::runSubFramePatch, &MainFrameLocal::createSubFramePatch,
@@ -246,9 +251,9 @@ const NamedRunner kNamedRunners[] = {
     {SubFrameKind::Account, &MainFrameLocal::runSubFrameAccount, &MainFrameLocal::createSubFrameAccount,
      typeid(account::SubFrameAccount)},
     {SubFrameKind::GeTest, &MainFrameLocal::runSubFrameGeTest, &MainFrameLocal::createSubFrameGeTest,
-     typeid(getest::SubFrameGeTest)},
+     typeid(getest::SubFrameGeTest), false, false},
     {SubFrameKind::PadConfig, &MainFrameLocal::runSubFramePadConfig, &MainFrameLocal::createSubFramePadConfig,
-     typeid(padconfig::SubFramePadConfig)},
+     typeid(padconfig::SubFramePadConfig), false, false},
 };
 
 struct MainFrameRunners : ::testing::Test {
@@ -285,6 +290,9 @@ TEST_F(MainFrameRunners, EachRunnerBuildsItsOwnStandIn)
         // The default script ends after one update with 1; a changed one is
         // taken by the next sub-frame of that kind. A built sub-frame may
         // wait for its worker a few calls.
+        if (!named.endsByItself) {
+            continue;
+        }
         if (!named.scripted) {
             int result = 0;
             for (int call = 0; call < 1000 && result == 0; ++call) {

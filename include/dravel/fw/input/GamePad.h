@@ -78,6 +78,8 @@ public:
     uint32_t triggerMask() const { return triggerMask_; }
     uint32_t releaseMask() const { return releaseMask_; }
     uint32_t repeatMask() const { return repeatMask_; }
+    // Raw buttons pressed in the last update (bit n: raw button n).
+    uint32_t rawPressedMask() const { return rawNew_; }
     // Logical axes after shaping and dead zone: LX, LY, RX, RY (vertical
     // positive downwards), then axes 4 and 5 (the triggers, 0 … 1).
     float axis(int index) const { return index >= 0 && index < kAxisCount ? axes_[index] : 0.0f; }

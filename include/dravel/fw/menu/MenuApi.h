@@ -87,6 +87,16 @@ public:
     // there is no such slide).
     static std::int32_t openSlideshow(const std::vector<std::string>& slides, float showSeconds, float moveSeconds,
                                       std::int32_t start);
+    // The pad configuration: answers 14 once OK has saved the map, 15 after
+    // cancel (the changed map stays in use unsaved).
+    static std::int32_t openPadConfig();
+    // The login forms of the live service and the maker's account (its close
+    // button shown): presets longer than 127 characters are cut; `callback`
+    // gets the typed address and password once, when a button ends the form.
+    static std::int32_t openKuvLogin(std::string_view address, std::string_view password, bool showClose,
+                                     MenuObject::LoginCallback callback);
+    static std::int32_t openTolvanLogin(std::string_view address, std::string_view password,
+                                        MenuObject::LoginCallback callback);
     // The subtitle menu of a movie when its cue file has cues for the
     // current language; its id, 0 when none was opened.
     static std::int32_t openSubtitle(std::string_view moviePath);

@@ -2,7 +2,10 @@
 // One engine system menu: a dialog, a progress screen, a select, a slideshow
 // or the movie subtitles, stepped through its states by MenuApi::update and
 // answering through its layout's buttons. Owned by the menu list.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,12 @@
 
 namespace tvn::gui {
 class GuiMenu;
+class GuiManager;
 } // namespace tvn::gui
+
+namespace dravel::fw::frame {
+class DrawCursor;
+} // namespace dravel::fw::frame
 
 namespace dravel::fw::menu {
 
@@ -26,7 +34,19 @@ public:
     static constexpr std::int32_t kAccountWarning = 6;
     static constexpr std::int32_t kSlideshow = 7;
     static constexpr std::int32_t kSubtitle = 8;
+    static constexpr std::int32_t kPadConfig = 9;
+    static constexpr std::int32_t kKuvLogin = 10;
+    static constexpr std::int32_t kSecondLogin = 11;
+    static constexpr std::int32_t kTolvanLogin = 12;
     static constexpr std::int32_t kSelect = 13;
+    // The pad-configuration rows (logical buttons) and its two answers.
+    static constexpr std::int32_t kPadRows = 12;
+    static constexpr std::int32_t kPadOk = 14;
+    static constexpr std::int32_t kPadCancel = 15;
+    // A preset longer than this is cut on a character boundary.
+    static constexpr std::size_t kPresetMaxLength = 127;
+
+    using LoginCallback = std::function<void(const std::string& address, const std::string& password)>;
     static constexpr std::int32_t kKindCount = 14;
 
     // The states; `update` deletes the object once it reports finished.
@@ -123,6 +143,28 @@ public:
     SubtitleCueStep cueStep;
     float movieTime = 0.0f;
 
+    // The login forms (kinds 10 to 12): the texts the fields start with, the
+    // close button, and who hears the typed texts (never logged).
+    std::string presetAddress;
+    std::string presetPassword;
+    bool showClose = false;
+    LoginCallback loginCallback;
+
+    // The form cursor (the login forms and kind 9): the pad-as-pointer
+    // setting before the form, a cursor the GUI system had already, the
+    // cursor made for the form, and input devices the form started itself.
+    bool savedPadPointer = false;
+    bool hostCursor = false;
+    std::shared_ptr<frame::DrawCursor> formCursor;
+    bool ownsInput = false;
+
+    // The pad configuration (kind 9): 0 focus the first row, 1 assigning,
+    // 2 saving, 3 finishing; the row being assigned (0-11, 14 for OK); the
+    // rows assigned so far, one bit each.
+    std::int32_t padStep = 0;
+    std::int32_t currentRow = 0;
+    std::int32_t assignedRows = 0;
+
 private:
     bool waitLayout();
     void setup();
@@ -138,6 +180,19 @@ private:
     void stepSlideshow();
     void releaseSlide();
     void playDecisionSound() const;
+    bool isLoginForm() const { return kind >= kKuvLogin && kind <= kTolvanLogin; }
+    void setupLogin();
+    void decideLogin();
+    // With the pad check the form cursor is made only when a pad is
+    // connected.
+    void beginFormInput(bool padCheck);
+    void endFormInput(bool padCheck);
+    void setupPadConfig();
+    // One pad-configuration step; true once it has finished.
+    bool stepPadConfig();
+    void refreshPadRows();
+    void focusPadRow(std::int32_t row);
+    tvn::gui::GuiManager* systemGui() const;
     void lockInput();
     void unlockInput();
     void detach();
@@ -145,6 +200,8 @@ private:
 
     // Each object takes the dialog input lock at most once.
     bool lockTaken_ = false;
+    // Form input began and has not ended yet.
+    bool formInput_ = false;
 };
 
 } // namespace dravel::fw::menu

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dravel/fw/db/DatabasePackSystemStrings.h"
 
@@ -25,6 +26,8 @@ public:
     static bool loadText(std::string_view text);
 
     static bool has(std::string_view key);
+    // The keys of every row, in table order.
+    static std::vector<std::string> keys();
     // The text of the row `key`; the key itself when no row has it.
     static std::string getSystemString(std::string_view key);
     // The message of an error code and the number shown after it, on two

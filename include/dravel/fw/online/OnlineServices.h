@@ -20,11 +20,19 @@ public:
     void trackEvent(std::string_view name, std::int32_t value) { tracked_.emplace_back(name, value); }
     void setContentId(std::string_view id) { contentId_ = id; }
     void update() {}
+    // Set once by the logo sub-frame; the test mode outside the release
+    // environment.
+    bool isInitialized() const { return initialized_; }
+    void setInitialized(bool on) { initialized_ = on; }
+    bool isTestMode() const { return testMode_; }
+    void setTestMode(bool on) { testMode_ = on; }
 
     const std::deque<std::pair<std::string, std::int32_t>>& trackedEvents() const { return tracked_; }
     const std::string& contentId() const { return contentId_; }
 
 private:
+    bool initialized_ = false;
+    bool testMode_ = false;
     std::deque<std::pair<std::string, std::int32_t>> tracked_;
     std::string contentId_;
 };

@@ -1,38 +1,205 @@
 #include "fw/frame/logo/SubFrameLogo.h"
 
-#include "dravel/fw/frame/MainFrame.h"
-#include "dravel/fw/frame/VersionChecker.h"
+#include "dravel/fw/db/Database.h"
+#include "dravel/fw/online/OnlineServices.h"
+#include "dravel/fw/util/FileUtil.h"
+#include "dravel/fw/util/LogOutput.h"
+#include "dravel/fw/util/StringUtil.h"
+#include "dravel/fw/vfx/VfxManager.h"
+#include "fw/frame/logo/BootLogo.h"
+#include "fw/frame/logo/LogoHost.h"
 
 namespace dravel::fw::frame::logo {
+namespace {
+
+enum Step : std::int8_t {
+    kSetupDatabase = 0,
+    kWaitDatabase = 1,
+    kLoadFlags = 2,
+    kPlayMovie = 3,
+    kWaitMovieOpen = 4,
+    kWatchMovie = 5,
+    kLogAnalytics = 6,
+    kWaitPictures = 7,
+    kDone = 8,
+};
+
+// The movie's second picture is the first that surely shows.
+constexpr std::int32_t kCoverAfterFrames = 1;
+
+} // namespace
 
 int SubFrameLogo::onInitialize()
 {
-    if (auto* root = dynamic_cast<MainFrame*>(parent()); root != nullptr && root->versionChecker() != nullptr) {
-        root->versionChecker()->initPatchInfo();
+    if (host_ == nullptr) {
+        host_ = rootLogoHost(*this);
     }
-    return ScriptedSubFrame::onInitialize();
+    if (host_ == nullptr) {
+        return -1;
+    }
+    host_->bootLogo().requestLoad(host_->bootLogoSource());
+    host_->printPlatformInfo();
+    host_->setupPatchInfo();
+    host_->applyWindowTitle();
+    chooseMovie();
+    initAnalytics();
+    uncoverScreen();
+    ready_ = true;
+    return 1;
 }
 
-int SubFrameLogo::onUpdate(float dt)
+void SubFrameLogo::chooseMovie()
 {
-    if (skipRequested_) {
-        skipRequested_ = false;
-        // A skipped logo ends as it would have ended by itself; one scripted
-        // to run forever ends with the ordinary 1.
-        return script().exitCode != 0 ? script().exitCode : 1;
+    movie_.clear();
+    if (!host_->isRelease()) {
+        return;
     }
-    const int result = ScriptedSubFrame::onUpdate(dt);
-    // Stands in for the minimum display time: one shown frame.
-    acceptsSkip_ = true;
-    return result;
+    std::string name = kMovieName;
+    std::string path = host_->dataDirectory() + "/" + name;
+    if (util::FileUtil::exists(path)) {
+        movie_ = name;
+        return;
+    }
+    int count = 0;
+    path = StringUtil::replaceAll(count, path, ".bin", ".ogv");
+    name = StringUtil::replaceAll(count, name, ".bin", ".ogv");
+    if (util::FileUtil::exists(path)) {
+        movie_ = name;
+    }
+}
+
+void SubFrameLogo::initAnalytics()
+{
+    online::AdManager* ads = host_->adManager();
+    if (ads == nullptr || ads->isInitialized()) {
+        return;
+    }
+    const bool test = !host_->isRelease();
+    debugPrint("AdManager init %d\n", test ? 1 : 0);
+    ads->setInitialized(true);
+    ads->setTestMode(test);
+}
+
+int SubFrameLogo::onUpdate(float)
+{
+    switch (step_) {
+    case kSetupDatabase: {
+        db::Database* database = db::Database::getInstance();
+        if (database == nullptr) {
+            step_ = kLoadFlags;
+            return 0;
+        }
+        if (database_.update(*database, host_->userDataDirectory(), host_->saveStorageReliable()) == 0) {
+            return 0;
+        }
+        step_ = kWaitDatabase;
+        return 0;
+    }
+    case kWaitDatabase:
+        if (db::Database* database = db::Database::getInstance(); database != nullptr && database->isBusy()) {
+            return 0;
+        }
+        step_ = kLoadFlags;
+        return 0;
+    case kLoadFlags:
+        if (host_->loadSystemFlags() != 1) {
+            return 0;
+        }
+        step_ = kPlayMovie;
+        return 0;
+    case kPlayMovie:
+        if (movie_.empty()) {
+            step_ = kLogAnalytics;
+            return 0;
+        }
+        host_->playLogoMovie(movie_, this);
+        step_ = kWaitMovieOpen;
+        return 0;
+    case kWaitMovieOpen:
+        if (host_->isMovieOpened()) {
+            step_ = kWatchMovie;
+        }
+        return 0;
+    case kWatchMovie:
+        if (frames_ > kCoverAfterFrames && !covered_) {
+            // Behind the movie the screen turns into the boot logo's colour,
+            // which stays when the movie ends.
+            host_->bootLogo().coverAtOnce();
+            covered_ = true;
+        }
+        if (host_->isMovieShowing()) {
+            movieshown_ = true;
+            if (skip_) {
+                skip_ = false;
+                host_->stopMovie();
+            }
+        }
+        if (host_->isMoviePlaying()) {
+            return 0;
+        }
+        step_ = kLogAnalytics;
+        return 0;
+    case kLogAnalytics:
+        debugPrint("AdManager init %d\n", 1);
+        step_ = kWaitPictures;
+        return 0;
+    case kWaitPictures:
+        if (!host_->isHeadless() && !host_->bootLogo().isReady()) {
+            return 0;
+        }
+        step_ = kDone;
+        return 0;
+    default:
+        step_ = kSetupDatabase;
+        return 1;
+    }
+}
+
+int SubFrameLogo::onTerminate()
+{
+    if (vfx::VfxManager* effects = vfx::VfxManager::getInstance()) {
+        // No fade may start until the mount wait has ended.
+        effects->setFadeInEnabled(false);
+    }
+    return 1;
+}
+
+void SubFrameLogo::takeSkipInput(bool present, bool& handled)
+{
+    if (!present) {
+        return;
+    }
+    if (acceptsSkip()) {
+        skip_ = true;
+        handled = true;
+    } else {
+        handled = false;
+    }
+}
+
+void SubFrameLogo::onTouchBegin(const int*, const int*, int count, bool& handled)
+{
+    takeSkipInput(count > 0, handled);
+}
+
+void SubFrameLogo::onKeyDown(int key, int, bool& handled)
+{
+    takeSkipInput(key != 0, handled);
+}
+
+void SubFrameLogo::onPadTrigger(unsigned mask, bool& handled)
+{
+    takeSkipInput(mask != 0, handled);
 }
 
 void SubFrameLogo::onSkipRequest(bool flag, bool& handled)
 {
-    if (flag && acceptsSkip_) {
-        requestSkip();
-        handled = true;
-    }
+    takeSkipInput(flag, handled);
+}
+
+void SubFrameLogo::onMoviePicture(int, const std::uint8_t*, int, int)
+{
+    ++frames_;
 }
 
 } // namespace dravel::fw::frame::logo

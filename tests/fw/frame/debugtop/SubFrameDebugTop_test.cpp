@@ -70,6 +70,7 @@ TEST_F(SubFrameDebugTopTest, TheBootWaitsForTheChoiceAndFollowsIt)
     SubFrameScript padConfig;
     padConfig.updateFrames = 2;
     setSubFrameScript(SubFrameKind::PadConfig, padConfig);
+    frame->setSubFrameFactory(SubFrameKind::PadConfig, [] { return new ScriptedSubFrame(SubFrameKind::PadConfig); });
     frame->dispDebugMenu_ = true;
     frame->bootState_ = 1;
     for (int i = 0; i < 3; ++i) {

@@ -59,7 +59,7 @@ const Command kKag{
     " [--trace-layer NAME --at T,...] [--seed N] [--layers] [--switches] [--trace-saves] [--answer N]"
     " [--trace-titles] SCRIPT"
     " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--fade-ms T,T...] [--golden PPM "
-    "[--tolerance T]] SCRIPT"
+    "[--tolerance T]] [--utc TIME] SCRIPT"
     " | position --file F --page P --line L | label [--date] DAY ROUTE INDEX PAGE"
     " | load --data DIR JSON | shrine background UTC | timeword H... | digits N... | easetime P E D | dashes TEXT..."
     " | shock --time MS --count N --amp X,Y --at T,... | quake --height H --vmax V --hmax V"

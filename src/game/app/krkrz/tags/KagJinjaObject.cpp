@@ -1,10 +1,10 @@
 #include "game/app/krkrz/tags/KagJinjaObject.h"
 
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dravel/fw/time/Time.h"
 #include "game/app/krkrz/base/KagRandom.h"
 #include "game/app/krkrz/compile/KAGScenarioData.h"
 #include "game/app/krkrz/compile/KAGService.h"
@@ -44,7 +44,11 @@ KAGLayerSet<KAGLayer>& runtimeLayers(KagExecContext* context)
 
 KagJinjaObject::KagJinjaObject() : pocketMoney_(std::make_shared<PocketMoney>(this))
 {
-    KagRandom::seed(static_cast<std::uint32_t>(std::time(nullptr)));
+    // The engine's wall clock in seconds, as time() gives it: a tool that
+    // fixes the clock fixes the draws too.
+    dravel::fw::time::Time now;
+    dravel::fw::time::Time::getCurrentUtc(now);
+    KagRandom::seed(static_cast<std::uint32_t>(now.epoch / 1000));
     KagSound::setBgmNonStopMode(true);
 }
 

@@ -12,6 +12,7 @@
 #include "game/app/krkrz/stage/KagLayers.h"
 #include "game/app/krkrz/tags/KagJinjaObject.h"
 #include "game/app/krkrz/module/Kag.h"
+#include "game/app/krkrz/module/KagModuleState.h"
 
 namespace mirel::app::krkrz {
 namespace {

@@ -35,6 +35,7 @@
 #include "kag_script_commands.h"
 #include "kag_service_commands.h"
 #include "kag_shot_commands.h"
+#include "kag_shrine_commands.h"
 #include "kag_state_commands.h"
 #include "kag_text_config_commands.h"
 #include "game/app/krkrz/stage/KAGColorCondition.h"
@@ -58,9 +59,9 @@ const Command kKag{
     " [--trace-layer NAME --at T,...] [--seed N] [--layers] [--switches] [--trace-saves] [--answer N]"
     " [--trace-titles] SCRIPT"
     " | shot --data DIR [--divide N] [--frames F] [--pixel X,Y]... [--fade-ms T,T...] [--golden PPM "
-    "[--tolerance T]] SCRIPT"
+    "[--tolerance T]] [--utc TIME] SCRIPT"
     " | position --file F --page P --line L | label [--date] DAY ROUTE INDEX PAGE"
-    " | load --data DIR JSON | dashes TEXT..."
+    " | load --data DIR JSON | shrine background UTC | timeword H... | digits N... | easetime P E D | dashes TEXT..."
     " | shock --time MS --count N --amp X,Y --at T,... | quake --height H --vmax V --hmax V"
     " | falldown-split --height H|--width W --r R,..."
     " | flash --time MS [--repeat N] [--inonly] --at E,..."
@@ -107,6 +108,8 @@ const Command kKag{
     "a crossfade's start; "
     "position: the script position document a save stores; label: a save's position label; "
     "load: restores a script position over a data folder and prints \"landed <file> line <line>\"; "
+    "shrine: the background name at a UTC time, the time word of local hours, \"digits N yen X\" of money "
+    "amounts, the eased time of a power easing; "
     "dashes: the segments \"(text,count)\" of each TEXT split at em dashes, or \"none\"; "
     "shock, quake: a shock's shake offsets at each time, a quake's amplitudes; falldown-split: where a "
     "falling piece is cut for each random draw; flash: the flash layer's opacity at each elapsed time of "
@@ -187,6 +190,9 @@ int runKag(const Arguments& args)
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagPositionCommand(args)) {
+        return *result == kExitUsage ? usageError(kKag) : *result;
+    }
+    if (const std::optional<int> result = runKagShrineCommand(args)) {
         return *result == kExitUsage ? usageError(kKag) : *result;
     }
     if (const std::optional<int> result = runKagDashesCommand(args)) {

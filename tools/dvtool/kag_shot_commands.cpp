@@ -1,5 +1,5 @@
 // dvtool kag shot --data D [--divide N] [--frames F] [--pixel X,Y]...
-// [--fade-ms T,T...] [--golden G [--tolerance T]] SCRIPT: plays SCRIPT the way the story frame
+// [--fade-ms T,T...] [--golden G [--tolerance T]] [--utc TIME] SCRIPT: plays SCRIPT the way the story frame
 // does on a hidden GLFW window (the shader table loaded, the Kag module's
 // initialize and LoadScenario, one update of 1/60 s a frame, both draws
 // after every update that advanced the clock) until F frames (default 30)
@@ -16,8 +16,10 @@
 // dumped to the log. --golden compares with a PPM: "golden match",
 // or "golden mismatch <count>" and exit 1, a pixel matching when every
 // channel is within T (default 0). With DRAVEL_UPDATE_GOLDEN=1 in the
-// environment the golden is written from the picture instead. The log goes
-// to stderr from the info level on.
+// environment the golden is written from the picture instead. --utc
+// "YYYY-MM-DDTHH:MM:SSZ" holds the engine's wall clock at that time, which
+// the shrine's background and its random seed read. The log goes to stderr
+// from the info level on.
 #include "kag_shot_commands.h"
 
 #include <GL/glew.h>
@@ -40,6 +42,8 @@
 #include "NumberArgs.h"
 #include "ShotPpm.h"
 #include "kag_script_check.h"
+#include "kag_shrine_commands.h"
+#include "dravel/fw/time/Time.h"
 #include "dravel/fw/platform/GlDriverStart.h"
 #include "game/app/frame/story/StoryKagHost.h"
 #include "game/app/krkrz/module/Kag.h"
@@ -87,6 +91,7 @@ struct ShotOptions {
     std::vector<std::int32_t> fadeTimes;
     std::string golden;
     std::int32_t tolerance = 0;
+    std::optional<std::int64_t> utc;
     std::string script;
 };
 
@@ -137,6 +142,10 @@ bool readShotOptions(const Arguments& args, ShotOptions& options)
             options.golden = value;
         } else if (option == "--tolerance") {
             good = parseInt32(value, 0, 255, options.tolerance);
+        } else if (option == "--utc") {
+            std::int64_t utc = 0;
+            good = parseUtcText(value, utc);
+            options.utc = utc;
         } else {
             good = false;
         }
@@ -353,6 +362,9 @@ int runKagShot(const ShotOptions& options)
     applyDataFolderOptions(options.data);
     // Before the renderer is made: it reads the divisor once.
     mirel::app::loader::environment::setResolutionDivide(options.divide);
+    if (options.utc) {
+        dravel::fw::time::Time::setWallClock([utc = *options.utc] { return utc; });
+    }
     return runWithLoader(options.data.dataDirectory, [&options](Loader& loader) {
         if (!kagScriptFound(loader, options.script)) {
             return failure("the script " + options.script + " is not in " + options.data.dataDirectory);

@@ -2,7 +2,8 @@
 """Writes the malformed inputs of the KAG configuration harnesses:
 tests/fixtures/malformed/kag_config/ (read as "KAGConfig.json"),
 tests/fixtures/malformed/kag_color_config/ (read as "KAGColorConfig.json")
-and tests/fixtures/malformed/kag_script/ (compiled as a .ks script).
+tests/fixtures/malformed/kag_script/ (compiled as a .ks script) and
+tests/fixtures/malformed/shrine_tables/ (read as both shrine data texts).
 Each input is the whole file. Usage: make_malformed_fixtures.py"""
 import os
 
@@ -90,7 +91,19 @@ def kag_script():
     write("kag_script", "line_2mb", ("\u3042" * 100 + "[r]") * (2 * 1024 * 1024 // 303) + "\n")
 
 
+def shrine_tables():
+    write("shrine_tables", "no_tab", "1 0 10 slip\n2 0 20 slip\n")
+    write("shrine_tables", "cr_only_ends", "1\t0\t10\tslip\r2\t0\t20\tslip\r\t3\t大吉\r")
+    write("shrine_tables", "empty_fields", "\t" * 10000 + "\n" + "\t\t\n")
+    write("shrine_tables", "invalid_utf8", b"1\t0\t\xff\xfe\t\xc3\n\xe7\xa5\t1\t\x80\x80\r\n")
+    write("shrine_tables", "nul_bytes", b"1\t0\x00\t10\t\x00slip\n\x00\t1\t\x00\n")
+    write("shrine_tables", "one_megabyte_line", "1\t0\t10\t" + "x" * (1 << 20) + "\r\n")
+    write("shrine_tables", "value_abc", "1\t0\tabc\tslip\n朝\tabc\t大吉\n")
+    write("shrine_tables", "group_minus_one", "1\t-1\t10\tslip\textra\r\n")
+
+
 if __name__ == "__main__":
     kag_config()
     kag_color_config()
     kag_script()
+    shrine_tables()

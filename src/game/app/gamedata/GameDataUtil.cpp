@@ -91,4 +91,9 @@ RowRef<autogen::TIMELINE_DATA> findTimelineData(const char* label)
     return byLabel<autogen::TIMELINE_DATA>(&ResidentEpkPacks::timelineData, label);
 }
 
+std::vector<std::string> getJinjaSceneLabels()
+{
+    return {"arcA2-26", "arcB-d4-26", "houseX-nightstart-15", "houseX-nightmap-15", "arcD-04"};
+}
+
 } // namespace mirel::app::gamedata::GameDataUtil

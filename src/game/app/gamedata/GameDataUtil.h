@@ -9,6 +9,8 @@
 // monitor cannot pull it away from a caller.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dravel/epk/autogen/BGM_FLAG.h"
 #include "dravel/epk/autogen/PATRON_DATA.h"
@@ -41,5 +43,8 @@ RowRef<dravel::epk::autogen::UICONST> findUiconst(const char* label);
 bool uiconstSwitchOn(const char* label);
 RowRef<dravel::epk::autogen::UISTRING> findUistring(const char* label);
 RowRef<dravel::epk::autogen::TIMELINE_DATA> findTimelineData(const char* label);
+// The five scenes whose plaques the shrine's plaque menu may unlock, in
+// their order.
+std::vector<std::string> getJinjaSceneLabels();
 
 } // namespace mirel::app::gamedata::GameDataUtil

@@ -49,6 +49,7 @@ void GameDataSystem::reset()
     flowopentime.fill(0);
     seeend = 0;
     brummelstamp = 0;
+    jinja = JinjaInfo{};
 }
 
 void GameDataSystem::changePatron(std::int32_t number, std::int32_t patron)
@@ -117,6 +118,7 @@ void GameDataSystem::saveJson(std::string& out) const
     json_object_set_new(object, "flowopen", words);
     json_object_set_new(object, "seeend", signedInteger(seeend));
     json_object_set_new(object, "brummelstamp", signedInteger(brummelstamp));
+    json_object_set_new(object, "jinja", jinja.toJson());
     out = dumpJson(object);
 }
 
@@ -153,6 +155,7 @@ void GameDataSystem::loadJson(const std::string& text)
     if (const json_t* value = json_object_get(object, "brummelstamp")) {
         brummelstamp = bitsOf(value);
     }
+    jinja.loadJson(json_object_get(object, "jinja"));
 }
 
 } // namespace mirel::app::gamedata::zym

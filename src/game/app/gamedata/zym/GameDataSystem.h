@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/app/gamedata/zym/JinjaInfo.h"
 #include "game/app/gamedata/zym/TalvekEntry.h"
 
 namespace mirel::app::gamedata::zym {
@@ -36,6 +37,8 @@ struct GameDataSystem {
     std::uint64_t seeend = 0;
     // Bit n: hint-corner scenario n (below 40) has been stamped.
     std::uint64_t brummelstamp = 0;
+    // The shrine record, saved as the member "jinja".
+    JinjaInfo jinja;
 
     // Everything cleared, every companion without a patron.
     void reset();

@@ -16,17 +16,22 @@ float ease(float x, float power)
     return x;
 }
 
-float easeTime(float power, std::int32_t elapsed, std::int32_t duration)
+float easeTime(float power, std::uint32_t elapsed, float duration)
 {
     if (power == 0.0f) {
         return static_cast<float>(elapsed);
     }
-    const float total = static_cast<float>(duration);
-    const float base = static_cast<float>(static_cast<std::uint32_t>(elapsed)) / total;
-    if (power < 0.0f) {
-        return 1.0f - base < 0.0f ? total : (1.0f - std::pow(1.0f - base, -power)) * total;
+    if (!(duration > 0.0f)) {
+        return duration;
     }
-    return base > 1.0f ? total : std::pow(base, power) * total;
+    const float t = static_cast<float>(elapsed) / duration;
+    if (t > 1.0f) {
+        return duration;
+    }
+    if (power < 0.0f) {
+        return (1.0f - std::pow(1.0f - t, -power)) * duration;
+    }
+    return std::pow(t, power) * duration;
 }
 
 } // namespace mirel::app::krkrz::KagEasing

@@ -1,9 +1,7 @@
 #pragma once
-// The easing curves that the layer drawing and the movers share with the
-// shrine minigame.
-//
-// Stand-in: the shrine minigame's easing helpers plug in here with these two
-// calls, computed as that subsystem defines them.
+// The power easing of the KAG runtime: the shrine's slip movers, the layer
+// movers, transitions and the layer drawing share these two curves.
+// Negative powers ease out (fast start), positive ones ease in.
 #include <cstdint>
 
 namespace mirel::app::krkrz::KagEasing {
@@ -12,8 +10,10 @@ namespace mirel::app::krkrz::KagEasing {
 // when x is past 1); power 0: x.
 float ease(float x, float power);
 
-// The eased time after `elapsed` of `duration` ms. `elapsed` is read as an
-// unsigned number for the ratio; power 0 gives it back unchanged.
-float easeTime(float power, std::int32_t elapsed, std::int32_t duration);
+// The eased time after `elapsed` of `duration` (same unit). Power 0 gives
+// `elapsed` back unchanged, not limited to the duration; a duration of 0 or
+// less gives the duration, so the move counts as done instead of dividing
+// by zero.
+float easeTime(float power, std::uint32_t elapsed, float duration);
 
 } // namespace mirel::app::krkrz::KagEasing

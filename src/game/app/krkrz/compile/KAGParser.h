@@ -46,6 +46,7 @@ class ScenarioSpan;
 class SubSchedule;
 class KAGLayer;
 class KagPetalPlugin;
+class KagJinjaObject;
 class JumpRequest;
 class KAGService;
 class KagHost;
@@ -719,9 +720,25 @@ public:
     // Set between "interlude_start" and "interlude_end".
     bool inInterlude() const { return interludeflag_ != 0; }
 
-    // Stand-in: the shrine minigame's tags (KAGShrineTags.cpp) and the revert
-    // of "selectroute" (KAGStoryTags_flagsOther.cpp) have no handlers yet;
-    // each has a placeholder of its own that logs its tag and completes.
+    // The shrine minigame (KAGShrineTags.cpp): its object lives from
+    // "loadjinja" to "releasejinja". "loadjinja", "showmoneyinfo" and
+    // "jinjabutton" return 0 while their data or pictures load; the others 1.
+    const std::shared_ptr<KagJinjaObject>& jinjaObject() const { return jinjaObject_; }
+    int tag_loadjinja(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_releasejinja(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_initjinja(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_jinja_start(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_showmoneyinfo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_updatemoneyinfo(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_resetjinjatext(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_jinjabgimage(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_jinjabutton(KagExecContext* context, ScenarioData* data, int elapsed);
+    int tag_knowJinjaInfo(KagExecContext* context, ScenarioData* data, int elapsed);
+
+    // Stand-in: the shrine's fortune-slip and votive-plaque tags
+    // (KAGShrineTags.cpp) and the revert of "selectroute"
+    // (KAGStoryTags_flagsOther.cpp) have no handlers yet; each has a
+    // placeholder of its own that logs its tag and completes.
     template <int Group>
     int placeholderTag(KagExecContext* context, ScenarioData* data, int resumed);
     template <int Group>
@@ -835,6 +852,7 @@ private:
     std::int32_t moverWaitCount_ = -1;
     // The petal effect while it runs.
     std::shared_ptr<KagPetalPlugin> petalPlugin_;
+    std::shared_ptr<KagJinjaObject> jinjaObject_;
 
     // The bonus corner: its step, the open select or dialog (0 none, shared
     // with the continue question), the first-visit flag, the layer a talk

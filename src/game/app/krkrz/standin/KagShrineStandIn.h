@@ -1,10 +1,7 @@
 #pragma once
 // The shrine minigame's mode flag, as far as the story tags read it: while
 // it is set, "say" first prepares the picture of the speaker it names.
-//
-// Stand-in: the shrine tags ("initjinja" sets it, "releasejinja" and
-// `Kag::initialize` clear it) plug in here; until then it stays off unless a
-// test sets it. Main thread only.
+// "initjinja" sets it and "releasejinja" clears it. Main thread only.
 namespace mirel::app::krkrz {
 
 inline bool& shrineModeFlag()

@@ -229,10 +229,15 @@ void KAGTextLayer::placeWindow()
 
 void KAGTextLayer::applyWindowMargins()
 {
-    if (textMode_ < kScenarioMode || textMode_ > kShrineMode) {
+    applyWindowMarginsOf(textMode_);
+}
+
+void KAGTextLayer::applyWindowMarginsOf(std::int32_t mode)
+{
+    if (mode < kScenarioMode || mode > kShrineMode) {
         return;
     }
-    const KAGTextWindowConfig& window = textConfig().applyForScreen(textMode_);
+    const KAGTextWindowConfig& window = textConfig().applyForScreen(mode);
     topMargin_ = static_cast<std::int32_t>(static_cast<float>(window.topMargin));
     leftMargin_ = static_cast<std::int32_t>(static_cast<float>(window.leftMargin));
     layout().lineWidthChars = window.lineWidthChars;

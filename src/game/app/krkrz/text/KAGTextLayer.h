@@ -111,6 +111,9 @@ public:
     void resetToDefaultStyle();
     void placeWindow();
     void applyWindowMargins();
+    // The margins and line widths of another mode's window entry (the
+    // shrine layout takes entry 1's).
+    void applyWindowMarginsOf(std::int32_t mode);
 
     void startNewPage();
     void newLine(SpanId span, bool endDryRun) override;
@@ -192,6 +195,12 @@ public:
         }
     }
     bool notBonusMode() const { return notBonusMode_; }
+    void setNotBonusMode(bool on) { notBonusMode_ = on; }
+    // The shrine's message window: its frame and the glyph edges drawn.
+    bool frameFlag() const { return frameFlag_; }
+    void setFrameFlag(bool on) { frameFlag_ = on; }
+    bool edgeFlag() const { return edgeFlag_; }
+    void setEdgeFlag(bool on) { edgeFlag_ = on; }
     std::uint8_t lineOffsetMode() const { return lineOffsetMode_; }
 
     bool measuring() const { return measuring_; }
@@ -329,6 +338,8 @@ private:
     bool dryRun_ = false;
     bool replaying_ = false;
     bool notBonusMode_ = true;
+    bool frameFlag_ = false;
+    bool edgeFlag_ = false;
     bool hideOnce_ = true;
     SavedPen savedPen_;
 };

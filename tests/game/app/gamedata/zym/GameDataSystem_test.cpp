@@ -175,7 +175,7 @@ TEST(CompanionState, SystemSavedFormLoadsBack)
     system.reset();
     const auto root = mirel::app::gamedata::parseJsonObject(saved(system));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(json_object_size(root.get()), 7u);
+    EXPECT_EQ(json_object_size(root.get()), 8u);
     EXPECT_TRUE(json_is_false(json_object_get(root.get(), "prologueflag")));
     EXPECT_TRUE(json_is_false(json_object_get(root.get(), "lastepflag")));
     const json_t* entries = json_object_get(root.get(), "statusChara");
@@ -201,6 +201,37 @@ TEST(CompanionState, SystemSavedFormLoadsBack)
     loaded.loadJson(text);
     EXPECT_EQ(saved(loaded), text);
     EXPECT_EQ(loaded.flowopen[31], 0x8000000000000001ull);
+}
+
+TEST(ShrineRecord, SavedAsMemberOfTheSystemRecord)
+{
+    GameDataSystem system;
+    system.reset();
+    EXPECT_EQ(system.jinja.money_, 1000) << "a new record starts with 1000 yen";
+    EXPECT_TRUE(system.jinja.emaList_.empty());
+    EXPECT_FALSE(system.jinja.known_);
+    system.jinja.money_ = 420;
+    system.jinja.emaList_ = {3, 1};
+    system.jinja.known_ = true;
+    const std::string text = saved(system);
+    EXPECT_NE(text.find(R"("jinja": {"money": 420, "plaques": [3, 1], "known": true})"), std::string::npos) << text;
+    GameDataSystem loaded;
+    loaded.reset();
+    loaded.loadJson(text);
+    EXPECT_EQ(loaded.jinja.money_, 420);
+    EXPECT_EQ(loaded.jinja.emaList_, (std::vector<std::int32_t>{3, 1}));
+    EXPECT_TRUE(loaded.jinja.known_);
+
+    // A save from before the record keeps the start values; a negative
+    // amount or a value of another type is not taken.
+    GameDataSystem old;
+    old.reset();
+    old.loadJson(R"({"seeend": 1})");
+    EXPECT_EQ(old.jinja.money_, 1000);
+    old.loadJson(R"({"jinja": {"money": -5, "plaques": [1, "x", 2], "known": 1}})");
+    EXPECT_EQ(old.jinja.money_, 0);
+    EXPECT_EQ(old.jinja.emaList_, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_FALSE(old.jinja.known_);
 }
 
 TEST(CompanionState, SystemLoadRules)

@@ -19,7 +19,9 @@ namespace mirel::app::menu {
 
 class MenuHistory : public MenuBase {
 public:
-    MenuHistory() : MenuBase("history") {}
+    // The history owns the story's backlog.
+    MenuHistory();
+    ~MenuHistory() override;
 
     void open() { setOpen(true); }
     // `keepVoice` false also stops the voice the backlog replays.

@@ -13,7 +13,9 @@
 #include "game/app/menu/MenuApi.h"
 #include "game/app/menu/MenuSoundPlayer.h"
 #include "game/app/vfx/VfxManager.h"
+#include "tvn/gui/GuiManager.h"
 #include "tvn/gui/GuiMenu.h"
+#include "tvn/gui/GuiTransitionManager.h"
 #include "tvn/gui/IGuiTextNode.h"
 
 namespace mirel::app::menu {
@@ -24,6 +26,8 @@ using fw::backlog::BacklogManager;
 constexpr std::int32_t kHistoryDecideSe = 0;
 constexpr std::int32_t kHistoryCancelSe = 1;
 constexpr std::int32_t kHistoryAnswerYes = 0;
+// The transition's flags for a layout the frame keeps loaded.
+constexpr std::int32_t kHistoryCloseFlags = 1;
 
 bool actionTriggered(int action)
 {
@@ -123,7 +127,12 @@ void MenuHistory::close(bool immediate)
 {
     const bool jumping = jumpStep_ != kJumpIdle;
     MenuApi::setSelectEnabled(!jumping);
-    (void)immediate;
+    if (layout() != nullptr) {
+        if (tvn::gui::GuiManager* manager = layout()->getManager()) {
+            manager->getTransitionManager()->addClose(getLayoutName(), kHistoryCloseFlags,
+                                                      immediate || jumping ? 0.0f : kOpenSeconds);
+        }
+    }
     stopVoice();
     if (layout() != nullptr) {
         layout()->setInputEnabled(false);

@@ -76,7 +76,9 @@ KagScenario::JumpCursor KagScenario::makeJumpCursor(ScenarioSpan* target)
             }
         }
     }
-    if (auto* backlog = app::fw::backlog::BacklogManager::instance()) {
+    // The backlog follows the running scenario's track only.
+    auto* backlog = app::fw::backlog::BacklogManager::instance();
+    if (backlog != nullptr && Kag::runningScenario().get() == this) {
         backlog->trimToSpan(cursor.span());
     }
     return cursor;

@@ -20,6 +20,7 @@
 #include "game/app/krkrz/module/KagJumpRequests.h"
 #include "game/app/krkrz/module/KagSound.h"
 #include "game/app/menu/MenuApi.h"
+#include "game/app/vfx/VfxManager.h"
 
 namespace dravel::test::menus::history {
 namespace {
@@ -150,12 +151,20 @@ TEST_F(History, JumpToEarlierScenarioSwitchesFirst)
     EXPECT_EQ(Kag::jumpRequest(), nullptr);
     EXPECT_FALSE(history_.closeRequest);
 
-    // Yes on a line of callee.ks: the scenario switches, then the line jump.
+    // Yes on a line of callee.ks: after the fade toward black the scenario
+    // switches, then the line jump.
+    mirel::app::vfx::VfxManager* vfx = mirel::app::vfx::VfxManager::create();
     ASSERT_TRUE(history_.requestJump(0));
     MenuApi::answer(MenuApi::objectIds().back(), 0);
-    for (int frame = 0; frame < 4 && history_.jumpStep() != MenuHistory::kJumpIdle; ++frame) {
+    history_.update(0.016f);
+    history_.update(0.016f);
+    EXPECT_EQ(history_.jumpStep(), MenuHistory::kJumpFade) << "waits for the fade";
+    EXPECT_EQ(Kag::jumpRequest(), nullptr);
+    vfx->advanceFade(MenuHistory::kJumpFadeSeconds);
+    for (int frame = 0; frame < 3 && history_.jumpStep() != MenuHistory::kJumpIdle; ++frame) {
         history_.update(0.016f);
     }
+    mirel::app::vfx::VfxManager::destroy();
     EXPECT_EQ(history_.jumpStep(), MenuHistory::kJumpIdle);
     EXPECT_TRUE(history_.closeRequest);
     EXPECT_TRUE(mirel::app::krkrz::StoryFrameState::instance().backlogJump);
